@@ -10,6 +10,7 @@
 #include "ZaDbObjectImpl.h"
 
 class ZaDbDatabase;
+class ZaDbObject;
 
 class ZaDbDatabaseConvertPE : public ZaRxObject {
  public:
@@ -39,6 +40,9 @@ class ZaDbDatabaseConvertPE : public ZaRxObject {
   /// variables of the R2000 round trip (`roundTrip`, up to R2004's first
   /// release) and of the versions after R2000. Nothing here.
   virtual void keepHeaderForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, bool roundTrip);
+  /// After a load: a proxy of a class the program has becomes an object of
+  /// that class (it keeps its id); false when it stays a proxy. False here.
+  virtual bool turnToOriginalObject(ZaDbObject* proxy);
 };
 
 /// The extension attached to the database class, or null.

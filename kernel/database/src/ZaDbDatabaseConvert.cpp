@@ -130,17 +130,24 @@ void decomposeTheRest(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion ve
 }
 
 /// Proxy objects take back what a save to an older version kept for them
-/// (proxy entities complete themselves as the loaders wire them).
+/// (proxy entities complete themselves as the loaders wire them); then a
+/// proxy of a class the program has becomes an object of that class,
+/// which completes itself for the file's version.
 void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
   for (const ZaDbObjectId& id : allIds(db)) {
     const ZaDbStub* stub = id;
     ZaRxObject* object = stub->getObject();
-    if (!object || stub->hasFlag(ZaDbStub::kStubComposed) || id.isErased()) continue;
-    if (!isProxy(object) || dynamic_cast<ZaDbEntity*>(object)) continue;
+    if (!object || id.isErased() || !isProxy(object)) continue;
     ZaSmartPtr<ZaDbObject> opened;
     if (id.openObject(opened, ZaDb::kForWrite) != eOk) continue;
     try {
-      opened->composeForLoad(type, version, nullptr);
+      const bool entity = dynamic_cast<ZaDbEntity*>(object) != nullptr;
+      if (!entity && !stub->hasFlag(ZaDbStub::kStubComposed)) opened->composeForLoad(type, version, nullptr);
+      if (!pe || !pe->turnToOriginalObject(opened.get())) continue;
+      opened = ZaSmartPtr<ZaDbObject>();
+      static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubComposed, false);
+      if (id.openObject(opened, ZaDb::kForWrite) == eOk) opened->composeForLoad(type, version, nullptr);
     } catch (const ZaError&) {
       // A proxy whose kept data does not compose stays as the file gave it.
     }
@@ -352,7 +359,8 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
 
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
   if (version <= ZaDb::kDHL_1015)
-    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db)) pe->resolveHeaderRoundTrip(db, version, saveType);
+    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db))
+      pe->resolveHeaderRoundTrip(db, version, saveType);
   zadb_dbconvert::composeDimDefaults(db, version);
   zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);

@@ -11,6 +11,7 @@ void ZaDbDatabaseConvertPE::resolveHeaderForR18(ZaDbDatabase*) {}
 void ZaDbDatabaseConvertPE::resolveHeaderForR21(ZaDbDatabase*) {}
 void ZaDbDatabaseConvertPE::headerRoundTripForR14(ZaDbDatabase*) {}
 void ZaDbDatabaseConvertPE::headerRoundTripForR15(ZaDbDatabase*, bool) {}
+bool ZaDbDatabaseConvertPE::turnToOriginalObject(ZaDbObject*) { return false; }
 void ZaDbDatabaseConvertPE::dropHeaderRoundTrip(ZaDbDatabase*) {}
 void ZaDbDatabaseConvertPE::keepHeaderForSave(ZaDbDatabase*, ZaDb::DwgVersion, bool) {}
 

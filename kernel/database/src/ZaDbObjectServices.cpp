@@ -1,16 +1,26 @@
 // Small services of every object: bringing a proxy back to its class and
 // discarding differential undo data.
+#include "ZaDbDatabaseConvertPE.h"
 #include "ZaDbObject.h"
+#include "ZaError.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbUndoDiff.h"
 #include "ZaDbUndoFiler.h"
 
-// TODO-INTEGRATION: a proxy goes to the DWG module ("KV_DbIO", its
-// TurnToOriginalObject without a controller) once DWG loading lands; until
-// then the proxy stays as it is and the open's result comes back.
+// A proxy goes back to its class through the conversion steps the I/O
+// module attaches to the database class; without them, or when the class
+// is not there, it stays as it is.
 ZaResult zadbResurrectMeNow(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object;
-  return id.openObject(object, ZaDb::kForWrite);
+  const ZaResult result = id.openObject(object, ZaDb::kForWrite);
+  if (result != eOk) return result;
+  try {
+    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(object->database()))
+      pe->turnToOriginalObject(object.get());
+  } catch (const ZaError& error) {
+    return error.code();
+  }
+  return eOk;
 }
 
 // The object goes back to the snapshot of its pending change, unrecorded.

@@ -6,6 +6,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvertPE.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbStub.h"
+#include "ZaProxyConversion.h"
 
 namespace zadb_hdrrtpe {
 
@@ -34,6 +36,10 @@ class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
   void dropHeaderRoundTrip(ZaDbDatabase* db) override {
     if (keepsObjects(db)) DropHeaderRoundTrip(db);
   }
+  bool turnToOriginalObject(ZaDbObject* proxy) override {
+    const ZaDbObjectId id = proxy->objectId();
+    return ::turnToOriginalObject(proxy, nullptr) == eOk && !id.isErased() && id->getObject() != proxy;
+  }
   void keepHeaderForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, bool roundTrip) override {
     // Without the variable class (hosts that do not register it) there is
     // nothing to keep the values in.
@@ -50,7 +56,8 @@ ZaStaticRxObject<HeaderRoundTripPE> g_headerRoundTrips;
 void ZaDbHeaderRoundTripRegistration::rxInit() {
   ZaDbDatabaseConvertPE::rxInit();
   // Without the database class there is no conversion to extend.
-  if (ZaDbDatabase::desc()) ZaDbDatabase::desc()->addX(ZaDbDatabaseConvertPE::desc(), &zadb_hdrrtpe::g_headerRoundTrips);
+  if (ZaRxClass* database = ZaDbDatabase::desc())
+    database->addX(ZaDbDatabaseConvertPE::desc(), &zadb_hdrrtpe::g_headerRoundTrips);
 }
 
 void ZaDbHeaderRoundTripRegistration::rxUninit() {

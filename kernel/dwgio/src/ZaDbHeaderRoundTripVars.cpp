@@ -90,12 +90,14 @@ void readAnnoScale(ZaDbDatabase* db, ZaDbDictionaryVar* var) {
   db->setCANNOSCALE(convert_to_ZAANNOSCALE(var->value(), db));
 }
 
-#define ZA_RTV_B(N, r15, def) {L"" #N, r15, def, nullptr, &Typed<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, bool>::write, &Typed<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, bool>::read}
-#define ZA_RTV_I(N, r15, def) {L"" #N, r15, def, nullptr, &Typed<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, int>::write, &Typed<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, int>::read}
-#define ZA_RTV_D(N, r15, def) {L"" #N, r15, def, nullptr, &Typed<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, double>::write, &Typed<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, double>::read}
-#define ZA_RTV_P(N, r15) {L"" #N, r15, 0.0, nullptr, &Typed<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, ZaGePoint2d>::write, &Typed<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, ZaGePoint2d>::read}
-#define ZA_RTV_S(N, r15, def) {L"" #N, r15, 0.0, def, &Text<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N>::write, &Text<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N>::read}
-#define ZA_RTV_C(N, def, from, to) {L"" #N, false, 0.0, def, &Converted<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, &from, &to>::write, &Converted<&ZaDbDatabase::get##N, &ZaDbDatabase::set##N, &from, &to>::read}
+#define ZA_RTV_ROW(N, r15, number, text, ...) {L"" #N, r15, number, text, &__VA_ARGS__::write, &__VA_ARGS__::read}
+#define ZA_RTV_GS(N) &ZaDbDatabase::get##N, &ZaDbDatabase::set##N
+#define ZA_RTV_B(N, r15, def) ZA_RTV_ROW(N, r15, def, nullptr, Typed<ZA_RTV_GS(N), bool>)
+#define ZA_RTV_I(N, r15, def) ZA_RTV_ROW(N, r15, def, nullptr, Typed<ZA_RTV_GS(N), int>)
+#define ZA_RTV_D(N, r15, def) ZA_RTV_ROW(N, r15, def, nullptr, Typed<ZA_RTV_GS(N), double>)
+#define ZA_RTV_P(N, r15) ZA_RTV_ROW(N, r15, 0.0, nullptr, Typed<ZA_RTV_GS(N), ZaGePoint2d>)
+#define ZA_RTV_S(N, r15, def) ZA_RTV_ROW(N, r15, 0.0, def, Text<ZA_RTV_GS(N)>)
+#define ZA_RTV_C(N, def, from, to) ZA_RTV_ROW(N, false, 0.0, def, Converted<ZA_RTV_GS(N), &from, &to>)
 
 // clang-format off
 /// In the order both sides visit them; CANNOSCALE is read only (the
@@ -145,6 +147,8 @@ const VarRow kVars[] = {
 #undef ZA_RTV_P
 #undef ZA_RTV_S
 #undef ZA_RTV_C
+#undef ZA_RTV_GS
+#undef ZA_RTV_ROW
 
 bool isCannoscale(const VarRow& row) { return row.write == nullptr; }
 bool isMLeaderStyle(const VarRow& row) { return row.write == kVars[1].write; }
@@ -190,7 +194,8 @@ VarDict makeVars(ZaDbDatabase* db, ZaDbDictionary* nod) {
 /// The two variables whose entries carry short names are worked on under
 /// their long names; `toLong` false gives the short names back.
 void renameShortNamed(ZaDbDictionary* vars, bool toLong) {
-  const wchar_t* pairs[2][2] = {{RT::kObscuredColorShort, L"OBSCUREDCOLOR"}, {RT::kObscuredLtypeShort, L"OBSCUREDLTYPE"}};
+  const wchar_t* pairs[2][2] = {{RT::kObscuredColorShort, L"OBSCUREDCOLOR"},
+                                {RT::kObscuredLtypeShort, L"OBSCUREDLTYPE"}};
   for (const auto& pair : pairs) {
     const ZaString from = pair[toLong ? 0 : 1], to = pair[toLong ? 1 : 0];
     if (vars->has(from) && !vars->has(to)) vars->setName(from, to);

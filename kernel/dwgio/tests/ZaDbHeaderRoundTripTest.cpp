@@ -155,8 +155,8 @@ ZaSmartPtr<ZaDbDictionary> hrtVariables(ZaDbDatabase* db) {
 /// The text of variable `name`, or "-" when there is none.
 std::string hrtVarText(ZaDbDatabase* db, const char* name) {
   ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db);
-  ZaSmartPtr<ZaDbDictionaryVar> var =
-      vars ? ZaDbDictionaryVar::cast(vars->getAt(ZaString(name), ZaDb::kForRead).get()) : ZaSmartPtr<ZaDbDictionaryVar>();
+  ZaSmartPtr<ZaDbDictionaryVar> var;
+  if (vars) var = ZaDbDictionaryVar::cast(vars->getAt(ZaString(name), ZaDb::kForRead).get());
   return var ? std::string(static_cast<const char*>(var->value())) : std::string("-");
 }
 

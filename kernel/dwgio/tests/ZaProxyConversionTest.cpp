@@ -26,6 +26,8 @@
 #include "ZaProxyConversion.h"
 #include "ZaProxyClass.h"
 #include "ZaProxyDxfFiler.h"
+#include "ZaDbDatabaseConvert.h"
+#include "ZaDbHeaderRoundTrip.h"
 
 namespace zatest_ZaProxyConversionTest {
 
@@ -446,4 +448,40 @@ TEST(ZaProxyEdits, PropertyChangesFollowTheirFlags) {
   EXPECT_EQ(proxy->colorIndex(), 3);
   EXPECT_EQ(proxy->linetypeScale(), 2.0);
   EXPECT_EQ(proxy->visibility(), ZaDb::kInvisible);
+}
+
+namespace zatest_ZaProxyConversionTest {
+/// The I/O module's conversion steps attached for the test's life.
+struct ScopedConvertSteps {
+  ScopedConvertSteps() { ZaDbHeaderRoundTripRegistration::rxInit(); }
+  ~ScopedConvertSteps() { ZaDbHeaderRoundTripRegistration::rxUninit(); }
+};
+}  // namespace zatest_ZaProxyConversionTest
+
+// The composition after a load turns a proxy of a class the program has
+// back into an object of that class, under the proxy's id; a proxy whose
+// class is unknown stays.
+TEST(ZaProxyConversion, LoadCompositionTurnsProxiesBack) {
+  ConversionRuntime rt;
+  ScopedConvertSteps steps;
+  TextDrawing d;
+  d.replaceByProxy(ZaDb::kDHL_1032);
+  zadbComposeForLoad(d.db.get(), ZaDb::kDHL_1032, ZaDb::kDwg);
+  ZaSmartPtr<ZaDbText> back = ZaDbText::cast(d.textId.safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->textString(), ZaString(L"caf\u00e9 42"));
+  back = ZaSmartPtr<ZaDbText>();
+  // Asked for one object: the same.
+  d.replaceByProxy(ZaDb::kDHL_1032);
+  EXPECT_EQ(zadbResurrectMeNow(d.textId), eOk);
+  EXPECT_TRUE(ZaDbText::cast(d.textId.safeOpenObject(ZaDb::kForRead).get()));
+
+  TextDrawing other;
+  other.replaceByProxy(ZaDb::kDHL_1032);
+  {
+    ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::cast(other.textId.safeOpenObject(ZaDb::kForWrite).get());
+    proxy->proxyStuff().m_pClass = ZaSmartPtr<ZaRxClass>();
+  }
+  EXPECT_NO_THROW(zadbComposeForLoad(other.db.get(), ZaDb::kDHL_1032, ZaDb::kDwg));
+  EXPECT_TRUE(ZaDbProxyEntity::cast(other.textId.safeOpenObject(ZaDb::kForRead).get()));
 }
