@@ -345,7 +345,7 @@ TEST(ZaDbBlockReferenceClip, ChangedFilterMarksTheReference) {
   ZaSmartPtr<ZaDbBlockReference> held = f.ref(ZaDb::kForRead);
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(held.get());
   impl->setFlag(ZaDbObjectImpl::kModifiedGraphics, false);
-  ZaSmartPtr<ZaDbSpatialFilter>(ZaDbSpatialFilter::cast(filterId.safeOpenObject(ZaDb::kForRead).get()));
+  ASSERT_TRUE(filterId.safeOpenObject(ZaDb::kForRead));  // opened and closed at once
   EXPECT_FALSE(impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics));  // read and closed: nothing changed
   ZaSmartPtr<ZaDbSpatialFilter> filter = ZaDbSpatialFilter::cast(filterId.safeOpenObject(ZaDb::kForWrite).get());
   filter->setFilterInverted(true);
