@@ -361,9 +361,8 @@ class ZaDbEntity : public ZaDbObject {
   /// for undo.
   void setTempVisibility(ZaDb::Visibility value);
   ZaDb::Visibility tempVisibility() const;
-  /// Sets the graphics-modified flag to `value`.
-  /// TODO-INTEGRATION: tells the graphics cache model first once graphics
-  /// caches land.
+  /// Tells the model of the entity's graphics cache node (whatever the
+  /// value), then sets the graphics-modified flag to `value`.
   void recordGraphicsModified(bool value = true);
   /// The entity stub passes to the new entity (ZaError_NotThatKindOfClass
   /// for another kind of object).

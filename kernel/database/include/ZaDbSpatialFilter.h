@@ -57,6 +57,9 @@ class ZaDbSpatialFilter : public ZaDbFilter {
   bool isFilterInverted() const;
   void setFilterInverted(bool inverted);
   ZaRxClass* indexClass() const override { return nullptr; }
+  /// A changed filter (not while loading) marks the graphics of the block
+  /// reference that owns it as modified.
+  void subClose() override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

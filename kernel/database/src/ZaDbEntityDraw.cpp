@@ -17,6 +17,8 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGiContextForDbDatabase.h"
+#include "ZaGsLayoutHelperIntCache.h"
+#include "GsModel.h"
 
 namespace {
 constexpr std::uint32_t kEntDrawIsEntity = 0x01;
@@ -183,7 +185,18 @@ ZaDbObjectId ZaDbEntity::blockId() const {
 }
 
 // ----- Graphics, identity and defaults -----
-void ZaDbEntity::recordGraphicsModified(bool value) { entityImpl()->setFlag(ZaDbObjectImpl::kModifiedGraphics, value); }
+namespace zadb_entdraw {
+/// The model of a graphics cache node; null for a node without one.
+ZaGsModel* modelOf(ZaGsCache* node) {
+  auto* cache = dynamic_cast<ZaGsLayoutHelperIntCache*>(node);
+  return cache ? cache->model() : nullptr;
+}
+}  // namespace zadb_entdraw
+
+void ZaDbEntity::recordGraphicsModified(bool value) {
+  if (ZaGsModel* model = zadb_entdraw::modelOf(entityImpl()->gsNode())) model->onModifiedGraphics(this, ownerId());
+  entityImpl()->setFlag(ZaDbObjectImpl::kModifiedGraphics, value);
+}
 
 void ZaDbEntity::subHandOverTo(ZaDbObject* newObject) {
   ZaSmartPtr<ZaDbEntity> other = newObject;  // throws for another kind of object
@@ -215,7 +228,7 @@ void ZaDbEntity::saveAs(ZaGiWorldDraw* wd, ZaDb::DwgVersion) const { worldDraw(w
 ZaResult zadbEntUpd(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> obj;
   if (id.isNull() || id.openObject(obj, ZaDb::kForRead) != eOk || !ZaDbEntity::cast(obj.get())) return eNotAnEntity;
-  // TODO-INTEGRATION: a drawn entity tells its graphics cache model once
-  // graphics caches land; an entity never drawn needs nothing.
+  if (ZaGsModel* model = zadb_entdraw::modelOf(ZaDbSystemInternals::getImpl(obj.get())->gsNode()))
+    model->onModified(obj.get(), obj->ownerId());
   return eOk;
 }

@@ -6,6 +6,7 @@
 
 #include "RxDictionary.h"
 #include "RxInit.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -64,6 +65,7 @@ void dxfPoint(ZaDbDxfFiler* filer, ZaGePoint2dArray& points, ZaGePoint2dArray::s
   filer->rdPoint2d(p);
   points.setAt(k++, p);  // beyond the announced count: ZaError_InvalidIndex
 }
+ZaSmartPtr<ZaDbBlockReference> owningReference(const ZaDbObject* filter);
 }  // namespace zadb_spatialfilter
 
 // ----- Registration -----
@@ -202,6 +204,27 @@ void ZaDbSpatialFilter::setFilterInverted(bool inverted) {
   assertWriteEnabled();
   filterImpl()->m_inverted = inverted;
   filterImpl()->m_invertedClip.setLogicalLength(0);
+}
+
+/// The block reference whose extension dictionary holds the filter's
+/// dictionary; null for a filter held elsewhere.
+ZaSmartPtr<ZaDbBlockReference> zadb_spatialfilter::owningReference(const ZaDbObject* filter) {
+  ZaDbObjectId id = filter->ownerId();
+  for (int step = 0; step < 2 && !id.isNull(); ++step) {
+    ZaSmartPtr<ZaDbObject> owner;
+    if (id.openObject(owner, ZaDb::kForRead) != eOk) return ZaSmartPtr<ZaDbBlockReference>();
+    id = owner->ownerId();
+  }
+  ZaSmartPtr<ZaDbObject> last;
+  if (id.isNull() || id.openObject(last, ZaDb::kForRead) != eOk) return ZaSmartPtr<ZaDbBlockReference>();
+  return ZaDbBlockReference::cast(last.get());
+}
+
+void ZaDbSpatialFilter::subClose() {
+  ZaDbFilter::subClose();
+  ZaDbDatabase* db = database();
+  if (!filterImpl()->isModified() || !db || db->isDatabaseLoading()) return;
+  if (ZaSmartPtr<ZaDbBlockReference> ref = zadb_spatialfilter::owningReference(this)) ref->recordGraphicsModified(true);
 }
 
 // ----- DWG -----

@@ -336,3 +336,19 @@ TEST(ZaDbBlockReferenceClip, PushesTheFilterAroundTheBlock) {
   f.drawn(nullptr);
   EXPECT_EQ(clipLines(f), (std::vector<std::string>{"polyline (0,0,0) (1,0,0)"}));
 }
+
+// Catches a changed clip that leaves the clipped reference's graphics as
+// they were (the flag lives while the reference is open, so it is held).
+TEST(ZaDbBlockReferenceClip, ChangedFilterMarksTheReference) {
+  AnnoRefFixture f;
+  const ZaDbObjectId filterId = addFilter(f, true);
+  ZaSmartPtr<ZaDbBlockReference> held = f.ref(ZaDb::kForRead);
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(held.get());
+  impl->setFlag(ZaDbObjectImpl::kModifiedGraphics, false);
+  ASSERT_TRUE(filterId.safeOpenObject(ZaDb::kForRead));  // opened and closed at once
+  EXPECT_FALSE(impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics));  // read and closed: nothing changed
+  ZaSmartPtr<ZaDbSpatialFilter> filter = ZaDbSpatialFilter::cast(filterId.safeOpenObject(ZaDb::kForWrite).get());
+  filter->setFilterInverted(true);
+  filter = nullptr;
+  EXPECT_TRUE(impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+}
