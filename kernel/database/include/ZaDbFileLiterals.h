@@ -1129,3 +1129,10 @@ inline constexpr const wchar_t* kRoundTripMarker = L"MATERIAL";
 namespace ZaDbFileLiterals::TableStyleRecords {
 inline constexpr const wchar_t* kPre2007Marker = L"ACAD_ROUNDTRIP_PRE2007_TABLESTYLE";
 }  // namespace ZaDbFileLiterals::TableStyleRecords
+
+// Multileader styles in files before R2013: the sections of the round-trip
+// xrecord.
+namespace ZaDbFileLiterals::MLeaderStyleRecords {
+inline constexpr const wchar_t* k2010Section = L"ACAD_ROUNDTRIP_2010_MLEADER_STYLE";
+inline constexpr const wchar_t* k2012Section = L"ACAD_ROUNDTRIP_2012_MLEADER_STYLE";
+}  // namespace ZaDbFileLiterals::MLeaderStyleRecords
