@@ -281,4 +281,9 @@ TEST(ZaDbSysVarMapper, EditorNoticesAndMultileaderScale) {
   ZaDbMLeaderStyle::cast(standard.safeOpenObject(ZaDb::kForWrite).get())->setAnnotative(true);
   db->setCMLEADERSTYLE(standard);
   EXPECT_DOUBLE_EQ(db->getMLEADERSCALE(), 0.0);
+  // An annotative current style takes no other scale.
+  EXPECT_EQ(mapErrorOf([&] { db->setMLEADERSCALE(2.0); }), "5 Cannot set MLEADERSCALE to that value.");
+  db->setCMLEADERSTYLE(scaledId);
+  db->setMLEADERSCALE(2.0);
+  EXPECT_DOUBLE_EQ(db->getMLEADERSCALE(), 2.0);
 }
