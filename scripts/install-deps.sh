@@ -11,6 +11,7 @@ packages=(
   qpdf poppler-utils mupdf-tools python3-fonttools
   fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-wqy-microhei fonts-noto-cjk libfreetype-dev
   nlohmann-json3-dev libuchardet-dev libpng-dev libjpeg-dev colord-data
+  fonts-urw-base35
   clang libclang-rt-dev
 )
 

@@ -12,6 +12,9 @@ class ZaAppPlotStyleContext : public ZaGiContextForDbDatabase {
   /// The table of the pages; null plots without styles. A named table
   /// answers by style name, a colour-dependent one by colour index.
   void setPlotStyleTable(const ZaPsPlotStyleTablePtr& table, bool named);
+  /// Reads the table through the module "PlotStyleServices"; a stream it
+  /// cannot read leaves the context without a table.
+  void loadPlotStyleTable(ZaStreamBuf* stream) override;
   /// 0 without a table, 1 colour-dependent, 2 named.
   std::uint32_t plotStyleType() const override;
   /// The style of colour index `penNumber` (1..255) of a colour-dependent
@@ -34,13 +37,13 @@ class ZaAppPlotStyleContext : public ZaGiContextForDbDatabase {
 /// null when the module or the file cannot be used.
 ZaPsPlotStyleTablePtr zaAppLoadPlotStyleTable(const std::string& path);
 
-/// While it lives, the pages of the export draw with the style table that
-/// their layout names (found in `folder`), when the layout plots with
-/// styles and the table is colour-dependent; other pages keep the
-/// export's own context.
+/// While it lives, the pages of the export whose layout plots with a
+/// style sheet draw with a context that takes the table the export loads
+/// for the layout (found through the host services); other pages keep
+/// the export's own context.
 class ZaAppPlotStylePages {
  public:
-  explicit ZaAppPlotStylePages(const std::string& folder);
+  ZaAppPlotStylePages();
   ~ZaAppPlotStylePages();
   ZaAppPlotStylePages(const ZaAppPlotStylePages&) = delete;
   ZaAppPlotStylePages& operator=(const ZaAppPlotStylePages&) = delete;

@@ -179,7 +179,7 @@ void JobRun::applyPageSizes() {
 void JobRun::exportPdf() {
   std::string text;
   std::optional<ZaAppPlotStylePages> styledPages;
-  if (!m_styleFileName.empty()) styledPages.emplace(m_job.tempPath);
+  if (!m_styleFileName.empty()) styledPages.emplace();
   const std::uint32_t code = zaRunPdfExport(m_params, text);
   if (code != 0) {
     std::printf("\nexportPdf Morvik Error returned : 0x%x. \n%s", code, text.c_str());

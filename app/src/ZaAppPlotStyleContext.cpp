@@ -52,6 +52,18 @@ void ZaAppPlotStyleContext::plotStyle(ZaDbStub* psNameId, ZaPsPlotStyleData& plo
   if (!name.isEmpty()) convert(m_table->plotStyleAt(name), plotStyleData);
 }
 
+void ZaAppPlotStyleContext::loadPlotStyleTable(ZaStreamBuf* stream) {
+  ZaPsPlotStyleTablePtr table;
+  try {
+    ZaRxModulePtr holder = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
+    auto* services = dynamic_cast<ZaPsPlotStyleServicesImpl*>(holder.get());
+    if (services != nullptr && stream != nullptr) table = services->loadPlotStyleTable(stream);
+  } catch (const ZaError&) {
+    table = ZaPsPlotStyleTablePtr();
+  }
+  setPlotStyleTable(table, table && !table->isAciTableAvailable());
+}
+
 ZaPsPlotStyleTablePtr zaAppLoadPlotStyleTable(const std::string& path) {
   try {
     ZaRxModulePtr holder = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
@@ -66,11 +78,10 @@ ZaPsPlotStyleTablePtr zaAppLoadPlotStyleTable(const std::string& path) {
 }
 
 namespace zaapp_pscontext {
-/// The export's page extension: the context of a page from its layout's
-/// style sheet.
+/// The export's page extension: a context that takes the style table of
+/// a page whose layout plots with a style sheet.
 class PagePE : public KV_PDF_2D_EXPORT::ZaPdfExportPE {
  public:
-  std::string folder;
 
   bool onBeginPage(ZaRxObject*, const KV_PDF_2D_EXPORT::PDFExportParams& params, std::uint32_t pageIndex) override {
     m_layout = pageIndex < params.layouts.size() ? params.layouts[pageIndex] : ZaString();
@@ -78,13 +89,9 @@ class PagePE : public KV_PDF_2D_EXPORT::ZaPdfExportPE {
   }
   ZaSmartPtr<ZaGiDefaultContext> createPageGiContext(ZaRxObject* database) override {
     auto* db = dynamic_cast<ZaDbDatabase*>(database);
-    const ZaString sheet = db ? styleSheetOf(db) : ZaString();
-    if (sheet.isEmpty()) return ZaSmartPtr<ZaGiDefaultContext>();
-    ZaPsPlotStyleTablePtr table = zaAppLoadPlotStyleTable(folder + "/" + zaAppUtf8(sheet));
-    if (!table) return ZaSmartPtr<ZaGiDefaultContext>();
+    if (db == nullptr || styleSheetOf(db).isEmpty()) return ZaSmartPtr<ZaGiDefaultContext>();
     ZaSmartPtr<ZaAppPlotStyleContext> context = ZaRxObjectImpl<ZaAppPlotStyleContext>::createObject();
     context->setDatabase(db, true);
-    context->setPlotStyleTable(table, !table->isAciTableAvailable());
     return ZaSmartPtr<ZaGiDefaultContext>(context.get());
   }
   void collectExtraDrawables(ZaGsDevice*, std::vector<ZaSmartPtr<ZaGiDrawable>>&) override {}
@@ -106,10 +113,9 @@ class PagePE : public KV_PDF_2D_EXPORT::ZaPdfExportPE {
 };
 }  // namespace zaapp_pscontext
 
-ZaAppPlotStylePages::ZaAppPlotStylePages(const std::string& folder) {
+ZaAppPlotStylePages::ZaAppPlotStylePages() {
   if (!KV_PDF_2D_EXPORT::ZaPdfExport::desc() || !KV_PDF_2D_EXPORT::ZaPdfExportPE::desc()) return;
   ZaSmartPtr<zaapp_pscontext::PagePE> pe = ZaRxObjectImpl<zaapp_pscontext::PagePE>::createObject();
-  pe->folder = folder;
   m_extension = ZaRxObjectPtr(pe.get());
   KV_PDF_2D_EXPORT::ZaPdfExport::desc()->addX(KV_PDF_2D_EXPORT::ZaPdfExportPE::desc(), pe.get());
 }

@@ -210,6 +210,11 @@ KV_PDF_2D_EXPORT::PDFExportParams exportParamsOf(const ZaAppPdfExportParams& par
   p.pageParams = params.pages;
   p.flags = params.flags;
   p.backgroundColor = params.backgroundColor;
+  p.colorImageResolution = params.resolutions[2];
+  p.monochromeImageResolution = params.resolutions[3];
+  p.colorPolicy = params.colorPolicy;
+  p.solidHatchMode = params.integers2d[0];
+  p.gradientHatchMode = params.integers2d[1];
   p.outputFile = params.outputPath;
   for (const auto& [from, to] : params.layerNames) p.layerNames[zaAppWide(from)] = zaAppWide(to);
   for (const std::wstring& name : params.layouts) p.layouts.push_back(ZaString(name.c_str()));

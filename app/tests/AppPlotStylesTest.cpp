@@ -54,8 +54,8 @@ class PlotStyleKernelFixture : public ::testing::Test {
     if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
     if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
     pdfModule = zarxDynamicLinker()->loadApp(L"KV_PdfExport", false);
-    db = ZaDbDatabase::createObject();
-    db->initialize(ZaDb::kMetric);
+    // A drawing of the converter's host, which finds the style tables.
+    db = services.createDatabase(true, ZaDb::kMetric);
     folder = std::filesystem::temp_directory_path() /
              ("zapdf_ps_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -389,6 +389,9 @@ class PlotStyleExportFixture : public PlotStyleKernelFixture {
   void useSheet(const std::string& name) {
     validator = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
     zarxSystemServices()->setEnvVar(ZaString(L"QDPLOTSTYLEPATHS"), zaAppWide(folder.string()));
+    // The host finds the table where the converter keeps it: its first
+    // search folder.
+    services.xrefSearchFolders.push_back(folder.string());
     ZaDbPlotSettingsValidator* v = services.plotSettingsValidator();
     ASSERT_NE(v, nullptr);
     v->refreshLists(nullptr);
@@ -404,7 +407,7 @@ class PlotStyleExportFixture : public PlotStyleKernelFixture {
   /// extension, rendered at 144 dpi without smoothing: the runs of column
   /// 595 (the page's middle).
   std::vector<std::pair<Rgb, int>> exportRuns() {
-    ZaAppPlotStylePages pages(folder.string());
+    ZaAppPlotStylePages pages;
     ZaAppPdfExportParams params;
     params.database = db.get();
     params.outputPath = (folder / "ps.pdf").string();

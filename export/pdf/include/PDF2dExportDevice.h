@@ -13,6 +13,7 @@
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizeView.h"
 #include "PdfExportParamsHolder.h"
+#include "PdfGeometry2d.h"
 #include "PdfObject.h"
 #include "ZaGeVector3d.h"
 #include "ZaGeExtents3d.h"
@@ -22,6 +23,7 @@ class ZaGiSubEntityTraitsData;
 struct ZaPsPlotStyleData;
 class ZaDbStub;
 class ZaDbEntity;
+class ZaGeEllipArc2d;
 
 namespace KV_PDF {
 class PDFDictionary;
@@ -31,6 +33,7 @@ class PDFXObjectForm;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportVectorizer;
+struct PdfHatchPath;
 
 /// What makes two insertions of a block draw alike: the block, the view
 /// (its frozen layers and scale), and the traits its by-block and layer-0
@@ -62,9 +65,22 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void setParams(PdfExportParamsHolder* holder) { m_holder.set(holder); }
   PdfExportParamsHolder& holder() const { return *m_holder.safeGetPointer(); }
   void setWorldToDevice(const ZaGeMatrix3d& xfm) { m_worldToDevice = xfm; }
+  const ZaGeMatrix3d& worldToDevice() const { return m_worldToDevice; }
   /// The rectangle (device units) of the view being drawn: infinite lines
   /// are cut to it.
   void setViewRect(const ZaGsDCRectDouble& rect) { m_viewRect = rect, m_hasViewRect = true; }
+  /// How coordinates are written: one decimal with the parameters'
+  /// `useNativeResolution`, else as they are.
+  KV_PDF::CoordinatesProcessing coordMode() const;
+  /// How the path optimizer's points are written: one decimal, or whole units.
+  KV_PDF::CoordinatesProcessing pointMode() const;
+  /// Shapes smaller than this (device units) are drawn as a segment by the
+  /// path optimizer: a tenth of a unit with one-decimal coordinates, else one.
+  double smallShape() const;
+  /// The packed colour (red in the low byte) under the parameters' colour
+  /// policy: grayscale (30 R + 59 G + 11 B) / 100, or monochrome (white
+  /// stays, all else black); the top byte is kept.
+  std::uint32_t policyColor(std::uint32_t rgb) const;
   /// Lineweights (1/100 mm) become device units at this resolution.
   void setResolution(double dotsPerInch) { m_dpi = dotsPerInch; }
   /// Takes the colour, lineweight and layer of what is drawn next; with a
@@ -72,6 +88,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// styles instead of the traits' colour and lineweight.
   void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName,
                  const ZaPsPlotStyleData* plotStyle = nullptr);
+  /// The loops of a solid hatch as one path, closed, filled even-odd and
+  /// outlined with the lineweight in force ("b*").
+  void fillHatchPath(const PdfHatchPath& path);
   /// Closes the open layer bracket at the end of a page (or view) and
   /// forgets the selected graphics state.
   void endPage();
@@ -158,9 +177,15 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                  const ZaGiVertexData* pVertexData) override;
   /// The image as an RGB image XObject over the parallelogram of `u` (one
   /// pixel along a row) and `v` (one row up); scan line 0 is the bottom row.
+  /// Resampled towards the image resolution of the parameters (10 % either
+  /// way is kept) and clipped to its boundary.
   void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                        const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
                        bool transparency, double brightness, double contrast, double fade) override;
+  /// Clips to the image's boundary (pixel corners, column and row from the
+  /// top left `topLeft`; two points span a rectangle).
+  void imageClip(const ZaGePoint3d& topLeft, const ZaGeVector3d& u, const ZaGeVector3d& v, const ZaGePoint2d* boundary,
+                 std::uint32_t count);
   /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs;
   /// other text is left to the simplifier.
   void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
@@ -181,6 +206,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   // dropped and an axis-aligned closed four-sided path becomes a rectangle.
   bool optimizing() const;
   void optimizedPolyline(std::int32_t numPoints, const ZaGePoint3d* vertexList);
+  /// One point (device units) of an optimized polyline, the first one
+  /// starting it.
+  void optimizedPoint(const ZaGePoint3d& devicePoint, bool first);
   /// Writes the open path out and forgets it.
   void GraphStateChanged();
   void StartNewPolyline(const PDFDevicePoint& point);
@@ -206,6 +234,14 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   };
   PageTraits m_pageTraits;
   bool m_traitsWritten = false;
+  /// Stroke and fill colour of the page traits.
+  void writePageColor();
+  /// A polygon filled in the secondary colour and outlined in its own.
+  void secondaryFill(std::int32_t numPoints, const ZaGePoint3d* vertexList);
+  /// Draw flag of polygons filled in their secondary colour.
+  static constexpr std::uint32_t kSecondaryFillDrawFlag = 0x8000;
+  bool m_secondaryFill = false;
+  std::uint32_t m_secondaryColor = 0;
 
   bool m_pathOpen = false;
   bool m_lonePoint = true;
@@ -216,6 +252,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// Draws the arc as Bezier segments when it lies flat in the page plane.
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
                double end, ZaGiArcType arcType);
+  /// With the path optimizer, an arc smaller than `smallShape` as a
+  /// segment: a closed one across its major axis (a dot when both radii
+  /// are small), an open one across its extents. False when it is larger.
+  bool smallArc(const ZaGeEllipArc2d& arc, bool closed);
   bool fillsPolygons() const;
   void infiniteLine(const ZaGePoint3d& base, const ZaGePoint3d& through, bool isRay);
   /// Triangles with vertex colours as a smooth shading; false (nothing

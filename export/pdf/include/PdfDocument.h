@@ -140,7 +140,8 @@ class PDFDocument {
 
   bool flateEncode = true;
   bool asciiHexEncode = true;
-  bool dctEncode = true;
+  /// Images are JPEG-compressed (the export's `jpegImageCompression`).
+  bool dctEncode = false;
   bool pdfA = false;
   bool useQPDF = false;
 

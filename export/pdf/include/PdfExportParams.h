@@ -89,6 +89,21 @@ struct PDFExportParams {
   /// The second flags word (`PDFSearchableTextFlags`).
   std::uint32_t searchableTextFlags = 0;
   std::uint16_t geometryResolution = 600;
+  /// Raster images are resampled towards these resolutions (dots per
+  /// inch on the page): two-colour images towards the monochrome one,
+  /// others towards the colour one. Neither may be 0.
+  std::uint16_t colorImageResolution = 400;
+  std::uint16_t monochromeImageResolution = 400;
+  /// Images coarser than their resolution are enlarged too.
+  bool allowImageUpsampling = false;
+  /// Raster images are JPEG-compressed at `jpegQuality` (1 to 100).
+  bool jpegImageCompression = false;
+  std::uint16_t jpegQuality = 50;
+  /// Colours as drawn: 1 monochrome (all but white black), 2 grayscale,
+  /// other values unchanged.
+  std::int32_t colorPolicy = 0;
+  /// Page coordinates at 72 units per inch written with one decimal.
+  bool useNativeResolution = false;
   std::uint32_t backgroundColor = 0xFFFFFF;
   bool stopOnLayoutError = true;
   /// The drawing database (reached through its ZaDbBaseDatabasePE); null
@@ -134,6 +149,13 @@ struct PDFExportParams {
   /// colour profiles (an export without one fails).
   int pdfAMode = 0;
   bool blocksAsForms = false;
+  /// Solid fills that are not gradients: 1 as ordinary shells, 2 and 3 as
+  /// PDF paths of the hatch's loops filled even-odd; other values ask for
+  /// images, which this device draws as ordinary shells.
+  std::int32_t solidHatchMode = 0;
+  /// Gradient fills and other hatches: 0 asks for images, which this
+  /// device draws as ordinary geometry like any other value.
+  std::int32_t gradientHatchMode = 0;
 };
 
 }  // namespace KV_PDF_2D_EXPORT

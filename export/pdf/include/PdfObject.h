@@ -98,7 +98,8 @@ enum PDFTypeId : std::int32_t {
   kPDFOutlineDictionary = 148,
   kPDFOutlineItemDictionary = 149,
   kPDFCollectionSchemaDictionary = 156,
-  kPDFTilingPattern = 162
+  kPDFTilingPattern = 162,
+  kPDFDCTDecodeFilter = 170
 };
 
 /// The object model's exception: one code, 0 to 8, whose text

@@ -72,6 +72,18 @@ class PDFFlateDecodeFilter : public PDFStreamFilter {
   ZaStreamBuf* m_TmpStream = nullptr;
 };
 
+/// JPEG data: the image maker compresses the pixels itself, so encoding
+/// leaves the stream as it is; decoding is not offered.
+class PDFDCTDecodeFilter : public PDFStreamFilter {
+  PDF_DECLARE_TYPE(PDFStreamFilter, kPDFDCTDecodeFilter)
+ public:
+  static PDFSmartPtr<PDFDCTDecodeFilter> createObject();
+  ZaAnsiString getName() const override { return ZaAnsiString("DCTDecode"); }
+  bool EncodeStream(PDFIStream* stream, const PDFSmartPtr<PDFDecodeParametersDictionary>&) override {
+    return stream != nullptr;
+  }
+};
+
 /// The "TmpAlreadyEncoded" rule: true (and the entry removed) when the
 /// parameters say the data are encoded already; PdfException 6 when the entry
 /// is present but cannot be read.

@@ -116,27 +116,60 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   const ZaCmEntityColor& color = plotStyle ? plotStyle->m_color : traits.trueColor();
   const std::int16_t index = color.isByACI() ? color.colorIndex() : 0;
   PageTraits next;
-  next.indexed = index >= 1 && index <= 255 && !plotStyle && holder().currentPage() != nullptr;
-  next.color = next.indexed ? std::uint32_t(index) : rgbOf(color);
+  const std::int32_t policy = holder().params().colorPolicy;
+  next.indexed = index >= 1 && index <= 255 && !plotStyle && holder().currentPage() != nullptr && policy != 1 &&
+                 policy != 2;
+  next.color = next.indexed ? std::uint32_t(index) : policyColor(rgbOf(color));
   const double mm = plotStyle ? plotStyle->m_lineweight : int(traits.lineWeight()) / 100.0;
   next.width = mm > 0.0 ? mm / kMmPerInch * m_dpi : 0.0;
   next.cap = plotStyle ? capOf(plotStyle->m_endStyle) : KV_PDF::kRoundCap;
   next.join = plotStyle ? joinOf(plotStyle->m_joinStyle) : KV_PDF::kRoundJoin;
   m_lineWidth = next.width;
+  m_secondaryFill = (traits.drawFlags() & kSecondaryFillDrawFlag) != 0;
+  m_secondaryColor = policyColor(rgbOf(traits.secondaryTrueColor()));
   // Unchanged traits write nothing, so an open path may go on.
   if (m_traitsWritten && next == m_pageTraits) return;
   m_pageTraits = next;
   m_traitsWritten = true;
+  writePageColor();
   KV_PDF::PDFIContentCommands& cc = commands();
-  if (next.indexed) {
-    setColorIndex(std::uint8_t(next.color));
-  } else {
-    cc.RG(next.color);
-    cc.rg(next.color);
-  }
   cc.w(next.width);
   cc.J(KV_PDF::PDFLineCap(next.cap));
   cc.j(KV_PDF::PDFLineJoin(next.join));
+}
+
+std::uint32_t PDF2dExportGeometry::policyColor(std::uint32_t rgb) const {
+  const std::int32_t policy = holder().params().colorPolicy;
+  const std::uint32_t top = rgb & 0xFF000000u;
+  if (policy == 1) return (rgb & 0xFFFFFF) == 0xFFFFFF ? rgb : top;
+  if (policy != 2) return rgb;
+  const std::uint32_t gray = (30 * (rgb & 0xFF) + 59 * ((rgb >> 8) & 0xFF) + 11 * ((rgb >> 16) & 0xFF)) / 100;
+  return top | gray | gray << 8 | gray << 16;
+}
+
+void PDF2dExportGeometry::writePageColor() {
+  if (m_pageTraits.indexed) return setColorIndex(std::uint8_t(m_pageTraits.color));
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.RG(m_pageTraits.color);
+  cc.rg(m_pageTraits.color);
+}
+
+void PDF2dExportGeometry::secondaryFill(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
+  KV_PDF::PDFIContentCommands& cc = commands();
+  auto path = [&] {
+    cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), coordMode());
+    for (std::int32_t i = 1; i < numPoints; ++i)
+      cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), coordMode());
+  };
+  cc.RG(m_secondaryColor);
+  cc.rg(m_secondaryColor);
+  path();
+  cc.b();
+  // The entity's own colour outlines the fill and stays in force.
+  writePageColor();
+  if (!fillsPolygons()) return;
+  path();
+  cc.s();
 }
 
 void PDF2dExportGeometry::switchLayer(const ZaString& layerName) {
@@ -172,11 +205,11 @@ void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d*
   KV_PDF::PDFIContentCommands& cc = commands();
   if (numPoints == 1) {
     KV_PDF::PDFIContentCommands::drawPoint(&cc, pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]),
-                                           KV_PDF::kRealCoords);
+                                           coordMode());
   } else {
-    cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+    cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), coordMode());
     for (std::int32_t i = 1; i < numPoints; ++i)
-      cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
+      cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), coordMode());
   }
   cc.S();
 }
@@ -189,8 +222,8 @@ void PDF2dExportGeometry::infiniteLine(const ZaGePoint3d& base, const ZaGePoint3
   double lo = isRay ? 0.0 : -HUGE_VAL, hi = HUGE_VAL;
   if (!pdf_export_geometry_detail::clipToRect(from, along, m_viewRect, lo, hi)) return;
   KV_PDF::PDFIContentCommands& cc = commands();
-  cc.m(KV_PDF::PDFPoint2d{from.x + along.x * lo, from.y + along.y * lo}, KV_PDF::kRealCoords);
-  cc.l(KV_PDF::PDFPoint2d{from.x + along.x * hi, from.y + along.y * hi}, KV_PDF::kRealCoords);
+  cc.m(KV_PDF::PDFPoint2d{from.x + along.x * lo, from.y + along.y * lo}, coordMode());
+  cc.l(KV_PDF::PDFPoint2d{from.x + along.x * hi, from.y + along.y * hi}, coordMode());
   cc.S();
 }
 
@@ -201,10 +234,11 @@ void PDF2dExportGeometry::rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) 
 void PDF2dExportGeometry::polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d*) {
   if (numPoints <= 2) return polylineOut(numPoints, vertexList);
   boundText(numPoints, vertexList);
+  if (m_secondaryFill) return secondaryFill(numPoints, vertexList);
   KV_PDF::PDFIContentCommands& cc = commands();
-  cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+  cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), coordMode());
   for (std::int32_t i = 1; i < numPoints; ++i)
-    cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
+    cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), coordMode());
   cc.h();
   if (fillsPolygons()) {
     cc.f();
@@ -223,10 +257,11 @@ bool PDF2dExportGeometry::flatArc(const ZaGePoint3d& center, const ZaGeVector3d&
   const KV_PDF::PDFPoint2d c = pdf_export_geometry_detail::toPdf(m_worldToDevice * center);
   const ZaGeEllipArc2d arc =
       KV_PDF::AUX::pdfEllipArc(c, {u.x / ru, u.y / ru}, {v.x / rv, v.y / rv}, ru, rv, start, end);
-  KV_PDF::PDFIContentCommands& cc = commands();
-  KV_PDF::PDFIContentCommands::drawEllipse(&cc, arc, false, 0.5, KV_PDF::kRealCoords);
   const bool closed = std::fabs(end - start) >= pdf_export_geometry_detail::kTwoPi - 1e-12;
-  if (arcType == kZaGiArcSector && !closed) cc.l(c, KV_PDF::kRealCoords);
+  if ((closed || arcType == kZaGiArcSimple) && optimizing() && smallArc(arc, closed)) return true;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  KV_PDF::PDFIContentCommands::drawEllipse(&cc, arc, false, 0.5, coordMode());
+  if (arcType == kZaGiArcSector && !closed) cc.l(c, coordMode());
   if (arcType == kZaGiArcSimple && !closed) return cc.S(), true;
   cc.h();
   if (fillsPolygons()) {
@@ -277,9 +312,9 @@ bool PDF2dExportGeometry::shellLoop(std::int32_t numVertices, const ZaGePoint3d*
     if (indices[i] < 0 || indices[i] >= numVertices) return false;
   }
   KV_PDF::PDFIContentCommands& cc = commands();
-  cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[indices[0]]), KV_PDF::kRealCoords);
+  cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[indices[0]]), coordMode());
   for (std::int32_t i = 1; i < count; ++i)
-    cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[indices[i]]), KV_PDF::kRealCoords);
+    cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[indices[i]]), coordMode());
   cc.h();
   return true;
 }
@@ -300,7 +335,7 @@ bool PDF2dExportGeometry::shadedTriangles(std::int32_t numVertices, const ZaGePo
       const ZaGePoint3d p = m_worldToDevice * vertexList[v];
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
       corners.push_back(p);
-      rgbs.push_back(rgbOf(colors[v]));
+      rgbs.push_back(policyColor(rgbOf(colors[v])));
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
   }

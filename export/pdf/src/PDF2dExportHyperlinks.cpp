@@ -68,13 +68,20 @@ int layoutIndexOf(const PDFExportParams& params, const ZaString& name) {
   return -1;
 }
 
-/// A new indirect annotation of the subtype over the rectangle (points),
-/// without border.
-KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary> newAnnotation(KV_PDF::PDFDocument& doc, const char* subtype, double minX,
-                                                         double minY, double maxX, double maxY) {
+/// A new indirect annotation of the subtype; under PDF/A it prints ("F" 4).
+KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary> typedAnnotation(KV_PDF::PDFDocument& doc, const char* subtype, bool pdfA) {
   auto annotation = KV_PDF::PDFDictionary::createObject(doc, true);
   annotation->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Annot", false));
   annotation->AddItem("Subtype", KV_PDF::PDFName::createObject(doc, subtype, false));
+  if (pdfA) annotation->AddInt32("F", 4);
+  return annotation;
+}
+
+/// A new indirect annotation of the subtype over the rectangle (points),
+/// without border.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary> newAnnotation(KV_PDF::PDFDocument& doc, const char* subtype, bool pdfA,
+                                                         double minX, double minY, double maxX, double maxY) {
+  auto annotation = typedAnnotation(doc, subtype, pdfA);
   auto rect = KV_PDF::PDFRectangle::createObject(doc, false);
   rect->set(std::int32_t(minX), std::int32_t(minY), std::int32_t(std::ceil(maxX)), std::int32_t(std::ceil(maxY)));
   annotation->AddItem("Rect", rect);
@@ -103,9 +110,7 @@ bool PDF2dExportGeometry::applyLayerToAnnotation(const ZaString& layerName,
     ZaRxSystemServices* services = zarxSystemServices();
     const ZaString guid = services ? services->createGuid() : ZaString();
     if (guid.isEmpty()) return false;
-    auto placeholder = KV_PDF::PDFDictionary::createObject(doc, true);
-    placeholder->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Annot", false));
-    placeholder->AddItem("Subtype", KV_PDF::PDFName::createObject(doc, "Square", false));
+    auto placeholder = pdf_export_hyperlink_detail::typedAnnotation(doc, "Square", h.params().pdfAMode != 0);
     placeholder->AddItem("Rect", annotation->Find("Rect"));
     placeholder->AddItem("Border", annotation->Find("Border"));
     KV_PDF::PDFOCManager::CreateOC4Layer(guid, doc, resources, true, true);
@@ -153,7 +158,7 @@ void PDF2dExportGeometry::dc_hyperlink(double minX, double minY, double maxX, do
     action->AddItem("S", KV_PDF::PDFName::createObject(doc, "GoTo", false));
     action->AddItem("D", destination);
   }
-  auto link = newAnnotation(doc, "Link", minX, minY, maxX, maxY);
+  auto link = newAnnotation(doc, "Link", holder().params().pdfAMode != 0, minX, minY, maxX, maxY);
   link->AddItem("H", KV_PDF::PDFName::createObject(doc, "I", false));
   link->AddItem("A", action);
   if (!layerName.isEmpty() && !applyLayerToAnnotation(layerName, link)) return;
@@ -167,7 +172,7 @@ void PDF2dExportGeometry::dc_textAnnot(double minX, double minY, double maxX, do
   KV_PDF::PDFPageDictionary* page = h.currentPage();
   if (page == nullptr || degenerate(minX, minY, maxX, maxY)) return;
   KV_PDF::PDFDocument& doc = h.document();
-  auto note = newAnnotation(doc, "Square", minX, minY, maxX, maxY);
+  auto note = newAnnotation(doc, "Square", holder().params().pdfAMode != 0, minX, minY, maxX, maxY);
   auto text = KV_PDF::PDFTextString::createObject(doc, contents, false);
   text->m_EscapeChars = true;
   note->AddItem("Contents", text);

@@ -1,5 +1,13 @@
-// Raster images as RGB image XObjects placed by their pixel vectors.
+// Raster images as RGB image XObjects placed by their pixel vectors,
+// resampled towards the export's image resolutions, JPEG-compressed when
+// the document asks for it and clipped to their boundary.
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "GiRasterImage.h"
@@ -10,6 +18,7 @@
 #include "PdfImage.h"
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
+#include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -75,35 +84,213 @@ std::vector<std::uint8_t> rgbRows(const ZaGiRasterImage& image) {
   }
   return rgb;
 }
+
+/// Pixels as RGB bytes, top row first.
+struct RgbPixels {
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t w = 0, h = 0;
+};
+
+/// The average of the source pixels a target pixel covers (box filter).
+void boxPixel(const RgbPixels& in, double fx, double fy, std::uint32_t x, std::uint32_t y, std::uint8_t out[3]) {
+  const auto x0 = std::uint32_t(x * fx), y0 = std::uint32_t(y * fy);
+  const std::uint32_t x1 = std::max(x0 + 1, std::min(in.w, std::uint32_t(std::ceil((x + 1) * fx)))),
+                      y1 = std::max(y0 + 1, std::min(in.h, std::uint32_t(std::ceil((y + 1) * fy))));
+  std::uint64_t sum[3] = {0, 0, 0};
+  for (std::uint32_t sy = y0; sy < y1; ++sy)
+    for (std::uint32_t sx = x0; sx < x1; ++sx)
+      for (int c = 0; c < 3; ++c) sum[c] += in.rgb[(std::size_t(sy) * in.w + sx) * 3 + c];
+  const std::uint64_t n = std::uint64_t(x1 - x0) * (y1 - y0);
+  for (int c = 0; c < 3; ++c) out[c] = std::uint8_t((sum[c] + n / 2) / n);
+}
+
+/// The source interpolated between its four nearest pixel centres.
+void bilinearPixel(const RgbPixels& in, double fx, double fy, std::uint32_t x, std::uint32_t y, std::uint8_t out[3]) {
+  const double sx = std::clamp((x + 0.5) * fx - 0.5, 0.0, double(in.w - 1)),
+               sy = std::clamp((y + 0.5) * fy - 0.5, 0.0, double(in.h - 1));
+  const auto x0 = std::uint32_t(sx), y0 = std::uint32_t(sy);
+  const std::uint32_t x1 = std::min(x0 + 1, in.w - 1), y1 = std::min(y0 + 1, in.h - 1);
+  const double ax = sx - x0, ay = sy - y0;
+  auto at = [&](std::uint32_t px, std::uint32_t py, int c) { return in.rgb[(std::size_t(py) * in.w + px) * 3 + c]; };
+  for (int c = 0; c < 3; ++c) {
+    const double top = at(x0, y0, c) * (1 - ax) + at(x1, y0, c) * ax;
+    const double bottom = at(x0, y1, c) * (1 - ax) + at(x1, y1, c) * ax;
+    out[c] = std::uint8_t(std::lround(top * (1 - ay) + bottom * ay));
+  }
+}
+
+/// The pixels at a new size: averaged when shrinking, interpolated when
+/// growing.
+RgbPixels resampled(const RgbPixels& in, std::uint32_t w, std::uint32_t h) {
+  RgbPixels out;
+  out.w = w, out.h = h;
+  out.rgb.resize(std::size_t(w) * h * 3);
+  const double fx = double(in.w) / w, fy = double(in.h) / h;
+  const bool shrink = w <= in.w && h <= in.h;
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      std::uint8_t* px = &out.rgb[(std::size_t(y) * w + x) * 3];
+      if (shrink) boxPixel(in, fx, fy, x, y, px);
+      else bilinearPixel(in, fx, fy, x, y, px);
+    }
+  return out;
+}
+
+/// Enlarged images stay within this many bytes.
+constexpr double kMaxResampledBytes = 8e7;
+
+/// The factor bringing the image from its resolution on the page to the
+/// target; 1 within 10 % of it, and for coarser images unless enlarging
+/// is allowed.
+double resampleScale(double resolution, double target, bool upsample, const ZaGiRasterImage& image) {
+  if (!(resolution > target + 0.1 * resolution) && !(resolution < target - 0.1 * resolution && upsample)) return 1.0;
+  double s = target / resolution;
+  if (s > 1.0) {
+    const double bytes = double(image.pixelHeight()) * image.pixelWidth() * image.colorDepth() / 8;
+    while (s * s * bytes > kMaxResampledBytes) s -= 0.1 * s;
+  }
+  return s;
+}
+
+/// The pixels under the colour policy: 2 grayscale, 1 black and white
+/// (gray above 127 white).
+void applyPolicy(std::int32_t policy, RgbPixels& pixels) {
+  if (policy != 1 && policy != 2) return;
+  for (std::size_t i = 0; i + 2 < pixels.rgb.size(); i += 3) {
+    std::uint8_t* px = &pixels.rgb[i];
+    auto gray = std::uint8_t((30 * px[0] + 59 * px[1] + 11 * px[2]) / 100);
+    if (policy == 1) gray = gray > 127 ? 255 : 0;
+    px[0] = px[1] = px[2] = gray;
+  }
+}
+
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegEncodeFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+
+void jpegWriteRows(jpeg_compress_struct* c, const RgbPixels& in, int quality) {
+  c->image_width = in.w;
+  c->image_height = in.h;
+  c->input_components = 3;
+  c->in_color_space = JCS_RGB;
+  jpeg_set_defaults(c);
+  jpeg_set_quality(c, std::clamp(quality, 1, 100), TRUE);
+  jpeg_start_compress(c, TRUE);
+  for (std::uint32_t row = 0; row < in.h; ++row) {
+    auto* line = const_cast<JSAMPLE*>(&in.rgb[std::size_t(row) * in.w * 3]);
+    jpeg_write_scanlines(c, &line, 1);
+  }
+  jpeg_finish_compress(c);
+}
+
+/// The pixels as JPEG (baseline, RGB); empty when libjpeg fails.
+std::vector<std::uint8_t> jpegOf(const RgbPixels& in, int quality) {
+  jpeg_compress_struct c;
+  JpegError error;
+  c.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = jpegEncodeFail;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  std::vector<std::uint8_t> out;
+  if (setjmp(error.jump) == 0) {
+    jpeg_create_compress(&c);
+    jpeg_mem_dest(&c, &buffer, &size);
+    jpegWriteRows(&c, in, quality);
+    if (buffer != nullptr) out.assign(buffer, buffer + size);
+  }
+  jpeg_destroy_compress(&c);
+  std::free(buffer);
+  return out;
+}
 }  // namespace pdf_export_image_detail
 
-KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, const ZaGiRasterImage& picture) {
-  const std::vector<std::uint8_t> rgb = pdf_export_image_detail::rgbRows(picture);
-  if (rgb.empty()) return KV_PDF::PDFSmartPtr<KV_PDF::PDFImage>();
+namespace pdf_export_image_detail {
+/// An RGB image XObject of the pixels: JPEG when the document compresses
+/// images so, else Flate.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> imageOf(KV_PDF::PDFDocument& doc, const RgbPixels& pixels, int quality) {
   auto image = KV_PDF::PDFImage::createObject(doc, true);
   auto dict = image->dictionary();
-  dict->AddInt32("Width", std::int32_t(picture.pixelWidth()));
-  dict->AddInt32("Height", std::int32_t(picture.pixelHeight()));
+  dict->AddInt32("Width", std::int32_t(pixels.w));
+  dict->AddInt32("Height", std::int32_t(pixels.h));
   dict->AddItem("ColorSpace", KV_PDF::PDFName::createObject(doc, "DeviceRGB", false));
   dict->AddInt32("BitsPerComponent", 8);
-  image->getStreamData()->putBytes(rgb.data(), std::uint32_t(rgb.size()));
-  image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  const std::vector<std::uint8_t> jpeg = doc.dctEncode ? jpegOf(pixels, quality) : std::vector<std::uint8_t>();
+  if (!jpeg.empty()) {
+    image->getStreamData()->putBytes(jpeg.data(), std::uint32_t(jpeg.size()));
+    image->AddFilter(ZaAnsiString("DCTDecode"), nullptr);
+  } else {
+    image->getStreamData()->putBytes(pixels.rgb.data(), std::uint32_t(pixels.rgb.size()));
+    image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  }
   return image;
 }
 
+RgbPixels pixelsOf(const ZaGiRasterImage& picture) {
+  RgbPixels pixels;
+  pixels.rgb = rgbRows(picture);
+  if (!pixels.rgb.empty()) pixels.w = picture.pixelWidth(), pixels.h = picture.pixelHeight();
+  return pixels;
+}
+}  // namespace pdf_export_image_detail
+
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, const ZaGiRasterImage& picture) {
+  const pdf_export_image_detail::RgbPixels pixels = pdf_export_image_detail::pixelsOf(picture);
+  if (pixels.rgb.empty()) return KV_PDF::PDFSmartPtr<KV_PDF::PDFImage>();
+  return pdf_export_image_detail::imageOf(doc, pixels, 50);
+}
+
+void PDF2dExportGeometry::imageClip(const ZaGePoint3d& topLeft, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                                    const ZaGePoint2d* boundary, std::uint32_t count) {
+  if (boundary == nullptr || count < 2) return;
+  std::vector<ZaGePoint2d> points(boundary, boundary + count);
+  if (count == 2)
+    points = {boundary[0], ZaGePoint2d(boundary[0].x, boundary[1].y), boundary[1],
+              ZaGePoint2d(boundary[1].x, boundary[0].y)};
+  KV_PDF::PDFIContentCommands& cc = commands();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    // Pixel corners: column x, row y from the top.
+    const ZaGePoint3d p = topLeft + u * (points[i].x + 0.5) - v * (points[i].y + 0.5);
+    if (i == 0) cc.m(p.x, p.y, coordMode());
+    else cc.l(p.x, p.y, coordMode());
+  }
+  cc.h();
+  cc.W();
+  cc.n();
+}
+
 void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
-                                          const ZaGiRasterImage* pImage, const ZaGePoint2d*, std::uint32_t, bool,
-                                          double, double, double) {
+                                          const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
+                                          std::uint32_t numBoundPts, bool, double, double, double) {
+  using namespace pdf_export_image_detail;
   if (pImage == nullptr || holder().currentPage() == nullptr) return;
-  auto image = pdfRgbImage(holder().document(), *pImage);
-  if (image.isNull()) return;
-  const std::uint32_t w = pImage->pixelWidth(), h = pImage->pixelHeight();
-  auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
-  const ZaGeVector3d du = m_worldToDevice * u * double(w), dv = m_worldToDevice * v * double(h);
+  // One pixel step along a row and up a column, in device units.
+  ZaGeVector3d du = m_worldToDevice * u, dv = m_worldToDevice * v;
+  du.z = dv.z = 0.0;
+  if (du.length() < 1e-10 || dv.length() < 1e-10) return;
+  RgbPixels pixels = pixelsOf(*pImage);
+  if (pixels.rgb.empty()) return;
+  const std::uint32_t w = pixels.w, h = pixels.h;
   const ZaGePoint3d o = m_worldToDevice * origin;
+  const ZaGePoint3d topLeft = ZaGePoint3d(o.x, o.y, 0.0) + dv * double(h);
+  const PDFExportParams& p = holder().params();
+  const double resolution = std::round(p.geometryResolution / du.length());
+  if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
+  const bool bitonal = pImage->paletteDataSize() == 8;
+  const double s = resampleScale(resolution, bitonal ? p.monochromeImageResolution : p.colorImageResolution,
+                                 p.allowImageUpsampling, *pImage);
+  const auto w2 = std::uint32_t(std::min(w * s, 65535.0)), h2 = std::uint32_t(std::min(h * s, 65535.0));
+  if (s != 1.0 && w2 > 0 && h2 > 0) pixels = resampled(pixels, w2, h2);
+  applyPolicy(p.colorPolicy, pixels);
+  auto image = imageOf(holder().document(), pixels, p.jpegQuality);
+  auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.q();
-  cc.cm(du.x, du.y, dv.x, dv.y, o.x, o.y);
+  imageClip(topLeft, du, dv, uvBoundary, numBoundPts);
+  // The image's unit square onto the parallelogram of its pixels.
+  cc.cm(du.x * w, du.y * w, dv.x * h, dv.y * h, o.x, o.y);
   cc.Do(name);
   cc.Q();
 }

@@ -10,13 +10,17 @@
 #include "PdfContentStream.h"
 #include "ZaError.h"
 
+#include "ZaGeEllipArc2d.h"
+#include "ZaGeExtents2d.h"
+#include "ZaGeVector2d.h"
+
 namespace KV_PDF_2D_EXPORT {
 
 namespace pdf_export_optimizer_detail {
 /// Points closer than this to the chord of their neighbours are merged, in
 /// device units: a twentieth of a point at any resolution.
-double mergeTolerance(std::uint16_t geometryResolution) {
-  return 36.0 / (geometryResolution > 0 ? geometryResolution : 600);
+double mergeTolerance(std::uint16_t geometryResolution, bool tenths) {
+  return 36.0 / (geometryResolution > 0 ? geometryResolution : 600) * (tenths ? 0.1 : 1.0);
 }
 
 double length(const PDFDevicePoint& a, const PDFDevicePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
@@ -26,6 +30,12 @@ double length(const PDFDevicePoint& a, const PDFDevicePoint& b) { return std::hy
 double wholeUnit(double v) {
   if (!(std::fabs(v) < 9.2e18)) throw ZaError(eArithmeticOverflow);
   return std::trunc(v);
+}
+
+/// Rounded half away from zero to a tenth of a device unit.
+double tenthUnit(double v) {
+  if (!(std::fabs(v * 10) < 9.2e18)) throw ZaError(eArithmeticOverflow);
+  return std::round(v * 10) / 10;
 }
 }  // namespace pdf_export_optimizer_detail
 
@@ -40,16 +50,51 @@ KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() {
   return stream();
 }
 
+KV_PDF::CoordinatesProcessing PDF2dExportGeometry::coordMode() const {
+  return holder().params().useNativeResolution ? KV_PDF::kTenthCoords : KV_PDF::kRealCoords;
+}
+
+KV_PDF::CoordinatesProcessing PDF2dExportGeometry::pointMode() const {
+  return holder().params().useNativeResolution ? KV_PDF::kTenthCoords : KV_PDF::kIntegerCoords;
+}
+
+double PDF2dExportGeometry::smallShape() const { return holder().params().useNativeResolution ? 0.1 : 1.0; }
+
 bool PDF2dExportGeometry::optimizing() const { return (holder().params().flags & kGeometryOptimization) != 0; }
 
 void PDF2dExportGeometry::optimizedPolyline(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
+  using pdf_export_optimizer_detail::tenthUnit;
   using pdf_export_optimizer_detail::wholeUnit;
-  for (std::int32_t i = 0; i < numPoints; ++i) {
-    const ZaGePoint3d d = m_worldToDevice * vertexList[i];
-    const PDFDevicePoint p{wholeUnit(d.x), wholeUnit(d.y)};
-    if (i > 0) ContinuePolyline(p);
-    else if (!m_pathOpen || !isDublicatedSegment(p)) StartNewPolyline(p);
+  for (std::int32_t i = 0; i < numPoints; ++i) optimizedPoint(m_worldToDevice * vertexList[i], i == 0);
+}
+
+void PDF2dExportGeometry::optimizedPoint(const ZaGePoint3d& d, bool first) {
+  using pdf_export_optimizer_detail::tenthUnit;
+  using pdf_export_optimizer_detail::wholeUnit;
+  const PDFDevicePoint p = holder().params().useNativeResolution ? PDFDevicePoint{tenthUnit(d.x), tenthUnit(d.y)}
+                                                                  : PDFDevicePoint{wholeUnit(d.x), wholeUnit(d.y)};
+  if (!first) ContinuePolyline(p);
+  else if (!m_pathOpen || !isDublicatedSegment(p)) StartNewPolyline(p);
+}
+
+bool PDF2dExportGeometry::smallArc(const ZaGeEllipArc2d& arc, bool closed) {
+  const double s = smallShape();
+  ZaGePoint2d from, to;
+  if (closed) {
+    const bool major = s / 2 > arc.majorRadius(), minor = s / 2 > arc.minorRadius();
+    if (!major && !minor) return false;
+    const ZaGeVector2d half = major ? ZaGeVector2d() : arc.majorAxis().normal() * arc.majorRadius();
+    from = arc.center() + half, to = arc.center() - half;
+  } else {
+    ZaGeExtents2d e;
+    arc.getGeomExtents(e);
+    if (!e.isValidExtents() || !(s > std::max(e.maxPoint().x - e.minPoint().x, e.maxPoint().y - e.minPoint().y)))
+      return false;
+    from = e.minPoint(), to = e.maxPoint();
   }
+  optimizedPoint(ZaGePoint3d(from.x, from.y, 0.0), true);
+  optimizedPoint(ZaGePoint3d(to.x, to.y, 0.0), false);
+  return true;
 }
 
 void PDF2dExportGeometry::StartNewPolyline(const PDFDevicePoint& point) {
@@ -87,21 +132,22 @@ void PDF2dExportGeometry::saveLastPoint(const PDFDevicePoint& point) {
   PDFDevicePoint& b = streaming ? m_window[5] : m_window[m_pointCount - 1];
   const PDFDevicePoint& a = streaming ? m_window[4] : m_window[m_pointCount - 2];
   const double d = chordDeviation(a, b, point);
-  if (std::fabs(d) <= pdf_export_optimizer_detail::mergeTolerance(holder().params().geometryResolution)) {
+  if (std::fabs(d) <= pdf_export_optimizer_detail::mergeTolerance(holder().params().geometryResolution,
+                                                                      holder().params().useNativeResolution)) {
     b = point;
     return;
   }
   KV_PDF::PDFIContentCommands& cc = stream();
   if (streaming) {
-    cc.l(m_window[4].x, m_window[4].y, KV_PDF::kIntegerCoords);
+    cc.l(m_window[4].x, m_window[4].y, pointMode());
     m_window[4] = m_window[5];
     m_window[5] = point;
     return;
   }
   m_window[m_pointCount++] = point;
   if (m_pointCount < 6) return;
-  cc.m(m_window[0].x, m_window[0].y, KV_PDF::kIntegerCoords);
-  for (int i = 1; i <= 3; ++i) cc.l(m_window[i].x, m_window[i].y, KV_PDF::kIntegerCoords);
+  cc.m(m_window[0].x, m_window[0].y, pointMode());
+  for (int i = 1; i <= 3; ++i) cc.l(m_window[i].x, m_window[i].y, pointMode());
   m_pointCount = 7;
 }
 
@@ -130,23 +176,23 @@ void PDF2dExportGeometry::GraphStateChanged() {
   if (writeRectangle(count)) return;
   KV_PDF::PDFIContentCommands& cc = stream();
   if (lone) {
-    KV_PDF::PDFIContentCommands::drawPoint(&cc, KV_PDF::PDFPoint2d{last.x, last.y}, KV_PDF::kIntegerCoords);
+    KV_PDF::PDFIContentCommands::drawPoint(&cc, KV_PDF::PDFPoint2d{last.x, last.y}, pointMode());
     cc.S();
     return;
   }
   const bool streaming = count == 7;
   if (streaming) {
-    cc.l(m_window[4].x, m_window[4].y, KV_PDF::kIntegerCoords);
+    cc.l(m_window[4].x, m_window[4].y, pointMode());
   } else {
-    cc.m(m_window[0].x, m_window[0].y, KV_PDF::kIntegerCoords);
-    for (std::uint32_t i = 1; i + 1 < count; ++i) cc.l(m_window[i].x, m_window[i].y, KV_PDF::kIntegerCoords);
+    cc.m(m_window[0].x, m_window[0].y, pointMode());
+    for (std::uint32_t i = 1; i + 1 < count; ++i) cc.l(m_window[i].x, m_window[i].y, pointMode());
   }
   if (m_window[0] == last) {
     cc.s();
     return;
   }
   const PDFDevicePoint& final = streaming ? m_window[5] : m_window[count - 1];
-  cc.l(final.x, final.y, KV_PDF::kIntegerCoords);
+  cc.l(final.x, final.y, pointMode());
   cc.S();
 }
 

@@ -12,6 +12,8 @@
 #include "GiEmptyGeometry.h"
 #include "GiSubEntityTraitsData.h"
 #include "PDF2dExportDevice.h"
+#include "PDF2dExportHatch.h"
+#include "ZaDbBasePEs.h"
 #include "PdfContentStream.h"
 #include "ZaDbEntityContainer.h"
 #include "PdfSimpleObjects.h"
@@ -59,7 +61,18 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
   bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* drawable) override {
     const ZaDbBlockReference* reference = formBlockReference(drawable);
     if (reference != nullptr) return drawBlockAsForm(attributeFlags, *reference);
+    ZaSmartPtr<ZaDbBaseHatchPE> hatch = drawable ? ZaDbBaseHatchPE::cast(drawable) : ZaSmartPtr<ZaDbBaseHatchPE>();
+    if (!hatch.isNull()) return drawHatch(attributeFlags, drawable, *hatch);
     return ZaGiBaseVectorizer::doDraw(attributeFlags, drawable);
+  }
+  /// The fill shell of a solid hatch drawn as paths becomes the hatch's own
+  /// loops as one path; any other shell is drawn as it comes.
+  void shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+             const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData = nullptr,
+             const ZaGiFaceData* pFaceData = nullptr, const ZaGiVertexData* pVertexData = nullptr) override {
+    if (m_solidHatch != nullptr && hatchAsPaths()) return;
+    ZaGiBaseVectorizerImpl::shell(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData,
+                                  pVertexData);
   }
   /// Fully transparent geometry reaches nothing until the traits change.
   void onTraitsModified() override {
@@ -71,9 +84,7 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
       return;
     }
     pageOutput().setDestGeometry(*m_geometry);
-    ZaPsPlotStyleData style;
-    const bool styled = plotStyleOf(traits, style);
-    m_geometry->setTraits(traits, m_device->layerName(traits.layer()), styled ? &style : nullptr);
+    passTraits(traits, false);
     m_geometry->exportTransparency(traits);
   }
   /// Draws the drawable; an entity of the view's own space then passes its
@@ -90,6 +101,57 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
   void setPdfView(PDF2dExportView* view, PDF2dExportView* notes) { m_pdfView = view, m_notes = notes; }
 
  private:
+  /// Colour, lineweight (none when `thinnest`) and layer of the traits, or
+  /// of their plot style, to the page.
+  void passTraits(const ZaGiSubEntityTraitsData& traits, bool thinnest) {
+    ZaPsPlotStyleData style;
+    const bool styled = plotStyleOf(traits, style);
+    ZaGiSubEntityTraitsData thin;
+    if (thinnest) {
+      thin = traits;
+      thin.setLineWeight(ZaDb::kLnWt000);
+      style.m_lineweight = 0.0;
+    }
+    m_geometry->setTraits(thinnest ? thin : traits, m_device->layerName(traits.layer()), styled ? &style : nullptr);
+  }
+  /// Draws the hatch; a solid fill that is not a gradient becomes PDF paths
+  /// when the parameters ask for them (modes 2 and 3).
+  bool drawHatch(std::uint32_t attributeFlags, const ZaGiDrawable* drawable, const ZaDbBaseHatchPE& pe) {
+    const std::int32_t mode = m_geometry->holder().params().solidHatchMode;
+    const bool paths = (mode == 2 || mode == 3) && pe.isSolidFill(drawable) && !pe.isGradient(drawable);
+    struct Restore {
+      PDF2dExportVectorizer& self;
+      const ZaGiDrawable* hatch;
+      const ZaDbBaseHatchPE* pe;
+      ~Restore() { self.m_solidHatch = hatch, self.m_hatchPE = pe; }
+    } restore{*this, m_solidHatch, m_hatchPE};
+    m_solidHatch = paths ? drawable : nullptr;
+    m_hatchPE = paths ? &pe : nullptr;
+    return ZaGiBaseVectorizer::doDraw(attributeFlags, drawable);
+  }
+  /// The loops of the hatch being drawn as one path, filled even-odd and
+  /// outlined with the thinnest line; false (the shell is drawn instead)
+  /// under a clip boundary of the drawable, in a perspective view, or when
+  /// the loop bits leave no loop to fill (the shell's own choice of loops
+  /// by their nesting then fills it).
+  bool hatchAsPaths() {
+    const ZaGiDrawable* hatch = m_solidHatch;
+    m_solidHatch = nullptr;  // one path per hatch
+    if (isClipping() || view().isPerspective()) return false;
+    if (!effectivelyVisible()) return true;
+    const ZaGeMatrix3d planeToDevice = m_geometry->worldToDevice() * getModelToWorldTransform();
+    const double scale = std::hypot(planeToDevice.entry[0][0], planeToDevice.entry[1][0]);
+    const PdfHatchPath path = pdfHatchPath(*m_hatchPE, hatch, planeToDevice, scale > 1e-300 ? 0.5 / scale : 1e-3);
+    if (path.loops.empty()) return false;
+    onTraitsModified();
+    const ZaGiSubEntityTraitsData& traits = effectiveTraits();
+    if (traits.transparency().isByAlpha() && traits.transparency().alpha() == 0) return true;
+    passTraits(traits, true);
+    m_geometry->fillHatchPath(path);
+    passTraits(traits, false);
+    return true;
+  }
+
   /// The drawable as a block reference of the view's own space that may be
   /// drawn as a form: blocks as forms asked for, a plain insertion (no
   /// attributes, no clip filter or other extension data) of a block that
@@ -221,6 +283,9 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
   PDF2dExportDevice* m_device = nullptr;
   PDF2dExportView* m_pdfView = nullptr;
   PDF2dExportView* m_notes = nullptr;
+  /// The solid hatch whose fill shell is awaited, and its extension.
+  const ZaGiDrawable* m_solidHatch = nullptr;
+  const ZaDbBaseHatchPE* m_hatchPE = nullptr;
 };
 
 PDF2dExportView::PDF2dExportView() : m_vectorizer(std::make_unique<PDF2dExportVectorizer>()) {}

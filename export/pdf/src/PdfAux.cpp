@@ -26,6 +26,11 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFContentStream> newContent(KV_PDF::PDFDocument& do
   if ((p.flags & kASCIIHexEncoding) != 0) content->AddFilter(ZaAnsiString("ASCIIHexDecode"), nullptr);
   const double s = 72.0 / p.geometryResolution;
   content->cm(s, 0, 0, s, 0, 0);
+  // The later PDF/A parts want the colour space of every colour named.
+  if (p.pdfAMode > 1) {
+    content->putString("/DeviceRGB CS");
+    content->putString("/DeviceRGB cs");
+  }
   return content;
 }
 }  // namespace pdf_aux_detail

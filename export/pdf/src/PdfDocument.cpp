@@ -152,6 +152,7 @@ PDFDocument::PDFDocument() : m_Body(&m_CrossTable) {
   m_Trailer.setDocument(this);
   RegistryFilter(PDFASCIIHexDecodeFilter::createObject());
   RegistryFilter(PDFFlateDecodeFilter::createObject());
+  RegistryFilter(PDFDCTDecodeFilter::createObject());
   m_UniqueKey = ZaString(static_cast<const char*>(pdfNewGuidDigits()));
 }
 

@@ -244,6 +244,7 @@ std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
   const std::uint32_t r = m_holder.init(params);
   if (r != 0) return r;
   m_document.setPdfA(m_holder.params().pdfAMode != 0);
+  m_document.dctEncode = m_holder.params().jpegImageCompression;
   return 0;
 }
 
@@ -318,6 +319,15 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   if (p.version < 20 && (page.paperWidth > pdf_export_run_detail::kLargestPdf1Page ||
                          page.paperHeight > pdf_export_run_detail::kLargestPdf1Page)) {
     return kInvalidPageParams;
+  }
+  // The page's layout becomes the active one (its plot style table is the
+  // active layout's); the transaction of the run undoes the switch.
+  if (layoutId != nullptr) {
+    try {
+      databasePE()->setCurrentLayout(p.database, p.layouts[index]);
+    } catch (const ZaError&) {
+      return kInvalidPageParamsFromLayout;
+    }
   }
   ZaSmartPtr<ZaGiDefaultContext> context = m_extension ? m_extension->createPageGiContext(p.database)
                                                        : ZaSmartPtr<ZaGiDefaultContext>();

@@ -73,13 +73,16 @@ std::uint32_t PdfExportParamsHolder::init(const PDFExportParams& params) {
   if (!pdf_params_holder_detail::knownVersion(m_params.version)) return kUnsupportedVersion;
   if (m_params.database == nullptr) return kNullDatabase;
   if (m_params.outputFile.empty()) return kNullOutputStream;
-  if (m_params.geometryResolution < 72) return kInvalidResolution;
+  if (m_params.geometryResolution < 72 || m_params.colorImageResolution == 0 ||
+      m_params.monochromeImageResolution == 0)
+    return kInvalidResolution;
   alignPages();
   alignBookmarkTitles();
   if (!layersEnabled()) m_params.flags &= ~std::uint32_t(kIncludeOffLayers);
   if (m_params.pdfAMode == 1) applyPdfA1();
   if (m_params.pdfAMode != 0 && (m_params.flags & kTTFTextAsGeometry) == 0) m_params.flags |= kEmbededTTF;
   if (layersEnabled() && m_params.version < 15) return kLayersNeedV15;
+  if (m_params.useNativeResolution) m_params.geometryResolution = 72;
   KV_PDF::PDFOCManager::clearLayersData();
   return kPdfExportOk;
 }
@@ -88,6 +91,8 @@ void PdfExportParamsHolder::applyPdfA1() {
   m_params.version = 14;
   // No layers, no ASCII-hex streams, no transparency, no measures; Flate.
   m_params.flags = (m_params.flags & ~std::uint32_t(0x6230)) | kFlateCompression;
+  m_params.jpegImageCompression = true;
+  m_params.jpegQuality = 40;
   if (m_params.pageParams.empty()) return;
   // Page coordinates stay within the 32000 units PDF 1.4 readers take
   // (the paper's millimetres counted as points).
@@ -98,6 +103,10 @@ void PdfExportParamsHolder::applyPdfA1() {
   int r = int(g / (units / 32000));
   if (r > 200) r = (r - 100) / 100 * 100;
   m_params.geometryResolution = std::uint16_t(std::max(r, 72));
+  // Images need no finer resolution than the geometry.
+  const auto g2 = m_params.geometryResolution;
+  m_params.colorImageResolution = std::min(m_params.colorImageResolution, g2);
+  m_params.monochromeImageResolution = std::min(m_params.monochromeImageResolution, g2);
 }
 
 void PdfExportParamsHolder::alignBookmarkTitles() {

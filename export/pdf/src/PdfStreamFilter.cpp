@@ -42,6 +42,10 @@ bool pdfAlreadyEncoded(const PDFSmartPtr<PDFDecodeParametersDictionary>& params)
 
 // --- ASCIIHex ------------------------------------------------------------------
 
+PDFSmartPtr<PDFDCTDecodeFilter> PDFDCTDecodeFilter::createObject() {
+  return PDFSmartPtr<PDFDCTDecodeFilter>(new PDFDCTDecodeFilter());
+}
+
 PDFSmartPtr<PDFASCIIHexDecodeFilter> PDFASCIIHexDecodeFilter::createObject() {
   return PDFSmartPtr<PDFASCIIHexDecodeFilter>(new PDFASCIIHexDecodeFilter());
 }

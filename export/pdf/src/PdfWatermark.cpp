@@ -6,6 +6,7 @@
 
 #include "GiRasterImage.h"
 #include "GiTextStyle.h"
+#include "PdfAfmReader.h"
 #include "PdfArray.h"
 #include "PdfContentStream.h"
 #include "PdfDocument.h"
@@ -17,6 +18,7 @@
 #include "PdfResourceDictionary.h"
 #include "PdfSimpleObjects.h"
 #include "PdfStream.h"
+#include "PdfType1Font.h"
 #include "PdfRgbImage.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
@@ -212,11 +214,43 @@ void beginContent(const Watermark& w, KV_PDF::PDFDocument& doc, KV_PDF::PDFResou
   applyOpacity(doc, w.opacity, resources, cc);
 }
 
-/// The text in the face `fontName` as a Type 0 font; false when the font
-/// cannot be had.
-bool drawText(const Watermark& w, const WatermarkRect& r, PdfExportParamsHolder& holder,
-              KV_PDF::PDFXObjectForm& form, ZaRxObject* database) {
-  if (w.font != -1) return false;  // standard Type 1 fonts are not built
+/// The font of a text watermark with what measures and shows the text.
+struct WatermarkFont {
+  ZaAnsiString key;
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> font;
+  std::int32_t box[4] = {0, 0, 0, 0};
+  /// The text's advance at size 1.
+  double base = 0.0;
+  /// The text string shown.
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFTextString> shown;
+};
+
+/// The standard font: the text as the codes of its built-in encoding
+/// (characters the font lacks are left out), measured by them.
+bool standardFont(const Watermark& w, KV_PDF::PDFDocument& doc,
+                  KV_PDF::PDFSmartPtr<KV_PDF::PDFResourceDictionary>& resources, WatermarkFont& out) {
+  if (!KV_PDF::PDFType1Font::isStandard(w.font)) return false;
+  const auto value = KV_PDF::PDFType1Font::StandardType1FontsEnum(w.font);
+  out.key = KV_PDF::KV_PDF_HELPER_FUNCS::addType1Font(doc, value, out.font, resources);
+  const KV_PDF::PdfAfmMetrics& metrics = KV_PDF::getFontType1Info(value);
+  std::string codes;
+  for (int i = 0; i < w.text.getLength(); ++i) {
+    const auto c = std::uint32_t(w.text.getAt(i));
+    auto found = std::find_if(metrics.chars.begin(), metrics.chars.end(),
+                              [c](const KV_PDF::PdfAfmChar& ch) { return ch.unicode == c && ch.code >= 0; });
+    if (found != metrics.chars.end()) codes += char(found->code);
+  }
+  const ZaAnsiString narrow(codes.c_str());
+  KV_PDF::PDFType1Font::getTextBBox(value, out.box);
+  out.base = KV_PDF::PDFType1Font::getTextBaseWidth(value, narrow);
+  out.shown = KV_PDF::PDFTextString::createObject(doc, narrow, false);
+  return !out.key.isEmpty();
+}
+
+/// The face `fontName` as a Type 0 font, its codes handed to the font
+/// optimizer.
+bool faceFont(const Watermark& w, PdfExportParamsHolder& holder, ZaRxObject* database,
+              KV_PDF::PDFSmartPtr<KV_PDF::PDFResourceDictionary>& resources, WatermarkFont& out) {
   ZaGiTextStyle style;
   style.setFont(w.fontName, false, false, 1, 0);
   try {
@@ -226,38 +260,46 @@ bool drawText(const Watermark& w, const WatermarkRect& r, PdfExportParamsHolder&
   }
   if (style.getFont() == nullptr || holder.fontProvider() == nullptr) return false;
   KV_PDF::PDFDocument& doc = holder.document();
-  auto resources = form.dictionary()->getResources();
-  KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> font;
   bool editable = false;
   const std::uint32_t flags = holder.params().flags;
   const bool subset = (flags & kEmbededOptimizedTTF) != 0, embed = subset || (flags & kEmbededTTF) != 0;
-  ZaAnsiString key = KV_PDF::KV_PDF_HELPER_FUNCS::addType0Font(doc, style, embed, subset, font, resources, editable,
-                                                               holder.fontProvider());
-  if (key.isEmpty() || font.isNull()) return false;
-  std::int32_t box[4] = {0, 0, 0, 0};
-  KV_PDF::KV_PDF_HELPER_FUNCS::textBBox(&style, holder.fontProvider(), box);
-  const double base = KV_PDF::KV_PDF_HELPER_FUNCS::textWidth(w.text, &style, holder.fontProvider());
-  const double k = (box[3] - std::abs(box[1]) + 1) / 1000.0;
+  out.key = KV_PDF::KV_PDF_HELPER_FUNCS::addType0Font(doc, style, embed, subset, out.font, resources, editable,
+                                                      holder.fontProvider());
+  if (out.key.isEmpty() || out.font.isNull()) return false;
+  KV_PDF::KV_PDF_HELPER_FUNCS::textBBox(&style, holder.fontProvider(), out.box);
+  out.base = KV_PDF::KV_PDF_HELPER_FUNCS::textWidth(w.text, &style, holder.fontProvider());
+  ZaArray<std::uint16_t> codes;
+  const std::string hex = hexCodes(w.text, codes);
+  if (holder.fontOptimizer() != nullptr) holder.fontOptimizer()->addUnicodeText(out.font, codes);
+  out.shown = KV_PDF::PDFTextString::createObject(doc, ZaAnsiString(hex.c_str()), false);
+  out.shown->m_Literal = false;
+  return true;
+}
+
+/// The text in a standard Type 1 font (`font`) or in the face `fontName`
+/// as a Type 0 font; false when the font cannot be had.
+bool drawText(const Watermark& w, const WatermarkRect& r, PdfExportParamsHolder& holder,
+              KV_PDF::PDFXObjectForm& form, ZaRxObject* database) {
+  KV_PDF::PDFDocument& doc = holder.document();
+  auto resources = form.dictionary()->getResources();
+  WatermarkFont f;
+  if (!(w.font != -1 ? standardFont(w, doc, resources, f) : faceFont(w, holder, database, resources, f))) return false;
+  const double k = (f.box[3] - std::abs(f.box[1]) + 1) / 1000.0;
   double angle = w.rotation;
   if (w.position == 1 || w.position == 2) {
     angle = std::atan(double(r.y1 - r.y0) / double(r.x1 - r.x0));
     if (std::fabs(w.rotation - kPi) <= 1e-6) angle += kPi;
   }
   double size = std::max<double>(w.fontSize, 1.0);
-  if (w.scaleToPage) size = fittedSize(r, angle, size, base, k);
-  const Placed at = startPoint(w, r, angle, base * size, k * size, std::fabs(box[1] / 1000.0 * size));
+  if (w.scaleToPage) size = fittedSize(r, angle, size, f.base, k);
+  const Placed at = startPoint(w, r, angle, f.base * size, k * size, std::fabs(f.box[1] / 1000.0 * size));
   KV_PDF::PDFIContentCommands& cc = form;
   beginContent(w, doc, *resources, cc);
-  ZaArray<std::uint16_t> codes;
-  const std::string hex = hexCodes(w.text, codes);
-  if (holder.fontOptimizer() != nullptr) holder.fontOptimizer()->addUnicodeText(font, codes);
   cc.BT();
-  cc.Tf(KV_PDF::PDFName::createObject(doc, key.c_str(), false), size);
+  cc.Tf(KV_PDF::PDFName::createObject(doc, f.key.c_str(), false), size);
   cc.Tm(std::cos(at.angle), std::sin(at.angle), -std::sin(at.angle), std::cos(at.angle), std::trunc(at.start.x),
         std::trunc(at.start.y));
-  auto shown = KV_PDF::PDFTextString::createObject(doc, ZaAnsiString(hex.c_str()), false);
-  shown->m_Literal = false;
-  cc.Tj(shown);
+  cc.Tj(f.shown);
   cc.ET();
   cc.Q();
   return true;

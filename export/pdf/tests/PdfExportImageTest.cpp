@@ -13,10 +13,13 @@
 #include "GiRasterImage.h"
 #include "PDF2dExportDevice.h"
 #include "PdfContentStream.h"
+#include "PdfDocument.h"
+#include "PdfExportParams.h"
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
 #include "RxTestRuntime.h"
+#include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
@@ -120,6 +123,162 @@ TEST(PdfExportImage, QuadrantsLandWhereTheirPixelsAre) {
       SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
       EXPECT_EQ(pixelOf(ppm, p.x, p.y), p.rgb);
     }
+  }
+  fs::remove_all(dir);
+}
+
+/// A picture of one colour, 24-bit BGR, or with two palette colours.
+class PlainImage : public ZaStaticRxObject<ZaGiRasterImage> {
+ public:
+  PlainImage(std::uint32_t w, std::uint32_t h, bool twoColours = false) : m_w(w), m_h(h), m_bitonal(twoColours) {}
+  std::uint32_t pixelWidth() const override { return m_w; }
+  std::uint32_t pixelHeight() const override { return m_h; }
+  std::uint32_t colorDepth() const override { return m_bitonal ? 8 : 24; }
+  std::uint32_t numColors() const override { return m_bitonal ? 2 : 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return m_bitonal ? 8 : 0; }
+  void paletteData(std::uint8_t* bytes) const override {
+    const std::uint8_t quads[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+    std::copy(quads, quads + 8, bytes);
+  }
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  void scanLines(std::uint8_t* bytes, std::uint32_t, std::uint32_t count) const override {
+    for (std::uint32_t i = 0; i < count * scanLineSize(); ++i) bytes[i] = m_bitonal ? 0 : (i % 3 == 0 ? 200 : 40);
+  }
+  PixelFormatInfo pixelFormat() const override {
+    PixelFormatInfo f;
+    if (m_bitonal) f.bitsPerPixel = 8;
+    else f = {16, 8, 8, 8, 0, 8, 0, 0, 24};
+    return f;
+  }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  std::uint32_t m_w, m_h;
+  bool m_bitonal;
+};
+
+/// One page of 300 points and the geometry that draws on it at 600 units
+/// per inch, the world being device units.
+struct ImagePage {
+  explicit ImagePage(const PDFExportParams& params) : holder(d.doc) {
+    KV_PDF::PDFDocument& doc = d.doc;
+    auto root = KV_PDF::PDFPageNodeDictionary::createObject(doc, true);
+    auto catalog = KV_PDF::PDFCatalogDictionary::createObject(doc, true);
+    catalog->AddItem("Pages", root);
+    doc.setRoot(catalog);
+    auto page = KV_PDF::PDFPageDictionary::createObject(doc, true);
+    auto box = KV_PDF::PDFRectangle::createObject(doc, false);
+    box->set(0, 0, 300, 300);
+    page->AddItem("MediaBox", box);
+    page->setResources(KV_PDF::PDFResourceDictionary::createObject(doc, false));
+    content = KV_PDF::PDFContentStream::createObject(doc, true);
+    page->AddItem("Contents", content);
+    root->AddKids(page);
+    holder.params() = params;
+    holder.setCurrentPage(page.get());
+    holder.setContentCommands(content.get());
+    geometry.setParams(&holder);
+  }
+  std::string written() {
+    auto out = pdftest::memoryOut();
+    EXPECT_TRUE(d.doc.Export(out.get(), KV_PDF::PDFVersion(ZaPDF::kPDFv1_7)));
+    return pdftest::contents(out.get());
+  }
+  pdftest::ScopedDocument d;
+  PdfExportParamsHolder holder;
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFContentStream> content;
+  PDF2dExportGeometry geometry;
+};
+
+// Catches images kept at any resolution, or resampled where they should
+// not be: a 30-pixel image whose pixels are `step` device units (600 per
+// inch) apart is resampled towards 400 dots per inch (its monochrome
+// target for two colours), unless it lies within 10 % of it or is coarser
+// without upsampling allowed.
+TEST(PdfExportImage, ResampledTowardsTheTargetResolution) {
+  struct Row {
+    double step;
+    bool upsample, bitonal;
+    std::uint16_t monoTarget;
+    int width;
+  } rows[] = {
+      {1.0, false, false, 400, 20},    // 600 dpi: 2/3
+      {600.0 / 430, false, false, 400, 30},  // 430 dpi: within 10 %
+      {6.0, false, false, 400, 30},     // 100 dpi, no upsampling
+      {6.0, true, false, 400, 120},     // 100 dpi enlarged four times
+      {1.0, false, true, 300, 15},      // two colours: the monochrome target
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.step);
+    PDFExportParams params;
+    params.allowImageUpsampling = r.upsample;
+    params.monochromeImageResolution = r.monoTarget;
+    ImagePage page(params);
+    PlainImage image(30, 30, r.bitonal);
+    page.geometry.rasterImageProc(ZaGePoint3d(10, 10, 0), ZaGeVector3d(r.step, 0, 0), ZaGeVector3d(0, r.step, 0),
+                                  &image, nullptr, 0, false, 50, 50, 0);
+    const std::string pdf = page.written();
+    EXPECT_NE(pdf.find("/Width " + std::to_string(r.width)), std::string::npos);
+    EXPECT_NE(pdf.find("/Height " + std::to_string(r.width)), std::string::npos);
+  }
+}
+
+// Catches JPEG compression that is not asked for, or unreadable: with the
+// document's JPEG switch the image is a DCT stream that renders in its
+// colour; a two-point boundary clips it to the rectangle of those pixels.
+TEST(PdfExportImage, JpegCompressedAndClippedToItsBoundary) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  const fs::path dir = fs::temp_directory_path() / ("pdf_export_jpeg_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  PDFExportParams params;
+  params.geometryResolution = 72;
+  params.colorImageResolution = 72;
+  ImagePage page(params);
+  page.d.doc.dctEncode = true;
+  PlainImage image(100, 100);
+  // Pixels 0 to 49 across and 0 to 99 down: the left half.
+  const ZaGePoint2d boundary[2] = {ZaGePoint2d(-0.5, -0.5), ZaGePoint2d(49.5, 99.5)};
+  page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), &image,
+                                boundary, 2, false, 50, 50, 0);
+  const std::string pdf = page.written();
+  EXPECT_NE(pdf.find("/DCTDecode"), std::string::npos);
+  std::ofstream(dir / "jpeg.pdf", std::ios::binary) << pdf;
+  const std::string cmd = "cd '" + dir.string() + "' && pdftoppm -r 72 -singlefile jpeg.pdf jpeg 2> err.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir / "jpeg.ppm", std::ios::binary);
+  const std::string ppm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const long inside = pixelOf(ppm, 120, 150);
+  // Blue 200, green and red 40 in the picture's BGR bytes.
+  EXPECT_NEAR((inside >> 16) & 0xFF, 40, 8);
+  EXPECT_NEAR(inside & 0xFF, 200, 8);
+  EXPECT_EQ(pixelOf(ppm, 175, 150), 0xFFFFFF);  // right half clipped away
+  fs::remove_all(dir);
+}
+
+// Catches images that ignore the colour policy: the picture of red 40,
+// green 40, blue 200 becomes gray (30 * 40 + 59 * 40 + 11 * 200) / 100 = 57,
+// and black under monochrome (57 is not above the threshold 127).
+TEST(PdfExportImage, PixelsTakeTheColourPolicy) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  const fs::path dir = fs::temp_directory_path() / ("pdf_export_policy_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const auto& [policy, expected] : {std::pair{2, 0x393939L}, std::pair{1, 0x000000L}, std::pair{0, 0x2828C8L}}) {
+    SCOPED_TRACE(policy);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.colorImageResolution = 72;
+    params.colorPolicy = policy;
+    ImagePage page(params);
+    PlainImage image(100, 100);
+    page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), &image,
+                                  nullptr, 0, false, 50, 50, 0);
+    std::ofstream(dir / "policy.pdf", std::ios::binary) << page.written();
+    const std::string cmd = "cd '" + dir.string() + "' && pdftoppm -r 72 -singlefile policy.pdf policy 2> err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir / "policy.ppm", std::ios::binary);
+    const std::string ppm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(pixelOf(ppm, 150, 150), expected);
   }
   fs::remove_all(dir);
 }

@@ -58,6 +58,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbXrecord.h"
+#include "ZaGeCircArc2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaTimeStamp.h"
@@ -1120,7 +1121,8 @@ std::vector<std::string> paintedPaths(const std::string& qdf) {
     while (words >> word) op = word;
     if (op == "m" || op == "l" || op == "re" || op == "c" || op == "h") ops += op + " ";
     if (op == "W" || op == "n") ops.clear();
-    if (op == "S" || op == "s" || op == "f" || op == "b") paths.push_back(ops + op), ops.clear();
+    if (op == "S" || op == "s" || op == "f" || op == "b" || op == "f*" || op == "b*")
+      paths.push_back(ops + op), ops.clear();
   }
   return paths;
 }
@@ -1213,6 +1215,118 @@ TEST_F(PdfExportFixture, PathOptimizerJoinsMergesAndFindsRectangles) {
   EXPECT_EQ(strays, 0);
 }
 
+// Catches watermarks in a standard font left out: Helvetica text is shown
+// through a Type 1 font named alone and inks the page.
+TEST_F(PdfExportFixture, WatermarkInAStandardFont) {
+  if (!fs::exists("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm")) GTEST_SKIP() << "URW fonts missing";
+  if (!have("qpdf") || !have("pdftoppm")) GTEST_SKIP() << "qpdf or poppler missing";
+  Watermark mark;
+  mark.text = ZaString(L"WWW");
+  mark.font = 1;  // Helvetica
+  mark.fontSize = 150;
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  params.watermarks = {mark};
+  ASSERT_EQ(exportTo("standard.pdf", params), 0u);
+  ToolRun check = run("qpdf --check standard.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ASSERT_EQ(run("qpdf --qdf --object-streams=disable standard.pdf standard.qdf").status, 0);
+  const std::string qdf = slurp(dir / "standard.qdf");
+  EXPECT_NE(qdf.find("/BaseFont /Helvetica"), std::string::npos);
+  EXPECT_NE(qdf.find("(WWW) Tj"), std::string::npos);
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile standard.pdf standard").status, 0);
+  const std::string ppm = slurp(dir / "standard.ppm");
+  // Dark bytes of the pixel data (after the three header lines). Three W
+  // of 150 points cover about 350 by 110 points, a good part of it ink.
+  std::size_t data = 0;
+  for (int line = 0; line < 3; ++line) data = ppm.find('\n', data) + 1;
+  const auto ink = std::count_if(ppm.begin() + std::ptrdiff_t(data), ppm.end(), [](char c) { return std::uint8_t(c) < 0x80; });
+  EXPECT_GT(ink, 3 * 4000);
+}
+
+// Catches solid hatches that miss the page's hatch route or fill wrongly:
+// with the paths mode a hatch of a square whose bottom edge bulges into a
+// half circle, around a round island, is one path of its two loops (arcs
+// as Bezier segments) filled even-odd, and renders as the plain shell does.
+TEST_F(PdfExportFixture, SolidHatchLoopsBecomeOneEvenOddPath) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(20, 100), ZaGePoint2d(100, 100), ZaGePoint2d(100, 180), ZaGePoint2d(20, 180)})
+    corners.append(p);
+  ZaArray<double> bulges;
+  for (double b : {1.0, 1e-11, 0.0, 0.0}) bulges.append(b);
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, bulges);
+  ZaArray<ZaGeCurve2d*> island;
+  island.append(new ZaGeCircArc2d(ZaGePoint2d(60, 140), 15.0));
+  hatch->appendLoop(ZaDbHatch::kDefault, island);
+  hatch->setColorIndex(5);
+  openFor<ZaDbBlockTableRecord>(drawing->portraitBlock)->appendZaDbEntity(hatch.get());
+  hatch.release();
+  for (const int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    params.solidHatchMode = mode;
+    const std::string name = "hatch" + std::to_string(mode);
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    const std::vector<std::string> paths = paintedPaths(slurp(dir / (name + ".qdf")));
+    ASSERT_EQ(paths.size(), 1u);
+    if (mode == 2) EXPECT_EQ(paths[0], "m c c l l l h m c c c c h b*");
+    else EXPECT_EQ(paths[0].substr(paths[0].size() - 2), "f*");
+    ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile " + name + ".pdf " + name).status, 0);
+  }
+  const std::string ppm = slurp(dir / "hatch2.ppm");
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 30, 20 + 170, 842), 0x0000FF);  // inside the square
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 60, 20 + 70, 842), 0x0000FF);   // inside the half circle
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 60, 20 + 140, 842), 0xFFFFFF);  // the island
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 60, 20 + 55, 842), 0xFFFFFF);   // below the half circle
+  int inkPixels = 0;
+  EXPECT_EQ(strayInk(slurp(dir / "hatch0.ppm"), ppm, inkPixels), 0);
+  EXPECT_GT(inkPixels, 10000);
+}
+
+// Catches the hatch style's choice of loops ignored, or a fill lost when
+// the loop bits leave nothing: with style "outer" an island without the
+// outermost bit is filled over; with no loop marked external the shell is
+// drawn as before.
+TEST_F(PdfExportFixture, OuterStyleHatchLoopsByTheirBits) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  struct Row {
+    std::int32_t outerFlags;
+    const char* painted;
+  } rows[] = {{ZaDbHatch::kExternal | ZaDbHatch::kPolyline, "m l l l l h b*"}, {ZaDbHatch::kPolyline, "f*"}};
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.painted);
+    ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+    hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+    hatch->setHatchStyle(ZaDbHatch::kOuter);
+    ZaArray<ZaGePoint2d> corners;
+    for (const ZaGePoint2d& p : {ZaGePoint2d(20, 100), ZaGePoint2d(100, 100), ZaGePoint2d(100, 180), ZaGePoint2d(20, 180)})
+      corners.append(p);
+    ZaArray<double> bulges;
+    hatch->appendLoop(r.outerFlags, corners, bulges);
+    ZaArray<ZaGeCurve2d*> island;
+    island.append(new ZaGeCircArc2d(ZaGePoint2d(60, 140), 15.0));
+    hatch->appendLoop(ZaDbHatch::kDefault, island);
+    const ZaDbObjectId id = openFor<ZaDbBlockTableRecord>(drawing->portraitBlock)->appendZaDbEntity(hatch.get());
+    hatch.release();
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    params.solidHatchMode = 2;
+    const std::string name = "outer" + std::to_string(n++);
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    const std::vector<std::string> paths = paintedPaths(slurp(dir / (name + ".qdf")));
+    ASSERT_FALSE(paths.empty());
+    EXPECT_TRUE(paths[0].ends_with(r.painted)) << paths[0];
+    openFor<ZaDbEntity>(id)->erase();
+  }
+}
+
 // Catches blocks written once per insertion, or forms placed wrongly: a
 // block of by-block colour inserted four times in red (one turned a
 // quarter in the page plane) and once in blue becomes two forms ("0_Door"
@@ -1280,6 +1394,42 @@ TEST_F(PdfExportFixture, RepeatedBlocksBecomeFormsPaintedPerInsertion) {
 // naming part 1, an sRGB output intent with the system's profile, a file
 // identifier, no optional content even when layers were asked for, and a
 // file that qpdf and poppler read cleanly.
+// Catches the later PDF/A parts without their colour spaces named or with
+// annotations that do not print: every page content names DeviceRGB for
+// stroking and filling, and a link annotation carries the print flag, which
+// plain PDF leaves off.
+TEST_F(PdfExportFixture, PdfA2NamesColourSpacesAndPrintsAnnotations) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  if (!fs::exists("/usr/share/color/icc/colord/sRGB.icc")) GTEST_SKIP() << "colord-data missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  LineLinksPE pe;
+  pe.links.link.setName(ZaString(L"https://example.com/"));
+  ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+  for (const int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+    params.flags |= kExportHyperLinks;
+    params.pdfAMode = mode;
+    const std::string name = "a" + std::to_string(mode);
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    ToolRun check = run("qpdf --check " + name + ".pdf");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    const std::string qdf = slurp(dir / (name + ".qdf"));
+    std::size_t spaces = 0;
+    for (std::size_t at = qdf.find("/DeviceRGB CS\n/DeviceRGB cs"); at != std::string::npos;
+         at = qdf.find("/DeviceRGB CS\n/DeviceRGB cs", at + 1))
+      ++spaces;
+    EXPECT_EQ(spaces, mode == 2 ? 2u : 0u);
+    const std::size_t link = qdf.find("/Subtype /Link");
+    ASSERT_NE(link, std::string::npos);
+    const std::size_t from = qdf.rfind(" obj", link), to = qdf.find("endobj", link);
+    EXPECT_EQ(qdf.substr(from, to - from).find("/F 4") != std::string::npos, mode == 2);
+  }
+  ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+}
+
 TEST_F(PdfExportFixture, PdfA1CarriesMetadataAndOutputIntent) {
   if (!have("qpdf") || !have("pdfinfo")) GTEST_SKIP() << "qpdf or poppler-utils missing";
   if (!fs::exists("/usr/share/color/icc/colord/sRGB.icc")) GTEST_SKIP() << "colord-data missing";

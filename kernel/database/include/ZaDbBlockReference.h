@@ -8,7 +8,11 @@
 #include "ZaDbFields.h"
 #include "ZaGeMatrix3d.h"
 
+class ZaDbBaseHostAppServices;
+class ZaDbBlkRefObjectContextData;
+class ZaDbBlockReference;
 class ZaDbBlockTableRecord;
+class ZaGiViewport;
 class ZaDbIdMappingImpl;
 class ZaGiCommonDraw;
 class ZaGiGeometry;
@@ -73,20 +77,52 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
   /// The entity audit, the scale, and a block record that does not open
   /// (an erased one is unerased when fixing).
   void audit(ZaAuditInfo* info) override;
+  /// Reports a block record that does not open; when fixing, unerases an
+  /// erased one or makes a record under a generated name.
+  void auditMissingBlock(ZaDbObject* self, ZaAuditInfo* info);
+  void recreateBlock(ZaDbBaseHostAppServices* services);
+  /// A reference with decomposition extended data gets its annotative form
+  /// back through the entities module.
+  void composeDecomposed(ZaDbObject* self);
+  /// After loading: an annotative reference without scales gets CANNOSCALE;
+  /// one that is no longer annotative takes the placement of CANNOSCALE's
+  /// data; the block's list gets the reference (ZaDbBlockReferenceCompose.cpp).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
+  void composeAnnotative(ZaDbObject* object);
+  void takeCurrentScalePlacement(ZaDbObject* object);
+  /// The reference takes the placement of `data`.
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data, ZaDbObjectContextData* defaultData) override;
 
   /// The block record opened for read (not erased); null when it does not
   /// open or is no block record.
   ZaSmartPtr<ZaDbBlockTableRecord> getBlock() const;
   /// T(position) R(rotation, normal) P(normal) S(scale) T(-base point).
   ZaGeMatrix3d blockTransform() const;
+  /// The same with one scale's placement under the reference's normal;
+  /// the reference's own placement for null.
+  ZaGeMatrix3d blockTransform(const ZaDbBlkRefObjectContextData* data) const;
+  /// Whether the block is annotative (false when it does not open).
+  bool isAnnotative() const override;
   /// Moves the placement of every annotation scale by `m` (the reference's
   /// own normal stays); nothing without per-scale data.
   void transformAnnotationData(const ZaGeMatrix3d& m);
   ZaGePoint3d ocsPosition() const;
   void toWcsPosition();
   bool getAttribsFollow() const { return !firstSubEntId().isNull() || !getSeqEndId().isNull(); }
-  /// Draws the block under the block transform, then the attributes.
-  void draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom) const;
+  /// Draws the block under the block transform, then the attributes; in a
+  /// viewport pass (`obj` given) with the placement of the viewport's
+  /// annotation scale and the paper orientation of the block.
+  void draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaDbObject* obj) const;
+  /// The block under `m`: resolved blocks inside the clip boundary of their
+  /// spatial filter, unresolved external references by their first entity.
+  void drawBlock(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaDbBlockTableRecord* block,
+                 const ZaGeMatrix3d& m) const;
+  /// The attributes under `c` (the paper correction alone).
+  void drawAttributes(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaGeMatrix3d& c, bool worldPass) const;
+  /// Pushes the clip boundary of the reference's enabled spatial filter;
+  /// false when none was pushed (ZaDbBlockReferenceClip.cpp).
+  virtual bool applyClipBoundary(ZaGiCommonDraw* cd, ZaGiGeometry& geom) const;
 
   /// The placement as files carry it (insertion point in object
   /// coordinates).
@@ -96,6 +132,13 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
     return p;
   }
 
+  /// A geometry explode keeps the extension-dictionary entries of the
+  /// nested reference `src` on its copy `dest` (not resident) in memory,
+  /// fields left out (ZaDbBlockReferenceNestedXDict.cpp).
+  static void putNestedXDictAfterExplode(ZaDbBlockReference* dest, const ZaDbBlockReference* src);
+  /// A piece holding such entries joins its database and gets clones of
+  /// them in an extension dictionary of its own.
+  static void applyNestedXDictAfterExplode(ZaDbBlockReference* ref);
   ZaDbObjectId m_blockRecordId;
   bool m_inBlockReferenceList = false;
 };
@@ -188,13 +231,24 @@ class ZaDbBlockReference : public ZaDbEntity {
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// Annotative references draw in the viewport pass (regeneration types
+  /// up to 6 answer false), others here.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaDbBlockReferenceImpl* refImpl() const {
     return static_cast<ZaDbBlockReferenceImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(this)));
   }
 
  private:
   void storeBlockRecordId(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+  /// The annotation-scale placement in use; null without one.
+  ZaSmartPtr<ZaDbBlkRefObjectContextData> currentPlacement() const;
+  /// Scales every annotation-scale placement to `scale` over its own
+  /// scale, and the reference by the default's (ZaDbBlockReferenceAnnotation.cpp).
+  void scaleAnnotationPlacements(const ZaGeScale3d& scale);
+  /// An annotative reference without any annotation scale gets CANNOSCALE
+  /// (not while loading or undoing).
+  void addCurrentScaleIfNone();
   void dxfOutArrayGroups(ZaDbDxfFiler* filer) const;
 };
 
@@ -226,6 +280,26 @@ void ZaDbBlockPlacement::placementFields(Self& r, V& v) {
 bool zadbTransformThenAppendEntities(const std::vector<ZaDbObjectId>& ids, ZaDbBlockTableRecord* target,
                                      const ZaGeMatrix3d& m, std::vector<ZaDbObjectId>* newIds,
                                      ZaDbIdMappingImpl* idMap, const ZaGeVector3d* normal);
+
+/// The rotation that keeps a paper-oriented block's X axis on the paper:
+/// left unchanged when the axis already runs along the view.
+void fixPaperOrientation(const ZaGeMatrix3d& m, const ZaGiViewport* vp, ZaGeMatrix3d& c);
+/// The twist of a viewport seen by the block transform `m` (with a mirror
+/// when the block faces away from the view).
+void getViewportTwistMatrix(const ZaGeMatrix3d& m, const ZaGeVector3d& viewDir, const ZaGeVector3d& upVector,
+                            ZaGeMatrix3d& c);
+
+class ZaDbAnnotationScale;
+class ZaResBuf;
+/// The extended data that marks a decomposed annotative object (the
+/// annotative, MText and hatch decompositions, in that order); null without.
+ZaSmartPtr<ZaResBuf> zadbGetDecompositionXdata(const ZaDbObjectImpl* impl);
+/// The annotation scale a per-scale layer stands for (and the layer its
+/// copies came from); a layer whose record names no scale is unerased and
+/// gives the null id.
+ZaDbObjectId zadbGetScaleFromLayer(const ZaDbObjectId& layerId, ZaDbObjectId* sourceLayerId);
+ZaSmartPtr<ZaDbAnnotationScale> zadbGetAnnotationScaleFromLayer(const ZaDbObjectId& layerId,
+                                                                ZaDbObjectId* sourceLayerId);
 
 /// True when 1e-15 < |v| < 1e99.
 bool is_valid_scale_component(double v);

@@ -26,6 +26,10 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// Adds a reference's id to the record's list once; false for a null
   /// record or id.
   static bool addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId);
+  /// Whether the record's list holds the reference's id; with `add` a
+  /// missing id is added (the record opened for write). False for a
+  /// record that does not open.
+  static bool verifyReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId, bool add);
   /// Opens the record (erased allowed) and takes the id off its list.
   static void removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId);
 
@@ -42,6 +46,9 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// State word bits: 0x0001 unresolved, 0x0002 unloaded.
   enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2 };
   std::uint16_t m_state = 0;
+  /// Whether the block's own extents are being computed (not filed).
+  bool isExtentsReentered() const { return m_extentsInProgress; }
+  mutable bool m_extentsInProgress = false;
   /// The name with index of an anonymous block, as files give it.
   ZaString m_keyName;
   ZaDbObjectId m_blockBeginId, m_blockEndId;
@@ -70,6 +77,10 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// one of a record the table does not hold and any name while the
   /// database is being read, as it is.
   ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
+  /// The annotative extended data of the block, or for an anonymous block
+  /// of a database that of the block its representation tag names
+  /// (ZaDbBlockTableRecordAnnotative.cpp).
+  bool isAnnotative() const override;
   /// Set while the block is being drawn or measured further up the call
   /// chain; a block that contains itself stops there.
   mutable bool m_inUse = false;

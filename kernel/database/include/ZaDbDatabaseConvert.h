@@ -30,6 +30,14 @@ void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType);
 /// wire them.)
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType);
 
+/// Whether a load composes the symbol-table records (names, dependent
+/// flags and the records' own round-trip data). Off by default: composed
+/// records differ from the records of the file, which saves of the file's
+/// version keep as read and which the DXF and DWG twins of a drawing
+/// compare. The named-objects dictionary and proxies are composed always.
+bool zadbComposesTableRecords();
+void zadbSetComposeTableRecords(bool compose);
+
 /// The decomposition before a save: the save type recorded for objects
 /// converted one by one, the symbol tables with their records, the
 /// named-objects dictionary, then every other object once.
@@ -44,8 +52,9 @@ ZaDb::MaintReleaseVer zadbMaintReleaseOf(ZaDb::DwgVersion version);
 /// destructor) undoes it, so that the drawing in memory is what it was
 /// before the save: its objects, their modified marks, its version, its
 /// class list. A drawing that records no undo records it for the length
-/// of the save. A conversion that fails is undone before the error passes
-/// on. While the file is written, objects without the modified mark before
+/// of the save. Inside a transaction of the caller the conversion is a
+/// transaction of its own, aborted afterwards. A conversion that fails is
+/// undone before the error passes on. While the file is written, objects without the modified mark before
 /// the save are without it still, so that a save of the drawing's own
 /// version writes them as read.
 class ZaDbSaveConversion {
@@ -62,6 +71,7 @@ class ZaDbSaveConversion {
   void recordUndo();
   void stopRecordingUndo();
   void undoConversion();
+  void abortConversionTransaction();
   void dropConversionClasses();
 
   ZaDbDatabase* m_pDb;
@@ -71,6 +81,9 @@ class ZaDbSaveConversion {
   /// Undo was off and is recorded for the save only.
   int m_undoDisabledCount = 0;
   bool m_hadUndoFiler = false;
+  /// The save runs inside a transaction of the caller; the conversion's
+  /// own transaction is open until it is undone.
+  bool m_inTransaction = false;
   std::uint32_t m_classesBefore = 0;
   /// Objects without the modified mark before the save.
   std::vector<ZaDbStub*> m_unchanged;

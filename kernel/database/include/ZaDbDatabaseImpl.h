@@ -199,6 +199,38 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool isUndoingConversion() const { return m_undoingConversion; }
   void setUndoingConversion(bool on) { m_undoingConversion = on; }
 
+  // ----- Saves (the file writers) -----
+  /// Saves counted in the auxiliary header of DWG files: the number of
+  /// saves and the second counter, both raised by each R14 or later save.
+  std::uint32_t numberOfSaves() const { return m_numberOfSaves; }
+  void setNumberOfSaves(std::uint32_t count) { m_numberOfSaves = count; }
+  std::uint32_t secondSaveCount() const { return m_secondSaveCount; }
+  void setSecondSaveCount(std::uint32_t count) { m_secondSaveCount = count; }
+  /// The 32-bit value kept from the auxiliary header of the file read.
+  std::uint32_t auxHeaderValue() const { return m_auxHeaderValue; }
+  void setAuxHeaderValue(std::uint32_t value) { m_auxHeaderValue = value; }
+  /// The version and release of the last successful save; version 0 before.
+  ZaDb::DwgVersion lastSavedAsVersion(ZaDb::MaintReleaseVer* maint) const {
+    if (maint) *maint = m_lastSavedAsMaint;
+    return m_lastSavedAsVersion;
+  }
+  void setLastSavedAsVersion(ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint) {
+    m_lastSavedAsVersion = version;
+    m_lastSavedAsMaint = maint;
+  }
+  /// Set by a save that failed, cleared by a full save that succeeds; the
+  /// save after a failed one is a full one.
+  bool lastSaveFailed() const { return m_lastSaveFailed; }
+  void setLastSaveFailed(bool failed) { m_lastSaveFailed = failed; }
+  /// The controller that read the drawing, kept for its saves (null for a
+  /// drawing made in memory).
+  ZaRxObject* filerController() const { return m_pFilerController.get(); }
+  void setFilerController(ZaRxObject* controller) { m_pFilerController = controller; }
+  /// The data-storage records the drawing holds between its read and its
+  /// saves (modeler data and thumbnails by object handle); null for none.
+  ZaRxObject* dataStorageRecords() const { return m_pDsRecords.get(); }
+  void setDataStorageRecords(ZaRxObject* records) { m_pDsRecords = records; }
+
  private:
   ZaDbClassList m_classes;
   std::uint32_t m_dbFlags = kUndoFilerEnabled;
@@ -231,4 +263,12 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   std::shared_ptr<ZaDbConversionMeter> m_pConversionMeter;
   ZaDb::SaveType m_conversionSaveType = ZaDb::kDwg;
   bool m_undoingConversion = false;
+  std::uint32_t m_numberOfSaves = 0;
+  std::uint32_t m_secondSaveCount = 0;
+  std::uint32_t m_auxHeaderValue = 0;
+  ZaDb::DwgVersion m_lastSavedAsVersion = ZaDb::DwgVersion(0);
+  ZaDb::MaintReleaseVer m_lastSavedAsMaint = ZaDb::MaintReleaseVer(0);
+  bool m_lastSaveFailed = false;
+  ZaRxObjectPtr m_pFilerController;
+  ZaRxObjectPtr m_pDsRecords;
 };

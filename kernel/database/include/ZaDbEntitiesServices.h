@@ -9,6 +9,7 @@
 
 class ZaDbBlockReference;
 class ZaDbEntity;
+class ZaDbObject;
 class ZaDbViewport;
 class ZaRxClass;
 
@@ -28,6 +29,10 @@ class ZaDbEntitiesServices {
   /// The entity as entities an R12 file holds, sampled at `deviations`
   /// (one per deviation type); nothing appended when none are made.
   virtual void ExplodeAsR12(const ZaDbEntity*, const ZaGeDoubleArray&, ZaArray<ZaRxObjectPtr>&) {}
+  /// Rebuilds the annotative form of a decomposed object through the
+  /// `compose` of its object-context extension; nothing without one
+  /// (ZaDbBlockReferenceCompose.cpp).
+  virtual void AnnotativeObject_composeBlockReference(ZaDbObject* object);
 };
 
 /// The services of "KV_DbEntities", loaded when needed; null when the

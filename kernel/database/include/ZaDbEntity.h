@@ -78,6 +78,13 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   virtual ZaDbObjectContextDataManager* filedContextDataManager() { return createContextDataManager(); }
   /// Drops the manager (a copy or undo state without one).
   void resetContextDataManager();
+  /// A manager with stores and annotative extended data.
+  bool isAnnotative() const override;
+  /// The annotation-scale data in use: in model space that of the scale
+  /// collection's current context, on a layout (not while loading) that of
+  /// CANNOSCALE; else the default data, else the first data, which becomes
+  /// the default. Null without a database or data.
+  ZaSmartPtr<ZaDbObjectContextData> getCurrentContextData(const ZaDbObject* object) const;
   /// Rebuilds the context data manager from the extension dictionary when
   /// it keeps one.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
@@ -104,6 +111,10 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   bool isInvisible() const { return (m_entityFlags & kInvisible) != 0; }
   void setInvisible(bool value) { setBits(m_entityFlags, kInvisible, value); }
   std::uint8_t materialFlags() const { return std::uint8_t((m_entityFlags & kMaterialFlags) >> 3); }
+  /// The material as the file forms write it: 0 by layer, 1 by block, 2
+  /// global (a null id by the flags, else compared with the database's
+  /// default materials), 3 an explicit material.
+  int materialMode(ZaDbDatabase* db) const;
   void setMaterialFlags(std::uint8_t mode) { m_entityFlags = std::uint8_t((m_entityFlags & ~kMaterialFlags) | ((mode & 3) << 3)); }
   void setPlotStyleNameType(ZaDb::PlotStyleNameType type) {
     m_plotStyleType = std::int8_t(type);
@@ -139,6 +150,9 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   /// Resizes the graphics data to `size` bytes; null for 0.
   std::uint8_t* getGrDataBuffer(std::uint32_t size);
   const ZaBinaryData& grData() const { return m_grData; }
+  /// The proxy graphics of `entity` for `version`, recorded by the I/O
+  /// module "KV_DbIO"; empty when that module is not there.
+  virtual void createGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) const;
 
   static void setBits(std::uint8_t& word, std::uint8_t bits, bool value) {
     word = std::uint8_t(value ? word | bits : word & ~bits);
@@ -196,7 +210,14 @@ class ZaDbEntity : public ZaDbObject {
   ZaString linetype() const;
   double linetypeScale() const;
   ZaDb::LineWeight lineWeight() const;
+  /// A null id reads by the material flags as the database's by-layer,
+  /// by-block or global material (stored back); explicit (3) stays null.
   ZaDbObjectId materialId() const;
+  /// The name of the material, empty when it does not open.
+  ZaString material() const;
+  /// "ByLayer"/"ByBlock" by type in named mode, else the name of the
+  /// plot style (ZaDbEntityPlotStyle.cpp).
+  ZaString plotStyleName() const;
   /// Throws ZaError_InvalidIndex for a type above 2.
   ZaDbObjectId visualStyleId(VisualStyleType type) const;
   ZaDb::PlotStyleNameType getPlotStyleNameId(ZaDbObjectId& id) const;
@@ -217,6 +238,9 @@ class ZaDbEntity : public ZaDbObject {
   virtual ZaResult setLinetype(const ZaString& name, bool doSubents = true);
   virtual ZaResult setLinetype(const ZaDbObjectId& id, bool doSubents = true);
   virtual ZaResult setMaterial(const ZaDbObjectId& id, bool doSubents = true);
+  /// Throws ZaError(eNoDatabase) / ZaError(eInvalidSymbolTableName) for a
+  /// name the material dictionary lacks.
+  virtual ZaResult setMaterial(const ZaString& name, bool doSubents = true);
   /// The material mapper (owned by the entity) or null.
   const ZaGiMapper* materialMapper() const;
   /// Null removes the mapper; with `doSubents` the owned entities follow.
@@ -229,6 +253,10 @@ class ZaDbEntity : public ZaDbObject {
   /// Type 3 stores the id; the other types keep the stored id.
   virtual ZaResult setPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id = ZaDbObjectId(),
                                     bool doSubents = true);
+  /// "ByLayer" and "ByBlock" (any case) by type, any other name by the
+  /// entry of the plot style name dictionary (made when missing). Throws
+  /// ZaError(eNoDatabase); ePlotStyleInColorDependentMode under PSTYLEMODE.
+  virtual ZaResult setPlotStyleName(const ZaString& name, bool doSubents = true);
   virtual void setCastShadows(bool value);
   virtual void setReceiveShadows(bool value);
   /// Copies the common properties of `source` (marks included; visual
@@ -258,11 +286,15 @@ class ZaDbEntity : public ZaDbObject {
   // Each entry point hands the call to the first applicable overrule of its
   // kind, and without one runs the sub operation.
   ZaResult getGripPoints(ZaGePoint3dArray& points) const;
-  /// Snap points of `mode` near `pickPoint`: the grip-points extension's,
-  /// else eNotImplementedYet.
+  /// Appends the snap points of `mode` near `pickPoint` (the osnap
+  /// overrule, else `subGetOsnapPoints`).
   ZaResult getOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
                           const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
                           ZaGePoint3dArray& points) const;
+  /// The same for an entity nested in a block insert by `insertionXform`.
+  ZaResult getOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                          const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points,
+                          const ZaGeMatrix3d& insertionXform) const;
   ZaResult moveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
   ZaResult getStretchPoints(ZaGePoint3dArray& points) const;
   ZaResult moveStretchPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
@@ -302,6 +334,14 @@ class ZaDbEntity : public ZaDbObject {
   virtual bool subCloneMeForDragging() { return true; }
   virtual bool subHideMeForDragging() const { return false; }
   virtual bool subIsContentSnappable() const { return true; }
+  /// The grip-points extension's snap points, else eNotImplementedYet.
+  virtual ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                     const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                                     ZaGePoint3dArray& points) const;
+  /// The extension's insertion form, else eNotImplementedYet.
+  virtual ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                     const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                                     ZaGePoint3dArray& points, const ZaGeMatrix3d& insertionXform) const;
   // TODO-INTEGRATION: highlighting through the graphics-cache model once
   // graphics caches land; nothing is highlighted until then.
   virtual ZaResult subHighlight(bool) const { return eOk; }
@@ -393,7 +433,13 @@ class ZaDbEntity : public ZaDbObject {
 
  private:
   ZaEntityContainer* subents(bool doSubents) const;
+  /// The current-value header variables (CLAYER, CECOLOR, ...) for the
+  /// properties not marked as set.
+  void takeCurrentValues(ZaDbDatabase* db);
   void dwgOutFileFields(ZaDbDwgFiler* filer) const;
+  /// Groups 92/160 and 310: the proxy graphics of a class outside the DWG
+  /// class map that the drawing's class list holds.
+  void dxfOutProxyGraphics(ZaDbDxfFiler* filer) const;
   void dwgInFileFields(ZaDbDwgFiler* filer);
   void dwgInFileColor(ZaDbDwgFiler* filer);
   void dwgInFileR2000(ZaDbDwgFiler* filer, ZaDbDatabase* db, ZaDbObjectId& layer, ZaDbObjectId& linetype);
@@ -455,6 +501,17 @@ ZaGeVector3d checkNormal(const ZaGeVector3d& normal, ZaAuditInfo* info, const Za
 /// eNotAnEntity when `id` does not open as an entity; eOk otherwise (the
 /// graphics system is told of the change).
 ZaResult zadbEntUpd(const ZaDbObjectId& id);
+
+/// The plot style name of `plotStyleId` in `db`: in colour-dependent mode
+/// "ByBlock" (index 0), "ByLayer" (256, also any index outside 0..256) or
+/// "Color_<index>"; in named mode the dictionary's name of the id (of its
+/// default entry for a null id), "Normal" without a dictionary. Empty
+/// without a database.
+ZaString zadbPlotStyleName(const ZaDbDatabase* db, const ZaDbObjectId& plotStyleId, short colorIndex);
+/// The id of the named plot style: eNoDatabase, ePlotStyleInColorDependentMode,
+/// eInvalidDrawing without a dictionary; a missing name gets a new place
+/// holder entry whose id is given, and eKeyNotFound is still returned.
+ZaResult zadbPlotStyleNameId(const ZaDbDatabase* db, const ZaString& name, ZaDbObjectId& id);
 
 /// Writes the stored graphics of entities whose class carries it; the
 /// graphics library registers one.

@@ -67,6 +67,13 @@ class ZaDbSubentityOverrule : public ZaRxOverrule {
 class ZaDbOsnapOverrule : public ZaRxOverrule {
  public:
   ZA_DECLARE_MEMBERS(ZaDbOsnapOverrule);
+  virtual ZaResult getOsnapPoints(const ZaDbEntity* subject, ZaDb::OsnapMode mode, ZaGsMarker marker,
+                                  const ZaGePoint3d& pickPoint, const ZaGePoint3d& lastPoint,
+                                  const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points);
+  virtual ZaResult getOsnapPoints(const ZaDbEntity* subject, ZaDb::OsnapMode mode, ZaGsMarker marker,
+                                  const ZaGePoint3d& pickPoint, const ZaGePoint3d& lastPoint,
+                                  const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points,
+                                  const ZaGeMatrix3d& insertionXform);
   virtual bool isContentSnappable(const ZaDbEntity* subject);
 };
 

@@ -355,7 +355,9 @@ inline constexpr const char* kRecordNames[] = {
     // Multileader styles.
     "MLEADERSTYLE",
     // Table styles.
-    "TABLESTYLE"};
+    "TABLESTYLE",
+    // Dictionary variables (header values kept outside the header).
+    "DICTIONARYVAR"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1112,6 +1114,111 @@ inline constexpr const wchar_t* kCellStyleTable = L"Table";
 namespace ZaDbFileLiterals::TabStyles {
 inline constexpr const wchar_t* kNewCellStyle = L"Cell Style";
 }  // namespace ZaDbFileLiterals::TabStyles
+
+// Layout activation: the default pages of a paper layout's first
+// activation, the module that brings the view cameras up to date and the
+// message of a sun class that cannot be made.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDefaultMetricMedia = L"ISO_A4_(210.00_x_297.00_MM)";
+inline constexpr const wchar_t* kDefaultImperialMedia = L"Letter_(8.50_x_11.00_Inches)";
+inline constexpr const wchar_t* kCameraModuleName = L"DEVOVOVO";
+inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";
+/// Geographic data: the key of a drawing's geographic data object in the
+/// extension dictionary of model space, and a viewport's map mode variable.
+inline constexpr const wchar_t* kGeoDataKey = L"ACAD_GEOGRAPHICDATA";
+inline constexpr const wchar_t* kGeoMapModeVar = L"GEOMAPMODE";
+/// The system-registry key of the process's event source.
+inline constexpr const wchar_t* kEventSourceKey = L"ZaRxEvent";
+}  // namespace ZaDbFileLiterals
+
+// The decomposition objects standing for the data storage in drawings saved
+// as R2000 to 2010: dictionary keys, the application of their extended data
+// and the bracket of an attribute in a schema's xrecord.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDsDecomposeData = L"AcDsDecomposeData";
+inline constexpr const wchar_t* kDsDecomposeRecords = L"AcDsRecords";
+inline constexpr const wchar_t* kDsDecomposeSchemas = L"AcDsSchemas";
+inline constexpr const wchar_t* kDsDecomposeApp = L"ACAD";
+inline constexpr const wchar_t* kDsAttrRecordOpen = L"{ATTRRECORD";
+inline constexpr const wchar_t* kDsAttrRecordClose = L"ATTRRECORD}";
+}  // namespace ZaDbFileLiterals
+
+// Header variables of a DXF file that name the current multiline style,
+// UCS records and the view of the active viewport, applied after the load.
+namespace ZaDbFileLiterals::DxfHeaderResolve {
+inline constexpr const char* kMlineStyleVar = "$CMLSTYLE";
+inline constexpr const char* kUcsNameVar = "$UCSNAME";
+inline constexpr const char* kPaperUcsNameVar = "$PUCSNAME";
+inline constexpr const char* kUcsBaseVar = "$UCSBASE";
+inline constexpr const char* kPaperUcsBaseVar = "$PUCSBASE";
+inline constexpr const char* kUcsOrthoRefVar = "$UCSORTHOREF";
+inline constexpr const char* kPaperUcsOrthoRefVar = "$PUCSORTHOREF";
+inline constexpr const char* kViewCenterVar = "$VIEWCTR";
+inline constexpr const char* kViewSizeVar = "$VIEWSIZE";
+inline constexpr const char* kViewDirVar = "$VIEWDIR";
+inline constexpr const char* kSnapModeVar = "$SNAPMODE";
+inline constexpr const char* kSnapUnitVar = "$SNAPUNIT";
+inline constexpr const char* kSnapBaseVar = "$SNAPBASE";
+inline constexpr const char* kSnapAngleVar = "$SNAPANG";
+inline constexpr const char* kSnapStyleVar = "$SNAPSTYLE";
+inline constexpr const char* kSnapIsoPairVar = "$SNAPISOPAIR";
+inline constexpr const char* kGridModeVar = "$GRIDMODE";
+inline constexpr const char* kGridUnitVar = "$GRIDUNIT";
+inline constexpr const char* kFastZoomVar = "$FASTZOOM";
+inline constexpr const wchar_t* kActiveViewport = L"*Active";
+}  // namespace ZaDbFileLiterals::DxfHeaderResolve
+// Header values that older file versions keep outside their header: the
+// round-trip dictionary of R13 to R2000 files with its entry keys, the
+// short names two variables take in the variable dictionary, the
+// dimension-style chain, and the dictionary of the dimension variables new
+// in R2007.
+namespace ZaDbFileLiterals::HeaderRoundTrip {
+inline constexpr const wchar_t* kDictionary = L"ACDBHEADERROUNDTRIPXREC";
+inline constexpr const wchar_t* kLayoutDict = L"LAYOUTDICT";
+inline constexpr const wchar_t* kPlotSettingsDict = L"PLOTSETDICT";
+inline constexpr const wchar_t* kPlotStyleNameDict = L"PLOTSTYLNAMDICT";
+inline constexpr const wchar_t* kLineWeightUnion = L"LWETCUNION";
+inline constexpr const wchar_t* kDimStyleData = L"DIMSTYLEDATA";
+inline constexpr const wchar_t* kDimStyleTag = L"DSTYLE";
+inline constexpr const wchar_t* kColorDict = L"COLORDICT";
+inline constexpr const wchar_t* kMaterialDict = L"MATERIALDICT";
+inline constexpr const wchar_t* kObscuredColorShort = L"OBSCOLOR";
+inline constexpr const wchar_t* kObscuredLtypeShort = L"OBSLTYPE";
+inline constexpr const wchar_t* kR2007DimVars = L"ACAD_2007HEADERVARS_RT";
+inline constexpr const wchar_t* kCenterLtypeFileDefault = L"acad.lin";
+}  // namespace ZaDbFileLiterals::HeaderRoundTrip
+
+// Entity plot style names of colour-dependent and named plot style modes.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kEntPlotStyleByLayer = L"ByLayer";
+inline constexpr const wchar_t* kEntPlotStyleByBlock = L"ByBlock";
+inline constexpr const wchar_t* kEntPlotStyleColorFormat = L"Color_%d";
+}  // namespace ZaDbFileLiterals
+
+// Block references: the representation tag of anonymous blocks, the
+// decomposed forms of annotative objects, the field entry that an explode
+// does not carry over, and the audit's note on a missing entities module.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRegAppBlockRepBTag = L"AcDbBlockRepBTag";
+inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
+inline constexpr const wchar_t* kRegAppNonAnnoHatchDecomposition = L"AcadNonAnnoHatchDecomposition";
+inline constexpr const wchar_t* kXDictFieldKey = L"ACAD_FIELD";
+inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module was not found to compose annotative object";
+/// Filters of clipped references: class records and the dictionary of the
+/// extension dictionary that holds them.
+inline constexpr const wchar_t* kFilterClassName = L"AcDbFilter";
+inline constexpr const wchar_t* kSpatialFilterClassName = L"AcDbSpatialFilter";
+inline constexpr const wchar_t* kSpatialFilterDxfName = L"SPATIAL_FILTER";
+inline constexpr const wchar_t* kXDictFilterKey = L"ACAD_FILTER";
+}  // namespace ZaDbFileLiterals
+
+// Annotative single-line text saved for older readers: the marker in the
+// extended data of the annotative application.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kAnnotativeMarkerData = L"AnnotativeData";
+inline constexpr const wchar_t* kAnnotativeMarkerOpen = L"{";
+inline constexpr const wchar_t* kAnnotativeMarkerClose = L"}";
+}  // namespace ZaDbFileLiterals
 
 // Materials in files of older versions: the records of the extension
 // dictionary that keep what the file record cannot hold.

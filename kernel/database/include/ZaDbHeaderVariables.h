@@ -276,7 +276,7 @@ ZaString zaDbNewFingerprintGuid();
   X(ZaString, CENTERLAYER, ZaString(L"."), ZaString(L"."), 240, S)                                             \
   X(double, CENTERLTSCALE, 1.0, 1.0, 241, D)                                                                   \
   X(ZaString, CENTERLTYPE, ZaString(L"CENTER2"), ZaString(L"CENTER2"), 242, S)                                 \
-  X(ZaString, CENTERLTYPEFILE, ZaString(L"zevu.lin"), ZaString(L"acadiso.lin"), 243, S)                        \
+  X(ZaString, CENTERLTYPEFILE, ZaString(L"acad.lin"), ZaString(L"acadiso.lin"), 243, S)                        \
   X(bool, CENTERMARKEXE, true, true, 244, B)                                                                   \
   X(ZaString, TRACECURRENT, ZaString(), ZaString(), 0, N)                                                      \
   X(std::uint8_t, TRACEMODE, 0, 0, 0, N)                                                                       \

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "RxDynamicLinker.h"
+#include "ZaBinaryData.h"
 #include "ZaDbFiler.h"
 
 class ZaAuditInfo;
 class ZaDbDatabase;
+class ZaDbEntity;
 class ZaStreamBuf;
 
 /// Implemented by the module loaded as "KV_DbIO".
@@ -18,4 +20,7 @@ class ZaDbIOModule : public ZaRxModule {
   /// Writes `db`: save type 0 DWG, 1 ASCII DXF, 2 binary DXF.
   virtual void WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
                          bool savePreview, int dxfPrecision) = 0;
+  /// Replaces `data` with the proxy graphics of `entity` for `version`;
+  /// a module that records none leaves it empty.
+  virtual void CreateGrData(const ZaDbEntity*, ZaBinaryData& data, ZaDb::DwgVersion) { data.clear(); }
 };

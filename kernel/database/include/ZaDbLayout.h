@@ -11,6 +11,7 @@
 
 class ZaDbDictionary;
 class ZaDbLayout;
+class ZaGeExtents2d;
 class ZaDbObjectIterator;
 class ZaDbViewport;
 class ZaDbViewportImpl;
@@ -47,6 +48,32 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   /// 0 when off or unlisted; else the rank among the viewports that are on
   /// in activity order, -1 beyond MAXACTVP.
   static int vpStatusField(const ZaDbViewportImpl* viewport);
+
+  // ----- Activation and the sheet -----
+  /// Sets up the database for this layout becoming current: the model
+  /// layout syncs the "*Active" record; a paper layout copies its sheet
+  /// variables into the paper-space header, gets an overall viewport and
+  /// a default page when it has no viewport, and syncs its viewports.
+  void activated();
+  /// Fills a default page (A4 when metric, else Letter) when the paper
+  /// size is unset; true when it did.
+  static bool setupPaperSettings(ZaDbLayout* layout, ZaDbDatabase* db);
+  /// Centres and sizes a new overall viewport from PLIMMIN and PLIMMAX
+  /// (else the paper size), 1.058 times larger; leaves it open for read.
+  static void setupOverallViewport(ZaDbLayout* layout, ZaDbDatabase* db, ZaDbViewport* viewport);
+  /// Gives the layout's active viewport its sun and lets the camera module
+  /// bring the view records' cameras up to date.
+  static void onInitialActivation(ZaDbLayout* layout);
+  /// The paper and printable-area rectangles in paper-space units (lower
+  /// left, upper left, upper right, lower right; z = 0).
+  void getBorderMarginRotatedRects(ZaGePoint3d paper[4], ZaGePoint3d margins[4]) const;
+  /// Adds the paper rectangle's corners to `extents`.
+  static void getLayoutPaperExtents(const ZaDbLayout* layout, ZaGeExtents2d& extents);
+  /// Millimetres per paper-space unit.
+  double psUnitToMM() const;
+  /// The page's scale: the standard factor when it is used, else custom
+  /// paper units per drawing unit.
+  double paperScale() const;
 
   /// Layout flag bits.
   enum : std::uint16_t { kPsLtScale = 1, kLimCheck = 2 };
@@ -148,12 +175,30 @@ class ZaDbLayout : public ZaDbPlotSettings {
   void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
   /// Fires the TILEMODE changed notices once after a switch made it current.
   void subClose() override;
+  /// The sheet of a paper layout: paper in the background colour, its
+  /// border and the printable area; nothing for extents, plots, contexts
+  /// without a database or plot types above 5. Always true.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// The model layout's limits; a paper layout's limits, or with an
+  /// overall viewport and others the union of the others that are on; an
+  /// empty result becomes the default sheet. eInvalidExtents outside a
+  /// database.
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
 
  private:
   ZaDbLayoutImpl* layoutImpl(bool forRead) const;
   ZaDbLayoutImpl* layoutWriteImpl();
   void readLayoutDxf(ZaDbDxfFiler* filer);
 };
+
+/// Gives a viewport table record or viewport entity without a sun a new
+/// one (a viewport entity other than an overall viewport clones the sun of
+/// the "*Active" record); nothing outside a database or while it undoes,
+/// converts or records no undo. Throws when the sun class cannot be made.
+void zadbInitializeViewportSceneOEObjects(ZaDbObject* object);
+/// Lets the camera module, when it loads, update the cameras of the view
+/// table records.
+void zadbInitialUpdateViewTableRecordCameras(ZaDbDatabase* db);
 
 /// Stores `layout` in `dictionary`; a taken name is replaced by "Layout<n>"
 /// from n = the entry count upwards until free. The tab order becomes the

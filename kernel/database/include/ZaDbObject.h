@@ -295,6 +295,8 @@ class ZaDbObject : public ZaGiDrawable {
  private:
   friend class ZaDbSystemInternals;
   void sayGoodbye();
+  /// The steps of the close, once the thread may run them.
+  void releaseNow();
   bool isDatabaseItself() const;
   void clearSameOnDiskUpwards();
   bool mayEraseForGood() const;

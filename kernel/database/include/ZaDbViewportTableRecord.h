@@ -140,7 +140,3 @@ class ZaDbViewportTableRecord : public ZaDbAbstractViewTableRecord {
   }
 };
 
-/// Gives a viewport record of a drawing that has none a sun, owned by the
-/// record, while the sun class is registered; nothing while the drawing
-/// undoes, converts or records no undo.
-void zadbInitializeViewportSceneOEObjects(ZaDbObject* object);

@@ -10,6 +10,7 @@
 
 class ZaDbDatabaseImpl;
 class ZaDbHostAppServices;
+class ZaStreamBuf;
 
 /// Without a database every property answers the context interface's
 /// default. Switches steer the layout helpers and the export.
@@ -64,6 +65,10 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   bool ttfPolyDraw() const override { return hasSwitch(kTtfPolyDraw); }
   /// 0 while no plot style table is loaded.
   std::uint32_t plotStyleType() const override;
+  /// Takes the plot style table read from the stream for what this context
+  /// plots; a host's context that plots with styles reads it, this one
+  /// keeps none.
+  virtual void loadPlotStyleTable(ZaStreamBuf* stream);
   std::uint32_t displaySilhouettes() const override;
   std::uint32_t antiAliasingMode() const override;
   bool xrefPropertiesOverride() const override;

@@ -11,6 +11,7 @@
 #include "ZaDbObjectId.h"
 
 class ZaGePoint2d;
+class ZaStreamBuf;
 class ZaGiContextForDbDatabase;
 class ZaDbEntity;
 
@@ -34,6 +35,18 @@ class ZaGsLayoutHelper : public ZaGsDevice {
   virtual bool setActiveViewport(const ZaDbObjectId& viewportId) = 0;
   /// Links every view to its database object again.
   virtual void restoreGsViewDbLinkState() = 0;
+  /// Writes the layout's graphics state (the helper's section, then the
+  /// device's) through the filer the device class makes; false without
+  /// one. The flags are not used.
+  virtual bool storeLayoutGsState(ZaStreamBuf* stream, unsigned flags = 0) const = 0;
+  /// Reads it back: false when the stream does not start with the
+  /// helper's section of this drawing.
+  virtual bool restoreLayoutGsState(ZaStreamBuf* stream, unsigned flags = 0) = 0;
+  /// Whether the underlying device can save its state.
+  virtual bool supportLayoutGsStateSaving() const = 0;
+  /// The layout of a saved state; the stream is put back where it was.
+  static bool extractLayoutIdForGsState(ZaStreamBuf* stream, ZaDbDatabase* db, ZaDbObjectId& layoutId,
+                                        unsigned flags = 0);
 };
 
 /// The model layout's helper: one view per active tiled viewport.

@@ -10,6 +10,7 @@
 #include "ZaMutex.h"
 
 class ZaDbDatabase;
+class ZaDbStub;
 
 /// The lock pool of one database. A new pool has no buckets; initialize
 /// gives it 97. Each bucket's list is guarded by the bucket's own mutex;
@@ -57,6 +58,20 @@ class ZaMutexAutoLockPtr {
   const void* m_key = nullptr;
   ZaMutexPool* m_pool = nullptr;
   ZaMutex* m_mutex = nullptr;
+};
+
+/// Locks the pool mutex of an object id for its lifetime, under the same
+/// conditions as ZaMutexAutoLockPtr; nothing for a stub that carries the
+/// no-lock flag or without a database.
+class ZaMutexAutoLockId {
+ public:
+  ZaMutexAutoLockId(const ZaDbStub* stub, const ZaDbDatabase* db);
+  ZaMutexAutoLockId(const ZaMutexAutoLockId&) = delete;
+  ZaMutexAutoLockId& operator=(const ZaMutexAutoLockId&) = delete;
+  bool isLocked() const { return m_lock && m_lock->isLocked(); }
+
+ private:
+  std::unique_ptr<ZaMutexAutoLockPtr> m_lock;
 };
 
 /// The database's lock pool.

@@ -108,45 +108,9 @@ void ZaDbBlockReferenceImpl::toWcsPosition() {
 }
 
 // ----- Accessors -----
-// TODO-INTEGRATION: annotative references read and write the placement of
-// the current annotation scale once context data lands.
 ZaDbObjectId ZaDbBlockReference::blockTableRecord() const {
   assertReadEnabled();
   return refImpl()->m_blockRecordId;
-}
-
-ZaGePoint3d ZaDbBlockReference::position() const {
-  assertReadEnabled();
-  return refImpl()->m_position;
-}
-
-void ZaDbBlockReference::setPosition(const ZaGePoint3d& position) {
-  assertWriteEnabled();
-  refImpl()->m_position = position;
-}
-
-ZaGeScale3d ZaDbBlockReference::scaleFactors() const {
-  assertReadEnabled();
-  return refImpl()->m_scale;
-}
-
-void ZaDbBlockReference::setScaleFactors(const ZaGeScale3d& scale) {
-  assertWriteEnabled();
-  if (!is_valid_scale(scale)) throw ZaError(eInvalidInput);
-  ZaSmartPtr<ZaDbBlockTableRecord> block = refImpl()->getBlock();
-  if (block && block->blockScaling() != 0 && !scale.isProportional()) throw ZaError(eCannotScaleNonUniformly);
-  refImpl()->m_scale = scale;
-}
-
-double ZaDbBlockReference::rotation() const {
-  assertReadEnabled();
-  return refImpl()->m_rotation;
-}
-
-void ZaDbBlockReference::setRotation(double rotation) {
-  validate_rotation(rotation);
-  assertWriteEnabled();
-  refImpl()->m_rotation = rotation;
 }
 
 ZaGeVector3d ZaDbBlockReference::normal() const {
@@ -163,13 +127,6 @@ void ZaDbBlockReference::setNormal(const ZaGeVector3d& normal) {
   r->toWcsPosition();
 }
 
-ZaGeMatrix3d ZaDbBlockReference::blockTransform() const {
-  assertReadEnabled();
-  // TODO-INTEGRATION: blocks oriented to the paper get their correction
-  // once layouts and viewports land.
-  return refImpl()->blockTransform();
-}
-
 ZaResult ZaDbBlockReference::setBlockTransform(const ZaGeMatrix3d& m) {
   if (!m.isScaledOrtho()) return eInvalidInput;
   assertWriteEnabled();
@@ -182,7 +139,7 @@ ZaResult ZaDbBlockReference::setBlockTransform(const ZaGeMatrix3d& m) {
 
 ZaResult ZaDbBlockReference::subGetCompoundObjectTransform(ZaGeMatrix3d& m) const {
   assertReadEnabled();
-  m = refImpl()->blockTransform();
+  m = blockTransform();
   return eOk;
 }
 

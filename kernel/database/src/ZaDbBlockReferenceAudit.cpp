@@ -6,6 +6,9 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbEntitiesServices.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaResBuf.h"
 #include "ZaError.h"
 
 namespace {
@@ -35,30 +38,75 @@ void ZaDbBlockReferenceImpl::fixScale(ZaAuditInfo* info) {
     if (!is_valid_scale_component(m_scale[i])) m_scale[i] = 1.0;
 }
 
-// TODO-INTEGRATION: a missing block record is created in the block table
-// (under a generated name), and annotative decomposition data is composed,
-// once the block table and the entities module land.
 void ZaDbBlockReferenceImpl::audit(ZaAuditInfo* info) {
   ZaDbObject* self = static_cast<ZaDbObject*>(getObject());
-  ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
-  bool fix = info->fixErrors();
+  const bool fix = info->fixErrors();
+  int errors = 0;
   ZaDbEntityImpl::audit(info);
   fixScale(info);
   ZaSmartPtr<ZaDbObject> obj;
-  bool opens = !m_blockRecordId.isNull() && m_blockRecordId.openObject(obj, ZaDb::kForRead) == eOk &&
-               ZaDbBlockTableRecord::cast(obj.get());
-  if (opens) return;
+  const bool opens = !m_blockRecordId.isNull() && m_blockRecordId.openObject(obj, ZaDb::kForRead) == eOk &&
+                     ZaDbBlockTableRecord::cast(obj.get());
+  obj = nullptr;
+  if (!opens) {
+    ++errors;
+    auditMissingBlock(self, info);
+  }
+  if (fix && isDBRO())
+    m_inBlockReferenceList = ZaDbBlockTableRecordImpl::verifyReferenceId(m_blockRecordId, self->objectId(), true);
+  composeDecomposed(self);
+  if (errors == 0) return;
+  info->errorsFound(errors);
+  if (fix) info->errorsFixed(errors);
+}
+
+void ZaDbBlockReferenceImpl::auditMissingBlock(ZaDbObject* self, ZaAuditInfo* info) {
+  ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
   ZaSmartPtr<ZaDbObject> erased;
-  bool isErased = !m_blockRecordId.isNull() && m_blockRecordId.openObject(erased, ZaDb::kForWrite, true) == eOk &&
-                  ZaDbBlockTableRecord::cast(erased.get());
+  const bool isErased = !m_blockRecordId.isNull() &&
+                        m_blockRecordId.openObject(erased, ZaDb::kForRead, true) == eOk &&
+                        ZaDbBlockTableRecord::cast(erased.get());
   ZaString value = isErased ? zaDbBlkRefAuditText(services, 768, zaDbGetObjectName(erased.get()).c_str())
                             : zaDbBlkRefAuditText(services, 769, zaDbGetObjectIdName(m_blockRecordId).c_str());
   info->printError(self, value, zaDbBlkRefAuditText(services, 563),
                    zaDbBlkRefAuditText(services, isErased ? 585 : 581));
-  info->errorsFound(1);
-  if (!fix || !isErased) return;
-  erased->erase(false);
-  info->errorsFixed(1);
-  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(erased.get());
-  m_inBlockReferenceList = ZaDbBlockTableRecordImpl::addReferenceId(record->blockImpl(), objectId());
+  if (!info->fixErrors()) return;
+  if (isErased) {
+    erased->upgradeOpen();
+    erased->erase(false);
+  } else if (database()) {
+    recreateBlock(services);
+  }
+}
+
+void ZaDbBlockReferenceImpl::recreateBlock(ZaDbBaseHostAppServices* services) {
+  ZaDbDatabase* db = database();
+  const ZaString name = zaDbGenerateName(m_blockRecordId, services);
+  ZaSmartPtr<ZaDbObject> tableObj = db->getBlockTableId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableObj.get());
+  if (!table) return;
+  const ZaDbObjectId existing = table->getAt(name);
+  if (!existing.isNull()) {
+    m_blockRecordId = existing;
+    return;
+  }
+  ZaSmartPtr<ZaDbBlockTableRecord> record(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  record->setName(name);
+  if (m_blockRecordId.isNull() || !table->has(m_blockRecordId)) {
+    m_blockRecordId = table->add(record.get());
+    return;
+  }
+  // The table lists the id but its object is gone: the new record takes it.
+  ZaDbObjectId(m_blockRecordId).bindObject(record.get());
+  record->setOwnerId(table->objectId());
+  table->tableImpl()->needSorting();
+}
+
+void ZaDbBlockReferenceImpl::composeDecomposed(ZaDbObject* self) {
+  if (zadbGetDecompositionXdata(this).isNull()) return;
+  if (ZaDbEntitiesServices* services = zadbEntitiesServices()) {
+    services->AnnotativeObject_composeBlockReference(self);
+  } else if (database() && database()->appServices()) {
+    database()->appServices()->warning(ZaString(ZaDbFileLiterals::kNoEntitiesModuleToCompose));
+  }
 }

@@ -2,7 +2,12 @@
 // and identity hand-over, copying between references and the property
 // changes it passes to its sequence end.
 #include "ZaDbBlockReference.h"
+#include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObjectContextDataManager.h"
+#include "ZaDbObjectContextPE.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaError.h"
 #include "ZaFlatFiler.h"
@@ -31,17 +36,33 @@ void ZaDbBlockReference::setBlockTableRecord(const ZaDbObjectId& id) {
   refImpl()->setBlockRecordId(this, id);
 }
 
-// TODO-INTEGRATION: a modified annotative reference gets the current
-// annotation scale as its first context once context data lands.
 void ZaDbBlockReference::subClose() {
   ZaDbEntity::subClose();
   if (!isModified()) return;
   ZaDbBlockReferenceImpl* r = refImpl();
   if (isDBRO()) r->addSeqEndIfNotPresent();
-  if (r->m_inBlockReferenceList || !isDBRO()) return;
-  ZaSmartPtr<ZaDbBlockTableRecord> held;
-  if (ZaDbBlockTableRecordImpl* record = zaDbBlkRefOpenRecordForWrite(r->m_blockRecordId, held))
-    r->m_inBlockReferenceList = ZaDbBlockTableRecordImpl::addReferenceId(record, objectId());
+  if (!r->m_inBlockReferenceList && isDBRO()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> held;
+    if (ZaDbBlockTableRecordImpl* record = zaDbBlkRefOpenRecordForWrite(r->m_blockRecordId, held))
+      r->m_inBlockReferenceList = ZaDbBlockTableRecordImpl::addReferenceId(record, objectId());
+  }
+  addCurrentScaleIfNone();
+}
+
+void ZaDbBlockReference::addCurrentScaleIfNone() {
+  ZaDbDatabase* db = database();
+  if (!db || !isWriteEnabled() || db->isDatabaseLoading() || !refImpl()->isAnnotative()) return;
+  if (ZaDbDatabaseImpl::getImpl(db)->isPerformingDatabaseUndo()) return;
+  ZaDbObjectContextDataManager* manager = refImpl()->createContextDataManager();
+  ZaDbContextDataSubManager* store = manager->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection);
+  if (!store) {
+    store = new ZaDbContextDataSubManager(ZaDbFileLiterals::kAnnotationScalesCollection);
+    manager->addSubManager(store);
+  }
+  ZaSmartPtr<ZaDbAnnotationScale> scale = db->getCANNOSCALE();
+  ZaRxObjectPtr ext(queryX(ZaDbObjectContextInterface::desc()), kZaRxObjAttach);
+  auto* pe = dynamic_cast<ZaDbObjectContextInterface*>(ext.get());
+  if (store->getDataCount() == 0 && scale && pe) pe->addContext(this, *scale);
 }
 
 void ZaDbBlockReference::subHandOverTo(ZaDbObject* newObject) {

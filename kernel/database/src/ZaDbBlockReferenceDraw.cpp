@@ -1,9 +1,14 @@
 // Drawing a block reference: the block under the block transform, then
 // the attributes in world coordinates; and the draw flags it reports.
 #include "GiCommonDraw.h"
+#include "GiContext.h"
 #include "GiGeometry.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbAnnotationContext.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbObjectContextData.h"
 #include "ZaError.h"
 
 namespace {
@@ -72,34 +77,78 @@ std::uint32_t ZaDbBlockReference::subSetAttributes(ZaGiDrawableTraits* traits) c
   return flags;
 }
 
-// TODO-INTEGRATION: annotative references draw per viewport at the
-// viewport's annotation scale once context data lands.
 bool ZaDbBlockReference::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  refImpl()->draw(wd, wd->geometry());
+  if (wd->regenType() <= kZaGiSaveWorldDrawForProxy && refImpl()->isAnnotative()) return false;
+  refImpl()->draw(wd, wd->geometry(), nullptr);
   return true;
 }
 
-void ZaDbBlockReferenceImpl::draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom) const {
+void ZaDbBlockReference::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  refImpl()->draw(vd, vd->geometry(), this);
+}
+
+namespace zadb_blkref_draw {
+/// The placement of the viewport's annotation scale; false when the
+/// reference shows nothing there.
+bool viewportPlacement(ZaGiCommonDraw* cd, const ZaDbObject* obj, ZaSmartPtr<ZaDbBlkRefObjectContextData>& data) {
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> found;
+  if (!zadbGetContextDataAndScale(cd, obj, found, nullptr, false)) return false;
+  data = ZaDbBlkRefObjectContextData::cast(found.get());
+  return true;
+}
+
+/// The paper orientation of a paper-oriented block in a viewport pass.
+ZaGeMatrix3d paperCorrection(ZaGiCommonDraw* cd, ZaDbDatabase* db, const ZaDbBlockTableRecord* block,
+                             const ZaGeMatrix3d& m) {
+  ZaGeMatrix3d c;
+  auto* vd = dynamic_cast<ZaGiViewportDraw*>(cd);
+  if (!vd || !db || !zadbIsPaperOriented(block)) return c;
+  fixPaperOrientation(m, ZaDbDatabaseImpl::getImpl(db)->getTILEMODE() ? nullptr : &vd->viewport(), c);
+  return c;
+}
+}  // namespace zadb_blkref_draw
+
+void ZaDbBlockReferenceImpl::draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaDbObject* obj) const {
   ZaSmartPtr<ZaDbBlockTableRecord> block = getBlock();
   if (!block) return;
+  ZaSmartPtr<ZaDbBlkRefObjectContextData> data;
+  if (obj && !zadb_blkref_draw::viewportPlacement(cd, obj, data)) return;
   ZaDbBlkRefInUse inUse(block->blockImpl());
   if (!inUse.taken()) return;
-  ZaGeMatrix3d m = blockTransform();
+  ZaDbDatabase* db = cd->context() ? ZaDbDatabase::cast(cd->context()->database()).get() : nullptr;
+  if (!db) db = database();
+  ZaGeMatrix3d m = blockTransform(data.get());
   m.validateZero(ZaGeTol(1e-20));
-  int status = block->xrefStatus();
-  {
-    ZaDbBlkRefTransformSaver saver(geom, m);
-    // TODO-INTEGRATION: the spatial filter's clip boundary is pushed here
-    // for statuses 0 and 1 once spatial filters land.
-    if (status <= 3) geom.draw(block.get());
-    else if (zaDbBlkRefDrawsUnresolved(cd->regenType())) zaDbBlkRefDrawFirstEntity(block.get(), geom);
+  const ZaGeMatrix3d c = obj ? zadb_blkref_draw::paperCorrection(cd, db, block.get(), m) : ZaGeMatrix3d();
+  m.preMultBy(c);
+  drawBlock(cd, geom, block.get(), m);
+  if (cd->regenType() != kZaGiForExplode) drawAttributes(cd, geom, c, obj == nullptr);
+}
+
+void ZaDbBlockReferenceImpl::drawBlock(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaDbBlockTableRecord* block,
+                                       const ZaGeMatrix3d& m) const {
+  const int status = block->xrefStatus();
+  ZaDbBlkRefTransformSaver saver(geom, m);
+  const bool clipped = status <= 1 && applyClipBoundary(cd, geom);
+  try {
+    if (status <= 3) geom.draw(block);
+    else if (zaDbBlkRefDrawsUnresolved(cd->regenType())) zaDbBlkRefDrawFirstEntity(block, geom);
+  } catch (...) {
+    if (clipped) geom.popClipBoundary();
+    throw;
   }
-  if (cd->regenType() == kZaGiForExplode) return;
+  if (clipped) geom.popClipBoundary();
+}
+
+void ZaDbBlockReferenceImpl::drawAttributes(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaGeMatrix3d& c,
+                                            bool worldPass) const {
   ZaSmartPtr<ZaDbObjectIterator> it = newIterator(true, true);
   if (it->done()) return;
-  ZaDbBlkRefTransformSaver saver(geom, ZaGeMatrix3d());
-  if (ZaSmartPtr<ZaGiWorldGeometry> world = ZaGiWorldGeometry::cast(&geom)) world->startAttributesSegment();
+  ZaDbBlkRefTransformSaver saver(geom, c);
+  if (worldPass)
+    if (ZaSmartPtr<ZaGiWorldGeometry> world = ZaGiWorldGeometry::cast(&geom)) world->startAttributesSegment();
   for (; !it->done() && !cd->regenAbort(); it->step(true, true))
     if (ZaSmartPtr<ZaDbEntity> attribute = it->entity(ZaDb::kForRead, false)) geom.draw(attribute.get());
 }

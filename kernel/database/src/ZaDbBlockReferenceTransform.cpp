@@ -30,6 +30,12 @@ ZaGeMatrix3d placementTransform(const ZaDbBlkRefObjectContextData* data, const Z
 }
 }  // namespace zadb_blkref_xform
 
+ZaGeMatrix3d ZaDbBlockReferenceImpl::blockTransform(const ZaDbBlkRefObjectContextData* data) const {
+  if (!data) return blockTransform();
+  ZaSmartPtr<ZaDbBlockTableRecord> block = getBlock();
+  return zadb_blkref_xform::placementTransform(data, m_normal, block.get());
+}
+
 void ZaDbBlockReferenceImpl::transformAnnotationData(const ZaGeMatrix3d& m) {
   ZaDbObjectContextDataManager* manager = contextDataManager();
   ZaDbContextDataSubManager* scales =

@@ -110,6 +110,16 @@ bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, 
   return true;
 }
 
+bool ZaDbBlockTableRecordImpl::verifyReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId, bool add) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (recordId.isNull() || recordId.openObject(obj, add ? ZaDb::kForWrite : ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(obj.get());
+  if (!record) return false;
+  const auto& list = record->blockImpl()->m_references;
+  if (std::find(list.begin(), list.end(), refId) != list.end()) return true;
+  return add && addReferenceId(record->blockImpl(), refId);
+}
+
 void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId) {
   ZaSmartPtr<ZaDbObject> obj;
   if (recordId.isNull() || recordId.openObject(obj, ZaDb::kForWrite, true) != eOk) return;
@@ -123,9 +133,17 @@ void ZaDbBlockTableRecordImpl::loadAc15Content(ZaDbDwgFiler* filer) {
   if (!m_firstPending.isNull()) filer->addReference(m_firstPending, ZaDb::kSoftOwnershipRef);
 }
 
+// While it runs the block is marked, so that entities that would reach back
+// into it (the overall viewport of a layout block) can leave themselves out.
 ZaResult ZaDbBlockTableRecord::getGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
   ZaResult result = eInvalidExtents;
+  struct Mark {
+    bool& flag;
+    const bool before = flag;
+    ~Mark() { flag = before; }
+  } mark{blockImpl()->m_extentsInProgress};
+  mark.flag = true;
   for (auto it = newIterator(true, true); !it->done(); it->step(true, true)) {
     ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
     ZaGeExtents3d one;

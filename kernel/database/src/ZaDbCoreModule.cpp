@@ -5,6 +5,8 @@
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbBlockReferenceContextPE.h"
+#include "ZaDbSpatialFilter.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewTableRecord.h"
@@ -12,6 +14,8 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutManager.h"
+#include "ZaDbLayoutPaperPE.h"
+#include "ZaRxEvent.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -86,6 +90,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
     entry<ZaDbAnnotativeObjectPE>(), entry<ZaDbPaperOrientationPE>(),
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockBegin>(), entry<ZaDbBlockEnd>(), entry<ZaDbBlockReference>(),
+    entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),
@@ -114,6 +119,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
     entry<ZaDbLayoutManagerReactor>(), entry<ZaDbLayoutManager>(),
+    entry<ZaDbLayoutPaperPE>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
@@ -128,10 +134,14 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     entry<ZaDbDictionaryVar>(),
     entry<ZaDbDatabaseSummaryInfo>(),
+    // The process's event source in the system registry.
+    ClassEntry{zaDbRegisterEventSource, zaDbUnregisterEventSource},
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
     // The object-context protocol, on the object class.
     ClassEntry{zaDbRegisterObjectContextPE, zaDbUnregisterObjectContextPE},
+    // Per-scale placements of block references.
+    ClassEntry{zaDbRegisterBlockReferenceContextPE, zaDbUnregisterBlockReferenceContextPE},
     // The view protocol of viewports, on the viewport class.
     ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
     // The view protocol of view and tiled viewport records.

@@ -3,13 +3,17 @@
 // the current version, and the undo of a save's conversion.
 #include "ZaDbDatabaseConvert.h"
 
+#include <atomic>
 #include <vector>
 
 #include "ZaDbConversionMeter.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseConvertPE.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayout.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
@@ -143,7 +147,187 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
   }
 }
 
+bool saveRoundTrip(ZaDbDatabase* db) {
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  return !host || host->getSAVEROUNDTRIP();
+}
+
+/// Erases the object of `id` when it opens (absent or erased ones are
+/// passed over). Its owner is recorded whole first: the entry the erase
+/// takes out of a dictionary records no undo of its own.
+void eraseForSave(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForWrite);
+  if (!object) return;
+  const ZaDbObjectId ownerId = object->ownerId();
+  if (ZaSmartPtr<ZaDbObject> owner = ownerId.isNull() ? ZaSmartPtr<ZaDbObject>() : ownerId.openObject(ZaDb::kForWrite))
+    owner->assertWriteEnabled(true, true);
+  object->erase(true);
+}
+
+/// R13 and R14 DXF saves keep no layouts of their own: the blocks of the
+/// layouts other than the two spaces go, and the entries of the layout
+/// dictionary.
+void dropLayoutBlocks(ZaDbDatabase* db) {
+  const ZaDbObjectId id = db->getLayoutDictionaryId(false);
+  ZaSmartPtr<ZaDbDictionary> layouts =
+      id.isNull() ? ZaSmartPtr<ZaDbDictionary>() : ZaDbDictionary::cast(id.openObject(ZaDb::kForWrite).get());
+  if (!layouts) return;
+  layouts->assertWriteEnabled(true, true);
+  std::vector<ZaDbObjectId> entries;
+  for (ZaSmartPtr<ZaDbDictionaryIterator> it = layouts->newIterator(); !it->done(); it->next())
+    entries.push_back(it->objectId());
+  for (const ZaDbObjectId& entry : entries) {
+    // An entry kept as read (no layout class) is written as it was.
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(entry.openObject(ZaDb::kForRead, true).get());
+    if (!layout) continue;
+    const ZaDbObjectId block = layout->getBlockTableRecordId();
+    if (block != db->modelSpaceId() && block != db->paperSpaceId()) eraseForSave(block);
+    layouts->remove(entry);
+  }
+}
+
+/// The dictionaries of newer data a target version cannot hold: dropped
+/// without round trips; R13 and R14 keep no layouts or plot style names,
+/// and their DXF files no table styles.
+void dropNewerDictionaries(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType, bool roundTrip) {
+  const ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  if (nod.isNull() || !nod.openObject(ZaDb::kForRead)) return;
+  if (!roundTrip && version <= ZaDb::kDHL_1800) eraseForSave(db->getVisualStyleDictionaryId(false));
+  if (!roundTrip && version <= ZaDb::kDHL_1015)
+    for (const ZaDbObjectId& id : {db->getColorDictionaryId(false), db->getMaterialDictionaryId(false),
+                                   db->getTableStyleDictionaryId(false), db->getMLeaderStyleDictionaryId(false)})
+      eraseForSave(id);
+  if (version < ZaDb::kDHL_1010 || version > ZaDb::kDHL_1014) return;
+  if (!roundTrip) {
+    eraseForSave(db->getLayoutDictionaryId(false));
+    eraseForSave(db->getPlotSettingsDictionaryId(false));
+  } else if (saveType != ZaDb::kDwg) {
+    dropLayoutBlocks(db);
+  }
+  if (!roundTrip || saveType != ZaDb::kDwg) eraseForSave(db->getPlotStyleNameDictionaryId(false));
+  if (saveType != ZaDb::kDwg) eraseForSave(db->getTableStyleDictionaryId(false));
+}
+
+/// The tables in the order a load composes them.
+constexpr TableIdOf kLoadOrder[] = {
+    &ZaDbDatabase::getBlockTableId,    &ZaDbDatabase::getLayerTableId,    &ZaDbDatabase::getTextStyleTableId,
+    &ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getViewTableId,     &ZaDbDatabase::getUCSTableId,
+    &ZaDbDatabase::getViewportTableId, &ZaDbDatabase::getRegAppTableId,   &ZaDbDatabase::getDimStyleTableId,
+};
+
+/// R14 and older: the external-reference blocks whose dependent records'
+/// names are too long for the file are marked, so that their names are
+/// cut shorter to leave room; the marks go after the save's conversion.
+ZaArray<ZaDbObjectId> markLongXrefNames(ZaDbDatabase* db) {
+  ZaArray<ZaDbObjectId> marked;
+  for (TableIdOf idOf : kLoadOrder) {
+    const ZaDbObjectId id = (db->*idOf)();
+    ZaSmartPtr<ZaDbSymbolTable> table =
+        id.isNull() ? ZaSmartPtr<ZaDbSymbolTable>() : ZaDbSymbolTable::cast(id.openObject(ZaDb::kForRead).get());
+    if (!table) continue;
+    for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(); !it->done(); it->step())
+      if (ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(it->getRecord().get()))
+        static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(record.get()))->truncateXRefName(marked);
+  }
+  return marked;
+}
+
+void clearLongXrefMarks(const ZaArray<ZaDbObjectId>& marked) {
+  for (const ZaDbObjectId& id : marked) static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubNameTruncated, false);
+}
+
+/// The header values the target cannot hold, kept in the drawing (R14 and
+/// R2000 round trips) or, without round trips, taken out of it.
+void decomposeHeader(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
+  ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
+  if (!pe) return;
+  if (version > ZaDb::kDHL_1800a) return pe->dropHeaderRoundTrip(db);
+  const bool roundTrip = saveRoundTrip(db);
+  const bool r14Target = version >= ZaDb::kDHL_1010 && version <= ZaDb::kDHL_1014;
+  const bool r14Form = saveType == ZaDb::kDwg || (version > ZaDb::kDHL_1012 && saveType == ZaDb::kDxf);
+  if (roundTrip && r14Target && r14Form) pe->headerRoundTripForR14(db);
+  pe->headerRoundTripForR15(db, roundTrip);
+}
+
+/// The dimension variables R12 and older files lack take the values those
+/// files meant (plain stores). (R13 to R2000 files give DIMTMOVE in their
+/// DIMFIT, which a fixed value would lose.)
+void composeDimDefaults(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  if (version > ZaDb::kDHL_1011) return;
+  impl->setDimdec(std::int16_t(impl->getLUPREC()));
+  impl->setDimtdec(std::int16_t(impl->getLUPREC()));
+  impl->setDimtmove(2);
+}
+
+
+void composeTable(ZaDbSymbolTable* table, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  table->composeForLoad(type, version, nullptr);
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbObject> record;
+    if (it->getRecordId().openObject(record, ZaDb::kForWrite) != eOk) continue;
+    if (record->database() == table->database()) record->composeForLoad(type, version, nullptr);
+  }
+}
+
+void composeTableObjects(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version);
+
+/// Dictionaries without entries as read.
+std::vector<ZaDbObjectId> emptyDictionaries(ZaDbDatabase* db) {
+  std::vector<ZaDbObjectId> ids;
+  for (const ZaDbObjectId& id : allIds(db)) {
+    const ZaDbStub* stub = id;
+    if (id.isErased() || !dynamic_cast<const ZaDbDictionary*>(stub->getObject())) continue;
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(id.openObject(ZaDb::kForRead).get());
+    if (dict && dict->numEntries() == 0) ids.push_back(id);
+  }
+  return ids;
+}
+
+/// The records' conversion lets go of extension dictionaries it finds
+/// empty; those that were empty as read stay, so that a save of the file's
+/// own version writes the file's records as read. (Inside a transaction
+/// the erased ones are still at hand.)
+void keepEmptyDictionaries(const std::vector<ZaDbObjectId>& ids) {
+  for (const ZaDbObjectId& id : ids) {
+    if (!id.isErased()) continue;
+    if (ZaSmartPtr<ZaDbObject> dict = id.openObject(ZaDb::kForWrite, true)) dict->erase(false);
+  }
+}
+
+/// The named-objects dictionary, then every table with its records.
+void composeTables(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  const std::vector<ZaDbObjectId> empty = emptyDictionaries(db);
+  db->startTransaction();
+  try {
+    composeTableObjects(db, type, version);
+  } catch (...) {
+    keepEmptyDictionaries(empty);
+    db->endTransaction();
+    throw;
+  }
+  keepEmptyDictionaries(empty);
+  db->endTransaction();
+}
+
+void composeTableObjects(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  if (version > ZaDb::kDHL_1009)
+    if (ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db)) nod->composeForLoad(type, version, nullptr);
+  if (!zadbComposesTableRecords()) return;
+  for (TableIdOf idOf : kLoadOrder) {
+    if (idOf == &ZaDbDatabase::getDimStyleTableId && db->usingCoreOnly()) continue;
+    if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) composeTable(table.get(), type, version);
+  }
+}
+
 }  // namespace zadb_dbconvert
+
+namespace zadb_dbconvert {
+std::atomic<bool> g_composeTableRecords{false};
+}  // namespace zadb_dbconvert
+
+bool zadbComposesTableRecords() { return zadb_dbconvert::g_composeTableRecords; }
+void zadbSetComposeTableRecords(bool compose) { zadb_dbconvert::g_composeTableRecords = compose; }
 
 ZaDb::MaintReleaseVer zadbMaintReleaseOf(ZaDb::DwgVersion version) {
   for (const zadb_dbconvert::MaintRow& row : zadb_dbconvert::kMaintReleases)
@@ -155,14 +339,22 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
   using namespace zadb_dbconvert;
   ZaDbDatabaseImpl::getImpl(db)->setConversionSaveType(saveType);
   clearSaveMarks(db);
+  dropNewerDictionaries(db, version, saveType, saveRoundTrip(db));
+  decomposeHeader(db, version, saveType);
+  const ZaArray<ZaDbObjectId> marked = version <= ZaDb::kDHL_1014 ? markLongXrefNames(db) : ZaArray<ZaDbObjectId>();
   for (TableIdOf idOf : kSaveOrder)
     if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) decomposeTable(table.get(), saveType, version);
   if (version > ZaDb::kDHL_1009)
     if (ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db)) decomposeObject(nod.get(), saveType, version);
+  clearLongXrefMarks(marked);
   decomposeTheRest(db, saveType, version);
 }
 
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
+  if (version <= ZaDb::kDHL_1015)
+    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db)) pe->resolveHeaderRoundTrip(db, version, saveType);
+  zadb_dbconvert::composeDimDefaults(db, version);
+  zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);
 }
 
@@ -186,7 +378,10 @@ void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType) {
   impl->storeCurrentVersion(version, maint);
   db->disableUndoRecording(true);
   try {
+    ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
+    if (pe && version > ZaDb::kDHL_1015) pe->resolveHeaderForR18(db);
     convertDatabaseTo(db, ZaDb::kDHL_CURRENT, saveType, true);
+    if (pe && saveType == ZaDb::kDwg && version < ZaDb::kDHL_1021) pe->resolveHeaderForR21(db);
   } catch (...) {
     db->disableUndoRecording(false);
     throw;
@@ -224,17 +419,23 @@ bool ZaDbDatabaseImpl::isDatabaseConverting() const { return m_pConversionMeter 
 ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType)
     : m_pDb(db) {
   if (!db) throw ZaError(eNoDatabase);
+  // Kept outside the conversion's undo: the variables stay in the drawing.
+  if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db))
+    pe->keepHeaderForSave(db, version, zadb_dbconvert::saveRoundTrip(db));
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
     ZaDbStub* stub = it.getCurrentObjectId();
     if (stub && !stub->hasFlag(ZaDbStub::kStubModified)) m_unchanged.push_back(stub);
   }
   m_classesBefore = ZaDbDatabaseImpl::getImpl(db)->classList().numEntries();
+  // Inside a transaction of the caller the conversion is a transaction of
+  // its own, aborted after the write (undo does not run in a transaction).
+  m_inTransaction = db->numActiveTransactions() > 0;
   recordUndo();
-  db->startUndoRecord();
+  if (!m_inTransaction) db->startUndoRecord();
   db->startTransaction();
   try {
     convertDatabaseTo(db, version, saveType, false);
-    db->endTransaction();
+    if (!m_inTransaction) db->endTransaction();
     // What was unchanged before the save is written as its file gave it
     // (saves of the drawing's own version keep such records as read).
     for (ZaDbStub* stub : m_unchanged) stub->setFlag(ZaDbStub::kStubModified, false);
@@ -242,7 +443,7 @@ ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion versio
     db->disableUndoRecording(true);
     m_writing = true;
   } catch (...) {
-    db->abortTransaction();
+    if (!m_inTransaction) db->abortTransaction();
     ZaDbDatabaseImpl::getImpl(db)->stopConversionMeter();
     try {
       restore();
@@ -275,6 +476,7 @@ void ZaDbSaveConversion::stopRecordingUndo() {
 
 void ZaDbSaveConversion::undoConversion() {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(m_pDb);
+  if (m_inTransaction) return abortConversionTransaction();
   if (!m_pDb->hasUndo()) return;
   impl->setUndoingConversion(true);
   m_pDb->disableUndoRecording(true);
@@ -286,6 +488,21 @@ void ZaDbSaveConversion::undoConversion() {
     throw;
   }
   m_pDb->disableUndoRecording(false);
+  impl->setUndoingConversion(false);
+}
+
+/// The conversion's own transaction inside the caller's, aborted: its
+/// undo records replayed, the caller's transaction as it was.
+void ZaDbSaveConversion::abortConversionTransaction() {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(m_pDb);
+  m_inTransaction = false;
+  impl->setUndoingConversion(true);
+  try {
+    m_pDb->abortTransaction();
+  } catch (...) {
+    impl->setUndoingConversion(false);
+    throw;
+  }
   impl->setUndoingConversion(false);
 }
 

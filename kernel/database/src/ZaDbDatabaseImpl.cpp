@@ -16,6 +16,8 @@ ZaDbDatabaseImpl::~ZaDbDatabaseImpl() {
   m_destroying = true;
   // Objects still held by an open transaction let go while their stubs live.
   m_transactions.letGo();
+  // The controller that read the drawing goes before the objects it read.
+  m_pFilerController = ZaRxObjectPtr();
   m_pHandleTree.reset();
   ZaDbStub* own = objectId();
   setObjectId(ZaDbObjectId::kNull);

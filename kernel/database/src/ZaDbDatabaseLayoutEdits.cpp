@@ -125,7 +125,11 @@ void handOver(ZaDbDatabase* db, Removal& r, ZaDbLayoutManagerImpl* manager) {
   ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(next.safeOpenObject().get());
   if (!layout) throw ZaError(eNotThatKindOfClass);
   ZaDbLayoutImpl::getImpl(layout.get())->validateLists();
-  if (layout->getBlockTableRecordId() != db->paperSpaceId()) zaDbSwapPaperSpaceId(db, layout->getBlockTableRecordId());
+  if (layout->getBlockTableRecordId() == db->paperSpaceId()) return void(r.switched = true);
+  zaDbSwapPaperSpaceId(db, layout->getBlockTableRecordId());
+  ZaDbLayoutImpl* activated = ZaDbLayoutImpl::getImpl(layout.get());
+  layout.release();
+  activated->activated();
   r.switched = true;
 }
 

@@ -192,8 +192,10 @@ void zaSetCurrentLayout(ZaDbDatabase* db, const ZaDbObjectId& newLayoutId, const
   zaDbWriteSwitchLayoutUndo(db, oldLayoutId, block != paper ? paper : ZaDbObjectId());
   if (swap) zaDbSwapPaperSpaceId(db, block);
   zadb_layouts::switchTileMode(db, layout.get(), model);
+  ZaDbLayoutImpl* activated = ZaDbLayoutImpl::getImpl(layout.get());
   layout.release();
   zadb_layouts::alignOldPsltscale(db, oldLayoutId);
+  activated->activated();
 }
 
 bool tab_order_less(const ZaDbLayoutImpl* a, const ZaDbLayoutImpl* b) { return a->m_tabOrder < b->m_tabOrder; }

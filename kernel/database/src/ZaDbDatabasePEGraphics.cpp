@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "RxInit.h"
+#include "RxSystemServices.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDatabasePE.h"
@@ -95,7 +98,38 @@ void ZaDbDatabasePE::setupPalette(ZaGsDevice* device, ZaGiDefaultContext* contex
 
 ZaDbStub* ZaDbDatabasePE::getNextViewForActiveLayout(ZaGiDefaultContext*, ZaDbStub*) { return nullptr; }
 
-void ZaDbDatabasePE::loadPlotstyleTableForActiveLayout(ZaGiDefaultContext*, ZaRxObject*) {}
+namespace zadb_pe_graphics {
+/// The style sheet of the active layout when it plots with styles; empty
+/// otherwise.
+ZaString activeStyleSheet(ZaDbDatabase& db) {
+  ZaSmartPtr<ZaDbObject> object;
+  const ZaDbObjectId blockId = db.getActiveLayoutBTRId();
+  if (blockId.isNull() || blockId.openObject(object, ZaDb::kForRead) != eOk) return ZaString();
+  auto* block = dynamic_cast<ZaDbBlockTableRecord*>(object.get());
+  const ZaDbObjectId layoutId = block ? block->getLayoutId() : ZaDbObjectId();
+  if (layoutId.isNull() || layoutId.openObject(object, ZaDb::kForRead) != eOk) return ZaString();
+  auto* layout = dynamic_cast<ZaDbLayout*>(object.get());
+  return layout && layout->plotPlotStyles() ? layout->getCurrentStyleSheet() : ZaString();
+}
+}  // namespace zadb_pe_graphics
+
+void ZaDbDatabasePE::loadPlotstyleTableForActiveLayout(ZaGiDefaultContext* context, ZaRxObject* db) {
+  auto* forDb = dynamic_cast<ZaGiContextForDbDatabase*>(context);
+  ZaDbDatabase* database = zadb_pe_graphics::database(db);
+  if (forDb == nullptr || !forDb->isPlotGeneration()) return;
+  const ZaString sheet = zadb_pe_graphics::activeStyleSheet(*database);
+  ZaDbBaseHostAppServices* host = database->appServices();
+  if (sheet.isEmpty() || host == nullptr) return;
+  const ZaString path = host->findFile(sheet, database);
+  if (path.isEmpty()) return;
+  ZaSmartPtr<ZaStreamBuf> stream;
+  try {
+    stream = zarxSystemServices()->createFile(path, Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
+  } catch (...) {
+    return;  // a table that cannot be opened plots without styles
+  }
+  if (!stream.isNull()) forDb->loadPlotStyleTable(stream.get());
+}
 
 void ZaDbDatabasePE::zoomToExtents(const ZaGsDCRectDouble& outputRect, ZaGsDevice* device, ZaRxObject* db,
                                    ZaGeBoundBlock3d& plotExtents, std::uint32_t flags, ZaDbStub*) {

@@ -7,6 +7,7 @@
 #include "ZaDbIdMapping.h"
 #include "ZaDbStubExt.h"
 #include "ZaError.h"
+#include "ZaRxEvent.h"
 
 namespace zadb_deepclone {
 
@@ -29,13 +30,33 @@ void cloneEach(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& ownerId, Za
   }
 }
 
-/// Runs `body`; on a ZaError the destination's transaction is aborted and
-/// the error passes on.
+ZaSmartPtr<ZaRxEventImpl> eventSource() {
+  ZaSmartPtr<ZaRxEvent> source = zarxEvent();
+  if (source && !ZaRxEventImpl::cast(source.get())) throw ZaError(eNotThatKindOfClass);
+  return ZaRxEventImpl::cast(source.get());
+}
+
+/// A copy starts: the event reactors hear it.
+void begin(ZaDbDatabase* dest, ZaDbIdMapping& mapping) {
+  if (ZaSmartPtr<ZaRxEventImpl> events = eventSource()) events->fire_beginDeepClone(dest, mapping);
+}
+
+/// The translation phase between its notices.
+void translate(ZaDbDatabase* dest, ZaDbIdMapping& mapping) {
+  if (ZaSmartPtr<ZaRxEventImpl> events = eventSource()) events->fire_beginDeepCloneXlation(mapping);
+  ZaDbClone::xlateObjects(mapping);
+  dest->endTransaction();
+  if (ZaSmartPtr<ZaRxEventImpl> events = eventSource()) events->fire_endDeepClone(mapping);
+}
+
+/// Runs `body`; on a ZaError the reactors hear the abort, the destination's
+/// transaction is aborted and the error passes on.
 template <class Body>
-void guarded(ZaDbDatabase* dest, Body body) {
+void guarded(ZaDbDatabase* dest, ZaDbIdMapping& mapping, Body body) {
   try {
     body();
   } catch (const ZaError&) {
+    if (ZaSmartPtr<ZaRxEventImpl> events = eventSource()) events->fire_abortDeepClone(mapping);
     dest->abortTransaction();
     throw;
   }
@@ -135,13 +156,12 @@ void ZaDbClone::deepCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObj
     ZaDbIdMappingImpl& impl = zadb_deepclone::startable(mapping);
     impl.setDestDb(db);
     impl.setOrigDb(db);
+    zadb_deepclone::begin(db, mapping);
     db->startTransaction();
   }
-  zadb_deepclone::guarded(db, [&] {
+  zadb_deepclone::guarded(db, mapping, [&] {
     zadb_deepclone::cloneEach<false>(ids, owner, mapping);
-    if (deferXlation) return;
-    xlateObjects(mapping);
-    db->endTransaction();
+    if (!deferXlation) zadb_deepclone::translate(db, mapping);
   });
 }
 
@@ -160,14 +180,13 @@ void ZaDbClone::wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbO
     if (impl.deepCloneContext() == ZaDb::kCloneObjects) impl.setDeepCloneContext(ZaDb::kCloneWblockObjects);
     impl.setDuplicateRecordCloning(rule);
     impl.setOrigDb(source);
+    zadb_deepclone::begin(dest, mapping);
     dest->startTransaction();
   }
-  zadb_deepclone::guarded(dest, [&] {
+  zadb_deepclone::guarded(dest, mapping, [&] {
     wblockCloneTables(mapping);
     zadb_deepclone::mapOwners(ids, owner, mapping, source);
     zadb_deepclone::cloneEach<true>(ids, owner, mapping);
-    if (deferXlation) return;
-    xlateObjects(mapping);
-    dest->endTransaction();
+    if (!deferXlation) zadb_deepclone::translate(dest, mapping);
   });
 }

@@ -7,8 +7,10 @@
 
 #include "ZaDbColor.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaError.h"
 
@@ -189,11 +191,34 @@ ZaDb::LineWeight ZaDbEntity::lineWeight() const {
   return ZaDbUtils::lineWeightByIndex(entityImpl()->m_lineWeightIndex);
 }
 
+namespace zadb_entity {
+/// The database's default material of the material flags (0 by layer, 1 by
+/// block, 2 global); null for explicit materials, a drawing without
+/// material records or without a named-objects dictionary to hold them.
+ZaDbObjectId defaultMaterial(ZaDbDatabase* db, int flags) {
+  if (flags > 2 || !ZaDbMaterial::desc() || db->getNamedObjectsDictionaryId().isNull()) return ZaDbObjectId();
+  if (flags == 1) return db->byBlockMaterialId();
+  return flags == 2 ? db->globalMaterialId() : db->byLayerMaterialId();
+}
+}  // namespace zadb_entity
+
+int ZaDbEntityImpl::materialMode(ZaDbDatabase* db) const {
+  if (m_materialId.isNull()) return materialFlags();
+  if (!db) return 3;
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  if (m_materialId == ids.materialByLayer) return 0;
+  if (m_materialId == ids.materialByBlock) return 1;
+  return m_materialId == ids.materialGlobal ? 2 : 3;
+}
+
 ZaDbObjectId ZaDbEntity::materialId() const {
   assertReadEnabled();
-  // TODO-INTEGRATION: the by-layer, by-block and global materials of the
-  // material dictionary fill a null id once the dictionaries land.
-  return entityImpl()->m_materialId;
+  ZaDbEntityImpl* r = entityImpl();
+  ZaDbDatabase* db = database() ? database() : r->database();
+  if (!r->m_materialId.isNull() || !db) return r->m_materialId;
+  ZaDbObjectId id = zadb_entity::defaultMaterial(db, r->materialFlags());
+  if (id.database() == db) r->m_materialId = id;
+  return id;
 }
 
 ZaDbObjectId ZaDbEntity::visualStyleId(VisualStyleType type) const {

@@ -5,7 +5,10 @@
 
 #include "GiMapper.h"
 #include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbScaleRuntime.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
@@ -60,4 +63,36 @@ ZaSmartPtr<ZaDbObjectContextData> zadbEntityContextData(const ZaDbEntity* entity
 void ZaDbEntity::subClose() {
   ZaDbObject::subClose();
   if (isWriteEnabled() && isModified()) zadbSaveEntityContextData(this);
+}
+
+bool ZaDbEntityImpl::isAnnotative() const {
+  return m_contextData && !m_contextData->isEmpty() && isAnnotativeByXdata();
+}
+
+namespace zadb_entity_ctx {
+/// The store's data for the scale the drawing uses now; null when none.
+ZaSmartPtr<ZaDbObjectContextData> dataInUse(ZaDbContextDataSubManager* store, ZaDbDatabase* db,
+                                            const ZaDbObject* object) {
+  if (ZaDbDatabaseImpl::getImpl(db)->getTILEMODE()) {
+    ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db);
+    ZaSmartPtr<ZaDbObjectContext> context = scales ? scales->currentContext(object) : ZaSmartPtr<ZaDbObjectContext>();
+    return context ? store->getContextData(*context) : ZaSmartPtr<ZaDbObjectContextData>();
+  }
+  if (db->isDatabaseLoading()) return ZaSmartPtr<ZaDbObjectContextData>();
+  ZaSmartPtr<ZaDbAnnotationScale> scale = db->getCANNOSCALE();
+  return scale ? store->getContextData(*scale) : ZaSmartPtr<ZaDbObjectContextData>();
+}
+}  // namespace zadb_entity_ctx
+
+ZaSmartPtr<ZaDbObjectContextData> ZaDbEntityImpl::getCurrentContextData(const ZaDbObject* object) const {
+  ZaDbDatabase* db = object->database() ? object->database() : database();
+  ZaDbContextDataSubManager* store =
+      m_contextData ? m_contextData->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+  if (!db || !store || store->getDataCount() == 0) return ZaSmartPtr<ZaDbObjectContextData>();
+  ZaSmartPtr<ZaDbObjectContextData> data = zadb_entity_ctx::dataInUse(store, db, object);
+  if (!data) data = store->getDefaultContextData();
+  if (data) return data;
+  data = store->entries().front().second;
+  if (data && data->context()) store->setDefaultContext(*data->context());
+  return data;
 }

@@ -1,7 +1,12 @@
 // The common entity data in DXF: groups 8, 6, 62/420/430, 440, 60, 48, 370,
 // 380/390, 284, 347, 348 and 67, for current DXF and for R12.
 #include "ZaCmColor.h"
+#include "ZaDbBlockTableRecord.h"
+#include "RxDynamicLinker.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbIOModule.h"
+#include "ZaDbLayout.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDxfLoadResolver.h"
 #include "ZaDbDxfFiler.h"
@@ -35,6 +40,28 @@ ZaDbObjectId zaDbEntLayerByName(ZaDbDatabase* db, ZaString name) {
 }
 }  // namespace
 
+namespace zadb_entdxf {
+/// The name of the layout of the block record `block`; false when the
+/// record or its layout does not open.
+bool layoutNameOf(const ZaDbObjectId& block, ZaString& name) {
+  ZaSmartPtr<ZaDbObject> obj, layoutObj;
+  if (block.isNull() || block.openObject(obj, ZaDb::kForRead) != eOk) return false;
+  const ZaDbBlockTableRecord* record = ZaDbBlockTableRecord::cast(obj.get());
+  if (!record || record->getLayoutId().openObject(layoutObj, ZaDb::kForRead) != eOk) return false;
+  const ZaDbLayout* layout = ZaDbLayout::cast(layoutObj.get());
+  if (!layout) return false;
+  name = layout->getLayoutName();
+  return true;
+}
+
+/// A proxy entity class (or one derived from it).
+bool isProxyEntityClass(const ZaRxClass* cls) {
+  for (; cls; cls = cls->myParent())
+    if (cls->name() == ZaDbFileLiterals::Proxy::kEntityMarker) return true;
+  return false;
+}
+}  // namespace zadb_entdxf
+
 // ----- Writing -----
 ZaResult ZaDbEntity::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbObject::dxfOutFields(filer);
@@ -45,24 +72,32 @@ ZaResult ZaDbEntity::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaDbObjectId layer = layerId();
   if (!layer.isErased()) filer->wrString(8, layer.database() ? layer.database()->symbolNameOf(layer) : ZaString());
   dxfOutLinetype(filer, filer->dwgVersion() < kEntDxfR2000);
-  if (filer->dwgVersion() >= ZaDb::kDHL_2100a && (filer->includesDefaultValues() || !r->m_materialId.isNull()))
-    filer->wrObjectId(347, r->m_materialId);
+  if (filer->dwgVersion() >= ZaDb::kDHL_2100a && (filer->includesDefaultValues() || r->materialMode(database()) != 0))
+    filer->wrObjectId(347, materialId());
   dxfOutColor(filer);
   if (filer->dwgVersion() >= ZaDb::kDHL_1800a && !r->m_transparency.isByLayer())
     filer->wrInt32(440, std::int32_t(r->m_transparency.serializeOut()));
   if (r->isInvisible()) filer->wrInt16(60, 1);
   filer->wrDoubleOpt(48, r->m_linetypeScale, 1.0);
   if (filer->dwgVersion() >= kEntDxfR2000) dxfOutR2000(filer);
+  dxfOutProxyGraphics(filer);
   return eOk;
 }
 
 void ZaDbEntity::dxfOutSpace(ZaDbDxfFiler* filer) const {
   ZaDbDatabase* db = database();
-  bool paper = db && !blockId().isNull() && blockId() == db->paperSpaceId();
-  // TODO-INTEGRATION: the bag filer adds group 410 with the layout name once
-  // layouts land.
-  if (filer->filerType() == ZaDb::kBagFiler) filer->wrInt16(67, paper ? 1 : 0);
-  else if (paper) filer->wrInt16(67, 1);
+  const ZaDbObjectId block = blockId();
+  if (filer->filerType() == ZaDb::kBagFiler) {
+    ZaString layout;
+    if (zadb_entdxf::layoutNameOf(block, layout)) {
+      filer->wrInt16(67, db && block == db->modelSpaceId() ? 0 : 1);
+      filer->wrString(410, layout);
+    } else {
+      filer->wrInt16(67, 0);
+    }
+  } else if (db && !block.isNull() && block == db->paperSpaceId()) {
+    filer->wrInt16(67, 1);
+  }
 }
 
 void ZaDbEntity::dxfOutLinetype(ZaDbDxfFiler* filer, bool upperCase) const {
@@ -93,8 +128,6 @@ void ZaDbEntity::dxfOutR2000(ZaDbDxfFiler* filer) const {
   else if (ps != ZaDb::kPlotStyleNameByLayer) filer->wrInt16(380, std::int16_t(ps));
   std::uint8_t shadows = std::uint8_t(r->m_entityFlags & 3);
   if (filer->dwgVersion() >= ZaDb::kDHL_2100a && (shadows || defaults)) filer->wrUInt8(284, shadows);
-  // TODO-INTEGRATION: proxy graphics (92/160 and 310) of classes outside
-  // the DWG class map join with the graphics-data builder.
 }
 
 void ZaDbEntity::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
@@ -229,4 +262,25 @@ ZaResult ZaDbEntityImpl::dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData
     default: break;
   }
   return eOk;
+}
+
+// ----- Proxy graphics of classes outside the class map -----
+void ZaDbEntityImpl::createGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) const {
+  data.clear();
+  ZaRxModulePtr module = zarxLoadApp(L"KV_DbIO");
+  if (ZaDbIOModule* io = dynamic_cast<ZaDbIOModule*>(module.get())) io->CreateGrData(entity, data, version);
+}
+
+void ZaDbEntity::dxfOutProxyGraphics(ZaDbDxfFiler* filer) const {
+  ZaDbEntityImpl* r = entityImpl();
+  ZaDbDatabase* db = database();
+  ZaRxClass* cls = r->saveAsClass(isA());
+  if (!db || filer->filerType() == ZaDb::kBagFiler || zadb_entdxf::isProxyEntityClass(cls)) return;
+  if (zaDbDwgClassMap()->has(cls) || ZaDbDatabaseImpl::getImpl(db)->classList().classNumber(cls->name()) == 0) return;
+  ZaBinaryData data;
+  r->createGrData(this, data, filer->dwgVersion());
+  if (data.empty()) return;
+  if (filer->dwgVersion() <= ZaDb::kDHL_1021) filer->wrInt32(92, std::int32_t(data.size()));
+  else filer->wrInt64(160, std::int64_t(data.size()));
+  filer->wrBinaryChunk(310, data);
 }

@@ -157,7 +157,7 @@ void ZaDbEntity::dwgOutFileR2000(ZaDbDwgFiler* filer) const {
   zaDbEntWrPair(filer, mode >> 1, mode & 1);
   if (mode == 3) filer->wrHardPointerId(linetypeId());
   if (version > ZaDb::kDHL_1800) {
-    int m = r->m_materialId.isNull() ? r->materialFlags() : 3;
+    int m = r->materialMode(db);
     zaDbEntWrPair(filer, m >> 1, m & 1);
     if (m == 3) filer->wrHardPointerId(r->m_materialId);
     filer->wrUInt8(std::uint8_t(r->m_entityFlags & 3));

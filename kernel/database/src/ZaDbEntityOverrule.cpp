@@ -95,6 +95,21 @@ ZaResult ZaDbSubentityOverrule::getCompoundObjectTransform(const ZaDbEntity* e, 
   return e->subGetCompoundObjectTransform(m);
 }
 
+ZaResult ZaDbOsnapOverrule::getOsnapPoints(const ZaDbEntity* e, ZaDb::OsnapMode mode, ZaGsMarker marker,
+                                           const ZaGePoint3d& pick, const ZaGePoint3d& last,
+                                           const ZaGeMatrix3d& view, ZaGePoint3dArray& points) {
+  if (auto* next = zaDbEntNextOverrule<ZaDbOsnapOverrule>(this, e))
+    return next->getOsnapPoints(e, mode, marker, pick, last, view, points);
+  return e->subGetOsnapPoints(mode, marker, pick, last, view, points);
+}
+ZaResult ZaDbOsnapOverrule::getOsnapPoints(const ZaDbEntity* e, ZaDb::OsnapMode mode, ZaGsMarker marker,
+                                           const ZaGePoint3d& pick, const ZaGePoint3d& last,
+                                           const ZaGeMatrix3d& view, ZaGePoint3dArray& points,
+                                           const ZaGeMatrix3d& insertion) {
+  if (auto* next = zaDbEntNextOverrule<ZaDbOsnapOverrule>(this, e))
+    return next->getOsnapPoints(e, mode, marker, pick, last, view, points, insertion);
+  return e->subGetOsnapPoints(mode, marker, pick, last, view, points, insertion);
+}
 bool ZaDbOsnapOverrule::isContentSnappable(const ZaDbEntity* e) {
   if (auto* next = zaDbEntNextOverrule<ZaDbOsnapOverrule>(this, e)) return next->isContentSnappable(e);
   return e->subIsContentSnappable();
@@ -130,9 +145,30 @@ ZaResult ZaDbGripPointsPE::getOsnapPoints(const ZaDbEntity* entity, ZaDb::OsnapM
 ZaResult ZaDbEntity::getOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
                                     const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
                                     ZaGePoint3dArray& points) const {
+  if (auto* o = zaDbEntFirstOverrule<ZaDbOsnapOverrule>(this, kOsnapOverrule))
+    return o->getOsnapPoints(this, mode, marker, pickPoint, lastPoint, viewXform, points);
+  return subGetOsnapPoints(mode, marker, pickPoint, lastPoint, viewXform, points);
+}
+ZaResult ZaDbEntity::getOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                    const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                                    ZaGePoint3dArray& points, const ZaGeMatrix3d& insertionXform) const {
+  if (auto* o = zaDbEntFirstOverrule<ZaDbOsnapOverrule>(this, kOsnapOverrule))
+    return o->getOsnapPoints(this, mode, marker, pickPoint, lastPoint, viewXform, points, insertionXform);
+  return subGetOsnapPoints(mode, marker, pickPoint, lastPoint, viewXform, points, insertionXform);
+}
+ZaResult ZaDbEntity::subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                                       ZaGePoint3dArray& points) const {
   const ZaDbGripPointsPE* pe = zaDbEntGripPE(this);
   if (!pe) return eNotImplementedYet;
   return pe->getOsnapPoints(this, mode, marker, pickPoint, lastPoint, viewXform, points);
+}
+ZaResult ZaDbEntity::subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                                       ZaGePoint3dArray& points, const ZaGeMatrix3d& insertionXform) const {
+  const ZaDbGripPointsPE* pe = zaDbEntGripPE(this);
+  if (!pe) return eNotImplementedYet;
+  return pe->getOsnapPoints(this, mode, marker, pickPoint, lastPoint, viewXform, points, insertionXform);
 }
 ZaResult ZaDbEntity::transformBy(const ZaGeMatrix3d& m) {
   if (auto* o = zaDbEntFirstOverrule<ZaDbTransformOverrule>(this, kTransformOverrule)) return o->transformBy(this, m);

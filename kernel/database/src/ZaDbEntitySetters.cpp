@@ -2,11 +2,30 @@
 // entities and the database defaults.
 #include "ZaDbColor.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDxfLoadResolver.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayerTableRecord.h"
 #include "ZaError.h"
+
+namespace zadb_entsetters {
+/// A hidden layer: its name begins with "*".
+bool layerIsHidden(const ZaDbObjectId& id) {
+  if (id.isNull()) return false;
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.openObject(obj, ZaDb::kForRead) != eOk) return false;
+  ZaDbLayerTableRecord* layer = ZaDbLayerTableRecord::cast(obj.get());
+  if (!layer) return false;
+  const ZaString name = layer->getName();
+  return !name.isEmpty() && name[0] == L'*';
+}
+
+/// Colour-dependent plot styles (PSTYLEMODE on) refuse named plot styles.
+bool colorDependentPlotStyles(const ZaDbDatabase* db) { return db && ZaDbDatabaseImpl::getImpl(db)->getPSTYLEMODE(); }
+}  // namespace zadb_entsetters
 
 ZaResult ZaDbEntity::setColor(const ZaCmColor& color, bool doSubents) {
   assertWriteEnabled();
@@ -61,9 +80,9 @@ ZaResult ZaDbEntity::setLayer(const ZaString& name, bool doSubents, bool allowHi
   return setLayer(id, doSubents, allowHidden);
 }
 
-ZaResult ZaDbEntity::setLayer(const ZaDbObjectId& id, bool doSubents, bool) {
-  // TODO-INTEGRATION: hidden layers are refused (eHiddenLayerNotAllowed)
-  // once layer records exist.
+ZaResult ZaDbEntity::setLayer(const ZaDbObjectId& id, bool doSubents, bool allowHidden) {
+  if (!allowHidden && (zadb_entsetters::layerIsHidden(entityImpl()->m_layerId) || zadb_entsetters::layerIsHidden(id)))
+    return eHiddenLayerNotAllowed;
   assertWriteEnabled();
   ZaDbEntityImpl* r = entityImpl();
   r->m_layerId = id;
@@ -124,8 +143,8 @@ ZaResult ZaDbEntity::setLineWeight(ZaDb::LineWeight weight, bool doSubents) {
 }
 
 ZaResult ZaDbEntity::setPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id, bool doSubents) {
-  // TODO-INTEGRATION: colour-dependent plot style mode (PSTYLEMODE) refuses
-  // with ePlotStyleInColorDependentMode once header variables land.
+  if (zadb_entsetters::colorDependentPlotStyles(database() ? database() : entityImpl()->database()))
+    return ePlotStyleInColorDependentMode;
   assertWriteEnabled();
   ZaDbEntityImpl* r = entityImpl();
   if (type == ZaDb::kPlotStyleNameById) r->m_plotStyleId = id;
@@ -151,31 +170,6 @@ void ZaDbEntity::setPropertiesFrom(const ZaDbEntity* source, bool doSubents) {
   if (ZaEntityContainer* c = subents(doSubents)) c->setSubentsPropertiesFrom(source);
 }
 
-namespace {
-/// The current-value header variables a new entity takes.
-/// TODO-INTEGRATION: read from the database's header variables (CLAYER,
-/// CELTYPE, CMATERIAL, CECOLOR, CELTSCALE, CELWEIGHT, CEPSNTYPE, CEPSNID,
-/// CSHADOW, THICKNESS, CETRANSPARENCY) once they land; these are their
-/// defaults.
-struct ZaDbEntityCurrentValues {
-  ZaDbObjectId layer, linetype, material, plotStyle;
-  ZaCmColor color{ZaCmEntityColor::kByLayer};
-  double linetypeScale = 1.0;
-  ZaDb::LineWeight lineWeight = ZaDb::kLnWtByLayer;
-  ZaDb::PlotStyleNameType plotStyleType = ZaDb::kPlotStyleNameByLayer;
-  std::uint8_t shadows = 0;
-  double thickness = 0.0;
-  ZaCmTransparency transparency;
-};
-
-ZaDbEntityCurrentValues zaDbEntityCurrentValues(ZaDbDatabase* db) {
-  ZaDbEntityCurrentValues v;
-  v.layer = db->layerIdOf(ZaDbFileLiterals::kLayerZero);
-  v.linetype = db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer);
-  return v;
-}
-}  // namespace
-
 void ZaDbEntity::setDatabaseDefaults(ZaDbDatabase* db, bool doSubents) {
   assertWriteEnabled();
   ZaDbEntityImpl* r = entityImpl();
@@ -184,19 +178,26 @@ void ZaDbEntity::setDatabaseDefaults(ZaDbDatabase* db, bool doSubents) {
   if (!own && !db) throw ZaError(eNoDatabase);
   ZaDbDatabase* use = own ? own : db;
   r->setDatabase(use);
-  ZaDbEntityCurrentValues v = zaDbEntityCurrentValues(use);
-  if (r->m_layerId.isNull()) r->m_layerId = v.layer;
-  if (r->m_linetypeId.isNull()) r->m_linetypeId = v.linetype;
-  if (r->m_materialId.isNull()) r->m_materialId = v.material;
-  if (!r->propertySet(ZaDbEntityImpl::kColorSet)) setColor(v.color, false);
-  if (!r->propertySet(ZaDbEntityImpl::kLinetypeScaleSet)) r->m_linetypeScale = v.linetypeScale;
-  if (!r->propertySet(ZaDbEntityImpl::kLineWeightSet)) r->m_lineWeightIndex = std::uint8_t(ZaDbUtils::lineWeightIndex(v.lineWeight));
-  if (!r->propertySet(ZaDbEntityImpl::kPlotStyleSet)) r->setPlotStyleNameType(v.plotStyleType);
-  if (r->m_plotStyleId.isNull()) r->m_plotStyleId = v.plotStyle;
-  r->setInvisible(false);
-  r->m_entityFlags = std::uint8_t((r->m_entityFlags & ~3) | (v.shadows & 3));
-  if (!r->propertySet(ZaDbEntityImpl::kThicknessSet)) r->setThickness(v.thickness);
-  if (!r->propertySet(ZaDbEntityImpl::kTransparencySet)) r->m_transparency = v.transparency;
+  takeCurrentValues(use);
   if (ZaEntityContainer* c = subents(doSubents)) c->setSubentsDatabaseDefaults(use);
   subSetDatabaseDefaults(use, doSubents);
+}
+
+void ZaDbEntity::takeCurrentValues(ZaDbDatabase* db) {
+  ZaDbEntityImpl* r = entityImpl();
+  const ZaDbDatabaseImpl* h = ZaDbDatabaseImpl::getImpl(db);
+  if (r->m_layerId.isNull()) r->m_layerId = h->getCLAYER();
+  if (r->m_linetypeId.isNull()) r->m_linetypeId = h->getCELTYPE();
+  if (r->m_materialId.isNull()) r->m_materialId = h->getCMATERIAL();
+  if (!r->propertySet(ZaDbEntityImpl::kColorSet)) setColor(h->getCECOLOR(), false);
+  if (!r->propertySet(ZaDbEntityImpl::kLinetypeScaleSet)) r->m_linetypeScale = h->getCELTSCALE();
+  if (!r->propertySet(ZaDbEntityImpl::kLineWeightSet))
+    r->m_lineWeightIndex = std::uint8_t(ZaDbUtils::lineWeightIndex(h->getCELWEIGHT()));
+  if (!r->propertySet(ZaDbEntityImpl::kPlotStyleSet))
+    r->setPlotStyleNameType(ZaDb::PlotStyleNameType(h->getCEPSNTYPE()));
+  if (r->m_plotStyleId.isNull()) r->m_plotStyleId = h->getCEPSNID();
+  r->setInvisible(false);
+  r->m_entityFlags = std::uint8_t((r->m_entityFlags & ~3) | (h->getCSHADOW() & 3));
+  if (!r->propertySet(ZaDbEntityImpl::kThicknessSet)) r->setThickness(h->getTHICKNESS());
+  if (!r->propertySet(ZaDbEntityImpl::kTransparencySet)) r->m_transparency = h->getCETRANSPARENCY();
 }

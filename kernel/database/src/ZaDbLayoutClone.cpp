@@ -11,6 +11,7 @@
 #include "ZaDbLayoutManager.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayouts.h"
+#include "ZaDbLayoutCloneReactor.h"
 
 void ZaDbLayout::appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) {
   ZaDbDictionary* dict = ZaDbDictionary::cast(owner);
@@ -60,61 +61,73 @@ ZaArray<ZaDbObjectId> entitiesOf(const ZaDbObjectId& blockId) {
   return ids;
 }
 
-ZaDbObjectId cloneAcross(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& name, int tabOrder) {
+// Registered with the event source for the copy; taken off again however
+// the copy ends.
+class ScopedCloneReactor {
+ public:
+  ScopedCloneReactor(const ZaDbObjectId& source, const ZaString& name, int tabOrder) : m_events(zarxEvent()) {
+    m_reactor.init(source, name, tabOrder);
+    if (m_events) m_events->addReactor(&m_reactor);
+  }
+  ~ScopedCloneReactor() {
+    if (m_events) m_events->removeReactor(&m_reactor);
+  }
+  ScopedCloneReactor(const ScopedCloneReactor&) = delete;
+  ScopedCloneReactor& operator=(const ScopedCloneReactor&) = delete;
+  const ZaDbObjectId& copy() const { return m_reactor.newLayoutId(); }
+
+ private:
+  ZaSmartPtr<ZaRxEvent> m_events;
+  ZaStaticRxObject<ZaCloneEventReactor> m_reactor;
+};
+
+// Into another drawing: a new numbered paper block of the destination takes
+// the copies of the source block's entities; the translation, with no more
+// objects to clone, lets the reactor bring the layout over.
+void cloneAcross(ZaDbDatabase* db, const ZaDbLayout* layout) {
   const ZaDbObjectId sourceBlock = layout->getBlockTableRecordId();
   const ZaDbObjectId target = newPaperBlock(db);
   ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
-  mapping->setOrigDb(layout->database());
   mapping->setDestDb(db);
   mapping->assign(ZaDbIdPair(sourceBlock, target, false, true));
-  ZaDbClone::wblockCloneObjects(entitiesOf(sourceBlock), target, *mapping, ZaDb::kDrcIgnore, true);
-  ZaArray<ZaDbObjectId> self;
-  self.append(layout->objectId());
-  ZaDbClone::wblockCloneObjects(self, db->getLayoutDictionaryId(true), *mapping, ZaDb::kDrcIgnore, true);
-  ZaDbIdPair pair(layout->objectId());
-  if (!mapping->compute(pair) || pair.value().isNull()) return ZaDbObjectId();
-  {
-    ZaSmartPtr<ZaDbLayout> copy = ZaDbLayout::cast(pair.value().safeOpenObject(ZaDb::kForWrite).get());
-    ZaDbLayoutImpl::getImpl(copy.get())->m_layoutName = name;
-    if (tabOrder != 0) copy->setTabOrder(tabOrder);
-  }
-  ZaDbClone::xlateObjects(*mapping);
-  ZaDbLayout::cast(pair.value().safeOpenObject(ZaDb::kForWrite).get())->setBlockTableRecordId(target);
-  ZaSmartPtr<ZaDbBlockTableRecord> copied = ZaDbBlockTableRecord::cast(target.safeOpenObject(ZaDb::kForWrite).get());
-  copied->setLayoutId(pair.value());
-  return pair.value();
+  // An empty block still starts the copy from its drawing: the block itself
+  // is mapped already and is not cloned again.
+  ZaArray<ZaDbObjectId> entities = entitiesOf(sourceBlock);
+  if (entities.isEmpty()) entities.append(sourceBlock);
+  ZaDbClone::wblockCloneObjects(entities, target, *mapping, ZaDb::kDrcIgnore, true);
+  ZaDbClone::wblockCloneObjects(ZaArray<ZaDbObjectId>(), target, *mapping, ZaDb::kDrcIgnore, false);
 }
 
-ZaDbObjectId cloneInDatabase(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& name, int tabOrder) {
+// Within the drawing: the space block, renamed as a new paper-space block,
+// then the layout itself, whose translation the reactor sees.
+void cloneInDatabase(ZaDbDatabase* db, const ZaDbLayout* layout) {
   ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
-  mapping->setOrigDb(db);
-  mapping->setDestDb(db);
   ZaArray<ZaDbObjectId> block, self;
   block.append(layout->getBlockTableRecordId());
   self.append(layout->objectId());
   ZaDbClone::deepCloneObjects(block, db->getBlockTableId(), *mapping, true);
   nameBlockCopy(db, *mapping, layout->getBlockTableRecordId());
-  ZaDbClone::deepCloneObjects(self, layout->ownerId(), *mapping, true);
-  ZaDbIdPair pair(layout->objectId());
-  if (!mapping->compute(pair) || pair.value().isNull()) return ZaDbObjectId();
-  {
-    ZaSmartPtr<ZaDbLayout> copy = ZaDbLayout::cast(pair.value().safeOpenObject(ZaDb::kForWrite).get());
-    ZaDbLayoutImpl::getImpl(copy.get())->m_layoutName = name;
-    if (tabOrder != 0) copy->setTabOrder(tabOrder);
+  ZaDbClone::deepCloneObjects(self, layout->ownerId(), *mapping, false);
+}
+
+// The copy step: errors end it quietly; the copy made so far stays.
+ZaDbObjectId copyLayout(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& name, int tabOrder) {
+  ScopedCloneReactor reactor(layout->objectId(), name, tabOrder);
+  try {
+    if (layout->database() == db) cloneInDatabase(db, layout);
+    else cloneAcross(db, layout);
+    if (tabOrder > 0 && !reactor.copy().isNull())
+      ZaDbLayout::cast(reactor.copy().safeOpenObject(ZaDb::kForWrite).get())->setTabOrder(tabOrder);
+  } catch (const ZaError&) {
   }
-  ZaDbClone::xlateObjects(*mapping);
-  return pair.value();
+  return reactor.copy();
 }
 
 }  // namespace zadb_layoutclone
 
 ZaDbObjectId zaDbCloneLayout(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& name, int tabOrder) {
   if (!layout || !db || layout->database() != db) return ZaDbObjectId();
-  try {
-    return zadb_layoutclone::cloneInDatabase(db, layout, name, tabOrder);
-  } catch (const ZaError&) {
-    return ZaDbObjectId();
-  }
+  return zadb_layoutclone::copyLayout(db, layout, name, tabOrder);
 }
 
 ZaDbObjectId ZaDbLayoutManager::cloneLayout(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& newName,
@@ -123,16 +136,40 @@ ZaDbObjectId ZaDbLayoutManager::cloneLayout(ZaDbDatabase* db, const ZaDbLayout* 
   const ZaDbObjectId sourceId = layout->objectId();
   const ZaString sourceName = layout->getLayoutName();
   m_pImpl->fire_layoutToBeCopied(sourceName, sourceId);
-  ZaDbObjectId copy;
-  try {
-    copy = layout->database() == db ? zadb_layoutclone::cloneInDatabase(db, layout, newName, tabOrder)
-                                    : zadb_layoutclone::cloneAcross(db, layout, newName, tabOrder);
-  } catch (const ZaError&) {
-    copy = ZaDbObjectId();
-  }
+  const ZaDbObjectId copy = zadb_layoutclone::copyLayout(db, layout, newName, tabOrder);
   if (copy.isNull())
     m_pImpl->fire_abortLayoutCopied(sourceName, sourceId);
   else
     m_pImpl->fire_layoutCopied(sourceName, sourceId, newName, copy);
   return copy;
+}
+
+void ZaCloneEventReactor::init(const ZaDbObjectId& sourceLayoutId, const ZaString& newName, int tabOrder) {
+  m_sourceLayoutId = sourceLayoutId;
+  m_newName = newName;
+  m_tabOrder = tabOrder;
+}
+
+void ZaCloneEventReactor::beginDeepCloneXlation(ZaDbIdMapping& mapping) {
+  if (mapping.origDb() != mapping.destDb()) {
+    ZaSmartPtr<ZaDbObject> dict = mapping.destDb()->getLayoutDictionaryId(true).safeOpenObject(ZaDb::kForWrite);
+    m_sourceLayoutId.safeOpenObject()->wblockClone(mapping, dict.get(), true);
+  }
+  ZaDbIdPair pair(m_sourceLayoutId);
+  if (!mapping.compute(pair) || pair.value().isNull()) return;
+  ZaSmartPtr<ZaDbLayout> copy = ZaDbLayout::cast(pair.value().safeOpenObject(ZaDb::kForWrite).get());
+  if (!copy) return;
+  // The name is set before the translation puts the copy into its
+  // dictionary, which keys it by that name.
+  ZaDbLayoutImpl::getImpl(copy.get())->m_layoutName = m_newName;
+  if (m_tabOrder != 0) copy->setTabOrder(m_tabOrder);
+  m_newLayoutId = pair.value();
+}
+
+void ZaCloneEventReactor::endDeepClone(ZaDbIdMapping& mapping) {
+  if (m_newLayoutId.isNull() || mapping.origDb() == mapping.destDb()) return;
+  ZaSmartPtr<ZaDbLayout> copy = ZaDbLayout::cast(m_newLayoutId.safeOpenObject().get());
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(copy->getBlockTableRecordId().safeOpenObject(ZaDb::kForWrite).get());
+  if (block) block->setLayoutId(m_newLayoutId);
 }

@@ -12,6 +12,7 @@
 #include "ZaDbUndoFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
+#include "ZaMutexPool.h"
 
 // The class boilerplate written out: the class record carries DWG version
 // 19 (R13), which the boilerplate macros do not pass.
@@ -55,9 +56,25 @@ void ZaDbObject::addRef() { m_pImpl->addRef(); }
 
 int ZaDbObject::numRefs() const { return m_pImpl->refCount(); }
 
-// TODO-INTEGRATION: the multi-threaded close modes and the paging queue
-// join when the database offers them.
+// Resident objects of a database in multi-threaded mode 2 close under the
+// per-id mutex of the lock pool; during multi-threaded loading a release
+// that leaves other references only counts down. The paging queue joins
+// when the database offers one (TODO-INTEGRATION).
 void ZaDbObject::release() {
+  ZaDbStub* stub = isDBRO() ? id() : nullptr;
+  const ZaDbDatabase* db = stub ? dynamic_cast<const ZaDbDatabase*>(stub->database()) : nullptr;
+  if (db == this) db = nullptr;
+  const ZaDbDatabaseImpl* dbImpl = db ? ZaDbDatabaseImpl::getImpl(db) : nullptr;
+  if (dbImpl && dbImpl->multiThreadedMode() == ZaDb::kMTLoading && dbImpl->isMultiThreadedLoading() &&
+      m_pImpl->refCount() > 1) {
+    m_pImpl->decRef();
+    return;
+  }
+  ZaMutexAutoLockId lock(stub, db);
+  releaseNow();
+}
+
+void ZaDbObject::releaseNow() {
   int count = m_pImpl->refCount();
   if (count == 2 && isDBRO()) {
     try {

@@ -12,6 +12,7 @@
 #include "ZaDbObject.h"
 #include "ZaDbStubExt.h"
 #include "ZaError.h"
+#include "ZaMutexPool.h"
 
 const ZaDbObjectId ZaDbObjectId::kNull;
 
@@ -41,9 +42,11 @@ ZaResult refusalOfReopen(const ZaDbObjectImpl* impl, ZaDb::OpenMode mode) {
   return eOk;
 }
 
-// TODO-INTEGRATION: the per-id mutex of the database's mutex pool joins when
-// the runtime has a mutex pool; the pinning works without it.
+// In multi-threaded mode 2 the opening runs under the per-id mutex of the
+// database's lock pool.
 ZaResult mtOpenObject(ZaDbStub* stub, ZaSmartPtr<ZaDbObject>& object, ZaDb::OpenMode mode, bool openErased) {
+  const ZaDbDatabaseImpl* own = databaseImplOf(stub);
+  ZaMutexAutoLockId lock(stub, own ? dynamic_cast<const ZaDbDatabase*>(stub->database()) : nullptr);
   if (stub->isObjectLocked() && mode == ZaDb::kForRead) {
     object = ZaDbObject::cast(stub->getObject());
     return eOk;

@@ -1,6 +1,7 @@
 // The tiled viewport record's hand-over of its UCS and elevation to the
 // drawing, the re-aiming of the records that follow the UCS, its zoom to
 // the drawing's extents, its copy and what it does when it is closed.
+#include "ZaDbLayout.h"
 #include "RxDictionary.h"
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
@@ -93,20 +94,8 @@ void ZaDbViewportTableRecordImpl::sync(ZaDbViewportTableRecord* rec, bool fromLa
   const ZaGeVector3d xAxis = ucs.m_ucsXAxis, yAxis = ucs.m_ucsYAxis;
   const bool changed = setUCS(db, ucs.m_ucsOrigin, xAxis, yAxis, ucs.m_namedUcsId, view);
   if (changed && !fromLayout) zadb_vportsync::reaimFollowers(rec, xAxis, yAxis);
-  zadbInitializeViewportSceneOEObjects(rec);
-}
-
-// Passes that record no undo (a new drawing being set up, conversions)
-// make no sun: a new drawing keeps the handles of its standard objects
-// and, as the files of new drawings, no sun until its view is changed.
-void zadbInitializeViewportSceneOEObjects(ZaDbObject* object) {
-  ZaSmartPtr<ZaDbViewportTableRecord> rec = ZaDbViewportTableRecord::cast(object);
-  ZaDbDatabase* db = rec ? rec->database() : nullptr;
-  if (!db || !ZaDbSun::desc() || !rec->vportImpl()->m_view.m_sunId.isNull()) return;
-  const ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
-  if (impl->isPerformingDatabaseUndo() || impl->isDatabaseConverting() || impl->isUndoRecordingDisabled()) return;
-  ZaSmartPtr<ZaDbSun> sun = ZaDbSun::createObject();
-  rec->vportImpl()->m_view.m_sunId = db->addZaDbObject(sun.get(), rec->objectId());
+  // A drawing whose sun class is not registered keeps its records without one.
+  if (ZaDbSun::desc()) zadbInitializeViewportSceneOEObjects(rec);
 }
 
 void ZaDbViewportTableRecord::zoomExtents() {

@@ -163,11 +163,17 @@ bool ZaDbViewport::subWorldDraw(ZaGiWorldDraw* wd) const {
   return true;
 }
 
-// TODO-INTEGRATION: the overall viewport's extents wait for the owner
-// block's re-entry guard; until then they are its sheet rectangle too.
+// The overall viewport has no extents while its own block computes its
+// extents (or when the block does not open): it would reach back into it.
 ZaResult ZaDbViewport::subGetGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
   const ZaDbViewportImpl* r = vpImpl();
+  if (r->isOverallVport()) {
+    ZaSmartPtr<ZaDbObject> owner;
+    if (ownerId().openObject(owner, ZaDb::kForRead) != eOk) return eNullExtents;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(owner.get());
+    if (!block || block->blockImpl()->isExtentsReentered()) return eNullExtents;
+  }
   const ZaGePoint3d& c = r->m_centerPoint;
   extents = ZaGeExtents3d();
   extents.addPoint(ZaGePoint3d(c.x - r->m_width / 2, c.y - r->m_height / 2, c.z));

@@ -91,6 +91,8 @@ ZaGiContext::CoordinatesSystem ZaGiContextForDbDatabase::customViewportGeometryC
 // plot style table can be loaded through the plot style services.
 std::uint32_t ZaGiContextForDbDatabase::plotStyleType() const { return 0; }
 
+void ZaGiContextForDbDatabase::loadPlotStyleTable(ZaStreamBuf*) {}
+
 std::uint32_t ZaGiContextForDbDatabase::displaySilhouettes() const {
   if (!header()) return 0;
   std::uint32_t bits = header()->getDISPSILH() ? 2u : 0u;

@@ -10,6 +10,7 @@
 #include "ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
+#include "GsFiler.h"
 #include "ZaGsLayoutHelper.h"
 
 class ZaGiContextForDbDatabase;
@@ -47,6 +48,19 @@ class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
   void objectModified(const ZaDbDatabase*, const ZaDbObject*) override;
   void objectErased(const ZaDbDatabase*, const ZaDbObject*, bool erased) override;
   void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override;
+
+  // ----- Saved graphics state: section 1 -----
+  /// A filer over the stream from the device class's filer maker; null
+  /// without one.
+  static ZaSmartPtr<ZaGsFilerGSS> initGsFiler(ZaStreamBuf* stream, bool write, ZaDbDatabase* db);
+  /// A reading filer positioned after the layout handle of section 1.
+  static ZaSmartPtr<ZaGsFilerGSS> initiateGsFilerAndPreReadLayoutId(ZaStreamBuf* stream, ZaDbDatabase* db,
+                                                                   ZaDbObjectId& layoutId);
+  /// Database hash, layout handle, active view index. Always true.
+  bool saveDeviceState(ZaGsFilerGSS& filer) const;
+  /// The same read back (only the view index after a pre-read); false for
+  /// a state of another drawing.
+  bool loadDeviceState(ZaGsFilerGSS& filer, bool preRead);
   void goodbye(const ZaDbDatabase*) override;
 
   ZaDbDatabase* m_db = nullptr;
@@ -116,6 +130,16 @@ void attachView(ZaDbGsLinkReactors& links, ZaGsView* view, ZaGsPaperLayoutHelper
 void detachView(ZaDbGsLinkReactors& links, ZaGsView* view);
 }  // namespace ZaDbGsLinkReactorsHelper
 
+/// GEOMARKERVISIBILITY of the database (false without one).
+bool zaGsGeoMarkerVisible(const ZaDbDatabase* db);
+/// GEOMAPMODE of the view's viewport object: its extension dictionary's
+/// variable dictionary holds it as a non-zero integer. Any missing step
+/// reads as off.
+bool zaGsGeoMapModeOn(const ZaGsView* view);
+/// The geographic data object of a drawing ("ACAD_GEOGRAPHICDATA" in the
+/// extension dictionary of model space); eOk with a null id when none.
+ZaResult zadbGetGeoDataObjId(ZaDbDatabase* db, ZaDbObjectId& id);
+
 /// Forwards the device operations to the underlying device and supplies the
 /// layout operations; the concrete helpers replace update and the view list.
 template <class TInterface>
@@ -176,7 +200,38 @@ class ZaGsLayoutHelperImpl : public TInterface {
   using TInterface::setActiveViewport;
   void restoreGsViewDbLinkState() override {}
 
+  bool storeLayoutGsState(ZaStreamBuf* stream, unsigned) const override {
+    ZaSmartPtr<ZaGsFilerGSS> filer = ZaGsLayoutHelperInt::initGsFiler(stream, true, m_core.database());
+    return filer && this->saveDeviceState(filer.get());
+  }
+  bool restoreLayoutGsState(ZaStreamBuf* stream, unsigned) override {
+    ZaDbObjectId read;
+    ZaSmartPtr<ZaGsFilerGSS> filer = ZaGsLayoutHelperInt::initiateGsFilerAndPreReadLayoutId(stream, m_core.database(), read);
+    return filer && this->loadDeviceState(filer.get());
+  }
+  bool supportLayoutGsStateSaving() const override { return dev().saveDeviceState(nullptr); }
+
+  /// Whether the geographic marker shows: GEOMARKERVISIBILITY, and on a
+  /// paper layout not while the sheet's own view is active.
+  bool checkGeoMarkerVisibility() const {
+    if (isSheetView(activeView().get())) return false;
+    return zaGsGeoMarkerVisible(m_core.database());
+  }
+  /// Whether a view shows map data: GEOMAPMODE of its viewport object,
+  /// never in the sheet's own view of a paper layout.
+  bool checkGeoDataVisibility(const ZaGsView* view) const {
+    return view && !isSheetView(view) && zaGsGeoMapModeOn(view);
+  }
+  /// Brings the geographic drawables of the views up to date (start of
+  /// every update).
+  // TODO-INTEGRATION: the marker, the two map chunks and the providers'
+  // text join here (with their overlay models) once the geographic data
+  // drawables exist; until then no view holds map data.
+  void updateGeoDrawables() {}
+
  protected:
+  /// The sheet's own view of a paper layout (never a model view).
+  virtual bool isSheetView(const ZaGsView*) const { return false; }
   ZaGsDevice& dev() const {
     if (!m_core.m_device) throw ZaError(eNullObjectPointer);
     return *m_core.m_device;
@@ -212,6 +267,38 @@ class ZaGsLayoutHelperImpl : public TInterface {
     ZaDbGsLinkReactorsHelper::detachLinkReactors(m_links);
     m_core.setCallback(nullptr);
   }
+  /// Section 1 around the concrete helper's fields, then the device's
+  /// sections (whose result is not used).
+  template <class WriteFields>
+  bool saveState(ZaGsFiler* filer, WriteFields writeFields) const {
+    ZaGsFilerGSS* gss = dynamic_cast<ZaGsFilerGSS*>(filer);
+    if (!gss) return false;
+    if (gss->isWriteSection(1)) {
+      gss->wrSectionBegin(1);
+      m_core.saveDeviceState(*gss);
+      writeFields(*gss);
+      gss->wrSectionEnd(1);
+    }
+    dev().saveDeviceState(filer);
+    return true;
+  }
+  /// Section 1 when it comes next (else it is left to the device), then
+  /// the device's sections.
+  template <class ReadFields>
+  bool loadState(ZaGsFiler* filer, ReadFields readFields) {
+    ZaGsFilerGSS* gss = dynamic_cast<ZaGsFilerGSS*>(filer);
+    if (!gss) return false;
+    const bool preRead = gss->curSection() == 1;
+    if (preRead || gss->rdSection() == 1) {
+      if (!m_core.loadDeviceState(*gss, preRead)) return false;
+      gss->rdBool();
+      readFields(*gss);
+      if (!gss->checkEOF()) return false;
+    } else {
+      gss->rdBackSection();
+    }
+    return dev().loadDeviceState(filer);
+  }
   bool unhold(ZaGsView* view, bool erased) {
     for (auto it = m_views.begin(); erased && it != m_views.end(); ++it)
       if (it->get() == view) return m_views.erase(it), true;
@@ -241,6 +328,13 @@ class ZaGsModelLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsModelLayoutHel
   void applyLineweights(ZaGiContextForDbDatabase& context);
   bool m_lastLwDisplay = false;
   double m_lastLwDisplayScale = 0.55;
+
+ public:
+  /// Section 1 with the model fields: lineweight display, its scale and
+  /// the viewport table.
+  bool saveDeviceState(ZaGsFiler* filer) const override;
+  bool loadDeviceState(ZaGsFiler* filer) override;
+  ZaDbObjectId m_viewportTableId;
 };
 
 /// The view record of a paper helper: the viewport's sheet rectangle, flags
@@ -313,6 +407,7 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
  private:
   void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }
   ZaGsPaperLayoutHelperImpl* linkOwner() override { return this; }
+  bool isSheetView(const ZaGsView* view) const override { return view && view == overallView().get(); }
   /// Per branch (display, plot): filter bits 0x1/0x2 screen area on/hides,
   /// 0x4/0x8 size, 0x10/0x20 active count; and the size limit.
   struct FilterBranch {
@@ -326,6 +421,14 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   std::vector<ZaGsPaperViewInfo> m_records;
   int m_overallIndex = 0;
   FilterBranch m_filters[2] = {{0x3F, 10}, {0x0F, 10}};
+
+ public:
+  /// Section 1 with the paper fields: the active viewport as last seen,
+  /// MAXACTVP and the overall view's index.
+  bool saveDeviceState(ZaGsFiler* filer) const override;
+  bool loadDeviceState(ZaGsFiler* filer) override;
+  ZaDbObjectId m_lastActiveViewportId;
+  std::int32_t m_maxActVp = 64;
 };
 
 /// TODO-INTEGRATION: the paper-space viewport entity joins here. Finds the

@@ -49,6 +49,7 @@ void ZaGsModelLayoutHelperImpl::applyLineweights(ZaGiContextForDbDatabase& conte
 }
 
 void ZaGsModelLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
+  updateGeoDrawables();
   applyLineweights(*m_core.context());
   dev().update(updatedRect);
 }

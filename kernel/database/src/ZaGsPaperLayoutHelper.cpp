@@ -281,6 +281,7 @@ double ZaGsPaperLayoutHelperImpl::calcLwScale(const ZaGsView& view, const ZaDbDa
 
 // Lineweights follow LWDISPLAY on screen and the layout when plotting.
 void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
+  updateGeoDrawables();
   ZaSmartPtr<ZaGsView> overall = overallView();
   ZaDbDatabase* db = m_core.database();
   if (overall && db) {

@@ -1,6 +1,8 @@
 // The lock pool and the scoped lock through it.
 #include "ZaMutexPool.h"
 
+#include "ZaDbStub.h"
+
 #include "ThreadsCounter.h"
 #include "ZaDbDatabaseImpl.h"
 
@@ -116,6 +118,12 @@ ZaMutexAutoLockPtr::ZaMutexAutoLockPtr(const void* key, const ZaDbDatabase* db) 
   m_key = key;
   m_mutex = m_pool->get(key);
   if (m_mutex) m_mutex->lock();
+}
+
+ZaMutexAutoLockId::ZaMutexAutoLockId(const ZaDbStub* stub, const ZaDbDatabase* db) {
+  if (!stub || !db || stub->hasFlag(ZaDbStub::kStubNoLock)) return;
+  if (!zaThreadsCounter() || db->multiThreadedMode() != ZaDb::kMTRendering) return;
+  m_lock = std::make_unique<ZaMutexAutoLockPtr>(stub, db);
 }
 
 ZaMutexAutoLockPtr::~ZaMutexAutoLockPtr() {

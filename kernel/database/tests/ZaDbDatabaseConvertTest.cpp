@@ -146,3 +146,26 @@ TEST(DbConvertDatabase, FailedConversionUndone) {
   EXPECT_EQ(zaDbCurrentVersion(f.db.get()), ZaDb::kDHL_CURRENT);
   EXPECT_FALSE(ZaDbDatabaseImpl::getImpl(f.db.get())->isDatabaseConverting());
 }
+
+// Composing an R12 drawing gives DIMDEC and DIMTDEC the drawing's LUPREC
+// and DIMTMOVE 2; later files, which carry them (R13 to R2000 in DIMFIT),
+// keep theirs.
+TEST(DbConvertDatabase, DimensionDefaultsOfR12Files) {
+  struct Row {
+    ZaDb::DwgVersion version;
+    int dimdec, dimtmove;
+  };
+  const Row rows[] = {{ZaDb::kDHL_1009, 3, 2}, {ZaDb::kDHL_1014, 4, 1}, {ZaDb::kDHL_1015, 4, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version));
+    ConvertFixture f;
+    f.impl->setLUPREC(3);
+    f.impl->setDimdec(4);
+    f.impl->setDimtdec(4);
+    f.impl->setDimtmove(1);
+    zadbComposeForLoad(f.db.get(), row.version, ZaDb::kDxf);
+    EXPECT_EQ(f.db->dimdec(), row.dimdec);
+    EXPECT_EQ(f.db->dimtdec(), row.dimdec);
+    EXPECT_EQ(f.db->dimtmove(), row.dimtmove);
+  }
+}

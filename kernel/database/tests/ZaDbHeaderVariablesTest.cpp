@@ -69,7 +69,7 @@ TEST(ZaDbHeaderVariables, DefaultsByMeasurement) {
       SCOPED_TRACE(testing::Message() << row.name << " measurement " << measurement);
       EXPECT_DOUBLE_EQ(row.get(h), measurement ? row.metric : row.imperial);
     }
-    EXPECT_EQ(h.getCENTERLTYPEFILE(), ZaString(measurement ? L"acadiso.lin" : L"zevu.lin"));
+    EXPECT_EQ(h.getCENTERLTYPEFILE(), ZaString(measurement ? L"acadiso.lin" : L"acad.lin"));
   }
 }
 

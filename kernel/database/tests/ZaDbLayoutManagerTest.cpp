@@ -32,6 +32,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
 #include "ZaError.h"
+#include "ZaRxEvent.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbLayoutManagerTest {
@@ -44,6 +45,7 @@ struct ManagerRuntime : CoreRuntime {
   NewDrawingClasses drawing;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbViewport> viewportClass;
   ScopedRxClass<ZaDbPlotSettingsValidator> validator;
   ScopedRxClass<ZaDbLayoutManagerReactor> managerReactor;
   ScopedRxClass<ZaDbLayoutManager> manager;
@@ -52,6 +54,7 @@ struct ManagerRuntime : CoreRuntime {
   ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
   ScopedRxClass<ZaDbVXTableRecord> vx;
   ScopedRxClass<ZaDbVXTable> vxTable;
+  ScopedEventSource events;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -160,7 +163,12 @@ TEST(ZaDbLayoutManager, SwitchFromModelTellsTileMode) {
   f.db->startUndoRecord();
   f.db->setCurrentLayout(L"Layout1");
   ZaDbDatabaseImpl::getImpl(f.db.get())->removeReactor(&dbReactor);
-  EXPECT_EQ(dbReactor.log, (std::vector<std::string>{"will:TILEMODE", "changed:TILEMODE"}));
+  // The first activation then fills the default page's paper limits and
+  // the sheet's extents.
+  EXPECT_EQ(dbReactor.log, (std::vector<std::string>{"will:TILEMODE", "changed:TILEMODE", "will:PLIMMIN",
+                                                     "changed:PLIMMIN", "will:PLIMMAX", "changed:PLIMMAX",
+                                                     "will:PEXTMIN", "changed:PEXTMIN", "will:PEXTMAX",
+                                                     "changed:PEXTMAX"}));
   EXPECT_EQ(f.reactor.log, (std::vector<std::string>{"deactivated:Model", "switched:Layout1"}));
   EXPECT_FALSE(f.tileMode());
   EXPECT_EQ(f.db->paperSpaceId(), paper);
@@ -260,6 +268,30 @@ TEST(ZaDbLayoutManager, CloneLayoutInsideAndAcross) {
   EXPECT_EQ(block.database(), other.get());
   EXPECT_EQ(ZaDbBlockTableRecord::cast(block.safeOpenObject().get())->getLayoutId(), across);
   EXPECT_EQ(f.reactor.log, (std::vector<std::string>{"toBeCopied:Layout1", "copied:Layout1>Across"}));
+}
+
+// The copy's tab order: 0 keeps the cloned one, a negative one is still
+// given by the reactor. A copy whose clone fails is told as aborted and
+// gives a null id without an error.
+TEST(ZaDbLayoutManager, CloneLayoutTabOrdersAndFailure) {
+  struct Failing : ZaRxEventReactor {
+    void beginDeepCloneXlation(ZaDbIdMapping&) override { throw ZaError(eInvalidInput); }
+  };
+  ManagerFixture f;
+  ZaSmartPtr<ZaDbLayout> source = ZaDbLayout::cast(f.id(L"Layout1").safeOpenObject().get());
+  const int sourceTab = source->getTabOrder();
+  EXPECT_EQ(f.tab(L"Layout1"), sourceTab);
+  ASSERT_FALSE(f.manager->cloneLayout(f.db.get(), source.get(), L"Kept", 0).isNull());
+  EXPECT_EQ(f.tab(L"Kept"), sourceTab);
+  ASSERT_FALSE(f.manager->cloneLayout(f.db.get(), source.get(), L"Negative", -2).isNull());
+  EXPECT_EQ(f.tab(L"Negative"), -2);
+  ZaStaticRxObject<Failing> failing;
+  zarxEvent()->addReactor(&failing);
+  f.reactor.log.clear();
+  EXPECT_TRUE(f.manager->cloneLayout(f.db.get(), source.get(), L"Lost", 4).isNull());
+  zarxEvent()->removeReactor(&failing);
+  EXPECT_EQ(f.reactor.log, (std::vector<std::string>{"toBeCopied:Layout1", "abortCopied:Layout1"}));
+  EXPECT_TRUE(f.id(L"Lost").isNull());
 }
 
 // A reactor added twice is kept once; one that removes itself during a

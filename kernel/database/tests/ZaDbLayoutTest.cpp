@@ -10,6 +10,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
+#include "ZaDbViewport.h"
 #include "ZaDbLayouts.h"
 #include "ZaDbLayoutIterator.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -36,6 +37,7 @@ struct LayoutRuntime : CoreRuntime {
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbViewport> viewportClass;
   ScopedRxClass<ZaDbPlotSettingsValidator> validator;
   ScopedRxClass<ZaDbPlotSettingsValidatorPE> validatorPE;
   ZaStaticRxObject<ZaDbHostAppServices> host;

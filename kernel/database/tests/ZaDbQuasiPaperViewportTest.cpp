@@ -68,12 +68,12 @@ struct PaperRuntime {
 }  // namespace zatest_ZaDbQuasiPaperViewportTest
 using namespace zatest_ZaDbQuasiPaperViewportTest;
 
-// The sheet's own viewport is 1, floating ones 2 and up; a number no
-// viewport has is refused with the active one kept.
+// The sheet's own viewport (made by the first switch) is 1, floating ones
+// 2 and up; a number no viewport has is refused with the active one kept.
 TEST(ZaDbQuasiPaperViewport, CvportPicksTheLayoutsViewport) {
   PaperRuntime f;
   f.switchTo(L"Layout1");
-  const ZaDbObjectId sheet = f.addViewport(), floating = f.addViewport();
+  const ZaDbObjectId sheet = f.activeViewport(), floating = f.addViewport();
   f.set(L"CVPORT", 2);
   EXPECT_EQ(f.activeViewport(), floating);
   EXPECT_EQ(f.get(L"CVPORT"), 2);

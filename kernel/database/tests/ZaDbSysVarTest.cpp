@@ -375,9 +375,9 @@ TEST(ZaDbSysVar, CurrentLayoutLoginAndCodePage) {
   // floating one brings the model-space copies of EXTMIN into force.
   EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 1);
   ZaDbDatabaseImpl::getImpl(db.get())->setEXTMIN(ZaGePoint3d(1, 2, 3));
-  // The sheet's own viewport and a floating one made active.
+  // The sheet's own viewport came with the switch; a floating one made active.
   ZaDbObjectId floatingId;
-  for (int i = 0; i < 2; ++i) {
+  {
     ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
     floatingId = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get())
                      ->appendZaDbEntity(vp.get());

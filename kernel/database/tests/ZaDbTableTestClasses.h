@@ -13,6 +13,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaRxEvent.h"
 #include "ZaDbViewportTableRecord.h"
 
 struct StandardTableClasses {
@@ -44,4 +45,12 @@ struct NewDrawingClasses {
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbBlockTableRecord> block;
   StandardTableClasses tables;
+};
+
+/// The process's event source, as the core module's start makes it.
+struct ScopedEventSource {
+  ScopedEventSource() { zaDbRegisterEventSource(); }
+  ~ScopedEventSource() { zaDbUnregisterEventSource(); }
+  ScopedEventSource(const ScopedEventSource&) = delete;
+  ScopedEventSource& operator=(const ScopedEventSource&) = delete;
 };

@@ -3,6 +3,8 @@
 // a viewport does to the layout, the UCS variables and the layers.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ZaDbEntityContainer.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbLayout.h"
@@ -27,6 +29,7 @@ struct PaperFixture {
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layoutClass;
   ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedEventSource events;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaDbObjectId layoutId = db->findLayoutNamed(L"Layout1");
   PaperFixture() {
@@ -35,13 +38,20 @@ struct PaperFixture {
     name->setString(L"Layout1");
     map_type_ZATLAYOUTID(db.get(), name.get(), 1);
     db->setSysVar(L"CTAB", name.get());
+    madeBySwitch = layout()->overallVportId();
   }
-  /// A viewport appended to the paper block and closed.
+  /// The overall viewport the switch made, handed out by the first add.
+  ZaDbObjectId madeBySwitch;
+  /// A viewport appended to the paper block and closed; the first is the
+  /// overall viewport of the switch, given the same centre and size.
   ZaDbObjectId add(const ZaGePoint3d& centre = ZaGePoint3d(5, 5, 0)) {
-    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    ZaSmartPtr<ZaDbViewport> vp;
+    if (!madeBySwitch.isNull()) vp = open(madeBySwitch, ZaDb::kForWrite);
+    else vp = ZaSmartPtr<ZaDbViewport>(new ZaDbViewport, kZaRxObjAttach);
     vp->setCenterPoint(centre);
     vp->setWidth(4);
     vp->setHeight(3);
+    if (!madeBySwitch.isNull()) return std::exchange(madeBySwitch, ZaDbObjectId());
     auto block = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
     return block->appendZaDbEntity(vp.get());
   }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@
 #include "ZaGiFilteredContextForDbDatabase.h"
 #include "ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
+#include "../src/ZaGsLayoutHelperImpl.h"
+#include "ZaDbDictionaryVar.h"
+#include "ZaMemoryStream.h"
+#include "GsFiler.h"
 #include "ZaTestSupport.h"
 #include "ZaDbTableTestClasses.h"
 
@@ -112,11 +118,22 @@ struct HelperRuntime {
   }
   ~HelperRuntime() { g_log = nullptr; }
 
-  void addLine(const ZaDbObjectId& blockId, ZaGePoint3d a, ZaGePoint3d b) {
+  ZaDbObjectId addLine(const ZaDbObjectId& blockId, ZaGePoint3d a, ZaGePoint3d b) {
     auto block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForWrite).get());
     auto line = EntTestLine::createObject();
     line->start = a, line->end = b;
-    block->appendZaDbEntity(line.get());
+    return block->appendZaDbEntity(line.get());
+  }
+  /// Gives the overall viewport that the first switch to the layout made
+  /// its centre and size (its view centre and height follow).
+  void fitSheetViewport(ZaGePoint3d centre, double w, double h) {
+    auto layout = ZaDbLayout::cast(db->findLayoutNamed(L"Layout1").safeOpenObject().get());
+    auto viewport = ZaDbViewport::cast(layout->overallVportId().safeOpenObject(ZaDb::kForWrite).get());
+    viewport->setCenterPoint(centre);
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    viewport->setViewCenter(ZaGePoint2d(centre.x, centre.y));
+    viewport->setViewHeight(h);
   }
   ZaSmartPtr<ZaGsDevice> device(std::int64_t w, std::int64_t h) {
     ZaSmartPtr<ZaGsDevice> d = module.createDevice();
@@ -153,6 +170,7 @@ TEST(ZaGsLayoutHelper, ModelLayoutDrawsLinesZoomedToExtents) {
 TEST(ZaGsLayoutHelper, PaperLayoutGetsItsOverallView) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({50, 25, 0}, 100, 50);
   rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {100, 0, 0});
   rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 50, 0});
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {7, 7, 0});
@@ -187,7 +205,7 @@ TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
     block->appendZaDbEntity(viewport.get());
     viewport->setOn();
   };
-  addViewport({148.5, 105, 0}, 297, 210, {148.5, 105}, 210);
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
   addViewport({100, 100, 0}, 100, 50, {30, 20}, 40);
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {60, 40, 0});
   ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
@@ -240,11 +258,12 @@ TEST(ZaGsLayoutHelper, ObjectChangesInvalidateAndActiveViewRules) {
   EXPECT_TRUE(device->isValid());
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {1, 1, 0});
   EXPECT_FALSE(device->isValid());
-  // An empty paper space keeps the view it has when zoomed to extents.
+  // An empty paper space (a layout never made current, so without its
+  // overall viewport) keeps the view it has when zoomed to extents.
   ZaGeBoundBlock3d none(ZaGePoint3d(1, 2, 3), ZaGePoint3d(4, 5, 6));
   const double width = helper->viewAt(0)->fieldWidth();
-  rt.db->setCurrentLayout(L"Layout1");
-  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  ZaSmartPtr<ZaGsDevice> sheet =
+      rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), rt.db->findLayoutNamed(L"Layout1"));
   const double sheetWidth = sheet->viewAt(0)->fieldWidth();
   rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 100, 100}, sheet.get(), rt.db.get(), none, 0, nullptr);
   EXPECT_EQ(sheet->viewAt(0)->fieldWidth(), sheetWidth);
@@ -352,12 +371,7 @@ TEST(ZaGsLayoutHelper, ModelViewLinksToItsRecordOnce) {
 TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
-  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {10, 10, 0});
-  ZaDbObjectId shown;
-  {
-    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject().get());
-    shown = block->newIterator()->objectId();
-  }
+  const ZaDbObjectId shown = rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {10, 10, 0});
   ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
   auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
@@ -409,10 +423,9 @@ std::vector<ZaDbObjectId> entityIds(const ZaDbObjectId& blockId) {
 TEST(ZaGsLayoutHelper, FilteredContextDrawsTheSelectionOnly) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
-  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 0, 0});
-  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 2, 0});
+  const std::vector<ZaDbObjectId> lines = {rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 0, 0}),
+                                           rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 2, 0})};
   IdSelection selection;
-  const std::vector<ZaDbObjectId> lines = entityIds(rt.db->paperSpaceId());
   selection.append(lines[1], nullptr);
   auto context = rt.pe.createFilteredGiContextForExport(rt.db.get(), &selection);
   auto filtered = ZaGiFilteredContextForDbDatabase::cast(context.get());
@@ -605,6 +618,218 @@ TEST(ZaGsLayoutHelper, PaletteFollowsTheSpace) {
   EXPECT_EQ(palette[0], 0x202020u);
   EXPECT_EQ(palette[7], zacmZevuPalette(0x202020u)[7]);
   EXPECT_EQ(device->getBackgroundColor(), 0x202020u);
+}
+
+
+// Geographic data: the marker follows GEOMARKERVISIBILITY, except while a
+// paper layout's sheet view is active; a view shows map data when its
+// viewport object's variable dictionary holds a non-zero GEOMAPMODE, and
+// the sheet's own view never does.
+TEST(ZaGsLayoutHelper, GeographicVisibility) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaDbDictionaryVar> dictionaryVar;
+  // Gives the object a GEOMAPMODE variable with `value`, or none.
+  auto setMapMode = [&](const ZaDbObjectId& id, const wchar_t* value) {
+    ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(ZaDb::kForWrite);
+    object->createExtensionDictionary();
+    auto ext = ZaDbDictionary::cast(object->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+    ZaDbObjectId varsId = ext->getAt(L"AcDbVariableDictionary");
+    if (varsId.isNull()) {
+      ZaSmartPtr<ZaDbDictionary> made = ZaDbDictionary::createObject();
+      rt.db->addZaDbObject(made.get());
+      varsId = ext->setAt(L"AcDbVariableDictionary", made.get());
+    }
+    auto vars = ZaDbDictionary::cast(varsId.safeOpenObject(ZaDb::kForWrite).get());
+    const ZaDbObjectId varId = vars->getAt(L"GEOMAPMODE");
+    if (!varId.isNull()) return ZaDbDictionaryVar::cast(varId.safeOpenObject(ZaDb::kForWrite).get())->setValue(ZaString(value));
+    ZaSmartPtr<ZaDbDictionaryVar> var = ZaDbDictionaryVar::createObject();
+    var->setValue(ZaString(value));
+    rt.db->addZaDbObject(var.get());
+    vars->setAt(L"GEOMAPMODE", var.get());
+  };
+  ZaSmartPtr<ZaGsDevice> device = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* model = dynamic_cast<ZaGsModelLayoutHelperImpl*>(device.get());
+  ASSERT_TRUE(model);
+  ZaGsView* view = model->viewAt(0);
+  EXPECT_TRUE(model->checkGeoMarkerVisibility());
+  EXPECT_FALSE(model->checkGeoDataVisibility(view));
+  const struct {
+    const wchar_t* value;
+    bool shown;
+  } rows[] = {{L"1", true}, {L"0", false}, {L"abc", false}, {L"2", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(row.value)));
+    setMapMode(ZaDbObjectId(view->viewportObjectId()), row.value);
+    EXPECT_EQ(model->checkGeoDataVisibility(view), row.shown);
+  }
+  rt.db->setGEOMARKERVISIBILITY(0);
+  EXPECT_FALSE(model->checkGeoMarkerVisibility());
+  rt.db->setGEOMARKERVISIBILITY(1);
+
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* paper = dynamic_cast<ZaGsPaperLayoutHelperImpl*>(sheet.get());
+  ASSERT_TRUE(paper);
+  ZaGsView* overall = paper->overallView().get();
+  const ZaDbObjectId sheetViewport =
+      ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->overallVportId();
+  setMapMode(sheetViewport, L"1");
+  overall->setViewportObjectId(sheetViewport);
+  EXPECT_TRUE(zaGsGeoMapModeOn(overall));
+  EXPECT_FALSE(paper->checkGeoDataVisibility(overall));
+  paper->makeViewActive(overall);
+  EXPECT_FALSE(paper->checkGeoMarkerVisibility());
+  ZaDbObjectId geo;
+  EXPECT_EQ(zadbGetGeoDataObjId(rt.db.get(), geo), eOk);
+  EXPECT_TRUE(geo.isNull());
+}
+
+/// A state filer over a memory stream: a header item, then items of a tag
+/// byte and eight value bytes; sections are framed by begin and end items
+/// and the end of a section is what checkEOF looks for. It writes section
+/// 1 only when `writeSection1` is set.
+class StateFiler : public ZaGsFilerGSS {
+ public:
+  ZaStreamBuf* stream = nullptr;
+  const ZaRxObject* db = nullptr;
+  bool writing = false, writeSection1 = true, headerOk = true;
+  std::uint32_t current = 0;
+  enum : std::uint8_t { kHeader = 'H', kBegin = 'B', kEnd = 'E', kValue = 'V' };
+  void put(std::uint8_t tag, std::uint64_t v) {
+    stream->putByte(tag);
+    stream->putBytes(&v, 8);
+  }
+  std::uint64_t get(std::uint8_t& tag) {
+    if (stream->isEof()) return tag = 0, 0;
+    tag = stream->getByte();
+    std::uint64_t v = 0;
+    stream->getBytes(&v, 8);
+    return v;
+  }
+  std::uint64_t value() {
+    std::uint8_t tag = 0;
+    const std::uint64_t v = get(tag);
+    if (tag != kValue) throw ZaError(eInvalidInput);
+    return v;
+  }
+  bool isWriteSection(std::uint32_t section) const override { return writeSection1 || section != 1; }
+  void wrSectionBegin(std::uint32_t section) override { put(kBegin, section); }
+  void wrSectionEnd(std::uint32_t section) override { put(kEnd, section); }
+  std::uint32_t rdSection() override {
+    std::uint8_t tag = 0;
+    const std::uint64_t v = get(tag);
+    return current = tag == kBegin ? std::uint32_t(v) : 0xFFFFFFFFu;
+  }
+  std::uint32_t curSection() const override { return current; }
+  void rdBackSection() override { stream->seek(-9, ZaDb::kSeekFromCurrent); }
+  bool checkEOF() override {
+    std::uint8_t tag = 0;
+    get(tag);
+    if (tag != kEnd) throw ZaError(eInvalidInput);
+    return true;
+  }
+  void wrDbHash(const ZaRxObject* d) override { put(kValue, std::uint64_t(reinterpret_cast<std::uintptr_t>(d))); }
+  bool checkDbHash(const ZaRxObject* d) override {
+    return value() == std::uint64_t(reinterpret_cast<std::uintptr_t>(d));
+  }
+  void wrHandle(ZaDbStub* id) override { put(kValue, std::uint64_t(ZaDbObjectId(id).getHandle())); }
+  ZaDbStub* rdHandle() override {
+    const ZaDbHandle h(value());
+    return h.isNull() ? nullptr : (ZaDbStub*)const_cast<ZaDbDatabase*>(static_cast<const ZaDbDatabase*>(db))->getZaDbObjectId(h);
+  }
+  void wrUInt32(std::uint32_t v) override { put(kValue, v); }
+  std::uint32_t rdUInt32() override { return std::uint32_t(value()); }
+  void wrInt(std::int32_t v) override { put(kValue, std::uint64_t(std::int64_t(v))); }
+  std::int32_t rdInt() override { return std::int32_t(std::int64_t(value())); }
+  void wrBool(bool v) override { put(kValue, v ? 1 : 0); }
+  bool rdBool() override { return value() != 0; }
+  void wrDouble(double v) override {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, 8);
+    put(kValue, bits);
+  }
+  double rdDouble() override {
+    const std::uint64_t bits = value();
+    double v = 0;
+    std::memcpy(&v, &bits, 8);
+    return v;
+  }
+};
+
+class StateFilerCreator : public ZaStaticRxObject<ZaGsFilerCreatorPE> {
+ public:
+  bool writeSection1 = true;
+  ZaSmartPtr<ZaGsFiler> createGsFiler(ZaStreamBuf* stream, bool write, ZaRxObject* db) const override {
+    ZaSmartPtr<StateFiler> filer = ZaRxObjectImpl<StateFiler>::createObject();
+    filer->stream = stream, filer->db = db, filer->writing = write, filer->writeSection1 = writeSection1;
+    if (write) {
+      filer->put(StateFiler::kHeader, 0);
+    } else {
+      std::uint8_t tag = 0;
+      filer->get(tag);
+      if (tag != StateFiler::kHeader) return {};
+    }
+    return ZaSmartPtr<ZaGsFiler>(filer.get());
+  }
+};
+
+// The layout graphics state through the device class's filer: the model
+// and paper helpers write their own fields after the drawing, layout and
+// active view, and read them back (the answer is the device's, which
+// keeps no state here); a peek gives the layout and leaves the stream in
+// place; a state of another drawing, a stream without the helper's section
+// and a device class without a filer maker are refused.
+TEST(ZaGsLayoutHelper, LayoutGraphicsStateSavedAndRestored) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaGsFiler> filerClass;
+  ScopedRxClass<ZaGsFilerCreatorPE> creatorClass;
+  StateFilerCreator creator;
+  struct Attached {
+    explicit Attached(ZaRxObject* pe) { ZaGsDevice::desc()->addX(ZaGsFilerCreatorPE::desc(), pe); }
+    ~Attached() { ZaGsDevice::desc()->delX(ZaGsFilerCreatorPE::desc()); }
+  };
+  auto attached = std::make_unique<Attached>(&creator);
+  ZaSmartPtr<ZaGsDevice> device = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* model = dynamic_cast<ZaGsModelLayoutHelperImpl*>(device.get());
+  ASSERT_TRUE(model);
+  EXPECT_FALSE(model->supportLayoutGsStateSaving());
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(256);
+  ASSERT_TRUE(model->storeLayoutGsState(stream.get(), 0));
+  stream->seek(0, ZaDb::kSeekFromStart);
+  ZaDbObjectId layout;
+  ASSERT_TRUE(ZaGsLayoutHelper::extractLayoutIdForGsState(stream.get(), rt.db.get(), layout));
+  EXPECT_EQ(layout, rt.db->findLayoutNamed(L"Model"));
+  EXPECT_EQ(stream->tell(), 0u);
+  model->m_viewportTableId = ZaDbObjectId();
+  EXPECT_FALSE(model->restoreLayoutGsState(stream.get(), 0));
+  EXPECT_EQ(model->m_viewportTableId, rt.db->getViewportTableId());
+  // Another drawing's state is not taken.
+  ZaSmartPtr<ZaDbDatabase> other = rt.host.createDatabase(true, ZaDb::kMetric);
+  stream->seek(0, ZaDb::kSeekFromStart);
+  EXPECT_FALSE(ZaGsLayoutHelper::extractLayoutIdForGsState(stream.get(), other.get(), layout));
+
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* paper = dynamic_cast<ZaGsPaperLayoutHelperImpl*>(sheet.get());
+  ASSERT_TRUE(paper);
+  ZaSmartPtr<ZaMemoryStream> paperStream = ZaMemoryStream::createNew(256);
+  rt.db->setMAXACTVP(7);
+  ASSERT_TRUE(paper->storeLayoutGsState(paperStream.get(), 0));
+  paperStream->seek(0, ZaDb::kSeekFromStart);
+  paper->restoreLayoutGsState(paperStream.get(), 0);
+  EXPECT_EQ(paper->m_maxActVp, 7);
+  EXPECT_EQ(paper->m_lastActiveViewportId,
+            ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->activeViewportId());
+
+  creator.writeSection1 = false;
+  ZaSmartPtr<ZaMemoryStream> bare = ZaMemoryStream::createNew(256);
+  EXPECT_TRUE(model->storeLayoutGsState(bare.get(), 0));
+  bare->seek(0, ZaDb::kSeekFromStart);
+  model->m_viewportTableId = ZaDbObjectId();
+  EXPECT_FALSE(model->restoreLayoutGsState(bare.get(), 0));
+  EXPECT_TRUE(model->m_viewportTableId.isNull());
+  attached.reset();
+  EXPECT_FALSE(model->storeLayoutGsState(ZaMemoryStream::createNew(256).get(), 0));
 }
 
 }  // namespace zatest_ZaGsLayoutHelperTest

@@ -9,7 +9,7 @@
 //           map a new pair is appended first;
 //   byte 3: the value (a 32-bit write repeats it: 0x00, 0x7F, 0x80, 0xFF...).
 // The container is then opened and every section read, on one thread and
-// on two; only the documented errors may come out, and both reads give the
+// on two, and the stored data of its pages collected; only the documented errors may come out, and both reads give the
 // same bytes or the same error.
 #include <cstdint>
 
@@ -67,6 +67,10 @@ int readAll(const Bytes& file, unsigned threads, std::vector<Bytes>& sections) {
       c.readSection(s, sections.back());
       zafuzz::check(sections.back().size() == s.length, "a section read to another size");
     }
+    // What a signature covers: the stored data of every page.
+    std::size_t stored = 0;
+    c.collectPagesDataBySections("", [&stored](std::span<const std::uint8_t> data) { stored += data.size(); });
+    zafuzz::check(stored <= file.size(), "stored page data past the file");
   } catch (const ZaError& e) {
     zafuzz::expectCode(e, {eDwgNeedsRecovery, eEndOfFile, eDwgObjectImproperlyRead, eInvalidInput});
     return int(e.code());

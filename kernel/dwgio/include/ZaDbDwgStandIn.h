@@ -26,6 +26,9 @@ class ZaDbDwgStandIn : public ZaDbObject {
   void setLayerHandle(const ZaDbHandle& layer) { m_layer = layer; }
   void setRecord(std::int16_t type, const ZaString& className, const ZaString& dxfName, bool entity,
                  std::vector<std::uint8_t> data);
+  /// The record has no DXF form: nothing is written (the DXF writer leaves
+  /// it out with a warning naming its class).
+  void dxfOut(ZaDbDxfFiler* filer) const override;
 
  private:
   std::int16_t m_type = 0;

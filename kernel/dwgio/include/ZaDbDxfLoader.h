@@ -248,6 +248,13 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// The arrowheads ($DIMBLK ...; "." and empty names leave them) and the
   /// dimension linetypes found by name.
   void resolveDimensionNames();
+  /// UCSNAME, PUCSNAME, UCSBASE, PUCSBASE and the orthographic references
+  /// from the UCS table (a null id for a name it lacks), and the current
+  /// multiline style when the file's style dictionary has it.
+  void resolveUcsAndStyleNames();
+  /// A drawing without an active viewport gets one with the header's view
+  /// values (those the file has).
+  void ensureActiveViewport();
   void warnAt(const char* what);
   void meterStart();
   void meterStep();

@@ -79,6 +79,12 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   /// Writes the begin record `frame` of `block` once: one kept as read
   /// under the block's present name (a save's conversion may rename it).
   void writeBlockBegin(const ZaDbObjectId& frame, const ZaDbObjectId& block);
+  /// Writes the end record `frame` of `block` once.
+  void writeBlockEnd(const ZaDbObjectId& frame, const ZaDbObjectId& block);
+  /// A frame kept as read from an R12 file, written once into a later
+  /// version in that version's form; false when `frame` is not such a
+  /// record or the version written is R12 or older.
+  bool writeR12FrameLater(const ZaDbObjectId& frame, const ZaDbObjectId& block);
   /// Writes, in place of `object`, what its class gives for the version
   /// written (its save replacement or, in R12 files that have no record of
   /// its class, the pieces it explodes into); false when it saves as

@@ -2,6 +2,8 @@
 // write entries and the registration of the file I/O classes.
 #pragma once
 
+#include <vector>
+
 #include "RxDynamicLinker.h"
 #include "ZaDbFiler.h"
 #include "ZaDbIOModule.h"
@@ -34,12 +36,16 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   /// at the end of the stream.
   ZaSmartPtr<ZaDbDxfFiler> createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
   ZaSmartPtr<ZaDbDxfFiler> createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
+  /// Reads through `zadbReadDrawing`; the drawing keeps the controller
+  /// of the read for its saves.
   void ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,
                 const ZaString& password, bool allowCPConversion) override;
-  // TODO-INTEGRATION: writes the database once its tables and header
-  // filing land; until then ZaError(eNotImplementedYet).
+  /// Writes through `zadbWriteDrawing`; the preview written is the one the
+  /// drawing holds, whatever `savePreview` says.
   void WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
                  bool savePreview, int dxfPrecision) override;
+  /// The entity's graphics through the proxy graphics recorder.
+  void CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);
@@ -65,8 +71,33 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
 // tables land; the save type DWG answers ZaError(eNotImplementedYet).
 /// Writes `contents` (records taken from `db`) as text or binary DXF of
 /// `version`; `precision` is the digits of reals in text DXF (16 usual).
+/// The save's warnings (records left out) go to `warnings` when given.
 void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
-                  ZaDb::DwgVersion version, int precision);
+                  ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings = nullptr);
+
+/// Writes `db` into `stream`: `saveType` 0 (ZaDb::kDwg) as a DWG file of
+/// `version` through `zadwgSaveAs` (R12 "AC1009", R13, R14, R2000, 2004,
+/// 2007, 2010, 2013, 2018; any other version ZaError(eInvalidFileVersion)),
+/// 1 as text DXF with `dxfPrecision` digits, 2 as binary DXF; another type
+/// or a null stream is ZaError(eInvalidInput). The drawing's own saves
+/// take the controller its read kept (`ZaDbIOModuleImpl::ReadFile`): the
+/// records kept as read and, for DXF, the sections. The file is made in
+/// memory and reaches the stream only when whole: a save that fails (an
+/// object open for write: ZaError_WithId(eWasOpenForWrite)) writes
+/// nothing and is noted by the drawing (`lastSaveFailed`). A save that
+/// succeeds names the stream's file as the drawing's. Records the version
+/// cannot hold (kept as read from a file of another version or format) are
+/// left out, each with a warning naming its class and handle, given to the
+/// drawing's host services (else the system services).
+void zadbWriteDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
+                      int dxfPrecision = 16);
+
+/// As `zadbWriteDrawing` into the file at `path`, made (or replaced) through
+/// the system services only once the drawing is written whole: a save that
+/// fails leaves no file under that name (nor changes one there).
+/// ZaError(eCantOpenFile) when the file cannot be made.
+void zadbWriteDrawingFile(ZaDbDatabase* db, const ZaString& path, int saveType, ZaDb::DwgVersion version,
+                          int dxfPrecision = 16);
 
 /// A DWG loader that cannot load yet: it records which loader the file's
 /// version selects and answers ZaError(eNotImplementedYet) when run.

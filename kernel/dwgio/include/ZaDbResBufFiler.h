@@ -107,7 +107,17 @@ class ZaBagFiler : public ZaDbCommonDxfFilerImpl {
 
   ZaSmartPtr<ZaResBuf> m_head;
   ZaSmartPtr<ZaResBuf> m_current;
+  /// Whether items the R12 form gives apart (a point's y and z after its
+  /// x) are still to come.
+  bool splitPending() const { return m_splitStep == 1 || m_splitStep == 2; }
+
   ZaDbDatabase* m_database = nullptr;
   bool m_pending = true;
   ZaDb::DwgVersion m_version = ZaDb::kDHL_1032;
+  /// A point item read coordinate by coordinate (R12 readers take groups
+  /// 10, 20 and 30 one by one): 1 after its x was read, 2 while its y is
+  /// current, 3 while its z is current, 0 otherwise.
+  int m_splitStep = 0;
+  int m_splitCode = 0;
+  ZaGePoint3d m_splitPoint;
 };

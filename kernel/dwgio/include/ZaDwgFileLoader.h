@@ -91,6 +91,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClassData(const std::vector<std::uint8_t>& data);
   /// MEASUREMENT from the template record's last two bytes.
   void loadTemplateBytes(std::span<const std::uint8_t> record);
+  /// The number of saves and the kept value of the auxiliary header; a
+  /// record too short for them leaves the drawing's.
+  void loadAuxHeaderBytes(std::span<const std::uint8_t> record);
   /// The bytes of the named section of a paged file; false when there is
   /// none or it is empty (always false here).
   virtual bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out);
@@ -174,6 +177,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClasses();
   void loadHeader();
   void loadTemplate();
+  void loadAuxHeader();
   /// R13 and R14 headers name the arrow blocks of DIMBLK, DIMBLK1 and
   /// DIMBLK2; once the blocks are read the variables take their ids.
   void convertR14ArrowNames();

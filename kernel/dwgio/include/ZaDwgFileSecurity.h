@@ -10,7 +10,30 @@
 
 #include "ZaDbSecurityParams.h"
 #include "ZaPwdCache.h"
+#include "ZaResult.h"
 #include "ZaString.h"
+
+/// What a check of a drawing's signature found: the service's verdict
+/// (kValid, kNoSignature when the drawing has none, else the reason the
+/// service gives) and the signer's certificate as the signature names it.
+struct ZaDwgSignatureCheck {
+  enum Result : std::int32_t {
+    kValid = 0,
+    kNoSignature = 1,
+    kBadSignature = 2,
+    kCertificateNotVerified = 3,
+    kUnsupportedAlgorithm = 4,
+    kNoSigners = 5,
+    kNotSignedData = 6,
+    kFailed = 8,
+  };
+  std::int32_t result = kFailed;
+  ZaString subject;
+  ZaString issuer;
+  ZaString serialNumber;
+  ZaString validFrom;
+  ZaString validTo;
+};
 
 /// The cryptographic service of a host: the system holds none. Every
 /// password and key reaches it through the security parameters.
@@ -32,6 +55,11 @@ class ZaDbCrypt {
   virtual void appendDataToProcessSignature(std::span<const std::uint8_t>) {}
   /// The signature of every byte taken so far; false when none is made.
   virtual bool signData(const ZaSecurityParams&, std::vector<std::uint8_t>&) { return false; }
+  /// Checks `signature` against every byte taken so far and fills `check`;
+  /// false when the service cannot check signatures.
+  virtual bool verifySignature(std::span<const std::uint8_t> /*signature*/, ZaDwgSignatureCheck& /*check*/) {
+    return false;
+  }
 };
 
 /// Makes the host's crypt service; registered by the host.
@@ -95,3 +123,25 @@ std::vector<std::uint8_t> zadwgWriteSignature(const ZaDwgDigitalSignature& signa
 /// Reads the section; a value list or signature past the section's end
 /// throws ZaError(eEndOfFile).
 ZaDwgDigitalSignature zadwgReadSignature(std::span<const std::uint8_t> bytes);
+
+/// Signs `file`, a paged R2004-family drawing without a signature section
+/// that `writeSigned` lays out again with the section `signature` added:
+/// the stored page data of its sections go to `crypt`, and when it signs,
+/// the signature record lists the number of sections and their positions.
+/// False (and nothing written) when `crypt` makes no signature.
+bool zadwgSignPaged(ZaDbCrypt& crypt, const ZaSecurityParams& params, std::span<const std::uint8_t> file,
+                    ZaDwgDigitalSignature& signature);
+
+/// Checks the signature of the paged R2004-family drawing `file` with the
+/// host's crypt service: kNoSignature when it has no signature section;
+/// the stored page data of every other section, in section-map order, go
+/// to the service, which gives the verdict. No crypt service, or one that
+/// cannot check signatures: ZaError "No service initialized to process
+/// digital signature!". A damaged container throws its ZaError.
+ZaDwgSignatureCheck zadwgVerifyPagedSignature(std::span<const std::uint8_t> file);
+
+/// The signature check of the drawing file at `path`: eCantOpenFile when
+/// it cannot be read, eInvalidInput when it is not an R2004-family drawing
+/// ("AC1018", "AC1024", "AC1027", "AC1032"; only these carry signatures),
+/// else eOk with the verdict in `check`.
+ZaResult zadwgValidateDrawingSignature(const ZaString& path, ZaDwgSignatureCheck& check);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <span>
@@ -99,6 +100,15 @@ class ZaDwgR18FileController {
   void readSection(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out);
   /// The same for the section called `name`; false when there is none.
   bool readSection(std::string_view name, std::vector<std::uint8_t>& out);
+  /// The bytes page `page` stores after its header, as they lie in the
+  /// file (compressed, enciphered); the header and its check sum checked as
+  /// when the page is read.
+  std::span<const std::uint8_t> storedPageData(const ZaDwgR18FileSection::Page& page) const;
+  /// The stored data of every page of every named section but `excluded`,
+  /// section after section in the order of the section map, each page in
+  /// order: what a drawing's signature covers.
+  void collectPagesDataBySections(std::string_view excluded,
+                                  const std::function<void(std::span<const std::uint8_t>)>& feed) const;
   /// Decodes one stored page into `out` (the section's page size).
   void loadPage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
                 std::vector<std::uint8_t>& out);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,9 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   void plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaDwgFileLoader* source);
   /// Objects left out of the save.
   std::size_t leftOut() const { return m_leftOut; }
-  /// The data-storage records of the source's objects saved (none when the
-  /// version has no data-storage section), from which the section is made.
+  /// The data-storage records of the objects saved, from which the section
+  /// is made (none when the version has none): those the drawing holds,
+  /// else those of the source's section.
   const std::vector<ZaDs::Record>& dsRecords() const { return m_dsRecords; }
 
  private:
@@ -35,7 +37,7 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   /// The type code of `object`'s record; 0 for one that cannot be written.
   std::int16_t typeOf(ZaDbDatabase* db, ZaRxObject* object);
 
-  void planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source);
+  void planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader* source);
 
   std::size_t m_leftOut = 0;
   std::vector<ZaDs::Record> m_dsRecords;
@@ -61,6 +63,14 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDatabase* db,
                                                                         const ZaDwgFileLoader& source);
 
+/// `objects` (handles with their type codes) in the order their records
+/// are written: breadth first along ownership, each owner before what it
+/// owns, starting at the objects without an owner among them (in handle
+/// order); objects an ownership loop keeps from being reached follow in
+/// handle order, so that every one is written.
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgOwnershipOrder(
+    ZaDbDatabase* db, std::vector<std::pair<std::uint64_t, std::int16_t>> objects);
+
 /// Writes `db` as a DWG file of `version` (R12, R13, R14, R2000, R2004, R2007, 2010,
 /// 2013 or 2018) into `out`; R12 files are written by `zadwgSaveAsR12`. A drawing that `source` read from a file of that
 /// very version is written by the writers of its own version (stand-ins and
@@ -72,3 +82,14 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDat
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
                  const ZaDwgFileLoader* source = nullptr, std::uint64_t randomSeed = 0,
                  std::vector<ZaString>* leftOut = nullptr);
+
+/// Throws ZaError_WithId(eWasOpenForWrite) naming the first object of
+/// `db` (its class as the message) that is open for write: a save would
+/// write it half changed.
+void zadwgCheckNoneOpenForWrite(ZaDbDatabase* db);
+
+/// Runs `save` of `db` as `version`: when it throws, the drawing notes the
+/// failed save (`lastSaveFailed`, which keeps the next save from being
+/// incremental) and the error passes on; otherwise the version and current
+/// release become the last saved-as ones.
+void zadwgTrackSave(ZaDbDatabase* db, ZaDb::DwgVersion version, const std::function<void()>& save);

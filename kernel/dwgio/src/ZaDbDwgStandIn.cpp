@@ -18,3 +18,5 @@ void ZaDbDwgStandIn::setRecord(std::int16_t type, const ZaString& className, con
   m_entity = entity;
   m_data = std::move(data);
 }
+
+void ZaDbDwgStandIn::dxfOut(ZaDbDxfFiler*) const {}

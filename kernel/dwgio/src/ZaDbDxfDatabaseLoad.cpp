@@ -68,14 +68,15 @@ const PlaceTableKind kPlaceTableKinds[] = {
      true},
     {R::kTableLinetype, &ZaDbDatabaseIds::linetypeTable, &ZaDbLinetypeTable::desc, &ZaDbLinetypeTableRecord::desc,
      true},
-    {R::kTableViewport, &ZaDbDatabaseIds::viewportTable, &ZaDbViewportTable::desc, &ZaDbViewportTableRecord::desc},
+    {R::kTableViewport, &ZaDbDatabaseIds::viewportTable, &ZaDbViewportTable::desc, &ZaDbViewportTableRecord::desc,
+     true},
     {R::kTableRegApp, &ZaDbDatabaseIds::regAppTable, &ZaDbRegAppTable::desc, &ZaDbRegAppTableRecord::desc, true},
     {ZaDbFileLiterals::Dxf::kDimStyle, &ZaDbDatabaseIds::dimStyleTable, &ZaDbDimStyleTable::desc, &ZaDbDimStyleTableRecord::desc,
      true},
     {R::kTableView, &ZaDbDatabaseIds::viewTable, &placeClassNamed<&R::kViewTableClass>,
-     &placeClassNamed<&ZaDbFileLiterals::kViewTableRecordClassName>},
+     &placeClassNamed<&ZaDbFileLiterals::kViewTableRecordClassName>, true},
     {R::kTableUcs, &ZaDbDatabaseIds::ucsTable, &placeClassNamed<&R::kUcsTableClass>,
-     &placeClassNamed<&ZaDbFileLiterals::kUCSTableRecordClassName>},
+     &placeClassNamed<&ZaDbFileLiterals::kUCSTableRecordClassName>, true},
 };
 
 const PlaceTableKind* placeTableKind(const std::string& name) {
@@ -593,6 +594,8 @@ void ZaDbDxfLoader::resolveHeaderNames() {
   ZaString currentDimStyle = text(R::kCurrentDimStyleVar);
   if (!currentDimStyle.isEmpty()) impl->setDIMSTYLE(named(currentDimStyle, ids.dimStyleTable));
   resolveDimensionNames();
+  resolveUcsAndStyleNames();
+  ensureActiveViewport();
 }
 
 void ZaDbDxfLoader::resolveDimensionNames() {

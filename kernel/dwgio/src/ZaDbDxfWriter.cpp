@@ -15,6 +15,7 @@
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfBlockNames.h"
+#include "ZaDbDwgStandIn.h"
 #include "ZaDbDxfDataStorage.h"
 #include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfClasses.h"
@@ -104,7 +105,7 @@ WriterFrames writerFramesOf(ZaDbDatabase* db) {
     const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
     if (record) writerNoteFrame(frames, stub, *record);
     if (!stub->owner() || (record && record->recordName() == R::kEndTable)) continue;
-    if (record || ZaDbSymbolTableRecord::cast(object)) frames.tables.owned[stub->owner()].push_back(ZaDbObjectId(stub));
+    if (record || dynamic_cast<const ZaDbSymbolTableRecord*>(object)) frames.tables.owned[stub->owner()].push_back(ZaDbObjectId(stub));
   }
   return frames;
 }
@@ -167,6 +168,15 @@ bool writerLeavesOut(const ZaDbObjectId& id, ZaDb::DwgVersion version, const std
          name == ZaString(ZaDbFileLiterals::kLinetypeByLayer).makeUpper();
 }
 
+/// The record count of an R12 TABLE: the records the file lists (ByBlock
+/// and ByLayer linetypes are not listed).
+std::int16_t writerR12Count(const ZaDbSymbolTable& table, ZaDb::DwgVersion version) {
+  std::int16_t count = 0;
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table.newIterator(); !it->done(); it->step())
+    if (!writerLeavesOut(it->getRecordId(), version, nullptr)) ++count;
+  return count;
+}
+
 /// Sections kept as read that the version written has: the preview from
 /// R2000 on, the data storage from R2013 on, any other always.
 bool writerKeepsSection(const std::string& name, ZaDb::DwgVersion version) {
@@ -216,12 +226,47 @@ ZaDbObjectId writerAddOnLayerZero(ZaDbDatabase* db, ZaDbEntity* entity, const Za
 /// by it and with handles of the drawing, so that the file can frame the
 /// block.
 void writerAddFrame(ZaDbDatabase* db, const ZaDbObjectId& block) {
+  // Without the frame classes (a library not loaded) the block stays
+  // unframed, as it was read.
+  if (!ZaDbBlockBegin::desc() || !ZaDbBlockEnd::desc()) return;
   ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForRead).get());
   if (!record || (!record->blockBeginId().isNull() && !record->blockEndId().isNull())) return;
   record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForWrite).get());
   ZaDbBlockTableRecordImpl* impl = record->blockImpl();
   if (impl->m_blockBeginId.isNull()) impl->m_blockBeginId = writerAddOnLayerZero(db, ZaDbBlockBegin::createObject().get(), block);
   if (impl->m_blockEndId.isNull()) impl->m_blockEndId = writerAddOnLayerZero(db, ZaDbBlockEnd::createObject().get(), block);
+}
+
+/// Groups of the common entity data that an R12 block frame may carry.
+bool writerIsEntityCommon(int code) {
+  return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67 || code == 370;
+}
+
+/// A block frame read from an R12 file in the form of later files: handle,
+/// owner, the entity's common data and the frame's own data under their
+/// subclass markers; a BLOCK names its block (groups 2 and 3) as the block
+/// record is named, and gives an empty external-reference path when the
+/// file had none.
+ZaDxfRawItems writerLaterFrame(const ZaDxfRecordData& record, const ZaDbObjectId& frame, const ZaDbObjectId& block,
+                               const ZaString& name) {
+  const bool begin = record.recordName() == L::kBlockBegin;
+  const std::string blockName((const char*)name);
+  ZaDxfRawItems items{{5, writerHandleText(frame)},
+                      {330, writerHandleText(block)},
+                      {100, std::string((const char*)ZaString(ZaDbFileLiterals::kEntityClassName))}};
+  for (const ZaDxfRawItem& item : record.items())
+    if (writerIsEntityCommon(item.code)) items.push_back(item);
+  if (!record.firstItem(8)) items.push_back({8, std::string((const char*)ZaString(ZaDbFileLiterals::kLayerZero))});
+  const wchar_t* marker = begin ? ZaDbFileLiterals::kBlockBeginClassName : ZaDbFileLiterals::kBlockEndClassName;
+  items.push_back({100, std::string((const char*)ZaString(marker))});
+  for (const ZaDxfRawItem& item : record.items()) {
+    if (item.code == 5 || writerIsEntityCommon(item.code)) continue;
+    const bool named = begin && (item.code == 2 || item.code == 3) && !blockName.empty();
+    items.push_back(named ? ZaDxfRawItem{item.code, blockName} : item);
+  }
+  if (begin && !record.firstItem(3)) items.push_back({3, blockName});
+  if (begin && !record.firstItem(1)) items.push_back({1, std::string()});
+  return items;
 }
 
 /// Replacements of replacements are followed this deep (a helix becomes a
@@ -264,7 +309,10 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
     // Entities of classes the version has no record for are left out; the
     // save says so rather than lose them unseen.
     const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
-    ZaString name = record ? ZaString(record->recordName().c_str()) : ZaString(object->isA()->dxfName());
+    const auto* dwgRecord = dynamic_cast<const ZaDbDwgStandIn*>(object.get());
+    ZaString name = record      ? ZaString(record->recordName().c_str())
+                    : dwgRecord ? dwgRecord->className()
+                                : ZaString(object->isA()->dxfName());
     saveWarning(ZaString(L"Entity left out: no record in the version written for ") + name + L" " +
                 id.getHandle().ascii());
     return false;
@@ -273,7 +321,27 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   return true;
 }
 
+bool ZaDbDxfWriter::writeR12FrameLater(const ZaDbObjectId& frame, const ZaDbObjectId& block) {
+  ZaSmartPtr<ZaDbObject> object = frame.openObject(ZaDb::kForRead);
+  const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
+  if (!record || record->itemsVersion() > ZaDb::kDHL_1009 || m_filer->dwgVersion() <= ZaDb::kDHL_1009 ||
+      m_done.count(static_cast<const ZaDbStub*>(frame)))
+    return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> owner = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForRead).get());
+  m_done.insert(static_cast<const ZaDbStub*>(frame));
+  m_filer->wrRawItem({0, record->recordName()});
+  for (const ZaDxfRawItem& item : writerLaterFrame(*record, frame, block, owner ? owner->getName() : ZaString()))
+    m_filer->wrRawItem(item);
+  m_written.back().records.push_back(frame);
+  return true;
+}
+
+void ZaDbDxfWriter::writeBlockEnd(const ZaDbObjectId& frame, const ZaDbObjectId& block) {
+  if (!writeR12FrameLater(frame, block)) writeOnce(frame);
+}
+
 void ZaDbDxfWriter::writeBlockBegin(const ZaDbObjectId& frame, const ZaDbObjectId& block) {
+  if (writeR12FrameLater(frame, block)) return;
   ZaSmartPtr<ZaDbObject> object = frame.openObject(ZaDb::kForRead);
   const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
   const ZaDxfRawItem* kept = record && record->recordName() == L::kBlockBegin ? record->firstItem(2) : nullptr;
@@ -444,8 +512,10 @@ void ZaDbDxfWriter::addBlockFrames(const ZaDbDxfContents& layout) {
   ZaDbDatabase* db = database();
   WriterBlockFrames frames = writerFramesOf(db).blocks;
   // The spaces of a drawing read from DXF keep the file's layout: a file
-  // without their BLOCK records is written again without them.
-  const bool readFromDxf = !layout.sections.empty();
+  // without their BLOCK records is written again without them, except
+  // into a later version than R12, whose files frame every block.
+  const bool toLater = db->originalFileVersion() <= ZaDb::kDHL_1009 && m_filer->dwgVersion() > ZaDb::kDHL_1009;
+  const bool readFromDxf = !layout.sections.empty() && !toLater;
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
   for (auto it = table ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step()) {
     if (readFromDxf && writerIsSpace(db, it->getRecordId())) continue;
@@ -472,7 +542,7 @@ void ZaDbDxfWriter::writeBlocks(const ZaDbDxfContents& layout) {
     if (frame.first.isNull() || (early && writerIsSpace(db, block))) continue;
     writeBlockBegin(frame.first, block);
     if (!writerIsSpace(db, block)) writeBlockEntities(block);
-    writeOnce(frame.second);
+    writeBlockEnd(frame.second, block);
   }
   writeUnreached(layout, L::kBlocks);
   writeSectionEnd();
@@ -549,7 +619,7 @@ void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
   filer->wrString(0, ZaString(ZaDbFileLiterals::DxfReal::kTable));
   filer->wrString(2, ZaString(table));
   if (filer->dwgVersion() < 17) {
-    filer->wrInt16(70, std::int16_t(static_cast<const ZaDbSymbolTable&>(object).tableImpl()->size()));
+    filer->wrInt16(70, writerR12Count(static_cast<const ZaDbSymbolTable&>(object), filer->dwgVersion()));
     return;
   }
   object.dxfOutFields(filer);

@@ -1,6 +1,7 @@
 // The I/O module: class registration, format detection and the read and
 // write entries.
 #include "ZaDbIOModuleImpl.h"
+#include "ZaGiProxyGraphicsRecorder.h"
 
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyEntityData.h"
@@ -8,10 +9,17 @@
 #include "ZaProxyClass.h"
 #include "ZaDbResBufFiler.h"
 
+#include <cstring>
 #include <iterator>
+#include <set>
+#include <string>
+#include <optional>
 #include <strings.h>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbStub.h"
+#include "ZaHandleTree.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfBlockNames.h"
@@ -19,6 +27,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
+#include "ZaDbHeaderRoundTrip.h"
 #include "ZaDwgStream.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgR18FileLoader.h"
@@ -27,6 +36,7 @@
 #include "ZaDwgR12Loader.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDsRecordsSet.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 
@@ -87,6 +97,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
     ioEntry<ZaBagFiler>(),
     ioEntry<ZaDwgRecover>(),
+    ioEntry<ZaDbHeaderRoundTripRegistration>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -138,6 +149,27 @@ ZaSmartPtr<ZaDbFilerControllerImpl> dxfController(ZaStreamBuf* stream, const std
   return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
 }
 
+/// Records kept as read from a DWG file that no walk of the DXF writer
+/// reached, each noted once (unless the writer noted it already).
+void noteUnwrittenRecords(ZaDbDatabase* db, const ZaDbDxfWriter& writer, std::vector<ZaString>& warnings) {
+  std::set<const ZaDbStub*> written;
+  for (const ZaDbDxfWriter::WrittenSection& section : writer.written())
+    for (const ZaDbObjectId& id : section.records) written.insert(static_cast<const ZaDbStub*>(id));
+  std::set<std::wstring> noted;
+  for (const ZaString& text : warnings) {
+    const std::wstring w(text.c_str());
+    noted.insert(w.substr(w.rfind(L' ') + 1));
+  }
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(stub ? stub->getObject() : nullptr);
+    if (!standIn || ZaDbObjectId(stub).isErased() || written.count(stub)) continue;
+    const ZaString hex = ZaString().format(L"%llX", static_cast<unsigned long long>(stub->handle()));
+    if (noted.count(hex.c_str())) continue;
+    warnings.push_back(ZaString(L"Record left out of the save: ") + standIn->className() + L" " + hex);
+  }
+}
+
 }  // namespace zadbio_module
 
 using namespace zadbio_module;
@@ -174,11 +206,17 @@ ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createLSFileWriteFiler(ZaDbDatabase* 
 
 void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit,
                                 const ZaString& password, bool) {
-  zadbReadDrawing(db, stream, audit, password);
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db, stream, audit, password);
+  // The read keeps what it needs in memory: the stream is let go.
+  controller->openR(nullptr);
+  ZaDbDatabaseImpl::getImpl(db)->setFilerController(controller.get());
 }
 
-void ZaDbIOModuleImpl::WriteFile(ZaDbDatabase*, ZaStreamBuf*, int, ZaDb::DwgVersion, bool, int) {
-  throw ZaError(eNotImplementedYet);
+void ZaDbIOModuleImpl::CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) {
+  std::vector<std::uint8_t> bytes;
+  zadbCreateGrData(entity, bytes, version);
+  data.resize(ZaBinaryData::size_type(bytes.size()));
+  if (!bytes.empty()) std::memcpy(data.asArrayPtr(), bytes.data(), bytes.size());
 }
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover) {
@@ -211,11 +249,16 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   // drawing themselves, zadbConvertAfterLoad).
   controller->startDbLoading(db, nullptr);
   controller->closeInput();
+  try {
+    ZaDs::keepRecordsOfRead(db, *controller);
+  } catch (const ZaError&) {
+    // What the drawing keeps for its saves does not undo a finished read.
+  }
   return controller;
 }
 
 void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
-                  ZaDb::DwgVersion version, int precision) {
+                  ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings) {
   if (type == ZaDb::kDwg) throw ZaError(eNotImplementedYet);
   ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer;
@@ -234,9 +277,19 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
   ZaDbSaveConversion conversion(db, version, type);
+  ZaDs::DecomposeScope decomposed(db, version);
   writer->openW(stream);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
-  writer->writeDatabase(contents);
+  // A drawing read from DWG holds its data storage itself.
+  std::optional<ZaDbDxfContents> withRecords;
+  if (contents.dataStorage.empty() && !ZaDs::keptRecords(db).empty()) {
+    withRecords.emplace(contents);
+    withRecords->dataStorage = ZaDs::liveRecords(db);
+  }
+  writer->writeDatabase(withRecords ? *withRecords : contents);
   writer->setFiler(nullptr);
+  if (!warnings) return;
+  *warnings = writer->warnings();
+  zadbio_module::noteUnwrittenRecords(db, *writer, *warnings);
 }

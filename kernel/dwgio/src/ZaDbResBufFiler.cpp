@@ -60,6 +60,7 @@ void ZaBagFiler::init(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaSmartP
   m_current = m_head;
   if (m_current.get() && m_current->restype() == zadxf_bagfiler::kEntityName) m_current = m_current->next();
   m_pending = true;
+  m_splitStep = 0;
 }
 
 ZaDb::DwgVersion ZaBagFiler::dwgVersion(ZaDb::MaintReleaseVer*) const { return m_version; }
@@ -67,6 +68,7 @@ ZaDb::DwgVersion ZaBagFiler::dwgVersion(ZaDb::MaintReleaseVer*) const { return m
 void ZaBagFiler::setPrecision(int) { throw ZaError(eNotApplicable); }
 
 void ZaBagFiler::seek(std::int64_t offset, ZaDb::FilerSeekType from) {
+  m_splitStep = 0;
   if (from == ZaDb::kSeekFromStart) {
     m_current = m_head;
     if (offset < 0) throw ZaError(eInvalidInput);
@@ -90,6 +92,7 @@ std::int64_t ZaBagFiler::tell() const {
 ZaResBuf* ZaBagFiler::peek() const { return m_current.get() ? m_current->next().get() : nullptr; }
 
 bool ZaBagFiler::atEOF() {
+  if (splitPending()) return false;
   ZaResBuf* next = peek();
   if (!next) return true;
   int code = next->restype();
@@ -97,11 +100,13 @@ bool ZaBagFiler::atEOF() {
 }
 
 bool ZaBagFiler::atEndOfObject() {
+  if (splitPending()) return false;
   ZaResBuf* next = peek();
   return !next || next->restype() == 0;
 }
 
 bool ZaBagFiler::atExtendedData() {
+  if (splitPending()) return false;
   ZaResBuf* next = peek();
   if (!next) return false;
   if (next->restype() == zadxf_bagfiler::kXDataSentinel) {
@@ -127,6 +132,8 @@ bool ZaBagFiler::atEmbeddedObjectStart() {
 
 int ZaBagFiler::nextItem() {
   if (!m_current.get()) return zadxf_bagfiler::kEndOfChain;
+  if (splitPending()) return m_splitCode + 10 * m_splitStep++;
+  m_splitStep = 0;
   if (m_pending) {
     m_pending = false;
     return m_current->restype();
@@ -141,6 +148,7 @@ ZaSmartPtr<ZaResBuf> ZaBagFiler::nextRb() {
 }
 
 void ZaBagFiler::pushBackItem() {
+  m_splitStep = 0;
   // The first item has none before it: the position stays.
   if (m_current.get() == m_head.get()) return;
   ZaSmartPtr<ZaResBuf> rb = m_head;
@@ -150,6 +158,7 @@ void ZaBagFiler::pushBackItem() {
 
 int ZaBagFiler::currentGroupCode() {
   if (!m_current.get()) return zadxf_bagfiler::kEndOfChain;
+  if (splitPending()) return m_splitCode + 10 * m_splitStep;
   if (m_pending) return m_current->restype();
   ZaResBuf* next = peek();
   return next ? next->restype() : zadxf_bagfiler::kEndOfChain;
@@ -186,7 +195,20 @@ std::int32_t ZaBagFiler::rdInt32() { return m_current.get() ? m_current->getInt3
 std::int64_t ZaBagFiler::rdInt64() { return m_current.get() ? m_current->getInt64() : 0; }
 ZaDbHandle ZaBagFiler::rdHandle() { return m_current.get() ? m_current->getHandle() : ZaDbHandle(); }
 ZaDbObjectId ZaBagFiler::rdObjectId() { return m_current.get() ? m_current->getObjectId(database()) : ZaDbObjectId(); }
-double ZaBagFiler::rdDouble() { return m_current.get() ? m_current->getDouble() : 0.0; }
+double ZaBagFiler::rdDouble() {
+  if (m_splitStep == 2) return m_splitPoint.y;
+  if (m_splitStep == 3) return m_splitPoint.z;
+  if (!m_current.get()) return 0.0;
+  // The R12 form reads a point as three reals: its x now, y and z as the
+  // items that follow.
+  if (m_version <= ZaDb::kDHL_1009 && ZaDxfCode::_getType(m_current->restype()) == ZaDxfCode::kKindPoint) {
+    m_splitPoint = m_current->getPoint3d();
+    m_splitCode = m_current->restype();
+    m_splitStep = 1;
+    return m_splitPoint.x;
+  }
+  return m_current->getDouble();
+}
 void ZaBagFiler::rdPoint2d(ZaGePoint2d& value) {
   if (m_current.get()) value = m_current->getPoint2d();
 }

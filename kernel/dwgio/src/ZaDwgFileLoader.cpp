@@ -106,6 +106,7 @@ void ZaDwgFileLoader::loadStructure() {
   loadHeader();
   raiseHandleSeed();
   loadTemplate();
+  loadAuxHeader();
   if (m_header.sections.imageSeeker != 0) m_preview = zadwgReadPreview(file, m_header.sections.imageSeeker);
   setObjectRecords(m_file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker);
 }
@@ -225,6 +226,28 @@ void ZaDwgFileLoader::loadTemplate() {
   const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kTemplate];
   if (locator.seeker == 0 || locator.size == 0) return;
   loadTemplateBytes(ZaByteReader(m_file.data(), m_file.size()).sub(locator.seeker, locator.size).bytes(locator.size));
+}
+
+void ZaDwgFileLoader::loadAuxHeader() {
+  const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kAuxHeader];
+  if (locator.seeker == 0 || locator.size == 0) return;
+  ZaByteReader file(m_file.data(), m_file.size());
+  loadAuxHeaderBytes(file.sub(locator.seeker, locator.size).bytes(locator.size));
+}
+
+void ZaDwgFileLoader::loadAuxHeaderBytes(std::span<const std::uint8_t> record) {
+  // Releases are longs from 2018 on: the save count follows the first, the
+  // kept value the last of three.
+  const std::size_t wide = getDwgVer(nullptr) >= ZaDb::kDHL_3200a ? 2 : 0;
+  ZaByteReader in(record.data(), record.size());
+  in.seek(7 + wide);
+  const std::uint32_t saves = in.u32le();
+  in.seek(83 + 3 * wide);
+  const std::uint32_t kept = in.u32le();
+  if (!in.ok()) return;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
+  impl->setNumberOfSaves(saves);
+  impl->setAuxHeaderValue(kept);
 }
 
 void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {

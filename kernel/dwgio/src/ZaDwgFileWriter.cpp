@@ -200,7 +200,8 @@ void putMapChunk(Bytes& out, const Bytes& entries) {
   out.push_back(std::uint8_t(crc));
 }
 
-void putObjectMap(Bytes& out, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries) {
+void putObjectMap(Bytes& out, std::vector<std::pair<std::uint64_t, std::uint32_t>> entries) {
+  std::sort(entries.begin(), entries.end());
   Bytes chunk;
   std::uint64_t handle = 0;
   std::int64_t offset = 0;
@@ -256,17 +257,23 @@ void putDate(Bytes& out, const ZaDbDate& date) {
 }
 
 /// The aux header with the version code `code` and release `maint`: the
-/// drawing's dates and handle seed. The database counts no saves: the
-/// save count fields are 0.
+/// drawing's number of saves, raised for this one (as is the second save
+/// counter), its dates, handle seed and kept value.
 void putAuxHeader(Bytes& out, std::uint16_t code, std::uint16_t maint, ZaDbDatabase* db) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const std::uint32_t saves = impl->numberOfSaves() + 1;
+  impl->setNumberOfSaves(saves);
+  impl->setSecondSaveCount(impl->secondSaveCount() + 1);
+  const std::uint16_t high = std::uint16_t(saves >= 0x7FFF ? saves - 0x7FFF : 0);
+  const std::uint16_t low = std::uint16_t(saves - high);
   const std::uint8_t start[] = {0xFF, 0x77, 0x01};
   putBytes(out, start, 3);
   put16(out, code);
   put16(out, maint);
-  put32(out, 0);
+  put32(out, saves);
   put32(out, 0xFFFFFFFF);
-  put16(out, 0);
-  put16(out, 0);
+  put16(out, low);
+  put16(out, high);
   put32(out, 0);
   for (int i = 0; i < 2; ++i) {
     put16(out, code);
@@ -274,15 +281,16 @@ void putAuxHeader(Bytes& out, std::uint16_t code, std::uint16_t maint, ZaDbDatab
   }
   for (std::uint16_t v : {5, 0x893, 5, 0x893, 0, 1}) put16(out, v);
   for (int i = 0; i < 5; ++i) put32(out, 0);
-  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   putDate(out, impl->getTDUCREATE());
   putDate(out, impl->getTDUUPDATE());
   const std::uint64_t seed = std::uint64_t(db->handseed());
   put32(out, seed < 0x7FFFFFFF ? std::uint32_t(seed) : 0xFFFFFFFFu);
-  put32(out, 0);
+  put32(out, impl->auxHeaderValue());
   put16(out, 0);
-  put16(out, 0);
-  for (int i = 0; i < 8; ++i) put32(out, 0);
+  put16(out, std::uint16_t(low - high));
+  for (int i = 0; i < 3; ++i) put32(out, 0);
+  put32(out, saves);
+  for (int i = 0; i < 4; ++i) put32(out, 0);
 }
 
 /// The free space: R13 and R14 give TDUUPDATE, R2000 TDUPDATE.
@@ -313,15 +321,14 @@ Bytes recordOf(ZaDbDatabase* db, std::uint64_t handle, std::int16_t type, const 
   return objectData(opened.get(), type, handle, source);
 }
 
-/// The objects region: those the source read, then those made since;
-/// `entries` receives each record's handle and offset in handle order.
+/// The objects region: those the source read and those made since, owners
+/// before what they own; `entries` receives each record's handle and offset.
 void putObjects(Bytes& out, ZaDbDatabase* db, const ZaDwgFileLoader& source,
                 std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries) {
   std::vector<std::pair<std::uint64_t, std::int16_t>> all;
   for (const auto& entry : source.objectMap()) all.emplace_back(entry.first, source.recordType(entry.first));
   for (const auto& added : zadwgObjectsToAppend(db, source)) all.push_back(added);
-  std::sort(all.begin(), all.end());
-  for (const auto& [handle, type] : all) {
+  for (const auto& [handle, type] : zadwgOwnershipOrder(db, std::move(all))) {
     Bytes record = recordOf(db, handle, type, source);
     if (record.empty()) continue;
     entries.emplace_back(handle, std::uint32_t(out.size()));

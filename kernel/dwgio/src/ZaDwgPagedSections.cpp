@@ -50,6 +50,12 @@ void ZaDwgFileLoader::loadPagedSections() {
     std::vector<std::uint8_t> bytes;
     if (sectionBytes(L::kDwgSectionTemplate, bytes)) loadTemplateBytes(bytes);
   });
+  // The save count is no part of the drawing: a damaged aux header leaves it.
+  try {
+    std::vector<std::uint8_t> bytes;
+    if (sectionBytes(L::kDwgSectionAuxHeader, bytes)) loadAuxHeaderBytes(bytes);
+  } catch (const ZaError&) {
+  }
 }
 
 bool ZaDwgFileLoader::wideSectionSizes() const {

@@ -271,7 +271,16 @@ void ZaDwgR12DxfText::styles() {
 }
 
 void ZaDwgR12DxfText::tableStart(const char* table, ZaDwgR12TableRecordType type) {
-  group(0, DxfLit::kTable), group(2, table), integer(70, long(m_tables[type].size()));
+  long count = 0;
+  for (const ZaDwgR12TableRecord& record : m_tables[type]) count += r12Kept(type, record) ? 1 : 0;
+  group(0, DxfLit::kTable), group(2, table), integer(70, count);
+}
+
+/// Records marked 0x80 survive a load only when something names them;
+/// nothing names a viewport, view or UCS record by its index here.
+bool ZaDwgR12DxfText::r12Kept(ZaDwgR12TableRecordType type, const ZaDwgR12TableRecord& record) {
+  const bool unnamed = type == kR12Vport || type == kR12View || type == kR12Ucs;
+  return !unnamed || !(record.flags & 0x80);
 }
 
 /// Points of a table record: `dims` doubles under codes `code`, code + 10
@@ -283,6 +292,7 @@ void ZaDwgR12DxfText::recordPoint(ZaByteReader& in, int code, int dims) {
 void ZaDwgR12DxfText::viewports() {
   tableStart(DxfLit::kTableViewport, kR12Vport);
   for (const ZaDwgR12TableRecord& record : m_tables[kR12Vport]) {
+    if (!r12Kept(kR12Vport, record)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     tableRecord(DxfLit::kTableViewport, record, 0x5F);
     recordPoint(in, 10, 2), recordPoint(in, 11, 2), recordPoint(in, 17, 3), recordPoint(in, 16, 3);
@@ -305,6 +315,7 @@ void ZaDwgR12DxfText::viewports() {
 void ZaDwgR12DxfText::views() {
   tableStart(DxfLit::kTableView, kR12View);
   for (const ZaDwgR12TableRecord& record : m_tables[kR12View]) {
+    if (!r12Kept(kR12View, record)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     tableRecord(DxfLit::kTableView, record, 0x5F);
     real(40, r12Double(in));
@@ -324,6 +335,7 @@ void ZaDwgR12DxfText::views() {
 void ZaDwgR12DxfText::ucss() {
   tableStart(DxfLit::kTableUcs, kR12Ucs);
   for (const ZaDwgR12TableRecord& record : m_tables[kR12Ucs]) {
+    if (!r12Kept(kR12Ucs, record)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     tableRecord(DxfLit::kTableUcs, record, 0x5F);
     recordPoint(in, 10, 3), recordPoint(in, 11, 3), recordPoint(in, 12, 3);

@@ -62,6 +62,7 @@ class ZaDwgR12DxfText {
   void headerVariables();
   void tableSection();
   void tableStart(const char* table, ZaDwgR12TableRecordType type);
+  static bool r12Kept(ZaDwgR12TableRecordType type, const ZaDwgR12TableRecord& record);
   void recordPoint(ZaByteReader& in, int code, int dims);
   void viewports();
   void views();

@@ -217,6 +217,34 @@ void ZaDwgR18FileController::decodePage(const ZaDwgR18FileSection& section, cons
   else std::memcpy(out.data(), data, std::min<std::size_t>(page.dataSize, out.size()));
 }
 
+std::span<const std::uint8_t> ZaDwgR18FileController::storedPageData(const ZaDwgR18FileSection::Page& page) const {
+  using namespace zadwgr18controller;
+  const ZaDwgR18PageEntry& entry = pageById(page.id);
+  if (!inFile(entry.offset, kDataPageHeaderSize, m_file.size())) damaged();
+  std::uint8_t head[kDataPageHeaderSize];
+  std::memcpy(head, m_file.data() + entry.offset, sizeof head);
+  const std::uint32_t mask = ZaDbFileLiterals::kDwgR18DataPageMask ^ std::uint32_t(entry.offset);
+  for (std::size_t i = 0; i < sizeof head; i += 4) setU32(head + i, ZaByteReader(head + i, 4).u32le() ^ mask);
+  ZaByteReader r(head, sizeof head);
+  const std::uint32_t dataSize = r.u32leAt(8), headSum = r.u32leAt(24);
+  if (r.u32leAt(0) != kDataPageType || dataSize > entry.size - std::min<std::uint32_t>(entry.size, 32) ||
+      !inFile(entry.offset + kDataPageHeaderSize, dataSize, m_file.size()))
+    damaged();
+  const std::uint8_t* data = m_file.data() + entry.offset + kDataPageHeaderSize;
+  setU32(head + 24, 0);
+  if (zaDwgR18Checksum(zaDwgR18Checksum(0, data, dataSize), head, sizeof head) != headSum) damaged();
+  return {data, dataSize};
+}
+
+void ZaDwgR18FileController::collectPagesDataBySections(
+    std::string_view excluded, const std::function<void(std::span<const std::uint8_t>)>& feed) const {
+  for (const ZaDwgR18FileSection& section : m_sections) {
+    if (section.name.empty() || section.name == excluded) continue;
+    for (const ZaDwgR18FileSection::Page& page : section.pages)
+      if (page.id != 0) feed(storedPageData(page));
+  }
+}
+
 const std::uint8_t* ZaDwgR18FileController::decipher(const std::uint8_t* data, std::uint32_t size,
                                                      std::pair<std::uint64_t, std::uint64_t> position, Scratch& scratch) {
   scratch.deciphered.assign(data, data + size);

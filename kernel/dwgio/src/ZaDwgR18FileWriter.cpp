@@ -353,7 +353,7 @@ class ObjectsWriter {
   Bytes write(MapEntries& entries) {
     Bytes out;
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(kObjectsStart >> (8 * i)));
-    for (const auto& [handle, type] : objects()) {
+    for (const auto& [handle, type] : zadwgOwnershipOrder(m_db, objects())) {
       auto read = m_source.loader().objectMap().find(handle);
       Record record = recordOf(handle, type, read == m_source.loader().objectMap().end() ? 0 : read->second);
       put(out, entries, handle, record);
@@ -574,6 +574,36 @@ Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::
   return writer.finish(plain);
 }
 
+/// Whether the drawing's security parameters ask for a signature.
+bool signingAsked(ZaDbDatabase* db) {
+  // A signature needs no password: the parameters count whatever the answer.
+  ZaSecurityParams params;
+  db->securityParams(params);
+  return (params.nFlags & 0x10) != 0;
+}
+
+/// A drawing that asks for a signature, saved as `out`, is signed by the
+/// host's crypt service (none registered: ZaError(eDecryptionError)) over
+/// the stored data of its pages and laid out again with the signature
+/// section last, the other pages unchanged; a service in no signing mode,
+/// or one that makes no signature, leaves the file unsigned.
+void signR18(ZaDbDatabase* db, const Protection& protection, std::vector<Planned>& all,
+             const ZaDwgR18PlainHeader& plain, Bytes& out) {
+  if (!signingAsked(db)) return;
+  ZaSecurityParams params;
+  db->securityParams(params);
+  std::unique_ptr<ZaDbCrypt> own = zadwgCreateCrypt();
+  if (!own->digitalSignatureModeLaunched()) return;
+  ZaDwgDigitalSignature signature;
+  if (!zadwgSignPaged(*own, params, out, signature)) return;
+  SectionInfo info;
+  info.name = L::kDwgSectionSignature;
+  info.pageSize = 0x7400;
+  info.compression = 1;
+  all.push_back({info, zadwgWriteSignature(signature)});
+  out = writeR18(all, plain, protection);
+}
+
 }  // namespace zadwg_pagedsave
 
 void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
@@ -597,7 +627,12 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   Protection protection = protectionFor(db, made);
   if (protection.crypt && container.r2007() && plain.maintenanceVersion <= 1) throw ZaError(eNotImplementedYet);
   std::vector<Planned> all = plan(container, made);
-  out = container.r2007() ? writeR21(all, plain, randomSeed, protection) : writeR18(all, plain, protection);
+  if (container.r2007()) {
+    out = writeR21(all, plain, randomSeed, protection);
+    return;
+  }
+  out = writeR18(all, plain, protection);
+  signR18(db, protection, all, plain, out);
 }
 
 namespace zadwg_pagedsave {
@@ -680,14 +715,23 @@ std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source) {
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
                     std::uint64_t randomSeed) {
   using namespace zadwg_pagedsave;
+  if (!db) throw ZaError(eNoDatabase);
   Source container(source);
   // Protected drawings are saved whole.
   ZaSecurityParams params;
-  const bool protectedNow = db && db->securityParams(params) && (params.nFlags & 3);
+  const bool protectedNow = db->securityParams(params) && (params.nFlags & 3);
   const bool protectedFile = container.r18() && container.r18()->findSection(L::kDwgSectionSecurity);
-  bool incremental = !protectedNow && !protectedFile && container.r18() && isavePercent > 0 && !file.empty() &&
-                     wastePercent(container, file.size()) <= double(isavePercent);
-  if (incremental) zadwgSavePagedIncrementally(db, source, file);
-  else zadwgWritePaged(db, source, file, randomSeed);
+  // After a failed save the file may be partly rewritten: the next is whole.
+  const bool failedBefore = ZaDbDatabaseImpl::getImpl(db)->lastSaveFailed();
+  // A signature is made over the whole file: drawings asking for one are saved whole.
+  bool incremental = !protectedNow && !protectedFile && !failedBefore && !signingAsked(db) && container.r18() &&
+                     isavePercent > 0 &&
+                     !file.empty() && wastePercent(container, file.size()) <= double(isavePercent);
+  zadwgTrackSave(db, source.getDwgVer(nullptr), [&] {
+    zadwgCheckNoneOpenForWrite(db);
+    if (incremental) zadwgSavePagedIncrementally(db, source, file);
+    else zadwgWritePaged(db, source, file, randomSeed);
+  });
+  if (!incremental) ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
   return incremental;
 }

@@ -23,6 +23,6 @@ Bytes classesDataR18(const ZaDwgFileLoader& loader);
 void putRecord(Bytes& out, const Bytes& data);
 void putModular(Bytes& out, std::uint64_t value);
 /// The object map: handle and offset pairs, in chunks, and the empty chunk.
-void putObjectMap(Bytes& out, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries);
+void putObjectMap(Bytes& out, std::vector<std::pair<std::uint64_t, std::uint32_t>> entries);
 
 }  // namespace zadwg_writer

@@ -2,10 +2,15 @@
 // save made from the database, handed to the writers of the version.
 #include "ZaDwgSaveAs.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "RxClass.h"
+#include "ZaBaseDatabaseBy.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvert.h"
@@ -19,6 +24,7 @@
 #include "ZaDbProxyEntity.h"
 #include "ZaDbStub.h"
 #include "ZaDsFileWriter.h"
+#include "ZaDsRecordsSet.h"
 #include "ZaDwgFileWriter.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR18FileWriter.h"
@@ -73,6 +79,15 @@ bool slotUsable(std::uint16_t slot, ZaDb::DwgVersion version) {
   return true;
 }
 
+/// The class a record left out stands for: that of the file it was read
+/// from for records kept as read.
+ZaString recordClassName(ZaRxObject* object) {
+  if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return standIn->className();
+  if (const ZaDxfRecordData* record = zadbDxfRecordDataOf(dynamic_cast<ZaDbObject*>(object)))
+    return ZaString(record->recordName().c_str());
+  return object->isA() ? object->isA()->name() : ZaString();
+}
+
 }  // namespace zadwg_saveas
 
 void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaDwgFileLoader* source) {
@@ -87,12 +102,14 @@ void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const
   planObjects(db);
   planClasses(db);
   m_dsRecords.clear();
-  if (source && version >= ZaDb::kDHL_1027) planDataStorage(db, *source);
+  if (version >= ZaDb::kDHL_1027) planDataStorage(db, source);
 }
 
-void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader* source) {
   try {
-    m_dsRecords = ZaDs::recordsOfSource(db, source);
+    // The records the drawing holds, else those of the file it was read from.
+    m_dsRecords = ZaDs::liveRecords(db);
+    if (m_dsRecords.empty() && source) m_dsRecords = ZaDs::recordsOfSource(db, *source);
     // Records of objects left out of the save would belong to nothing.
     std::erase_if(m_dsRecords, [this](const ZaDs::Record& r) { return !m_map.count(r.handle); });
   } catch (const ZaError&) {
@@ -120,7 +137,7 @@ void ZaDwgSaveController::planObjects(ZaDbDatabase* db) {
     std::uint64_t handle = std::uint64_t(stub->handle());
     if (type == 0) {
       ++m_leftOut;
-      ZaString name = object->isA() ? object->isA()->name() : ZaString();
+      ZaString name = zadwg_saveas::recordClassName(object);
       warning(ZaString().format(L"Record left out of the save: %ls %llX", name.c_str(),
                                 static_cast<unsigned long long>(handle)));
       continue;
@@ -174,7 +191,8 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
       added.emplace_back(handle, type);
       continue;
     }
-    loader.warning(ZaString().format(L"Record left out of the save: %ls %llX", object->isA()->name().c_str(),
+    loader.warning(ZaString().format(L"Record left out of the save: %ls %llX",
+                                     zadwg_saveas::recordClassName(object).c_str(),
                                      static_cast<unsigned long long>(handle)));
   }
   return added;
@@ -190,13 +208,15 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDat
   return added;
 }
 
-void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
-                 const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
-  if (!db) throw ZaError(eNoDatabase);
+namespace zadwg_saveas {
+
+void writeAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
+             const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
   ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
+  ZaDs::DecomposeScope decomposed(db, version);
   bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
   if (same && version <= ZaDb::kDHL_1015) return zadwgWriteR13To2000(db, *source, out);
   if (same && version > ZaDb::kDHL_1015) return zadwgWritePaged(db, *source, out, randomSeed);
@@ -209,4 +229,82 @@ void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::ui
   if (leftOut) *leftOut = plan->warnings();
   if (version <= ZaDb::kDHL_1015) zadwgWriteR13To2000(db, *plan, out);
   else zadwgWritePaged(db, *plan, out, randomSeed);
+}
+
+}  // namespace zadwg_saveas
+
+void zadwgCheckNoneOpenForWrite(ZaDbDatabase* db) {
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    auto* object = dynamic_cast<ZaDbObject*>(stub ? stub->getObject() : nullptr);
+    // Changed in an opening not closed yet (held beside its id's own
+    // reference): its record would be half made.
+    if (!object || ZaDbObjectId(stub).isErased() || !object->isModified() || object->numRefs() < 2) continue;
+    throw ZaError_WithId(eWasOpenForWrite, stub, object->isA()->name());
+  }
+}
+
+void zadwgTrackSave(ZaDbDatabase* db, ZaDb::DwgVersion version, const std::function<void()>& save) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  try {
+    save();
+  } catch (...) {
+    impl->setLastSaveFailed(true);
+    throw;
+  }
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  impl->currentVersion(&maint);
+  impl->setLastSavedAsVersion(version, maint);
+}
+
+void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
+                 const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
+  if (!db) throw ZaError(eNoDatabase);
+  zadwgTrackSave(db, version, [&] {
+    zadwgCheckNoneOpenForWrite(db);
+    zadwg_saveas::writeAs(db, version, out, source, randomSeed, leftOut);
+  });
+  // A full save starts afresh.
+  ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
+}
+
+namespace zadwg_ownorder {
+
+std::uint64_t ownerHandle(ZaDbDatabase* db, std::uint64_t handle) {
+  const ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(handle), false);
+  const ZaDbStub* owner = stub ? stub->owner() : nullptr;
+  return owner ? std::uint64_t(owner->handle()) : 0;
+}
+
+}  // namespace zadwg_ownorder
+
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgOwnershipOrder(
+    ZaDbDatabase* db, std::vector<std::pair<std::uint64_t, std::int16_t>> objects) {
+  std::sort(objects.begin(), objects.end());
+  const std::size_t n = objects.size();
+  std::map<std::uint64_t, std::size_t> index;
+  for (std::size_t i = 0; i < n; ++i) index.emplace(objects[i].first, i);
+  std::vector<std::vector<std::size_t>> owned(n);
+  std::deque<std::size_t> queue;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t owner = zadwg_ownorder::ownerHandle(db, objects[i].first);
+    auto at = owner && owner != objects[i].first ? index.find(owner) : index.end();
+    if (at == index.end()) queue.push_back(i);
+    else owned[at->second].push_back(i);
+  }
+  std::vector<bool> placed(n, false);
+  std::vector<std::pair<std::uint64_t, std::int16_t>> order;
+  order.reserve(n);
+  for (std::size_t next = 0;; queue.push_back(next)) {
+    for (; !queue.empty(); queue.pop_front()) {
+      const std::size_t i = queue.front();
+      if (placed[i]) continue;
+      placed[i] = true;
+      order.push_back(objects[i]);
+      queue.insert(queue.end(), owned[i].begin(), owned[i].end());
+    }
+    while (next < n && placed[next]) ++next;
+    if (next == n) break;
+  }
+  return order;
 }

@@ -320,3 +320,28 @@ TEST(ResBufEntityMake, BlockReferenceWithAttributesFromItsChains) {
   EXPECT_TRUE(ZaDbBlockReference::cast(made.get()).get());
   EXPECT_NE(zadbEntMake(db.get(), forms[1].chains[1].get(), made), eOk);
 }
+
+// R12-form chains whose points are single 3D items (as a caller builds
+// them): records whose R12 reader takes the coordinates one by one (10,
+// 20, 30) read them from the one item.
+TEST(ResBufEntityMake, R12ChainsWithPointItems) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  ZaSmartPtr<ZaDbObject> made;
+  ASSERT_EQ(zadbEntMake(db.get(), makeChain({{0, L"BLOCK"}, {8, L"0"}, {2, L"DOOR"}, {70, L"2"}}).get(), made), eOk);
+  ASSERT_EQ(zadbEntMake(db.get(), makeChain({{0, L"ENDBLK"}, {8, L"0"}}).get(), made), eOk);
+  const std::vector<ZaSmartPtr<ZaResBuf>> chains = {
+      makeChain({{0, L"INSERT"}, {8, L"0"}, {66, L"1"}, {2, L"DOOR"}}, {{10, ZaGePoint3d(1, 2, 3)}}),
+      makeChain({{0, L"ATTRIB"}, {8, L"0"}, {1, L"W1"}, {2, L"WIDTH"}, {70, L"0"}}, {{10, ZaGePoint3d(4, 5, 0)}}),
+      makeChain({{0, L"SEQEND"}, {8, L"0"}})};
+  for (const ZaSmartPtr<ZaResBuf>& chain : chains) ASSERT_EQ(zadbEntMake(db.get(), chain.get(), made), eOk);
+  ZaSmartPtr<ZaDbBlockReference> insert = ZaDbBlockReference::cast(made.get());
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->position(), ZaGePoint3d(1, 2, 3));
+  auto it = insert->attributeIterator();
+  ASSERT_FALSE(it->done());
+  ZaSmartPtr<ZaDbAttribute> attribute = ZaDbAttribute::cast(it->objectId().openObject().get());
+  ASSERT_TRUE(attribute);
+  EXPECT_EQ(attribute->position(), ZaGePoint3d(4, 5, 0));
+}

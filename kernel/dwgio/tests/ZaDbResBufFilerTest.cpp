@@ -154,3 +154,42 @@ TEST(ResBufFiler, ObjectFieldsThroughTheChain) {
   EXPECT_TRUE(copy->isFrozen());
   EXPECT_EQ(copy->color().colorIndex(), 5);
 }
+
+// In the R12 form a point item read as a real gives its x, then its y and z
+// as groups 20 and 30 (the object's end waits for them); a point read as a
+// point and the newest form are left as they are.
+TEST(ResBufFiler, R12PointItemReadCoordinateByCoordinate) {
+  BagRuntime rt;
+  auto chain = [] {
+    ZaSmartPtr<ZaResBuf> head = bagChainOf({{0, L"INSERT"}});
+    ZaSmartPtr<ZaResBuf> point = ZaResBuf::newRb(10);
+    point->setPoint3d(ZaGePoint3d(1, 2, 3));
+    ZaSmartPtr<ZaResBuf> scale = ZaResBuf::newRb(41);
+    scale->setDouble(0.5);
+    head->setNext(point.get());
+    point->setNext(scale.get());
+    return head;
+  };
+  ZaSmartPtr<ZaBagFiler> filer = newBagFiler();
+  filer->init(nullptr, ZaDb::kDHL_1009, chain());
+  filer->nextItem();
+  std::vector<std::pair<int, double>> read;
+  while (!filer->atEndOfObject()) {
+    const int ahead = filer->currentGroupCode();
+    const int code = filer->nextItem();
+    EXPECT_EQ(ahead, code);
+    read.emplace_back(code, filer->rdDouble());
+  }
+  EXPECT_EQ(read, (std::vector<std::pair<int, double>>{{10, 1.0}, {20, 2.0}, {30, 3.0}, {41, 0.5}}));
+  filer->init(nullptr, ZaDb::kDHL_1009, chain());
+  filer->nextItem();
+  filer->nextItem();
+  ZaGePoint3d p;
+  filer->rdPoint3d(p);
+  EXPECT_EQ(p, ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(filer->nextItem(), 41);
+  filer->init(nullptr, ZaDb::kDHL_1032, chain());
+  filer->nextItem();
+  filer->nextItem();
+  EXPECT_THROW(filer->rdDouble(), ZaError);
+}

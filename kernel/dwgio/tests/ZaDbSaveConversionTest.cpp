@@ -143,3 +143,29 @@ TEST(DbSaveConversion, DrawingUnchangedBySaves) {
     EXPECT_EQ(zaDbCurrentVersion(again.db.get()), ZaDb::kDHL_CURRENT);
   }
 }
+
+// A save inside an open transaction leaves the drawing as it was: the
+// names the conversion shortened come back while the transaction is still
+// open, and the caller's own change stays when it ends.
+TEST(DbSaveConversion, SaveInsideTransactionUndone) {
+  ConversionRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = sampleDrawing();
+  const std::string before = stateOf(db.get());
+  db->startTransaction();
+  std::string bytes;
+  ASSERT_NO_THROW(bytes = saved(db.get(), {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014}));
+  EXPECT_EQ(db->numActiveTransactions(), 1);
+  EXPECT_EQ(stateOf(db.get()), before);
+  {
+    ZaSmartPtr<ZaDbSymbolTable> layers =
+        ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+    layer->setName(L"Added in the transaction");
+    layers->add(layer.get());
+  }
+  db->endTransaction();
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject().get());
+  EXPECT_TRUE(layers->has(kLongLayer));
+  EXPECT_TRUE(layers->has(L"Added in the transaction"));
+  EXPECT_EQ(lineLayer(DwgDrawing(bytes).db.get()), "WALLS_OF_THE_EAST_WING_GRO");
+}

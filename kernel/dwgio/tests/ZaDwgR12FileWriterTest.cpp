@@ -15,6 +15,8 @@
 #include "ZaDwgSaveAs.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHeaderVariables.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 
@@ -143,6 +145,11 @@ std::vector<std::string> r12wHeaderDiffs(ZaDbDatabase* first, ZaDbDatabase* seco
   return diffs.names;
 }
 
+ZaDbObjectId r12wActiveViewport(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbViewportTable> table = ZaDbViewportTable::cast(db->getViewportTableId().openObject(ZaDb::kForRead).get());
+  return table ? table->getActiveViewportId() : ZaDbObjectId();
+}
+
 }  // namespace zatest_ZaDwgR12FileWriterTest
 using namespace zatest_ZaDwgR12FileWriterTest;
 
@@ -196,19 +203,18 @@ TEST(DwgR12Writer, RecordLayout) {
   ASSERT_TRUE(dynamic_cast<ZaDwgR12Loader*>(back.controller.get()));
   EXPECT_EQ(back.db->getLTSCALE(), 2.5);
   EXPECT_EQ(back.db->getPDMODE(), 3);
-  // The viewport record read back: aspect 2 and view mode 0 as written.
-  std::map<int, std::string> vport;
-  const ZaDbDxfLoader* dxf = dynamic_cast<ZaDwgR12Loader*>(back.controller.get())->dxfLoader();
-  for (const ZaDbDxfContents::Section& section : dxf->contents().sections)
-    for (const ZaDbObjectId& id : section.records) {
-      ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
-      const ZaDxfRecordData* record = object ? zadbDxfRecordDataOf(object.get()) : nullptr;
-      if (!record || record->recordName() != "VPORT") continue;
-      for (const ZaDxfRawItem& item : record->items()) vport.emplace(item.code, item.value);
-    }
-  ASSERT_TRUE(vport.count(41));
-  EXPECT_EQ(std::stod(vport[41]), 2.0);
-  EXPECT_EQ(std::stoi(vport[71]), 0);
+  // The viewport record read back by its class: aspect 2, view mode 0
+  // (front clip at the eye, not in perspective), centre and snap angle.
+  ZaSmartPtr<ZaDbViewportTableRecord> vport =
+      ZaDbViewportTableRecord::cast(r12wActiveViewport(back.db.get()).openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(vport);
+  EXPECT_NEAR(vport->width() / vport->height(), 2.0, 1e-12);
+  EXPECT_NEAR(vport->height(), 12.5, 1e-12);
+  EXPECT_EQ(vport->centerPoint(), ZaGePoint2d(3, 4));
+  EXPECT_NEAR(vport->snapAngle(), 30 * M_PI / 180, 1e-12);
+  EXPECT_TRUE(vport->frontClipAtEye());
+  EXPECT_FALSE(vport->perspectiveEnabled());
+  EXPECT_TRUE(vport->iconEnabled());
   std::map<std::pair<std::string, std::string>, int> counts = containerEntityCounts(back.db.get());
   EXPECT_EQ(counts[std::make_pair(std::string("*MODEL_SPACE"), std::string("LINE"))], 2);
   EXPECT_EQ(counts[std::make_pair(std::string("*MODEL_SPACE"), std::string("VERTEX"))], 2);

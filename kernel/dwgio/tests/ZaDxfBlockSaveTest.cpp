@@ -46,6 +46,9 @@ BlockCounts blockCounts(ZaDbDatabase* db) {
     bool texts = false;
     for (auto e = block->newIterator(); !e->done(); e->step()) {
       ZaSmartPtr<ZaDbObject> entity = e->objectId().openObject(ZaDb::kForRead);
+      // Records kept as read from a DWG file have no DXF form: saves leave
+      // them out with a warning.
+      if (dynamic_cast<ZaDbDwgStandIn*>(entity.get())) continue;
       const std::string kind = entity ? dxfRecordNameOf(entity.get()) : std::string();
       if (kind == "TEXT" || kind == "MTEXT")
         texts = true;

@@ -68,6 +68,21 @@ class ZaDbCurve : public ZaDbEntity {
                                     double tol = 1e-10);
   virtual int findVertexIndex(const ZaDbVertex*) const { return 0; }
 
+  /// Snap points of the curve (every candidate; the caller keeps the one
+  /// nearest to its aim): end points of each segment (none on a closed
+  /// circle or ellipse), midpoints by length, centres and quadrants of
+  /// circular and elliptical pieces, perpendicular feet and tangent points
+  /// from `lastPoint`, the point nearest to `pickPoint`, the start point.
+  /// A marker naming segment i of a polyline (i from 1) keeps the points
+  /// to that segment. Other modes add nothing; all give eOk.
+  ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                             const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                             ZaGePoint3dArray& points) const override;
+  /// The form above; the insertion transform is not used.
+  ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                             const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points,
+                             const ZaGeMatrix3d& insertionXform) const override;
+
   /// A new curve entity (no database) of the kind that fits `geCurve`,
   /// filled through its setFromZaGeCurve. eNotImplementedYet for a kind
   /// without an entity here (nothing is made then).

@@ -191,6 +191,11 @@ class ZaDbDimAssoc : public ZaDbObject {
   void erased(const ZaDbObject* object, bool erasing) override;
   void openedForModify(const ZaDbObject* object) override;
   void modifiedGraphics(const ZaDbObject* object) override;
+  /// Saved to an R13 or R14 DXF file (kept for the round trip), a proxy
+  /// object takes the association's place.
+  using ZaDbObject::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                          ZaDbObjectId& replaceId, bool& exchangeXData) override;
   ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
   ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 

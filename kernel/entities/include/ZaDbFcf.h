@@ -49,6 +49,10 @@ class ZaDbFcf : public ZaDbEntity {
   /// The frame's boxes and text (see `ZaDbFcfLayout.h`); an empty text
   /// draws nothing.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// An annotative frame per viewport: at the location and direction of
+  /// the viewport's annotation scale, sized by that scale (1 / its scale
+  /// in place of DIMSCALE).
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// The four corners of the frame's bounding rectangle; eInvalidIndex for
   /// a text that lays out no row.
   ZaResult getBoundingPoints(ZaGePoint3dArray& points) const;

@@ -13,6 +13,7 @@
 #include "ZaGePoint2d.h"
 
 class ZaGePlane;
+class ZaDbAttribute;
 class ZaDbText;
 class ZaDwgStream;
 class ZaGiContext;
@@ -81,9 +82,15 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   ZaGeVector3d drawDirection() const;
   /// Draws `shown` at the insertion point through one text call; with
   /// per-scale `data` at its insertion point and rotation, `scale` times
-  /// the height.
+  /// the height. `paperDrawOf`: the text in the annotative draw of a
+  /// viewport, where paper-oriented text faces the sheet.
   void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown,
-            const ZaDbTextObjectContextData* data = nullptr, double scale = 1.0) const;
+            const ZaDbTextObjectContextData* data = nullptr, double scale = 1.0,
+            const ZaDbObject* paperDrawOf = nullptr) const;
+  /// Re-aligns the data of every annotation scale: each placed from its
+  /// own alignment point at its own height (measured in `db`), the text's
+  /// own values untouched.
+  void adjustAlignmentContext(ZaDbText* text, ZaDbDatabase* db);
 
   /// The text's box in its own frame (x along the baseline, y up, origin at
   /// the insertion point, before rotation), measured at `scale`; box sizes
@@ -188,6 +195,10 @@ class ZaDbText : public ZaDbEntity {
   virtual void setTextStyle(ZaDbObjectId id);
   ZaDb::TextHorzMode horizontalMode() const;
   void setHorizontalMode(ZaDb::TextHorzMode mode);
+  /// Becomes the text of `attribute`: its entity properties, its own
+  /// placement, size and text values, and a copy of the text data of each
+  /// of its annotation scales.
+  void copyFromAttribute(const ZaDbAttribute* attribute);
   ZaDb::TextVertMode verticalMode() const;
   void setVerticalMode(ZaDb::TextVertMode mode);
   /// Throws ZaError(eNotImplementedYet).

@@ -15,6 +15,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIdMapping.h"
 #include "ZaError.h"
+#include "ZaProxyConversion.h"
 
 namespace ZaDbDimAssocDetail {
 constexpr int kSlots = 4;
@@ -313,9 +314,9 @@ void ZaDbDimAssocImpl::audit(ZaAuditInfo* info) {
   if (info->fixErrors()) self->erase(true);
 }
 
-// TODO-INTEGRATION: R13 and R14 DXF saves with round-trip data turn the
-// object into a proxy once objects can be made proxies; until then it is
-// kept as it is.
+// Older saves drop the association, except where the round trip keeps it
+// (the proxy of R13 and R14 DXF files is made by decomposeForSave of the
+// object).
 void ZaDbDimAssocImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   if (version <= ZaDb::kDHL_1009) {
     object->erase(true);
@@ -329,4 +330,12 @@ void ZaDbDimAssocImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveT
     return;
   }
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbDimAssoc::decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                                      ZaDbObjectId& replaceId, bool& exchangeXData) {
+  ZaSmartPtr<ZaDbObject> replacement = ZaDbObject::decomposeForSave(saveType, version, replaceId, exchangeXData);
+  if (replacement || !replaceId.isNull() || saveType == ZaDb::kDwg || version > ZaDb::kDHL_1014) return replacement;
+  exchangeXData = true;
+  return zafcObjectToProxy(this, version, ZaDb::MaintReleaseVer(0));
 }

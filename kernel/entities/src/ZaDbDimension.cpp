@@ -11,8 +11,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbDimensionRx.h"
-#include "ZaDbPoint.h"
 #include "ZaDbTextAnnotation.h"
+#include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 
@@ -331,32 +331,8 @@ void ZaDbDimension::subViewportDraw(ZaGiViewportDraw* vd) const {
   ZaDbDimensionDetail::drawBlock(this, vd->geometry(), block.get());
 }
 
-namespace ZaDbDimensionDetail {
-/// One entity of the block, moved by `m`, into `pieces`.
-void explodeOne(const ZaDbEntity* e, const ZaGeMatrix3d& m, ZaArray<ZaRxObjectPtr>& pieces) {
-  ZaSmartPtr<ZaDbEntity> copy;
-  if (e->getTransformedCopy(m, copy) == eOk && copy) {
-    pieces.append(ZaRxObjectPtr(copy.get()));
-    return;
-  }
-  ZaArray<ZaRxObjectPtr> parts;
-  if (e->explode(parts) != eOk) return;
-  for (unsigned i = 0; i < parts.length(); ++i) {
-    ZaSmartPtr<ZaDbEntity> part = ZaDbEntity::cast(parts[i].get());
-    if (part && part->transformBy(m) == eOk) pieces.append(parts[i]);
-  }
-}
-}  // namespace ZaDbDimensionDetail
-
 ZaResult ZaDbDimension::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   assertReadEnabled();
-  ZaSmartPtr<ZaDbBlockTableRecord> block =
-      ZaDbBlockTableRecord::cast(dimBlockId().openObject(ZaDb::kForRead).get());
-  if (!block) return eOk;
-  const ZaGeMatrix3d m = dimBlockTransform();
-  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true); !it->done(); it->step(true, true)) {
-    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
-    if (e && !ZaDbPoint::cast(e.get())) ZaDbDimensionDetail::explodeOne(e.get(), m, pieces);
-  }
-  return eOk;
+  if (isConstraintDynamic()) return eInvalidInput;
+  return exExplodeDimension(this, pieces);
 }

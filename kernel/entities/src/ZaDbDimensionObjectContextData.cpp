@@ -313,6 +313,39 @@ bool ZaDbRadialDimensionLargeObjectContextData::copyPointsFrom(const ZaRxObject*
   return d != nullptr;
 }
 
+namespace ZaDbDimContextDataDetail {
+template <class Impl>
+Impl* kindIn(ZaDbDimension* dim, const ZaRxClass* cls) {
+  return cls && dim->isKindOf(cls) ? static_cast<Impl*>(ZaDbSystemInternals::getImpl(dim)) : nullptr;
+}
+
+/// The kind's points of one scale's data into the dimension: the reverse
+/// of the data's copyPointsFrom.
+void copyPointsInto(ZaDbDimension* dim, const ZaDbDimensionObjectContextData& data,
+                    const std::array<ZaGePoint3d, 3>& p) {
+  if (ZaDbAlignedDimensionObjectContextData::cast(&data)) {
+    auto* d = kindIn<ZaDbAlignedDimensionImpl>(dim, ZaDbAlignedDimension::desc());
+    if (!d) d = kindIn<ZaDbAlignedDimensionImpl>(dim, ZaDbRotatedDimension::desc());
+    if (d) d->m_defPoint = p[0];
+  } else if (ZaDbAngularDimensionObjectContextData::cast(&data)) {
+    if (auto* d = kindIn<ZaDb2LineAngularDimensionImpl>(dim, ZaDb2LineAngularDimension::desc())) d->m_arcPoint = p[0];
+    else if (auto* e = kindIn<ZaDbDimensionImpl>(dim, ZaDb3PointAngularDimension::desc())) e->m_defPoint = p[0];
+    else if (auto* a = kindIn<ZaDbDimensionImpl>(dim, ZaDbArcDimension::desc())) a->m_defPoint = p[0];
+  } else if (ZaDbDiametricDimensionObjectContextData::cast(&data)) {
+    if (auto* d = kindIn<ZaDbDiametricDimensionImpl>(dim, ZaDbDiametricDimension::desc()))
+      d->m_chordPoint = p[0], d->m_defPoint = p[1];
+  } else if (ZaDbOrdinateDimensionObjectContextData::cast(&data)) {
+    if (auto* d = kindIn<ZaDbOrdinateDimensionImpl>(dim, ZaDbOrdinateDimension::desc()))
+      d->m_defPoint = p[0], d->m_leaderEndPoint = p[1];
+  } else if (ZaDbRadialDimensionLargeObjectContextData::cast(&data)) {
+    if (auto* d = kindIn<ZaDbRadialDimensionLargeImpl>(dim, ZaDbRadialDimensionLarge::desc()))
+      d->m_chordPoint = p[0], d->m_overrideCenter = p[1], d->m_jogPoint = p[2];
+  } else if (ZaDbRadialDimensionObjectContextData::cast(&data)) {
+    if (auto* d = kindIn<ZaDbRadialDimensionImpl>(dim, ZaDbRadialDimension::desc())) d->m_chordPoint = p[0];
+  }
+}
+}  // namespace ZaDbDimContextDataDetail
+
 // ----- DXF form -----
 
 int ZaDbDimensionObjectContextData::pointSections(PointSection*) const { return 0; }
@@ -436,4 +469,5 @@ void ZaDbDimensionImpl::copyFromContextData(ZaDbObject* object, ZaDbObjectContex
     item->setInt16(std::int16_t(value));
     setDimVar(dim, var.code, item.get());
   }
+  ZaDbDimContextDataDetail::copyPointsInto(dim, *from, d.m_points);
 }

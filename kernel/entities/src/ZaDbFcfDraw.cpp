@@ -15,6 +15,8 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbFcf.h"
+#include "ZaDbFcfObjectContextData.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaDbTextStyleTableRecord.h"
 
 #include <algorithm>
@@ -173,11 +175,14 @@ ZaDb::LineWeight frameWeight(const ZaDbObjectId& style) {
   return rec ? rec->dimensionInfo().dimlwd() : ZaDb::kLnWtByBlock;
 }
 
-/// The layout input of the frame: text style, margin, row height.
-ZaDbFcfLayoutInput inputOf(const ZaDbFcf* fcf, const ZaDbObjectId& style, ZaDbDatabase* db) {
+/// The layout input of the frame: text style, margin, row height; at
+/// `location` and, when `annotationFactor` is not 0, that factor in place
+/// of DIMSCALE.
+ZaDbFcfLayoutInput inputOf(const ZaDbFcf* fcf, const ZaDbObjectId& style, ZaDbDatabase* db,
+                           const ZaGePoint3d& location, double annotationFactor) {
   ZaDbFcfLayoutInput in;
   in.db = db;
-  in.location = fcf->location();
+  in.location = location;
   ZaDbObjectId textStyle = zaDbEffectiveDimVar(style, 340, fcf).id;
   ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(textStyle, db), in.style);
   in.style.setBackward(false);
@@ -185,6 +190,7 @@ ZaDbFcfLayoutInput inputOf(const ZaDbFcf* fcf, const ZaDbObjectId& style, ZaDbDa
   in.style.setVertical(false);
   double k = zaDbEffectiveDimVar(style, 40, fcf).d;
   if (std::fabs(k) <= 1e-10) k = 1.0;
+  if (annotationFactor != 0.0 && std::fabs(annotationFactor - 1.0) > 1e-10) k = annotationFactor;
   const double t = zaDbEffectiveDimVar(style, 140, fcf).d;
   in.margin = 0.5 * t * k;
   in.halfHeight = t * k;
@@ -197,9 +203,7 @@ ZaDbFcfLayoutInput inputOf(const ZaDbFcf* fcf, const ZaDbObjectId& style, ZaDbDa
 namespace ZaDbFcfDrawDetail {
 /// The frame's local coordinates to world: about the location, x along the
 /// direction, z along the normal.
-ZaGeMatrix3d frameMatrix(const ZaDbFcf* fcf) {
-  const ZaGePoint3d l = fcf->location();
-  const ZaGeVector3d x = fcf->direction(), z = fcf->normal();
+ZaGeMatrix3d frameMatrix(const ZaGePoint3d& l, const ZaGeVector3d& x, const ZaGeVector3d& z) {
   ZaGeMatrix3d c;
   c.setCoordSystem(ZaGePoint3d::kOrigin, x, z.crossProduct(x).normal(), z);
   return ZaGeMatrix3d::translation(l.asVector()) * c * ZaGeMatrix3d::translation(-l.asVector());
@@ -275,7 +279,7 @@ ZaDbFcfLayout cachedLayout(const ZaDbFcf* fcf, ZaDbFcfImpl* impl, const ZaDbObje
   std::lock_guard<std::mutex> hold(c.lock);
   if (!c.valid || c.text != fcf->text() || c.location != fcf->location() || c.textStyle != textStyle ||
       c.textStyleChanges != changes || c.textHeight != height || c.scale != scale) {
-    c.layout = zaDbFcfLayout(fcf->text(), inputOf(fcf, style, db));
+    c.layout = zaDbFcfLayout(fcf->text(), inputOf(fcf, style, db, fcf->location(), 0.0));
     c.text = fcf->text();
     c.location = fcf->location();
     c.textStyle = textStyle;
@@ -288,28 +292,58 @@ ZaDbFcfLayout cachedLayout(const ZaDbFcf* fcf, ZaDbFcfImpl* impl, const ZaDbObje
 }
 }  // namespace ZaDbFcfDrawDetail
 
+namespace ZaDbFcfDrawDetail {
+/// Where and how large one drawing of the frame is.
+struct Placement {
+  ZaGePoint3d location;
+  ZaGeVector3d direction, normal;
+};
+
+/// Text and boxes of the laid-out frame at `at`.
+void drawLayout(const ZaDbFcf* fcf, const ZaDbObjectId& style, const ZaDbFcfLayout& lay, const Placement& at,
+                ZaGiGeometry& g, ZaGiSubEntityTraits& traits) {
+  if (lay.rows.empty()) return;
+  const ZaGeMatrix3d m = frameMatrix(at.location, at.direction, at.normal);
+  traits.setTrueColor(colorOf(fcf, style, 178));
+  traits.setLineWeight(ZaDb::kLnWtByLwDefault);
+  for (const ZaTextFragmentData& f : lay.fragments) {
+    ZaGePoint3d p = f.location;
+    p.transformBy(m);
+    g.text(p, at.normal, at.direction, f.text.c_str(), f.text.getLength(), true, &f.style);
+  }
+  traits.setTrueColor(colorOf(fcf, style, 176));
+  traits.setLineWeight(frameWeight(style));
+  drawFrame(g, m, lay, at.location);
+}
+}  // namespace ZaDbFcfDrawDetail
+
 bool ZaDbFcf::subWorldDraw(ZaGiWorldDraw* wd) const {
   using namespace ZaDbFcfDrawDetail;
   assertReadEnabled();
-  ZaDbDatabase* db = database();
+  // Annotative frames draw per viewport, except for the extents.
+  if (ZaDbTextAnnotation::isAnnotativeForRendering(this) && wd->regenType() <= ZaGiRegenType(6)) return false;
   const ZaDbObjectId style = dimensionStyle();
-  const ZaDbFcfLayout lay = cachedLayout(this, fcfImpl(), style, db);
-  if (lay.rows.empty()) return true;
-  const ZaGeMatrix3d m = frameMatrix(this);
-  const ZaGeVector3d x = direction(), z = normal();
-  ZaGiGeometry& g = wd->geometry();
-  ZaGiSubEntityTraits& traits = wd->subEntityTraits();
-  traits.setTrueColor(colorOf(this, style, 178));
-  traits.setLineWeight(ZaDb::kLnWtByLwDefault);
-  for (const ZaTextFragmentData& f : lay.fragments) {
-    ZaGePoint3d at = f.location;
-    at.transformBy(m);
-    g.text(at, z, x, f.text.c_str(), f.text.getLength(), true, &f.style);
-  }
-  traits.setTrueColor(colorOf(this, style, 176));
-  traits.setLineWeight(frameWeight(style));
-  drawFrame(g, m, lay, location());
+  const ZaDbFcfLayout lay = cachedLayout(this, fcfImpl(), style, database());
+  drawLayout(this, style, lay, {location(), direction(), normal()}, wd->geometry(), wd->subEntityTraits());
   return true;
+}
+
+void ZaDbFcf::subViewportDraw(ZaGiViewportDraw* vd) const {
+  using namespace ZaDbFcfDrawDetail;
+  assertReadEnabled();
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return;  // the world draw drew it
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> found;
+  if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, found, nullptr, false)) return;
+  const ZaSmartPtr<ZaDbFcfObjectContextData> data = ZaDbFcfObjectContextData::cast(found.get());
+  double scale = 1.0;
+  const bool scaled = data && ZaDbTextAnnotation::scaleOf(data.get(), scale) && std::fabs(scale) > 1e-10;
+  const Placement at{data ? data->location() : location(), data ? data->horizontal() : direction(), normal()};
+  const ZaDbObjectId style = dimensionStyle();
+  // The frame is laid out for this drawing alone: the cache stays the
+  // frame's own.
+  const ZaDbFcfLayout lay =
+      zaDbFcfLayout(text(), inputOf(this, style, database(), at.location, scaled ? 1.0 / scale : 0.0));
+  drawLayout(this, style, lay, at, vd->geometry(), vd->subEntityTraits());
 }
 
 namespace ZaDbFcfDrawDetail {
@@ -338,7 +372,7 @@ ZaResult ZaDbFcf::getBoundingPoints(ZaGePoint3dArray& points) const {
     y -= 2.0 * halfHeightOf(lay, r);
   }
   const double x0 = lay.rows[0][0];
-  const ZaGeMatrix3d m = frameMatrix(this);
+  const ZaGeMatrix3d m = frameMatrix(location(), direction(), normal());
   points.clear();
   for (const ZaGePoint3d& p : {ZaGePoint3d(x0, top, l.z), ZaGePoint3d(xMax, top, l.z), ZaGePoint3d(xMax, y, l.z),
                                ZaGePoint3d(x0, y, l.z)})
@@ -369,7 +403,7 @@ ZaResult ZaDbFcf::getBoundingPline(ZaGePoint3dArray& points) const {
     yt = yb;
   }
   out.emplace_back(lay.rows.back()[0], yt, l.z);
-  const ZaGeMatrix3d m = frameMatrix(this);
+  const ZaGeMatrix3d m = frameMatrix(location(), direction(), normal());
   points.clear();
   for (const ZaGePoint3d& p : out) points.append(m * p);
   return eOk;

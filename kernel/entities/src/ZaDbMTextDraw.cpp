@@ -73,6 +73,11 @@ void segment(ZaGiGeometry& g, const Frame& f, const ZaGePoint3d& a, const ZaGePo
   g.polyline(2, pts, nullptr, -1);
 }
 
+/// The regeneration of the explode vectorizer.
+constexpr ZaGiRegenType kExplodeRegen = ZaGiRegenType(5);
+
+bool isExplode(const ZaGiCommonDraw* draw) { return draw && draw->regenType() == kExplodeRegen; }
+
 void drawFragment(ZaGiGeometry& g, const Frame& f, const ZaMTextFragmentData& frag) {
   if (frag.text.isEmpty() || frag.tab) return;
   ZaGiTextStyle style = frag.style;
@@ -80,6 +85,20 @@ void drawFragment(ZaGiGeometry& g, const Frame& f, const ZaMTextFragmentData& fr
   style.setOverlined(false);
   style.setStriked(false);
   g.text(f(frag.location), f.normal, f.x, frag.text.c_str(), frag.text.getLength(), true, &style);
+}
+
+/// Exploded, the text keeps its score flags (the text made of it writes
+/// them as codes); only a fraction bar stays a line of its own: the
+/// underline of a stack's top or the overline of its bottom.
+void explodeFragment(ZaGiGeometry& g, const Frame& f, const ZaMTextFragmentData& frag) {
+  if (frag.text.isEmpty() || frag.tab) return;
+  ZaGiTextStyle style = frag.style;
+  if (!frag.stackTop) style.setUnderlined(frag.hasUnderline);
+  if (!frag.stackBottom) style.setOverlined(frag.hasOverline);
+  style.setStriked(frag.hasStrikethrough);
+  g.text(f(frag.location), f.normal, f.x, frag.text.c_str(), frag.text.getLength(), true, &style);
+  if (frag.stackTop && frag.hasUnderline) segment(g, f, frag.underlineStart, frag.underlineEnd);
+  else if (frag.stackBottom && frag.hasOverline) segment(g, f, frag.overlineStart, frag.overlineEnd);
 }
 
 /// Underline, overline and strike-through (the fraction bars among them)
@@ -170,7 +189,8 @@ void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMText
     const std::vector<ZaGePoint3d> corners = backgroundCorners(r, box, !lay.columnBoxes.empty(), textHeight);
     rects.insert(rects.end(), corners.begin(), corners.end());
   }
-  if (flags & 0x01) fillBackground(g, draw, r, rects, f);
+  // Exploded, the mask is no entity of its own; the frame is.
+  if ((flags & 0x01) && !isExplode(draw)) fillBackground(g, draw, r, rects, f);
   if (flags & 0x10) frameBackground(g, rects, f);
 }
 /// An MText without text still has a box for the extents: the defined
@@ -237,8 +257,14 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
   const Frame frame = frameOf(data);
   drawBackground(geometry, draw, *this, lay, frame, data.textHeight);
   ZaDbDatabase* db = drawDatabase(draw, this);
+  const bool exploding = isExplode(draw);
+  if (exploding && db) draw->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer));
   for (const ZaMTextFragmentData& frag : lay.fragments) {
     ColorScope color(draw->subEntityTraits(), frag.color);
+    if (exploding) {
+      explodeFragment(geometry, frame, frag);
+      continue;
+    }
     drawFragment(geometry, frame, frag);
     drawDecorations(geometry, draw->subEntityTraits(), db, frame, frag);
   }

@@ -1,7 +1,8 @@
 // Vertical MText: every character advances down by its font's vertical
 // advance (one text size where the font has none); lines follow each other
 // to the right at a pitch of 5/3 of their tallest text size (2 sizes with
-// exact spacing), times the spacing factor.
+// exact spacing), times the spacing factor. A stack stands upright as in
+// horizontal text and takes its width along the line.
 #include "ZaDbMTextVertical.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
+#include "ZaDbMTextStack.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaMTextIterator.h"
@@ -57,10 +59,17 @@ Word wordOf(const TextProps& run, const ZaString& text) {
   return w;
 }
 
-/// Words of a run, each with the blanks after it; a stack reads as its
-/// top and bottom one after the other, a tab as one text size of blank.
+/// A stacked run as horizontal text: its vertical flag cleared.
+TextProps upright(const TextProps& run) {
+  TextProps r = run;
+  r.style.setVertical(false);
+  return r;
+}
+
+/// Words of a run, each with the blanks after it; a stack is one word as
+/// long as it is wide, a tab one text size of blank.
 void wordsOf(const TextProps& run, std::vector<Word>& out) {
-  if (run.stacked) return out.push_back(wordOf(run, run.stack.top + run.stack.bottom));
+  if (run.stacked) return out.push_back(Word{&run, ZaString(), zaDbMTextMeasureStack(upright(run)).width, 0.0});
   if (run.tab) return out.push_back(Word{&run, ZaString(L" "), run.style.textSize(), run.style.textSize()});
   const ZaString& t = run.text;
   int start = 0;
@@ -132,6 +141,7 @@ class Placer {
  private:
   double pitch(const Line& l) const;
   void placeLine(const Line& l, double x, double length);
+  void placeStack(const TextProps& run, double x0, double y0);
   const ZaMTextRendererData& m_data;
   ZaDbMTextLayoutResult& m_out;
 };
@@ -146,6 +156,11 @@ void Placer::placeLine(const Line& l, double x, double length) {
   double y = length * row / 2.0;
   const std::size_t first = m_out.fragments.size();
   for (const Word& w : l.words) {
+    if (w.run->stacked) {
+      placeStack(*w.run, x, y - w.length);
+      y -= w.length;
+      continue;
+    }
     ZaMTextFragmentData f;
     f.style = w.run->style;
     f.style.setUnderlined(false), f.style.setOverlined(false);
@@ -159,8 +174,38 @@ void Placer::placeLine(const Line& l, double x, double length) {
     if (!f.tab) m_out.fragments.push_back(std::move(f));
   }
   if (m_out.fragments.size() == first) return;
-  m_out.fragments.back().text.trimRight();
-  m_out.fragments.back().lineBreak = true;
+  ZaMTextFragmentData& last = m_out.fragments.back();
+  if (!last.stackTop && !last.stackBottom) last.text.trimRight();
+  last.lineBreak = true;
+}
+
+/// The stack's top and bottom (each only with text) placed as horizontal
+/// text from (x0, y0), with the fraction bar on the top (on the bottom
+/// when the top is empty).
+void Placer::placeStack(const TextProps& run, double x0, double y0) {
+  const TextProps r = upright(run);
+  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(r);
+  const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(r, m, x0, y0);
+  const bool bar = r.stack.kind != L'^';
+  auto part = [&](const ZaString& text, const ZaGePoint3d& at, double advance) -> ZaMTextFragmentData& {
+    ZaMTextFragmentData f;
+    f.style = r.style;
+    f.style.setUnderlined(false), f.style.setOverlined(false);
+    f.color = r.color;
+    f.fieldText = r.fieldText;
+    f.location = at, f.text = text, f.advance = advance;
+    m_out.fragments.push_back(std::move(f));
+    return m_out.fragments.back();
+  };
+  if (!r.stack.top.isEmpty()) {
+    ZaMTextFragmentData& f = part(r.stack.top, q.top, m.topWidth);
+    f.stackTop = true, f.hasUnderline = bar, f.underlineStart = q.barFrom, f.underlineEnd = q.barTo;
+  }
+  if (!r.stack.bottom.isEmpty()) {
+    ZaMTextFragmentData& f = part(r.stack.bottom, q.bottom, m.bottomWidth);
+    f.stackBottom = true, f.hasOverline = bar && r.stack.top.isEmpty();
+    f.overlineStart = q.barFrom, f.overlineEnd = q.barTo;
+  }
 }
 
 void Placer::place(const std::vector<Line>& lines) {

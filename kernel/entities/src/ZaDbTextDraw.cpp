@@ -7,6 +7,7 @@
 #include "GiGeometry.h"
 #include "GiSubEntityTraits.h"
 #include "GiTextStyle.h"
+#include "ZaDbAnnotationContext.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
@@ -19,6 +20,33 @@ ZaDbDatabase* drawDatabase(const ZaGiCommonDraw* draw, const ZaDbTextImpl* r) {
   if (ZaGiContext* ctx = draw->context())
     if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) return db;
   return r->database();
+}
+
+/// Where and which way the text is drawn.
+struct Placement {
+  ZaGePoint3d position;
+  ZaGeVector3d normal, direction;
+};
+
+/// Paper-oriented text faces the sheet: drawn unrotated (about its
+/// alignment point when it is aligned), along the X axis of the world, or
+/// of the viewport's eye when a layout is drawn.
+void orientToPaper(const ZaDbTextImpl& r, const ZaDbTextObjectContextData* data, const ZaGiViewportDraw& vd,
+                   ZaDbDatabase* db, Placement& at) {
+  const double rotation = r.rotationFor(data);
+  const int horizontal = data ? int(data->horizontalMode()) : int(r.m_horizontalMode);
+  if (std::fabs(rotation) > 1e-10 && (horizontal != 0 || r.m_verticalMode != 0)) {
+    const ZaGePoint3d a = data ? r.toWcs(ZaGePoint3d(data->alignmentPointInEcs().x, data->alignmentPointInEcs().y,
+                                                     r.m_elevation))
+                               : r.alignmentPoint();
+    at.position = a + (at.position - a).rotateBy(-rotation, r.m_normal);
+  }
+  at.normal = ZaGeVector3d::kZAxis;
+  at.direction = ZaGeVector3d::kXAxis;
+  if (!db || ZaDbDatabaseImpl::getImpl(db)->getTILEMODE()) return;
+  const ZaGeMatrix3d eye = vd.viewport().getEyeToModelTransform();
+  at.normal.transformBy(eye).normalize();
+  at.direction.transformBy(eye).normalize();
 }
 }  // namespace ZaDbTextDrawDetail
 
@@ -39,7 +67,7 @@ ZaGeVector3d ZaDbTextImpl::drawDirection() const {
 }
 
 void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown,
-                        const ZaDbTextObjectContextData* data, double scale) const {
+                        const ZaDbTextObjectContextData* data, double scale, const ZaDbObject* paperDrawOf) const {
   ZaGiTextStyle style;
   ZaDbTextMeasure::styleFromRecord(
       ZaDbTextMeasure::styleOrStandard(m_textStyle, ZaDbTextDrawDetail::drawDatabase(draw, this)), style);
@@ -65,7 +93,11 @@ void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, cons
   ZaGeVector3d x = ZaGeVector3d::kXAxis;
   const double rotation = rotationFor(data);
   if (std::fabs(rotation) < 1e16) x.rotateBy(rotation, ZaGeVector3d::kZAxis);
-  geometry.text(positionFor(data), m_normal, x.transformBy(ecs()), shown.c_str(), shown.getLength(), false, &style);
+  ZaDbTextDrawDetail::Placement at{positionFor(data), m_normal, x.transformBy(ecs())};
+  const ZaGiViewportDraw* vd = paperDrawOf ? dynamic_cast<const ZaGiViewportDraw*>(draw) : nullptr;
+  if (vd && draw->regenType() <= ZaGiRegenType(4) && zadbIsPaperOriented(paperDrawOf))
+    ZaDbTextDrawDetail::orientToPaper(*this, data, *vd, db, at);
+  geometry.text(at.position, at.normal, at.direction, shown.c_str(), shown.getLength(), false, &style);
 }
 
 namespace ZaDbTextDrawDetail {
@@ -91,5 +123,5 @@ void ZaDbText::subViewportDraw(ZaGiViewportDraw* vd) const {
   if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
   ZaSmartPtr<ZaDbTextObjectContextData> text = ZaDbTextObjectContextData::cast(data.get());
   if (text && text->isDefaultContextData()) text = nullptr;
-  r->draw(vd->geometry(), vd, r->getString(), text.get(), scale);
+  r->draw(vd->geometry(), vd, r->getString(), text.get(), scale, this);
 }

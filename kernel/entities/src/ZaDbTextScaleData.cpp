@@ -1,5 +1,8 @@
 // Text, attributes and MText under annotation scales: their context data
 // store and loading one scale's values into the entity.
+#include "ZaDbAttribute.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
@@ -85,7 +88,89 @@ double ZaDbTextImpl::rotationFor(const ZaDbTextObjectContextData* data) const {
   return data ? data->rotation() : m_rotation;
 }
 
+namespace ZaDbTextScaleDataDetail {
+/// A text outside any database with `r`'s values, so that its setters
+/// write its own fields (no scale data of its own).
+ZaSmartPtr<ZaDbText> alignmentWorker(const ZaDbTextImpl& r) {
+  ZaSmartPtr<ZaDbText> worker(new ZaDbText, kZaRxObjAttach);
+  ZaDbTextImpl* w = ZaDbTextImpl::getImpl(worker.get());
+  w->m_textStyle = r.m_textStyle;
+  w->m_elevation = r.m_elevation, w->m_height = r.m_height, w->m_rotation = r.m_rotation;
+  w->m_widthFactor = r.m_widthFactor, w->m_oblique = r.m_oblique;
+  w->m_position = r.m_position, w->m_alignmentPoint = r.m_alignmentPoint;
+  w->m_generationFlags = r.m_generationFlags;
+  w->m_horizontalMode = r.m_horizontalMode, w->m_verticalMode = r.m_verticalMode;
+  w->setTextString(r.getString());
+  worker->setNormal(r.normal());
+  return worker;
+}
+}  // namespace ZaDbTextScaleDataDetail
+
+void ZaDbTextImpl::adjustAlignmentContext(ZaDbText* text, ZaDbDatabase* db) {
+  ZaDbContextDataSubManager* store = ZaDbTextAnnotation::scaleStore(text);
+  if (!store || store->getDataCount() == 0 || !db) return;
+  const double h0 = m_height;
+  ZaSmartPtr<ZaDbObjectContextData> fallback = store->getDefaultContextData();
+  ZaSmartPtr<ZaDbText> worker = ZaDbTextScaleDataDetail::alignmentWorker(*this);
+  ZaDbTextImpl* w = getImpl(worker.get());
+  for (ZaDbContextDataSubManager::Entry& entry : store->entries()) {
+    ZaDbObjectContextData* data = entry.second.get();
+    if (!fallback) fallback = entry.second;
+    w->copyFromContextData(worker.get(), data, fallback.get());
+    worker->adjustAlignment(db);
+    data->copyFrom(worker.get());
+    if (h0 > 0) w->m_height = h0;
+  }
+}
+
+namespace ZaDbTextScaleDataDetail {
+/// The text data of each scale of `from` copied into `to`'s store (made
+/// when missing).
+void copyScaleData(const ZaDbContextDataSubManager& from, ZaDbObjectContextDataManager& to) {
+  ZaDbContextDataSubManager* store = to.getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection);
+  if (!store) {
+    store = new ZaDbContextDataSubManager(ZaDbFileLiterals::kAnnotationScalesCollection);
+    to.addSubManager(store);
+  }
+  for (const ZaDbContextDataSubManager::Entry& entry : const_cast<ZaDbContextDataSubManager&>(from).entries()) {
+    ZaSmartPtr<ZaDbTextObjectContextData> src = ZaDbTextObjectContextData::cast(entry.second.get());
+    if (!src) continue;
+    ZaSmartPtr<ZaDbTextObjectContextData> copy = ZaDbTextObjectContextData::createObject();
+    if (const ZaDbObjectContext* context = src->context()) copy->setContext(*context);
+    copy->setIsDefault(src->isDefaultContextData());
+    copy->setHorizontalMode(src->horizontalMode());
+    copy->setRotation(src->rotation());
+    copy->setPositionInEcs(src->positionInEcs());
+    copy->setAlignmentPointInEcs(src->alignmentPointInEcs());
+    store->addContextData(copy.get());
+  }
+}
+}  // namespace ZaDbTextScaleDataDetail
+
+void ZaDbText::copyFromAttribute(const ZaDbAttribute* attribute) {
+  assertWriteEnabled();
+  setPropertiesFrom(attribute);
+  const ZaDbTextImpl* a = ZaDbTextImpl::getImpl(attribute);
+  ZaDbTextImpl* t = textImpl();
+  t->m_horizontalMode = a->m_horizontalMode, t->m_verticalMode = a->m_verticalMode;
+  t->m_height = a->m_height, t->m_rotation = a->m_rotation;
+  t->m_widthFactor = a->m_widthFactor, t->m_oblique = a->m_oblique;
+  t->setTextString(a->getTextString());
+  t->m_generationFlags = a->m_generationFlags, t->m_elevation = a->m_elevation;
+  t->m_position = a->m_position, t->m_alignmentPoint = a->m_alignmentPoint;
+  t->m_normal = a->normal();
+  t->m_thickness = a->thickness();
+  t->m_textStyle = a->m_textStyle;
+  const ZaDbContextDataSubManager* from = ZaDbTextAnnotation::scaleStore(attribute);
+  if (ZaDbObjectContextDataManager* to = from ? t->contextDataManager() : nullptr)
+    ZaDbTextScaleDataDetail::copyScaleData(*from, *to);
+}
+
 void ZaDbText::subClose() {
+  // Changed text is placed again at every scale it has data for.
+  ZaDbDatabase* db = database();
+  if (isWriteEnabled() && isModified() && !isErased() && db && !db->isDatabaseLoading())
+    textImpl()->adjustAlignmentContext(this, db);
   ZaDbEntity::subClose();
   ZaDbTextAnnotation::saveChangedData(this);
 }

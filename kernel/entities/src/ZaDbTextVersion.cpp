@@ -122,9 +122,35 @@ void ZaDbTextImpl::repairEightBitText() {
   m_text = ZaString(narrow);
 }
 
+namespace ZaDbTextVersionDetail {
+/// The annotative marker older readers look for: the application, the
+/// data name and the braced flags 1 and 0.
+ZaSmartPtr<ZaResBuf> annotativeMarker() {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(ZaDbFileLiterals::kAnnotativeApp);
+  ZaSmartPtr<ZaResBuf> last = head;
+  auto add = [&last](int code, const wchar_t* text, std::int16_t value) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (text) rb->setString(text);
+    else rb->setInt16(value);
+    last->setNext(rb.get());
+    last = rb;
+  };
+  add(1000, ZaDbFileLiterals::kAnnotativeMarkerData, 0);
+  add(1002, ZaDbFileLiterals::kAnnotativeMarkerOpen, 0);
+  add(1070, nullptr, 1);
+  add(1070, nullptr, 0);
+  add(1002, ZaDbFileLiterals::kAnnotativeMarkerClose, 0);
+  return head;
+}
+}  // namespace ZaDbTextVersionDetail
+
 void ZaDbTextImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbEntityImpl::decomposeForSave(object, saveType, version);
-  if (!isDBRO() || version > ZaDb::kDHL_1024 || m_text.find(L"%%K") < 0) return;
+  if (!isDBRO()) return;
+  if (!isAnnotative() && isAnnotativeByXdata())
+    setXData(ZaDbTextVersionDetail::annotativeMarker().get(), false, 0x4000, false, false);
+  if (version > ZaDb::kDHL_1024 || m_text.find(L"%%K") < 0) return;
   const ZaString stripped = ZaDbTextVersionDetail::withoutStrikethrough(m_text);
   if (stripped == m_text) return;
   object->assertWriteEnabled();

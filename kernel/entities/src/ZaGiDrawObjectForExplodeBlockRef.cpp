@@ -47,7 +47,7 @@ bool hiddenByMode(const ZaDbAttribute* a, int mode) { return mode == 0 || (mode 
 ZaResult exExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) {
   namespace d = za_gi_explode_blockref_detail;
   ZaStaticRxObject<ZaGiDrawObjectForExplodeBlockRefGeometry> vectorizer;
-  vectorizer.explode(ref, pieces);
+  if (const ZaResult result = vectorizer.explode(ref, pieces); result != eOk) return result;
   const int mode = ref->database() ? ZaDbDatabaseImpl::getImpl(ref->database())->getATTMODE() : 1;
   for (ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator(); it && !it->done(); it->step()) {
     ZaSmartPtr<ZaDbAttribute> a = ZaDbAttribute::cast(it->entity(ZaDb::kForRead, false).get());
@@ -57,5 +57,8 @@ ZaResult exExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxOb
     if (d::hiddenByMode(a.get(), mode)) e->setVisibility(ZaDb::kInvisible, true);
     pieces.append(ZaRxObjectPtr(e.get()));
   }
+  for (const ZaRxObjectPtr& piece : pieces)
+    if (auto* nested = dynamic_cast<ZaDbBlockReference*>(piece.get()))
+      ZaDbBlockReferenceImpl::applyNestedXDictAfterExplode(nested);
   return eOk;
 }

@@ -85,6 +85,9 @@ void ZaGiDrawObjectForExplodeGeometry::draw(const ZaGiDrawable* pDrawable) {
   }
   if (ZaSmartPtr<ZaDbEntity> copy = copyUnder(entity, getModelToWorldTransform())) {
     d::annotationOff(copy.get());
+    if (const auto* nested = dynamic_cast<const ZaDbBlockReference*>(entity))
+      if (auto* nestedCopy = dynamic_cast<ZaDbBlockReference*>(copy.get()))
+        ZaDbBlockReferenceImpl::putNestedXDictAfterExplode(nestedCopy, nested);
     adjustDimensionCopy(entity, copy.get(), getModelToWorldTransform());
     addTransformedCopy(copy);
     return;
@@ -210,17 +213,27 @@ void ZaGiDrawObjectForExplodeViewportGeometry::ellipArcProc(const ZaGeEllipArc3d
 }
 
 namespace za_gi_explode_geometry_detail {
-/// The viewport's first clip contour on paper: its clip entity's, else
-/// its rectangle.
-ZaGiClipBoundary viewportClip(const ZaDbViewport* viewport, const ZaGeMatrix3d& toPaper) {
+/// The viewport's clip on paper: the contours of its clip entity, else its
+/// rectangle. The boundary holds the first contour; with more than one,
+/// `contours` holds them all and goes with it.
+ZaGiClipBoundary viewportClip(const ZaDbViewport* viewport, const ZaGeMatrix3d& toPaper,
+                              ZaGiExtendedClipBoundary& contours) {
   ZaArray<int> counts;
   ZaArray<ZaGePoint3d> points;
   zadbExtractViewportClippingBoundary(viewport, counts, points);
   ZaGiClipBoundary clip;
   clip.m_vNormal = ZaGeVector3d::kZAxis;
   clip.m_ptPoint = viewport->centerPoint();
-  const unsigned first = counts.isEmpty() ? 0u : std::min(unsigned(std::max(counts[0], 0)), points.length());
-  for (unsigned i = 0; i < first; ++i) clip.m_Points.append(ZaGePoint2d(points[i].x, points[i].y));
+  unsigned used = 0;
+  for (int count : counts) {
+    const unsigned n = std::min(unsigned(std::max(count, 0)), points.length() - used);
+    if (n == 0) continue;
+    contours.m_clipBoundaryCounts.append(std::int32_t(n));
+    for (unsigned i = used; i < used + n; ++i) contours.m_clipBoundary.append(ZaGePoint2d(points[i].x, points[i].y));
+    if (clip.m_Points.isEmpty())
+      for (unsigned i = used; i < used + n; ++i) clip.m_Points.append(ZaGePoint2d(points[i].x, points[i].y));
+    used += n;
+  }
   clip.m_xToClipSpace = ZaGeMatrix3d::kIdentity;
   clip.m_xInverseBlockRefXForm = toPaper.inverse();
   return clip;
@@ -236,9 +249,10 @@ ZaResult exExplodeViewportGeometry(const ZaDbViewport* viewport, const ZaArray<Z
   d.setIgnoreClippingOf(ignoreClipping);
   d.setViewportObjectId(viewport->objectId());
   const ZaGeMatrix3d toPaper = viewport->msWcsToPsWcs();
-  ZaGiClipBoundary clip = za_gi_explode_geometry_detail::viewportClip(viewport, toPaper);
+  ZaGiExtendedClipBoundary contours;
+  ZaGiClipBoundary clip = za_gi_explode_geometry_detail::viewportClip(viewport, toPaper, contours);
   d.pushModelTransform(toPaper);
-  d.pushClipBoundary(&clip);
+  d.pushClipBoundary(&clip, contours.m_clipBoundaryCounts.length() > 1 ? &contours : nullptr);
   ZaSmartPtr<ZaDbBlockReference> model = ZaDbBlockReference::createObject();
   model->setBlockTableRecord(db->modelSpaceId());
   model->setLayer(db->layerIdOf(ZaDbFileLiterals::kLayerZero), false, false);

@@ -14,7 +14,10 @@
 #include "ZaDbMaterial.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbCloneFilers.h"
 #include "ZaDbEntitiesModule.h"
+#include "ZaDbIdMapping.h"
+#include "ZaDbObjectOverrule.h"
 
 namespace zatest_ZaDbBlockRefExplodeTest {
 /// The entities module's services without its class registration (the
@@ -183,4 +186,47 @@ TEST(ZaDbBlockRefExplode, GeometryExplodeScalesDimensionVariables) {
   ASSERT_TRUE(copy);
   EXPECT_DOUBLE_EQ(copy->dimVar(40).d, 2.0);  // DIMSCALE
   EXPECT_DOUBLE_EQ(copy->dimVar(144).d, 0.5);  // DIMLFAC
+}
+
+// Catches a nested reference whose extension dictionary is lost through a
+// geometry explode, its entries shared with the source instead of cloned,
+// and fields carried over with them.
+TEST(ZaDbBlockRefExplode, NestedReferencesKeepTheirExtensionDictionaries) {
+  ExplodeFixture f;
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbIdMapping> mappingClass;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImplClass;
+  ScopedRxClass<ZaDbDeepCloneFiler> deepFilerClass;
+  ScopedRxClass<ZaDbWblockCloneFiler> wblockFilerClass;
+  ScopedRxClass<ZaDbObjectOverrule> overruleClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);  // the by-block and by-layer materials
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().namedObjectsDict = f.db->addZaDbObject(nod.get());
+  const ZaDbObjectId outer = f.db->addBlock(L"O");
+  ZaSmartPtr<ZaDbBlockReference> nested = makeEnt<ZaDbBlockReference>();
+  nested->setBlockTableRecord(f.block);
+  const ZaDbObjectId nestedId = f.db->append(outer, nested.detach());
+  ZaDbObjectId mine;
+  {
+    ZaSmartPtr<ZaDbBlockReference> source = f.write<ZaDbBlockReference>(nestedId);
+    source->createExtensionDictionary();
+    ZaSmartPtr<ZaDbDictionary> ext = f.write<ZaDbDictionary>(source->extensionDictionary());
+    for (const wchar_t* key : {L"MINE", L"ACAD_FIELD"}) {
+      ZaSmartPtr<ZaDbDictionary> entry(new ZaDbDictionary, kZaRxObjAttach);
+      f.db->addZaDbObject(entry.get(), ext->objectId());
+      const ZaDbObjectId id = ext->setAt(key, entry.get());
+      if (key[0] == L'M') mine = id;
+    }
+  }
+  f.write<ZaDbBlockReference>(f.ref)->setBlockTableRecord(outer);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbBlockReference>(f.ref)->explodeGeometry(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 1u);
+  ZaSmartPtr<ZaDbBlockReference> copy = ZaDbBlockReference::cast(pieces[0].get());
+  ASSERT_TRUE(copy);
+  ASSERT_FALSE(copy->extensionDictionary().isNull());
+  ZaSmartPtr<ZaDbDictionary> ext = f.read<ZaDbDictionary>(copy->extensionDictionary());
+  EXPECT_TRUE(ext->has(L"MINE"));
+  EXPECT_NE(ext->getAt(L"MINE"), mine);
+  EXPECT_FALSE(ext->has(L"ACAD_FIELD"));
 }

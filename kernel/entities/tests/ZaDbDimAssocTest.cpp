@@ -11,6 +11,7 @@
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbIdMapping.h"
+#include "ZaDbProxyEntity.h"
 #include "ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbDimAssocTest {
@@ -324,6 +325,34 @@ TEST(ZaDbDimAssoc, CloneKeepsOnlySlotsOfClonedGeometry) {
       ZaDbDictionary::cast(f.read<ZaDbEntity>(dimId)->extensionDictionary().safeOpenObject().get());
   ASSERT_TRUE(dict);
   EXPECT_EQ(dict->getAt(ZaDbFileLiterals::kDimAssocDictKey), assocId);
+}
+
+// Catches the association written as itself into R13 and R14 DXF files
+// (whose readers do not know it), and proxies made for DWG or later files.
+TEST(ZaDbDimAssoc, OlderDxfSavesTakeAProxy) {
+  AssocFixture f;
+  ScopedRxClass<ZaDbProxyObject> proxyClass;
+  ZaSmartPtr<ZaDbDimAssoc> assoc = filledAssoc(f);
+  const struct {
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool proxy;
+  } rows[] = {{ZaDb::kDxf, ZaDb::kDHL_1014, true},
+              {ZaDb::kDxf, ZaDb::kDHL_1012, true},
+              {ZaDb::kDwg, ZaDb::kDHL_1014, false},
+              {ZaDb::kDxf, ZaDb::kDHL_1015, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(int(row.version) * 10 + int(row.type));
+    ZaDbObjectId replaceId;
+    bool exchangeXData = false;
+    ZaSmartPtr<ZaDbObject> made = assoc->decomposeForSave(row.type, row.version, replaceId, exchangeXData);
+    ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::cast(made.get());
+    EXPECT_EQ(bool(proxy), row.proxy);
+    if (proxy) {
+      EXPECT_TRUE(exchangeXData);
+      EXPECT_EQ(proxy->originalDxfName(), ZaString(L"DIMASSOC"));
+    }
+  }
 }
 
 }  // namespace zatest_ZaDbDimAssocTest

@@ -14,6 +14,11 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "GiModule.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
@@ -21,6 +26,15 @@
 #include "ZaDxfCode.h"
 
 namespace zatest_ZaDbDimensionTest {
+
+/// The drawing interface's classes, which explode draws through (made
+/// after the fixture's runtime).
+struct DimGiScope {
+  DimGiScope() { zagiInitialize(); }
+  ~DimGiScope() { zagiUninitialize(); }
+  DimGiScope(const DimGiScope&) = delete;
+  DimGiScope& operator=(const DimGiScope&) = delete;
+};
 
 struct DimFixture : CurveFixture {
   ScopedRxClass<ZaDbText> text;
@@ -171,14 +185,44 @@ TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
       "polyline " + after.point(m * ZaGePoint3d(2, 3, 0)) + " " + after.point(m * ZaGePoint3d(5, 3, 0));
   EXPECT_EQ(lines[0].find(wanted), 0u) << lines[0] << " / " << wanted;
   EXPECT_PT_NEAR(moved->kindImpl()->m_xLine1, m * ZaGePoint3d(1, 0, 0), 1e-9);
-  // Exploded, the block's line comes out where it is drawn.
-  ZaArray<ZaRxObjectPtr> pieces;
-  ASSERT_EQ(moved->explode(pieces), eOk);
-  ASSERT_EQ(pieces.length(), 1u);
-  ZaSmartPtr<ZaDbLine> piece = ZaDbLine::cast(pieces[0].get());
-  ASSERT_TRUE(piece);
-  EXPECT_PT_NEAR(piece->startPoint(), m * ZaGePoint3d(2, 3, 0), 1e-9);
   }
+}
+
+// Catches definition points among the pieces, pieces left in block
+// coordinates, and a dimension constraint that explodes.
+TEST(ZaDbDimension, ExplodesIntoItsBlockWithoutDefinitionPoints) {
+  DimFixture f;
+  DimGiScope gi;
+  // The by-block and by-layer materials live in the named objects.
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().namedObjectsDict = f.db->addZaDbObject(nod.get());
+  const ZaDbObjectId block = f.db->addBlock(L"*D3");
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(4, 2, 0)));
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(1, 5, 0)));
+  f.db->append(block, new ZaDbCircle(ZaGePoint3d(2, 3, 0), ZaGeVector3d::kZAxis, 0.5));
+  for (double x : {1.0, 4.0, 2.0}) f.db->append(block, new ZaDbPoint(ZaGePoint3d(x, 2, 0)));
+  ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
+  d->setDatabaseDefaults(f.db.get());
+  d->setDimBlockId(block);
+  d->setDimBlockPosition(ZaGePoint3d(10, 0, 0));
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbDimension>(id)->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 3u);
+  ZaSmartPtr<ZaDbLine> first = ZaDbLine::cast(pieces[0].get());
+  ZaSmartPtr<ZaDbCircle> circle = ZaDbCircle::cast(pieces[2].get());
+  ASSERT_TRUE(first && ZaDbLine::cast(pieces[1].get()) && circle);
+  EXPECT_PT_NEAR(first->endPoint(), ZaGePoint3d(14, 2, 0), 1e-12);
+  EXPECT_PT_NEAR(circle->center(), ZaGePoint3d(12, 3, 0), 1e-12);
+  // The flag reads as the inverse of what the setter is given.
+  f.db->addLayer(ZaDbFileLiterals::kConstraintsLayerName);
+  f.write<ZaDbDimension>(id)->setConstraintDynamic(false);
+  ASSERT_TRUE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+  ZaArray<ZaRxObjectPtr> none;
+  EXPECT_EQ(f.read<ZaDbDimension>(id)->explode(none), eInvalidInput);
+  EXPECT_TRUE(none.isEmpty());
 }
 
 // Catches a block name read before the block exists that is never looked

@@ -305,6 +305,12 @@ TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
       {"wrapped at width 3", {L"ab cd", 1, 3.0}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
       {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,2,0) \"ab\"", "text (-0.5,1,0) \"c\""}},
       {"exact spacing", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, {"text (0.5,0,0) \"a\"", "text (2.5,0,0) \"b\""}},
+      // The stack as in horizontal text (see "fraction" above), placed one
+      // stack width (1) below the pen at the line's left edge.
+      {"upright fraction",
+       {L"a\\S1/22;b"},
+       {"text (0.5,0,0) \"a\"", "text (0.25,-0.666667,0) \"1\"", "polyline (0,-0.833333,0) (1,-0.833333,0)",
+        "text (0,-2,0) \"22\"", "text (0.5,-2,0) \"b\""}},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -322,6 +328,13 @@ TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
   ASSERT_EQ(m->getGeomExtents(ext), eOk);
   EXPECT_PT_NEAR(ext.minPoint(), ZaGePoint3d(0, -2, 0), 1e-9);
   EXPECT_PT_NEAR(ext.maxPoint(), ZaGePoint3d(2.66666666667, 0, 0), 1e-9);
+  // A stack's parts are drawn as horizontal text.
+  m->setContents(L"a\\S1/2;");
+  const ZaDbMTextLayoutResult& stacked = implOf(m.get())->makeFragments(nullptr, &f.style);
+  ASSERT_EQ(stacked.fragments.size(), 3u);
+  EXPECT_TRUE(stacked.fragments[0].style.isVertical());
+  EXPECT_FALSE(stacked.fragments[1].style.isVertical());
+  EXPECT_TRUE(stacked.fragments[1].stackTop && stacked.fragments[2].stackBottom);
 }
 
 // Catches a flow direction or a vertical style flag read the wrong way.

@@ -1,7 +1,7 @@
 // Point references in the candidate modes: the crossing nearest to the
 // reference point, the paths that cannot be resolved, a crossing of two
 // lines inside a block reference brought out through its transform, and
-// the snaps an entity class's grip-points extension offers.
+// the snaps an entity's osnap overrule offers.
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
@@ -112,13 +112,14 @@ TEST(ZaDbOsnapPointRefEval, IntersectionInsideABlockReference) {
   EXPECT_PT_NEAR(p, ZaGePoint3d(10, 22, 0), 1e-9);
 }
 
-/// Circle snaps as a client would give them: the centre for mode 3, the
-/// quadrants for mode 5, the last point for mode 8, and for mode 7 the
+/// Circle snaps as a client's overrule gives them: the centre for mode 3,
+/// the quadrants for mode 5, the last point for mode 8, and for mode 7 the
 /// pick point moved by (1,0,0) and a far point.
-class CircleSnaps : public ZaDbGripPointsPE {
+class CircleSnaps : public ZaStaticRxObject<ZaDbOsnapOverrule> {
  public:
+  bool isApplicable(const ZaRxObject*) const override { return true; }
   ZaResult getOsnapPoints(const ZaDbEntity* entity, ZaDb::OsnapMode mode, ZaGsMarker, const ZaGePoint3d& pick,
-                          const ZaGePoint3d& last, const ZaGeMatrix3d&, ZaGePoint3dArray& points) const override {
+                          const ZaGePoint3d& last, const ZaGeMatrix3d&, ZaGePoint3dArray& points) override {
     const ZaDbCircle* circle = ZaDbCircle::cast(entity).get();
     const ZaGePoint3d c = circle->center();
     const double r = circle->radius();
@@ -138,12 +139,19 @@ class CircleSnaps : public ZaDbGripPointsPE {
     }
     return eOk;
   }
+  using ZaDbOsnapOverrule::getOsnapPoints;
+};
+
+/// Switches overruling on for its scope.
+struct SnapOverruling {
+  SnapOverruling() { ZaRxOverrule::setIsOverruling(true); }
+  ~SnapOverruling() { ZaRxOverrule::setIsOverruling(false); }
 };
 
 struct SnapRow {
   const char* name;
   ZaDb::OsnapMode mode;
-  bool onCircle;  // else the line (0,0,0)-(10,0,0), which offers no snaps
+  int on;  // 0 the circle, 1 the line (0,0,0)-(10,0,0), 2 a face (no snaps)
   double param;
   ZaResult result;
   ZaGePoint3d expected;
@@ -152,28 +160,33 @@ struct SnapRow {
 // The circle about (6,0,0) of radius 2. Catches: the snap list measured
 // from anything but the near point (quadrant rows), the pick point of a
 // point snap not being the stored point (1,2,3), the last point not
-// passed, an error of the entity's snaps dropped, and a class without
-// snaps reported as success.
+// passed, an error of the entity's snaps dropped, a curve without such
+// a snap moving the point, and a class without snaps reported as success.
 TEST(ZaDbOsnapPointRefEval, SnapModesAskTheEntitysSnaps) {
   SnapFixture f;
-  ZaSmartPtr<CircleSnaps> snaps = ZaRxObjectImpl<CircleSnaps>::createObject();
-  ZaDbCircle::desc()->addX(ZaDbGripPointsPE::desc(), snaps.get());
+  ScopedRxClass<ZaDbOsnapOverrule> osnapOverrule;
+  CircleSnaps snaps;
+  ZaRxOverrule::addOverrule(ZaDbCircle::desc(), &snaps);
+  SnapOverruling on;
   const ZaDbObjectId circle = f.add(new ZaDbCircle(ZaGePoint3d(6, 0, 0), ZaGeVector3d::kZAxis, 2.0));
   const ZaDbObjectId line = f.add(new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(10, 0, 0)));
+  ZaSmartPtr<ZaDbFace> face = makeEnt<ZaDbFace>();
+  const ZaDbObjectId faceId = f.add(face.detach());
+  const ZaDbObjectId targets[] = {circle, line, faceId};
   const ZaGePoint3d untouched(7, 7, 7);
   const SnapRow rows[] = {
-      {"centre", ZaDb::kOsModeCen, true, 0.0, eOk, {6, 0, 0}},
-      {"quadrant near pi/2", ZaDb::kOsModeQuad, true, kTestPi / 2, eOk, {6, 2, 0}},
-      {"quadrant near 3", ZaDb::kOsModeQuad, true, 3.0, eOk, {4, 0, 0}},
-      {"perpendicular from the last point", ZaDb::kOsModePerp, true, 0.0, eOk, {3, 3, 0}},
-      {"insertion around the pick point", ZaDb::kOsModeIns, true, 0.0, eOk, {2, 2, 3}},
-      {"snap error passed on", ZaDb::kOsModeTan, true, 0.0, eInvalidInput, untouched},
-      {"no snaps on the class", ZaDb::kOsModeCen, false, 0.0, eNotImplementedYet, untouched},
-      {"no point snaps on the class", ZaDb::kOsModeNode, false, 0.0, eNotImplementedYet, untouched},
+      {"centre", ZaDb::kOsModeCen, 0, 0.0, eOk, {6, 0, 0}},
+      {"quadrant near pi/2", ZaDb::kOsModeQuad, 0, kTestPi / 2, eOk, {6, 2, 0}},
+      {"quadrant near 3", ZaDb::kOsModeQuad, 0, 3.0, eOk, {4, 0, 0}},
+      {"perpendicular from the last point", ZaDb::kOsModePerp, 0, 0.0, eOk, {3, 3, 0}},
+      {"insertion around the pick point", ZaDb::kOsModeIns, 0, 0.0, eOk, {2, 2, 3}},
+      {"snap error passed on", ZaDb::kOsModeTan, 0, 0.0, eInvalidInput, untouched},
+      {"no centre on a line", ZaDb::kOsModeCen, 1, 0.0, eOk, untouched},
+      {"no point snaps on the class", ZaDb::kOsModeNode, 2, 0.0, eNotImplementedYet, untouched},
   };
   for (const SnapRow& row : rows) {
     SCOPED_TRACE(row.name);
-    ZaDbOsnapPointRefPtr ref = crossing(row.mode, {row.onCircle ? circle : line}, {}, row.param);
+    ZaDbOsnapPointRefPtr ref = crossing(row.mode, {targets[row.on]}, {}, row.param);
     ref->setPoint(ZaGePoint3d(1, 2, 3));
     ZaDbOsnapPointRefPtr last = ZaDbOsnapPointRef::createObject();
     last->setPoint(ZaGePoint3d(3, 3, 0));
@@ -182,7 +195,7 @@ TEST(ZaDbOsnapPointRefEval, SnapModesAskTheEntitysSnaps) {
     EXPECT_EQ(ref->evalPoint(p), row.result);
     EXPECT_PT_NEAR(p, row.expected, 1e-9);
   }
-  ZaDbCircle::desc()->delX(ZaDbGripPointsPE::desc());
+  ZaRxOverrule::removeOverrule(ZaDbCircle::desc(), &snaps);
 }
 
 }  // namespace zatest_ZaDbOsnapPointRefEvalTest

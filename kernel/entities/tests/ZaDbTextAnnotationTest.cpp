@@ -20,6 +20,9 @@
 #include "ZaDbDimensionContextPE.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbDimensionObjectContextData.h"
+#include "ZaDbFcf.h"
+#include "ZaDbFcfObjectContextData.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
@@ -660,11 +663,169 @@ TEST(ZaDbDimensionAnnotation, RemovingTheDefaultScaleLoadsTheNext) {
   half->setDefTextLocation(false);
   half->setOverride(ZaDbDimensionObjectContextData::kDimtix, true);
   half->setDimtix(true);
+  ZaDbAlignedDimensionObjectContextData::cast(half.get())->setDimLinePoint(ZaGePoint3d(5, 5, 0));
   ASSERT_EQ(pe->removeContext(dim.get(), *rt.scale(L"1:1")), eOk);
+  EXPECT_PT_NEAR(dim->kindImpl()->m_defPoint, ZaGePoint3d(5, 5, 0), 0.0);  // the kind's point comes along
   EXPECT_EQ(dim->textRotation(), 1.25);
   EXPECT_FALSE(dim->isUsingDefaultTextPosition());
   const std::vector<ZaDbDimOverride> overrides = dim->dimVarOverrides();
   ASSERT_EQ(overrides.size(), 1u);
   EXPECT_EQ(overrides[0].var->code, 174);
   EXPECT_EQ(overrides[0].value.i, 1);
+}
+
+// The text turned a quarter about its centred alignment point (10,0):
+// insertion (10,-2), so drawn unrotated about (10,0) it starts at (8,0).
+// Catches paper-oriented text drawn at its turned insertion point, and the
+// mark honoured outside the annotative draw of a viewport.
+TEST(ZaDbTextAnnotation, PaperOrientedTextDrawsUnrotated) {
+  AnnotationRuntime rt;
+  rt.db->addRegApp(L"AcadAnnoPO");
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setTextString(L"T");
+  text->setHeight(1.0);
+  text->setHorizontalMode(ZaDb::kTextCenter);
+  text->setAlignmentPoint(ZaGePoint3d(10, 0, 0));
+  text->setPosition(ZaGePoint3d(10, -2, 0));
+  text->setRotation(kTestPi / 2);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaResBuf> app = ZaResBuf::newRb(1001);
+  app->setString(L"AcadAnnoPO");
+  ZaSmartPtr<ZaResBuf> flag = ZaResBuf::newRb(1070);
+  flag->setInt16(1);
+  app->setNext(flag.get());
+  text->setXData(app.get());
+  const std::vector<ZaGePoint3d> plain = textPositions(text.get());
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_PT_NEAR(plain[0], ZaGePoint3d(10, -2, 0), 1e-6);  // not annotative: as stored
+  ASSERT_EQ(rt.protocol(text.get())->addContext(text.get(), *rt.scale(L"1:1")), eOk);
+  const std::vector<ZaGePoint3d> faced = textPositions(text.get());
+  ASSERT_EQ(faced.size(), 1u);
+  EXPECT_PT_NEAR(faced[0], ZaGePoint3d(8, 0, 0), 1e-6);
+}
+
+// Left/top text of height 2 sits its height below its alignment point.
+// Catches a change that re-aligns only the text's own values, and scales
+// placed at the text's height rather than their own (4 at 1:2).
+TEST(ZaDbTextAnnotation, ClosingReAlignsEveryScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setTextString(L"T");
+  text->setHeight(2.0);
+  text->setVerticalMode(ZaDb::kTextTop);
+  text->setAlignmentPoint(ZaGePoint3d(10, 10, 0));
+  text->setPosition(ZaGePoint3d(10, 8, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(text.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(text.get(), *rt.scale(name)), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get())
+      ->setAlignmentPointInEcs(ZaGePoint2d(20, 10));
+  text = nullptr;  // closing after the change re-aligns
+  text = ZaDbText::cast(id.openObject(ZaDb::kForRead).get());
+  const ZaSmartPtr<ZaDbTextObjectContextData> half =
+      ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get());
+  const ZaSmartPtr<ZaDbTextObjectContextData> full =
+      ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:1")).get());
+  ASSERT_TRUE(half && full);
+  EXPECT_PT_NEAR(ZaGePoint3d(half->positionInEcs().x, half->positionInEcs().y, 0), ZaGePoint3d(20, 6, 0), 1e-9);
+  EXPECT_PT_NEAR(ZaGePoint3d(full->positionInEcs().x, full->positionInEcs().y, 0), ZaGePoint3d(10, 8, 0), 1e-9);
+  EXPECT_DOUBLE_EQ(text->height(), 2.0);
+}
+
+// Catches per-scale data left behind when an attribute becomes text, data
+// copied without its scale or default mark, and own values taken from the
+// current scale instead of the attribute's own.
+TEST(ZaDbTextAnnotation, TextFromAnAttributeKeepsItsScales) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbAttribute> attr = makeEnt<ZaDbAttribute>();
+  attr->setTextString(L"V");
+  attr->setHeight(2.5);
+  attr->setPosition(ZaGePoint3d(1, 2, 0));
+  attr->setRotation(0.5);
+  attr->setColorIndex(3);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), attr.detach());
+  attr = ZaDbAttribute::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attr.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(attr.get(), *rt.scale(name)), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(attr.get(), *rt.scale(L"1:2")).get())
+      ->setPositionInEcs(ZaGePoint2d(40, 0));
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->copyFromAttribute(attr.get());
+  ZaDbTextImpl* own = ZaDbTextImpl::getImpl(text.get());
+  EXPECT_EQ(ZaString(own->getString()), ZaString(L"V"));
+  EXPECT_DOUBLE_EQ(own->m_height, 2.5);
+  EXPECT_DOUBLE_EQ(own->m_rotation, 0.5);
+  EXPECT_PT_NEAR(own->position(), ZaGePoint3d(1, 2, 0), 1e-12);
+  EXPECT_EQ(text->colorIndex(), 3);
+  ZaDbContextDataSubManager* store =
+      own->contextDataManager()->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection);
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->getDataCount(), 2);
+  const ZaSmartPtr<ZaDbTextObjectContextData> half =
+      ZaDbTextObjectContextData::cast(store->getContextData(*rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half);
+  EXPECT_FALSE(half->isDefaultContextData());
+  EXPECT_DOUBLE_EQ(half->positionInEcs().x, 40.0);
+  EXPECT_DOUBLE_EQ(half->rotation(), 0.5);
+  const ZaSmartPtr<ZaDbObjectContextData> first = store->getDefaultContextData();
+  ASSERT_TRUE(first && first->context());
+  EXPECT_EQ(first->context()->getName(), ZaString(L"1:1"));
+}
+
+namespace zatest_ZaDbTextAnnotationTest {
+/// The scale list with feature control frames and their per-scale data.
+struct FcfAnnotationRuntime : AnnotationRuntime {
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbFcf> fcf;
+  ScopedRxClass<ZaDbFcfObjectContextData> fcfData;
+  FcfAnnotationRuntime() { ZaDbDimensionContextPEAttachment::rxInit(); }
+  ~FcfAnnotationRuntime() {
+    db = nullptr;
+    ZaDbDimensionContextPEAttachment::rxUninit();
+  }
+};
+
+/// The points of the polylines of a draw of `d`.
+std::vector<ZaGePoint3d> polylinePoints(const ZaGiDrawable* d) {
+  std::vector<ZaGePoint3d> out;
+  for (const std::string& line : drawnLines(d)) {
+    if (line.rfind("polyline ", 0) != 0) continue;
+    for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+      double x = 0, y = 0, z = 0;
+      if (std::sscanf(line.c_str() + at, "(%lf,%lf,%lf)", &x, &y, &z) == 3) out.emplace_back(x, y, z);
+    }
+  }
+  return out;
+}
+}  // namespace zatest_ZaDbTextAnnotationTest
+
+// A frame at (0,0,0) whose 1:2 data puts it at (50,0,0): drawn under 1:2
+// it is the 1:1 frame twice the size about (50,0,0). Catches frames drawn
+// at their own location or size under every scale.
+TEST(ZaDbDimensionAnnotation, FramesDrawAtTheirScalesLocation) {
+  FcfAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbFcf> fcf(new ZaDbFcf, kZaRxObjAttach);
+  fcf->setText(L"A%%vB");
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), fcf.detach());
+  fcf = ZaDbFcf::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(fcf.get());
+  ASSERT_TRUE(pe);
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(fcf.get(), *rt.scale(name)), eOk);
+  ZaSmartPtr<ZaDbFcfObjectContextData> half =
+      ZaDbFcfObjectContextData::cast(pe->getContextData(fcf.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half);
+  half->setLocation(ZaGePoint3d(50, 0, 0));
+  const std::vector<ZaGePoint3d> atFull = polylinePoints(fcf.get());
+  ASSERT_FALSE(atFull.empty());
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  const std::vector<ZaGePoint3d> atHalf = polylinePoints(fcf.get());
+  ASSERT_EQ(atHalf.size(), atFull.size());
+  for (std::size_t i = 0; i < atFull.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_PT_NEAR(atHalf[i], ZaGePoint3d(50, 0, 0) + atFull[i].asVector() * 2.0, 1e-4);  // the log keeps 6 digits
+  }
 }

@@ -245,3 +245,41 @@ TEST(ZaDbTextVersion, AuditReplacesAShapeFileStyle) {
 }
 
 }  // namespace zatest_ZaDbTextVersionTest
+
+namespace zatest_ZaDbTextVersionTest {
+/// The groups of a chain as "code:value" texts.
+std::vector<std::string> groupsOf(ZaSmartPtr<ZaResBuf> rb) {
+  std::vector<std::string> out;
+  for (; rb; rb = rb->next()) {
+    const int code = rb->restype();
+    out.push_back(std::to_string(code) + ":" +
+                  (code == 1070 ? std::to_string(rb->getInt16()) : std::string(ZaAnsiString(rb->getString(), CP_UNDEFINED).c_str())));
+  }
+  return out;
+}
+
+// Text marked annotative in its extended data but without scale data is
+// saved with the marker that tells older readers it is not annotative.
+// Catches the marker left out, and the flags written the other way.
+TEST(ZaDbTextVersion, AnnotativeMarkerForOlderReaders) {
+  TextVersionFixture f;
+  f.db->addRegApp(L"AcadAnnotative");
+  ZaSmartPtr<ZaDbText> w = f.write<ZaDbText>(f.add(L"a"));
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(L"AcadAnnotative");
+  ZaSmartPtr<ZaResBuf> last = head;
+  for (int code : {1000, 1002, 1070, 1070, 1002}) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code == 1000) rb->setString(L"AnnotativeData");
+    if (code == 1002) rb->setString(last == head ? L"{" : L"}");
+    if (code == 1070) rb->setInt16(1);
+    last->setNext(rb);
+    last = rb;
+  }
+  w->setXData(head.get());
+  ZaDbTextImpl::getImpl(w.get())->decomposeForSave(w.get(), ZaDb::kDwg, ZaDb::kDHL_1800);
+  const std::vector<std::string> want = {"1001:AcadAnnotative", "1000:AnnotativeData", "1002:{", "1070:1", "1070:0",
+                                         "1002:}"};
+  EXPECT_EQ(groupsOf(w->xData(L"AcadAnnotative")), want);
+}
+}  // namespace zatest_ZaDbTextVersionTest

@@ -575,3 +575,54 @@ TEST(ZaGiDrawObjectForExplode, ViewportClippedByItsClipEntity) {
     }
   EXPECT_EQ(lines, 1);
 }
+
+/// A clip entity of two separate squares on paper: (3,5.5)-(4,6.5) and
+/// (6,5.5)-(7,6.5).
+class ExplodeTwoSquares : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ExplodeTwoSquares);
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    for (double x : {3.0, 6.0}) {
+      ZaGePoint3d pts[5] = {{x, 5.5, 0}, {x + 1, 5.5, 0}, {x + 1, 6.5, 0}, {x, 6.5, 0}, {x, 5.5, 0}};
+      wd->geometry().polyline(5, pts);
+    }
+    return true;
+  }
+};
+namespace zatest_ZaGiDrawObjectForExplodeTest {
+ZaRxObjectPtr makeTwoSquares() { return ZaRxObjectPtr(new ExplodeTwoSquares, kZaRxObjAttach); }
+}  // namespace zatest_ZaGiDrawObjectForExplodeTest
+ZA_DEFINE_MEMBERS_EX(ExplodeTwoSquares, ZaDbEntity, L"ExplodeTwoSquares", makeTwoSquares)
+
+// Catches a clip entity of several contours cut by its first contour only:
+// a model line across both squares must come out as a piece in each (the
+// fixture's shorter line is left out of the count).
+TEST(ZaGiDrawObjectForExplode, ViewportClippedByEveryContour) {
+  ViewportFixture f;
+  ScopedRxClass<ExplodeTwoSquares> squaresClass;
+  const ZaDbObjectId clipId = f.db->append(f.db->paperSpaceId(), new ExplodeTwoSquares);
+  {
+    ZaSmartPtr<ZaDbViewport> vp = f.write<ZaDbViewport>(f.viewport);
+    vp->setNonRectClipEntityId(clipId);
+    vp->setNonRectClipOn();
+  }
+  // A model line that runs on paper from (-100,6) to (100,6), wherever the
+  // refit put the view.
+  const ZaGeMatrix3d toModel = f.read<ZaDbViewport>(f.viewport)->msWcsToPsWcs().inverse();
+  f.addLine(toModel * ZaGePoint3d(-100, 6, 0), toModel * ZaGePoint3d(100, 6, 0));
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbViewport>(f.viewport)->explodeGeometry(pieces), eOk);
+  std::vector<std::pair<double, double>> spans;
+  for (const ZaRxObjectPtr& p : pieces)
+    if (const ZaDbLine* l = dynamic_cast<const ZaDbLine*>(p.get()))
+      if (std::fabs(l->startPoint().y - 6.0) < 1e-9 && l->startPoint().distanceTo(l->endPoint()) > 0.9)
+        spans.emplace_back(std::min(l->startPoint().x, l->endPoint().x), std::max(l->startPoint().x, l->endPoint().x));
+  std::sort(spans.begin(), spans.end());
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_NEAR(spans[0].first, 3.0, 1e-9);
+  EXPECT_NEAR(spans[0].second, 4.0, 1e-9);
+  EXPECT_NEAR(spans[1].first, 6.0, 1e-9);
+  EXPECT_NEAR(spans[1].second, 7.0, 1e-9);
+}

@@ -12,9 +12,12 @@
 #include "GiModule.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDimension.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbMText.h"
+#include "ZaDbPoint.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaDbText.h"
 #include "ZaDbTrace.h"
 
 namespace zatest_ZaGiExplodeCorpusTest {
@@ -145,6 +148,52 @@ int checkReferences(ZaDbDatabase* db) {
   }
   return checked;
 }
+/// The texts a draw log writes, quotes included.
+std::multiset<std::string> textsOf(const std::vector<std::string>& lines) {
+  std::multiset<std::string> out;
+  for (const std::string& l : lines)
+    if (l.rfind("text ", 0) == 0 && l.find('"') != std::string::npos) out.insert(l.substr(l.find('"')));
+  return out;
+}
+
+/// Dimensions and MText of model space exploded: pieces at points the
+/// entity draws, no definition points, every text drawn once as
+/// single-line text. The number compared.
+int checkAnnotation(ZaDbDatabase* db) {
+  int checked = 0;
+  ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+  for (auto it = model ? model->newIterator() : nullptr; it && !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    if (!ZaDbDimension::cast(e.get()) && !ZaDbMText::cast(e.get())) continue;
+    SCOPED_TRACE(e->objectId().getHandle().ascii().c_str());
+    const std::vector<std::string> drawn = linesOf(e.get());
+    ZaArray<ZaRxObjectPtr> pieces;
+    EXPECT_EQ(e->explode(pieces), eOk);
+    const std::set<std::string> shown = pointsOf(drawn);
+    std::multiset<std::string> texts;
+    for (const ZaRxObjectPtr& p : pieces) {
+      const ZaDbEntity* piece = dynamic_cast<const ZaDbEntity*>(p.get());
+      if (!piece) {
+        ADD_FAILURE() << "a piece that is no entity";
+        continue;
+      }
+      EXPECT_FALSE(ZaDbPoint::cast(piece)) << "definition point exploded";
+      if (ZaDbMText::cast(e.get())) {
+        EXPECT_TRUE(ZaDbText::cast(piece) || ZaDbCurve::cast(piece));
+      }
+      const std::vector<std::string> lines = linesOf(piece);
+      for (const std::string& t : textsOf(lines)) texts.insert(t);
+      if (dynamic_cast<const ZaDbSolid*>(piece)) continue;
+      for (const std::string& point : pointsOf(lines))
+        EXPECT_TRUE(shown.count(point)) << point << " of a " << (const char*)ZaString(p->isA()->name());
+    }
+    if (ZaDbMText::cast(e.get())) {
+      EXPECT_EQ(texts, textsOf(drawn));
+    }
+    ++checked;
+  }
+  return checked;
+}
 }  // namespace zatest_ZaGiExplodeCorpusTest
 using namespace zatest_ZaGiExplodeCorpusTest;
 
@@ -181,4 +230,22 @@ TEST(ZaGiExplodeCorpus, BlockReferencesExplodeIntoWhatTheyDraw) {
     checked += checkReferences(drawing.db.get());
   }
   if (checked == 0) GTEST_SKIP() << "no block references in " << dir;
+}
+
+// Catches dimension and MText pieces placed elsewhere than the entity
+// draws them, definition points among the pieces, and MText text lost or
+// doubled by the explode.
+TEST(ZaGiExplodeCorpus, DimensionsAndMTextExplodeIntoWhatTheyDraw) {
+  const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus";
+  ExplodeCorpusRuntime rt;
+  int checked = 0;
+  for (const char* name : {"example_2000.dwg", "example_2018.dwg", "example_r13.dxf", "2007/Text.dxf"}) {
+    const fs::path path = dir / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    DwgDrawing drawing(dwgFileBytes(path));
+    checked += checkAnnotation(drawing.db.get());
+  }
+  if (checked == 0) GTEST_SKIP() << "no dimensions or MText in " << dir;
 }

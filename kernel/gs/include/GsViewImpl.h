@@ -16,11 +16,16 @@
 #include "ZaGeVector3d.h"
 
 class ZaDbStub;
+class ZaGiAbstractClipBoundary;
 class ZaGiClipBoundary;
+class ZaGiClipBoundaryWithAbstractData;
 class ZaGiContext;
 class ZaGsBaseModule;
 class ZaGsCullingPrimitive;
 class ZaGsCullingVolume;
+class ZaGsProperties;
+class ZaGsTransientViewportDrawable;
+class ZaGiVisualStyle;
 
 /// A point in whole device pixels.
 struct ZaGsDCPoint {
@@ -119,11 +124,14 @@ class ZaGsViewImpl : public ZaGsView {
   /// Inside the clip region (odd crossings over all polygons), or without
   /// one inside the view's screen rectangle, edges included.
   bool pointInViewport(const ZaGePoint2d& p) const override;
-  /// Keeps a copy of a 3D clip boundary that never clips at the back; null
-  /// drops it. The view is not invalidated.
-  void setViewport3dClipping(const ZaGiClipBoundary* boundary);
-  /// The stored boundary, or null.
-  const ZaGiClipBoundary* viewport3dClipping() const { return m_viewport3dClipping.get(); }
+  /// Keeps a copy of a 3D clip boundary that never clips at the back, with
+  /// a copy of the extra boundary beside it when one is given; null drops
+  /// both. The view is not invalidated.
+  void setViewport3dClipping(const ZaGiClipBoundary* boundary,
+                             const ZaGiAbstractClipBoundary* abstractBoundary = nullptr);
+  /// The stored boundary, or null; `abstractOut` receives the stored extra
+  /// boundary (null when none).
+  const ZaGiClipBoundary* viewport3dClipping(const ZaGiAbstractClipBoundary** abstractOut = nullptr) const;
 
   // Culling volume: the region of the world the view can show, rebuilt
   // from the camera on devices that use culling volumes.
@@ -209,6 +217,22 @@ class ZaGsViewImpl : public ZaGsView {
   bool isDefaultLightingOn() const { return (m_viewFlags & kDefaultLighting) != 0; }
   DefaultLightingType defaultLightingType() const { return m_defaultLightingType; }
   void enableDefaultLighting(bool on, DefaultLightingType type = kTwoDistantLights);
+  /// A visual style by value, kept in the view's transient viewport
+  /// drawable (made on first use); a different one invalidates the view.
+  void setVisualStyle(const ZaGiVisualStyle& style);
+  /// The style by value, else the one the visual style id's drawable
+  /// reports through visual-style traits; false when there is none.
+  bool visualStyle(ZaGiVisualStyle& style) const;
+  /// The drawable that stands for the view's viewport (null until needed).
+  ZaGsTransientViewportDrawable* transientViewportDrawable() const;
+
+  // Viewport properties: the root made on first use, refreshed from the
+  // viewport object (or the transient drawable when the view has a
+  // background or visual style of its own).
+  /// Whether the view has a properties root.
+  bool updateViewportProperties(std::uint32_t flags);
+  ZaSmartPtr<ZaGsProperties> getViewportPropertiesRoot() const;
+  ZaSmartPtr<ZaGsProperties> getViewportPropertiesForType(std::uint32_t type) const;
 
   // Layers frozen in this view.
   bool isLayerVisible(ZaDbStub* layer) const;
@@ -320,7 +344,7 @@ class ZaGsViewImpl : public ZaGsView {
   mutable ZaGeMatrix3d m_worldToEye;
   mutable std::uint32_t m_eyeFlags = 0;
   std::vector<int> m_clipCounts;
-  std::shared_ptr<const ZaGiClipBoundary> m_viewport3dClipping;
+  std::shared_ptr<const ZaGiClipBoundaryWithAbstractData> m_viewport3dClipping;
   ZaSmartPtr<ZaGsCullingVolume> m_cullingVolume;
   std::vector<ZaGePoint2d> m_clipPoints;
   double m_lineweightToDcScale = 1.0;
@@ -332,6 +356,8 @@ class ZaGsViewImpl : public ZaGsView {
   int m_regenType = 2;
   ZaDbStub* m_visualStyleId = nullptr;
   ZaDbStub* m_backgroundId = nullptr;
+  ZaSmartPtr<ZaGsTransientViewportDrawable> m_transientViewportDrawable;
+  ZaSmartPtr<ZaGsProperties> m_viewportProperties;
   DefaultLightingType m_defaultLightingType = kTwoDistantLights;
   bool m_legacyWireframe = false;
   bool m_legacyHidden = false;

@@ -1,8 +1,5 @@
 #include "GsFilerCreator.h"
 
-ZA_NO_CONS_DEFINE_MEMBERS(ZaGsFiler, ZaRxObject)
-ZA_NO_CONS_DEFINE_MEMBERS(ZaGsFilerCreatorPE, ZaRxObject)
-
 namespace za_gs_filer_creator_detail {
 /// The cache is off in this system, so no filer format takes a stream.
 class FilerCreatorImpl : public ZaStaticRxObject<ZaGsFilerCreatorPE> {

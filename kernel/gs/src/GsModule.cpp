@@ -6,6 +6,7 @@
 #include "GsDbRootLinkage.h"
 #include "GsExtAccum.h"
 #include "GsFilerCreator.h"
+#include "GsViewportProperties.h"
 #include "RxRootInterfaces.h"
 #include "RxInit.h"
 #include "ZaError.h"
@@ -25,6 +26,10 @@ void ZaGsModuleObject::initApp() {
   ZaGsFrustumCullingVolume::rxInit();
   ZaGsFiler::rxInit();
   ZaGsFilerCreatorPE::rxInit();
+  ZaGsProperties::rxInit();
+  ZaGsTransientVisualStyleDrawable::rxInit();
+  ZaGsTransientViewportDrawable::rxInit();
+  ZaGiVisualStyleTraitsImpl::rxInit();
   ZaGsDevice::desc()->addX(ZaGsFilerCreatorPE::desc(), &zagsFilerCreator());
   ZaGsDbRootLinkage::initialize();
   zagsAttachAbstractViewPE();
@@ -34,6 +39,10 @@ void ZaGsModuleObject::uninitApp() {
   zagsDetachAbstractViewPE();
   ZaGsDbRootLinkage::uninitialize();
   ZaGsDevice::desc()->delX(ZaGsFilerCreatorPE::desc());
+  ZaGiVisualStyleTraitsImpl::rxUninit();
+  ZaGsTransientViewportDrawable::rxUninit();
+  ZaGsTransientVisualStyleDrawable::rxUninit();
+  ZaGsProperties::rxUninit();
   ZaGsFilerCreatorPE::rxUninit();
   ZaGsFiler::rxUninit();
   ZaGsFrustumCullingVolume::rxUninit();

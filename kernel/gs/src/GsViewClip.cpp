@@ -7,6 +7,7 @@
 
 #include "GiClipBoundary.h"
 #include "GsViewImpl.h"
+#include "GsClipBoundaryWithAbstractData.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"
@@ -81,12 +82,44 @@ bool ZaGsViewImpl::pointInViewport(const ZaGePoint2d& p) const {
   return hits % 2 == 1;
 }
 
-void ZaGsViewImpl::setViewport3dClipping(const ZaGiClipBoundary* boundary) {
+void ZaGsViewImpl::setViewport3dClipping(const ZaGiClipBoundary* boundary,
+                                         const ZaGiAbstractClipBoundary* abstractBoundary) {
   if (!boundary) {
     m_viewport3dClipping.reset();
     return;
   }
-  auto copy = std::make_shared<ZaGiClipBoundary>(*boundary);
+  auto copy = std::make_shared<ZaGiClipBoundaryWithAbstractData>(*boundary, abstractBoundary);
   copy->m_bClippingBack = false;
   m_viewport3dClipping = std::move(copy);
+}
+
+const ZaGiClipBoundary* ZaGsViewImpl::viewport3dClipping(const ZaGiAbstractClipBoundary** abstractOut) const {
+  if (abstractOut) *abstractOut = m_viewport3dClipping ? m_viewport3dClipping->abstractBoundary() : nullptr;
+  return m_viewport3dClipping.get();
+}
+
+ZaGiClipBoundaryWithAbstractData::ZaGiClipBoundaryWithAbstractData(const ZaGiClipBoundary& boundary,
+                                                                   const ZaGiAbstractClipBoundary* abstractBoundary)
+    : ZaGiClipBoundary(boundary), m_abstract(zagsCloneAbstractClipBoundary(abstractBoundary)) {}
+
+namespace za_gs_view_clip_detail {
+
+template <class T>
+std::unique_ptr<ZaGiAbstractClipBoundary> copyOf(const ZaGiAbstractClipBoundary& b) {
+  return std::make_unique<T>(static_cast<const T&>(b));
+}
+
+}  // namespace za_gs_view_clip_detail
+
+std::unique_ptr<ZaGiAbstractClipBoundary> zagsCloneAbstractClipBoundary(const ZaGiAbstractClipBoundary* b) {
+  using namespace za_gs_view_clip_detail;
+  if (!b) return nullptr;
+  switch (b->type()) {
+    case ZaGiAbstractClipBoundary::kInverted: return copyOf<ZaGiInvertedClipBoundary>(*b);
+    case ZaGiAbstractClipBoundary::kExtended: return copyOf<ZaGiExtendedClipBoundary>(*b);
+    case ZaGiAbstractClipBoundary::kComplex: return copyOf<ZaGiComplexClipBoundary>(*b);
+    case ZaGiAbstractClipBoundary::kPlanar: return copyOf<ZaGiPlanarClipBoundary>(*b);
+    case ZaGiAbstractClipBoundary::kMulti: return copyOf<ZaGiMultiClipBoundary>(*b);
+    default: return std::make_unique<ZaGiAbstractClipBoundary>();
+  }
 }

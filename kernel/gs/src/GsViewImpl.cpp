@@ -7,6 +7,8 @@
 #include "GiContext.h"
 #include "GsBaseModule.h"
 #include "GsCullingVolume.h"
+#include "GsClipBoundaryWithAbstractData.h"
+#include "GsViewportProperties.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"

@@ -355,6 +355,21 @@ TEST(GsViewImplClip, ThreeDimensionalBoundaryIsKeptWithoutBackClipping) {
   EXPECT_EQ(v.viewport3dClipping()->m_Points.length(), 1u);
   EXPECT_TRUE(boundary.m_bClippingBack);  // the caller's is untouched
   EXPECT_TRUE(v.isValid());
+  const ZaGiAbstractClipBoundary* extra = reinterpret_cast<const ZaGiAbstractClipBoundary*>(1);
+  v.viewport3dClipping(&extra);
+  EXPECT_EQ(extra, nullptr);
+  // The extra boundary beside it is copied with its kind and contours.
+  ZaGiExtendedClipBoundary contours;
+  contours.m_clipBoundaryCounts.append(3);
+  contours.m_clipBoundary.append(ZaGePoint2d(0, 0));
+  v.setViewport3dClipping(&boundary, &contours);
+  contours.m_clipBoundaryCounts.append(4);
+  v.viewport3dClipping(&extra);
+  ASSERT_NE(extra, nullptr);
+  EXPECT_NE(extra, &contours);
+  ASSERT_EQ(extra->type(), ZaGiAbstractClipBoundary::kExtended);
+  EXPECT_EQ(static_cast<const ZaGiExtendedClipBoundary*>(extra)->m_clipBoundaryCounts.length(), 1u);
   v.setViewport3dClipping(nullptr);
-  EXPECT_EQ(v.viewport3dClipping(), nullptr);
+  EXPECT_EQ(v.viewport3dClipping(&extra), nullptr);
+  EXPECT_EQ(extra, nullptr);
 }

@@ -86,6 +86,7 @@ class ZaGePoint3d;
 class ZaGeVector3d;
 class ZaGeMatrix3d;
 class ZaGsView;
+class ZaGsFiler;
 
 /// A graphics device. The rectangle operations in fractional pixels round
 /// to whole pixels (halves away from zero, clamped to the 64-bit range) and
@@ -134,6 +135,11 @@ class ZaGsDevice : public ZaRxObject {
   virtual void setLogicalPalette(const std::uint32_t* colors, int count);
   /// The first colour (null when empty) and the length in `count`.
   virtual const std::uint32_t* getLogicalPalette(int& count) const;
+  /// Writes the device's state with the filer (a null filer asks whether
+  /// the device can); false here.
+  virtual bool saveDeviceState(ZaGsFiler* filer) const;
+  /// Reads it back; false here.
+  virtual bool loadDeviceState(ZaGsFiler* filer);
 };
 
 /// A view of a graphics device, with the same rounding rules as the device.

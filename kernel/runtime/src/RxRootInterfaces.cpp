@@ -64,6 +64,8 @@ void ZaGsDevice::getSize(ZaGsDCRectDouble& outputRect) const {
 }
 
 bool ZaGsDevice::isModelCompatible() const { return false; }
+bool ZaGsDevice::saveDeviceState(ZaGsFiler*) const { return false; }
+bool ZaGsDevice::loadDeviceState(ZaGsFiler*) { return false; }
 
 void ZaGsView::setViewport(const ZaGsDCRectDouble& screenRect) { setViewport(roundRect(screenRect)); }
 

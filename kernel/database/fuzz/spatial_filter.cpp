@@ -1,0 +1,77 @@
+// Fuzz target of spatial filters: the first byte chooses what the rest is
+// read as: the filter's DWG record through a file or copy filer, or its
+// DXF groups (see FuzzDxfItems.h). Reading ends or fails with an error; a
+// filter that reads is written and read again to the same definition.
+#include <cstdint>
+#include <vector>
+
+#include "FuzzDxfItems.h"
+#include "FuzzFlatIdFiler.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbSpatialFilter.h"
+#include "ZaFuzzSupport.h"
+#include "ZaResBuf.h"
+
+namespace zafuzz_spatial_filter {
+
+void classesUp() {
+  static const bool up = [] {
+    zafuzz::runtimeUp();
+    zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
+                               ZaDbDatabase, ZaDbFilter, ZaDbSpatialFilter>();
+    return true;
+  }();
+  (void)up;
+}
+
+ZaSmartPtr<ZaDbSpatialFilter> newFilter() {
+  return ZaSmartPtr<ZaDbSpatialFilter>(new ZaDbSpatialFilter, kZaRxObjAttach);
+}
+
+bool sameDefinition(const ZaDbSpatialFilter* a, const ZaDbSpatialFilter* b) {
+  ZaGiClipBoundary x, y;
+  bool enabledA = false, enabledB = false;
+  a->getDefinition(x, enabledA, false);
+  b->getDefinition(y, enabledB, false);
+  return enabledA == enabledB && x.m_Points.length() == y.m_Points.length();
+}
+
+void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type) {
+  ZaSmartPtr<ZaDbSpatialFilter> filter = newFilter();
+  if (!zafuzz_db::flatDwgIn(filter.get(), bytes, type, ZaDb::kDHL_CURRENT)) return;
+  std::vector<std::uint8_t> again = zafuzz_db::flatDwgOut(filter.get(), type, ZaDb::kDHL_CURRENT);
+  ZaSmartPtr<ZaDbSpatialFilter> back = newFilter();
+  const bool read = zafuzz_db::flatDwgIn(back.get(), again, type, ZaDb::kDHL_CURRENT);
+  zafuzz::check(read && sameDefinition(filter.get(), back.get()), "a written spatial filter does not read back");
+}
+
+void dxf(const std::uint8_t* data, std::size_t size) {
+  zafuzz_db::FuzzDxfItems in;
+  in.decode(data, size);
+  ZaSmartPtr<ZaDbSpatialFilter> filter = newFilter();
+  try {
+    filter->dxfInFields(&in);
+  } catch (const ZaError&) {
+    return;
+  }
+  zafuzz_db::FuzzDxfItems out;
+  filter->dxfOutFields(&out);
+  ZaSmartPtr<ZaDbSpatialFilter> back = newFilter();
+  zafuzz::check(back->dxfInFields(&out) == eOk && sameDefinition(filter.get(), back.get()),
+                "a spatial filter written as DXF does not read back");
+}
+
+}  // namespace zafuzz_spatial_filter
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zafuzz_spatial_filter;
+  if (size < 1) return 0;
+  classesUp();
+  std::vector<std::uint8_t> bytes(data + 1, data + size);
+  switch (data[0] % 3) {
+    case 0: dwg(bytes, ZaDb::kFileFiler); break;
+    case 1: dwg(bytes, ZaDb::kCopyFiler); break;
+    default: dxf(data + 1, size - 1); break;
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+// Geographic data seen from the layout helpers: whether the marker shows,
+// whether a view shows map data, and where a drawing keeps its geographic
+// data object.
+#include "ZaGsLayoutHelperImpl.h"
+
+#include "RxRootInterfaces.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryVar.h"
+#include "ZaDbFileLiterals.h"
+
+namespace zadb_gs_geo {
+
+ZaSmartPtr<ZaDbDictionary> openDictionary(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return {};
+  return ZaDbDictionary::cast(object.get());
+}
+
+}  // namespace zadb_gs_geo
+
+bool zaGsGeoMarkerVisible(const ZaDbDatabase* db) {
+  return db && ZaDbDatabaseImpl::getImpl(db)->getGEOMARKERVISIBILITY() != 0;
+}
+
+bool zaGsGeoMapModeOn(const ZaGsView* view) {
+  ZaSmartPtr<ZaDbObject> object;
+  const ZaDbObjectId viewportId(view->viewportObjectId());
+  if (viewportId.isNull() || viewportId.openObject(object, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbDictionary> ext = zadb_gs_geo::openDictionary(object->extensionDictionary());
+  ZaSmartPtr<ZaDbDictionary> vars = ext ? zadb_gs_geo::openDictionary(ext->getAt(ZaDbFileLiterals::kVariableDictionary))
+                                        : ZaSmartPtr<ZaDbDictionary>();
+  ZaSmartPtr<ZaDbObject> var;
+  if (!vars || vars->getAt(ZaDbFileLiterals::kGeoMapModeVar).openObject(var, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbDictionaryVar> mode = ZaDbDictionaryVar::cast(var.get());
+  int value = 0;
+  return mode && mode->valueAs(value) && value != 0;
+}
+
+ZaResult zadbGetGeoDataObjId(ZaDbDatabase* db, ZaDbObjectId& id) {
+  id = ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> model;
+  if (!db || db->modelSpaceId().openObject(model, ZaDb::kForRead) != eOk) return eNullObjectId;
+  ZaSmartPtr<ZaDbDictionary> ext = zadb_gs_geo::openDictionary(model->extensionDictionary());
+  if (ext) id = ext->getAt(ZaDbFileLiterals::kGeoDataKey);
+  return eOk;
+}

@@ -1,0 +1,61 @@
+// The data-storage records a drawing holds between its read and its saves,
+// and the decomposition objects that stand for the data storage in drawings
+// saved as R2000 to 2010.
+#pragma once
+
+#include <vector>
+
+#include "ZaDbObjectId.h"
+#include "ZaDwgDataStorage.h"
+#include "RxObject.h"
+
+class ZaDbDatabase;
+class ZaDbFilerControllerImpl;
+class ZaResBuf;
+
+namespace ZaDs {
+
+/// The records of `db` (none when it holds none), as they were kept.
+std::vector<Record> keptRecords(ZaDbDatabase* db);
+/// Those of `keptRecords` whose handle names a live object of `db`.
+std::vector<Record> liveRecords(ZaDbDatabase* db);
+/// `db` holds `records` in place of those it held.
+void keepRecords(ZaDbDatabase* db, std::vector<Record> records);
+/// After a read by `controller`: `db` keeps the records of the file's
+/// data storage (a DXF ACDSDATA section, the data-storage section of a
+/// 2013 or later DWG file; one that cannot be read is a warning of the
+/// controller and keeps none). The decomposition objects of older files
+/// stay as read.
+void keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller);
+
+/// The xrecord form of standard schema `index` (0 to 5): its name, its own
+/// attributes, then each property with its attributes; `ids` the six
+/// xrecords the attributes name (their attribute schemas').
+ZaSmartPtr<ZaResBuf> schemaXrecordChain(int index, const ZaDbObjectId (&ids)[6]);
+/// Makes "AcDsDecomposeData" in the named-objects dictionary (an entry of
+/// that name replaced): the dictionaries "AcDsRecords" (empty) and
+/// "AcDsSchemas" with the six standard schemas as xrecords, keyed by the
+/// local time. The id of the dictionary made; null for a drawing without a
+/// named-objects dictionary.
+ZaDbObjectId saveDsDecomposeData(ZaDbDatabase* db);
+/// Takes "AcDsDecomposeData" out of the named-objects dictionary and
+/// erases it with what it holds; nothing when there is none.
+void removeDsDecomposeData(ZaDbDatabase* db);
+
+/// For the life of a save of `db` as `version`: R2000 to 2010 saves of a
+/// drawing that holds layout thumbnails in its data storage carry the
+/// decomposition objects, taken out of the drawing again at the end. A
+/// drawing that has them already (read from such a file) keeps its own.
+class DecomposeScope {
+ public:
+  DecomposeScope(ZaDbDatabase* db, int version);
+  ~DecomposeScope();
+  DecomposeScope(const DecomposeScope&) = delete;
+  DecomposeScope& operator=(const DecomposeScope&) = delete;
+
+ private:
+  ZaDbDatabase* m_db;
+  bool m_made = false;
+};
+
+}  // namespace ZaDs

@@ -1,0 +1,228 @@
+// The data-storage records a drawing holds between its read and its saves,
+// and the decomposition objects of R2000 to 2010 saves.
+#include "ZaDsRecordsSet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbXrecord.h"
+#include "ZaDsFileWriter.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaError.h"
+#include "ZaResBuf.h"
+#include "ZaTimeStamp.h"
+
+namespace zads_recordsset {
+
+namespace L = ZaDbFileLiterals;
+
+/// The records held by a database.
+class RecordsHolder : public ZaRxObject {
+ public:
+  std::vector<ZaDs::Record> records;
+};
+
+RecordsHolder* holderOf(ZaDbDatabase* db) {
+  return db ? dynamic_cast<RecordsHolder*>(ZaDbDatabaseImpl::getImpl(db)->dataStorageRecords()) : nullptr;
+}
+
+ZaSmartPtr<ZaDbDictionary> namedObjects(ZaDbDatabase* db) {
+  ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  if (nod.isNull() || nod.isErased()) return ZaSmartPtr<ZaDbDictionary>();
+  return ZaDbDictionary::cast(nod.openObject(ZaDb::kForWrite).get());
+}
+
+/// Appends an item of group `code` after `tail` and makes it the tail.
+ZaResBuf* append(ZaSmartPtr<ZaResBuf>& head, ZaResBuf*& tail, int code) {
+  ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(code);
+  if (tail) tail->setNext(item.get());
+  else head = item;
+  tail = item.get();
+  return tail;
+}
+
+struct Chain {
+  ZaSmartPtr<ZaResBuf> head;
+  ZaResBuf* tail = nullptr;
+  void text(int code, const ZaString& value) { append(head, tail, code)->setString(value); }
+  void int8(int code, int value) { append(head, tail, code)->setInt8(std::int8_t(value)); }
+  void int32(int code, int value) { append(head, tail, code)->setInt32(value); }
+  void boolean(int code, bool value) { append(head, tail, code)->setBool(value); }
+  void id(int code, const ZaDbObjectId& value) { append(head, tail, code)->setObjectId(value); }
+};
+
+/// One attribute: the xrecord of its attribute schema and its item.
+void attribute(Chain& c, const ZaDbObjectId& schema, const char* name, int type) {
+  c.text(102, L::kDsAttrRecordOpen);
+  c.id(341, schema);
+  c.text(2, ZaString(name));
+  c.int8(280, type);
+  if (type == 1) c.boolean(291, true);
+  else c.int8(282, 1);
+  c.text(102, L::kDsAttrRecordClose);
+}
+
+/// A property with its type and the word of what follows it.
+void property(Chain& c, const char* name, int type, int word) {
+  c.text(2, ZaString(name));
+  c.int8(280, type);
+  c.int32(91, word);
+}
+
+/// The schemas of records: the thumbnails (0) and the modeler data (1).
+void recordSchema(Chain& c, int index, const ZaDbObjectId (&ids)[6]) {
+  c.text(1, ZaString(index == 0 ? L::kDsSchemaThumbnail : L::kDsSchemaAsmData));
+  attribute(c, ids[2], L::kDsPropTreatedAsObjectData, 1);
+  attribute(c, ids[3], L::kDsPropLegacy, 1);
+  property(c, L::kDsPropId, 10, 8);
+  attribute(c, ids[4], L::kDsPropIndexable, 1);
+  attribute(c, ids[5], L::kDsPropHandleAttribute, 7);
+  property(c, index == 0 ? L::kDsPropThumbnailData : L::kDsPropAsmData, 15, 0);
+}
+
+/// The schemas of attributes (2 to 5): one property each; that of the
+/// handle attribute has the default 1.
+void attributeSchema(Chain& c, int index) {
+  struct Names {
+    const char* schema;
+    const char* property;
+  };
+  const Names names[] = {{L::kDsSchemaTreatedAsObjectData, L::kDsPropTreatedAsObjectData},
+                         {L::kDsSchemaLegacy, L::kDsPropLegacy},
+                         {L::kDsSchemaIndexedProperty, L::kDsPropIndexable},
+                         {L::kDsSchemaHandleAttribute, L::kDsPropHandleAttribute}};
+  const Names& n = names[index - 2];
+  c.text(1, ZaString(n.schema));
+  const bool handle = index == 5;
+  property(c, n.property, handle ? 7 : 1, handle ? 1 : 0);
+  if (handle) c.int8(284, 1);
+}
+
+ZaSmartPtr<ZaDbDictionary> newDictionary(ZaDbDatabase* db, ZaDbDictionary& owner, const ZaString& key) {
+  ZaSmartPtr<ZaDbDictionary> made(new ZaDbDictionary(), kZaRxObjAttach);
+  db->addZaDbObject(made.get(), ZaDbSystemInternals::getImpl(&owner)->objectId());
+  owner.setAt(key, made.get());
+  return made;
+}
+
+/// The key of schema `index`'s xrecord: the local time in seconds, cut to
+/// 24 bits on an 8-second grid, past a fixed base.
+ZaString schemaKey(int index) {
+  ZaTimeStamp now;
+  now.getLocalTime();
+  const std::int64_t t = now.packedValue() & 0xFFFFF8;
+  return ZaString().format(L"%lld", static_cast<long long>(t + 0x7FFFF000010LL + 16 * index));
+}
+
+/// Erases `id` and, for a dictionary, what it holds.
+void eraseTree(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForWrite);
+  if (!object) return;
+  if (auto* dict = dynamic_cast<ZaDbDictionary*>(object.get())) {
+    std::vector<ZaDbObjectId> held;
+    for (auto it = dict->newIterator(); !it->done(); it->next()) held.push_back(it->objectId());
+    for (const ZaDbObjectId& h : held) eraseTree(h);
+  }
+  object->erase();
+}
+
+}  // namespace zads_recordsset
+
+std::vector<ZaDs::Record> ZaDs::keptRecords(ZaDbDatabase* db) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  return holder ? holder->records : std::vector<Record>();
+}
+
+std::vector<ZaDs::Record> ZaDs::liveRecords(ZaDbDatabase* db) {
+  std::vector<Record> records = keptRecords(db);
+  std::erase_if(records, [db](const Record& r) {
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(r.handle));
+    return id.isNull() || id.isErased();
+  });
+  return records;
+}
+
+void ZaDs::keepRecords(ZaDbDatabase* db, std::vector<Record> records) {
+  auto holder = ZaRxObjectImpl<zads_recordsset::RecordsHolder>::createObject();
+  holder->records = std::move(records);
+  ZaDbDatabaseImpl::getImpl(db)->setDataStorageRecords(holder.get());
+}
+
+void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller) {
+  if (auto* dxf = dynamic_cast<ZaDbDxfLoader*>(&controller)) {
+    keepRecords(db, dxf->contents().dataStorage);
+  } else if (auto* dwg = dynamic_cast<ZaDwgFileLoader*>(&controller)) {
+    try {
+      keepRecords(db, recordsOfSource(db, *dwg));
+    } catch (const ZaError&) {
+      keepRecords(db, {});
+      dwg->warning(L"Data storage of the drawing read not kept: it cannot be read");
+    }
+  }
+}
+
+ZaSmartPtr<ZaResBuf> ZaDs::schemaXrecordChain(int index, const ZaDbObjectId (&ids)[6]) {
+  if (index < 0 || index > 5) throw ZaError(eInvalidIndex);
+  zads_recordsset::Chain chain;
+  if (index < 2) zads_recordsset::recordSchema(chain, index, ids);
+  else zads_recordsset::attributeSchema(chain, index);
+  return chain.head;
+}
+
+ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
+  using namespace zads_recordsset;
+  ZaSmartPtr<ZaDbDictionary> nod = namedObjects(db);
+  if (!nod) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbDictionary> data = newDictionary(db, *nod, L::kDsDecomposeData);
+  Chain xdata;
+  xdata.text(1001, L::kDsDecomposeApp);
+  append(xdata.head, xdata.tail, 1070)->setInt16(2);
+  data->setXData(xdata.head.get());
+  newDictionary(db, *data, L::kDsDecomposeRecords);
+  ZaSmartPtr<ZaDbDictionary> schemas = newDictionary(db, *data, L::kDsDecomposeSchemas);
+  std::vector<ZaSmartPtr<ZaDbXrecord>> made;
+  ZaDbObjectId ids[6];
+  for (int k = 0; k < 6; ++k) {
+    made.emplace_back(new ZaDbXrecord(), kZaRxObjAttach);
+    ids[k] = db->addZaDbObject(made.back().get(), ZaDbSystemInternals::getImpl(schemas.get())->objectId());
+    schemas->setAt(schemaKey(k), made.back().get());
+  }
+  for (int k = 0; k < 6; ++k) made[std::size_t(k)]->setFromRbChain(schemaXrecordChain(k, ids).get(), db);
+  return ZaDbSystemInternals::getImpl(data.get())->objectId();
+}
+
+void ZaDs::removeDsDecomposeData(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> nod = zads_recordsset::namedObjects(db);
+  const ZaDbObjectId data = nod ? nod->getAt(ZaDbFileLiterals::kDsDecomposeData) : ZaDbObjectId();
+  if (data.isNull()) return;
+  nod->remove(ZaDbFileLiterals::kDsDecomposeData);
+  nod = ZaSmartPtr<ZaDbDictionary>();
+  zads_recordsset::eraseTree(data);
+}
+
+ZaDs::DecomposeScope::DecomposeScope(ZaDbDatabase* db, int version) : m_db(db) {
+  if (version < ZaDb::kDHL_1500 || version > ZaDb::kDHL_1024) return;
+  // Objects of the file read are saved as they are.
+  ZaSmartPtr<ZaDbDictionary> nod = zads_recordsset::namedObjects(db);
+  if (!nod || !nod->getAt(ZaDbFileLiterals::kDsDecomposeData).isNull()) return;
+  nod = ZaSmartPtr<ZaDbDictionary>();
+  const std::vector<Record> records = liveRecords(db);
+  const bool thumbnails =
+      std::any_of(records.begin(), records.end(), [](const Record& r) { return r.type == kThumbnailRecord; });
+  m_made = thumbnails && !saveDsDecomposeData(db).isNull();
+}
+
+ZaDs::DecomposeScope::~DecomposeScope() {
+  if (!m_made) return;
+  try {
+    removeDsDecomposeData(m_db);
+  } catch (const ZaError&) {
+    // The drawing keeps the objects: they hold nothing of its own.
+  }
+}
