@@ -1219,3 +1219,27 @@ inline constexpr const wchar_t* kAnnotativeMarkerData = L"AnnotativeData";
 inline constexpr const wchar_t* kAnnotativeMarkerOpen = L"{";
 inline constexpr const wchar_t* kAnnotativeMarkerClose = L"}";
 }  // namespace ZaDbFileLiterals
+
+// Materials in files of older versions: the records of the extension
+// dictionary that keep what the file record cannot hold.
+namespace ZaDbFileLiterals::MaterialRecords {
+inline constexpr const wchar_t* kChannels[] = {L"DIFFUSE", L"SPECULAR", L"REFLECTION",
+                                               L"OPACITY", L"BUMP",     L"REFRACTION"};
+inline constexpr const wchar_t* kTileSuffix = L"TILE";
+inline constexpr const wchar_t* kAdvanced = L"ADVMATERIAL";
+inline constexpr const wchar_t* kContainer = L"Container";
+inline constexpr const wchar_t* kRoundTripMarker = L"MATERIAL";
+}  // namespace ZaDbFileLiterals::MaterialRecords
+
+// Table styles in files before R2007: the marker of the row data types and
+// formats kept in the round-trip xrecord.
+namespace ZaDbFileLiterals::TableStyleRecords {
+inline constexpr const wchar_t* kPre2007Marker = L"ACAD_ROUNDTRIP_PRE2007_TABLESTYLE";
+}  // namespace ZaDbFileLiterals::TableStyleRecords
+
+// Multileader styles in files before R2013: the sections of the round-trip
+// xrecord.
+namespace ZaDbFileLiterals::MLeaderStyleRecords {
+inline constexpr const wchar_t* k2010Section = L"ACAD_ROUNDTRIP_2010_MLEADER_STYLE";
+inline constexpr const wchar_t* k2012Section = L"ACAD_ROUNDTRIP_2012_MLEADER_STYLE";
+}  // namespace ZaDbFileLiterals::MLeaderStyleRecords

@@ -28,6 +28,16 @@ class ZaDbMLeaderStyleImpl : public ZaDbObjectImpl {
   /// ("Color value") and a leader point count outside 0..5000 (set to 2)
   /// are reported and, when fixing, repaired.
   void audit(ZaAuditInfo* info) override;
+  /// Before a save: erased for R12 files and, with SAVEROUNDTRIP off, for
+  /// R13 and R14 files; the layout marker up to R2007; with SAVEROUNDTRIP
+  /// the fields of R2010 and R2013 in the round-trip xrecord.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After a load: the marker goes, the round-trip fields come back.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbObjectImpl::composeForLoad;
+  /// The layout marker (1001 application, 1070 2), or 1 raised to 2.
+  static void fixVersionXData(ZaDbObject* object);
+  static void clearVersionXData(ZaDbObject* object);
   /// False for null or an object of another class.
   static bool isModifiedForRecompute(const ZaDbObject* object);
   /// At most 254 characters, none of <>/\":;*+?|,

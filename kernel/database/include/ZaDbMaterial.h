@@ -26,6 +26,15 @@ class ZaDbMaterialImpl : public ZaDbObjectImpl {
   void syncWithSyncMaps();
   void syncSyncMaps();
   ZaGiMaterialMap& syncMap(int channel);
+  /// Before a save: what the version cannot hold (procedural textures
+  /// outside the diffuse channel, generic textures, U and V tilings that
+  /// differ, the advanced group, and up to AC1018 the render scalars and
+  /// every procedural texture) moves from the sync maps into records of the
+  /// extension dictionary.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After a load: the records come back into the maps and go.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbObjectImpl::composeForLoad;
 
   ZaString m_name;
   ZaString m_description;

@@ -93,6 +93,19 @@ class ZaDbTableStyleImpl : public ZaDbObjectImpl {
   /// Standard cell styles whose text style is no text style record are
   /// reported ("TextStyle (handle)") and, when fixing, given "Standard".
   void audit(ZaAuditInfo* info) override;
+  /// Before a save: dropped from files up to R12, R14 DXF files and, with
+  /// SAVEROUNDTRIP off, files up to R2000; the flow direction into the
+  /// table-level flags, the table-level margins into the legacy ones, and
+  /// up to R2004 the row data types and formats into the round-trip
+  /// xrecord.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After a load: the round-trip row data back; the margins and flags of
+  /// files that carry only the legacy values derived from them.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbObjectImpl::composeForLoad;
+  /// The margins and flags from the legacy values (files before R2010 and
+  /// DXF), else the legacy margins from the table-level or data style.
+  void correctDefaultValue(ZaDb::SaveType saveType, ZaDb::DwgVersion version);
 
   ZaString description;
   std::int32_t flowDirection = 0;

@@ -237,9 +237,8 @@ ZaResult ZaDbMaterial::dwgOutFields(ZaDbDwgFiler* f) const {
   assertReadEnabled();
   ZaDbObject::dwgOutFields(f);
   ZaDbMaterialImpl* m = materialImpl();
-  // TODO-INTEGRATION: for files the older-version records strip from the
-  // sync maps what the version cannot hold; until then files carry them whole.
-  m->syncWithSyncMaps();
+  // Files take the sync maps as the save's decomposition left them.
+  if (!isFileFiler(f)) m->syncWithSyncMaps();
   f->wrString(name());
   f->wrString(m->m_description);
   wrColor(f, m->m_ambient);

@@ -148,7 +148,8 @@ ZaResult ZaDbMaterial::dxfOutFields(ZaDbDxfFiler* f) const {
   ZaResult result = ZaDbObject::dxfOutFields(f);
   if (result != eOk) return result;
   ZaDbMaterialImpl* m = materialImpl();
-  m->syncWithSyncMaps();
+  // Files take the sync maps as the save's decomposition left them.
+  if (!isFileFiler(f)) m->syncWithSyncMaps();
   const bool later = laterThan2004(f), nonFile = !isFileFiler(f);
   f->wrSubclassMarker(ZaDbFileLiterals::kMaterialClassName);
   f->wrString(1, name());
@@ -437,6 +438,12 @@ void Reader::run() {
 }
 
 }  // namespace zadb_matdxf
+
+void zadb_matfile::wrVariantDxf(ZaDbDxfFiler* filer, const ZaGiVariant& value) { zadb_matdxf::wrVariant(filer, value); }
+void zadb_matfile::rdVariantDxf(ZaDbDxfFiler* filer, ZaGiVariant& value) {
+  zadb_matdxf::Reader reader{nullptr, nullptr, filer, true};
+  reader.readVariant(value, 0);
+}
 
 ZaResult ZaDbMaterial::dxfInFields(ZaDbDxfFiler* f) {
   assertWriteEnabled();

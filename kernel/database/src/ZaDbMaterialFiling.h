@@ -7,6 +7,9 @@
 #include "GiMaterialMap.h"
 #include "ZaDbFiler.h"
 
+class ZaDbDxfFiler;
+class ZaGiVariant;
+
 namespace zadb_matfile {
 /// Nesting limit of the typed values of generic textures.
 inline constexpr int kMaxVariantDepth = 64;
@@ -15,4 +18,7 @@ bool isFileFiler(const ZaDbFiler* filer);
 void safeSetColor(ZaCmEntityColor& color, std::uint32_t packed);
 /// Makes the map file-sourced with an image file of that name.
 void setFileName(ZaGiMaterialMap& map, const ZaString& name);
+/// The typed-value groups of a generic texture's definition.
+void wrVariantDxf(ZaDbDxfFiler* filer, const ZaGiVariant& value);
+void rdVariantDxf(ZaDbDxfFiler* filer, ZaGiVariant& value);
 }  // namespace zadb_matfile

@@ -12,6 +12,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbScaleRuntime.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarDict.h"
 #include "ZaDbSysVarErrors.h"
 #include "ZaError.h"
@@ -117,6 +118,7 @@ void ZaDbDatabase::setCannoscale(ZaDbAnnotationScale* scale) {
   const ZaString name(L"CANNOSCALE");
   m_pImpl->fire_headerSysVarWillChange(this, name);
   m_pImpl->fire_headerSysVar_CANNOSCALE_WillChange(this);
+  zaDbFireEditorSysVarWillChange(this, name);
   assertWriteEnabled(false, true);
   if (ZaDbDwgFiler* filer = undoFiler()) {
     zaDbWrUndoClass(filer, ZaDbDatabase::desc());
@@ -128,6 +130,7 @@ void ZaDbDatabase::setCannoscale(ZaDbAnnotationScale* scale) {
   // change once it exists.
   m_pImpl->fire_headerSysVarChanged(this, name);
   m_pImpl->fire_headerSysVar_CANNOSCALE_Changed(this);
+  zaDbFireEditorSysVarChanged(this, name);
 }
 
 ZaSmartPtr<ZaDbAnnotationScale> ZaDbDatabase::getCANNOSCALE() const {

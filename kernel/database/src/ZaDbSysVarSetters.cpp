@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbMLeaderStyle.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDate.h"
 #include "ZaDbSysVarDimChecks.h"
@@ -36,10 +38,12 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DEF)
     const ZaString name(L"" #N);                                                    \
     m_pImpl->fire_headerSysVarWillChange(this, name);                               \
     m_pImpl->fire_headerSysVar_##N##_WillChange(this);                              \
+    zaDbFireEditorSysVarWillChange(this, name);                                     \
     zaDbWriteHeaderVarUndo(this, #N);                                               \
     m_pImpl->set##N(value);                                                         \
     m_pImpl->fire_headerSysVarChanged(this, name);                                  \
     m_pImpl->fire_headerSysVar_##N##_Changed(this);                                 \
+    zaDbFireEditorSysVarChanged(this, name);                                        \
   }
 ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DEF)
 #undef ZA_DB_SYSVAR_SET_DEF
@@ -56,9 +60,11 @@ ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DEF)
     zaDbWriteHeaderVarUndo(this, #get);                                             \
     m_pImpl->fire_headerSysVarWillChange(this, name);                               \
     m_pImpl->fire_headerSysVar_##get##_WillChange(this);                            \
+    zaDbFireEditorSysVarWillChange(this, name);                                     \
     m_pImpl->set##Set(value);                                                       \
     m_pImpl->fire_headerSysVarChanged(this, name);                                  \
     m_pImpl->fire_headerSysVar_##get##_Changed(this);                               \
+    zaDbFireEditorSysVarChanged(this, name);                                        \
   }
 ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_DIM_DEF)
 #undef ZA_DB_SYSVAR_DIM_DEF
@@ -107,15 +113,20 @@ void ZaDbDatabase::setMLeaderstyle(ZaDbObjectId value) {
   const ZaString name(L"CMLEADERSTYLE");
   m_pImpl->fire_headerSysVarWillChange(this, name);
   m_pImpl->fire_headerSysVar_CMLEADERSTYLE_WillChange(this);
+  zaDbFireEditorSysVarWillChange(this, name);
   zaDbWriteHeaderVarUndo(this, "CMLEADERSTYLE");
   m_pImpl->setCMLEADERSTYLE(value);
   m_pImpl->fire_headerSysVarChanged(this, name);
   m_pImpl->fire_headerSysVar_CMLEADERSTYLE_Changed(this);
+  zaDbFireEditorSysVarChanged(this, name);
 }
 
-// TODO-INTEGRATION: the style's scale (0 for an annotative style) becomes
-// MLEADERSCALE once multileader styles exist.
-void ZaDbDatabase::setCMLEADERSTYLE(ZaDbObjectId value) { setMLeaderstyle(value); }
+// The style's scale, 0 for an annotative style, becomes MLEADERSCALE.
+void ZaDbDatabase::setCMLEADERSTYLE(ZaDbObjectId value) {
+  setMLeaderstyle(value);
+  ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(value.openObject().get());
+  if (style) setMLEADERSCALE(style->annotative() ? 0.0 : style->scale());
+}
 
 ZaDbDate ZaDbDatabase::getTDCREATE() const { return m_pImpl->getTDCREATE(); }
 ZaDbDate ZaDbDatabase::getTDUPDATE() const { return m_pImpl->getTDUPDATE(); }

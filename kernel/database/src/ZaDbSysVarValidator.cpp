@@ -5,6 +5,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbMLeaderStyle.h"
 #include "ZaDbSymbolTable.h"
 
 namespace zadb_sysvarcheck {
@@ -43,7 +44,8 @@ ZaDbObjectId zaDbSysVarDictId(ZaDbDatabase* db, IdDict dict) {
 bool isTableRecord(ZaDbDatabase* db, IdTable which, const ZaDbObjectId& id, bool allowNull) {
   if (allowNull && id.isNull()) return true;
   const ZaDbObjectId tableId = zaDbSysVarTableId(db, which);
-  // TODO-INTEGRATION: the dimension style and UCS tables do not exist yet.
+  // Hosts that register no dimension styles or UCS records make no table
+  // of them: no id is a record there.
   if (tableId.isNull()) return false;
   const ZaSmartPtr<ZaDbObject> opened = tableId.safeOpenObject();
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(opened.get());
@@ -62,9 +64,13 @@ int annotativeObjectCount(const ZaDbDatabase* db) {
   return db ? ZaDbDatabaseImpl::getImpl(db)->annotativeObjectCount() : 0;
 }
 
-// TODO-INTEGRATION: multileader styles do not exist yet, so no current
-// style is annotative.
-bool currentMLeaderStyleIsAnnotative(ZaDbDatabase*) { return false; }
+bool currentMLeaderStyleIsAnnotative(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> opened;
+  const ZaDbObjectId id = db ? ZaDbDatabaseImpl::getImpl(db)->getCMLEADERSTYLE() : ZaDbObjectId();
+  if (id.isNull() || id.openObject(opened, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(opened.get());
+  return style && style->annotative();
+}
 
 bool isStandardLineWeight(int weight) {
   static const int kWeights[] = {0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,  50,

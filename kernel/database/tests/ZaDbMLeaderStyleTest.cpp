@@ -13,6 +13,8 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbMLeaderStyle.h"
+#include "ZaDbStub.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbTestDatabase.h"
@@ -358,4 +360,62 @@ TEST(ZaDbMLeaderStyle, ContentsByName) {
   ZaSmartPtr<ZaDbMLeaderStyle> loose = ZaDbMLeaderStyle::createObject();
   EXPECT_ZA_ERROR(loose->setBlockId(L"_Tag"), eNoDatabase);
   EXPECT_ZA_ERROR(loose->setArrowSymbolId(L"Tag"), eNoDatabase);
+}
+
+// Older files: the layout marker up to R2007, the round-trip xrecord with
+// the 2010 section (its marker alone for default values) before R2010 and
+// the 2012 section up to R2010; loading takes the fields back and removes
+// marker and xrecord; R12 files drop the style.
+TEST(ZaDbMLeaderStyle, OlderVersionConversion) {
+  MLeaderRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  const struct {
+    const char* name;
+    ZaDb::DwgVersion version;
+    bool changed;         // attachments and extension off their defaults
+    int sections;         // 102 groups of the round-trip xrecord
+    bool marker;          // layout marker in extended data
+  } rows[] = {
+      {"R2004 defaults", ZaDb::kDHL_1800, false, 1, true},
+      {"R2004 changed", ZaDb::kDHL_1800, true, 2, true},
+      {"R2010 changed", ZaDb::kDHL_1024, true, 1, false},
+      {"R2010 defaults", ZaDb::kDHL_1024, false, 0, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+    const ZaDbObjectId id = ZaDbDatabaseImpl::getImpl(db.get())->getCMLEADERSTYLE();
+    ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+    if (row.changed) {
+      style->setExtendLeaderToText(true);
+      style->setTextAttachmentDirection(ZaDbMLeaderStyle::kAttachmentVertical);
+      style->styleImpl()->m_textTopAttachmentType = 3;
+    }
+    style->convertForSave(row.version, ZaDb::kDwg);
+    EXPECT_EQ(!style->xData(L"ACAD_MLEADERVER").isNull(), row.marker);
+    int sections = 0;
+    if (!style->extensionDictionary().isNull()) {
+      ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(style->extensionDictionary().openObject().get());
+      ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(dict->getAt(L"ACAD_XREC_ROUNDTRIP", ZaDb::kForRead).get());
+      for (ZaSmartPtr<ZaResBuf> rb = xrec ? xrec->rbChain() : nullptr; rb; rb = rb->next())
+        sections += rb->restype() == 102 ? 1 : 0;
+    }
+    EXPECT_EQ(sections, row.sections);
+    // The older record held none of these fields.
+    ZaDbMLeaderStyleImpl* s = style->styleImpl();
+    s->m_extendLeaderToText = false;
+    s->m_textAttachmentDirection = 0;
+    s->m_textTopAttachmentType = 9;
+    static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubComposed, false);
+    style->composeForLoad(ZaDb::kDwg, row.version, nullptr);
+    EXPECT_EQ(s->m_extendLeaderToText, row.changed);
+    EXPECT_EQ(s->m_textAttachmentDirection, row.changed && row.version < ZaDb::kDHL_2400a ? 1 : 0);
+    EXPECT_EQ(s->m_textTopAttachmentType, row.changed && row.version < ZaDb::kDHL_2400a ? 3 : 9);
+    EXPECT_TRUE(style->xData(L"ACAD_MLEADERVER").isNull());
+    EXPECT_TRUE(style->extensionDictionary().isNull());
+  }
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId id = ZaDbDatabaseImpl::getImpl(db.get())->getCMLEADERSTYLE();
+  id.safeOpenObject(ZaDb::kForWrite)->convertForSave(ZaDb::kDHL_1009, ZaDb::kDwg);
+  EXPECT_TRUE(id.isErased());
 }

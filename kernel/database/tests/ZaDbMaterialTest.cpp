@@ -3,6 +3,8 @@
 // and version, and the DXF groups written and read.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GiMaterialTexture.h"
 #include "GiVariant.h"
 #include "ZaCmColor.h"
@@ -15,6 +17,7 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbScale.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTableTestClasses.h"
@@ -292,4 +295,117 @@ TEST(ZaDbMaterial, DxfGroups) {
   early.add(462).setDouble(1.0);
   ZaSmartPtr<ZaDbMaterial> bad = addMaterial(db.get(), L"Bad");
   EXPECT_EQ(thrownCode([&] { bad->dxfInFields(&early); }), eNullObjectPointer);
+}
+
+namespace zatest_ZaDbMaterialTest {
+bool hasRecord(const ZaDbMaterial* material, const wchar_t* name) {
+  const ZaDbObjectId dictId = material->extensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject().get());
+  return dict && !dict->getAt(name).isNull();
+}
+
+/// A save of `version` and a load of its file record into the same
+/// material: decomposition, the file DWG record, composition.
+void saveAndLoad(ZaDbDatabase* db, const ZaDbObjectId& id, ZaDb::DwgVersion version,
+                 const std::function<void(ZaDbMaterial*)>& afterSave) {
+  ZaSmartPtr<ZaDbMaterial> material = openMaterial(id, ZaDb::kForWrite);
+  material->convertForSave(version, ZaDb::kDwg);
+  afterSave(material.get());
+  TestController ctrl;
+  ctrl.db = db;
+  ctrl.version = version;
+  TestDwgFiler out, in;
+  out.type = in.type = ZaDb::kFileFiler;
+  out.ctrl = in.ctrl = &ctrl;
+  material->dwgOutFields(&out);
+  in.bytes = out.bytes;
+  ASSERT_EQ(material->dwgInFields(&in), eOk);
+  // As read from a file: not composed yet.
+  static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubComposed, false);
+  material->composeForLoad(ZaDb::kDwg, version, nullptr);
+}
+
+ZaGiMaterialMap channelOf(const ZaDbMaterial* material, bool bump) {
+  ZaGiMaterialMap map;
+  ZaGiMaterialColor color;
+  if (bump) material->bump(map);
+  else material->diffuse(color, map);
+  return map;
+}
+}  // namespace zatest_ZaDbMaterialTest
+
+// What an older file record cannot hold goes through records of the
+// extension dictionary and comes back, the records gone: a marble bump
+// texture and differing tilings for AC1021, a wood diffuse texture and the
+// advanced group for AC1018 (with SAVEROUNDTRIP; without it the texture is
+// lost).
+TEST(ZaDbMaterial, OlderVersionRecordsRoundTrip) {
+  MaterialRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  const struct {
+    const char* name;
+    ZaDb::DwgVersion version;
+    bool bump, roundTrip, textureBack;
+    const wchar_t* record;
+  } rows[] = {
+      {"AC1021 bump", ZaDb::kDHL_1021, true, true, true, L"BUMP"},
+      {"AC1018 diffuse", ZaDb::kDHL_1800, false, true, true, L"ACAD_XREC_ROUNDTRIP"},
+      {"AC1018 diffuse without round trip", ZaDb::kDHL_1800, false, false, false, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+    rt.host.setSAVEROUNDTRIP(row.roundTrip);
+    ZaSmartPtr<ZaDbMaterial> material = addMaterial(db.get(), L"M");
+    ZaGiMaterialMap map;
+    map.setSource(ZaGiMaterialMap::kSourceProcedural);
+    map.mapper().setUTiling(ZaGiMapper::Tiling(2));
+    map.mapper().setVTiling(ZaGiMapper::Tiling(3));
+    ZaSmartPtr<ZaGiMaterialTexture> texture;
+    if (row.bump) {
+      ZaSmartPtr<ZaGiMarbleTexture> marble = ZaGiMarbleTexture::createObject();
+      marble->setVeinWidth(0.25);
+      texture = marble.get();
+      map.setTexture(texture);
+      material->setBump(map);
+    } else {
+      ZaSmartPtr<ZaGiWoodTexture> wood = ZaGiWoodTexture::createObject();
+      wood->setGrainThickness(0.75);
+      texture = wood.get();
+      map.setTexture(texture);
+      material->setDiffuse(ZaGiMaterialColor(), map);
+    }
+    material->setLuminance(7.0);
+    const ZaDbObjectId id = material->objectId();
+    material.release();
+
+    saveAndLoad(db.get(), id, row.version, [&](ZaDbMaterial* saved) {
+      const ZaGiMaterialMap& sync =
+          saved->materialImpl()->syncMap(row.bump ? ZaDbMaterialImpl::kBump : ZaDbMaterialImpl::kDiffuse);
+      EXPECT_EQ(sync.source(), ZaGiMaterialMap::kSourceFile);
+      if (row.record) {
+        EXPECT_TRUE(hasRecord(saved, row.record));
+      }
+      EXPECT_TRUE(hasRecord(saved, row.bump ? L"BUMPTILE" : L"DIFFUSETILE"));
+      EXPECT_TRUE(hasRecord(saved, L"ADVMATERIAL"));
+    });
+    ZaSmartPtr<ZaDbMaterial> back = openMaterial(id);
+    const ZaGiMaterialMap loaded = channelOf(back.get(), row.bump);
+    EXPECT_EQ(int(loaded.mapper().vTiling()), 3);
+    EXPECT_TRUE(back->hasAdvancedData());
+    EXPECT_EQ(back->luminance(), 7.0);
+    if (row.textureBack) {
+      EXPECT_EQ(loaded.source(), ZaGiMaterialMap::kSourceProcedural);
+      if (row.bump) {
+        const auto* marble = dynamic_cast<const ZaGiMarbleTexture*>(loaded.texture());
+        EXPECT_TRUE(marble && marble->veinWidth() == 0.25);
+      } else {
+        const auto* wood = dynamic_cast<const ZaGiWoodTexture*>(loaded.texture());
+        EXPECT_TRUE(wood && wood->grainThickness() == 0.75);
+      }
+    } else {
+      EXPECT_NE(loaded.source(), ZaGiMaterialMap::kSourceProcedural);
+    }
+    EXPECT_TRUE(back->extensionDictionary().isNull());
+  }
 }

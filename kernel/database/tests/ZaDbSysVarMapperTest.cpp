@@ -1,10 +1,12 @@
 // Value mappers of the system-variable entries (names and flags shown to
 // users against the stored ids and numbers), the current-style accessors of
-// the database and the lookup of dictionary variables by name.
+// the database, the lookup of dictionary variables by name, and the
+// editor's notices of header-variable changes.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ZaDbDictionaryVar.h"
 #include "ZaDbFileLiterals.h"
@@ -12,6 +14,7 @@
 #include "ZaDbMlineStyle.h"
 #include "ZaDbSysVarErrors.h"
 #include "ZaDbSysVarMappers.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaDbTableStyle.h"
 #include "ZaDbUCSTableRecord.h"
@@ -59,6 +62,23 @@ ZaDbObjectId mapIdOf(ZaDbDatabase* db, const wchar_t* entry, const wchar_t* text
   EXPECT_EQ(rb->restype(), 330);
   return rb->getObjectId(db);
 }
+
+// Logs the generic database notices and the editor's, in order.
+struct MapNoticeLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+  std::vector<std::string> log;
+  void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("db will " + narrow(name));
+  }
+  void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("db changed " + narrow(name));
+  }
+  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("editor will " + narrow(name));
+  }
+  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("editor changed " + narrow(name));
+  }
+};
 
 }  // namespace zatest_ZaDbSysVarMapperTest
 using namespace zatest_ZaDbSysVarMapperTest;
@@ -230,4 +250,40 @@ TEST(ZaDbSysVarMapper, CurrentStylesAndDictionaryVariables) {
   EXPECT_EQ(narrow(found->value()), "1:2");
   EXPECT_TRUE(zaDbGetDictionaryVar(db.get(), L"MSLTSCALE").isNull());
   EXPECT_TRUE(zaDbGetDictionaryVar(nullptr, L"CANNOSCALE").isNull());
+}
+
+// Catches header, dimension and multileader style changes the editor does
+// not hear of, or hears before the database reactors; and a current
+// multileader style whose scale does not become MLEADERSCALE (0 for an
+// annotative style).
+TEST(ZaDbSysVarMapper, EditorNoticesAndMultileaderScale) {
+  MapperRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaStaticRxObject<MapNoticeLog> notices;
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&notices);
+  zaDbSetSysVarEditorHook(&notices);
+  db->setLTSCALE(3.0);
+  db->setDimasz(0.5);
+  const std::vector<std::string> expected = {
+      "db will LTSCALE", "editor will LTSCALE", "db changed LTSCALE", "editor changed LTSCALE",
+      "db will DIMASZ",  "editor will DIMASZ",  "db changed DIMASZ",  "editor changed DIMASZ"};
+  EXPECT_EQ(notices.log, expected);
+  zaDbSetSysVarEditorHook(nullptr);
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&notices);
+
+  const ZaDbObjectId standard = db->getCMLEADERSTYLE();
+  ZaSmartPtr<ZaDbMLeaderStyle> scaled = ZaDbMLeaderStyle::createObject();
+  scaled->setScale(2.5);
+  const ZaDbObjectId scaledId = scaled->postMLeaderStyleToDb(db.get(), L"Scaled");
+  scaled.release();
+  db->setCMLEADERSTYLE(scaledId);
+  EXPECT_DOUBLE_EQ(db->getMLEADERSCALE(), 2.5);
+  ZaDbMLeaderStyle::cast(standard.safeOpenObject(ZaDb::kForWrite).get())->setAnnotative(true);
+  db->setCMLEADERSTYLE(standard);
+  EXPECT_DOUBLE_EQ(db->getMLEADERSCALE(), 0.0);
+  // An annotative current style takes no other scale.
+  EXPECT_EQ(mapErrorOf([&] { db->setMLEADERSCALE(2.0); }), "5 Cannot set MLEADERSCALE to that value.");
+  db->setCMLEADERSTYLE(scaledId);
+  db->setMLEADERSCALE(2.0);
+  EXPECT_DOUBLE_EQ(db->getMLEADERSCALE(), 2.0);
 }

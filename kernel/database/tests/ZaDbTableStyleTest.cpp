@@ -9,6 +9,8 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbTableStyle.h"
+#include "ZaDbStub.h"
+#include "ZaDbXrecord.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTableTestClasses.h"
@@ -307,4 +309,47 @@ TEST(ZaDbTableStyle, DxfRows) {
   four.add(100).setString(L"AcDbTableStyle");
   for (int i = 0; i < 4; ++i) four.add(7).setString(L"Standard");
   EXPECT_ZA_ERROR(newStyle(db.get(), L"Four")->dxfInFields(&four), eInvalidIndex);
+}
+
+// Files before R2007 keep the row data types and formats in the round-trip
+// xrecord, which a load takes back and removes; files up to R12 drop the
+// style; the legacy margins of older files give the cell margins, the
+// title row merged.
+TEST(ZaDbTableStyle, OlderVersionConversion) {
+  TableStyleRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbTableStyle> style = newStyle(db.get(), L"Mine");
+  style->setDatabaseDefaults();
+  style->setFormat(L"%lu2", ZaDbTableStyle::kTitleRow);
+  style->setDataType(4, 2, ZaDbTableStyle::kHeaderRow);
+  style->setFlowDirection(1);
+  const ZaDbObjectId id = style->objectId();
+  style.release();
+  {
+    ZaSmartPtr<ZaDbTableStyle> saved = ZaDbTableStyle::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+    saved->convertForSave(ZaDb::kDHL_1800, ZaDb::kDwg);
+    EXPECT_EQ(saved->styleImpl()->tableCellStyle.cellFlags & 0x10000, 0x10000);
+    ASSERT_FALSE(saved->extensionDictionary().isNull());
+    // A load reads the legacy record: the row data are gone from it.
+    ZaDbTableStyleImpl* s = saved->styleImpl();
+    s->cellStyles[1].format = ZaString();
+    s->cellStyles[2].dataType = 0;
+    s->legacyHorzMargin = 0.5;
+    static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubComposed, false);
+    saved->composeForLoad(ZaDb::kDwg, ZaDb::kDHL_1800, nullptr);
+    EXPECT_EQ(s->cellStyles[1].format, ZaString(L"%lu2"));
+    EXPECT_EQ(s->cellStyles[2].dataType, 4);
+    EXPECT_EQ(s->cellStyles[2].unitType, 2);
+    EXPECT_TRUE(saved->extensionDictionary().isNull());
+    EXPECT_DOUBLE_EQ(s->tableCellStyle.margins[1], 0.5);
+    EXPECT_DOUBLE_EQ(s->cellStyles[0].margins[3], 0.5);
+    EXPECT_EQ(s->cellStyles[1].cellFlags, 0x8000);
+  }
+  ZaSmartPtr<ZaDbTableStyle> r12 = ZaDbTableStyle::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+  static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubSaveReached, false);
+  r12->convertForSave(ZaDb::kDHL_1009, ZaDb::kDwg);
+  r12.release();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(db->getTableStyleDictionaryId(false).openObject().get());
+  EXPECT_TRUE(dict->getAt(L"Mine").isNull());
 }
