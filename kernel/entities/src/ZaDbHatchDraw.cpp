@@ -17,6 +17,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchRings.h"
@@ -27,6 +28,7 @@
 #include "ZaGeExtents2d.h"
 #include "ZaGiDefaultContext.h"
 #include "GiContext.h"
+#include "GiPathNode.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -260,15 +262,34 @@ void refreshForDeviation(const ZaGiCommonDraw* wd, ZaDbHatchImpl& h, double dev,
   if (data) data->setEvaluateHatch(true);
 }
 
-/// The number of drawables above the hatch on the current path; a path
-/// that cannot be read counts as deep, so nothing is reported through it.
-unsigned giPathSize(const ZaGiCommonDraw* wd) { return wd->currentGiPath() ? 3u : 0u; }
+/// Whether the drawable of a path node is a hatch (read through its id when
+/// it is persistent).
+bool pathNodeIsHatch(const ZaGiPathNode& node) {
+  if (const ZaGiDrawable* d = node.transientDrawable()) return dynamic_cast<const ZaDbHatch*>(d) != nullptr;
+  ZaDbStub* id = node.persistentDrawableId();
+  if (id == nullptr) return true;
+  const ZaRxClass* cls = ZaDbObjectId(id).objectClass();
+  return cls != nullptr && cls->isDerivedFrom(ZaDbHatch::desc());
+}
+
+/// The depth of the current path: the nodes above the current one, and
+/// that one when `countCurrent`; 3 when the current drawable is not a
+/// hatch, so that nothing is reported for it.
+unsigned giPathSize(const ZaGiCommonDraw* wd, bool countCurrent) {
+  const ZaGiPathNode* node = wd->currentGiPath();
+  if (node == nullptr) return 0;
+  if (!pathNodeIsHatch(*node)) return 3;
+  unsigned n = countCurrent ? 1u : 0u;
+  for (const ZaGiPathNode* up = node->parent(); up != nullptr; up = up->parent()) ++n;
+  return n;
+}
 
 /// Reports the box of the loops as the drawable's extents, so that a
-/// hatch that drew nothing still counts for zoom extents.
-void reportExtents(const ZaGiCommonDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings, unsigned maxDepth) {
+/// hatch that drew nothing still counts for zoom extents, unless it is
+/// drawn deeper than two levels into the path.
+void reportExtents(const ZaGiCommonDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings, bool countCurrent) {
   auto* world = ZaGiWorldDraw::cast(wd).get();
-  if (!world || giPathSize(wd) > maxDepth) return;
+  if (!world || giPathSize(wd, countCurrent) > 2) return;
   ZaGeExtents3d box;
   for (const ZaDbHatchRings::Ring& r : rings)
     for (const ZaGePoint2d& p : r.points) box.addPoint(ZaGePoint3d(p.x, p.y, 0.0));
@@ -338,7 +359,7 @@ void strokeLinetype(const ZaGiCommonDraw* wd) {
   ZaDbDatabase* db = hatchContextDatabase(wd);
   ZaDbHostAppServices* host = hostOfDatabase(db);
   if (!db || (host && host->getHPLINETYPE() != 0)) return;
-  const ZaDbObjectId continuous = db->linetypeIdOf(L"Continuous");
+  const ZaDbObjectId continuous = db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous);
   if (!continuous.isNull()) wd->subEntityTraits().setLineType(continuous);
 }
 }  // namespace ZaDbHatchDrawDetail
@@ -388,7 +409,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
     if (!(h.m_hatchStyle == kIgnore && std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) {
           return (l.m_flags & kOutermost) != 0;
         })))
-      reportExtents(wd, ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), 2);
+      reportExtents(wd, ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), true);
     return;
   }
   // Exploding turns a gradient into a plain solid fill.
@@ -414,7 +435,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
   }
   if (starts.isEmpty()) {
     const bool someNotText = std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) { return !l.isTextBox(); });
-    if (someNotText) reportExtents(wd, rings, 2);
+    if (someNotText) reportExtents(wd, rings, false);
     return;
   }
   strokeLinetype(wd);

@@ -5,6 +5,9 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "GiPathNode.h"
+#include "GiWrappers.h"
+#include "ZaDbLine.h"
 #include "ZaDbHatch.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeLineSeg2d.h"
@@ -29,6 +32,35 @@ ZaSmartPtr<ZaDbHatch> drawSolidSquare(bool withHole) {
   if (withHole) h->appendLoop(ZaDbHatch::kPolyline, drawSquarePts(2, 4), ZaArray<double>());
   return h;
 }
+
+ZaSmartPtr<ZaDbHatch> drawStrokelessPattern() {
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_basePoint = {0.0, 50.0};
+  line.m_patternOffset = {0.0, 100.0};
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
+  return h;
+}
+
+class DrawPathNode : public ZaGiPathNode {
+ public:
+  const ZaGiPathNode* up = nullptr;
+  const ZaGiDrawable* transient = nullptr;
+  ZaDbStub* id = nullptr;
+  const ZaGiPathNode* parent() const override { return up; }
+  ZaDbStub* persistentDrawableId() const override { return id; }
+  const ZaGiDrawable* transientDrawable() const override { return transient; }
+  std::int64_t selectionMarker() const override { return 0; }
+};
+
+class DrawPathWorldDraw : public ZaStaticRxObject<ZaGiWrapperWorldDraw<ZaGiWorldDraw>> {
+ public:
+  const ZaGiPathNode* path = nullptr;
+  const ZaGiPathNode* currentGiPath() const override { return path; }
+};
 
 /// The kind of each geometry line ("polygon", "shell", ...).
 std::string drawKinds(const std::vector<std::string>& lines) {
@@ -70,14 +102,7 @@ TEST(ZaDbHatchDraw, SolidFillAsPolygonsWhenTheContextAsksForThem) {
 // of the drawing's extents.
 TEST(ZaDbHatchDraw, PatternWithoutStrokesStillReportsItsExtents) {
   DrawFixture f;
-  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
-  ZaHatchPatternLine line;
-  line.m_basePoint = {0.0, 50.0};
-  line.m_patternOffset = {0.0, 100.0};
-  ZaArray<ZaHatchPatternLine> lines;
-  lines.append(line);
-  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
-  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
+  ZaSmartPtr<ZaDbHatch> h = drawStrokelessPattern();
   GiDrawRecorder rec;
   rec.drawTop(h.get());
   ASSERT_EQ(rec.geometryLines().size(), 1u);
@@ -189,4 +214,49 @@ TEST(ZaDbHatchDraw, DensityLimitIsTenStrokesPerUnit) {
   h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
   h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
   EXPECT_EQ(h->numHatchLines(), 200001);
+}
+
+// Catches: the depth of the draw path not counted (a hatch deep inside
+// nested blocks reporting its box), or a path whose current drawable is
+// not the hatch taken as the hatch's. Up to two nodes above the hatch's
+// own node, the box of a pattern that drew no strokes is reported.
+TEST(ZaDbHatchDraw, StrokelessExtentsFollowTheDrawPath) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> h = drawStrokelessPattern();
+  ZaSmartPtr<ZaDbHatch> residentHatch = drawStrokelessPattern();
+  const ZaDbObjectId hatchId = f.db->addZaDbObject(residentHatch.get());
+  ZaSmartPtr<ZaDbLine> line = makeEnt<ZaDbLine>();
+  const ZaDbObjectId lineId = f.db->addZaDbObject(line.get());
+  const struct Row {
+    const char* name;
+    const ZaGiDrawable* transient;
+    ZaDbStub* id;
+    int parents;
+    bool reported;
+  } rows[] = {
+      {"hatch at the root", h.get(), nullptr, 0, true},
+      {"hatch two levels down", h.get(), nullptr, 2, true},
+      {"hatch three levels down", h.get(), nullptr, 3, false},
+      {"resident hatch two levels down", nullptr, hatchId, 2, true},
+      {"resident hatch three levels down", nullptr, hatchId, 3, false},
+      {"current drawable another entity", line.get(), nullptr, 0, false},
+      {"current drawable a resident line", nullptr, lineId, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DrawPathNode nodes[4];
+    for (int k = 0; k < row.parents; ++k) nodes[k].up = k + 1 < row.parents ? &nodes[k + 1] : nullptr;
+    DrawPathNode current;
+    current.transient = row.transient;
+    current.id = row.id;
+    current.up = row.parents > 0 ? &nodes[0] : nullptr;
+    GiDrawRecorder rec;
+    DrawPathWorldDraw draw;
+    draw.setDraw(&rec.worldDraw());
+    draw.path = &current;
+    h->worldDraw(&draw);
+    const std::vector<std::string> expected =
+        row.reported ? std::vector<std::string>{"setExtents (0,0,0) (10,10,0)"} : std::vector<std::string>{};
+    EXPECT_EQ(rec.geometryLines(), expected);
+  }
 }
