@@ -32,6 +32,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaMutexPool.h"
 
 namespace ZaDbHatchDrawDetail {
 constexpr std::uint32_t kDefaultMaxDensity = 100000;
@@ -379,6 +380,8 @@ bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
   // An annotative hatch draws per viewport.
   if (h.isAnnotativeByXdata()) return false;
+  // Drawing writes the stroke cache: one draw of a hatch at a time.
+  ZaMutexAutoLockPtr lock(&h, database());
   wd->geometry().pushModelTransform(ecs2Wcs(h));
   drawFill(wd, wd->geometry());
   wd->geometry().popModelTransform();
@@ -390,6 +393,7 @@ void ZaDbHatch::subViewportDraw(ZaGiViewportDraw* vd) const {
   if (!hatchImpl()->isAnnotativeByXdata()) return;  // the world draw drew it
   ZaDbDatabase* db = database() ? database() : hatchContextDatabase(vd);
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return;
+  ZaMutexAutoLockPtr lock(hatchImpl(), database());
   ZaSmartPtr<ZaDbHatchScaleContextData> data = scaleDataFor(this, vd);
   vd->geometry().pushModelTransform(ecs2Wcs(*hatchImpl()));
   drawFill(vd, vd->geometry(), data.get());
@@ -491,6 +495,7 @@ void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) 
 
 bool ZaDbHatch::removeLinesData() {
   if (hatchImpl()->m_solidFill) return false;
+  ZaMutexAutoLockPtr lock(hatchImpl(), database());
   hatchImpl()->clearStrokeCache();
   return true;
 }
@@ -524,6 +529,7 @@ void ZaDbHatch::evaluateIfNeeded() const {
 }
 
 void ZaDbHatch::currentLines(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const {
+  ZaMutexAutoLockPtr lock(hatchImpl(), database());
   ZaSmartPtr<ZaDbHatchScaleContextData> data =
       ZaDbHatchScaleContextData::cast(zadbEntityContextData(this, nullptr).get());
   if (data && (data->isDefaultContextData() || data->hatchPattern().isEmpty())) data = nullptr;
