@@ -182,10 +182,10 @@ ZaSmartPtr<ZaDbHatchScaleContextData> scaleDataFor(const ZaDbHatch* hatch, const
 }
 
 /// Strokes of a pattern of one annotation scale; false when too dense.
-bool scaledStrokes(const ZaDbHatch* hatch, const std::vector<ZaDbHatchRings::Ring>& rings,
+bool scaledStrokes(const ZaDbHatch* hatch, double deviation, const std::vector<ZaDbHatchRings::Ring>& rings,
                    const ZaArray<ZaHatchPatternLine>& lines, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
   ZaDbHostAppServices* host = hostOf(hatch);
-  const bool fits = ZaDbHatchRings::strokes(rings, lines, strokeLimit(host), starts, ends);
+  const bool fits = ZaDbHatchRings::strokes(rings, lines, strokeLimit(host), starts, ends, deviation);
   if (!fits && host) host->warning(eHatchTooDense, hatch->objectId());
   return fits;
 }
@@ -463,7 +463,7 @@ bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
     ends = d->m_ends;
     return true;
   }
-  if (!scaledStrokes(this, rings, d->m_lines, starts, ends)) return false;
+  if (!scaledStrokes(this, h.m_cacheDeviation, rings, d->m_lines, starts, ends)) return false;
   data->setHatchLinesData(starts, ends);
   d->m_linesRevision = h.m_strokeRevision;
   return true;
@@ -489,7 +489,7 @@ void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) 
     return;
   }
   h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), strokeLimit(host), h.m_strokeStarts,
-                                          h.m_strokeEnds);
+                                          h.m_strokeEnds, h.m_cacheDeviation);
   if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
 }
 
