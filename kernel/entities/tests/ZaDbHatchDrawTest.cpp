@@ -260,3 +260,30 @@ TEST(ZaDbHatchDraw, StrokelessExtentsFollowTheDrawPath) {
     EXPECT_EQ(rec.geometryLines(), expected);
   }
 }
+
+// Catches: gaps between the edges of a loop left as slivers of the fill.
+// The corners of a square of line edges miss by 5e-7 (closed onto the
+// next edge's start, as is the closing corner) or by 1e-5 (kept).
+TEST(ZaDbHatchDraw, EdgeGapsUpToAMillionthCloseInTheShell) {
+  DrawFixture f;
+  const struct Row {
+    double gap;
+    const char* shell;
+  } rows[] = {{5e-7, "shell vertices=4 faceList=5"}, {1e-5, "shell vertices=7 faceList=8"}};
+  for (const Row& row : rows) {
+    const double gap = row.gap;
+    SCOPED_TRACE(gap);
+    ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+    h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+    ZaArray<ZaGeCurve2d*> edges;
+    edges.append(new ZaGeLineSeg2d(ZaGePoint2d(0, 0), ZaGePoint2d(10, 0)));
+    edges.append(new ZaGeLineSeg2d(ZaGePoint2d(10, gap), ZaGePoint2d(10, 10)));
+    edges.append(new ZaGeLineSeg2d(ZaGePoint2d(10, 10), ZaGePoint2d(gap, 10)));
+    edges.append(new ZaGeLineSeg2d(ZaGePoint2d(0, 10), ZaGePoint2d(0, gap)));
+    h->appendOrderedLoop(ZaDbHatch::kExternal, edges);
+    GiDrawRecorder rec;
+    rec.drawTop(h.get());
+    ASSERT_EQ(rec.geometryLines().size(), 1u);
+    EXPECT_EQ(rec.geometryLines()[0].substr(0, rec.geometryLines()[0].find(" {")), row.shell);
+  }
+}
