@@ -85,14 +85,18 @@ void fillFaces(const std::vector<ZaDbHatchRings::Ring>& rings, std::vector<ZaGeP
   }
 }
 
-void drawShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const std::vector<ZaDbHatchRings::Ring>& rings) {
-  std::vector<ZaGePoint3d> verts;
-  std::vector<std::int32_t> faces;
-  fillFaces(rings, verts, faces);
-  if (verts.empty()) return;
+/// The fill as one face list: each filled ring with its holes.
+ZaSharedPtr<ZaGeShellData> plainShell(const std::vector<ZaDbHatchRings::Ring>& rings) {
+  ZaSharedPtr<ZaGeShellData> shell(new ZaGeShellData);
+  fillFaces(rings, shell->points, shell->faces);
+  return shell;
+}
+
+void drawShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaGeShellData& shell) {
+  if (shell.points.empty()) return;
   wd->subEntityTraits().setFillType(kZaGiFillAlways);
-  g.shell(std::int32_t(verts.size()), verts.data(), std::int32_t(faces.size()), faces.data(), nullptr, nullptr,
-          nullptr);
+  g.shell(std::int32_t(shell.points.size()), shell.points.data(), std::int32_t(shell.faces.size()),
+          shell.faces.data(), nullptr, nullptr, nullptr);
   wd->subEntityTraits().setFillType(kZaGiFillNever);
 }
 
@@ -119,23 +123,39 @@ ZaSharedPtr<ZaGeShellData> triangleShell(const std::vector<ZaDbHatchRings::Ring>
 }
 
 /// The gradient as a shell of triangles with a colour at every vertex.
-void drawGradientShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaDbHatchImpl& h,
-                       const std::vector<ZaDbHatchRings::Ring>& rings) {
+/// The fill as triangles with a colour per vertex.
+ZaSharedPtr<ZaGeShellData> gradientShell(const ZaDbHatchImpl& h, const std::vector<ZaDbHatchRings::Ring>& rings) {
   ZaSharedPtr<ZaGeShellData> shell = triangleShell(rings);
-  if (shell->faces.empty()) return;
+  if (shell->faces.empty()) return shell;
   std::uint8_t a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
   h.gradientEnds(a, b);
   processGradientHatch(shell, h.m_gradientName, h.m_gradientShift, h.m_patternAngle, a[0], a[1], a[2], b[0], b[1],
                        b[2]);
+  return shell;
+}
+
+/// The shell of the fill: for the hatch's own loops (`cacheable`) the kept
+/// one, made and kept on first use; otherwise made for this draw only.
+ZaSharedPtr<ZaGeShellData> fillShell(ZaDbHatchImpl& h, const std::vector<ZaDbHatchRings::Ring>& rings,
+                                     bool gradient, bool cacheable) {
+  if (cacheable && !h.m_shell.isNull()) return h.m_shell;
+  ZaSharedPtr<ZaGeShellData> shell = gradient ? gradientShell(h, rings) : plainShell(rings);
+  if (cacheable) h.m_shell = shell;
+  return shell;
+}
+
+void drawGradientShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaDbHatchImpl& h,
+                       const ZaGeShellData& shell) {
+  if (shell.faces.empty()) return;
   ZaGiVertexData vertexData;
-  vertexData.setTrueColors(shell->trueColors.data());
+  vertexData.setTrueColors(shell.trueColors.data());
   ZaGiEdgeData edgeData;
-  edgeData.setVisibility(shell->edgeVisibility.data());
+  edgeData.setVisibility(shell.edgeVisibility.data());
   wd->subEntityTraits().setTrueColor(h.m_gradientColors.isEmpty() ? ZaCmEntityColor()
                                                                    : h.m_gradientColors[0].entityColor());
   wd->subEntityTraits().setFillType(kZaGiFillAlways);
-  g.shell(std::int32_t(shell->points.size()), shell->points.data(), std::int32_t(shell->faces.size()),
-          shell->faces.data(), &edgeData, nullptr, &vertexData);
+  g.shell(std::int32_t(shell.points.size()), shell.points.data(), std::int32_t(shell.faces.size()),
+          shell.faces.data(), &edgeData, nullptr, &vertexData);
   wd->subEntityTraits().setFillType(kZaGiFillNever);
 }
 
@@ -256,7 +276,8 @@ void refreshForDeviation(const ZaGiCommonDraw* wd, ZaDbHatchImpl& h, double dev,
   if (dev == 0.0) return;
   const double cached = std::fabs(h.m_cacheDeviation) > 1e-10 ? h.m_cacheDeviation : 0.0;
   const bool plotting = std::fabs(cached - dev) > 1e-10 && wd->context() && wd->context()->isPlotGeneration();
-  const bool empty = !data && (h.m_solidFill || h.m_tooDense || h.m_strokeStarts.isEmpty());
+  const bool filled = h.m_solidFill || h.m_tooDense;
+  const bool empty = !data && (filled ? h.m_shell.isNull() || h.m_shell->points.empty() : h.m_strokeStarts.isEmpty());
   if (!(cached > dev || cached == 0.0 || (dev > cached && h.m_gradient && h.m_tooDense) || plotting || empty)) return;
   h.clearStrokeCache();
   h.m_cacheDeviation = dev;
@@ -418,15 +439,17 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
   }
   // Exploding turns a gradient into a plain solid fill.
   const bool gradient = h.m_gradient && wd->regenType() != kZaGiForExplode;
+  // The kept shell is that of the hatch's own loops as it normally draws.
+  const bool cacheable = !data && gradient == h.m_gradient;
   if (gradient && rampable(h)) {
     ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kGradientShellDrawFlags);
-    return drawGradientShell(wd, g, h, rings);
+    return drawGradientShell(wd, g, h, *fillShell(h, rings, true, cacheable));
   }
   if (gradient && !h.m_gradientColors.isEmpty())
     wd->subEntityTraits().setTrueColor(h.m_gradientColors[0].entityColor());
   if (h.m_solidFill || tooDense) {
     ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kShellDrawFlags);
-    if (!drawAsPolygons(wd, g, h, rings)) drawShell(wd, g, rings);
+    if (!drawAsPolygons(wd, g, h, rings)) drawShell(wd, g, *fillShell(h, rings, false, cacheable));
     return;
   }
   const ZaCmColor background = backgroundColor();
@@ -434,7 +457,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
     ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kShellDrawFlags);
     const ZaCmEntityColor own = wd->subEntityTraits().trueColor();
     wd->subEntityTraits().setTrueColor(ZaCmEntityColor(background.red(), background.green(), background.blue()));
-    drawShell(wd, g, rings);
+    drawShell(wd, g, *fillShell(h, rings, false, cacheable));
     wd->subEntityTraits().setTrueColor(own);
   }
   if (starts.isEmpty()) {

@@ -62,6 +62,12 @@ class DrawPathWorldDraw : public ZaStaticRxObject<ZaGiWrapperWorldDraw<ZaGiWorld
   const ZaGiPathNode* currentGiPath() const override { return path; }
 };
 
+class DeviationWorldDraw : public ZaStaticRxObject<ZaGiWrapperWorldDraw<ZaGiWorldDraw>> {
+ public:
+  double dev = 0.0;
+  double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return dev; }
+};
+
 /// The kind of each geometry line ("polygon", "shell", ...).
 std::string drawKinds(const std::vector<std::string>& lines) {
   std::string s;
@@ -286,4 +292,34 @@ TEST(ZaDbHatchDraw, EdgeGapsUpToAMillionthCloseInTheShell) {
     ASSERT_EQ(rec.geometryLines().size(), 1u);
     EXPECT_EQ(rec.geometryLines()[0].substr(0, rec.geometryLines()[0].find(" {")), row.shell);
   }
+}
+
+// Catches: the fill shell rebuilt on every draw, kept past a draw that
+// needs a finer one, or not dropped when the hatch changes. A solid disc
+// of radius 10 drawn at deviations 0.01, 0.1 (coarser: the shell of 0.01
+// stays), 0.001 (finer: a new shell with more vertices).
+TEST(ZaDbHatchDraw, FillShellKeptUntilAFinerDeviationOrAChange) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+  ZaArray<ZaGeCurve2d*> edges;
+  edges.append(new ZaGeCircArc2d(ZaGePoint2d(0, 0), 10.0));
+  h->appendLoop(ZaDbHatch::kExternal, edges);
+  auto shellAt = [&](double dev) {
+    GiDrawRecorder rec;
+    DeviationWorldDraw draw;
+    draw.setDraw(&rec.worldDraw());
+    draw.dev = dev;
+    h->worldDraw(&draw);
+    EXPECT_EQ(rec.geometryLines().size(), 1u);
+    return rec.geometryLines().empty() ? std::string() : rec.geometryLines()[0];
+  };
+  const std::string fine = shellAt(0.01);
+  EXPECT_EQ(shellAt(0.1), fine);
+  EXPECT_EQ(shellAt(0.0), fine);
+  const std::string finer = shellAt(0.001);
+  EXPECT_NE(finer, fine);
+  EXPECT_GT(finer.size(), 0u);
+  h->setHatchStyle(ZaDbHatch::kOuter);
+  EXPECT_NE(shellAt(0.1), finer);
 }
