@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ZaDbHatchImpl.h"
+#include "ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeInterval.h"
@@ -12,7 +13,6 @@
 #include "ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchRingsDetail {
-constexpr double kTwoPi = 6.283185307179586;
 /// Ring points walked by the nesting tests of one call at most.
 constexpr std::uint64_t kMaxNestingWork = 200000000;
 /// Gaps between the edges of a loop closed by snapping: above ten times

@@ -5,6 +5,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "GiFill.h"
 #include "GiPathNode.h"
 #include "GiWrappers.h"
 #include "ZaDbLine.h"
