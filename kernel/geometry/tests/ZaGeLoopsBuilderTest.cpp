@@ -359,3 +359,41 @@ TEST(LoopsBuilder, ArcsBridgedAroundTheFirstArcsCircle) {
     EXPECT_NEAR(arc->center().distanceTo(ZaGePoint2d(0.03, 0)), 0.0, 1e-9);
   }
 }
+
+// Catches: segments that pass side by side never bridged, or bridged to
+// the wrong end. The bottom is cut at x = 10 to 10.8 and its right part
+// lies 0.1 higher, so lengthened ends pass each other. From (10.8, 0.1)
+// looking back along its segment, (0, 0) lies 0.53 degrees off and (10, 0)
+// 7.1 degrees off: the bridge runs to the nearer direction, (0, 0), and
+// bounds the cell (area 98.54 by the shoelace formula).
+TEST(LoopsBuilder, SideBySideSegmentsBridgedWithinTenDegrees) {
+  LbInput in;
+  in.seg(0, 0, 10, 0);
+  in.seg(10.8, 0.1, 20, 0.1);
+  in.seg(20, 0.1, 20, 5);
+  in.seg(20, 5, 0, 5);
+  in.seg(0, 5, 0, 0);
+  for (double gap : {0.05, 0.5}) {
+    SCOPED_TRACE(gap);
+    LbResult r;
+    r.input = &in;
+    LoopsBuilder b;
+    b.setInputCurves(in.curves).setInputPoint(ZaGePoint2d(5, 3)).setGapTolerance(gap).setUseCurveMovements(true);
+    const ZaResult code = b.run();
+    if (gap < 0.1) {
+      EXPECT_NE(code, eOk);
+      continue;
+    }
+    ASSERT_EQ(code, eOk);
+    b.releaseResult(r.loops, r.indices);
+    ASSERT_EQ(r.loops.length(), 1u);
+    ASSERT_EQ(r.loops[0].length(), 5u);
+    EXPECT_NEAR(lbLoopArea(r.loops[0]), 98.54, 1e-9);
+    ASSERT_EQ(r.indices[0][2], -1);
+    ZaGePoint2d a, c;
+    r.loops[0][2]->hasStartPoint(a);
+    r.loops[0][2]->hasEndPoint(c);
+    EXPECT_NEAR(a.distanceTo(ZaGePoint2d(0, 0)), 0.0, 1e-12);
+    EXPECT_NEAR(c.distanceTo(ZaGePoint2d(10.8, 0.1)), 0.0, 1e-12);
+  }
+}
