@@ -6,6 +6,7 @@
 
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCurve2d.h"
+#include "ZaGeExtents2d.h"
 #include "ZaGeInterval.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGeLoopsBuilderImpl.h"
@@ -247,6 +248,12 @@ void lbbPair(const ZaGeCurve2d* a, const ZaGeCurve2d* b, LbbSink& s) {
   if (aArc && bArc) lbbArcs(static_cast<const ZaGeCircArc2d*>(a), static_cast<const ZaGeCircArc2d*>(b), s);
 }
 
+/// Whether two boxes lie more than `g` apart, so their curves do too.
+bool lbbBoxesApart(const ZaGeExtents2d& a, const ZaGeExtents2d& b, double g) {
+  return a.minPoint().x > b.maxPoint().x + g || b.minPoint().x > a.maxPoint().x + g ||
+         a.minPoint().y > b.maxPoint().y + g || b.minPoint().y > a.maxPoint().y + g;
+}
+
 void lbbPass(const CurveWithInfo& ra, const CurveWithInfo& rb, const std::vector<CurveWithInfo>& piecesB,
              LbbSink& s) {
   const ZaGeInterval working = curveInterval(rb.sourceCurve);
@@ -298,12 +305,14 @@ void addAuxiliaryConnections(const std::vector<CurveWithInfo>& records, const st
     return std::vector<CurveWithInfo>(pieces.begin() + std::ptrdiff_t(info.firstPiece[r]),
                                       pieces.begin() + std::ptrdiff_t(info.firstPiece[r + 1]));
   };
+  std::vector<ZaGeExtents2d> boxes;
+  for (const CurveWithInfo& r : records) boxes.push_back(r.curve->getGeomExtents(curveInterval(r.curve)));
   for (int i = 0; i < n; ++i) {
     for (int j = i + 1; j < n; ++j) {
       const CurveWithInfo& ri = records[i];
       const CurveWithInfo& rj = records[j];
       if (ri.sourceCurve == nullptr || rj.sourceCurve == nullptr || info.meets.count({i, j}) != 0) continue;
-      if (ri.curve->distanceTo(*rj.curve) > g) continue;
+      if (lbbBoxesApart(boxes[i], boxes[j], g) || ri.curve->distanceTo(*rj.curve) > g) continue;
       lbbPass(ri, rj, piecesOf(j), sink);
       lbbPass(rj, ri, piecesOf(i), sink);
     }
