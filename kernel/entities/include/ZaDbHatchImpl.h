@@ -12,6 +12,7 @@
 #include "ZaGeSegmentChain2d.h"
 #include "ZaGeVector3d.h"
 
+class ZaGeShellData;
 class ZaAuditInfo;
 class ZaDbHandle;
 class ZaResBuf;
@@ -171,6 +172,9 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   std::uint32_t m_strokeRevision = 0;
   bool m_cacheValid = false;
   bool m_tooDense = false;
+  /// The fill shell of the hatch's own loops (coloured for a gradient),
+  /// kept with the strokes until the stroke cache is cleared.
+  ZaSharedPtr<ZaGeShellData> m_shell;
   bool m_gradientOneColor = true;
   double m_gradientShift = 0.0;
   double m_shadeTint = 0.0;

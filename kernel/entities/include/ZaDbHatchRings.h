@@ -57,10 +57,13 @@ bool orderedLoops(const ZaDbHatchImpl& hatch, double d, std::vector<ZaDbHatchImp
 /// The chord height for flattening a boundary of this size.
 double defaultDeviation(const ZaDbHatchImpl& hatch);
 
-/// The dashed strokes of the pattern lines inside the rings (even-odd).
-/// False, with the strokes emptied, when the pattern would take more than
-/// `maxStrokes` strokes or line-dash steps: no spacing, a dash list that
-/// never advances, or simply too many.
+/// The dashed strokes of the pattern lines inside the rings (even-odd),
+/// gathered by the hatch's dash collector: with a drawing `deviation`
+/// fine against the rings' box, dashes no longer than the collector's
+/// deviation are left out (see DashTakerHatchImpl). False, with the
+/// strokes emptied, when the pattern would take more than `maxStrokes`
+/// dashes or four times as many line-dash steps: no spacing, a dash list
+/// that never advances, or simply too many.
 bool strokes(const std::vector<Ring>& rings, const ZaArray<ZaHatchPatternLine>& lines, std::uint32_t maxStrokes,
-             ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends);
+             ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends, double deviation = 0.0);
 }  // namespace ZaDbHatchRings

@@ -66,6 +66,7 @@ void ZaDbHatchImpl::clearStrokeCache() {
   m_strokeEnds.clear();
   m_cacheValid = false;
   m_tooDense = false;
+  m_shell = ZaSharedPtr<ZaGeShellData>();
 }
 
 // ----- Plane -----

@@ -17,6 +17,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchRings.h"
@@ -27,9 +28,11 @@
 #include "ZaGeExtents2d.h"
 #include "ZaGiDefaultContext.h"
 #include "GiContext.h"
+#include "GiPathNode.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaMutexPool.h"
 
 namespace ZaDbHatchDrawDetail {
 constexpr std::uint32_t kDefaultMaxDensity = 100000;
@@ -82,14 +85,18 @@ void fillFaces(const std::vector<ZaDbHatchRings::Ring>& rings, std::vector<ZaGeP
   }
 }
 
-void drawShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const std::vector<ZaDbHatchRings::Ring>& rings) {
-  std::vector<ZaGePoint3d> verts;
-  std::vector<std::int32_t> faces;
-  fillFaces(rings, verts, faces);
-  if (verts.empty()) return;
+/// The fill as one face list: each filled ring with its holes.
+ZaSharedPtr<ZaGeShellData> plainShell(const std::vector<ZaDbHatchRings::Ring>& rings) {
+  ZaSharedPtr<ZaGeShellData> shell(new ZaGeShellData);
+  fillFaces(rings, shell->points, shell->faces);
+  return shell;
+}
+
+void drawShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaGeShellData& shell) {
+  if (shell.points.empty()) return;
   wd->subEntityTraits().setFillType(kZaGiFillAlways);
-  g.shell(std::int32_t(verts.size()), verts.data(), std::int32_t(faces.size()), faces.data(), nullptr, nullptr,
-          nullptr);
+  g.shell(std::int32_t(shell.points.size()), shell.points.data(), std::int32_t(shell.faces.size()),
+          shell.faces.data(), nullptr, nullptr, nullptr);
   wd->subEntityTraits().setFillType(kZaGiFillNever);
 }
 
@@ -116,23 +123,39 @@ ZaSharedPtr<ZaGeShellData> triangleShell(const std::vector<ZaDbHatchRings::Ring>
 }
 
 /// The gradient as a shell of triangles with a colour at every vertex.
-void drawGradientShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaDbHatchImpl& h,
-                       const std::vector<ZaDbHatchRings::Ring>& rings) {
+/// The fill as triangles with a colour per vertex.
+ZaSharedPtr<ZaGeShellData> gradientShell(const ZaDbHatchImpl& h, const std::vector<ZaDbHatchRings::Ring>& rings) {
   ZaSharedPtr<ZaGeShellData> shell = triangleShell(rings);
-  if (shell->faces.empty()) return;
+  if (shell->faces.empty()) return shell;
   std::uint8_t a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
   h.gradientEnds(a, b);
   processGradientHatch(shell, h.m_gradientName, h.m_gradientShift, h.m_patternAngle, a[0], a[1], a[2], b[0], b[1],
                        b[2]);
+  return shell;
+}
+
+/// The shell of the fill: for the hatch's own loops (`cacheable`) the kept
+/// one, made and kept on first use; otherwise made for this draw only.
+ZaSharedPtr<ZaGeShellData> fillShell(ZaDbHatchImpl& h, const std::vector<ZaDbHatchRings::Ring>& rings,
+                                     bool gradient, bool cacheable) {
+  if (cacheable && !h.m_shell.isNull()) return h.m_shell;
+  ZaSharedPtr<ZaGeShellData> shell = gradient ? gradientShell(h, rings) : plainShell(rings);
+  if (cacheable) h.m_shell = shell;
+  return shell;
+}
+
+void drawGradientShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaDbHatchImpl& h,
+                       const ZaGeShellData& shell) {
+  if (shell.faces.empty()) return;
   ZaGiVertexData vertexData;
-  vertexData.setTrueColors(shell->trueColors.data());
+  vertexData.setTrueColors(shell.trueColors.data());
   ZaGiEdgeData edgeData;
-  edgeData.setVisibility(shell->edgeVisibility.data());
+  edgeData.setVisibility(shell.edgeVisibility.data());
   wd->subEntityTraits().setTrueColor(h.m_gradientColors.isEmpty() ? ZaCmEntityColor()
                                                                    : h.m_gradientColors[0].entityColor());
   wd->subEntityTraits().setFillType(kZaGiFillAlways);
-  g.shell(std::int32_t(shell->points.size()), shell->points.data(), std::int32_t(shell->faces.size()),
-          shell->faces.data(), &edgeData, nullptr, &vertexData);
+  g.shell(std::int32_t(shell.points.size()), shell.points.data(), std::int32_t(shell.faces.size()),
+          shell.faces.data(), &edgeData, nullptr, &vertexData);
   wd->subEntityTraits().setFillType(kZaGiFillNever);
 }
 
@@ -179,10 +202,10 @@ ZaSmartPtr<ZaDbHatchScaleContextData> scaleDataFor(const ZaDbHatch* hatch, const
 }
 
 /// Strokes of a pattern of one annotation scale; false when too dense.
-bool scaledStrokes(const ZaDbHatch* hatch, const std::vector<ZaDbHatchRings::Ring>& rings,
+bool scaledStrokes(const ZaDbHatch* hatch, double deviation, const std::vector<ZaDbHatchRings::Ring>& rings,
                    const ZaArray<ZaHatchPatternLine>& lines, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
   ZaDbHostAppServices* host = hostOf(hatch);
-  const bool fits = ZaDbHatchRings::strokes(rings, lines, strokeLimit(host), starts, ends);
+  const bool fits = ZaDbHatchRings::strokes(rings, lines, strokeLimit(host), starts, ends, deviation);
   if (!fits && host) host->warning(eHatchTooDense, hatch->objectId());
   return fits;
 }
@@ -253,22 +276,42 @@ void refreshForDeviation(const ZaGiCommonDraw* wd, ZaDbHatchImpl& h, double dev,
   if (dev == 0.0) return;
   const double cached = std::fabs(h.m_cacheDeviation) > 1e-10 ? h.m_cacheDeviation : 0.0;
   const bool plotting = std::fabs(cached - dev) > 1e-10 && wd->context() && wd->context()->isPlotGeneration();
-  const bool empty = !data && (h.m_solidFill || h.m_tooDense || h.m_strokeStarts.isEmpty());
+  const bool filled = h.m_solidFill || h.m_tooDense;
+  const bool empty = !data && (filled ? h.m_shell.isNull() || h.m_shell->points.empty() : h.m_strokeStarts.isEmpty());
   if (!(cached > dev || cached == 0.0 || (dev > cached && h.m_gradient && h.m_tooDense) || plotting || empty)) return;
   h.clearStrokeCache();
   h.m_cacheDeviation = dev;
   if (data) data->setEvaluateHatch(true);
 }
 
-/// The number of drawables above the hatch on the current path; a path
-/// that cannot be read counts as deep, so nothing is reported through it.
-unsigned giPathSize(const ZaGiCommonDraw* wd) { return wd->currentGiPath() ? 3u : 0u; }
+/// Whether the drawable of a path node is a hatch (read through its id when
+/// it is persistent).
+bool pathNodeIsHatch(const ZaGiPathNode& node) {
+  if (const ZaGiDrawable* d = node.transientDrawable()) return dynamic_cast<const ZaDbHatch*>(d) != nullptr;
+  ZaDbStub* id = node.persistentDrawableId();
+  if (id == nullptr) return true;
+  const ZaRxClass* cls = ZaDbObjectId(id).objectClass();
+  return cls != nullptr && cls->isDerivedFrom(ZaDbHatch::desc());
+}
+
+/// The depth of the current path: the nodes above the current one, and
+/// that one when `countCurrent`; 3 when the current drawable is not a
+/// hatch, so that nothing is reported for it.
+unsigned giPathSize(const ZaGiCommonDraw* wd, bool countCurrent) {
+  const ZaGiPathNode* node = wd->currentGiPath();
+  if (node == nullptr) return 0;
+  if (!pathNodeIsHatch(*node)) return 3;
+  unsigned n = countCurrent ? 1u : 0u;
+  for (const ZaGiPathNode* up = node->parent(); up != nullptr; up = up->parent()) ++n;
+  return n;
+}
 
 /// Reports the box of the loops as the drawable's extents, so that a
-/// hatch that drew nothing still counts for zoom extents.
-void reportExtents(const ZaGiCommonDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings, unsigned maxDepth) {
+/// hatch that drew nothing still counts for zoom extents, unless it is
+/// drawn deeper than two levels into the path.
+void reportExtents(const ZaGiCommonDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings, bool countCurrent) {
   auto* world = ZaGiWorldDraw::cast(wd).get();
-  if (!world || giPathSize(wd) > maxDepth) return;
+  if (!world || giPathSize(wd, countCurrent) > 2) return;
   ZaGeExtents3d box;
   for (const ZaDbHatchRings::Ring& r : rings)
     for (const ZaGePoint2d& p : r.points) box.addPoint(ZaGePoint3d(p.x, p.y, 0.0));
@@ -338,7 +381,7 @@ void strokeLinetype(const ZaGiCommonDraw* wd) {
   ZaDbDatabase* db = hatchContextDatabase(wd);
   ZaDbHostAppServices* host = hostOfDatabase(db);
   if (!db || (host && host->getHPLINETYPE() != 0)) return;
-  const ZaDbObjectId continuous = db->linetypeIdOf(L"Continuous");
+  const ZaDbObjectId continuous = db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous);
   if (!continuous.isNull()) wd->subEntityTraits().setLineType(continuous);
 }
 }  // namespace ZaDbHatchDrawDetail
@@ -358,6 +401,8 @@ bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
   // An annotative hatch draws per viewport.
   if (h.isAnnotativeByXdata()) return false;
+  // Drawing writes the stroke cache: one draw of a hatch at a time.
+  ZaMutexAutoLockPtr lock(&h, database());
   wd->geometry().pushModelTransform(ecs2Wcs(h));
   drawFill(wd, wd->geometry());
   wd->geometry().popModelTransform();
@@ -369,6 +414,7 @@ void ZaDbHatch::subViewportDraw(ZaGiViewportDraw* vd) const {
   if (!hatchImpl()->isAnnotativeByXdata()) return;  // the world draw drew it
   ZaDbDatabase* db = database() ? database() : hatchContextDatabase(vd);
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return;
+  ZaMutexAutoLockPtr lock(hatchImpl(), database());
   ZaSmartPtr<ZaDbHatchScaleContextData> data = scaleDataFor(this, vd);
   vd->geometry().pushModelTransform(ecs2Wcs(*hatchImpl()));
   drawFill(vd, vd->geometry(), data.get());
@@ -388,20 +434,22 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
     if (!(h.m_hatchStyle == kIgnore && std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) {
           return (l.m_flags & kOutermost) != 0;
         })))
-      reportExtents(wd, ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), 2);
+      reportExtents(wd, ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), true);
     return;
   }
   // Exploding turns a gradient into a plain solid fill.
   const bool gradient = h.m_gradient && wd->regenType() != kZaGiForExplode;
+  // The kept shell is that of the hatch's own loops as it normally draws.
+  const bool cacheable = !data && gradient == h.m_gradient;
   if (gradient && rampable(h)) {
     ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kGradientShellDrawFlags);
-    return drawGradientShell(wd, g, h, rings);
+    return drawGradientShell(wd, g, h, *fillShell(h, rings, true, cacheable));
   }
   if (gradient && !h.m_gradientColors.isEmpty())
     wd->subEntityTraits().setTrueColor(h.m_gradientColors[0].entityColor());
   if (h.m_solidFill || tooDense) {
     ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kShellDrawFlags);
-    if (!drawAsPolygons(wd, g, h, rings)) drawShell(wd, g, rings);
+    if (!drawAsPolygons(wd, g, h, rings)) drawShell(wd, g, *fillShell(h, rings, false, cacheable));
     return;
   }
   const ZaCmColor background = backgroundColor();
@@ -409,12 +457,12 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
     ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kShellDrawFlags);
     const ZaCmEntityColor own = wd->subEntityTraits().trueColor();
     wd->subEntityTraits().setTrueColor(ZaCmEntityColor(background.red(), background.green(), background.blue()));
-    drawShell(wd, g, rings);
+    drawShell(wd, g, *fillShell(h, rings, false, cacheable));
     wd->subEntityTraits().setTrueColor(own);
   }
   if (starts.isEmpty()) {
     const bool someNotText = std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) { return !l.isTextBox(); });
-    if (someNotText) reportExtents(wd, rings, 2);
+    if (someNotText) reportExtents(wd, rings, false);
     return;
   }
   strokeLinetype(wd);
@@ -438,7 +486,7 @@ bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
     ends = d->m_ends;
     return true;
   }
-  if (!scaledStrokes(this, rings, d->m_lines, starts, ends)) return false;
+  if (!scaledStrokes(this, h.m_cacheDeviation, rings, d->m_lines, starts, ends)) return false;
   data->setHatchLinesData(starts, ends);
   d->m_linesRevision = h.m_strokeRevision;
   return true;
@@ -464,12 +512,13 @@ void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) 
     return;
   }
   h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), strokeLimit(host), h.m_strokeStarts,
-                                          h.m_strokeEnds);
+                                          h.m_strokeEnds, h.m_cacheDeviation);
   if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
 }
 
 bool ZaDbHatch::removeLinesData() {
   if (hatchImpl()->m_solidFill) return false;
+  ZaMutexAutoLockPtr lock(hatchImpl(), database());
   hatchImpl()->clearStrokeCache();
   return true;
 }
@@ -503,6 +552,7 @@ void ZaDbHatch::evaluateIfNeeded() const {
 }
 
 void ZaDbHatch::currentLines(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const {
+  ZaMutexAutoLockPtr lock(hatchImpl(), database());
   ZaSmartPtr<ZaDbHatchScaleContextData> data =
       ZaDbHatchScaleContextData::cast(zadbEntityContextData(this, nullptr).get());
   if (data && (data->isDefaultContextData() || data->hatchPattern().isEmpty())) data = nullptr;

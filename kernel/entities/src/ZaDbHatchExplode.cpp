@@ -6,6 +6,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
+#include "ZaMutexPool.h"
 #include "ZaDbHatchRings.h"
 #include "ZaDbLine.h"
 #include "ZaDbTrace.h"
@@ -104,6 +105,7 @@ ZaResult ZaDbHatch::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   const ZaDbHatchImpl& h = *hatchImpl();
   const std::vector<Ring> rings =
       ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), h.m_hatchStyle);
+  ZaMutexAutoLockPtr lock(&h, database());
   if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes(rings);
   Output out{this, hatchToWorld(h), h.m_normal, nullptr, pieces};
   ZaCmColor fill;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ZaDbHatchImpl.h"
+#include "ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeInterval.h"
@@ -12,9 +13,11 @@
 #include "ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchRingsDetail {
-constexpr double kTwoPi = 6.283185307179586;
 /// Ring points walked by the nesting tests of one call at most.
 constexpr std::uint64_t kMaxNestingWork = 200000000;
+/// Gaps between the edges of a loop closed by snapping: above ten times
+/// the point tolerance, at most a millionth.
+constexpr double kEdgeSnapCoarse = 1e-9, kEdgeSnapFine = 1e-6;
 
 bool finitePoint(const ZaGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -57,6 +60,14 @@ bool flattenChain(ZaGeSegmentChain2d& chain, double deviation, std::vector<ZaGeP
   return true;
 }
 
+/// Whether the end of one edge and the start of the next, apart by more
+/// than ten times the point tolerance, lie within a millionth: such a gap
+/// is closed by moving the end onto the start.
+bool snapsOnto(const ZaGePoint2d& end, const ZaGePoint2d& start) {
+  const double d = end.distanceTo(start);
+  return d > kEdgeSnapCoarse && d <= kEdgeSnapFine;
+}
+
 bool flattenEdges(const ZaArray<ZaGeCurve2d*>& edges, double deviation, std::vector<ZaGePoint2d>& out) {
   for (const ZaGeCurve2d* c : edges) {
     if (!c) continue;
@@ -68,9 +79,11 @@ bool flattenEdges(const ZaArray<ZaGeCurve2d*>& edges, double deviation, std::vec
     } catch (const ZaError&) {
       return false;
     }
+    if (!pts.isEmpty() && !out.empty() && snapsOnto(out.back(), pts[0])) out.back() = pts[0];
     for (const ZaGePoint2d& p : pts) add(out, p);
     if (out.size() > ZaDbHatchRings::kMaxPoints) return false;
   }
+  if (out.size() > 1 && snapsOnto(out.back(), out.front())) out.back() = out.front();
   return true;
 }
 

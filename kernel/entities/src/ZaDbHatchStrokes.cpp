@@ -5,7 +5,9 @@
 #include <cmath>
 #include <map>
 
+#include "ZaDbHatchDashTaker.h"
 #include "ZaDbHatchRings.h"
+#include "ZaGeExtents2d.h"
 
 namespace ZaDbHatchStrokesDetail {
 /// Line numbers stay well inside the exact integers of a double.
@@ -102,15 +104,10 @@ std::vector<std::pair<double, double>> stretches(std::vector<double> cuts,
   return merged;
 }
 
-/// The dashes of one line between positions a and b.
+/// The dashes of one line between positions a and b, handed to the taker.
 bool dashes(const ZaHatchPatternLine& line, const ZaGePoint2d& origin, const ZaGeVector2d& dir, double a, double b,
-            Budget& budget, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
-  auto emit = [&](double u, double v) {
-    if (!budget.take()) return false;
-    starts.append(origin + dir * u);
-    ends.append(origin + dir * v);
-    return true;
-  };
+            Budget& budget, ZaGeHatchDashTaker& taker) {
+  auto emit = [&](double u, double v) { return budget.take() && taker.dash(origin + dir * u, origin + dir * v); };
   if (line.m_dashes.isEmpty()) return emit(a, b);
   double period = 0.0;
   for (double d : line.m_dashes) period += std::fabs(d);
@@ -126,22 +123,34 @@ bool dashes(const ZaHatchPatternLine& line, const ZaGePoint2d& origin, const ZaG
   }
   return true;
 }
+
+ZaGeExtents2d ringBox(const std::vector<ZaDbHatchRings::Ring>& rings) {
+  ZaGeExtents2d box;
+  for (const ZaDbHatchRings::Ring& r : rings)
+    for (const ZaGePoint2d& p : r.points) box.addPoint(p);
+  return box;
+}
 }  // namespace ZaDbHatchStrokesDetail
 
 using namespace ZaDbHatchStrokesDetail;
 
 bool ZaDbHatchRings::strokes(const std::vector<Ring>& rings, const ZaArray<ZaHatchPatternLine>& lines,
-                             std::uint32_t maxStrokes, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
+                             std::uint32_t maxStrokes, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends,
+                             double deviation) {
   starts.clear();
   ends.clear();
   double size = 0.0;
   for (const Ring& r : rings)
     for (const ZaGePoint2d& p : r.points) size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
   Budget budget{std::uint64_t(maxStrokes) * 4};
+  DashTakerHatchImpl taker(maxStrokes);
+  taker.setSmallerDashPeriod(zaDbHatchFindSmallerDash(lines));
+  taker.setDeviation(zaDbHatchDashDeviation(deviation, ringBox(rings)));
   for (const ZaHatchPatternLine& line : lines) {
     Family f;
     LineHits hits;
     bool ok = familyOf(line, size, f) && crossings(rings, f, budget, hits);
+    if (!line.m_dashes.isEmpty()) taker.setDashPeriod(true);
     for (auto it = hits.along.begin(); ok && it != hits.along.end(); ++it) hits.cuts[it->first];
     for (auto it = hits.cuts.begin(); ok && it != hits.cuts.end(); ++it) {
       auto along = hits.along.find(it->first);
@@ -149,13 +158,11 @@ bool ZaDbHatchRings::strokes(const std::vector<Ring>& rings, const ZaArray<ZaHat
       for (const auto& [a, b] : stretches(std::move(it->second), along == hits.along.end()
                                                                       ? std::vector<std::pair<double, double>>()
                                                                       : std::move(along->second)))
-        if (ok) ok = dashes(line, origin, f.dir, a, b, budget, starts, ends);
+        if (ok) ok = dashes(line, origin, f.dir, a, b, budget, taker);
     }
-    if (!ok || starts.length() > maxStrokes) {
-      starts.clear();
-      ends.clear();
-      return false;
-    }
+    if (!ok) return false;
   }
+  starts = taker.getStartPoints();
+  ends = taker.getEndPoints();
   return true;
 }

@@ -5,6 +5,10 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "GiFill.h"
+#include "GiPathNode.h"
+#include "GiWrappers.h"
+#include "ZaDbLine.h"
 #include "ZaDbHatch.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeLineSeg2d.h"
@@ -29,6 +33,41 @@ ZaSmartPtr<ZaDbHatch> drawSolidSquare(bool withHole) {
   if (withHole) h->appendLoop(ZaDbHatch::kPolyline, drawSquarePts(2, 4), ZaArray<double>());
   return h;
 }
+
+ZaSmartPtr<ZaDbHatch> drawStrokelessPattern() {
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_basePoint = {0.0, 50.0};
+  line.m_patternOffset = {0.0, 100.0};
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
+  return h;
+}
+
+class DrawPathNode : public ZaGiPathNode {
+ public:
+  const ZaGiPathNode* up = nullptr;
+  const ZaGiDrawable* transient = nullptr;
+  ZaDbStub* id = nullptr;
+  const ZaGiPathNode* parent() const override { return up; }
+  ZaDbStub* persistentDrawableId() const override { return id; }
+  const ZaGiDrawable* transientDrawable() const override { return transient; }
+  std::int64_t selectionMarker() const override { return 0; }
+};
+
+class DrawPathWorldDraw : public ZaStaticRxObject<ZaGiWrapperWorldDraw<ZaGiWorldDraw>> {
+ public:
+  const ZaGiPathNode* path = nullptr;
+  const ZaGiPathNode* currentGiPath() const override { return path; }
+};
+
+class DeviationWorldDraw : public ZaStaticRxObject<ZaGiWrapperWorldDraw<ZaGiWorldDraw>> {
+ public:
+  double dev = 0.0;
+  double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return dev; }
+};
 
 /// The kind of each geometry line ("polygon", "shell", ...).
 std::string drawKinds(const std::vector<std::string>& lines) {
@@ -70,14 +109,7 @@ TEST(ZaDbHatchDraw, SolidFillAsPolygonsWhenTheContextAsksForThem) {
 // of the drawing's extents.
 TEST(ZaDbHatchDraw, PatternWithoutStrokesStillReportsItsExtents) {
   DrawFixture f;
-  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
-  ZaHatchPatternLine line;
-  line.m_basePoint = {0.0, 50.0};
-  line.m_patternOffset = {0.0, 100.0};
-  ZaArray<ZaHatchPatternLine> lines;
-  lines.append(line);
-  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
-  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
+  ZaSmartPtr<ZaDbHatch> h = drawStrokelessPattern();
   GiDrawRecorder rec;
   rec.drawTop(h.get());
   ASSERT_EQ(rec.geometryLines().size(), 1u);
@@ -189,4 +221,106 @@ TEST(ZaDbHatchDraw, DensityLimitIsTenStrokesPerUnit) {
   h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
   h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
   EXPECT_EQ(h->numHatchLines(), 200001);
+}
+
+// Catches: the depth of the draw path not counted (a hatch deep inside
+// nested blocks reporting its box), or a path whose current drawable is
+// not the hatch taken as the hatch's. Up to two nodes above the hatch's
+// own node, the box of a pattern that drew no strokes is reported.
+TEST(ZaDbHatchDraw, StrokelessExtentsFollowTheDrawPath) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> h = drawStrokelessPattern();
+  ZaSmartPtr<ZaDbHatch> residentHatch = drawStrokelessPattern();
+  const ZaDbObjectId hatchId = f.db->addZaDbObject(residentHatch.get());
+  ZaSmartPtr<ZaDbLine> line = makeEnt<ZaDbLine>();
+  const ZaDbObjectId lineId = f.db->addZaDbObject(line.get());
+  const struct Row {
+    const char* name;
+    const ZaGiDrawable* transient;
+    ZaDbStub* id;
+    int parents;
+    bool reported;
+  } rows[] = {
+      {"hatch at the root", h.get(), nullptr, 0, true},
+      {"hatch two levels down", h.get(), nullptr, 2, true},
+      {"hatch three levels down", h.get(), nullptr, 3, false},
+      {"resident hatch two levels down", nullptr, hatchId, 2, true},
+      {"resident hatch three levels down", nullptr, hatchId, 3, false},
+      {"current drawable another entity", line.get(), nullptr, 0, false},
+      {"current drawable a resident line", nullptr, lineId, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DrawPathNode nodes[4];
+    for (int k = 0; k < row.parents; ++k) nodes[k].up = k + 1 < row.parents ? &nodes[k + 1] : nullptr;
+    DrawPathNode current;
+    current.transient = row.transient;
+    current.id = row.id;
+    current.up = row.parents > 0 ? &nodes[0] : nullptr;
+    GiDrawRecorder rec;
+    DrawPathWorldDraw draw;
+    draw.setDraw(&rec.worldDraw());
+    draw.path = &current;
+    h->worldDraw(&draw);
+    const std::vector<std::string> expected =
+        row.reported ? std::vector<std::string>{"setExtents (0,0,0) (10,10,0)"} : std::vector<std::string>{};
+    EXPECT_EQ(rec.geometryLines(), expected);
+  }
+}
+
+// Catches: gaps between the edges of a loop left as slivers of the fill.
+// The corners of a square of line edges miss by 5e-7 (closed onto the
+// next edge's start, as is the closing corner) or by 1e-5 (kept).
+TEST(ZaDbHatchDraw, EdgeGapsUpToAMillionthCloseInTheShell) {
+  DrawFixture f;
+  const struct Row {
+    double gap;
+    const char* shell;
+  } rows[] = {{5e-7, "shell vertices=4 faceList=5"}, {1e-5, "shell vertices=7 faceList=8"}};
+  for (const Row& row : rows) {
+    const double gap = row.gap;
+    SCOPED_TRACE(gap);
+    ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+    h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+    ZaArray<ZaGeCurve2d*> edges;
+    edges.append(new ZaGeLineSeg2d(ZaGePoint2d(0, 0), ZaGePoint2d(10, 0)));
+    edges.append(new ZaGeLineSeg2d(ZaGePoint2d(10, gap), ZaGePoint2d(10, 10)));
+    edges.append(new ZaGeLineSeg2d(ZaGePoint2d(10, 10), ZaGePoint2d(gap, 10)));
+    edges.append(new ZaGeLineSeg2d(ZaGePoint2d(0, 10), ZaGePoint2d(0, gap)));
+    h->appendOrderedLoop(ZaDbHatch::kExternal, edges);
+    GiDrawRecorder rec;
+    rec.drawTop(h.get());
+    ASSERT_EQ(rec.geometryLines().size(), 1u);
+    EXPECT_EQ(rec.geometryLines()[0].substr(0, rec.geometryLines()[0].find(" {")), row.shell);
+  }
+}
+
+// Catches: the fill shell rebuilt on every draw, kept past a draw that
+// needs a finer one, or not dropped when the hatch changes. A solid disc
+// of radius 10 drawn at deviations 0.01, 0.1 (coarser: the shell of 0.01
+// stays), 0.001 (finer: a new shell with more vertices).
+TEST(ZaDbHatchDraw, FillShellKeptUntilAFinerDeviationOrAChange) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+  ZaArray<ZaGeCurve2d*> edges;
+  edges.append(new ZaGeCircArc2d(ZaGePoint2d(0, 0), 10.0));
+  h->appendLoop(ZaDbHatch::kExternal, edges);
+  auto shellAt = [&](double dev) {
+    GiDrawRecorder rec;
+    DeviationWorldDraw draw;
+    draw.setDraw(&rec.worldDraw());
+    draw.dev = dev;
+    h->worldDraw(&draw);
+    EXPECT_EQ(rec.geometryLines().size(), 1u);
+    return rec.geometryLines().empty() ? std::string() : rec.geometryLines()[0];
+  };
+  const std::string fine = shellAt(0.01);
+  EXPECT_EQ(shellAt(0.1), fine);
+  EXPECT_EQ(shellAt(0.0), fine);
+  const std::string finer = shellAt(0.001);
+  EXPECT_NE(finer, fine);
+  EXPECT_GT(finer.size(), 0u);
+  h->setHatchStyle(ZaDbHatch::kOuter);
+  EXPECT_NE(shellAt(0.1), finer);
 }

@@ -183,6 +183,17 @@ ZaResult lbdAddIslands(const LbdComponents& comps, int outer, const Chain& outer
   return eOk;
 }
 
+/// Bridges across the gaps lengthening left open, and the pieces cut again
+/// where the bridges cross.
+bool lbdBridgeGaps(const std::vector<CurveWithInfo>& records, const SplitInfo& split, double g, const ZaGeTol& tol,
+                   OwnedCurves& owned, std::vector<CurveWithInfo>& pieces) {
+  std::vector<CurveWithInfo> flat = pieces;
+  addAuxiliaryConnections(records, pieces, split, tol.equalPoint(), g, owned, flat);
+  if (flat.size() == pieces.size()) return true;
+  pieces.clear();
+  return splitAllCurves(flat, tol, owned, pieces);
+}
+
 }  // namespace
 
 ZaResult LoopsBuilder::runInternal(bool closeGaps) {
@@ -191,7 +202,9 @@ ZaResult LoopsBuilder::runInternal(bool closeGaps) {
   if (m_inputCurves.isEmpty() || !validateLoopGraphInput(m_inputCurves)) return eInvalidInput;
   const std::vector<CurveWithInfo> records = getCurvesWithInfo(m_inputCurves, g, m_useCurveMovements, m_ownedCurves);
   std::vector<CurveWithInfo> pieces;
-  if (records.empty() || !splitAllCurves(records, m_tolerance, m_ownedCurves, pieces)) return eInvalidInput;
+  SplitInfo split;
+  if (records.empty() || !splitAllCurves(records, m_tolerance, m_ownedCurves, pieces, &split)) return eInvalidInput;
+  if (g > 0.0 && m_useCurveMovements && !lbdBridgeGaps(records, split, g, m_tolerance, m_ownedCurves, pieces)) return eInvalidInput;
   LoopGraph graph;
   addCurvesToGraph(pieces, m_tolerance, graph, m_ownedCurves);
   mergeCloseVertices(m_tolerance, graph);

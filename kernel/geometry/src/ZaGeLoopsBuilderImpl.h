@@ -3,12 +3,16 @@
 // chain walk and the result contours.
 #pragma once
 
+#include <cstddef>
+#include <set>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ZaGeLoopsBuilder.h"
 
 class ZaGeInterval;
+class ZaGeVector2d;
 
 namespace ZaGeLoopsBuilderNamespace {
 
@@ -59,10 +63,31 @@ bool canCurveBeElongated(const ZaGeCurve2d* curve, bool ellipses);
 /// be lengthened.
 std::vector<CurveWithInfo> getCurvesWithInfo(const LoopsBuilder::CurveArray& curves, double g, bool ellipses,
                                              OwnedCurves& owned);
+/// What a cutting pass found besides the pieces: where each record's pieces
+/// begin (one entry more than records) and the record pairs (i < j) that
+/// meet.
+struct SplitInfo {
+  std::vector<std::size_t> firstPiece;
+  std::set<std::pair<int, int>> meets;
+};
 /// Every record cut where it meets another record or itself; false when a
 /// self-intersection search fails.
 bool splitAllCurves(const std::vector<CurveWithInfo>& records, const ZaGeTol& tol, OwnedCurves& owned,
-                    std::vector<CurveWithInfo>& pieces);
+                    std::vector<CurveWithInfo>& pieces, SplitInfo* info = nullptr);
+/// `t` moved by a turn towards the interval when it lies below or above it.
+void moveToPeriodicInterval(double& t, const ZaGeInterval& i);
+/// The circular arc from `p` leaving in direction `d` and ending at `q`;
+/// null when `d` or the chord is too short or the two are parallel.
+ZaGeCurve2d* createConnectiveArc(const ZaGePoint2d& p, const ZaGeVector2d& d, const ZaGePoint2d& q);
+/// Whether a bridging curve stays within `g` of the two curves it joins
+/// (an arc bridge next to an arc lying on that arc's circle).
+bool isAuxiliaryCurveClose(const ZaGeCurve2d* c1, const ZaGeCurve2d* c2, const ZaGeCurve2d* bridge, double g);
+/// Bridging records appended to `flat` for every pair of records closer
+/// than `g` that does not meet; `pieces` and `info` are the cutting pass
+/// over `records`.
+void addAuxiliaryConnections(const std::vector<CurveWithInfo>& records, const std::vector<CurveWithInfo>& pieces,
+                             const SplitInfo& info, double e, double g, OwnedCurves& owned,
+                             std::vector<CurveWithInfo>& flat);
 ZaGeCurve2d* copyWithInterval(const ZaGeCurve2d* curve, double lo, double hi);
 ZaGeInterval curveInterval(const ZaGeCurve2d* curve);
 

@@ -82,25 +82,12 @@ void removeDegenerateAngles(const ZaGeTol& tol, LoopGraph& g, OwnedCurves& owned
   }
 }
 
-namespace {
-/// The circular arc from `p` leaving in direction `d` and ending at `q`;
-/// null when `q` lies on the tangent line.
-ZaGeCurve2d* lbrConnectiveArc(const ZaGePoint2d& p, const ZaGeVector2d& d, const ZaGePoint2d& q) {
-  const ZaGeVector2d chord = q - p;
-  const double len = chord.length(), dl = d.length();
-  if (!(len > 0.0) || !(dl > 0.0)) return nullptr;
-  const double half = std::atan2(d.crossProduct(chord), d.dotProduct(chord));  // tangent-chord angle
-  if (std::fabs(half) < 1e-12 || std::fabs(std::fabs(half) - 3.141592653589793) < 1e-12) return nullptr;
-  return new ZaGeCircArc2d(p, q, std::tan(half / 2.0));
-}
-}  // namespace
-
 ZaGeCurve2d* healCurve(const ZaGeCurve2d* curve, const ZaGePoint2d& p0, const ZaGePoint2d& p1) {
   if (curve->type() == ZaGe::kLineSeg2d) return new ZaGeLineSeg2d(p0, p1);
   if (curve->type() != ZaGe::kCircArc2d) return static_cast<ZaGeCurve2d*>(curve->copy());
   ZaGeVector2dArray d;
   curve->evalPoint(curveInterval(curve).lowerBound(), 1, d);
-  if (ZaGeCurve2d* arc = d.isEmpty() ? nullptr : lbrConnectiveArc(p0, d[0], p1)) return arc;
+  if (ZaGeCurve2d* arc = d.isEmpty() ? nullptr : createConnectiveArc(p0, d[0], p1)) return arc;
   return new ZaGeLineSeg2d(p0, p1);
 }
 

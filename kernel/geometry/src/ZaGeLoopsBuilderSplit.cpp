@@ -146,9 +146,10 @@ std::vector<std::pair<int, int>> lbOverlappingPairs(const std::vector<CurveWithI
   return pairs;
 }
 
-void lbPairSplits(const CurveWithInfo& a, const CurveWithInfo& b, const ZaGeTol& tol, std::vector<double>& pa,
+bool lbPairSplits(const CurveWithInfo& a, const CurveWithInfo& b, const ZaGeTol& tol, std::vector<double>& pa,
                   std::vector<double>& pb) {
   ZaGeCurveCurveInt2d x(*a.curve, *b.curve, curveInterval(a.curve), curveInterval(b.curve), tol);
+  const bool meet = x.numIntPoints() > 0 || x.overlapCount() > 0;
   for (int k = 0; k < x.numIntPoints(); ++k) {
     double s = 0.0, t = 0.0;
     x.getIntParams(k, s, t);
@@ -161,6 +162,7 @@ void lbPairSplits(const CurveWithInfo& a, const CurveWithInfo& b, const ZaGeTol&
     pa.insert(pa.end(), {ra.lowerBound(), ra.upperBound()});
     pb.insert(pb.end(), {rb.lowerBound(), rb.upperBound()});
   }
+  return meet;
 }
 
 bool lbSelfSplits(const CurveWithInfo& r, const ZaGeTol& tol, std::vector<double>& params) {
@@ -213,14 +215,17 @@ void lbCutRecord(const CurveWithInfo& r, const std::vector<double>& cuts, OwnedC
 }  // namespace
 
 bool splitAllCurves(const std::vector<CurveWithInfo>& records, const ZaGeTol& tol, OwnedCurves& owned,
-                    std::vector<CurveWithInfo>& pieces) {
+                    std::vector<CurveWithInfo>& pieces, SplitInfo* info) {
   std::vector<std::vector<double>> params(records.size());
   for (const auto& [i, j] : lbOverlappingPairs(records, tol.equalPoint()))
-    lbPairSplits(records[i], records[j], tol, params[i], params[j]);
+    if (lbPairSplits(records[i], records[j], tol, params[i], params[j]) && info != nullptr) info->meets.insert({i, j});
   for (std::size_t i = 0; i < records.size(); ++i)
     if (!lbSelfSplits(records[i], tol, params[i])) return false;
-  for (std::size_t i = 0; i < records.size(); ++i)
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (info != nullptr) info->firstPiece.push_back(pieces.size());
     lbCutRecord(records[i], lbCleanCuts(records[i].curve, params[i], tol.equalPoint()), owned, pieces);
+  }
+  if (info != nullptr) info->firstPiece.push_back(pieces.size());
   return !pieces.empty();
 }
 

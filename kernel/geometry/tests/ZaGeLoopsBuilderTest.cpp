@@ -278,3 +278,122 @@ TEST(LoopsBuilder, HealedCurvesMeetExactlyAndSpikesGo) {
     EXPECT_NEAR(area / 2.0, 100.0, 0.01);
   }
 }
+
+// Catches: a gap that lengthening cannot close left open, or bridged past
+// the gap tolerance. The top side runs 0.05 above the half disc's arc and
+// stops 0.148 short of it, so neither lengthened curve reaches the other.
+// Segments from each end of the top side to the arc's tangent points
+// bridge it when they lie within the gap tolerance of the two curves; the
+// one from (-6, 5.05), whose direction is within ten degrees of the side's,
+// touches the arc at (0.041522, 4.999828) and bounds the cell around the
+// point (area 10.515566, sampled once in python).
+TEST(LoopsBuilder, SegmentBridgedToAnArcWithinTheGapTolerance) {
+  LbInput in;
+  in.add(new ZaGeCircArc2d(ZaGePoint2d(0, 0), 5.0, 0.0, 3.141592653589793));
+  in.seg(-6, 5.05, -1, 5.05);
+  in.seg(5, 0, -6, 0);
+  in.seg(-6, 0, -6, 5.05);
+  for (bool movements : {false, true}) {
+    for (double gap : {0.1, 0.2}) {
+      SCOPED_TRACE(testing::Message() << "gap " << gap << (movements ? " moving" : ""));
+      LbResult r;
+      r.input = &in;
+      LoopsBuilder b;
+      b.setInputCurves(in.curves).setInputPoint(ZaGePoint2d(-5.5, 4)).setGapTolerance(gap);
+      b.setUseCurveMovements(movements);
+      const bool bridged = movements && gap > 0.15;
+      ASSERT_EQ(b.run(), bridged ? eOk : eNoOuterContour);
+      if (!bridged) continue;
+      b.releaseResult(r.loops, r.indices);
+      ASSERT_EQ(r.loops.length(), 1u);
+      EXPECT_NEAR(lbLoopArea(r.loops[0]), 10.515566, 1e-3);
+      int bridges = 0;
+      for (int k = 0; k < int(r.loops[0].length()); ++k) {
+        if (r.indices[0][k] != -1) continue;
+        ++bridges;
+        ZaGePoint2d a, c;
+        r.loops[0][k]->hasStartPoint(a);
+        r.loops[0][k]->hasEndPoint(c);
+        EXPECT_NEAR(a.distanceTo(ZaGePoint2d(0.041522, 4.999828)), 0.0, 1e-6);
+        EXPECT_NEAR(c.distanceTo(ZaGePoint2d(-6, 5.05)), 0.0, 1e-9);
+      }
+      EXPECT_EQ(bridges, 1);
+    }
+  }
+}
+
+// Catches: arcs whose circles nearly touch never bridged, or bridged by a
+// curve off both circles. The lower half of the circle of radius 5 about
+// (0, 0) and a quarter of the one about (10.06, 0) miss each other by 0.06
+// at (5, 0); lengthened along their circles they pass each other. The
+// bridge runs from (-5, 0) around the lower half to (5.06, 0) (radius
+// 5.03 about (0.03, 0)), the lower half itself is left hanging.
+TEST(LoopsBuilder, ArcsBridgedAroundTheFirstArcsCircle) {
+  LbInput in;
+  in.add(new ZaGeCircArc2d(ZaGePoint2d(0, 0), 5.0, 3.141592653589793, 6.283185307179586));
+  in.add(new ZaGeCircArc2d(ZaGePoint2d(10.06, 0), 5.0, 1.5707963267948966, 3.141592653589793));
+  in.seg(10.06, 5, -8, 5);
+  in.seg(-8, 5, -5, 0);
+  for (double gap : {0.05, 0.1}) {
+    SCOPED_TRACE(gap);
+    LbResult r;
+    r.input = &in;
+    LoopsBuilder b;
+    b.setInputCurves(in.curves).setInputPoint(ZaGePoint2d(0, 2)).setGapTolerance(gap).setUseCurveMovements(true);
+    b.setTolerance(ZaGeTol(1e-6, 1e-10));
+    const ZaResult code = b.run();
+    if (gap < 0.06) {
+      EXPECT_NE(code, eOk);
+      continue;
+    }
+    ASSERT_EQ(code, eOk);
+    b.releaseResult(r.loops, r.indices);
+    ASSERT_EQ(r.loops.length(), 1u);
+    ASSERT_EQ(r.loops[0].length(), 4u);
+    EXPECT_NEAR(lbLoopArea(r.loops[0]), 102.907607, 1e-3);
+    const ZaGeCurve2d* bridge = r.loops[0][2];
+    ASSERT_EQ(r.indices[0][2], -1);
+    ASSERT_EQ(bridge->type(), ZaGe::kCircArc2d);
+    const auto* arc = static_cast<const ZaGeCircArc2d*>(bridge);
+    EXPECT_NEAR(arc->radius(), 5.03, 1e-9);
+    EXPECT_NEAR(arc->center().distanceTo(ZaGePoint2d(0.03, 0)), 0.0, 1e-9);
+  }
+}
+
+// Catches: segments that pass side by side never bridged, or bridged to
+// the wrong end. The bottom is cut at x = 10 to 10.8 and its right part
+// lies 0.1 higher, so lengthened ends pass each other. From (10.8, 0.1)
+// looking back along its segment, (0, 0) lies 0.53 degrees off and (10, 0)
+// 7.1 degrees off: the bridge runs to the nearer direction, (0, 0), and
+// bounds the cell (area 98.54 by the shoelace formula).
+TEST(LoopsBuilder, SideBySideSegmentsBridgedWithinTenDegrees) {
+  LbInput in;
+  in.seg(0, 0, 10, 0);
+  in.seg(10.8, 0.1, 20, 0.1);
+  in.seg(20, 0.1, 20, 5);
+  in.seg(20, 5, 0, 5);
+  in.seg(0, 5, 0, 0);
+  for (double gap : {0.05, 0.5}) {
+    SCOPED_TRACE(gap);
+    LbResult r;
+    r.input = &in;
+    LoopsBuilder b;
+    b.setInputCurves(in.curves).setInputPoint(ZaGePoint2d(5, 3)).setGapTolerance(gap).setUseCurveMovements(true);
+    const ZaResult code = b.run();
+    if (gap < 0.1) {
+      EXPECT_NE(code, eOk);
+      continue;
+    }
+    ASSERT_EQ(code, eOk);
+    b.releaseResult(r.loops, r.indices);
+    ASSERT_EQ(r.loops.length(), 1u);
+    ASSERT_EQ(r.loops[0].length(), 5u);
+    EXPECT_NEAR(lbLoopArea(r.loops[0]), 98.54, 1e-9);
+    ASSERT_EQ(r.indices[0][2], -1);
+    ZaGePoint2d a, c;
+    r.loops[0][2]->hasStartPoint(a);
+    r.loops[0][2]->hasEndPoint(c);
+    EXPECT_NEAR(a.distanceTo(ZaGePoint2d(0, 0)), 0.0, 1e-12);
+    EXPECT_NEAR(c.distanceTo(ZaGePoint2d(10.8, 0.1)), 0.0, 1e-12);
+  }
+}

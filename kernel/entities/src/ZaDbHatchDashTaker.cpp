@@ -1,0 +1,37 @@
+// The hatch's dash collector and the values an evaluation hands it.
+#include "ZaDbHatchDashTaker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ZaGeExtents2d.h"
+
+bool DashTakerHatchImpl::dash(const ZaGePoint2d& start, const ZaGePoint2d& end) {
+  if (++m_dashCount > m_maxDashes) return false;
+  if (std::fabs(m_deviation) > 1e-10) {
+    const double d = start.distanceTo(end);
+    const bool tiny = d > 1e-10 && d <= m_deviation;
+    if (tiny && (!m_dashPeriod || d <= m_smallerDashPeriod)) return true;
+  }
+  m_currentStart = start + m_shift;
+  m_currentEnd = end + m_shift;
+  m_starts.append(m_currentStart);
+  m_ends.append(m_currentEnd);
+  return true;
+}
+
+double zaDbHatchFindSmallerDash(const ZaArray<ZaHatchPatternLine>& lines) {
+  double smallest = 1e20;
+  for (const ZaHatchPatternLine& line : lines)
+    for (double d : line.m_dashes)
+      if (d >= 0.0 && d < smallest - 1e-10) smallest = d;
+  return std::fabs(smallest - 1e20) <= 1e-10 ? 0.0 : smallest;
+}
+
+double zaDbHatchDashDeviation(double drawingDeviation, const ZaGeExtents2d& boundary) {
+  if (!boundary.isValidExtents()) return 0.0;
+  const ZaGeVector2d size = boundary.maxPoint() - boundary.minPoint();
+  if (drawingDeviation > 0.005 * size.length()) return 0.0;
+  const double d = std::min(drawingDeviation, std::min(size.x, size.y));
+  return d > 1.0 ? d / 10.0 : d;
+}
