@@ -1131,3 +1131,9 @@ inline constexpr const char* kGridUnitVar = "$GRIDUNIT";
 inline constexpr const char* kFastZoomVar = "$FASTZOOM";
 inline constexpr const wchar_t* kActiveViewport = L"*Active";
 }  // namespace ZaDbFileLiterals::DxfHeaderResolve
+
+// Record names of older DXF files read by the class of another record
+// name: the 3D line of R10 and older files is a line.
+namespace ZaDbFileLiterals::DxfRecordAliases {
+inline constexpr const char* kAliases[][2] = {{"3DLINE", "LINE"}};
+}  // namespace ZaDbFileLiterals::DxfRecordAliases
