@@ -1243,3 +1243,9 @@ namespace ZaDbFileLiterals::MLeaderStyleRecords {
 inline constexpr const wchar_t* k2010Section = L"ACAD_ROUNDTRIP_2010_MLEADER_STYLE";
 inline constexpr const wchar_t* k2012Section = L"ACAD_ROUNDTRIP_2012_MLEADER_STYLE";
 }  // namespace ZaDbFileLiterals::MLeaderStyleRecords
+
+// Record names of older DXF files read by the class of another record
+// name: the 3D line of R10 and older files is a line.
+namespace ZaDbFileLiterals::DxfRecordAliases {
+inline constexpr const char* kAliases[][2] = {{"3DLINE", "LINE"}};
+}  // namespace ZaDbFileLiterals::DxfRecordAliases

@@ -175,7 +175,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   int readPreviewAt(std::int64_t offset, ZaThumbnailImage* image);
   /// The registered class that reads records of this name, or null for a
   /// stand-in.
-  ZaRxClass* realClassOf(const std::string& name);
+  ZaRxClass* realClassOf(const std::string& recordName);
   /// realClassOf, less the entity classes that cannot write themselves
   /// in the version read.
   ZaRxClass* readingClassOf(const std::string& name);

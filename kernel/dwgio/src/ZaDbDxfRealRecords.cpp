@@ -29,6 +29,14 @@ bool isRealRecordName(const std::string& name) {
   return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return ::strcasecmp(n, name.c_str()) == 0; });
 }
 
+/// The record name whose class reads a record of `name` (the name itself
+/// unless it is an older alias).
+std::string classRecordName(const std::string& name) {
+  for (const auto& alias : ZaDbFileLiterals::DxfRecordAliases::kAliases)
+    if (::strcasecmp(alias[0], name.c_str()) == 0) return alias[1];
+  return name;
+}
+
 /// The registered database class of that DXF name, or null.
 ZaRxClass* registeredClass(const std::string& name) {
   ZaRxDictionaryPtr classes = zarxClassDictionary();
@@ -43,7 +51,8 @@ ZaRxClass* registeredClass(const std::string& name) {
 
 }  // namespace zadxf_real
 
-ZaRxClass* ZaDbDxfLoader::realClassOf(const std::string& name) {
+ZaRxClass* ZaDbDxfLoader::realClassOf(const std::string& recordName) {
+  const std::string name = zadxf_real::classRecordName(recordName);
   if (!zadxf_real::isRealRecordName(name)) return nullptr;
   auto found = m_realClasses.find(name);
   if (found == m_realClasses.end()) found = m_realClasses.emplace(name, zadxf_real::registeredClass(name)).first;

@@ -333,7 +333,7 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
       std::string dxfPath = path.substr(0, path.size() - 4) + ".dxf";
       if (!std::filesystem::exists(dxfPath)) continue;
       R12Load dxf(r12Bytes(dxfPath));
-      // 3DLINE records are read as lines; older DXF files keep the name.
+      // 3DLINE records of either file are read as lines.
       auto expected = containerEntityCounts(dxf.db.get());
       for (auto it = expected.begin(); it != expected.end();) {
         if (it->first.second != "3DLINE") {

@@ -113,6 +113,20 @@ Counts upperBlockNames(const Counts& counts) {
   return upper;
 }
 
+/// The counts with the 3D lines of older files counted as the lines the
+/// reader makes of them.
+Counts threeDLinesAsLines(Counts counts) {
+  for (auto it = counts.begin(); it != counts.end();) {
+    if (it->first.second != "3DLINE") {
+      ++it;
+      continue;
+    }
+    counts[{it->first.first, "LINE"}] += it->second;
+    it = counts.erase(it);
+  }
+  return counts;
+}
+
 /// The values of a header variable, from the pairs.
 std::vector<std::string> scanHeaderVar(const Pairs& pairs, const std::string& name) {
   std::vector<std::string> values;
@@ -249,7 +263,7 @@ TEST(DxfCorpus, LoadsWithEntitiesAndHeader) {
     }
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
     EXPECT_TRUE(loader->warnings().empty());
-    EXPECT_EQ(containerEntityCounts(db.get()), upperBlockNames(scanEntityCounts(pairs)));
+    EXPECT_EQ(containerEntityCounts(db.get()), threeDLinesAsLines(upperBlockNames(scanEntityCounts(pairs))));
     for (const char* var : {"$ACADVER", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$INSUNITS", "$LTSCALE", "$DWGCODEPAGE"}) {
       SCOPED_TRACE(var);
       std::vector<std::string> expected = scanHeaderVar(pairs, var);

@@ -336,3 +336,19 @@ TEST(DxfR12SaveForms, TableCountsOfALaterDrawing) {
   EXPECT_EQ(r12FormsWrongCounts(text), std::vector<std::string>());
   EXPECT_NE(text.find("LTYPE\r\n 70\r\n     2\r\n"), std::string::npos);
 }
+
+// A 3DLINE record of an older file is read as a line with both 3D ends.
+TEST(DxfR12SaveForms, ThreeDLineReadAsALine) {
+  R12FormsRuntime rt;
+  R12FormsDrawing d("0\nSECTION\n2\nENTITIES\n0\n3DLINE\n8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n6\n"
+                    "0\nENDSEC\n0\nEOF\n");
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(d.db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(space);
+  auto it = space->newIterator();
+  ASSERT_FALSE(it->done());
+  ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(it->entity(ZaDb::kForRead).get());
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->startPoint(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(line->endPoint(), ZaGePoint3d(4, 5, 6));
+}
