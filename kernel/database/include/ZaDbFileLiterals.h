@@ -1219,3 +1219,9 @@ inline constexpr const wchar_t* kAnnotativeMarkerData = L"AnnotativeData";
 inline constexpr const wchar_t* kAnnotativeMarkerOpen = L"{";
 inline constexpr const wchar_t* kAnnotativeMarkerClose = L"}";
 }  // namespace ZaDbFileLiterals
+
+// Layouts saved for older versions: the xrecord in the extension dictionary
+// of the space block that names the block itself.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kLayoutSelfRefXrecord = L"ACAD_LAYOUTSELFREF";
+}  // namespace ZaDbFileLiterals
