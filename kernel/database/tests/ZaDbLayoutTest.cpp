@@ -574,5 +574,48 @@ TEST(ZaDbLayout, SelfReferenceForR14Files) {
   EXPECT_EQ(block->getLayoutId(), layoutId);
 }
 
+// The model layout's filed last active viewport names the model viewport
+// record that was current: files from R2007 on make it current again, older
+// ones leave the table as it is; the model layout keeps no viewport list.
+TEST(ZaDbLayout, ModelLastActiveRecordFromFile) {
+  LayoutRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  auto table = ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get());
+  const ZaDbObjectId first = table->getActiveViewportId();
+  auto record = ZaDbViewportTableRecord::createObject();
+  record->setName(L"*Active");
+  const ZaDbObjectId second = table->add(record.get());
+  record.release();
+  table->SetActiveViewport(second);
+  table.release();
+  const ZaDbObjectId modelId = db->findLayoutNamed(L"Model");
+  struct Row {
+    ZaDb::DwgVersion version;
+    ZaDbObjectId current;
+  };
+  for (const Row& row : {Row{ZaDb::kDHL_1800a, first}, Row{ZaDb::kDHL_1021, second}}) {
+    SCOPED_TRACE(int(row.version));
+    TestController ctrl;
+    ctrl.version = row.version;
+    ctrl.db = db.get();
+    TestDwgFiler out;
+    out.ctrl = &ctrl;
+    openLayout(modelId)->dwgOutFields(&out);
+    ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get())->SetActiveViewport(first);
+    TestDwgFiler in;
+    in.ctrl = &ctrl;
+    in.bytes = out.bytes;
+    auto model = openLayout(modelId, ZaDb::kForWrite);
+    ASSERT_EQ(model->dwgInFields(&in), eOk);
+    EXPECT_TRUE(model->getViewportArray().empty());
+    model.release();
+    auto check = ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject().get());
+    EXPECT_EQ(check->getActiveViewportId(), row.current);
+    check.release();
+    ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get())->SetActiveViewport(second);
+  }
+}
+
 }  // namespace zatest_ZaDbLayoutTest
+
 
