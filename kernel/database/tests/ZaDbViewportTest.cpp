@@ -472,6 +472,45 @@ struct ViewPEFixture : ViewportFixture {
 };
 }  // namespace zatest_ZaDbViewportTest
 
+// setProps copies the drawing aids and lighting and nothing of the view;
+// a source without the viewport protocol is refused.
+TEST(ZaDbViewport, ViewProtocolSetPropsCopiesAidsOnly) {
+  ViewPEFixture f;
+  ZaSmartPtr<ZaDbViewport> src = f.viewport(), dst = f.viewport();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe = f.pe(src.get());
+  ASSERT_TRUE(pe);
+  pe->setUcsFollowModeOn(src.get(), true);
+  pe->setUcsIconVisible(src.get(), false);
+  pe->setCircleSides(src.get(), 500);
+  pe->setSnapOn(src.get(), true);
+  pe->setSnapAngle(src.get(), 0.5);
+  pe->setSnapIncrement(src.get(), ZaGeVector2d(2, 3));
+  pe->setSnapIsoPair(src.get(), 2);
+  pe->setGridOn(src.get(), true);
+  pe->setGridIncrement(src.get(), ZaGeVector2d(4, 5));
+  pe->setGridMajor(src.get(), 7);
+  pe->setBrightness(src.get(), 30);
+  pe->setContrast(src.get(), 60);
+  src->setViewHeight(50);
+  dst->setViewHeight(8);
+  pe->setProps(dst.get(), src.get());
+  EXPECT_TRUE(pe->isUcsFollowModeOn(dst.get()));
+  EXPECT_FALSE(pe->isUcsIconVisible(dst.get()));
+  EXPECT_EQ(pe->circleSides(dst.get()), 500);
+  EXPECT_TRUE(pe->isSnapOn(dst.get()));
+  EXPECT_EQ(pe->snapAngle(dst.get()), 0.5);
+  EXPECT_EQ(pe->snapIncrement(dst.get()), ZaGeVector2d(2, 3));
+  EXPECT_EQ(pe->snapIsoPair(dst.get()), 2);
+  EXPECT_TRUE(pe->isGridOn(dst.get()));
+  EXPECT_EQ(pe->gridIncrement(dst.get()), ZaGeVector2d(4, 5));
+  EXPECT_EQ(pe->gridMajor(dst.get()), 7);
+  EXPECT_EQ(pe->brightness(dst.get()), 30.0);
+  EXPECT_EQ(pe->contrast(dst.get()), 60.0);
+  EXPECT_EQ(dst->viewHeight(), 8.0);
+  ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  EXPECT_THROW(pe->setProps(dst.get(), layer.get()), ZaError_NotThatKindOfClass);
+}
+
 // setView fits the field height to the viewport's shape (20 x 10 into
 // 100 x 100 stores 20; 10 x 20 stores 20; 10 x 0 into 200 x 100 stores 5)
 // and reads back the target, direction, up vector and offset it wrote.
