@@ -5,6 +5,7 @@
 //   330 block record / 331 last active viewport / 345, 346 named and base UCS
 #include <algorithm>
 
+#include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
