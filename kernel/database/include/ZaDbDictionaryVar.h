@@ -27,6 +27,9 @@ class ZaDbDictionaryVar : public ZaDbObject {
   void setSchema(std::int16_t schema);
   ZaString value() const;
   void setValue(const ZaString& value);
+  /// A text literal is stored as written (without this overload it would
+  /// convert to bool).
+  void setValue(const wchar_t* value);
 
   /// The text read as a number or point; false (the argument untouched)
   /// for an empty text. Integers read as wcstol does, reals and the

@@ -1249,3 +1249,8 @@ inline constexpr const wchar_t* k2012Section = L"ACAD_ROUNDTRIP_2012_MLEADER_STY
 namespace ZaDbFileLiterals::DxfRecordAliases {
 inline constexpr const char* kAliases[][2] = {{"3DLINE", "LINE"}};
 }  // namespace ZaDbFileLiterals::DxfRecordAliases
+// Layouts saved for older versions: the xrecord in the extension dictionary
+// of the space block that names the block itself.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kLayoutSelfRefXrecord = L"ACAD_LAYOUTSELFREF";
+}  // namespace ZaDbFileLiterals

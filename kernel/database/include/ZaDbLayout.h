@@ -24,6 +24,19 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   /// Whether the layout shows the model-space block (of its database);
   /// outside a database or without a block, the `modelType` flag bit.
   bool isModelLayout() const override;
+  /// Removes viewport ids that do not open as viewports, checks that the
+  /// overall viewport lies in the layout's block (else the lists are
+  /// rebuilt) and that the `modelType` flag agrees with the block.
+  void audit(ZaAuditInfo* info) override;
+  /// R14 and older: the space block names itself in the xrecord
+  /// "ACAD_LAYOUTSELFREF" of its extension dictionary.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Removes that xrecord again, rebuilds the lists of the current paper
+  /// layout of an R2000 or older DWG from the viewport-entity header table
+  /// and, for R14 and older, links the block back to the layout.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                      ZaAuditInfo* audit) override;
+  using ZaDbPlotSettingsImpl::composeForLoad;
   /// Viewport list empty, activity list one null id: rebuilt on next use.
   void invalidateLists();
   /// The lists are valid when both have the same length; invalid ones are

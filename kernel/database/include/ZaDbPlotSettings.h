@@ -59,6 +59,15 @@ class ZaDbPlotSettingsImpl : public ZaDbObjectImpl, public ZaDbPlotSettingsData 
   /// Reads one DXF group of the page setup; false when the code is none of its.
   bool dxfInGroup(ZaDbDxfFiler* filer, int code);
   void dxfOutPageSetup(ZaDbDxfFiler* filer) const;
+  /// The name of the plotted view record; empty when the id names none.
+  ZaString plotViewName() const;
+  /// Plots the view record `name` of `db` (erased records not found); a
+  /// name that is no view clears the plot view. Throws when the view table
+  /// does not open.
+  void setPlotViewName(ZaDbDatabase* db, const ZaString& name);
+  /// As setPlotViewName for names read from files: without a database or
+  /// view table the plot view is cleared.
+  void readPlotViewName(ZaDbDatabase* db, const ZaString& name);
   /// With SAVEROUNDTRIP on, an older file keeps the shade plot values it
   /// cannot carry in the xrecord "ACAD_XREC_ROUNDTRIP" of the extension
   /// dictionary; loading takes them back and removes the xrecord.
@@ -99,6 +108,8 @@ class ZaDbPlotSettings : public ZaDbObject {
   void setPlotSettingsName(const ZaString& name);
   /// "None" for a stored "none_device" in any letter case.
   ZaString getPlotCfgName() const;
+  /// The name of the plotted view, empty when there is none.
+  ZaString getPlotViewName() const;
   ZaString getCanonicalMediaName() const;
   void getPlotPaperSize(double& width, double& height) const;
   void getPlotPaperMargins(double& left, double& bottom, double& right, double& top) const;

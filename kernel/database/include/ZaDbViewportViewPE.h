@@ -20,6 +20,11 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   bool hasViewOffset(const ZaRxObject*) const override { return true; }
   virtual ZaGsView* gsView(const ZaRxObject* view) const = 0;
   virtual void setGsView(ZaRxObject* view, ZaGsView* gsView) const = 0;
+  /// Copies the drawing aids (UCS per viewport and follow, UCS icon, circle
+  /// sides, snap, grid) and the lighting (brightness, contrast, ambient
+  /// colour) of `source`, read through its own protocol, into `destination`.
+  /// Throws ZaError_NotThatKindOfClass when `source` has no such protocol.
+  virtual void setProps(ZaRxObject* destination, const ZaRxObject* source) const;
   // Settings only some viewports keep (ZaDbAbstractViewportDataSlots.cpp):
   // the answers of an object without them, whose setters change nothing.
   virtual bool isUcsSavedWithViewport(const ZaRxObject* view) const;
@@ -135,6 +140,49 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   bool viewExtents(const ZaRxObject* view, ZaGeBoundBlock3d& extents) const override;
   ZaGsView* gsView(const ZaRxObject* view) const override;
   void setGsView(ZaRxObject* view, ZaGsView* gsView) const override;
+  // Drawing aids and lighting of the viewport (ZaDbViewportViewAids.cpp).
+  bool isUcsSavedWithViewport(const ZaRxObject* view) const override;
+  void setUcsPerViewport(ZaRxObject* view, bool value) const override;
+  bool isUcsFollowModeOn(const ZaRxObject* view) const override;
+  void setUcsFollowModeOn(ZaRxObject* view, bool value) const override;
+  bool isUcsIconVisible(const ZaRxObject* view) const override;
+  void setUcsIconVisible(ZaRxObject* view, bool value) const override;
+  bool isUcsIconAtOrigin(const ZaRxObject* view) const override;
+  void setUcsIconAtOrigin(ZaRxObject* view, bool value) const override;
+  unsigned short circleSides(const ZaRxObject* view) const override;
+  void setCircleSides(ZaRxObject* view, unsigned short value) const override;
+  bool isSnapOn(const ZaRxObject* view) const override;
+  void setSnapOn(ZaRxObject* view, bool value) const override;
+  bool isSnapIsometric(const ZaRxObject* view) const override;
+  void setSnapIsometric(ZaRxObject* view, bool value) const override;
+  double snapAngle(const ZaRxObject* view) const override;
+  void setSnapAngle(ZaRxObject* view, double value) const override;
+  ZaGePoint2d snapBase(const ZaRxObject* view) const override;
+  void setSnapBase(ZaRxObject* view, const ZaGePoint2d& value) const override;
+  ZaGeVector2d snapIncrement(const ZaRxObject* view) const override;
+  void setSnapIncrement(ZaRxObject* view, const ZaGeVector2d& value) const override;
+  short snapIsoPair(const ZaRxObject* view) const override;
+  void setSnapIsoPair(ZaRxObject* view, short value) const override;
+  bool isGridOn(const ZaRxObject* view) const override;
+  void setGridOn(ZaRxObject* view, bool value) const override;
+  ZaGeVector2d gridIncrement(const ZaRxObject* view) const override;
+  void setGridIncrement(ZaRxObject* view, const ZaGeVector2d& value) const override;
+  bool isGridBoundToLimits(const ZaRxObject* view) const override;
+  void setGridBoundToLimits(ZaRxObject* view, bool value) const override;
+  bool isGridAdaptive(const ZaRxObject* view) const override;
+  void setGridAdaptive(ZaRxObject* view, bool value) const override;
+  bool isGridSubdivisionRestricted(const ZaRxObject* view) const override;
+  void setGridSubdivisionRestricted(ZaRxObject* view, bool value) const override;
+  bool isGridFollow(const ZaRxObject* view) const override;
+  void setGridFollow(ZaRxObject* view, bool value) const override;
+  short gridMajor(const ZaRxObject* view) const override;
+  void setGridMajor(ZaRxObject* view, short value) const override;
+  double brightness(const ZaRxObject* view) const override;
+  void setBrightness(ZaRxObject* view, double value) const override;
+  double contrast(const ZaRxObject* view) const override;
+  void setContrast(ZaRxObject* view, double value) const override;
+  ZaCmColor ambientLightColor(const ZaRxObject* view) const override;
+  void setAmbientLightColor(ZaRxObject* view, const ZaCmColor& value) const override;
 };
 
 /// Registers the two protocol classes and attaches the viewport's

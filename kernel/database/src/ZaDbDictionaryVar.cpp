@@ -94,6 +94,7 @@ void ZaDbDictionaryVar::setValue(const ZaString& value) {
   assertWriteEnabled(true, true);
   varImpl()->m_value = value;
 }
+void ZaDbDictionaryVar::setValue(const wchar_t* value) { setValue(value ? ZaString(value) : ZaString()); }
 
 bool ZaDbDictionaryVar::valueAs(int& value) const {
   const ZaString text = this->value();

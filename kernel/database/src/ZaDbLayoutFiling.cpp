@@ -5,10 +5,13 @@
 //   330 block record / 331 last active viewport / 345, 346 named and base UCS
 #include <algorithm>
 
+#include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaError.h"
 
 namespace zadb_layout_filing {
 
@@ -72,15 +75,38 @@ void writeFileIds(ZaDbDwgFiler* filer, const std::vector<ZaDbObjectId>& ids) {
   filer->wrInt32(written);
 }
 
+// Lists left invalid are rebuilt from the block's viewports, ordered by
+// their stored numbers and statuses, on their next use.
+void rebuildFromBlock(ZaDbLayoutImpl& d) {
+  d.invalidateLists();
+  d.m_listsFromDxf = true;
+}
+
+// The last active viewport filed with the model layout names the model
+// viewport record that was current; files from R2007 on make it current
+// again. The model layout keeps no such id.
+ZaDbObjectId takeLastActive(ZaDbLayoutImpl& d, const ZaDbFiler* filer, const ZaDbObjectId& id) {
+  if (id.isNull() || !d.isModelLayout()) return id;
+  ZaDbDatabase* db = d.database();
+  if (!db || filer->filerType() != ZaDb::kFileFiler || filer->dwgVersion() < ZaDb::kDHL_1021) return ZaDbObjectId();
+  try {
+    ZaSmartPtr<ZaDbViewportTable> table =
+        ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get());
+    if (table) table->SetActiveViewport(id);
+  } catch (const ZaError&) {
+    // A record that is gone or of another kind leaves the current one.
+  }
+  return ZaDbObjectId();
+}
+
 // The activity list of a file: the stored viewports with the last active one
 // moved to the front.
 void orderActivity(ZaDbLayoutImpl& d, const ZaDbObjectId& lastActive) {
   d.m_activity = d.m_viewports;
   bool usable = !lastActive.isNull() && !lastActive.isErased();
   if (d.m_activity.empty()) {
-    // TODO-INTEGRATION: a paper layout without any rebuilds both lists from
-    // its block once viewport entities exist.
     if (usable) d.m_activity.push_back(lastActive);
+    else if (!d.isModelLayout()) rebuildFromBlock(d);
     return;
   }
   if (!usable || d.m_activity.front() == lastActive) return;
@@ -119,9 +145,7 @@ ZaResult ZaDbLayout::dwgInFields(ZaDbDwgFiler* filer) {
   d->m_activity.clear();
   ZaDbObjectId lastActive;
   if (filer->filerType() == ZaDb::kFileFiler) lastActive = filer->rdSoftPointerId();
-  // TODO-INTEGRATION: for the model layout the id names the current model
-  // viewport record, made active once the viewport table takes it.
-  if (d->isModelLayout()) lastActive = ZaDbObjectId();
+  lastActive = zadb_layout_filing::takeLastActive(*d, filer, lastActive);
   zadb_layout_filing::readPlacement(*d, filer);
   zadb_layout_filing::readLists(*d, filer, lastActive);
   return eOk;
@@ -223,8 +247,9 @@ void ZaDbLayout::readLayoutDxf(ZaDbDxfFiler* filer) {
     }
     if (!zadb_layout_filing::readPoint(*d, filer, code)) zadb_layout_filing::readValue(*d, filer, code);
   }
-  // TODO-INTEGRATION: the model layout drops its last active viewport and
-  // both lists are rebuilt from the block once viewport entities exist.
+  if (d->m_activity.size() == 1 && !d->m_activity.front().isNull())
+    d->m_activity.front() = zadb_layout_filing::takeLastActive(*d, filer, d->m_activity.front());
+  if (d->isModelLayout()) d->m_activity.assign(1, ZaDbObjectId());
 }
 
 ZaResult ZaDbLayout::dxfInFields(ZaDbDxfFiler* filer) {

@@ -63,15 +63,13 @@ bool readShort(Data& d, ZaDbDxfFiler* filer, int code) {
   return false;
 }
 
-bool readText(Data& d, ZaDbDxfFiler* filer, int code) {
+bool readText(ZaDbPlotSettingsImpl& d, ZaDbDxfFiler* filer, int code) {
   switch (code) {
     case 1: d.m_name = filer->rdString(); return true;
     case 2: d.m_plotCfgName = filer->rdString(); return true;
     case 4: d.m_canonicalMediaName = filer->rdString(); return true;
     case 7: d.m_styleSheet = filer->rdString(); return true;
-    // TODO-INTEGRATION: the name is looked up in the view table once views exist;
-    // until then a named view reads as no view.
-    case 6: filer->rdString(); d.m_plotViewId = ZaDbObjectId(); return true;
+    case 6: d.readPlotViewName(filer->database(), filer->rdString()); return true;
     case 70: d.m_plotFlags = filer->rdUInt16(); return true;
     case 333: d.m_shadePlotId = filer->rdObjectId(); return true;
     default: return false;
@@ -100,7 +98,7 @@ void ZaDbPlotSettingsImpl::dxfOutPageSetup(ZaDbDxfFiler* filer) const {
   filer->wrString(1, m_name);
   filer->wrName(2, m_plotCfgName);
   filer->wrString(4, m_canonicalMediaName);
-  filer->wrName(6, ZaString());  // TODO-INTEGRATION: the plot view's name once views exist.
+  filer->wrName(6, plotViewName());
   F::writeDoublesFrom(*this, filer, 40, 45);
   // Points before doubles: the window's lower-left corner (48, 49) comes
   // before its upper-right (140, 141) and the custom scale.
@@ -191,8 +189,7 @@ void ZaDbPlotSettingsImpl::dwgInPageSetup(ZaDbDwgFiler* filer) {
   m_plotFlags = std::uint16_t(filer->rdInt16());
   F::readPaper(*this, filer);
   if (filer->dwgVersion() <= ZaDb::kDHL_1015) {
-    filer->rdString();  // TODO-INTEGRATION: looked up in the view table once views exist.
-    m_plotViewId = ZaDbObjectId();
+    readPlotViewName(filer->database(), filer->rdString());
   } else {
     m_plotViewId = filer->rdHardPointerId();
   }
@@ -213,7 +210,7 @@ void ZaDbPlotSettingsImpl::dwgOutPageSetup(ZaDbDwgFiler* filer) const {
   filer->wrInt16(std::int16_t((m_plotFlags & ~ZaDbPlotSettings::kModelType) | model));
   zadb_plotsettings_filing::writePaper(*this, filer);
   if (filer->dwgVersion() <= ZaDb::kDHL_1015) {
-    filer->wrString(ZaString());  // TODO-INTEGRATION: the plot view's name once views exist.
+    filer->wrString(plotViewName());
   } else {
     filer->wrHardPointerId(m_plotViewId);
   }

@@ -101,12 +101,10 @@ ZaResult ZaDbPlotSettingsValidatorImpl::setPlotWindowArea(PS* ps, double x1, dou
   return recalculatePlotData(ps);
 }
 
-ZaResult ZaDbPlotSettingsValidatorImpl::setPlotViewName(PS* ps, const ZaString&) {
+ZaResult ZaDbPlotSettingsValidatorImpl::setPlotViewName(PS* ps, const ZaString& viewName) {
   ZA_PSV_ENTER(ps);
   if (!ps->database()) throw ZaError(eNoDatabase);
-  // TODO-INTEGRATION: the view is looked up in the view table once views
-  // exist; until then no view is plotted.
-  zadb_psv::data(ps).m_plotViewId = ZaDbObjectId();
+  zadb_psv::data(ps).setPlotViewName(ps->database(), viewName);
   return recalculatePlotData(ps);
 }
 

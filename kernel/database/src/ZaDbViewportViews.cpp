@@ -210,10 +210,9 @@ ZaResult ZaDbViewport::syncModelView() {
   const ZaRxObjectPtr ext(queryX(ZaDbAbstractViewportData::desc()), kZaRxObjAttach);
   const auto* pe = dynamic_cast<const ZaDbAbstractViewportData*>(ext.get());
   if (!pe) return eUnableToSyncModelView;
-  // TODO-INTEGRATION: the view's other properties (setProps) once the view
-  // protocol offers them.
   pe->setView(this, obj.get());
   pe->setUcs(this, obj.get());
+  pe->setProps(this, obj.get());
   return eOk;
 }
 

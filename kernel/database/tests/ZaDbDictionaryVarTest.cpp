@@ -41,6 +41,8 @@ TEST(ZaDbDictionaryVar, TypedTextForms) {
       {"small", [&] { v.setValue(-0.125); }, "-0.125000"},
       {"big", [&] { v.setValue(1234567.0); }, "1234567.000000"},
       {"point2", [&] { v.setValue(ZaGePoint2d(1, -2)); }, "1.000000;-2.000000"},
+      {"literal zero", [&] { v.setValue(L"0"); }, "0"},
+      {"literal text", [&] { v.setValue(L"Standard"); }, "Standard"},
       {"point3", [&] { v.setValue(ZaGePoint3d(1, 2, 3.5)); }, "1.000000;2.000000;3.500000"},
   };
   for (const Row& row : rows) {

@@ -2,6 +2,7 @@
 // naming in the layout dictionary, and the layouts of a new database.
 #include <gtest/gtest.h>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
@@ -492,4 +493,129 @@ TEST(ZaDbPlotSettings, ShadePlotRoundTripForOldFiles) {
   EXPECT_TRUE(ps->extensionDictionary().isNull());
 }
 
+// The texts of every error an audit reports.
+class LayoutAuditLog : public ZaAuditInfo {
+ public:
+  using ZaAuditInfo::printError;
+  void printError(const ZaString&, const ZaString& value, const ZaString& validation,
+                  const ZaString& defaultValue) override {
+    rows.push_back(narrow(value) + "|" + narrow(validation) + "|" + narrow(defaultValue));
+  }
+  std::vector<std::string> rows;
+};
+
+// Catches a list id that is no viewport kept (or followed), an overall
+// viewport of another block left in place, and a model flag that disagrees
+// with the layout's block left unrepaired.
+TEST(ZaDbLayout, AuditRepairsListsAndModelFlag) {
+  LayoutRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  auto vp = ZaSmartPtr<ZaDbViewport>(new ZaDbViewport, kZaRxObjAttach);
+  auto model = ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  const ZaDbObjectId foreign = model->appendZaDbEntity(vp.get());
+  vp.release();
+  model.release();
+  const ZaDbObjectId notViewport = db->getLayerTableId();
+  {
+    auto paper = openLayout(db->findLayoutNamed(L"Layout1"), ZaDb::kForWrite);
+    ZaDbLayoutImpl::getImpl(paper.get())->m_viewports = {foreign, notViewport};
+    ZaDbLayoutImpl::getImpl(paper.get())->m_activity = {foreign, notViewport};
+    openLayout(db->findLayoutNamed(L"Model"), ZaDb::kForWrite)->setModelType(false);
+  }
+  LayoutAuditLog log;
+  log.setFixErrors(true);
+  openLayout(db->findLayoutNamed(L"Layout1"), ZaDb::kForWrite)->audit(&log);
+  openLayout(db->findLayoutNamed(L"Model"), ZaDb::kForWrite)->audit(&log);
+  const std::vector<std::string> expected = {
+      "Viewport Id|Invalid|Removed",
+      "Overall Viewport Id (" + narrow(foreign.getHandle().ascii()) + ")|Invalid|Updated",
+      "Layout has invalid ModelType flag|Invalid|Set to True"};
+  EXPECT_EQ(log.rows, expected);
+  EXPECT_EQ(log.numErrors(), 3);
+  EXPECT_EQ(log.numFixes(), 3);
+  auto paper = openLayout(db->findLayoutNamed(L"Layout1"));
+  EXPECT_TRUE(ZaDbLayoutImpl::getImpl(paper.get())->m_viewports.empty());
+  EXPECT_TRUE(openLayout(db->findLayoutNamed(L"Model"))->modelType());
+  LayoutAuditLog again;
+  again.setFixErrors(true);
+  openLayout(db->findLayoutNamed(L"Model"), ZaDb::kForWrite)->audit(&again);
+  EXPECT_TRUE(again.rows.empty());
+}
+
+// An R14 file's space block names itself in its extension dictionary;
+// loading removes that record (and the then empty dictionary) and links the
+// block back to its layout.
+TEST(ZaDbLayout, SelfReferenceForR14Files) {
+  LayoutRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  const ZaDbObjectId layoutId = db->findLayoutNamed(L"Layout1");
+  auto layout = openLayout(layoutId, ZaDb::kForWrite);
+  layout->convertForSave(ZaDb::kDHL_1015);
+  auto block = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  EXPECT_TRUE(block->extensionDictionary().isNull());
+  layout->convertForSave(ZaDb::kDHL_1014);
+  {
+    auto dict = ZaDbDictionary::cast(block->extensionDictionary().safeOpenObject().get());
+    ASSERT_TRUE(dict);
+    auto xrec = ZaDbXrecord::cast(dict->getAt(L"ACAD_LAYOUTSELFREF").safeOpenObject().get());
+    ASSERT_TRUE(xrec);
+    ZaSmartPtr<ZaResBuf> rb = xrec->rbChain(db.get());
+    ASSERT_TRUE(rb);
+    EXPECT_EQ(rb->restype(), 340);
+    EXPECT_EQ(rb->getObjectId(db.get()), db->paperSpaceId());
+    EXPECT_FALSE(rb->next());
+  }
+  block->setLayoutId(ZaDbObjectId());
+  block.release();
+  static_cast<ZaDbStub*>(layout->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+  layout->composeForLoad(ZaDb::kDwg, ZaDb::kDHL_1014, nullptr);
+  block = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject().get());
+  EXPECT_TRUE(block->extensionDictionary().isNull());
+  EXPECT_EQ(block->getLayoutId(), layoutId);
+}
+
+// The model layout's filed last active viewport names the model viewport
+// record that was current: files from R2007 on make it current again, older
+// ones leave the table as it is; the model layout keeps no viewport list.
+TEST(ZaDbLayout, ModelLastActiveRecordFromFile) {
+  LayoutRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  auto table = ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get());
+  const ZaDbObjectId first = table->getActiveViewportId();
+  auto record = ZaDbViewportTableRecord::createObject();
+  record->setName(L"*Active");
+  const ZaDbObjectId second = table->add(record.get());
+  record.release();
+  table->SetActiveViewport(second);
+  table.release();
+  const ZaDbObjectId modelId = db->findLayoutNamed(L"Model");
+  struct Row {
+    ZaDb::DwgVersion version;
+    ZaDbObjectId current;
+  };
+  for (const Row& row : {Row{ZaDb::kDHL_1800a, first}, Row{ZaDb::kDHL_1021, second}}) {
+    SCOPED_TRACE(int(row.version));
+    TestController ctrl;
+    ctrl.version = row.version;
+    ctrl.db = db.get();
+    TestDwgFiler out;
+    out.ctrl = &ctrl;
+    openLayout(modelId)->dwgOutFields(&out);
+    ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get())->SetActiveViewport(first);
+    TestDwgFiler in;
+    in.ctrl = &ctrl;
+    in.bytes = out.bytes;
+    auto model = openLayout(modelId, ZaDb::kForWrite);
+    ASSERT_EQ(model->dwgInFields(&in), eOk);
+    EXPECT_TRUE(model->getViewportArray().empty());
+    model.release();
+    auto check = ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject().get());
+    EXPECT_EQ(check->getActiveViewportId(), row.current);
+    check.release();
+    ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get())->SetActiveViewport(second);
+  }
+}
+
 }  // namespace zatest_ZaDbLayoutTest
+
+

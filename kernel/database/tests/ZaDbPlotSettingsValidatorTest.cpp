@@ -21,6 +21,8 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
+#include "ZaDbViewTableRecord.h"
+#include "ZaDbTestFilers.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
@@ -299,4 +301,66 @@ TEST(ZaDbPlotSettingsValidator, ScaleToFitAndCentredOrigin) {
   EXPECT_NEAR(d.m_plotOrigin.y, s * -200 - (s * 200 + s * -200 - 170) / 2, 1e-9);
 }
 
+/// A drawing whose view table holds the views "Front" and "Gone" (erased).
+struct ViewNameFixture {
+  ValidatorRuntime rt;
+  ScopedRxClass<ZaDbViewTable> viewTableClass;
+  ScopedRxClass<ZaDbViewTableRecord> viewClass;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  ZaDbObjectId front = addView(L"Front"), gone = addView(L"Gone");
+  ViewNameFixture() { gone.safeOpenObject(ZaDb::kForWrite)->erase(); }
+  ZaDbObjectId addView(const wchar_t* name) {
+    auto table = ZaDbViewTable::cast(db->getViewTableId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbViewTableRecord> view = ZaDbViewTableRecord::createObject();
+    view->setName(name);
+    return table->add(view.get());
+  }
+  ZaSmartPtr<ZaDbLayout> layout(ZaDb::OpenMode mode = ZaDb::kForWrite) {
+    return ZaDbLayout::cast(db->findLayoutNamed(L"Model").safeOpenObject(mode).get());
+  }
+};
+
+// The plotted view is kept by id and named through the view table: an
+// unknown or erased name clears it; DXF and R2000 DWG carry the name, which
+// reads back to the same record.
+TEST(ZaDbPlotSettingsValidator, PlotViewByName) {
+  ViewNameFixture f;
+  ZaDbPlotSettingsValidator* v = f.rt.host.plotSettingsValidator();
+  struct Row {
+    const wchar_t* name;
+    const wchar_t* stored;
+  };
+  for (const Row& row : {Row{L"front", L"Front"}, Row{L"Gone", L""}, Row{L"Nowhere", L""}, Row{L"", L""}}) {
+    SCOPED_TRACE(ZaString(row.name).isEmpty() ? "(empty)" : std::to_string(row.name[0]));
+    EXPECT_EQ(v->setPlotViewName(f.layout().get(), row.name), eOk);
+    EXPECT_EQ(f.layout(ZaDb::kForRead)->getPlotViewName(), ZaString(row.stored));
+  }
+  auto layout = f.layout();
+  v->setPlotViewName(layout.get(), L"Front");
+  TestController ctrl;
+  ctrl.db = f.db.get();
+  ctrl.version = ZaDb::kDHL_1015;
+  TestDxfFiler dxf;
+  dxf.ctrl = &ctrl;
+  layout->dxfOutFields(&dxf);
+  TestDwgFiler dwg;
+  dwg.type = ZaDb::kCopyFiler;
+  dwg.ctrl = &ctrl;
+  layout->dwgOutFields(&dwg);
+  v->setPlotViewName(layout.get(), L"");
+  TestDxfFiler dxfIn;
+  dxfIn.ctrl = &ctrl;
+  dxfIn.items = dxf.items;
+  ASSERT_EQ(layout->dxfInFields(&dxfIn), eOk);
+  EXPECT_EQ(ZaDbPlotSettingsImpl::getImpl(layout.get())->m_plotViewId, f.front);
+  v->setPlotViewName(layout.get(), L"");
+  TestDwgFiler dwgIn;
+  dwgIn.type = ZaDb::kCopyFiler;
+  dwgIn.ctrl = &ctrl;
+  dwgIn.bytes = dwg.bytes;
+  ASSERT_EQ(layout->dwgInFields(&dwgIn), eOk);
+  EXPECT_EQ(ZaDbPlotSettingsImpl::getImpl(layout.get())->m_plotViewId, f.front);
+}
+
 }  // namespace zatest_ZaDbPlotSettingsValidatorTest
+

@@ -472,6 +472,45 @@ struct ViewPEFixture : ViewportFixture {
 };
 }  // namespace zatest_ZaDbViewportTest
 
+// setProps copies the drawing aids and lighting and nothing of the view;
+// a source without the viewport protocol is refused.
+TEST(ZaDbViewport, ViewProtocolSetPropsCopiesAidsOnly) {
+  ViewPEFixture f;
+  ZaSmartPtr<ZaDbViewport> src = f.viewport(), dst = f.viewport();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe = f.pe(src.get());
+  ASSERT_TRUE(pe);
+  pe->setUcsFollowModeOn(src.get(), true);
+  pe->setUcsIconVisible(src.get(), false);
+  pe->setCircleSides(src.get(), 500);
+  pe->setSnapOn(src.get(), true);
+  pe->setSnapAngle(src.get(), 0.5);
+  pe->setSnapIncrement(src.get(), ZaGeVector2d(2, 3));
+  pe->setSnapIsoPair(src.get(), 2);
+  pe->setGridOn(src.get(), true);
+  pe->setGridIncrement(src.get(), ZaGeVector2d(4, 5));
+  pe->setGridMajor(src.get(), 7);
+  pe->setBrightness(src.get(), 30);
+  pe->setContrast(src.get(), 60);
+  src->setViewHeight(50);
+  dst->setViewHeight(8);
+  pe->setProps(dst.get(), src.get());
+  EXPECT_TRUE(pe->isUcsFollowModeOn(dst.get()));
+  EXPECT_FALSE(pe->isUcsIconVisible(dst.get()));
+  EXPECT_EQ(pe->circleSides(dst.get()), 500);
+  EXPECT_TRUE(pe->isSnapOn(dst.get()));
+  EXPECT_EQ(pe->snapAngle(dst.get()), 0.5);
+  EXPECT_EQ(pe->snapIncrement(dst.get()), ZaGeVector2d(2, 3));
+  EXPECT_EQ(pe->snapIsoPair(dst.get()), 2);
+  EXPECT_TRUE(pe->isGridOn(dst.get()));
+  EXPECT_EQ(pe->gridIncrement(dst.get()), ZaGeVector2d(4, 5));
+  EXPECT_EQ(pe->gridMajor(dst.get()), 7);
+  EXPECT_EQ(pe->brightness(dst.get()), 30.0);
+  EXPECT_EQ(pe->contrast(dst.get()), 60.0);
+  EXPECT_EQ(dst->viewHeight(), 8.0);
+  ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  EXPECT_THROW(pe->setProps(dst.get(), layer.get()), ZaError_NotThatKindOfClass);
+}
+
 // setView fits the field height to the viewport's shape (20 x 10 into
 // 100 x 100 stores 20; 10 x 20 stores 20; 10 x 0 into 200 x 100 stores 5)
 // and reads back the target, direction, up vector and offset it wrote.
@@ -562,12 +601,20 @@ TEST(ZaDbViewport, MviewRecordOnQuery) {
   EXPECT_FALSE(vp->xData(L"OTHER"));
 }
 
+namespace zatest_ZaDbViewportTest {
+/// Saves for older versions also keep round-trip sections in an xrecord.
+struct MviewFixture : ViewportFixture {
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+};
+}  // namespace zatest_ZaDbViewportTest
+
 // The record carries the view both ways: decomposing for R12 stores it in
 // the "ACAD" data; loading it into another viewport through the setters
 // restores the fields and removes it; setting it as extended data applies
 // it (frozen layers by handle) and stores only the rest.
 TEST(ZaDbViewport, MviewRecordBothWays) {
-  ViewportFixture f;
+  MviewFixture f;
   f.db->addRegApp(L"ACAD");
   ZaDbObjectId layer = f.layer(), clip = f.layer();
   f.write<ZaDbLayerTableRecord>(layer)->setName(L"Walls");
@@ -597,6 +644,24 @@ TEST(ZaDbViewport, MviewRecordBothWays) {
   EXPECT_TRUE(set->isLayerFrozenInViewport(layer));
   EXPECT_EQ(set->twistAngle(), 0.25);
   EXPECT_FALSE(mviewOf(implOf(set.get())->ZaDbEntityImpl::xData(ZaString(), false).get()));
+}
+
+// A save for R2000 keeps what the version has no field for in the
+// round-trip xrecord; the load takes it back and removes the xrecord and
+// the then empty extension dictionary.
+TEST(ZaDbViewport, RoundTripSectionsThroughSaveAndLoad) {
+  MviewFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ASSERT_EQ(vp->setShadePlot(ZaDbViewport::kHidden), eOk);
+  vp->setBrightness(40);
+  implOf(vp.get())->decomposeForSave(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+  ASSERT_FALSE(vp->extensionDictionary().isNull());
+  ASSERT_EQ(vp->setShadePlot(ZaDbViewport::kAsDisplayed), eOk);
+  vp->setBrightness(0);
+  implOf(vp.get())->composeForLoad(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+  EXPECT_EQ(vp->shadePlot(), ZaDbViewport::kHidden);
+  EXPECT_EQ(vp->brightness(), 40.0);
+  EXPECT_TRUE(vp->extensionDictionary().isNull());
 }
 
 // A record cut short is dropped with everything after it; values read
