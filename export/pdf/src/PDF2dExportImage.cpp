@@ -1,6 +1,7 @@
 // Raster images as RGB image XObjects placed by their pixel vectors,
-// resampled towards the export's image resolutions, JPEG-compressed when
-// the document asks for it and clipped to their boundary.
+// cropped to the view, resampled towards the export's image resolutions,
+// JPEG-compressed when the document asks for it and clipped to their
+// boundary.
 #include <jpeglib.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
 #include "ZaError.h"
+#include "ZaGeClipUtils.h"
+#include "ZaGeTol.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -228,6 +231,54 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> imageOf(KV_PDF::PDFDocument& doc, const Rg
   return image;
 }
 
+/// Whole pixels of an image, columns [c0, c1) and rows [r0, r1) counted
+/// from the bottom.
+struct PixelSpan {
+  std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+};
+
+/// The pixels of the image (origin `o`, steps `u` along a row and `v` up
+/// a column) that can show inside the rectangle: the span of the
+/// rectangle's corners in the image's own pixel grid, widened to whole
+/// pixels. The whole image when nothing would be cut or nothing remains.
+PixelSpan visiblePixels(const ZaGePoint3d& o, const ZaGeVector3d& u, const ZaGeVector3d& v, std::uint32_t w,
+                        std::uint32_t h, const ZaGsDCRectDouble& rect) {
+  const PixelSpan all{0, w, 0, h};
+  const double det = u.x * v.y - u.y * v.x;
+  if (!(std::fabs(det) > 1e-12)) return all;
+  double cMin = HUGE_VAL, cMax = -HUGE_VAL, rMin = HUGE_VAL, rMax = -HUGE_VAL;
+  for (int i = 0; i < 4; ++i) {
+    const double dx = ((i & 1) ? rect.m_maxX : rect.m_minX) - o.x, dy = ((i & 2) ? rect.m_maxY : rect.m_minY) - o.y;
+    const double c = (dx * v.y - dy * v.x) / det, r = (u.x * dy - u.y * dx) / det;
+    cMin = std::min(cMin, c), cMax = std::max(cMax, c), rMin = std::min(rMin, r), rMax = std::max(rMax, r);
+  }
+  if (!std::isfinite(cMin + cMax + rMin + rMax)) return all;
+  PixelSpan span;
+  span.c0 = std::int64_t(std::max(0.0, std::floor(cMin)));
+  span.c1 = std::int64_t(std::min(double(w), std::ceil(cMax)));
+  span.r0 = std::int64_t(std::max(0.0, std::floor(rMin)));
+  span.r1 = std::int64_t(std::min(double(h), std::ceil(rMax)));
+  return span.c0 < span.c1 && span.r0 < span.r1 ? span : all;
+}
+
+/// The pixels of the span (rows top first, as the pixels are kept).
+RgbPixels croppedPixels(const RgbPixels& in, const PixelSpan& span) {
+  RgbPixels out;
+  out.w = std::uint32_t(span.c1 - span.c0), out.h = std::uint32_t(span.r1 - span.r0);
+  out.rgb.reserve(std::size_t(out.w) * out.h * 3);
+  for (std::int64_t top = in.h - span.r1; top < in.h - span.r0; ++top) {
+    const auto* row = &in.rgb[(std::size_t(top) * in.w + std::size_t(span.c0)) * 3];
+    out.rgb.insert(out.rgb.end(), row, row + std::size_t(out.w) * 3);
+  }
+  return out;
+}
+
+/// The clip path's points without a repeated first point at the end.
+std::vector<ZaGePoint2d> openOutline(std::vector<ZaGePoint2d> points) {
+  while (points.size() > 1 && points.back().isEqualTo(points.front())) points.pop_back();
+  return points;
+}
+
 RgbPixels pixelsOf(const ZaGiRasterImage& picture) {
   RgbPixels pixels;
   pixels.rgb = rgbRows(picture);
@@ -249,16 +300,47 @@ void PDF2dExportGeometry::imageClip(const ZaGePoint3d& topLeft, const ZaGeVector
   if (count == 2)
     points = {boundary[0], ZaGePoint2d(boundary[0].x, boundary[1].y), boundary[1],
               ZaGePoint2d(boundary[1].x, boundary[0].y)};
-  KV_PDF::PDFIContentCommands& cc = commands();
-  for (std::size_t i = 0; i < points.size(); ++i) {
+  for (ZaGePoint2d& point : points) {
     // Pixel corners: column x, row y from the top.
-    const ZaGePoint3d p = topLeft + u * (points[i].x + 0.5) - v * (points[i].y + 0.5);
-    if (i == 0) cc.m(p.x, p.y, coordMode());
-    else cc.l(p.x, p.y, coordMode());
+    const ZaGePoint3d p = topLeft + u * (point.x + 0.5) - v * (point.y + 0.5);
+    point.set(p.x, p.y);
   }
-  cc.h();
+  points = pdf_export_image_detail::openOutline(std::move(points));
+  if (points.size() < 3) return;
+  const auto n = unsigned(points.size());
+  if (ZaGeClipUtils::isPolygonSelfItersections(points.data(), n, ZaGeTol(1e-10))) imageClipFaces(points);
+  else outlinePath(points.data(), points.size());
+  KV_PDF::PDFIContentCommands& cc = commands();
   cc.W();
   cc.n();
+}
+
+void PDF2dExportGeometry::outlinePath(const ZaGePoint2d* points, std::size_t count) {
+  KV_PDF::PDFIContentCommands& cc = commands();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i == 0) cc.m(points[i].x, points[i].y, coordMode());
+    else cc.l(points[i].x, points[i].y, coordMode());
+  }
+  cc.h();
+}
+
+void PDF2dExportGeometry::imageClipFaces(const std::vector<ZaGePoint2d>& outline) {
+  // The even-odd area of a crossing outline as disjoint triangles, so that
+  // the clip (non-zero) keeps what the outline encloses an odd number of
+  // times.
+  ZaArray<int> faces;
+  ZaGeClipUtils::Point2dArray vertices;
+  ZaGeClipUtils::fixPolygonSelfIntersections(outline.data(), unsigned(outline.size()), faces, vertices);
+  for (std::size_t at = 0; at + 3 < std::size_t(faces.size()); at += 4) {
+    if (faces[at] != 3) break;
+    ZaGePoint2d corner[3];
+    for (int k = 0; k < 3; ++k) {
+      const int index = faces[at + 1 + k];
+      if (index < 0 || index >= int(vertices.size())) return;
+      corner[k] = vertices[index];
+    }
+    outlinePath(corner, 3);
+  }
 }
 
 void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
@@ -270,12 +352,21 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   ZaGeVector3d du = m_worldToDevice * u, dv = m_worldToDevice * v;
   du.z = dv.z = 0.0;
   if (du.length() < 1e-10 || dv.length() < 1e-10) return;
+  const PDFExportParams& p0 = holder().params();
   RgbPixels pixels = pixelsOf(*pImage);
   if (pixels.rgb.empty()) return;
+  ZaGePoint3d o = m_worldToDevice * origin;
+  o.z = 0.0;
+  const ZaGePoint3d topLeft = o + dv * double(pixels.h);
+  if (m_hasViewRect && p0.imageCropping && pixels.w > 1 && pixels.h > 1) {
+    const PixelSpan span = visiblePixels(o, du, dv, pixels.w, pixels.h, m_viewRect);
+    if (span.c1 - span.c0 < pixels.w || span.r1 - span.r0 < pixels.h) {
+      pixels = croppedPixels(pixels, span);
+      o += du * double(span.c0) + dv * double(span.r0);
+    }
+  }
   const std::uint32_t w = pixels.w, h = pixels.h;
-  const ZaGePoint3d o = m_worldToDevice * origin;
-  const ZaGePoint3d topLeft = ZaGePoint3d(o.x, o.y, 0.0) + dv * double(h);
-  const PDFExportParams& p = holder().params();
+  const PDFExportParams& p = p0;
   const double resolution = std::round(p.geometryResolution / du.length());
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
   const bool bitonal = pImage->paletteDataSize() == 8;

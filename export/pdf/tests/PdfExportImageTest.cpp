@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -281,6 +283,89 @@ TEST(PdfExportImage, PixelsTakeTheColourPolicy) {
     EXPECT_EQ(pixelOf(ppm, 150, 150), expected);
   }
   fs::remove_all(dir);
+}
+
+/// The page rendered at 72 dots per inch as PPM bytes; empty without
+/// pdftoppm.
+std::string renderedPage(const std::string& pdf, const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("pdf_export_" + name + "_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "page.pdf", std::ios::binary) << pdf;
+  const std::string cmd = "cd '" + dir.string() + "' && pdftoppm -r 72 -singlefile page.pdf page 2> err.txt";
+  std::string ppm;
+  if (std::system(cmd.c_str()) == 0) {
+    std::ifstream in(dir / "page.ppm", std::ios::binary);
+    ppm.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  return ppm;
+}
+
+// Catches pixels kept that cannot show, or cropped pixels landing in the
+// wrong place: the 2 x 2 quadrant image of 50-unit pixels reaches past the
+// view's right edge (300) by one column, straight and turned a quarter; the
+// column left keeps its colours where they were.
+TEST(PdfExportImage, CroppedToTheView) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Probe {
+    int x, y;
+    long rgb;
+  };
+  struct Row {
+    const char* name;
+    ZaGePoint3d origin;
+    ZaGeVector3d u, v;
+    bool cropping;
+    int width;
+    Probe red, blue;
+  } rows[] = {
+      {"straight", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, 1, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"quarter turn", {100, 275, 0}, {0, 50, 0}, {-50, 0, 0}, true, 1, {75, 12, 0xFF0000}, {25, 12, 0x0000FF}},
+      {"switched off", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"inside", {150, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, 2, {175, 175, 0xFF0000}, {175, 125, 0x0000FF}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.imageCropping = r.cropping;
+    ImagePage page(params);
+    page.geometry.setViewRect(ZaGsDCRectDouble{0, 0, 300, 300});
+    QuadImage image(false);
+    page.geometry.rasterImageProc(r.origin, r.u, r.v, &image, nullptr, 0, false, 50, 50, 0);
+    const std::string pdf = page.written();
+    const std::size_t at = pdf.find("/Width " + std::to_string(r.width));
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(pdf[at + 8])));
+    const std::string ppm = renderedPage(pdf, "crop");
+    ASSERT_FALSE(ppm.empty());
+    EXPECT_EQ(pixelOf(ppm, r.red.x, r.red.y), r.red.rgb);
+    EXPECT_EQ(pixelOf(ppm, r.blue.x, r.blue.y), r.blue.rgb);
+  }
+}
+
+// Catches a crossing boundary clipped by the non-zero rule: the five-point
+// star's centre is enclosed twice and stays empty, its arms show.
+TEST(PdfExportImage, CrossingBoundaryClipsToItsOddArea) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  PDFExportParams params;
+  params.geometryResolution = 72;
+  params.colorImageResolution = 72;
+  ImagePage page(params);
+  PlainImage image(100, 100);
+  // Pixel coordinates: column across, row down from the top.
+  std::vector<ZaGePoint2d> star;
+  for (int k = 0; k < 5; ++k) {
+    const double a = (90.0 + 144.0 * k) * 3.14159265358979323846 / 180.0;
+    star.emplace_back(50 + 45 * std::cos(a), 50 - 45 * std::sin(a));
+  }
+  star.push_back(star.front());
+  page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), &image,
+                                star.data(), std::uint32_t(star.size()), false, 50, 50, 0);
+  const std::string ppm = renderedPage(page.written(), "star");
+  ASSERT_FALSE(ppm.empty());
+  EXPECT_EQ(pixelOf(ppm, 150, 150), 0xFFFFFF);  // the centre
+  EXPECT_EQ(pixelOf(ppm, 150, 120), 0x2828C8);  // the upper arm
+  EXPECT_EQ(pixelOf(ppm, 120, 150), 0xFFFFFF);  // between two arms
 }
 
 }  // namespace zatest_PdfExportImageTest
