@@ -33,6 +33,9 @@ class PDFXObjectForm;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportVectorizer;
+namespace pdf_export_bitonal_detail {
+struct TwoColourStyle;
+}
 struct PdfHatchPath;
 
 /// What makes two insertions of a block draw alike: the block, the view
@@ -180,7 +183,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// Cut to the pixels that can show in the view's rectangle (with the
   /// parameters' `imageCropping`), resampled towards the image resolution
   /// of the parameters (10 % either way is kept) and clipped to its
-  /// boundary.
+  /// boundary. Two-colour images are drawn at one bit per pixel in the
+  /// darker and lighter of the entity's and the background colour
+  /// (dithered when reduced); transparent ones show only their darker
+  /// pixels, as a stencil in the entity's colour with `bitonalStencil`.
   void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                        const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
                        bool transparency, double brightness, double contrast, double fade) override;
@@ -196,6 +202,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                 const ZaGeVector3d* pExtrusion) override;
 
  private:
+  /// The packed RGB of the colour last written (black before any).
+  std::uint32_t traitsRgb() const;
+  /// The colours of a two-colour image: the entity's and the background
+  /// (or the secondary colour), under the colour policy.
+  pdf_export_bitonal_detail::TwoColourStyle twoColourStyle(bool transparency) const;
   /// A closed subpath through the points (device units).
   void outlinePath(const ZaGePoint2d* points, std::size_t count);
   /// The even-odd area of the outline as triangular subpaths.

@@ -1,7 +1,8 @@
-// Raster images as RGB image XObjects placed by their pixel vectors,
-// cropped to the view, resampled towards the export's image resolutions,
+// Raster images as image XObjects placed by their pixel vectors, cropped
+// to the view, resampled towards the export's image resolutions,
 // JPEG-compressed when the document asks for it and clipped to their
-// boundary.
+// boundary. Two-colour images stay at one bit per pixel in the colours of
+// the drawing (dithered when reduced), or become stencil masks.
 #include <jpeglib.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "PdfImage.h"
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
+#include "ColorMapping.h"
+#include "PdfArray.h"
 #include "ZaError.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeTol.h"
@@ -287,6 +290,112 @@ RgbPixels pixelsOf(const ZaGiRasterImage& picture) {
 }
 }  // namespace pdf_export_image_detail
 
+namespace pdf_export_bitonal_detail {
+using pdf_export_image_detail::RgbPixels;
+
+std::uint32_t luminance(std::uint32_t rgb) {
+  return 30 * (rgb & 0xFF) + 59 * ((rgb >> 8) & 0xFF) + 11 * ((rgb >> 16) & 0xFF);
+}
+
+/// Whether the image has exactly two palette colours.
+bool isTwoColour(const ZaGiRasterImage& image) {
+  return image.numColors() == 2 && image.paletteDataSize() == 8;
+}
+
+/// The pixels of a two-colour image as gray 0 (its darker colour) or 255
+/// (its lighter colour); at equal luminance colour 0 is the darker.
+void toDarkAndLight(const ZaGiRasterImage& image, RgbPixels& pixels) {
+  std::uint8_t quads[8] = {};
+  image.paletteData(quads);
+  const std::uint32_t c0 = quads[2] | quads[1] << 8 | quads[0] << 16, c1 = quads[6] | quads[5] << 8 | quads[4] << 16;
+  const std::uint32_t dark = luminance(c0) > luminance(c1) ? c1 : c0;
+  for (std::size_t i = 0; i + 2 < pixels.rgb.size(); i += 3) {
+    const std::uint32_t rgb = pixels.rgb[i] | pixels.rgb[i + 1] << 8 | pixels.rgb[i + 2] << 16;
+    pixels.rgb[i] = pixels.rgb[i + 1] = pixels.rgb[i + 2] = rgb == dark ? 0 : 255;
+  }
+}
+
+/// Gray pixels back to two levels: reduced ones dithered (Floyd-Steinberg),
+/// others at the middle gray.
+void toTwoLevels(RgbPixels& pixels, bool dither) {
+  std::vector<int> gray(std::size_t(pixels.w) * pixels.h);
+  for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = pixels.rgb[i * 3];
+  for (std::uint32_t y = 0; y < pixels.h; ++y)
+    for (std::uint32_t x = 0; x < pixels.w; ++x) {
+      const std::size_t at = std::size_t(y) * pixels.w + x;
+      const int level = gray[at] < 128 ? 0 : 255, error = dither ? gray[at] - level : 0;
+      gray[at] = level;
+      if (x + 1 < pixels.w) gray[at + 1] += error * 7 / 16;
+      if (y + 1 == pixels.h) continue;
+      if (x > 0) gray[at + pixels.w - 1] += error * 3 / 16;
+      gray[at + pixels.w] += error * 5 / 16;
+      if (x + 1 < pixels.w) gray[at + pixels.w + 1] += error / 16;
+    }
+  for (std::size_t i = 0; i < gray.size(); ++i) pixels.rgb[i * 3] = std::uint8_t(gray[i]);
+}
+
+/// Rows of one bit per pixel, each padded to a byte: 0 for the darker
+/// colour, 1 for the lighter.
+std::vector<std::uint8_t> packedBits(const RgbPixels& pixels) {
+  const std::size_t rowBytes = (std::size_t(pixels.w) + 7) / 8;
+  std::vector<std::uint8_t> bits(rowBytes * pixels.h, 0);
+  for (std::uint32_t y = 0; y < pixels.h; ++y)
+    for (std::uint32_t x = 0; x < pixels.w; ++x)
+      if (pixels.rgb[(std::size_t(y) * pixels.w + x) * 3] != 0) bits[y * rowBytes + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+  return bits;
+}
+
+KV_PDF::PDFSmartPtr<KV_PDF::PDFArray> pairOf(KV_PDF::PDFDocument& doc, int a, int b) {
+  auto array = KV_PDF::PDFArray::createObject(doc, false);
+  array->push_int(a);
+  array->push_int(b);
+  return array;
+}
+
+/// [/Indexed /DeviceRGB 1 <darker lighter>].
+KV_PDF::PDFSmartPtr<KV_PDF::PDFObject> twoColourSpace(KV_PDF::PDFDocument& doc, std::uint32_t darker,
+                                                       std::uint32_t lighter) {
+  auto space = KV_PDF::PDFIndexedRGBColorSpace::createObject(doc, false);
+  for (std::uint32_t rgb : {darker, lighter})
+    space->lookup()->addRGB(std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16));
+  return space;
+}
+
+/// How a two-colour image is written: its two colours, the darker first,
+/// and whether the lighter one is transparent or the image is a stencil
+/// painted in the fill colour.
+struct TwoColourStyle {
+  std::uint32_t darker = 0, lighter = 0xFFFFFF;
+  bool transparent = false, stencil = false;
+};
+
+/// The two-colour XObject: a stencil mask (0 bits paint), or one bit per
+/// pixel in the gray space (black and white) or the indexed space of the
+/// two colours, the lighter one masked out when transparent.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> twoColourImageOf(KV_PDF::PDFDocument& doc, const RgbPixels& pixels,
+                                                       const TwoColourStyle& style) {
+  auto image = KV_PDF::PDFImage::createObject(doc, true);
+  auto dict = image->dictionary();
+  dict->AddInt32("Width", std::int32_t(pixels.w));
+  dict->AddInt32("Height", std::int32_t(pixels.h));
+  dict->AddInt32("BitsPerComponent", 1);
+  const bool blackAndWhite = (style.darker & 0xFFFFFF) == 0 && (style.lighter & 0xFFFFFF) == 0xFFFFFF;
+  if (style.stencil) {
+    dict->AddBool("ImageMask", true);
+    dict->AddItem("Decode", pairOf(doc, 0, 1));
+  } else if (blackAndWhite && !style.transparent) {
+    dict->AddItem("ColorSpace", KV_PDF::PDFName::createObject(doc, "DeviceGray", false));
+  } else {
+    dict->AddItem("ColorSpace", twoColourSpace(doc, style.darker, style.lighter));
+    if (style.transparent) dict->AddItem("Mask", pairOf(doc, 1, 1));
+  }
+  const std::vector<std::uint8_t> bits = packedBits(pixels);
+  image->getStreamData()->putBytes(bits.data(), std::uint32_t(bits.size()));
+  image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  return image;
+}
+}  // namespace pdf_export_bitonal_detail
+
 KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, const ZaGiRasterImage& picture) {
   const pdf_export_image_detail::RgbPixels pixels = pdf_export_image_detail::pixelsOf(picture);
   if (pixels.rgb.empty()) return KV_PDF::PDFSmartPtr<KV_PDF::PDFImage>();
@@ -343,9 +452,37 @@ void PDF2dExportGeometry::imageClipFaces(const std::vector<ZaGePoint2d>& outline
   }
 }
 
+std::uint32_t PDF2dExportGeometry::traitsRgb() const {
+  if (!m_traitsWritten) return 0;
+  if (!m_pageTraits.indexed) return m_pageTraits.color;
+  return m_pageTraits.color == 0 ? 0 : zacmLookupRGB(int(m_pageTraits.color), zacmZevuPlotPalette());
+}
+
+pdf_export_bitonal_detail::TwoColourStyle PDF2dExportGeometry::twoColourStyle(bool transparency) const {
+  using pdf_export_bitonal_detail::luminance;
+  const PDFExportParams& p = holder().params();
+  std::uint32_t fg = policyColor(traitsRgb()), bg = policyColor(m_secondaryFill ? m_secondaryColor : p.backgroundColor);
+  if (p.colorPolicy == 1) {
+    // The lighter of the two white, the other black.
+    const bool fgLighter = luminance(fg) > luminance(bg);
+    fg = (fg & 0xFF000000u) | (fgLighter ? 0xFFFFFFu : 0u);
+    bg = (bg & 0xFF000000u) | (fgLighter ? 0u : 0xFFFFFFu);
+  }
+  pdf_export_bitonal_detail::TwoColourStyle style;
+  // The darker source colour takes the darker of the two; the entity's at
+  // equal luminance.
+  const bool fgFirst = luminance(fg) <= luminance(bg);
+  style.darker = (fgFirst ? fg : bg) & 0xFFFFFF;
+  style.lighter = (fgFirst ? bg : fg) & 0xFFFFFF;
+  style.transparent = transparency;
+  style.stencil = transparency && p.bitonalStencil;
+  if (style.stencil) style.darker = fg & 0xFFFFFF;
+  return style;
+}
+
 void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                           const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
-                                          std::uint32_t numBoundPts, bool, double, double, double) {
+                                          std::uint32_t numBoundPts, bool transparency, double, double, double) {
   using namespace pdf_export_image_detail;
   if (pImage == nullptr || holder().currentPage() == nullptr) return;
   // One pixel step along a row and up a column, in device units.
@@ -355,6 +492,8 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   const PDFExportParams& p0 = holder().params();
   RgbPixels pixels = pixelsOf(*pImage);
   if (pixels.rgb.empty()) return;
+  const bool twoColour = pdf_export_bitonal_detail::isTwoColour(*pImage);
+  if (twoColour) pdf_export_bitonal_detail::toDarkAndLight(*pImage, pixels);
   ZaGePoint3d o = m_worldToDevice * origin;
   o.z = 0.0;
   const ZaGePoint3d topLeft = o + dv * double(pixels.h);
@@ -369,17 +508,20 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   const PDFExportParams& p = p0;
   const double resolution = std::round(p.geometryResolution / du.length());
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
-  const bool bitonal = pImage->paletteDataSize() == 8;
-  const double s = resampleScale(resolution, bitonal ? p.monochromeImageResolution : p.colorImageResolution,
+  const double s = resampleScale(resolution, twoColour ? p.monochromeImageResolution : p.colorImageResolution,
                                  p.allowImageUpsampling, *pImage);
   const auto w2 = std::uint32_t(std::min(w * s, 65535.0)), h2 = std::uint32_t(std::min(h * s, 65535.0));
   if (s != 1.0 && w2 > 0 && h2 > 0) pixels = resampled(pixels, w2, h2);
-  applyPolicy(p.colorPolicy, pixels);
-  auto image = imageOf(holder().document(), pixels, p.jpegQuality);
+  const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
+  if (twoColour) pdf_export_bitonal_detail::toTwoLevels(pixels, s < 1.0);
+  else applyPolicy(p.colorPolicy, pixels);
+  auto image = twoColour ? pdf_export_bitonal_detail::twoColourImageOf(holder().document(), pixels, style)
+                         : imageOf(holder().document(), pixels, p.jpegQuality);
   auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.q();
   imageClip(topLeft, du, dv, uvBoundary, numBoundPts);
+  if (twoColour && style.stencil) cc.RG(style.darker), cc.rg(style.darker);
   // The image's unit square onto the parallelogram of its pixels.
   cc.cm(du.x * w, du.y * w, dv.x * h, dv.y * h, o.x, o.y);
   cc.Do(name);
