@@ -3,14 +3,16 @@
 // JPEG-compressed when the document asks for it and clipped to their
 // boundary. Two-colour images stay at one bit per pixel in the colours of
 // the drawing (dithered when reduced), or become stencil masks.
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+// libjpeg's header needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 #include "GiRasterImage.h"
 #include "PDF2dExportDevice.h"
