@@ -210,6 +210,7 @@ KV_PDF_2D_EXPORT::PDFExportParams exportParamsOf(const ZaAppPdfExportParams& par
   p.pageParams = params.pages;
   p.flags = params.flags;
   p.backgroundColor = params.backgroundColor;
+  p.geometryResolution = params.resolutions[1];
   p.colorImageResolution = params.resolutions[2];
   p.monochromeImageResolution = params.resolutions[3];
   p.colorPolicy = params.colorPolicy;

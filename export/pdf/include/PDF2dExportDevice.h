@@ -33,6 +33,9 @@ class PDFXObjectForm;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportVectorizer;
+namespace pdf_export_bitonal_detail {
+struct TwoColourStyle;
+}
 struct PdfHatchPath;
 
 /// What makes two insertions of a block draw alike: the block, the view
@@ -177,13 +180,19 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                  const ZaGiVertexData* pVertexData) override;
   /// The image as an RGB image XObject over the parallelogram of `u` (one
   /// pixel along a row) and `v` (one row up); scan line 0 is the bottom row.
-  /// Resampled towards the image resolution of the parameters (10 % either
-  /// way is kept) and clipped to its boundary.
+  /// Cut to the pixels that can show in the view's rectangle (with the
+  /// parameters' `imageCropping`), resampled towards the image resolution
+  /// of the parameters (10 % either way is kept) and clipped to its
+  /// boundary. Two-colour images are drawn at one bit per pixel in the
+  /// darker and lighter of the entity's and the background colour
+  /// (dithered when reduced); transparent ones show only their darker
+  /// pixels, as a stencil in the entity's colour with `bitonalStencil`.
   void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                        const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
                        bool transparency, double brightness, double contrast, double fade) override;
   /// Clips to the image's boundary (pixel corners, column and row from the
-  /// top left `topLeft`; two points span a rectangle).
+  /// top left `topLeft`; two points span a rectangle). An outline that
+  /// crosses itself clips to the area it encloses an odd number of times.
   void imageClip(const ZaGePoint3d& topLeft, const ZaGeVector3d& u, const ZaGeVector3d& v, const ZaGePoint2d* boundary,
                  std::uint32_t count);
   /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs;
@@ -193,6 +202,15 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                 const ZaGeVector3d* pExtrusion) override;
 
  private:
+  /// The packed RGB of the colour last written (black before any).
+  std::uint32_t traitsRgb() const;
+  /// The colours of a two-colour image: the entity's and the background
+  /// (or the secondary colour), under the colour policy.
+  pdf_export_bitonal_detail::TwoColourStyle twoColourStyle(bool transparency) const;
+  /// A closed subpath through the points (device units).
+  void outlinePath(const ZaGePoint2d* points, std::size_t count);
+  /// The even-odd area of the outline as triangular subpaths.
+  void imageClipFaces(const std::vector<ZaGePoint2d>& outline);
   /// The page's content stream, after the open path has been written out:
   /// every operator but the path's own goes through here.
   KV_PDF::PDFIContentCommands& commands();

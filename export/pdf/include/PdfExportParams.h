@@ -94,6 +94,11 @@ struct PDFExportParams {
   /// others towards the colour one. Neither may be 0.
   std::uint16_t colorImageResolution = 400;
   std::uint16_t monochromeImageResolution = 400;
+  /// Raster images are cut to the pixels that can show in their view.
+  bool imageCropping = true;
+  /// Transparent two-colour images become stencil masks painted in the
+  /// entity's colour.
+  bool bitonalStencil = false;
   /// Images coarser than their resolution are enlarged too.
   bool allowImageUpsampling = false;
   /// Raster images are JPEG-compressed at `jpegQuality` (1 to 100).

@@ -29,7 +29,9 @@ struct PdfHatchPath {
 /// The loops of the hatch that its style fills, taken from its plane
 /// (z = 0) to the page by the affine `planeToDevice`. Vertex loops turn
 /// their bulges into arcs; curve loops keep circular and elliptical arcs as
-/// arcs and sample other curves within `deviation` (plane units). Skipped:
+/// arcs and polynomial splines of degree 1 to 3 (clamped, not periodic,
+/// equal weights) as Bezier segments, and sample other curves within
+/// `deviation` (plane units). Skipped:
 /// loops of style "outer" (1) without the external or outermost bit, the
 /// outermost loop of style "ignore" (2), text boxes, text islands,
 /// duplicates and open loops given as curves.

@@ -1,14 +1,18 @@
-// Raster images as RGB image XObjects placed by their pixel vectors,
-// resampled towards the export's image resolutions, JPEG-compressed when
-// the document asks for it and clipped to their boundary.
-#include <jpeglib.h>
-
+// Raster images as image XObjects placed by their pixel vectors, cropped
+// to the view, resampled towards the export's image resolutions,
+// JPEG-compressed when the document asks for it and clipped to their
+// boundary. Two-colour images stay at one bit per pixel in the colours of
+// the drawing (dithered when reduced), or become stencil masks.
 #include <algorithm>
 #include <csetjmp>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+// libjpeg's header needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 #include "GiRasterImage.h"
 #include "PDF2dExportDevice.h"
@@ -18,7 +22,11 @@
 #include "PdfImage.h"
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
+#include "ColorMapping.h"
+#include "PdfArray.h"
 #include "ZaError.h"
+#include "ZaGeClipUtils.h"
+#include "ZaGeTol.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -228,6 +236,54 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> imageOf(KV_PDF::PDFDocument& doc, const Rg
   return image;
 }
 
+/// Whole pixels of an image, columns [c0, c1) and rows [r0, r1) counted
+/// from the bottom.
+struct PixelSpan {
+  std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+};
+
+/// The pixels of the image (origin `o`, steps `u` along a row and `v` up
+/// a column) that can show inside the rectangle: the span of the
+/// rectangle's corners in the image's own pixel grid, widened to whole
+/// pixels. The whole image when nothing would be cut or nothing remains.
+PixelSpan visiblePixels(const ZaGePoint3d& o, const ZaGeVector3d& u, const ZaGeVector3d& v, std::uint32_t w,
+                        std::uint32_t h, const ZaGsDCRectDouble& rect) {
+  const PixelSpan all{0, w, 0, h};
+  const double det = u.x * v.y - u.y * v.x;
+  if (!(std::fabs(det) > 1e-12)) return all;
+  double cMin = HUGE_VAL, cMax = -HUGE_VAL, rMin = HUGE_VAL, rMax = -HUGE_VAL;
+  for (int i = 0; i < 4; ++i) {
+    const double dx = ((i & 1) ? rect.m_maxX : rect.m_minX) - o.x, dy = ((i & 2) ? rect.m_maxY : rect.m_minY) - o.y;
+    const double c = (dx * v.y - dy * v.x) / det, r = (u.x * dy - u.y * dx) / det;
+    cMin = std::min(cMin, c), cMax = std::max(cMax, c), rMin = std::min(rMin, r), rMax = std::max(rMax, r);
+  }
+  if (!std::isfinite(cMin + cMax + rMin + rMax)) return all;
+  PixelSpan span;
+  span.c0 = std::int64_t(std::max(0.0, std::floor(cMin)));
+  span.c1 = std::int64_t(std::min(double(w), std::ceil(cMax)));
+  span.r0 = std::int64_t(std::max(0.0, std::floor(rMin)));
+  span.r1 = std::int64_t(std::min(double(h), std::ceil(rMax)));
+  return span.c0 < span.c1 && span.r0 < span.r1 ? span : all;
+}
+
+/// The pixels of the span (rows top first, as the pixels are kept).
+RgbPixels croppedPixels(const RgbPixels& in, const PixelSpan& span) {
+  RgbPixels out;
+  out.w = std::uint32_t(span.c1 - span.c0), out.h = std::uint32_t(span.r1 - span.r0);
+  out.rgb.reserve(std::size_t(out.w) * out.h * 3);
+  for (std::int64_t top = in.h - span.r1; top < in.h - span.r0; ++top) {
+    const auto* row = &in.rgb[(std::size_t(top) * in.w + std::size_t(span.c0)) * 3];
+    out.rgb.insert(out.rgb.end(), row, row + std::size_t(out.w) * 3);
+  }
+  return out;
+}
+
+/// The clip path's points without a repeated first point at the end.
+std::vector<ZaGePoint2d> openOutline(std::vector<ZaGePoint2d> points) {
+  while (points.size() > 1 && points.back().isEqualTo(points.front())) points.pop_back();
+  return points;
+}
+
 RgbPixels pixelsOf(const ZaGiRasterImage& picture) {
   RgbPixels pixels;
   pixels.rgb = rgbRows(picture);
@@ -235,6 +291,112 @@ RgbPixels pixelsOf(const ZaGiRasterImage& picture) {
   return pixels;
 }
 }  // namespace pdf_export_image_detail
+
+namespace pdf_export_bitonal_detail {
+using pdf_export_image_detail::RgbPixels;
+
+std::uint32_t luminance(std::uint32_t rgb) {
+  return 30 * (rgb & 0xFF) + 59 * ((rgb >> 8) & 0xFF) + 11 * ((rgb >> 16) & 0xFF);
+}
+
+/// Whether the image has exactly two palette colours.
+bool isTwoColour(const ZaGiRasterImage& image) {
+  return image.numColors() == 2 && image.paletteDataSize() == 8;
+}
+
+/// The pixels of a two-colour image as gray 0 (its darker colour) or 255
+/// (its lighter colour); at equal luminance colour 0 is the darker.
+void toDarkAndLight(const ZaGiRasterImage& image, RgbPixels& pixels) {
+  std::uint8_t quads[8] = {};
+  image.paletteData(quads);
+  const std::uint32_t c0 = quads[2] | quads[1] << 8 | quads[0] << 16, c1 = quads[6] | quads[5] << 8 | quads[4] << 16;
+  const std::uint32_t dark = luminance(c0) > luminance(c1) ? c1 : c0;
+  for (std::size_t i = 0; i + 2 < pixels.rgb.size(); i += 3) {
+    const std::uint32_t rgb = pixels.rgb[i] | pixels.rgb[i + 1] << 8 | pixels.rgb[i + 2] << 16;
+    pixels.rgb[i] = pixels.rgb[i + 1] = pixels.rgb[i + 2] = rgb == dark ? 0 : 255;
+  }
+}
+
+/// Gray pixels back to two levels: reduced ones dithered (Floyd-Steinberg),
+/// others at the middle gray.
+void toTwoLevels(RgbPixels& pixels, bool dither) {
+  std::vector<int> gray(std::size_t(pixels.w) * pixels.h);
+  for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = pixels.rgb[i * 3];
+  for (std::uint32_t y = 0; y < pixels.h; ++y)
+    for (std::uint32_t x = 0; x < pixels.w; ++x) {
+      const std::size_t at = std::size_t(y) * pixels.w + x;
+      const int level = gray[at] < 128 ? 0 : 255, error = dither ? gray[at] - level : 0;
+      gray[at] = level;
+      if (x + 1 < pixels.w) gray[at + 1] += error * 7 / 16;
+      if (y + 1 == pixels.h) continue;
+      if (x > 0) gray[at + pixels.w - 1] += error * 3 / 16;
+      gray[at + pixels.w] += error * 5 / 16;
+      if (x + 1 < pixels.w) gray[at + pixels.w + 1] += error / 16;
+    }
+  for (std::size_t i = 0; i < gray.size(); ++i) pixels.rgb[i * 3] = std::uint8_t(gray[i]);
+}
+
+/// Rows of one bit per pixel, each padded to a byte: 0 for the darker
+/// colour, 1 for the lighter.
+std::vector<std::uint8_t> packedBits(const RgbPixels& pixels) {
+  const std::size_t rowBytes = (std::size_t(pixels.w) + 7) / 8;
+  std::vector<std::uint8_t> bits(rowBytes * pixels.h, 0);
+  for (std::uint32_t y = 0; y < pixels.h; ++y)
+    for (std::uint32_t x = 0; x < pixels.w; ++x)
+      if (pixels.rgb[(std::size_t(y) * pixels.w + x) * 3] != 0) bits[y * rowBytes + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+  return bits;
+}
+
+KV_PDF::PDFSmartPtr<KV_PDF::PDFArray> pairOf(KV_PDF::PDFDocument& doc, int a, int b) {
+  auto array = KV_PDF::PDFArray::createObject(doc, false);
+  array->push_int(a);
+  array->push_int(b);
+  return array;
+}
+
+/// [/Indexed /DeviceRGB 1 <darker lighter>].
+KV_PDF::PDFSmartPtr<KV_PDF::PDFObject> twoColourSpace(KV_PDF::PDFDocument& doc, std::uint32_t darker,
+                                                       std::uint32_t lighter) {
+  auto space = KV_PDF::PDFIndexedRGBColorSpace::createObject(doc, false);
+  for (std::uint32_t rgb : {darker, lighter})
+    space->lookup()->addRGB(std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16));
+  return space;
+}
+
+/// How a two-colour image is written: its two colours, the darker first,
+/// and whether the lighter one is transparent or the image is a stencil
+/// painted in the fill colour.
+struct TwoColourStyle {
+  std::uint32_t darker = 0, lighter = 0xFFFFFF;
+  bool transparent = false, stencil = false;
+};
+
+/// The two-colour XObject: a stencil mask (0 bits paint), or one bit per
+/// pixel in the gray space (black and white) or the indexed space of the
+/// two colours, the lighter one masked out when transparent.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> twoColourImageOf(KV_PDF::PDFDocument& doc, const RgbPixels& pixels,
+                                                       const TwoColourStyle& style) {
+  auto image = KV_PDF::PDFImage::createObject(doc, true);
+  auto dict = image->dictionary();
+  dict->AddInt32("Width", std::int32_t(pixels.w));
+  dict->AddInt32("Height", std::int32_t(pixels.h));
+  dict->AddInt32("BitsPerComponent", 1);
+  const bool blackAndWhite = (style.darker & 0xFFFFFF) == 0 && (style.lighter & 0xFFFFFF) == 0xFFFFFF;
+  if (style.stencil) {
+    dict->AddBool("ImageMask", true);
+    dict->AddItem("Decode", pairOf(doc, 0, 1));
+  } else if (blackAndWhite && !style.transparent) {
+    dict->AddItem("ColorSpace", KV_PDF::PDFName::createObject(doc, "DeviceGray", false));
+  } else {
+    dict->AddItem("ColorSpace", twoColourSpace(doc, style.darker, style.lighter));
+    if (style.transparent) dict->AddItem("Mask", pairOf(doc, 1, 1));
+  }
+  const std::vector<std::uint8_t> bits = packedBits(pixels);
+  image->getStreamData()->putBytes(bits.data(), std::uint32_t(bits.size()));
+  image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  return image;
+}
+}  // namespace pdf_export_bitonal_detail
 
 KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, const ZaGiRasterImage& picture) {
   const pdf_export_image_detail::RgbPixels pixels = pdf_export_image_detail::pixelsOf(picture);
@@ -249,46 +411,119 @@ void PDF2dExportGeometry::imageClip(const ZaGePoint3d& topLeft, const ZaGeVector
   if (count == 2)
     points = {boundary[0], ZaGePoint2d(boundary[0].x, boundary[1].y), boundary[1],
               ZaGePoint2d(boundary[1].x, boundary[0].y)};
-  KV_PDF::PDFIContentCommands& cc = commands();
-  for (std::size_t i = 0; i < points.size(); ++i) {
+  for (ZaGePoint2d& point : points) {
     // Pixel corners: column x, row y from the top.
-    const ZaGePoint3d p = topLeft + u * (points[i].x + 0.5) - v * (points[i].y + 0.5);
-    if (i == 0) cc.m(p.x, p.y, coordMode());
-    else cc.l(p.x, p.y, coordMode());
+    const ZaGePoint3d p = topLeft + u * (point.x + 0.5) - v * (point.y + 0.5);
+    point.set(p.x, p.y);
   }
-  cc.h();
+  points = pdf_export_image_detail::openOutline(std::move(points));
+  if (points.size() < 3) return;
+  const auto n = unsigned(points.size());
+  if (ZaGeClipUtils::isPolygonSelfItersections(points.data(), n, ZaGeTol(1e-10))) imageClipFaces(points);
+  else outlinePath(points.data(), points.size());
+  KV_PDF::PDFIContentCommands& cc = commands();
   cc.W();
   cc.n();
 }
 
+void PDF2dExportGeometry::outlinePath(const ZaGePoint2d* points, std::size_t count) {
+  KV_PDF::PDFIContentCommands& cc = commands();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i == 0) cc.m(points[i].x, points[i].y, coordMode());
+    else cc.l(points[i].x, points[i].y, coordMode());
+  }
+  cc.h();
+}
+
+void PDF2dExportGeometry::imageClipFaces(const std::vector<ZaGePoint2d>& outline) {
+  // The even-odd area of a crossing outline as disjoint triangles, so that
+  // the clip (non-zero) keeps what the outline encloses an odd number of
+  // times.
+  ZaArray<int> faces;
+  ZaGeClipUtils::Point2dArray vertices;
+  ZaGeClipUtils::fixPolygonSelfIntersections(outline.data(), unsigned(outline.size()), faces, vertices);
+  for (std::size_t at = 0; at + 3 < std::size_t(faces.size()); at += 4) {
+    if (faces[at] != 3) break;
+    ZaGePoint2d corner[3];
+    for (int k = 0; k < 3; ++k) {
+      const int index = faces[at + 1 + k];
+      if (index < 0 || index >= int(vertices.size())) return;
+      corner[k] = vertices[index];
+    }
+    outlinePath(corner, 3);
+  }
+}
+
+std::uint32_t PDF2dExportGeometry::traitsRgb() const {
+  if (!m_traitsWritten) return 0;
+  if (!m_pageTraits.indexed) return m_pageTraits.color;
+  return m_pageTraits.color == 0 ? 0 : zacmLookupRGB(int(m_pageTraits.color), zacmZevuPlotPalette());
+}
+
+pdf_export_bitonal_detail::TwoColourStyle PDF2dExportGeometry::twoColourStyle(bool transparency) const {
+  using pdf_export_bitonal_detail::luminance;
+  const PDFExportParams& p = holder().params();
+  std::uint32_t fg = policyColor(traitsRgb()), bg = policyColor(m_secondaryFill ? m_secondaryColor : p.backgroundColor);
+  if (p.colorPolicy == 1) {
+    // The lighter of the two white, the other black.
+    const bool fgLighter = luminance(fg) > luminance(bg);
+    fg = (fg & 0xFF000000u) | (fgLighter ? 0xFFFFFFu : 0u);
+    bg = (bg & 0xFF000000u) | (fgLighter ? 0u : 0xFFFFFFu);
+  }
+  pdf_export_bitonal_detail::TwoColourStyle style;
+  // The darker source colour takes the darker of the two; the entity's at
+  // equal luminance.
+  const bool fgFirst = luminance(fg) <= luminance(bg);
+  style.darker = (fgFirst ? fg : bg) & 0xFFFFFF;
+  style.lighter = (fgFirst ? bg : fg) & 0xFFFFFF;
+  style.transparent = transparency;
+  style.stencil = transparency && p.bitonalStencil;
+  if (style.stencil) style.darker = fg & 0xFFFFFF;
+  return style;
+}
+
 void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                           const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
-                                          std::uint32_t numBoundPts, bool, double, double, double) {
+                                          std::uint32_t numBoundPts, bool transparency, double, double, double) {
   using namespace pdf_export_image_detail;
   if (pImage == nullptr || holder().currentPage() == nullptr) return;
   // One pixel step along a row and up a column, in device units.
   ZaGeVector3d du = m_worldToDevice * u, dv = m_worldToDevice * v;
   du.z = dv.z = 0.0;
   if (du.length() < 1e-10 || dv.length() < 1e-10) return;
+  const PDFExportParams& p0 = holder().params();
   RgbPixels pixels = pixelsOf(*pImage);
   if (pixels.rgb.empty()) return;
+  const bool twoColour = pdf_export_bitonal_detail::isTwoColour(*pImage);
+  if (twoColour) pdf_export_bitonal_detail::toDarkAndLight(*pImage, pixels);
+  ZaGePoint3d o = m_worldToDevice * origin;
+  o.z = 0.0;
+  const ZaGePoint3d topLeft = o + dv * double(pixels.h);
+  if (m_hasViewRect && p0.imageCropping && pixels.w > 1 && pixels.h > 1) {
+    const PixelSpan span = visiblePixels(o, du, dv, pixels.w, pixels.h, m_viewRect);
+    if (span.c1 - span.c0 < pixels.w || span.r1 - span.r0 < pixels.h) {
+      pixels = croppedPixels(pixels, span);
+      o += du * double(span.c0) + dv * double(span.r0);
+    }
+  }
   const std::uint32_t w = pixels.w, h = pixels.h;
-  const ZaGePoint3d o = m_worldToDevice * origin;
-  const ZaGePoint3d topLeft = ZaGePoint3d(o.x, o.y, 0.0) + dv * double(h);
-  const PDFExportParams& p = holder().params();
+  const PDFExportParams& p = p0;
   const double resolution = std::round(p.geometryResolution / du.length());
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
-  const bool bitonal = pImage->paletteDataSize() == 8;
-  const double s = resampleScale(resolution, bitonal ? p.monochromeImageResolution : p.colorImageResolution,
+  const double s = resampleScale(resolution, twoColour ? p.monochromeImageResolution : p.colorImageResolution,
                                  p.allowImageUpsampling, *pImage);
   const auto w2 = std::uint32_t(std::min(w * s, 65535.0)), h2 = std::uint32_t(std::min(h * s, 65535.0));
   if (s != 1.0 && w2 > 0 && h2 > 0) pixels = resampled(pixels, w2, h2);
-  applyPolicy(p.colorPolicy, pixels);
-  auto image = imageOf(holder().document(), pixels, p.jpegQuality);
+  const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
+  if (twoColour) pdf_export_bitonal_detail::toTwoLevels(pixels, s < 1.0);
+  else applyPolicy(p.colorPolicy, pixels);
+  auto image = twoColour ? pdf_export_bitonal_detail::twoColourImageOf(holder().document(), pixels, style)
+                         : imageOf(holder().document(), pixels, p.jpegQuality);
   auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.q();
   imageClip(topLeft, du, dv, uvBoundary, numBoundPts);
+  if (twoColour && style.stencil) cc.RG(style.darker), cc.rg(style.darker);
   // The image's unit square onto the parallelogram of its pixels.
   cc.cm(du.x * w, du.y * w, dv.x * h, dv.y * h, o.x, o.y);
   cc.Do(name);

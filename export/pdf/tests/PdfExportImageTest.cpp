@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "GiRasterImage.h"
+#include "GiSubEntityTraitsData.h"
 #include "PDF2dExportDevice.h"
 #include "PdfContentStream.h"
 #include "PdfDocument.h"
@@ -281,6 +284,192 @@ TEST(PdfExportImage, PixelsTakeTheColourPolicy) {
     EXPECT_EQ(pixelOf(ppm, 150, 150), expected);
   }
   fs::remove_all(dir);
+}
+
+/// The page rendered at 72 dots per inch as PPM bytes; empty without
+/// pdftoppm.
+std::string renderedPage(const std::string& pdf, const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("pdf_export_" + name + "_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "page.pdf", std::ios::binary) << pdf;
+  const std::string cmd = "cd '" + dir.string() + "' && pdftoppm -r 72 -singlefile page.pdf page 2> err.txt";
+  std::string ppm;
+  if (std::system(cmd.c_str()) == 0) {
+    std::ifstream in(dir / "page.ppm", std::ios::binary);
+    ppm.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  return ppm;
+}
+
+// Catches pixels kept that cannot show, or cropped pixels landing in the
+// wrong place: the 2 x 2 quadrant image of 50-unit pixels reaches past the
+// view's right edge (300) by one column, straight and turned a quarter; the
+// column left keeps its colours where they were.
+TEST(PdfExportImage, CroppedToTheView) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Probe {
+    int x, y;
+    long rgb;
+  };
+  struct Row {
+    const char* name;
+    ZaGePoint3d origin;
+    ZaGeVector3d u, v;
+    bool cropping;
+    int width;
+    Probe red, blue;
+  } rows[] = {
+      {"straight", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, 1, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"quarter turn", {100, 275, 0}, {0, 50, 0}, {-50, 0, 0}, true, 1, {75, 12, 0xFF0000}, {25, 12, 0x0000FF}},
+      {"switched off", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"inside", {150, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, 2, {175, 175, 0xFF0000}, {175, 125, 0x0000FF}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.imageCropping = r.cropping;
+    ImagePage page(params);
+    page.geometry.setViewRect(ZaGsDCRectDouble{0, 0, 300, 300});
+    QuadImage image(false);
+    page.geometry.rasterImageProc(r.origin, r.u, r.v, &image, nullptr, 0, false, 50, 50, 0);
+    const std::string pdf = page.written();
+    const std::size_t at = pdf.find("/Width " + std::to_string(r.width));
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(pdf[at + 8])));
+    const std::string ppm = renderedPage(pdf, "crop");
+    ASSERT_FALSE(ppm.empty());
+    EXPECT_EQ(pixelOf(ppm, r.red.x, r.red.y), r.red.rgb);
+    EXPECT_EQ(pixelOf(ppm, r.blue.x, r.blue.y), r.blue.rgb);
+  }
+}
+
+// Catches a crossing boundary clipped by the non-zero rule: the five-point
+// star's centre is enclosed twice and stays empty, its arms show.
+TEST(PdfExportImage, CrossingBoundaryClipsToItsOddArea) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  PDFExportParams params;
+  params.geometryResolution = 72;
+  params.colorImageResolution = 72;
+  ImagePage page(params);
+  PlainImage image(100, 100);
+  // Pixel coordinates: column across, row down from the top.
+  std::vector<ZaGePoint2d> star;
+  for (int k = 0; k < 5; ++k) {
+    const double a = (90.0 + 144.0 * k) * 3.14159265358979323846 / 180.0;
+    star.emplace_back(50 + 45 * std::cos(a), 50 - 45 * std::sin(a));
+  }
+  star.push_back(star.front());
+  page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), &image,
+                                star.data(), std::uint32_t(star.size()), false, 50, 50, 0);
+  const std::string ppm = renderedPage(page.written(), "star");
+  ASSERT_FALSE(ppm.empty());
+  EXPECT_EQ(pixelOf(ppm, 150, 150), 0xFFFFFF);  // the centre
+  EXPECT_EQ(pixelOf(ppm, 150, 120), 0x2828C8);  // the upper arm
+  EXPECT_EQ(pixelOf(ppm, 120, 150), 0xFFFFFF);  // between two arms
+}
+
+/// A one-bit image with a black and a white palette colour; `dark` says
+/// which pixels (column, row from the bottom) are black.
+class TwoColourImage : public ZaStaticRxObject<ZaGiRasterImage> {
+ public:
+  TwoColourImage(std::uint32_t w, std::uint32_t h, bool (*dark)(std::uint32_t, std::uint32_t))
+      : m_w(w), m_h(h), m_dark(dark) {}
+  std::uint32_t pixelWidth() const override { return m_w; }
+  std::uint32_t pixelHeight() const override { return m_h; }
+  std::uint32_t colorDepth() const override { return 1; }
+  std::uint32_t numColors() const override { return 2; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 8; }
+  void paletteData(std::uint8_t* bytes) const override {
+    // White first, so that the darker colour is the second.
+    const std::uint8_t quads[8] = {255, 255, 255, 0, 0, 0, 0, 0};
+    std::copy(quads, quads + 8, bytes);
+  }
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  void scanLines(std::uint8_t* bytes, std::uint32_t first, std::uint32_t count) const override {
+    std::fill(bytes, bytes + count * scanLineSize(), 0);
+    for (std::uint32_t i = 0; i < count; ++i)
+      for (std::uint32_t x = 0; x < m_w; ++x)
+        if (m_dark(x, first + i)) bytes[i * scanLineSize() + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+  }
+  PixelFormatInfo pixelFormat() const override {
+    PixelFormatInfo f;
+    f.bitsPerPixel = 1;
+    return f;
+  }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  std::uint32_t m_w, m_h;
+  bool (*m_dark)(std::uint32_t, std::uint32_t);
+};
+
+bool leftHalfDark(std::uint32_t x, std::uint32_t) { return x < 50; }
+bool oneInFourDark(std::uint32_t x, std::uint32_t y) { return x % 2 == 0 && y % 2 == 0; }
+
+// Catches two-colour images drawn in their file's colours, or with the
+// wrong pixels transparent: black pixels take the entity's red, white ones
+// the background (green here, white under the monochrome policy) unless
+// the image is transparent, where the page shows through; a stencil paints
+// the black pixels in the entity colour.
+TEST(PdfExportImage, TwoColourImagesInTheDrawingsColours) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Row {
+    const char* name;
+    bool transparent, stencil;
+    std::int32_t policy;
+    const char* key;
+    long dark, light;
+  } rows[] = {
+      {"opaque", false, false, 0, "/Indexed", 0xFF0000, 0x00FF00},
+      {"transparent", true, false, 0, "/Mask", 0xFF0000, 0xFFFFFF},
+      {"stencil", true, true, 0, "/ImageMask true", 0xFF0000, 0xFFFFFF},
+      {"monochrome", false, false, 1, "/DeviceGray", 0x000000, 0xFFFFFF},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.monochromeImageResolution = 72;
+    params.bitonalStencil = r.stencil;
+    params.colorPolicy = r.policy;
+    params.backgroundColor = 0x00FF00;
+    ImagePage page(params);
+    ZaGiSubEntityTraitsData traits;
+    traits.setTrueColor(ZaCmEntityColor(255, 0, 0));
+    page.geometry.setTraits(traits, ZaString());
+    TwoColourImage image(100, 100, leftHalfDark);
+    page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), &image,
+                                  nullptr, 0, r.transparent, 50, 50, 0);
+    const std::string pdf = page.written();
+    EXPECT_NE(pdf.find(r.key), std::string::npos);
+    EXPECT_NE(pdf.find("/BitsPerComponent 1"), std::string::npos);
+    const std::string ppm = renderedPage(pdf, "bitonal");
+    ASSERT_FALSE(ppm.empty());
+    EXPECT_EQ(pixelOf(ppm, 125, 150), r.dark);
+    EXPECT_EQ(pixelOf(ppm, 175, 150), r.light);
+  }
+}
+
+// Catches a reduced two-colour image thresholded instead of dithered: one
+// pixel in four black, reduced to 2/3, averages to a light gray that a
+// threshold turns all white; dithering keeps about a quarter black.
+TEST(PdfExportImage, ReducedTwoColourImageIsDithered) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  PDFExportParams params;  // 600 units per inch, target 400
+  ImagePage page(params);
+  TwoColourImage image(90, 90, oneInFourDark);
+  page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), &image,
+                                nullptr, 0, false, 50, 50, 0);
+  const std::string pdf = page.written();
+  EXPECT_NE(pdf.find("/Width 60"), std::string::npos);
+  const std::string ppm = renderedPage(pdf, "dither");
+  ASSERT_FALSE(ppm.empty());
+  int dark = 0, all = 0;
+  for (int y = 300 - 185; y < 300 - 105; ++y)
+    for (int x = 105; x < 185; ++x, ++all) dark += ((pixelOf(ppm, x, y) >> 16) & 0xFF) < 128 ? 1 : 0;
+  EXPECT_NEAR(double(dark) / all, 0.25, 0.1);
 }
 
 }  // namespace zatest_PdfExportImageTest
