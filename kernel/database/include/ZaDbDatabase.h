@@ -134,6 +134,9 @@ class ZaDbDatabase : public ZaDbObject {
   ZaDbObjectId getViewportTableId() const;
   ZaDbObjectId getRegAppTableId() const;
   ZaDbObjectId getDimStyleTableId() const;
+  /// The first dimension style of the table, erased ones skipped; null for
+  /// an empty table or one that does not open.
+  ZaDbObjectId getDimStyleStandardId() const;
   ZaDbObjectId getNamedObjectsDictionaryId() const;
   /// The dictionaries of the named-objects dictionary: the cached id, looked
   /// up again when it is erased; with `create`, a missing one is made.

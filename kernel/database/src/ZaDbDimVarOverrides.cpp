@@ -135,14 +135,12 @@ ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDb
 }
 
 namespace zadb_dimvar {
-/// The drawing's standard dimension style, opened into `holder`; null
-/// when the drawing has none (drawings of early versions carry no style
-/// table), so that their variables fall back to the defaults.
+/// The drawing's standard dimension style (the first of its table), opened
+/// into `holder`; a drawing without one throws the open error of a null id.
 const ZaDimensionInfo* standardStyleInfo(ZaDbDatabase* db, ZaSmartPtr<ZaDbObject>& holder) {
-  ZaSmartPtr<ZaDbObject> table;
-  if (db->getDimStyleTableId().openObject(table, ZaDb::kForRead, false) != eOk) return nullptr;
-  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(table.get());
-  return styles.isNull() ? nullptr : styleInfo(styles->getAt(ZaDbFileLiterals::kDimStyleStandard), holder);
+  holder = db->getDimStyleStandardId().safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style = ZaDbDimStyleTableRecord::cast(holder.get());
+  return style.isNull() ? nullptr : &style->dimStyleImpl()->m_vars;
 }
 }  // namespace zadb_dimvar
 
