@@ -213,6 +213,8 @@ class ZaDbDatabase : public ZaDbObject {
   ZaString originalFilename() const;
   /// False: the whole library serves this database.
   virtual bool usingCoreOnly() const { return false; }
+  /// True when the drawing carries the educational-version stamp.
+  bool isEMR() const;
   /// Stores a copy of the parameters; the second argument is not used.
   void setSecurityParams(const ZaSecurityParams& params, bool setDbMod = true);
   /// Copies the stored parameters out; true when their flags are set and

@@ -84,3 +84,5 @@ ZaDbObjectId ZaDbDatabase::getDimStyleStandardId() const {
   ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(true, true);
   return it->done() ? ZaDbObjectId::kNull : it->getRecordId();
 }
+
+bool ZaDbDatabase::isEMR() const { return m_pImpl->educationalStamp() != 0; }

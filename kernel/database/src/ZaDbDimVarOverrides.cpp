@@ -136,8 +136,11 @@ ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDb
 
 namespace zadb_dimvar {
 /// The drawing's standard dimension style (the first of its table), opened
-/// into `holder`; a drawing without one throws the open error of a null id.
+/// into `holder`. A drawing whose table holds no style throws the open
+/// error of a null id; one without the table (made with the core classes
+/// only) has none to ask, so that its variables take the defaults.
 const ZaDimensionInfo* standardStyleInfo(ZaDbDatabase* db, ZaSmartPtr<ZaDbObject>& holder) {
+  if (db->getDimStyleTableId().isNull()) return nullptr;
   holder = db->getDimStyleStandardId().safeOpenObject(ZaDb::kForRead);
   ZaSmartPtr<ZaDbDimStyleTableRecord> style = ZaDbDimStyleTableRecord::cast(holder.get());
   return style.isNull() ? nullptr : &style->dimStyleImpl()->m_vars;
