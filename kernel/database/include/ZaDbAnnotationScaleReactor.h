@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "RxClass.h"
 #include "RxObject.h"
 
 class ZaDbAnnotationScale;

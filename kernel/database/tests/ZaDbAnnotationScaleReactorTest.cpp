@@ -8,6 +8,7 @@
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbAnnotationScaleReactor.h"
+#include "ZaDbScaleRuntime.h"
 #include "ZaDbSysVarTestSupport.h"
 
 namespace zatest_ZaDbAnnotationScaleReactorTest {
