@@ -134,6 +134,9 @@ class ZaDbDatabase : public ZaDbObject {
   ZaDbObjectId getViewportTableId() const;
   ZaDbObjectId getRegAppTableId() const;
   ZaDbObjectId getDimStyleTableId() const;
+  /// The first dimension style of the table, erased ones skipped; null for
+  /// an empty table or one that does not open.
+  ZaDbObjectId getDimStyleStandardId() const;
   ZaDbObjectId getNamedObjectsDictionaryId() const;
   /// The dictionaries of the named-objects dictionary: the cached id, looked
   /// up again when it is erased; with `create`, a missing one is made.
@@ -210,6 +213,8 @@ class ZaDbDatabase : public ZaDbObject {
   ZaString originalFilename() const;
   /// False: the whole library serves this database.
   virtual bool usingCoreOnly() const { return false; }
+  /// True when the drawing carries the educational-version stamp.
+  bool isEMR() const;
   /// Stores a copy of the parameters; the second argument is not used.
   void setSecurityParams(const ZaSecurityParams& params, bool setDbMod = true);
   /// Copies the stored parameters out; true when their flags are set and

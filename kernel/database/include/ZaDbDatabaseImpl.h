@@ -222,6 +222,10 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// save after a failed one is a full one.
   bool lastSaveFailed() const { return m_lastSaveFailed; }
   void setLastSaveFailed(bool failed) { m_lastSaveFailed = failed; }
+  /// The educational-version stamp: the host's when the database was made,
+  /// else what the file carried.
+  std::uint32_t educationalStamp() const { return m_educationalStamp; }
+  void setEducationalStamp(std::uint32_t stamp) { m_educationalStamp = stamp; }
   /// The controller that read the drawing, kept for its saves (null for a
   /// drawing made in memory).
   ZaRxObject* filerController() const { return m_pFilerController.get(); }
@@ -269,6 +273,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDb::DwgVersion m_lastSavedAsVersion = ZaDb::DwgVersion(0);
   ZaDb::MaintReleaseVer m_lastSavedAsMaint = ZaDb::MaintReleaseVer(0);
   bool m_lastSaveFailed = false;
+  std::uint32_t m_educationalStamp = 0;
   ZaRxObjectPtr m_pFilerController;
   ZaRxObjectPtr m_pDsRecords;
 };

@@ -34,7 +34,8 @@ ZaSmartPtr<ZaResBuf> getVarFromDbDimension(int code, const ZaDbObject* object);
 /// The override, else the value of the style `styleId` names, or null.
 ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDbObject* object);
 /// The value of the style `styleId` names (else of the drawing's standard
-/// style when `db` is given), or null.
+/// style, the first of its table, when `db` is given), or null. A drawing
+/// whose dimension style table is empty throws the open error of a null id.
 ZaSmartPtr<ZaResBuf> getDimVarFromStyle(const ZaDbObjectId& styleId, int code, ZaDbDatabase* db);
 /// The effective value of the variable filed under `code` for `object`, as
 /// the typed getters below give it: the override, else the style's (the

@@ -1,4 +1,5 @@
 // The core module: start and stop of the drawing library's classes.
+#include "ZaDbAnnotationScaleReactor.h"
 #include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbCoreModule.h"
 
@@ -83,6 +84,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbObject>(),       entry<ZaDbFiler>(),          entry<ZaDbDwgFiler>(),
     entry<ZaDbDxfFiler>(),     entry<ZaDbDatabase>(),       entry<ZaDbDatabaseReactor>(),
     entry<ZaXDataIterator>(),  entry<ZaResBuf>(),
+    entry<ZaDbAnnotationScaleReactorMgr>(),
     // Object notices and overrules.
     entry<ZaDbObjectReactor>(), entry<ZaDbEvalWatcherPE>(), entry<ZaDbObjectOverrule>(),
     entry<ZaDbPropertiesOverrule>(),
@@ -162,9 +164,11 @@ void ZaDbCoreModule::initApp() {
     throw;
   }
   zadbInitSysVarDict();
+  zadbRegisterAnnotationScaleReactorMgr();
 }
 
 void ZaDbCoreModule::uninitApp() {
+  zadbUnregisterAnnotationScaleReactorMgr();
   zadbUninitSysVarDict();
   zadb::unregisterAll(kClasses);
   zaDbRootUninitialize();

@@ -3,6 +3,7 @@
 
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStubExt.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaError.h"
 #include "ZaSharedPtr.h"
 
@@ -74,3 +75,14 @@ bool ZaDbDatabase::isDatabaseLoading() const { return m_pImpl->isDatabaseLoading
 ZaDbBaseHostAppServices* ZaDbDatabase::appServices() const { return m_pImpl->appServices(); }
 
 // Name lookups of the symbol tables: src/ZaDbSymbolTableLookups.cpp.
+
+ZaDbObjectId ZaDbDatabase::getDimStyleStandardId() const {
+  ZaSmartPtr<ZaDbObject> object;
+  if (getDimStyleTableId().openObject(object, ZaDb::kForRead) != eOk) return ZaDbObjectId::kNull;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(object.get());
+  if (table.isNull()) return ZaDbObjectId::kNull;
+  ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(true, true);
+  return it->done() ? ZaDbObjectId::kNull : it->getRecordId();
+}
+
+bool ZaDbDatabase::isEMR() const { return m_pImpl->educationalStamp() != 0; }

@@ -135,14 +135,15 @@ ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDb
 }
 
 namespace zadb_dimvar {
-/// The drawing's standard dimension style, opened into `holder`; null
-/// when the drawing has none (drawings of early versions carry no style
-/// table), so that their variables fall back to the defaults.
+/// The drawing's standard dimension style (the first of its table), opened
+/// into `holder`. A drawing whose table holds no style throws the open
+/// error of a null id; one without the table (made with the core classes
+/// only) has none to ask, so that its variables take the defaults.
 const ZaDimensionInfo* standardStyleInfo(ZaDbDatabase* db, ZaSmartPtr<ZaDbObject>& holder) {
-  ZaSmartPtr<ZaDbObject> table;
-  if (db->getDimStyleTableId().openObject(table, ZaDb::kForRead, false) != eOk) return nullptr;
-  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(table.get());
-  return styles.isNull() ? nullptr : styleInfo(styles->getAt(ZaDbFileLiterals::kDimStyleStandard), holder);
+  if (db->getDimStyleTableId().isNull()) return nullptr;
+  holder = db->getDimStyleStandardId().safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style = ZaDbDimStyleTableRecord::cast(holder.get());
+  return style.isNull() ? nullptr : &style->dimStyleImpl()->m_vars;
 }
 }  // namespace zadb_dimvar
 

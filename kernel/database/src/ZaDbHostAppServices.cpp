@@ -156,8 +156,7 @@ ZaString ZaDbHostAppServices::fileDialog(int, const ZaString&, const ZaString&, 
 
 ZaRxClass* ZaDbHostAppServices::databaseClass() const { return ZaDbDatabase::desc(); }
 
-// TODO-INTEGRATION: the educational stamp of the database and the
-// databaseConstructed notice join with the database's flags and the editor
+// TODO-INTEGRATION: the databaseConstructed notice joins with the editor
 // event object.
 ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::createDatabase(bool defaultContents,
                                                              ZaDb::MeasurementValue measurement) {
@@ -165,6 +164,7 @@ ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::createDatabase(bool defaultContent
   ZaSmartPtr<ZaDbDatabase> db = cls ? ZaDbDatabase::cast(cls->create().get()) : ZaSmartPtr<ZaDbDatabase>();
   if (db.isNull()) throw ZaError(eNotThatKindOfClass);
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(this);
+  ZaDbDatabaseImpl::getImpl(db.get())->setEducationalStamp(educationalPlotStamp() ? 1u : 0u);
   if (defaultContents) {
     db->initialize(measurement);
   } else {

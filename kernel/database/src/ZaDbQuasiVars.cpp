@@ -131,9 +131,8 @@ std::vector<std::uint64_t> activeViewports(const ZaDbDatabase* db, ZaDbObjectId*
   return handles;
 }
 
-// Paper space answers the number of the current layout's active viewport.
-// TODO-INTEGRATION: 1 while a layout without a viewport list (of a loaded
-// drawing) has no active viewport to open.
+// Paper space answers the number of the current layout's active viewport;
+// a layout without any viewport fails with the open error of a null id.
 RbPtr getQVar_CVPORT(const ZaDbDatabase* db) {
   if (db->getTILEMODE()) {
     ZaDbObjectId first;
@@ -142,12 +141,13 @@ RbPtr getQVar_CVPORT(const ZaDbDatabase* db) {
     if (it != handles.end()) return int16Rb(int(it - handles.begin()) + 2);
   }
   auto* self = const_cast<ZaDbDatabase*>(db);
-  ZaSmartPtr<ZaDbObject> layoutObj, vpObj;
-  if (self->currentLayoutId().openObject(layoutObj, ZaDb::kForRead) == eOk)
-    if (ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutObj.get()))
-      if (layout->activeViewportId().openObject(vpObj, ZaDb::kForRead) == eOk)
-        if (ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(vpObj.get())) return int16Rb(vp->number());
-  return int16Rb(1);
+  ZaSmartPtr<ZaDbObject> layoutObj = self->currentLayoutId().safeOpenObject();
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutObj.get());
+  if (!layout) throw ZaError(eNotThatKindOfClass);
+  ZaSmartPtr<ZaDbObject> vpObj = layout->activeViewportId().safeOpenObject();
+  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(vpObj.get());
+  if (!vp) throw ZaError(eNotThatKindOfClass);
+  return int16Rb(vp->number());
 }
 
 // Whether the model-space copies of the space-dependent variables are in effect.
@@ -208,14 +208,20 @@ void setQVar_INSBASE(ZaDbDatabase* db, const ZaResBuf* rb) {
 }
 
 // ----- Annotation, dimension unit and text -----
-// TODO-INTEGRATION: in paper space the value belongs to the current layout.
+// In model space the drawing's setting, in paper space the current layout's.
+ZaSmartPtr<ZaDbLayout> quasiCurrentLayout(ZaDbDatabase* db, ZaDb::OpenMode mode) {
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(db->currentLayoutId().safeOpenObject(mode).get());
+  if (!layout) throw ZaError(eNotThatKindOfClass);
+  return layout;
+}
 RbPtr getQVar_ANNOALLVISIBLE(const ZaDbDatabase* db) {
-  if (!db->getTILEMODE()) throw ZaError(eNotImplementedYet);
-  return int16Rb(db->getANNOALLVISIBLE() ? 1 : 0);
+  if (db->getTILEMODE()) return int16Rb(db->getANNOALLVISIBLE() ? 1 : 0);
+  return int16Rb(quasiCurrentLayout(const_cast<ZaDbDatabase*>(db), ZaDb::kForRead)->annoAllVisible() ? 1 : 0);
 }
 void setQVar_ANNOALLVISIBLE(ZaDbDatabase* db, const ZaResBuf* rb) {
-  if (!db->getTILEMODE()) throw ZaError(eNotImplementedYet);
-  db->setANNOALLVISIBLE(rb->getInt16() != 0);
+  const bool on = rb->getInt16() != 0;
+  if (db->getTILEMODE()) return db->setANNOALLVISIBLE(on);
+  quasiCurrentLayout(db, ZaDb::kForWrite)->setAnnoAllVisible(on);
 }
 RbPtr getQVar_DIMUNIT(const ZaDbDatabase* db) {
   return int16Rb(static_cast<const ZaDimensionInfo&>(*ZaDbDatabaseImpl::getImpl(db)).dimunit());

@@ -1,6 +1,7 @@
 // The database's object context manager and its current annotation scale
 // (CANNOSCALE): resolved lazily from the saved name, set with its notices
 // and undo record, and read through the active viewport of a paper layout.
+#include "ZaDbAnnotationScaleReactor.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbDatabase.h"
@@ -126,8 +127,8 @@ void ZaDbDatabase::setCannoscale(ZaDbAnnotationScale* scale) {
     filer->wrString(oldName);
   }
   zadb_canno::storeQuietly(this, next);
-  // TODO-INTEGRATION: the annotation scale reactor manager hears of the
-  // change once it exists.
+  if (ZaDbAnnotationScaleReactorMgr* manager = zadbGetAnnotationScaleReactorMgr())
+    manager->fire_AnnotationScaleChanged(this, nullptr, scale, old.isNull());
   m_pImpl->fire_headerSysVarChanged(this, name);
   m_pImpl->fire_headerSysVar_CANNOSCALE_Changed(this);
   zaDbFireEditorSysVarChanged(this, name);

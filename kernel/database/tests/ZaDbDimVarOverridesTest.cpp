@@ -14,6 +14,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDimensionInfo.h"
+#include "ZaTestSupport.h"
 
 namespace zatest_ZaDbDimVarOverridesTest {
 using namespace zatest_sysvar_support;
@@ -142,25 +144,40 @@ TEST(ZaDbDimVarOverrides, TypedFamilyRoundTripAndChecks) {
 }
 
 // Catches an unreadable override that yields the style's or a wrong
-// default, the metric default not taken in a metric drawing, and an
-// object without a database that asks for one.
+// default, the metric default not taken in a metric drawing, an object
+// without a database that asks for one, and a drawing without any
+// dimension style that answers defaults instead of failing.
 TEST(ZaDbDimVarOverrides, DefaultsWhenNothingReads) {
-  Fixture f;
+  StyleFixture f;
   ZaDbObject* o = f.object.get();
-  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.18);  // no style yet: the default
-  setDimVar(o, 140, rbText(L"big").get());              // a text where a real belongs
+  {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style =
+        ZaDbDimStyleTableRecord::cast(f.db->getDimStyleStandardId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaDimensionInfo info = style->dimensionInfo();
+    info.setDimtxt(0.3);
+    style->setDimensionInfo(info);
+  }
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.3);  // the standard style's
+  auto xdText = [](const wchar_t* v) { return rbOf(1000, [v](ZaResBuf& r) { r.setString(v); }); };
+  setDimVar(o, 140, xdText(L"big").get());  // a text where a real belongs
   EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.18);
   f.db->setMEASUREMENT(ZaDb::kMetric);
   EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 2.5);
-  EXPECT_EQ(zadbGetDimtzin(ZaDbObjectId(), o), 8);
+  EXPECT_EQ(zadbGetDimtzin(ZaDbObjectId(), o), 0);  // the (imperial) style's
   EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), nullptr), 0.18);
   EXPECT_TRUE(zadbGetDimblk(ZaDbObjectId(), nullptr).isNull());
+
+  // Without any dimension style the lookup fails instead of guessing.
+  f.db->getDimStyleStandardId().safeOpenObject(ZaDb::kForWrite)->erase();
+  EXPECT_TRUE(f.db->getDimStyleStandardId().isNull());
+  EXPECT_EQ(thrownCode([&] { zadbGetDimasz(ZaDbObjectId(), o); }), eNullObjectId);
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 2.5);  // an override is still read first
 }
 
 // Catches a lookup that reads past a malformed code position, a removal
 // that rewrites such a group, and an arrow override by name left behind.
 TEST(ZaDbDimVarOverrides, MalformedGroupAndArrows) {
-  Fixture f;
+  StyleFixture f;
   ZaDbObject* o = f.object.get();
   zadbSetDimscale(o, 2.0, true);
   // Put a real where the next code belongs: 1040 between "{" and the pair.

@@ -180,4 +180,19 @@ TEST(ZaDbHostAppServices, WarningsAndRepairedNames) {
   EXPECT_EQ(std::wstring(host.fixName(id).c_str()), L"$KV_AUDIT_GENERATED_(1A)");
 }
 
+/// A host of an educational installation.
+class EducationalHost : public ZaDbHostAppServices {
+ public:
+  bool educationalPlotStamp() override { return true; }
+};
+
+// A new drawing carries the educational stamp of the host that made it,
+// and only that host's.
+TEST(ZaDbHostAppServices, NewDrawingTakesTheEducationalStamp) {
+  SearchRuntime rt;
+  ZaStaticRxObject<EducationalHost> educational;
+  EXPECT_TRUE(educational.createDatabase(false)->isEMR());
+  EXPECT_FALSE(rt.host.createDatabase(false)->isEMR());
+}
+
 }  // namespace zatest_ZaDbHostAppServicesTest

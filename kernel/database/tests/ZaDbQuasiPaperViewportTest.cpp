@@ -138,3 +138,37 @@ TEST(ZaDbQuasiPaperViewport, ToneOperatorsThroughTheViewProtocol) {
   paperPe->toneOperatorParameters(paper.get(), read);
   EXPECT_EQ(read.brightness(), 65.0);
 }
+
+// A paper layout that has no viewport yet: CVPORT and the space test fail
+// with the open error of a null id rather than answering a guess; a set
+// fails reading the current value, before anything is told or stored.
+TEST(ZaDbQuasiPaperViewport, CvportOfALayoutWithoutViewports) {
+  PaperRuntime f;
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setTILEMODE(false);
+  ASSERT_EQ(f.db->currentLayoutId(), f.db->findLayoutNamed(L"Layout1"));
+  EXPECT_EQ(thrownCode([&] { f.get(L"CVPORT"); }), eNullObjectId);
+  EXPECT_EQ(thrownCode([&] { f.db->getSysVar(L"EXTMIN"); }), eNullObjectId);
+  EXPECT_EQ(thrownCode([&] { f.set(L"CVPORT", 1); }), eNullObjectId);
+  EXPECT_TRUE(f.activeViewport().isNull());
+}
+
+// ANNOALLVISIBLE is the drawing's in model space and the current paper
+// layout's own (off until set) in paper space; each keeps its value when
+// the other changes.
+TEST(ZaDbQuasiPaperViewport, AnnoAllVisibleFollowsTheSpace) {
+  PaperRuntime f;
+  EXPECT_EQ(f.get(L"ANNOALLVISIBLE"), 1);
+  f.switchTo(L"Layout1");
+  EXPECT_EQ(f.get(L"ANNOALLVISIBLE"), 0);
+  f.set(L"ANNOALLVISIBLE", 2);  // any non-zero value is on
+  EXPECT_EQ(f.get(L"ANNOALLVISIBLE"), 1);
+  EXPECT_TRUE(ZaDbLayout::cast(f.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->annoAllVisible());
+  f.set(L"ANNOALLVISIBLE", 0);
+  EXPECT_EQ(f.get(L"ANNOALLVISIBLE"), 0);
+  EXPECT_TRUE(f.db->getANNOALLVISIBLE());
+  f.switchTo(L"Model");
+  EXPECT_EQ(f.get(L"ANNOALLVISIBLE"), 1);
+  f.set(L"ANNOALLVISIBLE", 0);
+  EXPECT_FALSE(f.db->getANNOALLVISIBLE());
+  EXPECT_FALSE(ZaDbLayout::cast(f.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->annoAllVisible());
+}

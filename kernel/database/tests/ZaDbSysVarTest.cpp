@@ -502,9 +502,17 @@ TEST(ZaDbSysVar, HostServiceVariables) {
 // notices or undo brackets, and a drawing name split at the wrong separator.
 TEST(ZaDbSysVar, QuasiVariablesFollowTheSpace) {
   SysVarRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbViewport> viewport;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
   impl->setPINSBASE(ZaGePoint3d(7, 8, 9));
+  {  // the sheet's own viewport of the paper layout
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get())->appendZaDbEntity(vp.get());
+  }
   EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 2);
   EXPECT_EQ(db->getSysVar(L"INSBASE")->getPoint3d(), ZaGePoint3d(0, 0, 0));
   ZaStaticRxObject<Recorder> rec;
