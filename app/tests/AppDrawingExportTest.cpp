@@ -18,6 +18,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCircle.h"
 #include "ZaDbDatabase.h"
+#include "AppTestDictionaryClasses.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
@@ -41,16 +42,15 @@ class DrawingExportFixture : public ::testing::Test {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
     // The dictionary classes that the core module does not register yet.
-    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
-    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
-    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
-    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
+    dictionaryClasses.registerMissing();
     fs::create_directories(dir);
   }
   ~DrawingExportFixture() override {
     zaUninitialize();
+    dictionaryClasses.unregisterOwn();
     fs::remove_all(dir);
   }
+  zatest_app::ScopedDictionaryClasses dictionaryClasses;
   CVXPdfExport services;
   fs::path dir = fs::temp_directory_path() / ("zatest_drawing_export_" + std::to_string(::getpid()));
 };

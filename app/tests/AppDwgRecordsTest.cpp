@@ -32,6 +32,7 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimensionKinds.h"
+#include "AppTestDictionaryClasses.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgStandIn.h"
@@ -59,12 +60,13 @@ class DwgRecordsFixture : public ::testing::Test {
   DwgRecordsFixture() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
-    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
-    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
-    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
-    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
+    dictionaryClasses.registerMissing();
   }
-  ~DwgRecordsFixture() override { zaUninitialize(); }
+  ~DwgRecordsFixture() override {
+    zaUninitialize();
+    dictionaryClasses.unregisterOwn();
+  }
+  zatest_app::ScopedDictionaryClasses dictionaryClasses;
   CVXPdfExport services;
 };
 

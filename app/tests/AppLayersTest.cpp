@@ -16,6 +16,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "AppTestDictionaryClasses.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbLayerTableRecord.h"
@@ -32,10 +33,7 @@ class AppLayersFixture : public ::testing::Test {
   AppLayersFixture() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
-    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
-    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
-    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
-    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
+    dictionaryClasses.registerMissing();
     // The export module brings the drawing kernel the measuring needs.
     pdfModule = zarxDynamicLinker()->loadApp(L"KV_PdfExport", false);
     db = ZaDbDatabase::createObject();
@@ -46,7 +44,9 @@ class AppLayersFixture : public ::testing::Test {
     db.release();
     pdfModule.release();
     zaUninitialize();
+    dictionaryClasses.unregisterOwn();
   }
+  zatest_app::ScopedDictionaryClasses dictionaryClasses;
   CVXPdfExport services;
   ZaRxModulePtr pdfModule;
   ZaSmartPtr<ZaDbDatabase> db;

@@ -24,6 +24,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "AppTestDictionaryClasses.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
@@ -49,10 +50,7 @@ class PlotStyleKernelFixture : public ::testing::Test {
   PlotStyleKernelFixture() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
-    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
-    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
-    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
-    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
+    dictionaryClasses.registerMissing();
     pdfModule = zarxDynamicLinker()->loadApp(L"KV_PdfExport", false);
     // A drawing of the converter's host, which finds the style tables.
     db = services.createDatabase(true, ZaDb::kMetric);
@@ -65,6 +63,7 @@ class PlotStyleKernelFixture : public ::testing::Test {
     db.release();
     pdfModule.release();
     zaUninitialize();
+    dictionaryClasses.unregisterOwn();
     if (!std::getenv("ZATEST_KEEP")) std::filesystem::remove_all(folder);
   }
   ZaPsPlotStyleTablePtr loadTable(const std::string& path) {
@@ -83,6 +82,7 @@ class PlotStyleKernelFixture : public ::testing::Test {
   ZaDbObjectId layerZero() {
     return psOpen<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForRead)->getAt(ZaString(L"0"));
   }
+  zatest_app::ScopedDictionaryClasses dictionaryClasses;
   CVXPdfExport services;
   ZaRxModulePtr pdfModule;
   ZaSmartPtr<ZaDbDatabase> db;

@@ -243,10 +243,21 @@ void clearLongXrefMarks(const ZaArray<ZaDbObjectId>& marked) {
   for (const ZaDbObjectId& id : marked) static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubNameTruncated, false);
 }
 
+/// The extension for the header's round trips; none for a drawing whose
+/// named-objects dictionary is missing or was read as something else (a
+/// record of a class not registered): its round trips have nowhere to go.
+ZaSmartPtr<ZaDbDatabaseConvertPE> headerRoundTripPE(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> nod;
+  const ZaDbObjectId id = db->getNamedObjectsDictionaryId();
+  if (id.isNull() || id.openObject(nod, ZaDb::kForRead) != eOk || !ZaDbDictionary::cast(nod.get()))
+    return ZaSmartPtr<ZaDbDatabaseConvertPE>();
+  return zadbDatabaseConvertPE(db);
+}
+
 /// The header values the target cannot hold, kept in the drawing (R14 and
 /// R2000 round trips) or, without round trips, taken out of it.
 void decomposeHeader(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
-  ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
+  ZaSmartPtr<ZaDbDatabaseConvertPE> pe = headerRoundTripPE(db);
   if (!pe) return;
   if (version > ZaDb::kDHL_1800a) return pe->dropHeaderRoundTrip(db);
   const bool roundTrip = saveRoundTrip(db);
@@ -359,7 +370,7 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
 
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
   if (version <= ZaDb::kDHL_1015)
-    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db))
+    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadb_dbconvert::headerRoundTripPE(db))
       pe->resolveHeaderRoundTrip(db, version, saveType);
   zadb_dbconvert::composeDimDefaults(db, version);
   zadb_dbconvert::composeTables(db, saveType, version);
@@ -428,7 +439,7 @@ ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion versio
     : m_pDb(db) {
   if (!db) throw ZaError(eNoDatabase);
   // Kept outside the conversion's undo: the variables stay in the drawing.
-  if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db))
+  if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadb_dbconvert::headerRoundTripPE(db))
     pe->keepHeaderForSave(db, version, zadb_dbconvert::saveRoundTrip(db));
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
     ZaDbStub* stub = it.getCurrentObjectId();
