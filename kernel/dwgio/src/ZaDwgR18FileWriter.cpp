@@ -373,7 +373,7 @@ class ObjectsWriter {
         entries.emplace_back(handle, at->second);
         continue;
       }
-      put(out, entries, handle, recordOf(handle, type, at == loader.objectMap().end() ? 0 : at->second));
+      put(out, entries, handle, recordOf(handle, type, at == loader.objectMap().end() ? 0 : at->second), true);
     }
     return out;
   }
@@ -396,8 +396,9 @@ class ObjectsWriter {
     Record kept;
     return object && m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits);
   }
-  void put(Bytes& out, MapEntries& entries, std::uint64_t handle, const Record& record) {
+  void put(Bytes& out, MapEntries& entries, std::uint64_t handle, const Record& record, bool appended = false) {
     if (record.bytes.empty()) return;
+    zadwgCheckRecordSize(m_db, handle, record.bytes.size(), m_source.loader().getDwgVer(nullptr), appended);
     entries.emplace_back(handle, std::uint32_t(out.size()));
     if (m_r24) putRecord24(out, record);
     else zadwg_writer::putRecord(out, record.bytes);
