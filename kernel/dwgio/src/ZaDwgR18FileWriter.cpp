@@ -588,21 +588,47 @@ bool signingAsked(ZaDbDatabase* db) {
 /// the stored data of its pages and laid out again with the signature
 /// section last, the other pages unchanged; a service in no signing mode,
 /// or one that makes no signature, leaves the file unsigned.
-void signR18(ZaDbDatabase* db, const Protection& protection, std::vector<Planned>& all,
-             const ZaDwgR18PlainHeader& plain, Bytes& out) {
-  if (!signingAsked(db)) return;
-  ZaSecurityParams params;
-  db->securityParams(params);
-  std::unique_ptr<ZaDbCrypt> own = zadwgCreateCrypt();
-  if (!own->digitalSignatureModeLaunched()) return;
-  ZaDwgDigitalSignature signature;
-  if (!zadwgSignPaged(*own, params, out, signature)) return;
+/// `out` laid out again with the signature section `bytes` last.
+void addSignature(Bytes bytes, const Protection& protection, std::vector<Planned>& all,
+                  const ZaDwgR18PlainHeader& plain, Bytes& out) {
   SectionInfo info;
   info.name = L::kDwgSectionSignature;
   info.pageSize = 0x7400;
   info.compression = 1;
-  all.push_back({info, zadwgWriteSignature(signature)});
+  all.push_back({info, std::move(bytes)});
   out = writeR18(all, plain, protection);
+}
+
+bool signR18(ZaDbDatabase* db, const Protection& protection, std::vector<Planned>& all,
+             const ZaDwgR18PlainHeader& plain, Bytes& out) {
+  if (!signingAsked(db)) return false;
+  ZaSecurityParams params;
+  db->securityParams(params);
+  std::unique_ptr<ZaDbCrypt> own = zadwgCreateCrypt();
+  if (!own->digitalSignatureModeLaunched()) return false;
+  ZaDwgDigitalSignature signature;
+  if (!zadwgSignPaged(*own, params, out, signature)) return false;
+  addSignature(zadwgWriteSignature(signature), protection, all, plain, out);
+  return true;
+}
+
+/// The signature of the file read goes on with a save not signed anew
+/// only while it still holds for what it covered: the stored data of the
+/// file made must be those of the file read. Otherwise the save carries
+/// none, as a signature over other data would be false.
+void carrySignature(const Source& source, const Protection& protection, std::vector<Planned>& all,
+                    const ZaDwgR18PlainHeader& plain, Bytes& out) {
+  const ZaDwgR18FileController* read = source.r18();
+  const ZaDwgR18FileSection* section = read ? read->findSection(L::kDwgSectionSignature) : nullptr;
+  if (!section || section->length == 0 || !zadwgSameSignedData(*read, out)) return;
+  const Bytes kept = source.read(L::kDwgSectionSignature);
+  // A record that does not read is not carried.
+  try {
+    zadwgReadSignature(kept);
+  } catch (const ZaError&) {
+    return;
+  }
+  addSignature(kept, protection, all, plain, out);
 }
 
 }  // namespace zadwg_pagedsave
@@ -640,7 +666,7 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
     return;
   }
   out = writeR18(all, plain, protection);
-  signR18(db, protection, all, plain, out);
+  if (!signR18(db, protection, all, plain, out)) carrySignature(container, protection, all, plain, out);
 }
 
 namespace zadwg_pagedsave {
