@@ -757,15 +757,18 @@ bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector
   const bool protectedFile = container.r18() && container.r18()->findSection(L::kDwgSectionSecurity);
   // After a failed save the file may be partly rewritten: the next is whole.
   const bool failedBefore = ZaDbDatabaseImpl::getImpl(db)->lastSaveFailed();
+  // A drawing recovered with errors keeps no page of its damaged file.
+  const bool damagedRead = source.auditErrorCount() != 0;
   // A signature is made over the whole file: drawings asking for one are saved whole.
-  bool incremental = !protectedNow && !protectedFile && !failedBefore && !signingAsked(db) && container.r18() &&
-                     isavePercent > 0 &&
-                     !file.empty() && wastePercent(container, file.size()) <= double(isavePercent);
+  bool incremental = !protectedNow && !protectedFile && !failedBefore && !damagedRead && !signingAsked(db) &&
+                     container.r18() && isavePercent > 0 && !file.empty() && wastePercent(container, file.size()) <= double(isavePercent);
   zadwgTrackSave(db, source.getDwgVer(nullptr), [&] {
     zadwgCheckNoneOpenForWrite(db);
     if (incremental) zadwgSavePagedIncrementally(db, source, file);
     else zadwgWritePaged(db, source, file, randomSeed);
   });
-  if (!incremental) ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
-  return incremental;
+  if (incremental) return true;
+  ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
+  source.setAuditErrorCount(0);
+  return false;
 }

@@ -299,6 +299,21 @@ TEST(DwgWriteEntry, FailedSaveForcesFullSave) {
   EXPECT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), again, 100));
 }
 
+// A drawing whose recovering read found errors is saved whole, which
+// clears the count; the save after may be incremental again.
+TEST(DwgWriteEntry, RecoveredErrorsForceFullSave) {
+  EntryRuntime rt;
+  if (!fs::exists(corpusDwg("example_2018.dwg"))) GTEST_SKIP() << "no example_2018.dwg in " ZA_CORPUS_DIR;
+  DwgDrawing first(dwgFileBytes(corpusDwg("example_2018.dwg")));
+  EXPECT_EQ(first.loader()->auditErrorCount(), 0);
+  first.loader()->setAuditErrorCount(3);
+  Bytes file(first.bytes.begin(), first.bytes.end());
+  EXPECT_FALSE(zadwgSavePaged(first.db.get(), *first.loader(), file, 100));
+  EXPECT_EQ(first.loader()->auditErrorCount(), 0);
+  Bytes again(first.bytes.begin(), first.bytes.end());
+  EXPECT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), again, 100));
+}
+
 namespace zatest_ZaDwgWriteEntryTest {
 
 /// The stand-ins of a read by handle, with their class names.
