@@ -683,6 +683,23 @@ void keptAddresses(ZaDwgR18PlainHeader& plain, const ZaDwgR18FileController& con
 
 }  // namespace zadwg_pagedsave
 
+namespace zadwg_pagedsave {
+
+/// The object map keeps its pages when the save changes nothing of it: no
+/// record appended and the same objects at the same offsets.
+void keepUnchangedMap(const Source& source, bool objectsChanged, MapEntries entries,
+                           std::map<std::string, Bytes>& made) {
+  std::sort(entries.begin(), entries.end());
+  const ZaDwgObjectMap& read = source.loader().objectMap();
+  const bool handlesChanged = objectsChanged || !std::equal(entries.begin(), entries.end(), read.begin(), read.end(),
+                                                             [](const auto& a, const auto& b) {
+                                                               return a.first == b.first && a.second == b.second;
+                                                             });
+  if (!handlesChanged) made.erase(L::kDwgSectionHandles);
+}
+
+}  // namespace zadwg_pagedsave
+
 void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file) {
   using namespace zadwg_pagedsave;
   if (!db) throw ZaError(eNoDatabase);
@@ -692,8 +709,10 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   // The objects section keeps its pages: changed and new records follow
   // the records read, and the object map points at them.
   MapEntries entries;
-  const Bytes objects = ObjectsWriter(db, container).append(container.read(L::kDwgSectionObjects), entries);
+  const Bytes read = container.read(L::kDwgSectionObjects);
+  const Bytes objects = ObjectsWriter(db, container).append(read, entries);
   zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
+  keepUnchangedMap(container, objects.size() != read.size(), entries, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   keptAddresses(plain, *container.r18());
   // The caller's bytes stay as they are until the save has succeeded.
