@@ -1,8 +1,8 @@
 // The process's event source: reactors registered with it hear the
 // deep-clone events of every copy (beginning, before the ids of the copies
-// are translated, end or abort) and the DXF reads and saves (begun,
-// complete or aborted). The database core stores one source in
-// the system registry under "ZaRxEvent"; zarxEvent finds it.
+// are translated, end or abort), the DXF reads and saves and the saves of
+// the write entry (begun, complete or aborted). The database core stores
+// one source in the system registry under "ZaRxEvent"; zarxEvent finds it.
 #pragma once
 
 #include <mutex>
@@ -13,6 +13,7 @@
 
 class ZaDbDatabase;
 class ZaDbIdMapping;
+class ZaString;
 
 /// Told of the events; every notice does nothing by default.
 // TODO-INTEGRATION: the file, insert, wblock, partial-open and
@@ -30,6 +31,12 @@ class ZaRxEventReactor : public ZaRxObject {
   virtual void beginDxfOut(ZaDbDatabase* /*db*/) {}
   virtual void abortDxfOut(ZaDbDatabase* /*db*/) {}
   virtual void dxfOutComplete(ZaDbDatabase* /*db*/) {}
+  // Saves through the write entry: begun (with the name of the stream),
+  // complete (with the name the drawing now has) or aborted. saveComplete
+  // and abortSave are told while the save is leaving: they must not throw.
+  virtual void beginSave(ZaDbDatabase* /*db*/, const ZaString& /*intendedName*/) {}
+  virtual void saveComplete(ZaDbDatabase* /*db*/, const ZaString& /*actualName*/) {}
+  virtual void abortSave(ZaDbDatabase* /*db*/) {}
 };
 
 class ZaRxEvent : public ZaRxObject {
@@ -63,6 +70,11 @@ class ZaRxEventImpl : public ZaRxEvent {
   void fire_beginDxfOut(ZaDbDatabase* db);
   void fire_abortDxfOut(ZaDbDatabase* db);
   void fire_dxfOutComplete(ZaDbDatabase* db);
+  /// A reactor that throws from beginSave: the reactors told so far (it
+  /// included) hear abortSave, then the error passes on.
+  void fire_beginSave(ZaDbDatabase* db, const ZaString& intendedName);
+  void fire_saveComplete(ZaDbDatabase* db, const ZaString& actualName);
+  void fire_abortSave(ZaDbDatabase* db);
 
  private:
   template <class Notice>

@@ -93,6 +93,19 @@ void ZaRxEventImpl::fire_dxfOutComplete(ZaDbDatabase* db) {
   send([db](ZaRxEventReactor* r) { r->dxfOutComplete(db); });
 }
 
+void ZaRxEventImpl::fire_beginSave(ZaDbDatabase* db, const ZaString& intendedName) {
+  sendOrRollBack([&](ZaRxEventReactor* r) { r->beginSave(db, intendedName); },
+                 [db](ZaRxEventReactor* r) { r->abortSave(db); });
+}
+
+void ZaRxEventImpl::fire_saveComplete(ZaDbDatabase* db, const ZaString& actualName) {
+  send([&](ZaRxEventReactor* r) { r->saveComplete(db, actualName); });
+}
+
+void ZaRxEventImpl::fire_abortSave(ZaDbDatabase* db) {
+  send([db](ZaRxEventReactor* r) { r->abortSave(db); });
+}
+
 ZaSmartPtr<ZaRxEvent> zarxEvent() {
   ZaRxDictionary* registry = zarxSysRegistry();
   return registry ? ZaRxEvent::cast(registry->getAt(ZaDbFileLiterals::kEventSourceKey).get()) : ZaSmartPtr<ZaRxEvent>();

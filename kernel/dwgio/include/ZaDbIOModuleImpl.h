@@ -88,7 +88,12 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
 /// succeeds names the stream's file as the drawing's. Records the version
 /// cannot hold (kept as read from a file of another version or format) are
 /// left out, each with a warning naming its class and handle, given to the
-/// drawing's host services (else the system services).
+/// drawing's host services (else the system services). Each save refreshes
+/// the drawing's TDUUPDATE and the last-saved-by of its document
+/// properties, warns the system services when a file of 2004 or older
+/// cannot convert the drawing's code page, and tells the event source's
+/// reactors that it began and then completed or was aborted; a reactor
+/// that refuses the begin stops the save before anything is written.
 void zadbWriteDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
                       int dxfPrecision = 16);
 

@@ -53,6 +53,12 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::int16_t recordType(std::uint64_t handle) const;
   /// The words after the texts of the summary section read (zeros without one).
   const ZaDwgSummaryWords& summaryWords() const { return m_summaryWords; }
+  /// Errors the audit of a recovering read found (0 for a plain read):
+  /// while there are any, saves of the drawing rewrite its file whole
+  /// rather than keep pages of the damaged one. A successful whole save
+  /// clears the count.
+  std::int32_t auditErrorCount() const { return m_auditErrorCount; }
+  void setAuditErrorCount(std::int32_t count) const { m_auditErrorCount = count; }
   /// The record of `handle` as the file holds it (its data, and from 2010
   /// on the bits of its reference part), for an object read by its own
   /// class in a read without recovery and not modified since: false for
@@ -245,4 +251,6 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   ZaString m_password;
   std::unique_ptr<ZaDbCrypt> m_crypt;
   unsigned m_loadThreads = 0;
+  /// Save state of the drawing read, which its saves update.
+  mutable std::int32_t m_auditErrorCount = 0;
 };

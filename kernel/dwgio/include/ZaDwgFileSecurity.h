@@ -13,6 +13,8 @@
 #include "ZaResult.h"
 #include "ZaString.h"
 
+class ZaDwgR18FileController;
+
 /// What a check of a drawing's signature found: the service's verdict
 /// (kValid, kNoSignature when the drawing has none, else the reason the
 /// service gives) and the signer's certificate as the signature names it.
@@ -131,6 +133,12 @@ ZaDwgDigitalSignature zadwgReadSignature(std::span<const std::uint8_t> bytes);
 /// False (and nothing written) when `crypt` makes no signature.
 bool zadwgSignPaged(ZaDbCrypt& crypt, const ZaSecurityParams& params, std::span<const std::uint8_t> file,
                     ZaDwgDigitalSignature& signature);
+
+/// Whether the paged R2004-family drawing `file` stores, section after
+/// section, the same page data as `read` does, the signature sections
+/// left out: then a signature of `read` holds for `file` too. A damaged
+/// `file` throws its ZaError.
+bool zadwgSameSignedData(const ZaDwgR18FileController& read, std::span<const std::uint8_t> file);
 
 /// Checks the signature of the paged R2004-family drawing `file` with the
 /// host's crypt service: kNoSignature when it has no signature section;

@@ -48,7 +48,9 @@ std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source);
 /// `isavePercent` is above 0 and the file's free gaps and obsolete object
 /// records (`zadwgObsoleteObjectBytes`) take no more than that per cent of
 /// it; otherwise as a full save in the drawing's version
-/// (`zadwgWritePaged`, `randomSeed` for R2007 files). True for an
+/// (`zadwgWritePaged`, `randomSeed` for R2007 files), always so after a
+/// failed save or a recovering read that found errors
+/// (`auditErrorCount`), both cleared by the full save. True for an
 /// incremental save.
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
                     std::uint64_t randomSeed = 0);

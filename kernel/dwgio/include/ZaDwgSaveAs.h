@@ -88,6 +88,15 @@ void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::ui
 /// write it half changed.
 void zadwgCheckNoneOpenForWrite(ZaDbDatabase* db);
 
+/// Refuses a record of `size` bytes for the object under `handle` in a file
+/// of `version`: above 0x0FFFFFFF bytes before 2010, above 0x3FFFFFFF (the
+/// most a record's two size words hold) from 2010 on; ZaError_WithId
+/// (eDataTooLarge) names the object with its class as the message. Records
+/// appended by an incremental save are refused above 0x3FFFFFFF whatever
+/// the version, with ZaError_WithId(eOutOfMemory).
+void zadwgCheckRecordSize(ZaDbDatabase* db, std::uint64_t handle, std::size_t size, ZaDb::DwgVersion version,
+                          bool incremental = false);
+
 /// Runs `save` of `db` as `version`: when it throws, the drawing notes the
 /// failed save (`lastSaveFailed`, which keeps the next save from being
 /// incremental) and the error passes on; otherwise the version and current

@@ -7,16 +7,47 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDate.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaError.h"
 #include "ZaFileModes.h"
+#include "ZaCharMapper.h"
 #include "ZaMemoryStream.h"
+#include "ZaRxEvent.h"
 #include "ZaStreamBuf.h"
+#include "ZaDbSummaryInfo.h"
+#include "fonts/ZaAnsiTextIterator.h"
+
+/// Tells the event source's reactors that a save began; on the way out
+/// they hear that it completed (after `done`) or was aborted. A begin that
+/// fails has told its reactors already and leaves nothing pending.
+class ZaDbSaveEvent {
+ public:
+  ZaDbSaveEvent(ZaDbDatabase* db, const ZaString& intendedName);
+  ~ZaDbSaveEvent();
+  ZaDbSaveEvent(const ZaDbSaveEvent&) = delete;
+  ZaDbSaveEvent& operator=(const ZaDbSaveEvent&) = delete;
+  void done(const ZaString& actualName) {
+    m_aborted = false;
+    m_fileName = actualName;
+  }
+
+ private:
+  bool m_aborted = true;
+  ZaDbDatabase* m_db;
+  ZaString m_fileName;
+};
 
 namespace zadbio_write {
+
+/// The event source as its implementation; null when none is installed.
+ZaSmartPtr<ZaRxEventImpl> eventSource() {
+  ZaSmartPtr<ZaRxEvent> event = zarxEvent();
+  return event.get() ? ZaRxEventImpl::cast(event.get()) : ZaSmartPtr<ZaRxEventImpl>();
+}
 
 bool dwgVersionWritten(ZaDb::DwgVersion version) {
   switch (version) {
@@ -54,7 +85,6 @@ void tellHost(ZaDbDatabase* db, const std::vector<ZaString>& warnings) {
 }
 
 void writeDwg(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version) {
-  if (!dwgVersionWritten(version)) throw ZaError(eInvalidFileVersion);
   auto* source = dynamic_cast<const ZaDwgFileLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
   // A save of the source's version notes what it leaves out on the source.
   const std::size_t noted = source ? source->warnings().size() : 0;
@@ -80,7 +110,52 @@ void writeDxf(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::SaveType type, ZaDb::
   tellHost(db, warnings);
 }
 
+/// Files of 2004 and older hold 8-bit texts: the host hears when the
+/// drawing's code page has no table to convert them.
+void warnCodePage(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  if (version > ZaDb::kDHL_1800) return;
+  const ZaCodePageId page = db->dwgCodePage();
+  if (ZaCharMapper::isConversionSupported(page)) return;
+  if (ZaRxSystemServices* system = zarxSystemServices())
+    system->warning(system->formatMsg(875, getCodePageStr(int(page)).c_str()));
+}
+
+/// The update time and the document properties' last-saved-by of a save.
+void stampSave(ZaDbDatabase* db) {
+  zaDbSetTDUUPDATE(db, ZaDbDate(ZaDbDate::kInitUniversalTime));
+  ZaDbBaseHostAppServices* host = ZaDbDatabaseImpl::getImpl(db)->appServices();
+  ZaRxSystemServices* system = zarxSystemServices();
+  const ZaString user = host     ? host->getAppUserName(1)
+                        : system ? system->getUserName(Zav::UserNameFormat(1))
+                                 : ZaString();
+  zadbStoredSummaryInfo(db, true)->setLastSavedBy(user);
+}
+
+void writeUntold(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, int dxfPrecision) {
+  if (saveType != ZaDb::kDwg && saveType != ZaDb::kDxf && saveType != ZaDb::kDxb) throw ZaError(eInvalidInput);
+  if (saveType == ZaDb::kDwg && !dwgVersionWritten(version)) throw ZaError(eInvalidFileVersion);
+  warnCodePage(db, version);
+  stampSave(db);
+  if (saveType == ZaDb::kDwg) writeDwg(db, stream, version);
+  else writeDxf(db, stream, ZaDb::SaveType(saveType), version, dxfPrecision);
+}
+
 }  // namespace zadbio_write
+
+ZaDbSaveEvent::ZaDbSaveEvent(ZaDbDatabase* db, const ZaString& intendedName) : m_db(db) {
+  if (ZaSmartPtr<ZaRxEventImpl> source = zadbio_write::eventSource()) source->fire_beginSave(db, intendedName);
+}
+
+ZaDbSaveEvent::~ZaDbSaveEvent() {
+  try {
+    ZaSmartPtr<ZaRxEventImpl> source = zadbio_write::eventSource();
+    if (!source) return;
+    if (m_aborted) source->fire_abortSave(m_db);
+    else source->fire_saveComplete(m_db, m_fileName);
+  } catch (...) {
+    // Reactors may not throw here; the save's own outcome stands.
+  }
+}
 
 void ZaDbIOModuleImpl::WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
                                  bool, int dxfPrecision) {
@@ -91,25 +166,21 @@ void zadbWriteDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb:
                       int dxfPrecision) {
   if (!stream) throw ZaError(eInvalidInput);
   if (!db) throw ZaError(eNoDatabase);
-  switch (saveType) {
-    case ZaDb::kDwg:
-      zadbio_write::writeDwg(db, stream, version);
-      break;
-    case ZaDb::kDxf:
-    case ZaDb::kDxb:
-      zadbio_write::writeDxf(db, stream, ZaDb::SaveType(saveType), version, dxfPrecision);
-      break;
-    default:
-      throw ZaError(eInvalidInput);
-  }
-  ZaDbDatabaseImpl::getImpl(db)->setFileName(stream->fileName());
+  // Taken once: streams without a file may name themselves anew each time.
+  const ZaString name = stream->fileName();
+  ZaDbSaveEvent event(db, name);
+  zadbio_write::writeUntold(db, stream, saveType, version, dxfPrecision);
+  ZaDbDatabaseImpl::getImpl(db)->setFileName(name);
+  event.done(name);
 }
 
 void zadbWriteDrawingFile(ZaDbDatabase* db, const ZaString& path, int saveType, ZaDb::DwgVersion version,
                           int dxfPrecision) {
   if (path.isEmpty()) throw ZaError(eNoFileName);
+  if (!db) throw ZaError(eNoDatabase);
+  ZaDbSaveEvent event(db, path);
   ZaSmartPtr<ZaMemoryStream> memory = ZaMemoryStream::createNew(0x10000);
-  zadbWriteDrawing(db, memory.get(), saveType, version, dxfPrecision);
+  zadbio_write::writeUntold(db, memory.get(), saveType, version, dxfPrecision);
   ZaRxSystemServices* services = zarxSystemServices();
   ZaSmartPtr<ZaStreamBuf> file =
       services ? services->createFile(path, Zav::kFileWrite, Zav::kShareDenyNo, Zav::kCreateAlways)
@@ -117,4 +188,5 @@ void zadbWriteDrawingFile(ZaDbDatabase* db, const ZaString& path, int saveType, 
   if (file.isNull()) throw ZaError(eCantOpenFile);
   memory->copyDataTo(file.get(), 0, memory->length());
   ZaDbDatabaseImpl::getImpl(db)->setFileName(path);
+  event.done(path);
 }

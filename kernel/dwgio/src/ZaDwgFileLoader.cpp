@@ -259,8 +259,11 @@ void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {
 
 void ZaDwgFileLoader::endDbLoading() {
   loadObjects();
-  if (ZaAuditInfo* audit = getAuditInfo())
-    audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));
+  ZaAuditInfo* audit = getAuditInfo();
+  if (!audit) return;
+  audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));
+  // The audit info is the caller's: its count is kept for later saves.
+  setAuditErrorCount(audit->numErrors());
 }
 
 void ZaDwgFileLoader::loadObjects() {

@@ -336,6 +336,7 @@ void putObjects(Bytes& out, ZaDbDatabase* db, const ZaDwgFileLoader& source,
   for (const auto& [handle, type] : zadwgOwnershipOrder(db, std::move(all))) {
     Bytes record = recordOf(db, handle, type, source);
     if (record.empty()) continue;
+    zadwgCheckRecordSize(db, handle, record.size(), source.getDwgVer(nullptr));
     entries.emplace_back(handle, std::uint32_t(out.size()));
     putRecord(out, record);
   }

@@ -373,7 +373,7 @@ class ObjectsWriter {
         entries.emplace_back(handle, at->second);
         continue;
       }
-      put(out, entries, handle, recordOf(handle, type, at == loader.objectMap().end() ? 0 : at->second));
+      put(out, entries, handle, recordOf(handle, type, at == loader.objectMap().end() ? 0 : at->second), true);
     }
     return out;
   }
@@ -396,8 +396,9 @@ class ObjectsWriter {
     Record kept;
     return object && m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits);
   }
-  void put(Bytes& out, MapEntries& entries, std::uint64_t handle, const Record& record) {
+  void put(Bytes& out, MapEntries& entries, std::uint64_t handle, const Record& record, bool appended = false) {
     if (record.bytes.empty()) return;
+    zadwgCheckRecordSize(m_db, handle, record.bytes.size(), m_source.loader().getDwgVer(nullptr), appended);
     entries.emplace_back(handle, std::uint32_t(out.size()));
     if (m_r24) putRecord24(out, record);
     else zadwg_writer::putRecord(out, record.bytes);
@@ -587,21 +588,47 @@ bool signingAsked(ZaDbDatabase* db) {
 /// the stored data of its pages and laid out again with the signature
 /// section last, the other pages unchanged; a service in no signing mode,
 /// or one that makes no signature, leaves the file unsigned.
-void signR18(ZaDbDatabase* db, const Protection& protection, std::vector<Planned>& all,
-             const ZaDwgR18PlainHeader& plain, Bytes& out) {
-  if (!signingAsked(db)) return;
-  ZaSecurityParams params;
-  db->securityParams(params);
-  std::unique_ptr<ZaDbCrypt> own = zadwgCreateCrypt();
-  if (!own->digitalSignatureModeLaunched()) return;
-  ZaDwgDigitalSignature signature;
-  if (!zadwgSignPaged(*own, params, out, signature)) return;
+/// `out` laid out again with the signature section `bytes` last.
+void addSignature(Bytes bytes, const Protection& protection, std::vector<Planned>& all,
+                  const ZaDwgR18PlainHeader& plain, Bytes& out) {
   SectionInfo info;
   info.name = L::kDwgSectionSignature;
   info.pageSize = 0x7400;
   info.compression = 1;
-  all.push_back({info, zadwgWriteSignature(signature)});
+  all.push_back({info, std::move(bytes)});
   out = writeR18(all, plain, protection);
+}
+
+bool signR18(ZaDbDatabase* db, const Protection& protection, std::vector<Planned>& all,
+             const ZaDwgR18PlainHeader& plain, Bytes& out) {
+  if (!signingAsked(db)) return false;
+  ZaSecurityParams params;
+  db->securityParams(params);
+  std::unique_ptr<ZaDbCrypt> own = zadwgCreateCrypt();
+  if (!own->digitalSignatureModeLaunched()) return false;
+  ZaDwgDigitalSignature signature;
+  if (!zadwgSignPaged(*own, params, out, signature)) return false;
+  addSignature(zadwgWriteSignature(signature), protection, all, plain, out);
+  return true;
+}
+
+/// The signature of the file read goes on with a save not signed anew
+/// only while it still holds for what it covered: the stored data of the
+/// file made must be those of the file read. Otherwise the save carries
+/// none, as a signature over other data would be false.
+void carrySignature(const Source& source, const Protection& protection, std::vector<Planned>& all,
+                    const ZaDwgR18PlainHeader& plain, Bytes& out) {
+  const ZaDwgR18FileController* read = source.r18();
+  const ZaDwgR18FileSection* section = read ? read->findSection(L::kDwgSectionSignature) : nullptr;
+  if (!section || section->length == 0 || !zadwgSameSignedData(*read, out)) return;
+  const Bytes kept = source.read(L::kDwgSectionSignature);
+  // A record that does not read is not carried.
+  try {
+    zadwgReadSignature(kept);
+  } catch (const ZaError&) {
+    return;
+  }
+  addSignature(kept, protection, all, plain, out);
 }
 
 }  // namespace zadwg_pagedsave
@@ -639,7 +666,7 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
     return;
   }
   out = writeR18(all, plain, protection);
-  signR18(db, protection, all, plain, out);
+  if (!signR18(db, protection, all, plain, out)) carrySignature(container, protection, all, plain, out);
 }
 
 namespace zadwg_pagedsave {
@@ -656,6 +683,23 @@ void keptAddresses(ZaDwgR18PlainHeader& plain, const ZaDwgR18FileController& con
 
 }  // namespace zadwg_pagedsave
 
+namespace zadwg_pagedsave {
+
+/// The object map keeps its pages when the save changes nothing of it: no
+/// record appended and the same objects at the same offsets.
+void keepUnchangedMap(const Source& source, bool objectsChanged, MapEntries entries,
+                           std::map<std::string, Bytes>& made) {
+  std::sort(entries.begin(), entries.end());
+  const ZaDwgObjectMap& read = source.loader().objectMap();
+  const bool handlesChanged = objectsChanged || !std::equal(entries.begin(), entries.end(), read.begin(), read.end(),
+                                                             [](const auto& a, const auto& b) {
+                                                               return a.first == b.first && a.second == b.second;
+                                                             });
+  if (!handlesChanged) made.erase(L::kDwgSectionHandles);
+}
+
+}  // namespace zadwg_pagedsave
+
 void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file) {
   using namespace zadwg_pagedsave;
   if (!db) throw ZaError(eNoDatabase);
@@ -665,8 +709,10 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   // The objects section keeps its pages: changed and new records follow
   // the records read, and the object map points at them.
   MapEntries entries;
-  const Bytes objects = ObjectsWriter(db, container).append(container.read(L::kDwgSectionObjects), entries);
+  const Bytes read = container.read(L::kDwgSectionObjects);
+  const Bytes objects = ObjectsWriter(db, container).append(read, entries);
   zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
+  keepUnchangedMap(container, objects.size() != read.size(), entries, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   keptAddresses(plain, *container.r18());
   // The caller's bytes stay as they are until the save has succeeded.
@@ -730,15 +776,18 @@ bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector
   const bool protectedFile = container.r18() && container.r18()->findSection(L::kDwgSectionSecurity);
   // After a failed save the file may be partly rewritten: the next is whole.
   const bool failedBefore = ZaDbDatabaseImpl::getImpl(db)->lastSaveFailed();
+  // A drawing recovered with errors keeps no page of its damaged file.
+  const bool damagedRead = source.auditErrorCount() != 0;
   // A signature is made over the whole file: drawings asking for one are saved whole.
-  bool incremental = !protectedNow && !protectedFile && !failedBefore && !signingAsked(db) && container.r18() &&
-                     isavePercent > 0 &&
-                     !file.empty() && wastePercent(container, file.size()) <= double(isavePercent);
+  bool incremental = !protectedNow && !protectedFile && !failedBefore && !damagedRead && !signingAsked(db) &&
+                     container.r18() && isavePercent > 0 && !file.empty() && wastePercent(container, file.size()) <= double(isavePercent);
   zadwgTrackSave(db, source.getDwgVer(nullptr), [&] {
     zadwgCheckNoneOpenForWrite(db);
     if (incremental) zadwgSavePagedIncrementally(db, source, file);
     else zadwgWritePaged(db, source, file, randomSeed);
   });
-  if (!incremental) ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
-  return incremental;
+  if (incremental) return true;
+  ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
+  source.setAuditErrorCount(0);
+  return false;
 }

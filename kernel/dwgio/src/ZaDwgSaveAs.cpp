@@ -244,6 +244,18 @@ void zadwgCheckNoneOpenForWrite(ZaDbDatabase* db) {
   }
 }
 
+void zadwgCheckRecordSize(ZaDbDatabase* db, std::uint64_t handle, std::size_t size, ZaDb::DwgVersion version,
+                          bool incremental) {
+  constexpr std::size_t kSizeWords = 0x3FFFFFFF;
+  constexpr std::size_t kBefore2010 = 0x0FFFFFFF;
+  const std::size_t most = incremental || version >= ZaDb::kDHL_2400a ? kSizeWords : kBefore2010;
+  if (size <= most) return;
+  ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(handle));
+  ZaRxObject* object = stub ? stub->getObject() : nullptr;
+  const ZaString className = object ? ZaString(object->isA()->name()) : ZaString();
+  throw ZaError_WithId(incremental ? eOutOfMemory : eDataTooLarge, stub, className);
+}
+
 void zadwgTrackSave(ZaDbDatabase* db, ZaDb::DwgVersion version, const std::function<void()>& save) {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   try {

@@ -53,6 +53,20 @@ bool zadwgSignPaged(ZaDbCrypt& crypt, const ZaSecurityParams& params, std::span<
   return true;
 }
 
+bool zadwgSameSignedData(const ZaDwgR18FileController& read, std::span<const std::uint8_t> file) {
+  ZaDwgR18FileController made(file);
+  made.loadMetadata();
+  auto collect = [](const ZaDwgR18FileController& container) {
+    std::vector<std::uint8_t> data;
+    container.collectPagesDataBySections(ZaDbFileLiterals::kDwgSectionSignature,
+                                         [&data](std::span<const std::uint8_t> page) {
+                                           data.insert(data.end(), page.begin(), page.end());
+                                         });
+    return data;
+  };
+  return collect(read) == collect(made);
+}
+
 ZaDwgSignatureCheck zadwgVerifyPagedSignature(std::span<const std::uint8_t> file) {
   ZaDwgR18FileController container(file);
   container.loadMetadata();

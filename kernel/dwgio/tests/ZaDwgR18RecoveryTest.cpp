@@ -59,8 +59,9 @@ Bytes drawingWith(ZaDbDatabase* db, const std::function<void(std::vector<zaseeds
 }
 
 /// Loads `bytes` with the R2004 loader, with `audit` when given; the
-/// error code, eOk when it loaded.
-ZaResult recoveryLoad(const Bytes& bytes, ZaAuditInfo* audit) {
+/// error code, eOk when it loaded; `kept` receives the audit error count
+/// the loader keeps for later saves.
+ZaResult recoveryLoad(const Bytes& bytes, ZaAuditInfo* audit, std::int32_t* kept = nullptr) {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   std::string copy(bytes.begin(), bytes.end());
   ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(copy.data(), copy.size());
@@ -70,6 +71,7 @@ ZaResult recoveryLoad(const Bytes& bytes, ZaAuditInfo* audit) {
     loader->openR(s.get());
     loader->startDbLoading(db.get(), nullptr);
     loader->closeInput();
+    if (kept) *kept = loader->auditErrorCount();
     return eOk;
   } catch (const ZaError& e) {
     return e.code();
@@ -163,7 +165,12 @@ TEST(DwgR18Recovery, SectionSteps) {
     Bytes file = drawingWith(source.get(), r.change);
     EXPECT_EQ(recoveryLoad(file, nullptr), r.plain);
     ZaAuditInfo audit;
-    EXPECT_EQ(recoveryLoad(file, &audit), r.recovered);
+    std::int32_t kept = -1;
+    EXPECT_EQ(recoveryLoad(file, &audit, &kept), r.recovered);
     EXPECT_EQ(audit.numErrors(), r.reports);
+    // What a save later sees of the read: the errors found, when it loaded.
+    if (r.recovered == eOk) {
+      EXPECT_EQ(kept, r.reports);
+    }
   }
 }

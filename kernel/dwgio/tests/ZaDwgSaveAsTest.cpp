@@ -505,3 +505,40 @@ TEST(DwgSaveAs, R13ToR2000FileLayouts) {
     EXPECT_EQ(Bytes(out.begin() + end - 4, out.begin() + end), (Bytes{0x00, 0x02, 0x01, 0xD0}));
   }
 }
+
+// Record sizes the file's two size words or its version cannot hold stop
+// the save naming the object and its class: 2004 and 2007 refuse what 2010
+// still writes, and records appended by an incremental save have only the
+// size words' own bound.
+TEST(DwgSaveAs, RecordTooLargeForVersion) {
+  SaveAsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine({0, 0, 0}, {1, 1, 0}), kZaRxObjAttach);
+  const ZaDbObjectId id = space->appendZaDbEntity(line.get());
+  const std::uint64_t handle = std::uint64_t(id.getHandle());
+  struct Row {
+    std::size_t size;
+    ZaDb::DwgVersion version;
+    bool incremental;
+    ZaResult code;  // eOk: accepted
+  } rows[] = {{0x0FFFFFFF, ZaDb::kDHL_1015, false, eOk},          {0x10000000, ZaDb::kDHL_1015, false, eDataTooLarge},
+              {0x10000000, ZaDb::kDHL_1021, false, eDataTooLarge}, {0x10000000, ZaDb::kDHL_1800, true, eOk},
+              {0x10000000, ZaDb::kDHL_1024, false, eOk},           {0x3FFFFFFF, ZaDb::kDHL_1032, false, eOk},
+              {0x40000000, ZaDb::kDHL_1032, false, eDataTooLarge}, {0x40000000, ZaDb::kDHL_1800, true, eOutOfMemory}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << std::hex << r.size << " version " << std::dec << int(r.version)
+                                    << (r.incremental ? " incremental" : ""));
+    try {
+      zadwgCheckRecordSize(db.get(), handle, r.size, r.version, r.incremental);
+      EXPECT_EQ(r.code, eOk);
+    } catch (const ZaError_WithId& e) {
+      EXPECT_EQ(e.code(), r.code);
+      EXPECT_EQ(e.getObjectId(), static_cast<ZaDbStub*>(id));
+      const std::wstring text(e.description().c_str());
+      EXPECT_NE(text.find(ZaDbLine::desc()->name().c_str()), std::wstring::npos);
+    }
+  }
+}

@@ -242,3 +242,25 @@ TEST(DwgSignature, ValidateDrawingFile) {
   EXPECT_EQ(check.result, ZaDwgSignatureCheck::kValid);
   fs::remove_all(dir);
 }
+
+// The signature of a drawing read goes on only over the data it signed:
+// the file itself matches what it signed, a later save of the drawing (its
+// header and aux header stamped again) does not, and carries no signature.
+TEST(DwgSignature, ReadSignatureOnlyOverItsOwnData) {
+  SignRuntime rt;
+  SigningScope scope({signer().certificate, signer().key, signer().certificate});
+  ZaSmartPtr<ZaDbDatabase> db = drawingAskingSignature();
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(version));
+    const Bytes file = saved(db.get(), version);
+    ZaDwgR18FileController read(file);
+    read.loadMetadata();
+    EXPECT_TRUE(zadwgSameSignedData(read, file));
+    DwgDrawing back(std::string(file.begin(), file.end()));
+    ASSERT_NE(back.loader(), nullptr);
+    Bytes again;
+    zadwgSaveAs(back.db.get(), version, again, back.loader(), 7);
+    EXPECT_FALSE(zadwgSameSignedData(read, again));
+    EXPECT_FALSE(hasSignatureSection(again));
+  }
+}

@@ -22,6 +22,8 @@
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbLine.h"
 #include "ZaDbStub.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
@@ -297,6 +299,59 @@ TEST(DwgWriteEntry, FailedSaveForcesFullSave) {
   EXPECT_FALSE(impl->lastSaveFailed());
   Bytes again(first.bytes.begin(), first.bytes.end());
   EXPECT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), again, 100));
+}
+
+// A drawing whose recovering read found errors is saved whole, which
+// clears the count; the save after may be incremental again.
+TEST(DwgWriteEntry, RecoveredErrorsForceFullSave) {
+  EntryRuntime rt;
+  if (!fs::exists(corpusDwg("example_2018.dwg"))) GTEST_SKIP() << "no example_2018.dwg in " ZA_CORPUS_DIR;
+  DwgDrawing first(dwgFileBytes(corpusDwg("example_2018.dwg")));
+  EXPECT_EQ(first.loader()->auditErrorCount(), 0);
+  first.loader()->setAuditErrorCount(3);
+  Bytes file(first.bytes.begin(), first.bytes.end());
+  EXPECT_FALSE(zadwgSavePaged(first.db.get(), *first.loader(), file, 100));
+  EXPECT_EQ(first.loader()->auditErrorCount(), 0);
+  Bytes again(first.bytes.begin(), first.bytes.end());
+  EXPECT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), again, 100));
+}
+
+namespace zatest_ZaDwgWriteEntryTest {
+/// The page ids of section `name` of the paged drawing `file`.
+std::vector<std::int32_t> sectionPages(const Bytes& file, const char* name) {
+  ZaDwgR18FileController container(file);
+  container.loadMetadata();
+  std::vector<std::int32_t> ids;
+  if (const ZaDwgR18FileSection* section = container.findSection(name))
+    for (const ZaDwgR18FileSection::Page& page : section->pages) ids.push_back(page.id);
+  return ids;
+}
+}  // namespace zatest_ZaDwgWriteEntryTest
+
+// Incremental saves rewrite the object map only when records were added,
+// moved or dropped; the header is rewritten every time.
+TEST(DwgWriteEntry, IncrementalSaveKeepsUnchangedSections) {
+  EntryRuntime rt;
+  if (!fs::exists(corpusDwg("example_2018.dwg"))) GTEST_SKIP() << "no example_2018.dwg in " ZA_CORPUS_DIR;
+  namespace L = ZaDbFileLiterals;
+  DwgDrawing first(dwgFileBytes(corpusDwg("example_2018.dwg")));
+  const Bytes read(first.bytes.begin(), first.bytes.end());
+  Bytes file = read;
+  ASSERT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), file, 100));
+  EXPECT_EQ(sectionPages(file, L::kDwgSectionHandles), sectionPages(read, L::kDwgSectionHandles));
+  EXPECT_NE(sectionPages(file, L::kDwgSectionHeader), sectionPages(read, L::kDwgSectionHeader));
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(first.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine({0, 0, 0}, {1, 1, 0}), kZaRxObjAttach);
+    space->appendZaDbEntity(line.get());
+  }
+  Bytes changed = read;
+  ASSERT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), changed, 100));
+  EXPECT_NE(sectionPages(changed, L::kDwgSectionHandles), sectionPages(read, L::kDwgSectionHandles));
+  DwgDrawing back(std::string(changed.begin(), changed.end()));
+  ASSERT_NE(back.loader(), nullptr);
+  EXPECT_EQ(back.loader()->objectMap().size(), first.loader()->objectMap().size() + 1);
 }
 
 namespace zatest_ZaDwgWriteEntryTest {

@@ -1396,7 +1396,7 @@ const wchar_t* const g_zaMessageTable[951] = {
     /* 872 */ L"Error unloading module \"%ls\"\nZaError: %ls",
     /* 873 */ L"Object of class %ls can't be cast to %ls.",
     /* 874 */ L"",
-    /* 875 */ L"",
+    /* 875 */ L"Code page conversion is impossible because conversion table for \"%ls\" is missing.",
     /* 876 */ L"",
     /* 877 */ L"Audit Failed",
     /* 878 */ L"Reference to Block %ls is cyclic",
