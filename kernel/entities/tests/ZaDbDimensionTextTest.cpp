@@ -20,6 +20,7 @@ struct DimTextFixture : CurveFixture {
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimension> dim;
   ScopedRxClass<ZaDbAlignedDimension> aligned;
+  ScopedRxClass<ZaDbFcf> fcf;
   ~DimTextFixture() { db = nullptr; }
 };
 
@@ -142,7 +143,6 @@ TEST(ZaDbDimensionText, SetConstraintDynamicMovesToTheConstraintsLayer) {
 // a frame, and the DWG record left out.
 TEST(ZaDbDimensionText, OlderFilesKeepTheCodePageForm) {
   DimTextFixture f;
-  ScopedRxClass<ZaDbFcf> fcfClass;
   zaDbSetDWGCODEPAGE(f.db.get(), CP_ANSI_1252);
   ZaSmartPtr<ZaDbAlignedDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
   d->setDimensionText(L"<>{\\fArial|c161;\u03b1\u03b2}");
@@ -180,7 +180,8 @@ TEST(ZaDbDimensionText, OlderFilesKeepTheCodePageForm) {
     }
     EXPECT_EQ(std::wstring(dxfText(row.entity, row.version, row.type).c_str()), std::wstring(row.text));
   }
-  ZaSmartPtr<ZaDbAlignedDimension> back(new ZaDbAlignedDimension, kZaRxObjAttach);
+  const ZaDbObjectId backId = f.db->append(f.db->modelSpaceId(), new ZaDbAlignedDimension);
+  const ZaSmartPtr<ZaDbDimension> back = f.write<ZaDbDimension>(backId);
   streamRoundTrip<ZaDbDimension>(dim.get(), back.get(), ZaDb::kDHL_1015);
   EXPECT_EQ(std::wstring(back->dimensionText().c_str()), std::wstring(L"<>{\\fArial|c161;\u00e1\u00e2}"));
 }
