@@ -14,6 +14,8 @@
 #include "ZaGePoint2d.h"
 #include "ZaGeScale3d.h"
 
+class ZaAnsiString;
+
 class ZaDbBlockTableRecord;
 class ZaAuditInfo;
 class ZaDbDimension;
@@ -45,6 +47,9 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// The user text of an older file decoded again where its fonts use
   /// another code page (the effective DIMTXSTY, else the standard style).
   static void correctTextCoding(ZaDbDimension* dim);
+  /// The user text in the drawing's code page, as files before R2007 keep
+  /// it (the style as for correctTextCoding); empty for an empty text.
+  static ZaAnsiString getAnsiText(const ZaDbDimension* dim);
 
   ZaDbObjectId m_dimStyle;
   ZaDbObjectId m_dimBlock;

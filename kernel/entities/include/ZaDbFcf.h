@@ -8,11 +8,16 @@
 #include "ZaDbEntity.h"
 
 struct ZaDbFcfCache;
+class ZaAnsiString;
+class ZaDbFcf;
 
 class ZaDbFcfImpl : public ZaDbEntityImpl {
  public:
   /// Forgets every laid-out frame.
   void clearCache();
+  /// The frame text in the drawing's code page, as files before R2007 keep
+  /// it: converted for the effective DIMTXSTY, else the style's own.
+  static ZaAnsiString getAnsiText(const ZaDbFcf* fcf);
   /// The laid-out frame, kept while the text, location and the style
   /// values it was laid out with stay the same (see ZaDbFcfDraw.cpp).
   std::shared_ptr<ZaDbFcfCache> m_cache;

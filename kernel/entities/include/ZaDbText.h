@@ -91,6 +91,11 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// own alignment point at its own height (measured in `db`), the text's
   /// own values untouched.
   void adjustAlignmentContext(ZaDbText* text, ZaDbDatabase* db);
+  /// Re-aligns `text` once after its text style record changed (its change
+  /// counter differs from the one kept); a text open for read is upgraded
+  /// for the change and left unmodified. Left/baseline text and text with
+  /// modes out of range keep their values and the old counter.
+  void checkStyleModified(const ZaDbText* text);
 
   /// The text's box in its own frame (x along the baseline, y up, origin at
   /// the insertion point, before rotation), measured at `scale`; box sizes

@@ -2,6 +2,8 @@
 // sharing its dimension block, and its reaction to a change of its style.
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimension.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbObjectReactor.h"
@@ -43,16 +45,16 @@ ZaSmartPtr<ZaDbObject> ZaDbDimension::subWblockClone(ZaDbIdMapping& mapping, ZaD
   return clone;
 }
 
-// TODO-INTEGRATION: only changes of the style that matter to the block's
-// graphics should pass once the style record tells them apart; until then
-// every change of the dimension's own style does.
+// Only a change of its own style that matters to the block's graphics
+// marks the dimension; a rename or a change played back by undo does not,
+// nor any change while the drawing loads or converts.
 void ZaDbDimension::modified(const ZaDbObject* object) {
   assertNotifyEnabled();
   if (object->objectId() != dimImpl()->m_dimStyle) return;
   ZaDbDatabase* db = database();
-  if ((db && db->isDatabaseLoading()) ||
-      ZaDbSystemInternals::getImpl(object)->hasFlag(ZaDbObjectImpl::kUndoing))
-    return;
+  if (db && (db->isDatabaseLoading() || ZaDbDatabaseImpl::getImpl(db)->isDatabaseConverting())) return;
+  if (ZaDbSystemInternals::getImpl(object)->hasFlag(ZaDbObjectImpl::kUndoing)) return;
+  if (!ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(object)) return;
   dimImpl()->ZaDbObjectImpl::modified(this, object);
 }
 

@@ -2,6 +2,8 @@
 // DWG fields.
 #include <cmath>
 
+#include "ZaAnsiString.h"
+
 #include "ZaDbDatabase.h"
 #include "ZaDbDimension.h"
 #include "ZaDbEntFiling.h"
@@ -26,6 +28,13 @@ ZaString nameOf(ZaDbDatabase* db, const ZaDbObjectId& id, const ZaString& pendin
   if (!pending.isEmpty()) return pending;
   if (!db || id.isNull() || id.isErased()) return ZaString();
   return db->symbolNameOf(id);
+}
+
+/// The user text as a file of `version` keeps it: in the drawing's code
+/// page before R2007.
+ZaString textForVersion(const ZaDbDimension* dim, ZaDb::DwgVersion version) {
+  if (version > ZaDb::kDHL_2100a) return dim->dimImpl()->m_text;
+  return ZaString(ZaDbDimensionImpl::getAnsiText(dim));
 }
 
 /// The id of `name` found by `lookup`, or the name kept for later.
@@ -53,7 +62,7 @@ ZaResult ZaDbDimension::dxfOutFields(ZaDbDxfFiler* filer) const {
   filer->wrPoint3d(11, impl->m_textPosition);
   if (impl->m_blockPosition != ZaGePoint2d()) filer->wrPoint3d(12, dimBlockPosition());
   filer->wrInt16(70, flagsOf(impl));
-  if (!impl->m_text.isEmpty()) filer->wrString(1, impl->m_text);
+  if (!impl->m_text.isEmpty()) filer->wrString(1, textForVersion(this, filer->dwgVersion()));
   if (filer->dwgVersion() >= ZaDb::kDHL_1500) {
     filer->wrInt16(71, std::int16_t(impl->m_attachment));
     filer->wrInt16Opt(72, std::int16_t(impl->m_lineSpacingStyle), 1);
@@ -194,7 +203,7 @@ void ZaDbDimension::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
     if (impl->m_blockPosition != ZaGePoint2d()) filer->wrPoint3d(12, dimBlockPosition());
   }
   filer->wrInt16(70, flagsOf(impl));
-  if (!impl->m_text.isEmpty()) filer->wrString(1, impl->m_text);
+  if (!impl->m_text.isEmpty()) filer->wrString(1, textForVersion(this, version));
   if (version > ZaDb::kDHL_1004) {
     filer->wrAngleOpt(51, impl->m_horizontalRotation, 0.0);
     filer->wrVector3dOpt(210, impl->m_normal, ZaGeVector3d::kZAxis);
@@ -250,7 +259,8 @@ void dwgInFile(ZaDbDimensionImpl* impl, ZaDbDwgFiler* filer) {
   impl->m_dimBlock = filer->rdHardPointerId();
 }
 
-void dwgOutFile(const ZaDbDimensionImpl* impl, ZaDbDwgFiler* filer) {
+void dwgOutFile(const ZaDbDimension* dim, ZaDbDwgFiler* filer) {
+  const ZaDbDimensionImpl* impl = dim->dimImpl();
   const ZaDb::DwgVersion version = filer->dwgVersion();
   if (version >= ZaDb::kDHL_2400a) filer->wrUInt8(impl->m_version);
   ZaDb::wrR13Extrusion(filer, impl->m_normal);
@@ -260,7 +270,7 @@ void dwgOutFile(const ZaDbDimensionImpl* impl, ZaDbDwgFiler* filer) {
   if (!impl->m_userTextPosition) flags |= kDwgDefaultTextBit;
   if (impl->m_singleBlockReference) flags |= kDwgSingleBlockBit;
   filer->wrUInt8(flags);
-  filer->wrString(impl->m_text);  // TODO-INTEGRATION: code-page form for files before R2007
+  filer->wrString(textForVersion(dim, version));
   filer->wrDouble(impl->m_textRotation);
   filer->wrDouble(impl->m_horizontalRotation);
   filer->wrDouble(impl->m_blockScale.sx);
@@ -332,7 +342,7 @@ ZaResult ZaDbDimension::dwgOutFields(ZaDbDwgFiler* filer) const {
   if (result != eOk) return result;
   const ZaDbDimensionImpl* impl = dimImpl();
   if (filer->filerType() == ZaDb::kFileFiler) {
-    ZaDbDimensionFilingDetail::dwgOutFile(impl, filer);
+    ZaDbDimensionFilingDetail::dwgOutFile(this, filer);
     return eOk;
   }
   filer->wrUInt8(impl->m_version);

@@ -108,11 +108,24 @@ void ZaDbDimension::removeTextField() {
   if (hasFields()) removeField(ZaString(L"TEXT"));
 }
 
+namespace ZaDbDimensionTextDetail {
+/// The text style of the user text: the effective DIMTXSTY, else the
+/// drawing's standard style.
+ZaDbObjectId codingStyle(const ZaDbDimension* dim) {
+  const ZaDbObjectId style = zaDbEffectiveDimVar(dim->dimensionStyle(), 340, dim).id;
+  return style.isNull() ? ZaDbTextMeasure::styleOrStandard(style, dim->database()) : style;
+}
+}  // namespace ZaDbDimensionTextDetail
+
 void ZaDbDimensionImpl::correctTextCoding(ZaDbDimension* dim) {
   ZaDbDimensionImpl* impl = dim->dimImpl();
   if (impl->m_text.isEmpty()) return;
-  ZaDbDatabase* db = dim->database();
-  ZaDbObjectId style = zaDbEffectiveDimVar(dim->dimensionStyle(), 340, dim).id;
-  if (style.isNull()) style = ZaDbTextMeasure::styleOrStandard(style, db);
-  impl->m_text = ZaDbMTextImpl::correctMTextCoding(impl->m_text, db, style);
+  impl->m_text = ZaDbMTextImpl::correctMTextCoding(impl->m_text, dim->database(),
+                                                   ZaDbDimensionTextDetail::codingStyle(dim));
+}
+
+ZaAnsiString ZaDbDimensionImpl::getAnsiText(const ZaDbDimension* dim) {
+  const ZaString& text = dim->dimImpl()->m_text;
+  if (text.isEmpty()) return ZaAnsiString();
+  return convertMTextToDwgCodePage(text, dim->database(), ZaDbDimensionTextDetail::codingStyle(dim));
 }

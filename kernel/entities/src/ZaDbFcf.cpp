@@ -4,8 +4,12 @@
 
 #include <cmath>
 
+#include "ZaAnsiString.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbDimVarOverrides.h"
 #include "ZaDbDimensionRx.h"
+#include "ZaDbMText.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbFcfObjectContextData.h"
@@ -14,6 +18,24 @@
 #include "ZaDbTextAnnotation.h"
 
 ZA_DBDIM_SLOT_MEMBERS(ZaDbFcf, ZaDbEntity, 46)
+
+ZaAnsiString ZaDbFcfImpl::getAnsiText(const ZaDbFcf* fcf) {
+  const ZaDbFcfImpl* impl = fcf->fcfImpl();
+  ZaDbObjectId style = zaDbEffectiveDimVar(impl->m_dimStyle, 340, fcf).id;
+  if (style.isNull()) style = zaDbEffectiveDimVar(impl->m_dimStyle, 340, nullptr).id;
+  return convertMTextToDwgCodePage(impl->m_text, fcf->database(), style);
+}
+
+namespace ZaDbFcfFilingDetail {
+/// The frame text as a file of `version` keeps it: in the drawing's code
+/// page before R2007.
+ZaString textForFile(const ZaDbFcf* fcf, const ZaDbFiler* filer) {
+  const ZaDbFcfImpl* impl = fcf->fcfImpl();
+  if (filer->filerType() != ZaDb::kFileFiler || filer->dwgVersion() > ZaDb::kDHL_2100a) return impl->m_text;
+  return ZaString(ZaDbFcfImpl::getAnsiText(fcf));
+}
+
+}  // namespace ZaDbFcfFilingDetail
 
 ZaDbFcf::ZaDbFcf() : ZaDbEntity(new ZaDbFcfImpl) {}
 
@@ -95,7 +117,7 @@ ZaResult ZaDbFcf::dxfOutFields(ZaDbDxfFiler* filer) const {
                                                            : ZaString();
   filer->wrString(3, style);
   filer->wrPoint3d(10, impl->m_location);
-  filer->wrString(1, impl->m_text);
+  filer->wrString(1, ZaDbFcfFilingDetail::textForFile(this, filer));
   filer->wrVector3dOpt(210, impl->m_normal, ZaGeVector3d::kZAxis);
   filer->wrVector3dOpt(11, impl->m_direction, ZaGeVector3d::kXAxis);
   return eOk;
@@ -147,7 +169,8 @@ void dwgInFile(ZaDbFcfImpl* impl, ZaDbDwgFiler* filer) {
   impl->m_dimStyle = filer->rdHardPointerId();
 }
 
-void dwgOutFile(const ZaDbFcfImpl* impl, ZaDbDwgFiler* filer) {
+void dwgOutFile(const ZaDbFcf* fcf, ZaDbDwgFiler* filer) {
+  const ZaDbFcfImpl* impl = fcf->fcfImpl();
   if (filer->dwgVersion() <= ZaDb::kDHL_1014) {
     filer->wrInt16(0);
     filer->wrDouble(impl->m_legacyHeight);
@@ -156,7 +179,7 @@ void dwgOutFile(const ZaDbFcfImpl* impl, ZaDbDwgFiler* filer) {
   filer->wrPoint3d(impl->m_location);
   filer->wrVector3d(impl->m_direction);
   ZaDb::wrR13Extrusion(filer, impl->m_normal);
-  filer->wrString(impl->m_text);  // TODO-INTEGRATION: code-page form for files before R2007
+  filer->wrString(textForFile(fcf, filer));
   filer->wrHardPointerId(impl->m_dimStyle);
 }
 }  // namespace ZaDbFcfFilingDetail
@@ -187,7 +210,7 @@ ZaResult ZaDbFcf::dwgOutFields(ZaDbDwgFiler* filer) const {
   if (result != eOk) return result;
   const ZaDbFcfImpl* impl = fcfImpl();
   if (filer->filerType() == ZaDb::kFileFiler) {
-    ZaDbFcfFilingDetail::dwgOutFile(impl, filer);
+    ZaDbFcfFilingDetail::dwgOutFile(this, filer);
     return eOk;
   }
   filer->wrPoint3d(impl->m_location);

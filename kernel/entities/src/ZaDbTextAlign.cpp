@@ -10,6 +10,7 @@
 #include "ZaDbText.h"
 #include "ZaFont.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextStyleTableRecord.h"
 
 namespace ZaDbTextAlignDetail {
 constexpr double kPi = 3.141592653589793;
@@ -169,4 +170,22 @@ void ZaDbText::adjustAlignmentWith(ZaGiContext& ctx, ZaGiTextStyle style, double
     o.rotateBy(r->m_rotation, ZaGeVector3d::kZAxis);
   }
   setPosition(r->toWcs(ap + o));
+}
+
+void ZaDbTextImpl::checkStyleModified(const ZaDbText* text) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (m_textStyle.isNull() || m_textStyle.openObject(obj, ZaDb::kForRead) != eOk) return;
+  const ZaDbTextStyleTableRecord* style = ZaDbTextStyleTableRecord::cast(obj.get());
+  if (!style || std::int32_t(style->changeCount()) == m_styleStamp) return;
+  if ((m_verticalMode == 0 && m_horizontalMode == 0) || m_verticalMode > 3 || m_horizontalMode > 5) return;
+  if (!text->database()) return;
+  ZaDbText* t = const_cast<ZaDbText*>(text);
+  const bool upgraded = !isWriteEnabled();
+  if (upgraded) t->upgradeOpen();
+  t->adjustAlignment(nullptr);
+  m_styleStamp = std::int32_t(style->changeCount());
+  setFlag(kModifiedGraphics, false);
+  if (!upgraded) return;
+  setModified(false);
+  t->downgradeOpen();
 }

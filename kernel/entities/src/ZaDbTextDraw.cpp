@@ -108,15 +108,17 @@ bool drawsPerViewport(const ZaDbText* text, const ZaDbTextImpl* r) {
 
 bool ZaDbText::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  const ZaDbTextImpl* r = textImpl();
+  ZaDbTextImpl* r = textImpl();
   if (ZaDbTextDrawDetail::drawsPerViewport(this, r) && wd->regenType() <= 6) return false;
+  r->checkStyleModified(this);
   r->draw(wd->geometry(), wd, r->getString());
   return true;
 }
 
 void ZaDbText::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
-  const ZaDbTextImpl* r = textImpl();
+  ZaDbTextImpl* r = textImpl();
+  r->checkStyleModified(this);
   if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return r->draw(vd->geometry(), vd, r->getString());
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
   double scale = 1.0;

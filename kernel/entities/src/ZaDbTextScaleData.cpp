@@ -167,10 +167,15 @@ void ZaDbText::copyFromAttribute(const ZaDbAttribute* attribute) {
 }
 
 void ZaDbText::subClose() {
-  // Changed text is placed again at every scale it has data for.
+  // Text changed in its graphics is placed again at every scale it has
+  // data for, then by its own values.
   ZaDbDatabase* db = database();
-  if (isWriteEnabled() && isModified() && !isErased() && db && !db->isDatabaseLoading())
-    textImpl()->adjustAlignmentContext(this, db);
+  ZaDbTextImpl* r = textImpl();
+  if (isWriteEnabled() && r->hasFlag(ZaDbObjectImpl::kModifiedGraphics) && !r->hasFlag(ZaDbObjectImpl::kUndoing) &&
+      !isErased() && db && !db->isDatabaseLoading()) {
+    r->adjustAlignmentContext(this, db);
+    adjustAlignment(nullptr);
+  }
   ZaDbEntity::subClose();
   ZaDbTextAnnotation::saveChangedData(this);
 }

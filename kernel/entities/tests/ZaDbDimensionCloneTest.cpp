@@ -44,17 +44,26 @@ struct StyleFixture : CurveFixture {
   }
 };
 
-// Catches a dimension marked by a style it does not use, and a watcher
-// that fails on a dimension open for notify only.
-TEST(ZaDbDimensionStyleChange, OnlyItsOwnStyleMarksTheDimension) {
+// Catches a dimension marked by a style it does not use, by a change of
+// its style that leaves the variables alone (a rename), and a watcher that
+// fails on a dimension open for notify only.
+TEST(ZaDbDimensionStyleChange, OnlyItsOwnStylesVariablesMarkTheDimension) {
   StyleFixture f;
   const ZaDbObjectId own = f.addStyle(L"Own"), other = f.addStyle(L"Other");
   const ZaDbObjectId dim = f.addDim(own, {own, other});
   ZaStaticRxObject<CountingReactor> counter;
   f.read<ZaDbObject>(dim)->addReactor(&counter);
-  f.write<ZaDbObject>(other)->assertWriteEnabled();
+  auto changeVariables = [&](const ZaDbObjectId& id) {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style = f.write<ZaDbDimStyleTableRecord>(id);
+    ZaDimensionInfo vars = style->dimensionInfo();
+    vars.setDimscale(2.0);
+    style->setDimensionInfo(vars);
+  };
+  changeVariables(other);
   EXPECT_EQ(counter.modifications, 0);
-  f.write<ZaDbObject>(own)->assertWriteEnabled();
+  f.write<ZaDbDimStyleTableRecord>(own)->setName(L"Renamed");
+  EXPECT_EQ(counter.modifications, 0);
+  changeVariables(own);
   EXPECT_EQ(counter.modifications, 1);
   f.read<ZaDbObject>(dim)->removeReactor(&counter);
 }

@@ -6,6 +6,8 @@
 #include "EntCurveTestSupport.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDimensionKinds.h"
+#include "ZaDbFcf.h"
+#include "ZaDbTestFilers.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbText.h"
@@ -18,8 +20,21 @@ struct DimTextFixture : CurveFixture {
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimension> dim;
   ScopedRxClass<ZaDbAlignedDimension> aligned;
+  ScopedRxClass<ZaDbFcf> fcf;
   ~DimTextFixture() { db = nullptr; }
 };
+
+/// The group 1 text `e` writes to a DXF filer of `type` and `version`.
+ZaString dxfText(const ZaDbEntity* e, ZaDb::DwgVersion version, ZaDb::FilerType type) {
+  TestController ctrl;
+  ctrl.version = version;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  out.type = type;
+  EXPECT_EQ(e->dxfOutFields(&out), eOk);
+  const ZaResBuf* rb = groupOf(out, 1);
+  return rb ? rb->getString() : ZaString(L"(none)");
+}
 
 // Catches wrong starting switches, a text size lost by a copy, and a
 // dimension on another layer, or on no layer, taken for a dynamic
@@ -62,7 +77,6 @@ TEST(ZaDbDimensionText, BreakSwitch) {
   zadbSetEnableDimensionBreak(true);
 }
 
-}  // namespace zatest_ZaDbDimensionTextTest
 
 namespace zatest_ZaDbDimensionTextTest {
 
@@ -118,6 +132,58 @@ TEST(ZaDbDimensionText, SetConstraintDynamicMovesToTheConstraintsLayer) {
   EXPECT_FALSE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
   EXPECT_EQ(f.write<ZaDbDimension>(id)->setConstraintDynamic(false), eOk);
   EXPECT_TRUE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+}
+
+}  // namespace zatest_ZaDbDimensionTextTest
+
+// Greek under a font of character set 161 goes out in cp1253 before R2007:
+// bytes E1 E2 (python: 'αβ'.encode('cp1253')), which the cp1252 drawing
+// reads as "\u00e1\u00e2". Catches the text written as stored for older
+// files, the code-page form leaking into R2007 and later or into copies of
+// a frame, and the DWG record left out.
+TEST(ZaDbDimensionText, OlderFilesKeepTheCodePageForm) {
+  DimTextFixture f;
+  zaDbSetDWGCODEPAGE(f.db.get(), CP_ANSI_1252);
+  ZaSmartPtr<ZaDbAlignedDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+  d->setDimensionText(L"<>{\\fArial|c161;\u03b1\u03b2}");
+  ZaSmartPtr<ZaDbFcf> frame(new ZaDbFcf, kZaRxObjAttach);
+  frame->setText(L"{\\fArial|c161;\u03b1\u03b2}");
+  const ZaDbObjectId dimId = f.db->append(f.db->modelSpaceId(), d.detach());
+  const ZaDbObjectId frameId = f.db->append(f.db->modelSpaceId(), frame.detach());
+  const ZaSmartPtr<ZaDbDimension> dim = f.read<ZaDbDimension>(dimId);
+  const ZaSmartPtr<ZaDbFcf> fcf = f.read<ZaDbFcf>(frameId);
+  const struct {
+    const char* name;
+    const ZaDbEntity* entity;
+    ZaDb::DwgVersion version;
+    ZaDb::FilerType type;
+    const wchar_t* text;
+  } rows[] = {
+      {"dimension R2004", dim.get(), ZaDb::kDHL_1800, ZaDb::kFileFiler, L"<>{\\fArial|c161;\u00e1\u00e2}"},
+      {"dimension R12", dim.get(), ZaDb::kDHL_1009, ZaDb::kFileFiler, L"<>{\\fArial|c161;\u00e1\u00e2}"},
+      {"dimension R2007", dim.get(), ZaDb::kDHL_1021, ZaDb::kFileFiler, L"<>{\\fArial|c161;\u03b1\u03b2}"},
+      {"frame R2004", fcf.get(), ZaDb::kDHL_1800, ZaDb::kFileFiler, L"{\\fArial|c161;\u00e1\u00e2}"},
+      {"frame R2007", fcf.get(), ZaDb::kDHL_1021, ZaDb::kFileFiler, L"{\\fArial|c161;\u03b1\u03b2}"},
+      {"frame copied", fcf.get(), ZaDb::kDHL_1800, ZaDb::kCopyFiler, L"{\\fArial|c161;\u03b1\u03b2}"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.version == ZaDb::kDHL_1009) {
+      TestController ctrl;
+      ctrl.version = row.version;
+      TestDxfFiler out;
+      out.ctrl = &ctrl;
+      row.entity->dxfOutFields_R12(&out);
+      ASSERT_NE(groupOf(out, 1), nullptr);
+      EXPECT_EQ(std::wstring(groupOf(out, 1)->getString().c_str()), std::wstring(row.text));
+      continue;
+    }
+    EXPECT_EQ(std::wstring(dxfText(row.entity, row.version, row.type).c_str()), std::wstring(row.text));
+  }
+  const ZaDbObjectId backId = f.db->append(f.db->modelSpaceId(), new ZaDbAlignedDimension);
+  const ZaSmartPtr<ZaDbDimension> back = f.write<ZaDbDimension>(backId);
+  streamRoundTrip<ZaDbDimension>(dim.get(), back.get(), ZaDb::kDHL_1015);
+  EXPECT_EQ(std::wstring(back->dimensionText().c_str()), std::wstring(L"<>{\\fArial|c161;\u00e1\u00e2}"));
 }
 
 }  // namespace zatest_ZaDbDimensionTextTest

@@ -445,4 +445,48 @@ TEST(ZaDbMText, ShapeFileStyleLaysOutInATextFont) {
   m = nullptr;
   db = nullptr;
 }
+// A style turned upside down since the text was placed re-aligns the text
+// at its next draw (left/top text then sits above its alignment point),
+// even when it is open for read, and leaves it unmodified; a second draw
+// does not place it again. Left/baseline text keeps the old counter.
+TEST(ZaDbText, StyleChangeReAlignsAtTheNextDraw) {
+  StyleRuntime rt;
+  ScopedRxClass<ZaDbText> textClass;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId style = addStyle(db.get(), L"Turned");
+  ZaDbObjectId ids[2];
+  for (int i = 0; i < 2; ++i) {
+    ZaSmartPtr<ZaDbText> text(new ZaDbText, kZaRxObjAttach);
+    text->setTextString(L"A");
+    text->setHeight(2.0);
+    text->setTextStyle(style);
+    if (i == 0) text->setVerticalMode(ZaDb::kTextTop);
+    text->setAlignmentPoint(ZaGePoint3d(10, 10, 0));
+    text->setPosition(ZaGePoint3d(1, 1, 0));
+    ids[i] = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get())->appendZaDbEntity(text.get());
+  }
+  auto readText = [&](int i) { return ZaDbText::cast(ids[i].openObject(ZaDb::kForRead).get()); };
+  EXPECT_PT_NEAR(readText(0)->position(), ZaGePoint3d(10, 8, 0), 1e-12);  // placed when it closed
+  {
+    ZaSmartPtr<ZaDbTextStyleTableRecord> rec = ZaDbTextStyleTableRecord::cast(style.openObject(ZaDb::kForWrite).get());
+    rec->assertWriteEnabled();
+    rec->styleImpl()->m_style.setUpsideDown(true);
+  }
+  ZaSmartPtr<ZaDbText> text = readText(0);
+  GiDrawRecorder rec;
+  rec.drawTop(text.get());
+  EXPECT_PT_NEAR(text->position(), ZaGePoint3d(10, 12, 0), 1e-12);
+  EXPECT_FALSE(text->isWriteEnabled());
+  EXPECT_FALSE(text->isModified());
+  ZaDbTextImpl::getImpl(text.get())->m_position.set(3, 3);  // a second draw leaves it where it is
+  rec.drawTop(text.get());
+  EXPECT_PT_NEAR(text->position(), ZaGePoint3d(3, 3, 0), 1e-12);
+  ZaSmartPtr<ZaDbText> plain = readText(1);
+  rec.drawTop(plain.get());
+  EXPECT_EQ(ZaDbTextImpl::getImpl(plain.get())->m_styleStamp, 0);
+  EXPECT_PT_NEAR(plain->position(), ZaGePoint3d(1, 1, 0), 1e-12);
+  text = nullptr;
+  plain = nullptr;
+  db = nullptr;
+}
 }  // namespace zatest_ZaDbMTextTest

@@ -686,10 +686,10 @@ TEST(ZaDbTextAnnotation, PaperOrientedTextDrawsUnrotated) {
   text->setHeight(1.0);
   text->setHorizontalMode(ZaDb::kTextCenter);
   text->setAlignmentPoint(ZaGePoint3d(10, 0, 0));
-  text->setPosition(ZaGePoint3d(10, -2, 0));
   text->setRotation(kTestPi / 2);
   const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
   text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  text->setPosition(ZaGePoint3d(10, -2, 0));  // set while open: closing would place it again
   ZaSmartPtr<ZaResBuf> app = ZaResBuf::newRb(1001);
   app->setString(L"AcadAnnoPO");
   ZaSmartPtr<ZaResBuf> flag = ZaResBuf::newRb(1070);
