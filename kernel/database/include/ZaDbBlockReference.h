@@ -84,12 +84,13 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
   /// A reference with decomposition extended data gets its annotative form
   /// back through the entities module.
   void composeDecomposed(ZaDbObject* self);
-  /// After loading: an annotative reference without scales gets CANNOSCALE;
+  /// After loading: an annotative reference without scales gets CANNOSCALE,
+  /// one with scales has its default data and placement brought in step;
   /// one that is no longer annotative takes the placement of CANNOSCALE's
   /// data; the block's list gets the reference (ZaDbBlockReferenceCompose.cpp).
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;
-  void composeAnnotative(ZaDbObject* object);
+  void composeAnnotative(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   void takeCurrentScalePlacement(ZaDbObject* object);
   /// The reference takes the placement of `data`.
   void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data, ZaDbObjectContextData* defaultData) override;
