@@ -509,6 +509,11 @@ void ZaDbEntityImpl::memoryFields(Self& r, V& v) {
 /// warning, when the database of `id` has host services.
 ZaGeVector3d checkNormal(const ZaGeVector3d& normal, ZaAuditInfo* info, const ZaDbObjectId& id);
 
+/// After a load: every object of the database's recompose set that has
+/// context data composes it again through its context protocol; an object
+/// that fails to compose does not stop the others.
+void zadbComposeAnnotativeObjects(ZaDbDatabase* db);
+
 /// Gives the entity a new, empty context data manager in place of the one
 /// it had.
 void zadbCreateContextDataManagerForEntity(ZaDbEntity* entity);

@@ -1243,3 +1243,9 @@ namespace ZaDbFileLiterals::MLeaderStyleRecords {
 inline constexpr const wchar_t* k2010Section = L"ACAD_ROUNDTRIP_2010_MLEADER_STYLE";
 inline constexpr const wchar_t* k2012Section = L"ACAD_ROUNDTRIP_2012_MLEADER_STYLE";
 }  // namespace ZaDbFileLiterals::MLeaderStyleRecords
+
+// Objects an older-version save split up, listed in the named-objects
+// dictionary for the next load to recompose.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRecomposeDataKey = L"ACDB_RECOMPOSE_DATA";
+}  // namespace ZaDbFileLiterals
