@@ -181,6 +181,12 @@ class ZaDbBlockReference : public ZaDbEntity {
   /// attributes'; an unloadable external reference falls back to the
   /// entity's generic extents.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The extents of the exploded pieces in the system of `m`, nested
+  /// references measured the same way (attribute definitions left out); a
+  /// block met again inside itself adds nothing. An unloadable external
+  /// reference adds its generic extents untransformed. eInvalidExtents when
+  /// nothing contributed (ZaDbBlockReferenceBestFit.cpp).
+  ZaResult geomExtentsBestFit(ZaGeExtents3d& extents, const ZaGeMatrix3d& m) const;
   /// A clone with the product transform; eInvalidInput for a matrix that
   /// is not scaled-orthogonal, eCannotScaleNonUniformly for a non-uniform
   /// one (no copy then).
