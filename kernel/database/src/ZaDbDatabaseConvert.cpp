@@ -387,11 +387,8 @@ void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType) {
   db->disableUndoRecording(true);
   try {
     ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
-    impl->loadRecomposeSet(db);
     if (pe && version > ZaDb::kDHL_1015) pe->resolveHeaderForR18(db);
     convertDatabaseTo(db, ZaDb::kDHL_CURRENT, saveType, true);
-    zadbComposeAnnotativeObjects(db);
-    impl->clearRecomposeSet();
     if (pe && saveType == ZaDb::kDwg && version < ZaDb::kDHL_1021) pe->resolveHeaderForR21(db);
   } catch (...) {
     db->disableUndoRecording(false);
