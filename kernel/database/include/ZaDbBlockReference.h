@@ -84,12 +84,13 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
   /// A reference with decomposition extended data gets its annotative form
   /// back through the entities module.
   void composeDecomposed(ZaDbObject* self);
-  /// After loading: an annotative reference without scales gets CANNOSCALE;
+  /// After loading: an annotative reference without scales gets CANNOSCALE,
+  /// one with scales has its default data and placement brought in step;
   /// one that is no longer annotative takes the placement of CANNOSCALE's
   /// data; the block's list gets the reference (ZaDbBlockReferenceCompose.cpp).
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;
-  void composeAnnotative(ZaDbObject* object);
+  void composeAnnotative(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   void takeCurrentScalePlacement(ZaDbObject* object);
   /// The reference takes the placement of `data`.
   void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data, ZaDbObjectContextData* defaultData) override;
@@ -180,6 +181,12 @@ class ZaDbBlockReference : public ZaDbEntity {
   /// attributes'; an unloadable external reference falls back to the
   /// entity's generic extents.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The extents of the exploded pieces in the system of `m`, nested
+  /// references measured the same way (attribute definitions left out); a
+  /// block met again inside itself adds nothing. An unloadable external
+  /// reference adds its generic extents untransformed. eInvalidExtents when
+  /// nothing contributed (ZaDbBlockReferenceBestFit.cpp).
+  ZaResult geomExtentsBestFit(ZaGeExtents3d& extents, const ZaGeMatrix3d& m) const;
   /// A clone with the product transform; eInvalidInput for a matrix that
   /// is not scaled-orthogonal, eCannotScaleNonUniformly for a non-uniform
   /// one (no copy then).

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "ZaArray.h"
 #include "ZaDbClassList.h"
@@ -101,6 +102,16 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   int annotativeObjectCount() const { return m_annotativeObjectCount; }
   void increaseAnnotativeObjectCount();
   void decreaseAnnotativeObjectCount();
+  // ----- Objects to recompose after a load (ZaDbRecomposeSet.cpp) -----
+  void addToRecompose(const ZaDbObjectId& id) { m_recompose.insert(id); }
+  bool isRecomposed(const ZaDbObjectId& id) const { return m_recompose.count(id) != 0; }
+  void clearRecomposeSet() { m_recompose.clear(); }
+  const std::set<ZaDbObjectId>& recomposeSet() const { return m_recompose; }
+  /// Stores the set in the named-objects dictionary's record (an empty
+  /// set removes the record).
+  void saveRecomposeSet(ZaDbDatabase* db);
+  /// Takes the ids of that record into the set and removes the record.
+  void loadRecomposeSet(ZaDbDatabase* db);
 
   // ----- Header variables (ZaDbDatabaseHeader.cpp, ZaDbHeaderSection.cpp) -----
   /// Every header and dimension variable at its default: imperial for
@@ -241,6 +252,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDbBaseHostAppServices* m_pAppServices = nullptr;
   ZaArray<ZaDbDatabaseReactor*> m_reactors;
   int m_annotativeObjectCount = 0;
+  std::set<ZaDbObjectId> m_recompose;
   std::unique_ptr<ZaHandleTree> m_pHandleTree;
   std::shared_ptr<ZaDbEntWalkState> m_pEntWalk;
   ZaDb::DwgVersion m_originalVersion = ZaDb::kDHL_CURRENT;

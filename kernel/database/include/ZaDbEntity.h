@@ -85,6 +85,18 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   /// CANNOSCALE; else the default data, else the first data, which becomes
   /// the default. Null without a database or data.
   ZaSmartPtr<ZaDbObjectContextData> getCurrentContextData(const ZaDbObject* object) const;
+  /// A manager whose annotation-scale store holds data.
+  bool isAnnotativeForRendering() const;
+  /// Whether the default data keeps its values when a DWG load finds the
+  /// entity's own values (see syncDefaultAnnotationContextData).
+  virtual bool preferAnnotationDefaultContext() const { return false; }
+  /// After a load, leaves one default among the annotation-scale data
+  /// (`byFlag`: the last flagged one, else the first of the default's
+  /// scale) and brings the entity's fields and that data in step.
+  void syncDefaultAnnotationContextData(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                        bool byFlag);
+  /// The object takes the values of its default annotation-scale data.
+  void copyDefaultContext(ZaDbObject* object);
   /// Rebuilds the context data manager from the extension dictionary when
   /// it keeps one.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
@@ -496,6 +508,15 @@ void ZaDbEntityImpl::memoryFields(Self& r, V& v) {
 /// length. A correction is reported through `info`, else as a host
 /// warning, when the database of `id` has host services.
 ZaGeVector3d checkNormal(const ZaGeVector3d& normal, ZaAuditInfo* info, const ZaDbObjectId& id);
+
+/// After a load: every object of the database's recompose set that has
+/// context data composes it again through its context protocol; an object
+/// that fails to compose does not stop the others.
+void zadbComposeAnnotativeObjects(ZaDbDatabase* db);
+
+/// Gives the entity a new, empty context data manager in place of the one
+/// it had.
+void zadbCreateContextDataManagerForEntity(ZaDbEntity* entity);
 
 /// eNotAnEntity when `id` does not open as an entity; eOk otherwise (the
 /// graphics system is told of the change).

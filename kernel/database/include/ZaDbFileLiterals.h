@@ -1253,4 +1253,8 @@ inline constexpr const char* kAliases[][2] = {{"3DLINE", "LINE"}};
 // of the space block that names the block itself.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kLayoutSelfRefXrecord = L"ACAD_LAYOUTSELFREF";
+// Objects an older-version save split up, listed in the named-objects
+// dictionary for the next load to recompose.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRecomposeDataKey = L"ACDB_RECOMPOSE_DATA";
 }  // namespace ZaDbFileLiterals

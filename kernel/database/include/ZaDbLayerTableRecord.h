@@ -44,6 +44,14 @@ class ZaDbLayerTableRecord : public ZaDbSymbolTableRecord {
   void setVPDFLT(bool frozen);
   bool isLocked() const;
   void setIsLocked(bool locked);
+  /// A hidden layer's name begins with "*".
+  bool isHidden() const;
+  /// Adds or drops the leading "*" of the name (the rest must pass the
+  /// name check, else eInvalidSymbolTableName); nothing when the name
+  /// already says so.
+  void setIsHidden(bool hidden);
+  /// Whether the layer of `id` is hidden; throws as opening it fails.
+  static bool isHidden(const ZaDbObjectId& id);
   /// False for the "Defpoints" layer whatever the flag says.
   bool isPlottable() const;
   void setIsPlottable(bool plottable);

@@ -86,18 +86,19 @@ void ZaDbBlockReferenceImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType s
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
   ZaDbDatabase* db = object->database();
   if (!db) return;
-  if (isAnnotative()) composeAnnotative(object);
+  if (isAnnotative()) composeAnnotative(object, saveType, version);
   else takeCurrentScalePlacement(object);
   if (!m_inBlockReferenceList && object->isDBRO())
     m_inBlockReferenceList = ZaDbBlockTableRecordImpl::verifyReferenceId(m_blockRecordId, object->objectId(), true);
 }
 
-void ZaDbBlockReferenceImpl::composeAnnotative(ZaDbObject* object) {
+void ZaDbBlockReferenceImpl::composeAnnotative(ZaDbObject* object, ZaDb::SaveType saveType,
+                                               ZaDb::DwgVersion version) {
   ZaDbObjectContextPE* pe = zadb_blkref_compose::contextPE(object);
-  ZaSmartPtr<ZaDbAnnotationScale> current = object->database()->getCANNOSCALE();
-  if (!pe || !current) return;
-  if (!pe->getDefaultContextData(object, ZaDbFileLiterals::kAnnotationScalesCollection))
-    pe->addContext(object, *current);
+  if (!pe) return;
+  if (pe->getDefaultContextData(object, ZaDbFileLiterals::kAnnotationScalesCollection))
+    return syncDefaultAnnotationContextData(object, saveType, version, false);
+  if (ZaSmartPtr<ZaDbAnnotationScale> current = object->database()->getCANNOSCALE()) pe->addContext(object, *current);
 }
 
 void ZaDbBlockReferenceImpl::takeCurrentScalePlacement(ZaDbObject* object) {

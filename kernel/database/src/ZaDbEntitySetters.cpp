@@ -12,15 +12,13 @@
 #include "ZaError.h"
 
 namespace zadb_entsetters {
-/// A hidden layer: its name begins with "*".
+/// Whether `id` opens as a hidden layer.
 bool layerIsHidden(const ZaDbObjectId& id) {
   if (id.isNull()) return false;
   ZaSmartPtr<ZaDbObject> obj;
   if (id.openObject(obj, ZaDb::kForRead) != eOk) return false;
   ZaDbLayerTableRecord* layer = ZaDbLayerTableRecord::cast(obj.get());
-  if (!layer) return false;
-  const ZaString name = layer->getName();
-  return !name.isEmpty() && name[0] == L'*';
+  return layer && layer->isHidden();
 }
 
 /// Colour-dependent plot styles (PSTYLEMODE on) refuse named plot styles.

@@ -192,6 +192,24 @@ TEST(ZaDbEntityDefaults, HiddenLayersNeedPermission) {
   EXPECT_EQ(e->layerId(), hidden);
   EXPECT_EQ(e->setLayer(plain, true, true), eOk);
   EXPECT_EQ(e->setLayer(ZaString(L"Plain")), eOk);
+  // The hidden flag is the leading "*": setting it renames the layer, and
+  // the layer then needs permission as well.
+  {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(plain.openObject(ZaDb::kForWrite).get());
+    layer->setIsHidden(true);
+    layer->setIsHidden(true);
+    EXPECT_EQ(layer->getName(), ZaString(L"*Plain"));
+  }
+  EXPECT_TRUE(ZaDbLayerTableRecord::isHidden(plain));
+  EXPECT_EQ(e->setLayer(ZaString(L"0")), eHiddenLayerNotAllowed);
+  {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(plain.openObject(ZaDb::kForWrite).get());
+    layer->setIsHidden(false);
+    EXPECT_EQ(layer->getName(), ZaString(L"Plain"));
+  }
+  EXPECT_FALSE(ZaDbLayerTableRecord::isHidden(plain));
+  EXPECT_EQ(e->setLayer(ZaString(L"0")), eOk);
+  EXPECT_THROW(ZaDbLayerTableRecord::isHidden(ZaDbObjectId()), ZaError);
   e = nullptr;
   db = nullptr;
 }

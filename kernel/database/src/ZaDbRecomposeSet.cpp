@@ -1,0 +1,87 @@
+// The objects a save to an older version split up: listed in a record of
+// the named-objects dictionary by the save, taken back by the next load,
+// which then composes their annotative data again.
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObjectContextPE.h"
+#include "ZaDbXrecord.h"
+#include "ZaResBuf.h"
+
+namespace zadb_recompose {
+
+ZaSmartPtr<ZaDbDictionary> namedObjects(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> opened = db->getNamedObjectsDictionaryId().openObject(ZaDb::kForWrite);
+  return ZaDbDictionary::cast(opened.get());
+}
+
+ZaSmartPtr<ZaDbXrecord> record(ZaDbDictionary* dict) {
+  ZaSmartPtr<ZaDbObject> opened = dict->getAt(ZaDbFileLiterals::kRecomposeDataKey).openObject(ZaDb::kForWrite);
+  return ZaDbXrecord::cast(opened.get());
+}
+
+void dropRecord(ZaDbDictionary* dict, ZaDbXrecord* xrec) {
+  dict->remove(ZaDbFileLiterals::kRecomposeDataKey);
+  xrec->erase(true);
+}
+
+/// 90 = 1, then 330 = each id.
+ZaSmartPtr<ZaResBuf> chainOf(const std::set<ZaDbObjectId>& ids) {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(90);
+  head->setInt32(1);
+  ZaSmartPtr<ZaResBuf> last = head;
+  for (const ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(330);
+    item->setObjectId(id);
+    last->setNext(item.get());
+    last = item;
+  }
+  return head;
+}
+
+}  // namespace zadb_recompose
+
+void ZaDbDatabaseImpl::saveRecomposeSet(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> dict = zadb_recompose::namedObjects(db);
+  if (!dict) return;
+  ZaSmartPtr<ZaDbXrecord> xrec = zadb_recompose::record(dict.get());
+  if (m_recompose.empty()) {
+    if (xrec) zadb_recompose::dropRecord(dict.get(), xrec.get());
+    return;
+  }
+  if (!xrec) {
+    xrec = ZaSmartPtr<ZaDbXrecord>(new ZaDbXrecord, kZaRxObjAttach);
+    db->addZaDbObject(xrec.get());
+    dict->setAt(ZaDbFileLiterals::kRecomposeDataKey, xrec.get());
+  }
+  xrec->setFromRbChain(zadb_recompose::chainOf(m_recompose).get());
+  dict->downgradeOpen();
+}
+
+void ZaDbDatabaseImpl::loadRecomposeSet(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> dict = zadb_recompose::namedObjects(db);
+  ZaSmartPtr<ZaDbXrecord> xrec = dict ? zadb_recompose::record(dict.get()) : ZaSmartPtr<ZaDbXrecord>();
+  if (!xrec) return;
+  for (ZaSmartPtr<ZaResBuf> rb = xrec->rbChain(db); rb; rb = rb->next()) {
+    if (rb->restype() != 330) continue;
+    const ZaDbObjectId id = db->getZaDbObjectId(rb->getHandle());
+    if (!id.isNull()) m_recompose.insert(id);
+  }
+  zadb_recompose::dropRecord(dict.get(), xrec.get());
+}
+
+void zadbComposeAnnotativeObjects(ZaDbDatabase* db) {
+  const std::set<ZaDbObjectId> ids = ZaDbDatabaseImpl::getImpl(db)->recomposeSet();
+  for (const ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite);
+    if (!object || !ZaDbSystemInternals::getImpl(object.get())->contextDataManager()) continue;
+    ZaDbObjectContextPE* pe = ZaDbObjectContextPE::cast(object->queryX(ZaDbObjectContextInterface::desc()));
+    if (!pe) continue;
+    try {
+      pe->compose(object.get());
+    } catch (const ZaError&) {
+      // One object that does not compose leaves the others to be composed.
+    }
+  }
+}

@@ -1,0 +1,97 @@
+// The objects to recompose after a load: kept in the named-objects
+// dictionary between a save and the next load, and composed again once
+// the load has converted the drawing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ZaDbBlockReference.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbObjectContextData.h"
+#include "ZaDbObjectContextPE.h"
+#include "ZaDbSysVarTestSupport.h"
+#include "ZaDbXrecord.h"
+#include "ZaResBuf.h"
+
+namespace zatest_ZaDbRecomposeSetTest {
+using namespace zatest_sysvar_support;
+
+struct RecomposeRuntime : SysVarRuntime {
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ScopedRxClass<ZaDbObjectContextInterface> iface;
+  ScopedRxClass<ZaDbObjectContextPE> pe;
+  ScopedRxClass<ZaDbBlockReference> blockReference;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kMetric);
+  ZaDbDatabaseImpl* impl() { return ZaDbDatabaseImpl::getImpl(db.get()); }
+  ZaDbObjectId recordId() {
+    ZaSmartPtr<ZaDbObject> nod = db->getNamedObjectsDictionaryId().openObject(ZaDb::kForRead);
+    return ZaDbDictionary::cast(nod.get())->getAt(L"ACDB_RECOMPOSE_DATA");
+  }
+  ZaDbObjectId addReference(bool withManager) {
+    ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+    if (withManager) static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(ref.get()))->createContextDataManager();
+    return db->addZaDbObject(ref.get());
+  }
+};
+
+/// Records what it composed; the object `failing` throws instead.
+struct RecordingComposePE : ZaDbObjectContextPE {
+  mutable std::vector<ZaDbObjectId> composed;
+  ZaDbObjectId failing;
+  ZaSmartPtr<ZaDbObjectContextData> createContextData(const ZaDbObject*, const ZaDbObjectContext&,
+                                                      const ZaDbObjectContext&) const override {
+    return {};
+  }
+  void compose(ZaDbObject* object) const override {
+    if (object->objectId() == failing) throw ZaError(eInvalidInput);
+    composed.push_back(object->objectId());
+  }
+};
+
+}  // namespace zatest_ZaDbRecomposeSetTest
+using namespace zatest_ZaDbRecomposeSetTest;
+
+// Catches ids lost or invented between save and load, a record left in the
+// dictionary after the load took it (it would be loaded again), a stale
+// record kept by a save of an empty set, and unknown handles taken in.
+TEST(ZaDbRecomposeSet, SaveAndLoadThroughTheNamedObjectsDictionary) {
+  RecomposeRuntime rt;
+  const ZaDbObjectId a = rt.addReference(false), b = rt.addReference(false);
+  rt.impl()->addToRecompose(a);
+  rt.impl()->addToRecompose(b);
+  rt.impl()->saveRecomposeSet(rt.db.get());
+  ASSERT_FALSE(rt.recordId().isNull());
+  // A handle the drawing does not hold is ignored on load.
+  ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(rt.recordId().openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaResBuf> stray = ZaResBuf::newRb(330);
+  stray->setHandle(ZaDbHandle(0xFFFFF0));
+  xrec->appendRbChain(stray.get());
+  xrec = nullptr;
+
+  rt.impl()->clearRecomposeSet();
+  EXPECT_FALSE(rt.impl()->isRecomposed(a));
+  rt.impl()->loadRecomposeSet(rt.db.get());
+  EXPECT_EQ(rt.impl()->recomposeSet(), (std::set<ZaDbObjectId>{a, b}));
+  EXPECT_TRUE(rt.recordId().isNull());
+
+  rt.impl()->saveRecomposeSet(rt.db.get());
+  rt.impl()->clearRecomposeSet();
+  rt.impl()->saveRecomposeSet(rt.db.get());
+  EXPECT_TRUE(rt.recordId().isNull());
+}
+
+// Catches a failing object that stops the loop, and objects without
+// context data composed.
+TEST(ZaDbRecomposeSet, ComposesEachObjectWithContextData) {
+  RecomposeRuntime rt;
+  ZaStaticRxObject<RecordingComposePE> ext;
+  ZaDbBlockReference::desc()->addX(ZaDbObjectContextInterface::desc(), &ext);
+  const ZaDbObjectId failing = rt.addReference(true), plain = rt.addReference(false),
+                     annotative = rt.addReference(true);
+  ext.failing = failing;
+  for (const ZaDbObjectId& id : {failing, plain, annotative}) rt.impl()->addToRecompose(id);
+  zadbComposeAnnotativeObjects(rt.db.get());
+  EXPECT_EQ(ext.composed, std::vector<ZaDbObjectId>{annotative});
+  ZaDbBlockReference::desc()->delX(ZaDbObjectContextInterface::desc());
+}
