@@ -219,6 +219,16 @@ void ZaDbIOModuleImpl::CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data
   if (!bytes.empty()) std::memcpy(data.asArrayPtr(), bytes.data(), bytes.size());
 }
 
+ZaSmartPtr<ZaDbEntity> ZaDbIOModuleImpl::EntityToProxy(const ZaDbEntity* entity, ZaDb::DwgVersion version,
+                                                       ZaDb::MaintReleaseVer maint) {
+  return ZaSmartPtr<ZaDbEntity>(zaEntityToProxy(entity, version, maint).get());
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbIOModuleImpl::ObjectToProxy(const ZaDbObject* object, ZaDb::DwgVersion version,
+                                                       ZaDb::MaintReleaseVer maint) {
+  return ZaSmartPtr<ZaDbObject>(zafcObjectToProxy(object, version, maint).get());
+}
+
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover) {
   if (!stream) throw ZaError(eNullObjectPointer);
   std::uint8_t head[25] = {};

@@ -28,6 +28,7 @@
 #include "ZaProxyDxfFiler.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbHeaderRoundTrip.h"
+#include "ZaDbIOModuleImpl.h"
 
 namespace zatest_ZaProxyConversionTest {
 
@@ -484,4 +485,33 @@ TEST(ZaProxyConversion, LoadCompositionTurnsProxiesBack) {
   }
   EXPECT_NO_THROW(zadbComposeForLoad(other.db.get(), ZaDb::kDHL_1032, ZaDb::kDwg));
   EXPECT_TRUE(ZaDbProxyEntity::cast(other.textId.safeOpenObject(ZaDb::kForRead).get()));
+}
+
+// The I/O module's slots hand out proxies that carry the object's own data
+// and references: an entity's with its graphics, a dictionary's with its
+// entries.
+TEST(ZaProxyConversion, ModuleSlotsMakeProxies) {
+  ConversionRuntime rt;
+  TextDrawing d;
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
+  ZaDbIOModule* io = dynamic_cast<ZaDbIOModule*>(module);
+  ASSERT_NE(io, nullptr);
+  ZaSmartPtr<ZaDbObject> text = d.textId.safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbProxyEntity> entity =
+      ZaDbProxyEntity::cast(io->EntityToProxy(ZaDbEntity::cast(text.get()).get(), ZaDb::kDHL_1015,
+                                              ZaDb::MaintReleaseVer(0)).get());
+  ASSERT_TRUE(entity);
+  EXPECT_EQ(entity->proxyStuff().m_pClass.get(), ZaDbText::desc());
+  EXPECT_GT(entity->proxyStuff().m_dataBitCount, 0u);
+
+  ZaSmartPtr<ZaDbObject> dict = d.db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead);
+  const std::uint32_t entries = ZaDbDictionary::cast(dict.get())->numEntries();
+  ASSERT_GT(entries, 0u);
+  ZaSmartPtr<ZaDbProxyObject> object =
+      ZaDbProxyObject::cast(io->ObjectToProxy(dict.get(), ZaDb::kDHL_1015, ZaDb::MaintReleaseVer(0)).get());
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->proxyStuff().m_pClass.get(), ZaDbDictionary::desc());
+  // One reference per entry, none of the common object fields.
+  EXPECT_EQ(object->proxyStuff().m_references.size(), std::size_t(entries));
+  module->deleteModule();
 }
