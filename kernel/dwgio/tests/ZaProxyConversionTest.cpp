@@ -29,6 +29,7 @@
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbHeaderRoundTrip.h"
 #include "ZaDbIOModuleImpl.h"
+#include "ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaProxyConversionTest {
 
@@ -514,4 +515,27 @@ TEST(ZaProxyConversion, ModuleSlotsMakeProxies) {
   // One reference per entry, none of the common object fields.
   EXPECT_EQ(object->proxyStuff().m_references.size(), std::size_t(entries));
   module->deleteModule();
+}
+
+// Graphics read with a proxy tell what they hold: nothing up to an empty
+// stream, the box alone where the drawing saves no proxy graphics, else
+// full graphics; graphics a conversion made leave the type alone.
+TEST(ZaProxyConversion, GraphicsMetafileTypeOfReadGraphics) {
+  ConversionRuntime rt;
+  const struct {
+    std::size_t size;
+    std::int16_t proxyGraphics;
+    bool fromFile;
+    std::uint32_t type;
+  } rows[] = {{0, 1, true, 0}, {8, 1, true, 0}, {9, 1, true, 2}, {9, 0, true, 1}, {9, 1, false, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.size) + " " + std::to_string(row.proxyGraphics) + " " +
+                 std::to_string(row.fromFile));
+    TextDrawing d;
+    ZaDbDatabaseImpl::getImpl(d.db.get())->setPROXYGRAPHICS(row.proxyGraphics);
+    ZaSmartPtr<ZaDbProxyEntity> proxy = d.replaceByProxy(ZaDb::kDHL_1015);
+    EXPECT_EQ(proxy->graphicsMetafileType(), 0u);
+    zadbDwgSetProxyGraphics(proxy.get(), std::vector<std::uint8_t>(row.size, 0), row.fromFile);
+    EXPECT_EQ(proxy->graphicsMetafileType(), row.type);
+  }
 }
