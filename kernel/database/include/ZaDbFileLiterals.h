@@ -1243,3 +1243,10 @@ namespace ZaDbFileLiterals::MLeaderStyleRecords {
 inline constexpr const wchar_t* k2010Section = L"ACAD_ROUNDTRIP_2010_MLEADER_STYLE";
 inline constexpr const wchar_t* k2012Section = L"ACAD_ROUNDTRIP_2012_MLEADER_STYLE";
 }  // namespace ZaDbFileLiterals::MLeaderStyleRecords
+
+// Classes of other applications whose entities draw from the graphics they
+// keep, found by name when the I/O module starts.
+namespace ZaDbFileLiterals::StoredGraphicsClasses {
+inline constexpr const wchar_t* kRText = L"RText";
+inline constexpr const wchar_t* kSubDMesh = L"AcDbSubDMesh";
+}  // namespace ZaDbFileLiterals::StoredGraphicsClasses

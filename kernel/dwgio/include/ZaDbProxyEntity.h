@@ -122,8 +122,8 @@ class ZaDbProxyEntity : public ZaDbEntity {
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
 
  protected:
-  /// Plays the stored graphics unless the host hides proxies (PROXYSHOW
-  /// 0) for a display; for explode, extents and recording always.
+  /// Draws as the stored-graphics extension does, also while the I/O
+  /// module has not attached it to the class.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };
 

@@ -5,6 +5,7 @@
 
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyEntityData.h"
+#include "ZaDbProxyGraphicsPE.h"
 #include "ZaDbProxyWrappers.h"
 #include "ZaProxyClass.h"
 #include "ZaDbResBufFiler.h"
@@ -93,6 +94,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
     ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
     ioEntry<ZaDbProxyWrapperClasses>(), ioEntry<ZaDbProxyEntityData>(),
+    ioEntry<ZaDbEntityWithGrDataRegistration>(),
     ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
     ioEntry<ZaBagFiler>(),
