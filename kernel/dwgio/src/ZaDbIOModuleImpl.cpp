@@ -6,6 +6,7 @@
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyEntityData.h"
 #include "ZaDbProxyGraphicsPE.h"
+#include "ZaProxyConversion.h"
 #include "ZaDbProxyWrappers.h"
 #include "ZaProxyClass.h"
 #include "ZaDbResBufFiler.h"
