@@ -1258,3 +1258,9 @@ inline constexpr const wchar_t* kLayoutSelfRefXrecord = L"ACAD_LAYOUTSELFREF";
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kRecomposeDataKey = L"ACDB_RECOMPOSE_DATA";
 }  // namespace ZaDbFileLiterals
+// Classes of other applications whose entities draw from the graphics they
+// keep, found by name when the I/O module starts.
+namespace ZaDbFileLiterals::StoredGraphicsClasses {
+inline constexpr const wchar_t* kRText = L"RText";
+inline constexpr const wchar_t* kSubDMesh = L"AcDbSubDMesh";
+}  // namespace ZaDbFileLiterals::StoredGraphicsClasses

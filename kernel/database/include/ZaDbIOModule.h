@@ -9,6 +9,7 @@
 class ZaAuditInfo;
 class ZaDbDatabase;
 class ZaDbEntity;
+class ZaDbObject;
 class ZaStreamBuf;
 
 /// Implemented by the module loaded as "KV_DbIO".
@@ -23,4 +24,11 @@ class ZaDbIOModule : public ZaRxModule {
   /// Replaces `data` with the proxy graphics of `entity` for `version`;
   /// a module that records none leaves it empty.
   virtual void CreateGrData(const ZaDbEntity*, ZaBinaryData& data, ZaDb::DwgVersion) { data.clear(); }
+  /// A new proxy entity, in no database, standing for `entity` in files of
+  /// `version`; a module that makes none throws ZaError(eNotImplementedYet).
+  virtual ZaSmartPtr<ZaDbEntity> EntityToProxy(const ZaDbEntity* entity, ZaDb::DwgVersion version,
+                                               ZaDb::MaintReleaseVer maint);
+  /// The same for an object that is no entity, as a proxy object.
+  virtual ZaSmartPtr<ZaDbObject> ObjectToProxy(const ZaDbObject* object, ZaDb::DwgVersion version,
+                                               ZaDb::MaintReleaseVer maint);
 };

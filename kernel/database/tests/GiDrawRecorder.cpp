@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "GiPolyline.h"
+#include "GiRasterImage.h"
 #include "GiShellData.h"
 #include "ZaDbHandle.h"
 #include "ZaDbStub.h"
@@ -370,10 +371,15 @@ void GiRecorderViewportGeometry::polylineDc(std::uint32_t n, const ZaGePoint3d*)
 void GiRecorderViewportGeometry::polygonDc(std::uint32_t n, const ZaGePoint3d*) {
   m_rec.add("polygonDc n=" + std::to_string(n));
 }
-void GiRecorderViewportGeometry::rasterImageDc(const ZaGePoint3d& o, const ZaGeVector3d&, const ZaGeVector3d&,
-                                                const ZaGiRasterImage*, const ZaGePoint2d*, std::uint32_t, bool,
-                                                double, double, double) {
-  m_rec.add("rasterImageDc " + m_rec.point(o));
+void GiRecorderViewportGeometry::rasterImageDc(const ZaGePoint3d& o, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                                                const ZaGiRasterImage* image, const ZaGePoint2d*, std::uint32_t,
+                                                bool transparent, double, double, double) {
+  auto vec = [](const ZaGeVector3d& d) {
+    return "(" + giRecNumber(d.x) + "," + giRecNumber(d.y) + "," + giRecNumber(d.z) + ")";
+  };
+  std::string size = image ? std::to_string(image->pixelWidth()) + "x" + std::to_string(image->pixelHeight()) : "-";
+  m_rec.add("rasterImageDc " + m_rec.point(o) + " u=" + vec(u) + " v=" + vec(v) + " " + size +
+            (transparent ? " transparent" : ""));
 }
 void GiRecorderViewportGeometry::metafileDc(const ZaGePoint3d& o, const ZaGeVector3d&, const ZaGeVector3d&,
                                              const ZaGiMetafile*, bool, bool) {

@@ -46,6 +46,12 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
                  bool savePreview, int dxfPrecision) override;
   /// The entity's graphics through the proxy graphics recorder.
   void CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) override;
+  /// Through `zaEntityToProxy`.
+  ZaSmartPtr<ZaDbEntity> EntityToProxy(const ZaDbEntity* entity, ZaDb::DwgVersion version,
+                                       ZaDb::MaintReleaseVer maint) override;
+  /// Through `zafcObjectToProxy`.
+  ZaSmartPtr<ZaDbObject> ObjectToProxy(const ZaDbObject* object, ZaDb::DwgVersion version,
+                                       ZaDb::MaintReleaseVer maint) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);

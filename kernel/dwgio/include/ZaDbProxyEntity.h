@@ -29,6 +29,8 @@ class ZaDbProxyEntityImpl : public ZaDbEntityImpl, public ZaProxyStuff {
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;
   const ZaDbObject* m_owner = nullptr;
+  /// 0 no graphics, 1 bounding box only, 2 full graphics; set by reads.
+  std::uint32_t m_metafileType = 0;
 };
 
 /// An object of a class that is not loaded (DWG class map slot 83).
@@ -80,6 +82,10 @@ class ZaDbProxyEntity : public ZaDbEntity {
   ZaString originalClassName() const;
   ZaString originalDxfName() const;
   ZaString applicationDescription() const;
+  /// What the graphics read with the entity hold: 0 none (8 bytes or
+  /// fewer), 1 bounding box only (the drawing saves no proxy graphics), 2
+  /// full graphics; 0 for an entity not read from a file.
+  std::uint32_t graphicsMetafileType() const;
   /// The ids the original data refers to, in filing order.
   void getReferences(ZaArray<ZaDbObjectId>& ids) const;
   /// eNotAllowedForThisProxy unless flag 0x1 allows erasing.
@@ -116,8 +122,8 @@ class ZaDbProxyEntity : public ZaDbEntity {
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
 
  protected:
-  /// Plays the stored graphics unless the host hides proxies (PROXYSHOW
-  /// 0) for a display; for explode, extents and recording always.
+  /// Draws as the stored-graphics extension does, also while the I/O
+  /// module has not attached it to the class.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };
 
@@ -130,8 +136,9 @@ bool cloningContextAllowsAnyProxy(const ZaDbIdMapping& mapping);
 bool cloningSkipsDisabledProxies(const ZaDbIdMapping& mapping);
 
 /// Keeps the graphics bytes of a DWG entity record on a proxy entity;
-/// other objects leave them.
-void zadbDwgSetProxyGraphics(ZaDbObject* object, const std::vector<std::uint8_t>& graphics);
+/// other objects leave them. Graphics read from a file also set the
+/// proxy's graphics metafile type.
+void zadbDwgSetProxyGraphics(ZaDbObject* object, const std::vector<std::uint8_t>& graphics, bool fromFile = true);
 /// The graphics part of an entity record: a proxy entity's graphics with
 /// their size (64-bit from 2010 on, else raw 32-bit), a cleared bit for
 /// any other entity, nothing for an object.

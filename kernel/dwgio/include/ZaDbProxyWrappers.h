@@ -21,8 +21,8 @@ struct ZaDbProxyWrapperClasses {
 
 /// A proxy entity marked as wrapper, the wrapper class its class; throws
 /// ZaError when the proxy entity class is not loaded.
-ZaRxObjectPtr zadbCreateProxyEntityWrapper();
-ZaRxObjectPtr zadbCreateProxyObjectWrapper();
+ZaRxObjectPtr createProxyEntityWrapper();
+ZaRxObjectPtr createProxyObjectWrapper();
 /// A proxy entity or object marked as DXF zombie, its class unset.
-ZaRxObjectPtr zadbCreateDxfZombieEntity();
-ZaRxObjectPtr zadbCreateDxfZombieObject();
+ZaRxObjectPtr createDxfZombieEntity();
+ZaRxObjectPtr createDxfZombieObject();

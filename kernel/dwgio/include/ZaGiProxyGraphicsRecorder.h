@@ -58,6 +58,10 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   void shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
              const std::int32_t* faceList, const ZaGiEdgeData* edgeData, const ZaGiFaceData* faceData,
              const ZaGiVertexData* vertexData) override;
+  /// Pixels as stored, then the placement; a picture too large for one
+  /// record is left out.
+  void image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
+             const ZaGeVector3d& vVec, std::int32_t trpMode) override;
   void pushClipBoundary(ZaGiClipBoundary* boundary) override;
   void popClipBoundary() override;
   void xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;

@@ -39,6 +39,8 @@ class ZaGrDataTransformer : public ZaGrDataSaver {
              const ZaGiVertexData* vertexData) override;
   void xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
   void ray(const ZaGePoint3d& base, const ZaGePoint3d& through) override;
+  void image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
+             const ZaGeVector3d& vVec, std::int32_t trpMode) override;
 
  protected:
   bool keepsGeometry() const override { return false; }

@@ -5,6 +5,8 @@
 
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyEntityData.h"
+#include "ZaDbProxyGraphicsPE.h"
+#include "ZaProxyConversion.h"
 #include "ZaDbProxyWrappers.h"
 #include "ZaProxyClass.h"
 #include "ZaDbResBufFiler.h"
@@ -93,6 +95,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
     ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
     ioEntry<ZaDbProxyWrapperClasses>(), ioEntry<ZaDbProxyEntityData>(),
+    ioEntry<ZaDbEntityWithGrDataRegistration>(),
     ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
     ioEntry<ZaBagFiler>(),
@@ -217,6 +220,16 @@ void ZaDbIOModuleImpl::CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data
   zadbCreateGrData(entity, bytes, version);
   data.resize(ZaBinaryData::size_type(bytes.size()));
   if (!bytes.empty()) std::memcpy(data.asArrayPtr(), bytes.data(), bytes.size());
+}
+
+ZaSmartPtr<ZaDbEntity> ZaDbIOModuleImpl::EntityToProxy(const ZaDbEntity* entity, ZaDb::DwgVersion version,
+                                                       ZaDb::MaintReleaseVer maint) {
+  return ZaSmartPtr<ZaDbEntity>(zaEntityToProxy(entity, version, maint).get());
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbIOModuleImpl::ObjectToProxy(const ZaDbObject* object, ZaDb::DwgVersion version,
+                                                       ZaDb::MaintReleaseVer maint) {
+  return ZaSmartPtr<ZaDbObject>(zafcObjectToProxy(object, version, maint).get());
 }
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover) {

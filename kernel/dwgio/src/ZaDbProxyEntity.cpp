@@ -10,6 +10,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbProxyEntityData.h"
+#include "ZaDbProxyGraphicsPE.h"
 #include "ZaError.h"
 #include "ZaGiProxyGraphicsTransformer.h"
 #include "ZaDbHostAppServices.h"
@@ -227,6 +228,10 @@ ZaDbProxyEntity::ZaDbProxyEntity() : ZaDbEntity(new ZaDbProxyEntityImpl) {
   impl->setFlag(ZaDbObjectImpl::kProxy, true);
 }
 
+std::uint32_t ZaDbProxyEntity::graphicsMetafileType() const {
+  return static_cast<const ZaDbProxyEntityImpl&>(proxyStuff()).m_metafileType;
+}
+
 ZaProxyStuff& ZaDbProxyEntity::proxyStuff() const { return *static_cast<ZaDbProxyEntityImpl*>(entityImpl()); }
 
 ZaResult ZaDbProxyEntity::dwgInFields(ZaDbDwgFiler* filer) {
@@ -393,39 +398,26 @@ ZaResult ZaDbProxyEntity::subTransformBy(const ZaGeMatrix3d& m) {
 }
 
 namespace zadb_proxy_entity {
-/// Whether the stored graphics are shown: always while exploding,
-/// recording or measuring, otherwise when the host shows proxies
-/// (PROXYSHOW 1).
-bool showsGraphics(const ZaDbDatabase* db, ZaGiWorldDraw* wd) {
-  const ZaGiRegenType type = wd->regenType();
-  if (type == kZaGiForExplode || type == kZaGiSaveWorldDrawForProxy || type == kZaGiForExtents) return true;
-  const ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
-  const auto* host = dynamic_cast<const ZaDbHostAppServices*>(services);
-  return !host || host->getPROXYSHOW() == ZaDb::kProxyShow;
-}
-
-/// Whether the host shows proxies as their box (PROXYSHOW 2).
-bool showsBox(const ZaDbDatabase* db, ZaGiWorldDraw*) {
-  const auto* host = db ? dynamic_cast<const ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  return host && host->getPROXYSHOW() == ZaDb::kProxyBoundingBox;
+/// The metafile type of graphics of `size` bytes read into a drawing:
+/// none up to an empty stream's 8 bytes, else full graphics unless the
+/// drawing saves only the bounding box (PROXYGRAPHICS 0).
+std::uint32_t metafileType(ZaDbDatabase* db, std::size_t size) {
+  if (size <= 8) return 0;
+  return db && ZaDbDatabaseImpl::getImpl(db)->getPROXYGRAPHICS() == 0 ? 1 : 2;
 }
 }  // namespace zadb_proxy_entity
 
 bool ZaDbProxyEntity::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  if (!zadb_proxy_entity::showsGraphics(database(), wd)) {
-    if (zadb_proxy_entity::showsBox(database(), wd)) zadbDrawEntityBounds(this, wd, database());
-    return true;
-  }
-  const ZaBinaryData& graphics = entityImpl()->grData();
-  GrDataDrawer player(graphics.asArrayPtr(), graphics.size(), database());
-  return player.worldDraw(wd);
+  return zadbEntityWithGrDataExt().worldDraw(this, wd);
 }
 
-void zadbDwgSetProxyGraphics(ZaDbObject* object, const std::vector<std::uint8_t>& graphics) {
+void zadbDwgSetProxyGraphics(ZaDbObject* object, const std::vector<std::uint8_t>& graphics, bool fromFile) {
   auto* proxy = dynamic_cast<ZaDbProxyEntity*>(object);
-  if (!proxy || graphics.empty()) return;
-  ZaDbEntityImpl* impl = proxy->proxyStuff().getEntityImpl();
+  if (!proxy) return;
+  auto* impl = static_cast<ZaDbProxyEntityImpl*>(proxy->proxyStuff().getEntityImpl());
+  if (fromFile) impl->m_metafileType = zadb_proxy_entity::metafileType(proxy->database(), graphics.size());
+  if (graphics.empty()) return;
   std::uint8_t* buffer = impl->getGrDataBuffer(std::uint32_t(graphics.size()));
   if (buffer) std::copy(graphics.begin(), graphics.end(), buffer);
 }

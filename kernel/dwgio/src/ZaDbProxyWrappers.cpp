@@ -33,25 +33,25 @@ constexpr const wchar_t* kObjectNotLoaded = L"ZaDbZaDbProxyObjectis not loaded";
 
 namespace W = zadb_proxy_wrappers;
 
-ZaRxObjectPtr zadbCreateProxyEntityWrapper() {
+ZaRxObjectPtr createProxyEntityWrapper() {
   ZaSmartPtr<ZaDbProxyEntity> proxy = W::newProxy<ZaDbProxyEntity>(W::kEntityNotLoaded);
   proxy->proxyStuff().setWrapperClass();
   return ZaRxObjectPtr(proxy.get());
 }
 
-ZaRxObjectPtr zadbCreateProxyObjectWrapper() {
+ZaRxObjectPtr createProxyObjectWrapper() {
   ZaSmartPtr<ZaDbProxyObject> proxy = W::newProxy<ZaDbProxyObject>(W::kObjectNotLoaded);
   proxy->proxyStuff().setWrapperClass();
   return ZaRxObjectPtr(proxy.get());
 }
 
-ZaRxObjectPtr zadbCreateDxfZombieEntity() {
+ZaRxObjectPtr createDxfZombieEntity() {
   ZaSmartPtr<ZaDbProxyEntity> proxy = W::newProxy<ZaDbProxyEntity>(W::kEntityNotLoaded);
   proxy->proxyStuff().m_bDxfZombie = true;
   return ZaRxObjectPtr(proxy.get());
 }
 
-ZaRxObjectPtr zadbCreateDxfZombieObject() {
+ZaRxObjectPtr createDxfZombieObject() {
   ZaSmartPtr<ZaDbProxyObject> proxy = W::newProxy<ZaDbProxyObject>(W::kObjectNotLoaded);
   proxy->proxyStuff().m_bDxfZombie = true;
   return ZaRxObjectPtr(proxy.get());
@@ -60,16 +60,16 @@ ZaRxObjectPtr zadbCreateDxfZombieObject() {
 void ZaDbProxyWrapperClasses::rxInit() {
   namespace L = ZaDbFileLiterals::ProxyWrapper;
   if (W::g_classes[0]) throw ZaError(eExtendedError);
-  W::g_classes[0] = newZaRxClass(L::kEntityWrapperClass, ZaDbEntity::desc(), &zadbCreateProxyEntityWrapper,
+  W::g_classes[0] = newZaRxClass(L::kEntityWrapperClass, ZaDbEntity::desc(), &createProxyEntityWrapper,
                                  W::kWrapperVersion, W::kMaintRelease, 0, L::kEntityWrapperDxf, L::kWrapperApp,
                                  nullptr, W::kCustomFlags);
-  W::g_classes[1] = newZaRxClass(L::kObjectWrapperClass, ZaDbObject::desc(), &zadbCreateProxyObjectWrapper,
+  W::g_classes[1] = newZaRxClass(L::kObjectWrapperClass, ZaDbObject::desc(), &createProxyObjectWrapper,
                                  W::kWrapperVersion, W::kMaintRelease, 0, L::kObjectWrapperDxf, L::kWrapperApp,
                                  nullptr, W::kCustomFlags);
-  W::g_classes[2] = newZaRxClass(L::kZombieEntityClass, ZaDbEntity::desc(), &zadbCreateDxfZombieEntity,
+  W::g_classes[2] = newZaRxClass(L::kZombieEntityClass, ZaDbEntity::desc(), &createDxfZombieEntity,
                                  W::kZombieVersion, W::kMaintRelease, 0, L::kZombieEntityDxf, L::kZombieApp, nullptr,
                                  W::kCustomFlags);
-  W::g_classes[3] = newZaRxClass(L::kZombieObjectClass, ZaDbObject::desc(), &zadbCreateDxfZombieObject,
+  W::g_classes[3] = newZaRxClass(L::kZombieObjectClass, ZaDbObject::desc(), &createDxfZombieObject,
                                  W::kZombieVersion, W::kMaintRelease, 0, L::kZombieObjectDxf, L::kZombieApp, nullptr,
                                  W::kCustomFlags);
 }

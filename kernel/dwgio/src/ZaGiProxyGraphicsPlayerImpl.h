@@ -17,6 +17,7 @@ class ZaGiWorldDraw;
 class ZaGiWorldGeometry;
 class ZaGiSubEntityTraits;
 class ZaDbDatabase;
+class ZaGiImageBGRA32;
 
 struct GrDataDrawer::Impl {
   Impl(GrDataDrawer& owner, ZaGiWorldDraw* wd, ZaByteReader reader, std::int32_t opcode, std::size_t size)
@@ -72,6 +73,11 @@ struct GrDataDrawer::Impl {
   void shell();
   void pline();
   void image();
+  /// Hands a read image on as the world draw's regeneration type wants it:
+  /// its outline for extents, unchanged for a proxy recording, else a
+  /// raster image placed by per-pixel vectors.
+  void showImage(const ZaGiImageBGRA32& header, const ZaGePoint3d& origin, const ZaGeVector3d& u,
+                 const ZaGeVector3d& v, std::int32_t mode);
   /// Reads the edge, face and vertex sections of a mesh or shell and
   /// hands their blocks on; `counts` are the edges, faces and vertices.
   struct ShellSections;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "GiClipBoundary.h"
+#include "GiImageBGRA32.h"
 #include "GiShellData.h"
 #include "GiTextStyle.h"
 #include "ZaAnsiString.h"
@@ -399,6 +400,24 @@ void ZaGrDataSaver::pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex,
   wrInt32(std::int32_t(count));
   m_bytes.insert(m_bytes.end(), fields.begin(), fields.begin() + std::ptrdiff_t(count));
   m_bytes.insert(m_bytes.end(), 3, 0);
+}
+
+void ZaGrDataSaver::image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
+                          const ZaGeVector3d& vVec, std::int32_t trpMode) {
+  const std::uint64_t count = std::uint64_t(img.width()) * img.height();
+  // A picture whose record cannot state its size, or without pixels, is
+  // not recorded.
+  if (count > (INT32_MAX - 92) / 4 || (count && !img.image())) return;
+  onTraitsModified();
+  head(kBgra32Image, 8 + 4 * std::size_t(count) + 76);
+  wrInt32(std::int32_t(img.width()));
+  wrInt32(std::int32_t(img.height()));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(img.image());
+  if (count) m_bytes.insert(m_bytes.end(), bytes, bytes + 4 * count);
+  wrPoint(origin);
+  wrVector(uVec);
+  wrVector(vVec);
+  wrInt32(trpMode);
 }
 
 void ZaGrDataSaver::xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {

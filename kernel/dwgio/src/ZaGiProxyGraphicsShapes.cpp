@@ -1,9 +1,13 @@
 // The proxy graphics player: polygons with colours, meshes and shells,
 // lightweight polylines, images, transforms and clip boundaries.
 #include <cstring>
+#include <new>
 
 #include "GiClipBoundary.h"
 #include "GiCommonDraw.h"
+#include "GiDrawable.h"
+#include "GiImageBGRA32.h"
+#include "GiRasterWrappers.h"
 #include "GiGeometry.h"
 #include "GiShellData.h"
 #include "GiSubEntityTraits.h"
@@ -211,17 +215,69 @@ void GrDataDrawer::Impl::pline() {
 
 // ----- Images -----
 
+namespace zagi_proxy_image {
+/// A drawable outside any database that shows one raster image through its
+/// viewport drawing.
+class RasterDrawable : public ZaGiDrawable {
+ public:
+  RasterDrawable(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                 const ZaGiRasterImage* image)
+      : m_origin(origin), m_u(u), m_v(v), m_image(image) {}
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 1; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    const bool transparent = m_image->transparencyMode() > 0;
+    vd->geometry().rasterImageDc(m_origin, m_u, m_v, m_image, nullptr, 0, transparent, 50.0, 50.0, 0.0);
+  }
+
+ private:
+  ZaGePoint3d m_origin;
+  ZaGeVector3d m_u, m_v;
+  const ZaGiRasterImage* m_image;
+};
+}  // namespace zagi_proxy_image
+
 void GrDataDrawer::Impl::image() {
   const std::uint32_t width = r.u32le(), height = r.u32le();
   if (bad() || !fits(std::int64_t(width) * height, 4)) return r.fail();
-  r.skip(std::size_t(width) * height * 4);
+  std::vector<ZaGiPixelBGRA32> pixels;
+  try {
+    pixels.resize(std::size_t(width) * height);
+  } catch (const std::bad_alloc&) {
+    throw ZaError(eOutOfMemory);
+  }
+  for (ZaGiPixelBGRA32& px : pixels) {
+    const std::uint8_t b = r.u8(), g = r.u8(), red = r.u8(), a = r.u8();
+    px = ZaGiPixelBGRA32(red, g, b, a);
+  }
   const ZaGePoint3d origin = point();
   const ZaGeVector3d u = vector(), v = vector();
-  i32();
+  const std::int32_t mode = i32();
   if (bad()) return;
-  // The outline stands for the picture wherever the image is not kept.
-  const ZaGePoint3d corners[4] = {origin, origin + u, origin + u + v, origin + v};
-  if (wd->regenType() == kZaGiForExtents) geometry().polyline(4, corners, nullptr, -1);
+  const ZaGiImageBGRA32 header(width, height, pixels.data());
+  showImage(header, origin, u, v, mode);
+}
+
+void GrDataDrawer::Impl::showImage(const ZaGiImageBGRA32& header, const ZaGePoint3d& origin, const ZaGeVector3d& u,
+                                   const ZaGeVector3d& v, std::int32_t mode) {
+  if (wd->regenType() == kZaGiForExtents) {
+    const ZaGePoint3d corners[4] = {origin, origin + u, origin + u + v, origin + v};
+    return geometry().polyline(4, corners, nullptr, -1);
+  }
+  if (wd->regenType() == kZaGiSaveWorldDrawForProxy) return geometry().image(header, origin, u, v, mode);
+  if (header.width() == 0 || header.height() == 0) return;  // no pixel to place
+  ZaSmartPtr<ZaGiRasterImage> raster =
+      ZaGiRasterImageBGRA32::createObject(&header, ZaGiRasterImage::TransparencyMode(mode));
+  raster = raster->changeImageSource(ZaGiRasterImage::kFromPixelData, nullptr);
+  ZaStaticRxObject<zagi_proxy_image::RasterDrawable> drawable(origin, u / header.width(), v / header.height(),
+                                                              raster.get());
+  geometry().draw(&drawable);
 }
 
 // ----- Transforms and clips -----

@@ -97,6 +97,11 @@ void ZaGrDataTransformer::ray(const ZaGePoint3d& base, const ZaGePoint3d& throug
   ZaGrDataSaver::ray(moved(base), moved(through));
 }
 
+void ZaGrDataTransformer::image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
+                                const ZaGeVector3d& vVec, std::int32_t trpMode) {
+  ZaGrDataSaver::image(img, moved(origin), moved(uVec), moved(vVec), trpMode);
+}
+
 // ----- Model transforms applied, not recorded -----
 
 ZaGrDataSaverR14::ZaGrDataSaverR14(const ZaGeMatrix3d& xfm) : ZaGrDataTransformer(xfm) {}

@@ -76,7 +76,7 @@ void copyGraphics(const ZaDbEntity* entity, ZaDbProxyEntity* proxy, ZaDb::DwgVer
   const ZaBinaryData& kept = static_cast<const ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(entity))->grData();
   if (!kept.isEmpty()) made.assign(kept.begin(), kept.end());
   else zadbCreateGrData(entity, made, version);
-  zadbDwgSetProxyGraphics(proxy, made);
+  zadbDwgSetProxyGraphics(proxy, made, false);
 }
 }  // namespace zadb_proxy_conversion
 

@@ -432,8 +432,8 @@ TEST(ZaDbProxyWrappers, ClassesMakeMarkedProxies) {
 TEST(ZaDbProxyWrappers, NeedTheProxyClasses) {
   DxfEntityRuntime rt;
   ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
-  EXPECT_THROW(zadbCreateProxyEntityWrapper(), ZaError);
-  EXPECT_THROW(zadbCreateDxfZombieObject(), ZaError);
+  EXPECT_THROW(createProxyEntityWrapper(), ZaError);
+  EXPECT_THROW(createDxfZombieObject(), ZaError);
   EXPECT_THROW(ZaDbProxyWrapperClasses::rxInit(), ZaError);
 }
 

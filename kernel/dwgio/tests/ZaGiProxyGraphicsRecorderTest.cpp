@@ -14,6 +14,8 @@
 #include "RxTestRuntime.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsRecorder.h"
+#include "ZaGiProxyGraphicsTransformer.h"
+#include "GiImageBGRA32.h"
 
 namespace zatest_ZaGiProxyGraphicsRecorderTest {
 
@@ -161,4 +163,59 @@ TEST(ZaGiProxyGraphicsRecorder, EntityGraphicsAndDrawnGraphicsRoundTrip) {
   GiDrawRecorder replayed;
   GrDataDrawer(data.data(), data.size(), nullptr).worldDraw(&replayed.worldDraw());
   EXPECT_EQ(replayed.geometryLines(), directLog());
+}
+
+namespace zatest_ZaGiProxyGraphicsRecorderTest {
+/// A 2 x 1 picture at (1,2,0), 2 wide and 1 high, transparency mode 1,
+/// recorded by `saver`.
+std::vector<std::uint8_t> recordImage(ZaGrDataSaver& saver) {
+  ZaGiPixelBGRA32 pixels[2] = {ZaGiPixelBGRA32(1, 2, 3, 4), ZaGiPixelBGRA32(5, 6, 7, 8)};
+  const ZaGiImageBGRA32 img(2, 1, pixels);
+  saver.init(nullptr, ZaDb::kDHL_1032);
+  saver.image(img, ZaGePoint3d(1, 2, 0), ZaGeVector3d(2, 0, 0), ZaGeVector3d(0, 1, 0), 1);
+  return saver.stream();
+}
+}  // namespace zatest_ZaGiProxyGraphicsRecorderTest
+
+TEST(ZaGiProxyGraphicsRecorder, ImagesPlayAsTheRegenerationTypeWants) {
+  GiRuntime rt;
+  ZaStaticRxObject<ZaGrDataSaver> saver;
+  const std::vector<std::uint8_t> bytes = recordImage(saver);
+  ASSERT_EQ(bytes.size(), 8u + 100u);  // 8 + 8 + 4 x 2 pixels + 76
+  EXPECT_EQ(bytes[8], 100);
+  EXPECT_EQ(bytes[12], ZaGiProxyGraphics::kBgra32Image);
+  EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin() + 24, bytes.begin() + 32)),
+            (std::vector<std::uint8_t>{3, 2, 1, 4, 7, 6, 5, 8}));  // blue, green, red, alpha
+
+  // Recording what the player hands on gives the same bytes again.
+  ZaStaticRxObject<ZaGrDataSaver> again;
+  again.init(nullptr, ZaDb::kDHL_1032);
+  GrDataDrawer(bytes.data(), bytes.size(), nullptr).worldDraw(&again);
+  EXPECT_EQ(again.stream(), bytes);
+
+  const struct {
+    ZaGiRegenType regen;
+    const char* line;
+  } rows[] = {
+      {kZaGiStandardDisplay, "rasterImageDc (1,2,0) u=(1,0,0) v=(0,1,0) 2x1 transparent"},
+      {kZaGiForExtents, "polyline (1,2,0) (3,2,0) (3,3,0) (1,3,0)"},
+      {kZaGiSaveWorldDrawForProxy, "image (1,2,0)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    GiDrawRecorder rec;
+    rec.regenType = row.regen;
+    GrDataDrawer player(bytes.data(), bytes.size(), nullptr);
+    player.worldDraw(&rec.worldDraw());
+    EXPECT_FALSE(player.damaged());
+    EXPECT_EQ(shapesOf(rec.geometryLines()), std::vector<std::string>{row.line});
+  }
+
+  // The transforming recorder moves the placement with its matrix.
+  ZaStaticRxObject<ZaGrDataTransformer> moved(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)));
+  const std::vector<std::uint8_t> movedBytes = recordImage(moved);
+  GiDrawRecorder rec;
+  GrDataDrawer(movedBytes.data(), movedBytes.size(), nullptr).worldDraw(&rec.worldDraw());
+  EXPECT_EQ(shapesOf(rec.geometryLines()),
+            std::vector<std::string>{"rasterImageDc (11,2,0) u=(1,0,0) v=(0,1,0) 2x1 transparent"});
 }

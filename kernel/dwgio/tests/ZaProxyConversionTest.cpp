@@ -28,6 +28,8 @@
 #include "ZaProxyDxfFiler.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbHeaderRoundTrip.h"
+#include "ZaDbIOModuleImpl.h"
+#include "ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaProxyConversionTest {
 
@@ -484,4 +486,56 @@ TEST(ZaProxyConversion, LoadCompositionTurnsProxiesBack) {
   }
   EXPECT_NO_THROW(zadbComposeForLoad(other.db.get(), ZaDb::kDHL_1032, ZaDb::kDwg));
   EXPECT_TRUE(ZaDbProxyEntity::cast(other.textId.safeOpenObject(ZaDb::kForRead).get()));
+}
+
+// The I/O module's slots hand out proxies that carry the object's own data
+// and references: an entity's with its graphics, a dictionary's with its
+// entries.
+TEST(ZaProxyConversion, ModuleSlotsMakeProxies) {
+  ConversionRuntime rt;
+  TextDrawing d;
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
+  ZaDbIOModule* io = dynamic_cast<ZaDbIOModule*>(module);
+  ASSERT_NE(io, nullptr);
+  ZaSmartPtr<ZaDbObject> text = d.textId.safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbProxyEntity> entity =
+      ZaDbProxyEntity::cast(io->EntityToProxy(ZaDbEntity::cast(text.get()).get(), ZaDb::kDHL_1015,
+                                              ZaDb::MaintReleaseVer(0)).get());
+  ASSERT_TRUE(entity);
+  EXPECT_EQ(entity->proxyStuff().m_pClass.get(), ZaDbText::desc());
+  EXPECT_GT(entity->proxyStuff().m_dataBitCount, 0u);
+
+  ZaSmartPtr<ZaDbObject> dict = d.db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead);
+  const std::uint32_t entries = ZaDbDictionary::cast(dict.get())->numEntries();
+  ASSERT_GT(entries, 0u);
+  ZaSmartPtr<ZaDbProxyObject> object =
+      ZaDbProxyObject::cast(io->ObjectToProxy(dict.get(), ZaDb::kDHL_1015, ZaDb::MaintReleaseVer(0)).get());
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->proxyStuff().m_pClass.get(), ZaDbDictionary::desc());
+  // One reference per entry, none of the common object fields.
+  EXPECT_EQ(object->proxyStuff().m_references.size(), std::size_t(entries));
+  module->deleteModule();
+}
+
+// Graphics read with a proxy tell what they hold: nothing up to an empty
+// stream, the box alone where the drawing saves no proxy graphics, else
+// full graphics; graphics a conversion made leave the type alone.
+TEST(ZaProxyConversion, GraphicsMetafileTypeOfReadGraphics) {
+  ConversionRuntime rt;
+  const struct {
+    std::size_t size;
+    std::int16_t proxyGraphics;
+    bool fromFile;
+    std::uint32_t type;
+  } rows[] = {{0, 1, true, 0}, {8, 1, true, 0}, {9, 1, true, 2}, {9, 0, true, 1}, {9, 1, false, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.size) + " " + std::to_string(row.proxyGraphics) + " " +
+                 std::to_string(row.fromFile));
+    TextDrawing d;
+    ZaDbDatabaseImpl::getImpl(d.db.get())->setPROXYGRAPHICS(row.proxyGraphics);
+    ZaSmartPtr<ZaDbProxyEntity> proxy = d.replaceByProxy(ZaDb::kDHL_1015);
+    EXPECT_EQ(proxy->graphicsMetafileType(), 0u);
+    zadbDwgSetProxyGraphics(proxy.get(), std::vector<std::uint8_t>(row.size, 0), row.fromFile);
+    EXPECT_EQ(proxy->graphicsMetafileType(), row.type);
+  }
 }

@@ -1,0 +1,13 @@
+// The I/O module interface: what a module that makes no proxies answers.
+#include "ZaDbIOModule.h"
+
+#include "ZaDbEntity.h"
+#include "ZaError.h"
+
+ZaSmartPtr<ZaDbEntity> ZaDbIOModule::EntityToProxy(const ZaDbEntity*, ZaDb::DwgVersion, ZaDb::MaintReleaseVer) {
+  throw ZaError(eNotImplementedYet);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbIOModule::ObjectToProxy(const ZaDbObject*, ZaDb::DwgVersion, ZaDb::MaintReleaseVer) {
+  throw ZaError(eNotImplementedYet);
+}
