@@ -1249,15 +1249,19 @@ inline constexpr const wchar_t* k2012Section = L"ACAD_ROUNDTRIP_2012_MLEADER_STY
 namespace ZaDbFileLiterals::DxfRecordAliases {
 inline constexpr const char* kAliases[][2] = {{"3DLINE", "LINE"}};
 }  // namespace ZaDbFileLiterals::DxfRecordAliases
+
 // Layouts saved for older versions: the xrecord in the extension dictionary
 // of the space block that names the block itself.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kLayoutSelfRefXrecord = L"ACAD_LAYOUTSELFREF";
+}  // namespace ZaDbFileLiterals
+
 // Objects an older-version save split up, listed in the named-objects
 // dictionary for the next load to recompose.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kRecomposeDataKey = L"ACDB_RECOMPOSE_DATA";
 }  // namespace ZaDbFileLiterals
+
 // Classes of other applications whose entities draw from the graphics they
 // keep, found by name when the I/O module starts.
 namespace ZaDbFileLiterals::StoredGraphicsClasses {
