@@ -82,6 +82,9 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgOwnershipOrder(
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
                  const ZaDwgFileLoader* source = nullptr, std::uint64_t randomSeed = 0,
                  std::vector<ZaString>* leftOut = nullptr);
+/// The DWG versions a save writes: R12 (through the R12 writer), R13, R14,
+/// R2000, R2004, R2007, R2010, R2013 and R2018.
+bool zadwgVersionWritten(ZaDb::DwgVersion version);
 
 /// Throws ZaError_WithId(eWasOpenForWrite) naming the first object of
 /// `db` (its class as the message) that is open for write: a save would

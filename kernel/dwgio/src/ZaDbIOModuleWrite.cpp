@@ -49,22 +49,6 @@ ZaSmartPtr<ZaRxEventImpl> eventSource() {
   return event.get() ? ZaRxEventImpl::cast(event.get()) : ZaSmartPtr<ZaRxEventImpl>();
 }
 
-bool dwgVersionWritten(ZaDb::DwgVersion version) {
-  switch (version) {
-    case ZaDb::kDHL_1009:
-    case ZaDb::kDHL_1012:
-    case ZaDb::kDHL_1014:
-    case ZaDb::kDHL_1015:
-    case ZaDb::kDHL_1800:
-    case ZaDb::kDHL_1021:
-    case ZaDb::kDHL_1024:
-    case ZaDb::kDHL_1027:
-    case ZaDb::kDHL_1032:
-      return true;
-    default:
-      return false;
-  }
-}
 
 void putAll(ZaStreamBuf* stream, const std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kPiece = std::size_t(1) << 30;
@@ -133,7 +117,7 @@ void stampSave(ZaDbDatabase* db) {
 
 void writeUntold(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, int dxfPrecision) {
   if (saveType != ZaDb::kDwg && saveType != ZaDb::kDxf && saveType != ZaDb::kDxb) throw ZaError(eInvalidInput);
-  if (saveType == ZaDb::kDwg && !dwgVersionWritten(version)) throw ZaError(eInvalidFileVersion);
+  if (saveType == ZaDb::kDwg && !zadwgVersionWritten(version)) throw ZaError(eInvalidFileVersion);
   warnCodePage(db, version);
   stampSave(db);
   if (saveType == ZaDb::kDwg) writeDwg(db, stream, version);

@@ -38,22 +38,6 @@ namespace zadwg_saveas {
 constexpr std::int16_t kEntityItemClass = 0x1F2;
 constexpr std::int16_t kObjectItemClass = 0x1F3;
 
-bool writable(ZaDb::DwgVersion version) {
-  switch (version) {
-    case ZaDb::kDHL_1012:
-    case ZaDb::kDHL_1014:
-    case ZaDb::kDHL_1015:
-    case ZaDb::kDHL_1800:
-    case ZaDb::kDHL_1021:
-    case ZaDb::kDHL_1024:
-    case ZaDb::kDHL_1027:
-    case ZaDb::kDHL_1032:
-      return true;
-    default:
-      return false;
-  }
-}
-
 /// The class record of position `index` of the class list; files after R13
 /// keep the low fifteen bits of the proxy flags.
 ZaDwgClassRecord classRecord(const ZaRxClass& cls, std::uint32_t index, ZaDb::DwgVersion version) {
@@ -90,9 +74,26 @@ ZaString recordClassName(ZaRxObject* object) {
 
 }  // namespace zadwg_saveas
 
+bool zadwgVersionWritten(ZaDb::DwgVersion version) {
+  switch (version) {
+    case ZaDb::kDHL_1009:
+    case ZaDb::kDHL_1012:
+    case ZaDb::kDHL_1014:
+    case ZaDb::kDHL_1015:
+    case ZaDb::kDHL_1800:
+    case ZaDb::kDHL_1021:
+    case ZaDb::kDHL_1024:
+    case ZaDb::kDHL_1027:
+    case ZaDb::kDHL_1032:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaDwgFileLoader* source) {
   if (!db) throw ZaError(eNoDatabase);
-  if (!zadwg_saveas::writable(version)) throw ZaError(eNotApplicable);
+  if (version == ZaDb::kDHL_1009 || !zadwgVersionWritten(version)) throw ZaError(eNotApplicable);
   startDbSaving(db);
   setDwgVer(version, ZaDb::MaintReleaseVer(0));
   m_header = ZaDwgFileHeader();

@@ -2,6 +2,7 @@
 // its viewport, and its viewport properties.
 #include <gtest/gtest.h>
 
+#include "GiNeutralTraits.h"
 #include "GiContext.h"
 #include "GiModule.h"
 #include "GiShadowParameters.h"
@@ -63,36 +64,12 @@ class StyleContext : public ZaStaticRxObject<ZaGiContext> {
 };
 
 /// Viewport traits that keep what they are given.
-class RecordingViewportTraits : public ZaStaticRxObject<ZaGiViewportTraits> {
+class RecordingViewportTraits : public GiNeutralTraitsOf<ZaGiViewportTraits> {
  public:
   bool lightingOn = false;
   int lightingType = -1;
   ZaDbStub* backgroundId = nullptr;
   ZaDbStub* styleId = nullptr;
-  void setColor(std::uint16_t) override {}
-  void setTrueColor(const ZaCmEntityColor&) override {}
-  void setLayer(ZaDbStub*) override {}
-  void setLineType(ZaDbStub*) override {}
-  void setSelectionMarker(std::int64_t) override {}
-  void setFillType(ZaGiFillType) override {}
-  void setLineWeight(ZaDb::LineWeight) override {}
-  void setLineTypeScale(double) override {}
-  void setThickness(double) override {}
-  void setPlotStyleName(ZaDb::PlotStyleNameType, ZaDbStub*) override {}
-  void setMaterial(ZaDbStub*) override {}
-  void setMapper(const ZaGiMapper*) override {}
-  std::uint16_t color() const override { return 0; }
-  ZaCmEntityColor trueColor() const override { return {}; }
-  ZaDbStub* layer() const override { return nullptr; }
-  ZaDbStub* lineType() const override { return nullptr; }
-  ZaGiFillType fillType() const override { return kZaGiFillNever; }
-  ZaDb::LineWeight lineWeight() const override { return ZaDb::LineWeight(0); }
-  double lineTypeScale() const override { return 1; }
-  double thickness() const override { return 0; }
-  ZaDb::PlotStyleNameType plotStyleNameType() const override { return ZaDb::PlotStyleNameType(0); }
-  ZaDbStub* plotStyleNameId() const override { return nullptr; }
-  ZaDbStub* material() const override { return nullptr; }
-  const ZaGiMapper* mapper() const override { return nullptr; }
   void setVisualStyle(ZaDbStub* id) override { styleId = id; }
   bool isDefaultLightingOn() const override { return lightingOn; }
   void setDefaultLightingOn(bool on) override { lightingOn = on; }

@@ -1,12 +1,14 @@
 // Sub-entity traits for tests: every operation the interface leaves abstract
 // answers its neutral value and ignores what it is given. Tests override the
-// calls they record.
+// calls they record. `GiNeutralTraitsOf` gives the same over another traits
+// interface (viewport traits, for instance).
 #pragma once
 
 #include "GiSubEntityTraits.h"
 #include "RxObject.h"
 
-class GiNeutralTraits : public ZaStaticRxObject<ZaGiSubEntityTraits> {
+template <class Base = ZaGiSubEntityTraits>
+class GiNeutralTraitsOf : public ZaStaticRxObject<Base> {
  public:
   void setColor(std::uint16_t) override {}
   void setTrueColor(const ZaCmEntityColor&) override {}
@@ -33,3 +35,5 @@ class GiNeutralTraits : public ZaStaticRxObject<ZaGiSubEntityTraits> {
   ZaDbStub* material() const override { return nullptr; }
   const ZaGiMapper* mapper() const override { return nullptr; }
 };
+
+using GiNeutralTraits = GiNeutralTraitsOf<>;
