@@ -2,7 +2,7 @@
 // plot mode, counted shares, the node's model and the forwarding model.
 #include <gtest/gtest.h>
 
-#include "GsModel.h"
+#include "GsNeutralModel.h"
 #include "RxRootInterfaces.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
@@ -16,67 +16,19 @@
 namespace zatest_ZaGsLayoutHelperIntCacheTest {
 
 // Counts the notices it hears; answers an external transform when told to.
-class CountingModel : public ZaGsModel {
+class CountingModel : public GsNeutralModel {
  public:
   int modified = 0;
   int asked = 0;
   bool hasTransform = false;
-  void setOpenDrawableFn(ZaGsOpenDrawableFn) override {}
-  void onAdded(ZaGiDrawable*, ZaGiDrawable*) override {}
-  void onAdded(ZaGiDrawable*, ZaDbStub*) override {}
-  void onModified(ZaGiDrawable*, ZaGiDrawable*) override {}
+  using GsNeutralModel::onModified;
   void onModified(ZaGiDrawable*, ZaDbStub*) override { ++modified; }
-  void onModifiedGraphics(const ZaGiDrawable*, ZaDbStub*) override {}
-  void onErased(ZaGiDrawable*, ZaGiDrawable*) override {}
-  void onErased(ZaGiDrawable*, ZaDbStub*) override {}
-  void onUnerased(ZaGiDrawable*, ZaGiDrawable*) override {}
-  void onUnerased(ZaGiDrawable*, ZaDbStub*) override {}
-  void invalidate(InvalidationHint) override {}
-  void invalidate(ZaGsView*) override {}
-  void invalidateVisible(ZaGsDevice*) override {}
-  void setTransform(const ZaGeMatrix3d&) override {}
-  ZaGeMatrix3d transform() const override { return ZaGeMatrix3d(); }
-  void highlight(const ZaGiPathNode&, bool, std::uint32_t, const ZaGsView*) override {}
-  void highlight(const ZaGiPathNode&, const std::int64_t*, std::uint32_t, bool, std::uint32_t,
-                 const ZaGsView*) override {}
-  void hide(const ZaGiPathNode&, bool, bool, const ZaGsView*) override {}
-  void hide(const ZaGiPathNode&, const std::int64_t*, std::uint32_t, bool, bool, const ZaGsView*) override {}
-  void externalTransform(const ZaGiPathNode&, bool, const ZaGeMatrix3d&, const ZaGsView*) override {}
-  void externalTransform(const ZaGiPathNode&, const std::int64_t*, std::uint32_t, bool, const ZaGeMatrix3d&,
-                         const ZaGsView*) override {}
   bool getExternalTransform(const ZaGiPathNode&, ZaGeMatrix3d&, const ZaGsView*) const override {
     ++const_cast<CountingModel*>(this)->asked;
     return hasTransform;
   }
-  void setRenderType(RenderType) override {}
-  RenderType renderType() const override { return kMain; }
-  void setRenderModeOverride(int) override {}
-  int renderModeOverride() const override { return 0; }
-  void setViewClippingOverride(bool) override {}
-  bool viewClippingOverride() const override { return false; }
-  void setBackground(ZaDbStub*) override {}
-  ZaDbStub* background() const override { return nullptr; }
-  void setVisualStyle(ZaDbStub*) override {}
-  ZaDbStub* visualStyle() const override { return nullptr; }
-  void setVisualStyle(const ZaGiVisualStyle&) override {}
-  bool visualStyle(ZaGiVisualStyle&) const override { return false; }
-  void addModelReactor(ZaGsModelReactor*) override {}
-  void removeModelReactor(ZaGsModelReactor*) override {}
-  void setEnableSectioning(bool) override {}
-  bool isSectioningEnabled() const override { return false; }
-  bool setSectioning(const ZaGePoint3d*, std::uint32_t, const ZaGeVector3d&) override { return false; }
-  bool setSectioning(const ZaGePoint3d*, std::uint32_t, const ZaGeVector3d&, double, double) override { return false; }
-  void setSectioningVisualStyle(ZaDbStub*) override {}
-  void setEnableLinetypes(bool) override {}
-  bool isLinetypesEnabled() const override { return false; }
   void setSelectable(bool on) override { selectable = on; }
   bool isSelectable() const override { return selectable; }
-  void setEnableViewExtentsCalculation(bool) override {}
-  bool isViewExtentsCalculationEnabled() const override { return false; }
-  void setEnableLightsInBlocks(bool) override {}
-  bool isLightsInBlocksEnabled() const override { return false; }
-  void setViewSectioningOverride(bool) override {}
-  bool viewSectioningOverride() const override { return false; }
   bool selectable = false;
 };
 
