@@ -44,4 +44,18 @@ void dxfRoundTrip(const std::uint8_t* data, std::size_t size, Same same, const c
   zafuzz::check(back->dxfInFields(&out) == eOk && same(back.get(), object.get()), what);
 }
 
+/// The first byte chooses the filer: the DWG file filer of `fileVersion`, the
+/// DWG copy filer of the current version, or DXF items; the rest is T's record.
+template <class T, class Same>
+void styleRoundTrips(const std::uint8_t* data, std::size_t size, ZaDb::DwgVersion fileVersion, Same same,
+                     const char* dwgWhat, const char* dxfWhat) {
+  if (size < 1) return;
+  std::vector<std::uint8_t> bytes(data + 1, data + size);
+  switch (data[0] % 3) {
+    case 0: dwgRoundTrip<T>(bytes, ZaDb::kFileFiler, fileVersion, same, dwgWhat); break;
+    case 1: dwgRoundTrip<T>(bytes, ZaDb::kCopyFiler, ZaDb::kDHL_CURRENT, same, dwgWhat); break;
+    default: dxfRoundTrip<T>(data + 1, size - 1, same, dxfWhat); break;
+  }
+}
+
 }  // namespace zafuzz_db

@@ -32,25 +32,13 @@ bool sameStyle(const ZaDbTableStyle* a, const ZaDbTableStyle* b) {
          a->alignment(ZaDbTableStyle::kTitleRow) == b->alignment(ZaDbTableStyle::kTitleRow);
 }
 
-void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type, ZaDb::DwgVersion version) {
-  zafuzz_db::dwgRoundTrip<ZaDbTableStyle>(bytes, type, version, sameStyle, "a written table style does not read back");
-}
-
-void dxf(const std::uint8_t* data, std::size_t size) {
-  zafuzz_db::dxfRoundTrip<ZaDbTableStyle>(data, size, sameStyle, "a table style written as DXF does not read back");
-}
-
 }  // namespace zafuzz_tablestyle
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zafuzz_tablestyle;
-  if (size < 1) return 0;
   classesUp();
-  std::vector<std::uint8_t> bytes(data + 1, data + size);
-  switch (data[0] % 3) {
-    case 0: dwg(bytes, ZaDb::kFileFiler, ZaDb::kDHL_1021); break;
-    case 1: dwg(bytes, ZaDb::kCopyFiler, ZaDb::kDHL_CURRENT); break;
-    default: dxf(data + 1, size - 1); break;
-  }
+  zafuzz_db::styleRoundTrips<ZaDbTableStyle>(data, size, ZaDb::kDHL_1021, sameStyle,
+                                  "a written table style does not read back",
+                                  "a table style written as DXF does not read back");
   return 0;
 }
