@@ -1,6 +1,6 @@
 // TODO-INTEGRATION: minimal versions of the calls declared in ZaAppSeams.h.
 // - Drawings are read with the I/O module's read entry into a database made
-//   here, with the dictionary and xrecord classes registered when missing.
+//   here.
 // - Layouts, layer names and text styles are read from the database's own
 //   records; the export draws the layouts through the database's layout
 //   views.
@@ -48,19 +48,6 @@ namespace zaapp_seams {
 }  // namespace zaapp_seams
 
 namespace zaapp_seams {
-template <class C>
-void registerOnce() {
-  if (!C::desc()) C::rxInit();
-}
-
-// The object classes a read needs that the core module does not register yet.
-void readerClassesUp() {
-  registerOnce<ZaDbDictionary>();
-  registerOnce<ZaDbDictionaryWithDefault>();
-  registerOnce<ZaDbPlaceHolder>();
-  registerOnce<ZaDbXrecord>();
-}
-
 ZaSmartPtr<ZaDbDatabase> readOnce(const std::string& path, ZaAuditInfo* audit) {
   ZaSmartPtr<ZaStreamBuf> stream = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileRead,
                                                                     Zav::kShareDenyNo, Zav::kOpenExisting);
@@ -71,7 +58,6 @@ ZaSmartPtr<ZaDbDatabase> readOnce(const std::string& path, ZaAuditInfo* audit) {
 }  // namespace zaapp_seams
 
 ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport&, const std::string& path, bool& recovered) {
-  zaapp_seams::readerClassesUp();
   recovered = false;
   try {
     return zaapp_seams::readOnce(path, nullptr);

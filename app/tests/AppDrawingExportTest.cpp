@@ -18,7 +18,6 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCircle.h"
 #include "ZaDbDatabase.h"
-#include "AppTestDictionaryClasses.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
@@ -41,16 +40,12 @@ class DrawingExportFixture : public ::testing::Test {
   DrawingExportFixture() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
-    // The dictionary classes that the core module does not register yet.
-    dictionaryClasses.registerMissing();
     fs::create_directories(dir);
   }
   ~DrawingExportFixture() override {
     zaUninitialize();
-    dictionaryClasses.unregisterOwn();
     fs::remove_all(dir);
   }
-  zatest_app::ScopedDictionaryClasses dictionaryClasses;
   CVXPdfExport services;
   fs::path dir = fs::temp_directory_path() / ("zatest_drawing_export_" + std::to_string(::getpid()));
 };

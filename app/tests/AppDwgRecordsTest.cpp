@@ -32,7 +32,6 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimensionKinds.h"
-#include "AppTestDictionaryClasses.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgStandIn.h"
@@ -60,13 +59,10 @@ class DwgRecordsFixture : public ::testing::Test {
   DwgRecordsFixture() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
-    dictionaryClasses.registerMissing();
   }
   ~DwgRecordsFixture() override {
     zaUninitialize();
-    dictionaryClasses.unregisterOwn();
   }
-  zatest_app::ScopedDictionaryClasses dictionaryClasses;
   CVXPdfExport services;
 };
 

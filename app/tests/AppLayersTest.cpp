@@ -16,7 +16,6 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
-#include "AppTestDictionaryClasses.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbLayerTableRecord.h"
@@ -33,7 +32,6 @@ class AppLayersFixture : public ::testing::Test {
   AppLayersFixture() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
-    dictionaryClasses.registerMissing();
     // The export module brings the drawing kernel the measuring needs.
     pdfModule = zarxDynamicLinker()->loadApp(L"KV_PdfExport", false);
     db = ZaDbDatabase::createObject();
@@ -44,9 +42,7 @@ class AppLayersFixture : public ::testing::Test {
     db.release();
     pdfModule.release();
     zaUninitialize();
-    dictionaryClasses.unregisterOwn();
   }
-  zatest_app::ScopedDictionaryClasses dictionaryClasses;
   CVXPdfExport services;
   ZaRxModulePtr pdfModule;
   ZaSmartPtr<ZaDbDatabase> db;

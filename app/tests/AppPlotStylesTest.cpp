@@ -24,7 +24,6 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
-#include "AppTestDictionaryClasses.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
@@ -50,7 +49,6 @@ class PlotStyleKernelFixture : public ::testing::Test {
   PlotStyleKernelFixture() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
-    dictionaryClasses.registerMissing();
     pdfModule = zarxDynamicLinker()->loadApp(L"KV_PdfExport", false);
     // A drawing of the converter's host, which finds the style tables.
     db = services.createDatabase(true, ZaDb::kMetric);
@@ -63,7 +61,6 @@ class PlotStyleKernelFixture : public ::testing::Test {
     db.release();
     pdfModule.release();
     zaUninitialize();
-    dictionaryClasses.unregisterOwn();
     if (!std::getenv("ZATEST_KEEP")) std::filesystem::remove_all(folder);
   }
   ZaPsPlotStyleTablePtr loadTable(const std::string& path) {
@@ -82,7 +79,6 @@ class PlotStyleKernelFixture : public ::testing::Test {
   ZaDbObjectId layerZero() {
     return psOpen<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForRead)->getAt(ZaString(L"0"));
   }
-  zatest_app::ScopedDictionaryClasses dictionaryClasses;
   CVXPdfExport services;
   ZaRxModulePtr pdfModule;
   ZaSmartPtr<ZaDbDatabase> db;

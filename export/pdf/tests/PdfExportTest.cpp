@@ -40,8 +40,6 @@
 #include "ZaDbBasePEs.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabasePE.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHatch.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbHostAppServices.h"
@@ -57,7 +55,6 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewTableRecord.h"
-#include "ZaDbXrecord.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGiDefaultContext.h"
@@ -264,11 +261,6 @@ class PdfExportFixture : public ::testing::Test {
   PdfExportFixture() {
     zarxInitStaticModuleMap(exportModules());
     zaInitialize(&system);
-    // The dictionary classes that the core module does not register yet.
-    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
-    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
-    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
-    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
     module = zarxDynamicLinker()->loadApp(kPdfExportModuleName, false);
     exporter = static_cast<PdfExportModule*>(module.get())->create();
     drawing = std::make_unique<Drawing>(host);

@@ -54,7 +54,10 @@
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabasePE.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFiler.h"
@@ -84,6 +87,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbObject>(),       entry<ZaDbFiler>(),          entry<ZaDbDwgFiler>(),
     entry<ZaDbDxfFiler>(),     entry<ZaDbDatabase>(),       entry<ZaDbDatabaseReactor>(),
     entry<ZaXDataIterator>(),  entry<ZaResBuf>(),
+    // Dictionaries and extended records.
+    entry<ZaDbDictionary>(), entry<ZaDbDictionaryWithDefault>(), entry<ZaDbPlaceHolder>(), entry<ZaDbXrecord>(),
     entry<ZaDbAnnotationScaleReactorMgr>(),
     // Object notices and overrules.
     entry<ZaDbObjectReactor>(), entry<ZaDbEvalWatcherPE>(), entry<ZaDbObjectOverrule>(),
