@@ -131,3 +131,17 @@ TEST(ZaDbAnnotationScaleReactorMgr, HearsOfViewportScaleChanges) {
   EXPECT_EQ(log, (std::vector<std::string>{"r 1:2 init vp", "r 1:5 vp"}));
   EXPECT_EQ(vp->annotationScale().get(), scale(L"1:5").get());
 }
+
+// The header defaults leave no current annotation scale behind, neither in
+// the database nor in its scale collection.
+TEST(ZaDbAnnotationScaleReactorMgr, HeaderDefaultsForgetTheCurrentScale) {
+  ManagerRuntime f;
+  ZaSmartPtr<ZaDbDatabase> db = f.rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db.get());
+  db->setCannoscale(ZaDbAnnotationScale::cast(scales->getContext(L"1:2").get()).get());
+  ASSERT_TRUE(scales->collectionImpl()->m_current);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  impl->setDefaultVar(ZaDb::kMetric);
+  EXPECT_FALSE(impl->getCANNOSCALE());
+  EXPECT_FALSE(scales->collectionImpl()->m_current);
+}
