@@ -371,9 +371,12 @@ class ZaDbViewport : public ZaDbEntity {
   void setCustomScale(double scale);
   /// The first standard scale equal to the ratio; kCustomScale for none.
   StandardScaleType standardScale() const;
-  /// Types 2 to 34 set the view height; 0 and 1 change nothing here; any
-  /// other value throws ZaError(eInvalidInput).
+  /// Types 2 to 34 set the view height; 0 zooms to the extents; 1 changes
+  /// nothing; any other value throws ZaError(eInvalidInput).
   void setStandardScale(StandardScaleType type);
+  /// Fits the view to what it shows, with a margin factor of 1.02, through
+  /// the viewport's view protocol.
+  void zoomExtents();
 
   // ----- Annotation scale -----
   /// The context of the database's annotation-scale collection named like
