@@ -39,9 +39,9 @@ class ZaDbAnnotationScaleCollection : public ZaDbObjectContextCollection {
   static ZaSmartPtr<ZaDbAnnotationScaleCollection> createObject(ZaDbDatabase* db);
 
   ZaString name() const override;
-  /// The current context; when none is set, the context bound to the unit
-  /// scale entry. Throws ZaError(eNoDatabase) without a database then.
-  // TODO-INTEGRATION: the database's CANNOSCALE once the database keeps it.
+  /// The current context; when none is set, the database's CANNOSCALE (by
+  /// name for a collection of another context class). Throws
+  /// ZaError(eNoDatabase) without a database then.
   ZaSmartPtr<ZaDbObjectContext> currentContext(const ZaDbObject* requestingObject) const override;
   /// eInvalidInput for a null context or an empty name, eKeyNotFound for a
   /// name not stored; the stored context of that name becomes current.

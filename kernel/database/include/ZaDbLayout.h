@@ -148,9 +148,10 @@ class ZaDbLayout : public ZaDbPlotSettings {
   ZaGePoint3d getEXTMAX() const;
   bool getLIMCHECK() const;
   bool getPSLTSCALE() const;
-  // TODO-INTEGRATION: the model and current paper layouts route these to the
-  // header variables once the header reactor that copies them back exists;
-  // until then they store in the layout.
+  /// The layout of the model-space block sets LIMMIN, LIMMAX, INSBASE,
+  /// EXTMIN, EXTMAX and LIMCHECK of the database (PSLTSCALE: nothing), the
+  /// layout of the current paper-space block the paper-space variables;
+  /// the layout updater copies them back. Other layouts store the value.
   void setLIMMIN(const ZaGePoint2d& value);
   void setLIMMAX(const ZaGePoint2d& value);
   void setINSBASE(const ZaGePoint3d& value);

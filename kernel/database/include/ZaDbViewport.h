@@ -371,19 +371,23 @@ class ZaDbViewport : public ZaDbEntity {
   void setCustomScale(double scale);
   /// The first standard scale equal to the ratio; kCustomScale for none.
   StandardScaleType standardScale() const;
-  /// Types 2 to 34 set the view height; 0 and 1 change nothing here; any
-  /// other value throws ZaError(eInvalidInput).
+  /// Types 2 to 34 set the view height; 0 zooms to the extents; 1 changes
+  /// nothing; any other value throws ZaError(eInvalidInput).
   void setStandardScale(StandardScaleType type);
+  /// Fits the view to what it shows, with a margin factor of 1.02, through
+  /// the viewport's view protocol.
+  void zoomExtents();
 
   // ----- Annotation scale -----
-  /// The context of the scale list entry named by the viewport's annotation
-  /// scale record; null without a database or record.
-  // TODO-INTEGRATION: the context of the database's scale collection once
-  // the database registers its collections.
+  /// The context of the database's annotation-scale collection named like
+  /// the scale list entry of the viewport's annotation scale record (a
+  /// context of its own bound to the entry when the collection lacks the
+  /// name); null without a database or record.
   ZaSmartPtr<ZaDbAnnotationScale> annotationScale() const;
   /// The first scale list entry of the scale's name becomes the viewport's
-  /// annotation scale; eInvalidInput when the list has no such name. The
-  /// same name again changes nothing.
+  /// annotation scale and the annotation-scale reactors are told;
+  /// eInvalidInput when the list has no such name. The same name again
+  /// changes nothing and tells no one.
   ZaResult setAnnotationScale(const ZaDbAnnotationScale* scale);
 
   // ----- Graphics link and transforms -----

@@ -136,8 +136,14 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   using ZaAbstractViewPE::setUcs;
   double elevation(const ZaRxObject* view) const override;
   void setElevation(ZaRxObject* view, double elevation) const override;
-  /// The field around the view centre, in eye coordinates; always true.
+  /// What the viewport shows (paper space for the overall viewport, else
+  /// model space), measured through the graphics system; without a result
+  /// the layout's extents. Always true.
   bool viewExtents(const ZaRxObject* view, ZaGeBoundBlock3d& extents) const override;
+  /// The view extents (or the caller's when `filled`); the overall viewport
+  /// adds the paper rectangles of the layout's other viewports.
+  bool plotExtents(const ZaRxObject* view, ZaGeBoundBlock3d& extents, bool filled, bool filledValid,
+                   const ZaGeMatrix3d* worldToEye) const override;
   ZaGsView* gsView(const ZaRxObject* view) const override;
   void setGsView(ZaRxObject* view, ZaGsView* gsView) const override;
   // Drawing aids and lighting of the viewport (ZaDbViewportViewAids.cpp).
@@ -190,3 +196,31 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
 /// detaches and unregisters them.
 void zaDbRegisterViewportViewPE();
 void zaDbUnregisterViewportViewPE();
+
+class ZaDbObjectId;
+class ZaDbViewport;
+
+/// The extents of `drawableId` in a temporary graphics view set up like the
+/// view-protocol object `object` (eye coordinates); `worldToEye` receives
+/// the view's matrix. Throws ZaError(eNoDatabase) for an object outside a
+/// database; false when nothing was measured, also while the graphics
+/// system is not loaded (`worldToEye` left as it was then).
+bool zadbAbstractViewportDataViewExtents(const ZaRxObject* object, ZaGeBoundBlock3d& extents,
+                                         ZaGeMatrix3d& worldToEye, const ZaDbObjectId& drawableId);
+/// The same for a viewport entity: the paper-space block for the overall
+/// viewport, else the model-space block.
+bool zadbAbstractViewportDataForDbViewportViewExtents(const ZaDbViewport* viewport, ZaGeBoundBlock3d& extents,
+                                                      ZaGeMatrix3d& worldToEye);
+/// The geometric extents of the viewport's layout (the model layout for a
+/// floating viewport) transformed by `worldToEye`; unchanged when the
+/// layout has none.
+void zadbAbstractViewportDataForDbViewportSetLimits(const ZaDbViewport* viewport, ZaGeBoundBlock3d& extents,
+                                                   const ZaGeMatrix3d& worldToEye);
+/// When `candidate` is the overall viewport of its layout, adds the paper
+/// rectangles of the layout's other viewports (those visible or on),
+/// transformed by `worldToEye` (else `view`'s of `object`), to `extents`;
+/// `valid` tells whether `extents` holds anything. False when the layout
+/// does not open, true otherwise.
+bool zadbExtendPlotExtentsForOverallViewport(const ZaAbstractViewPE* view, const ZaRxObject* object,
+                                             const ZaRxObject* candidate, ZaGeBoundBlock3d& extents, bool& valid,
+                                             const ZaGeMatrix3d* worldToEye);

@@ -9,6 +9,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbViewportTableRecord.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaGeBoundBlock3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractViewportDataForDbVpTabRec, ZaDbAbstractViewportDataForAbstractViewTabRec)
@@ -47,13 +48,12 @@ bool isAxisEdge(const ZaGeVector3d& edge) {
   return false;
 }
 
-/// Model space seen through the viewport; fills `worldToEye` in any case.
-// TODO-INTEGRATION: measured through a temporary graphics view of the
-// model-space block once the graphics system offers one to this layer;
-// until then only the drawing limits are seen.
-bool modelExtents(const ZaAvVpRecPE& pe, const ZaRxObject* view, ZaGeBoundBlock3d&, ZaGeMatrix3d& worldToEye) {
+/// Model space seen through the record, measured through the graphics
+/// system; fills `worldToEye` in any case.
+bool modelExtents(const ZaAvVpRecPE& pe, const ZaRxObject* view, ZaGeBoundBlock3d& extents, ZaGeMatrix3d& worldToEye) {
   worldToEye = pe.worldToEye(view);
-  return false;
+  ZaDbDatabase* db = vport(view)->database();
+  return db && zadbAbstractViewportDataViewExtents(view, extents, worldToEye, db->modelSpaceId());
 }
 
 }  // namespace zadb_avvport

@@ -1,6 +1,10 @@
 // Defaults of the header variables and the accessors that do more than
 // store: local dates and the settings the host keeps.
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObjectContext.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaError.h"
 
@@ -28,6 +32,16 @@ const ZaDbHostAppServices& zaDbHdrDefaultHost() {
   return defaults;
 }
 
+// CANNOSCALE has no default: the database and, when the drawing has made
+// its context manager, the scale collection forget their current scale.
+void zaDbHdrClearCannoscale(ZaDbDatabaseImpl* impl) {
+  impl->setCANNOSCALE({});
+  auto* manager = static_cast<ZaDbObjectContextManager*>(impl->m_objectContextManager.get());
+  ZaDbObjectContextCollection* scales =
+      manager ? manager->contextCollection(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+  if (scales) static_cast<ZaDbAnnotationScaleCollection*>(scales)->collectionImpl()->m_current = nullptr;
+}
+
 const ZaDbHostAppServices& zaDbHdrHostOrDefault(const ZaDbDatabaseImpl* impl) {
   const ZaDbHostAppServices* host = zaDbHdrHost(impl);
   return host ? *host : zaDbHdrDefaultHost();
@@ -37,8 +51,7 @@ const ZaDbHostAppServices& zaDbHdrHostOrDefault(const ZaDbDatabaseImpl* impl) {
 void ZaDbDatabaseImpl::setDefaultVar(ZaDb::MeasurementValue measurement) {
   ZaDimensionInfo::setDefaultVar(measurement);
   setHeaderDefaults(measurement);
-  // TODO-INTEGRATION: CANNOSCALE (null) goes to the annotation-scale
-  // collection once the object context manager exists.
+  zaDbHdrClearCannoscale(this);
 }
 
 ZaDbDate ZaDbDatabaseImpl::getTDCREATE() const { return zaDbHdrToLocal(getTDUCREATE()); }

@@ -4,6 +4,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIOModule.h"
+#include "ZaDbLayoutUpdater.h"
 #include "ZaDbLayouts.h"
 #include "ZaError.h"
 #include "ZaFileModes.h"
@@ -32,6 +33,7 @@ void ZaDbDatabase::readFile(ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* 
   m_pImpl->setOriginalFileName(name);
   module->ReadFile(this, stream, partialLoad, audit, password, allowCPConversion);
   zaAdjustLayouts(this);
+  zadbAttachLayoutUpdater(this);
 }
 
 void ZaDbDatabase::writeFile(ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, bool savePreview,

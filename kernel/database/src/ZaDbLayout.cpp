@@ -1,5 +1,9 @@
 // The layout: registration, accessors, naming and the layout dictionary.
 #include "ZaDbLayout.h"
+#include "ZaDbLayoutUpdater.h"
+
+#include <type_traits>
+#include <utility>
 #include "ZaDbSysVarEditorHook.h"
 #include "ZaDbDatabaseImpl.h"
 
@@ -80,22 +84,93 @@ ZaGePoint3d ZaDbLayout::getEXTMIN() const { return layoutImpl(true)->m_extMin; }
 ZaGePoint3d ZaDbLayout::getEXTMAX() const { return layoutImpl(true)->m_extMax; }
 bool ZaDbLayout::getLIMCHECK() const { return (layoutImpl(true)->m_layoutFlags & ZaDbLayoutImpl::kLimCheck) != 0; }
 bool ZaDbLayout::getPSLTSCALE() const { return (layoutImpl(true)->m_layoutFlags & ZaDbLayoutImpl::kPsLtScale) != 0; }
-void ZaDbLayout::setLIMMIN(const ZaGePoint2d& value) { layoutWriteImpl()->m_limMin = value; }
-void ZaDbLayout::setLIMMAX(const ZaGePoint2d& value) { layoutWriteImpl()->m_limMax = value; }
-void ZaDbLayout::setINSBASE(const ZaGePoint3d& value) { layoutWriteImpl()->m_insBase = value; }
-void ZaDbLayout::setEXTMIN(const ZaGePoint3d& value) { layoutWriteImpl()->m_extMin = value; }
-void ZaDbLayout::setEXTMAX(const ZaGePoint3d& value) { layoutWriteImpl()->m_extMax = value; }
-
 namespace zadb_layout {
 void setBit(std::uint16_t& word, std::uint16_t bit, bool on) {
   word = on ? std::uint16_t(word | bit) : std::uint16_t(word & ~bit);
 }
+
+// Which header variables the layout mirrors: those of model space for the
+// layout of the model-space block, the paper-space ones for the layout of
+// the current paper-space block; none outside a database.
+enum class Mirror { kNone, kModel, kPaper };
+
+Mirror mirrorOf(const ZaDbLayout* layout) {
+  ZaDbDatabase* db = layout->database();
+  const ZaDbObjectId block = ZaDbLayoutImpl::getImpl(layout)->m_blockRecordId;
+  if (!db || block.isNull()) return Mirror::kNone;
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  if (block == ids.modelSpace) return Mirror::kModel;
+  return block == ids.paperSpace ? Mirror::kPaper : Mirror::kNone;
+}
+
+// A mirrored value goes to the header variable, whose change the updater
+// copies back; the copy is made here too, since an unchanged header value
+// tells no one. Any other layout stores the value itself.
+template <class Value, class ModelSet, class PaperSet, class Copy, class Store>
+void route(ZaDbLayout* layout, const Value& value, ModelSet modelSet, PaperSet paperSet, Copy copy, Store store) {
+  ZaDbDatabase* db = layout->database();
+  switch (mirrorOf(layout)) {
+    case Mirror::kModel:
+      if constexpr (!std::is_same_v<ModelSet, std::nullptr_t>) {
+        (db->*modelSet)(value);
+        (dbLayoutUpdater()->*copy.first)(db);
+      }
+      return;
+    case Mirror::kPaper:
+      (db->*paperSet)(value);
+      (dbLayoutUpdater()->*copy.second)(db);
+      return;
+    case Mirror::kNone:
+      layout->assertWriteEnabled();
+      store(*ZaDbLayoutImpl::getImpl(layout));
+      return;
+  }
+}
+
+using Notice = void (ZaDbLayoutUpdater::*)(const ZaDbDatabase*);
+using Notices = std::pair<Notice, Notice>;
 }  // namespace zadb_layout
 
-void ZaDbLayout::setLIMCHECK(bool on) { zadb_layout::setBit(layoutWriteImpl()->m_layoutFlags, ZaDbLayoutImpl::kLimCheck, on); }
-void ZaDbLayout::setPSLTSCALE(bool on) {
-  zadb_layout::setBit(layoutWriteImpl()->m_layoutFlags, ZaDbLayoutImpl::kPsLtScale, on);
+#define ZA_LAYOUT_NOTICES(M, P) \
+  zadb_layout::Notices(&ZaDbLayoutUpdater::headerSysVar_##M##_Changed, &ZaDbLayoutUpdater::headerSysVar_##P##_Changed)
+
+void ZaDbLayout::setLIMMIN(const ZaGePoint2d& value) {
+  zadb_layout::route(this, value, &ZaDbDatabase::setLIMMIN, &ZaDbDatabase::setPLIMMIN, ZA_LAYOUT_NOTICES(LIMMIN, PLIMMIN),
+                     [&](ZaDbLayoutImpl& d) { d.m_limMin = value; });
 }
+
+void ZaDbLayout::setLIMMAX(const ZaGePoint2d& value) {
+  zadb_layout::route(this, value, &ZaDbDatabase::setLIMMAX, &ZaDbDatabase::setPLIMMAX, ZA_LAYOUT_NOTICES(LIMMAX, PLIMMAX),
+                     [&](ZaDbLayoutImpl& d) { d.m_limMax = value; });
+}
+
+void ZaDbLayout::setINSBASE(const ZaGePoint3d& value) {
+  zadb_layout::route(this, value, &ZaDbDatabase::setINSBASE, &ZaDbDatabase::setPINSBASE,
+                     ZA_LAYOUT_NOTICES(INSBASE, PINSBASE), [&](ZaDbLayoutImpl& d) { d.m_insBase = value; });
+}
+
+void ZaDbLayout::setEXTMIN(const ZaGePoint3d& value) {
+  zadb_layout::route(this, value, &ZaDbDatabase::setEXTMIN, &ZaDbDatabase::setPEXTMIN, ZA_LAYOUT_NOTICES(EXTMIN, PEXTMIN),
+                     [&](ZaDbLayoutImpl& d) { d.m_extMin = value; });
+}
+
+void ZaDbLayout::setEXTMAX(const ZaGePoint3d& value) {
+  zadb_layout::route(this, value, &ZaDbDatabase::setEXTMAX, &ZaDbDatabase::setPEXTMAX, ZA_LAYOUT_NOTICES(EXTMAX, PEXTMAX),
+                     [&](ZaDbLayoutImpl& d) { d.m_extMax = value; });
+}
+
+void ZaDbLayout::setLIMCHECK(bool on) {
+  zadb_layout::route(this, on, &ZaDbDatabase::setLIMCHECK, &ZaDbDatabase::setPLIMCHECK,
+                     ZA_LAYOUT_NOTICES(LIMCHECK, PLIMCHECK),
+                     [&](ZaDbLayoutImpl& d) { zadb_layout::setBit(d.m_layoutFlags, ZaDbLayoutImpl::kLimCheck, on); });
+}
+
+// The model layout has no PSLTSCALE of its own: setting it does nothing.
+void ZaDbLayout::setPSLTSCALE(bool on) {
+  zadb_layout::route(this, on, nullptr, &ZaDbDatabase::setPSLTSCALE, ZA_LAYOUT_NOTICES(PSLTSCALE, PSLTSCALE),
+                     [&](ZaDbLayoutImpl& d) { zadb_layout::setBit(d.m_layoutFlags, ZaDbLayoutImpl::kPsLtScale, on); });
+}
+#undef ZA_LAYOUT_NOTICES
 
 void ZaDbLayout::setTileModeChanged(bool on) {
   zadb_layout::setBit(ZaDbLayoutImpl::getImpl(this)->m_state, ZaDbLayoutImpl::kTileModeChanged, on);

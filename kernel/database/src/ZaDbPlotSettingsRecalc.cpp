@@ -63,6 +63,17 @@ Source paperSource(ZaDbDatabase* db) {
   return s;
 }
 
+// The named view the page setup plots, in place of the space's view.
+Source viewSource(ZaDbDatabase* db, const ZaDbPlotSettingsImpl& d) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(openOrNull(db->getViewTableId()).get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  Source s;
+  s.object = openOrNull(table->getAt(d.plotViewName()));
+  s.view = viewOf(s.object.get());
+  s.target = s.view->target(s.object.get());
+  return s;
+}
+
 /// The page setup's paper after rotation, and its scale.
 struct Paper {
   double width, height, left, right, top, bottom, scale;
@@ -169,8 +180,8 @@ ZaResult recalculate(PS* ps) {
   if (!db) return eNoDatabase;
   const bool model = d.isModelLayout();
   const bool fit = (d.m_plotFlags & PS::kUseStandardScale) && d.m_stdScaleType == PS::kScaleToFit;
-  // TODO-INTEGRATION: a plotted named view replaces the source once views exist.
   Source s = model ? modelSource(db) : paperSource(db);
+  if (d.m_plotType == PS::kView) s = viewSource(db, d);
   Area a;
   if (model) {
     modelArea(a, s, d, db);

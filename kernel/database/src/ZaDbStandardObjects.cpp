@@ -15,6 +15,7 @@
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
+#include "ZaDbLayoutUpdater.h"
 #include "ZaDbLayouts.h"
 #include "ZaError.h"
 
@@ -290,6 +291,7 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   ids.layoutDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictLayout, false);
   nod.release();
   zaDbMakeStandardBlocks(this, impl, measurement);
+  zadbAttachLayoutUpdater(this);
   impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
   const ZaDbObjectId active = loading ? ZaDbObjectId() : zaDbMakeActiveViewport(impl);
   if (!loading && ZaDbVisualStyle::desc()) {

@@ -1,6 +1,9 @@
 // A viewport's annotation scale: kept as an xrecord of its extension
 // dictionary that names a scale list entry.
 #include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleReactor.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbObjectContext.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
@@ -40,6 +43,16 @@ ZaDbObjectId entryNamed(ZaDbDatabase* db, const ZaString& name) {
   return {};
 }
 
+/// The context of the database's annotation-scale collection bound to the
+/// entry's name; null when the collection has none of that name.
+ZaSmartPtr<ZaDbAnnotationScale> collectionContext(ZaDbDatabase* db, const ZaDbScale* entry) {
+  ZaDbObjectContextManager* manager = db->objectContextManager();
+  ZaDbObjectContextCollection* scales =
+      manager ? manager->contextCollection(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+  if (!scales) return {};
+  return ZaDbAnnotationScale::cast(scales->getContext(entry->scaleName()).get());
+}
+
 }  // namespace zadb_vpanno
 
 ZaSmartPtr<ZaDbAnnotationScale> ZaDbViewport::annotationScale() const {
@@ -50,6 +63,7 @@ ZaSmartPtr<ZaDbAnnotationScale> ZaDbViewport::annotationScale() const {
   if (id.isNull() || id.openObject(obj, ZaDb::kForRead) != eOk) return {};
   ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(obj.get());
   if (!entry) return {};
+  if (ZaSmartPtr<ZaDbAnnotationScale> shared = zadb_vpanno::collectionContext(database(), entry.get())) return shared;
   ZaSmartPtr<ZaDbAnnotationScale> context = ZaDbAnnotationScale::createObject();
   if (!context) return {};
   context->copyFrom(entry.get());
@@ -57,8 +71,8 @@ ZaSmartPtr<ZaDbAnnotationScale> ZaDbViewport::annotationScale() const {
   return context;
 }
 
-// TODO-INTEGRATION: the annotation scale reactors are told once their
-// manager is registered.
+// The annotation-scale reactors hear of the change, with `initializing`
+// set when the viewport had no scale before.
 ZaResult ZaDbViewport::setAnnotationScale(const ZaDbAnnotationScale* scale) {
   assertWriteEnabled();
   if (!scale) return eInvalidInput;
@@ -72,5 +86,9 @@ ZaResult ZaDbViewport::setAnnotationScale(const ZaDbAnnotationScale* scale) {
   chain->setInt32(1);
   chain->setNext(ZaResBuf::newRb(340).get())->setObjectId(id);
   ZaSmartPtr<ZaDbXrecord> rec = createXrecord(ZaDbFileLiterals::kViewportAnnoScaleInfo);
-  return rec->setFromRbChain(chain.get(), db);
+  if (const ZaResult result = rec->setFromRbChain(chain.get(), db); result != eOk) return result;
+  rec.release();
+  if (ZaDbAnnotationScaleReactorMgr* manager = zadbGetAnnotationScaleReactorMgr())
+    manager->fire_AnnotationScaleChanged(db, this, scale, current.isNull());
+  return eOk;
 }

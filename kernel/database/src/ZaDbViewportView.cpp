@@ -11,6 +11,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaError.h"
@@ -62,14 +63,19 @@ ZaDbViewport::StandardScaleType ZaDbViewport::standardScale() const {
   return kCustomScale;
 }
 
-// TODO-INTEGRATION: type 0 zooms to the extents through the view protocol
-// once the graphics extents of model space are reachable from here.
 void ZaDbViewport::setStandardScale(StandardScaleType type) {
   assertWriteEnabled();
-  if (type == kScaleToFit || type == kCustomScale) return;
+  if (type == kScaleToFit) return zoomExtents();
+  if (type == kCustomScale) return;
   const double scale = zaDbViewportStandardScale(type);
   if (scale == 0.0) throw ZaError(eInvalidInput);
   vpImpl()->m_viewHeight = vpImpl()->m_height / scale;
+}
+
+void ZaDbViewport::zoomExtents() {
+  ZaSmartPtr<ZaDbAbstractViewportData> pe =
+      ZaDbAbstractViewportData::cast(queryX(ZaDbAbstractViewportData::desc()));
+  if (pe) pe->zoomExtents(this, nullptr, 1.02);
 }
 
 // ----- View frames -----

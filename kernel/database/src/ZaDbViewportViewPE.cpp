@@ -279,15 +279,6 @@ void ZaDbAbstractViewportDataForDbViewport::setElevation(ZaRxObject* v, double e
   writeThrough(v, [&](ZaDbViewport* vp) { vp->setElevation(e); });
 }
 
-// TODO-INTEGRATION: measured through a temporary graphics view of the
-// model-space block once the graphics system offers one to this layer.
-bool ZaDbAbstractViewportDataForDbViewport::viewExtents(const ZaRxObject* v, ZaGeBoundBlock3d& extents) const {
-  const ZaGeVector2d c = viewOffset(v);
-  const double w = fieldWidth(v) / 2, h = fieldHeight(v) / 2;
-  extents = ZaGeBoundBlock3d(ZaGePoint3d(c.x - w, c.y - h, 0), ZaGePoint3d(c.x + w, c.y + h, 0));
-  return true;
-}
-
 ZaGsView* ZaDbAbstractViewportDataForDbViewport::gsView(const ZaRxObject* v) const { return viewport(v)->gsView(); }
 void ZaDbAbstractViewportDataForDbViewport::setGsView(ZaRxObject* v, ZaGsView* gsView) const {
   viewport(v)->setGsView(gsView);

@@ -10,6 +10,8 @@
 #include "ZaDbAnnotationScaleReactor.h"
 #include "ZaDbScaleRuntime.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbViewport.h"
+#include "ZaDbXrecord.h"
 
 namespace zatest_ZaDbAnnotationScaleReactorTest {
 using namespace zatest_sysvar_support;
@@ -99,4 +101,47 @@ TEST(ZaDbAnnotationScaleReactorMgr, HearsOfCannoscaleChanges) {
   zadbGetAnnotationScaleReactorMgr()->removeReactor(&r);
   db->setCannoscale(scale(L"1:2").get());
   EXPECT_EQ(log, (std::vector<std::string>{"r 1:2", "r -", "r 1:5 init"}));
+}
+
+// Catches a viewport's scale change the reactors do not hear of, a wrong
+// initializing flag or viewport, a repeated name told again, and a scale
+// read back that is not the drawing's own context of that name.
+TEST(ZaDbAnnotationScaleReactorMgr, HearsOfViewportScaleChanges) {
+  ManagerRuntime f;
+  ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ZaSmartPtr<ZaDbDatabase> db = f.rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::createObject();
+  ZaSmartPtr<ZaDbBlockTableRecord> paper =
+      ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  paper->appendZaDbEntity(vp.get());
+  paper.release();
+  auto scale = [&](const wchar_t* name) {
+    return ZaDbAnnotationScale::cast(zadbAnnotationScales(db.get())->getContext(name).get());
+  };
+  std::vector<std::string> log;
+  LogReactor r;
+  r.log = &log;
+  r.tag = "r";
+  zadbGetAnnotationScaleReactorMgr()->addReactor(&r);
+  EXPECT_EQ(vp->setAnnotationScale(scale(L"1:2").get()), eOk);
+  EXPECT_EQ(vp->setAnnotationScale(scale(L"1:2").get()), eOk);
+  EXPECT_EQ(vp->setAnnotationScale(scale(L"1:5").get()), eOk);
+  zadbGetAnnotationScaleReactorMgr()->removeReactor(&r);
+  EXPECT_EQ(log, (std::vector<std::string>{"r 1:2 init vp", "r 1:5 vp"}));
+  EXPECT_EQ(vp->annotationScale().get(), scale(L"1:5").get());
+}
+
+// The header defaults leave no current annotation scale behind, neither in
+// the database nor in its scale collection.
+TEST(ZaDbAnnotationScaleReactorMgr, HeaderDefaultsForgetTheCurrentScale) {
+  ManagerRuntime f;
+  ZaSmartPtr<ZaDbDatabase> db = f.rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db.get());
+  db->setCannoscale(ZaDbAnnotationScale::cast(scales->getContext(L"1:2").get()).get());
+  ASSERT_TRUE(scales->collectionImpl()->m_current);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  impl->setDefaultVar(ZaDb::kMetric);
+  EXPECT_FALSE(impl->getCANNOSCALE());
+  EXPECT_FALSE(scales->collectionImpl()->m_current);
 }

@@ -362,5 +362,37 @@ TEST(ZaDbPlotSettingsValidator, PlotViewByName) {
   EXPECT_EQ(ZaDbPlotSettingsImpl::getImpl(layout.get())->m_plotViewId, f.front);
 }
 
+/// A named view 1000 wide and 100 high, centred on (10, 20).
+class NamedViewPE : public FixedViewPE {
+ public:
+  ZaGePoint3d target(const ZaRxObject*) const override { return ZaGePoint3d(10, 20, 0); }
+  double fieldWidth(const ZaRxObject*) const override { return 1000; }
+  double fieldHeight(const ZaRxObject*) const override { return 100; }
+};
+
+// Plot type "view" fits the named view, not the active viewport; a view
+// that no longer exists fails with the error of its lookup and leaves the
+// data as they were.
+TEST(ZaDbPlotSettingsValidator, ViewPlotFitsTheNamedView) {
+  ViewNameFixture f;
+  NamedViewPE named;
+  ZaDbViewTableRecord::desc()->addX(ZaAbstractViewPE::desc(), &named);
+  ZaDbPlotSettingsValidator* v = f.rt.host.plotSettingsValidator();
+  auto layout = f.layout();
+  ZaDbPlotSettingsImpl& d = *ZaDbPlotSettingsImpl::getImpl(layout.get());
+  v->setPlotCfgName(layout.get(), L"None", L"ISO_A4_(297.00_x_210.00_MM)");
+  d.m_paperUnits = PS::kMillimeters;
+  ASSERT_EQ(v->setPlotViewName(layout.get(), L"Front"), eOk);
+  EXPECT_EQ(v->setPlotType(layout.get(), PS::kView), eOk);
+  EXPECT_EQ(v->setStdScaleType(layout.get(), PS::kScaleToFit), eOk);
+  // 1000 / 282 > 100 / 170: the width limits.
+  EXPECT_DOUBLE_EQ(d.m_customDrawingUnits, 1000.0 / 282.0);
+  EXPECT_EQ(d.m_paperImageOrigin, ZaGePoint2d(500, 50));
+  f.front.safeOpenObject(ZaDb::kForWrite)->erase();
+  EXPECT_EQ(v->setPlotCentered(layout.get(), true), eNullObjectId);
+  EXPECT_DOUBLE_EQ(d.m_customDrawingUnits, 1000.0 / 282.0);
+  ZaDbViewTableRecord::desc()->delX(ZaAbstractViewPE::desc());
+}
+
 }  // namespace zatest_ZaDbPlotSettingsValidatorTest
 

@@ -4,6 +4,7 @@
 #include "GiModule.h"
 #include "GsCullingVolume.h"
 #include "GsDbRootLinkage.h"
+#include "GsDbServices.h"
 #include "GsExtAccum.h"
 #include "GsFilerCreator.h"
 #include "GsViewportProperties.h"
@@ -33,9 +34,11 @@ void ZaGsModuleObject::initApp() {
   ZaGsDevice::desc()->addX(ZaGsFilerCreatorPE::desc(), &zagsFilerCreator());
   ZaGsDbRootLinkage::initialize();
   zagsAttachAbstractViewPE();
+  zagsRegisterDbServices();
 }
 
 void ZaGsModuleObject::uninitApp() {
+  zagsUnregisterDbServices();
   zagsDetachAbstractViewPE();
   ZaGsDbRootLinkage::uninitialize();
   ZaGsDevice::desc()->delX(ZaGsFilerCreatorPE::desc());
