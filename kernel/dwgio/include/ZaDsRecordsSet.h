@@ -16,11 +16,11 @@ class ZaResBuf;
 namespace ZaDs {
 
 /// The records of `db` (none when it holds none), as they were kept.
-std::vector<Record> keptRecords(ZaDbDatabase* db);
+std::vector<StoredRecord> keptRecords(ZaDbDatabase* db);
 /// Those of `keptRecords` whose handle names a live object of `db`.
-std::vector<Record> liveRecords(ZaDbDatabase* db);
+std::vector<StoredRecord> liveRecords(ZaDbDatabase* db);
 /// `db` holds `records` in place of those it held.
-void keepRecords(ZaDbDatabase* db, std::vector<Record> records);
+void keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records);
 /// After a read by `controller`: `db` keeps the records of the file's
 /// data storage (a DXF ACDSDATA section, the data-storage section of a
 /// 2013 or later DWG file; one that cannot be read is a warning of the

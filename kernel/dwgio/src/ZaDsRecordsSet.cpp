@@ -25,7 +25,7 @@ namespace L = ZaDbFileLiterals;
 /// The records held by a database.
 class RecordsHolder : public ZaRxObject {
  public:
-  std::vector<ZaDs::Record> records;
+  std::vector<ZaDs::StoredRecord> records;
 };
 
 RecordsHolder* holderOf(ZaDbDatabase* db) {
@@ -134,21 +134,21 @@ void eraseTree(const ZaDbObjectId& id) {
 
 }  // namespace zads_recordsset
 
-std::vector<ZaDs::Record> ZaDs::keptRecords(ZaDbDatabase* db) {
+std::vector<ZaDs::StoredRecord> ZaDs::keptRecords(ZaDbDatabase* db) {
   zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
-  return holder ? holder->records : std::vector<Record>();
+  return holder ? holder->records : std::vector<StoredRecord>();
 }
 
-std::vector<ZaDs::Record> ZaDs::liveRecords(ZaDbDatabase* db) {
-  std::vector<Record> records = keptRecords(db);
-  std::erase_if(records, [db](const Record& r) {
+std::vector<ZaDs::StoredRecord> ZaDs::liveRecords(ZaDbDatabase* db) {
+  std::vector<StoredRecord> records = keptRecords(db);
+  std::erase_if(records, [db](const StoredRecord& r) {
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(r.handle));
     return id.isNull() || id.isErased();
   });
   return records;
 }
 
-void ZaDs::keepRecords(ZaDbDatabase* db, std::vector<Record> records) {
+void ZaDs::keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records) {
   auto holder = ZaRxObjectImpl<zads_recordsset::RecordsHolder>::createObject();
   holder->records = std::move(records);
   ZaDbDatabaseImpl::getImpl(db)->setDataStorageRecords(holder.get());
@@ -212,9 +212,9 @@ ZaDs::DecomposeScope::DecomposeScope(ZaDbDatabase* db, int version) : m_db(db) {
   ZaSmartPtr<ZaDbDictionary> nod = zads_recordsset::namedObjects(db);
   if (!nod || !nod->getAt(ZaDbFileLiterals::kDsDecomposeData).isNull()) return;
   nod = ZaSmartPtr<ZaDbDictionary>();
-  const std::vector<Record> records = liveRecords(db);
+  const std::vector<StoredRecord> records = liveRecords(db);
   const bool thumbnails =
-      std::any_of(records.begin(), records.end(), [](const Record& r) { return r.type == kThumbnailRecord; });
+      std::any_of(records.begin(), records.end(), [](const StoredRecord& r) { return r.type == kThumbnailRecord; });
   m_made = thumbnails && !saveDsDecomposeData(db).isNull();
 }
 

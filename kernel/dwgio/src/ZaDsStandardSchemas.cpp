@@ -15,8 +15,8 @@ std::vector<std::uint8_t> le64(std::uint64_t v) {
   return b;
 }
 
-ZaDs::SchemaProperty property(const char* name, std::int32_t type, std::uint32_t nameIndex) {
-  ZaDs::SchemaProperty p;
+ZaDs::StoredProperty property(const char* name, std::int32_t type, std::uint32_t nameIndex) {
+  ZaDs::StoredProperty p;
   p.name = name;
   p.type = type;
   p.nameIndex = nameIndex;
@@ -25,19 +25,19 @@ ZaDs::SchemaProperty property(const char* name, std::int32_t type, std::uint32_t
 
 /// A record schema: the id property, whose values are the attribute-data
 /// positions of its two attributes, and the data property.
-ZaDs::Schema recordSchema(std::uint32_t index, const char* name, const char* dataName, std::uint64_t firstAttr) {
-  ZaDs::Schema s{index, name, {firstAttr, firstAttr + 1}, {}};
-  ZaDs::SchemaProperty id = property(L::kDsPropId, 10, 0);
+ZaDs::StoredSchema recordSchema(std::uint32_t index, const char* name, const char* dataName, std::uint64_t firstAttr) {
+  ZaDs::StoredSchema s{index, name, {firstAttr, firstAttr + 1}, {}};
+  ZaDs::StoredProperty id = property(L::kDsPropId, 10, 0);
   id.values = {le64(firstAttr + 2), le64(firstAttr + 3)};
   s.properties = {id, property(dataName, 15, 1)};
   return s;
 }
 
-ZaDs::Schema attributeSchema(std::uint32_t index, const char* name, const char* propName) {
-  return ZaDs::Schema{index, name, {}, {property(propName, 1, index)}};
+ZaDs::StoredSchema attributeSchema(std::uint32_t index, const char* name, const char* propName) {
+  return ZaDs::StoredSchema{index, name, {}, {property(propName, 1, index)}};
 }
 
-ZaDs::SchemaSearchData searchOf(std::uint32_t schemaIndex, const std::vector<const ZaDs::Record*>& records) {
+ZaDs::SchemaSearchData searchOf(std::uint32_t schemaIndex, const std::vector<const ZaDs::StoredRecord*>& records) {
   ZaDs::SchemaSearchData item;
   item.schemaIndex = schemaIndex;
   item.idLists.resize(1);
@@ -50,15 +50,15 @@ ZaDs::SchemaSearchData searchOf(std::uint32_t schemaIndex, const std::vector<con
 
 }  // namespace zads_standard_schemas
 
-std::vector<const ZaDs::Record*> ZaDs::recordsOfType(const std::vector<Record>& records, RecordType type) {
-  std::vector<const Record*> found;
-  for (const Record& r : records)
+std::vector<const ZaDs::StoredRecord*> ZaDs::recordsOfType(const std::vector<StoredRecord>& records, RecordType type) {
+  std::vector<const StoredRecord*> found;
+  for (const StoredRecord& r : records)
     if (r.type == type) found.push_back(&r);
-  std::stable_sort(found.begin(), found.end(), [](const Record* a, const Record* b) { return a->handle < b->handle; });
+  std::stable_sort(found.begin(), found.end(), [](const StoredRecord* a, const StoredRecord* b) { return a->handle < b->handle; });
   return found;
 }
 
-ZaDs::SchemaSet ZaDs::standardSchemas(const std::vector<Record>& records) {
+ZaDs::SchemaSet ZaDs::standardSchemas(const std::vector<StoredRecord>& records) {
   using namespace zads_standard_schemas;
   SchemaSet set;
   set.schemas = {recordSchema(0, L::kDsSchemaThumbnail, L::kDsPropThumbnailData, 4),
@@ -67,7 +67,7 @@ ZaDs::SchemaSet ZaDs::standardSchemas(const std::vector<Record>& records) {
                  attributeSchema(3, L::kDsSchemaLegacy, L::kDsPropLegacy),
                  attributeSchema(4, L::kDsSchemaIndexedProperty, L::kDsPropIndexable),
                  attributeSchema(5, L::kDsSchemaHandleAttribute, L::kDsPropHandleAttribute)};
-  SchemaProperty& handle = set.schemas[5].properties[0];
+  StoredProperty& handle = set.schemas[5].properties[0];
   handle.flags = 8;
   handle.type = 7;
   handle.extra8 = 1;
