@@ -3,6 +3,8 @@
 // saved as R2000 to 2010.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "ZaDbObjectId.h"
@@ -15,12 +17,23 @@ class ZaResBuf;
 
 namespace ZaDs {
 
+class Schema;
+
 /// The records of `db` (none when it holds none), as they were kept.
 std::vector<StoredRecord> keptRecords(ZaDbDatabase* db);
 /// Those of `keptRecords` whose handle names a live object of `db`.
 std::vector<StoredRecord> liveRecords(ZaDbDatabase* db);
 /// `db` holds `records` in place of those it held.
 void keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records);
+/// Appends `record` to those `db` holds (after those of its handle).
+void appendRecord(ZaDbDatabase* db, StoredRecord record);
+/// `db` holds `schema`: appended to its schema list, and the schema of
+/// its index from now on.
+void keepSchema(ZaDbDatabase* db, Schema* schema);
+/// The schemas `db` holds, in the order they were kept.
+std::vector<ZaSmartPtr<Schema>> keptSchemas(ZaDbDatabase* db);
+/// The schema `db` holds for `index`; null when none.
+ZaSmartPtr<Schema> keptSchema(ZaDbDatabase* db, std::uint32_t index);
 /// After a read by `controller`: `db` keeps the records of the file's
 /// data storage (a DXF ACDSDATA section, the data-storage section of a
 /// 2013 or later DWG file; one that cannot be read is a warning of the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <utility>
 
 #include "ZaDbDatabase.h"
@@ -13,6 +14,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbXrecord.h"
 #include "ZaDsFileWriter.h"
+#include "ZaDsObjects.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
@@ -26,10 +28,20 @@ namespace L = ZaDbFileLiterals;
 class RecordsHolder : public ZaRxObject {
  public:
   std::vector<ZaDs::StoredRecord> records;
+  std::vector<ZaSmartPtr<ZaDs::Schema>> schemas;
+  std::map<std::uint32_t, ZaSmartPtr<ZaDs::Schema>> schemaMap;
 };
 
 RecordsHolder* holderOf(ZaDbDatabase* db) {
   return db ? dynamic_cast<RecordsHolder*>(ZaDbDatabaseImpl::getImpl(db)->dataStorageRecords()) : nullptr;
+}
+
+/// The holder of `db`, made when it has none.
+RecordsHolder& ownHolder(ZaDbDatabase* db) {
+  if (RecordsHolder* holder = holderOf(db)) return *holder;
+  auto made = ZaRxObjectImpl<RecordsHolder>::createObject();
+  ZaDbDatabaseImpl::getImpl(db)->setDataStorageRecords(made.get());
+  return *made;
 }
 
 ZaSmartPtr<ZaDbDictionary> namedObjects(ZaDbDatabase* db) {
@@ -151,7 +163,33 @@ std::vector<ZaDs::StoredRecord> ZaDs::liveRecords(ZaDbDatabase* db) {
 void ZaDs::keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records) {
   auto holder = ZaRxObjectImpl<zads_recordsset::RecordsHolder>::createObject();
   holder->records = std::move(records);
+  if (zads_recordsset::RecordsHolder* old = zads_recordsset::holderOf(db)) {
+    holder->schemas = old->schemas;
+    holder->schemaMap = old->schemaMap;
+  }
   ZaDbDatabaseImpl::getImpl(db)->setDataStorageRecords(holder.get());
+}
+
+void ZaDs::appendRecord(ZaDbDatabase* db, StoredRecord record) {
+  zads_recordsset::ownHolder(db).records.push_back(std::move(record));
+}
+
+void ZaDs::keepSchema(ZaDbDatabase* db, Schema* schema) {
+  zads_recordsset::RecordsHolder& holder = zads_recordsset::ownHolder(db);
+  holder.schemas.emplace_back(schema);
+  holder.schemaMap[schema->m_index] = schema;
+}
+
+std::vector<ZaSmartPtr<ZaDs::Schema>> ZaDs::keptSchemas(ZaDbDatabase* db) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  return holder ? holder->schemas : std::vector<ZaSmartPtr<Schema>>();
+}
+
+ZaSmartPtr<ZaDs::Schema> ZaDs::keptSchema(ZaDbDatabase* db, std::uint32_t index) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  if (!holder) return ZaSmartPtr<Schema>();
+  auto found = holder->schemaMap.find(index);
+  return found == holder->schemaMap.end() ? ZaSmartPtr<Schema>() : found->second;
 }
 
 void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller) {
