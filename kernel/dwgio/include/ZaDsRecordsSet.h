@@ -41,10 +41,14 @@ ZaSmartPtr<Schema> keptSchema(ZaDbDatabase* db, std::uint32_t index);
 /// stay as read.
 void keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller);
 
-/// The xrecord form of standard schema `index` (0 to 5): its name, its own
-/// attributes, then each property with its attributes; `ids` the six
-/// xrecords the attributes name (their attribute schemas').
-ZaSmartPtr<ZaResBuf> schemaXrecordChain(int index, const ZaDbObjectId (&ids)[6]);
+/// The six standard schemas, made anew, with the attributes of the record
+/// schemas naming `ids`[k] (six ids; null ids when `ids` is null) as the
+/// xrecord of attribute schema k. They replace the schema list of `db`
+/// (when given); its schema map stays.
+std::vector<ZaSmartPtr<Schema>> initializeDsSchema(ZaDbDatabase* db, const ZaDbObjectId* ids);
+/// The schema list of `db` becomes `schemas`.
+void replaceSchemas(ZaDbDatabase* db, const std::vector<ZaSmartPtr<Schema>>& schemas);
+
 /// Makes "AcDsDecomposeData" in the named-objects dictionary (an entry of
 /// that name replaced): the dictionaries "AcDsRecords" (empty) and
 /// "AcDsSchemas" with the six standard schemas as xrecords, keyed by the

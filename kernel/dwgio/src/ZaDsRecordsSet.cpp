@@ -12,6 +12,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbXrecDxfFiler.h"
 #include "ZaDbXrecord.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsObjects.h"
@@ -63,58 +64,7 @@ struct Chain {
   ZaSmartPtr<ZaResBuf> head;
   ZaResBuf* tail = nullptr;
   void text(int code, const ZaString& value) { append(head, tail, code)->setString(value); }
-  void int8(int code, int value) { append(head, tail, code)->setInt8(std::int8_t(value)); }
-  void int32(int code, int value) { append(head, tail, code)->setInt32(value); }
-  void boolean(int code, bool value) { append(head, tail, code)->setBool(value); }
-  void id(int code, const ZaDbObjectId& value) { append(head, tail, code)->setObjectId(value); }
 };
-
-/// One attribute: the xrecord of its attribute schema and its item.
-void attribute(Chain& c, const ZaDbObjectId& schema, const char* name, int type) {
-  c.text(102, L::kDsAttrRecordOpen);
-  c.id(341, schema);
-  c.text(2, ZaString(name));
-  c.int8(280, type);
-  if (type == 1) c.boolean(291, true);
-  else c.int8(282, 1);
-  c.text(102, L::kDsAttrRecordClose);
-}
-
-/// A property with its type and the word of what follows it.
-void property(Chain& c, const char* name, int type, int word) {
-  c.text(2, ZaString(name));
-  c.int8(280, type);
-  c.int32(91, word);
-}
-
-/// The schemas of records: the thumbnails (0) and the modeler data (1).
-void recordSchema(Chain& c, int index, const ZaDbObjectId (&ids)[6]) {
-  c.text(1, ZaString(index == 0 ? L::kDsSchemaThumbnail : L::kDsSchemaAsmData));
-  attribute(c, ids[2], L::kDsPropTreatedAsObjectData, 1);
-  attribute(c, ids[3], L::kDsPropLegacy, 1);
-  property(c, L::kDsPropId, 10, 8);
-  attribute(c, ids[4], L::kDsPropIndexable, 1);
-  attribute(c, ids[5], L::kDsPropHandleAttribute, 7);
-  property(c, index == 0 ? L::kDsPropThumbnailData : L::kDsPropAsmData, 15, 0);
-}
-
-/// The schemas of attributes (2 to 5): one property each; that of the
-/// handle attribute has the default 1.
-void attributeSchema(Chain& c, int index) {
-  struct Names {
-    const char* schema;
-    const char* property;
-  };
-  const Names names[] = {{L::kDsSchemaTreatedAsObjectData, L::kDsPropTreatedAsObjectData},
-                         {L::kDsSchemaLegacy, L::kDsPropLegacy},
-                         {L::kDsSchemaIndexedProperty, L::kDsPropIndexable},
-                         {L::kDsSchemaHandleAttribute, L::kDsPropHandleAttribute}};
-  const Names& n = names[index - 2];
-  c.text(1, ZaString(n.schema));
-  const bool handle = index == 5;
-  property(c, n.property, handle ? 7 : 1, handle ? 1 : 0);
-  if (handle) c.int8(284, 1);
-}
 
 ZaSmartPtr<ZaDbDictionary> newDictionary(ZaDbDatabase* db, ZaDbDictionary& owner, const ZaString& key) {
   ZaSmartPtr<ZaDbDictionary> made(new ZaDbDictionary(), kZaRxObjAttach);
@@ -192,6 +142,10 @@ ZaSmartPtr<ZaDs::Schema> ZaDs::keptSchema(ZaDbDatabase* db, std::uint32_t index)
   return found == holder->schemaMap.end() ? ZaSmartPtr<Schema>() : found->second;
 }
 
+void ZaDs::replaceSchemas(ZaDbDatabase* db, const std::vector<ZaSmartPtr<Schema>>& schemas) {
+  zads_recordsset::ownHolder(db).schemas = schemas;
+}
+
 void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller) {
   if (auto* dxf = dynamic_cast<ZaDbDxfLoader*>(&controller)) {
     keepRecords(db, dxf->contents().dataStorage);
@@ -203,14 +157,6 @@ void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controll
       dwg->warning(L"Data storage of the drawing read not kept: it cannot be read");
     }
   }
-}
-
-ZaSmartPtr<ZaResBuf> ZaDs::schemaXrecordChain(int index, const ZaDbObjectId (&ids)[6]) {
-  if (index < 0 || index > 5) throw ZaError(eInvalidIndex);
-  zads_recordsset::Chain chain;
-  if (index < 2) zads_recordsset::recordSchema(chain, index, ids);
-  else zads_recordsset::attributeSchema(chain, index);
-  return chain.head;
 }
 
 ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
@@ -231,7 +177,12 @@ ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
     ids[k] = db->addZaDbObject(made.back().get(), ZaDbSystemInternals::getImpl(schemas.get())->objectId());
     schemas->setAt(schemaKey(k), made.back().get());
   }
-  for (int k = 0; k < 6; ++k) made[std::size_t(k)]->setFromRbChain(schemaXrecordChain(k, ids).get(), db);
+  const std::vector<ZaSmartPtr<Schema>> standard = initializeDsSchema(db, ids);
+  for (std::size_t k = 0; k < 6; ++k) {
+    ZaSmartPtr<ZaDbXrecDxfFiler> filer(new ZaDbXrecDxfFiler(made[k].get(), db), kZaRxObjAttach);
+    standard[k]->dxfXrecOutFields(filer.get());
+    filer->push();
+  }
   return ZaDbSystemInternals::getImpl(data.get())->objectId();
 }
 

@@ -4,6 +4,9 @@
 
 #include "ZaDbFileLiterals.h"
 #include "ZaDsFileWriter.h"
+#include "ZaDsObjects.h"
+#include "ZaDsRecordsSet.h"
+#include "ZaResBuf.h"
 
 namespace zads_standard_schemas {
 
@@ -77,4 +80,76 @@ ZaDs::SchemaSet ZaDs::standardSchemas(const std::vector<StoredRecord>& records) 
   set.searchData = {searchOf(1, recordsOfType(records, kAcisDataRecord)),
                     searchOf(0, recordsOfType(records, kThumbnailRecord))};
   return set;
+}
+
+namespace zads_standard_schemas {
+
+ZaDs::SchemaAttribute boolAttribute(std::int32_t schema, std::int32_t attrSchema, const char* name) {
+  ZaDs::SchemaAttribute a;
+  a.m_schemaIndex = schema;
+  a.m_attrSchemaIndex = attrSchema;
+  a.m_item.m_name = ZaString(name);
+  a.m_item.m_type = 1;
+  a.m_item.m_value = ZaResBuf::newRb(291);
+  a.m_item.m_value->setBool(true);
+  return a;
+}
+
+/// The attributes of a record schema: S2, S3 of the schema, P4, P5 of
+/// its id property.
+std::vector<ZaDs::SchemaAttribute> recordAttributes(std::int32_t schema) {
+  ZaDs::SchemaAttribute p4 = boolAttribute(-1, 4, L::kDsPropIndexable);
+  ZaDs::SchemaAttribute p5 = boolAttribute(-1, 5, L::kDsPropHandleAttribute);
+  p4.m_propertyName = p5.m_propertyName = ZaString(L::kDsPropId);
+  p5.m_item.m_type = 7;
+  p5.m_item.m_value = ZaResBuf::newRb(282);
+  p5.m_item.m_value->setInt8(1);
+  return {boolAttribute(schema, 2, L::kDsPropTreatedAsObjectData), boolAttribute(schema, 3, L::kDsPropLegacy), p4,
+          p5};
+}
+
+ZaDs::SchemaProperty propertyOf(const ZaDs::StoredProperty& stored) {
+  ZaDs::SchemaProperty p;
+  p.m_flags = stored.flags;
+  p.m_nameIndex = stored.nameIndex;
+  p.m_type = stored.type;
+  p.m_extra8 = stored.extra8;
+  p.m_name = ZaString(stored.name.c_str());
+  for (const std::vector<std::uint8_t>& value : stored.values) {
+    ZaBinaryData bytes;
+    for (std::uint8_t b : value) bytes.append(b);
+    p.m_values.push_back(bytes);
+  }
+  return p;
+}
+
+ZaSmartPtr<ZaDs::Schema> schemaOf(const ZaDs::StoredSchema& stored, const ZaDbObjectId* ids) {
+  ZaSmartPtr<ZaDs::Schema> s = ZaDs::Schema::createObject();
+  s->m_index = stored.index;
+  s->m_name = ZaAnsiString(stored.name.c_str());
+  s->m_attrDataIndices = stored.attrDataIndices;
+  for (const ZaDs::StoredProperty& p : stored.properties) s->m_properties.push_back(propertyOf(p));
+  if (stored.index < 2) {
+    s->m_attributes = recordAttributes(std::int32_t(stored.index));
+    for (ZaDs::SchemaAttribute& a : s->m_attributes)
+      if (ids) a.m_id = ids[a.m_attrSchemaIndex];
+    s->m_properties[0].m_attributes.assign(s->m_attributes.begin() + 2, s->m_attributes.end());
+  } else if (stored.index == 5) {
+    ZaDs::SchemaItem& value = s->m_properties[0].m_defaultValue;
+    value.m_type = 7;
+    value.m_value = ZaResBuf::newRb(284);
+    value.m_value->setInt8(1);
+  }
+  return s;
+}
+
+}  // namespace zads_standard_schemas
+
+std::vector<ZaSmartPtr<ZaDs::Schema>> ZaDs::initializeDsSchema(ZaDbDatabase* db, const ZaDbObjectId* ids) {
+  std::vector<ZaSmartPtr<Schema>> schemas;
+  schemas.reserve(6);
+  for (const StoredSchema& stored : standardSchemas({}).schemas)
+    schemas.push_back(zads_standard_schemas::schemaOf(stored, ids));
+  if (db) replaceSchemas(db, schemas);
+  return schemas;
 }

@@ -21,9 +21,6 @@ namespace zatest_ZaDsObjectsTest {
 struct DsObjectsRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaBagFiler> bag;
   ScopedRxClass<ZaFlatFiler> flat;
-  ScopedRxClass<ZaDs::Object> object;
-  ScopedRxClass<ZaDs::Record> record;
-  ScopedRxClass<ZaDs::Schema> schema;
 };
 
 ZaSmartPtr<ZaBagFiler> writer() { return ZaRxObjectImpl<ZaBagFiler>::createObject(); }
