@@ -250,7 +250,7 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   bool m_NegativeHandlesReserved = false;
   ZaRxObjectPtr m_plotSettingsValidator;
   std::mutex m_passwordCacheLock;
-  std::unique_ptr<ZaPwdCache> m_passwordCache;
+  ZaSmartPtr<ZaPwdCache> m_passwordCache;
   ZaRxObjectPtr m_layoutManager;
   ZA_DB_HOST_PLAIN_SETTINGS(ZA_DB_HOST_FIELD)
 #undef ZA_DB_HOST_FIELD

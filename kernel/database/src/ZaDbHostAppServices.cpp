@@ -177,7 +177,7 @@ bool ZaDbHostAppServices::getPassword(const ZaString&, bool, ZaString&) { return
 
 ZaPwdCache* ZaDbHostAppServices::getPasswordCache() {
   std::lock_guard<std::mutex> lock(m_passwordCacheLock);
-  if (!m_passwordCache) m_passwordCache = std::make_unique<ZaPwdCache>();
+  if (!m_passwordCache) m_passwordCache = ZaPwdCacheImpl::createObject();
   return m_passwordCache.get();
 }
 

@@ -10,7 +10,7 @@
 
 namespace zafuzz_dwg_datastorage {
 
-bool sameRecords(const std::vector<ZaDs::Record>& a, const std::vector<ZaDs::Record>& b) {
+bool sameRecords(const std::vector<ZaDs::StoredRecord>& a, const std::vector<ZaDs::StoredRecord>& b) {
   if (a.size() != b.size()) return false;
   for (int type : {ZaDs::kAcisDataRecord, ZaDs::kThumbnailRecord}) {
     auto x = ZaDs::recordsOfType(a, ZaDs::RecordType(type)), y = ZaDs::recordsOfType(b, ZaDs::RecordType(type));
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::size_t total = 0;
-  for (const ZaDs::Record& r : reader.records()) {
+  for (const ZaDs::StoredRecord& r : reader.records()) {
     zafuzz::check(r.type == ZaDs::kThumbnailRecord || r.type == ZaDs::kAcisDataRecord, "a record of no known type");
     total += r.data.size();
   }

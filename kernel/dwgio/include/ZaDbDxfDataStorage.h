@@ -12,8 +12,8 @@ class ZaDbDatabase;
 /// What an ACDSDATA section holds: its schemas (number, name and
 /// properties) and its records of known type.
 struct ZaDxfDataStorage {
-  std::vector<ZaDs::Schema> schemas;
-  std::vector<ZaDs::Record> records;
+  std::vector<ZaDs::StoredSchema> schemas;
+  std::vector<ZaDs::StoredRecord> records;
 };
 
 /// Reads the items of an ACDSDATA section that follow its group 2. Records
@@ -29,4 +29,4 @@ ZaDxfDataStorage zadbDxfReadDataStorage(const ZaDxfRawItems& items);
 /// then one record per modeler-data record and one per thumbnail record,
 /// each kind by handle. Records whose handle names no live object of `db`
 /// are left out; without records nothing is written.
-void zadbDxfWriteDataStorage(ZaDbDatabase* db, const std::vector<ZaDs::Record>& records, ZaDbCommonDxfFilerImpl* filer);
+void zadbDxfWriteDataStorage(ZaDbDatabase* db, const std::vector<ZaDs::StoredRecord>& records, ZaDbCommonDxfFilerImpl* filer);

@@ -53,7 +53,7 @@ class ZaDbDxfContents {
   /// The records of the ACDSDATA section (modeler data and thumbnails by
   /// handle) when it could be read; the writer writes the section from
   /// them, and keeps one that could not be read as it stands.
-  std::vector<ZaDs::Record> dataStorage;
+  std::vector<ZaDs::StoredRecord> dataStorage;
   bool dataStorageRead = false;
 
   /// The variable of that name (case ignored), or null.

@@ -33,7 +33,7 @@ struct SchemaSearchData {
 };
 
 struct SchemaSet {
-  std::vector<Schema> schemas;
+  std::vector<StoredSchema> schemas;
   std::vector<SchemaAttributeData> attributeData;
   std::vector<SchemaSearchData> searchData;
 };
@@ -41,10 +41,10 @@ struct SchemaSet {
 /// The six standard schemas, their eight attribute-data items and the
 /// search data of `records` (modeler data first, then thumbnails; records
 /// by handle, equal handles in the order given).
-SchemaSet standardSchemas(const std::vector<Record>& records);
+SchemaSet standardSchemas(const std::vector<StoredRecord>& records);
 
 /// Records of type `type`, by handle (equal handles in the order given).
-std::vector<const Record*> recordsOfType(const std::vector<Record>& records, RecordType type);
+std::vector<const StoredRecord*> recordsOfType(const std::vector<StoredRecord>& records, RecordType type);
 
 /// Records longer than this are written as pages of `kBlobPageSize`, the
 /// remainder joining the last page.
@@ -56,12 +56,12 @@ inline constexpr std::uint64_t kBlobPageSize = 0xFFFB0;
 /// the data segment of the modeler data, those of the thumbnails, the data
 /// index, the schema data, the schema index, the search data and the
 /// segment index.
-std::vector<std::uint8_t> writeFile(const std::vector<Record>& records);
+std::vector<std::uint8_t> writeFile(const std::vector<StoredRecord>& records);
 
 /// The records of the data-storage section of the paged file `source`
 /// read (none for other files), those whose handle names no object of `db`
 /// or an erased one left out. Throws ZaError for a section that cannot be
 /// read.
-std::vector<Record> recordsOfSource(ZaDbDatabase* db, const ZaDwgFileLoader& source);
+std::vector<StoredRecord> recordsOfSource(ZaDbDatabase* db, const ZaDwgFileLoader& source);
 
 }  // namespace ZaDs

@@ -3,6 +3,8 @@
 // saved as R2000 to 2010.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "ZaDbObjectId.h"
@@ -15,12 +17,23 @@ class ZaResBuf;
 
 namespace ZaDs {
 
+class Schema;
+
 /// The records of `db` (none when it holds none), as they were kept.
-std::vector<Record> keptRecords(ZaDbDatabase* db);
+std::vector<StoredRecord> keptRecords(ZaDbDatabase* db);
 /// Those of `keptRecords` whose handle names a live object of `db`.
-std::vector<Record> liveRecords(ZaDbDatabase* db);
+std::vector<StoredRecord> liveRecords(ZaDbDatabase* db);
 /// `db` holds `records` in place of those it held.
-void keepRecords(ZaDbDatabase* db, std::vector<Record> records);
+void keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records);
+/// Appends `record` to those `db` holds (after those of its handle).
+void appendRecord(ZaDbDatabase* db, StoredRecord record);
+/// `db` holds `schema`: appended to its schema list, and the schema of
+/// its index from now on.
+void keepSchema(ZaDbDatabase* db, Schema* schema);
+/// The schemas `db` holds, in the order they were kept.
+std::vector<ZaSmartPtr<Schema>> keptSchemas(ZaDbDatabase* db);
+/// The schema `db` holds for `index`; null when none.
+ZaSmartPtr<Schema> keptSchema(ZaDbDatabase* db, std::uint32_t index);
 /// After a read by `controller`: `db` keeps the records of the file's
 /// data storage (a DXF ACDSDATA section, the data-storage section of a
 /// 2013 or later DWG file; one that cannot be read is a warning of the
@@ -28,10 +41,14 @@ void keepRecords(ZaDbDatabase* db, std::vector<Record> records);
 /// stay as read.
 void keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller);
 
-/// The xrecord form of standard schema `index` (0 to 5): its name, its own
-/// attributes, then each property with its attributes; `ids` the six
-/// xrecords the attributes name (their attribute schemas').
-ZaSmartPtr<ZaResBuf> schemaXrecordChain(int index, const ZaDbObjectId (&ids)[6]);
+/// The six standard schemas, made anew, with the attributes of the record
+/// schemas naming `ids`[k] (six ids; null ids when `ids` is null) as the
+/// xrecord of attribute schema k. They replace the schema list of `db`
+/// (when given); its schema map stays.
+std::vector<ZaSmartPtr<Schema>> initializeDsSchema(ZaDbDatabase* db, const ZaDbObjectId* ids);
+/// The schema list of `db` becomes `schemas`.
+void replaceSchemas(ZaDbDatabase* db, const std::vector<ZaSmartPtr<Schema>>& schemas);
+
 /// Makes "AcDsDecomposeData" in the named-objects dictionary (an entry of
 /// that name replaced): the dictionaries "AcDsRecords" (empty) and
 /// "AcDsSchemas" with the six standard schemas as xrecords, keyed by the

@@ -21,7 +21,7 @@ RecordType recordTypeOf(const std::string& schemaName);
 
 /// One record read: the handle of its object, its type, its schema's
 /// index and its bytes (the pages of a long record joined).
-struct Record {
+struct StoredRecord {
   std::uint64_t handle = 0;
   RecordType type = kUnknownRecord;
   std::uint32_t schemaIndex = 0;
@@ -29,7 +29,7 @@ struct Record {
 };
 
 /// One property of a schema, in the form a schema-data segment holds it.
-struct SchemaProperty {
+struct StoredProperty {
   std::int32_t flags = 0;
   std::uint32_t nameIndex = 0;
   std::int32_t type = 0;
@@ -41,11 +41,11 @@ struct SchemaProperty {
   std::string name;
 };
 
-struct Schema {
+struct StoredSchema {
   std::uint32_t index = 0;
   std::string name;
   std::vector<std::uint64_t> attrDataIndices;
-  std::vector<SchemaProperty> properties;
+  std::vector<StoredProperty> properties;
 };
 
 /// Reads a data-storage file whose header starts at the first of `bytes`
@@ -63,12 +63,12 @@ class FileReader {
   explicit FileReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
   void read();
 
-  const std::vector<Record>& records() const { return m_records; }
+  const std::vector<StoredRecord>& records() const { return m_records; }
   /// The schema names by schema index.
   const std::vector<std::string>& schemaNames() const { return m_schemaNames; }
   /// The schemas by schema index, with their properties' names (name
   /// indexes 0xFFFFFFFF once resolved).
-  const std::vector<Schema>& schemas() const { return m_schemas; }
+  const std::vector<StoredSchema>& schemas() const { return m_schemas; }
 
  private:
   struct SegmentHeader;
@@ -91,7 +91,7 @@ class FileReader {
   void readSegIdx();
   void readSchIdx();
   void readSchDat();
-  void readSchema(Schema& schema, ZaByteReader& r) const;
+  void readSchema(StoredSchema& schema, ZaByteReader& r) const;
   std::vector<std::string> propertyNames(std::uint32_t segment) const;
   void readDatIdx();
   void readData();
@@ -109,9 +109,9 @@ class FileReader {
   std::vector<std::uint64_t> m_segments;
   std::vector<std::string> m_schemaNames;
   std::vector<SchemaEntry> m_schemaEntries;
-  std::vector<Schema> m_schemas;
+  std::vector<StoredSchema> m_schemas;
   std::vector<DataEntry> m_dataIndex;
-  std::vector<Record> m_records;
+  std::vector<StoredRecord> m_records;
   std::uint64_t m_taken = 0;
 };
 

@@ -116,7 +116,7 @@ bool zadwgCheckPassword(ZaDbCrypt& crypt, const ZaSecurityParams& params, const 
 /// (may be null) are tried in order and the first that matches is kept.
 /// No match: ZaError(eDwgFileIsEncrypted).
 void zadwgSettlePassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section,
-                         const ZaPwdCache* cache);
+                         ZaPwdCache* cache);
 
 /// The signature section: the end of the value list, the signature's byte
 /// count, the marker, the values and the signature.

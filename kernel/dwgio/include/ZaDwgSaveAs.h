@@ -29,7 +29,7 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   /// The data-storage records of the objects saved, from which the section
   /// is made (none when the version has none): those the drawing holds,
   /// else those of the source's section.
-  const std::vector<ZaDs::Record>& dsRecords() const { return m_dsRecords; }
+  const std::vector<ZaDs::StoredRecord>& dsRecords() const { return m_dsRecords; }
 
  private:
   void planClasses(ZaDbDatabase* db);
@@ -40,7 +40,7 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   void planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader* source);
 
   std::size_t m_leftOut = 0;
-  std::vector<ZaDs::Record> m_dsRecords;
+  std::vector<ZaDs::StoredRecord> m_dsRecords;
 };
 
 /// The type code the record of `object` takes in a file of `db` of

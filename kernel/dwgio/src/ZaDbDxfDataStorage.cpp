@@ -97,8 +97,8 @@ void dsSkipAttribute(DsCursor& in) {
   dsReadItem(in);
 }
 
-ZaDs::SchemaProperty dsReadProperty(DsCursor& in) {
-  ZaDs::SchemaProperty property;
+ZaDs::StoredProperty dsReadProperty(DsCursor& in) {
+  ZaDs::StoredProperty property;
   property.name = in.expect(2).value;
   property.type = std::int32_t(dsNumberOf(in.expect(280)));
   property.flags = std::int32_t(dsNumberOf(in.expect(91)));
@@ -106,8 +106,8 @@ ZaDs::SchemaProperty dsReadProperty(DsCursor& in) {
   return property;
 }
 
-ZaDs::Schema dsReadSchema(DsCursor& in) {
-  ZaDs::Schema schema;
+ZaDs::StoredSchema dsReadSchema(DsCursor& in) {
+  ZaDs::StoredSchema schema;
   schema.index = std::uint32_t(dsNumberOf(in.expect(90)));
   schema.name = in.expect(1).value;
   while (!in.done() && in.code() != 0) {
@@ -121,14 +121,14 @@ ZaDs::Schema dsReadSchema(DsCursor& in) {
   return schema;
 }
 
-const ZaDs::Schema* dsSchemaNumbered(const std::vector<ZaDs::Schema>& schemas, std::uint32_t number) {
-  for (const ZaDs::Schema& schema : schemas)
+const ZaDs::StoredSchema* dsSchemaNumbered(const std::vector<ZaDs::StoredSchema>& schemas, std::uint32_t number) {
+  for (const ZaDs::StoredSchema& schema : schemas)
     if (schema.index == number) return &schema;
   return nullptr;
 }
 
 void dsReadRecord(DsCursor& in, ZaDxfDataStorage& out) {
-  ZaDs::Record record;
+  ZaDs::StoredRecord record;
   record.schemaIndex = std::uint32_t(dsNumberOf(in.expect(90)));
   bool hasData = false;
   while (!in.done() && in.code() != 0) {
@@ -139,7 +139,7 @@ void dsReadRecord(DsCursor& in, ZaDxfDataStorage& out) {
       hasData = true;
     }
   }
-  const ZaDs::Schema* schema = dsSchemaNumbered(out.schemas, record.schemaIndex);
+  const ZaDs::StoredSchema* schema = dsSchemaNumbered(out.schemas, record.schemaIndex);
   record.type = schema ? ZaDs::recordTypeOf(schema->name) : ZaDs::kUnknownRecord;
   if (record.type != ZaDs::kUnknownRecord && record.handle != 0 && hasData) out.records.push_back(std::move(record));
 }
@@ -247,7 +247,7 @@ void dsWriteSchemas(ZaDbCommonDxfFilerImpl* filer) {
   }
 }
 
-void dsWriteRecord(ZaDbCommonDxfFilerImpl* filer, const ZaDs::Record& record, int schema, const char* dataName) {
+void dsWriteRecord(ZaDbCommonDxfFilerImpl* filer, const ZaDs::StoredRecord& record, int schema, const char* dataName) {
   filer->wrString(0, ZaString(F::kDxfDsDataRecord));
   filer->wrInt32(90, schema);
   filer->wrString(2, ZaString(F::kDsPropId));
@@ -259,10 +259,10 @@ void dsWriteRecord(ZaDbCommonDxfFilerImpl* filer, const ZaDs::Record& record, in
   if (!record.data.empty()) filer->wrBinaryChunk(310, record.data.data(), std::uint32_t(record.data.size()));
 }
 
-std::vector<const ZaDs::Record*> dsLiveRecords(ZaDbDatabase* db, const std::vector<ZaDs::Record>& records,
+std::vector<const ZaDs::StoredRecord*> dsLiveRecords(ZaDbDatabase* db, const std::vector<ZaDs::StoredRecord>& records,
                                              ZaDs::RecordType type) {
-  std::vector<const ZaDs::Record*> live;
-  for (const ZaDs::Record* record : ZaDs::recordsOfType(records, type)) {
+  std::vector<const ZaDs::StoredRecord*> live;
+  for (const ZaDs::StoredRecord* record : ZaDs::recordsOfType(records, type)) {
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(record->handle));
     // A record larger than a signed count can announce has no DXF form.
     if (!id.isNull() && !id.isErased() && record->data.size() <= 0x7FFFFFFFu) live.push_back(record);
@@ -272,18 +272,18 @@ std::vector<const ZaDs::Record*> dsLiveRecords(ZaDbDatabase* db, const std::vect
 
 }  // namespace zadxf_dsdata
 
-void zadbDxfWriteDataStorage(ZaDbDatabase* db, const std::vector<ZaDs::Record>& records, ZaDbCommonDxfFilerImpl* filer) {
+void zadbDxfWriteDataStorage(ZaDbDatabase* db, const std::vector<ZaDs::StoredRecord>& records, ZaDbCommonDxfFilerImpl* filer) {
   using namespace zadxf_dsdata;
   if (!db || !filer) return;
-  const std::vector<const ZaDs::Record*> modeler = dsLiveRecords(db, records, ZaDs::kAcisDataRecord);
-  const std::vector<const ZaDs::Record*> thumbnails = dsLiveRecords(db, records, ZaDs::kThumbnailRecord);
+  const std::vector<const ZaDs::StoredRecord*> modeler = dsLiveRecords(db, records, ZaDs::kAcisDataRecord);
+  const std::vector<const ZaDs::StoredRecord*> thumbnails = dsLiveRecords(db, records, ZaDs::kThumbnailRecord);
   if (modeler.empty() && thumbnails.empty()) return;
   filer->wrString(0, ZaString(F::Dxf::kSection));
   filer->wrName(2, ZaString(F::Dxf::kDataStorageSection));
   filer->wrInt16(70, 2);
   filer->wrInt16(71, 2);
   dsWriteSchemas(filer);
-  for (const ZaDs::Record* record : modeler) dsWriteRecord(filer, *record, 1, F::kDsPropAsmData);
-  for (const ZaDs::Record* record : thumbnails) dsWriteRecord(filer, *record, 0, F::kDsPropThumbnailData);
+  for (const ZaDs::StoredRecord* record : modeler) dsWriteRecord(filer, *record, 1, F::kDsPropAsmData);
+  for (const ZaDs::StoredRecord* record : thumbnails) dsWriteRecord(filer, *record, 0, F::kDsPropThumbnailData);
   filer->wrString(0, ZaString(F::Dxf::kEndSection));
 }

@@ -39,6 +39,7 @@
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDsRecordsSet.h"
+#include "ZaDsObjects.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 
@@ -101,6 +102,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaBagFiler>(),
     ioEntry<ZaDwgRecover>(),
     ioEntry<ZaDbHeaderRoundTripRegistration>(),
+    ioEntry<ZaDsClassesRegistration>(),
 };
 
 /// The loader class of a DWG version and the recover flag.

@@ -73,18 +73,18 @@ struct DataIndexEntry {
 /// The whole file: segment index entries, data index and header fields.
 class DsFileWriter {
  public:
-  std::vector<std::uint8_t> write(const std::vector<ZaDs::Record>& records);
+  std::vector<std::uint8_t> write(const std::vector<ZaDs::StoredRecord>& records);
 
  private:
   std::uint32_t nextSegment() { return std::uint32_t(m_segments.size()); }
   void addSegment(std::size_t start, std::uint32_t size) { m_segments.push_back({start, size}); }
-  void writeData(const std::vector<ZaDs::Record>& records, ZaDs::RecordType type, std::uint32_t schemaIndex);
+  void writeData(const std::vector<ZaDs::StoredRecord>& records, ZaDs::RecordType type, std::uint32_t schemaIndex);
   BlobRef writeBlob(const std::vector<std::uint8_t>& data);
-  void writeDataSegment(const std::vector<const ZaDs::Record*>& records, const std::vector<BlobRef>& blobs,
+  void writeDataSegment(const std::vector<const ZaDs::StoredRecord*>& records, const std::vector<BlobRef>& blobs,
                         std::uint32_t schemaIndex);
-  void writeRecordPayload(const ZaDs::Record& record, const BlobRef& blob);
+  void writeRecordPayload(const ZaDs::StoredRecord& record, const BlobRef& blob);
   void writeDatIdx();
-  void writeSchDat(std::vector<ZaDs::Schema>& schemas, const std::vector<ZaDs::SchemaAttributeData>& attrs);
+  void writeSchDat(std::vector<ZaDs::StoredSchema>& schemas, const std::vector<ZaDs::SchemaAttributeData>& attrs);
   void writeSchIdx();
   void writeSearch(const std::vector<ZaDs::SchemaSearchData>& items);
   void writeSegIdx();
@@ -99,7 +99,7 @@ class DsFileWriter {
   std::uint32_t m_header[14] = {};
 };
 
-void writeProperty(DsOut& out, const ZaDs::SchemaProperty& p) {
+void writeProperty(DsOut& out, const ZaDs::StoredProperty& p) {
   out.le(std::uint32_t(p.flags), 4);
   out.le(p.nameIndex, 4);
   if (!(p.flags & 4)) {
@@ -112,18 +112,18 @@ void writeProperty(DsOut& out, const ZaDs::SchemaProperty& p) {
   for (const auto& v : p.values) out.bytes(v);
 }
 
-void writeSchema(DsOut& out, const ZaDs::Schema& s) {
+void writeSchema(DsOut& out, const ZaDs::StoredSchema& s) {
   out.le(s.attrDataIndices.size(), 2);
   for (std::uint64_t i : s.attrDataIndices) out.le(i, 8);
   out.le(s.properties.size(), 2);
-  for (const ZaDs::SchemaProperty& p : s.properties) writeProperty(out, p);
+  for (const ZaDs::StoredProperty& p : s.properties) writeProperty(out, p);
 }
 
 /// Gives every property the index of its name in the table built here.
-std::vector<std::string> propertyNames(std::vector<ZaDs::Schema>& schemas) {
+std::vector<std::string> propertyNames(std::vector<ZaDs::StoredSchema>& schemas) {
   std::vector<std::string> names;
-  for (ZaDs::Schema& s : schemas)
-    for (ZaDs::SchemaProperty& p : s.properties) {
+  for (ZaDs::StoredSchema& s : schemas)
+    for (ZaDs::StoredProperty& p : s.properties) {
       auto it = std::find(names.begin(), names.end(), p.name);
       p.nameIndex = std::uint32_t(it - names.begin());
       if (it == names.end()) names.push_back(p.name);
@@ -131,7 +131,7 @@ std::vector<std::string> propertyNames(std::vector<ZaDs::Schema>& schemas) {
   return names;
 }
 
-std::vector<std::uint8_t> DsFileWriter::write(const std::vector<ZaDs::Record>& records) {
+std::vector<std::uint8_t> DsFileWriter::write(const std::vector<ZaDs::StoredRecord>& records) {
   ZaDs::SchemaSet set = ZaDs::standardSchemas(records);
   m_out.fill(128, 0);
   writeData(records, ZaDs::kAcisDataRecord, 1);
@@ -145,8 +145,8 @@ std::vector<std::uint8_t> DsFileWriter::write(const std::vector<ZaDs::Record>& r
   return std::move(m_out.b);
 }
 
-void DsFileWriter::writeData(const std::vector<ZaDs::Record>& records, ZaDs::RecordType type, std::uint32_t schemaIndex) {
-  std::vector<const ZaDs::Record*> ofType = ZaDs::recordsOfType(records, type);
+void DsFileWriter::writeData(const std::vector<ZaDs::StoredRecord>& records, ZaDs::RecordType type, std::uint32_t schemaIndex) {
+  std::vector<const ZaDs::StoredRecord*> ofType = ZaDs::recordsOfType(records, type);
   std::vector<BlobRef> blobs(ofType.size());
   for (std::size_t i = 0; i < ofType.size(); ++i)
     if (ofType[i]->data.size() > ZaDs::kInlineRecordLimit) blobs[i] = writeBlob(ofType[i]->data);
@@ -177,7 +177,7 @@ BlobRef DsFileWriter::writeBlob(const std::vector<std::uint8_t>& data) {
   return ref;
 }
 
-void DsFileWriter::writeDataSegment(const std::vector<const ZaDs::Record*>& records, const std::vector<BlobRef>& blobs,
+void DsFileWriter::writeDataSegment(const std::vector<const ZaDs::StoredRecord*>& records, const std::vector<BlobRef>& blobs,
                                     std::uint32_t schemaIndex) {
   std::uint32_t index = nextSegment();
   DsSegment seg(m_out, L::kDsSegData, index);
@@ -197,7 +197,7 @@ void DsFileWriter::writeDataSegment(const std::vector<const ZaDs::Record*>& reco
   addSegment(seg.start, seg.close(m_out));
 }
 
-void DsFileWriter::writeRecordPayload(const ZaDs::Record& record, const BlobRef& blob) {
+void DsFileWriter::writeRecordPayload(const ZaDs::StoredRecord& record, const BlobRef& blob) {
   if (blob.pages.empty()) {
     m_out.le(record.data.size(), 4);
     m_out.bytes(record.data);
@@ -229,7 +229,7 @@ void DsFileWriter::writeDatIdx() {
   addSegment(seg.start, seg.close(m_out));
 }
 
-void DsFileWriter::writeSchDat(std::vector<ZaDs::Schema>& schemas, const std::vector<ZaDs::SchemaAttributeData>& attrs) {
+void DsFileWriter::writeSchDat(std::vector<ZaDs::StoredSchema>& schemas, const std::vector<ZaDs::SchemaAttributeData>& attrs) {
   std::vector<std::string> names = propertyNames(schemas);
   std::uint32_t index = nextSegment();
   DsSegment seg(m_out, L::kDsSegSchDat, index);
@@ -314,6 +314,6 @@ void DsFileWriter::writeHeader() {
 
 }  // namespace zads_file_writer
 
-std::vector<std::uint8_t> ZaDs::writeFile(const std::vector<Record>& records) {
+std::vector<std::uint8_t> ZaDs::writeFile(const std::vector<StoredRecord>& records) {
   return zads_file_writer::DsFileWriter().write(records);
 }

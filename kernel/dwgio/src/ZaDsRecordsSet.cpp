@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <utility>
 
 #include "ZaDbDatabase.h"
@@ -11,8 +12,10 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbXrecDxfFiler.h"
 #include "ZaDbXrecord.h"
 #include "ZaDsFileWriter.h"
+#include "ZaDsObjects.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
@@ -25,11 +28,21 @@ namespace L = ZaDbFileLiterals;
 /// The records held by a database.
 class RecordsHolder : public ZaRxObject {
  public:
-  std::vector<ZaDs::Record> records;
+  std::vector<ZaDs::StoredRecord> records;
+  std::vector<ZaSmartPtr<ZaDs::Schema>> schemas;
+  std::map<std::uint32_t, ZaSmartPtr<ZaDs::Schema>> schemaMap;
 };
 
 RecordsHolder* holderOf(ZaDbDatabase* db) {
   return db ? dynamic_cast<RecordsHolder*>(ZaDbDatabaseImpl::getImpl(db)->dataStorageRecords()) : nullptr;
+}
+
+/// The holder of `db`, made when it has none.
+RecordsHolder& ownHolder(ZaDbDatabase* db) {
+  if (RecordsHolder* holder = holderOf(db)) return *holder;
+  auto made = ZaRxObjectImpl<RecordsHolder>::createObject();
+  ZaDbDatabaseImpl::getImpl(db)->setDataStorageRecords(made.get());
+  return *made;
 }
 
 ZaSmartPtr<ZaDbDictionary> namedObjects(ZaDbDatabase* db) {
@@ -51,58 +64,7 @@ struct Chain {
   ZaSmartPtr<ZaResBuf> head;
   ZaResBuf* tail = nullptr;
   void text(int code, const ZaString& value) { append(head, tail, code)->setString(value); }
-  void int8(int code, int value) { append(head, tail, code)->setInt8(std::int8_t(value)); }
-  void int32(int code, int value) { append(head, tail, code)->setInt32(value); }
-  void boolean(int code, bool value) { append(head, tail, code)->setBool(value); }
-  void id(int code, const ZaDbObjectId& value) { append(head, tail, code)->setObjectId(value); }
 };
-
-/// One attribute: the xrecord of its attribute schema and its item.
-void attribute(Chain& c, const ZaDbObjectId& schema, const char* name, int type) {
-  c.text(102, L::kDsAttrRecordOpen);
-  c.id(341, schema);
-  c.text(2, ZaString(name));
-  c.int8(280, type);
-  if (type == 1) c.boolean(291, true);
-  else c.int8(282, 1);
-  c.text(102, L::kDsAttrRecordClose);
-}
-
-/// A property with its type and the word of what follows it.
-void property(Chain& c, const char* name, int type, int word) {
-  c.text(2, ZaString(name));
-  c.int8(280, type);
-  c.int32(91, word);
-}
-
-/// The schemas of records: the thumbnails (0) and the modeler data (1).
-void recordSchema(Chain& c, int index, const ZaDbObjectId (&ids)[6]) {
-  c.text(1, ZaString(index == 0 ? L::kDsSchemaThumbnail : L::kDsSchemaAsmData));
-  attribute(c, ids[2], L::kDsPropTreatedAsObjectData, 1);
-  attribute(c, ids[3], L::kDsPropLegacy, 1);
-  property(c, L::kDsPropId, 10, 8);
-  attribute(c, ids[4], L::kDsPropIndexable, 1);
-  attribute(c, ids[5], L::kDsPropHandleAttribute, 7);
-  property(c, index == 0 ? L::kDsPropThumbnailData : L::kDsPropAsmData, 15, 0);
-}
-
-/// The schemas of attributes (2 to 5): one property each; that of the
-/// handle attribute has the default 1.
-void attributeSchema(Chain& c, int index) {
-  struct Names {
-    const char* schema;
-    const char* property;
-  };
-  const Names names[] = {{L::kDsSchemaTreatedAsObjectData, L::kDsPropTreatedAsObjectData},
-                         {L::kDsSchemaLegacy, L::kDsPropLegacy},
-                         {L::kDsSchemaIndexedProperty, L::kDsPropIndexable},
-                         {L::kDsSchemaHandleAttribute, L::kDsPropHandleAttribute}};
-  const Names& n = names[index - 2];
-  c.text(1, ZaString(n.schema));
-  const bool handle = index == 5;
-  property(c, n.property, handle ? 7 : 1, handle ? 1 : 0);
-  if (handle) c.int8(284, 1);
-}
 
 ZaSmartPtr<ZaDbDictionary> newDictionary(ZaDbDatabase* db, ZaDbDictionary& owner, const ZaString& key) {
   ZaSmartPtr<ZaDbDictionary> made(new ZaDbDictionary(), kZaRxObjAttach);
@@ -134,24 +96,54 @@ void eraseTree(const ZaDbObjectId& id) {
 
 }  // namespace zads_recordsset
 
-std::vector<ZaDs::Record> ZaDs::keptRecords(ZaDbDatabase* db) {
+std::vector<ZaDs::StoredRecord> ZaDs::keptRecords(ZaDbDatabase* db) {
   zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
-  return holder ? holder->records : std::vector<Record>();
+  return holder ? holder->records : std::vector<StoredRecord>();
 }
 
-std::vector<ZaDs::Record> ZaDs::liveRecords(ZaDbDatabase* db) {
-  std::vector<Record> records = keptRecords(db);
-  std::erase_if(records, [db](const Record& r) {
+std::vector<ZaDs::StoredRecord> ZaDs::liveRecords(ZaDbDatabase* db) {
+  std::vector<StoredRecord> records = keptRecords(db);
+  std::erase_if(records, [db](const StoredRecord& r) {
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(r.handle));
     return id.isNull() || id.isErased();
   });
   return records;
 }
 
-void ZaDs::keepRecords(ZaDbDatabase* db, std::vector<Record> records) {
+void ZaDs::keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records) {
   auto holder = ZaRxObjectImpl<zads_recordsset::RecordsHolder>::createObject();
   holder->records = std::move(records);
+  if (zads_recordsset::RecordsHolder* old = zads_recordsset::holderOf(db)) {
+    holder->schemas = old->schemas;
+    holder->schemaMap = old->schemaMap;
+  }
   ZaDbDatabaseImpl::getImpl(db)->setDataStorageRecords(holder.get());
+}
+
+void ZaDs::appendRecord(ZaDbDatabase* db, StoredRecord record) {
+  zads_recordsset::ownHolder(db).records.push_back(std::move(record));
+}
+
+void ZaDs::keepSchema(ZaDbDatabase* db, Schema* schema) {
+  zads_recordsset::RecordsHolder& holder = zads_recordsset::ownHolder(db);
+  holder.schemas.emplace_back(schema);
+  holder.schemaMap[schema->m_index] = schema;
+}
+
+std::vector<ZaSmartPtr<ZaDs::Schema>> ZaDs::keptSchemas(ZaDbDatabase* db) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  return holder ? holder->schemas : std::vector<ZaSmartPtr<Schema>>();
+}
+
+ZaSmartPtr<ZaDs::Schema> ZaDs::keptSchema(ZaDbDatabase* db, std::uint32_t index) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  if (!holder) return ZaSmartPtr<Schema>();
+  auto found = holder->schemaMap.find(index);
+  return found == holder->schemaMap.end() ? ZaSmartPtr<Schema>() : found->second;
+}
+
+void ZaDs::replaceSchemas(ZaDbDatabase* db, const std::vector<ZaSmartPtr<Schema>>& schemas) {
+  zads_recordsset::ownHolder(db).schemas = schemas;
 }
 
 void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller) {
@@ -165,14 +157,6 @@ void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controll
       dwg->warning(L"Data storage of the drawing read not kept: it cannot be read");
     }
   }
-}
-
-ZaSmartPtr<ZaResBuf> ZaDs::schemaXrecordChain(int index, const ZaDbObjectId (&ids)[6]) {
-  if (index < 0 || index > 5) throw ZaError(eInvalidIndex);
-  zads_recordsset::Chain chain;
-  if (index < 2) zads_recordsset::recordSchema(chain, index, ids);
-  else zads_recordsset::attributeSchema(chain, index);
-  return chain.head;
 }
 
 ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
@@ -193,7 +177,12 @@ ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
     ids[k] = db->addZaDbObject(made.back().get(), ZaDbSystemInternals::getImpl(schemas.get())->objectId());
     schemas->setAt(schemaKey(k), made.back().get());
   }
-  for (int k = 0; k < 6; ++k) made[std::size_t(k)]->setFromRbChain(schemaXrecordChain(k, ids).get(), db);
+  const std::vector<ZaSmartPtr<Schema>> standard = initializeDsSchema(db, ids);
+  for (std::size_t k = 0; k < 6; ++k) {
+    ZaSmartPtr<ZaDbXrecDxfFiler> filer(new ZaDbXrecDxfFiler(made[k].get(), db), kZaRxObjAttach);
+    standard[k]->dxfXrecOutFields(filer.get());
+    filer->push();
+  }
   return ZaDbSystemInternals::getImpl(data.get())->objectId();
 }
 
@@ -212,9 +201,9 @@ ZaDs::DecomposeScope::DecomposeScope(ZaDbDatabase* db, int version) : m_db(db) {
   ZaSmartPtr<ZaDbDictionary> nod = zads_recordsset::namedObjects(db);
   if (!nod || !nod->getAt(ZaDbFileLiterals::kDsDecomposeData).isNull()) return;
   nod = ZaSmartPtr<ZaDbDictionary>();
-  const std::vector<Record> records = liveRecords(db);
+  const std::vector<StoredRecord> records = liveRecords(db);
   const bool thumbnails =
-      std::any_of(records.begin(), records.end(), [](const Record& r) { return r.type == kThumbnailRecord; });
+      std::any_of(records.begin(), records.end(), [](const StoredRecord& r) { return r.type == kThumbnailRecord; });
   m_made = thumbnails && !saveDsDecomposeData(db).isNull();
 }
 

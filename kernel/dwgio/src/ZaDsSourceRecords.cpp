@@ -8,7 +8,7 @@
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
 
-std::vector<ZaDs::Record> ZaDs::recordsOfSource(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+std::vector<ZaDs::StoredRecord> ZaDs::recordsOfSource(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
   auto* paged = dynamic_cast<const ZaDwgR18FileLoader*>(&source);
   std::vector<std::uint8_t> section;
   // Reading decodes pages into the container's own buffers only.
@@ -16,8 +16,8 @@ std::vector<ZaDs::Record> ZaDs::recordsOfSource(ZaDbDatabase* db, const ZaDwgFil
   if (!container || !container->readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) return {};
   FileReader reader(section);
   reader.read();
-  std::vector<Record> records = reader.records();
-  std::erase_if(records, [db](const Record& r) {
+  std::vector<StoredRecord> records = reader.records();
+  std::erase_if(records, [db](const StoredRecord& r) {
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(r.handle));
     return id.isNull() || id.isErased();
   });

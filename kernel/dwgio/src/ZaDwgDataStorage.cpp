@@ -48,7 +48,7 @@ constexpr std::size_t kMinPropertySize = 10;
 constexpr std::uint32_t kTypeSize[16] = {0, 0, 2, 1, 2, 4, 8, 1, 2, 4, 8, 4, 8, 0, 0, 0};
 
 /// One property: fields by its flags and type, then its values.
-void readProperty(ZaDs::SchemaProperty& p, ZaByteReader& r) {
+void readProperty(ZaDs::StoredProperty& p, ZaByteReader& r) {
   p.flags = r.i32le();
   p.nameIndex = r.u32le();
   std::uint32_t unit = 0;
@@ -159,13 +159,13 @@ void ZaDs::FileReader::readSchDat() {
   for (std::uint32_t j = 0; j < m_schemaEntries.size(); ++j) {
     const SchemaEntry& e = m_schemaEntries[j];
     ZaByteReader r = readerAt(segmentStart(e.segment) + zadwg_datastorage::kSegmentHeaderSize + e.offset);
-    Schema& schema = m_schemas[j];
+    StoredSchema& schema = m_schemas[j];
     schema.index = j;
     schema.name = m_schemaNames[j];
     readSchema(schema, r);
     auto found = names.find(e.segment);
     if (found == names.end()) found = names.emplace(e.segment, propertyNames(e.segment)).first;
-    for (SchemaProperty& p : schema.properties) {
+    for (StoredProperty& p : schema.properties) {
       if (p.nameIndex >= found->second.size()) throw ZaError(eInvalidIndex);
       p.name = found->second[p.nameIndex];
       p.nameIndex = 0xFFFFFFFFu;
@@ -251,7 +251,7 @@ void ZaDs::FileReader::readRecord(std::uint64_t at, std::uint64_t room, const Re
   std::uint32_t length = r.u32le();
   checked(r);
   RecordType type = typeOf(entry.schemaIndex);
-  Record record{head.handle, type, entry.schemaIndex, {}};
+  StoredRecord record{head.handle, type, entry.schemaIndex, {}};
   if (std::uint32_t(length + 4) <= room && length + 4u >= length) {
     if (type == kUnknownRecord) return;
     std::span<const std::uint8_t> data = r.bytes(length);
@@ -292,12 +292,12 @@ std::vector<std::uint8_t> ZaDs::FileReader::readBlob(std::uint64_t at) {
   return data;
 }
 
-void ZaDs::FileReader::readSchema(Schema& schema, ZaByteReader& r) const {
+void ZaDs::FileReader::readSchema(StoredSchema& schema, ZaByteReader& r) const {
   using namespace zadwg_datastorage;
   schema.attrDataIndices.resize(countFitting(r, r.i16le(), 8));
   for (std::uint64_t& index : schema.attrDataIndices) index = r.u64le();
   schema.properties.resize(countFitting(r, r.i16le(), kMinPropertySize));
-  for (SchemaProperty& p : schema.properties) readProperty(p, r);
+  for (StoredProperty& p : schema.properties) readProperty(p, r);
 }
 
 ZaDs::RecordType ZaDs::FileReader::typeOf(std::uint32_t schemaIndex) const {

@@ -139,7 +139,7 @@ bool zadwgCheckPassword(ZaDbCrypt& crypt, const ZaSecurityParams& params, const 
 }
 
 void zadwgSettlePassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section,
-                         const ZaPwdCache* cache) {
+                         ZaPwdCache* cache) {
   params.nProvType = section.providerType;
   params.provName = section.providerName;
   params.nAlgId = section.algorithmId;
@@ -148,8 +148,9 @@ void zadwgSettlePassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwg
     if (!zadwgCheckPassword(crypt, params, section)) throw ZaError(eInvalidPassword);
     return;
   }
-  for (const ZaString& password : cache ? cache->passwords() : std::vector<ZaString>()) {
-    params.password = password;
+  ZaSmartPtr<ZaPwdIterator> it = cache ? cache->newIterator() : ZaSmartPtr<ZaPwdIterator>();
+  for (; it && !it->done(); it->next()) {
+    it->get(params.password);
     if (zadwgCheckPassword(crypt, params, section)) return;
   }
   params.password = ZaString();

@@ -112,7 +112,7 @@ void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoade
     m_dsRecords = ZaDs::liveRecords(db);
     if (m_dsRecords.empty() && source) m_dsRecords = ZaDs::recordsOfSource(db, *source);
     // Records of objects left out of the save would belong to nothing.
-    std::erase_if(m_dsRecords, [this](const ZaDs::Record& r) { return !m_map.count(r.handle); });
+    std::erase_if(m_dsRecords, [this](const ZaDs::StoredRecord& r) { return !m_map.count(r.handle); });
   } catch (const ZaError&) {
     warning(L"Data storage of the drawing read left out of the save: it cannot be read");
   }

@@ -27,6 +27,7 @@
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
 #include "ZaDbIOModuleImpl.h"
+#include "ZaDsObjects.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDxfDump.h"
 #include "ZaFlatMemStream.h"
@@ -49,6 +50,9 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbDictionaryWithDefault> dictionaryWithDefault;
   ScopedRxClass<ZaDbPlaceHolder> placeHolder;
   ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDs::Object> dsObject;
+  ScopedRxClass<ZaDs::Record> dsRecord;
+  ScopedRxClass<ZaDs::Schema> dsSchema;
   ScopedRxClass<ZaDbDatabaseSummaryInfo> summaryInfo;
   ScopedRxClass<ZaDbFilerControllerImpl> controller;
   ScopedRxClass<ZaDbDxfLoader> loader;

@@ -53,22 +53,22 @@ std::vector<std::string> wrNames(const std::vector<WrSeg>& segs) {
   return out;
 }
 
-ZaDs::Record wrRecord(std::uint64_t handle, ZaDs::RecordType type, std::size_t size, std::uint8_t seed = 1) {
-  ZaDs::Record r{handle, type, type == ZaDs::kAcisDataRecord ? 1u : 0u, Bytes(size)};
+ZaDs::StoredRecord wrRecord(std::uint64_t handle, ZaDs::RecordType type, std::size_t size, std::uint8_t seed = 1) {
+  ZaDs::StoredRecord r{handle, type, type == ZaDs::kAcisDataRecord ? 1u : 0u, Bytes(size)};
   for (std::size_t i = 0; i < size; ++i) r.data[i] = std::uint8_t(seed + i * 7 + i / 251);
   return r;
 }
 
-std::vector<ZaDs::Record> wrReadBack(const Bytes& file) {
+std::vector<ZaDs::StoredRecord> wrReadBack(const Bytes& file) {
   ZaDs::FileReader reader(file);
   reader.read();
   return reader.records();
 }
 
 /// Records by type, then handle, keeping the order of equal handles.
-std::vector<std::tuple<int, std::uint64_t, Bytes>> wrSorted(const std::vector<ZaDs::Record>& records) {
+std::vector<std::tuple<int, std::uint64_t, Bytes>> wrSorted(const std::vector<ZaDs::StoredRecord>& records) {
   std::vector<std::tuple<int, std::uint64_t, Bytes>> out;
-  for (const ZaDs::Record& r : records) out.emplace_back(int(r.type), r.handle, r.data);
+  for (const ZaDs::StoredRecord& r : records) out.emplace_back(int(r.type), r.handle, r.data);
   std::stable_sort(out.begin(), out.end(),
                    [](const auto& a, const auto& b) { return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b)); });
   return out;
@@ -125,12 +125,12 @@ TEST(DsFileWriter, StandardSchemaLayout) {
   ASSERT_EQ(reader.schemas().size(), 6u);
   for (std::size_t j = 0; j < 6; ++j) {
     SCOPED_TRACE(j);
-    const ZaDs::Schema &got = reader.schemas()[j], &want = standard.schemas[j];
+    const ZaDs::StoredSchema &got = reader.schemas()[j], &want = standard.schemas[j];
     EXPECT_EQ(got.name, want.name);
     EXPECT_EQ(got.attrDataIndices, want.attrDataIndices);
     ASSERT_EQ(got.properties.size(), want.properties.size());
     for (std::size_t k = 0; k < got.properties.size(); ++k) {
-      const ZaDs::SchemaProperty &a = got.properties[k], &b = want.properties[k];
+      const ZaDs::StoredProperty &a = got.properties[k], &b = want.properties[k];
       EXPECT_EQ(std::tie(a.name, a.flags, a.type, a.extra8, a.values), std::tie(b.name, b.flags, b.type, b.extra8, b.values));
       EXPECT_EQ(a.nameIndex, 0xFFFFFFFFu);
     }
@@ -179,7 +179,7 @@ TEST(DsFileWriter, BlobPages) {
                {3000000, {1048496, 1951504}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    std::vector<ZaDs::Record> records = {wrRecord(0x2A, ZaDs::kAcisDataRecord, c.size), wrRecord(0x10, ZaDs::kThumbnailRecord, 10)};
+    std::vector<ZaDs::StoredRecord> records = {wrRecord(0x2A, ZaDs::kAcisDataRecord, c.size), wrRecord(0x10, ZaDs::kThumbnailRecord, 10)};
     Bytes file = ZaDs::writeFile(records);
     std::vector<WrSeg> segs = wrSegments(file);
     std::size_t blobs = 0;
@@ -213,12 +213,12 @@ TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
     Bytes section;
     if (!container.readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) continue;
     ++files;
-    std::vector<ZaDs::Record> records = wrReadBack(section);
+    std::vector<ZaDs::StoredRecord> records = wrReadBack(section);
     ZaDs::FileReader original(section);
     original.read();
     EXPECT_EQ(original.schemas().size(), original.schemaNames().size());
     Bytes written = ZaDs::writeFile(records);
-    std::vector<ZaDs::Record> again = wrReadBack(written);
+    std::vector<ZaDs::StoredRecord> again = wrReadBack(written);
     EXPECT_TRUE(wrSorted(again) == wrSorted(records));
     EXPECT_TRUE(ZaDs::writeFile(again) == written);
     // Sections laid out in the order this writer uses are written again
@@ -241,7 +241,7 @@ struct WrSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
 };
 
 /// The data-storage records of a paged file's bytes; none without the section.
-std::vector<ZaDs::Record> wrSectionRecords(const std::string& bytes) {
+std::vector<ZaDs::StoredRecord> wrSectionRecords(const std::string& bytes) {
   ZaDwgR18FileController container(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   container.loadMetadata();
   Bytes section;
@@ -259,7 +259,7 @@ TEST(DsFileWriter, SavedAsOtherVersionsMakeTheSection) {
   std::size_t files = 0;
   for (const std::string& path : dwgCorpusFiles(ZA_CORPUS_DIR, [](const std::string& v) { return v == "AC1027" || v == "AC1032"; })) {
     DwgDrawing source(dwgFileBytes(path));
-    std::vector<ZaDs::Record> records = wrSectionRecords(source.bytes);
+    std::vector<ZaDs::StoredRecord> records = wrSectionRecords(source.bytes);
     if (records.empty() || !source.loader()) continue;
     SCOPED_TRACE(path);
     ++files;
@@ -269,8 +269,8 @@ TEST(DsFileWriter, SavedAsOtherVersionsMakeTheSection) {
       Bytes out;
       zadwgSaveAs(source.db.get(), version, out, source.loader(), 7);
       DwgDrawing saved(std::string(out.begin(), out.end()));
-      std::vector<ZaDs::Record> expected;
-      for (const ZaDs::Record& r : records) {
+      std::vector<ZaDs::StoredRecord> expected;
+      for (const ZaDs::StoredRecord& r : records) {
         if (version != ZaDb::kDHL_1024 && !saved.db->getZaDbObjectId(ZaDbHandle(r.handle)).isNull())
           expected.push_back(r);
       }

@@ -108,8 +108,8 @@ ZaSmartPtr<ZaDbDatabase> newDrawing() {
   return db;
 }
 
-ZaDs::Record record(std::uint64_t handle, ZaDs::RecordType type, std::size_t size) {
-  ZaDs::Record r;
+ZaDs::StoredRecord record(std::uint64_t handle, ZaDs::RecordType type, std::size_t size) {
+  ZaDs::StoredRecord r;
   r.handle = handle;
   r.type = type;
   r.schemaIndex = type == ZaDs::kThumbnailRecord ? 0 : 1;
@@ -118,9 +118,9 @@ ZaDs::Record record(std::uint64_t handle, ZaDs::RecordType type, std::size_t siz
 }
 
 /// Records compared by handle, type and bytes.
-std::vector<std::tuple<std::uint64_t, int, Bytes>> keyed(std::vector<ZaDs::Record> records) {
+std::vector<std::tuple<std::uint64_t, int, Bytes>> keyed(std::vector<ZaDs::StoredRecord> records) {
   std::vector<std::tuple<std::uint64_t, int, Bytes>> out;
-  for (const ZaDs::Record& r : records) out.emplace_back(r.handle, int(r.type), r.data);
+  for (const ZaDs::StoredRecord& r : records) out.emplace_back(r.handle, int(r.type), r.data);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -226,7 +226,7 @@ TEST(DwgDataStorage, CorpusRecordsBelongToTheirObjects) {
     reader.read();
     ++files;
     EXPECT_FALSE(reader.records().empty());
-    for (const ZaDs::Record& r : reader.records()) {
+    for (const ZaDs::StoredRecord& r : reader.records()) {
       std::string name = dsObjectName(db.get(), r.handle), head(r.data.begin(), r.data.begin() + std::min<std::size_t>(14, r.data.size()));
       ASSERT_TRUE(r.type == ZaDs::kThumbnailRecord || r.type == ZaDs::kAcisDataRecord);
       ++counts[r.type];
@@ -260,7 +260,7 @@ TEST(DwgDataStorage, BuiltFileRecords) {
   ZaDs::FileReader reader(file);
   reader.read();
   ASSERT_EQ(reader.records().size(), 3u);
-  const ZaDs::Record& blob = reader.records()[0];
+  const ZaDs::StoredRecord& blob = reader.records()[0];
   EXPECT_EQ(blob.handle, 0x2E1u);
   EXPECT_EQ(blob.type, ZaDs::kAcisDataRecord);
   Bytes joined = page1;

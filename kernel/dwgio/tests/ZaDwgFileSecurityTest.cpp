@@ -83,17 +83,17 @@ TEST(DwgFileSecurity, PasswordSettledFromParameterOrCache) {
   wrong.password = L"wrong";
   EXPECT_ZA_ERROR(zadwgSettlePassword(crypt, wrong, section, nullptr), eInvalidPassword);
   // Without a password the cache is tried in order.
-  ZaPwdCache cache;
-  cache.add(L"first");
-  cache.add(L"right");
-  cache.add(L"right");
+  ZaSmartPtr<ZaPwdCache> cache = ZaPwdCacheImpl::createObject();
+  cache->add(L"first");
+  cache->add(L"right");
+  cache->add(L"right");
   ZaSecurityParams none;
-  zadwgSettlePassword(crypt, none, section, &cache);
+  zadwgSettlePassword(crypt, none, section, cache.get());
   EXPECT_EQ(none.password, ZaString(L"right"));
-  ZaPwdCache useless;
-  useless.add(L"nope");
+  ZaSmartPtr<ZaPwdCache> useless = ZaPwdCacheImpl::createObject();
+  useless->add(L"nope");
   ZaSecurityParams still;
-  EXPECT_ZA_ERROR(zadwgSettlePassword(crypt, still, section, &useless), eDwgFileIsEncrypted);
+  EXPECT_ZA_ERROR(zadwgSettlePassword(crypt, still, section, useless.get()), eDwgFileIsEncrypted);
   EXPECT_ZA_ERROR(zadwgSettlePassword(crypt, still, section, nullptr), eDwgFileIsEncrypted);
   crypt.refuse = true;
   EXPECT_ZA_ERROR(zadwgSettlePassword(crypt, given, section, nullptr), eDecryptionError);

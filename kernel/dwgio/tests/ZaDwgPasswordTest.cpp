@@ -157,7 +157,13 @@ TEST(DwgPassword, RefusedReads) {
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
   // The host keeps the password that proved right: the next read takes it
   // without asking.
-  ASSERT_EQ(host.getPasswordCache()->passwords().size(), 1u);
+  ZaSmartPtr<ZaPwdIterator> kept = host.getPasswordCache()->newIterator();
+  ASSERT_FALSE(kept->done());
+  ZaString first;
+  kept->get(first);
+  EXPECT_EQ(first, ZaString(L"right"));
+  kept->next();
+  EXPECT_TRUE(kept->done());
   ZaSmartPtr<ZaDbDatabase> next = ZaDbDatabase::createObject();
   ZaDbDatabaseImpl::getImpl(next.get())->setAppServices(&host);
   EXPECT_NO_THROW(readInto(next.get(), out, L""));

@@ -64,9 +64,9 @@ std::string dsSavedAs(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::DwgVe
 }
 
 /// (handle, type, size) of each record, in order.
-std::vector<std::tuple<std::uint64_t, int, std::size_t>> dsSummary(const std::vector<ZaDs::Record>& records) {
+std::vector<std::tuple<std::uint64_t, int, std::size_t>> dsSummary(const std::vector<ZaDs::StoredRecord>& records) {
   std::vector<std::tuple<std::uint64_t, int, std::size_t>> out;
-  for (const ZaDs::Record& r : records) out.emplace_back(r.handle, int(r.type), r.data.size());
+  for (const ZaDs::StoredRecord& r : records) out.emplace_back(r.handle, int(r.type), r.data.size());
   return out;
 }
 
@@ -189,8 +189,8 @@ TEST(DxfDataStorage, CorpusRecordsWrittenAgain) {
     EXPECT_EQ(loader->contents().dataStorage.size(), records);
     ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> reread = readDrawing(again.get(), dsSavedAs(db.get(), *loader, db->originalFileVersion()));
-    std::vector<ZaDs::Record> before = loader->contents().dataStorage, after = reread->contents().dataStorage;
-    auto byHandle = [](const ZaDs::Record& a, const ZaDs::Record& b) {
+    std::vector<ZaDs::StoredRecord> before = loader->contents().dataStorage, after = reread->contents().dataStorage;
+    auto byHandle = [](const ZaDs::StoredRecord& a, const ZaDs::StoredRecord& b) {
       return std::tie(a.type, a.handle) < std::tie(b.type, b.handle);
     };
     std::sort(before.begin(), before.end(), byHandle);

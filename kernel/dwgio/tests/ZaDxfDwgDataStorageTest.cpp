@@ -26,16 +26,16 @@ struct DsHandOffRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
 
 /// The records of objects `db` has (a DWG save leaves out objects kept as
 /// read, such as solids of a modeler not loaded, and their data with them).
-std::vector<ZaDs::Record> dsHandOffOf(ZaDbDatabase* db, std::vector<ZaDs::Record> records) {
-  std::erase_if(records, [db](const ZaDs::Record& r) { return db->getZaDbObjectId(ZaDbHandle(r.handle)).isNull(); });
+std::vector<ZaDs::StoredRecord> dsHandOffOf(ZaDbDatabase* db, std::vector<ZaDs::StoredRecord> records) {
+  std::erase_if(records, [db](const ZaDs::StoredRecord& r) { return db->getZaDbObjectId(ZaDbHandle(r.handle)).isNull(); });
   return records;
 }
 
 /// (type, handle, data) of each record, sorted.
 std::vector<std::tuple<int, std::uint64_t, std::vector<std::uint8_t>>> dsHandOffFacts(
-    const std::vector<ZaDs::Record>& records) {
+    const std::vector<ZaDs::StoredRecord>& records) {
   std::vector<std::tuple<int, std::uint64_t, std::vector<std::uint8_t>>> facts;
-  for (const ZaDs::Record& r : records) facts.emplace_back(int(r.type), r.handle, r.data);
+  for (const ZaDs::StoredRecord& r : records) facts.emplace_back(int(r.type), r.handle, r.data);
   std::sort(facts.begin(), facts.end());
   return facts;
 }
@@ -96,7 +96,7 @@ TEST(DxfDwgDataStorage, KeptRecordsOfLiveObjectsOnly) {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   readDrawing(db.get(), lines + "0\nEOF\n");
   EXPECT_TRUE(ZaDs::liveRecords(db.get()).empty());
-  ZaDs::Record live, gone;
+  ZaDs::StoredRecord live, gone;
   live.handle = 0x30, live.type = ZaDs::kAcisDataRecord, live.data = {1, 2, 3};
   gone.handle = 0x77, gone.type = ZaDs::kAcisDataRecord, gone.data = {4};
   ZaDs::keepRecords(db.get(), {live, gone});
