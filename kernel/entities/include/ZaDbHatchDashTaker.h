@@ -8,29 +8,13 @@
 
 #include "GiFill.h"
 #include "ZaArray.h"
+#include "ZaGeHatchDashTaker.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
 #include "ZaSharedPtr.h"
 
 class ZaGeExtents2d;
 class ZaGeShellData;
-
-/// Fed one dash at a time; the setters tell it about the evaluation.
-class ZaGeHatchDashTaker {
- public:
-  /// Takes one dash; false stops the whole evaluation.
-  virtual bool dash(const ZaGePoint2d& start, const ZaGePoint2d& end) = 0;
-  virtual void setShift(const ZaGeVector2d&) {}
-  /// Set once a pattern line with dash values is evaluated.
-  virtual void setDashPeriod(bool) {}
-  virtual bool hasCache() const { return false; }
-  virtual void setDeviation(double) {}
-  /// The shortest drawn dash of the pattern.
-  virtual void setSmallerDashPeriod(double) {}
-
- protected:
-  ~ZaGeHatchDashTaker() = default;
-};
 
 /// The hatch's collector: the dashes become the stroke start and end points.
 class DashTakerHatchImpl final : public ZaGeHatchDashTaker {
