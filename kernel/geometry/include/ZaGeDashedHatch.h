@@ -11,6 +11,7 @@
 #include "ZaGeTol.h"
 
 class ZaGeHatchDashTaker;
+struct GiLoopListCustom;
 
 /// Result codes of the pattern hatching (values of ZaResult).
 namespace ZaGeDashedHatchResult {
@@ -57,3 +58,20 @@ double calculateCountDashes(const ZaArray<ZaHatchPatternLine>& pattern, const Za
 bool checkDenstiy(const ZaArray<ZaGeLineSeg2d>& segments, const ZaArray<int>& segLoops,
                   const ZaArray<ZaHatchPatternLine>& pattern, const ZaGeExtents2d& extents, unsigned loopCount,
                   unsigned densityLimit, bool strict, bool& tooDense);
+
+/// The whole pattern evaluation of a hatch: the loops prepared as segments
+/// (copied to the three outputs), the working tolerance and the boundary box
+/// written out, the density checked, then the dashes fed to `taker` with
+/// coordinates moved by the box centre (told to the taker by setShift).
+/// Returns 0; 190 when the loops or segments exceed the contour limit (half
+/// of it for loops) or the loops are too many for the density; 293 when
+/// the pattern is too dense; 314 when the taker refused a dash; the code of
+/// an error of the sweep. 293, 314 and 9 set `tooDense`: the caller then
+/// fills the prepared boundary solid. A hatch already too dense only gets
+/// its boundary prepared as solid.
+int evaluateDashedHatch(const GiLoopListCustom& loops, const ZaArray<ZaHatchPatternLine>& pattern, int islandStyle,
+                        double patternRotation, double deviation, unsigned loopCount, unsigned cutPointsLimit,
+                        unsigned densityLimit, unsigned contourLimit, short pointsPerTurn, bool solid, bool gradient,
+                        bool noLimits, bool strictDensity, bool onEvent, bool& tooDense, ZaGeHatchDashTaker* taker,
+                        ZaArray<ZaGeLineSeg2d>& segmentsOut, ZaArray<int>& segLoopsOut, ZaArray<int>& loopFlagsOut,
+                        ZaGeExtents2d& extentsOut, ZaGeTol& tolOut);

@@ -1,4 +1,4 @@
-// Stroke families, the sweep-line segment hatch and the dashed hatch over
+// Stroke families, the hsSweep-line segment hatch and the dashed hatch over
 // small boundaries whose strokes can be counted by hand; the expected
 // positions and lengths are worked out from the boundaries, not the code.
 #include <gtest/gtest.h>
@@ -13,14 +13,14 @@
 #include "ZaGeSegmentHatch.h"
 
 namespace zatest_ZaGeHatchSweepTest {
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double hsKInf = std::numeric_limits<double>::infinity();
 
-struct Boundary {
+struct hsBoundary {
   ZaArray<ZaGeLineSeg2d> segs;
   ZaArray<int> loops;
   ZaArray<int> flags;
   /// An axis-aligned rectangle as loop `flags.length()` with type bits `bits`.
-  Boundary& rect(double x0, double y0, double x1, double y1, int bits) {
+  hsBoundary& rect(double x0, double y0, double x1, double y1, int bits) {
     const int loop = int(flags.length());
     flags.append(bits);
     const ZaGePoint2d p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -32,26 +32,26 @@ struct Boundary {
   }
 };
 
-std::vector<double> strokeXs(const ZaArray<ZaGeLineSeg2d>& s) {
+std::vector<double> hsStrokeXs(const ZaArray<ZaGeLineSeg2d>& s) {
   std::vector<double> xs;
   for (const ZaGeLineSeg2d& l : s) xs.push_back(l.startPoint().x);
   return xs;
 }
 
-double totalLength(const ZaArray<ZaGeLineSeg2d>& s) {
+double hsTotalLength(const ZaArray<ZaGeLineSeg2d>& s) {
   double t = 0;
   for (const ZaGeLineSeg2d& l : s) t += l.startPoint().distanceTo(l.endPoint());
   return t;
 }
 
-ZaArray<ZaGeLineSeg2d> sweep(const Boundary& b, double base, double step, int style, bool onEvent = false) {
+ZaArray<ZaGeLineSeg2d> hsSweep(const hsBoundary& b, double base, double step, int style, bool onEvent = false) {
   ZaArray<ZaGeLineSeg2d> out;
   const ZaGeEqualStepHatchStrokes fam(base, step);
   ZaGeDrawSegmentHatch(b.segs, b.loops, b.flags, &fam, style, false, out, ZaGeTol(1e-10), nullptr, nullptr, onEvent);
   return out;
 }
 
-struct Recorder : ZaGeHatchDashTaker {
+struct hsRecorder : ZaGeHatchDashTaker {
   std::vector<std::pair<ZaGePoint2d, ZaGePoint2d>> dashes;
   std::size_t refuseAfter = std::size_t(-1);
   bool dashPeriod = false;
@@ -65,7 +65,7 @@ struct Recorder : ZaGeHatchDashTaker {
   void setSmallerDashPeriod(double d) override { smaller = d; }
 };
 
-ZaHatchPatternLine patternLine(double angle, double ox, double oy, std::vector<double> dashes = {}) {
+ZaHatchPatternLine hsPatternLine(double angle, double ox, double oy, std::vector<double> dashes = {}) {
   ZaHatchPatternLine l;
   l.m_dLineAngle = angle;
   l.m_patternOffset.x = ox;
@@ -94,21 +94,21 @@ TEST(ZaGeHatchStrokes, NearestAndNext) {
   EXPECT_EQ(list.getNextStroke(0), 1.0);  // no nearest asked yet: the first
   EXPECT_EQ(list.getNearestStroke(1.5), 2.0);
   EXPECT_EQ(list.getNextStroke(0), 4.0);
-  EXPECT_EQ(list.getNextStroke(0), kInf);
-  EXPECT_EQ(list.getNextStroke(0), kInf);
+  EXPECT_EQ(list.getNextStroke(0), hsKInf);
+  EXPECT_EQ(list.getNextStroke(0), hsKInf);
   EXPECT_EQ(list.getNearestStroke(1), 1.0);
-  EXPECT_EQ(list.getNearestStroke(5), kInf);
+  EXPECT_EQ(list.getNearestStroke(5), hsKInf);
   const ZaGeNonEqualStepHatchStrokes empty(0, ZaArray<double>());
-  EXPECT_EQ(empty.getNearestStroke(0), kInf);
-  EXPECT_EQ(empty.getNextStroke(0), kInf);
+  EXPECT_EQ(empty.getNearestStroke(0), hsKInf);
+  EXPECT_EQ(empty.getNextStroke(0), hsKInf);
 }
 
-// Catches strokes lost or doubled at the sweep's first event and strokes
+// Catches strokes lost or doubled at the hsSweep's first event and strokes
 // not clipped to the square.
 TEST(ZaGeSegmentHatch, SquareStrokes) {
-  Boundary sq;
+  hsBoundary sq;
   sq.rect(0, 0, 1, 1, 0x1);
-  const ZaArray<ZaGeLineSeg2d> a = sweep(sq, 0.1, 0.25, 0);
+  const ZaArray<ZaGeLineSeg2d> a = hsSweep(sq, 0.1, 0.25, 0);
   ASSERT_EQ(a.length(), 4u);
   const double xs[] = {0.1, 0.35, 0.6, 0.85};
   for (unsigned i = 0; i < 4; ++i) {
@@ -119,7 +119,7 @@ TEST(ZaGeSegmentHatch, SquareStrokes) {
   }
   // The first stroke on the first event switches "on event" on: both sides
   // are stroked.
-  const std::vector<double> b = strokeXs(sweep(sq, 0, 0.25, 0));
+  const std::vector<double> b = hsStrokeXs(hsSweep(sq, 0, 0.25, 0));
   ASSERT_EQ(b.size(), 5u);
   for (unsigned i = 0; i < 5; ++i) EXPECT_NEAR(b[i], 0.25 * i, 1e-12);
 }
@@ -134,33 +134,33 @@ TEST(ZaGeSegmentHatch, IslandStyles) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "bits " << r.bits << " style " << r.style);
-    Boundary b;
+    hsBoundary b;
     b.rect(0, 0, 4, 4, 0x1).rect(1, 1, 3, 3, r.bits);
     // Strokes at x = 0.5, 1.5, 2.5, 3.5: two of them cross the island.
-    EXPECT_NEAR(totalLength(sweep(b, 0.5, 1, r.style)), r.through ? 16.0 : 12.0, 1e-9);
+    EXPECT_NEAR(hsTotalLength(hsSweep(b, 0.5, 1, r.style)), r.through ? 16.0 : 12.0, 1e-9);
   }
-  Boundary b;
+  hsBoundary b;
   b.rect(0, 0, 4, 4, 0x1);
-  EXPECT_TRUE(sweep(b, 0.5, 1, 3).isEmpty());
+  EXPECT_TRUE(hsSweep(b, 0.5, 1, 3).isEmpty());
 }
 
 // Catches an open boundary (three crossings) stroked from the middle
 // crossing instead of joining the lowest and highest.
 TEST(ZaGeSegmentHatch, OddCrossingsSkipMiddle) {
-  Boundary b;
+  hsBoundary b;
   b.rect(0, 0, 2, 2, 0x1);
   b.segs.append(ZaGeLineSeg2d(ZaGePoint2d(0, 1), ZaGePoint2d(2, 1)));
   b.loops.append(1);
   b.flags.append(0x1);
-  const ZaArray<ZaGeLineSeg2d> s = sweep(b, 0.5, 1, 0);
+  const ZaArray<ZaGeLineSeg2d> s = hsSweep(b, 0.5, 1, 0);
   ASSERT_EQ(s.length(), 2u);
   for (const ZaGeLineSeg2d& l : s) EXPECT_NEAR(l.endPoint().y - l.startPoint().y, 2.0, 1e-12);
 }
 
-// Catches a transposed sweep that still strokes along x, and crossing
+// Catches a transposed hsSweep that still strokes along x, and crossing
 // boundary edges that keep their order across the crossing.
 TEST(ZaGeSegmentHatch, TransposedAndCrossingEdges) {
-  Boundary sq;
+  hsBoundary sq;
   sq.rect(0, 0, 1, 2, 0x1);
   ZaArray<ZaGeLineSeg2d> out;
   const ZaGeEqualStepHatchStrokes fam(0.5, 1);
@@ -171,14 +171,14 @@ TEST(ZaGeSegmentHatch, TransposedAndCrossingEdges) {
 
   // A bow tie (0,0)-(2,2)-(2,0)-(0,2): its edges cross at (1,1); at x the
   // stroke is 2|1 - x| long on each side.
-  Boundary bow;
+  hsBoundary bow;
   const ZaGePoint2d p[4] = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
   bow.flags.append(0x1);
   for (int i = 0; i < 4; ++i) {
     bow.segs.append(ZaGeLineSeg2d(p[i], p[(i + 1) % 4]));
     bow.loops.append(0);
   }
-  const ZaArray<ZaGeLineSeg2d> s = sweep(bow, 0.25, 0.5, 0);
+  const ZaArray<ZaGeLineSeg2d> s = hsSweep(bow, 0.25, 0.5, 0);
   ASSERT_EQ(s.length(), 4u);
   const double len[] = {1.5, 0.5, 0.5, 1.5};
   for (unsigned i = 0; i < 4; ++i) EXPECT_NEAR(s[i].endPoint().y - s[i].startPoint().y, len[i], 1e-12) << i;
@@ -186,7 +186,7 @@ TEST(ZaGeSegmentHatch, TransposedAndCrossingEdges) {
 
 // Catches stroke data that names converted instead of input segments.
 TEST(ZaGeSegmentHatch, StrokeDataNamesInputSegments) {
-  Boundary sq;
+  hsBoundary sq;
   sq.rect(0, 0, 1, 1, 0x1);
   ZaArray<ZaGeLineSeg2d> out;
   ZaArray<ZaGeStrokeData> data;
@@ -207,13 +207,13 @@ TEST(ZaGeSegmentHatch, RoundTo15Digits) {
 // Catches dashes laid from the wrong origin, clipped dashes of zero length
 // handed over, and the dash-period and smallest-dash settings.
 TEST(ZaGeDashedHatch, DashesAlongStrokes) {
-  Boundary sq;
+  hsBoundary sq;
   sq.rect(0, 0, 1, 1, 0x1);
   ZaArray<ZaHatchPatternLine> pat;
   // Angle pi/2: the lines are vertical already; one line at x = 0.5.
-  pat.append(patternLine(M_PI / 2, -1, 0, {0.5, -0.25}));
+  pat.append(hsPatternLine(M_PI / 2, -1, 0, {0.5, -0.25}));
   pat[0].m_basePoint.x = 0.5;
-  Recorder r;
+  hsRecorder r;
   EXPECT_EQ(zageDrawDashedHatch(pat, sq.segs, sq.loops, sq.flags, ZaGeTol(1e-10), 0, 1000, r, false, false), 0);
   EXPECT_TRUE(r.dashPeriod);
   EXPECT_EQ(r.smaller, 0.5);
@@ -229,12 +229,12 @@ TEST(ZaGeDashedHatch, DashesAlongStrokes) {
 // Catches a continuous line not handed over whole, a line whose offset
 // runs along it stopping the others, and the angle of horizontal lines.
 TEST(ZaGeDashedHatch, ContinuousAndDegenerateLines) {
-  Boundary sq;
+  hsBoundary sq;
   sq.rect(0, 0, 2, 2, 0x1);
   ZaArray<ZaHatchPatternLine> pat;
-  pat.append(patternLine(0, 1, 0));      // offset along the line: skipped
-  pat.append(patternLine(0, 0, 0.5));    // horizontal lines at y = 0.5, 1, 1.5
-  Recorder r;
+  pat.append(hsPatternLine(0, 1, 0));      // offset along the line: skipped
+  pat.append(hsPatternLine(0, 0, 0.5));    // horizontal lines at y = 0.5, 1, 1.5
+  hsRecorder r;
   EXPECT_EQ(zageDrawDashedHatch(pat, sq.segs, sq.loops, sq.flags, ZaGeTol(1e-10), 0, 1000, r, false, false), 0);
   ASSERT_EQ(r.dashes.size(), 3u);
   for (const auto& d : r.dashes) {
@@ -245,17 +245,17 @@ TEST(ZaGeDashedHatch, ContinuousAndDegenerateLines) {
   EXPECT_EQ(r.smaller, 0.0);
 }
 
-// Catches a density estimate that lets a dense pattern sweep, and a taker
+// Catches a density estimate that lets a dense pattern hsSweep, and a taker
 // refusal that does not end the call.
 TEST(ZaGeDashedHatch, TooDenseAndRefused) {
-  Boundary sq;
+  hsBoundary sq;
   sq.rect(0, 0, 1, 1, 0x1);
   ZaArray<ZaHatchPatternLine> dense;
-  dense.append(patternLine(0, 0, 0.001));
-  Recorder r;
+  dense.append(hsPatternLine(0, 0, 0.001));
+  hsRecorder r;
   EXPECT_EQ(zageDrawDashedHatch(dense, sq.segs, sq.loops, sq.flags, ZaGeTol(1e-10), 0, 100, r, true, false), 293);
   EXPECT_TRUE(r.dashes.empty());
-  Recorder refusing;
+  hsRecorder refusing;
   refusing.refuseAfter = 5;
   EXPECT_EQ(zageDrawDashedHatch(dense, sq.segs, sq.loops, sq.flags, ZaGeTol(1e-10), 0, 100, refusing, false, false),
             314);
@@ -265,11 +265,11 @@ TEST(ZaGeDashedHatch, TooDenseAndRefused) {
 // Catches a 45-degree pattern whose strokes are not clipped to the square:
 // lines x - y = c every 1/sqrt(2) across; total length by hand.
 TEST(ZaGeDashedHatch, DiagonalLinesCoverTheSquare) {
-  Boundary sq;
+  hsBoundary sq;
   sq.rect(0, 0, 1, 1, 0x1);
   ZaArray<ZaHatchPatternLine> pat;
-  pat.append(patternLine(M_PI / 4, -0.25, 0.25));  // lines y = x + 0.5k
-  Recorder r;
+  pat.append(hsPatternLine(M_PI / 4, -0.25, 0.25));  // lines y = x + 0.5k
+  hsRecorder r;
   zageDrawDashedHatch(pat, sq.segs, sq.loops, sq.flags, ZaGeTol(1e-10), 0, 1000, r, false, false);
   double total = 0;
   for (const auto& d : r.dashes) total += d.first.distanceTo(d.second);
