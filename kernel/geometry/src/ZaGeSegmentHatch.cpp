@@ -163,11 +163,12 @@ void Sweep::strip(double p, double e, const std::vector<int>& status) {
 
 /// The segments spanning the strip (p, e), ordered bottom to top at its
 /// middle.
-std::vector<int> statusOf(const std::vector<SimpleSeg>& segs, const std::vector<int>& active, double p, double e) {
+std::vector<int> statusOf(const std::vector<SimpleSeg>& segs, const std::vector<int>& active, double p, double e,
+                          double tol) {
   const double mid = 0.5 * (p + e);
   std::vector<int> status;
   for (int s : active)
-    if (segs[std::size_t(s)].x1 <= p && segs[std::size_t(s)].x2 >= e) status.push_back(s);
+    if (segs[std::size_t(s)].x1 <= p + tol && segs[std::size_t(s)].x2 >= e - tol) status.push_back(s);
   std::stable_sort(status.begin(), status.end(), [&](int l, int r) {
     const double yl = segs[std::size_t(l)].at(mid), yr = segs[std::size_t(r)].at(mid);
     return yl != yr ? yl < yr : segs[std::size_t(l)].slope < segs[std::size_t(r)].slope;
@@ -208,7 +209,10 @@ void runSweep(const std::vector<SimpleSeg>& segs, Sweep& sweep) {
     xs.push_back(s.x2);
   }
   std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  // Ends closer than the tolerance are one event: a strip thinner than
+  // that would lose the strokes on it.
+  const double tol = sweep.tol;
+  xs.erase(std::unique(xs.begin(), xs.end(), [tol](double a, double b) { return b - a < tol; }), xs.end());
   std::vector<int> order(segs.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
   std::sort(order.begin(), order.end(), [&](int l, int r) { return segs[std::size_t(l)].x1 < segs[std::size_t(r)].x1; });
@@ -217,19 +221,20 @@ void runSweep(const std::vector<SimpleSeg>& segs, Sweep& sweep) {
   for (std::size_t k = 0; k < xs.size(); ++k) {
     if (k > 0) {
       const double p = xs[k - 1], e = xs[k];
-      std::vector<int> status = statusOf(segs, active, p, e);
+      std::vector<int> status = statusOf(segs, active, p, e, tol);
       double from = p;
-      for (double c : crossingsIn(segs, status, p, e, sweep.tol)) {
-        sweep.fire(c, statusOf(segs, active, from, c));
+      for (double c : crossingsIn(segs, status, p, e, tol)) {
+        sweep.fire(c, statusOf(segs, active, from, c, tol));
         from = c;
       }
-      sweep.fire(e, from == p ? status : statusOf(segs, active, from, e));
+      sweep.fire(e, from == p ? status : statusOf(segs, active, from, e, tol));
     } else {
       sweep.fire(xs[0], {});
     }
-    active.erase(std::remove_if(active.begin(), active.end(), [&](int s) { return segs[std::size_t(s)].x2 <= xs[k]; }),
+    active.erase(std::remove_if(active.begin(), active.end(),
+                                [&](int s) { return segs[std::size_t(s)].x2 <= xs[k] + tol; }),
                  active.end());
-    while (next < order.size() && segs[std::size_t(order[next])].x1 <= xs[k]) active.push_back(order[next++]);
+    while (next < order.size() && segs[std::size_t(order[next])].x1 <= xs[k] + tol) active.push_back(order[next++]);
   }
 }
 
