@@ -42,6 +42,8 @@ std::vector<SimpleSeg> convert(const ZaArray<ZaGeLineSeg2d>& segs, const ZaArray
       std::swap(a.x, a.y);
       std::swap(b.x, b.y);
     }
+    // Non-finite ends would break the ordering of the sweep.
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
     if (a.x > b.x) std::swap(a, b);
     if (!(b.x - a.x >= tol)) continue;
     const int loop = i < loops.length() ? loops[i] : -1;
@@ -176,9 +178,14 @@ std::vector<int> statusOf(const std::vector<SimpleSeg>& segs, const std::vector<
   return status;
 }
 
+/// Pairs of segments tested for crossings in one sweep at most; past it
+/// strips are no longer split where their segments cross (boundaries that
+/// cross themselves that often are hostile, not drawn).
+constexpr std::size_t kMaxCrossingTests = 4000000;
+
 /// The x of crossings of status segments strictly inside (p, e).
 std::vector<double> crossingsIn(const std::vector<SimpleSeg>& segs, const std::vector<int>& status, double p,
-                                double e, double tol) {
+                                double e, double tol, std::size_t& budget) {
   std::vector<double> xs;
   bool ordered = true;
   for (std::size_t i = 0; i + 1 < status.size() && ordered; ++i) {
@@ -186,7 +193,9 @@ std::vector<double> crossingsIn(const std::vector<SimpleSeg>& segs, const std::v
     const SimpleSeg& b = segs[std::size_t(status[i + 1])];
     ordered = a.at(p) <= b.at(p) + tol && a.at(e) <= b.at(e) + tol;
   }
-  if (ordered) return xs;
+  const std::size_t pairs = status.size() * (status.size() - 1) / 2;
+  if (ordered || pairs > budget) return xs;
+  budget -= pairs;
   for (std::size_t i = 0; i < status.size(); ++i)
     for (std::size_t j = i + 1; j < status.size(); ++j) {
       const SimpleSeg& a = segs[std::size_t(status[i])];
@@ -217,13 +226,13 @@ void runSweep(const std::vector<SimpleSeg>& segs, Sweep& sweep) {
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
   std::sort(order.begin(), order.end(), [&](int l, int r) { return segs[std::size_t(l)].x1 < segs[std::size_t(r)].x1; });
   std::vector<int> active;
-  std::size_t next = 0;
+  std::size_t next = 0, budget = kMaxCrossingTests;
   for (std::size_t k = 0; k < xs.size(); ++k) {
     if (k > 0) {
       const double p = xs[k - 1], e = xs[k];
       std::vector<int> status = statusOf(segs, active, p, e, tol);
       double from = p;
-      for (double c : crossingsIn(segs, status, p, e, tol)) {
+      for (double c : crossingsIn(segs, status, p, e, tol, budget)) {
         sweep.fire(c, statusOf(segs, active, from, c, tol));
         from = c;
       }

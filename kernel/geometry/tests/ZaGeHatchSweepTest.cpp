@@ -184,6 +184,16 @@ TEST(ZaGeSegmentHatch, TransposedAndCrossingEdges) {
   for (unsigned i = 0; i < 4; ++i) EXPECT_NEAR(s[i].endPoint().y - s[i].startPoint().y, len[i], 1e-12) << i;
 }
 
+// Catches a boundary segment with a NaN end reaching the sweep's ordering:
+// it is left out and the rest of the square still strokes.
+TEST(ZaGeSegmentHatch, NonFiniteSegmentsLeftOut) {
+  hsBoundary sq;
+  sq.rect(0, 0, 1, 1, 0x1);
+  sq.segs.append(ZaGeLineSeg2d(ZaGePoint2d(std::nan(""), 0), ZaGePoint2d(0.5, 0.5)));
+  sq.loops.append(0);
+  EXPECT_EQ(hsSweep(sq, 0.1, 0.25, 0).length(), 4u);
+}
+
 // Catches stroke data that names converted instead of input segments.
 TEST(ZaGeSegmentHatch, StrokeDataNamesInputSegments) {
   hsBoundary sq;
