@@ -66,9 +66,10 @@ bool checkDenstiy(const ZaArray<ZaGeLineSeg2d>& segments, const ZaArray<int>& se
 /// Returns 0; 190 when the loops or segments exceed the contour limit (half
 /// of it for loops) or the loops are too many for the density; 293 when
 /// the pattern is too dense; 314 when the taker refused a dash; the code of
-/// an error of the sweep. 293, 314 and 9 set `tooDense`: the caller then
-/// fills the prepared boundary solid. A hatch already too dense only gets
-/// its boundary prepared as solid.
+/// an error of the sweep. 293, 314 and 9 set `tooDense`: the prepared
+/// boundary is then the solid one and a DashTakerHatchImpl receives its
+/// solid fill shell (in hatch coordinates). A hatch already too dense only
+/// gets its boundary prepared and filled.
 int evaluateDashedHatch(const GiLoopListCustom& loops, const ZaArray<ZaHatchPatternLine>& pattern, int islandStyle,
                         double patternRotation, double deviation, unsigned loopCount, unsigned cutPointsLimit,
                         unsigned densityLimit, unsigned contourLimit, short pointsPerTurn, bool solid, bool gradient,

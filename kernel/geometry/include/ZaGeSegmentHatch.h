@@ -42,8 +42,10 @@ constexpr int kDuplicate = 0x100;
 /// output is cleared first. `onEvent` keeps strokes that fall exactly on
 /// an event position (a vertex of the boundary). `strokeData`, when given,
 /// receives the input indices of the two bounding segments of each stroke.
-/// Solid fill by the sweep is not done here: with `solid` set nothing is
-/// produced and `shell` is left as it is.
+/// With `solid` set no strokes are made: the inside is appended to `shell`
+/// as triangles in the sweep frame (z 0), one or two per inside stretch of
+/// each strip between events, edges along the boundary segments visible;
+/// open and duplicate loops do not bound the fill. The family is not asked.
 void ZaGeDrawSegmentHatch(const ZaArray<ZaGeLineSeg2d>& segments, const ZaArray<int>& segLoops,
                           const ZaArray<int>& loopFlags, const ZaGeHatchStrokes* strokes, int islandStyle,
                           bool solid, ZaArray<ZaGeLineSeg2d>& out, const ZaGeTol& tol,

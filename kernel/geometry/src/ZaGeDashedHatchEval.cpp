@@ -7,7 +7,11 @@
 
 #include "ZaError.h"
 #include "ZaGeDashedHatch.h"
+#include "ZaGeHatchDashCollector.h"
 #include "ZaGeHatchDashTaker.h"
+#include "ZaGeHatchStrokes.h"
+#include "ZaGeSegmentHatch.h"
+#include "ZaGeShellData.h"
 #include "ZaGeHatchLoops.h"
 
 namespace ZaGeDashedHatchEvalDetail {
@@ -69,6 +73,16 @@ struct Work {
     loops.clear();
     flags.clear();
     fillSegmentLoopLtArrays(segs, loops, flags, l, ZaGeVector2d(), dev, cut, ppt, gradient, solid, false, false);
+  }
+  /// The solid fill of the prepared boundary, for a collector that keeps it.
+  void fillSolid(ZaGeHatchDashTaker* taker, int style, const ZaGeTol& tol) const {
+    DashTakerHatchImpl* collector = dynamic_cast<DashTakerHatchImpl*>(taker);
+    if (!collector) return;
+    ZaSharedPtr<ZaGeShellData> shell(new ZaGeShellData);
+    ZaArray<ZaGeLineSeg2d> strokes(std::max(1u, segs.length()));
+    const ZaGeEqualStepHatchStrokes family(0.0, 0.0);
+    ZaGeDrawSegmentHatch(segs, loops, flags, &family, style, true, strokes, tol, nullptr, shell.get(), false);
+    collector->shell() = shell;
   }
   void copyTo(ZaArray<ZaGeLineSeg2d>& s, ZaArray<int>& l, ZaArray<int>& f) const {
     s = segs;
@@ -158,14 +172,18 @@ int evaluateDashedHatch(const GiLoopListCustom& loops, const ZaArray<ZaHatchPatt
       preparedSolid = true;
     }
   }
-  if (tooDense || !taker) return tooDense ? ZaGeDashedHatchResult::kHatchTooDense : ZaGeDashedHatchResult::kOk;
+  if (!taker) return tooDense ? ZaGeDashedHatchResult::kHatchTooDense : ZaGeDashedHatchResult::kOk;
+  if (tooDense) {
+    w.fillSolid(taker, islandStyle, tol);
+    return ZaGeDashedHatchResult::kHatchTooDense;
+  }
   const ZaGeVector2d c = ext.center().asVector();
-  for (unsigned i = 0; i < w.segs.length(); ++i)
-    w.segs[i] = ZaGeLineSeg2d(w.segs[i].startPoint() - c, w.segs[i].endPoint() - c);
+  ZaArray<ZaGeLineSeg2d> moved(std::max(1u, w.segs.length()));
+  for (const ZaGeLineSeg2d& sg : w.segs) moved.append(ZaGeLineSeg2d(sg.startPoint() - c, sg.endPoint() - c));
   taker->setShift(c);
   int result = ZaGeDashedHatchResult::kOk;
   try {
-    result = zageDrawDashedHatch(turnedPattern(pattern, patternRotation, c), w.segs, w.loops, w.flags, tol,
+    result = zageDrawDashedHatch(turnedPattern(pattern, patternRotation, c), moved, w.loops, w.flags, tol,
                                  islandStyle, densityLimit, *taker, false, onEvent);
     if (result == ZaGeDashedHatchResult::kHatchTooDense || result == ZaGeDashedHatchResult::kExtendedError)
       tooDense = true;
@@ -178,5 +196,6 @@ int evaluateDashedHatch(const GiLoopListCustom& loops, const ZaArray<ZaHatchPatt
     w.prepare(loops, deviation, cutPointsLimit, pointsPerTurn, gradient, true);
     w.copyTo(segmentsOut, segLoopsOut, loopFlagsOut);
   }
+  if (tooDense) w.fillSolid(taker, islandStyle, tol);
   return result;
 }

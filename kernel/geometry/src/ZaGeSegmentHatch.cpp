@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZaGeHatchStrokes.h"
+#include "ZaGeShellData.h"
 
 namespace ZaGeSegmentHatchDetail {
 using namespace ZaGeHatchLoopBits;
@@ -120,8 +121,11 @@ struct Sweep {
   double tol;
   bool transposed;
   bool onEvent;
+  ZaGeShellData* shell = nullptr;  // solid mode: the fill goes here
   bool first = true;
   double prevX = 0.0;
+
+  void trapezoid(const Desc& d, double l, double r);
 
   void emit(double x, double ya, double yb, const Desc& d) {
     if (transposed)
@@ -154,7 +158,33 @@ void Sweep::strokesOf(const Desc& d, double n, double p, double e) {
   }
 }
 
+/// One inside stretch of a strip as at most two triangles; edges along the
+/// bounding segments visible, the diagonal and the vertical sides not.
+void Sweep::trapezoid(const Desc& d, double l, double r) {
+  const SimpleSeg& a = segs[std::size_t(d.lower)];
+  const SimpleSeg& b = segs[std::size_t(d.upper)];
+  const double al = a.at(l), bl = b.at(l), ar = a.at(r), br = b.at(r);
+  if (!(al < bl) && !(ar < br)) return;
+  const bool leftOpen = std::fabs(bl - al) > tol, rightOpen = std::fabs(br - ar) > tol;
+  auto vertex = [&](double x, double y) {
+    shell->points.emplace_back(x, y, 0.0);
+    return std::int32_t(shell->points.size() - 1);
+  };
+  auto face = [&](std::int32_t i, std::int32_t j, std::int32_t k, std::uint8_t v0, std::uint8_t v1, std::uint8_t v2) {
+    shell->faces.insert(shell->faces.end(), {3, i, j, k});
+    shell->edgeVisibility.insert(shell->edgeVisibility.end(), {v0, v1, v2});
+  };
+  const std::int32_t p0 = vertex(l, al), p1 = leftOpen ? vertex(l, bl) : p0, p2 = vertex(r, ar);
+  if (leftOpen) face(p0, p1, p2, 0, rightOpen ? 0 : 1, 1);
+  if (rightOpen) face(p2, p1, vertex(r, br), 0, 1, leftOpen ? 0 : 1);
+}
+
 void Sweep::strip(double p, double e, const std::vector<int>& status) {
+  if (shell) {
+    if (e - p <= tol) return;
+    for (const Desc& d : buildDescs(status, segs, loopFlags, StyleRule{rule.style, true})) trapezoid(d, p, e);
+    return;
+  }
   double n = family->getNearestStroke(p);
   if (!(n < e - 1e-16) || !(p <= n + (onEvent ? tol : 0.0) + 1e-16)) return;
   const std::vector<Desc> descs = buildDescs(status, segs, loopFlags, rule);
@@ -249,12 +279,14 @@ void runSweep(const std::vector<SimpleSeg>& segs, Sweep& sweep) {
 
 void drawInternal(const ZaArray<ZaGeLineSeg2d>& segments, const ZaArray<int>& segLoops, const ZaArray<int>& loopFlags,
                   const ZaGeHatchStrokes* strokes, int islandStyle, bool solid, ZaArray<ZaGeLineSeg2d>& out,
-                  const ZaGeTol& tol, ZaArray<ZaGeStrokeData>* strokeData, bool transposed, bool onEvent) {
+                  const ZaGeTol& tol, ZaArray<ZaGeStrokeData>* strokeData, ZaGeShellData* shell, bool transposed,
+                  bool onEvent) {
   out.clear();
-  if (solid || !strokes || islandStyle < 0 || islandStyle > 2) return;
+  if ((solid ? !shell : !strokes) || islandStyle < 0 || islandStyle > 2) return;
   const std::vector<SimpleSeg> segs = convert(segments, segLoops, transposed, tol.equalPoint());
   Sweep sweep{segs, loopFlags, strokes, StyleRule{islandStyle, false}, out, strokeData, tol.equalPoint(), transposed,
               onEvent};
+  sweep.shell = solid ? shell : nullptr;
   runSweep(segs, sweep);
 }
 }  // namespace ZaGeSegmentHatchDetail
@@ -262,17 +294,17 @@ void drawInternal(const ZaArray<ZaGeLineSeg2d>& segments, const ZaArray<int>& se
 void ZaGeDrawSegmentHatch(const ZaArray<ZaGeLineSeg2d>& segments, const ZaArray<int>& segLoops,
                           const ZaArray<int>& loopFlags, const ZaGeHatchStrokes* strokes, int islandStyle, bool solid,
                           ZaArray<ZaGeLineSeg2d>& out, const ZaGeTol& tol, ZaArray<ZaGeStrokeData>* strokeData,
-                          ZaGeShellData*, bool onEvent) {
+                          ZaGeShellData* shell, bool onEvent) {
   ZaGeSegmentHatchDetail::drawInternal(segments, segLoops, loopFlags, strokes, islandStyle, solid, out, tol,
-                                       strokeData, false, onEvent || (!solid && strokeData));
+                                       strokeData, shell, false, onEvent || (!solid && strokeData));
 }
 
 void ZaGeDrawSegmentHatchXY(const ZaArray<ZaGeLineSeg2d>& segments, const ZaArray<int>& segLoops,
                             const ZaArray<int>& loopFlags, const ZaGeHatchStrokes* strokes, int islandStyle,
                             bool solid, ZaArray<ZaGeLineSeg2d>& out, const ZaGeTol& tol,
-                            ZaArray<ZaGeStrokeData>* strokeData, ZaGeShellData*) {
+                            ZaArray<ZaGeStrokeData>* strokeData, ZaGeShellData* shell) {
   ZaGeSegmentHatchDetail::drawInternal(segments, segLoops, loopFlags, strokes, islandStyle, solid, out, tol,
-                                       strokeData, true, !solid && strokeData);
+                                       strokeData, shell, true, !solid && strokeData);
 }
 
 double roundDoubleTo15digit(double a) {

@@ -7,7 +7,9 @@
 
 #include "ZaGeCircArc2d.h"
 #include "ZaGeDashedHatch.h"
+#include "ZaGeHatchDashCollector.h"
 #include "ZaGeHatchDashTaker.h"
+#include "ZaGeShellData.h"
 #include "ZaGeHatchLoops.h"
 #include "ZaGeSegmentChain2d.h"
 
@@ -194,4 +196,26 @@ TEST(ZaGeDashedHatchEval, DashesComeBackInPlace) {
   std::sort(ys.begin(), ys.end());
   EXPECT_NEAR(ys[0], 2000.5, 1e-9);
   EXPECT_NEAR(ys[2], 2001.5, 1e-9);
+}
+
+// Catches a too dense pattern that leaves its collector without the solid
+// fill of the boundary, or fills it in shifted coordinates.
+TEST(ZaGeDashedHatchEval, TooDenseFillsTheCollectorSolid) {
+  std::vector<ZaGeLineSeg2d> sq = hlPath({{100, 0}, {101, 0}, {101, 1}, {100, 1}, {100, 0}});
+  GiLoopListCustom l(0, 1);
+  l.appendLoop(hlPointers(sq), 0x1);
+  DashTakerHatchImpl collector(1000);
+  bool tooDense = false;
+  ZaArray<ZaGeLineSeg2d> segs;
+  ZaArray<int> loops, flags;
+  ZaGeExtents2d ext;
+  ZaGeTol tol(1e-10);
+  EXPECT_EQ(evaluateDashedHatch(l, hlHorizontalLines(1e-6), 0, 0.0, 0.01, 1, 0, 100, 0, 0, false, false, false, false,
+                                false, tooDense, &collector, segs, loops, flags, ext, tol),
+            293);
+  EXPECT_TRUE(tooDense);
+  ASSERT_NE(collector.shell().get(), nullptr);
+  EXPECT_EQ(collector.shell()->faces.size(), 8u);
+  for (const ZaGePoint3d& p : collector.shell()->points) EXPECT_NEAR(p.x, 100.5, 0.5 + 1e-12);
+  EXPECT_TRUE(collector.getStartPoints().isEmpty());
 }

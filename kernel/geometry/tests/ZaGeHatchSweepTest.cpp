@@ -11,6 +11,7 @@
 #include "ZaGeHatchDashTaker.h"
 #include "ZaGeHatchStrokes.h"
 #include "ZaGeSegmentHatch.h"
+#include "ZaGeShellData.h"
 
 namespace zatest_ZaGeHatchSweepTest {
 constexpr double hsKInf = std::numeric_limits<double>::infinity();
@@ -49,6 +50,24 @@ ZaArray<ZaGeLineSeg2d> hsSweep(const hsBoundary& b, double base, double step, in
   const ZaGeEqualStepHatchStrokes fam(base, step);
   ZaGeDrawSegmentHatch(b.segs, b.loops, b.flags, &fam, style, false, out, ZaGeTol(1e-10), nullptr, nullptr, onEvent);
   return out;
+}
+
+/// The shell of the solid sweep and its total triangle area.
+ZaGeShellData hsSolid(const hsBoundary& b, int style, double& area) {
+  ZaGeShellData shell;
+  ZaArray<ZaGeLineSeg2d> out;
+  const ZaGeEqualStepHatchStrokes fam(0, 0);
+  ZaGeDrawSegmentHatch(b.segs, b.loops, b.flags, &fam, style, true, out, ZaGeTol(1e-10), nullptr, &shell, false);
+  EXPECT_TRUE(out.isEmpty());
+  area = 0;
+  for (std::size_t f = 0; f + 3 < shell.faces.size(); f += 4) {
+    EXPECT_EQ(shell.faces[f], 3);
+    const ZaGePoint3d& a = shell.points[std::size_t(shell.faces[f + 1])];
+    const ZaGePoint3d& b2 = shell.points[std::size_t(shell.faces[f + 2])];
+    const ZaGePoint3d& c = shell.points[std::size_t(shell.faces[f + 3])];
+    area += std::fabs((b2.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b2.y - a.y)) / 2;
+  }
+  return shell;
 }
 
 struct hsRecorder : ZaGeHatchDashTaker {
@@ -205,6 +224,36 @@ TEST(ZaGeSegmentHatch, StrokeDataNamesInputSegments) {
   ASSERT_EQ(data.length(), 1u);
   EXPECT_EQ(data[0].lower, 0);  // bottom side
   EXPECT_EQ(data[0].upper, 2);  // top side
+}
+
+// Catches a solid fill that covers the wrong area (holes filled, text
+// boxes or open loops bounding it) or triangles whose boundary edges are
+// hidden: a rectangle is two triangles with the diagonal hidden.
+TEST(ZaGeSegmentHatch, SolidFillShell) {
+  hsBoundary rect;
+  rect.rect(0, 0, 2, 1, 0x1);
+  double area = 0;
+  const ZaGeShellData r = hsSolid(rect, 0, area);
+  ASSERT_EQ(r.faces.size(), 8u);
+  EXPECT_DOUBLE_EQ(area, 2.0);
+  const double xy[4][2] = {{0, 0}, {0, 1}, {2, 0}, {2, 1}};
+  ASSERT_EQ(r.points.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(r.points[i].isEqualTo(ZaGePoint3d(xy[i][0], xy[i][1], 0))) << i;
+  const std::vector<std::uint8_t> vis = {0, 0, 1, 0, 1, 0};  // bottom and top seen, diagonal hidden
+  EXPECT_EQ(r.edgeVisibility, vis);
+
+  // Rows: inner square's type bits, style, filled area of the 4x4 square
+  // around a 2x2 inner square.
+  const struct { int bits, style; double area; } rows[] = {
+      {0, 0, 12}, {0, 1, 16}, {0x8, 0, 12}, {0x20, 0, 16}, {0x100, 0, 16}, {0x10, 2, 16},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "bits " << row.bits << " style " << row.style);
+    hsBoundary b;
+    b.rect(0, 0, 4, 4, 0x1).rect(1, 1, 3, 3, row.bits);
+    hsSolid(b, row.style, area);
+    EXPECT_NEAR(area, row.area, 1e-12);
+  }
 }
 
 // Catches rounding to the wrong number of digits.
