@@ -10,20 +10,10 @@
 #include "ZaCmEntityColor.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
+#include "ZaGeShellData.h"
 
 class ZaGeExtents2d;
 class ZaString;
-
-/// A shell of triangles: vertices, a face list (3 and three indices per
-/// face), three edge visibilities per face and, for gradients, one colour
-/// per vertex.
-class ZaGeShellData {
- public:
-  std::vector<ZaGePoint3d> points;
-  std::vector<std::int32_t> faces;
-  std::vector<std::uint8_t> edgeVisibility;
-  std::vector<ZaCmEntityColor> trueColors;
-};
 
 namespace ZaGradient {
 

@@ -60,10 +60,10 @@ double defaultDeviation(const ZaDbHatchImpl& hatch);
 /// The dashed strokes of the pattern lines inside the rings (even-odd),
 /// gathered by the hatch's dash collector: with a drawing `deviation`
 /// fine against the rings' box, dashes no longer than the collector's
-/// deviation are left out (see DashTakerHatchImpl). False, with the
-/// strokes emptied, when the pattern would take more than `maxStrokes`
-/// dashes or four times as many line-dash steps: no spacing, a dash list
-/// that never advances, or simply too many.
+/// deviation are left out (see DashTakerHatchImpl). `onEvent` keeps lines
+/// that pass exactly through a boundary vertex position. False, with the
+/// strokes emptied, when the pattern is too dense: more lines than a tenth
+/// of `maxStrokes` by estimate, or more than `maxStrokes` dashes.
 bool strokes(const std::vector<Ring>& rings, const ZaArray<ZaHatchPatternLine>& lines, std::uint32_t maxStrokes,
-             ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends, double deviation = 0.0);
+             ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends, double deviation = 0.0, bool onEvent = false);
 }  // namespace ZaDbHatchRings

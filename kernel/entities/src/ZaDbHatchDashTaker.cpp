@@ -1,24 +1,10 @@
-// The hatch's dash collector and the values an evaluation hands it.
+// The values a hatch evaluation hands its dash collector.
 #include "ZaDbHatchDashTaker.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "ZaGeExtents2d.h"
-
-bool DashTakerHatchImpl::dash(const ZaGePoint2d& start, const ZaGePoint2d& end) {
-  if (++m_dashCount > m_maxDashes) return false;
-  if (std::fabs(m_deviation) > 1e-10) {
-    const double d = start.distanceTo(end);
-    const bool tiny = d > 1e-10 && d <= m_deviation;
-    if (tiny && (!m_dashPeriod || d <= m_smallerDashPeriod)) return true;
-  }
-  m_currentStart = start + m_shift;
-  m_currentEnd = end + m_shift;
-  m_starts.append(m_currentStart);
-  m_ends.append(m_currentEnd);
-  return true;
-}
 
 double zaDbHatchFindSmallerDash(const ZaArray<ZaHatchPatternLine>& lines) {
   double smallest = 1e20;

@@ -205,7 +205,8 @@ ZaSmartPtr<ZaDbHatchScaleContextData> scaleDataFor(const ZaDbHatch* hatch, const
 bool scaledStrokes(const ZaDbHatch* hatch, double deviation, const std::vector<ZaDbHatchRings::Ring>& rings,
                    const ZaArray<ZaHatchPatternLine>& lines, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
   ZaDbHostAppServices* host = hostOf(hatch);
-  const bool fits = ZaDbHatchRings::strokes(rings, lines, strokeLimit(host), starts, ends, deviation);
+  const bool fits =
+      ZaDbHatchRings::strokes(rings, lines, strokeLimit(host), starts, ends, deviation, hatch->database() != nullptr);
   if (!fits && host) host->warning(eHatchTooDense, hatch->objectId());
   return fits;
 }
@@ -511,8 +512,9 @@ void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) 
     h.m_tooDense = true;  // filled as a shell
     return;
   }
+  // A hatch in a drawing keeps the lines through the boundary's vertices.
   h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), strokeLimit(host), h.m_strokeStarts,
-                                          h.m_strokeEnds, h.m_cacheDeviation);
+                                          h.m_strokeEnds, h.m_cacheDeviation, database() != nullptr);
   if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
 }
 

@@ -208,8 +208,9 @@ TEST(ZaDbHatchDraw, ExplodedGradientIsAPlainSolidFill) {
 }
 
 // Catches: the density limit taken as the stroke count itself, which
-// fills a hatch of 200001 strokes (under ten per unit of the default
-// density of 100000) as a solid shell.
+// fills a hatch of 199999 strokes (under ten per unit of the default
+// density of 100000; the two on the square's bottom and top edges are left
+// out for a hatch outside a drawing) as a solid shell.
 TEST(ZaDbHatchDraw, DensityLimitIsTenStrokesPerUnit) {
   DrawFixture f;
   ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
@@ -220,7 +221,7 @@ TEST(ZaDbHatchDraw, DensityLimitIsTenStrokesPerUnit) {
   lines.append(line);
   h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
   h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
-  EXPECT_EQ(h->numHatchLines(), 200001);
+  EXPECT_EQ(h->numHatchLines(), 199999);
 }
 
 // Catches: the depth of the draw path not counted (a hatch deep inside

@@ -339,15 +339,17 @@ TEST(ZaDbHatch, DrawsShellsAndStrokes) {
   strokes.drawTop(pattern.get());
   const std::vector<std::string> lines = strokes.geometryLines();
   ASSERT_EQ(lines.size(), 12u);  // shapely: 12 pieces, 96 units long
-  EXPECT_EQ(lines[0].rfind("polyline (0,0.5,0) (10,0.5,0)", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[2].rfind("polyline (0,2.5,0) (2,2.5,0)", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3].rfind("polyline (4,2.5,0) (10,2.5,0)", 0), 0u) << lines[3];
+  // Swept from the top: the full lines above the hole, then beside the
+  // hole each side's two pieces in turn.
+  EXPECT_EQ(lines[0].rfind("polyline (0,9.5,0) (10,9.5,0)", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[7].rfind("polyline (0,2.5,0) (2,2.5,0)", 0), 0u) << lines[7];
+  EXPECT_EQ(lines[9].rfind("polyline (4,2.5,0) (10,2.5,0)", 0), 0u) << lines[9];
 
   ZaSmartPtr<ZaDbHatch> fresh = squareWithHole();  // queried before any drawing
   fresh->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, arrayOf<ZaHatchPatternLine>({line}));
   ASSERT_EQ(fresh->numHatchLines(), 12);
   ZaGePoint2d a, b;
-  fresh->getHatchLineDataAt(3, a, b);
+  fresh->getHatchLineDataAt(9, a, b);
   EXPECT_EQ(a, ZaGePoint2d(4, 2.5));
   EXPECT_EQ(b, ZaGePoint2d(10, 2.5));
   EXPECT_ZA_ERROR(fresh->getHatchLineDataAt(12, a, b), eInvalidIndex);
@@ -383,8 +385,6 @@ TEST(ZaDbHatch, DensityLimitStopsRunawayPatterns) {
     double offsetY;
     std::vector<double> dashes;
   } rows[] = {
-      {"zero spacing", 0.0, {}},
-      {"dashes that never advance", 1.0, {0.0, 0.0}},
       {"millions of strokes", 1e-6, {}},
       {"millions of dots", 1.0, {0.0, -1e-7}},
   };
@@ -400,6 +400,35 @@ TEST(ZaDbHatch, DensityLimitStopsRunawayPatterns) {
     ASSERT_EQ(rec.geometryLines().size(), 1u);  // drawn as a filled shell
     EXPECT_EQ(rec.geometryLines()[0].rfind("shell", 0), 0u);
   }
+}
+
+// Catches a pattern line with zero spacing swept (a hang): it draws
+// nothing, as does any line whose offset runs along the line.
+TEST(ZaDbHatch, ZeroSpacingDrawsNoStrokes) {
+  HatchFixture f;
+  ZaSmartPtr<ZaDbHatch> h = squareWithHole();
+  ZaHatchPatternLine line;
+  h->setRawPattern(ZaDbHatch::kCustomDefined, L"X", 0.0, 1.0, arrayOf<ZaHatchPatternLine>({line}));
+  GiDrawRecorder rec;
+  rec.drawTop(h.get());
+  for (const std::string& g : rec.geometryLines())  // its box as extents only
+    EXPECT_TRUE(g.rfind("polyline", 0) != 0 && g.rfind("shell", 0) != 0) << g;
+  EXPECT_EQ(h->numHatchLines(), 0);
+}
+
+// Catches a dash list whose period is zero walked dash by dash (a hang):
+// dots with no room between them make a continuous line, one stroke per
+// stretch inside the square with its hole.
+TEST(ZaDbHatch, DashesThatNeverAdvanceDrawContinuousLines) {
+  HatchFixture f;
+  ZaSmartPtr<ZaDbHatch> h = squareWithHole();
+  ZaHatchPatternLine line;
+  line.m_basePoint = {0.0, 0.5};
+  line.m_patternOffset = {0.0, 1.0};
+  line.m_dashes.append(0.0);
+  line.m_dashes.append(0.0);
+  h->setRawPattern(ZaDbHatch::kCustomDefined, L"X", 0.0, 1.0, arrayOf<ZaHatchPatternLine>({line}));
+  EXPECT_EQ(h->numHatchLines(), 12);
 }
 
 TEST(ZaDbHatch, TransformMovesPlaneLoopsAndPattern) {
