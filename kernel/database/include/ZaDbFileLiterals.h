@@ -1268,3 +1268,9 @@ namespace ZaDbFileLiterals::StoredGraphicsClasses {
 inline constexpr const wchar_t* kRText = L"RText";
 inline constexpr const wchar_t* kSubDMesh = L"AcDbSubDMesh";
 }  // namespace ZaDbFileLiterals::StoredGraphicsClasses
+
+// Text styles made for exploded text: the name prefix before the font's
+// name.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kExplodeTextStylePrefix = L"MtXpl_";
+}  // namespace ZaDbFileLiterals

@@ -161,11 +161,14 @@ ZaString writerRecordName(const ZaDbObjectId& id) {
 }
 
 /// A table's own record not written: one a record kept as read stands for,
-/// or the ByBlock and ByLayer linetypes, which R12 files do not list.
+/// or the ByBlock and ByLayer linetypes, which R12 files do not list. The
+/// class is asked of the resident object without taking a reference: the
+/// record is closed here, and dropping a reference to a closed record
+/// would run its close again.
 bool writerLeavesOut(const ZaDbObjectId& id, ZaDb::DwgVersion version, const std::set<ZaString>* asReadNames) {
   const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
   if (asReadNames && (zadbDxfRecordDataOf(object) || asReadNames->count(writerRecordName(id)))) return true;
-  if (version > ZaDb::kDHL_1009 || !ZaDbLinetypeTableRecord::cast(object)) return false;
+  if (version > ZaDb::kDHL_1009 || !object || !object->isKindOf(ZaDbLinetypeTableRecord::desc())) return false;
   const ZaString name = writerRecordName(id);
   return name == ZaString(ZaDbFileLiterals::kLinetypeByBlockUpper) ||
          name == ZaString(ZaDbFileLiterals::kLinetypeByLayer).makeUpper();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DxfTestSupport.h"
+#include "GiModule.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbArc.h"
@@ -31,7 +32,17 @@
 
 /// The DXF runtime with the entity classes in the order their module
 /// registers them.
+/// The geometry-interface module loaded for the runtime's life: saves to
+/// older versions explode entities through its vectorizer.
+struct DxfGiModuleScope {
+  DxfGiModuleScope() { zagiInitialize(); }
+  ~DxfGiModuleScope() { zagiUninitialize(); }
+  DxfGiModuleScope(const DxfGiModuleScope&) = delete;
+  DxfGiModuleScope& operator=(const DxfGiModuleScope&) = delete;
+};
+
 struct DxfEntityRuntime : DxfRuntime {
+  DxfGiModuleScope gi;
   ScopedRxClass<ZaDbColor> color;
   ScopedRxClass<ZaDbCurve> curve;
   ScopedRxClass<ZaDbText> text;

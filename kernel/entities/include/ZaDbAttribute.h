@@ -58,6 +58,9 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   std::uint8_t m_flags = 0;
   /// The embedded MText of a multiline attribute; null for single-line.
   ZaSmartPtr<ZaDbEntity> m_mtext;
+  /// The annotative application the embedded MText's annotative data
+  /// refers to (DWG R2018 and later).
+  ZaDbObjectId m_annotativeAppId;
 
  private:
   ZaGeVector3d upDirection() const;

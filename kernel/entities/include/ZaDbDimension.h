@@ -17,6 +17,7 @@
 class ZaAnsiString;
 
 class ZaDbBlockTableRecord;
+class ZaDbDimensionObjectContextData;
 class ZaAuditInfo;
 class ZaDbDimension;
 class ZaResBuf;
@@ -50,6 +51,21 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// The user text in the drawing's code page, as files before R2007 keep
   /// it (the style as for correctTextCoding); empty for an empty text.
   static ZaAnsiString getAnsiText(const ZaDbDimension* dim);
+  /// The block of `data` (the dimension's own without): for a resident
+  /// dimension the block its id names, else the block `data` holds
+  /// outside the drawing. With `recompute` a missing block is recomputed
+  /// (forced) and looked up again.
+  static ZaSmartPtr<ZaDbBlockTableRecord> getDimBlock(const ZaDbDimension* dim, ZaDbDimensionObjectContextData* data,
+                                                      bool recompute);
+  /// A style that is null or erased becomes the drawing's DIMSTYLE.
+  static void updateDimStyle(ZaDbDimension* dim);
+  /// Rebuilds the blocks through the class's recompute extension when
+  /// `force` and the dimension is open for write, or when its graphics
+  /// changed (not under undo, not erased): each annotation scale's data
+  /// gets its block (the default one's becomes the dimension's, with its
+  /// values), else the dimension's own block is rebuilt. Without an
+  /// extension nothing happens.
+  void recomputeDimBlock(ZaDbDimension* dim, bool force);
 
   ZaDbObjectId m_dimStyle;
   ZaDbObjectId m_dimBlock;
@@ -147,7 +163,18 @@ class ZaDbDimension : public ZaDbEntity {
   void setDimensionText(const ZaString& text);
   std::int32_t textAttachment() const;
   void setTextAttachment(std::int32_t attachment);
+  /// The stored measurement, -1 until measured.
   double getMeasurement() const;
+  /// The stored measurement; a negative one is measured first through the
+  /// recompute extension (the dimension must then be open for write) and
+  /// stays negative without one.
+  double measurement();
+  /// The recompute extension's text of `value` under `format`; without an
+  /// extension `out` is left as it is.
+  void formatMeasurement(ZaString& out, double value, const ZaString& format);
+  /// Rebuilds the block (see ZaDbDimensionImpl::recomputeDimBlock); a
+  /// dynamic constraint dimension keeps its block.
+  void recomputeDimBlock(bool force = true);
   bool arrowFirstIsFlipped() const;
   bool arrowSecondIsFlipped() const;
   void setArrowFirstIsFlipped(bool flipped);
@@ -249,6 +276,9 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A changed dimension closing (not while loading, under undo or with
+  /// its ids in flux, not erased) recomputes its block.
+  void subClose() override;
   /// An annotative dimension: the block of the viewport's annotation
   /// scale (the dimension's own when that scale's data has none).
   void subViewportDraw(ZaGiViewportDraw* vd) const override;

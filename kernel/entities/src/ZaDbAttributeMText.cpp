@@ -3,6 +3,8 @@
 // between the two forms and the copy of a definition placed by the block
 // reference's transform.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "GiCommonDraw.h"
 #include "ZaDbAttribute.h"
@@ -12,11 +14,28 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbAttributeMTextDetail {
+/// The annotative data of a multiline attribute's DWG record: one extended
+/// data record in its binary form (group code less 1000, then the value),
+/// the marker string and a brace group of two 16-bit 1s, 41 bytes:
+///   00 0E 00 'A' 00 'n' 00 ... 'a' 00   1000 "AnnotativeData"
+///   02 00  46 01 00  46 01 00  02 01     {  1  1  }
+std::vector<std::uint8_t> annotativeDataBlock() {
+  const std::wstring marker = ZaDbFileLiterals::kAnnotativeMarkerData;
+  std::vector<std::uint8_t> out{0x00, std::uint8_t(marker.size()), std::uint8_t(marker.size() >> 8)};
+  for (wchar_t c : marker) {
+    out.push_back(std::uint8_t(c & 0xFF));
+    out.push_back(std::uint8_t((c >> 8) & 0xFF));
+  }
+  for (std::uint8_t b : {0x02, 0x00, 0x46, 0x01, 0x00, 0x46, 0x01, 0x00, 0x02, 0x01}) out.push_back(b);
+  return out;
+}
+
 ZaDbMTextImpl* mtextImplOf(const ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
 
 /// A copy of `m` outside any database.
@@ -144,8 +163,12 @@ void ZaDbAttributeImpl::dwgOutMultiline(ZaDbDwgFiler* filer) const {
   }
   filer->wrUInt8(std::uint8_t(getTypeAtrribute()));
   ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgOutFields(filer);
-  // TODO-INTEGRATION: annotative records write their annotative data block
-  // and application once annotation scales exist.
+  if (isAnnotative()) {
+    const std::vector<std::uint8_t> block = ZaDbAttributeMTextDetail::annotativeDataBlock();
+    filer->wrInt16(std::int16_t(block.size()));
+    filer->wrBytes(block.data(), std::uint32_t(block.size()));
+    filer->wrHardPointerId(m_annotativeAppId);
+  }
   filer->wrInt16(0);
 }
 
@@ -158,8 +181,15 @@ void ZaDbAttributeImpl::dwgInMultiline(ZaDbDwgFiler* filer) {
   ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgInFields(filer, ZaDbObjectId());
   const std::uint16_t size = std::uint16_t(filer->rdInt16());
   if (size == 0) return;
-  for (std::uint16_t i = 0; i < size; ++i) filer->rdUInt8();
-  filer->rdHardPointerId();
+  // The block's contents are always the same marker: skipped.
+  zadbCheckCount(filer, size, 1);
+  std::vector<std::uint8_t> skipped(size);
+  filer->rdBytes(skipped.data(), size);
+  m_annotativeAppId = filer->rdHardPointerId();
+  if (m_annotativeAppId.isNull()) {
+    ZaDbDatabase* db = database() ? database() : filer->database();
+    if (db) m_annotativeAppId = db->regAppIdOf(ZaString(ZaDbFileLiterals::kAnnotativeApp));
+  }
   filer->rdInt16();
 }
 

@@ -203,13 +203,11 @@ void ZaDbDimAssoc::addToPointRefReactor() {
   for (const ZaDbObjectId& id : ids) ZaDbDimAssocDetail::setReactor(id, self, true);
 }
 
-// TODO-INTEGRATION: the dimension's block is recomputed here once
-// dimensions recompute their blocks; until then the dimension is only
-// checked.
-ZaResult ZaDbDimAssoc::updateDimension(bool, bool) {
+ZaResult ZaDbDimAssoc::updateDimension(bool recompute, bool) {
   ZaSmartPtr<ZaDbObject> obj;
   if (assocImpl()->m_dimId.openObject(obj, ZaDb::kForWrite) != eOk || !obj) return eNullObjectPointer;
   ZaSmartPtr<ZaDbDimension> dim(obj.get());
+  dim->recomputeDimBlock(recompute);
   return eOk;
 }
 

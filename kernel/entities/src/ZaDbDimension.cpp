@@ -308,13 +308,13 @@ ZaSmartPtr<ZaDbBlockTableRecord> openBlock(const ZaDbObjectId& id) {
 }
 }  // namespace ZaDbDimensionDetail
 
-// TODO-INTEGRATION: without the block recompute module a dimension whose
-// block is missing draws nothing.
+// A dimension whose block is missing has it recomputed (when a recompute
+// extension is attached) before it draws; without one it draws nothing.
 bool ZaDbDimension::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   // Annotative dimensions draw the block of each viewport's scale.
   if (ZaDbTextAnnotation::isAnnotativeForRendering(this) && wd->regenType() <= 6) return false;
-  ZaDbDimensionDetail::drawBlock(this, wd->geometry(), ZaDbDimensionDetail::openBlock(dimBlockId()).get());
+  ZaDbDimensionDetail::drawBlock(this, wd->geometry(), ZaDbDimensionImpl::getDimBlock(this, nullptr, true).get());
   return true;
 }
 
@@ -327,7 +327,7 @@ void ZaDbDimension::subViewportDraw(ZaGiViewportDraw* vd) const {
   ZaSmartPtr<ZaDbBlockTableRecord> block;
   if (data) block = ZaDbDimensionDetail::openBlock(data->blockIndex());
   if (!block && data) block = data->getNDBRDimBlock();
-  if (!block) block = ZaDbDimensionDetail::openBlock(dimBlockId());
+  if (!block) block = ZaDbDimensionImpl::getDimBlock(this, nullptr, true);
   ZaDbDimensionDetail::drawBlock(this, vd->geometry(), block.get());
 }
 

@@ -44,6 +44,7 @@
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextContextPE.h"
 #include "ZaDbHatchScaleContextData.h"
+#include "ZaDbDimensionRecomputePE.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -78,6 +79,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
     zaEntModEntry<ZaDbBreakPointRef>(), zaEntModEntry<ZaDbBreakData>(), zaEntModEntry<ZaDbBreakDataWatcherPE>(),
     zaEntModEntry<ZaDbDimensionWatcherPE>(),
+    zaEntModEntry<ZaDbDimensionRecomputePE>(),
     zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
     zaEntModEntry<ZaDbMTextObjectContextData>(),
     zaEntModEntry<ZaDbTextContextPEAttachment>(),

@@ -1,7 +1,8 @@
 // Text style records that exploded text refers to when the drawing has
-// none drawing like the text: "MtXpl_" styles named after their font.
+// none drawing like the text: styles named after their font.
 #include "GiTextStyle.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaGiDrawObjectForExplode.h"
@@ -21,7 +22,7 @@ ZaString withoutBadChars(const ZaDbTextStyleTableRecord* rec, ZaString name) {
   return name;
 }
 
-/// The part of the name after "MtXpl_": the font file up to its first
+/// The part of the name after the prefix: the font file up to its first
 /// point for an SHX font, else the typeface.
 ZaString fontPart(const ZaDbTextStyleTableRecord* rec, bool shx, const ZaString& typeface) {
   if (!shx) return typeface;
@@ -75,7 +76,7 @@ ZaDbObjectId ZaGiDrawObjectForExplode::createStyleForDbText(const ZaGiTextStyle&
   if (!table) return ZaDbObjectId();
   ZaString name = d::withoutBadChars(rec.get(), d::fontPart(rec.get(), shx, typeface));
   if (shx) name += ZaString(L"_shx");
-  return d::addNumbered(table.get(), rec.get(), ZaString(L"MtXpl_") + name);
+  return d::addNumbered(table.get(), rec.get(), ZaString(ZaDbFileLiterals::kExplodeTextStylePrefix) + name);
 }
 
 ZaString ZaGiDrawObjectForExplode::getStyleNameR12(const ZaGiTextStyle& style) {
@@ -85,7 +86,7 @@ ZaString ZaGiDrawObjectForExplode::getStyleNameR12(const ZaGiTextStyle& style) {
   style.font(typeface, bold, italic, charset, pitch);
   ZaString name = typeface.isEmpty() ? style.ttfdescriptor().fileName() : typeface;
   if (name.getLength() > 20) name = name.left(20);
-  name = ZaString(L"MtXpl_") + name;
+  name = ZaString(ZaDbFileLiterals::kExplodeTextStylePrefix) + name;
   name.replace(L" ", L"_");
   name.replace(L".", L"_");
   return name;

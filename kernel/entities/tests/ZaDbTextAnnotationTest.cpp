@@ -5,7 +5,10 @@
 // default scale hands its place to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
@@ -884,4 +887,62 @@ TEST(ZaDbDimensionAnnotation, KindPointsFollowTheCurrentScale) {
   EXPECT_PT_NEAR(dim->kindImpl()->m_defPoint, ZaGePoint3d(2, 2, 0), 0.0);
   EXPECT_PT_NEAR(data(L"1:1")->dimLinePoint(), ZaGePoint3d(2, 2, 0), 0.0);
   EXPECT_PT_NEAR(data(L"1:2")->dimLinePoint(), ZaGePoint3d(5, 5, 0), 0.0);
+}
+
+namespace zatest_ZaDbTextAnnotationTest {
+/// Marks `object` annotative in the extended data of the annotative
+/// application (flags 1 and 1).
+void markAnnotativeByXData(ZaDbObject* object) {
+  std::vector<ZaSmartPtr<ZaResBuf>> items;
+  auto add = [&items](int code, const wchar_t* text, std::int16_t value) {
+    items.push_back(ZaResBuf::newRb(code));
+    if (text) items.back()->setString(text);
+    else items.back()->setInt16(value);
+    if (items.size() > 1) items[items.size() - 2]->setNext(items.back().get());
+  };
+  add(1001, ZaDbFileLiterals::kAnnotativeApp, 0);
+  add(1000, L"AnnotativeData", 0);
+  add(1002, L"{", 0);
+  add(1070, nullptr, 1);
+  add(1070, nullptr, 1);
+  add(1002, L"}", 0);
+  object->setXData(items.front().get());
+}
+}  // namespace zatest_ZaDbTextAnnotationTest
+
+// Catches an annotative multiline attribute of an R2018 record written
+// without its annotative data block (readers then lose the fields after
+// it) and an application id left null on reading when the record names
+// none.
+TEST(ZaDbTextAnnotation, MultilineAttributeRecordCarriesAnnotativeData) {
+  AnnotationRuntime rt;
+  const ZaDbObjectId app = rt.db->addRegApp(ZaDbFileLiterals::kAnnotativeApp);
+  ZaSmartPtr<ZaDbAttribute> attribute = makeEnt<ZaDbAttribute>();
+  attribute->setTag(L"TAG");
+  attribute->setTextString(L"V");
+  attribute->convertIntoMTextAttribute(true);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), attribute.detach());
+  attribute = ZaDbAttribute::cast(id.openObject(ZaDb::kForWrite).get());
+  ASSERT_EQ(rt.protocol(attribute.get())->addContext(attribute.get(), *rt.scale(L"1:1")), eOk);
+  markAnnotativeByXData(attribute.get());
+
+  // The block: 1000 "AnnotativeData", then {, 1070 1, 1070 1, } in the
+  // binary extended-data form, 41 bytes after its 16-bit size.
+  std::vector<std::uint8_t> block = {41, 0, 0x00, 14, 0};
+  for (char c : std::string("AnnotativeData")) block.insert(block.end(), {std::uint8_t(c), 0});
+  block.insert(block.end(), {0x02, 0x00, 0x46, 0x01, 0x00, 0x46, 0x01, 0x00, 0x02, 0x01});
+  ASSERT_EQ(block.size(), 43u);
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1032;
+  ctrl.db = rt.db.get();
+  TestDwgFiler filer;
+  filer.ctrl = &ctrl;
+  ASSERT_EQ(attribute->dwgOutFields(&filer), eOk);
+  EXPECT_NE(std::search(filer.bytes.begin(), filer.bytes.end(), block.begin(), block.end()), filer.bytes.end());
+  ZaSmartPtr<ZaDbAttribute> back = makeEnt<ZaDbAttribute>();
+  ASSERT_EQ(back->dwgInFields(&filer), eOk);
+  EXPECT_EQ(filer.pos, filer.bytes.size());
+  EXPECT_EQ(back->tag(), ZaString(L"TAG"));
+  ASSERT_TRUE(back->isMTextAttribute());
+  EXPECT_EQ(ZaDbAttributeImpl::getImpl(back.get())->m_annotativeAppId, app);
 }

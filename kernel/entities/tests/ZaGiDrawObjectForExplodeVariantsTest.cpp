@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "EntCurveTestSupport.h"
 #include "GiModule.h"
@@ -13,6 +15,7 @@
 #include "ZaDbPoint.h"
 #include "ZaDbSpline.h"
 #include "ZaDbText.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
@@ -157,4 +160,33 @@ TEST(ZaGiDrawObjectForExplodeVariants, GeometryExplodeTurnsAnnotationOff) {
   ASSERT_EQ(p.length(), 1u);
   EXPECT_EQ(pe.switched, p[0].get());
   EXPECT_FALSE(pe.switchedTo);
+}
+
+// Catches an MText explode that copies its fragments instead of drawing:
+// the underline is then lost or made a line, and the fraction bar is left
+// out. Through the vectorizer the text keeps its score code and only the
+// bar becomes a line.
+TEST(ZaGiDrawObjectForExplodeVariants, MTextExplodesWhatItDraws) {
+  VariantFixture f;
+  ScopedRxClass<ZaDbTextStyleTableRecord> styleRecord;
+  auto* m = new ZaDbMText;
+  m->setContents(L"\\Lab\\l\\S1/2;c");
+  m->setTextHeight(1.0);
+  m->setLocation(ZaGePoint3d(3, 4, 0));
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), m);
+  ZaSmartPtr<ZaDbMText> r = f.read<ZaDbMText>(id);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(r->explode(pieces), eOk);
+  std::vector<std::wstring> texts;
+  int others = 0;
+  for (unsigned i = 0; i < pieces.length(); ++i) {
+    if (const ZaDbText* t = variantPiece<ZaDbText>(pieces, i)) {
+      texts.push_back(t->textString().c_str());
+      EXPECT_GT(t->position().y, 0.0);
+    } else {
+      ++others;
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"%%Uab", L"1", L"2", L"c"}));
+  EXPECT_EQ(others, 1);
 }

@@ -1,0 +1,119 @@
+// Keeping a dimension's block current: the recompute extension's hooks,
+// the block found (or rebuilt on demand) for the dimension or one of its
+// annotation scales, the measurement, and the recompute when a changed
+// dimension closes.
+#include "ZaDbDimensionRecomputePE.h"
+
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimension.h"
+#include "ZaDbDimensionObjectContextData.h"
+#include "ZaDbTextAnnotation.h"
+
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDimensionRecomputePE, ZaRxObject)
+
+ZaSmartPtr<ZaDbDimensionRecomputePE> ZaDbDimensionRecomputePE::getRecomputer(const ZaDbDimension* dim) {
+  if (!dim || !desc()) return ZaSmartPtr<ZaDbDimensionRecomputePE>();
+  return ZaDbDimensionRecomputePE::cast(dim->isA()->getX(desc()).get());
+}
+
+void ZaDbDimensionRecomputePE::setMeasurementValue(ZaDbDimension* dim, double value) {
+  dim->assertWriteEnabled();
+  dim->dimImpl()->m_measurement = value;
+}
+
+void ZaDbDimensionRecomputePE::resetDimBlockInsertParams(ZaDbDimension* dim) {
+  dim->assertWriteEnabled();
+  ZaDbDimensionImpl* impl = dim->dimImpl();
+  impl->m_blockPosition = ZaGePoint2d(0, 0);
+  impl->m_blockScale = ZaGeScale3d(1, 1, 1);
+  impl->m_blockRotation = 0.0;
+}
+
+namespace ZaDbDimensionRecomputeDetail {
+ZaSmartPtr<ZaDbBlockTableRecord> openBlock(const ZaDbObjectId& id) {
+  return ZaDbBlockTableRecord::cast(id.openObject(ZaDb::kForRead).get());
+}
+
+/// The block of `data` (the dimension's own without), as stored.
+ZaSmartPtr<ZaDbBlockTableRecord> storedBlock(const ZaDbDimension* dim, const ZaDbDimensionObjectContextData* data) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block;
+  if (dim->database()) block = openBlock(data ? data->blockIndex() : dim->dimBlockId());
+  if (!block && data) block = data->getNDBRDimBlock();
+  return block;
+}
+
+/// Whether a recompute goes ahead: forced on a dimension open for write,
+/// or a dimension whose graphics changed, not under undo and not erased.
+bool recomputeWanted(const ZaDbDimension* dim, bool force) {
+  const ZaDbDimensionImpl* impl = dim->dimImpl();
+  if (force && dim->isWriteEnabled()) return true;
+  return impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics) && !impl->hasFlag(ZaDbObjectImpl::kUndoing) &&
+         !dim->isErased();
+}
+}  // namespace ZaDbDimensionRecomputeDetail
+
+ZaSmartPtr<ZaDbBlockTableRecord> ZaDbDimensionImpl::getDimBlock(const ZaDbDimension* dim,
+                                                                ZaDbDimensionObjectContextData* data,
+                                                                bool recompute) {
+  namespace d = ZaDbDimensionRecomputeDetail;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = d::storedBlock(dim, data);
+  if (block || !recompute) return block;
+  dim->dimImpl()->recomputeDimBlock(const_cast<ZaDbDimension*>(dim), true);
+  return d::storedBlock(dim, data);
+}
+
+void ZaDbDimensionImpl::updateDimStyle(ZaDbDimension* dim) {
+  const ZaDbObjectId style = dim->dimensionStyle();
+  ZaDbDatabase* db = dim->database();
+  if (db && (style.isNull() || style.isErased())) dim->setDimensionStyle(ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE());
+}
+
+void ZaDbDimensionImpl::recomputeDimBlock(ZaDbDimension* dim, bool force) {
+  if (!ZaDbDimensionRecomputeDetail::recomputeWanted(dim, force)) return;
+  ZaSmartPtr<ZaDbDimensionRecomputePE> recomputer = ZaDbDimensionRecomputePE::getRecomputer(dim);
+  if (!recomputer) return;
+  updateDimStyle(dim);
+  bool sawDefault = false;
+  ZaDbTextAnnotation::forEachScaleData(dim, [&](ZaDbObjectContextData* data) {
+    ZaDbDimensionObjectContextData* dimData = ZaDbDimensionObjectContextData::cast(data).get();
+    if (!dimData) return;
+    recomputer->recomputeDimBlock(dim, dimData);
+    if (!dimData->isDefaultContextData()) return;
+    sawDefault = true;
+    if (dim->database()) m_dimBlock = dimData->blockIndex();
+    copyFromContextData(dim, dimData, dimData);
+  });
+  if (sawDefault) m_singleBlockReference = true;
+  else recomputer->recomputeDimBlock(dim, nullptr);
+}
+
+void ZaDbDimension::recomputeDimBlock(bool force) {
+  if (isConstraintDynamic()) return;
+  dimImpl()->recomputeDimBlock(this, force);
+}
+
+double ZaDbDimension::measurement() {
+  assertReadEnabled();
+  if (dimImpl()->m_measurement >= 0.0) return dimImpl()->m_measurement;
+  assertWriteEnabled();
+  ZaDbDimensionImpl::updateDimStyle(this);
+  if (ZaSmartPtr<ZaDbDimensionRecomputePE> recomputer = ZaDbDimensionRecomputePE::getRecomputer(this))
+    recomputer->recomputeDimMeasurement(this);
+  return dimImpl()->m_measurement;
+}
+
+void ZaDbDimension::formatMeasurement(ZaString& out, double value, const ZaString& format) {
+  if (ZaSmartPtr<ZaDbDimensionRecomputePE> recomputer = ZaDbDimensionRecomputePE::getRecomputer(this))
+    recomputer->formatMeasurement(this, out, value, format);
+}
+
+void ZaDbDimension::subClose() {
+  ZaDbDatabase* db = database();
+  const ZaDbDimensionImpl* impl = dimImpl();
+  const bool busy = (db && db->isDatabaseLoading()) || impl->hasFlag(ZaDbObjectImpl::kUndoing) ||
+                    impl->hasFlag(ZaDbObjectImpl::kIdsInFlux);
+  if (!busy && !isErased() && isWriteEnabled()) recomputeDimBlock(false);
+  ZaDbEntity::subClose();
+}

@@ -1,0 +1,135 @@
+// Dimension blocks kept current through the recompute extension: a changed
+// dimension recomputes when it closes, its measurement is taken on demand,
+// an association's update recomputes its dimension, and without an
+// extension everything stays as stored.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDimAssoc.h"
+#include "ZaDbDimensionKinds.h"
+#include "ZaDbDimensionRecomputePE.h"
+
+namespace zatest_ZaDbDimensionRecomputeTest {
+/// Rebuilds a rotated dimension's block as one line from the origin to
+/// its first extension line point, and measures that point's distance
+/// from the origin.
+class LineRecomputer : public ZaDbDimensionRecomputePE {
+ public:
+  EntityTestDb* db = nullptr;
+  int blocks = 0, measures = 0;
+  void recomputeDimMeasurement(ZaDbDimension* dim) override {
+    ++measures;
+    setMeasurementValue(dim, ZaDbRotatedDimension::cast(dim)->dimLinePoint().asVector().length());
+  }
+  void recomputeDimBlock(ZaDbDimension* dim, ZaDbDimensionObjectContextData*) override {
+    ++blocks;
+    const ZaDbObjectId block = db->addBlock(ZaString((L"*D" + std::to_wstring(100 + blocks)).c_str()));
+    db->append(block, new ZaDbLine(ZaGePoint3d::kOrigin, ZaDbRotatedDimension::cast(dim)->dimLinePoint()));
+    dim->setDimBlockId(block);
+  }
+  void formatMeasurement(ZaDbDimension*, ZaString& out, double value, const ZaString& format) override {
+    out = format + ZaString(std::to_wstring(int(value)).c_str());
+  }
+};
+
+struct RecomputeFixture : CurveFixture {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimension> dim;
+  ScopedRxClass<ZaDbRotatedDimension> rotated;
+  ScopedRxClass<ZaDbPointRef> pointRef;
+  ScopedRxClass<ZaDbOsnapPointRef> osnapRef;
+  ScopedRxClass<ZaDbDimAssoc> assoc;
+  ScopedRxClass<ZaDbDimensionRecomputePE> recomputeClass;
+  ZaStaticRxObject<LineRecomputer> recomputer;
+
+  RecomputeFixture() { recomputer.db = db.get(); }
+  ~RecomputeFixture() {
+    detach();
+    db = nullptr;  // its objects go while their classes are registered
+  }
+  void attach() { ZaDbRotatedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &recomputer); }
+  void detach() { ZaDbRotatedDimension::desc()->delX(ZaDbDimensionRecomputePE::desc()); }
+
+  /// A resident rotated dimension measuring from (3,4,0), with a block of
+  /// one line along y.
+  ZaDbObjectId addDim() {
+    const ZaDbObjectId block = db->addBlock(L"*D1");
+    db->append(block, new ZaDbLine(ZaGePoint3d::kOrigin, ZaGePoint3d(0, 1, 0)));
+    auto* d = new ZaDbRotatedDimension;
+    d->setDimLinePoint(ZaGePoint3d(3, 4, 0));
+    d->setDimBlockId(block);
+    return db->append(db->modelSpaceId(), d);
+  }
+  std::vector<std::string> drawn(const ZaDbObjectId& id) {
+    GiDrawRecorder rec;
+    rec.drawTop(read<ZaDbDimension>(id).get());
+    std::vector<std::string> out;
+    for (const std::string& l : rec.geometryLines()) out.push_back(l.substr(0, l.find(" {")));
+    return out;
+  }
+};
+}  // namespace zatest_ZaDbDimensionRecomputeTest
+using namespace zatest_ZaDbDimensionRecomputeTest;
+
+// Catches a moved dimension that keeps drawing its old block, a recompute
+// run for a dimension that was only opened, and one run without an
+// extension attached.
+TEST(ZaDbDimensionRecompute, ChangedDimensionRecomputesWhenItCloses) {
+  RecomputeFixture f;
+  const ZaDbObjectId id = f.addDim();
+  f.write<ZaDbRotatedDimension>(id)->setDimLinePoint(ZaGePoint3d(6, 8, 0));
+  EXPECT_EQ(f.drawn(id), (std::vector<std::string>{"polyline (0,0,0) (0,1,0)"}));  // no extension: as stored
+
+  f.attach();
+  f.write<ZaDbRotatedDimension>(id);
+  EXPECT_EQ(f.recomputer.blocks, 0);
+  f.write<ZaDbRotatedDimension>(id)->setDimLinePoint(ZaGePoint3d(3, 4, 0));
+  EXPECT_EQ(f.recomputer.blocks, 1);
+  EXPECT_EQ(f.drawn(id), (std::vector<std::string>{"polyline (0,0,0) (3,4,0)"}));
+}
+
+// Catches a measurement that is not taken when none is stored, taken again
+// once stored, or a format that ignores the extension.
+TEST(ZaDbDimensionRecompute, MeasurementAndFormatThroughTheExtension) {
+  RecomputeFixture f;
+  const ZaDbObjectId id = f.addDim();
+  ZaString text(L"kept");
+  {
+    ZaSmartPtr<ZaDbRotatedDimension> d = f.write<ZaDbRotatedDimension>(id);
+    EXPECT_EQ(d->measurement(), -1.0);
+    d->formatMeasurement(text, 5.0, L"x");
+    EXPECT_EQ(text, ZaString(L"kept"));
+  }
+  f.attach();
+  ZaSmartPtr<ZaDbRotatedDimension> d = f.write<ZaDbRotatedDimension>(id);
+  EXPECT_EQ(d->getMeasurement(), -1.0);
+  EXPECT_DOUBLE_EQ(d->measurement(), 5.0);
+  EXPECT_DOUBLE_EQ(d->measurement(), 5.0);
+  EXPECT_EQ(f.recomputer.measures, 1);
+  d->formatMeasurement(text, 5.0, L"x=");
+  EXPECT_EQ(text, ZaString(L"x=5"));
+}
+
+// Catches an association update that leaves the dimension's block as it
+// was after its geometry moved, and one that reports success for a
+// dimension that does not open.
+TEST(ZaDbDimensionRecompute, AssociationUpdateRecomputesItsDimension) {
+  RecomputeFixture f;
+  const ZaDbObjectId id = f.addDim();
+  ZaSmartPtr<ZaDbDimAssoc> assoc = makeEnt<ZaDbDimAssoc>();
+  ZaDbObjectId assocId;
+  ASSERT_EQ(assoc->post(id, assocId, true), eOk);
+  assoc = nullptr;
+  f.attach();
+  EXPECT_EQ(f.write<ZaDbDimAssoc>(assocId)->updateDimension(true, false), eOk);
+  EXPECT_GT(f.recomputer.blocks, 0);
+  EXPECT_EQ(f.drawn(id), (std::vector<std::string>{"polyline (0,0,0) (3,4,0)"}));
+  f.write<ZaDbDimAssoc>(assocId)->setDimObjId(ZaDbObjectId());
+  EXPECT_EQ(f.write<ZaDbDimAssoc>(assocId)->updateDimension(true, false), eNullObjectPointer);
+}
