@@ -165,6 +165,10 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   /// The proxy graphics of `entity` for `version`, recorded by the I/O
   /// module "KV_DbIO"; empty when that module is not there.
   virtual void createGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) const;
+  /// Replaces `entity` for a save of `version` by what the entities module
+  /// explodes it into (src/ZaDbEntityBreakToBlock.cpp).
+  static ZaSmartPtr<ZaDbObject> BreakToBlock(const ZaSmartPtr<ZaDbEntity>& entity, ZaDb::DwgVersion version,
+                                             bool replace);
 
   static void setBits(std::uint8_t& word, std::uint8_t bits, bool value) {
     word = std::uint8_t(value ? word | bits : word & ~bits);

@@ -9,6 +9,7 @@
 #include "ZaDbStub.h"
 #include "ZaDbXrecord.h"
 #include "ZaResBuf.h"
+#include "ZaDbObjectToProxy.h"
 
 namespace zadb_mlsconvert {
 namespace L = ZaDbFileLiterals::MLeaderStyleRecords;
@@ -102,11 +103,12 @@ void ZaDbMLeaderStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType s
   if (reached || (stub && !stub->hasFlag(ZaDbStub::kStubComposed))) return;
   if (version <= ZaDb::kDHL_1021) fixVersionXData(object);
   const bool roundTrip = saveRoundTrip(object);
-  // TODO-INTEGRATION: R13 and R14 DXF saves with SAVEROUNDTRIP turn the
-  // style into a proxy once proxies can be made from objects of this
-  // library; until then it is written as it is.
+  // R13 and R14 files keep the style as it is (DWG) or as a proxy (DXF).
   if (version < ZaDb::kDHL_1500) {
-    if (!roundTrip) object->erase(true);
+    if (!roundTrip)
+      object->erase(true);
+    else if (saveType != ZaDb::kDwg)
+      zadbSaveAsProxy(object, saveType, version);
     return;
   }
   if (!roundTrip || version > ZaDb::kDHL_1024) return;

@@ -13,6 +13,8 @@
 #include "ZaDbObjectContext.h"
 #include "ZaDbScale.h"
 #include "ZaError.h"
+#include "ZaDbObjectToProxy.h"
+
 
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbObjectContextData, ZaDbObject, ZaDbFileLiterals::kObjectContextDataClassName)
 
@@ -56,15 +58,18 @@ int nextInSection(ZaDbDxfFiler* filer) {
 
 // ----- Records -----
 
-// TODO-INTEGRATION: a DXF save with round-trip data turns the object into
-// a proxy once proxy objects land; until then it is kept.
+// Files before R2000 keep the data only with round-trip data: as it is in
+// DWG, as a proxy in DXF.
 void ZaDbObjectContextDataImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType,
                                                  ZaDb::DwgVersion version) {
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
   if (version > ZaDb::kDHL_1014) return;
   ZaDbDatabase* db = database();
   auto* services = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  if (!services || !services->getSAVEROUNDTRIP()) object->erase(true);
+  if (!services || !services->getSAVEROUNDTRIP())
+    object->erase(true);
+  else if (saveType != ZaDb::kDwg && version >= ZaDb::kDHL_1012)
+    zadbSaveAsProxy(object, saveType, version);
 }
 
 ZaResult ZaDbObjectContextDataImpl::dwgInContextData(ZaDbDwgFiler* filer) {

@@ -54,8 +54,37 @@ void ZaDbObjectImpl::wrXDataUndo(ZaDbDwgFiler* filer) {
   dwgOutXData(filer);
 }
 
+namespace zadb_objundo {
+
+/// Code 4: the object handed over, of its class and with its whole data.
+void wrHandOverUndo(ZaDbDwgFiler* filer, ZaDbObject* oldObject) {
+  const ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(oldObject);
+  startRecord(filer, 4);
+  zaDbWrUndoClass(filer, oldObject->isA());
+  oldObject->dwgOut(filer);
+  filer->wrInt64(std::int64_t(impl->getStreamOffset()));
+  filer->wrInt64(std::int64_t(impl->getStreamSize()));
+}
+
+/// Playback of code 4: an object of the recorded class takes the identity
+/// back from `current` and reads the recorded data.
+void restoreHandedOver(ZaDbObject* current, ZaDbDwgFiler* filer) {
+  ZaRxClass* cls = zaDbRdUndoClass(filer);
+  ZaSmartPtr<ZaDbObject> old = ZaDbObject::cast(cls ? cls->create().get() : nullptr);
+  if (old.isNull()) throw ZaError(eNotThatKindOfClass);
+  ZaDbObjectImpl::handOverTo(current, old.get(), false, false, true);
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(old.get());
+  impl->disableUndoRecording(true);
+  old->dwgIn(filer);
+  impl->setStreamOffset(std::uint64_t(filer->rdInt64()));
+  impl->setStreamSize(std::uint64_t(filer->rdInt64()));
+  impl->disableUndoRecording(false);
+}
+
+}  // namespace zadb_objundo
+
 // TODO-INTEGRATION: codes 0 with a position (the owner's entity
-// container), 4 (restoring a handed-over object) and 15 (annotative state) join
+// container) and 15 (annotative state) join
 // with entity containers, the undo filer, transactions and annotation
 // scaling; until then such records are read past only where their data is
 // known.
@@ -93,6 +122,7 @@ void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
         undo->swapIds(objectId(), mine);
       break;
     }
+    case 4: zadb_objundo::restoreHandedOver(this, filer); break;
     case 9: restoreTransactionContext(filer); break;
     case 10: translateIdsBack(filer); break;
     case 13: removePersistentReactor(filer->rdSoftPointerId()); break;
@@ -152,7 +182,7 @@ void ZaDbObject::handOverTo(ZaDbObject* newObject, bool exchangeXData, bool exch
   }
 }
 
-// TODO-INTEGRATION: the undo record (code 4), the database's class
+// TODO-INTEGRATION: the database's class
 // tracking, entity containers, sub-object owner updates and context data
 // join with the undo filer and the classes that own sub-objects.
 void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
@@ -160,7 +190,9 @@ void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bo
   ZaDbObjectImpl* from = ZaDbSystemInternals::getImpl(oldObject);
   ZaDbObjectImpl* to = newObject ? ZaDbSystemInternals::getImpl(newObject) : nullptr;
   if (!to || !from->isDBRO() || to->isDBRO()) throw ZaError(eIllegalReplacement);
+  if (ZaDbDatabase* db = from->database()) ZaDbDatabaseImpl::getImpl(db)->forceUndoOutput(true);
   oldObject->assertWriteEnabled(false, true);
+  if (ZaDbDwgFiler* undo = oldObject->undoFiler()) zadb_objundo::wrHandOverUndo(undo, oldObject);
   oldObject->subHandOverTo(newObject);
   if (exchangeXData) to->m_pXData = std::move(from->m_pXData);
   ZaDbObjectId extDict = from->m_extDictionaryId;

@@ -17,6 +17,8 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbScaleRuntime.h"
 #include "ZaError.h"
+#include "ZaDbObjectToProxy.h"
+
 
 namespace {
 ZaRxClass* g_pZaDbScaleDesc = nullptr;
@@ -171,8 +173,8 @@ ZaResult ZaDbScale::dxfInFields(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
-// TODO-INTEGRATION: a DXF save to R13 or R14 with round-trip data turns the
-// entry into a proxy once proxy objects land; until then it is kept.
+// R13 and R14 files with round-trip data keep the entry as it is (DWG) or as
+// a proxy (DXF); other files before R2000 lose it.
 void ZaDbScaleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
   if (version > ZaDb::kDHL_1014) return;
@@ -182,7 +184,10 @@ void ZaDbScaleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType
     auto* services = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
     keep = services && services->getSAVEROUNDTRIP();
   }
-  if (!keep) object->erase(true);
+  if (!keep)
+    object->erase(true);
+  else if (saveType != ZaDb::kDwg)
+    zadbSaveAsProxy(object, saveType, version);
 }
 
 // ----- The scale list -----

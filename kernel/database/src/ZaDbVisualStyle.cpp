@@ -10,6 +10,7 @@
 #include "ZaDbSavedByMark.h"
 #include "ZaDbVisualStyleRoundTrip.h"
 #include "ZaError.h"
+#include "ZaDbObjectToProxy.h"
 
 namespace zadb_visualstyle {
 ZaRxClass* g_pDesc = nullptr;
@@ -169,11 +170,12 @@ void ZaDbVisualStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sa
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
   if (version <= ZaDb::kDHL_1800) zadbAppendSavedByMark(object);
   if (version <= ZaDb::kDHL_1014) {
-    // TODO-INTEGRATION: with SAVEROUNDTRIP on, DXF saves of these versions
-    // turn the style into a proxy object once proxies can be made from
-    // objects in this library.
+    // With round-trip data a DXF file keeps the style as a proxy object.
     auto* host = object->database() ? dynamic_cast<ZaDbHostAppServices*>(object->database()->appServices()) : nullptr;
-    if (host && !host->getSAVEROUNDTRIP()) object->erase(true);
+    if (host && !host->getSAVEROUNDTRIP())
+      object->erase(true);
+    else if (saveType != ZaDb::kDwg && version >= ZaDb::kDHL_1012)
+      zadbSaveAsProxy(object, saveType, version);
     return;
   }
   zadbVisualStyleToRoundTrip(object, *this, version);

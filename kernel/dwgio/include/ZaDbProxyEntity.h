@@ -24,7 +24,8 @@ class ZaDbProxyEntityImpl : public ZaDbEntityImpl, public ZaProxyStuff {
  public:
   ZaDbEntityImpl* getEntityImpl() override { return this; }
   const ZaDbObject* getObject() const override { return m_owner; }
-  /// The entity's own step, then the proxy data's round trip.
+  /// The entity's own step, then the proxy data's round trip; for files
+  /// before R13 the entity is broken into the entities of its graphics.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;

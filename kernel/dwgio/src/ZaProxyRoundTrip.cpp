@@ -131,6 +131,11 @@ void ZaDbProxyEntityImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sa
   const ZaDbStub* stub = objectId();
   if (stub && stub->hasFlag(ZaDbStub::kStubSaveReached)) return;
   ZaDbEntityImpl::decomposeForSave(object, saveType, version);
+  // Files before R13 hold no proxies: the graphics' entities take its place.
+  if (version <= ZaDb::kDHL_1011) {
+    ZaDbEntityImpl::BreakToBlock(ZaDbEntity::cast(object), version, true);
+    return;
+  }
   ZaProxyStuff::decomposeForSave(object, saveType, version);
 }
 

@@ -1,0 +1,174 @@
+// Objects that R13 and R14 files keep only as proxy objects: with round-trip
+// data a DXF save writes them as proxies, which read back as objects of
+// their class; a DWG save keeps them, without round-trip data they go.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DwgTestSupport.h"
+#include "DxfEntityTestSupport.h"
+#include "RxDynamicLinker.h"
+#include "StyleRecordsTestSupport.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDbHeaderRoundTrip.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbIOModuleImpl.h"
+#include "ZaDbObjectToProxy.h"
+#include "ZaDbProxyEntity.h"
+#include "ZaDbProxyWrappers.h"
+#include "ZaDbScale.h"
+#include "ZaDwgR12Loader.h"
+#include "ZaDwgSaveAs.h"
+#include "ZaMemoryStream.h"
+#include "ZaProxyClass.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbSaveAsProxyTest {
+
+/// The I/O module's services; the runtime registers the classes.
+struct IOServicesOnly : ZaDbIOModuleImpl {
+  void initApp() override {}
+  void uninitApp() override {}
+};
+
+struct SaveAsProxyRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDwgR12Loader> r12;
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
+  ScopedRxClass<ZaDbProxyObject> proxyObject;
+  ScopedRxClass<ZaDbProxyEntity> proxyEntity;
+  ScopedRxClass<ZaProxyClass> proxyClass;
+  ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
+  ScopedRxClass<ZaDbScale> scale;
+  StyleRecordClasses styles;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  SaveAsProxyRuntime() {
+    ZaDbHeaderRoundTripRegistration::rxInit();
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<IOServicesOnly>::createModule(L"KV_DbIO.qx"), false);
+  }
+  ~SaveAsProxyRuntime() {
+    zarxDynamicLinker()->unloadModule(L"KV_DbIO.qx");
+    ZaDbHeaderRoundTripRegistration::rxUninit();
+  }
+};
+
+/// A drawing with the scale "1:7" in its scale list and the multileader
+/// style "Callout"; their handles.
+struct ProxyDrawing {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  std::uint64_t scale = 0, style = 0;
+  explicit ProxyDrawing(ZaDbHostAppServices* host) {
+    db->initialize();
+    ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(host);
+    ZaSmartPtr<ZaDbDictionary> list =
+        ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::createObject();
+    entry->setScaleName(L"1:7");
+    entry->setPaperUnits(1);
+    entry->setDrawingUnits(7);
+    db->addZaDbObject(entry.get(), list->objectId());
+    list->setAt(L"A7", entry.get());
+    scale = std::uint64_t(entry->objectId().getHandle());
+    ZaSmartPtr<ZaDbDictionary> styles =
+        ZaDbDictionary::cast(db->getMLeaderStyleDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbMLeaderStyle> callout = ZaDbMLeaderStyle::createObject();
+    callout->setScale(2.5);
+    db->addZaDbObject(callout.get(), styles->objectId());
+    styles->setAt(L"Callout", callout.get());
+    style = std::uint64_t(callout->objectId().getHandle());
+  }
+  ZaSmartPtr<ZaDbObject> open(std::uint64_t handle) const {
+    return db->getZaDbObjectId(ZaDbHandle(handle)).openObject();
+  }
+};
+
+std::string savedAs(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  if (type == ZaDb::kDwg) {
+    std::vector<std::uint8_t> out;
+    zadwgSaveAs(db, version, out);
+    return std::string(out.begin(), out.end());
+  }
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  zadbWriteDxf(db, ZaDbDxfContents(), out.get(), type, version, 16);
+  std::string bytes(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+/// The number of times `what` stands in `text`.
+int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace zatest_ZaDbSaveAsProxyTest
+using namespace zatest_ZaDbSaveAsProxyTest;
+
+// R13 and R14 DXF files with round-trip data carry the scale entry and the
+// multileader style as proxy objects under their own handles; read back,
+// they are objects of their classes with their values. The drawing saved
+// keeps its objects.
+TEST(ZaDbSaveAsProxy, OlderDxfCarriesProxiesThatReadBackAsTheirClass) {
+  SaveAsProxyRuntime rt;
+  ProxyDrawing d(&rt.host);
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1012, ZaDb::kDHL_1014}) {
+    SCOPED_TRACE(int(version));
+    const std::string bytes = savedAs(d.db.get(), ZaDb::kDxf, version);
+    // Every scale, multileader and visual style goes as a proxy; the class
+    // section names the classes once.
+    EXPECT_GE(countOf(bytes, "ACAD_PROXY_OBJECT"), 2);
+    EXPECT_EQ(countOf(bytes, "\nSCALE\r\n"), 1);
+    EXPECT_EQ(countOf(bytes, "\nMLEADERSTYLE\r\n"), 1);
+    EXPECT_EQ(countOf(bytes, "\nVISUALSTYLE\r\n"), 1);
+    ASSERT_TRUE(ZaDbScale::cast(d.open(d.scale).get()));
+    ASSERT_TRUE(ZaDbMLeaderStyle::cast(d.open(d.style).get()));
+
+    DwgDrawing again(bytes);
+    ZaSmartPtr<ZaDbScale> scale = ZaDbScale::cast(
+        again.db->getZaDbObjectId(ZaDbHandle(d.scale)).openObject().get());
+    ASSERT_TRUE(scale);
+    EXPECT_EQ(scale->scaleName(), ZaString(L"1:7"));
+    EXPECT_EQ(scale->drawingUnits(), 7.0);
+    ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::cast(
+        again.db->getZaDbObjectId(ZaDbHandle(d.style)).openObject().get());
+    ASSERT_TRUE(style);
+    // R13 and R14 files keep dictionary keys in capitals.
+    EXPECT_EQ(std::wstring(style->getName().c_str()), L"CALLOUT");
+    EXPECT_EQ(style->scale(), 2.5);
+  }
+}
+
+// An R14 DWG file keeps the objects as they are; without round-trip data
+// an R14 DXF file has neither.
+TEST(ZaDbSaveAsProxy, DwgKeepsAndNoRoundTripDrops) {
+  SaveAsProxyRuntime rt;
+  ProxyDrawing d(&rt.host);
+  {
+    DwgDrawing again(savedAs(d.db.get(), ZaDb::kDwg, ZaDb::kDHL_1014));
+    EXPECT_TRUE(ZaDbScale::cast(again.db->getZaDbObjectId(ZaDbHandle(d.scale)).openObject().get()));
+  }
+  rt.host.setSAVEROUNDTRIP(false);
+  const std::string bytes = savedAs(d.db.get(), ZaDb::kDxf, ZaDb::kDHL_1014);
+  EXPECT_EQ(countOf(bytes, "ACAD_PROXY_OBJECT"), 0);
+  DwgDrawing again(bytes);
+  EXPECT_TRUE(again.db->getZaDbObjectId(ZaDbHandle(d.scale)).openObject().isNull());
+  EXPECT_TRUE(ZaDbScale::cast(d.open(d.scale).get()));
+}
+
+// Without the I/O module no proxy can be made.
+TEST(ZaDbSaveAsProxy, ObjectToProxyNeedsTheIOModule) {
+  SaveAsProxyRuntime rt;
+  ProxyDrawing d(&rt.host);
+  ZaSmartPtr<ZaDbObject> scale = d.open(d.scale);
+  ZaSmartPtr<ZaDbObject> proxy = zaObjectToProxy(scale.get(), ZaDb::kDHL_1014, ZaDb::MaintReleaseVer(0));
+  ASSERT_TRUE(ZaDbProxyObject::cast(proxy.get()));
+  EXPECT_EQ(ZaDbProxyObject::cast(proxy.get())->proxyStuff().m_pClass.get(), ZaDbScale::desc());
+  zarxDynamicLinker()->unloadModule(L"KV_DbIO.qx");
+  EXPECT_ZA_ERROR(zaObjectToProxy(scale.get(), ZaDb::kDHL_1014, ZaDb::MaintReleaseVer(0)), eFileNotFound);
+}
