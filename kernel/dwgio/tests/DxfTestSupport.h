@@ -50,6 +50,7 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbPlaceHolder> placeHolder;
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbDatabaseSummaryInfo> summaryInfo;
+  ScopedRxClass<ZaDbFilerController> baseController;
   ScopedRxClass<ZaDbFilerControllerImpl> controller;
   ScopedRxClass<ZaDbDxfLoader> loader;
   ScopedRxClass<ZaDbDxfWriter> writer;
