@@ -43,6 +43,14 @@ ZaRxClass* registeredClass(const ZaString& name) {
   return ZaRxClass::cast(classes->getAt(name).get()).get();
 }
 
+/// The class of a fixed type number: the one registered in its slot, else
+/// the registered class of the slot's name.
+ZaRxClass* fixedClass(std::uint16_t slot) {
+  if (ZaRxClass* cls = *zadbDwgClassMapDesc(slot)) return cls;
+  const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(slot);
+  return row && row->className ? registeredClass(row->className) : nullptr;
+}
+
 /// True when the host asks for applications of custom classes (bit 1 of DEMANDLOAD).
 bool hostDemandLoads(ZaDbDatabase* db) {
   auto* host = dynamic_cast<ZaDbHostAppServices*>(db ? db->appServices() : nullptr);
@@ -113,7 +121,7 @@ int ZaDbFilerController::getClassId(const ZaRxClass* cls) const {
 ZaRxClass* ZaDbFilerController::getObjectClass(int type) const {
   ZaRxClass* cls = nullptr;
   if (type == 0) throw ZaError(eInvalidInput);
-  if (type > 0 && type <= ZaDbDwgClassMap::kLastTypeNumber) cls = *zadbDwgClassMapDesc(std::uint16_t(type));
+  if (type > 0 && type <= ZaDbDwgClassMap::kLastTypeNumber) cls = fixedClass(std::uint16_t(type));
   else if (type >= ZaDbClassList::kFirstClassNumber) cls = getClass(type);
   else if (type == 498) cls = *zadbDwgClassMapDesc(84);
   else if (type == 499) cls = *zadbDwgClassMapDesc(83);
