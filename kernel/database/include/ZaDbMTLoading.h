@@ -55,6 +55,8 @@ class ZaObjLoadResolver : public ZaRxObject {
   std::uint64_t filePosition() const { return m_position; }
 
  protected:
+  /// The answer of a plain run-time object of this class: no read.
+  ZaRxObject* answerAsRxObject(const ZaRxClass* cls) const;
   /// Reads the object through the load controller; null without one or
   /// when the read gives nothing. The stub's loading mark is set meanwhile.
   ZaDbObject* loadNow() const;

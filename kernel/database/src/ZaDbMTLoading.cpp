@@ -60,9 +60,14 @@ void ZaObjLoadResolver::install(const ZaDbObjectId& id, std::uint64_t filePositi
 }
 
 ZaRxObject* ZaObjLoadResolver::queryX(const ZaRxClass* cls) const {
-  if (!isDatabaseObjectClass(cls)) return ZaRxObject::queryX(cls);
+  if (!isDatabaseObjectClass(cls)) return answerAsRxObject(cls);
   ZaDbObject* object = loadNow();
   return object ? object->queryX(cls) : nullptr;
+}
+
+ZaRxObject* ZaObjLoadResolver::answerAsRxObject(const ZaRxClass* cls) const {
+  if (ZaRxObject* own = zaRxQueryOwn(this, cls, ZaObjLoadResolver::desc())) return own;
+  return ZaRxObject::queryX(cls);
 }
 
 ZaDbObject* ZaObjLoadResolver::loadNow() const {
@@ -93,7 +98,10 @@ void ZaObjMTLoadResolver::wrap(ZaObjLoadResolver* inner) {
 }
 
 ZaRxObject* ZaObjMTLoadResolver::queryX(const ZaRxClass* cls) const {
-  if (!isDatabaseObjectClass(cls)) return ZaRxObject::queryX(cls);
+  if (!isDatabaseObjectClass(cls)) {
+    if (ZaRxObject* own = zaRxQueryOwn(this, cls, desc())) return own;
+    return answerAsRxObject(cls);
+  }
   if (!m_loading) return m_inner ? m_inner->queryX(cls) : nullptr;
   ZaRxObjectPtr self(const_cast<ZaObjMTLoadResolver*>(this));
   const_cast<ZaObjMTLoadResolver*>(this)->loadObject(loadControllerOf(objectId()), -1);

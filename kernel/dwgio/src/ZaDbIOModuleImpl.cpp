@@ -30,6 +30,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
+#include "ZaDbMTLoading.h"
 #include "ZaDbHeaderRoundTrip.h"
 #include "ZaDwgStream.h"
 #include "ZaDwgFileLoader.h"
@@ -90,7 +91,8 @@ constexpr IOClassEntry ioEntry() {
 // Registration order; removal runs backwards.
 constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDbDxfStandIn>(), ioEntry<ZaDbDxfEntityStandIn>(), ioEntry<ZaDbFilerController>(),
-    ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaDwgPendingLoader>(),
+    ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaObjLoadResolver>(), ioEntry<ZaObjMTLoadResolver>(),
+    ioEntry<ZaApcAtom>(), ioEntry<ZaDwgPendingLoader>(),
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
