@@ -240,6 +240,11 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// The controller that read the drawing, kept for its saves (null for a
   /// drawing made in memory).
   ZaRxObject* filerController() const { return m_pFilerController.get(); }
+  /// True while a load controller is attached whose input is still open:
+  /// objects are then read, and converted, one by one.
+  bool isPerObjectConverting() const;
+  /// The audit report of the recovering load under way, else null.
+  ZaAuditInfo* recoverInfo() const;
   void setFilerController(ZaRxObject* controller) { m_pFilerController = controller; }
   /// The data-storage records the drawing holds between its read and its
   /// saves (modeler data and thumbnails by object handle); null for none.

@@ -15,6 +15,9 @@ class ZaStreamBuf;
 /// Implemented by the module loaded as "KV_DbIO".
 class ZaDbIOModule : public ZaRxModule {
  public:
+  /// The loader for the stream's first bytes, opened on it; a module that
+  /// reads no files throws ZaError(eNotImplementedYet).
+  virtual ZaSmartPtr<ZaDbFilerController> CreateInputController(ZaStreamBuf* stream, bool partialLoad);
   /// Reads the whole stream into `db`; a given audit makes it a recovering read.
   virtual void ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,
                         const ZaString& password, bool allowCPConversion) = 0;

@@ -73,16 +73,17 @@ void ZaDbObjectImpl::decomposeExtensionDictionary(ZaDb::SaveType saveType, ZaDb:
   ZaDbSystemInternals::getImpl(dict.get())->decomposeForSave(dict.get(), saveType, version);
 }
 
-// TODO-INTEGRATION: per-object conversion of the database and its recovery
-// audit join with the database core.
 void ZaDbObjectImpl::composeForLoad(ZaDbObject*, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   if (version <= ZaDb::kDHL_1009 || m_extDictionaryId.isNull()) return;
+  // Read one by one, the dictionary is composed when it is read itself.
+  ZaDbDatabaseImpl* db = m_pDatabase ? ZaDbDatabaseImpl::getImpl(m_pDatabase) : nullptr;
+  if (db && db->isPerObjectConverting()) return;
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(m_extDictionaryId.openObject(ZaDb::kForWrite).get());
   if (dict.isNull()) {
     m_extDictionaryId.setNull();
     return;
   }
-  dict->composeForLoad(saveType, version, nullptr);
+  dict->composeForLoad(saveType, version, db ? db->recoverInfo() : nullptr);
 }
 
 bool ZaDbObjectImpl::isAnnotativeByXdata() const {

@@ -214,6 +214,7 @@ void ZaDbObject::readBraceId(ZaDbDxfFiler* filer, int idCode, const ZaDbObjectId
 void ZaDbObject::dxfOut(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   if (filer->filerType() == ZaDb::kFileFiler && !checkWrittenOnce()) return;
+  if (ZaDbFilerController* controller = filer->controller()) controller->pmMeterProgress();
   m_pImpl->adjustProxyForSave(filer);
   ZaRxClass* cls = m_pImpl->saveAsClass(isA());
   filer->wrString(0, cls ? cls->dxfName() : ZaString());
@@ -226,7 +227,6 @@ void ZaDbObject::dxfOut(ZaDbDxfFiler* filer) const {
   m_pImpl->dxfOutXData(filer);
 }
 
-// TODO-INTEGRATION: the controller's progress meter joins with DWG saving.
 bool ZaDbObject::checkWrittenOnce() const {
   ZaString className = isA() ? isA()->name() : ZaString();
   if (m_pImpl->hasFlag(ZaDbObjectImpl::kModifiedItself) && m_pImpl->isWriteEnabled())

@@ -18,6 +18,9 @@ class TestController : public ZaDbFilerController {
   ZaDb::DwgVersion version = ZaDb::kDHL_CURRENT;
   ZaDbDatabase* db = nullptr;
   ZaAuditInfo* audit = nullptr;
+  // Lives on the stack: no counting.
+  void addRef() override {}
+  void release() override {}
   ZaDbDatabase* database() const override { return db; }
   ZaAuditInfo* getAuditInfo() const override { return audit; }
   ZaDb::DwgVersion getDwgVer(ZaDb::MaintReleaseVer*) const override { return version; }

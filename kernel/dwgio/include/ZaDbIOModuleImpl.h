@@ -27,7 +27,8 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   /// Removes them; ZaError(eNotInitializedYet) for a class not registered.
   void uninitApp() override;
 
-  ZaSmartPtr<ZaDbFilerControllerImpl> CreateInputController(ZaStreamBuf* stream, bool recover);
+  /// Through `zadbCreateInputController`.
+  ZaSmartPtr<ZaDbFilerController> CreateInputController(ZaStreamBuf* stream, bool recover) override;
   /// A text filer for multiline-style files, without controller or stream.
   ZaSmartPtr<ZaDbDxfFiler> createMlineStyleFiler();
   /// Text filers of layer-state files over `stream` for `db`, with a

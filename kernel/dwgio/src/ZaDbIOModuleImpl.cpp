@@ -18,6 +18,7 @@
 #include <optional>
 #include <strings.h>
 
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStub.h"
@@ -29,6 +30,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
+#include "ZaDbMTLoading.h"
 #include "ZaDbHeaderRoundTrip.h"
 #include "ZaDwgStream.h"
 #include "ZaDwgFileLoader.h"
@@ -68,13 +70,12 @@ class LayerStateFiler : public ZaDbAsciiDxfFilerImpl {
 ZaSmartPtr<ZaDbDxfFiler> layerStateFiler(ZaDbFilerControllerImpl* controller, ZaDbDatabase* db,
                                          ZaStreamBuf* stream, bool write) {
   controller->setDwgVer(ZaDb::kDHL_1800, ZaDb::MaintReleaseVer(0));
-  if (write) {
+  // The filers carry names only: no load or save of the drawing runs.
+  controller->setDatabase(db);
+  if (write)
     controller->openW(stream);
-    controller->startDbSaving(db);
-  } else {
+  else
     controller->openR(stream);
-    controller->startDbLoading(db, nullptr);
-  }
   return ZaSmartPtr<ZaDbDxfFiler>(ZaRxObjectImpl<LayerStateFiler>::createObject(controller).get());
 }
 
@@ -90,7 +91,9 @@ constexpr IOClassEntry ioEntry() {
 
 // Registration order; removal runs backwards.
 constexpr IOClassEntry kIOClasses[] = {
-    ioEntry<ZaDbDxfStandIn>(), ioEntry<ZaDbDxfEntityStandIn>(), ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaDwgPendingLoader>(),
+    ioEntry<ZaDbDxfStandIn>(), ioEntry<ZaDbDxfEntityStandIn>(), ioEntry<ZaDbFilerController>(),
+    ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaObjLoadResolver>(), ioEntry<ZaObjMTLoadResolver>(),
+    ioEntry<ZaApcAtom>(), ioEntry<ZaDwgPendingLoader>(),
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
@@ -175,6 +178,35 @@ void noteUnwrittenRecords(ZaDbDatabase* db, const ZaDbDxfWriter& writer, std::ve
   }
 }
 
+/// The host's progress meter of one read, handed back when the read ends.
+class ReadMeter {
+ public:
+  explicit ReadMeter(ZaDbDatabase* db)
+      : m_host(db ? db->appServices() : nullptr), m_meter(m_host ? m_host->newProgressMeter() : nullptr) {}
+  ~ReadMeter() {
+    if (m_meter) m_host->releaseProgressMeter(m_meter);
+  }
+  ReadMeter(const ReadMeter&) = delete;
+  ReadMeter& operator=(const ReadMeter&) = delete;
+  ZaDbHostAppProgressMeter* get() const { return m_meter; }
+
+ private:
+  ZaDbBaseHostAppServices* m_host;
+  ZaDbHostAppProgressMeter* m_meter;
+};
+
+/// startDbLoading; a drawing whose load could not start lets the
+/// controller go again.
+void startLoading(ZaDbFilerControllerImpl& controller, ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) {
+  try {
+    controller.startDbLoading(db, meter);
+  } catch (...) {
+    ZaDbDatabaseImpl* impl = db ? ZaDbDatabaseImpl::getImpl(db) : nullptr;
+    if (impl && impl->filerController() == &controller) impl->setFilerController(nullptr);
+    throw;
+  }
+}
+
 }  // namespace zadbio_module
 
 using namespace zadbio_module;
@@ -193,8 +225,8 @@ void ZaDbIOModuleImpl::uninitApp() {
   for (auto c = std::rbegin(kIOClasses); c != std::rend(kIOClasses); ++c) c->uninit();
 }
 
-ZaSmartPtr<ZaDbFilerControllerImpl> ZaDbIOModuleImpl::CreateInputController(ZaStreamBuf* stream, bool recover) {
-  return zadbCreateInputController(stream, recover);
+ZaSmartPtr<ZaDbFilerController> ZaDbIOModuleImpl::CreateInputController(ZaStreamBuf* stream, bool recover) {
+  return ZaSmartPtr<ZaDbFilerController>(zadbCreateInputController(stream, recover).get());
 }
 
 ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createMlineStyleFiler() {
@@ -212,8 +244,10 @@ ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createLSFileWriteFiler(ZaDbDatabase* 
 void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit,
                                 const ZaString& password, bool) {
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db, stream, audit, password);
-  // The read keeps what it needs in memory: the stream is let go.
+  // The read keeps what it needs in memory: the stream is let go, and the
+  // caller's audit report, which may go before the drawing.
   controller->openR(nullptr);
+  controller->setAuditInfo(nullptr);
   ZaDbDatabaseImpl::getImpl(db)->setFilerController(controller.get());
 }
 
@@ -256,13 +290,14 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
                                                     const ZaString& password) {
+  zadbio_module::ReadMeter meter(db);
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
   controller->setPassword(password);
-  // TODO-INTEGRATION: the host's progress meter and the completion of
-  // default objects join with the database core (the loaders convert the
-  // drawing themselves, zadbConvertAfterLoad).
-  controller->startDbLoading(db, nullptr);
+  // TODO-INTEGRATION: the completion of default objects (materials, visual,
+  // table and multileader styles) joins with the database core; the loaders
+  // convert the drawing themselves (zadbConvertAfterLoad).
+  zadbio_module::startLoading(*controller, db, meter.get());
   controller->closeInput();
   try {
     ZaDs::keepRecordsOfRead(db, *controller);

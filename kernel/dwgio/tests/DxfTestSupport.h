@@ -54,6 +54,7 @@ struct DxfRuntime {
   ScopedRxClass<ZaDs::Record> dsRecord;
   ScopedRxClass<ZaDs::Schema> dsSchema;
   ScopedRxClass<ZaDbDatabaseSummaryInfo> summaryInfo;
+  ScopedRxClass<ZaDbFilerController> baseController;
   ScopedRxClass<ZaDbFilerControllerImpl> controller;
   ScopedRxClass<ZaDbDxfLoader> loader;
   ScopedRxClass<ZaDbDxfWriter> writer;

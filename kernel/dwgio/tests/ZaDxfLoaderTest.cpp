@@ -257,7 +257,7 @@ TEST(FilerController, ReferenceList) {
   }
   {
     ZaSmartPtr<ZaDbDxfLoader> controller = ZaRxObjectImpl<ZaDbDxfLoader>::createObject();
-    controller->startDbLoading(db.get(), nullptr);
+    controller->setDatabase(db.get());
     controller->addReference(ids[0], ZaDb::kHardOwnershipRef);
     controller->addReference(ids[0], ZaDb::kSoftOwnershipRef);
     controller->addReference(ids[1], ZaDb::kSoftPointerRef);
