@@ -160,6 +160,15 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// from R13 on, so a file with one is read as R2000, else as R12.
   ZaDb::DwgVersion versionByContent();
 
+  /// The records a drawing needs, made where the database lacks them: layer
+  /// "0", text style "Standard" (font file "txt"), application "ACAD",
+  /// linetype "Continuous" (the drawing's continuous linetype), and a
+  /// current dimension style: "Standard", else the table's first, else a
+  /// new "Standard" of the English defaults with the standard text style.
+  /// A table that cannot be opened is passed over; a record class that is
+  /// not registered is ZaError naming it.
+  void restoreDefaultObjects();
+
   /// The preview of the input's THUMBNAILIMAGE section read into `image`
   /// without loading the drawing; the input and the filer must stand at
   /// the start of the file. Files of R14 and older, files shorter than 1024
