@@ -1274,3 +1274,15 @@ inline constexpr const wchar_t* kSubDMesh = L"AcDbSubDMesh";
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kExplodeTextStylePrefix = L"MtXpl_";
 }  // namespace ZaDbFileLiterals
+// Default records a DXF reader restores: the comments of the continuous
+// linetype and the font file of the standard text style.
+namespace ZaDbFileLiterals::DxfDefaultRecords {
+inline constexpr const wchar_t* kContinuousComments = L"Solid line";
+inline constexpr const wchar_t* kStandardFontFile = L"txt";
+}  // namespace ZaDbFileLiterals::DxfDefaultRecords
+
+// R12 drawing files: the header variable that decides whether records that
+// depend on an external reference are kept.
+namespace ZaDbFileLiterals::DwgR12 {
+inline constexpr const char* kVisRetainVar = "$VISRETAIN";
+}  // namespace ZaDbFileLiterals::DwgR12

@@ -55,10 +55,12 @@ class ZaDbCommonDxfFilerImpl : public ZaDbDxfFiler {
   /// common data a record made for the save cannot give itself.
   void setAfterRecordName(ZaDxfRawItems items) { m_afterName = std::move(items); }
 
-  /// The code page of strings in files up to R2004.
-  // TODO-INTEGRATION: taken from the database's DWGCODEPAGE once header
-  // variables land; the reader sets it from $DWGCODEPAGE meanwhile.
-  ZaCodePageId drawingCodePage() const { return m_codePage; }
+  /// The code page of strings in files up to R2004: the drawing's
+  /// DWGCODEPAGE when it names one, else the filer's own.
+  ZaCodePageId drawingCodePage() const;
+  /// The filer's own code page, for a filer without a drawing or a
+  /// drawing without a code page.
+  ZaCodePageId filerCodePage() const { return m_codePage; }
   void setDrawingCodePage(ZaCodePageId cp) { m_codePage = cp; }
 
   /// The id for a handle read under a reference code: the null id for a

@@ -14,6 +14,8 @@
 #include "ZaDbDxfLoadResolver.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectId.h"
+#include "RxClass.h"
+#include "ZaDbDictionary.h"
 #include "ZaDwgDataStorage.h"
 #include "ZaDwgFileSections.h"
 
@@ -21,12 +23,12 @@ class ZaDbDxfStandIn;
 class ZaDbSymbolTable;
 class ZaRxClass;
 
-// TODO-INTEGRATION: until the header table and the class list land, the
-// reader keeps the file's layout here: header variables as read, the
-// sections in file order with the records of each. The writer takes the
-// header, the classes and the sections it does not know from it, and the
-// records its walk of the database does not reach; the database holds the
-// records themselves, placed in their tables, blocks and spaces.
+// The header variables and the class list live in the database; the layout
+// keeps what the database has no place for: the variables as the file gave
+// them (record names the load could not resolve, the texts of versions
+// without one of their own), the sections in file order with their records
+// (the writer's order for records its walk does not reach), sections it
+// does not know, the preview and the data-storage records.
 /// The layout of a DXF file read: header variables and sections.
 class ZaDbDxfContents {
  public:
@@ -89,6 +91,34 @@ class ZaDbDxfLoadSink {
 class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueue {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfLoader);
+  /// Maps every registered class with a DXF name to it (a later class of
+  /// the class dictionary replaces an earlier one of the same name), and
+  /// the record names of older files to the class that reads them.
+  ZaDbDxfLoader();
+
+  /// One entry of the class map: a DXF record name and its class.
+  class DXFClassItem {
+   public:
+    DXFClassItem() = default;
+    DXFClassItem(const ZaString& name, const ZaSmartPtr<ZaRxClass>& cls) : m_name(name), m_class(cls) {}
+    const ZaString& getKey() const { return m_name; }
+    const ZaSmartPtr<ZaRxClass>& getVal() const { return m_class; }
+    void setVal(const ZaSmartPtr<ZaRxClass>& cls) { m_class = cls; }
+
+   private:
+    ZaString m_name;
+    ZaSmartPtr<ZaRxClass> m_class;
+  };
+  using ClassMap = ZaBaseDictionaryImpl<ZaString, ZaSmartPtr<ZaRxClass>, ZaString::lessnocase, DXFClassItem>;
+
+  /// The class mapped to a record name (case ignored), or null.
+  ZaRxClass* getRxClass(const ZaString& recordName) const;
+  /// Maps the record name to `cls`, replacing a mapping of the name.
+  void setRxClass(const ZaString& recordName, ZaRxClass* cls);
+  /// A new object of the class mapped to the name; null when none is. A
+  /// class record of the CLASSES section makes an object of the class it
+  /// names, or a proxy carrying the record when that class is not loaded.
+  ZaRxObjectPtr createObject(const ZaString& recordName) const;
 
   /// Attaches the filer (null detaches it) and drops queued resolvers
   /// without running them.
@@ -129,6 +159,15 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// from the filer's place on: subclass markers (group 100) are written
   /// from R13 on, so a file with one is read as R2000, else as R12.
   ZaDb::DwgVersion versionByContent();
+
+  /// The records a drawing needs, made where the database lacks them: layer
+  /// "0", text style "Standard" (font file "txt"), application "ACAD",
+  /// linetype "Continuous" (the drawing's continuous linetype), and a
+  /// current dimension style: "Standard", else the table's first, else a
+  /// new "Standard" of the English defaults with the standard text style.
+  /// A table that cannot be opened is passed over; a record class that is
+  /// not registered is ZaError naming it.
+  void restoreDefaultObjects();
 
   /// The preview of the input's THUMBNAILIMAGE section read into `image`
   /// without loading the drawing; the input and the filer must stand at
@@ -173,9 +212,17 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// Reads the section at `offset` into `image` when it is the preview's:
   /// 1 read, 0 another section (stop), -1 not a section (go on searching).
   int readPreviewAt(std::int64_t offset, ZaThumbnailImage* image);
-  /// The registered class that reads records of this name, or null for a
-  /// stand-in.
+  /// The class that reads records of this name, or null for a stand-in:
+  /// the class a CLASS record of the file maps the name to, else the
+  /// registered class of the name when its records are read by their class.
   ZaRxClass* realClassOf(const std::string& recordName);
+  /// For a class record of the CLASSES section: the registered class it
+  /// names when that one reads its records, the record itself (which
+  /// makes proxies) when its class is not loaded, else null.
+  ZaRxClass* classOfFileRecord(ZaRxClass* record);
+  /// Maps the DXF names of the CLASS records read to the drawing's entries
+  /// for their classes.
+  void mapFileClasses(const ZaDxfRawItems& items);
   /// realClassOf, less the entity classes that cannot write themselves
   /// in the version read.
   ZaRxClass* readingClassOf(const std::string& name);
@@ -268,7 +315,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   ZaSmartPtr<DxfLoadResolver> m_resolvers;
   ZaDbDxfLoadSink* m_sink = nullptr;
   bool m_firesEvents = true;
-  std::map<std::string, ZaRxClass*> m_realClasses;
+  ClassMap m_classMap;
   ZaDbObjectId m_table;
   /// The TABLE record read last (its table, or a stand-in).
   ZaDbObjectId m_tableFrame;

@@ -67,8 +67,14 @@ void ZaDbCommonDxfFilerImpl::warn(const ZaString& text) const {
   if (ZaDbFilerControllerImpl* impl = controllerImpl()) impl->warning(text);
 }
 
+ZaCodePageId ZaDbCommonDxfFilerImpl::drawingCodePage() const {
+  ZaDbDatabase* db = database();
+  const ZaCodePageId cp = db ? db->dwgCodePage() : CP_UNDEFINED;
+  return cp != CP_UNDEFINED ? cp : m_codePage;
+}
+
 ZaString ZaDbCommonDxfFilerImpl::decodeText(const char* bytes, int length) const {
-  if (dwgVersion() <= ZaDb::kDHL_1800) return ZaString(bytes, length, m_codePage);
+  if (dwgVersion() <= ZaDb::kDHL_1800) return ZaString(bytes, length, drawingCodePage());
   ZaArray<wchar_t> wide;
   if (!ZaCharMapper::utf8ToUnicode(bytes, length, wide))
     warn(ZaString(L"Invalid UTF-8 in a text value; its bytes are kept as they are"));
@@ -78,7 +84,7 @@ ZaString ZaDbCommonDxfFilerImpl::decodeText(const char* bytes, int length) const
 }
 
 std::string ZaDbCommonDxfFilerImpl::encodeText(const ZaString& text) const {
-  ZaCodePageId cp = dwgVersion() <= ZaDb::kDHL_1800 ? m_codePage : CP_UTF_8;
+  ZaCodePageId cp = dwgVersion() <= ZaDb::kDHL_1800 ? drawingCodePage() : CP_UTF_8;
   ZaAnsiString narrow(text, cp);
   return std::string(narrow.c_str(), std::size_t(narrow.getLength()));
 }

@@ -28,8 +28,10 @@ void setItem(ZaProxyClass& cls, const ZaDxfRawItem& item) {
   }
 }
 
-void append(ZaDbDatabase* db, const ZaSmartPtr<ZaProxyClass>& cls) {
-  if (cls.get() && !cls->name().isEmpty()) zaDbAppendClass(db, cls.get(), false);
+void append(ZaDbDatabase* db, const ZaSmartPtr<ZaProxyClass>& cls, ZaDbDxfClassEntries& entries) {
+  if (!cls.get() || cls->name().isEmpty()) return;
+  zaDbAppendClass(db, cls.get(), false);
+  if (!cls->dxfName().isEmpty()) entries.emplace_back(cls->dxfName(), zaDbGetClassAt(db, cls->name()));
 }
 
 /// The values a CLASS record carries.
@@ -68,19 +70,21 @@ void writeRecord(ZaDbDxfFiler* filer, const ClassValues& v, int version) {
 
 }  // namespace zadxf_classes
 
-void zadbDxfAddClasses(ZaDbDatabase* db, const ZaDxfRawItems& items) {
+ZaDbDxfClassEntries zadbDxfAddClasses(ZaDbDatabase* db, const ZaDxfRawItems& items) {
   using namespace zadxf_classes;
-  if (!db || !ZaProxyClass::desc()) return;
+  ZaDbDxfClassEntries entries;
+  if (!db || !ZaProxyClass::desc()) return entries;
   ZaSmartPtr<ZaProxyClass> current;
   for (const ZaDxfRawItem& item : items) {
     if (item.code == 0) {
-      append(db, current);
+      append(db, current, entries);
       current = ZaRxObjectImpl<ZaProxyClass>::createObject().get();
     } else if (current.get()) {
       setItem(*current, item);
     }
   }
-  append(db, current);
+  append(db, current, entries);
+  return entries;
 }
 
 void zadbDxfWriteClasses(ZaDbDatabase* db, ZaDbDxfFiler* filer) {

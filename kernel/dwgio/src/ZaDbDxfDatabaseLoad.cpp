@@ -614,8 +614,13 @@ void ZaDbDxfLoader::resolveHeaderNames() {
   ZaString style = text(R::kCurrentTextStyleVar), dimStyle = text(R::kDimTextStyleVar);
   if (!style.isEmpty()) impl->setTEXTSTYLE(named(style, ids.textStyleTable));
   if (!dimStyle.isEmpty()) impl->setDimtxsty(named(dimStyle, ids.textStyleTable));
-  ZaString currentDimStyle = text(R::kCurrentDimStyleVar);
-  if (!currentDimStyle.isEmpty()) impl->setDIMSTYLE(named(currentDimStyle, ids.dimStyleTable));
+  // The current dimension style only when the table has it; the header's
+  // dimension variables keep their values.
+  const ZaDbObjectId currentDimStyle = placeLookUp(ids.dimStyleTable, text(R::kCurrentDimStyleVar));
+  if (!currentDimStyle.isNull())
+    impl->setDIMSTYLE(currentDimStyle);
+  else if (impl->getDIMSTYLE().isNull())
+    impl->setDIMSTYLE(placeFirstRecord(ids.dimStyleTable));
   resolveDimensionNames();
   resolveUcsAndStyleNames();
   ensureActiveViewport();

@@ -8,7 +8,6 @@
 #include "ZaDbDxfDataStorage.h"
 #include "ZaDbDxfEvents.h"
 #include "ZaDbDxfHeaderVars.h"
-#include "ZaDbDxfClasses.h"
 #include "ZaDbLoadedEntities.h"
 
 #include <algorithm>
@@ -153,7 +152,7 @@ void ZaDbDxfLoader::applyFileInfo(const FileInfo& info) {
   impl->setOriginalFileVersion(info.version, info.maint);
   // A file without a code page is read, and written again, in the one the
   // filer assumes; its variable (when there is one) overrides this.
-  impl->setDWGCODEPAGE(std::int32_t(m_filer->drawingCodePage()));
+  impl->setDWGCODEPAGE(std::int32_t(m_filer->filerCodePage()));
   // New handles (for records that have none) then never meet the file's.
   if (!info.handseed.isNull()) impl->raiseHandleSeed(info.handseed);
 }
@@ -282,8 +281,9 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
     m_filer->nextItem();
     m_filer->rdRawItems(section.items);
   }
-  // The classes join the drawing's class list, which the writer writes.
-  if (section.name == L::kClasses) zadbDxfAddClasses(database(), section.items);
+  // The classes join the drawing's class list, which the writer writes,
+  // and their records are made through them from here on.
+  if (section.name == L::kClasses) mapFileClasses(section.items);
   if (section.name == L::kThumbnailSection) m_contents.thumbnail = zadbDxfThumbnailOf(section.items);
   if (section.name == L::kDataStorageSection) loadDataStorage(section);
 }

@@ -24,43 +24,6 @@
 
 namespace zadxf_real {
 
-bool isRealRecordName(const std::string& name) {
-  const auto& names = ZaDbFileLiterals::DxfReal::kRecordNames;
-  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return ::strcasecmp(n, name.c_str()) == 0; });
-}
-
-/// The record name whose class reads a record of `name` (the name itself
-/// unless it is an older alias).
-std::string classRecordName(const std::string& name) {
-  for (const auto& alias : ZaDbFileLiterals::DxfRecordAliases::kAliases)
-    if (::strcasecmp(alias[0], name.c_str()) == 0) return alias[1];
-  return name;
-}
-
-/// The registered database class of that DXF name, or null.
-ZaRxClass* registeredClass(const std::string& name) {
-  ZaRxDictionaryPtr classes = zarxClassDictionary();
-  if (!classes.get()) return nullptr;
-  ZaString wanted(name.c_str());
-  for (ZaRxDictionaryIteratorPtr it = classes->newIterator(); !it->done(); it->next()) {
-    ZaRxClass* cls = ZaRxClass::cast(it->object().get()).get();
-    if (cls && cls->dxfName().iCompare(wanted) == 0 && cls->isDerivedFrom(ZaDbObject::desc())) return cls;
-  }
-  return nullptr;
-}
-
-}  // namespace zadxf_real
-
-ZaRxClass* ZaDbDxfLoader::realClassOf(const std::string& recordName) {
-  const std::string name = zadxf_real::classRecordName(recordName);
-  if (!zadxf_real::isRealRecordName(name)) return nullptr;
-  auto found = m_realClasses.find(name);
-  if (found == m_realClasses.end()) found = m_realClasses.emplace(name, zadxf_real::registeredClass(name)).first;
-  return found->second;
-}
-
-namespace zadxf_real {
-
 /// Whether the class can take the record as read: a value with a line
 /// break has no text form to hand on, nor has a caret of a binary file (in
 /// a text file it starts an escape).

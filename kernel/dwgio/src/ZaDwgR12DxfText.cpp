@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <string_view>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -77,12 +78,52 @@ ZaDwgR12DxfText::ZaDwgR12DxfText(std::span<const std::uint8_t> file, const ZaDwg
 std::string ZaDwgR12DxfText::build() {
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) readTable(ZaDwgR12TableRecordType(t));
   numberAnonymousBlocks();
-  headerSection();
-  tableSection();
-  blockSection();
-  entitySection();
+  // The tables are written last, once every record that names one of
+  // theirs is read; the records they name each other by come from a first
+  // pass over them.
+  const std::string header = sectionText(&ZaDwgR12DxfText::headerSection);
+  const std::string blocks = sectionText(&ZaDwgR12DxfText::blockSection);
+  const std::string entities = sectionText(&ZaDwgR12DxfText::entitySection);
+  sectionText(&ZaDwgR12DxfText::tableSection);
+  m_out = header + sectionText(&ZaDwgR12DxfText::tableSection) + blocks + entities;
   group(0, R12Dxf::kEndOfFile);
   return std::move(m_out);
+}
+
+std::string ZaDwgR12DxfText::sectionText(void (ZaDwgR12DxfText::*write)()) {
+  std::string kept;
+  kept.swap(m_out);
+  (this->*write)();
+  kept.swap(m_out);
+  return kept;
+}
+
+const std::string& ZaDwgR12DxfText::usedName(ZaDwgR12TableRecordType type, std::size_t index) {
+  std::vector<bool>& named = m_named[type];
+  if (named.size() < m_tables[type].size()) named.resize(m_tables[type].size());
+  named[index] = true;
+  return m_tables[type][index].name;
+}
+
+bool ZaDwgR12DxfText::visRetain() const {
+  for (const auto& v : R12Lit::kHeaderVars) {
+    if (std::string_view(v.name) != R12Lit::kVisRetainVar) continue;
+    ZaByteReader in(m_file.data(), m_header.size);
+    if (m_header.version < v.version || m_header.subVersion <= v.subVersion || v.offset + 2 > m_header.size ||
+        !in.seek(v.offset))
+      return true;
+    return in.i16le() != 0;
+  }
+  return true;
+}
+
+bool ZaDwgR12DxfText::r12Kept(ZaDwgR12TableRecordType type, std::size_t index) const {
+  const ZaDwgR12TableRecord& record = m_tables[type][index];
+  if ((record.flags & 0x10) && !visRetain()) return false;
+  if (!(record.flags & 0x80)) return true;
+  const bool purged = type == kR12Linetype || type == kR12Layer || type == kR12Style || type == kR12AppId ||
+                      type == kR12DimStyle || type == kR12Vport || type == kR12View || type == kR12Ucs;
+  return !purged || (index < m_named[type].size() && m_named[type][index]);
 }
 
 // ----- items -----
@@ -124,7 +165,7 @@ std::string ZaDwgR12DxfText::counted(ZaByteReader& in) {
 const std::string& ZaDwgR12DxfText::recordName(ZaDwgR12TableRecordType type, long index) {
   static const std::string kDefaults[] = {"", "", R12Lit::kContinuous, R12Lit::kLayerZero, R12Lit::kStandard};
   const std::vector<ZaDwgR12TableRecord>& records = m_tables[type];
-  if (index >= 0 && std::size_t(index) < records.size()) return records[std::size_t(index)].name;
+  if (index >= 0 && std::size_t(index) < records.size()) return usedName(type, std::size_t(index));
   if (records.empty() && type <= kR12Style && type != kR12Block) return kDefaults[type];
   if (!m_report) throw ZaError(eInvalidIndex);
   std::string& name = m_generated[{int(type), index}];
@@ -182,7 +223,7 @@ void ZaDwgR12DxfText::headerSection() {
   group(9, R12Lit::kTextSize), real(40, h.textSize);
   headerVariables();
   if (h.layerIndex >= 0 && std::size_t(h.layerIndex) < m_tables[kR12Layer].size())
-    group(9, DxfLit::kCurrentLayerVar), group(8, m_tables[kR12Layer][std::size_t(h.layerIndex)].name);
+    group(9, DxfLit::kCurrentLayerVar), group(8, usedName(kR12Layer, std::size_t(h.layerIndex)));
   group(0, R12Dxf::kEndSection);
 }
 
@@ -223,8 +264,10 @@ void ZaDwgR12DxfText::tableRecord(const char* table, const ZaDwgR12TableRecord& 
 }
 
 void ZaDwgR12DxfText::linetypes() {
-  group(0, DxfLit::kTable), group(2, DxfLit::kTableLinetype), integer(70, long(m_tables[kR12Linetype].size()));
-  for (const ZaDwgR12TableRecord& record : m_tables[kR12Linetype]) {
+  tableStart(DxfLit::kTableLinetype, kR12Linetype);
+  for (std::size_t i = 0; i < m_tables[kR12Linetype].size(); ++i) {
+    const ZaDwgR12TableRecord& record = m_tables[kR12Linetype][i];
+    if (!r12Kept(kR12Linetype, i)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     tableRecord(DxfLit::kTableLinetype, record, 0x5F);
     group(3, r12Fixed(in, 48));
@@ -239,8 +282,10 @@ void ZaDwgR12DxfText::linetypes() {
 }
 
 void ZaDwgR12DxfText::layers() {
-  group(0, DxfLit::kTable), group(2, DxfLit::kTableLayer), integer(70, long(m_tables[kR12Layer].size()));
-  for (const ZaDwgR12TableRecord& record : m_tables[kR12Layer]) {
+  tableStart(DxfLit::kTableLayer, kR12Layer);
+  for (std::size_t i = 0; i < m_tables[kR12Layer].size(); ++i) {
+    const ZaDwgR12TableRecord& record = m_tables[kR12Layer][i];
+    if (!r12Kept(kR12Layer, i)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     std::int16_t colour = in.i16le();
     std::int16_t linetype = in.i16le();
@@ -254,8 +299,10 @@ void ZaDwgR12DxfText::layers() {
 }
 
 void ZaDwgR12DxfText::styles() {
-  group(0, DxfLit::kTable), group(2, DxfLit::kTableTextStyle), integer(70, long(m_tables[kR12Style].size()));
-  for (const ZaDwgR12TableRecord& record : m_tables[kR12Style]) {
+  tableStart(DxfLit::kTableTextStyle, kR12Style);
+  for (std::size_t i = 0; i < m_tables[kR12Style].size(); ++i) {
+    const ZaDwgR12TableRecord& record = m_tables[kR12Style][i];
+    if (!r12Kept(kR12Style, i)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     tableRecord(DxfLit::kTableTextStyle, record, 0x5F);
     real(40, r12Double(in));
@@ -272,15 +319,8 @@ void ZaDwgR12DxfText::styles() {
 
 void ZaDwgR12DxfText::tableStart(const char* table, ZaDwgR12TableRecordType type) {
   long count = 0;
-  for (const ZaDwgR12TableRecord& record : m_tables[type]) count += r12Kept(type, record) ? 1 : 0;
+  for (std::size_t i = 0; i < m_tables[type].size(); ++i) count += r12Kept(type, i) ? 1 : 0;
   group(0, DxfLit::kTable), group(2, table), integer(70, count);
-}
-
-/// Records marked 0x80 survive a load only when something names them;
-/// nothing names a viewport, view or UCS record by its index here.
-bool ZaDwgR12DxfText::r12Kept(ZaDwgR12TableRecordType type, const ZaDwgR12TableRecord& record) {
-  const bool unnamed = type == kR12Vport || type == kR12View || type == kR12Ucs;
-  return !unnamed || !(record.flags & 0x80);
 }
 
 /// Points of a table record: `dims` doubles under codes `code`, code + 10
@@ -291,8 +331,9 @@ void ZaDwgR12DxfText::recordPoint(ZaByteReader& in, int code, int dims) {
 
 void ZaDwgR12DxfText::viewports() {
   tableStart(DxfLit::kTableViewport, kR12Vport);
-  for (const ZaDwgR12TableRecord& record : m_tables[kR12Vport]) {
-    if (!r12Kept(kR12Vport, record)) continue;
+  for (std::size_t i = 0; i < m_tables[kR12Vport].size(); ++i) {
+    const ZaDwgR12TableRecord& record = m_tables[kR12Vport][i];
+    if (!r12Kept(kR12Vport, i)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     tableRecord(DxfLit::kTableViewport, record, 0x5F);
     recordPoint(in, 10, 2), recordPoint(in, 11, 2), recordPoint(in, 17, 3), recordPoint(in, 16, 3);
@@ -314,8 +355,9 @@ void ZaDwgR12DxfText::viewports() {
 
 void ZaDwgR12DxfText::views() {
   tableStart(DxfLit::kTableView, kR12View);
-  for (const ZaDwgR12TableRecord& record : m_tables[kR12View]) {
-    if (!r12Kept(kR12View, record)) continue;
+  for (std::size_t i = 0; i < m_tables[kR12View].size(); ++i) {
+    const ZaDwgR12TableRecord& record = m_tables[kR12View][i];
+    if (!r12Kept(kR12View, i)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     tableRecord(DxfLit::kTableView, record, 0x5F);
     real(40, r12Double(in));
@@ -334,8 +376,9 @@ void ZaDwgR12DxfText::views() {
 
 void ZaDwgR12DxfText::ucss() {
   tableStart(DxfLit::kTableUcs, kR12Ucs);
-  for (const ZaDwgR12TableRecord& record : m_tables[kR12Ucs]) {
-    if (!r12Kept(kR12Ucs, record)) continue;
+  for (std::size_t i = 0; i < m_tables[kR12Ucs].size(); ++i) {
+    const ZaDwgR12TableRecord& record = m_tables[kR12Ucs][i];
+    if (!r12Kept(kR12Ucs, i)) continue;
     ZaByteReader in(record.body.data(), record.body.size());
     tableRecord(DxfLit::kTableUcs, record, 0x5F);
     recordPoint(in, 10, 3), recordPoint(in, 11, 3), recordPoint(in, 12, 3);
@@ -345,8 +388,9 @@ void ZaDwgR12DxfText::ucss() {
 }
 
 void ZaDwgR12DxfText::appIds() {
-  group(0, DxfLit::kTable), group(2, DxfLit::kTableRegApp), integer(70, long(m_tables[kR12AppId].size()));
-  for (const ZaDwgR12TableRecord& record : m_tables[kR12AppId]) tableRecord(DxfLit::kTableRegApp, record, 0x4F);
+  tableStart(DxfLit::kTableRegApp, kR12AppId);
+  for (std::size_t i = 0; i < m_tables[kR12AppId].size(); ++i)
+    if (r12Kept(kR12AppId, i)) tableRecord(DxfLit::kTableRegApp, m_tables[kR12AppId][i], 0x4F);
   group(0, DxfLit::kEndTable);
 }
 
@@ -497,7 +541,7 @@ void ZaDwgR12DxfText::extendedItem(ZaXDataIterator& it, ZaDwgR12XDataIteratorImp
     case ZaDxfCode::kKindString:
       if (code == 1001) {
         it.getString();  // an application past the table is refused
-        group(code, m_tables[kR12AppId][impl.tableIndex()].name);
+        group(code, usedName(kR12AppId, impl.tableIndex()));
       } else if (code == 1002) {
         group(code, it.getString() == L"}" ? "}" : "{");
       } else {
@@ -507,7 +551,7 @@ void ZaDwgR12DxfText::extendedItem(ZaXDataIterator& it, ZaDwgR12XDataIteratorImp
       break;
     case ZaDxfCode::kKindLayerName: {
       const std::uint16_t index = impl.tableIndex();
-      group(code, index < m_tables[kR12Layer].size() ? m_tables[kR12Layer][index].name : R12Lit::kLayerZero);
+      group(code, index < m_tables[kR12Layer].size() ? usedName(kR12Layer, index) : std::string(R12Lit::kLayerZero));
       break;
     }
     case ZaDxfCode::kKindBinaryChunk: {

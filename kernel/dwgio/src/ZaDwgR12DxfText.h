@@ -62,7 +62,16 @@ class ZaDwgR12DxfText {
   void headerVariables();
   void tableSection();
   void tableStart(const char* table, ZaDwgR12TableRecordType type);
-  static bool r12Kept(ZaDwgR12TableRecordType type, const ZaDwgR12TableRecord& record);
+  /// Whether a table record is written: one marked 0x80 only when
+  /// something names it, and with VISRETAIN off none that depends on an
+  /// external reference.
+  bool r12Kept(ZaDwgR12TableRecordType type, std::size_t index) const;
+  /// The name of a record, which marks it as named.
+  const std::string& usedName(ZaDwgR12TableRecordType type, std::size_t index);
+  /// The file's VISRETAIN; on for files without it.
+  bool visRetain() const;
+  /// The text one section step writes.
+  std::string sectionText(void (ZaDwgR12DxfText::*write)());
   void recordPoint(ZaByteReader& in, int code, int dims);
   void viewports();
   void views();
@@ -112,6 +121,8 @@ class ZaDwgR12DxfText {
   bool m_checkCrc;
   std::string m_out;
   std::vector<ZaDwgR12TableRecord> m_tables[DwgR12FileInfo::kTableTypes];
+  /// Per table, the records something names.
+  std::vector<bool> m_named[DwgR12FileInfo::kTableTypes];
   /// The block being read, and whether a SEQEND closes an INSERT or
   /// POLYLINE (it then carries a 32-bit value).
   std::string m_blockName;

@@ -1,5 +1,6 @@
 #include "ZaDxfDump.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "ZaDbDatabase.h"
@@ -15,9 +16,30 @@
 
 namespace zadxf_dump {
 
+/// A text of a file in code page `cp` with every character outside ASCII as
+/// its escape ("\\U+0410"), so that a character the file gives as a byte of
+/// its code page and one it gives escaped dump the same.
+std::string escapedText(const std::string& bytes, ZaCodePageId cp) {
+  if (bytes.empty()) return bytes;
+  const ZaString wide(bytes.c_str(), int(bytes.size()), cp);
+  std::string text;
+  char escape[16];
+  for (int i = 0; i < wide.getLength(); ++i) {
+    const unsigned ch = unsigned(wide.getAt(i));
+    if (ch < 0x80) {
+      text += char(ch);
+    } else {
+      std::snprintf(escape, sizeof escape, "\\U+%04X", ch);
+      text += escape;
+    }
+  }
+  return text;
+}
+
 /// The value as the reader takes it, so that text and binary files of the
-/// same drawing dump the same: numbers parsed, handles without zeros.
-std::string normalized(const ZaDxfRawItem& item) {
+/// same drawing dump the same: numbers parsed, handles without zeros, texts
+/// of files in a code page (`cp`, else CP_UNDEFINED) escaped.
+std::string normalized(const ZaDxfRawItem& item, ZaCodePageId cp) {
   ZaDxfCode::Type kind = ZaDxfCode::_getType(item.code == 1003 ? 1001 : item.code);
   switch (kind) {
     case ZaDxfCode::kKindBool:
@@ -35,14 +57,21 @@ std::string normalized(const ZaDxfRawItem& item) {
       break;
   }
   if (ZaDxfCode::isObjectIdKind(kind)) return zadxf::handleText(std::uint64_t(ZaDbHandle(item.value.c_str())));
-  return item.value;
+  const bool text = kind == ZaDxfCode::kKindName || kind == ZaDxfCode::kKindString || kind == ZaDxfCode::kKindLayerName;
+  return text && cp != CP_UNDEFINED ? escapedText(item.value, cp) : item.value;
 }
 
-void dumpItems(const ZaDxfRawItems& items, std::ostream& out, bool skipHandle) {
+void dumpItems(const ZaDxfRawItems& items, std::ostream& out, bool skipHandle, ZaCodePageId cp = CP_UNDEFINED) {
   for (const ZaDxfRawItem& item : items) {
     if (skipHandle && (item.code == 5 || item.code == 105)) continue;
-    out << ' ' << item.code << '=' << normalized(item);
+    out << ' ' << item.code << '=' << normalized(item, cp);
   }
+}
+
+/// The code page of the texts of records written in the version read.
+ZaCodePageId recordTextPage(const ZaDbObjectId& id) {
+  ZaDbDatabase* db = id.database();
+  return db && db->originalFileVersion() <= ZaDb::kDHL_1800 ? db->dwgCodePage() : CP_UNDEFINED;
 }
 
 /// The items a record of its own class writes, in the version of the
@@ -83,11 +112,11 @@ void dumpRecord(const ZaDbObjectId& id, std::ostream& out) {
       << " owner=" << zadxf::handleText(owner ? std::uint64_t(owner->handle()) : 0);
   if (record) {
     out << " layer=" << record->layerText() << " |";
-    dumpItems(record->items(), out, true);
+    dumpItems(record->items(), out, true, recordTextPage(id));
   } else if (object) {
     out << " |";
     ZaSmartPtr<ZaDbObject> opened = ZaDbObjectId(id).openObject(ZaDb::kForRead, true);
-    if (opened.get()) dumpItems(writtenItems(*opened), out, true);
+    if (opened.get()) dumpItems(writtenItems(*opened), out, true, recordTextPage(id));
   }
   out << '\n';
 }

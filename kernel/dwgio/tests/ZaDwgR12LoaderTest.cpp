@@ -214,8 +214,8 @@ std::string r12Jump(std::uint32_t target) {
 
 /// A layer record of 41 bytes: flags, name, no external reference, colour,
 /// linetype, zero padding and the masked CRC.
-std::string r12Layer(const std::string& name, std::int16_t colour) {
-  std::string r(1, '\0');
+std::string r12Layer(const std::string& name, std::int16_t colour, std::uint8_t flags = 0) {
+  std::string r(1, char(flags));
   r += name + std::string(32 - name.size(), '\0');
   r12Put<std::int16_t>(r, -1);
   r12Put<std::int16_t>(r, colour);
@@ -233,6 +233,7 @@ struct R12File {
   std::uint16_t subVersion = 205;
   std::uint32_t layerCount = 0xFFFFFFFF;  // the number of layers unless set
   std::int16_t codePage = 0;
+  std::int16_t visRetain = 0;
   /// Block table records (45 bytes each) and the block section.
   std::vector<std::string> blockRecords;
   std::string blockSection;
@@ -255,6 +256,7 @@ struct R12File {
     at(0x3C, layerAt);
     at(0x132, 1.0);
     at(0x3F9, codePage);
+    at(0x6BB, visRetain);
     if (!apps.empty()) {
       at(0x512, std::uint16_t(35)), at(0x514, std::uint32_t(apps.size()));
       at(0x518, std::uint32_t(blocks + blockSection.size()));
@@ -284,8 +286,8 @@ std::string r12Block(const std::string& name, std::uint32_t offset) {
 }
 
 /// An application record: flags, name, no external reference.
-std::string r12App(const std::string& name) {
-  std::string r(1, '\0');
+std::string r12App(const std::string& name, std::uint8_t flags = 0) {
+  std::string r(1, char(flags));
   r += name + std::string(32 - name.size(), '\0');
   r12Put<std::int16_t>(r, -1);
   return r;
@@ -654,4 +656,35 @@ TEST(DwgR12Loader, ExtendedDataOfAnEntity) {
   bad[1] = 3;
   file.entities = r12Record(1, 0x45, 1, 0, bad + "\x03" + r12Doubles({1, 2, 3, 4}));
   EXPECT_NE(r12LoadError(file.bytes()), eOk);
+}
+
+// Layers and applications marked 0x80 stay only when something names them:
+// an entity, the header's current layer, extended data. With VISRETAIN off
+// no record that depends on an external reference stays; an entity on such
+// a layer has its layer made again by name.
+TEST(DwgR12Loader, RecordsNothingNamesArePurged) {
+  R12Runtime rt;
+  R12File file;
+  file.layers = {r12Layer("0", 7), r12Layer("WALLS", 1, 0x80), r12Layer("SPARE", 2, 0x80), r12Layer("XR|DOORS", 3, 0x10),
+                 r12Layer("XR|PIPES", 4, 0x10)};
+  file.apps = {r12App("ACAD"), r12App("SURVEY", 0x80), r12App("UNUSED", 0x80)};
+  std::string xdata = std::string("\x01\x01\x00", 3) + std::string("\x00\x01" "a", 3);  // 1001 SURVEY, 1000 a
+  std::string extended = std::string("\x02", 1);
+  r12Put<std::uint16_t>(extended, std::uint16_t(xdata.size()));
+  file.entities = r12Record(1, 0x45, 1, 0, extended + xdata + "\x03" + r12Doubles({1, 2, 3, 4})) +
+                  r12Record(1, 0x05, 3, 0, std::string(1, '\x03') + r12Doubles({5, 6, 7, 8}));
+  struct Case {
+    std::int16_t visRetain;
+    std::vector<std::string> layers;
+  };
+  const Case cases[] = {{1, {"0", "WALLS", "XR|DOORS", "XR|PIPES"}}, {0, {"0", "WALLS", "XR|DOORS"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.visRetain);
+    file.visRetain = c.visRetain;
+    R12Load load(file.bytes());
+    EXPECT_EQ(r12RecordNames(load.db->getLayerTableId()), c.layers);
+    std::vector<std::string> apps = r12RecordNames(load.db->getRegAppTableId());
+    EXPECT_EQ(std::count(apps.begin(), apps.end(), "SURVEY"), 1);
+    EXPECT_EQ(std::count(apps.begin(), apps.end(), "UNUSED"), 0);
+  }
 }

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "DxfTestSupport.h"
+#include "DxfEntityTestSupport.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbLine.h"
+#include "ZaDbProxyEntity.h"
+#include "ZaProxyClass.h"
+#include "ZaProxyStuff.h"
 
 namespace zatest_ZaDxfClassesTest {
 
@@ -34,8 +39,67 @@ std::string classesWritten(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::
   return items;
 }
 
+struct ClassMapRuntime : DxfEntityRuntime {
+  ScopedRxClass<ZaDbProxyObject> proxyObject;
+  ScopedRxClass<ZaDbProxyEntity> proxyEntity;
+};
+
+/// An R2000 drawing with these CLASS records and ENTITIES records.
+std::string drawingWith(const std::string& classes, const std::string& entities) {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n200\n0\nENDSEC\n"
+         "0\nSECTION\n2\nCLASSES\n" +
+         classes + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+ZaSmartPtr<ZaDbObject> objectAt(ZaDbDatabase* db, std::uint64_t handle) {
+  return db->getZaDbObjectId(ZaDbHandle(handle), false).openObject(ZaDb::kForRead);
+}
+
 }  // namespace zatest_ZaDxfClassesTest
 using namespace zatest_ZaDxfClassesTest;
+
+// Before any file is read the names map to the registered classes by their
+// DXF names, case ignored, and an older file's name to the class that reads
+// it; unknown names to nothing.
+TEST(DxfClassMap, RegisteredClassesByDxfName) {
+  ClassMapRuntime rt;
+  ZaSmartPtr<ZaDbDxfLoader> loader = ZaDbDxfLoader::createObject();
+  EXPECT_EQ(loader->getRxClass(ZaString(L"line")), ZaDbLine::desc());
+  EXPECT_EQ(loader->getRxClass(ZaString(L"3DLINE")), ZaDbLine::desc());
+  EXPECT_EQ(loader->getRxClass(ZaString(L"NO_SUCH_RECORD")), nullptr);
+  EXPECT_TRUE(loader->createObject(ZaString(L"NO_SUCH_RECORD")).isNull());
+  EXPECT_TRUE(ZaDbLine::cast(loader->createObject(ZaString(L"Line")).get()));
+  loader->setRxClass(ZaString(L"LINE"), ZaDbCircle::desc());
+  EXPECT_EQ(loader->getRxClass(ZaString(L"line")), ZaDbCircle::desc());
+}
+
+// CLASS records take over the names they give: a name whose class the
+// program has is read by that class, another's name too; a name whose class
+// is not loaded makes proxies carrying the class record, a built-in name
+// included.
+TEST(DxfClassMap, ClassRecordsTakeOverTheirNames) {
+  ClassMapRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  const std::string classes =
+      "0\nCLASS\n1\nMYLINE\n2\nAcDbLine\n3\napp\n90\n0\n280\n0\n281\n1\n"
+      "0\nCLASS\n1\nLWPOLYLINE\n2\nZzPolyline\n3\napp\n90\n0\n280\n0\n281\n1\n";
+  const std::string entities =
+      "0\nMYLINE\n5\nA0\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n"
+      "0\nLWPOLYLINE\n5\nA1\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n2\n70\n0\n"
+      "10\n0\n20\n0\n10\n5\n20\n0\n";
+  auto loader = readDrawing(db.get(), drawingWith(classes, entities));
+  ASSERT_NE(dynamic_cast<ZaProxyClass*>(loader->getRxClass(ZaString(L"lwpolyline"))), nullptr);
+
+  ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(objectAt(db.get(), 0xA0).get());
+  ASSERT_TRUE(line.get());
+  EXPECT_EQ(line->endPoint(), ZaGePoint3d(3, 4, 0));
+
+  ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::cast(objectAt(db.get(), 0xA1).get());
+  ASSERT_TRUE(proxy.get());
+  ASSERT_TRUE(proxy->proxyStuff().m_pClass.get());
+  EXPECT_EQ(proxy->proxyStuff().m_pClass->name(), ZaString(L"ZzPolyline"));
+  EXPECT_EQ(proxy->ownerId(), db->modelSpaceId());
+}
 
 // The records join the class list in file order and write back as read,
 // with bit 0x8000 of the proxy flags up to R13 only and the instance count

@@ -10,7 +10,9 @@
 
 #include "DxfEntityTestSupport.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
@@ -203,4 +205,88 @@ TEST(DxfHeaderResolve, XrefDependentRecordsFindTheirBlock) {
   EXPECT_EQ(xrefOf(L"XR1|WALLS"), xr1);
   EXPECT_TRUE(xrefOf(L"XR2|DOORS").isNull());
   EXPECT_TRUE(xrefOf(L"PLAIN").isNull());
+}
+
+namespace zatest_ZaDxfHeaderResolveTest {
+
+template <class Table>
+ZaDbObjectId defaultsAddTable(ZaDbDatabase* db) {
+  ZaSmartPtr<Table> table(new Table, kZaRxObjAttach);
+  return db->addZaDbObject(table.get());
+}
+
+/// A database with empty layer, text style, linetype, application and
+/// dimension style tables, and a reader bound to it.
+struct DefaultsDrawing {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = ZaDbDxfLoader::createObject();
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db.get())->dbIds();
+  DefaultsDrawing() {
+    ids.layerTable = defaultsAddTable<ZaDbLayerTable>(db.get());
+    ids.textStyleTable = defaultsAddTable<ZaDbTextStyleTable>(db.get());
+    ids.linetypeTable = defaultsAddTable<ZaDbLinetypeTable>(db.get());
+    ids.regAppTable = defaultsAddTable<ZaDbRegAppTable>(db.get());
+    ids.dimStyleTable = defaultsAddTable<ZaDbDimStyleTable>(db.get());
+    loader->startDbLoading(db.get(), nullptr);
+  }
+  ZaDbObjectId record(const ZaDbObjectId& tableId, const wchar_t* name) const {
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
+    return table ? table->getAt(ZaString(name)) : ZaDbObjectId();
+  }
+  ZaDbObjectId addDimStyle(const wchar_t* name) {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+    style->setName(ZaString(name));
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(ids.dimStyleTable.openObject(ZaDb::kForWrite).get());
+    return table->add(style.get());
+  }
+};
+
+}  // namespace zatest_ZaDxfHeaderResolveTest
+
+// Records a drawing lacks are made: layer "0", the standard text style on
+// "txt", "ACAD", "Continuous" (which becomes the drawing's continuous
+// linetype) and a "Standard" dimension style of the English defaults that
+// uses the standard text style, made current. Run again, nothing is added.
+TEST(DxfDefaultObjects, MissingRecordsMade) {
+  HeaderResolveRuntime rt;
+  DefaultsDrawing d;
+  d.loader->restoreDefaultObjects();
+  EXPECT_FALSE(d.record(d.ids.layerTable, L"0").isNull());
+  EXPECT_FALSE(d.record(d.ids.regAppTable, L"ACAD").isNull());
+  const ZaDbObjectId text = d.record(d.ids.textStyleTable, L"Standard");
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::cast(text.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(style.get());
+  EXPECT_EQ(style->fileName(), ZaString(L"txt"));
+  const ZaDbObjectId continuous = d.record(d.ids.linetypeTable, L"Continuous");
+  ZaSmartPtr<ZaDbLinetypeTableRecord> linetype =
+      ZaDbLinetypeTableRecord::cast(continuous.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(linetype.get());
+  EXPECT_EQ(linetype->comments(), ZaString(L"Solid line"));
+  EXPECT_EQ(d.ids.linetypeContinuous, continuous);
+  const ZaDbObjectId dimStyle = d.record(d.ids.dimStyleTable, L"Standard");
+  ZaSmartPtr<ZaDbDimStyleTableRecord> dim = ZaDbDimStyleTableRecord::cast(dimStyle.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(dim.get());
+  EXPECT_EQ(dim->dimensionInfo().dimtxsty(), text);
+  EXPECT_DOUBLE_EQ(dim->dimensionInfo().dimasz(), 0.18);
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(d.db.get())->getDIMSTYLE(), dimStyle);
+
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(d.ids.layerTable.openObject(ZaDb::kForRead).get());
+  int before = 0, after = 0;
+  for (auto it = layers->newIterator(); !it->done(); it->step()) ++before;
+  d.loader->restoreDefaultObjects();
+  for (auto it = layers->newIterator(); !it->done(); it->step()) ++after;
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(d.record(d.ids.textStyleTable, L"Standard"), text);
+}
+
+// A dimension style table without "Standard" gives its first style; none
+// is made.
+TEST(DxfDefaultObjects, FirstDimensionStyleWithoutStandard) {
+  HeaderResolveRuntime rt;
+  DefaultsDrawing d;
+  const ZaDbObjectId iso = d.addDimStyle(L"ISO-25");
+  d.addDimStyle(L"WIDE");
+  d.loader->restoreDefaultObjects();
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(d.db.get())->getDIMSTYLE(), iso);
+  EXPECT_TRUE(d.record(d.ids.dimStyleTable, L"Standard").isNull());
 }
