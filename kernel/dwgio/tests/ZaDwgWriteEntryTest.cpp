@@ -18,6 +18,7 @@
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbClassList.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbLine.h"
@@ -27,6 +28,7 @@
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
+#include "ZaProxyClass.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgWriteEntryTest {
@@ -135,6 +137,29 @@ TEST(DwgWriteEntry, EachSaveType) {
   }
   Bytes text = written(db.get(), ZaDb::kDxf, ZaDb::kDHL_1032);
   EXPECT_NE(std::string(text.begin(), text.end()).find("SECTION"), std::string::npos);
+}
+
+// DWG saves of 2004 and later count the proxy classes' instances anew:
+// the counts a read gave are reset; earlier versions and DXF leave them.
+TEST(DwgWriteEntry, ProxyClassCountsResetFor2004AndLater) {
+  EntryRuntime rt;
+  ScopedRxClass<ZaProxyClass> proxyClass;
+  ZaSmartPtr<ZaDbDatabase> db = drawingWithLines();
+  ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
+  cls->setName(L"ZzCountedThing");
+  zaDbAppendClass(db.get(), 500, cls.get());
+  struct Row {
+    int type;
+    ZaDb::DwgVersion version;
+    std::uint32_t count;
+  } rows[] = {{ZaDb::kDwg, ZaDb::kDHL_1015, 5}, {ZaDb::kDxf, ZaDb::kDHL_1032, 5}, {ZaDb::kDwg, ZaDb::kDHL_1800, 0},
+              {ZaDb::kDwg, ZaDb::kDHL_1032, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "type " << r.type << " version " << int(r.version));
+    cls->setNumObjects(5);
+    written(db.get(), r.type, r.version);
+    EXPECT_EQ(cls->numObjects(), r.count);
+  }
 }
 
 // An object changed in an opening still held stops the save with "Was open
