@@ -98,8 +98,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClassData(const std::vector<std::uint8_t>& data);
   /// MEASUREMENT from the template record's last two bytes.
   void loadTemplateBytes(std::span<const std::uint8_t> record);
-  /// The number of saves and the kept value of the auxiliary header; a
-  /// record too short for them leaves the drawing's.
+  /// The number of saves and the educational stamp of the auxiliary
+  /// header (`isEMR`); a record too short for them leaves the drawing's.
   void loadAuxHeaderBytes(std::span<const std::uint8_t> record);
   /// The bytes of the named section of a paged file; false when there is
   /// none or it is empty (always false here).

@@ -237,17 +237,18 @@ void ZaDwgFileLoader::loadAuxHeader() {
 
 void ZaDwgFileLoader::loadAuxHeaderBytes(std::span<const std::uint8_t> record) {
   // Releases are longs from 2018 on: the save count follows the first, the
-  // kept value the last of three.
+  // educational stamp the last of three.
   const std::size_t wide = getDwgVer(nullptr) >= ZaDb::kDHL_3200a ? 2 : 0;
   ZaByteReader in(record.data(), record.size());
   in.seek(7 + wide);
   const std::uint32_t saves = in.u32le();
   in.seek(83 + 3 * wide);
-  const std::uint32_t kept = in.u32le();
+  const std::uint32_t stamp = in.u32le();
   if (!in.ok()) return;
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
   impl->setNumberOfSaves(saves);
-  impl->setAuxHeaderValue(kept);
+  impl->setAuxHeaderValue(stamp);
+  impl->setEducationalStamp(stamp);
 }
 
 void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {

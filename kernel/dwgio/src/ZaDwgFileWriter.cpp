@@ -290,7 +290,7 @@ void putAuxHeader(Bytes& out, std::uint16_t code, std::uint32_t maint, ZaDbDatab
   putDate(out, impl->getTDUUPDATE());
   const std::uint64_t seed = std::uint64_t(db->handseed());
   put32(out, seed < 0x7FFFFFFF ? std::uint32_t(seed) : 0xFFFFFFFFu);
-  put32(out, impl->auxHeaderValue());
+  put32(out, impl->educationalStamp());
   put16(out, 0);
   put16(out, std::uint16_t(low - high));
   for (int i = 0; i < 3; ++i) put32(out, 0);

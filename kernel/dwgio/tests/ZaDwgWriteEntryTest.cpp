@@ -232,6 +232,25 @@ TEST(DwgWriteEntry, SaveCounter) {
   }
 }
 
+// The educational stamp travels in the aux header: a drawing that carries
+// it is read back carrying it, in R14 to R2000 and paged files, and saves of
+// the drawing read keep it; one without it reads back without.
+TEST(DwgWriteEntry, EducationalStampReadBack) {
+  EntryRuntime rt;
+  for (std::uint32_t stamp : {0u, 1u}) {
+    ZaSmartPtr<ZaDbDatabase> db = drawingWithLines();
+    ZaDbDatabaseImpl::getImpl(db.get())->setEducationalStamp(stamp);
+    for (ZaDb::DwgVersion version : {ZaDb::kDHL_1014, ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1032}) {
+      SCOPED_TRACE(testing::Message() << "stamp " << stamp << " version " << int(version));
+      DwgDrawing back = reread(written(db.get(), ZaDb::kDwg, version));
+      EXPECT_EQ(back.db->isEMR(), stamp != 0);
+      Bytes own;
+      zadwgSaveAs(back.db.get(), version, own, back.loader(), 7);
+      EXPECT_EQ(reread(own).db->isEMR(), stamp != 0);
+    }
+  }
+}
+
 // Records are written owners first (breadth first from the objects without
 // an owner), in R13 to R2000 and paged files, made fresh or of the
 // drawing's own version; the object map stays in handle order.
