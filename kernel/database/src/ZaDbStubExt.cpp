@@ -44,8 +44,9 @@ void ZaDbStubExt::detachObject() {
   setObject(nullptr);
 }
 
-// TODO-INTEGRATION: the stored size of the object joins the incremental-save
-// byte total once paged DWG saving lands.
+// The record an object leaves in its file is counted as waste by the paged
+// saves themselves, from the file (records no map entry names), so no
+// running total is kept here.
 void ZaDbStubExt::erasePermanently() {
   setFlag(kStubPermanentlyErased, true);
   detachObject();

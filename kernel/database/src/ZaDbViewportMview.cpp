@@ -14,6 +14,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewportRoundTrip.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
@@ -301,10 +302,7 @@ void ZaDbViewportImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveT
     if (stored) stored->last()->setNext(record->next().get());
     ZaDbEntityImpl::setXData(stored ? stored.get() : record.get(), false, 16383, false, false);
   }
-  // TODO-INTEGRATION: the round-trip sections (zadbViewportRoundTripSave)
-  // join once the DWG writers decompose and every save restores the
-  // database afterwards; until then a load that consumed them would lose
-  // them on the next save, and repeated saves would append them again.
+  if (ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object)) zadbViewportRoundTripSave(vp.get(), saveType, version);
 }
 
 void ZaDbViewportImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
@@ -322,5 +320,5 @@ void ZaDbViewportImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveTyp
     if (stored) vp->setXData(stored.get());
   }
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
-  // TODO-INTEGRATION: zadbViewportRoundTripLoad joins with the save side.
+  if (vp) zadbViewportRoundTripLoad(vp.get());
 }

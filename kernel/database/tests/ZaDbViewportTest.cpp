@@ -601,12 +601,20 @@ TEST(ZaDbViewport, MviewRecordOnQuery) {
   EXPECT_FALSE(vp->xData(L"OTHER"));
 }
 
+namespace zatest_ZaDbViewportTest {
+/// Saves for older versions also keep round-trip sections in an xrecord.
+struct MviewFixture : ViewportFixture {
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+};
+}  // namespace zatest_ZaDbViewportTest
+
 // The record carries the view both ways: decomposing for R12 stores it in
 // the "ACAD" data; loading it into another viewport through the setters
 // restores the fields and removes it; setting it as extended data applies
 // it (frozen layers by handle) and stores only the rest.
 TEST(ZaDbViewport, MviewRecordBothWays) {
-  ViewportFixture f;
+  MviewFixture f;
   f.db->addRegApp(L"ACAD");
   ZaDbObjectId layer = f.layer(), clip = f.layer();
   f.write<ZaDbLayerTableRecord>(layer)->setName(L"Walls");
@@ -636,6 +644,24 @@ TEST(ZaDbViewport, MviewRecordBothWays) {
   EXPECT_TRUE(set->isLayerFrozenInViewport(layer));
   EXPECT_EQ(set->twistAngle(), 0.25);
   EXPECT_FALSE(mviewOf(implOf(set.get())->ZaDbEntityImpl::xData(ZaString(), false).get()));
+}
+
+// A save for R2000 keeps what the version has no field for in the
+// round-trip xrecord; the load takes it back and removes the xrecord and
+// the then empty extension dictionary.
+TEST(ZaDbViewport, RoundTripSectionsThroughSaveAndLoad) {
+  MviewFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ASSERT_EQ(vp->setShadePlot(ZaDbViewport::kHidden), eOk);
+  vp->setBrightness(40);
+  implOf(vp.get())->decomposeForSave(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+  ASSERT_FALSE(vp->extensionDictionary().isNull());
+  ASSERT_EQ(vp->setShadePlot(ZaDbViewport::kAsDisplayed), eOk);
+  vp->setBrightness(0);
+  implOf(vp.get())->composeForLoad(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+  EXPECT_EQ(vp->shadePlot(), ZaDbViewport::kHidden);
+  EXPECT_EQ(vp->brightness(), 40.0);
+  EXPECT_TRUE(vp->extensionDictionary().isNull());
 }
 
 // A record cut short is dropped with everything after it; values read

@@ -65,7 +65,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// any other. Saves of the file's own version write such records as read.
   bool unchangedRecord(std::uint64_t handle, std::vector<std::uint8_t>& data, std::uint64_t& handleBits) const;
   /// True when a save of the file's own version writes the record of
-  /// `handle` as read (see `unchangedRecord`).
+  /// `handle` as read (see `unchangedRecord`); also for a record the
+  /// load's completion erased, while its owner's record is written as read.
   bool keptAsRead(std::uint64_t handle) const;
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
@@ -97,8 +98,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClassData(const std::vector<std::uint8_t>& data);
   /// MEASUREMENT from the template record's last two bytes.
   void loadTemplateBytes(std::span<const std::uint8_t> record);
-  /// The number of saves and the kept value of the auxiliary header; a
-  /// record too short for them leaves the drawing's.
+  /// The number of saves and the educational stamp of the auxiliary
+  /// header (`isEMR`); a record too short for them leaves the drawing's.
   void loadAuxHeaderBytes(std::span<const std::uint8_t> record);
   /// The bytes of the named section of a paged file; false when there is
   /// none or it is empty (always false here).
@@ -124,8 +125,14 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void composeLoadedObjects();
   /// Once every object is read and completed, the objects read by their
   /// own class lose their modified mark and count as unchanged (reads
-  /// without recovery only).
-  void markObjectsUnchanged();
+  /// without recovery only). Records the completion erased (data kept for a
+  /// later version, taken back into its owner) are noted with their owners
+  /// (`liveBefore`: the objects live before the completion, with theirs):
+  /// while the owner's record is written as read, so are they.
+  void markObjectsUnchanged(const std::map<std::uint64_t, std::uint64_t>& liveBefore);
+  /// The objects read that are live now: handle and owner's handle (0
+  /// without owner).
+  std::map<std::uint64_t, std::uint64_t> liveObjectsRead() const;
   /// R13 to R2000 drawings: the document properties of the "DWGPROPS"
   /// xrecord move into the database's stored copy and the entry goes. A
   /// drawing without a named-objects dictionary keeps none; a failure is a
@@ -240,6 +247,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Handles of objects read by their own class, unchanged since the read
   /// unless their modified mark says otherwise.
   std::set<std::uint64_t> m_unchanged;
+  /// Records the load's completion erased, with their owners as read.
+  std::map<std::uint64_t, std::uint64_t> m_consumed;
   std::map<std::uint64_t, std::int16_t> m_types;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;

@@ -59,7 +59,8 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
 
 /// Those of `zadwgObjectsAddedSince` a save of the source's own version
 /// writes: an object whose owner is written as read (one the save's
-/// conversion made for it) has nothing in the file that leads to it.
+/// conversion made for it) has nothing in the file that leads to it, nor
+/// has anything it owns, however deep.
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDatabase* db,
                                                                         const ZaDwgFileLoader& source);
 

@@ -19,6 +19,8 @@
 #include "ZaRxEvent.h"
 #include "ZaStreamBuf.h"
 #include "ZaDbSummaryInfo.h"
+#include "ZaDbClassList.h"
+#include "ZaProxyClass.h"
 #include "fonts/ZaAnsiTextIterator.h"
 
 /// Tells the event source's reactors that a save began; on the way out
@@ -68,7 +70,17 @@ void tellHost(ZaDbDatabase* db, const std::vector<ZaString>& warnings) {
   }
 }
 
+/// DWG saves of 2004 and later begin with no instance counted for the
+/// proxy classes among the drawing's classes.
+void resetProxyClassCounts(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  if (version <= ZaDb::kDHL_1015) return;
+  const ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db)->classList();
+  for (std::uint32_t i = 0; i < list.numEntries(); ++i)
+    if (auto* proxy = dynamic_cast<ZaProxyClass*>(list.getAt(i).get())) proxy->setNumObjects(0);
+}
+
 void writeDwg(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version) {
+  resetProxyClassCounts(db, version);
   auto* source = dynamic_cast<const ZaDwgFileLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
   // A save of the source's version notes what it leaves out on the source.
   const std::size_t noted = source ? source->warnings().size() : 0;

@@ -237,17 +237,18 @@ void ZaDwgFileLoader::loadAuxHeader() {
 
 void ZaDwgFileLoader::loadAuxHeaderBytes(std::span<const std::uint8_t> record) {
   // Releases are longs from 2018 on: the save count follows the first, the
-  // kept value the last of three.
+  // educational stamp the last of three.
   const std::size_t wide = getDwgVer(nullptr) >= ZaDb::kDHL_3200a ? 2 : 0;
   ZaByteReader in(record.data(), record.size());
   in.seek(7 + wide);
   const std::uint32_t saves = in.u32le();
   in.seek(83 + 3 * wide);
-  const std::uint32_t kept = in.u32le();
+  const std::uint32_t stamp = in.u32le();
   if (!in.ok()) return;
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
   impl->setNumberOfSaves(saves);
-  impl->setAuxHeaderValue(kept);
+  impl->setAuxHeaderValue(stamp);
+  impl->setEducationalStamp(stamp);
 }
 
 void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {
@@ -278,14 +279,29 @@ void ZaDwgFileLoader::loadObjects() {
     if (!recovering()) throw;
     auditRow(L"Database header has errors", L"Skip", false);
   }
+  const std::map<std::uint64_t, std::uint64_t> liveBefore = liveObjectsRead();
   composeLoadedObjects();
-  markObjectsUnchanged();
+  markObjectsUnchanged(liveBefore);
   resolveDocumentProperties();
 }
 
-void ZaDwgFileLoader::markObjectsUnchanged() {
+std::map<std::uint64_t, std::uint64_t> ZaDwgFileLoader::liveObjectsRead() const {
+  std::map<std::uint64_t, std::uint64_t> live;
+  for (const auto& [handle, type] : m_types) {
+    ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(handle), false);
+    if (id.isNull() || id.isErased()) continue;
+    const ZaDbStub* owner = static_cast<ZaDbStub*>(id)->owner();
+    live.emplace(handle, owner ? std::uint64_t(owner->handle()) : 0);
+  }
+  return live;
+}
+
+void ZaDwgFileLoader::markObjectsUnchanged(const std::map<std::uint64_t, std::uint64_t>& liveBefore) {
   m_unchanged.clear();
+  m_consumed.clear();
   if (recovering()) return;
+  for (const auto& [handle, owner] : liveBefore)
+    if (owner != 0 && database()->getZaDbObjectId(ZaDbHandle(handle), false).isErased()) m_consumed.emplace(handle, owner);
   for (const auto& [handle, type] : m_types) {
     ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(handle), false);
     ZaDbStub* stub = id.isNull() ? nullptr : static_cast<ZaDbStub*>(id);
@@ -297,6 +313,16 @@ void ZaDwgFileLoader::markObjectsUnchanged() {
 }
 
 bool ZaDwgFileLoader::keptAsRead(std::uint64_t handle) const {
+  // Up the owners of records the completion erased, at most as many steps
+  // as there are such records.
+  for (std::size_t steps = 0; steps <= m_consumed.size(); ++steps) {
+    auto consumed = m_consumed.find(handle);
+    if (consumed == m_consumed.end()) break;
+    // One taken back into the drawing since goes by its own state.
+    if (!database()->getZaDbObjectId(ZaDbHandle(handle), false).isErased()) break;
+    if (!m_map.count(handle)) return false;
+    handle = consumed->second;
+  }
   if (!m_unchanged.count(handle)) return false;
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(handle), false);
   if (id.isNull() || id.isErased() || static_cast<ZaDbStub*>(id)->hasFlag(ZaDbStub::kStubModified)) return false;

@@ -290,7 +290,7 @@ void putAuxHeader(Bytes& out, std::uint16_t code, std::uint32_t maint, ZaDbDatab
   putDate(out, impl->getTDUUPDATE());
   const std::uint64_t seed = std::uint64_t(db->handseed());
   put32(out, seed < 0x7FFFFFFF ? std::uint32_t(seed) : 0xFFFFFFFFu);
-  put32(out, impl->auxHeaderValue());
+  put32(out, impl->educationalStamp());
   put16(out, 0);
   put16(out, std::uint16_t(low - high));
   for (int i = 0; i < 3; ++i) put32(out, 0);
@@ -313,15 +313,15 @@ void putFreeSpace(Bytes& out, std::uint32_t objects, std::uint32_t objectsStart,
 }
 
 /// The record under `handle` with the type code `type`; none for an erased
-/// object.
+/// object, unless the load erased it and its owner's record is kept.
 Bytes recordOf(ZaDbDatabase* db, std::uint64_t handle, std::int16_t type, const ZaDwgFileLoader& source) {
+  Bytes kept;
+  std::uint64_t handleBits = 0;
+  if (source.unchangedRecord(handle, kept, handleBits)) return kept;
   ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle));
   ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
   if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return standIn->data();
   if (!dynamic_cast<ZaDbObject*>(object) || type == 0) return Bytes();
-  Bytes kept;
-  std::uint64_t handleBits = 0;
-  if (source.unchangedRecord(handle, kept, handleBits)) return kept;
   ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
   return objectData(opened.get(), type, handle, source);
 }

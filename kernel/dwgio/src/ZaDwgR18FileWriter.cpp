@@ -388,13 +388,14 @@ class ObjectsWriter {
     std::sort(all.begin(), all.end());
     return all;
   }
-  /// A live object whose record the file holds as it stands.
+  /// An object whose record the file holds as it stands (one the load
+  /// erased too, while its owner keeps its record).
   bool keptInPlace(std::uint64_t handle) const {
     ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
     ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
     if (dynamic_cast<ZaDbDwgStandIn*>(object)) return true;
     Record kept;
-    return object && m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits);
+    return m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits);
   }
   void put(Bytes& out, MapEntries& entries, std::uint64_t handle, const Record& record, bool appended = false) {
     if (record.bytes.empty()) return;
@@ -409,7 +410,7 @@ class ObjectsWriter {
     ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
     if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return keptRecord(*standIn, offset);
     Record kept;
-    if (object && m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits)) return kept;
+    if (m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits)) return kept;
     if (!dynamic_cast<ZaDbObject*>(object) || type == 0) return Record();
     ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
     return ownRecord(opened.get(), type, handle, m_source.loader());

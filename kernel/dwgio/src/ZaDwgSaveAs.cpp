@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "RxClass.h"
@@ -199,12 +200,34 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
   return added;
 }
 
+namespace zadwg_saveas {
+
+/// Whether the file made leads to `handle`, one of `added`: up its owners
+/// through objects also added, the first owner the file read must not be
+/// written as read (its record knows nothing of what was added).
+bool reachable(ZaDbDatabase* db, std::uint64_t handle, const std::set<std::uint64_t>& added,
+               const ZaDwgFileLoader& source) {
+  const ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(handle), false);
+  // An ownership loop among added objects ends the walk after as many steps.
+  for (std::size_t steps = 0; stub && steps <= added.size(); ++steps) {
+    const ZaDbStub* owner = stub->owner();
+    if (!owner) return true;
+    const std::uint64_t ownerHandle = std::uint64_t(owner->handle());
+    if (!added.count(ownerHandle)) return !source.keptAsRead(ownerHandle);
+    stub = owner;
+  }
+  return true;
+}
+
+}  // namespace zadwg_saveas
+
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDatabase* db,
                                                                         const ZaDwgFileLoader& source) {
   std::vector<std::pair<std::uint64_t, std::int16_t>> added = zadwgObjectsAddedSince(db, source);
+  std::set<std::uint64_t> handles;
+  for (const auto& entry : added) handles.insert(entry.first);
   std::erase_if(added, [&](const std::pair<std::uint64_t, std::int16_t>& entry) {
-    const ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(entry.first), false);
-    return stub && stub->owner() && source.keptAsRead(std::uint64_t(stub->owner()->handle()));
+    return !zadwg_saveas::reachable(db, entry.first, handles, source);
   });
   return added;
 }

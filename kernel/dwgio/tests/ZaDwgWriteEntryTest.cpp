@@ -18,6 +18,7 @@
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbClassList.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbLine.h"
@@ -27,6 +28,7 @@
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
+#include "ZaProxyClass.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgWriteEntryTest {
@@ -137,6 +139,29 @@ TEST(DwgWriteEntry, EachSaveType) {
   EXPECT_NE(std::string(text.begin(), text.end()).find("SECTION"), std::string::npos);
 }
 
+// DWG saves of 2004 and later count the proxy classes' instances anew:
+// the counts a read gave are reset; earlier versions and DXF leave them.
+TEST(DwgWriteEntry, ProxyClassCountsResetFor2004AndLater) {
+  EntryRuntime rt;
+  ScopedRxClass<ZaProxyClass> proxyClass;
+  ZaSmartPtr<ZaDbDatabase> db = drawingWithLines();
+  ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
+  cls->setName(L"ZzCountedThing");
+  zaDbAppendClass(db.get(), 500, cls.get());
+  struct Row {
+    int type;
+    ZaDb::DwgVersion version;
+    std::uint32_t count;
+  } rows[] = {{ZaDb::kDwg, ZaDb::kDHL_1015, 5}, {ZaDb::kDxf, ZaDb::kDHL_1032, 5}, {ZaDb::kDwg, ZaDb::kDHL_1800, 0},
+              {ZaDb::kDwg, ZaDb::kDHL_1032, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "type " << r.type << " version " << int(r.version));
+    cls->setNumObjects(5);
+    written(db.get(), r.type, r.version);
+    EXPECT_EQ(cls->numObjects(), r.count);
+  }
+}
+
 // An object changed in an opening still held stops the save with "Was open
 // for write" naming it; no file is made under the target name and the
 // drawing notes the failure. Closed, the same save makes the file.
@@ -204,6 +229,25 @@ TEST(DwgWriteEntry, SaveCounter) {
     Bytes own;
     zadwgSaveAs(paged.db.get(), version, own, paged.loader(), 7);
     EXPECT_EQ(ZaDbDatabaseImpl::getImpl(reread(own).db.get())->numberOfSaves(), before + 2);
+  }
+}
+
+// The educational stamp travels in the aux header: a drawing that carries
+// it is read back carrying it, in R14 to R2000 and paged files, and saves of
+// the drawing read keep it; one without it reads back without.
+TEST(DwgWriteEntry, EducationalStampReadBack) {
+  EntryRuntime rt;
+  for (std::uint32_t stamp : {0u, 1u}) {
+    ZaSmartPtr<ZaDbDatabase> db = drawingWithLines();
+    ZaDbDatabaseImpl::getImpl(db.get())->setEducationalStamp(stamp);
+    for (ZaDb::DwgVersion version : {ZaDb::kDHL_1014, ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1032}) {
+      SCOPED_TRACE(testing::Message() << "stamp " << stamp << " version " << int(version));
+      DwgDrawing back = reread(written(db.get(), ZaDb::kDwg, version));
+      EXPECT_EQ(back.db->isEMR(), stamp != 0);
+      Bytes own;
+      zadwgSaveAs(back.db.get(), version, own, back.loader(), 7);
+      EXPECT_EQ(reread(own).db->isEMR(), stamp != 0);
+    }
   }
 }
 

@@ -1,0 +1,81 @@
+// Corpus DWG drawings of R13 and later saved in their own version through
+// the save's conversion: the drawing read back holds the objects the first
+// read gave, by handle, and no more (objects the conversion makes for an
+// object written as read, and what they own, stay out).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DwgTestSupport.h"
+#include "DxfEntityTestSupport.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbStub.h"
+#include "ZaDwgSaveAs.h"
+#include "ZaHandleTree.h"
+
+namespace zatest_ZaDwgSameVersionCorpusTest {
+namespace fs = std::filesystem;
+using SameVersionRuntime = DwgLoaderRuntime<DxfEntityRuntime>;
+
+/// The live objects of `db`: class name by handle.
+std::map<std::uint64_t, std::string> liveObjects(ZaDbDatabase* db) {
+  std::map<std::uint64_t, std::string> all;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    ZaRxObject* object = stub ? stub->getObject() : nullptr;
+    if (!object || ZaDbObjectId(stub).isErased()) continue;
+    all[std::uint64_t(stub->handle())] = std::string(static_cast<const char*>(object->isA()->name()));
+  }
+  return all;
+}
+
+bool sameVersionWritten(const std::string& path) {
+  const std::string head = dwgFileBytes(path).substr(0, 6);
+  for (const char* v : {"AC1012", "AC1014", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"})
+    if (head == v) return true;
+  return false;
+}
+
+}  // namespace zatest_ZaDwgSameVersionCorpusTest
+using namespace zatest_ZaDwgSameVersionCorpusTest;
+
+TEST(DwgSameVersionCorpus, SavesKeepEveryObject) {
+  SameVersionRuntime rt;
+  const std::vector<std::string> files = dwgCorpusFiles(ZA_CORPUS_DIR, [](const std::string&) { return true; });
+  std::size_t tried = 0;
+  for (const std::string& path : files) {
+    if (fs::path(path).extension() != ".dwg" || !sameVersionWritten(path)) continue;
+    SCOPED_TRACE(path);
+    std::unique_ptr<DwgDrawing> first;
+    try {
+      first = std::make_unique<DwgDrawing>(dwgFileBytes(path));
+    } catch (const ZaError&) {
+      continue;  // drawings a plain read refuses
+    }
+    ZaDwgFileLoader* read = first->loader();
+    ASSERT_NE(read, nullptr);
+    const std::map<std::uint64_t, std::string> before = liveObjects(first->db.get());
+    std::vector<std::uint8_t> out;
+    ASSERT_NO_THROW(zadwgSaveAs(first->db.get(), read->getDwgVer(nullptr), out, read, 7));
+    std::unique_ptr<DwgDrawing> second;
+    ASSERT_NO_THROW(second = std::make_unique<DwgDrawing>(std::string(out.begin(), out.end())));
+    const std::map<std::uint64_t, std::string> after = liveObjects(second->db.get());
+    std::vector<std::string> missing;
+    for (const auto& [handle, cls] : before)
+      if (!after.count(handle)) missing.push_back(std::to_string(handle) + " " + cls);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " of " << before.size() << " objects lost, first "
+                                 << missing.front();
+    std::vector<std::string> added;
+    for (const auto& [handle, cls] : after)
+      if (!before.count(handle)) added.push_back(std::to_string(handle) + " " + cls);
+    EXPECT_TRUE(added.empty()) << added.size() << " objects more, first " << added.front();
+    EXPECT_EQ(second->loader()->objectMap().size(), read->objectMap().size());
+    ++tried;
+  }
+  std::printf("%zu drawings saved in their own version\n", tried);
+  if (tried == 0) GTEST_SKIP() << "no corpus DWG of R13 or later in " ZA_CORPUS_DIR;
+}
