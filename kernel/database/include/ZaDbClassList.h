@@ -73,7 +73,6 @@ ZaSmartPtr<ZaRxClass> zaDbClassAt(ZaDbDatabase* db, int classNumber);
 std::uint32_t zaDbClassCount(ZaDbDatabase* db);
 /// True when no loaded application defines a class of that name.
 bool wasAProxy(const ZaRxClass* cls);
-/// 498 (0x1F2) for an entity class, 499 (0x1F3) for any other.
-/// TODO-INTEGRATION: a proxy class gives the item class id it carries once
-/// proxy class records exist.
+/// 498 (0x1F2) for an entity class, 499 (0x1F3) for any other; a proxy
+/// class record answers by the kind it carries (its derivation does).
 std::uint16_t getItemClassId(const ZaRxClass* cls);

@@ -9,7 +9,9 @@
 class ZaAuditInfo;
 class ZaDbDatabase;
 class ZaDbEntity;
+class ZaDbFilerController;
 class ZaDbObject;
+class ZaResBuf;
 class ZaStreamBuf;
 
 /// Implemented by the module loaded as "KV_DbIO".
@@ -34,4 +36,10 @@ class ZaDbIOModule : public ZaRxModule {
   /// The same for an object that is no entity, as a proxy object.
   virtual ZaSmartPtr<ZaDbObject> ObjectToProxy(const ZaDbObject* object, ZaDb::DwgVersion version,
                                                ZaDb::MaintReleaseVer maint);
+  /// The object's data as a result-buffer chain (no extended data); a
+  /// module that gives none throws ZaError(eNotImplementedYet).
+  virtual ZaSmartPtr<ZaResBuf> EntGet(const ZaDbObject* object);
+  /// A proxy (open for write) turned back into an object of its class when
+  /// that class is there; eNotImplementedYet from a module that cannot.
+  virtual ZaResult TurnToOriginalObject(ZaDbObject* object, ZaDbFilerController* controller);
 };

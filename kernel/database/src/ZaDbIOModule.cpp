@@ -3,6 +3,7 @@
 
 #include "ZaDbEntity.h"
 #include "ZaError.h"
+#include "ZaResBuf.h"
 
 ZaSmartPtr<ZaDbEntity> ZaDbIOModule::EntityToProxy(const ZaDbEntity*, ZaDb::DwgVersion, ZaDb::MaintReleaseVer) {
   throw ZaError(eNotImplementedYet);
@@ -11,3 +12,7 @@ ZaSmartPtr<ZaDbEntity> ZaDbIOModule::EntityToProxy(const ZaDbEntity*, ZaDb::DwgV
 ZaSmartPtr<ZaDbObject> ZaDbIOModule::ObjectToProxy(const ZaDbObject*, ZaDb::DwgVersion, ZaDb::MaintReleaseVer) {
   throw ZaError(eNotImplementedYet);
 }
+
+ZaSmartPtr<ZaResBuf> ZaDbIOModule::EntGet(const ZaDbObject*) { throw ZaError(eNotImplementedYet); }
+
+ZaResult ZaDbIOModule::TurnToOriginalObject(ZaDbObject*, ZaDbFilerController*) { return eNotImplementedYet; }

@@ -12,6 +12,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectContext.h"
+#include "ZaDbObjectImpl.h"
 #include "ZaDbScale.h"
 #include "ZaError.h"
 
@@ -51,6 +52,18 @@ bool sameUnits(const ZaDbObjectContext* context, double paper, double drawing) {
          std::fabs(scale->getDrawingUnits() - drawing) <= 1e-10;
 }
 
+/// The scale entry of `id`; a proxy entry is recreated as the object it
+/// stands for first. Null for anything else.
+ZaSmartPtr<ZaDbScale> entryAt(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> item;
+  if (id.openObject(item, ZaDb::kForRead) != eOk) return {};
+  if (ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(item.get())) return entry;
+  if (!ZaDbSystemInternals::getImpl(item.get())->hasFlag(ZaDbObjectImpl::kProxy)) return {};
+  item.release();
+  if (zadbResurrectMeNow(id) != eOk || id.openObject(item, ZaDb::kForRead) != eOk) return {};
+  return ZaDbScale::cast(item.get());
+}
+
 }  // namespace zadb_scalert
 
 ZaDbAnnotationScaleCollection* zadbAnnotationScales(const ZaDbDatabase* db) {
@@ -60,9 +73,9 @@ ZaDbAnnotationScaleCollection* zadbAnnotationScaleViews(const ZaDbDatabase* db) 
   return zadb_scalert::collectionOf(db, ZaDbFileLiterals::kAnnotationScaleViewCollection);
 }
 
-// TODO-INTEGRATION: entries that arrive as proxy objects are recreated (or
-// erased with an audit report) once proxy objects offer their recreation;
-// until then an entry of another class is skipped.
+// TODO-INTEGRATION: a proxy entry that stays a proxy is erased with an audit
+// report once the database keeps the recovery information of its load;
+// until then it is skipped, as are entries of other classes.
 void zadbInitializeRuntimeAnnotationCollection(const ZaDbObjectId& scaleListId) {
   ZaDbDatabase* db = scaleListId.database();
   if (!scaleListId.isValid() || !db) return;
@@ -73,9 +86,7 @@ void zadbInitializeRuntimeAnnotationCollection(const ZaDbObjectId& scaleListId) 
   ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(obj.get());
   if (!list) return;
   for (ZaSmartPtr<ZaDbDictionaryIterator> it = list->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) {
-    ZaSmartPtr<ZaDbObject> item;
-    if (it->objectId().openObject(item, ZaDb::kForRead) != eOk) continue;
-    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(item.get());
+    ZaSmartPtr<ZaDbScale> entry = zadb_scalert::entryAt(it->objectId());
     if (!entry) continue;
     zadb_scalert::addInternal(scales, entry.get());
     zadb_scalert::addInternal(zadbAnnotationScaleViews(db), entry.get());

@@ -53,6 +53,10 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   /// Through `zafcObjectToProxy`.
   ZaSmartPtr<ZaDbObject> ObjectToProxy(const ZaDbObject* object, ZaDb::DwgVersion version,
                                        ZaDb::MaintReleaseVer maint) override;
+  /// Through `zadbEntGet` with no application (src/ZaDbIOModuleProxySlots.cpp).
+  ZaSmartPtr<ZaResBuf> EntGet(const ZaDbObject* object) override;
+  /// Through `turnToOriginalObject`.
+  ZaResult TurnToOriginalObject(ZaDbObject* object, ZaDbFilerController* controller) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);

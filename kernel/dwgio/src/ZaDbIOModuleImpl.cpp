@@ -5,6 +5,7 @@
 
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyEntityData.h"
+#include "ZaDbProxyExt.h"
 #include "ZaDbProxyGraphicsPE.h"
 #include "ZaProxyConversion.h"
 #include "ZaDbProxyWrappers.h"
@@ -100,6 +101,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
     ioEntry<ZaDbProxyWrapperClasses>(), ioEntry<ZaDbProxyEntityData>(),
     ioEntry<ZaDbEntityWithGrDataRegistration>(),
+    ioEntry<ZaDbProxyExtRegistration>(),
     ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
     ioEntry<ZaBagFiler>(),

@@ -9,6 +9,7 @@
 #include "DxfEntityTestSupport.h"
 #include "RxDynamicLinker.h"
 #include "StyleRecordsTestSupport.h"
+#include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbDatabaseImpl.h"
@@ -19,8 +20,11 @@
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbObjectToProxy.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaDbProxyExt.h"
 #include "ZaDbProxyWrappers.h"
+#include "ZaDbResBufFiler.h"
 #include "ZaDbScale.h"
+#include "ZaDbScaleRuntime.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
@@ -44,14 +48,17 @@ struct SaveAsProxyRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaProxyClass> proxyClass;
   ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
   ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaBagFiler> bagFiler;
   StyleRecordClasses styles;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   SaveAsProxyRuntime() {
     ZaDbHeaderRoundTripRegistration::rxInit();
+    ZaDbProxyExtRegistration::rxInit();
     zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<IOServicesOnly>::createModule(L"KV_DbIO.qx"), false);
   }
   ~SaveAsProxyRuntime() {
     zarxDynamicLinker()->unloadModule(L"KV_DbIO.qx");
+    ZaDbProxyExtRegistration::rxUninit();
     ZaDbHeaderRoundTripRegistration::rxUninit();
   }
 };
@@ -98,6 +105,18 @@ std::string savedAs(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
   out->seek(0, ZaDb::kSeekFromStart);
   out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
   return bytes;
+}
+
+/// Puts a proxy of the object of `handle` in its place.
+void replaceByProxy(ZaDbDatabase* db, std::uint64_t handle) {
+  ZaSmartPtr<ZaDbObject> object = db->getZaDbObjectId(ZaDbHandle(handle)).safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbObject> proxy = zaObjectToProxy(object.get(), ZaDb::kDHL_1014, ZaDb::MaintReleaseVer(0));
+  object->handOverTo(proxy.get(), true, true);
+}
+
+/// The proxy extension of `object`; null when it has none.
+ZaSmartPtr<ZaDbProxyExt> proxyExtOf(const ZaDbObject* object) {
+  return ZaSmartPtr<ZaDbProxyExt>(ZaDbProxyExt::cast(object->queryX(ZaDbProxyExt::desc())), kZaRxObjAttach);
 }
 
 /// The number of times `what` stands in `text`.
@@ -171,4 +190,87 @@ TEST(ZaDbSaveAsProxy, ObjectToProxyNeedsTheIOModule) {
   EXPECT_EQ(ZaDbProxyObject::cast(proxy.get())->proxyStuff().m_pClass.get(), ZaDbScale::desc());
   zarxDynamicLinker()->unloadModule(L"KV_DbIO.qx");
   EXPECT_ZA_ERROR(zaObjectToProxy(scale.get(), ZaDb::kDHL_1014, ZaDb::MaintReleaseVer(0)), eFileNotFound);
+}
+
+// A scale entry that is a proxy when the run-time scales are gathered is
+// recreated as the scale it stands for and joins them.
+TEST(ZaDbSaveAsProxy, ProxyScaleEntryIsRecreatedForTheRuntimeScales) {
+  SaveAsProxyRuntime rt;
+  ProxyDrawing d(&rt.host);
+  const ZaDbObjectId entryId = d.db->getZaDbObjectId(ZaDbHandle(d.scale));
+  replaceByProxy(d.db.get(), d.scale);
+  ASSERT_TRUE(ZaDbProxyObject::cast(entryId.safeOpenObject().get()));
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(d.db.get());
+  ASSERT_NE(scales, nullptr);
+  scales->collectionImpl()->m_contexts.clear();
+  zadbInitializeRuntimeAnnotationCollection(d.db->getScaleListDictionaryId(false));
+  EXPECT_TRUE(scales->hasContext(L"1:7"));
+  ZaSmartPtr<ZaDbScale> back = ZaDbScale::cast(entryId.safeOpenObject().get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->drawingUnits(), 7.0);
+}
+
+// Proxies tell through their extension what they stand for; other objects
+// have no such extension.
+TEST(ZaDbSaveAsProxy, ProxiesAnswerThroughTheirExtension) {
+  SaveAsProxyRuntime rt;
+  ProxyDrawing d(&rt.host);
+  replaceByProxy(d.db.get(), d.style);
+  ZaSmartPtr<ZaDbObject> proxy = d.open(d.style);
+  ZaSmartPtr<ZaDbProxyExt> ext = proxyExtOf(proxy.get());
+  ASSERT_TRUE(ext);
+  EXPECT_EQ(ext->originalClassName(proxy.get()), ZaDbMLeaderStyle::desc()->name());
+  EXPECT_EQ(ext->originalDxfName(proxy.get()), ZaDbMLeaderStyle::desc()->dxfName());
+  EXPECT_EQ(ext->proxyFlags(proxy.get()), ZaDbMLeaderStyle::desc()->proxyFlags());
+  ZaArray<ZaDbTypedId> refs;
+  ext->getReferences(proxy.get(), refs);
+  EXPECT_EQ(std::size_t(refs.length()), ZaDbProxyObject::cast(proxy.get())->proxyStuff().m_references.size());
+
+  ZaSmartPtr<ZaProxyClass> shape = ZaProxyClass::createObject();
+  shape->setName(L"ZzShape");
+  shape->setAppName(L"ZzApplication");
+  shape->setAnEntity(true);
+  ZaSmartPtr<ZaDbProxyEntity> entity = ZaDbProxyEntity::createObject();
+  entity->proxyStuff().m_pClass = shape.get();
+  entity->proxyStuff().m_references.push_back({d.db->getLayerTableId(), 2});
+  ext = proxyExtOf(entity.get());
+  ASSERT_TRUE(ext);
+  EXPECT_EQ(ext->originalClassName(entity.get()), ZaString(L"ZzShape"));
+  EXPECT_EQ(ext->applicationDescription(entity.get()), ZaString(L"ZzApplication"));
+  refs.setLogicalLength(0);
+  ext->getReferences(entity.get(), refs);
+  ASSERT_EQ(refs.length(), 1u);
+  EXPECT_EQ(refs[0].id, d.db->getLayerTableId());
+
+  EXPECT_FALSE(proxyExtOf(d.open(d.scale).get()));
+}
+
+// The I/O module's slots: an object's data as a chain, a proxy turned back
+// into an object of its class.
+TEST(ZaDbSaveAsProxy, ModuleSlotsGiveDataAndTurnProxiesBack) {
+  SaveAsProxyRuntime rt;
+  ProxyDrawing d(&rt.host);
+  ZaRxModulePtr module = zarxSafeLoadApp(L"KV_DbIO");
+  auto* io = dynamic_cast<ZaDbIOModule*>(module.get());
+  ASSERT_NE(io, nullptr);
+  ZaSmartPtr<ZaResBuf> chain = io->EntGet(d.open(d.scale).get());
+  ASSERT_TRUE(chain);
+  EXPECT_EQ(chain->restype(), -1);
+  bool named = false;
+  for (ZaSmartPtr<ZaResBuf> rb = chain; rb; rb = rb->next()) {
+    if (rb->restype() == 0) {
+      EXPECT_EQ(rb->getString(), ZaString(L"SCALE"));
+    }
+    named = named || (rb->restype() == 300 && rb->getString() == ZaString(L"1:7"));
+  }
+  EXPECT_TRUE(named);
+
+  replaceByProxy(d.db.get(), d.scale);
+  {
+    ZaSmartPtr<ZaDbObject> proxy = d.db->getZaDbObjectId(ZaDbHandle(d.scale)).safeOpenObject(ZaDb::kForWrite);
+    EXPECT_EQ(io->TurnToOriginalObject(proxy.get(), nullptr), eOk);
+  }
+  ZaSmartPtr<ZaDbScale> back = ZaDbScale::cast(d.open(d.scale).get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->scaleName(), ZaString(L"1:7"));
 }
