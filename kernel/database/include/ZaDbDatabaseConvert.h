@@ -24,6 +24,11 @@ void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTyp
 /// undo records.
 void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType);
 
+/// After a load has converted the drawing: composes the objects of the
+/// recompose set again, then keeps the ids as those the file listed (the
+/// next save lists again those still in the drawing) and empties the set.
+void zadbComposeRecomposeSet(ZaDbDatabase* db);
+
 /// The composition after a load of a file of `version`: proxy objects
 /// take back what a save to an older version kept for them. (Proxy
 /// entities and the other entities complete themselves as the loaders

@@ -110,8 +110,21 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// Stores the set in the named-objects dictionary's record (an empty
   /// set removes the record).
   void saveRecomposeSet(ZaDbDatabase* db);
-  /// Takes the ids of that record into the set and removes the record.
+  /// Takes the ids of that record into the set; the record stays as read
+  /// until the next save's conversion replaces or removes it.
   void loadRecomposeSet(ZaDbDatabase* db);
+  /// The end of a load: the set moves to the ids the file listed.
+  void keepRecomposeAsRead();
+  /// The start of a save: the set becomes those of the ids the file listed
+  /// whose objects are still in the drawing as read (their records keep
+  /// what was split up); decomposing objects add themselves after.
+  void relistRecomposeAsRead();
+  /// The save's step after the objects are decomposed: stores the set
+  /// unless it holds just the ids the file listed, whose record then stays
+  /// as read (its order, and handles of objects an earlier save left out,
+  /// which ask nothing of the next load), so that the drawing's records
+  /// stay the same from save to save.
+  void saveRecomposeSetForSave(ZaDbDatabase* db);
 
   // ----- Header variables (ZaDbDatabaseHeader.cpp, ZaDbHeaderSection.cpp) -----
   /// Every header and dimension variable at its default: imperial for
@@ -258,6 +271,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaArray<ZaDbDatabaseReactor*> m_reactors;
   int m_annotativeObjectCount = 0;
   std::set<ZaDbObjectId> m_recompose;
+  std::set<ZaDbObjectId> m_recomposeAsRead;
   std::unique_ptr<ZaHandleTree> m_pHandleTree;
   std::shared_ptr<ZaDbEntWalkState> m_pEntWalk;
   ZaDb::DwgVersion m_originalVersion = ZaDb::kDHL_CURRENT;

@@ -101,6 +101,21 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   /// it keeps one.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbObjectImpl::composeForLoad;
+  // ----- Round-trip data of older file versions (ZaDbEntityRoundTrip.cpp) -----
+  /// For a DWG file from R13 on with SAVEROUNDTRIP: keeps the properties
+  /// the version has no place for as round-trip entries at the front of
+  /// the extended data of "ACAD".
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After a load: the colour object's colour, then the round-trip entries
+  /// and "ASC_BOUNDS" reactor lists taken out of the extended data.
+  void composeRoundTrip(ZaDbObject* object);
+  /// Moves the entity back from a per-scale decomposition layer to the
+  /// layer it came from, adding that scale to its annotation data
+  /// (through the context protocol's addContext when `useContextPE`).
+  virtual void restoreAnnotativeLayer(ZaDbObject* object, bool useContextPE);
+  /// Gives an exploded piece `xdata`; a piece marked annotative there is
+  /// marked not annotative.
+  virtual void copyXDataDuringExplode(ZaDbEntity* piece, const ZaResBuf* xdata);
   /// Also the graphics-modified flag; marking modified drops the cached
   /// material mapper and DGN line-style state (entity flags 0xE0).
   void setModified(bool value) override;

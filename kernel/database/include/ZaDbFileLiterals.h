@@ -1286,3 +1286,19 @@ inline constexpr const wchar_t* kStandardFontFile = L"txt";
 namespace ZaDbFileLiterals::DwgR12 {
 inline constexpr const char* kVisRetainVar = "$VISRETAIN";
 }  // namespace ZaDbFileLiterals::DwgR12
+// Entity properties an older file version has no place for, kept as
+// round-trip entries in the entity's extended data (application
+// kRegAppAcad), and the reactor lists of associative boundaries.
+namespace ZaDbFileLiterals::EntityRoundTrip {
+inline constexpr const wchar_t* kLineWeight = L"RTLwPs";
+inline constexpr const wchar_t* kTrueColor = L"RTTcAl";
+inline constexpr const wchar_t* kNoColorName = L"$$NoName$$";
+inline constexpr const wchar_t* kMaterial = L"RTMaterial";
+inline constexpr const wchar_t* kShadowFlags = L"RTShadowFlags";
+inline constexpr const wchar_t* kVisualStyle = L"RTVisualStyle";
+inline constexpr const wchar_t* kFaceStyle = L"RTFaceStyle";
+inline constexpr const wchar_t* kEdgeStyle = L"RTEdgeStyle";
+inline constexpr const wchar_t* kBounds = L"ASC_BOUNDS";
+inline constexpr const wchar_t* kHatch = L"HATCH";
+inline constexpr const wchar_t* kBoundsClose = L"}";
+}  // namespace ZaDbFileLiterals::EntityRoundTrip

@@ -355,7 +355,9 @@ ZaDb::MaintReleaseVer zadbMaintReleaseOf(ZaDb::DwgVersion version) {
 
 void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
   using namespace zadb_dbconvert;
-  ZaDbDatabaseImpl::getImpl(db)->setConversionSaveType(saveType);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  impl->setConversionSaveType(saveType);
+  impl->relistRecomposeAsRead();
   clearSaveMarks(db);
   dropNewerDictionaries(db, version, saveType, saveRoundTrip(db));
   decomposeHeader(db, version, saveType);
@@ -366,6 +368,7 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
     if (ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db)) decomposeObject(nod.get(), saveType, version);
   clearLongXrefMarks(marked);
   decomposeTheRest(db, saveType, version);
+  impl->saveRecomposeSetForSave(db);
 }
 
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
@@ -398,8 +401,10 @@ void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType) {
   db->disableUndoRecording(true);
   try {
     ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
+    impl->loadRecomposeSet(db);
     if (pe && version > ZaDb::kDHL_1015) pe->resolveHeaderForR18(db);
     convertDatabaseTo(db, ZaDb::kDHL_CURRENT, saveType, true);
+    zadbComposeRecomposeSet(db);
     if (pe && saveType == ZaDb::kDwg && version < ZaDb::kDHL_1021) pe->resolveHeaderForR21(db);
   } catch (...) {
     db->disableUndoRecording(false);

@@ -37,8 +37,13 @@ bool keepsManager(const ZaDbObject* object) {
 
 void ZaDbEntityImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbObjectImpl::composeForLoad(object, saveType, version);
-  if (m_contextData || zadb_entity_ctx::keepsManager(object))
+  composeRoundTrip(object);
+  if (m_contextData || zadb_entity_ctx::keepsManager(object)) {
     createContextDataManager()->updateFromExtensionDictionary(object);
+    if (isAnnotative() && object->database())
+      ZaDbDatabaseImpl::getImpl(object->database())->increaseAnnotativeObjectCount();
+  }
+  setFlag(kModifiedGraphics, false);
 }
 
 void zadbSaveEntityContextData(ZaDbEntity* entity) {

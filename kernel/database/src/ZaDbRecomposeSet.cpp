@@ -1,7 +1,9 @@
 // The objects a save to an older version split up: listed in a record of
 // the named-objects dictionary by the save, taken back by the next load,
-// which then composes their annotative data again.
+// which then composes their annotative data again and keeps the ids the
+// file listed for the saves that follow.
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseConvert.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
@@ -59,16 +61,33 @@ void ZaDbDatabaseImpl::saveRecomposeSet(ZaDbDatabase* db) {
   dict->downgradeOpen();
 }
 
+// The record stays in the drawing as read: the loaders mark what they read
+// unchanged after this, and a write of the drawing as read must carry the
+// list with the objects it names. Every save's conversion replaces the
+// record or removes it (saveRecomposeSet).
 void ZaDbDatabaseImpl::loadRecomposeSet(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaDbDictionary> dict = zadb_recompose::namedObjects(db);
-  ZaSmartPtr<ZaDbXrecord> xrec = dict ? zadb_recompose::record(dict.get()) : ZaSmartPtr<ZaDbXrecord>();
+  ZaSmartPtr<ZaDbObject> nod = db->getNamedObjectsDictionaryId().openObject(ZaDb::kForRead);
+  ZaDbDictionary* dict = ZaDbDictionary::cast(nod.get());
+  ZaSmartPtr<ZaDbObject> opened = dict ? dict->getAt(ZaDbFileLiterals::kRecomposeDataKey).openObject(ZaDb::kForRead)
+                                       : ZaSmartPtr<ZaDbObject>();
+  ZaDbXrecord* xrec = ZaDbXrecord::cast(opened.get());
   if (!xrec) return;
   for (ZaSmartPtr<ZaResBuf> rb = xrec->rbChain(db); rb; rb = rb->next()) {
     if (rb->restype() != 330) continue;
     const ZaDbObjectId id = db->getZaDbObjectId(rb->getHandle());
     if (!id.isNull()) m_recompose.insert(id);
   }
-  zadb_recompose::dropRecord(dict.get(), xrec.get());
+}
+
+void ZaDbDatabaseImpl::keepRecomposeAsRead() {
+  m_recomposeAsRead.swap(m_recompose);
+  m_recompose.clear();
+}
+
+void ZaDbDatabaseImpl::relistRecomposeAsRead() {
+  m_recompose.clear();
+  for (const ZaDbObjectId& id : m_recomposeAsRead)
+    if (!id.isErased()) m_recompose.insert(id);
 }
 
 void zadbComposeAnnotativeObjects(ZaDbDatabase* db) {
@@ -84,4 +103,20 @@ void zadbComposeAnnotativeObjects(ZaDbDatabase* db) {
       // One object that does not compose leaves the others to be composed.
     }
   }
+}
+
+void ZaDbDatabaseImpl::saveRecomposeSetForSave(ZaDbDatabase* db) {
+  if (m_recompose == m_recomposeAsRead) return;
+  saveRecomposeSet(db);
+}
+
+void zadbComposeRecomposeSet(ZaDbDatabase* db) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  try {
+    zadbComposeAnnotativeObjects(db);
+  } catch (...) {
+    impl->keepRecomposeAsRead();
+    throw;
+  }
+  impl->keepRecomposeAsRead();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZaDbBlockReference.h"
+#include "ZaDbDatabaseConvert.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbObjectContextData.h"
@@ -49,12 +50,26 @@ struct RecordingComposePE : ZaDbObjectContextPE {
   }
 };
 
+ZaSmartPtr<ZaResBuf> chainOf(const ZaDbObjectId& record, ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> opened = record.openObject(ZaDb::kForRead);
+  ZaDbXrecord* xrec = ZaDbXrecord::cast(opened.get());
+  return xrec ? xrec->rbChain(db) : ZaSmartPtr<ZaResBuf>();
+}
+
+/// The ids a record lists, in its order.
+std::vector<ZaDbObjectId> handlesOf(const ZaDbObjectId& record, ZaDbDatabase* db) {
+  std::vector<ZaDbObjectId> ids;
+  for (ZaSmartPtr<ZaResBuf> rb = chainOf(record, db); rb; rb = rb->next())
+    if (rb->restype() == 330) ids.push_back(db->getZaDbObjectId(rb->getHandle()));
+  return ids;
+}
+
 }  // namespace zatest_ZaDbRecomposeSetTest
 using namespace zatest_ZaDbRecomposeSetTest;
 
-// Catches ids lost or invented between save and load, a record left in the
-// dictionary after the load took it (it would be loaded again), a stale
-// record kept by a save of an empty set, and unknown handles taken in.
+// Catches ids lost or invented between save and load, unknown handles
+// taken in, a load that drops the file's record (a write of the drawing as
+// read would lose it), and a stale record kept by a save of an empty set.
 TEST(ZaDbRecomposeSet, SaveAndLoadThroughTheNamedObjectsDictionary) {
   RecomposeRuntime rt;
   const ZaDbObjectId a = rt.addReference(false), b = rt.addReference(false);
@@ -73,11 +88,61 @@ TEST(ZaDbRecomposeSet, SaveAndLoadThroughTheNamedObjectsDictionary) {
   EXPECT_FALSE(rt.impl()->isRecomposed(a));
   rt.impl()->loadRecomposeSet(rt.db.get());
   EXPECT_EQ(rt.impl()->recomposeSet(), (std::set<ZaDbObjectId>{a, b}));
-  EXPECT_TRUE(rt.recordId().isNull());
+  EXPECT_FALSE(rt.recordId().isNull());
 
-  rt.impl()->saveRecomposeSet(rt.db.get());
   rt.impl()->clearRecomposeSet();
   rt.impl()->saveRecomposeSet(rt.db.get());
+  EXPECT_TRUE(rt.recordId().isNull());
+}
+
+// A load, then saves: the ids the file listed are listed again while their
+// objects stay; a record naming just them stays as read (its order and its
+// unknown handles), one naming others is rewritten, and one naming nothing
+// left is removed. Catches records rewritten needlessly (a drawing saved
+// twice would differ), erased objects listed, and ids lost between saves.
+TEST(ZaDbRecomposeSet, SavesListAgainWhatTheFileListed) {
+  RecomposeRuntime rt;
+  const ZaDbObjectId a = rt.addReference(false), b = rt.addReference(false), c = rt.addReference(false);
+  rt.impl()->addToRecompose(a);
+  rt.impl()->addToRecompose(b);
+  rt.impl()->saveRecomposeSet(rt.db.get());
+  const ZaDbObjectId record = rt.recordId();
+  {
+    ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(record.openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaResBuf> stray = ZaResBuf::newRb(330);
+    stray->setHandle(ZaDbHandle(0xFFFFF0));
+    xrec->appendRbChain(stray.get());
+  }
+  ZaSmartPtr<ZaResBuf> asRead = chainOf(record, rt.db.get());
+  rt.impl()->clearRecomposeSet();
+  rt.impl()->loadRecomposeSet(rt.db.get());
+  zadbComposeRecomposeSet(rt.db.get());
+  EXPECT_TRUE(rt.impl()->recomposeSet().empty());
+
+  rt.impl()->relistRecomposeAsRead();
+  EXPECT_EQ(rt.impl()->recomposeSet(), (std::set<ZaDbObjectId>{a, b}));
+  rt.impl()->saveRecomposeSetForSave(rt.db.get());
+  EXPECT_EQ(rt.recordId(), record);
+  EXPECT_TRUE(zadbCompareRbChains(chainOf(record, rt.db.get()).get(), asRead.get()));
+
+  rt.impl()->relistRecomposeAsRead();
+  rt.impl()->addToRecompose(c);  // split up by this save
+  rt.impl()->saveRecomposeSetForSave(rt.db.get());
+  EXPECT_EQ(handlesOf(rt.recordId(), rt.db.get()), (std::vector<ZaDbObjectId>{a, b, c}));
+
+  ZaSmartPtr<ZaDbObject> erased = b.openObject(ZaDb::kForWrite);
+  erased->erase(true);
+  erased = nullptr;
+  rt.impl()->relistRecomposeAsRead();
+  EXPECT_EQ(rt.impl()->recomposeSet(), (std::set<ZaDbObjectId>{a}));
+  rt.impl()->saveRecomposeSetForSave(rt.db.get());
+  EXPECT_EQ(handlesOf(rt.recordId(), rt.db.get()), (std::vector<ZaDbObjectId>{a}));
+
+  erased = a.openObject(ZaDb::kForWrite);
+  erased->erase(true);
+  erased = nullptr;
+  rt.impl()->relistRecomposeAsRead();
+  rt.impl()->saveRecomposeSetForSave(rt.db.get());
   EXPECT_TRUE(rt.recordId().isNull());
 }
 
