@@ -17,6 +17,9 @@
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizeView.h"
+#include "GsAbstractViewPE.h"
+#include "ZaDbAbstractViewportDataForRecords.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDatabasePE.h"
@@ -364,6 +367,45 @@ TEST(ZaGsLayoutHelper, ModelViewLinksToItsRecordOnce) {
   helper->eraseAllViews();
   EXPECT_EQ(helper->numViews(), 0);
   EXPECT_EQ(transientReactorCount(record), 0u);
+}
+
+/// The view protocols of the viewport records and of graphics views, as the
+/// core and graphics modules register them.
+struct ViewProtocols {
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
+  ViewProtocols() {
+    zaDbRegisterViewRecordViewPE();
+    zagsAttachAbstractViewPE();
+  }
+  ~ViewProtocols() {
+    zagsDetachAbstractViewPE();
+    zaDbUnregisterViewRecordViewPE();
+  }
+};
+
+// The "*Active" record names the model view while it is linked, and a
+// change of the record's view reaches the view.
+TEST(ZaGsLayoutHelper, ModelViewFollowsItsRecord) {
+  HelperRuntime rt;
+  ViewProtocols protocols;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ASSERT_EQ(helper->numViews(), 1);
+  ZaGsView* view = helper->viewAt(0);
+  const ZaDbObjectId record = view->viewportObjectId();
+  auto open = [&](ZaDb::OpenMode mode) {
+    return ZaDbViewportTableRecord::cast(record.safeOpenObject(mode).get());
+  };
+  EXPECT_EQ(open(ZaDb::kForRead)->gsView(), view);
+  {
+    auto rec = open(ZaDb::kForWrite);
+    rec->setHeight(40);
+    rec->setCenterPoint(ZaGePoint2d(3, 4));
+  }
+  EXPECT_DOUBLE_EQ(view->fieldHeight(), 40);
+  helper->eraseAllViews();
+  EXPECT_EQ(open(ZaDb::kForRead)->gsView(), nullptr);
 }
 
 // Erasing the object a paper view shows takes the view out of the helper;
