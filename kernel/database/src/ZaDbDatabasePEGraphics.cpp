@@ -13,7 +13,10 @@
 #include "ZaDbDatabasePE.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
+#include "ZaAbstractViewPE.h"
 #include "ZaDbLayout.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeExtents3d.h"
@@ -202,33 +205,92 @@ PlotFrame readFrame(const ZaDbLayout& layout, std::uint32_t dpi) {
   return f;
 }
 
+/// The camera the plot is set up with.
+struct PlotCamera {
+  ZaGePoint3d centre;
+  ZaGeVector3d direction, up;
+  double w = 0.0, h = 0.0;
+  bool perspective = false;
+};
+
+PlotCamera cameraOf(const ZaGsView& view) {
+  return PlotCamera{view.target(), view.position() - view.target(), view.upVector(), view.fieldWidth(),
+                    view.fieldHeight(), view.isPerspective()};
+}
+
+/// The object whose view a plot shows: the named view of a "view" plot,
+/// else the paper layout's overall viewport or the active viewport record.
+ZaSmartPtr<ZaDbObject> layoutViewObject(ZaDbDatabase* db, const ZaDbLayout& layout, bool model) {
+  if (layout.plotType() == ZaDbPlotSettings::kView) {
+    auto views = ZaDbSymbolTable::cast(db->getViewTableId().safeOpenObject().get());
+    if (!views) throw ZaError(eNotThatKindOfClass);
+    return views->getAt(layout.getPlotViewName()).safeOpenObject();
+  }
+  if (!model) return layout.overallVportId().safeOpenObject();
+  auto vports = ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject().get());
+  if (!vports) throw ZaError(eNotThatKindOfClass);
+  return vports->getActiveViewportId().safeOpenObject();
+}
+
+ZaAbstractViewPE* viewProtocolOf(const ZaDbObject* object) {
+  return ZaAbstractViewPE::cast(object->queryX(ZaAbstractViewPE::desc())).get();
+}
+
+// The named view's camera.
+void namedViewCamera(ZaDbDatabase* db, const ZaDbLayout& layout, PlotCamera& c) {
+  ZaSmartPtr<ZaDbObject> view = layoutViewObject(db, layout, true);
+  const ZaAbstractViewPE* pe = viewProtocolOf(view.get());
+  if (!pe) throw ZaError_NotThatKindOfClass(view->isA(), ZaAbstractViewPE::desc());
+  c = PlotCamera{pe->target(view.get()), pe->direction(view.get()), pe->upVector(view.get()), pe->fieldWidth(view.get()),
+                 pe->fieldHeight(view.get()), pe->isPerspective(view.get())};
+}
+
+// The plot extents of the layout's view object in its eye coordinates, as
+// a centre and field size; false without any. A view object without the
+// view protocol measures the entities of its space.
+bool extentsArea(ZaDbDatabase* db, const ZaDbLayout& layout, bool model, const ZaGsView& view, PlotCamera& c) {
+  ZaSmartPtr<ZaDbObject> object = layoutViewObject(db, layout, model);
+  const ZaAbstractViewPE* pe = viewProtocolOf(object.get());
+  if (!pe) {
+    ZaGeExtents3d ext;
+    if (!spaceExtents(db, model, ext)) return false;
+    const ZaGeExtents3d eye = eyeExtents(view, ext.minPoint(), ext.maxPoint());
+    c.w = std::fabs(eye.maxPoint().x - eye.minPoint().x), c.h = std::fabs(eye.maxPoint().y - eye.minPoint().y);
+    c.centre = ext.minPoint() + (ext.maxPoint() - ext.minPoint()) / 2.0;
+    return true;
+  }
+  ZaGeBoundBlock3d box;
+  if (!pe->plotExtents(object.get(), box, false, true, nullptr)) return false;
+  ZaGePoint3d lo, hi;
+  box.getMinMaxPoints(lo, hi);
+  c.w = std::fabs(hi.x - lo.x), c.h = std::fabs(hi.y - lo.y);
+  box.transformBy(pe->eyeToWorld(object.get()));
+  c.centre = box.center();
+  return true;
+}
+
 // The area the plot type names, as a centre and field size; the view's
-// own camera stands for the layout's view object.
-// TODO-INTEGRATION: named views and the viewport objects' plot extents
-// join with the view records and the viewport entity.
+// own camera stands for the layout's view object, except for the named
+// view of a "view" plot and the extents of an extents plot.
 void plotArea(PlotFrame& f, ZaDbDatabase* db, const ZaDbLayout& layout, bool model, const ZaGsView& view,
-              ZaGePoint3d& centre, double& w, double& h) {
-  w = view.fieldWidth(), h = view.fieldHeight();
-  centre = view.target();
+              PlotCamera& c) {
   const bool plan = (view.position() - view.target()).normal().isEqualTo(ZaGeVector3d::kZAxis);
   using PS = ZaDbPlotSettings;
   if (f.type == PS::kWindow || (f.type == PS::kLimits && plan)) {
     ZaGePoint2d lo, hi;
     if (f.type == PS::kWindow) layout.getPlotWindowArea(lo.x, lo.y, hi.x, hi.y);
     else lo = layout.getLIMMIN(), hi = layout.getLIMMAX();
-    w = hi.x - lo.x, h = hi.y - lo.y;
-    centre = ZaGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, centre.z);
+    c.w = hi.x - lo.x, c.h = hi.y - lo.y;
+    c.centre = ZaGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, c.centre.z);
   } else if (f.type == PS::kExtents || f.type == PS::kLimits) {
-    ZaGeExtents3d ext;
-    if (!spaceExtents(db, model, ext)) return;
-    const ZaGeExtents3d eye = eyeExtents(view, ext.minPoint(), ext.maxPoint());
-    w = std::fabs(eye.maxPoint().x - eye.minPoint().x), h = std::fabs(eye.maxPoint().y - eye.minPoint().y);
-    centre = ext.minPoint() + (ext.maxPoint() - ext.minPoint()) / 2.0;
+    extentsArea(db, layout, model, view, c);
+  } else if (f.type == PS::kView) {
+    namedViewCamera(db, layout, c);
   } else if (f.type == PS::kLayout) {
     f.layoutMode = true;
-    w = (f.xMax - f.xMin) / f.scale, h = (f.yMax - f.yMin) / f.scale;
-    centre = ZaGePoint3d(w / 2 - f.ix - f.ox / f.scale, h / 2 - f.iy - f.oy / f.scale, 0.0);
-    if (f.inches) centre = ZaGePoint3d(centre.x / 25.4, centre.y / 25.4, 0.0), w /= 25.4, h /= 25.4;
+    c.w = (f.xMax - f.xMin) / f.scale, c.h = (f.yMax - f.yMin) / f.scale;
+    c.centre = ZaGePoint3d(c.w / 2 - f.ix - f.ox / f.scale, c.h / 2 - f.iy - f.oy / f.scale, 0.0);
+    if (f.inches) c.centre = ZaGePoint3d(c.centre.x / 25.4, c.centre.y / 25.4, 0.0), c.w /= 25.4, c.h /= 25.4;
     f.ix = f.iy = f.ox = f.oy = 0.0;
     f.fit = f.centered = false;
   }
@@ -284,17 +346,15 @@ void ZaDbDatabasePE::applyLayoutSettings(ZaGsDCRect& outputRect, ZaGsDevice* dev
   PlotFrame f = readFrame(*layout, dpi);
   ZaSmartPtr<ZaGsView> view = plotView(device);
   if (!view) throw ZaError(eNullObjectId);
-  ZaGePoint3d centre;
-  double w = 0.0, h = 0.0;
-  plotArea(f, database, *layout, isModelDevice(device), *view, centre, w, h);
-  const ZaGeVector3d direction = view->position() - view->target();
+  PlotCamera c = cameraOf(*view);
+  plotArea(f, database, *layout, isModelDevice(device), *view, c);
   if (f.type != ZaDbPlotSettings::kView) {
-    const ZaGeVector3d n = direction.normal();
-    centre -= n * n.dotProduct(centre - view->target());
+    const ZaGeVector3d n = c.direction.normal();
+    c.centre -= n * n.dotProduct(c.centre - view->target());
   }
-  view->setView(centre + direction, centre, view->upVector(), w, h,
-                view->isPerspective() ? ZaGsView::kPerspective : ZaGsView::kParallel);
-  fitPlot(f, w, h);
+  view->setView(c.centre + c.direction, c.centre, c.up, c.w, c.h,
+                c.perspective ? ZaGsView::kPerspective : ZaGsView::kParallel);
+  fitPlot(f, c.w, c.h);
   outputRect = outputArea(f);
   view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(1.0, 1.0));
   device->onSize(deviceArea(f));

@@ -13,6 +13,8 @@
 #include "GsFiler.h"
 #include "ZaGsLayoutHelper.h"
 
+class ZaDbViewport;
+
 class ZaGiContextForDbDatabase;
 class ZaDbLayout;
 class ZaGeMatrix3d;
@@ -86,9 +88,9 @@ class ZaGsPaperLayoutHelperImpl;
 class ZaDbGsLinkReactorMS : public ZaDbObjectReactor {
  public:
   void goodbye(const ZaDbObject*) override { m_viewportId = ZaDbObjectId(); }
-  /// TODO-INTEGRATION: the view takes over the record's view once the
-  /// records carry one.
-  void modified(const ZaDbObject*) override {}
+  /// The view takes over the view of the object (not erased) through its
+  /// view protocol.
+  void modified(const ZaDbObject* object) override;
   ZaDbObjectId viewportObjectId() const { return m_viewportId; }
   virtual ZaGsView* viewPtr() const { return m_view; }
   /// Leaves the watched object (nothing once it has gone).
@@ -108,6 +110,10 @@ class ZaDbGsLinkReactor : public ZaDbGsLinkReactorMS {
   static ZaSmartPtr<ZaDbObjectReactor> attach(ZaGsView* view, const ZaDbObject* object,
                                               ZaGsPaperLayoutHelperImpl* paper);
   void erased(const ZaDbObject*, bool erasing) override;
+  /// A changed viewport (or a changed clip entity of a clipped viewport)
+  /// sets its view up again; a viewport view also has the views filtered
+  /// again.
+  void modified(const ZaDbObject* object) override;
   ZaGsView* viewPtr() const override { return m_view ? m_view : m_savedView.get(); }
 
   ZaGsPaperLayoutHelperImpl* m_helper = nullptr;
@@ -431,9 +437,11 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   std::int32_t m_maxActVp = 64;
 };
 
-/// TODO-INTEGRATION: the paper-space viewport entity joins here. Finds the
-/// paper-space entities of a block whose class DXF name is "VIEWPORT" and
-/// reads the usable ones (non-zero width, height and view height) into
-/// `viewports`, in the block's order, leaving out the overall viewport
-/// (the first one). Until the entity's data can be read none is usable.
+namespace zadb_paper_helper {
+/// The data of a viewport entity that a paper view is set up from.
+ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport);
+}  // namespace zadb_paper_helper
+
+/// Reads the viewport entities of a paper block into `viewports`, in the
+/// block's order, leaving out the overall viewport (the first one).
 void zaGsFindPaperViewports(const ZaDbObjectId& blockId, std::vector<ZaGsPaperViewportData>& viewports);

@@ -3,7 +3,16 @@
 #include <algorithm>
 
 #include "ZaDbObject.h"
+#include "ZaDbViewport.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaGsLayoutHelperImpl.h"
+
+namespace zadb_gs_links {
+/// The viewport protocol of the object; null for an object without one.
+ZaDbAbstractViewportData* viewportData(const ZaDbObject* object) {
+  return ZaDbAbstractViewportData::cast(object->queryX(ZaDbAbstractViewportData::desc())).get();
+}
+}  // namespace zadb_gs_links
 
 ZaSmartPtr<ZaDbObjectReactor> ZaDbGsLinkReactor::attach(ZaGsView* view, const ZaDbObject* object,
                                                         ZaGsPaperLayoutHelperImpl* paper) {
@@ -19,15 +28,41 @@ ZaSmartPtr<ZaDbObjectReactor> ZaDbGsLinkReactor::attach(ZaGsView* view, const Za
   object->addReactor(reactor.get());
   reactor->m_view = view;
   reactor->m_viewportId = object->objectId();
-  // TODO-INTEGRATION: the object names its view (setGsView) once viewports
-  // carry their graphics view.
+  if (ZaDbAbstractViewportData* data = zadb_gs_links::viewportData(object))
+    data->setGsView(const_cast<ZaDbObject*>(object), view);
   return ZaSmartPtr<ZaDbObjectReactor>(reactor.get());
 }
 
+// The object stops naming this view: it names the view of its first
+// remaining link, or none.
 void ZaDbGsLinkReactorMS::detach() {
   if (m_viewportId.isNull()) return;
   ZaSmartPtr<ZaDbObject> object = m_viewportId.openObject(ZaDb::kForRead, true);
-  if (object) object->removeReactor(this);
+  if (!object) return;
+  object->removeReactor(this);
+  ZaDbAbstractViewportData* data = zadb_gs_links::viewportData(object.get());
+  if (!data || data->gsView(object.get()) != viewPtr()) return;
+  data->setGsView(object.get(), nullptr);
+  const ZaArray<ZaSmartPtr<ZaDbObjectReactor>> reactors = object->getTransientReactors();
+  for (int i = int(reactors.length()) - 1; i >= 0; --i)
+    if (auto* link = dynamic_cast<ZaDbGsLinkReactorMS*>(reactors[i].get())) data->setGsView(object.get(), link->viewPtr());
+}
+
+void ZaDbGsLinkReactorMS::modified(const ZaDbObject* object) {
+  if (!m_view || object->isErased()) return;
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(m_view->queryX(ZaAbstractViewPE::desc()));
+  if (pe) pe->setView(m_view, object);
+}
+
+void ZaDbGsLinkReactor::modified(const ZaDbObject* object) {
+  if (!m_helper || !m_view || object->isErased()) return;
+  if (ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(object)) {
+    m_helper->initGsView(m_view, zadb_paper_helper::viewportData(*viewport));
+    if (m_view->clientViewportFlags() & 1u) m_helper->updateViewportsState(m_view);
+    return;
+  }
+  ZaSmartPtr<ZaDbViewport> own = ZaDbViewport::cast(m_viewportId.safeOpenObject().get());
+  if (own && own->isNonRectClipOn()) m_helper->initGsView(m_view, zadb_paper_helper::viewportData(*own));
 }
 
 void ZaDbGsLinkReactor::erased(const ZaDbObject*, bool erasing) {

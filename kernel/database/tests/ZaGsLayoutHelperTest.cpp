@@ -17,6 +17,10 @@
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizeView.h"
+#include "GsAbstractViewPE.h"
+#include "GsModule.h"
+#include "ZaDbAbstractViewportDataForRecords.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDatabasePE.h"
@@ -320,27 +324,51 @@ TEST(ZaGsLayoutHelper, LayoutPlotFillsTheSheet) {
   }
 }
 
+/// The view protocols of the viewport records and of graphics views, and
+/// the graphics system's services, as the core and graphics modules
+/// register them.
+struct ViewProtocols {
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
+  ViewProtocols() {
+    zaDbRegisterViewRecordViewPE();
+    zagsInitialize();
+    zagsAttachAbstractViewPE();
+  }
+  ~ViewProtocols() {
+    zagsDetachAbstractViewPE();
+    zagsUninitialize();
+    zaDbUnregisterViewRecordViewPE();
+  }
+};
+
 // Model extents (0,0)-(100,50) fitted and centred on 210 x 297 mm at ten
 // pixels a millimetre: scale 2.1, so 210 x 105 mm moved up by
-// (297 - 105) / 2 = 96 mm; the view looks at the extents' centre.
+// (297 - 105) / 2 = 96 mm; the view looks at the extents' centre. With the
+// view protocols the extents are the "*Active" record's plot extents,
+// measured through the graphics system; without them the entities'.
 TEST(ZaGsLayoutHelper, ExtentsPlotFitsAndCentres) {
-  HelperRuntime rt;
-  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {100, 0, 0});
-  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {0, 50, 0});
-  setSheet(rt.db->findLayoutNamed(L"Model"), Sheet{210, 297, ZaDbPlotSettings::kExtents, true, {}});
-  ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
-  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
-  ZaGsDCRect out;
-  rt.pe.applyLayoutSettings(out, helper.get(), rt.db.get(), 0, 254);
-  ZaGsDCRect size;
-  device->getSize(size);
-  EXPECT_EQ((std::vector<std::int64_t>{out.m_minX, out.m_minY, out.m_maxX, out.m_maxY}),
-            (std::vector<std::int64_t>{0, 960, 2100, 2010}));
-  EXPECT_EQ((std::vector<std::int64_t>{size.m_minX, size.m_minY, size.m_maxX, size.m_maxY}),
-            (std::vector<std::int64_t>{0, 960, 2100, 2010}));
-  ZaGsView* view = helper->viewAt(0);
-  EXPECT_NEAR(view->target().x, 50, 1e-9);
-  EXPECT_NEAR(view->target().y, 25, 1e-9);
+  for (bool protocolsOn : {false, true}) {
+    SCOPED_TRACE(protocolsOn ? "record's plot extents" : "entities' extents");
+    HelperRuntime rt;
+    std::unique_ptr<ViewProtocols> protocols(protocolsOn ? new ViewProtocols : nullptr);
+    rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {100, 0, 0});
+    rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {0, 50, 0});
+    setSheet(rt.db->findLayoutNamed(L"Model"), Sheet{210, 297, ZaDbPlotSettings::kExtents, true, {}});
+    ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
+    ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+    ZaGsDCRect out;
+    rt.pe.applyLayoutSettings(out, helper.get(), rt.db.get(), 0, 254);
+    ZaGsDCRect size;
+    device->getSize(size);
+    EXPECT_EQ((std::vector<std::int64_t>{out.m_minX, out.m_minY, out.m_maxX, out.m_maxY}),
+              (std::vector<std::int64_t>{0, 960, 2100, 2010}));
+    EXPECT_EQ((std::vector<std::int64_t>{size.m_minX, size.m_minY, size.m_maxX, size.m_maxY}),
+              (std::vector<std::int64_t>{0, 960, 2100, 2010}));
+    ZaGsView* view = helper->viewAt(0);
+    EXPECT_NEAR(view->target().x, 50, 1e-9);
+    EXPECT_NEAR(view->target().y, 25, 1e-9);
+  }
 }
 
 std::size_t transientReactorCount(const ZaDbObjectId& id) {
@@ -364,6 +392,64 @@ TEST(ZaGsLayoutHelper, ModelViewLinksToItsRecordOnce) {
   helper->eraseAllViews();
   EXPECT_EQ(helper->numViews(), 0);
   EXPECT_EQ(transientReactorCount(record), 0u);
+}
+
+// The "*Active" record names the model view while it is linked, and a
+// change of the record's view reaches the view.
+TEST(ZaGsLayoutHelper, ModelViewFollowsItsRecord) {
+  HelperRuntime rt;
+  ViewProtocols protocols;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ASSERT_EQ(helper->numViews(), 1);
+  ZaGsView* view = helper->viewAt(0);
+  const ZaDbObjectId record = view->viewportObjectId();
+  auto open = [&](ZaDb::OpenMode mode) {
+    return ZaDbViewportTableRecord::cast(record.safeOpenObject(mode).get());
+  };
+  EXPECT_EQ(open(ZaDb::kForRead)->gsView(), view);
+  {
+    auto rec = open(ZaDb::kForWrite);
+    rec->setHeight(40);
+    rec->setCenterPoint(ZaGePoint2d(3, 4));
+  }
+  EXPECT_DOUBLE_EQ(view->fieldHeight(), 40);
+  helper->eraseAllViews();
+  EXPECT_EQ(open(ZaDb::kForRead)->gsView(), nullptr);
+}
+
+// A "view" plot shows the named view (centre (10, 20), 80 x 40) fitted and
+// centred on 210 x 297 mm: scale 2.625 gives 210 x 105 mm, moved up by
+// (297 - 105) / 2 = 96 mm, whatever the model view showed before.
+TEST(ZaGsLayoutHelper, ViewPlotShowsTheNamedView) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaDbViewTable> viewTableClass;
+  ScopedRxClass<ZaDbViewTableRecord> viewClass;
+  rt.db = rt.host.createDatabase(true, ZaDb::kMetric);  // with a view table
+  rt.gi->setDatabase(rt.db.get(), true);
+  ViewProtocols protocols;
+  ZaSmartPtr<ZaDbViewTableRecord> named = ZaDbViewTableRecord::createObject();
+  named->setName(L"Front");
+  named->setCenterPoint(ZaGePoint2d(10, 20));
+  named->setWidth(80);
+  named->setHeight(40);
+  const ZaDbObjectId namedId =
+      ZaDbSymbolTable::cast(rt.db->getViewTableId().safeOpenObject(ZaDb::kForWrite).get())->add(named.get());
+  named.release();
+  const ZaDbObjectId model = rt.db->findLayoutNamed(L"Model");
+  setSheet(model, Sheet{210, 297, ZaDbPlotSettings::kView, true, {}});
+  ZaDbPlotSettingsImpl::getImpl(ZaDbLayout::cast(model.safeOpenObject(ZaDb::kForWrite).get()).get())->m_plotViewId =
+      namedId;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ZaGsDCRect out;
+  rt.pe.applyLayoutSettings(out, helper.get(), rt.db.get(), 0, 254);
+  EXPECT_EQ((std::vector<std::int64_t>{out.m_minX, out.m_minY, out.m_maxX, out.m_maxY}),
+            (std::vector<std::int64_t>{0, 960, 2100, 2010}));
+  ZaGsView* view = helper->viewAt(0);
+  EXPECT_NEAR(view->target().x, 10, 1e-9);
+  EXPECT_NEAR(view->target().y, 20, 1e-9);
+  EXPECT_NEAR(view->fieldHeight(), 40, 1e-9);
 }
 
 // Erasing the object a paper view shows takes the view out of the helper;
