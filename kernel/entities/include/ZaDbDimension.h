@@ -203,6 +203,12 @@ class ZaDbDimension : public ZaDbEntity {
   /// up first.
   ZaDbObjectId dimBlockId() const;
   void setDimBlockId(const ZaDbObjectId& id, bool singleReference = true);
+  /// The block for the recompute to fill (open for write): the
+  /// dimension's own (unerased when erased), or a new "*D" block of the
+  /// drawing's block table when it has none or shares it. Other modes open
+  /// the block for read. Outside a drawing the block opened for read, if
+  /// any (no block is held outside a drawing).
+  ZaSmartPtr<ZaDbBlockTableRecord> dimBlock(ZaDb::OpenMode mode);
   bool isSingleDimBlockReference() const;
   ZaGePoint3d dimBlockPosition() const;
   void setDimBlockPosition(const ZaGePoint3d& world);

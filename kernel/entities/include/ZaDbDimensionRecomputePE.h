@@ -3,6 +3,7 @@
 // one, recompute and measurement do nothing.
 #pragma once
 
+#include "RxClass.h"
 #include "RxObject.h"
 #include "ZaString.h"
 

@@ -142,6 +142,12 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   void dxfOutTextFieldsData(ZaDbDxfFiler* filer) const;
   /// The text as the filer's version stores it.
   ZaString textForFiler(const ZaDbFiler* filer) const;
+  /// The text as 8-bit text in the drawing's code page (the system's
+  /// outside a drawing); under a style with a big font, converted by the
+  /// text iterator for the big font's code page, characters it cannot give
+  /// as codes kept as escapes. A style that does not open counts as one
+  /// without a big font.
+  ZaAnsiString getAnsiText() const;
 
   ZaDbObjectId m_textStyle;
   double m_elevation = 0.0;

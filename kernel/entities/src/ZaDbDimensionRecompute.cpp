@@ -9,6 +9,10 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimensionObjectContextData.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbStub.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaError.h"
 #include "ZaDbTextAnnotation.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDimensionRecomputePE, ZaRxObject)
@@ -53,6 +57,37 @@ bool recomputeWanted(const ZaDbDimension* dim, bool force) {
          !dim->isErased();
 }
 }  // namespace ZaDbDimensionRecomputeDetail
+
+namespace ZaDbDimensionRecomputeDetail {
+/// A new dimension block ("*D" numbered by the table) in `db`, marked
+/// referenced so that the clean-up of anonymous blocks keeps it.
+ZaSmartPtr<ZaDbBlockTableRecord> newDimBlock(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> tableObj = db->getBlockTableId().safeOpenObject(ZaDb::kForWrite);
+  auto* table = dynamic_cast<ZaDbSymbolTable*>(tableObj.get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  block->setName(ZaDbFileLiterals::kDimBlockPrefix);
+  const ZaDbObjectId id = table->add(block.get());
+  static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubHardReferenced, true);
+  return block;
+}
+}  // namespace ZaDbDimensionRecomputeDetail
+
+ZaSmartPtr<ZaDbBlockTableRecord> ZaDbDimension::dimBlock(ZaDb::OpenMode mode) {
+  namespace d = ZaDbDimensionRecomputeDetail;
+  ZaDbDatabase* db = database();
+  if (mode != ZaDb::kForWrite || !db) return d::openBlock(dimBlockId());
+  ZaSmartPtr<ZaDbObject> opened;
+  dimBlockId().openObject(opened, ZaDb::kForWrite, true);
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(opened.get());
+  if (!block || !isSingleDimBlockReference()) {
+    block = d::newDimBlock(db);
+    setDimBlockId(block->objectId(), true);
+  } else if (block->isErased()) {
+    block->erase(false);
+  }
+  return block;
+}
 
 ZaSmartPtr<ZaDbBlockTableRecord> ZaDbDimensionImpl::getDimBlock(const ZaDbDimension* dim,
                                                                 ZaDbDimensionObjectContextData* data,

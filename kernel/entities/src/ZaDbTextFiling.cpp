@@ -1,5 +1,7 @@
 // Single-line text filing: the DWG record in its plain and data-flags
 // forms, and the DXF record of R13 and later and of R12 and older files.
+#include "ZaAnsiString.h"
+#include "ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
@@ -8,6 +10,8 @@
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextObjectContextData.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "fonts/ZaTextIterator.h"
 #include "ZaError.h"
 
 namespace ZaDbTextFilingDetail {
@@ -17,9 +21,8 @@ double textSize(const ZaDbFiler* filer, double fallback) {
   ZaDbDatabase* db = filer->database();
   return db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : fallback;
 }
-/// TODO-INTEGRATION: the text style table record gives the name of a style
-/// id and the id of a style name; until it lands no name is known, so group
-/// 7 is neither written nor resolved and the style stays as it was.
+/// The name of a style id and the id of a style name, through the text
+/// style table.
 ZaString styleName(const ZaDbObjectId& id) { return ZaDbTextMeasure::styleNameOf(id); }
 ZaDbObjectId styleIdByName(const ZaDbDxfFiler* filer, const ZaString& name) {
   return ZaDbTextMeasure::styleIdByName(filer->database(), name);
@@ -59,12 +62,40 @@ ShownValues shownValues(const ZaDbTextImpl& r, bool bag) {
 
 // ----- DWG -----
 
-// TODO-INTEGRATION: files of version 26 and older keep 8-bit text in the
-// drawing's code page; until the code-page conversion reaches the filers the
-// stored text is written as it is.
+// Files of version 26 and older keep 8-bit text in the drawing's code page:
+// a file filer of those versions gets the bytes of getAnsiText, which the
+// string hands on unconverted.
 ZaString ZaDbTextImpl::textForFiler(const ZaDbFiler* filer) const {
-  (void)filer;
-  return m_text;
+  if (filer->filerType() != ZaDb::kFileFiler || filer->dwgVersion() > ZaDb::kDHL_2100a) return m_text;
+  return ZaString(getAnsiText());
+}
+
+namespace ZaDbTextFilingDetail {
+/// The big-font file of the text's style (the standard style when it has
+/// none); empty when that style does not open.
+ZaString bigFontOf(const ZaDbObjectId& style, ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> obj;
+  const ZaDbObjectId id = ZaDbTextMeasure::styleOrStandard(style, db);
+  if (id.isNull() || id.openObject(obj, ZaDb::kForRead) != eOk) return ZaString();
+  const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get()).get();
+  return rec ? rec->bigFontFileName() : ZaString();
+}
+}  // namespace ZaDbTextFilingDetail
+
+ZaAnsiString ZaDbTextImpl::getAnsiText() const {
+  ZaDbDatabase* db = database();
+  const ZaCodePageId cp = db ? db->dwgCodePage() : ZaCharMapper::systemCodePage();
+  const ZaString bigFont = ZaDbTextFilingDetail::bigFontOf(m_textStyle, db);
+  if (bigFont.isEmpty()) return ZaAnsiString(m_text, cp);
+  ZaCodePageId big = ZaCharMapper::getCpByBigFont(bigFont);
+  if (big == 0) big = cp;
+  // Characters the big font's code page lacks keep their escapes.
+  ZaTextIterator it(m_text.c_str(), -1, true, cp, nullptr, nullptr);
+  // The codes it gives are the drawing's: a filer that converts the wide
+  // form (DXF) gets the same bytes back.
+  ZaAnsiString out = it.convertToCodePage(big, cp);
+  out.setCodepage(cp);
+  return out;
 }
 
 void ZaDbTextImpl::dwgOutTextFields(ZaDbDwgFiler* filer) const {
@@ -353,6 +384,9 @@ ZaResult ZaDbText::dxfInFields_R12(ZaDbDxfFiler* filer) {
   });
   if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0)
     r->setNormalWithCheck(normal, filer->getAuditInfo(), objectId());
+  // An entity chain carries the position's z in its group 10 point; the
+  // alignment point, whose z sets the shared elevation, takes it.
+  if (bag) alignment.z = position.z;
   if (!ZaDbTextFilingDetail::isZero(elevation) && !zRead) position.z = alignment.z = elevation;
   r->setOcsPosition(position);
   r->setOcsAlignmentPoint(alignment);

@@ -10,24 +10,11 @@
 #include "ZaGiDrawObjectForExplodeVariants.h"
 
 namespace za_gi_explode_blockref_detail {
-/// A single-line attribute as plain text in its place.
+/// A single-line attribute as plain text in its place, with the text data
+/// of each of its annotation scales.
 ZaSmartPtr<ZaDbEntity> attributeAsText(const ZaDbAttribute* a) {
   ZaSmartPtr<ZaDbText> t = ZaDbText::createObject();
-  t->setPropertiesFrom(a);
-  t->setNormal(a->normal());
-  t->setPosition(a->position());
-  t->setAlignmentPoint(a->alignmentPoint());
-  t->setHorizontalMode(a->horizontalMode());
-  t->setVerticalMode(a->verticalMode());
-  t->setTextStyle(a->textStyle());
-  t->setHeight(a->height());
-  t->setRotation(a->rotation());
-  t->setWidthFactor(a->widthFactor());
-  t->setOblique(a->oblique());
-  t->setThickness(a->thickness());
-  t->mirrorInX(a->isMirroredInX());
-  t->mirrorInY(a->isMirroredInY());
-  t->setTextString(a->textString());
+  t->copyFromAttribute(a);
   return t;
 }
 

@@ -9,7 +9,12 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbTableTestClasses.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbDimensionRecomputePE.h"
@@ -132,4 +137,67 @@ TEST(ZaDbDimensionRecompute, AssociationUpdateRecomputesItsDimension) {
   EXPECT_EQ(f.drawn(id), (std::vector<std::string>{"polyline (0,0,0) (3,4,0)"}));
   f.write<ZaDbDimAssoc>(assocId)->setDimObjId(ZaDbObjectId());
   EXPECT_EQ(f.write<ZaDbDimAssoc>(assocId)->updateDimension(true, false), eNullObjectPointer);
+}
+
+namespace zatest_ZaDbDimensionRecomputeTest {
+/// A drawing with its standard tables (the block table among them) and
+/// a host, with the dimension classes.
+struct TableRuntime {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbObjectIterator> iterator;
+  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  StandardTableClasses tables;
+  ScopedRxClass<ZaDbCurve> curve;
+  ScopedRxClass<ZaDbLine> line;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimension> dim;
+  ScopedRxClass<ZaDbRotatedDimension> rotated;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  ~TableRuntime() { db = nullptr; }
+};
+}  // namespace zatest_ZaDbDimensionRecomputeTest
+
+// Catches a recompute that fills a block other dimensions share (they
+// would all change), and a dimension with its own block given a new one.
+TEST(ZaDbDimensionRecompute, BlockForWriteIsTheDimensionsOwn) {
+  TableRuntime rt;
+  ZaSmartPtr<ZaDbObject> tableObj = rt.db->getBlockTableId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbBlockTableRecord> shared(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  shared->setName(L"*D");
+  const ZaDbObjectId own = dynamic_cast<ZaDbSymbolTable*>(tableObj.get())->add(shared.get());
+  shared->appendZaDbEntity(ZaSmartPtr<ZaDbLine>(new ZaDbLine, kZaRxObjAttach).get());
+  shared = nullptr;
+  tableObj = nullptr;
+  ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbBlockTableRecord> ms =
+      ZaDbBlockTableRecord::cast(rt.db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  ms->appendZaDbEntity(d.get());
+  d->setDimBlockId(own, true);
+  EXPECT_EQ(d->dimBlock(ZaDb::kForWrite)->objectId(), own);
+  d->setDimBlockId(own, false);  // shared with another dimension
+  ZaSmartPtr<ZaDbBlockTableRecord> fresh = d->dimBlock(ZaDb::kForWrite);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh->objectId(), own);
+  EXPECT_EQ(d->dimBlockId(), fresh->objectId());
+  EXPECT_TRUE(d->isSingleDimBlockReference());
+  EXPECT_TRUE(fresh->newIterator()->done());
+  EXPECT_EQ(ZaString(fresh->getName()).left(2), ZaString(L"*D"));
+  fresh = nullptr;
+  ZaSmartPtr<ZaDbBlockTableRecord> kept = ZaDbBlockTableRecord::cast(own.openObject(ZaDb::kForRead).get());
+  EXPECT_FALSE(kept->newIterator()->done());  // the shared block keeps its line
 }

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "GiModule.h"
 #include "GiDrawRecorder.h"
 #include "GiTextStyle.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDimStyleTableRecord.h"
@@ -26,6 +28,7 @@
 #include "ZaDbFcf.h"
 #include "ZaDbFcfObjectContextData.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
@@ -36,6 +39,7 @@
 #include "ZaDbText.h"
 #include "ZaDbTextContextPE.h"
 #include "ZaDbViewport.h"
+#include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaDbXrecord.h"
 #include "ZaGiDefaultContext.h"
 
@@ -945,4 +949,52 @@ TEST(ZaDbTextAnnotation, MultilineAttributeRecordCarriesAnnotativeData) {
   EXPECT_EQ(back->tag(), ZaString(L"TAG"));
   ASSERT_TRUE(back->isMTextAttribute());
   EXPECT_EQ(ZaDbAttributeImpl::getImpl(back.get())->m_annotativeAppId, app);
+}
+
+namespace zatest_ZaDbTextAnnotationTest {
+/// The drawing interface's classes, which explode draws through.
+struct AnnotationGiScope {
+  AnnotationGiScope() { zagiInitialize(); }
+  ~AnnotationGiScope() { zagiUninitialize(); }
+  AnnotationGiScope(const AnnotationGiScope&) = delete;
+  AnnotationGiScope& operator=(const AnnotationGiScope&) = delete;
+};
+}  // namespace zatest_ZaDbTextAnnotationTest
+
+// Catches a block reference's attribute exploded into text that drops the
+// data of its annotation scales (the text then shows the default scale's
+// placement at every scale).
+TEST(ZaDbTextAnnotation, ExplodedAttributeKeepsItsScales) {
+  AnnotationRuntime rt;
+  ScopedRxClass<ZaDbMaterial> material;
+  AnnotationGiScope gi;
+  const ZaDbObjectId block = rt.db->addBlock(L"B");
+  rt.db->append(block, new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)));
+  ZaSmartPtr<ZaDbBlockReference> ref = makeEnt<ZaDbBlockReference>();
+  ref->setBlockTableRecord(block);
+  const ZaDbObjectId refId = rt.db->append(rt.db->modelSpaceId(), ref.detach());
+  ZaSmartPtr<ZaDbAttribute> attr = makeEnt<ZaDbAttribute>();
+  attr->setTextString(L"V");
+  const ZaDbObjectId attrId = rt.write<ZaDbBlockReference>(refId)->appendAttribute(attr.detach());
+  attr = rt.write<ZaDbAttribute>(attrId);
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attr.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(attr.get(), *rt.scale(name)), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(attr.get(), *rt.scale(L"1:2")).get())
+      ->setPositionInEcs(ZaGePoint2d(40, 0));
+  attr = nullptr;
+
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(exExplodeBlockRefGeometry(rt.read<ZaDbBlockReference>(refId).get(), pieces), eOk);
+  ASSERT_EQ(pieces.length(), 2u);  // the line, then the attribute
+  ZaDbText* text = dynamic_cast<ZaDbText*>(pieces[1].get());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(ZaString(text->textString()), ZaString(L"V"));
+  ZaDbContextDataSubManager* store = ZaDbTextImpl::getImpl(text)->contextDataManager()->getSubManager(
+      ZaDbFileLiterals::kAnnotationScalesCollection);
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->getDataCount(), 2);
+  const ZaSmartPtr<ZaDbTextObjectContextData> half =
+      ZaDbTextObjectContextData::cast(store->getContextData(*rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half);
+  EXPECT_DOUBLE_EQ(half->positionInEcs().x, 40.0);
 }

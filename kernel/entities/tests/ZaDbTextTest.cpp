@@ -248,18 +248,22 @@ TEST(ZaDbText, DxfRead) {
 
 TEST(ZaDbText, DxfReadR12Elevation) {
   TextFixture f;
+  // The third row catches the z of an entity chain's point lost to the
+  // alignment point, which sets the shared elevation last.
   struct Row {
     const char* name;
+    double pointZ;
     bool z;
+    bool group38;
     double elevation;
-  } rows[] = {{"38 alone", false, 5}, {"30 wins", true, 2}};
+  } rows[] = {{"38 alone", 0, false, true, 5}, {"30 wins", 0, true, true, 2}, {"z of the point", 4, false, false, 4}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TestDxfFiler in;
     in.type = ZaDb::kBagFiler;  // the bag form carries the point in one group 10
-    in.add(10).setPoint3d(ZaGePoint3d(1, 2, 0));
+    in.add(10).setPoint3d(ZaGePoint3d(1, 2, row.pointZ));
     if (row.z) in.add(30).setDouble(2);
-    in.add(38).setDouble(5);
+    if (row.group38) in.add(38).setDouble(5);
     in.add(40).setDouble(1.5);
     in.add(1).setString(L"R12");
     auto t = makeEnt<ZaDbText>();

@@ -2,6 +2,8 @@
 // an older save, back from the round-trip xrecord after loading.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "EntCurveTestSupport.h"
 #include "ZaCharMapper.h"
 #include "ZaDbDictionary.h"
@@ -135,6 +137,45 @@ TEST(ZaDbTextVersion, EightBitTextOfOlderDwgFiles) {
     ZaSmartPtr<ZaDbText> t = rt.addText(row.text, row.style);
     ZaDbTextImpl::getImpl(t.get())->composeForLoad(t.get(), row.saveType, row.version);
     EXPECT_EQ(std::wstring(t->textString().c_str()), std::wstring(row.loaded));
+  }
+}
+
+// Expected bytes from the cp1252 table (python: '25\u00b0C \u00e9'.encode('cp1252')).
+// Catches text of older files written in its wide form, a big font's text
+// converted character by character in the drawing's code page (the
+// Japanese character has no code there and must stay an escape), and the
+// 8-bit form given to files of R2007 and later or to other filers.
+TEST(ZaDbTextVersion, EightBitTextForOlderFiles) {
+  LoadRuntime rt;
+  zaDbSetDWGCODEPAGE(rt.db.get(), CP_ANSI_1252);
+  const ZaDbObjectId plain = rt.addStyle(L"Plain", L"");
+  const ZaDbObjectId big = rt.addStyle(L"Big", L"bigfont.shx");
+  const struct {
+    const char* name;
+    const wchar_t* text;
+    ZaDbObjectId style;
+    std::string bytes;
+  } rows[] = {
+      {"drawing's code page", L"25\u00B0C \u00E9", plain, "25\xb0" "C \xe9"},
+      {"big font", L"A\u65E5\u00E9", big, "A\\U+65E5\xe9"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbText> t = rt.addText(row.text, row.style);
+    const ZaDbTextImpl* impl = ZaDbTextImpl::getImpl(t.get());
+    const ZaAnsiString ansi = impl->getAnsiText();
+    EXPECT_EQ(std::string(ansi.c_str(), std::size_t(ansi.getLength())), row.bytes);
+    TestController ctrl;
+    TestDwgFiler filer;
+    filer.ctrl = &ctrl;
+    ctrl.version = ZaDb::kDHL_1800;
+    const ZaAnsiString written(impl->textForFiler(&filer), CP_UNDEFINED);
+    EXPECT_EQ(std::string(written.c_str(), std::size_t(written.getLength())), row.bytes);
+    ctrl.version = ZaDb::kDHL_1021;
+    EXPECT_EQ(std::wstring(impl->textForFiler(&filer).c_str()), std::wstring(row.text));
+    ctrl.version = ZaDb::kDHL_1800;
+    filer.type = ZaDb::kCopyFiler;
+    EXPECT_EQ(std::wstring(impl->textForFiler(&filer).c_str()), std::wstring(row.text));
   }
 }
 
