@@ -138,6 +138,15 @@ TEST(ZaDbHatch, SplineEdgeKeepsItsFitTangents) {
   expectSameDxf(a.get(), b.get());
 }
 
+// Catches new pattern lines turned the wrong way (or not at all) under a
+// rotated UCS: a UCS turned 30 degrees about Z gives -330 degrees, the
+// world UCS nothing.
+TEST(ZaDbHatch, UcsTurnsNewPatternLines) {
+  const double c = std::cos(kTestPi / 6), s = std::sin(kTestPi / 6);
+  EXPECT_NEAR(ZaDbHatchPattern::ucsAngle(ZaGeVector3d(c, s, 0), ZaGeVector3d(-s, c, 0)), -11 * kTestPi / 6, 1e-12);
+  EXPECT_NEAR(ZaDbHatchPattern::ucsAngle(ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis), 0.0, 1e-15);
+}
+
 TEST(ZaDbHatch, LoopsAndTheirChecks) {
   HatchFixture f;
   ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
