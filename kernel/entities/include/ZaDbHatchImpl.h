@@ -13,6 +13,7 @@
 #include "ZaGeVector3d.h"
 
 class ZaGeShellData;
+class ZaGeVector3d;
 class ZaAuditInfo;
 class ZaDbHandle;
 class ZaResBuf;
@@ -199,4 +200,8 @@ void removeScaleAndRotation(ZaArray<ZaHatchPatternLine>& lines, double scale, do
 ZaArray<ZaHatchPatternLine> userDefinedLines(bool isDouble);
 /// True for "SOLID" and "_SOLID" in any case.
 bool isSolidName(const ZaString& name);
+/// How far new lines turn under a UCS with these axes: minus the angle
+/// (counter-clockwise about the UCS normal) from the X axis to the world X
+/// axis as the UCS plane carries it.
+double ucsAngle(const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis);
 }  // namespace ZaDbHatchPattern

@@ -154,8 +154,6 @@ void ZaDbHatchEdges::dxfOut(ZaDbDxfFiler* filer, const ZaGeNurbCurve2d& curve) {
     if (rational) filer->wrDouble(42, weights[i], 16);
   }
   if (filer->dwgVersion() <= ZaDb::kDHL_1021) return;
-  // TODO-INTEGRATION: the 2D spline does not give its fit tangents back
-  // yet; they go out as zero vectors (not given).
   const int nFit = curve.numFitPoints();
   filer->wrInt32(97, nFit);
   for (int i = 0; i < nFit; ++i) {
@@ -164,8 +162,10 @@ void ZaDbHatchEdges::dxfOut(ZaDbDxfFiler* filer, const ZaGeNurbCurve2d& curve) {
     filer->wrPoint2d(11, p, 16);
   }
   if (nFit == 0) return;
-  filer->wrVector2d(12, ZaGeVector2d(), 16);
-  filer->wrVector2d(13, ZaGeVector2d(), 16);
+  ZaGeVector2d start, end;  // zero when not given
+  curve.getFitTangents(start, end);
+  filer->wrVector2d(12, start, 16);
+  filer->wrVector2d(13, end, 16);
 }
 
 ZaGeCurve2d* ZaDbHatchEdges::newEdge(int code) {
@@ -290,8 +290,10 @@ void ZaDbHatchEdges::dwgOut(ZaDbDwgFiler* filer, const ZaGeNurbCurve2d& curve) {
     filer->wrPoint2d(p);
   }
   if (nFit == 0) return;
-  filer->wrVector2d(ZaGeVector2d());
-  filer->wrVector2d(ZaGeVector2d());
+  ZaGeVector2d start, end;  // zero when not given
+  curve.getFitTangents(start, end);
+  filer->wrVector2d(start);
+  filer->wrVector2d(end);
 }
 
 void ZaDbHatchEdges::dwgInEdge(ZaDbDwgFiler* filer, ZaGeCurve2d& curve) {

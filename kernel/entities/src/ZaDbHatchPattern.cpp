@@ -10,6 +10,11 @@
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchPatternManager.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbLayout.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbViewportViewPE.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGeVector3d.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaResBuf.h"
 
@@ -109,19 +114,61 @@ ZaArray<ZaHatchPatternLine> namedLines(const ZaDbHatchImpl& h) {
                           int(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()), lines);
   return lines;
 }
+
+/// The object of `id`, null when it does not open.
+ZaSmartPtr<ZaDbObject> openedOrNull(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return {};
+  return object;
+}
+
+/// The database's active viewport: the viewport table's current record in
+/// model space, else the active layout's viewport. Null when there is none
+/// or it does not open (drawings without viewport records are common; their
+/// patterns are not turned).
+ZaSmartPtr<ZaDbObject> activeViewport(ZaDbDatabase* db) {
+  if (ZaDbDatabaseImpl::getImpl(db)->getTILEMODE()) {
+    ZaSmartPtr<ZaDbObject> table = openedOrNull(db->getViewportTableId());
+    ZaDbViewportTable* viewports = ZaDbViewportTable::cast(table.get()).get();
+    return viewports ? openedOrNull(viewports->getActiveViewportId()) : ZaSmartPtr<ZaDbObject>();
+  }
+  ZaSmartPtr<ZaDbObject> object = openedOrNull(db->findLayoutNamed(db->findActiveLayout(false)));
+  ZaDbLayout* layout = ZaDbLayout::cast(object.get()).get();
+  return layout ? openedOrNull(layout->activeViewportId()) : ZaSmartPtr<ZaDbObject>();
+}
+
+/// How far new pattern lines turn for the active viewport's UCS.
+double ucsAngle(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> vp = db ? activeViewport(db) : ZaSmartPtr<ZaDbObject>();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe =
+      vp ? ZaDbAbstractViewportData::cast(vp->queryX(ZaDbAbstractViewportData::desc()))
+         : ZaSmartPtr<ZaDbAbstractViewportData>();
+  if (!pe) return 0.0;
+  ZaGePoint3d origin;
+  ZaGeVector3d ux, uy;
+  pe->getUcs(vp.get(), origin, ux, uy);
+  return ZaDbHatchPattern::ucsAngle(ux, uy);
+}
 }  // namespace ZaDbHatchPatternDetail
 
-// TODO-INTEGRATION: the active viewport's UCS does not turn new lines yet
-// (no viewport records); the host's own pattern manager is the process's
-// one manager until the host services offer one.
+// The host's own pattern manager is the process's one manager until the
+// host services offer one.
 const ZaArray<ZaHatchPatternLine>& ZaDbHatchImpl::getHatchPattern(bool force) {
   if (!force && !(m_patternLines.isEmpty() && std::fabs(m_patternScale) > 1e-10)) return m_patternLines;
+  const double ucs = ZaDbHatchPatternDetail::ucsAngle(database());
   ZaArray<ZaHatchPatternLine> lines = m_patternType == ZaDbHatch::kUserDefined
                                           ? ZaDbHatchPattern::userDefinedLines(m_patternDouble)
                                           : namedLines(*this);
   if (!lines.isEmpty()) m_patternLines = lines;
-  ZaDbHatchPattern::applyScaleAndRotation(m_patternLines, m_origin, m_patternScale, m_patternAngle);
+  ZaDbHatchPattern::applyScaleAndRotation(m_patternLines, m_origin, m_patternScale, m_patternAngle + ucs);
   return m_patternLines;
+}
+
+double ZaDbHatchPattern::ucsAngle(const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis) {
+  const ZaGeVector3d uz = xAxis.crossProduct(yAxis).normal();
+  ZaGeVector3d xw = ZaGeVector3d::kXAxis;
+  xw.transformBy(ZaGeMatrix3d::planeToWorld(uz));
+  return -xAxis.angleTo(xw, uz);
 }
 
 // ----- Pattern setters -----

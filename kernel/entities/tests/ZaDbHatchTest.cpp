@@ -112,6 +112,41 @@ void expectSameDxf(const ZaDbHatch* a, const ZaDbHatch* b) {
     }
 }
 
+// Catches the fit tangents of a spline edge written as zero vectors (lost
+// on the way through DXF).
+TEST(ZaDbHatch, SplineEdgeKeepsItsFitTangents) {
+  HatchFixture f;
+  ZaSmartPtr<ZaDbHatch> a = makeEnt<ZaDbHatch>();
+  ZaGePoint2dArray fit;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(2, 3), ZaGePoint2d(4, 0)}) fit.append(p);
+  ZaArray<ZaGeCurve2d*> edges;
+  edges.append(new ZaGeNurbCurve2d(fit, ZaGeVector2d(1, 0), ZaGeVector2d(0, -1)));
+  edges.append(new ZaGeLineSeg2d(ZaGePoint2d(4, 0), ZaGePoint2d(0, 0)));
+  a->appendLoop(ZaDbHatch::kDefault, edges);
+  a->appendSeedPoint(ZaGePoint2d(2, 1));
+  const std::vector<std::string> text = dxfText(a.get());
+  std::size_t at = 0;
+  while (at < text.size() && text[at].rfind("97=", 0) != 0) ++at;
+  ASSERT_LT(at + 5, text.size());
+  EXPECT_EQ(text[at + 4].rfind("12=1,0", 0), 0u) << text[at + 4];
+  EXPECT_EQ(text[at + 5].rfind("13=0,-1", 0), 0u) << text[at + 5];
+  TestDxfFiler out;
+  a->dxfOutFields(&out);
+  rewind(out);
+  ZaSmartPtr<ZaDbHatch> b = makeEnt<ZaDbHatch>();
+  ASSERT_EQ(b->dxfInFields(&out), eOk);
+  expectSameDxf(a.get(), b.get());
+}
+
+// Catches new pattern lines turned the wrong way (or not at all) under a
+// rotated UCS: a UCS turned 30 degrees about Z gives -330 degrees, the
+// world UCS nothing.
+TEST(ZaDbHatch, UcsTurnsNewPatternLines) {
+  const double c = std::cos(kTestPi / 6), s = std::sin(kTestPi / 6);
+  EXPECT_NEAR(ZaDbHatchPattern::ucsAngle(ZaGeVector3d(c, s, 0), ZaGeVector3d(-s, c, 0)), -11 * kTestPi / 6, 1e-12);
+  EXPECT_NEAR(ZaDbHatchPattern::ucsAngle(ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis), 0.0, 1e-15);
+}
+
 TEST(ZaDbHatch, LoopsAndTheirChecks) {
   HatchFixture f;
   ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();

@@ -74,6 +74,8 @@ ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::setData(int degree, const ZaGeKnotVect
   impl3d().m_fitPoints = nurb2dLiftAll(fitPoints);
   impl3d().m_startTangent = ZaGeVector3d(startTangent.x, startTangent.y, 0.0);
   impl3d().m_endTangent = ZaGeVector3d(endTangent.x, endTangent.y, 0.0);
+  // A zero tangent is one that was not given.
+  impl3d().setFitTangentFlags(!startTangent.isZeroLength(), !endTangent.isZeroLength());
   return *this;
 }
 

@@ -79,6 +79,15 @@ TEST(NurbCurve2d, FitPointsAndSetData) {
   ASSERT_TRUE(d.getFitPointAt(1, second));
   expectNear(second, ZaGePoint2d(1, 2));
   expectNear(d.evalPoint(0.5), ZaGePoint2d(1, 0));
+  // The tangents come back as given; a zero one counts as not given.
+  ZaGeVector2d start, end;
+  EXPECT_TRUE(d.getFitTangents(start, end));
+  EXPECT_EQ(start, ZaGeVector2d(1, 0));
+  EXPECT_EQ(end, ZaGeVector2d(0, 1));
+  expectNear(d.evalPoint(0.5), ZaGePoint2d(1, 0));  // the control points stay
+  d.setData(1, knotsOf({0, 0, 1, 1}), pts2({{0, 0}, {2, 0}}), ZaGeDoubleArray(), false, fit, ZaGeVector2d(),
+            ZaGeVector2d());
+  EXPECT_FALSE(d.getFitTangents(start, end));
 }
 
 }  // namespace zatest_ZaGeNurbCurve2dTest

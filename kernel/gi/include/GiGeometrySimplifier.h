@@ -107,6 +107,10 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
                      const ZaGeVector3d* pExtrusions, const std::int64_t* pSubEntMarkers,
                      std::int32_t pointSize) override;
   /// Through `rowOfDotsProc2`.
+  /// Draws the hatch of the traits' fill (a fill hatch, evaluated once and
+  /// then replayed from its cache, or a plain pattern) inside the loops of
+  /// `edges`; never the edges themselves. See GiHatchFill.h.
+  void edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMatrix3d* pXform) override;
   void rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
                      const ZaGeVector3d& dirToNextPoint) override;
 

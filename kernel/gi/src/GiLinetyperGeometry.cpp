@@ -368,8 +368,8 @@ void ZaGiLinetyperImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d&
   m_pDestGeom->rowOfDotsProc(numPoints, startPoint, dirToNextPoint);
 }
 
-// TODO-INTEGRATION: hatch boundary edges are linetyped once the simplifier
-// tessellates edges; until then they pass unchanged.
+// Hatch boundary edges pass unchanged: the simplifier draws only the fill
+// they bound, never the edges, so there is nothing to linetype.
 void ZaGiLinetyperImpl::edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMatrix3d* pXform) {
   m_pDestGeom->edgeProc(edges, pXform);
 }

@@ -2,6 +2,7 @@
 // rectangle, exact cuts through the prism and the empty boundary.
 #include <gtest/gtest.h>
 
+#include "GiExtAccum.h"
 #include "GiOrthoClipperImpl.h"
 #include "GiOrthoPrismIntersector.h"
 #include "GiTestSupport.h"
