@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestDictionaryClasses.h"
 #include "CVXCadCommon.h"
 #include "DbLib.h"
 #include "ExDgnHostAppServices.h"
@@ -35,13 +34,8 @@ class SameVersionSaveFixture : public ::testing::Test {
   SameVersionSaveFixture() {
     zarxInitStaticModuleMap(zaAppStaticModuleMap());
     zaInitialize(&services);
-    dictionaryClasses.registerMissing();
   }
-  ~SameVersionSaveFixture() override {
-    zaUninitialize();
-    dictionaryClasses.unregisterOwn();
-  }
-  zatest_app::ScopedDictionaryClasses dictionaryClasses;
+  ~SameVersionSaveFixture() override { zaUninitialize(); }
   CVXPdfExport services;
 };
 
