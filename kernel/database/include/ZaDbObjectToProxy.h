@@ -3,6 +3,7 @@
 
 #include "RxObject.h"
 #include "ZaDbFiler.h"
+#include "ZaDbObjectImpl.h"
 #include "ZaDbObjectImpl.h"  // ZaDb::SaveType
 
 class ZaDbObject;
