@@ -261,11 +261,14 @@ class ZaDbHatch : public ZaDbEntity {
   /// Draws the fill: a shell or the pattern strokes; the data of one
   /// annotation scale, when given, brings its own loops, pattern and
   /// stroke cache.
-  void drawFill(const ZaGiCommonDraw* d, ZaGiGeometry& g, ZaDbHatchScaleContextData* data = nullptr) const;
+  /// `angleOffset` turns the pattern of the scale data (a layout viewport's
+  /// view of an annotative hatch) by its negative.
+  void drawFill(const ZaGiCommonDraw* d, ZaGiGeometry& g, ZaDbHatchScaleContextData* data = nullptr,
+                double angleOffset = 0.0) const;
   /// The pattern strokes of the draw: the cached ones, evaluated first
   /// when the cache is stale; false when the pattern is too dense.
   bool drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings, ZaDbHatchScaleContextData* data,
-                     ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;
+                     ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends, double angleOffset = 0.0) const;
   /// The hatch lines of the current annotation scale (the hatch's own
   /// without scale data), evaluated first when their cache is stale.
   void currentLines(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;

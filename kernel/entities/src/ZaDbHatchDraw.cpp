@@ -201,6 +201,43 @@ ZaSmartPtr<ZaDbHatchScaleContextData> scaleDataFor(const ZaDbHatch* hatch, const
   return ZaDbHatchScaleContextData::cast(zadbEntityContextData(hatch, viewport.get()).get());
 }
 
+/// The lines turned by `angle` about the origin.
+ZaArray<ZaHatchPatternLine> turnedLines(ZaArray<ZaHatchPatternLine> lines, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  auto turn = [&](auto& p) {
+    const double x = p.x, y = p.y;
+    p.x = c * x - s * y;
+    p.y = s * x + c * y;
+  };
+  for (ZaHatchPatternLine& l : lines) {
+    l.m_dLineAngle += angle;
+    turn(l.m_basePoint);
+    turn(l.m_patternOffset);
+  }
+  return lines;
+}
+
+/// How far a layout viewport's view turns the pattern of an annotative
+/// hatch with scale data: the angle of the scale's pattern base direction
+/// in the viewport's eye, about the view direction, less the pattern angle
+/// (the view from behind takes both negated). 0 in model space, for
+/// user-defined patterns and for views along no hatch normal.
+double viewportAngleOffset(const ZaGiViewportDraw* vd, const ZaDbHatchImpl& h, ZaDbHatchScaleContextData* data,
+                           ZaDbDatabase* db) {
+  if (!data || !db || ZaDbDatabaseImpl::getImpl(db)->getTILEMODE() || h.m_patternType == ZaDbHatch::kUserDefined)
+    return 0.0;
+  const ZaGiViewport& vp = vd->viewport();
+  const ZaGeVector3d dir = vp.viewDir();
+  double sign = 1.0;
+  if (!dir.isCodirectionalTo(h.m_normal)) {
+    if (!dir.isCodirectionalTo(-h.m_normal)) return 0.0;
+    sign = -1.0;
+  }
+  ZaGeVector3d base = data->patternBaseAngle() * sign;
+  base.transformBy(vp.getWorldToEyeTransform());
+  return sign * ZaGeVector3d::kXAxis.angleTo(base, dir) - h.m_patternAngle;
+}
+
 /// Strokes of a pattern of one annotation scale; false when too dense.
 bool scaledStrokes(const ZaDbHatch* hatch, double deviation, const std::vector<ZaDbHatchRings::Ring>& rings,
                    const ZaArray<ZaHatchPatternLine>& lines, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
@@ -417,12 +454,14 @@ void ZaDbHatch::subViewportDraw(ZaGiViewportDraw* vd) const {
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return;
   ZaMutexAutoLockPtr lock(hatchImpl(), database());
   ZaSmartPtr<ZaDbHatchScaleContextData> data = scaleDataFor(this, vd);
+  const double angleOffset = viewportAngleOffset(vd, *hatchImpl(), data.get(), db);
   vd->geometry().pushModelTransform(ecs2Wcs(*hatchImpl()));
-  drawFill(vd, vd->geometry(), data.get());
+  drawFill(vd, vd->geometry(), data.get(), angleOffset);
   vd->geometry().popModelTransform();
 }
 
-void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchScaleContextData* data) const {
+void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchScaleContextData* data,
+                         double angleOffset) const {
   ZaDbHatchImpl& h = *hatchImpl();
   const double dev = rawDeviation(wd, h);
   const std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::selectByStyle(
@@ -430,7 +469,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
   if ((wd->subEntityTraits().drawFlags() & kClipTestFlag) && clippedAway(wd, h, rings)) return;
   refreshForDeviation(wd, h, dev, data);
   ZaArray<ZaGePoint2d> starts, ends;
-  const bool tooDense = !h.m_solidFill && !drawStrokesOf(rings, data, starts, ends);
+  const bool tooDense = !h.m_solidFill && !drawStrokesOf(rings, data, starts, ends, angleOffset);
   if (rings.empty()) {
     if (!(h.m_hatchStyle == kIgnore && std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) {
           return (l.m_flags & kOutermost) != 0;
@@ -473,7 +512,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
 
 bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
                               ZaDbHatchScaleContextData* data, ZaArray<ZaGePoint2d>& starts,
-                              ZaArray<ZaGePoint2d>& ends) const {
+                              ZaArray<ZaGePoint2d>& ends, double angleOffset) const {
   ZaDbHatchImpl& h = *hatchImpl();
   ZaDbHatchScaleContextDataImpl* d = dataImpl(data);
   if (!d || d->m_lines.isEmpty()) {
@@ -482,6 +521,10 @@ bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
     ends = h.m_strokeEnds;
     return !h.m_tooDense;
   }
+  // A turned view is stroked for this draw only: the scale's cache holds
+  // the unturned strokes.
+  if (std::fabs(angleOffset) > 1e-10)
+    return scaledStrokes(this, h.m_cacheDeviation, rings, turnedLines(d->m_lines, -angleOffset), starts, ends);
   if (d->m_linesValid && d->m_linesRevision == h.m_strokeRevision) {
     starts = d->m_starts;
     ends = d->m_ends;

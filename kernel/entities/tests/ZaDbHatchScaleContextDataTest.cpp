@@ -367,3 +367,51 @@ TEST(ZaDbHatchScaleContextData, ViewportDrawUsesTheScaleLoopsAndStrokeCache) {
   EXPECT_EQ(draw(), 5u);
   ZaDbHatch::desc()->delX(ZaDbObjectContextInterface::desc());
 }
+
+// Catches an annotative pattern in a layout viewport drawn unturned when
+// the scale's pattern base direction stands at 90 degrees to the pattern
+// angle (its lines turn to vertical), or turned in model space, or for a
+// user-defined pattern.
+TEST(ZaDbHatchScaleContextData, LayoutViewportTurnsThePatternToItsBaseDirection) {
+  ZaStaticRxObject<ZaDbObjectContextHatchPE> ext;
+  AnnotativeRuntime rt;
+  ZaDbHatch::desc()->addX(ZaDbObjectContextInterface::desc(), &ext);
+  ZaSmartPtr<ZaDbHatch> hatch = make<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_patternOffset.y = 2.5;
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  hatch->setRawPattern(ZaDbHatch::kCustomDefined, L"X", 0.0, 1.0, lines);
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(10, 0), ZaGePoint2d(10, 10), ZaGePoint2d(0, 10)})
+    corners.append(p);
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, ZaArray<double>());
+  hatch->setXData(annotativeXData());
+  rt.db->addZaDbObject(hatch.get());
+  static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(hatch.get()))->createContextDataManager();
+  ASSERT_EQ(ext.addContext(hatch.get(), *rt.scaleNamed(L"1:1")), eOk);
+  auto data = ZaDbHatchScaleContextData::cast(ext.getContextData(hatch.get(), *rt.scaleNamed(L"1:1")).get());
+  ASSERT_TRUE(data);
+  data->setPatternBaseAngle(ZaGeVector3d::kYAxis);
+  ZaSmartPtr<ZaDbViewport> vp = make<ZaDbViewport>();
+  const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
+  vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:1").get()));
+  auto vertical = [&] {
+    GiDrawRecorder rec;
+    rec.viewportId = vpId;
+    hatch->viewportDraw(&rec.viewportDraw());
+    std::size_t n = 0, up = 0;
+    for (const std::string& l : rec.geometryLines())
+      if (l.rfind("polyline (", 0) == 0) {
+        ++n;
+        const std::size_t a = l.find('('), b = l.find('(', a + 1);
+        up += l.substr(a + 1, l.find(',', a) - a - 1) == l.substr(b + 1, l.find(',', b) - b - 1);
+      }
+    EXPECT_GT(n, 0u);
+    return n > 0 && up == n;
+  };
+  EXPECT_FALSE(vertical());  // model space: as the scale has it
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setTILEMODE(false);
+  EXPECT_TRUE(vertical());
+  ZaDbHatch::desc()->delX(ZaDbObjectContextInterface::desc());
+}

@@ -39,7 +39,7 @@ class ZaGeNonEqualStepHatchStrokes final : public ZaGeHatchStrokes {
   double getNextStroke(double x) const override;
 
  private:
-  double m_value;  // kept for the callers, not read by the walk
+  [[maybe_unused]] double m_value;  // kept for the callers, not read by the walk
   ZaArray<double> m_positions;
   mutable int m_cursor = -1;
 };

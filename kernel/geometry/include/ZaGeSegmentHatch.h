@@ -46,6 +46,9 @@ constexpr int kDuplicate = 0x100;
 /// as triangles in the sweep frame (z 0), one or two per inside stretch of
 /// each strip between events, edges along the boundary segments visible;
 /// open and duplicate loops do not bound the fill. The family is not asked.
+/// Throws ZaError(eHatchTooDense) when the boundary's edges overlap so many
+/// strips that the sweep would place more than 20 million of them; the
+/// output then holds what was made before.
 void ZaGeDrawSegmentHatch(const ZaArray<ZaGeLineSeg2d>& segments, const ZaArray<int>& segLoops,
                           const ZaArray<int>& loopFlags, const ZaGeHatchStrokes* strokes, int islandStyle,
                           bool solid, ZaArray<ZaGeLineSeg2d>& out, const ZaGeTol& tol,

@@ -81,7 +81,11 @@ struct Work {
     ZaSharedPtr<ZaGeShellData> shell(new ZaGeShellData);
     ZaArray<ZaGeLineSeg2d> strokes(std::max(1u, segs.length()));
     const ZaGeEqualStepHatchStrokes family(0.0, 0.0);
-    ZaGeDrawSegmentHatch(segs, loops, flags, &family, style, true, strokes, tol, nullptr, shell.get(), false);
+    try {
+      ZaGeDrawSegmentHatch(segs, loops, flags, &family, style, true, strokes, tol, nullptr, shell.get(), false);
+    } catch (const ZaError&) {
+      return;  // a boundary too big to sweep gets no fill
+    }
     collector->shell() = shell;
   }
   void copyTo(ZaArray<ZaGeLineSeg2d>& s, ZaArray<int>& l, ZaArray<int>& f) const {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ZaGe.h"
 #include "ZaGeContext.h"

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "ZaError.h"
 #include "ZaGeHatchStrokes.h"
 #include "ZaGeShellData.h"
 
@@ -240,6 +241,11 @@ std::vector<double> crossingsIn(const std::vector<SimpleSeg>& segs, const std::v
   return xs;
 }
 
+/// Segments placed in the strips' statuses, over one sweep, at most: a
+/// boundary whose long edges pile up over many strips is refused as too
+/// dense rather than swept for hours.
+constexpr std::size_t kMaxSweepWork = 20000000;
+
 void runSweep(const std::vector<SimpleSeg>& segs, Sweep& sweep) {
   std::vector<double> xs;
   xs.reserve(segs.size() * 2);
@@ -257,7 +263,10 @@ void runSweep(const std::vector<SimpleSeg>& segs, Sweep& sweep) {
   std::sort(order.begin(), order.end(), [&](int l, int r) { return segs[std::size_t(l)].x1 < segs[std::size_t(r)].x1; });
   std::vector<int> active;
   std::size_t next = 0, budget = kMaxCrossingTests;
+  std::size_t work = 0;
   for (std::size_t k = 0; k < xs.size(); ++k) {
+    work += active.size();
+    if (work > kMaxSweepWork) throw ZaError(eHatchTooDense);
     if (k > 0) {
       const double p = xs[k - 1], e = xs[k];
       std::vector<int> status = statusOf(segs, active, p, e, tol);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "ZaError.h"
 #include "ZaGeDashedHatch.h"
 #include "ZaGeHatchDashTaker.h"
 #include "ZaGeHatchStrokes.h"
@@ -211,6 +212,24 @@ TEST(ZaGeSegmentHatch, NonFiniteSegmentsLeftOut) {
   sq.segs.append(ZaGeLineSeg2d(ZaGePoint2d(std::nan(""), 0), ZaGePoint2d(0.5, 0.5)));
   sq.loops.append(0);
   EXPECT_EQ(hsSweep(sq, 0.1, 0.25, 0).length(), 4u);
+}
+
+// Catches a boundary of long edges piled over many strips (a staircase of
+// 8000 edges, each shifted a little along the sweep) swept for as long as
+// it takes: it is refused as too dense.
+TEST(ZaGeSegmentHatch, PiledEdgesAreTooDense) {
+  hsBoundary stair;
+  stair.flags.append(0x1);
+  for (int i = 0; i < 8000; ++i) {
+    stair.segs.append(ZaGeLineSeg2d(ZaGePoint2d(i * 1e-3, i), ZaGePoint2d(1000 + i * 1e-3, i)));
+    stair.loops.append(0);
+  }
+  try {
+    hsSweep(stair, 0.5, 1, 0);
+    ADD_FAILURE() << "swept";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eHatchTooDense);
+  }
 }
 
 // Catches stroke data that names converted instead of input segments.
