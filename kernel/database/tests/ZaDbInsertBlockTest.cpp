@@ -116,3 +116,19 @@ TEST(ZaDbInsertBlock, RefusedNames) {
   EXPECT_FALSE(ZaDbClone::insertBlock(rt.dest.get(), L"Part", source).isNull());
   EXPECT_EQ(rt.dest->numActiveTransactions(), 0);
 }
+
+// The database's entry points: by block name and the model space, and
+// the errors of a missing source or block. Catches a wrong source block
+// taken by name.
+TEST(ZaDbInsertBlock, DatabaseEntryPoints) {
+  InsertRuntime rt;
+  const ZaDbObjectId part = rt.addBlock(rt.source.get(), L"Part");
+  rt.addReference(part, rt.addBlock(rt.source.get(), L"Bolt"), {1, 0, 0}, rt.source->layerIdOf(L"0"));
+  EXPECT_ZA_ERROR(rt.dest->insert(L"Part", L"Copy", nullptr), eNoDatabase);
+  EXPECT_ZA_ERROR(rt.dest->insert(L"Missing", L"Copy", rt.source.get()), eInvalidBlockName);
+  const ZaDbObjectId copy = rt.dest->insert(L"Part", L"Copy", rt.source.get());
+  EXPECT_EQ(rt.entitiesOf(copy).size(), 1u);
+  const ZaDbObjectId whole = rt.dest->insert(L"Drawing", rt.source.get());
+  EXPECT_EQ(rt.dest->blockIdOf(L"Drawing"), whole);
+  EXPECT_TRUE(rt.entitiesOf(whole).empty());
+}
