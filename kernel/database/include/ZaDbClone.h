@@ -8,6 +8,7 @@
 #include "ZaArray.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
+#include "ZaString.h"
 
 class ZaDbIdMapping;
 
@@ -39,4 +40,15 @@ void xlateOwners(ZaDbIdMapping& mapping, std::vector<ZaDbObjectId>* discarded);
 /// The translation phase: owners, ids, then the discarded clones erased for
 /// good.
 void xlateObjects(ZaDbIdMapping& mapping);
+/// Inserts the block `sourceBlockId` of another database into `dest` as a
+/// new block `blockName` (context kCloneInsertCopy, existing records kept):
+/// the source's symbol table records, its blocks other than layout blocks
+/// and the block's entities come over, the source stays as it was. A
+/// source model space is shifted so that its INSBASE lands on the block
+/// origin. Throws eNoDatabase, eWrongDatabase (same database),
+/// eSelfReference (another source block has that name) and
+/// eDuplicateRecordName (the destination has the name: no redefinition).
+/// Clone errors pass on after the abort notice; the destination's
+/// transaction is aborted.
+ZaDbObjectId insertBlock(ZaDbDatabase* dest, const ZaString& blockName, const ZaDbObjectId& sourceBlockId);
 }  // namespace ZaDbClone

@@ -262,6 +262,16 @@ class ZaDbDatabase : public ZaDbObject {
   /// Registers an application (the existing one when the name is taken);
   /// throws ZaError(eMissingSymbolTable) without the table.
   virtual ZaDbObjectId addRegApp(const ZaString& name);
+  /// The model space of `sourceDb` inserted as the new block `blockName`
+  /// (ZaDbClone::insertBlock); the source is never changed, whatever
+  /// `preserveSourceDatabase` says. Throws ZaError(eNoDatabase) without a
+  /// source.
+  ZaDbObjectId insert(const ZaString& blockName, ZaDbDatabase* sourceDb, bool preserveSourceDatabase = true);
+  /// The block `sourceBlockName` of `sourceDb` inserted as the new block
+  /// `destinationBlockName`; eInvalidBlockName when the source has no such
+  /// block.
+  ZaDbObjectId insert(const ZaString& sourceBlockName, const ZaString& destinationBlockName, ZaDbDatabase* sourceDb,
+                      bool preserveSourceDatabase = true);
   /// The linetype of that name ("ByLayer", "ByBlock", "Continuous" ...);
   /// the null id when none.
   virtual ZaDbObjectId linetypeIdOf(const ZaString& name);

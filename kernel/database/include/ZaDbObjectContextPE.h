@@ -57,9 +57,9 @@ class ZaDbObjectContextPE : public ZaDbObjectContextInterface {
                                                               const ZaDbObjectContext& defaultContext) const = 0;
   virtual ZaSmartPtr<ZaDbObjectContextData> getContextData(const ZaDbObject* object,
                                                            const ZaDbObjectContext& context) const;
-  /// The object takes the values of its default annotation scale data.
-  // TODO-INTEGRATION: restores the layer's decomposed annotation scale and
-  // marks the object annotative once the annotative protocol exists.
+  /// An entity first takes back the scale its per-scale layer stands for
+  /// (restoreAnnotativeLayer); an object with annotation scale data is
+  /// marked annotative and takes the values of its default data.
   virtual void compose(ZaDbObject* object) const;
   /// The object keeps the look of the current scale; all data is erased.
   virtual void removeAllContexts(ZaDbObject* object, const ZaString& collectionName) const;

@@ -94,6 +94,10 @@ class ZaDbObjectImpl {
   /// that does not open as a dictionary and persistent reactors that do
   /// not open at all. Never throws on bad data.
   virtual void audit(ZaAuditInfo* info);
+  /// The extended-data pass of the audit: each block's registered
+  /// application, codes, huge reals and points, handles and braces;
+  /// reported, and repaired when the audit fixes.
+  virtual void auditXData(ZaAuditInfo* info);
   /// The list of owned objects the record keeps; null for most.
   virtual ZaObjectContainer* objectContainer() { return nullptr; }
   virtual bool isAnnotative() const { return false; }

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ZaDbCloneFilers.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbIdMapping.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -46,16 +48,27 @@ bool keepsEntry(const ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
 }
 }  // namespace
 
+namespace zadb_dictfiling {
+/// A wblock-clone filer whose mapping inserts one drawing into another.
+bool insertContext(const ZaDbDwgFiler* filer) {
+  const auto* clone = filer->filerType() == ZaDb::kWblockCloneFiler ? dynamic_cast<const ZaDbWblockCloneFiler*>(filer)
+                                                                   : nullptr;
+  if (!clone) return false;
+  const ZaDb::DeepCloneType context = clone->idMapping().deepCloneContext();
+  return context == ZaDb::kCloneInsert || context == ZaDb::kCloneInsertCopy;
+}
+}  // namespace zadb_dictfiling
+
 ZaResult ZaDbDictionary::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaResult base = ZaDbObject::dwgOutFields(filer);
   if (base != eOk) return base;
   const ZaDbDictionaryImpl* impl = dictImpl();
   ZaDb::DwgVersion version = getObjectSaveVersion(filer);
-  bool hard = hardEntries(filer, impl);
-  // TODO-INTEGRATION: a wblock clone inside an insert (deep-clone contexts
-  // 6 and 10 of the id mapping) carries soft entries as hard owners; until
-  // id mappings exist every wblock clone leaves soft entries behind.
-  bool dropAll = filer->filerType() == ZaDb::kWblockCloneFiler && !impl->isTreatElementsAsHard();
+  // A wblock clone inside an insert of one drawing into another carries
+  // soft entries as hard owners; any other wblock clone leaves them behind.
+  const bool inInsert = zadb_dictfiling::insertContext(filer);
+  bool hard = hardEntries(filer, impl) || inInsert;
+  bool dropAll = filer->filerType() == ZaDb::kWblockCloneFiler && !impl->isTreatElementsAsHard() && !inInsert;
   filer->wrInt32(dropAll ? 0 : std::int32_t(impl->items().size()));
   if (version > ZaDb::kDHL_1014) filer->wrInt16(std::int16_t(impl->m_mergeStyle));
   if (version > ZaDb::kDHL_1012) filer->wrUInt8(impl->isTreatElementsAsHard() ? 1 : 0);

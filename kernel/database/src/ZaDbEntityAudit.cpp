@@ -7,8 +7,12 @@
 #include "ZaCmColor.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbMaterial.h"
 #include "ZaError.h"
 
 namespace {
@@ -26,21 +30,48 @@ ZaDbBaseHostAppServices* zaDbEntAuditServices(const ZaDbObjectImpl* r) {
   return r->database() ? r->database()->appServices() : nullptr;
 }
 
-/// True when `id` opens for read (a failed open is a failed check).
-bool zaDbEntAuditOpens(const ZaDbObjectId& id) {
-  ZaSmartPtr<ZaDbObject> obj;
-  try {
-    return !id.isNull() && id.openObject(obj, ZaDb::kForRead) == eOk;
-  } catch (const ZaError&) {
-    return false;
-  }
-}
 }  // namespace
 
-// TODO-INTEGRATION: the plot style, linetype, layer and material checks
-// test the record classes and dictionaries once the symbol tables and the
-// named-object dictionaries land; until then a reference must open.
+namespace zadb_entity_audit {
+
+/// The object of `id` opened for read; null when it does not open.
+ZaSmartPtr<ZaDbObject> opened(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> obj;
+  try {
+    if (id.isNull() || id.openObject(obj, ZaDb::kForRead) != eOk) return {};
+  } catch (const ZaError&) {
+    return {};
+  }
+  return obj;
+}
+
+/// True when the dictionary of `dictId` opens and lists `id`.
+bool listedIn(const ZaDbObjectId& dictId, const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> dict = opened(dictId);
+  ZaDbDictionary* d = ZaDbDictionary::cast(dict.get());
+  return d && d->has(id);
+}
+
+/// A reference to a record of the table `tableId`: it opens as a record
+/// of `T`; a drawing still without that table only asks that it opens.
+template <class T>
+bool recordValid(const ZaDbObjectId& id, const ZaDbObjectId& tableId) {
+  ZaSmartPtr<ZaDbObject> record = opened(id);
+  return record && (tableId.isNull() || T::cast(record.get()));
+}
+
+bool plotStyleValid(ZaDbDatabase* db, const ZaDbObjectId& id) {
+  return db && opened(id) && listedIn(db->getPlotStyleNameDictionaryId(true), id);
+}
+
+bool materialValid(ZaDbDatabase* db, const ZaDbObjectId& id) {
+  return db && ZaDbMaterial::cast(opened(id).get()) && listedIn(db->getMaterialDictionaryId(false), id);
+}
+
+}  // namespace zadb_entity_audit
+
 void ZaDbEntityImpl::audit(ZaAuditInfo* info) {
+  using namespace zadb_entity_audit;
   ZaDbObject* object = static_cast<ZaDbObject*>(getObject());
   ZaDbBaseHostAppServices* services = zaDbEntAuditServices(this);
   ZaDbObjectImpl::audit(info);
@@ -50,6 +81,15 @@ void ZaDbEntityImpl::audit(ZaAuditInfo* info) {
     ++errors;
     info->printError(object, value, zaDbEntAuditText(services, validation), fixText);
   };
+  ZaDbDatabase* db = database();
+  if (plotStyleNameType() == ZaDb::kPlotStyleNameById && !plotStyleValid(db, m_plotStyleId)) {
+    report(zaDbEntAuditText(services, 601, zaDbGetObjectIdName(m_plotStyleId).c_str()), 563,
+           zaDbEntAuditText(services, 616));
+    if (fix) {
+      m_plotStyleType = std::int8_t(ZaDb::kPlotStyleNameByLayer);
+      m_plotStyleId.setNull();
+    }
+  }
   if (m_color.colorMethod() > ZaCmEntityColor::kByColor) {
     std::int16_t index = m_color.colorIndex();
     if (!zaDbAuditColorIndex(index, info, services, object) && fix) m_color.setColorIndex(index);
@@ -59,22 +99,26 @@ void ZaDbEntityImpl::audit(ZaAuditInfo* info) {
            zaDbEntAuditText(services, 568, 1.0));
     if (fix) m_linetypeScale = 1.0;
   }
-  ZaDbDatabase* db = database();
-  if (!m_linetypeId.isNull() && !zaDbEntAuditOpens(m_linetypeId)) {
-    report(zaDbEntAuditText(services, 599, zaDbGetObjectIdName(m_linetypeId).c_str()), 563,
+  // Unset references read as the by-layer linetype and layer "0".
+  const ZaDbObjectId byLayer = db ? db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer) : ZaDbObjectId();
+  const ZaDbObjectId linetype = m_linetypeId.isNull() ? byLayer : m_linetypeId;
+  if (db && !recordValid<ZaDbLinetypeTableRecord>(linetype, db->getLinetypeTableId())) {
+    report(zaDbEntAuditText(services, 599, zaDbGetObjectIdName(linetype).c_str()), 563,
            zaDbEntAuditText(services, 574, ZaDbFileLiterals::kLinetypeByLayer));
-    if (fix) m_linetypeId = db ? db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer) : ZaDbObjectId();
+    if (fix) m_linetypeId = byLayer;
   }
-  if (!m_layerId.isNull() && !zaDbEntAuditOpens(m_layerId)) {
-    report(zaDbEntAuditText(services, 598, zaDbGetObjectIdName(m_layerId).c_str()), 563,
+  const ZaDbObjectId zero = db ? db->layerIdOf(ZaDbFileLiterals::kLayerZero) : ZaDbObjectId();
+  const ZaDbObjectId layer = m_layerId.isNull() ? zero : m_layerId;
+  if (db && !recordValid<ZaDbLayerTableRecord>(layer, db->getLayerTableId())) {
+    report(zaDbEntAuditText(services, 598, zaDbGetObjectIdName(layer).c_str()), 563,
            zaDbEntAuditText(services, 573, ZaDbFileLiterals::kLayerZero));
-    if (fix) m_layerId = db ? db->layerIdOf(ZaDbFileLiterals::kLayerZero) : ZaDbObjectId();
+    if (fix) m_layerId = zero;
   }
-  if (!m_materialId.isNull() && !zaDbEntAuditOpens(m_materialId)) {
+  if (!m_materialId.isNull() && !materialValid(db, m_materialId)) {
     report(zaDbEntAuditText(services, 617, zaDbGetObjectIdName(m_materialId).c_str()), 563,
            zaDbEntAuditText(services, 618));
     if (fix) {
-      m_materialId.setNull();
+      m_materialId = db ? db->byLayerMaterialId() : ZaDbObjectId();
       setMaterialFlags(0);
     }
   }

@@ -333,7 +333,8 @@ void addScaleData(ZaDbObject* object, ZaDbEntityImpl* r, ZaDbObjectContextPE* pe
 }
 
 void markAnnotative(ZaDbObject* object, bool value) {
-  ZaRxObjectPtr ext(object->queryX(ZaDbAnnotativeObjectPE::desc()), kZaRxObjAttach);
+  ZaRxClass* annotativeClass = ZaDbAnnotativeObjectPE::desc();
+  ZaRxObjectPtr ext(annotativeClass ? object->queryX(annotativeClass) : nullptr, kZaRxObjAttach);
   if (auto* pe = dynamic_cast<ZaDbAnnotativeObjectPE*>(ext.get())) pe->setAnnotative(object, value);
 }
 

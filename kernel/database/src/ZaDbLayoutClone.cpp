@@ -23,42 +23,31 @@ void ZaDbLayout::appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMappin
 
 namespace zadb_layoutclone {
 
+ZaSmartPtr<ZaDbSymbolTable> blockTable(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  return table;
+}
+
 // A copied paper block is a new paper-space block: "*Paper_Space<n>" with
-// the first n the block table does not hold.
+// the first n the block table does not hold (nor, for a copy from another
+// drawing, that drawing's: an insert takes no name another source block
+// carries).
+ZaString freePaperBlockName(ZaDbDatabase* db, ZaDbDatabase* source = nullptr) {
+  ZaSmartPtr<ZaDbSymbolTable> table = blockTable(db);
+  ZaSmartPtr<ZaDbSymbolTable> other = source ? blockTable(source) : ZaSmartPtr<ZaDbSymbolTable>();
+  ZaString name;
+  for (int n = 0;; ++n) {
+    name.format(L"%ls%d", ZaDbFileLiterals::kBlockPaperSpace, n);
+    if (!table->has(name) && (!other || !other->has(name))) return name;
+  }
+}
+
 void nameBlockCopy(ZaDbDatabase* db, ZaDbIdMapping& mapping, const ZaDbObjectId& source) {
   ZaDbIdPair pair(source);
   if (!mapping.compute(pair) || pair.value().isNull()) return;
-  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
-  ZaString name;
-  for (int n = 0;; ++n) {
-    name.format(L"%ls%d", ZaDbFileLiterals::kBlockPaperSpace, n);
-    if (!table->has(name)) break;
-  }
+  const ZaString name = freePaperBlockName(db);
   ZaDbSymbolTableRecord::cast(pair.value().safeOpenObject(ZaDb::kForWrite).get())->setName(name);
-}
-
-// Into another drawing: a new numbered paper block of the destination
-// takes the copies of the source block's entities, the layout lands in the
-// destination's layout dictionary, and the block links back to it.
-ZaDbObjectId newPaperBlock(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get());
-  if (!table) throw ZaError(eNotThatKindOfClass);
-  ZaString name;
-  for (int n = 0;; ++n) {
-    name.format(L"%ls%d", ZaDbFileLiterals::kBlockPaperSpace, n);
-    if (!table->has(name)) break;
-  }
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
-  block->setName(name);
-  return table->add(block.get());
-}
-
-ZaArray<ZaDbObjectId> entitiesOf(const ZaDbObjectId& blockId) {
-  ZaArray<ZaDbObjectId> ids;
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject().get());
-  if (!block) throw ZaError(eNotThatKindOfClass);
-  for (auto it = block->newIterator(); it && !it->done(); it->step()) ids.append(it->objectId());
-  return ids;
 }
 
 // Registered with the event source for the copy; taken off again however
@@ -81,21 +70,12 @@ class ScopedCloneReactor {
   ZaStaticRxObject<ZaCloneEventReactor> m_reactor;
 };
 
-// Into another drawing: a new numbered paper block of the destination takes
-// the copies of the source block's entities; the translation, with no more
-// objects to clone, lets the reactor bring the layout over.
+// Into another drawing: the space block is inserted as a new numbered
+// paper block (under its own name it would redefine a block the
+// destination's own layouts use); the translation lets the reactor bring
+// the layout over, and the end of the clone links the block to it.
 void cloneAcross(ZaDbDatabase* db, const ZaDbLayout* layout) {
-  const ZaDbObjectId sourceBlock = layout->getBlockTableRecordId();
-  const ZaDbObjectId target = newPaperBlock(db);
-  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
-  mapping->setDestDb(db);
-  mapping->assign(ZaDbIdPair(sourceBlock, target, false, true));
-  // An empty block still starts the copy from its drawing: the block itself
-  // is mapped already and is not cloned again.
-  ZaArray<ZaDbObjectId> entities = entitiesOf(sourceBlock);
-  if (entities.isEmpty()) entities.append(sourceBlock);
-  ZaDbClone::wblockCloneObjects(entities, target, *mapping, ZaDb::kDrcIgnore, true);
-  ZaDbClone::wblockCloneObjects(ZaArray<ZaDbObjectId>(), target, *mapping, ZaDb::kDrcIgnore, false);
+  ZaDbClone::insertBlock(db, freePaperBlockName(db, layout->database()), layout->getBlockTableRecordId());
 }
 
 // Within the drawing: the space block, renamed as a new paper-space block,

@@ -1,5 +1,5 @@
 // The audit of what every object has: its extension dictionary reference
-// and its persistent reactors.
+// and its persistent reactors, then its extended data.
 #include <cstdarg>
 
 #include "ZaAuditInfo.h"
@@ -30,10 +30,7 @@ ZaSmartPtr<ZaDbObject> zaDbObjAuditOpen(const ZaDbObjectId& id, bool openErased)
 }
 }  // namespace
 
-// TODO-INTEGRATION: the named-objects dictionary is refused as extension
-// dictionary, and the extended-data pass (registered applications, codes,
-// huge values, handles, braces) runs, once the named-objects dictionary
-// and the registered-application table land.
+// The references pass, then the extended-data pass (ZaDbObjectAuditXData.cpp).
 void ZaDbObjectImpl::audit(ZaAuditInfo* info) {
   ZaDbObject* self = static_cast<ZaDbObject*>(getObject());
   ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
@@ -42,7 +39,8 @@ void ZaDbObjectImpl::audit(ZaAuditInfo* info) {
   ZaDbObjectId dict = extDictionaryId();
   if (!dict.isNull() && !dict.isErased()) {
     ZaSmartPtr<ZaDbObject> opened = zaDbObjAuditOpen(dict, false);
-    if (!opened || !ZaDbDictionary::cast(opened.get())) {
+    const bool named = database() && dict == database()->getNamedObjectsDictionaryId();
+    if (!opened || !ZaDbDictionary::cast(opened.get()) || named) {
       ++errors;
       ZaString name = opened ? zaDbGetObjectName(opened.get()) : zaDbGetObjectIdName(dict);
       info->printError(self, zaDbObjAuditText(services, 603, name.c_str()), zaDbObjAuditText(services, 563),
@@ -63,9 +61,11 @@ void ZaDbObjectImpl::audit(ZaAuditInfo* info) {
     if (fix) reactors.removeAt(i);
     else ++i;
   }
-  if (errors == 0) return;
-  info->errorsFound(errors);
-  if (fix) info->errorsFixed(errors);
+  if (errors != 0) {
+    info->errorsFound(errors);
+    if (fix) info->errorsFixed(errors);
+  }
+  auditXData(info);
 }
 
 void ZaDbObject::audit(ZaAuditInfo* info) {

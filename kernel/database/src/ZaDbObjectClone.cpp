@@ -107,8 +107,8 @@ ZaSmartPtr<ZaDbObject> ZaDbObject::subWblockClone(ZaDbIdMapping& mapping, ZaDbOb
   if (primary) zadb_objectclone::mapOwnerOfPrimary(mapping, this, owner);
   ZaSmartPtr<ZaDbWblockCloneFiler> filer = ZaDbWblockCloneFiler::createObject(&mapping);
   dwgOut(filer.get());
-  // TODO-INTEGRATION: a move of the object itself (insert context) waits for
-  // the database insert; every context copies.
+  // Every context copies: the inserts of one drawing into another leave
+  // their source intact (context kCloneInsertCopy), so none moves objects.
   ZaSmartPtr<ZaDbObject> clone = zadb_objectclone::newObjectOfClass(this);
   dest->addZaDbObject(clone.get());
   filer->seek(0, ZaDb::kSeekFromStart);

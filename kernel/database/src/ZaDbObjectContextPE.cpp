@@ -4,7 +4,9 @@
 
 #include "RxInit.h"
 #include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectContext.h"
@@ -124,8 +126,14 @@ void ZaDbObjectContextPE::removeAllContexts(ZaDbObject* object, const ZaString& 
 }
 
 void ZaDbObjectContextPE::compose(ZaDbObject* object) const {
+  // A scale an older-version save recorded on the entity's layer first.
+  if (auto* entity = dynamic_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(object)))
+    entity->restoreAnnotativeLayer(object, true);
   ZaDbContextDataSubManager* store = zadb_ctxpe::storeOf(object, ZaDbFileLiterals::kAnnotationScalesCollection);
   if (!store || store->getDataCount() == 0) return;
+  ZaRxClass* annotativeClass = ZaDbAnnotativeObjectPE::desc();
+  ZaRxObjectPtr ext(annotativeClass ? object->queryX(annotativeClass) : nullptr, kZaRxObjAttach);
+  if (auto* annotative = dynamic_cast<ZaDbAnnotativeObjectPE*>(ext.get())) annotative->setAnnotative(object, true);
   if (ZaSmartPtr<ZaDbObjectContextData> data = store->getDefaultContextData())
     zadb_ctxpe::copyFromData(object, data.get(), data.get());
 }

@@ -231,3 +231,28 @@ TEST(ZaDbEntityRoundTrip, ExplodedPieceIsNotAnnotative) {
     if (rb->restype() == 1070) flags.push_back(rb->getInt16());
   EXPECT_EQ(flags, (std::vector<int>{1, 0}));
 }
+
+// An entity on an object marked as a per-scale layer that stands for no
+// scale and is no layer record goes to layer "0"; on a plain layer it
+// stays. Catches entities left on a record that is no layer.
+TEST(ZaDbEntityRoundTrip, RestoreFromALayerOfNoScale) {
+  RoundTripRuntime rt;
+  rt.db->addRegApp(L"AcadAnnotativeDecomposition");
+  const ZaDbObjectId plain = rt.db->layerIdOf(L"0");
+  const ZaDbObjectId marked = rt.anyObject();
+  {
+    ZaSmartPtr<ZaDbObject> record = marked.openObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+    head->setString(L"AcadAnnotativeDecomposition");
+    ZaSmartPtr<ZaResBuf> value = ZaResBuf::newRb(1070);
+    value->setInt16(1);
+    head->setNext(value.get());
+    record->setXData(head.get());
+  }
+  ZaDbEntityImpl* r = rt.impl();
+  r->m_layerId = marked;
+  r->restoreAnnotativeLayer(rt.entity.get(), false);
+  EXPECT_EQ(r->m_layerId, plain);
+  r->restoreAnnotativeLayer(rt.entity.get(), false);
+  EXPECT_EQ(r->m_layerId, plain);
+}
