@@ -12,12 +12,16 @@ namespace zadb_layout_updater {
 
 // The layout of the model-space block or of the current paper-space block,
 // open for write (erased ones included).
+/// The layout of the model or current paper space; none when the drawing
+/// has no such space or the space no layout (a drawing being built or read).
 ZaSmartPtr<ZaDbLayout> openLayout(const ZaDbDatabase* db, bool model) {
   const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
   const ZaDbObjectId blockId = model ? ids.modelSpace : ids.paperSpace;
+  if (blockId.isNull()) return ZaSmartPtr<ZaDbLayout>();
   ZaSmartPtr<ZaDbBlockTableRecord> block =
       ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForRead, true).get());
   if (!block) throw ZaError(eNotThatKindOfClass);
+  if (block->getLayoutId().isNull()) return ZaSmartPtr<ZaDbLayout>();
   ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(block->getLayoutId().safeOpenObject(ZaDb::kForWrite, true).get());
   if (!layout) throw ZaError(eNotThatKindOfClass);
   return layout;
@@ -26,6 +30,7 @@ ZaSmartPtr<ZaDbLayout> openLayout(const ZaDbDatabase* db, bool model) {
 template <class Copy>
 void copyInto(const ZaDbDatabase* db, bool model, Copy copy) {
   ZaSmartPtr<ZaDbLayout> layout = openLayout(db, model);
+  if (!layout) return;
   copy(*ZaDbLayoutImpl::getImpl(layout.get()), *ZaDbDatabaseImpl::getImpl(db));
 }
 
