@@ -1281,3 +1281,9 @@ inline constexpr const wchar_t* kStandardFontFile = L"txt";
 namespace ZaDbFileLiterals::DwgR12 {
 inline constexpr const char* kVisRetainVar = "$VISRETAIN";
 }  // namespace ZaDbFileLiterals::DwgR12
+
+// R12 drawing files: the name an R12 table record without a name is given
+// (followed by its index).
+namespace ZaDbFileLiterals::DwgR12 {
+inline constexpr const char* kTempRecordName = "$TEMP_REC";
+}  // namespace ZaDbFileLiterals::DwgR12

@@ -78,6 +78,7 @@ ZaDwgR12DxfText::ZaDwgR12DxfText(std::span<const std::uint8_t> file, const ZaDwg
 std::string ZaDwgR12DxfText::build() {
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) readTable(ZaDwgR12TableRecordType(t));
   numberAnonymousBlocks();
+  for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) repairNames(ZaDwgR12TableRecordType(t));
   // The tables are written last, once every record that names one of
   // theirs is read; the records they name each other by come from a first
   // pass over them.
@@ -195,6 +196,55 @@ void ZaDwgR12DxfText::numberAnonymousBlocks() {
     if (name.empty()) name = "*U";
     if (name.size() == 2 && name[0] == '*') name += std::to_string(i);
   }
+}
+
+namespace zadwg_r12names {
+
+std::string upperName(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+}  // namespace zadwg_r12names
+
+void ZaDwgR12DxfText::repairNames(ZaDwgR12TableRecordType type) {
+  using zadwg_r12names::upperName;
+  if (type == kR12VX) return;
+  std::vector<ZaDwgR12TableRecord>& records = m_tables[type];
+  std::map<std::string, std::size_t> taken;  // upper-case name to record index
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string& name = records[i].name;
+    // Styles of shape files have no name (their DXF records neither).
+    const bool shapeFile = type == kR12Style && (records[i].flags & 0x01);
+    if (name.empty() && type != kR12Block && !shapeFile) name = std::string(R12Lit::kTempRecordName) + std::to_string(i);
+    if (name.empty()) continue;
+    auto found = taken.find(upperName(name));
+    const bool mayRepeat = type == kR12Vport || (type == kR12Block && !name.empty() && name[0] == '*');
+    if (found != taken.end() && !mayRepeat) {
+      std::string renamed = name;
+      while (taken.count(upperName(renamed))) renamed += "_" + std::to_string(i);
+      ZaDwgR12TableRecord& earlier = records[found->second];
+      const bool quiet = (earlier.flags & 0x80) || (records[i].flags & 0x80);
+      if (!quiet) reportDuplicate(name);
+      if (earlier.flags & 0x80) {
+        earlier.name = renamed;
+        taken[upperName(renamed)] = found->second;
+        found->second = i;
+        continue;
+      }
+      name = renamed;
+    }
+    taken.emplace(upperName(name), i);
+  }
+}
+
+void ZaDwgR12DxfText::reportDuplicate(const std::string& name) {
+  const ZaString problem = ZaString().format(L"Duplicate record name \"%ls\"", (const wchar_t*)ZaString(name.c_str()));
+  if (m_report)
+    m_report(problem, ZaString(L"Repaired"));
+  else if (m_warn)
+    m_warn(problem + ZaString(L" - Repaired"));
 }
 
 // ----- sections -----

@@ -688,3 +688,28 @@ TEST(DwgR12Loader, RecordsNothingNamesArePurged) {
     EXPECT_EQ(std::count(apps.begin(), apps.end(), "UNUSED"), 0);
   }
 }
+
+// Names are repaired before anything names a record by its index: an empty
+// name becomes "$TEMP_REC" and the index; a name an earlier record has (case
+// ignored) gets "_" and the index, reported, on the later record, or
+// quietly on the earlier one when that is marked 0x80.
+TEST(DwgR12Loader, EmptyAndRepeatedNamesRepaired) {
+  R12Runtime rt;
+  R12File file;
+  file.layers = {r12Layer("0", 7),   r12Layer("WALLS", 1), r12Layer("walls", 2),
+                 r12Layer("", 3),    r12Layer("DOOR", 4, 0x80), r12Layer("DOOR", 5)};
+  // Lines on the second WALLS, on the nameless layer and on the first DOOR.
+  file.entities = r12Record(1, 0x05, 2, 0, std::string(1, '\x03') + r12Doubles({1, 2, 3, 4})) +
+                  r12Record(1, 0x05, 3, 0, std::string(1, '\x03') + r12Doubles({1, 2, 3, 4})) +
+                  r12Record(1, 0x05, 4, 0, std::string(1, '\x03') + r12Doubles({1, 2, 3, 4}));
+  R12Load load(file.bytes());
+  const std::vector<std::string> expected = {"0", "WALLS", "WALLS_2", "$TEMP_REC3", "DOOR_5", "DOOR"};
+  EXPECT_EQ(r12RecordNames(load.db->getLayerTableId()), expected);
+  std::vector<std::string> layers;
+  for (const auto& line : r12ModelLines(load.db.get())) layers.push_back((const char*)line->layer());
+  EXPECT_EQ(layers, (std::vector<std::string>{"walls_2", "$TEMP_REC3", "DOOR_5"}));
+  int repaired = 0;
+  for (const ZaString& warning : load.controller->warnings())
+    repaired += warning.find(L"Duplicate record name") >= 0 ? 1 : 0;
+  EXPECT_EQ(repaired, 1);
+}
