@@ -79,6 +79,7 @@ std::string ZaDwgR12DxfText::build() {
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) readTable(ZaDwgR12TableRecordType(t));
   numberAnonymousBlocks();
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) repairNames(ZaDwgR12TableRecordType(t));
+  markHeaderReferences();
   // The tables are written last, once every record that names one of
   // theirs is read; the records they name each other by come from a first
   // pass over them.
@@ -104,6 +105,19 @@ const std::string& ZaDwgR12DxfText::usedName(ZaDwgR12TableRecordType type, std::
   if (named.size() < m_tables[type].size()) named.resize(m_tables[type].size());
   named[index] = true;
   return m_tables[type][index].name;
+}
+
+void ZaDwgR12DxfText::markHeaderReferences() {
+  const struct {
+    std::size_t offset;
+    ZaDwgR12TableRecordType type;
+  } kReferences[] = {{0x18E, kR12Style}, {0x31D, kR12Linetype}, {0x510, kR12Ucs}, {0x52C, kR12DimStyle}, {0x62F, kR12Ucs}};
+  ZaByteReader in(m_file.data(), m_header.size);
+  for (const auto& ref : kReferences) {
+    if (ref.offset + 2 > m_header.size || !in.seek(ref.offset)) continue;
+    const std::int16_t index = in.i16le();
+    if (index >= 0 && std::size_t(index) < m_tables[ref.type].size()) usedName(ref.type, std::size_t(index));
+  }
 }
 
 bool ZaDwgR12DxfText::visRetain() const {

@@ -78,6 +78,9 @@ class ZaDwgR12DxfText {
   bool r12Kept(ZaDwgR12TableRecordType type, std::size_t index) const;
   /// The name of a record, which marks it as named.
   const std::string& usedName(ZaDwgR12TableRecordType type, std::size_t index);
+  /// Marks the records the header's current text style, linetype, UCS
+  /// names and dimension style name by index.
+  void markHeaderReferences();
   /// The file's VISRETAIN; on for files without it.
   bool visRetain() const;
   /// The text one section step writes.

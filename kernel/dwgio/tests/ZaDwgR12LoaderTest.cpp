@@ -234,6 +234,7 @@ struct R12File {
   std::uint32_t layerCount = 0xFFFFFFFF;  // the number of layers unless set
   std::int16_t codePage = 0;
   std::int16_t visRetain = 0;
+  std::int16_t currentLayer = 0;
   /// Block table records (45 bytes each) and the block section.
   std::vector<std::string> blockRecords;
   std::string blockSection;
@@ -257,6 +258,7 @@ struct R12File {
     at(0x132, 1.0);
     at(0x3F9, codePage);
     at(0x6BB, visRetain);
+    at(0x14A, currentLayer);
     if (!apps.empty()) {
       at(0x512, std::uint16_t(35)), at(0x514, std::uint32_t(apps.size()));
       at(0x518, std::uint32_t(blocks + blockSection.size()));
@@ -666,7 +668,8 @@ TEST(DwgR12Loader, RecordsNothingNamesArePurged) {
   R12Runtime rt;
   R12File file;
   file.layers = {r12Layer("0", 7), r12Layer("WALLS", 1, 0x80), r12Layer("SPARE", 2, 0x80), r12Layer("XR|DOORS", 3, 0x10),
-                 r12Layer("XR|PIPES", 4, 0x10)};
+                 r12Layer("XR|PIPES", 4, 0x10), r12Layer("CURRENT", 5, 0x80)};
+  file.currentLayer = 5;
   file.apps = {r12App("ACAD"), r12App("SURVEY", 0x80), r12App("UNUSED", 0x80)};
   std::string xdata = std::string("\x01\x01\x00", 3) + std::string("\x00\x01" "a", 3);  // 1001 SURVEY, 1000 a
   std::string extended = std::string("\x02", 1);
@@ -677,7 +680,7 @@ TEST(DwgR12Loader, RecordsNothingNamesArePurged) {
     std::int16_t visRetain;
     std::vector<std::string> layers;
   };
-  const Case cases[] = {{1, {"0", "WALLS", "XR|DOORS", "XR|PIPES"}}, {0, {"0", "WALLS", "XR|DOORS"}}};
+  const Case cases[] = {{1, {"0", "WALLS", "XR|DOORS", "XR|PIPES", "CURRENT"}}, {0, {"0", "WALLS", "CURRENT", "XR|DOORS"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.visRetain);
     file.visRetain = c.visRetain;
