@@ -318,6 +318,7 @@ void ZaDwgR12DxfText::tableSection() {
   views();
   ucss();
   appIds();
+  dimStyles();
   group(0, R12Dxf::kEndSection);
 }
 
@@ -455,6 +456,42 @@ void ZaDwgR12DxfText::appIds() {
   tableStart(DxfLit::kTableRegApp, kR12AppId);
   for (std::size_t i = 0; i < m_tables[kR12AppId].size(); ++i)
     if (r12Kept(kR12AppId, i)) tableRecord(DxfLit::kTableRegApp, m_tables[kR12AppId][i], 0x4F);
+  group(0, DxfLit::kEndTable);
+}
+
+namespace zadwg_r12dimstyle {
+
+/// The DXF group codes of a DIMSTYLE record's fields in file order: the
+/// fifteen reals, then the fourteen bytes (DIMTAD, DIMZIN and DIMALTD are
+/// values, the others flags).
+constexpr int kRealCodes[] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 140, 141, 142, 143, 144, 145};
+constexpr int kByteCodes[] = {71, 72, 73, 74, 75, 76, 77, 78, 170, 171, 172, 173, 174, 175};
+
+bool isValueByte(int code) { return code == 77 || code == 78 || code == 171; }
+
+}  // namespace zadwg_r12dimstyle
+
+void ZaDwgR12DxfText::dimStyles() {
+  using namespace zadwg_r12dimstyle;
+  tableStart(ZaDbFileLiterals::Dxf::kDimStyle, kR12DimStyle);
+  for (std::size_t i = 0; i < m_tables[kR12DimStyle].size(); ++i) {
+    const ZaDwgR12TableRecord& record = m_tables[kR12DimStyle][i];
+    if (!r12Kept(kR12DimStyle, i)) continue;
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(ZaDbFileLiterals::Dxf::kDimStyle, record, 0x5F);
+    for (int code : kRealCodes) real(code, r12Double(in));
+    for (int code : kByteCodes) {
+      const int value = in.u8();
+      integer(code, isValueByte(code) ? value : value != 0);
+    }
+    group(3, r12Fixed(in, 16)), group(4, r12Fixed(in, 16));
+    for (int code = 5; code <= 7; ++code) group(code, r12Fixed(in, 33));
+    for (int code = 176; code <= 178; ++code) integer(code, in.u16le());
+    if (in.failed()) throw ZaError(eBadDwgFile);
+    // Files of older releases end the record before these.
+    if (in.remaining() >= 8) real(146, r12Double(in));
+    if (in.remaining() >= 8) real(147, r12Double(in));
+  }
   group(0, DxfLit::kEndTable);
 }
 
@@ -879,8 +916,10 @@ void ZaDwgR12DxfText::dimension(const ZaDwgR12EntityRecord& r, const Common& c, 
   }
   if (v >= 12 && (o & 0x2000)) real(51, r12Double(in) * kDegrees);
   extrusion(in, v >= 12 && (o & 0x4000));
-  // The dimension style index: the styles are not handed on.
-  if (v > 13 && (o & 0x8000)) in.i16le();
+  if (v > 13 && (o & 0x8000)) {
+    const std::int16_t style = in.i16le();
+    if (style >= 0 && std::size_t(style) < m_tables[kR12DimStyle].size()) group(3, usedName(kR12DimStyle, std::size_t(style)));
+  }
 }
 
 void ZaDwgR12DxfText::viewport(ZaByteReader& in) {

@@ -71,6 +71,8 @@ class ZaDwgR12DxfText {
   void headerSection();
   void headerVariables();
   void tableSection();
+  /// The DIMSTYLE table: fields in file order under their DXF groups.
+  void dimStyles();
   void tableStart(const char* table, ZaDwgR12TableRecordType type);
   /// Whether a table record is written: one marked 0x80 only when
   /// something names it, and with VISRETAIN off none that depends on an

@@ -15,6 +15,7 @@
 #include "ZaDwgR12Loader.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbHeaderVariables.h"
 #include "ZaError.h"
 
@@ -130,6 +131,24 @@ std::vector<std::string> r12RecordNames(const ZaDbObjectId& tableId) {
   return names;
 }
 
+/// Per dimension style: its name and a few of its values.
+std::vector<std::string> r12DimStyles(const ZaDbObjectId& tableId) {
+  std::vector<std::string> styles;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
+  if (!table) return styles;
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style = ZaDbDimStyleTableRecord::cast(it->getRecord().get());
+    if (!style) continue;
+    ZaString name = style->getName();
+    name.makeUpper();
+    const ZaDimensionInfo v = style->dimensionInfo();
+    styles.push_back(std::string((const char*)name) + " " + std::to_string(v.dimscale()) + " " +
+                     std::to_string(v.dimasz()) + " " + std::to_string(v.dimtxt()) + " " + std::to_string(v.dimgap()) +
+                     " " + std::to_string(v.dimtad()) + " " + std::to_string(v.dimtofl()));
+  }
+  return styles;
+}
+
 /// Header variables whose integer, real or point values differ.
 struct R12HeaderDiffs {
   std::vector<std::string> names;
@@ -240,6 +259,8 @@ struct R12File {
   std::string blockSection;
   /// Application records (35 bytes each), after the block section.
   std::vector<std::string> apps;
+  /// Dimension style records (324 bytes each), after the applications.
+  std::vector<std::string> dimStyles;
 
   static constexpr std::size_t kHeader = 0x6BF;
   std::string bytes() const {
@@ -263,6 +284,10 @@ struct R12File {
       at(0x512, std::uint16_t(35)), at(0x514, std::uint32_t(apps.size()));
       at(0x518, std::uint32_t(blocks + blockSection.size()));
     }
+    if (!dimStyles.empty()) {
+      at(0x522, std::uint16_t(324)), at(0x524, std::uint32_t(dimStyles.size()));
+      at(0x528, std::uint32_t(blocks + blockSection.size() + apps.size() * 35));
+    }
     std::uint16_t crc = ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(f.data()), 0x6BD) ^ 0x6718;
     at(0x6BD, crc);
     f += entities;
@@ -272,6 +297,7 @@ struct R12File {
     for (const std::string& block : blockRecords) f += block;
     f += blockSection;
     for (const std::string& app : apps) f += app;
+    for (const std::string& style : dimStyles) f += style;
     return f;
   }
 };
@@ -292,6 +318,24 @@ std::string r12App(const std::string& name, std::uint8_t flags = 0) {
   std::string r(1, char(flags));
   r += name + std::string(32 - name.size(), '\0');
   r12Put<std::int16_t>(r, -1);
+  return r;
+}
+
+/// A dimension style record: DIMSCALE, DIMASZ and DIMGAP as given, the
+/// other reals 0.5, DIMTAD 1 and DIMTOFL on, DIMBLK "DOT", colours 1, 2,
+/// 3, no CRC.
+std::string r12DimStyleRecord(const std::string& name, std::uint8_t flags, double scale, double arrow, double gap) {
+  std::string r(1, char(flags));
+  r += name + std::string(32 - name.size(), '\0');
+  r12Put<std::int16_t>(r, -1);
+  r += r12Doubles({scale, arrow, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+  const std::uint8_t bytes[14] = {0, 0, 1, 1, 0, 0, 1, 0, 0, 2, 7, 0, 0, 0};  // DIMTAD 1, DIMTOFL 7 (on)
+  r.append(reinterpret_cast<const char*>(bytes), 14);
+  r += std::string(32, '\0');                      // DIMPOST, DIMAPOST
+  r += "DOT" + std::string(30, '\0') + std::string(66, '\0');  // DIMBLK, DIMBLK1, DIMBLK2
+  r12Put<std::uint16_t>(r, 1), r12Put<std::uint16_t>(r, 2), r12Put<std::uint16_t>(r, 3);
+  r += r12Doubles({1.0, gap});
+  r.resize(324, '\0');
   return r;
 }
 
@@ -355,6 +399,7 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
       EXPECT_EQ(r12RecordNames(a->getTextStyleTableId()), r12RecordNames(b->getTextStyleTableId()));
       EXPECT_EQ(r12RecordNames(a->getViewportTableId()), r12RecordNames(b->getViewportTableId()));
       EXPECT_EQ(r12RecordNames(a->getBlockTableId()), r12RecordNames(b->getBlockTableId()));
+      EXPECT_EQ(r12DimStyles(a->getDimStyleTableId()), r12DimStyles(b->getDimStyleTableId()));
       // DXF files of that time wrote the extents without z, and not every
       // variable: only those the DXF names are compared.
       std::vector<std::string> diffs = r12HeaderDiffs(a, b);
@@ -715,4 +760,22 @@ TEST(DwgR12Loader, EmptyAndRepeatedNamesRepaired) {
   for (const ZaString& warning : load.controller->warnings())
     repaired += warning.find(L"Duplicate record name") >= 0 ? 1 : 0;
   EXPECT_EQ(repaired, 1);
+}
+
+// DIMSTYLE records become dimension styles with their values; one marked
+// 0x80 that nothing names is left out (the header names the first).
+TEST(DwgR12Loader, DimensionStylesWithTheirValues) {
+  R12Runtime rt;
+  R12File file;
+  file.dimStyles = {r12DimStyleRecord("STANDARD", 0, 1.0, 0.18, 0.09), r12DimStyleRecord("WIDE", 0, 2.0, 0.25, 0.75),
+                    r12DimStyleRecord("SPARE", 0x80, 1.0, 1.0, 1.0)};
+  R12Load load(file.bytes());
+  const std::vector<std::string> expected = {"STANDARD 1.000000 0.180000 0.500000 0.090000 1 1",
+                                             "WIDE 2.000000 0.250000 0.500000 0.750000 1 1"};
+  EXPECT_EQ(r12DimStyles(load.db->getDimStyleTableId()), expected);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(load.db->getDimStyleTableId().openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbDimStyleTableRecord> wide =
+      ZaDbDimStyleTableRecord::cast(table->getAt(ZaString(L"WIDE")).openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(wide.get());
+  EXPECT_EQ(wide->dimensionInfo().dimclrt().colorIndex(), 3);
 }
