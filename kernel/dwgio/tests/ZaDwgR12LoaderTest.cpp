@@ -12,6 +12,7 @@
 #include "DxfEntityTestSupport.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgR12File.h"
+#include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabaseImpl.h"
@@ -778,4 +779,10 @@ TEST(DwgR12Loader, DimensionStylesWithTheirValues) {
       ZaDbDimStyleTableRecord::cast(table->getAt(ZaString(L"WIDE")).openObject(ZaDb::kForRead).get());
   ASSERT_TRUE(wide.get());
   EXPECT_EQ(wide->dimensionInfo().dimclrt().colorIndex(), 3);
+
+  // Written again as an R12 drawing, the styles read back the same.
+  std::vector<std::uint8_t> out;
+  zadwgSaveAsR12(load.db.get(), &load.loader()->dxfLoader()->contents(), out);
+  R12Load again(std::string(out.begin(), out.end()));
+  EXPECT_EQ(r12DimStyles(again.db->getDimStyleTableId()), expected);
 }
