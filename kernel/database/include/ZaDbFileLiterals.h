@@ -1302,3 +1302,9 @@ inline constexpr const wchar_t* kBounds = L"ASC_BOUNDS";
 inline constexpr const wchar_t* kHatch = L"HATCH";
 inline constexpr const wchar_t* kBoundsClose = L"}";
 }  // namespace ZaDbFileLiterals::EntityRoundTrip
+
+// R12 drawing files: the name an R12 table record without a name is given
+// (followed by its index).
+namespace ZaDbFileLiterals::DwgR12 {
+inline constexpr const char* kTempRecordName = "$TEMP_REC";
+}  // namespace ZaDbFileLiterals::DwgR12

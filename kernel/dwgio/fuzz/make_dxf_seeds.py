@@ -167,3 +167,24 @@ proxies = [
     (0, "ENDSEC"), (0, "EOF"),
 ]
 write("dxf_file", "proxies.dxf", text(proxies))
+# CLASS records that take over record names: a built-in name given to a
+# class the program lacks (proxies), a new name given to a class it has.
+classes = [
+    (0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$HANDSEED"), (5, "200"), (0, "ENDSEC"),
+    (0, "SECTION"), (2, "CLASSES"),
+    (0, "CLASS"), (1, "LWPOLYLINE"), (2, "ZzPolyline"), (3, "app"), (90, 0), (280, 0), (281, 1),
+    (0, "CLASS"), (1, "MYLINE"), (2, "AcDbLine"), (3, "app"), (90, 0), (280, 0), (281, 1),
+    (0, "CLASS"), (1, "ZZOBJ"), (2, "ZzObject"), (3, "app"), (90, 0), (280, 0), (281, 0),
+    (0, "ENDSEC"),
+    (0, "SECTION"), (2, "ENTITIES"),
+    (0, "MYLINE"), (5, "A0"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbLine"), (10, 1.0), (20, 2.0), (30, 0.0),
+    (11, 3.0), (21, 4.0), (31, 0.0),
+    (0, "LWPOLYLINE"), (5, "A1"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbPolyline"), (90, 2), (70, 0),
+    (10, 0.0), (20, 0.0), (10, 5.0), (20, 0.0),
+    (0, "ENDSEC"),
+    (0, "SECTION"), (2, "OBJECTS"),
+    (0, "DICTIONARY"), (5, "C"), (330, "0"), (100, "AcDbDictionary"), (3, "Z"), (350, "A2"),
+    (0, "ZZOBJ"), (5, "A2"), (330, "C"), (100, "ZzObject"), (1, "x"), (40, 2.5),
+    (0, "ENDSEC"), (0, "EOF"),
+]
+write("dxf_file", "classes_names.dxf", text(classes))

@@ -5,6 +5,8 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"

@@ -78,6 +78,8 @@ ZaDwgR12DxfText::ZaDwgR12DxfText(std::span<const std::uint8_t> file, const ZaDwg
 std::string ZaDwgR12DxfText::build() {
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) readTable(ZaDwgR12TableRecordType(t));
   numberAnonymousBlocks();
+  for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) repairNames(ZaDwgR12TableRecordType(t));
+  markHeaderReferences();
   // The tables are written last, once every record that names one of
   // theirs is read; the records they name each other by come from a first
   // pass over them.
@@ -103,6 +105,19 @@ const std::string& ZaDwgR12DxfText::usedName(ZaDwgR12TableRecordType type, std::
   if (named.size() < m_tables[type].size()) named.resize(m_tables[type].size());
   named[index] = true;
   return m_tables[type][index].name;
+}
+
+void ZaDwgR12DxfText::markHeaderReferences() {
+  const struct {
+    std::size_t offset;
+    ZaDwgR12TableRecordType type;
+  } kReferences[] = {{0x18E, kR12Style}, {0x31D, kR12Linetype}, {0x510, kR12Ucs}, {0x52C, kR12DimStyle}, {0x62F, kR12Ucs}};
+  ZaByteReader in(m_file.data(), m_header.size);
+  for (const auto& ref : kReferences) {
+    if (ref.offset + 2 > m_header.size || !in.seek(ref.offset)) continue;
+    const std::int16_t index = in.i16le();
+    if (index >= 0 && std::size_t(index) < m_tables[ref.type].size()) usedName(ref.type, std::size_t(index));
+  }
 }
 
 bool ZaDwgR12DxfText::visRetain() const {
@@ -197,6 +212,55 @@ void ZaDwgR12DxfText::numberAnonymousBlocks() {
   }
 }
 
+namespace zadwg_r12names {
+
+std::string upperName(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+}  // namespace zadwg_r12names
+
+void ZaDwgR12DxfText::repairNames(ZaDwgR12TableRecordType type) {
+  using zadwg_r12names::upperName;
+  if (type == kR12VX) return;
+  std::vector<ZaDwgR12TableRecord>& records = m_tables[type];
+  std::map<std::string, std::size_t> taken;  // upper-case name to record index
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string& name = records[i].name;
+    // Styles of shape files have no name (their DXF records neither).
+    const bool shapeFile = type == kR12Style && (records[i].flags & 0x01);
+    if (name.empty() && type != kR12Block && !shapeFile) name = std::string(R12Lit::kTempRecordName) + std::to_string(i);
+    if (name.empty()) continue;
+    auto found = taken.find(upperName(name));
+    const bool mayRepeat = type == kR12Vport || (type == kR12Block && !name.empty() && name[0] == '*');
+    if (found != taken.end() && !mayRepeat) {
+      std::string renamed = name;
+      while (taken.count(upperName(renamed))) renamed += "_" + std::to_string(i);
+      ZaDwgR12TableRecord& earlier = records[found->second];
+      const bool quiet = (earlier.flags & 0x80) || (records[i].flags & 0x80);
+      if (!quiet) reportDuplicate(name);
+      if (earlier.flags & 0x80) {
+        earlier.name = renamed;
+        taken[upperName(renamed)] = found->second;
+        found->second = i;
+        continue;
+      }
+      name = renamed;
+    }
+    taken.emplace(upperName(name), i);
+  }
+}
+
+void ZaDwgR12DxfText::reportDuplicate(const std::string& name) {
+  const ZaString problem = ZaString().format(L"Duplicate record name \"%ls\"", (const wchar_t*)ZaString(name.c_str()));
+  if (m_report)
+    m_report(problem, ZaString(L"Repaired"));
+  else if (m_warn)
+    m_warn(problem + ZaString(L" - Repaired"));
+}
+
 // ----- sections -----
 
 void ZaDwgR12DxfText::headerSection() {
@@ -254,6 +318,7 @@ void ZaDwgR12DxfText::tableSection() {
   views();
   ucss();
   appIds();
+  dimStyles();
   group(0, R12Dxf::kEndSection);
 }
 
@@ -391,6 +456,42 @@ void ZaDwgR12DxfText::appIds() {
   tableStart(DxfLit::kTableRegApp, kR12AppId);
   for (std::size_t i = 0; i < m_tables[kR12AppId].size(); ++i)
     if (r12Kept(kR12AppId, i)) tableRecord(DxfLit::kTableRegApp, m_tables[kR12AppId][i], 0x4F);
+  group(0, DxfLit::kEndTable);
+}
+
+namespace zadwg_r12dimstyle {
+
+/// The DXF group codes of a DIMSTYLE record's fields in file order: the
+/// fifteen reals, then the fourteen bytes (DIMTAD, DIMZIN and DIMALTD are
+/// values, the others flags).
+constexpr int kRealCodes[] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 140, 141, 142, 143, 144, 145};
+constexpr int kByteCodes[] = {71, 72, 73, 74, 75, 76, 77, 78, 170, 171, 172, 173, 174, 175};
+
+bool isValueByte(int code) { return code == 77 || code == 78 || code == 171; }
+
+}  // namespace zadwg_r12dimstyle
+
+void ZaDwgR12DxfText::dimStyles() {
+  using namespace zadwg_r12dimstyle;
+  tableStart(ZaDbFileLiterals::Dxf::kDimStyle, kR12DimStyle);
+  for (std::size_t i = 0; i < m_tables[kR12DimStyle].size(); ++i) {
+    const ZaDwgR12TableRecord& record = m_tables[kR12DimStyle][i];
+    if (!r12Kept(kR12DimStyle, i)) continue;
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(ZaDbFileLiterals::Dxf::kDimStyle, record, 0x5F);
+    for (int code : kRealCodes) real(code, r12Double(in));
+    for (int code : kByteCodes) {
+      const int value = in.u8();
+      integer(code, isValueByte(code) ? value : value != 0);
+    }
+    group(3, r12Fixed(in, 16)), group(4, r12Fixed(in, 16));
+    for (int code = 5; code <= 7; ++code) group(code, r12Fixed(in, 33));
+    for (int code = 176; code <= 178; ++code) integer(code, in.u16le());
+    if (in.failed()) throw ZaError(eBadDwgFile);
+    // Files of older releases end the record before these.
+    if (in.remaining() >= 8) real(146, r12Double(in));
+    if (in.remaining() >= 8) real(147, r12Double(in));
+  }
   group(0, DxfLit::kEndTable);
 }
 
@@ -815,8 +916,10 @@ void ZaDwgR12DxfText::dimension(const ZaDwgR12EntityRecord& r, const Common& c, 
   }
   if (v >= 12 && (o & 0x2000)) real(51, r12Double(in) * kDegrees);
   extrusion(in, v >= 12 && (o & 0x4000));
-  // The dimension style index: the styles are not handed on.
-  if (v > 13 && (o & 0x8000)) in.i16le();
+  if (v > 13 && (o & 0x8000)) {
+    const std::int16_t style = in.i16le();
+    if (style >= 0 && std::size_t(style) < m_tables[kR12DimStyle].size()) group(3, usedName(kR12DimStyle, std::size_t(style)));
+  }
 }
 
 void ZaDwgR12DxfText::viewport(ZaByteReader& in) {

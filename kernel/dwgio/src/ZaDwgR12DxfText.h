@@ -34,6 +34,8 @@ class ZaDwgR12DxfText {
   /// entity handle met before is left for the loader to replace.
   using Report = std::function<void(const ZaString& problem, const ZaString& value)>;
   void setReport(Report report) { m_report = std::move(report); }
+  /// Warnings of a read that is not a recovery (names repaired).
+  void setWarn(std::function<void(const ZaString&)> warn) { m_warn = std::move(warn); }
 
   /// Entity records written, and those dropped (block frames outside a
   /// block definition, a second BLOCK in one definition).
@@ -58,9 +60,19 @@ class ZaDwgR12DxfText {
   void point3(int code, ZaByteReader& in);
 
   void numberAnonymousBlocks();
+  /// Empty names of records other than blocks and shape-file styles become
+  /// "$TEMP_REC" and their index; a name an earlier record of the table
+  /// has (case ignored) gets "_" and the index appended until it is free,
+  /// on the earlier record when that one is marked 0x80, else on the later
+  /// one (reported then).
+  /// Block names starting with "*", and viewport names, may repeat.
+  void repairNames(ZaDwgR12TableRecordType type);
+  void reportDuplicate(const std::string& name);
   void headerSection();
   void headerVariables();
   void tableSection();
+  /// The DIMSTYLE table: fields in file order under their DXF groups.
+  void dimStyles();
   void tableStart(const char* table, ZaDwgR12TableRecordType type);
   /// Whether a table record is written: one marked 0x80 only when
   /// something names it, and with VISRETAIN off none that depends on an
@@ -68,6 +80,9 @@ class ZaDwgR12DxfText {
   bool r12Kept(ZaDwgR12TableRecordType type, std::size_t index) const;
   /// The name of a record, which marks it as named.
   const std::string& usedName(ZaDwgR12TableRecordType type, std::size_t index);
+  /// Marks the records the header's current text style, linetype, UCS
+  /// names and dimension style name by index.
+  void markHeaderReferences();
   /// The file's VISRETAIN; on for files without it.
   bool visRetain() const;
   /// The text one section step writes.
@@ -129,6 +144,7 @@ class ZaDwgR12DxfText {
   bool m_attributesFollow = false;
   int m_polylineFlags = 0;
   Report m_report;
+  std::function<void(const ZaString&)> m_warn;
   /// Names generated for record indexes past their table.
   std::map<std::pair<int, long>, std::string> m_generated;
   /// Entity handles met so far (recovery).

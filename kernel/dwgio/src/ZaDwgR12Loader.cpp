@@ -59,6 +59,7 @@ ZaDwgR12Header ZaDwgR12Loader::recoverHeader() {
 void ZaDwgR12Loader::endDbLoading() {
   ZaDwgR12DxfText text(m_file, m_header, m_checkCrc);
   if (recovering()) text.setReport([this](const ZaString& problem, const ZaString& value) { report(problem, value); });
+  text.setWarn([this](const ZaString& message) { warning(message); });
   std::string dxf = text.build();
   m_written = text.written();
   m_dropped = text.dropped();

@@ -12,9 +12,11 @@
 #include "DxfEntityTestSupport.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgR12File.h"
+#include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbHeaderVariables.h"
 #include "ZaError.h"
 
@@ -130,6 +132,24 @@ std::vector<std::string> r12RecordNames(const ZaDbObjectId& tableId) {
   return names;
 }
 
+/// Per dimension style: its name and a few of its values.
+std::vector<std::string> r12DimStyles(const ZaDbObjectId& tableId) {
+  std::vector<std::string> styles;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
+  if (!table) return styles;
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style = ZaDbDimStyleTableRecord::cast(it->getRecord().get());
+    if (!style) continue;
+    ZaString name = style->getName();
+    name.makeUpper();
+    const ZaDimensionInfo v = style->dimensionInfo();
+    styles.push_back(std::string((const char*)name) + " " + std::to_string(v.dimscale()) + " " +
+                     std::to_string(v.dimasz()) + " " + std::to_string(v.dimtxt()) + " " + std::to_string(v.dimgap()) +
+                     " " + std::to_string(v.dimtad()) + " " + std::to_string(v.dimtofl()));
+  }
+  return styles;
+}
+
 /// Header variables whose integer, real or point values differ.
 struct R12HeaderDiffs {
   std::vector<std::string> names;
@@ -234,11 +254,14 @@ struct R12File {
   std::uint32_t layerCount = 0xFFFFFFFF;  // the number of layers unless set
   std::int16_t codePage = 0;
   std::int16_t visRetain = 0;
+  std::int16_t currentLayer = 0;
   /// Block table records (45 bytes each) and the block section.
   std::vector<std::string> blockRecords;
   std::string blockSection;
   /// Application records (35 bytes each), after the block section.
   std::vector<std::string> apps;
+  /// Dimension style records (324 bytes each), after the applications.
+  std::vector<std::string> dimStyles;
 
   static constexpr std::size_t kHeader = 0x6BF;
   std::string bytes() const {
@@ -257,9 +280,14 @@ struct R12File {
     at(0x132, 1.0);
     at(0x3F9, codePage);
     at(0x6BB, visRetain);
+    at(0x14A, currentLayer);
     if (!apps.empty()) {
       at(0x512, std::uint16_t(35)), at(0x514, std::uint32_t(apps.size()));
       at(0x518, std::uint32_t(blocks + blockSection.size()));
+    }
+    if (!dimStyles.empty()) {
+      at(0x522, std::uint16_t(324)), at(0x524, std::uint32_t(dimStyles.size()));
+      at(0x528, std::uint32_t(blocks + blockSection.size() + apps.size() * 35));
     }
     std::uint16_t crc = ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(f.data()), 0x6BD) ^ 0x6718;
     at(0x6BD, crc);
@@ -270,6 +298,7 @@ struct R12File {
     for (const std::string& block : blockRecords) f += block;
     f += blockSection;
     for (const std::string& app : apps) f += app;
+    for (const std::string& style : dimStyles) f += style;
     return f;
   }
 };
@@ -290,6 +319,24 @@ std::string r12App(const std::string& name, std::uint8_t flags = 0) {
   std::string r(1, char(flags));
   r += name + std::string(32 - name.size(), '\0');
   r12Put<std::int16_t>(r, -1);
+  return r;
+}
+
+/// A dimension style record: DIMSCALE, DIMASZ and DIMGAP as given, the
+/// other reals 0.5, DIMTAD 1 and DIMTOFL on, DIMBLK "DOT", colours 1, 2,
+/// 3, no CRC.
+std::string r12DimStyleRecord(const std::string& name, std::uint8_t flags, double scale, double arrow, double gap) {
+  std::string r(1, char(flags));
+  r += name + std::string(32 - name.size(), '\0');
+  r12Put<std::int16_t>(r, -1);
+  r += r12Doubles({scale, arrow, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+  const std::uint8_t bytes[14] = {0, 0, 1, 1, 0, 0, 1, 0, 0, 2, 7, 0, 0, 0};  // DIMTAD 1, DIMTOFL 7 (on)
+  r.append(reinterpret_cast<const char*>(bytes), 14);
+  r += std::string(32, '\0');                      // DIMPOST, DIMAPOST
+  r += "DOT" + std::string(30, '\0') + std::string(66, '\0');  // DIMBLK, DIMBLK1, DIMBLK2
+  r12Put<std::uint16_t>(r, 1), r12Put<std::uint16_t>(r, 2), r12Put<std::uint16_t>(r, 3);
+  r += r12Doubles({1.0, gap});
+  r.resize(324, '\0');
   return r;
 }
 
@@ -353,6 +400,7 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
       EXPECT_EQ(r12RecordNames(a->getTextStyleTableId()), r12RecordNames(b->getTextStyleTableId()));
       EXPECT_EQ(r12RecordNames(a->getViewportTableId()), r12RecordNames(b->getViewportTableId()));
       EXPECT_EQ(r12RecordNames(a->getBlockTableId()), r12RecordNames(b->getBlockTableId()));
+      EXPECT_EQ(r12DimStyles(a->getDimStyleTableId()), r12DimStyles(b->getDimStyleTableId()));
       // DXF files of that time wrote the extents without z, and not every
       // variable: only those the DXF names are compared.
       std::vector<std::string> diffs = r12HeaderDiffs(a, b);
@@ -666,7 +714,8 @@ TEST(DwgR12Loader, RecordsNothingNamesArePurged) {
   R12Runtime rt;
   R12File file;
   file.layers = {r12Layer("0", 7), r12Layer("WALLS", 1, 0x80), r12Layer("SPARE", 2, 0x80), r12Layer("XR|DOORS", 3, 0x10),
-                 r12Layer("XR|PIPES", 4, 0x10)};
+                 r12Layer("XR|PIPES", 4, 0x10), r12Layer("CURRENT", 5, 0x80)};
+  file.currentLayer = 5;
   file.apps = {r12App("ACAD"), r12App("SURVEY", 0x80), r12App("UNUSED", 0x80)};
   std::string xdata = std::string("\x01\x01\x00", 3) + std::string("\x00\x01" "a", 3);  // 1001 SURVEY, 1000 a
   std::string extended = std::string("\x02", 1);
@@ -677,7 +726,7 @@ TEST(DwgR12Loader, RecordsNothingNamesArePurged) {
     std::int16_t visRetain;
     std::vector<std::string> layers;
   };
-  const Case cases[] = {{1, {"0", "WALLS", "XR|DOORS", "XR|PIPES"}}, {0, {"0", "WALLS", "XR|DOORS"}}};
+  const Case cases[] = {{1, {"0", "WALLS", "XR|DOORS", "XR|PIPES", "CURRENT"}}, {0, {"0", "WALLS", "CURRENT", "XR|DOORS"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.visRetain);
     file.visRetain = c.visRetain;
@@ -687,4 +736,53 @@ TEST(DwgR12Loader, RecordsNothingNamesArePurged) {
     EXPECT_EQ(std::count(apps.begin(), apps.end(), "SURVEY"), 1);
     EXPECT_EQ(std::count(apps.begin(), apps.end(), "UNUSED"), 0);
   }
+}
+
+// Names are repaired before anything names a record by its index: an empty
+// name becomes "$TEMP_REC" and the index; a name an earlier record has (case
+// ignored) gets "_" and the index, reported, on the later record, or
+// quietly on the earlier one when that is marked 0x80.
+TEST(DwgR12Loader, EmptyAndRepeatedNamesRepaired) {
+  R12Runtime rt;
+  R12File file;
+  file.layers = {r12Layer("0", 7),   r12Layer("WALLS", 1), r12Layer("walls", 2),
+                 r12Layer("", 3),    r12Layer("DOOR", 4, 0x80), r12Layer("DOOR", 5)};
+  // Lines on the second WALLS, on the nameless layer and on the first DOOR.
+  file.entities = r12Record(1, 0x05, 2, 0, std::string(1, '\x03') + r12Doubles({1, 2, 3, 4})) +
+                  r12Record(1, 0x05, 3, 0, std::string(1, '\x03') + r12Doubles({1, 2, 3, 4})) +
+                  r12Record(1, 0x05, 4, 0, std::string(1, '\x03') + r12Doubles({1, 2, 3, 4}));
+  R12Load load(file.bytes());
+  const std::vector<std::string> expected = {"0", "WALLS", "WALLS_2", "$TEMP_REC3", "DOOR_5", "DOOR"};
+  EXPECT_EQ(r12RecordNames(load.db->getLayerTableId()), expected);
+  std::vector<std::string> layers;
+  for (const auto& line : r12ModelLines(load.db.get())) layers.push_back((const char*)line->layer());
+  EXPECT_EQ(layers, (std::vector<std::string>{"walls_2", "$TEMP_REC3", "DOOR_5"}));
+  int repaired = 0;
+  for (const ZaString& warning : load.controller->warnings())
+    repaired += warning.find(L"Duplicate record name") >= 0 ? 1 : 0;
+  EXPECT_EQ(repaired, 1);
+}
+
+// DIMSTYLE records become dimension styles with their values; one marked
+// 0x80 that nothing names is left out (the header names the first).
+TEST(DwgR12Loader, DimensionStylesWithTheirValues) {
+  R12Runtime rt;
+  R12File file;
+  file.dimStyles = {r12DimStyleRecord("STANDARD", 0, 1.0, 0.18, 0.09), r12DimStyleRecord("WIDE", 0, 2.0, 0.25, 0.75),
+                    r12DimStyleRecord("SPARE", 0x80, 1.0, 1.0, 1.0)};
+  R12Load load(file.bytes());
+  const std::vector<std::string> expected = {"STANDARD 1.000000 0.180000 0.500000 0.090000 1 1",
+                                             "WIDE 2.000000 0.250000 0.500000 0.750000 1 1"};
+  EXPECT_EQ(r12DimStyles(load.db->getDimStyleTableId()), expected);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(load.db->getDimStyleTableId().openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbDimStyleTableRecord> wide =
+      ZaDbDimStyleTableRecord::cast(table->getAt(ZaString(L"WIDE")).openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(wide.get());
+  EXPECT_EQ(wide->dimensionInfo().dimclrt().colorIndex(), 3);
+
+  // Written again as an R12 drawing, the styles read back the same.
+  std::vector<std::uint8_t> out;
+  zadwgSaveAsR12(load.db.get(), &load.loader()->dxfLoader()->contents(), out);
+  R12Load again(std::string(out.begin(), out.end()));
+  EXPECT_EQ(r12DimStyles(again.db->getDimStyleTableId()), expected);
 }
