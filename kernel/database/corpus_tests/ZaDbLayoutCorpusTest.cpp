@@ -55,7 +55,6 @@ struct CorpusRuntime {
   ScopedRxClass<ZaDbCommonDxfFilerImpl> common;
   ScopedRxClass<ZaDbAsciiDxfFilerImpl> ascii;
   ScopedRxClass<ZaDbBinaryDxfFilerImpl> binary;
-  ScopedRxClass<ZaDwgPendingLoader> pending;
 };
 
 std::vector<std::string> corpusDxfFiles() {

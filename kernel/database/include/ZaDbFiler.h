@@ -175,6 +175,9 @@ class ZaDbFilerController : public ZaRxObject {
   /// Reads the object of a multi-threaded load resolver on a worker;
   /// eUnsupportedMethod in the base.
   virtual ZaResult loadObject(ZaSmartPtr<ZaDbObject>& object, ZaObjMTLoadResolver* resolver, int threadIndex);
+  /// loadObject for a resolver under the controller's lock: the handle tree
+  /// is not safe for threads, so workers make their objects one at a time.
+  ZaResult loadObjectSerialised(ZaSmartPtr<ZaDbObject>& object, ZaObjMTLoadResolver* resolver, int threadIndex);
   /// The job the workers of a multi-threaded load run; none in the base.
   virtual ZaSmartPtr<ZaApcAtom> beginMTLoading(int threads, ZaDbObjectIterator* objects, ZaMTLoadReactor* reactor);
   virtual void endMTLoading() {}

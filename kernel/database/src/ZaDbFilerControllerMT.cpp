@@ -103,6 +103,12 @@ void ZaDbFilerController::readClassMtAwareness() {
   }
 }
 
+ZaResult ZaDbFilerController::loadObjectSerialised(ZaSmartPtr<ZaDbObject>& object, ZaObjMTLoadResolver* resolver,
+                                                   int threadIndex) {
+  std::lock_guard<std::recursive_mutex> lock(m_pDetail->stateMutex);
+  return loadObject(object, resolver, threadIndex);
+}
+
 void ZaDbFilerController::setStubFlagSync(ZaDbStub* stub, std::uint32_t bits, bool on) {
   std::lock_guard<std::recursive_mutex> lock(m_pDetail->stateMutex);
   stub->setFlag(bits, on);

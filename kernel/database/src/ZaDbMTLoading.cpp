@@ -120,7 +120,7 @@ ZaResult ZaObjMTLoadResolver::loadObject(ZaDbFilerController* controller, int th
   ZaSmartPtr<ZaDbObject> object;
   ZaResult result = eOk;
   try {
-    result = controller->loadObject(object, this, threadIndex);
+    result = controller->loadObjectSerialised(object, this, threadIndex);
   } catch (...) {
     controller->setStubFlagSync(stub, ZaDbStub::kStubLoading, false);
     throw;

@@ -175,7 +175,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// bytes and files whose last section is another one leave the image as
   /// it is. A SECTION without its name is ZaError(eBadDxfSequence); errors
   /// of the filer pass on.
-  void getPreviewImg(ZaThumbnailImage* image);
+  void getPreviewImg(ZaThumbnailImage* image) override;
 
  private:
   void loadDrawing();

@@ -62,10 +62,10 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
 ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);
 
 /// The controller for a stream, chosen by its first 24 bytes and opened on
-/// it: "AC" and a version string select a DWG loader (`ZaDwgFileLoader`
-/// for "AC1012", "AC1014" and "AC1015" without recovery; for the others one
-/// that answers ZaError(eNotImplementedYet) when run); an
-/// unknown version string throws ZaError(eInvalidFileVersion); the
+/// it: "AC" and a version string select the DWG loader of the version (R12
+/// and older, R13 to R2000 with their recovering loaders, 2004, 2007, 2010
+/// and later); an unknown version string throws
+/// ZaError(eInvalidFileVersion); the
 /// sentinel "AutoCAD Binary DXF" (any case) the binary DXF reader, placed
 /// after the 22-byte sentinel; anything else the text DXF reader. A
 /// stream shorter than 24 bytes throws ZaError(eEndOfFile).
@@ -78,11 +78,12 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
                                                     const ZaString& password = ZaString());
 
-// TODO-INTEGRATION: writes from the database once header variables and
-// tables land; the save type DWG answers ZaError(eNotImplementedYet).
-/// Writes `contents` (records taken from `db`) as text or binary DXF of
-/// `version`; `precision` is the digits of reals in text DXF (16 usual).
-/// The save's warnings (records left out) go to `warnings` when given.
+/// Writes `db` as text or binary DXF of `version`, with `contents` (the
+/// layout of a DXF read: records and sections kept as read; empty for a
+/// drawing not read from DXF); `precision` is the digits of reals in text
+/// DXF (16 usual). The save's warnings (records left out) go to `warnings`
+/// when given. DWG saves go through `zadbWriteDrawing`: the save type DWG
+/// is ZaError(eInvalidInput) here.
 void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
                   ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings = nullptr);
 
@@ -114,18 +115,3 @@ void zadbWriteDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb:
 /// ZaError(eCantOpenFile) when the file cannot be made.
 void zadbWriteDrawingFile(ZaDbDatabase* db, const ZaString& path, int saveType, ZaDb::DwgVersion version,
                           int dxfPrecision = 16);
-
-/// A DWG loader that cannot load yet: it records which loader the file's
-/// version selects and answers ZaError(eNotImplementedYet) when run.
-// TODO-INTEGRATION: replaced by the DWG loaders of each version.
-class ZaDwgPendingLoader : public ZaDbFilerControllerImpl {
- public:
-  ZA_DECLARE_MEMBERS(ZaDwgPendingLoader);
-  /// The loader class the version selects, such as "ZaDwgFileLoader".
-  const char* loaderName() const { return m_loaderName; }
-  void setLoaderName(const char* name) { m_loaderName = name; }
-  void endDbLoading() override;
-
- private:
-  const char* m_loaderName = "";
-};

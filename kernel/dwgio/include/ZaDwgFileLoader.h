@@ -41,6 +41,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void setCrcCheck(bool check) { m_checkCrc = check; }
   void startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) override;
   void endDbLoading() override;
+  using ZaDbFilerController::loadObject;
 
   const ZaDwgFileHeader& fileHeader() const { return m_header; }
   const ZaDwgObjectMap& objectMap() const { return m_map; }

@@ -47,12 +47,6 @@
 #include "ZaStreamBuf.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbIOModuleImpl)
-ZA_CONS_DEFINE_MEMBERS(ZaDwgPendingLoader, ZaDbFilerControllerImpl)
-
-void ZaDwgPendingLoader::endDbLoading() {
-  throw ZaError(eNotImplementedYet);
-}
-
 namespace zadbio_module {
 
 /// The text filer of layer-state files; it keeps its controller alive.
@@ -94,7 +88,7 @@ constexpr IOClassEntry ioEntry() {
 constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDbDxfStandIn>(), ioEntry<ZaDbDxfEntityStandIn>(), ioEntry<ZaDbFilerController>(),
     ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaObjLoadResolver>(), ioEntry<ZaObjMTLoadResolver>(),
-    ioEntry<ZaApcAtom>(), ioEntry<ZaDwgPendingLoader>(),
+    ioEntry<ZaApcAtom>(),
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
@@ -110,15 +104,6 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDsClassesRegistration>(),
 };
 
-/// The loader class of a DWG version and the recover flag.
-const char* dwgLoaderName(ZaDb::DwgVersion version, bool recover) {
-  if (version > ZaDb::kDHL_1021) return "ZaDwgR24FileLoader";
-  if (version >= ZaDb::kDHL_2100a) return "ZaDwgR21FileLoader";
-  if (version >= ZaDb::kDHL_1800a) return "ZaDwgR18FileLoader";
-  if (version >= ZaDb::kDHL_1010) return recover ? "ZaDwgRecover" : "ZaDwgFileLoader";
-  return recover ? "ZaDwgR12Recover" : "ZaDwgR12Loader";
-}
-
 template <class Loader>
 ZaSmartPtr<ZaDbFilerControllerImpl> dwgLoaderFor(ZaDb::DwgVersion version) {
   ZaSmartPtr<Loader> loader = ZaRxObjectImpl<Loader>::createObject();
@@ -126,23 +111,21 @@ ZaSmartPtr<ZaDbFilerControllerImpl> dwgLoaderFor(ZaDb::DwgVersion version) {
   return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
 }
 
-/// The loader of a DWG version. Recovering reads of R13 to R2000 files go
-/// to their recovering loader; the paged loaders recover by themselves when
-/// the read gives them an audit report.
+/// The loader of a DWG version: codes up to 16 the R12 loaders, 17 to 23
+/// the R13 to R2000 loaders (recovering reads their recovering loader), 24
+/// and 25 the 2004 loader, 26 and 27 the 2007 loader, the later codes the
+/// loader of 2010 and later files; the paged loaders recover by themselves
+/// when the read gives them an audit report.
 ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool recover) {
   ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(versionText);
-  if (version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
+  if (version == ZaDb::kDHL_Unknown || version > ZaDb::kDHL_1032) throw ZaError(eInvalidFileVersion);
   if (version <= ZaDb::kDHL_1009)
     return recover ? dwgLoaderFor<ZaDwgR12Recover>(version) : dwgLoaderFor<ZaDwgR12Loader>(version);
-  if (version == ZaDb::kDHL_1012 || version == ZaDb::kDHL_1014 || version == ZaDb::kDHL_1015)
+  if (version <= ZaDb::kDHL_1015)
     return recover ? dwgLoaderFor<ZaDwgRecover>(version) : dwgLoaderFor<ZaDwgFileLoader>(version);
-  if (version == ZaDb::kDHL_1800a || version == ZaDb::kDHL_1800) return dwgLoaderFor<ZaDwgR18FileLoader>(version);
-  if (version == ZaDb::kDHL_2100a || version == ZaDb::kDHL_1021) return dwgLoaderFor<ZaDwgR21FileLoader>(version);
-  if (version > ZaDb::kDHL_1021 && version <= ZaDb::kDHL_1032) return dwgLoaderFor<ZaDwgR24FileLoader>(version);
-  ZaSmartPtr<ZaDwgPendingLoader> loader = ZaRxObjectImpl<ZaDwgPendingLoader>::createObject();
-  loader->setLoaderName(dwgLoaderName(version, recover));
-  loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
-  return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+  if (version <= ZaDb::kDHL_1800) return dwgLoaderFor<ZaDwgR18FileLoader>(version);
+  if (version <= ZaDb::kDHL_1021) return dwgLoaderFor<ZaDwgR21FileLoader>(version);
+  return dwgLoaderFor<ZaDwgR24FileLoader>(version);
 }
 
 ZaSmartPtr<ZaDbFilerControllerImpl> dxfController(ZaStreamBuf* stream, const std::uint8_t* head) {
@@ -311,7 +294,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
 
 void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
                   ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings) {
-  if (type == ZaDb::kDwg) throw ZaError(eNotImplementedYet);
+  if (type == ZaDb::kDwg) throw ZaError(eInvalidInput);
   ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer;
   if (type == ZaDb::kDxb) {

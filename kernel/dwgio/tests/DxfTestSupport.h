@@ -61,7 +61,6 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbCommonDxfFilerImpl> common;
   ScopedRxClass<ZaDbAsciiDxfFilerImpl> ascii;
   ScopedRxClass<ZaDbBinaryDxfFilerImpl> binary;
-  ScopedRxClass<ZaDwgPendingLoader> pending;
   ScopedRxClass<ZaDbEntity> entity;
   ScopedRxClass<ZaDbDxfEntityStandIn> entityStandIn;
   ScopedRxClass<ZaDbObjectIterator> iterator;

@@ -8,6 +8,7 @@
 
 #include "DxfTestSupport.h"
 #include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbMTLoading.h"
 #include "ZaProxyClass.h"

@@ -155,6 +155,8 @@ TEST(FormatDetection, FirstBytes) {
   } cases[] = {
       {"AC1015", false, "ZaDwgFileLoader"},
       {"AC1015", true, "ZaDwgRecover"},
+      {"AC1013", false, "ZaDwgFileLoader"},
+      {"AC1500", true, "ZaDwgRecover"},
       {"AC1009", false, "ZaDwgR12Loader"},
       {"AC1024", false, "ZaDwgR24FileLoader"},
       {"AC1024", true, "ZaDwgR24FileLoader"},
@@ -181,11 +183,6 @@ TEST(FormatDetection, FirstBytes) {
     }
     if (dynamic_cast<ZaDwgR12Loader*>(ctrl.get())) {
       EXPECT_STREQ("ZaDwgR12Loader", c.loader);
-      continue;
-    }
-    if (auto* dwg = dynamic_cast<ZaDwgPendingLoader*>(ctrl.get())) {
-      EXPECT_STREQ(dwg->loaderName(), c.loader);
-      EXPECT_ZA_ERROR(ctrl->closeInput(), eNotImplementedYet);
       continue;
     }
     ZaDbDxfLoader* loader = ctrl->castToDxfLoader();

@@ -350,10 +350,8 @@ TEST(DxfCorpus, DwgFilesDetected) {
     if (bytes.compare(0, 6, "AC1010") < 0 || bytes[3] == '.') continue;
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), false);
-    // Versions with a loader are tested with it (ZaDwgLoaderTest.cpp, ZaDwgPagedLoaderTest.cpp).
-    if (dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) continue;
-    EXPECT_NE(dynamic_cast<ZaDwgPendingLoader*>(ctrl.get()), nullptr);
-    EXPECT_ZA_ERROR(ctrl->closeInput(), eNotImplementedYet);
+    // Each version has its loader, tested with it (ZaDwgLoaderTest.cpp, ZaDwgPagedLoaderTest.cpp).
+    EXPECT_NE(dynamic_cast<ZaDwgFileLoader*>(ctrl.get()), nullptr);
   }
 }
 
