@@ -40,7 +40,7 @@ class Item {
 };
 
 /// A property's default value: the schema-item group codes.
-class SchemaItem : public Item {
+class SchemaItem final : public Item {
  public:
   void dxfIn(ZaDbDxfFiler* filer) override;
   void dxfOut(ZaDbDxfFiler* filer) const override;
@@ -50,7 +50,7 @@ class SchemaItem : public Item {
 
 /// A record's or an attribute's value: the data-item group codes. Type 10
 /// read under group 161 keeps a 64-bit integer, which is no handle.
-class DataItem : public Item {
+class DataItem final : public Item {
  public:
   void dxfIn(ZaDbDxfFiler* filer) override;
   void dxfOut(ZaDbDxfFiler* filer) const override;

@@ -50,10 +50,15 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
 /// 0 for an object kept as read from a file (a stand-in).
 std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object, ZaDb::DwgVersion version);
 
+/// The class records a save of `db` in the version `source` read writes:
+/// those the file held, then one for each class of the drawing's class
+/// list the file lacks (joined since the load), under its number there.
+std::vector<ZaDwgClassRecord> zadwgClassesToWrite(ZaDbDatabase* db, const ZaDwgFileLoader& source);
+
 /// The objects of `db` that `source` did not read (made or repaired since
 /// the load), in handle order with their type codes, erased ones left out.
-/// Objects of a custom class the source's classes section lacks cannot be
-/// written with it: they are left out, each with a warning of `source`.
+/// Objects of a custom class none of `zadwgClassesToWrite` names are left
+/// out, each with a warning of `source`.
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbDatabase* db,
                                                                           const ZaDwgFileLoader& source);
 

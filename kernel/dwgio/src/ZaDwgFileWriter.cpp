@@ -110,10 +110,10 @@ Bytes headerData(ZaDbDatabase* db, const ZaDwgFileLoader& loader) {
   return closed(*s, buffer);
 }
 
-Bytes classesData(const ZaDwgFileLoader& loader) {
+Bytes classesData(const ZaDwgFileLoader& loader, const std::vector<ZaDwgClassRecord>& classes) {
   ZaBinaryData buffer;
   ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, loader);
-  for (const ZaDwgClassRecord& c : loader.classes()) {
+  for (const ZaDwgClassRecord& c : classes) {
     s->wrInt16(c.number);
     s->wrInt16(c.proxyFlags);
     s->wrString(c.appName);
@@ -405,7 +405,7 @@ void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& sour
   putFramed(l.body, ZaDwgSentinels::kHeaderStart, headerData(db, source));
   l.close(ZaDwgFileSectionsInfo::kHeader, at);
   at = l.body.size();
-  putFramed(l.body, ZaDwgSentinels::kClassesStart, classesData(source));
+  putFramed(l.body, ZaDwgSentinels::kClassesStart, classesData(source, zadwgClassesToWrite(db, source)));
   l.close(ZaDwgFileSectionsInfo::kClasses, at);
   std::size_t gap = 512;
   if (l.form.r13()) {
@@ -557,16 +557,16 @@ namespace zadwg_writer {
 
 /// Class records of R2004 files: the highest number and three flags first,
 /// five longs (not kept by the loader: zeros) after each record.
-Bytes classesDataR18(const ZaDwgFileLoader& loader) {
+Bytes classesDataR18(const ZaDwgFileLoader& loader, const std::vector<ZaDwgClassRecord>& classes) {
   ZaBinaryData buffer;
   ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, loader);
   std::int16_t highest = 0;
-  for (const ZaDwgClassRecord& c : loader.classes()) highest = std::max(highest, c.number);
+  for (const ZaDwgClassRecord& c : classes) highest = std::max(highest, c.number);
   s->wrInt16(highest);
   s->wrUInt8(0);
   s->wrUInt8(0);
   s->wrBool(true);
-  for (const ZaDwgClassRecord& c : loader.classes()) {
+  for (const ZaDwgClassRecord& c : classes) {
     s->wrInt16(c.number);
     s->wrInt16(c.proxyFlags);
     s->wrString(c.appName);
@@ -583,7 +583,7 @@ Bytes classesDataR18(const ZaDwgFileLoader& loader) {
 std::vector<std::pair<const char*, Bytes>> pagedSections(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
   Bytes header, classes, objects, handles, templ;
   putFramed(header, ZaDwgSentinels::kHeaderStart, headerData(db, source));
-  putFramed(classes, ZaDwgSentinels::kClassesStart, classesDataR18(source));
+  putFramed(classes, ZaDwgSentinels::kClassesStart, classesDataR18(source, zadwgClassesToWrite(db, source)));
   put32(objects, 0x0DCA);
   std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
   putObjects(objects, db, source, entries);

@@ -185,19 +185,19 @@ Bytes headerBody(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
 
 /// Class records of R2007 and later: as in R2004 files, with the texts
 /// apart.
-Bytes classesBody(const ZaDwgFileLoader& source) {
-  if (!splitForm(source)) return zadwg_writer::classesDataR18(source);
+Bytes classesBody(const ZaDwgFileLoader& source, const std::vector<ZaDwgClassRecord>& classes) {
+  if (!splitForm(source)) return zadwg_writer::classesDataR18(source, classes);
   Body body(source);
   SplitStream& s = body.stream();
   s.wrRawUInt32(0);
   body.divide();
   std::int16_t highest = 0;
-  for (const ZaDwgClassRecord& c : source.classes()) highest = std::max(highest, c.number);
+  for (const ZaDwgClassRecord& c : classes) highest = std::max(highest, c.number);
   s.wrInt16(highest);
   s.wrUInt8(0);
   s.wrUInt8(0);
   s.wrBool(true);
-  for (const ZaDwgClassRecord& c : source.classes()) {
+  for (const ZaDwgClassRecord& c : classes) {
     s.wrInt16(c.number);
     s.wrInt16(c.proxyFlags);
     s.wrString(c.appName);
@@ -438,7 +438,7 @@ std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source
   bool wide = wideSizes(loader);
   std::map<std::string, Bytes> made;
   made[L::kDwgSectionHeader] = framed(ZaDwgSentinels::kHeaderStart, headerBody(db, loader), wide);
-  made[L::kDwgSectionClasses] = framed(ZaDwgSentinels::kClassesStart, classesBody(loader), wide);
+  made[L::kDwgSectionClasses] = framed(ZaDwgSentinels::kClassesStart, classesBody(loader, zadwgClassesToWrite(db, loader)), wide);
   if (objects) {
     MapEntries entries;
     made[L::kDwgSectionObjects] = ObjectsWriter(db, source).write(entries);
@@ -707,6 +707,8 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   Source container(source);
   if (!container.r18()) throw ZaError(eNotApplicable);
   std::map<std::string, Bytes> made = madeSections(db, container, false);
+  // The classes keep their pages unless the drawing gained classes.
+  if (zadwgClassesToWrite(db, source).size() == source.classes().size()) made.erase(L::kDwgSectionClasses);
   // The objects section keeps its pages: changed and new records follow
   // the records read, and the object map points at them.
   MapEntries entries;

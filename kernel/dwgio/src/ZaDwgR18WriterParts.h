@@ -17,8 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 void putFramed(Bytes& out, const std::uint8_t* sentinel, const Bytes& data);
 /// The bit-coded header variables (before R2007).
 Bytes headerData(ZaDbDatabase* db, const ZaDwgFileLoader& loader);
-/// The class records of R2004 files.
-Bytes classesDataR18(const ZaDwgFileLoader& loader);
+/// The class records `classes` in the form of R2004 files.
+Bytes classesDataR18(const ZaDwgFileLoader& loader, const std::vector<ZaDwgClassRecord>& classes);
 /// A record before 2010: modular size, the bytes, CRC-16.
 void putRecord(Bytes& out, const Bytes& data);
 void putModular(Bytes& out, std::uint64_t value);

@@ -170,26 +170,42 @@ std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object, ZaDb::DwgV
 namespace zadwg_saveas {
 
 /// A custom class number the source's classes section lists.
-bool listed(const ZaDwgFileLoader& source, std::int16_t type) {
+bool listed(const std::vector<ZaDwgClassRecord>& classes, std::int16_t type) {
   if (type < ZaDbClassList::kFirstClassNumber) return true;
-  for (const ZaDwgClassRecord& c : source.classes())
+  for (const ZaDwgClassRecord& c : classes)
     if (c.number == type) return true;
   return false;
 }
 
 }  // namespace zadwg_saveas
 
+std::vector<ZaDwgClassRecord> zadwgClassesToWrite(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  std::vector<ZaDwgClassRecord> all = source.classes();
+  std::set<int> numbers;
+  for (const ZaDwgClassRecord& c : all) numbers.insert(c.number);
+  const ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db)->classList();
+  for (std::uint32_t i = 0; i < list.numEntries(); ++i) {
+    ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(list.getAt(i).get());
+    const int number = cls ? list.classNumber(cls->name()) : 0;
+    if (number < ZaDbClassList::kFirstClassNumber || !numbers.insert(number).second) continue;
+    all.push_back(zadwg_saveas::classRecord(*cls, i, source.getDwgVer(nullptr)));
+    all.back().number = std::int16_t(number);
+  }
+  return all;
+}
+
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbDatabase* db,
                                                                           const ZaDwgFileLoader& source) {
   std::vector<std::pair<std::uint64_t, std::int16_t>> added;
   auto& loader = const_cast<ZaDwgFileLoader&>(source);
+  const std::vector<ZaDwgClassRecord> classes = zadwgClassesToWrite(db, source);
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
     ZaDbStub* stub = it.getCurrentObjectId();
     ZaRxObject* object = stub ? stub->getObject() : nullptr;
     std::uint64_t handle = std::uint64_t(stub ? stub->handle() : ZaDbHandle());
     if (!object || source.objectMap().count(handle) || ZaDbObjectId(stub).isErased()) continue;
     std::int16_t type = zadwgRecordTypeFor(db, object, source.getDwgVer(nullptr));
-    if (type != 0 && zadwg_saveas::listed(source, type)) {
+    if (type != 0 && zadwg_saveas::listed(classes, type)) {
       added.emplace_back(handle, type);
       continue;
     }

@@ -319,3 +319,27 @@ TEST(DsObjects, Registration) {
   EXPECT_ZA_ERROR(ZaDs::Schema::rxInit(), eExtendedError);
   EXPECT_TRUE(ZaDs::Schema::createObject()->isKindOf(ZaDs::Object::desc()));
 }
+
+// The standard schemas replace the drawing's schema list each time (the
+// schema map stays); without ids the attributes name no xrecord.
+TEST(DsObjects, StandardSchemasReplaceTheList) {
+  DsObjectsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDsDrawing();
+  ZaSmartPtr<ZaDs::Schema> read = ZaDs::Schema::createObject();
+  read->m_pDb = db.get();
+  read->m_index = 7;
+  read->endLoading();
+  ZaDs::initializeDsSchema(db.get(), nullptr);
+  const std::vector<ZaSmartPtr<ZaDs::Schema>> schemas = ZaDs::initializeDsSchema(db.get(), nullptr);
+  ASSERT_EQ(ZaDs::keptSchemas(db.get()).size(), 6u);
+  EXPECT_EQ(ZaDs::keptSchemas(db.get())[1].get(), schemas[1].get());
+  EXPECT_EQ(ZaDs::keptSchema(db.get(), 7).get(), read.get());
+  for (std::uint32_t k = 0; k < 6; ++k) EXPECT_EQ(schemas[k]->m_index, k);
+  EXPECT_STREQ(schemas[1]->m_name.c_str(), "AcDb3DSolid_ASM_Data");
+  ASSERT_EQ(schemas[0]->m_attributes.size(), 4u);
+  for (const ZaDs::SchemaAttribute& a : schemas[0]->m_attributes) EXPECT_TRUE(a.m_id.isNull());
+  EXPECT_EQ(schemas[0]->m_properties[0].m_attributes.size(), 2u);
+  EXPECT_EQ(schemas[0]->m_attrDataIndices, (std::vector<std::uint64_t>{4, 5}));
+  // Schema 5's one property: flags 8 with its extra word, one 1-byte value.
+  EXPECT_EQ(binaryOf(schemas[5]->m_properties[0]).size(), 19u);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 
 #include "DxfTestSupport.h"
 #include "DwgTestSupport.h"
+#include "ZaDbClassList.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
@@ -26,6 +28,7 @@
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDwgR21FileController.h"
+#include "ZaProxyClass.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgR18FileWriterTest {
@@ -249,11 +252,18 @@ TEST(PagedSaveIncremental, ChoiceByWaste) {
   SaveRuntime rt;
   std::vector<std::string> files = saveCorpusFiles("AC1032"), r2007 = saveCorpusFiles("AC1021");
   if (files.empty() || r2007.empty()) GTEST_SKIP() << "no 2018 or R2007 drawings in " ZA_CORPUS_DIR;
-  // A save that leaves gaps inside the file: the second of two.
+  // A save that leaves gaps inside the file: the second of two, for a
+  // drawing that gained a class (its classes section grows out of its page).
   Loaded first(saveBytes(files.front()));
   Bytes once(first.bytes.begin(), first.bytes.end());
   zadwgSavePagedIncrementally(first.db.get(), first.loader(), once);
   Loaded second(std::string(once.begin(), once.end()));
+  ZaSmartPtr<ZaProxyClass> gained = ZaProxyClass::createObject();
+  gained->setName(L"ZzGainedClass");
+  gained->setDxfName(L"ZZGAINED");
+  gained->setAppName(L"ZzGainedApplication");
+  const int number = ZaDbClassList::kFirstClassNumber + int(ZaDbDatabaseImpl::getImpl(second.db.get())->classList().numEntries());
+  zaDbAppendClass(second.db.get(), number, gained.get());
   Bytes twice = once;
   zadwgSavePagedIncrementally(second.db.get(), second.loader(), twice);
   Loaded gapped(std::string(twice.begin(), twice.end()));
@@ -261,8 +271,11 @@ TEST(PagedSaveIncremental, ChoiceByWaste) {
   std::uint64_t gaps = 0;
   for (const ZaDwgR18PageEntry& e : container->pageList()) gaps += e.id < 0 ? e.size : 0;
   ASSERT_GT(gaps, 0u);
-  // Rounded up: the least whole percentage that allows the gaps.
-  const int waste = int((gaps * 100 + twice.size() - 1) / twice.size());
+  // The whole percentage of waste (gaps and obsolete object records), cut:
+  // the least that allows an incremental save.
+  const double bytes = double(gaps + zadwgObsoleteObjectBytes(gapped.loader()));
+  const int waste = int(std::trunc(bytes / double(twice.size()) * 100.0));
+  ASSERT_GT(waste, 0) << "the gaps make less than a whole per cent";
   struct Row {
     int percent;
     bool incremental;
@@ -278,7 +291,7 @@ TEST(PagedSaveIncremental, ChoiceByWaste) {
       EXPECT_TRUE(file == gapped.save());
     }
     Loaded back(std::string(file.begin(), file.end()));
-    expectSameDrawing(first, back);
+    expectSameDrawing(gapped, back);
   }
   Loaded older(saveBytes(r2007.front()));
   Bytes file(older.bytes.begin(), older.bytes.end());

@@ -19,6 +19,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbHelix.h"
 #include "ZaDbLine.h"
 #include "ZaDbStub.h"
 #include "ZaDbSummaryInfo.h"
@@ -446,6 +447,43 @@ TEST(DwgSaveAs, EntityAddedToReadDrawing) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
+}
+
+// An object of a class the file read does not list (a helix) saved in the
+// drawing's own version: the classes section gains the class and the
+// object reads back as itself.
+TEST(DwgSaveAs, ObjectOfNewClassInReadDrawing) {
+  SaveAsRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2000.dwg", "example_2004.dwg", "example_2018.dwg"}) {
+    fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    DwgDrawing first(dwgFileBytes(path));
+    ZaDwgFileLoader& read = *first.loader();
+    const bool listed = std::any_of(read.classes().begin(), read.classes().end(),
+                                    [](const ZaDwgClassRecord& c) { return c.dxfName == ZaString(L"HELIX"); });
+    if (listed) continue;
+    ZaDbObjectId helix;
+    {
+      ZaSmartPtr<ZaDbBlockTableRecord> space =
+          ZaDbBlockTableRecord::cast(first.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+      ZaSmartPtr<ZaDbHelix> made = ZaDbHelix::createObject();
+      helix = space->appendZaDbEntity(made.get());
+    }
+    std::vector<ZaDwgClassRecord> classes = zadwgClassesToWrite(first.db.get(), read);
+    ASSERT_EQ(classes.size(), read.classes().size() + 1);
+    EXPECT_EQ(classes.back().dxfName, ZaString(L"HELIX"));
+    Bytes out;
+    std::vector<ZaString> leftOut;
+    zadwgSaveAs(first.db.get(), read.getDwgVer(nullptr), out, &read, 7, &leftOut);
+    EXPECT_TRUE(leftOut.empty());
+    DwgDrawing second(std::string(out.begin(), out.end()));
+    ZaSmartPtr<ZaDbObject> back = second.db->getZaDbObjectId(helix.getHandle()).openObject(ZaDb::kForRead);
+    EXPECT_TRUE(ZaDbHelix::cast(back.get()));
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no corpus DWG without helices in " ZA_CORPUS_DIR;
 }
 
 namespace zatest_ZaDwgSaveAsTest {

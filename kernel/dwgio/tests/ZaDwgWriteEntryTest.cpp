@@ -21,6 +21,7 @@
 #include "ZaDbClassList.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbIOModuleImpl.h"
+#include "ZaDbHelix.h"
 #include "ZaDbLine.h"
 #include "ZaDbStub.h"
 #include "ZaDbFileLiterals.h"
@@ -393,9 +394,24 @@ TEST(DwgWriteEntry, IncrementalSaveKeepsUnchangedSections) {
   Bytes changed = read;
   ASSERT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), changed, 100));
   EXPECT_NE(sectionPages(changed, L::kDwgSectionHandles), sectionPages(read, L::kDwgSectionHandles));
+  // No class joined the drawing: the classes keep their pages.
+  EXPECT_EQ(sectionPages(changed, L::kDwgSectionClasses), sectionPages(read, L::kDwgSectionClasses));
   DwgDrawing back(std::string(changed.begin(), changed.end()));
   ASSERT_NE(back.loader(), nullptr);
   EXPECT_EQ(back.loader()->objectMap().size(), first.loader()->objectMap().size() + 1);
+  // An object of a class the file lacks: the classes are written again.
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(first.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbHelix> helix = ZaDbHelix::createObject();
+    space->appendZaDbEntity(helix.get());
+  }
+  Bytes withClass = read;
+  ASSERT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), withClass, 100));
+  EXPECT_NE(sectionPages(withClass, L::kDwgSectionClasses), sectionPages(read, L::kDwgSectionClasses));
+  DwgDrawing again(std::string(withClass.begin(), withClass.end()));
+  ASSERT_NE(again.loader(), nullptr);
+  EXPECT_EQ(again.loader()->objectMap().size(), first.loader()->objectMap().size() + 2);
 }
 
 namespace zatest_ZaDwgWriteEntryTest {
