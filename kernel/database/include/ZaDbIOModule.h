@@ -8,6 +8,7 @@
 
 class ZaAuditInfo;
 class ZaDbDatabase;
+class ZaDbDate;
 class ZaDbEntity;
 class ZaDbFilerController;
 class ZaDbObject;
@@ -42,4 +43,7 @@ class ZaDbIOModule : public ZaRxModule {
   /// A proxy (open for write) turned back into an object of its class when
   /// that class is there; eNotImplementedYet from a module that cannot.
   virtual ZaResult TurnToOriginalObject(ZaDbObject* object, ZaDbFilerController* controller);
+  /// The last update time a drawing file's summary information keeps; a
+  /// module that reads none throws ZaError(eNotImplementedYet).
+  virtual ZaDbDate GetModificationTimeFromStream(ZaStreamBuf* stream);
 };

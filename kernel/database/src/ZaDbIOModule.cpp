@@ -1,6 +1,7 @@
 // The I/O module interface: what a module that makes no proxies answers.
 #include "ZaDbIOModule.h"
 
+#include "ZaDbDate.h"
 #include "ZaDbEntity.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
@@ -16,3 +17,5 @@ ZaSmartPtr<ZaDbObject> ZaDbIOModule::ObjectToProxy(const ZaDbObject*, ZaDb::DwgV
 ZaSmartPtr<ZaResBuf> ZaDbIOModule::EntGet(const ZaDbObject*) { throw ZaError(eNotImplementedYet); }
 
 ZaResult ZaDbIOModule::TurnToOriginalObject(ZaDbObject*, ZaDbFilerController*) { return eNotImplementedYet; }
+
+ZaDbDate ZaDbIOModule::GetModificationTimeFromStream(ZaStreamBuf*) { throw ZaError(eNotImplementedYet); }

@@ -79,6 +79,8 @@ void restoreHandedOver(ZaDbObject* current, ZaDbDwgFiler* filer) {
   impl->setStreamOffset(std::uint64_t(filer->rdInt64()));
   impl->setStreamSize(std::uint64_t(filer->rdInt64()));
   impl->disableUndoRecording(false);
+  // The playback's mark stays with the object it plays back into.
+  impl->setFlag(ZaDbObjectImpl::kUndoing, false);
 }
 
 }  // namespace zadb_objundo

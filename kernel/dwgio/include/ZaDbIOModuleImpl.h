@@ -57,6 +57,9 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   ZaSmartPtr<ZaResBuf> EntGet(const ZaDbObject* object) override;
   /// Through `turnToOriginalObject`.
   ZaResult TurnToOriginalObject(ZaDbObject* object, ZaDbFilerController* controller) override;
+  /// TDUUPDATE as the summary information of a 2004 or 2010-and-later DWG
+  /// file keeps it; the default date for other files (src/ZaDbIOModuleModTime.cpp).
+  ZaDbDate GetModificationTimeFromStream(ZaStreamBuf* stream) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);

@@ -27,6 +27,7 @@
 #include "ZaDbScaleRuntime.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDwgSaveAs.h"
+#include "ZaFlatMemStream.h"
 #include "ZaMemoryStream.h"
 #include "ZaProxyClass.h"
 #include "ZaTestSupport.h"
@@ -106,6 +107,13 @@ std::string savedAs(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
   out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
   return bytes;
 }
+
+struct Target {
+  const char* name;
+  ZaDb::SaveType type;
+  ZaDb::DwgVersion version;
+  bool paged;
+};
 
 /// Puts a proxy of the object of `handle` in its place.
 void replaceByProxy(ZaDbDatabase* db, std::uint64_t handle) {
@@ -273,4 +281,31 @@ TEST(ZaDbSaveAsProxy, ModuleSlotsGiveDataAndTurnProxiesBack) {
   ZaSmartPtr<ZaDbScale> back = ZaDbScale::cast(d.open(d.scale).get());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->scaleName(), ZaString(L"1:7"));
+}
+
+// The update time of paged files comes from their summary information,
+// read without loading the drawing; other files give the default date.
+TEST(ZaDbSaveAsProxy, ModificationTimeOfPagedFiles) {
+  SaveAsProxyRuntime rt;
+  ProxyDrawing d(&rt.host);
+  ZaTimeStamp stamp;
+  stamp.setJulianDay(2459000);
+  stamp.setMsecsPastMidnight(43200123);
+  zaDbSetTDUUPDATE(d.db.get(), ZaDbDate(stamp));
+  ZaRxModulePtr module = zarxSafeLoadApp(L"KV_DbIO");
+  auto* io = dynamic_cast<ZaDbIOModule*>(module.get());
+  ASSERT_NE(io, nullptr);
+  const Target rows[] = {{"R2004 DWG", ZaDb::kDwg, ZaDb::kDHL_1800, true},
+                         {"2018 DWG", ZaDb::kDwg, ZaDb::kDHL_1032, true},
+                         {"R2007 DWG", ZaDb::kDwg, ZaDb::kDHL_1021, false},
+                         {"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015, false},
+                         {"2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032, false}};
+  for (const Target& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string bytes = savedAs(d.db.get(), row.type, row.version);
+    ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    const ZaTimeStamp read = io->GetModificationTimeFromStream(stream.get()).timeStamp();
+    EXPECT_EQ(read.julianDay(), row.paged ? 2459000u : ZaDbDate().timeStamp().julianDay());
+    EXPECT_EQ(read.msecsPastMidnight(), row.paged ? 43200123u : ZaDbDate().timeStamp().msecsPastMidnight());
+  }
 }
