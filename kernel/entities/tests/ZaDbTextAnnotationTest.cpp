@@ -975,7 +975,7 @@ TEST(ZaDbTextAnnotation, ExplodedAttributeKeepsItsScales) {
   const ZaDbObjectId refId = rt.db->append(rt.db->modelSpaceId(), ref.detach());
   ZaSmartPtr<ZaDbAttribute> attr = makeEnt<ZaDbAttribute>();
   attr->setTextString(L"V");
-  const ZaDbObjectId attrId = rt.write<ZaDbBlockReference>(refId)->appendAttribute(attr.detach());
+  const ZaDbObjectId attrId = rt.write<ZaDbBlockReference>(refId)->appendAttribute(attr.get());
   attr = rt.write<ZaDbAttribute>(attrId);
   ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attr.get());
   for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(attr.get(), *rt.scale(name)), eOk);
