@@ -15,6 +15,7 @@
 #include "PdfExportParamsHolder.h"
 #include "PdfGeometry2d.h"
 #include "PdfObject.h"
+#include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -72,6 +73,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// The rectangle (device units) of the view being drawn: infinite lines
   /// are cut to it.
   void setViewRect(const ZaGsDCRectDouble& rect) { m_viewRect = rect, m_hasViewRect = true; }
+  /// Images are cropped to the box of the page's clip outline (device
+  /// units, whole numbers), when it has four corners; otherwise not at all.
+  void setPageClipOutline(const std::vector<ZaGePoint2d>& outline);
   /// How coordinates are written: one decimal with the parameters'
   /// `useNativeResolution`, else as they are.
   KV_PDF::CoordinatesProcessing coordMode() const;
@@ -180,8 +184,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                  const ZaGiVertexData* pVertexData) override;
   /// The image as an RGB image XObject over the parallelogram of `u` (one
   /// pixel along a row) and `v` (one row up); scan line 0 is the bottom row.
-  /// Cut to the pixels that can show in the view's rectangle (with the
-  /// parameters' `imageCropping`), resampled towards the image resolution
+  /// Cut to the pixels that can show on the page (the box of its clip
+  /// outline, with the parameters' `imageCropping`), resampled towards the image resolution
   /// of the parameters (10 % either way is kept) and clipped to its
   /// boundary. Two-colour images are drawn at one bit per pixel in the
   /// darker and lighter of the entity's and the background colour
@@ -292,6 +296,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   ZaGeMatrix3d m_worldToDevice;
   ZaGsDCRectDouble m_viewRect{};
   bool m_hasViewRect = false;
+  ZaGsDCRectDouble m_cropRect{};
+  bool m_hasCropRect = false;
   double m_dpi = 600.0;
   double m_lineWidth = 0.0;
   ZaString m_layer;
@@ -401,8 +407,13 @@ class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
   /// The page's index: the prefix of its block names.
   void setPageIndex(std::int32_t index) { m_pageIndex = index; }
   std::int32_t pageIndex() const { return m_pageIndex; }
+  /// The corners of the plotted area (device units) that the page clips
+  /// to; its geometry crops images to them.
+  void setPageClipOutline(const std::vector<ZaGePoint2d>& outline);
+  const std::vector<ZaGePoint2d>& pageClipOutline() const { return m_pageClipOutline; }
 
  private:
+  std::vector<ZaGePoint2d> m_pageClipOutline;
   std::map<ZaString, PDFBlockParams> m_blocks;
   std::int32_t m_pageIndex = 0;
   PDF2dExportGeometry m_geometry;

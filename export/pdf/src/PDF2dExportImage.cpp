@@ -1,5 +1,5 @@
 // Raster images as image XObjects placed by their pixel vectors, cropped
-// to the view, resampled towards the export's image resolutions,
+// to the page, resampled towards the export's image resolutions,
 // JPEG-compressed when the document asks for it and clipped to their
 // boundary. Two-colour images stay at one bit per pixel in the colours of
 // the drawing (dithered when reduced), or become stencil masks.
@@ -404,6 +404,17 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, cons
   return pdf_export_image_detail::imageOf(doc, pixels, 50);
 }
 
+void PDF2dExportGeometry::setPageClipOutline(const std::vector<ZaGePoint2d>& outline) {
+  m_hasCropRect = false;
+  if (outline.size() != 4) return;
+  // The box of the first three corners, in whole device units.
+  double x[3], y[3];
+  for (int i = 0; i < 3; ++i) x[i] = std::trunc(outline[i].x), y[i] = std::trunc(outline[i].y);
+  m_cropRect = ZaGsDCRectDouble{std::min({x[0], x[1], x[2]}), std::min({y[0], y[1], y[2]}),
+                                std::max({x[0], x[1], x[2]}), std::max({y[0], y[1], y[2]})};
+  m_hasCropRect = std::isfinite(m_cropRect.m_minX + m_cropRect.m_maxX + m_cropRect.m_minY + m_cropRect.m_maxY);
+}
+
 void PDF2dExportGeometry::imageClip(const ZaGePoint3d& topLeft, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                     const ZaGePoint2d* boundary, std::uint32_t count) {
   if (boundary == nullptr || count < 2) return;
@@ -499,8 +510,8 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   ZaGePoint3d o = m_worldToDevice * origin;
   o.z = 0.0;
   const ZaGePoint3d topLeft = o + dv * double(pixels.h);
-  if (m_hasViewRect && p0.imageCropping && pixels.w > 1 && pixels.h > 1) {
-    const PixelSpan span = visiblePixels(o, du, dv, pixels.w, pixels.h, m_viewRect);
+  if (m_hasCropRect && p0.imageCropping && pixels.w > 1 && pixels.h > 1) {
+    const PixelSpan span = visiblePixels(o, du, dv, pixels.w, pixels.h, m_cropRect);
     if (span.c1 - span.c0 < pixels.w || span.r1 - span.r0 < pixels.h) {
       pixels = croppedPixels(pixels, span);
       o += du * double(span.c0) + dv * double(span.r0);

@@ -415,6 +415,11 @@ void PDF2dExportView::passTextAnnotationToGeometry(const ZaGiDrawable& drawable)
                                      box.maxPoint().y * k, ZaString(L"Text"), contents, layer);
 }
 
+void PDF2dExportDevice::setPageClipOutline(const std::vector<ZaGePoint2d>& outline) {
+  m_pageClipOutline = outline;
+  m_geometry.setPageClipOutline(outline);
+}
+
 void PDF2dExportDevice::setParams(PdfExportParamsHolder* holder) {
   m_geometry.setParams(holder);
   m_geometry.setResolution(holder->params().geometryResolution);

@@ -304,9 +304,10 @@ std::string renderedPage(const std::string& pdf, const std::string& name) {
 
 // Catches pixels kept that cannot show, or cropped pixels landing in the
 // wrong place: the 2 x 2 quadrant image of 50-unit pixels reaches past the
-// view's right edge (300) by one column, straight and turned a quarter; the
-// column left keeps its colours where they were.
-TEST(PdfExportImage, CroppedToTheView) {
+// page's clip outline (right edge 300) by one column, straight and turned a
+// quarter; the column left keeps its colours where they were. Images are
+// cut to the page, not to the view drawing them (its right edge at 200).
+TEST(PdfExportImage, CroppedToThePage) {
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
   struct Probe {
     int x, y;
@@ -316,21 +317,25 @@ TEST(PdfExportImage, CroppedToTheView) {
     const char* name;
     ZaGePoint3d origin;
     ZaGeVector3d u, v;
-    bool cropping;
+    bool cropping, outline;
     int width;
     Probe red, blue;
   } rows[] = {
-      {"straight", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, 1, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
-      {"quarter turn", {100, 275, 0}, {0, 50, 0}, {-50, 0, 0}, true, 1, {75, 12, 0xFF0000}, {25, 12, 0x0000FF}},
-      {"switched off", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
-      {"inside", {150, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, 2, {175, 175, 0xFF0000}, {175, 125, 0x0000FF}},
+      {"straight", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, true, 1, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"quarter turn", {100, 275, 0}, {0, 50, 0}, {-50, 0, 0}, true, true, 1, {75, 12, 0xFF0000}, {25, 12, 0x0000FF}},
+      {"switched off", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, true, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"no outline", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, false, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"inside", {150, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, true, 2, {175, 175, 0xFF0000}, {175, 125, 0x0000FF}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     PDFExportParams params;
     params.imageCropping = r.cropping;
     ImagePage page(params);
-    page.geometry.setViewRect(ZaGsDCRectDouble{0, 0, 300, 300});
+    page.geometry.setViewRect(ZaGsDCRectDouble{0, 0, 200, 300});
+    // The page's corners from the top left, counter-clockwise; the fraction
+    // is cut off.
+    if (r.outline) page.geometry.setPageClipOutline({{0, 300}, {0, 0}, {300.9, 0}, {300.9, 300}});
     QuadImage image(false);
     page.geometry.rasterImageProc(r.origin, r.u, r.v, &image, nullptr, 0, false, 50, 50, 0);
     const std::string pdf = page.written();
