@@ -27,6 +27,8 @@
 #include "ZaError.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeTol.h"
+#include "RxInit.h"
+#include "ZaMemoryStream.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -99,49 +101,82 @@ struct RgbPixels {
   std::uint32_t w = 0, h = 0;
 };
 
-/// The average of the source pixels a target pixel covers (box filter).
-void boxPixel(const RgbPixels& in, double fx, double fy, std::uint32_t x, std::uint32_t y, std::uint8_t out[3]) {
-  const auto x0 = std::uint32_t(x * fx), y0 = std::uint32_t(y * fy);
-  const std::uint32_t x1 = std::max(x0 + 1, std::min(in.w, std::uint32_t(std::ceil((x + 1) * fx)))),
-                      y1 = std::max(y0 + 1, std::min(in.h, std::uint32_t(std::ceil((y + 1) * fy))));
-  std::uint64_t sum[3] = {0, 0, 0};
-  for (std::uint32_t sy = y0; sy < y1; ++sy)
-    for (std::uint32_t sx = x0; sx < x1; ++sx)
-      for (int c = 0; c < 3; ++c) sum[c] += in.rgb[(std::size_t(sy) * in.w + sx) * 3 + c];
-  const std::uint64_t n = std::uint64_t(x1 - x0) * (y1 - y0);
-  for (int c = 0; c < 3; ++c) out[c] = std::uint8_t((sum[c] + n / 2) / n);
-}
-
-/// The source interpolated between its four nearest pixel centres.
-void bilinearPixel(const RgbPixels& in, double fx, double fy, std::uint32_t x, std::uint32_t y, std::uint8_t out[3]) {
-  const double sx = std::clamp((x + 0.5) * fx - 0.5, 0.0, double(in.w - 1)),
-               sy = std::clamp((y + 0.5) * fy - 0.5, 0.0, double(in.h - 1));
-  const auto x0 = std::uint32_t(sx), y0 = std::uint32_t(sy);
-  const std::uint32_t x1 = std::min(x0 + 1, in.w - 1), y1 = std::min(y0 + 1, in.h - 1);
-  const double ax = sx - x0, ay = sy - y0;
-  auto at = [&](std::uint32_t px, std::uint32_t py, int c) { return in.rgb[(std::size_t(py) * in.w + px) * 3 + c]; };
-  for (int c = 0; c < 3; ++c) {
-    const double top = at(x0, y0, c) * (1 - ax) + at(x1, y0, c) * ax;
-    const double bottom = at(x0, y1, c) * (1 - ax) + at(x1, y1, c) * ax;
-    out[c] = std::uint8_t(std::lround(top * (1 - ay) + bottom * ay));
-  }
-}
-
-/// The pixels at a new size: averaged when shrinking, interpolated when
-/// growing.
-RgbPixels resampled(const RgbPixels& in, std::uint32_t w, std::uint32_t h) {
-  RgbPixels out;
-  out.w = w, out.h = h;
-  out.rgb.resize(std::size_t(w) * h * 3);
-  const double fx = double(in.w) / w, fy = double(in.h) / h;
-  const bool shrink = w <= in.w && h <= in.h;
-  for (std::uint32_t y = 0; y < h; ++y)
-    for (std::uint32_t x = 0; x < w; ++x) {
-      std::uint8_t* px = &out.rgb[(std::size_t(y) * w + x) * 3];
-      if (shrink) boxPixel(in, fx, fy, x, y, px);
-      else bilinearPixel(in, fx, fy, x, y, px);
+/// The pixels seen as a 24-bit raster image: rows bottom first, blue
+/// first, padded to four bytes.
+class RgbPixelsImage : public ZaGiRasterImage {
+ public:
+  explicit RgbPixelsImage(const RgbPixels& pixels) : m_pixels(pixels) {}
+  std::uint32_t pixelWidth() const override { return m_pixels.w; }
+  std::uint32_t pixelHeight() const override { return m_pixels.h; }
+  std::uint32_t colorDepth() const override { return 24; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  void scanLines(std::uint8_t* bytes, std::uint32_t first, std::uint32_t count) const override {
+    const std::size_t line = scanLineSize();
+    for (std::uint32_t i = 0; i < count && first + i < m_pixels.h; ++i) {
+      const std::uint8_t* from = &m_pixels.rgb[std::size_t(m_pixels.h - 1 - first - i) * m_pixels.w * 3];
+      std::uint8_t* to = bytes + i * line;
+      std::fill(to, to + line, 0);
+      for (std::uint32_t x = 0; x < m_pixels.w; ++x, from += 3, to += 3) to[0] = from[2], to[1] = from[1], to[2] = from[0];
     }
-  return out;
+  }
+  PixelFormatInfo pixelFormat() const override { return PixelFormatInfo{16, 8, 8, 8, 0, 8, 0, 0, 24}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  const RgbPixels& m_pixels;
+};
+
+// Options of the raster services' conversion: four characters, the lowest
+// byte first.
+constexpr std::uint32_t kRescaleOption = 0x4C435352;  // "RSCL"
+constexpr std::uint32_t kWidthOption = 0x48544457;    // "WDTH"
+constexpr std::uint32_t kHeightOption = 0x54484748;   // "HGHT"
+constexpr std::uint32_t kDitherOption = 0x48544944;   // "DITH"
+constexpr std::uint32_t kBoxFilter = 0x20584F42;      // "BOX "
+constexpr std::uint32_t kBicubicFilter = 0x43424342;  // "BCBC"
+constexpr std::uint32_t kFloydSteinberg = 0x53465444;  // "DTFS"
+constexpr std::uint32_t kBmpType = 0x20504D42;        // "BMP "
+
+ZaRxRasterServices* rasterServices(ZaRxModulePtr& module) {
+  ZaRxDynamicLinker* linker = zarxDynamicLinker();
+  if (linker == nullptr) return nullptr;
+  try {
+    module = linker->loadApp(L"RxRasterServices", false);
+  } catch (const ZaError&) {
+    return nullptr;
+  }
+  return dynamic_cast<ZaRxRasterServices*>(module.get());
+}
+
+RgbPixels pixelsOf(const ZaGiRasterImage& picture);
+
+/// The pixels at the new size through the raster services: written as a
+/// bitmap with the box filter when shrinking or the bicubic one when
+/// enlarging, dithered (Floyd-Steinberg) on request, and read back. False,
+/// with the pixels untouched, when the services are missing or fail.
+bool resampledByServices(RgbPixels& pixels, std::uint32_t w, std::uint32_t h, bool shrink, bool dither) {
+  ZaRxModulePtr module;
+  ZaRxRasterServices* services = rasterServices(module);
+  if (services == nullptr) return false;
+  ZaRxRasterServices::Flags flags;
+  for (std::uint32_t word : {kRescaleOption, shrink ? kBoxFilter : kBicubicFilter, kWidthOption, w, kHeightOption, h})
+    flags.append(word);
+  if (dither) flags.append(kDitherOption), flags.append(kFloydSteinberg);
+  flags.append(0);
+  ZaStaticRxObject<RgbPixelsImage> source(pixels);
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(2048);
+  if (!services->convertRasterImage(&source, kBmpType, stream.get(), &flags)) return false;
+  stream->rewind();
+  ZaSmartPtr<ZaGiRasterImage> back = services->loadRasterImage(stream.get(), nullptr);
+  if (back.isNull()) return false;
+  RgbPixels result = pixelsOf(*back);
+  if (result.w != w || result.h != h) return false;
+  pixels = std::move(result);
+  return true;
 }
 
 /// Enlarged images stay within this many bytes.
@@ -317,23 +352,10 @@ void toDarkAndLight(const ZaGiRasterImage& image, RgbPixels& pixels) {
   }
 }
 
-/// Gray pixels back to two levels: reduced ones dithered (Floyd-Steinberg),
-/// others at the middle gray.
-void toTwoLevels(RgbPixels& pixels, bool dither) {
-  std::vector<int> gray(std::size_t(pixels.w) * pixels.h);
-  for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = pixels.rgb[i * 3];
-  for (std::uint32_t y = 0; y < pixels.h; ++y)
-    for (std::uint32_t x = 0; x < pixels.w; ++x) {
-      const std::size_t at = std::size_t(y) * pixels.w + x;
-      const int level = gray[at] < 128 ? 0 : 255, error = dither ? gray[at] - level : 0;
-      gray[at] = level;
-      if (x + 1 < pixels.w) gray[at + 1] += error * 7 / 16;
-      if (y + 1 == pixels.h) continue;
-      if (x > 0) gray[at + pixels.w - 1] += error * 3 / 16;
-      gray[at + pixels.w] += error * 5 / 16;
-      if (x + 1 < pixels.w) gray[at + pixels.w + 1] += error / 16;
-    }
-  for (std::size_t i = 0; i < gray.size(); ++i) pixels.rgb[i * 3] = std::uint8_t(gray[i]);
+/// Gray pixels back to two levels at the middle gray.
+void toTwoLevels(RgbPixels& pixels) {
+  for (std::size_t i = 0; i + 2 < pixels.rgb.size(); i += 3)
+    pixels.rgb[i] = pixels.rgb[i + 1] = pixels.rgb[i + 2] = pixels.rgb[i] < 128 ? 0 : 255;
 }
 
 /// Rows of one bit per pixel, each padded to a byte: 0 for the darker
@@ -397,6 +419,57 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> twoColourImageOf(KV_PDF::PDFDocument& doc,
   return image;
 }
 }  // namespace pdf_export_bitonal_detail
+
+namespace pdf_export_bitonal_detail {
+/// An enlarged two-colour image whose filter graded its edges: eight bits
+/// per pixel indexing 256 colours from the darker (gray 0) to the lighter
+/// (gray 255) colour.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> gradedImageOf(KV_PDF::PDFDocument& doc, const RgbPixels& pixels,
+                                                    const TwoColourStyle& style) {
+  auto image = KV_PDF::PDFImage::createObject(doc, true);
+  auto dict = image->dictionary();
+  dict->AddInt32("Width", std::int32_t(pixels.w));
+  dict->AddInt32("Height", std::int32_t(pixels.h));
+  dict->AddInt32("BitsPerComponent", 8);
+  auto space = KV_PDF::PDFIndexedRGBColorSpace::createObject(doc, false);
+  for (int k = 0; k < 256; ++k) {
+    std::uint8_t rgb[3];
+    for (int c = 0; c < 3; ++c) {
+      const int dark = int(style.darker >> (8 * c)) & 0xFF, light = int(style.lighter >> (8 * c)) & 0xFF;
+      rgb[c] = std::uint8_t(dark + ((light - dark) * k + (light >= dark ? 127 : -127)) / 255);
+    }
+    space->lookup()->addRGB(rgb[0], rgb[1], rgb[2]);
+  }
+  dict->AddItem("ColorSpace", space);
+  std::vector<std::uint8_t> gray(std::size_t(pixels.w) * pixels.h);
+  for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = pixels.rgb[3 * i];
+  image->getStreamData()->putBytes(gray.data(), std::uint32_t(gray.size()));
+  image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  return image;
+}
+
+/// The two-colour XObject: graded when its enlargement graded the edges and
+/// neither a mask nor black and white alone is wanted, else at one bit per
+/// pixel.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> bitonalImageOf(KV_PDF::PDFDocument& doc, RgbPixels& pixels,
+                                                     const TwoColourStyle& style, bool graded) {
+  if (graded && !style.transparent && !style.stencil) return gradedImageOf(doc, pixels, style);
+  toTwoLevels(pixels);
+  return twoColourImageOf(doc, pixels, style);
+}
+}  // namespace pdf_export_bitonal_detail
+
+namespace pdf_export_image_detail {
+/// The pixels brought from their resolution on the page towards the target
+/// by the factor (the size capped at 65535 pixels) through the raster
+/// services, two-colour ones dithered when reduced. True when they were
+/// enlarged; at their own resolution when the services fail.
+bool resampleForPage(RgbPixels& pixels, double s, bool twoColour) {
+  const auto w2 = std::uint32_t(std::min(pixels.w * s, 65535.0)), h2 = std::uint32_t(std::min(pixels.h * s, 65535.0));
+  if (s == 1.0 || w2 == 0 || h2 == 0) return false;
+  return resampledByServices(pixels, w2, h2, s < 1.0, twoColour && s < 1.0) && s > 1.0;
+}
+}  // namespace pdf_export_image_detail
 
 KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, const ZaGiRasterImage& picture) {
   const pdf_export_image_detail::RgbPixels pixels = pdf_export_image_detail::pixelsOf(picture);
@@ -523,12 +596,11 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
   const double s = resampleScale(resolution, twoColour ? p.monochromeImageResolution : p.colorImageResolution,
                                  p.allowImageUpsampling, *pImage);
-  const auto w2 = std::uint32_t(std::min(w * s, 65535.0)), h2 = std::uint32_t(std::min(h * s, 65535.0));
-  if (s != 1.0 && w2 > 0 && h2 > 0) pixels = resampled(pixels, w2, h2);
+  const bool enlarged = resampleForPage(pixels, s, twoColour);
   const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
-  if (twoColour) pdf_export_bitonal_detail::toTwoLevels(pixels, s < 1.0);
-  else applyPolicy(p.colorPolicy, pixels);
-  auto image = twoColour ? pdf_export_bitonal_detail::twoColourImageOf(holder().document(), pixels, style)
+  if (!twoColour) applyPolicy(p.colorPolicy, pixels);
+  auto image = twoColour ? pdf_export_bitonal_detail::bitonalImageOf(holder().document(), pixels, style,
+                                                                     enlarged && p.colorPolicy != 1)
                          : imageOf(holder().document(), pixels, p.jpegQuality);
   auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   KV_PDF::PDFIContentCommands& cc = commands();

@@ -21,6 +21,7 @@
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
+#include "RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
@@ -161,10 +162,20 @@ class PlainImage : public ZaStaticRxObject<ZaGiRasterImage> {
   bool m_bitonal;
 };
 
+/// The raster services, which resample images.
+const STATIC_MODULE_DESC* imageModules() {
+  static const STATIC_MODULE_DESC map[] = {
+      {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
+      {nullptr, nullptr},
+  };
+  return map;
+}
+
 /// One page of 300 points and the geometry that draws on it at 600 units
 /// per inch, the world being device units.
 struct ImagePage {
   explicit ImagePage(const PDFExportParams& params) : holder(d.doc) {
+    zarxInitStaticModuleMap(imageModules());
     KV_PDF::PDFDocument& doc = d.doc;
     auto root = KV_PDF::PDFPageNodeDictionary::createObject(doc, true);
     auto catalog = KV_PDF::PDFCatalogDictionary::createObject(doc, true);
@@ -475,6 +486,53 @@ TEST(PdfExportImage, ReducedTwoColourImageIsDithered) {
   for (int y = 300 - 185; y < 300 - 105; ++y)
     for (int x = 105; x < 185; ++x, ++all) dark += ((pixelOf(ppm, x, y) >> 16) & 0xFF) < 128 ? 1 : 0;
   EXPECT_NEAR(double(dark) / all, 0.25, 0.1);
+}
+
+// Catches an enlarged two-colour image thresholded, or graded in other
+// colours than the drawing's: 10 pixels of 24 units, the left half black,
+// enlarged four times (3 to 12 dots per inch) by the bicubic filter; its
+// two middle columns (gray 93 and 162 there, computed outside with the
+// Mitchell-Netravali kernel) blend the entity's red into the background's
+// green. A transparent image keeps one bit: its lighter half is masked.
+TEST(PdfExportImage, EnlargedTwoColourImageGradedInTheDrawingsColours) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Row {
+    const char* name;
+    bool transparent;
+    const char* bits;
+    long left, darkerMiddle, lighterMiddle, right;
+  } rows[] = {
+      {"opaque", false, "/BitsPerComponent 8", 0xFF0000, 0xA25D00, 0x5DA200, 0x00FF00},
+      {"transparent", true, "/BitsPerComponent 1", 0xFF0000, 0xFF0000, 0xFFFFFF, 0xFFFFFF},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.monochromeImageResolution = 12;
+    params.allowImageUpsampling = true;
+    params.backgroundColor = 0x00FF00;
+    ImagePage page(params);
+    ZaGiSubEntityTraitsData traits;
+    traits.setTrueColor(ZaCmEntityColor(255, 0, 0));
+    page.geometry.setTraits(traits, ZaString());
+    TwoColourImage image(10, 10, [](std::uint32_t x, std::uint32_t) { return x < 5; });
+    page.geometry.rasterImageProc(ZaGePoint3d(30, 30, 0), ZaGeVector3d(24, 0, 0), ZaGeVector3d(0, 24, 0), &image,
+                                  nullptr, 0, r.transparent, 50, 50, 0);
+    const std::string pdf = page.written();
+    EXPECT_NE(pdf.find("/Width 40"), std::string::npos);
+    EXPECT_NE(pdf.find(r.bits), std::string::npos);
+    const std::string ppm = renderedPage(pdf, "graded");
+    ASSERT_FALSE(ppm.empty());
+    // Columns of 6 points from x = 30 (drawn unsmoothed at six times); the
+    // middle ones start at 144 and 150.
+    const long probes[4][2] = {{40, r.left}, {147, r.darkerMiddle}, {153, r.lighterMiddle}, {260, r.right}};
+    for (const auto& probe : probes) {
+      SCOPED_TRACE(probe[0]);
+      const long got = pixelOf(ppm, int(probe[0]), 150);
+      for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (probe[1] >> shift) & 0xFF, 3);
+    }
+  }
 }
 
 }  // namespace zatest_PdfExportImageTest
