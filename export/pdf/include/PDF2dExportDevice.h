@@ -187,7 +187,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// Cut to the pixels that can show on the page (the box of its clip
   /// outline, with the parameters' `imageCropping`), resampled towards the image resolution
   /// of the parameters (10 % either way is kept) and clipped to its
-  /// boundary. Two-colour images are drawn at one bit per pixel in the
+  /// boundary. Brightness, contrast and fade (towards the background) other
+  /// than 50, 50 and 0 reach the pixels through the module
+  /// "RasterProcessor" (left out when it is missing or cannot convert the
+  /// image). Two-colour images are drawn at one bit per pixel in the
   /// darker and lighter of the entity's and the background colour
   /// (dithered when reduced); transparent ones show only their darker
   /// pixels, as a stencil in the entity's colour with `bitonalStencil`.

@@ -460,6 +460,20 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> bitonalImageOf(KV_PDF::PDFDocument& doc, R
 }  // namespace pdf_export_bitonal_detail
 
 namespace pdf_export_image_detail {
+/// The image with its brightness, contrast and fade (towards the
+/// background) through the raster processor; null when they are neutral
+/// or the processor is missing or cannot convert the image's layout.
+ZaSmartPtr<ZaGiRasterImage> adjustedImage(const ZaGiRasterImage& image, double brightness, double contrast,
+                                          double fade, std::uint32_t background) {
+  constexpr double tol = 1e-10;
+  if (std::fabs(brightness - 50) <= tol && std::fabs(contrast - 50) <= tol && std::fabs(fade) <= tol) return {};
+  try {
+    return image.convert(false, brightness, contrast, fade, background & 0xFFFFFF, false, false, false, nullptr, false);
+  } catch (const ZaError&) {
+    return {};
+  }
+}
+
 /// The pixels brought from their resolution on the page towards the target
 /// by the factor (the size capped at 65535 pixels) through the raster
 /// services, two-colour ones dithered when reduced. True when they were
@@ -568,7 +582,8 @@ pdf_export_bitonal_detail::TwoColourStyle PDF2dExportGeometry::twoColourStyle(bo
 
 void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                           const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
-                                          std::uint32_t numBoundPts, bool transparency, double, double, double) {
+                                          std::uint32_t numBoundPts, bool transparency, double brightness,
+                                          double contrast, double fade) {
   using namespace pdf_export_image_detail;
   if (pImage == nullptr || holder().currentPage() == nullptr) return;
   // One pixel step along a row and up a column, in device units.
@@ -576,10 +591,13 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   du.z = dv.z = 0.0;
   if (du.length() < 1e-10 || dv.length() < 1e-10) return;
   const PDFExportParams& p0 = holder().params();
-  RgbPixels pixels = pixelsOf(*pImage);
+  const std::uint32_t background = m_secondaryFill ? m_secondaryColor : p0.backgroundColor;
+  const ZaSmartPtr<ZaGiRasterImage> adjusted = adjustedImage(*pImage, brightness, contrast, fade, background);
+  const ZaGiRasterImage& picture = adjusted.isNull() ? *pImage : *adjusted;
+  RgbPixels pixels = pixelsOf(picture);
   if (pixels.rgb.empty()) return;
-  const bool twoColour = pdf_export_bitonal_detail::isTwoColour(*pImage);
-  if (twoColour) pdf_export_bitonal_detail::toDarkAndLight(*pImage, pixels);
+  const bool twoColour = pdf_export_bitonal_detail::isTwoColour(picture);
+  if (twoColour) pdf_export_bitonal_detail::toDarkAndLight(picture, pixels);
   ZaGePoint3d o = m_worldToDevice * origin;
   o.z = 0.0;
   const ZaGePoint3d topLeft = o + dv * double(pixels.h);
@@ -595,7 +613,7 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   const double resolution = std::round(p.geometryResolution / du.length());
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
   const double s = resampleScale(resolution, twoColour ? p.monochromeImageResolution : p.colorImageResolution,
-                                 p.allowImageUpsampling, *pImage);
+                                 p.allowImageUpsampling, picture);
   const bool enlarged = resampleForPage(pixels, s, twoColour);
   const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
   if (!twoColour) applyPolicy(p.colorPolicy, pixels);

@@ -21,6 +21,7 @@
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
+#include "RasterProcessingServices.h"
 #include "RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
 #include "ZaGePoint2d.h"
@@ -162,10 +163,12 @@ class PlainImage : public ZaStaticRxObject<ZaGiRasterImage> {
   bool m_bitonal;
 };
 
-/// The raster services, which resample images.
+/// The raster services, which resample images, and the raster processor,
+/// which adjusts their pixels.
 const STATIC_MODULE_DESC* imageModules() {
   static const STATIC_MODULE_DESC map[] = {
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
+      {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl},
       {nullptr, nullptr},
   };
   return map;
@@ -532,6 +535,39 @@ TEST(PdfExportImage, EnlargedTwoColourImageGradedInTheDrawingsColours) {
       const long got = pixelOf(ppm, int(probe[0]), 150);
       for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (probe[1] >> shift) & 0xFF, 3);
     }
+  }
+}
+
+// Catches brightness, contrast or fade ignored, or faded towards another
+// colour than the background: the quadrant image's red (bottom left) and
+// yellow (top right) through the raster processor's published curves.
+TEST(PdfExportImage, BrightnessContrastAndFade) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Row {
+    const char* name;
+    double brightness, contrast, fade;
+    long red, yellow;
+  } rows[] = {
+      {"neutral", 50, 50, 0, 0xFF0000, 0xFFFF00},
+      {"darkest", 0, 50, 0, 0x000000, 0x000000},
+      {"brightness 75", 75, 50, 0, 0xFF3F3F, 0xFFFF3F},
+      {"no contrast", 50, 0, 0, 0x7F7F7F, 0x7F7F7F},
+      {"half faded to blue", 50, 50, 50, 0x800080, 0x808080},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.colorImageResolution = 72;
+    params.backgroundColor = 0xFF0000;  // blue, red in the low byte
+    ImagePage page(params);
+    QuadImage image(false);
+    page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(50, 0, 0), ZaGeVector3d(0, 50, 0), &image,
+                                  nullptr, 0, false, r.brightness, r.contrast, r.fade);
+    const std::string ppm = renderedPage(page.written(), "adjust");
+    ASSERT_FALSE(ppm.empty());
+    EXPECT_EQ(pixelOf(ppm, 125, 175), r.red);
+    EXPECT_EQ(pixelOf(ppm, 175, 125), r.yellow);
   }
 }
 
