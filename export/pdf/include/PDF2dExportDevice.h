@@ -329,36 +329,13 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
  protected:
   friend class PDF2dExportVectorizer;
 
-/// What makes two insertions of a block draw alike: the block, the view
-/// (its frozen layers and scale), and the traits its by-block and layer-0
-/// entities take from the insertion.
-struct PdfBlockDesc {
-  const void* block = nullptr;
-  const void* view = nullptr;
-  const void* layer = nullptr;
-  const void* linetype = nullptr;
-  const void* plotStyleName = nullptr;
-  std::uint32_t color = 0;
-  std::uint32_t transparency = 0;
-  std::int32_t lineweight = 0;
-  double linetypeScale = 1.0;
-  auto operator<=>(const PdfBlockDesc&) const = default;
-};
-
-/// A point in device units.
-struct PDFDevicePoint {
-  double x = 0.0;
-  double y = 0.0;
-  bool operator==(const PDFDevicePoint& other) const { return x == other.x && y == other.y; }
-};
   /// The drawable's first hyperlink as a link annotation over its extents
   /// on the page, unless they lie outside the view.
   void passHyperlinkToGeometry(const ZaGiDrawable& drawable);
   /// The searchable text the drawable drew as geometry as a text note over
   /// what it drew.
   void passTextAnnotationToGeometry(const ZaGiDrawable& drawable);
-  // TODO-INTEGRATION: the view-bound vectorizer of the graphics system takes
-  // this over once it lands.
+  /// Through the graphics system's view-bound vectorizer.
   void drawDrawable(ZaGiDrawable& drawable) override;
 
  private:
