@@ -190,7 +190,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// boundary. Brightness, contrast and fade (towards the background) other
   /// than 50, 50 and 0 reach the pixels through the module
   /// "RasterProcessor" (left out when it is missing or cannot convert the
-  /// image). Two-colour images are drawn at one bit per pixel in the
+  /// image). An alpha channel becomes a soft mask (with `transparency`
+  /// and partly transparent pixels) or a mask of the clear pixels.
+  /// Two-colour images are drawn at one bit per pixel in the
   /// darker and lighter of the entity's and the background colour
   /// (dithered when reduced); transparent ones show only their darker
   /// pixels, as a stencil in the entity's colour with `bitonalStencil`.

@@ -485,6 +485,78 @@ bool resampleForPage(RgbPixels& pixels, double s, bool twoColour) {
 }
 }  // namespace pdf_export_image_detail
 
+namespace pdf_export_alpha_detail {
+using pdf_export_image_detail::RgbPixels;
+
+/// The mask of an image with an alpha channel: none (all opaque), soft
+/// (its alpha values) or a stencil hiding its fully transparent pixels.
+enum class MaskKind { kNone, kSoft, kStencil };
+
+bool hasAlphaChannel(const ZaGiRasterImage& image) {
+  ZaGiRasterImage::PixelFormatInfo bgra, rgba{0, 8, 8, 8, 16, 8, 24, 8, 32};
+  bgra.setBGRA();
+  const ZaGiRasterImage::PixelFormatInfo f = image.pixelFormat();
+  return image.colorDepth() == 32 && (f == bgra || f == rgba);
+}
+
+/// The alpha of a 32-bit BGRA or RGBA image as gray pixels, top row first:
+/// its values for a soft mask (some pixel partly transparent and the
+/// drawing honours transparency), else 0 where fully transparent and 255
+/// elsewhere. Empty, with no mask, for other images and opaque ones.
+RgbPixels alphaOf(const ZaGiRasterImage& image, bool transparency, MaskKind& kind) {
+  kind = MaskKind::kNone;
+  RgbPixels alpha;
+  const std::uint32_t w = image.pixelWidth(), h = image.pixelHeight();
+  if (!hasAlphaChannel(image) || w == 0 || h == 0 || std::uint64_t(w) * h > pdf_export_image_detail::kMaxPixels)
+    return alpha;
+  std::vector<std::uint8_t> line(image.scanLineSize());
+  if (line.size() < std::size_t(w) * 4) return alpha;
+  alpha.w = w, alpha.h = h;
+  alpha.rgb.resize(std::size_t(w) * h * 3);
+  bool partial = false, clear = false;
+  for (std::uint32_t row = 0; row < h; ++row) {
+    image.scanLines(line.data(), h - 1 - row, 1);
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::uint8_t a = line[std::size_t(x) * 4 + 3];
+      partial = partial || (a != 0 && a != 255), clear = clear || a == 0;
+      std::fill_n(&alpha.rgb[(std::size_t(row) * w + x) * 3], 3, a);
+    }
+  }
+  kind = partial && transparency ? MaskKind::kSoft : partial || clear ? MaskKind::kStencil : MaskKind::kNone;
+  if (kind == MaskKind::kNone) return RgbPixels();
+  if (kind == MaskKind::kStencil)
+    for (std::uint8_t& a : alpha.rgb) a = a == 0 ? 0 : 255;
+  return alpha;
+}
+
+/// The mask image: eight bits of alpha in DeviceGray (soft), or one bit
+/// set where the resampled alpha lies below the middle (stencil).
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> maskOf(KV_PDF::PDFDocument& doc, const RgbPixels& alpha, MaskKind kind) {
+  auto image = KV_PDF::PDFImage::createObject(doc, true);
+  auto dict = image->dictionary();
+  dict->AddInt32("Width", std::int32_t(alpha.w));
+  dict->AddInt32("Height", std::int32_t(alpha.h));
+  std::vector<std::uint8_t> data;
+  if (kind == MaskKind::kSoft) {
+    dict->AddItem("ColorSpace", KV_PDF::PDFName::createObject(doc, "DeviceGray", false));
+    dict->AddInt32("BitsPerComponent", 8);
+    for (std::size_t i = 0; i < alpha.rgb.size(); i += 3) data.push_back(alpha.rgb[i]);
+  } else {
+    dict->AddBool("ImageMask", true);
+    dict->AddInt32("BitsPerComponent", 1);
+    dict->AddItem("Decode", pdf_export_bitonal_detail::pairOf(doc, 0, 1));
+    const std::size_t rowBytes = (std::size_t(alpha.w) + 7) / 8;
+    data.assign(rowBytes * alpha.h, 0);
+    for (std::uint32_t y = 0; y < alpha.h; ++y)
+      for (std::uint32_t x = 0; x < alpha.w; ++x)
+        if (alpha.rgb[(std::size_t(y) * alpha.w + x) * 3] < 128) data[y * rowBytes + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+  }
+  image->getStreamData()->putBytes(data.data(), std::uint32_t(data.size()));
+  image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  return image;
+}
+}  // namespace pdf_export_alpha_detail
+
 KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, const ZaGiRasterImage& picture) {
   const pdf_export_image_detail::RgbPixels pixels = pdf_export_image_detail::pixelsOf(picture);
   if (pixels.rgb.empty()) return KV_PDF::PDFSmartPtr<KV_PDF::PDFImage>();
@@ -598,6 +670,8 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   if (pixels.rgb.empty()) return;
   const bool twoColour = pdf_export_bitonal_detail::isTwoColour(picture);
   if (twoColour) pdf_export_bitonal_detail::toDarkAndLight(picture, pixels);
+  pdf_export_alpha_detail::MaskKind maskKind = pdf_export_alpha_detail::MaskKind::kNone;
+  RgbPixels alpha = twoColour ? RgbPixels() : pdf_export_alpha_detail::alphaOf(picture, transparency, maskKind);
   ZaGePoint3d o = m_worldToDevice * origin;
   o.z = 0.0;
   const ZaGePoint3d topLeft = o + dv * double(pixels.h);
@@ -605,6 +679,7 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
     const PixelSpan span = visiblePixels(o, du, dv, pixels.w, pixels.h, m_cropRect);
     if (span.c1 - span.c0 < pixels.w || span.r1 - span.r0 < pixels.h) {
       pixels = croppedPixels(pixels, span);
+      if (!alpha.rgb.empty()) alpha = croppedPixels(alpha, span);
       o += du * double(span.c0) + dv * double(span.r0);
     }
   }
@@ -615,11 +690,15 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   const double s = resampleScale(resolution, twoColour ? p.monochromeImageResolution : p.colorImageResolution,
                                  p.allowImageUpsampling, picture);
   const bool enlarged = resampleForPage(pixels, s, twoColour);
+  if (!alpha.rgb.empty()) resampleForPage(alpha, s, false);
   const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
   if (!twoColour) applyPolicy(p.colorPolicy, pixels);
   auto image = twoColour ? pdf_export_bitonal_detail::bitonalImageOf(holder().document(), pixels, style,
                                                                      enlarged && p.colorPolicy != 1)
                          : imageOf(holder().document(), pixels, p.jpegQuality);
+  if (!alpha.rgb.empty())
+    image->dictionary()->AddItem(maskKind == pdf_export_alpha_detail::MaskKind::kSoft ? "SMask" : "Mask",
+                                 pdf_export_alpha_detail::maskOf(holder().document(), alpha, maskKind));
   auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.q();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -568,6 +569,81 @@ TEST(PdfExportImage, BrightnessContrastAndFade) {
     ASSERT_FALSE(ppm.empty());
     EXPECT_EQ(pixelOf(ppm, 125, 175), r.red);
     EXPECT_EQ(pixelOf(ppm, 175, 125), r.yellow);
+  }
+}
+
+/// A 2 x 2 BGRA image, bottom row red and green, top row blue and yellow,
+/// with an alpha per pixel in that order.
+class AlphaQuadImage : public ZaStaticRxObject<ZaGiRasterImage> {
+ public:
+  explicit AlphaQuadImage(std::array<std::uint8_t, 4> alpha) : m_alpha(alpha) {}
+  std::uint32_t pixelWidth() const override { return 2; }
+  std::uint32_t pixelHeight() const override { return 2; }
+  std::uint32_t colorDepth() const override { return 32; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  void scanLines(std::uint8_t* bytes, std::uint32_t first, std::uint32_t count) const override {
+    const std::uint8_t bgr[2][6] = {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 0, 255, 255}};
+    for (std::uint32_t i = 0; i < count; ++i)
+      for (int x = 0; x < 2; ++x) {
+        std::uint8_t* px = bytes + i * scanLineSize() + 4 * x;
+        std::copy_n(&bgr[first + i][3 * x], 3, px);
+        px[3] = m_alpha[(first + i) * 2 + x];
+      }
+  }
+  PixelFormatInfo pixelFormat() const override {
+    PixelFormatInfo f;
+    f.setBGRA();
+    return f;
+  }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  std::array<std::uint8_t, 4> m_alpha;
+};
+
+// Catches the alpha channel ignored or read as the wrong mask: a fully
+// transparent pixel shows the page (white) either way; a half transparent
+// one blends with it when the drawing honours transparency (a soft mask)
+// and is painted fully otherwise (a stencil mask of the clear pixels); an
+// opaque image gets no mask.
+TEST(PdfExportImage, AlphaChannelBecomesAMask) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Row {
+    const char* name;
+    std::array<std::uint8_t, 4> alpha;  // red, green, blue, yellow
+    bool transparency;
+    const char* key;
+    long red, green, blue, yellow;
+  } rows[] = {
+      {"soft", {255, 0, 128, 255}, true, "/SMask", 0xFF0000, 0xFFFFFF, 0x7F7FFF, 0xFFFF00},
+      {"stencil", {255, 0, 128, 255}, false, "/Mask", 0xFF0000, 0xFFFFFF, 0x0000FF, 0xFFFF00},
+      {"clear only", {255, 0, 255, 255}, true, "/Mask", 0xFF0000, 0xFFFFFF, 0x0000FF, 0xFFFF00},
+      {"opaque", {255, 255, 255, 255}, true, nullptr, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.colorImageResolution = 72;
+    ImagePage page(params);
+    AlphaQuadImage image(r.alpha);
+    page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(50, 0, 0), ZaGeVector3d(0, 50, 0), &image,
+                                  nullptr, 0, r.transparency, 50, 50, 0);
+    const std::string pdf = page.written();
+    if (r.key) EXPECT_NE(pdf.find(r.key), std::string::npos);
+    else EXPECT_EQ(pdf.find("Mask"), std::string::npos);
+    const std::string ppm = renderedPage(pdf, "alpha");
+    ASSERT_FALSE(ppm.empty());
+    const long probes[4][3] = {{125, 175, r.red}, {175, 175, r.green}, {125, 125, r.blue}, {175, 125, r.yellow}};
+    for (const auto& probe : probes) {
+      SCOPED_TRACE(probe[0] * 1000 + probe[1]);
+      const long got = pixelOf(ppm, int(probe[0]), int(probe[1]));
+      for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (probe[2] >> shift) & 0xFF, 2);
+    }
   }
 }
 
