@@ -28,6 +28,7 @@ class ZaGeEllipArc2d;
 
 namespace KV_PDF {
 class PDFDictionary;
+class PDFImage;
 class PDFXObjectForm;
 }  // namespace KV_PDF
 
@@ -36,6 +37,9 @@ namespace KV_PDF_2D_EXPORT {
 class PDF2dExportVectorizer;
 namespace pdf_export_bitonal_detail {
 struct TwoColourStyle;
+}
+namespace pdf_export_image_detail {
+struct PagePicture;
 }
 struct PdfHatchPath;
 
@@ -216,6 +220,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// The colours of a two-colour image: the entity's and the background
   /// (or the secondary colour), under the colour policy.
   pdf_export_bitonal_detail::TwoColourStyle twoColourStyle(bool transparency) const;
+  /// The image XObject of the picture resampled by the factor: two-colour
+  /// images in the drawing's colours, others under the colour policy with
+  /// their alpha mask.
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> imageXObject(pdf_export_image_detail::PagePicture& picture, double scale,
+                                                    bool transparency);
   /// A closed subpath through the points (device units).
   void outlinePath(const ZaGePoint2d* points, std::size_t count);
   /// The even-odd area of the outline as triangular subpaths.

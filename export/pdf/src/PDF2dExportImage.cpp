@@ -652,6 +652,56 @@ pdf_export_bitonal_detail::TwoColourStyle PDF2dExportGeometry::twoColourStyle(bo
   return style;
 }
 
+namespace pdf_export_image_detail {
+/// An image on its way to the page: its pixels, the alpha that masks them
+/// and where its bottom left pixel lies (device units).
+struct PagePicture {
+  RgbPixels pixels, alpha;
+  pdf_export_alpha_detail::MaskKind maskKind = pdf_export_alpha_detail::MaskKind::kNone;
+  bool twoColour = false;
+  ZaGePoint3d origin;
+};
+
+/// The pixels of the picture (two-colour ones as gray 0 and 255) and the
+/// alpha of its mask; false when they cannot be read.
+bool readPicture(const ZaGiRasterImage& picture, bool transparency, PagePicture& out) {
+  out.pixels = pixelsOf(picture);
+  if (out.pixels.rgb.empty()) return false;
+  out.twoColour = pdf_export_bitonal_detail::isTwoColour(picture);
+  if (out.twoColour) pdf_export_bitonal_detail::toDarkAndLight(picture, out.pixels);
+  else out.alpha = pdf_export_alpha_detail::alphaOf(picture, transparency, out.maskKind);
+  return true;
+}
+
+/// The picture cut to the whole pixels that can show in the rectangle.
+void cropPicture(PagePicture& in, const ZaGeVector3d& du, const ZaGeVector3d& dv, const ZaGsDCRectDouble& rect) {
+  if (in.pixels.w <= 1 || in.pixels.h <= 1) return;
+  const PixelSpan span = visiblePixels(in.origin, du, dv, in.pixels.w, in.pixels.h, rect);
+  if (span.c1 - span.c0 == in.pixels.w && span.r1 - span.r0 == in.pixels.h) return;
+  in.pixels = croppedPixels(in.pixels, span);
+  if (!in.alpha.rgb.empty()) in.alpha = croppedPixels(in.alpha, span);
+  in.origin += du * double(span.c0) + dv * double(span.r0);
+}
+}  // namespace pdf_export_image_detail
+
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> PDF2dExportGeometry::imageXObject(pdf_export_image_detail::PagePicture& in,
+                                                                       double scale, bool transparency) {
+  using namespace pdf_export_image_detail;
+  const PDFExportParams& p = holder().params();
+  const bool enlarged = resampleForPage(in.pixels, scale, in.twoColour);
+  if (!in.alpha.rgb.empty()) resampleForPage(in.alpha, scale, false);
+  const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
+  if (in.twoColour)
+    return pdf_export_bitonal_detail::bitonalImageOf(holder().document(), in.pixels, style,
+                                                     enlarged && p.colorPolicy != 1);
+  applyPolicy(p.colorPolicy, in.pixels);
+  auto image = imageOf(holder().document(), in.pixels, p.jpegQuality);
+  if (!in.alpha.rgb.empty())
+    image->dictionary()->AddItem(in.maskKind == pdf_export_alpha_detail::MaskKind::kSoft ? "SMask" : "Mask",
+                                 pdf_export_alpha_detail::maskOf(holder().document(), in.alpha, in.maskKind));
+  return image;
+}
+
 void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                           const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
                                           std::uint32_t numBoundPts, bool transparency, double brightness,
@@ -662,50 +712,30 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   ZaGeVector3d du = m_worldToDevice * u, dv = m_worldToDevice * v;
   du.z = dv.z = 0.0;
   if (du.length() < 1e-10 || dv.length() < 1e-10) return;
-  const PDFExportParams& p0 = holder().params();
-  const std::uint32_t background = m_secondaryFill ? m_secondaryColor : p0.backgroundColor;
+  const PDFExportParams& p = holder().params();
+  const std::uint32_t background = m_secondaryFill ? m_secondaryColor : p.backgroundColor;
   const ZaSmartPtr<ZaGiRasterImage> adjusted = adjustedImage(*pImage, brightness, contrast, fade, background);
   const ZaGiRasterImage& picture = adjusted.isNull() ? *pImage : *adjusted;
-  RgbPixels pixels = pixelsOf(picture);
-  if (pixels.rgb.empty()) return;
-  const bool twoColour = pdf_export_bitonal_detail::isTwoColour(picture);
-  if (twoColour) pdf_export_bitonal_detail::toDarkAndLight(picture, pixels);
-  pdf_export_alpha_detail::MaskKind maskKind = pdf_export_alpha_detail::MaskKind::kNone;
-  RgbPixels alpha = twoColour ? RgbPixels() : pdf_export_alpha_detail::alphaOf(picture, transparency, maskKind);
-  ZaGePoint3d o = m_worldToDevice * origin;
-  o.z = 0.0;
-  const ZaGePoint3d topLeft = o + dv * double(pixels.h);
-  if (m_hasCropRect && p0.imageCropping && pixels.w > 1 && pixels.h > 1) {
-    const PixelSpan span = visiblePixels(o, du, dv, pixels.w, pixels.h, m_cropRect);
-    if (span.c1 - span.c0 < pixels.w || span.r1 - span.r0 < pixels.h) {
-      pixels = croppedPixels(pixels, span);
-      if (!alpha.rgb.empty()) alpha = croppedPixels(alpha, span);
-      o += du * double(span.c0) + dv * double(span.r0);
-    }
-  }
-  const std::uint32_t w = pixels.w, h = pixels.h;
-  const PDFExportParams& p = p0;
+  PagePicture in;
+  if (!readPicture(picture, transparency, in)) return;
+  in.origin = m_worldToDevice * origin;
+  in.origin.z = 0.0;
+  const ZaGePoint3d topLeft = in.origin + dv * double(in.pixels.h);
+  if (m_hasCropRect && p.imageCropping) cropPicture(in, du, dv, m_cropRect);
+  const std::uint32_t w = in.pixels.w, h = in.pixels.h;
   const double resolution = std::round(p.geometryResolution / du.length());
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
-  const double s = resampleScale(resolution, twoColour ? p.monochromeImageResolution : p.colorImageResolution,
+  const double s = resampleScale(resolution, in.twoColour ? p.monochromeImageResolution : p.colorImageResolution,
                                  p.allowImageUpsampling, picture);
-  const bool enlarged = resampleForPage(pixels, s, twoColour);
-  if (!alpha.rgb.empty()) resampleForPage(alpha, s, false);
-  const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
-  if (!twoColour) applyPolicy(p.colorPolicy, pixels);
-  auto image = twoColour ? pdf_export_bitonal_detail::bitonalImageOf(holder().document(), pixels, style,
-                                                                     enlarged && p.colorPolicy != 1)
-                         : imageOf(holder().document(), pixels, p.jpegQuality);
-  if (!alpha.rgb.empty())
-    image->dictionary()->AddItem(maskKind == pdf_export_alpha_detail::MaskKind::kSoft ? "SMask" : "Mask",
-                                 pdf_export_alpha_detail::maskOf(holder().document(), alpha, maskKind));
+  auto image = imageXObject(in, s, transparency);
   auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.q();
   imageClip(topLeft, du, dv, uvBoundary, numBoundPts);
-  if (twoColour && style.stencil) cc.RG(style.darker), cc.rg(style.darker);
+  const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
+  if (in.twoColour && style.stencil) cc.RG(style.darker), cc.rg(style.darker);
   // The image's unit square onto the parallelogram of its pixels.
-  cc.cm(du.x * w, du.y * w, dv.x * h, dv.y * h, o.x, o.y);
+  cc.cm(du.x * w, du.y * w, dv.x * h, dv.y * h, in.origin.x, in.origin.y);
   cc.Do(name);
   cc.Q();
 }
