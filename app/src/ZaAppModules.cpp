@@ -13,6 +13,7 @@
 #include "PdfExport.h"
 #include "PlotSettingsValidatorModule.h"
 #include "PsPlotStyleServices.h"
+#include "RasterProcessingServices.h"
 #include "RxRasterServicesModule.h"
 #include "ZaAppSeams.h"
 #include "ZaDbCoreModule.h"
@@ -50,6 +51,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"PlotSettingsValidator", zarxCreateModuleObject_For_ZaPlotSettingsValidatorModule},
       {L"PlotStyleServices", zarxCreateModuleObject_For_ZaPsPlotStyleServicesImpl},
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
+      {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},
       {L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl},

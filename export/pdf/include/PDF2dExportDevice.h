@@ -15,6 +15,7 @@
 #include "PdfExportParamsHolder.h"
 #include "PdfGeometry2d.h"
 #include "PdfObject.h"
+#include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -27,6 +28,7 @@ class ZaGeEllipArc2d;
 
 namespace KV_PDF {
 class PDFDictionary;
+class PDFImage;
 class PDFXObjectForm;
 }  // namespace KV_PDF
 
@@ -35,6 +37,9 @@ namespace KV_PDF_2D_EXPORT {
 class PDF2dExportVectorizer;
 namespace pdf_export_bitonal_detail {
 struct TwoColourStyle;
+}
+namespace pdf_export_image_detail {
+struct PagePicture;
 }
 struct PdfHatchPath;
 
@@ -72,6 +77,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// The rectangle (device units) of the view being drawn: infinite lines
   /// are cut to it.
   void setViewRect(const ZaGsDCRectDouble& rect) { m_viewRect = rect, m_hasViewRect = true; }
+  /// Images are cropped to the box of the page's clip outline (device
+  /// units, whole numbers), when it has four corners; otherwise not at all.
+  void setPageClipOutline(const std::vector<ZaGePoint2d>& outline);
   /// How coordinates are written: one decimal with the parameters'
   /// `useNativeResolution`, else as they are.
   KV_PDF::CoordinatesProcessing coordMode() const;
@@ -180,10 +188,15 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                  const ZaGiVertexData* pVertexData) override;
   /// The image as an RGB image XObject over the parallelogram of `u` (one
   /// pixel along a row) and `v` (one row up); scan line 0 is the bottom row.
-  /// Cut to the pixels that can show in the view's rectangle (with the
-  /// parameters' `imageCropping`), resampled towards the image resolution
+  /// Cut to the pixels that can show on the page (the box of its clip
+  /// outline, with the parameters' `imageCropping`), resampled towards the image resolution
   /// of the parameters (10 % either way is kept) and clipped to its
-  /// boundary. Two-colour images are drawn at one bit per pixel in the
+  /// boundary. Brightness, contrast and fade (towards the background) other
+  /// than 50, 50 and 0 reach the pixels through the module
+  /// "RasterProcessor" (left out when it is missing or cannot convert the
+  /// image). An alpha channel becomes a soft mask (with `transparency`
+  /// and partly transparent pixels) or a mask of the clear pixels.
+  /// Two-colour images are drawn at one bit per pixel in the
   /// darker and lighter of the entity's and the background colour
   /// (dithered when reduced); transparent ones show only their darker
   /// pixels, as a stencil in the entity's colour with `bitonalStencil`.
@@ -207,6 +220,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// The colours of a two-colour image: the entity's and the background
   /// (or the secondary colour), under the colour policy.
   pdf_export_bitonal_detail::TwoColourStyle twoColourStyle(bool transparency) const;
+  /// The image XObject of the picture resampled by the factor: two-colour
+  /// images in the drawing's colours, others under the colour policy with
+  /// their alpha mask.
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> imageXObject(pdf_export_image_detail::PagePicture& picture, double scale,
+                                                    bool transparency);
   /// A closed subpath through the points (device units).
   void outlinePath(const ZaGePoint2d* points, std::size_t count);
   /// The even-odd area of the outline as triangular subpaths.
@@ -292,6 +310,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   ZaGeMatrix3d m_worldToDevice;
   ZaGsDCRectDouble m_viewRect{};
   bool m_hasViewRect = false;
+  ZaGsDCRectDouble m_cropRect{};
+  bool m_hasCropRect = false;
   double m_dpi = 600.0;
   double m_lineWidth = 0.0;
   ZaString m_layer;
@@ -320,36 +340,13 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
  protected:
   friend class PDF2dExportVectorizer;
 
-/// What makes two insertions of a block draw alike: the block, the view
-/// (its frozen layers and scale), and the traits its by-block and layer-0
-/// entities take from the insertion.
-struct PdfBlockDesc {
-  const void* block = nullptr;
-  const void* view = nullptr;
-  const void* layer = nullptr;
-  const void* linetype = nullptr;
-  const void* plotStyleName = nullptr;
-  std::uint32_t color = 0;
-  std::uint32_t transparency = 0;
-  std::int32_t lineweight = 0;
-  double linetypeScale = 1.0;
-  auto operator<=>(const PdfBlockDesc&) const = default;
-};
-
-/// A point in device units.
-struct PDFDevicePoint {
-  double x = 0.0;
-  double y = 0.0;
-  bool operator==(const PDFDevicePoint& other) const { return x == other.x && y == other.y; }
-};
   /// The drawable's first hyperlink as a link annotation over its extents
   /// on the page, unless they lie outside the view.
   void passHyperlinkToGeometry(const ZaGiDrawable& drawable);
   /// The searchable text the drawable drew as geometry as a text note over
   /// what it drew.
   void passTextAnnotationToGeometry(const ZaGiDrawable& drawable);
-  // TODO-INTEGRATION: the view-bound vectorizer of the graphics system takes
-  // this over once it lands.
+  /// Through the graphics system's view-bound vectorizer.
   void drawDrawable(ZaGiDrawable& drawable) override;
 
  private:
@@ -401,8 +398,13 @@ class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
   /// The page's index: the prefix of its block names.
   void setPageIndex(std::int32_t index) { m_pageIndex = index; }
   std::int32_t pageIndex() const { return m_pageIndex; }
+  /// The corners of the plotted area (device units) that the page clips
+  /// to; its geometry crops images to them.
+  void setPageClipOutline(const std::vector<ZaGePoint2d>& outline);
+  const std::vector<ZaGePoint2d>& pageClipOutline() const { return m_pageClipOutline; }
 
  private:
+  std::vector<ZaGePoint2d> m_pageClipOutline;
   std::map<ZaString, PDFBlockParams> m_blocks;
   std::int32_t m_pageIndex = 0;
   PDF2dExportGeometry m_geometry;

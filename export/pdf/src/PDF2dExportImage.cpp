@@ -1,5 +1,5 @@
 // Raster images as image XObjects placed by their pixel vectors, cropped
-// to the view, resampled towards the export's image resolutions,
+// to the page, resampled towards the export's image resolutions,
 // JPEG-compressed when the document asks for it and clipped to their
 // boundary. Two-colour images stay at one bit per pixel in the colours of
 // the drawing (dithered when reduced), or become stencil masks.
@@ -27,6 +27,8 @@
 #include "ZaError.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeTol.h"
+#include "RxInit.h"
+#include "ZaMemoryStream.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -99,49 +101,82 @@ struct RgbPixels {
   std::uint32_t w = 0, h = 0;
 };
 
-/// The average of the source pixels a target pixel covers (box filter).
-void boxPixel(const RgbPixels& in, double fx, double fy, std::uint32_t x, std::uint32_t y, std::uint8_t out[3]) {
-  const auto x0 = std::uint32_t(x * fx), y0 = std::uint32_t(y * fy);
-  const std::uint32_t x1 = std::max(x0 + 1, std::min(in.w, std::uint32_t(std::ceil((x + 1) * fx)))),
-                      y1 = std::max(y0 + 1, std::min(in.h, std::uint32_t(std::ceil((y + 1) * fy))));
-  std::uint64_t sum[3] = {0, 0, 0};
-  for (std::uint32_t sy = y0; sy < y1; ++sy)
-    for (std::uint32_t sx = x0; sx < x1; ++sx)
-      for (int c = 0; c < 3; ++c) sum[c] += in.rgb[(std::size_t(sy) * in.w + sx) * 3 + c];
-  const std::uint64_t n = std::uint64_t(x1 - x0) * (y1 - y0);
-  for (int c = 0; c < 3; ++c) out[c] = std::uint8_t((sum[c] + n / 2) / n);
-}
-
-/// The source interpolated between its four nearest pixel centres.
-void bilinearPixel(const RgbPixels& in, double fx, double fy, std::uint32_t x, std::uint32_t y, std::uint8_t out[3]) {
-  const double sx = std::clamp((x + 0.5) * fx - 0.5, 0.0, double(in.w - 1)),
-               sy = std::clamp((y + 0.5) * fy - 0.5, 0.0, double(in.h - 1));
-  const auto x0 = std::uint32_t(sx), y0 = std::uint32_t(sy);
-  const std::uint32_t x1 = std::min(x0 + 1, in.w - 1), y1 = std::min(y0 + 1, in.h - 1);
-  const double ax = sx - x0, ay = sy - y0;
-  auto at = [&](std::uint32_t px, std::uint32_t py, int c) { return in.rgb[(std::size_t(py) * in.w + px) * 3 + c]; };
-  for (int c = 0; c < 3; ++c) {
-    const double top = at(x0, y0, c) * (1 - ax) + at(x1, y0, c) * ax;
-    const double bottom = at(x0, y1, c) * (1 - ax) + at(x1, y1, c) * ax;
-    out[c] = std::uint8_t(std::lround(top * (1 - ay) + bottom * ay));
-  }
-}
-
-/// The pixels at a new size: averaged when shrinking, interpolated when
-/// growing.
-RgbPixels resampled(const RgbPixels& in, std::uint32_t w, std::uint32_t h) {
-  RgbPixels out;
-  out.w = w, out.h = h;
-  out.rgb.resize(std::size_t(w) * h * 3);
-  const double fx = double(in.w) / w, fy = double(in.h) / h;
-  const bool shrink = w <= in.w && h <= in.h;
-  for (std::uint32_t y = 0; y < h; ++y)
-    for (std::uint32_t x = 0; x < w; ++x) {
-      std::uint8_t* px = &out.rgb[(std::size_t(y) * w + x) * 3];
-      if (shrink) boxPixel(in, fx, fy, x, y, px);
-      else bilinearPixel(in, fx, fy, x, y, px);
+/// The pixels seen as a 24-bit raster image: rows bottom first, blue
+/// first, padded to four bytes.
+class RgbPixelsImage : public ZaGiRasterImage {
+ public:
+  explicit RgbPixelsImage(const RgbPixels& pixels) : m_pixels(pixels) {}
+  std::uint32_t pixelWidth() const override { return m_pixels.w; }
+  std::uint32_t pixelHeight() const override { return m_pixels.h; }
+  std::uint32_t colorDepth() const override { return 24; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  void scanLines(std::uint8_t* bytes, std::uint32_t first, std::uint32_t count) const override {
+    const std::size_t line = scanLineSize();
+    for (std::uint32_t i = 0; i < count && first + i < m_pixels.h; ++i) {
+      const std::uint8_t* from = &m_pixels.rgb[std::size_t(m_pixels.h - 1 - first - i) * m_pixels.w * 3];
+      std::uint8_t* to = bytes + i * line;
+      std::fill(to, to + line, 0);
+      for (std::uint32_t x = 0; x < m_pixels.w; ++x, from += 3, to += 3) to[0] = from[2], to[1] = from[1], to[2] = from[0];
     }
-  return out;
+  }
+  PixelFormatInfo pixelFormat() const override { return PixelFormatInfo{16, 8, 8, 8, 0, 8, 0, 0, 24}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  const RgbPixels& m_pixels;
+};
+
+// Options of the raster services' conversion: four characters, the lowest
+// byte first.
+constexpr std::uint32_t kRescaleOption = 0x4C435352;  // "RSCL"
+constexpr std::uint32_t kWidthOption = 0x48544457;    // "WDTH"
+constexpr std::uint32_t kHeightOption = 0x54484748;   // "HGHT"
+constexpr std::uint32_t kDitherOption = 0x48544944;   // "DITH"
+constexpr std::uint32_t kBoxFilter = 0x20584F42;      // "BOX "
+constexpr std::uint32_t kBicubicFilter = 0x43424342;  // "BCBC"
+constexpr std::uint32_t kFloydSteinberg = 0x53465444;  // "DTFS"
+constexpr std::uint32_t kBmpType = 0x20504D42;        // "BMP "
+
+ZaRxRasterServices* rasterServices(ZaRxModulePtr& module) {
+  ZaRxDynamicLinker* linker = zarxDynamicLinker();
+  if (linker == nullptr) return nullptr;
+  try {
+    module = linker->loadApp(L"RxRasterServices", false);
+  } catch (const ZaError&) {
+    return nullptr;
+  }
+  return dynamic_cast<ZaRxRasterServices*>(module.get());
+}
+
+RgbPixels pixelsOf(const ZaGiRasterImage& picture);
+
+/// The pixels at the new size through the raster services: written as a
+/// bitmap with the box filter when shrinking or the bicubic one when
+/// enlarging, dithered (Floyd-Steinberg) on request, and read back. False,
+/// with the pixels untouched, when the services are missing or fail.
+bool resampledByServices(RgbPixels& pixels, std::uint32_t w, std::uint32_t h, bool shrink, bool dither) {
+  ZaRxModulePtr module;
+  ZaRxRasterServices* services = rasterServices(module);
+  if (services == nullptr) return false;
+  ZaRxRasterServices::Flags flags;
+  for (std::uint32_t word : {kRescaleOption, shrink ? kBoxFilter : kBicubicFilter, kWidthOption, w, kHeightOption, h})
+    flags.append(word);
+  if (dither) flags.append(kDitherOption), flags.append(kFloydSteinberg);
+  flags.append(0);
+  ZaStaticRxObject<RgbPixelsImage> source(pixels);
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(2048);
+  if (!services->convertRasterImage(&source, kBmpType, stream.get(), &flags)) return false;
+  stream->rewind();
+  ZaSmartPtr<ZaGiRasterImage> back = services->loadRasterImage(stream.get(), nullptr);
+  if (back.isNull()) return false;
+  RgbPixels result = pixelsOf(*back);
+  if (result.w != w || result.h != h) return false;
+  pixels = std::move(result);
+  return true;
 }
 
 /// Enlarged images stay within this many bytes.
@@ -317,23 +352,10 @@ void toDarkAndLight(const ZaGiRasterImage& image, RgbPixels& pixels) {
   }
 }
 
-/// Gray pixels back to two levels: reduced ones dithered (Floyd-Steinberg),
-/// others at the middle gray.
-void toTwoLevels(RgbPixels& pixels, bool dither) {
-  std::vector<int> gray(std::size_t(pixels.w) * pixels.h);
-  for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = pixels.rgb[i * 3];
-  for (std::uint32_t y = 0; y < pixels.h; ++y)
-    for (std::uint32_t x = 0; x < pixels.w; ++x) {
-      const std::size_t at = std::size_t(y) * pixels.w + x;
-      const int level = gray[at] < 128 ? 0 : 255, error = dither ? gray[at] - level : 0;
-      gray[at] = level;
-      if (x + 1 < pixels.w) gray[at + 1] += error * 7 / 16;
-      if (y + 1 == pixels.h) continue;
-      if (x > 0) gray[at + pixels.w - 1] += error * 3 / 16;
-      gray[at + pixels.w] += error * 5 / 16;
-      if (x + 1 < pixels.w) gray[at + pixels.w + 1] += error / 16;
-    }
-  for (std::size_t i = 0; i < gray.size(); ++i) pixels.rgb[i * 3] = std::uint8_t(gray[i]);
+/// Gray pixels back to two levels at the middle gray.
+void toTwoLevels(RgbPixels& pixels) {
+  for (std::size_t i = 0; i + 2 < pixels.rgb.size(); i += 3)
+    pixels.rgb[i] = pixels.rgb[i + 1] = pixels.rgb[i + 2] = pixels.rgb[i] < 128 ? 0 : 255;
 }
 
 /// Rows of one bit per pixel, each padded to a byte: 0 for the darker
@@ -398,10 +420,158 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> twoColourImageOf(KV_PDF::PDFDocument& doc,
 }
 }  // namespace pdf_export_bitonal_detail
 
+namespace pdf_export_bitonal_detail {
+/// An enlarged two-colour image whose filter graded its edges: eight bits
+/// per pixel indexing 256 colours from the darker (gray 0) to the lighter
+/// (gray 255) colour.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> gradedImageOf(KV_PDF::PDFDocument& doc, const RgbPixels& pixels,
+                                                    const TwoColourStyle& style) {
+  auto image = KV_PDF::PDFImage::createObject(doc, true);
+  auto dict = image->dictionary();
+  dict->AddInt32("Width", std::int32_t(pixels.w));
+  dict->AddInt32("Height", std::int32_t(pixels.h));
+  dict->AddInt32("BitsPerComponent", 8);
+  auto space = KV_PDF::PDFIndexedRGBColorSpace::createObject(doc, false);
+  for (int k = 0; k < 256; ++k) {
+    std::uint8_t rgb[3];
+    for (int c = 0; c < 3; ++c) {
+      const int dark = int(style.darker >> (8 * c)) & 0xFF, light = int(style.lighter >> (8 * c)) & 0xFF;
+      rgb[c] = std::uint8_t(dark + ((light - dark) * k + (light >= dark ? 127 : -127)) / 255);
+    }
+    space->lookup()->addRGB(rgb[0], rgb[1], rgb[2]);
+  }
+  dict->AddItem("ColorSpace", space);
+  std::vector<std::uint8_t> gray(std::size_t(pixels.w) * pixels.h);
+  for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = pixels.rgb[3 * i];
+  image->getStreamData()->putBytes(gray.data(), std::uint32_t(gray.size()));
+  image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  return image;
+}
+
+/// The two-colour XObject: graded when its enlargement graded the edges and
+/// neither a mask nor black and white alone is wanted, else at one bit per
+/// pixel.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> bitonalImageOf(KV_PDF::PDFDocument& doc, RgbPixels& pixels,
+                                                     const TwoColourStyle& style, bool graded) {
+  if (graded && !style.transparent && !style.stencil) return gradedImageOf(doc, pixels, style);
+  toTwoLevels(pixels);
+  return twoColourImageOf(doc, pixels, style);
+}
+}  // namespace pdf_export_bitonal_detail
+
+namespace pdf_export_image_detail {
+/// The image with its brightness, contrast and fade (towards the
+/// background) through the raster processor; null when they are neutral
+/// or the processor is missing or cannot convert the image's layout.
+ZaSmartPtr<ZaGiRasterImage> adjustedImage(const ZaGiRasterImage& image, double brightness, double contrast,
+                                          double fade, std::uint32_t background) {
+  constexpr double tol = 1e-10;
+  if (std::fabs(brightness - 50) <= tol && std::fabs(contrast - 50) <= tol && std::fabs(fade) <= tol) return {};
+  try {
+    return image.convert(false, brightness, contrast, fade, background & 0xFFFFFF, false, false, false, nullptr, false);
+  } catch (const ZaError&) {
+    return {};
+  }
+}
+
+/// The pixels brought from their resolution on the page towards the target
+/// by the factor (the size capped at 65535 pixels) through the raster
+/// services, two-colour ones dithered when reduced. True when they were
+/// enlarged; at their own resolution when the services fail.
+bool resampleForPage(RgbPixels& pixels, double s, bool twoColour) {
+  const auto w2 = std::uint32_t(std::min(pixels.w * s, 65535.0)), h2 = std::uint32_t(std::min(pixels.h * s, 65535.0));
+  if (s == 1.0 || w2 == 0 || h2 == 0) return false;
+  return resampledByServices(pixels, w2, h2, s < 1.0, twoColour && s < 1.0) && s > 1.0;
+}
+}  // namespace pdf_export_image_detail
+
+namespace pdf_export_alpha_detail {
+using pdf_export_image_detail::RgbPixels;
+
+/// The mask of an image with an alpha channel: none (all opaque), soft
+/// (its alpha values) or a stencil hiding its fully transparent pixels.
+enum class MaskKind { kNone, kSoft, kStencil };
+
+bool hasAlphaChannel(const ZaGiRasterImage& image) {
+  ZaGiRasterImage::PixelFormatInfo bgra, rgba{0, 8, 8, 8, 16, 8, 24, 8, 32};
+  bgra.setBGRA();
+  const ZaGiRasterImage::PixelFormatInfo f = image.pixelFormat();
+  return image.colorDepth() == 32 && (f == bgra || f == rgba);
+}
+
+/// The alpha of a 32-bit BGRA or RGBA image as gray pixels, top row first:
+/// its values for a soft mask (some pixel partly transparent and the
+/// drawing honours transparency), else 0 where fully transparent and 255
+/// elsewhere. Empty, with no mask, for other images and opaque ones.
+RgbPixels alphaOf(const ZaGiRasterImage& image, bool transparency, MaskKind& kind) {
+  kind = MaskKind::kNone;
+  RgbPixels alpha;
+  const std::uint32_t w = image.pixelWidth(), h = image.pixelHeight();
+  if (!hasAlphaChannel(image) || w == 0 || h == 0 || std::uint64_t(w) * h > pdf_export_image_detail::kMaxPixels)
+    return alpha;
+  std::vector<std::uint8_t> line(image.scanLineSize());
+  if (line.size() < std::size_t(w) * 4) return alpha;
+  alpha.w = w, alpha.h = h;
+  alpha.rgb.resize(std::size_t(w) * h * 3);
+  bool partial = false, clear = false;
+  for (std::uint32_t row = 0; row < h; ++row) {
+    image.scanLines(line.data(), h - 1 - row, 1);
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::uint8_t a = line[std::size_t(x) * 4 + 3];
+      partial = partial || (a != 0 && a != 255), clear = clear || a == 0;
+      std::fill_n(&alpha.rgb[(std::size_t(row) * w + x) * 3], 3, a);
+    }
+  }
+  kind = partial && transparency ? MaskKind::kSoft : partial || clear ? MaskKind::kStencil : MaskKind::kNone;
+  if (kind == MaskKind::kNone) return RgbPixels();
+  if (kind == MaskKind::kStencil)
+    for (std::uint8_t& a : alpha.rgb) a = a == 0 ? 0 : 255;
+  return alpha;
+}
+
+/// The mask image: eight bits of alpha in DeviceGray (soft), or one bit
+/// set where the resampled alpha lies below the middle (stencil).
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> maskOf(KV_PDF::PDFDocument& doc, const RgbPixels& alpha, MaskKind kind) {
+  auto image = KV_PDF::PDFImage::createObject(doc, true);
+  auto dict = image->dictionary();
+  dict->AddInt32("Width", std::int32_t(alpha.w));
+  dict->AddInt32("Height", std::int32_t(alpha.h));
+  std::vector<std::uint8_t> data;
+  if (kind == MaskKind::kSoft) {
+    dict->AddItem("ColorSpace", KV_PDF::PDFName::createObject(doc, "DeviceGray", false));
+    dict->AddInt32("BitsPerComponent", 8);
+    for (std::size_t i = 0; i < alpha.rgb.size(); i += 3) data.push_back(alpha.rgb[i]);
+  } else {
+    dict->AddBool("ImageMask", true);
+    dict->AddInt32("BitsPerComponent", 1);
+    dict->AddItem("Decode", pdf_export_bitonal_detail::pairOf(doc, 0, 1));
+    const std::size_t rowBytes = (std::size_t(alpha.w) + 7) / 8;
+    data.assign(rowBytes * alpha.h, 0);
+    for (std::uint32_t y = 0; y < alpha.h; ++y)
+      for (std::uint32_t x = 0; x < alpha.w; ++x)
+        if (alpha.rgb[(std::size_t(y) * alpha.w + x) * 3] < 128) data[y * rowBytes + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+  }
+  image->getStreamData()->putBytes(data.data(), std::uint32_t(data.size()));
+  image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  return image;
+}
+}  // namespace pdf_export_alpha_detail
+
 KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, const ZaGiRasterImage& picture) {
   const pdf_export_image_detail::RgbPixels pixels = pdf_export_image_detail::pixelsOf(picture);
   if (pixels.rgb.empty()) return KV_PDF::PDFSmartPtr<KV_PDF::PDFImage>();
   return pdf_export_image_detail::imageOf(doc, pixels, 50);
+}
+
+void PDF2dExportGeometry::setPageClipOutline(const std::vector<ZaGePoint2d>& outline) {
+  m_hasCropRect = false;
+  if (outline.size() != 4) return;
+  // The box of the first three corners, in whole device units.
+  double x[3], y[3];
+  for (int i = 0; i < 3; ++i) x[i] = std::trunc(outline[i].x), y[i] = std::trunc(outline[i].y);
+  m_cropRect = ZaGsDCRectDouble{std::min({x[0], x[1], x[2]}), std::min({y[0], y[1], y[2]}),
+                                std::max({x[0], x[1], x[2]}), std::max({y[0], y[1], y[2]})};
+  m_hasCropRect = std::isfinite(m_cropRect.m_minX + m_cropRect.m_maxX + m_cropRect.m_minY + m_cropRect.m_maxY);
 }
 
 void PDF2dExportGeometry::imageClip(const ZaGePoint3d& topLeft, const ZaGeVector3d& u, const ZaGeVector3d& v,
@@ -482,50 +652,90 @@ pdf_export_bitonal_detail::TwoColourStyle PDF2dExportGeometry::twoColourStyle(bo
   return style;
 }
 
+namespace pdf_export_image_detail {
+/// An image on its way to the page: its pixels, the alpha that masks them
+/// and where its bottom left pixel lies (device units).
+struct PagePicture {
+  RgbPixels pixels, alpha;
+  pdf_export_alpha_detail::MaskKind maskKind = pdf_export_alpha_detail::MaskKind::kNone;
+  bool twoColour = false;
+  ZaGePoint3d origin;
+};
+
+/// The pixels of the picture (two-colour ones as gray 0 and 255) and the
+/// alpha of its mask; false when they cannot be read.
+bool readPicture(const ZaGiRasterImage& picture, bool transparency, PagePicture& out) {
+  out.pixels = pixelsOf(picture);
+  if (out.pixels.rgb.empty()) return false;
+  out.twoColour = pdf_export_bitonal_detail::isTwoColour(picture);
+  if (out.twoColour) pdf_export_bitonal_detail::toDarkAndLight(picture, out.pixels);
+  else out.alpha = pdf_export_alpha_detail::alphaOf(picture, transparency, out.maskKind);
+  return true;
+}
+
+/// The picture cut to the whole pixels that can show in the rectangle.
+void cropPicture(PagePicture& in, const ZaGeVector3d& du, const ZaGeVector3d& dv, const ZaGsDCRectDouble& rect) {
+  if (in.pixels.w <= 1 || in.pixels.h <= 1) return;
+  const PixelSpan span = visiblePixels(in.origin, du, dv, in.pixels.w, in.pixels.h, rect);
+  if (span.c1 - span.c0 == in.pixels.w && span.r1 - span.r0 == in.pixels.h) return;
+  in.pixels = croppedPixels(in.pixels, span);
+  if (!in.alpha.rgb.empty()) in.alpha = croppedPixels(in.alpha, span);
+  in.origin += du * double(span.c0) + dv * double(span.r0);
+}
+}  // namespace pdf_export_image_detail
+
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> PDF2dExportGeometry::imageXObject(pdf_export_image_detail::PagePicture& in,
+                                                                       double scale, bool transparency) {
+  using namespace pdf_export_image_detail;
+  const PDFExportParams& p = holder().params();
+  const bool enlarged = resampleForPage(in.pixels, scale, in.twoColour);
+  if (!in.alpha.rgb.empty()) resampleForPage(in.alpha, scale, false);
+  const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
+  if (in.twoColour)
+    return pdf_export_bitonal_detail::bitonalImageOf(holder().document(), in.pixels, style,
+                                                     enlarged && p.colorPolicy != 1);
+  applyPolicy(p.colorPolicy, in.pixels);
+  auto image = imageOf(holder().document(), in.pixels, p.jpegQuality);
+  if (!in.alpha.rgb.empty())
+    image->dictionary()->AddItem(in.maskKind == pdf_export_alpha_detail::MaskKind::kSoft ? "SMask" : "Mask",
+                                 pdf_export_alpha_detail::maskOf(holder().document(), in.alpha, in.maskKind));
+  return image;
+}
+
 void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                           const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
-                                          std::uint32_t numBoundPts, bool transparency, double, double, double) {
+                                          std::uint32_t numBoundPts, bool transparency, double brightness,
+                                          double contrast, double fade) {
   using namespace pdf_export_image_detail;
   if (pImage == nullptr || holder().currentPage() == nullptr) return;
   // One pixel step along a row and up a column, in device units.
   ZaGeVector3d du = m_worldToDevice * u, dv = m_worldToDevice * v;
   du.z = dv.z = 0.0;
   if (du.length() < 1e-10 || dv.length() < 1e-10) return;
-  const PDFExportParams& p0 = holder().params();
-  RgbPixels pixels = pixelsOf(*pImage);
-  if (pixels.rgb.empty()) return;
-  const bool twoColour = pdf_export_bitonal_detail::isTwoColour(*pImage);
-  if (twoColour) pdf_export_bitonal_detail::toDarkAndLight(*pImage, pixels);
-  ZaGePoint3d o = m_worldToDevice * origin;
-  o.z = 0.0;
-  const ZaGePoint3d topLeft = o + dv * double(pixels.h);
-  if (m_hasViewRect && p0.imageCropping && pixels.w > 1 && pixels.h > 1) {
-    const PixelSpan span = visiblePixels(o, du, dv, pixels.w, pixels.h, m_viewRect);
-    if (span.c1 - span.c0 < pixels.w || span.r1 - span.r0 < pixels.h) {
-      pixels = croppedPixels(pixels, span);
-      o += du * double(span.c0) + dv * double(span.r0);
-    }
-  }
-  const std::uint32_t w = pixels.w, h = pixels.h;
-  const PDFExportParams& p = p0;
+  const PDFExportParams& p = holder().params();
+  const std::uint32_t background = m_secondaryFill ? m_secondaryColor : p.backgroundColor;
+  const ZaSmartPtr<ZaGiRasterImage> adjusted = adjustedImage(*pImage, brightness, contrast, fade, background);
+  const ZaGiRasterImage& picture = adjusted.isNull() ? *pImage : *adjusted;
+  PagePicture in;
+  if (!readPicture(picture, transparency, in)) return;
+  in.origin = m_worldToDevice * origin;
+  in.origin.z = 0.0;
+  const ZaGePoint3d topLeft = in.origin + dv * double(in.pixels.h);
+  if (m_hasCropRect && p.imageCropping) cropPicture(in, du, dv, m_cropRect);
+  const std::uint32_t w = in.pixels.w, h = in.pixels.h;
   const double resolution = std::round(p.geometryResolution / du.length());
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
-  const double s = resampleScale(resolution, twoColour ? p.monochromeImageResolution : p.colorImageResolution,
-                                 p.allowImageUpsampling, *pImage);
-  const auto w2 = std::uint32_t(std::min(w * s, 65535.0)), h2 = std::uint32_t(std::min(h * s, 65535.0));
-  if (s != 1.0 && w2 > 0 && h2 > 0) pixels = resampled(pixels, w2, h2);
-  const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
-  if (twoColour) pdf_export_bitonal_detail::toTwoLevels(pixels, s < 1.0);
-  else applyPolicy(p.colorPolicy, pixels);
-  auto image = twoColour ? pdf_export_bitonal_detail::twoColourImageOf(holder().document(), pixels, style)
-                         : imageOf(holder().document(), pixels, p.jpegQuality);
+  const double s = resampleScale(resolution, in.twoColour ? p.monochromeImageResolution : p.colorImageResolution,
+                                 p.allowImageUpsampling, picture);
+  auto image = imageXObject(in, s, transparency);
   auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.q();
   imageClip(topLeft, du, dv, uvBoundary, numBoundPts);
-  if (twoColour && style.stencil) cc.RG(style.darker), cc.rg(style.darker);
+  const pdf_export_bitonal_detail::TwoColourStyle style = twoColourStyle(transparency);
+  if (in.twoColour && style.stencil) cc.RG(style.darker), cc.rg(style.darker);
   // The image's unit square onto the parallelogram of its pixels.
-  cc.cm(du.x * w, du.y * w, dv.x * h, dv.y * h, o.x, o.y);
+  cc.cm(du.x * w, du.y * w, dv.x * h, dv.y * h, in.origin.x, in.origin.y);
   cc.Do(name);
   cc.Q();
 }

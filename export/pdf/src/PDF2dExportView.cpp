@@ -7,6 +7,7 @@
 #include "ColorMapping.h"
 #include "GiBaseVectorizer.h"
 #include "GiBaseVectorizerImpl.h"
+#include "GsBaseVectorizer.h"
 #include "GiConveyorEmbranchment.h"
 #include "GiContext.h"
 #include "GiEmptyGeometry.h"
@@ -43,7 +44,7 @@ std::int32_t pageUnit(double v) { return std::int32_t(std::clamp(v, -2147483647.
 /// Sends the vectorizer's output and traits to a page's geometry. The
 /// view-bound vectorizer of the graphics system resolves the view's
 /// linetypes (dashes reach the geometry already cut), fills and layers.
-class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
+class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
  public:
   void addRef() override {}
   void release() override {}
@@ -71,12 +72,12 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
              const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData = nullptr,
              const ZaGiFaceData* pFaceData = nullptr, const ZaGiVertexData* pVertexData = nullptr) override {
     if (m_solidHatch != nullptr && hatchAsPaths()) return;
-    ZaGiBaseVectorizerImpl::shell(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData,
+    ZaGsBaseVectorizer::shell(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData,
                                   pVertexData);
   }
   /// Fully transparent geometry reaches nothing until the traits change.
   void onTraitsModified() override {
-    ZaGiBaseVectorizerImpl::onTraitsModified();
+    ZaGsBaseVectorizer::onTraitsModified();
     const ZaGiSubEntityTraitsData& traits = effectiveTraits();
     const ZaCmTransparency& transparency = traits.transparency();
     if (transparency.isByAlpha() && transparency.alpha() == 0) {
@@ -360,7 +361,7 @@ void PDF2dExportView::update() {
   if (cc) cc->Q();
 }
 
-void PDF2dExportView::drawDrawable(ZaGiDrawable& drawable) { m_vectorizer->draw(&drawable); }
+void PDF2dExportView::drawDrawable(ZaGiDrawable& drawable) { m_vectorizer->displayUncached(drawable); }
 
 bool PDF2dExportView::extentsOnPage(const ZaDbEntity& entity, double rect[4]) {
   ZaGeExtents3d extents;
@@ -413,6 +414,11 @@ void PDF2dExportView::passTextAnnotationToGeometry(const ZaGiDrawable& drawable)
   const double k = 72.0 / holder.params().geometryResolution;
   pdfDevice->geometry().dc_textAnnot(box.minPoint().x * k, box.minPoint().y * k, box.maxPoint().x * k,
                                      box.maxPoint().y * k, ZaString(L"Text"), contents, layer);
+}
+
+void PDF2dExportDevice::setPageClipOutline(const std::vector<ZaGePoint2d>& outline) {
+  m_pageClipOutline = outline;
+  m_geometry.setPageClipOutline(outline);
 }
 
 void PDF2dExportDevice::setParams(PdfExportParamsHolder* holder) {

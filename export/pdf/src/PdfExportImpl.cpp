@@ -216,6 +216,11 @@ bool publish(const std::string& path, const std::string& bytes) {
   std::remove(tmpPath.c_str());
   return false;
 }
+/// The corners of the plotted area from its top left, counter-clockwise.
+std::vector<ZaGePoint2d> clipOutline(const ZaGsDCRectDouble& r) {
+  return {ZaGePoint2d(r.m_minX, r.m_maxY), ZaGePoint2d(r.m_minX, r.m_minY), ZaGePoint2d(r.m_maxX, r.m_minY),
+          ZaGePoint2d(r.m_maxX, r.m_maxY)};
+}
 }  // namespace pdf_export_run_detail
 
 CPdfExportImpl::~CPdfExportImpl() {
@@ -475,6 +480,7 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   } catch (const ZaError&) {
     return kInvalidOverallViewport;
   }
+  if ((p.flags & kZoomToExtentsMode) == 0) device.setPageClipOutline(pdf_export_run_detail::clipOutline(printable));
   KV_PDF::PDFIContentCommands& cc = *m_holder.contentCommands();
   cc.q();
   cc.re(printable.m_minX, printable.m_minY, printable.m_maxX - printable.m_minX, printable.m_maxY - printable.m_minY);

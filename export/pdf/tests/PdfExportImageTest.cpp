@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
+#include "RasterProcessingServices.h"
+#include "RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
@@ -161,10 +164,22 @@ class PlainImage : public ZaStaticRxObject<ZaGiRasterImage> {
   bool m_bitonal;
 };
 
+/// The raster services, which resample images, and the raster processor,
+/// which adjusts their pixels.
+const STATIC_MODULE_DESC* imageModules() {
+  static const STATIC_MODULE_DESC map[] = {
+      {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
+      {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl},
+      {nullptr, nullptr},
+  };
+  return map;
+}
+
 /// One page of 300 points and the geometry that draws on it at 600 units
 /// per inch, the world being device units.
 struct ImagePage {
   explicit ImagePage(const PDFExportParams& params) : holder(d.doc) {
+    zarxInitStaticModuleMap(imageModules());
     KV_PDF::PDFDocument& doc = d.doc;
     auto root = KV_PDF::PDFPageNodeDictionary::createObject(doc, true);
     auto catalog = KV_PDF::PDFCatalogDictionary::createObject(doc, true);
@@ -304,9 +319,10 @@ std::string renderedPage(const std::string& pdf, const std::string& name) {
 
 // Catches pixels kept that cannot show, or cropped pixels landing in the
 // wrong place: the 2 x 2 quadrant image of 50-unit pixels reaches past the
-// view's right edge (300) by one column, straight and turned a quarter; the
-// column left keeps its colours where they were.
-TEST(PdfExportImage, CroppedToTheView) {
+// page's clip outline (right edge 300) by one column, straight and turned a
+// quarter; the column left keeps its colours where they were. Images are
+// cut to the page, not to the view drawing them (its right edge at 200).
+TEST(PdfExportImage, CroppedToThePage) {
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
   struct Probe {
     int x, y;
@@ -316,21 +332,25 @@ TEST(PdfExportImage, CroppedToTheView) {
     const char* name;
     ZaGePoint3d origin;
     ZaGeVector3d u, v;
-    bool cropping;
+    bool cropping, outline;
     int width;
     Probe red, blue;
   } rows[] = {
-      {"straight", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, 1, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
-      {"quarter turn", {100, 275, 0}, {0, 50, 0}, {-50, 0, 0}, true, 1, {75, 12, 0xFF0000}, {25, 12, 0x0000FF}},
-      {"switched off", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
-      {"inside", {150, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, 2, {175, 175, 0xFF0000}, {175, 125, 0x0000FF}},
+      {"straight", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, true, 1, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"quarter turn", {100, 275, 0}, {0, 50, 0}, {-50, 0, 0}, true, true, 1, {75, 12, 0xFF0000}, {25, 12, 0x0000FF}},
+      {"switched off", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, true, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"no outline", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, false, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
+      {"inside", {150, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, true, 2, {175, 175, 0xFF0000}, {175, 125, 0x0000FF}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     PDFExportParams params;
     params.imageCropping = r.cropping;
     ImagePage page(params);
-    page.geometry.setViewRect(ZaGsDCRectDouble{0, 0, 300, 300});
+    page.geometry.setViewRect(ZaGsDCRectDouble{0, 0, 200, 300});
+    // The page's corners from the top left, counter-clockwise; the fraction
+    // is cut off.
+    if (r.outline) page.geometry.setPageClipOutline({{0, 300}, {0, 0}, {300.9, 0}, {300.9, 300}});
     QuadImage image(false);
     page.geometry.rasterImageProc(r.origin, r.u, r.v, &image, nullptr, 0, false, 50, 50, 0);
     const std::string pdf = page.written();
@@ -470,6 +490,161 @@ TEST(PdfExportImage, ReducedTwoColourImageIsDithered) {
   for (int y = 300 - 185; y < 300 - 105; ++y)
     for (int x = 105; x < 185; ++x, ++all) dark += ((pixelOf(ppm, x, y) >> 16) & 0xFF) < 128 ? 1 : 0;
   EXPECT_NEAR(double(dark) / all, 0.25, 0.1);
+}
+
+// Catches an enlarged two-colour image thresholded, or graded in other
+// colours than the drawing's: 10 pixels of 24 units, the left half black,
+// enlarged four times (3 to 12 dots per inch) by the bicubic filter; its
+// two middle columns (gray 93 and 162 there, computed outside with the
+// Mitchell-Netravali kernel) blend the entity's red into the background's
+// green. A transparent image keeps one bit: its lighter half is masked.
+TEST(PdfExportImage, EnlargedTwoColourImageGradedInTheDrawingsColours) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Row {
+    const char* name;
+    bool transparent;
+    const char* bits;
+    long left, darkerMiddle, lighterMiddle, right;
+  } rows[] = {
+      {"opaque", false, "/BitsPerComponent 8", 0xFF0000, 0xA25D00, 0x5DA200, 0x00FF00},
+      {"transparent", true, "/BitsPerComponent 1", 0xFF0000, 0xFF0000, 0xFFFFFF, 0xFFFFFF},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.monochromeImageResolution = 12;
+    params.allowImageUpsampling = true;
+    params.backgroundColor = 0x00FF00;
+    ImagePage page(params);
+    ZaGiSubEntityTraitsData traits;
+    traits.setTrueColor(ZaCmEntityColor(255, 0, 0));
+    page.geometry.setTraits(traits, ZaString());
+    TwoColourImage image(10, 10, [](std::uint32_t x, std::uint32_t) { return x < 5; });
+    page.geometry.rasterImageProc(ZaGePoint3d(30, 30, 0), ZaGeVector3d(24, 0, 0), ZaGeVector3d(0, 24, 0), &image,
+                                  nullptr, 0, r.transparent, 50, 50, 0);
+    const std::string pdf = page.written();
+    EXPECT_NE(pdf.find("/Width 40"), std::string::npos);
+    EXPECT_NE(pdf.find(r.bits), std::string::npos);
+    const std::string ppm = renderedPage(pdf, "graded");
+    ASSERT_FALSE(ppm.empty());
+    // Columns of 6 points from x = 30 (drawn unsmoothed at six times); the
+    // middle ones start at 144 and 150.
+    const long probes[4][2] = {{40, r.left}, {147, r.darkerMiddle}, {153, r.lighterMiddle}, {260, r.right}};
+    for (const auto& probe : probes) {
+      SCOPED_TRACE(probe[0]);
+      const long got = pixelOf(ppm, int(probe[0]), 150);
+      for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (probe[1] >> shift) & 0xFF, 3);
+    }
+  }
+}
+
+// Catches brightness, contrast or fade ignored, or faded towards another
+// colour than the background: the quadrant image's red (bottom left) and
+// yellow (top right) through the raster processor's published curves.
+TEST(PdfExportImage, BrightnessContrastAndFade) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Row {
+    const char* name;
+    double brightness, contrast, fade;
+    long red, yellow;
+  } rows[] = {
+      {"neutral", 50, 50, 0, 0xFF0000, 0xFFFF00},
+      {"darkest", 0, 50, 0, 0x000000, 0x000000},
+      {"brightness 75", 75, 50, 0, 0xFF3F3F, 0xFFFF3F},
+      {"no contrast", 50, 0, 0, 0x7F7F7F, 0x7F7F7F},
+      {"half faded to blue", 50, 50, 50, 0x800080, 0x808080},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.colorImageResolution = 72;
+    params.backgroundColor = 0xFF0000;  // blue, red in the low byte
+    ImagePage page(params);
+    QuadImage image(false);
+    page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(50, 0, 0), ZaGeVector3d(0, 50, 0), &image,
+                                  nullptr, 0, false, r.brightness, r.contrast, r.fade);
+    const std::string ppm = renderedPage(page.written(), "adjust");
+    ASSERT_FALSE(ppm.empty());
+    EXPECT_EQ(pixelOf(ppm, 125, 175), r.red);
+    EXPECT_EQ(pixelOf(ppm, 175, 125), r.yellow);
+  }
+}
+
+/// A 2 x 2 BGRA image, bottom row red and green, top row blue and yellow,
+/// with an alpha per pixel in that order.
+class AlphaQuadImage : public ZaStaticRxObject<ZaGiRasterImage> {
+ public:
+  explicit AlphaQuadImage(std::array<std::uint8_t, 4> alpha) : m_alpha(alpha) {}
+  std::uint32_t pixelWidth() const override { return 2; }
+  std::uint32_t pixelHeight() const override { return 2; }
+  std::uint32_t colorDepth() const override { return 32; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  void scanLines(std::uint8_t* bytes, std::uint32_t first, std::uint32_t count) const override {
+    const std::uint8_t bgr[2][6] = {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 0, 255, 255}};
+    for (std::uint32_t i = 0; i < count; ++i)
+      for (int x = 0; x < 2; ++x) {
+        std::uint8_t* px = bytes + i * scanLineSize() + 4 * x;
+        std::copy_n(&bgr[first + i][3 * x], 3, px);
+        px[3] = m_alpha[(first + i) * 2 + x];
+      }
+  }
+  PixelFormatInfo pixelFormat() const override {
+    PixelFormatInfo f;
+    f.setBGRA();
+    return f;
+  }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  std::array<std::uint8_t, 4> m_alpha;
+};
+
+// Catches the alpha channel ignored or read as the wrong mask: a fully
+// transparent pixel shows the page (white) either way; a half transparent
+// one blends with it when the drawing honours transparency (a soft mask)
+// and is painted fully otherwise (a stencil mask of the clear pixels); an
+// opaque image gets no mask.
+TEST(PdfExportImage, AlphaChannelBecomesAMask) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  struct Row {
+    const char* name;
+    std::array<std::uint8_t, 4> alpha;  // red, green, blue, yellow
+    bool transparency;
+    const char* key;
+    long red, green, blue, yellow;
+  } rows[] = {
+      {"soft", {255, 0, 128, 255}, true, "/SMask", 0xFF0000, 0xFFFFFF, 0x7F7FFF, 0xFFFF00},
+      {"stencil", {255, 0, 128, 255}, false, "/Mask", 0xFF0000, 0xFFFFFF, 0x0000FF, 0xFFFF00},
+      {"clear only", {255, 0, 255, 255}, true, "/Mask", 0xFF0000, 0xFFFFFF, 0x0000FF, 0xFFFF00},
+      {"opaque", {255, 255, 255, 255}, true, nullptr, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.colorImageResolution = 72;
+    ImagePage page(params);
+    AlphaQuadImage image(r.alpha);
+    page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(50, 0, 0), ZaGeVector3d(0, 50, 0), &image,
+                                  nullptr, 0, r.transparency, 50, 50, 0);
+    const std::string pdf = page.written();
+    if (r.key) EXPECT_NE(pdf.find(r.key), std::string::npos);
+    else EXPECT_EQ(pdf.find("Mask"), std::string::npos);
+    const std::string ppm = renderedPage(pdf, "alpha");
+    ASSERT_FALSE(ppm.empty());
+    const long probes[4][3] = {{125, 175, r.red}, {175, 175, r.green}, {125, 125, r.blue}, {175, 125, r.yellow}};
+    for (const auto& probe : probes) {
+      SCOPED_TRACE(probe[0] * 1000 + probe[1]);
+      const long got = pixelOf(ppm, int(probe[0]), int(probe[1]));
+      for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (probe[2] >> shift) & 0xFF, 2);
+    }
+  }
 }
 
 }  // namespace zatest_PdfExportImageTest

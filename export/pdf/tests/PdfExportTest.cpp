@@ -827,6 +827,73 @@ TEST_F(PdfExportFixture, PageProcessingExtensionTakesPart) {
       << "the host's line at (80, 150) of model space";
 }
 
+/// A picture drawn per viewport: 200 x 10 red pixels of 5 drawing units
+/// from (-400, 50), far wider than any page.
+class WidePicture : public ZaGiDrawable {
+ public:
+  WidePicture() {
+    const std::vector<std::uint8_t> rgb(200 * 10 * 3, 0);
+    picture->setRgb(200, 10, rgb.data());
+  }
+  void addRef() override {}
+  void release() override {}
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    vd->geometry().rasterImageDc(ZaGePoint3d(-400, 50, 0), ZaGeVector3d(5, 0, 0), ZaGeVector3d(0, 5, 0),
+                                 picture.get(), nullptr, 0);
+  }
+
+ private:
+  ZaSmartPtr<ZaExGiRasterImage> picture = ZaRxObjectImpl<ZaExGiRasterImage>::createObject();
+};
+
+/// A host that adds the wide picture to every page.
+class PicturePagesPE : public LoggingPagesPE {
+ public:
+  void collectExtraDrawables(ZaGsDevice*, std::vector<ZaSmartPtr<ZaGiDrawable>>& drawables) override {
+    drawables.push_back(ZaSmartPtr<ZaGiDrawable>(&picture));
+  }
+  WidePicture picture;
+};
+
+// Catches images left whole beyond the page, or cut to less than the page
+// shows: the run hands the plotted area to the page's device, and the
+// picture keeps only the columns over it (well under its 200).
+TEST_F(PdfExportFixture, ImagesCroppedToThePlottedArea) {
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(200, 200, 0));
+  PicturePagesPE pe;
+  for (bool cropping : {true, false}) {
+    SCOPED_TRACE(cropping);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Model")};
+    params.imageCropping = cropping;
+    ZaPdfExport::desc()->addX(ZaPdfExportPE::desc(), &pe);
+    const std::uint32_t code = exportTo("picture.pdf", params);
+    ZaPdfExport::desc()->delX(ZaPdfExportPE::desc());
+    ASSERT_EQ(code, 0u);
+    const std::string pdf = slurp(dir / "picture.pdf");
+    const std::size_t at = pdf.find("/Height 10");
+    ASSERT_NE(at, std::string::npos);
+    // The picture's dictionary: the "/Width" after its opening "<<".
+    const std::size_t width = pdf.find("/Width ", pdf.rfind("<<", at));
+    ASSERT_NE(width, std::string::npos);
+    const int columns = std::atoi(pdf.c_str() + width + 7);
+    if (cropping) {
+      EXPECT_GT(columns, 30);  // the page is wider than 150 drawing units
+      EXPECT_LT(columns, 100);
+    } else {
+      EXPECT_EQ(columns, 200);
+    }
+  }
+}
+
 // Catches geographic measures missing, in the wrong order or not normalised:
 // the model page (extents (0, 0)-(200, 200) at 1:1 from the printable
 // corner) gets one "GEO" measure with the coordinate system, the corners'

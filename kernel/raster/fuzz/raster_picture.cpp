@@ -1,4 +1,4 @@
-// Fuzz target of the PNG and JPEG picture reader: the bytes as a picture,
+// Fuzz target of the PNG, JPEG and BMP picture reader: the bytes as a picture,
 // every scan line of what it gives read back.
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,7 @@
-// The module "RxRasterServices": PNG and JPEG pictures read into in-memory
-// raster images (libpng and libjpeg). Saving and converting are not built.
+// The module "RxRasterServices": PNG, JPEG and BMP pictures read into
+// in-memory raster images (libpng, libjpeg and a bounded BMP reader), and
+// images converted to BMP, rescaled and dithered on the way. Saving and
+// the other conversions are not built.
 #pragma once
 
 #include <cstddef>
@@ -44,16 +46,44 @@ class ZaExGiRasterImage : public ZaGiRasterImageParam {
 /// Image type codes: four characters, the lowest byte first.
 constexpr std::uint32_t kZaRasterTypeJpeg = 0x4745504A;  // "JPEG"
 constexpr std::uint32_t kZaRasterTypePng = 0x20474E50;   // "PNG "
+constexpr std::uint32_t kZaRasterTypeBmp = 0x20504D42;   // "BMP "
 
 /// Pictures of more pixels than this are refused before any row is made.
 constexpr std::uint64_t kZaRasterMaxPixels = std::uint64_t(1) << 24;
 
 /// The type code of the bytes by their signature; 0xFFFFFFFF when unknown.
 std::uint32_t zaRasterPictureType(const std::uint8_t* bytes, std::size_t size);
-/// Decodes a PNG or JPEG picture; null when the bytes are not one, are
+/// Decodes a PNG, JPEG or BMP picture; null when the bytes are not one, are
 /// damaged or truncated, or hold more than kZaRasterMaxPixels pixels.
 /// Transparent pixels are laid over white.
 ZaSmartPtr<ZaExGiRasterImage> zaRasterDecodePicture(const std::uint8_t* bytes, std::size_t size);
+
+/// Pixels as red, green and blue bytes, top row first.
+struct ZaRasterRgb {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+/// The pixels of an image of 1, 4 or 8 bits with a palette, or of 24 or 32
+/// bits; false for another layout or more than kZaRasterMaxPixels pixels.
+bool zaRasterRgbOf(const ZaGiRasterImage& image, ZaRasterRgb& pixels);
+
+/// Rescaling filters: box (an average when shrinking) and bicubic
+/// (Mitchell-Netravali, B = C = 1/3).
+enum class ZaRasterFilter { kBox, kBicubic };
+/// The pixels at the new size; false for an empty size or more than
+/// kZaRasterMaxPixels pixels (wider or higher of the two).
+bool zaRasterRescale(const ZaRasterRgb& in, std::uint32_t width, std::uint32_t height, ZaRasterFilter filter,
+                     ZaRasterRgb& out);
+/// Every pixel black or white, the gray error diffused (Floyd-Steinberg).
+void zaRasterDitherFloydSteinberg(ZaRasterRgb& pixels);
+
+/// An uncompressed 1-, 4-, 8-, 24- or 32-bit Windows bitmap; false when the
+/// bytes are none, are truncated or hold more than kZaRasterMaxPixels.
+bool zaRasterDecodeBmp(const std::uint8_t* bytes, std::size_t size, ZaRasterRgb& pixels);
+/// The pixels as a 24-bit bitmap, or with `blackAndWhite` as a 1-bit one
+/// (black pixels 0, all others white); empty beyond 4 GiB.
+std::vector<std::uint8_t> zaRasterEncodeBmp(const ZaRasterRgb& pixels, bool blackAndWhite);
 
 class ExRasterModule : public ZaRxRasterServices {
  public:
@@ -66,9 +96,11 @@ class ExRasterModule : public ZaRxRasterServices {
     return false;
   }
   bool saveRasterImage(const ZaGiRasterImage*, ZaStreamBuf*, std::uint32_t, const Flags*) override { return false; }
-  bool convertRasterImage(const ZaGiRasterImage*, std::uint32_t, ZaStreamBuf*, const Flags*) override {
-    return false;
-  }
+  /// The image written as "BMP " into the stream, rescaled to "WDTH" x
+  /// "HGHT" with "RSCL" "BOX " or "BCBC" and dithered to black and white
+  /// with "DITH" "DTFS"; false for another type or an image it cannot read.
+  bool convertRasterImage(const ZaGiRasterImage* image, std::uint32_t type, ZaStreamBuf* stream,
+                          const Flags* flags) override;
   bool convertRasterImage(ZaStreamBuf*, ZaStreamBuf*, std::uint32_t, const Flags*, const Flags*) override {
     return false;
   }

@@ -1,4 +1,4 @@
-// PNG and JPEG pictures decoded into 24-bit images, bounded in size.
+// PNG, JPEG and BMP pictures decoded into 24-bit images, bounded in size.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -99,6 +99,7 @@ std::uint32_t zaRasterPictureType(const std::uint8_t* bytes, std::size_t size) {
   using namespace zaraster_pictures;
   if (bytes && size >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) return kZaRasterTypePng;
   if (bytes && size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return kZaRasterTypeJpeg;
+  if (bytes && size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return kZaRasterTypeBmp;
   return 0xFFFFFFFFu;
 }
 
@@ -107,10 +108,13 @@ ZaSmartPtr<ZaExGiRasterImage> zaRasterDecodePicture(const std::uint8_t* bytes, s
   const std::uint32_t type = zaRasterPictureType(bytes, size);
   std::uint32_t w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
+  ZaRasterRgb bmp;
   const bool ok = type == kZaRasterTypePng    ? decodePng(bytes, size, w, h, rgb)
                   : type == kZaRasterTypeJpeg ? decodeJpeg(bytes, size, w, h, rgb)
+                  : type == kZaRasterTypeBmp  ? zaRasterDecodeBmp(bytes, size, bmp)
                                               : false;
   if (!ok) return ZaSmartPtr<ZaExGiRasterImage>();
+  if (type == kZaRasterTypeBmp) w = bmp.width, h = bmp.height, rgb.swap(bmp.rgb);
   ZaSmartPtr<ZaExGiRasterImage> image = ZaRxObjectImpl<ZaExGiRasterImage>::createObject();
   image->setRgb(w, h, rgb.data());
   return image;

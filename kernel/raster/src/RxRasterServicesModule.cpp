@@ -1,6 +1,7 @@
 #include "RxRasterServicesModule.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "RxSystemServices.h"
 #include "ZaError.h"
@@ -8,6 +9,13 @@
 
 namespace zaraster_module {
 constexpr std::uint32_t kFormatKey = 0x20544D46;  // "FMT "
+constexpr std::uint32_t kRescaleKey = 0x4C435352;  // "RSCL"
+constexpr std::uint32_t kWidthKey = 0x48544457;    // "WDTH"
+constexpr std::uint32_t kHeightKey = 0x54484748;   // "HGHT"
+constexpr std::uint32_t kDitherKey = 0x48544944;   // "DITH"
+constexpr std::uint32_t kBoxFilter = 0x20584F42;   // "BOX "
+constexpr std::uint32_t kBicubicFilter = 0x43424342;  // "BCBC"
+constexpr std::uint32_t kFloydSteinberg = 0x53465444;  // "DTFS"
 /// Files beyond this size are not read.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t(256) << 20;
 
@@ -27,6 +35,20 @@ std::vector<std::uint8_t> restOf(ZaStreamBuf& stream) {
   std::vector<std::uint8_t> bytes(std::size_t(end - at));
   stream.getBytes(bytes.data(), std::uint32_t(bytes.size()));
   return bytes;
+}
+
+/// The pixels rescaled as the options ask: a known filter and a width and
+/// height other than 0; false when rescaling fails.
+bool rescaleAsAsked(ZaRasterRgb& pixels, const ZaRxRasterServices::Flags* flags) {
+  std::uint32_t filter = 0, width = 0, height = 0;
+  if (!optionValue(flags, kRescaleKey, filter) || (filter != kBoxFilter && filter != kBicubicFilter)) return true;
+  optionValue(flags, kWidthKey, width), optionValue(flags, kHeightKey, height);
+  if (width == 0 || height == 0) return true;
+  ZaRasterRgb out;
+  const ZaRasterFilter kind = filter == kBoxFilter ? ZaRasterFilter::kBox : ZaRasterFilter::kBicubic;
+  if (!zaRasterRescale(pixels, width, height, kind, out)) return false;
+  pixels = std::move(out);
+  return true;
 }
 
 ZaSmartPtr<ZaStreamBuf> openRead(const ZaString& path) {
@@ -76,8 +98,24 @@ ZaSmartPtr<ZaGiRasterImage> ExRasterModule::loadRasterImage(ZaStreamBuf* stream,
   return ZaSmartPtr<ZaGiRasterImage>(zaRasterDecodePicture(bytes.data(), bytes.size()).get());
 }
 
+bool ExRasterModule::convertRasterImage(const ZaGiRasterImage* image, std::uint32_t type, ZaStreamBuf* stream,
+                                        const Flags* flags) {
+  using namespace zaraster_module;
+  ZaRasterRgb pixels;
+  if (!image || !stream || type != kZaRasterTypeBmp || !zaRasterRgbOf(*image, pixels)) return false;
+  if (!rescaleAsAsked(pixels, flags)) return false;
+  std::uint32_t dither = 0;
+  const bool dithered = optionValue(flags, kDitherKey, dither) && dither == kFloydSteinberg;
+  if (dithered) zaRasterDitherFloydSteinberg(pixels);
+  const std::vector<std::uint8_t> bmp = zaRasterEncodeBmp(pixels, dithered);
+  if (bmp.empty()) return false;
+  stream->putBytes(bmp.data(), std::uint32_t(bmp.size()));
+  return true;
+}
+
 ZaUInt32Array ExRasterModule::getRasterImageTypes() const {
   ZaUInt32Array types;
+  types.append(kZaRasterTypeBmp);
   types.append(kZaRasterTypeJpeg);
   types.append(kZaRasterTypePng);
   return types;
@@ -93,6 +131,7 @@ std::uint32_t ExRasterModule::mapExtensionToType(const ZaString& extension) cons
   const int dot = e.reverseFind(L'.');
   if (dot >= 0) e = e.mid(dot + 1);
   if (e.iCompare(L"png") == 0) return kZaRasterTypePng;
+  if (e.iCompare(L"bmp") == 0) return kZaRasterTypeBmp;
   if (e.iCompare(L"jpg") == 0 || e.iCompare(L"jpeg") == 0 || e.iCompare(L"jpe") == 0) return kZaRasterTypeJpeg;
   return 0xFFFFFFFFu;
 }

@@ -1,0 +1,131 @@
+// Images converted to BMP by the raster services, rescaled and dithered on
+// the way, and bitmaps read back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RxRasterServicesModule.h"
+#include "RxTestRuntime.h"
+#include "ZaMemoryStream.h"
+
+namespace zatest_RxRasterConvertTest {
+using Bytes = std::vector<std::uint8_t>;
+
+/// Gray levels, top row first, as a 24-bit in-memory image.
+ZaSmartPtr<ZaExGiRasterImage> grayImage(std::uint32_t w, std::uint32_t h, const std::vector<int>& gray) {
+  Bytes rgb;
+  for (int g : gray) rgb.insert(rgb.end(), 3, std::uint8_t(g));
+  ZaSmartPtr<ZaExGiRasterImage> image = ZaRxObjectImpl<ZaExGiRasterImage>::createObject();
+  image->setRgb(w, h, rgb.data());
+  return image;
+}
+
+/// The red channel of every pixel, top row first.
+std::vector<int> redsOf(const ZaGiRasterImage& image) {
+  ZaRasterRgb pixels;
+  EXPECT_TRUE(zaRasterRgbOf(image, pixels));
+  std::vector<int> reds;
+  for (std::size_t i = 0; i < pixels.rgb.size(); i += 3) reds.push_back(pixels.rgb[i]);
+  return reds;
+}
+
+/// The image converted to BMP with the options and loaded back.
+ZaSmartPtr<ZaGiRasterImage> throughBmp(ExRasterModule& module, const ZaGiRasterImage& image,
+                                       std::vector<std::uint32_t> options) {
+  ZaRxRasterServices::Flags flags;
+  for (std::uint32_t o : options) flags.append(o);
+  flags.append(0);
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(2048);
+  if (!module.convertRasterImage(&image, kZaRasterTypeBmp, stream.get(), &flags)) return {};
+  stream->rewind();
+  return module.loadRasterImage(stream.get(), nullptr);
+}
+
+constexpr std::uint32_t kRscl = 0x4C435352, kWdth = 0x48544457, kHght = 0x54484748, kDith = 0x48544944;
+constexpr std::uint32_t kBox = 0x20584F42, kBcbc = 0x43424342, kDtfs = 0x53465444, kLanczos = 0x5A434E4C;
+
+// Catches a wrong filter, kernel width or pixel centre: expected values
+// computed outside (python, the Mitchell-Netravali kernel B = C = 1/3 with
+// weights renormalised at the border; box averages by hand). A step
+// enlarged bicubically keeps its two levels away from the edge and blends
+// across it; a bilinear or thresholded enlargement gives other values.
+TEST(RasterConvert, RescaledThroughBmp) {
+  ScopedRxRuntime runtime;
+  ZaRxStaticModule<ExRasterModule> module(ZaString(L"RxRasterServices"));
+  struct Row {
+    const char* name;
+    std::uint32_t w;
+    std::vector<int> in;
+    std::vector<std::uint32_t> options;
+    std::vector<int> out;
+  } rows[] = {
+      {"bicubic step x2", 4, {0, 0, 255, 255}, {kRscl, kBcbc, kWdth, 8, kHght, 1}, {0, 0, 0, 62, 193, 255, 255, 255}},
+      {"box halves", 4, {0, 100, 200, 255}, {kRscl, kBox, kWdth, 2, kHght, 1}, {50, 228}},
+      {"no size", 4, {0, 100, 200, 255}, {kRscl, kBox, kWdth, 0, kHght, 1}, {0, 100, 200, 255}},
+      {"filter not built", 4, {0, 100, 200, 255}, {kRscl, kLanczos, kWdth, 2, kHght, 1}, {0, 100, 200, 255}},
+      {"no options", 3, {7, 128, 250}, {}, {7, 128, 250}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ZaSmartPtr<ZaGiRasterImage> back = throughBmp(module, *grayImage(r.w, 1, r.in), r.options);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(redsOf(*back), r.out);
+  }
+}
+
+// Catches dithering that thresholds: a mid gray becomes about half black
+// pixels, written as a black-and-white bitmap.
+TEST(RasterConvert, DitheredToBlackAndWhite) {
+  ScopedRxRuntime runtime;
+  ZaRxStaticModule<ExRasterModule> module(ZaString(L"RxRasterServices"));
+  ZaSmartPtr<ZaGiRasterImage> back =
+      throughBmp(module, *grayImage(16, 16, std::vector<int>(256, 128)), {kRscl, kBox, kWdth, 8, kHght, 8, kDith, kDtfs});
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->pixelWidth(), 8u);
+  int black = 0;
+  for (int red : redsOf(*back)) {
+    EXPECT_TRUE(red == 0 || red == 255);
+    black += red == 0;
+  }
+  EXPECT_NEAR(black, 32, 4);
+}
+
+/// A 3 x 2 one-bit bitmap, bottom-up, palette red then white; its rows
+/// (top first) read white red white / red white red.
+Bytes oneBitBmp() {
+  Bytes b = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,      // file header
+             40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 1, 0,     // size, width, height, planes, bits
+             0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,      // compression, image size, resolution
+             2, 0, 0, 0, 0, 0, 0, 0,                              // colours used, important
+             0, 0, 255, 0, 255, 255, 255, 0,                      // palette: red, white
+             0x40, 0, 0, 0, 0xA0, 0, 0, 0};                       // bottom row 010, top row 101
+  return b;
+}
+
+// Catches palette bits read in the wrong order or rows upside down, and a
+// reader that runs past a cut or lying header.
+TEST(RasterConvert, BitmapsReadSafely) {
+  const Bytes bmp = oneBitBmp();
+  ZaRasterRgb pixels;
+  ASSERT_TRUE(zaRasterDecodeBmp(bmp.data(), bmp.size(), pixels));
+  const Bytes expected = {255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0};
+  EXPECT_EQ(pixels.rgb, expected);
+  for (std::size_t cut = 0; cut < bmp.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    EXPECT_FALSE(zaRasterDecodePicture(bmp.data(), cut));
+  }
+  struct Lie {
+    const char* name;
+    std::size_t at;
+    std::uint8_t value;
+  } lies[] = {{"huge width", 21, 0x7F}, {"data offset past the end", 11, 0x10}, {"run-length compressed", 30, 1},
+              {"16 bits", 28, 16}, {"palette over the pixels", 10, 58}};
+  for (const Lie& l : lies) {
+    SCOPED_TRACE(l.name);
+    Bytes bad = bmp;
+    bad[l.at] = l.value;
+    EXPECT_FALSE(zaRasterDecodeBmp(bad.data(), bad.size(), pixels));
+  }
+}
+
+}  // namespace zatest_RxRasterConvertTest
