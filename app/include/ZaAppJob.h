@@ -46,6 +46,8 @@ struct ZaAppJob {
   bool hasIncludeNonPlottableLayers = false;
 
   std::uint32_t backgroundColor() const { return (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | blue; }
+  /// The background as the export takes colours: red in the low byte.
+  std::uint32_t backgroundColorRef() const { return (std::uint32_t(blue) << 16) | (std::uint32_t(green) << 8) | red; }
 };
 
 /// The deepest nesting of arrays and objects that a job may use.

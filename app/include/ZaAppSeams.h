@@ -36,6 +36,7 @@ struct ZaAppPdfExportParams {
   std::wstring creator;
   std::wstring producer;
   std::uint16_t resolutions[4] = {2400, 4800, 400, 4800};
+  /// Red in the low byte, as the export takes colours.
   std::uint32_t backgroundColor = 0xFFFFFF;
   std::int32_t colorPolicy = 0;
   std::int32_t integers2d[2] = {2, 0};

@@ -112,7 +112,7 @@ void JobRun::fillExportParams() {
   m_params.outputPath = m_job.outputFile;
   m_params.creator = L"Corvata";
   m_params.producer = L"Corvata SDK, Kavrel V" + std::wstring(zaAppWide(GetVersionString()).c_str());
-  m_params.backgroundColor = m_job.backgroundColor();
+  m_params.backgroundColor = m_job.backgroundColorRef();
   if (m_job.colorPolicy != 0) m_params.colorPolicy = m_job.colorPolicy;
 }
 

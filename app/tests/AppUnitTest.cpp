@@ -103,6 +103,7 @@ TEST(AppJob, KeysTypesAndDefaults) {
   EXPECT_TRUE(job.thinLines);
   EXPECT_EQ(job.layoutSortOrder, 0);
   EXPECT_EQ(job.backgroundColor(), 0xFF0000u);
+  EXPECT_EQ(job.backgroundColorRef(), 0x0000FFu);
   EXPECT_EQ(job.colorPolicy, 2);
   EXPECT_TRUE(job.hasIncludeInvisibleLayers);
   EXPECT_FALSE(job.includeInvisibleLayers);
