@@ -2,6 +2,10 @@
 // the named-objects dictionary by the save, taken back by the next load,
 // which then composes their annotative data again and keeps the ids the
 // file listed for the saves that follow.
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbDatabaseImpl.h"
@@ -28,12 +32,16 @@ void dropRecord(ZaDbDictionary* dict, ZaDbXrecord* xrec) {
   xrec->erase(true);
 }
 
-/// 90 = 1, then 330 = each id.
+/// 90 = 1, then 330 = each id in handle order (the set orders by stub,
+/// which differs from run to run).
 ZaSmartPtr<ZaResBuf> chainOf(const std::set<ZaDbObjectId>& ids) {
+  std::vector<ZaDbObjectId> ordered(ids.begin(), ids.end());
+  std::sort(ordered.begin(), ordered.end(),
+            [](const ZaDbObjectId& a, const ZaDbObjectId& b) { return a.getHandle() < b.getHandle(); });
   ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(90);
   head->setInt32(1);
   ZaSmartPtr<ZaResBuf> last = head;
-  for (const ZaDbObjectId& id : ids) {
+  for (const ZaDbObjectId& id : ordered) {
     ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(330);
     item->setObjectId(id);
     last->setNext(item.get());
