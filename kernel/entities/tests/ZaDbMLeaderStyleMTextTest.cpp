@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RxTestRuntime.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
@@ -17,6 +18,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbMLeaderStyleMTextTest {
