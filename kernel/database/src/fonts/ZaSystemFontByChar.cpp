@@ -15,7 +15,17 @@ struct CharSetFree {
 struct FontSetFree {
   void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
 };
+struct ConfigFree {
+  void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
+
+// The library's own configuration with the system's fonts, loaded on first
+// use and given back at exit (the shared current one never is).
+FcConfig* configuration() {
+  static const std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
+  return config.get();
+}
 
 // The outline fonts that cover `ch`, best first.
 std::unique_ptr<FcFontSet, FontSetFree> candidates(FcConfig* config, FcChar32 ch) {
@@ -42,7 +52,7 @@ bool covers(FcPattern* font, FcChar32 ch) {
 ZaString zaSystemTypefaceWithChar(wchar_t ch) {
   using namespace zadb_sysfontchar;
   if (ch <= 0) return {};
-  FcConfig* config = FcConfigGetCurrent();  // loads the default configuration once
+  FcConfig* config = configuration();
   if (!config) return {};
   const auto fonts = candidates(config, FcChar32(ch));
   for (int i = 0; fonts && i < fonts->nfont; ++i) {
