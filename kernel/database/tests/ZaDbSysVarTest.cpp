@@ -61,6 +61,27 @@ std::string errorOf(const std::function<void()>& call) {
   return "";
 }
 
+// Logs the database's generic notices and the editor's, with the value
+// USERS2 has when each editor notice comes.
+struct EditorOnlyLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+  std::vector<std::string> log;
+  void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("db will " + narrow(name));
+  }
+  void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("db changed " + narrow(name));
+  }
+  void sysVarWillChange(const ZaDbDatabase* db, const ZaString& name) override {
+    log.push_back("will " + narrow(name) + " " + users2(db));
+  }
+  void sysVarChanged(const ZaDbDatabase* db, const ZaString& name) override {
+    log.push_back("changed " + narrow(name) + " " + users2(db));
+  }
+  static std::string users2(const ZaDbDatabase* db) {
+    return narrow(const_cast<ZaDbDatabase*>(db)->getSysVar(L"USERS2")->getString());
+  }
+};
+
 }  // namespace zatest_ZaDbSysVarTest
 using namespace zatest_ZaDbSysVarTest;
 
@@ -350,27 +371,6 @@ TEST(ZaDbSysVar, UserTextsAndBindType) {
   EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "note");
   EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 1);
 }
-
-// Logs the database's generic notices and the editor's, with the value
-// USERS2 has when each editor notice comes.
-struct EditorOnlyLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
-  std::vector<std::string> log;
-  void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
-    log.push_back("db will " + narrow(name));
-  }
-  void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
-    log.push_back("db changed " + narrow(name));
-  }
-  void sysVarWillChange(const ZaDbDatabase* db, const ZaString& name) override {
-    log.push_back("will " + narrow(name) + " " + users2(db));
-  }
-  void sysVarChanged(const ZaDbDatabase* db, const ZaString& name) override {
-    log.push_back("changed " + narrow(name) + " " + users2(db));
-  }
-  static std::string users2(const ZaDbDatabase* db) {
-    return narrow(const_cast<ZaDbDatabase*>(db)->getSysVar(L"USERS2")->getString());
-  }
-};
 
 // Catches user texts, BINDTYPE and host settings announced to the
 // database's reactors, or not to the editor (under "*USERSn" and the upper
