@@ -1308,3 +1308,15 @@ inline constexpr const wchar_t* kBoundsClose = L"}";
 namespace ZaDbFileLiterals::DwgR12 {
 inline constexpr const char* kTempRecordName = "$TEMP_REC";
 }  // namespace ZaDbFileLiterals::DwgR12
+// The drawing-wide image and wipeout frame settings: class records, DXF
+// subclass markers and their keys in the named-objects dictionary.
+namespace ZaDbFileLiterals::FrameVariables {
+inline constexpr const wchar_t* kRasterClassName = L"AcDbRasterVariables";
+inline constexpr const wchar_t* kRasterDxfName = L"RASTERVARIABLES";
+inline constexpr const wchar_t* kRasterAppName = L"ISM";
+inline constexpr const wchar_t* kRasterKey = L"ACAD_IMAGE_VARS";
+inline constexpr const wchar_t* kWipeoutClassName = L"AcDbWipeoutVariables";
+inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUTVARIABLES";
+inline constexpr const wchar_t* kWipeoutAppName = L"WipeOut|AutoCAD Express Tool|expresstools@autodesk.com";
+inline constexpr const wchar_t* kWipeoutKey = L"ACAD_WIPEOUT_VARS";
+}  // namespace ZaDbFileLiterals::FrameVariables

@@ -170,6 +170,10 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   ZaString getPreferableFont(const ZaString& fontName, ZaFontType fontType) override;
   /// The alternate font, except for shape files, big fonts and the "gdt" shape font.
   ZaString getSubstituteFont(const ZaString& fontName, ZaFontType fontType) override;
+  /// A typeface that draws `ch`: Arial, then Gulim (Hangul), SimSun (CJK
+  /// and full-width forms) or Tahoma, loaded for `pDb`, then what a loaded
+  /// TrueType font offers in its place; empty when nothing does.
+  ZaString getSubstituteFontByChar(const ZaFont& font, wchar_t ch, ZaRxObject* pDb) override;
   ZaString fileDialog(int flags, const ZaString& dialogCaption, const ZaString& defExt,
                       const ZaString& defFilename, const ZaString& filter) override;
 

@@ -12,6 +12,7 @@
 #include "ZaGeScale3d.h"
 
 class ZaDbDatabase;
+class ZaDbEntity;
 class ZaAuditInfo;
 
 class ZaDbMLeaderStyleImpl : public ZaDbObjectImpl {
@@ -221,6 +222,16 @@ class ZaDbMLeaderStyle : public ZaDbObject {
   /// `name` (ZaError(eInvalidInput) when empty); a resident style answers
   /// its own id.
   ZaDbObjectId postMLeaderStyleToDb(ZaDbDatabase* db, const ZaString& name);
+
+  /// A new MText entity on the defaults of the style's database with the
+  /// style's text style, colour, height (when not 0) and contents.
+  /// ZaError(eNoDatabase) outside a database, a ZaError with a message when
+  /// no module has registered the MText class.
+  ZaSmartPtr<ZaDbEntity> defaultMText() const;
+  /// Takes the text style, colour, height and contents of an MText entity
+  /// (ZaError(eNotThatKindOfClass) for another entity) and marks the style
+  /// for the recompute of its multileaders.
+  void setDefaultMText(const ZaDbEntity* mtext);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -140,6 +140,9 @@ class ZaDbMaterial : public ZaDbObject {
   /// The drawing's current material refuses erasing
   /// (eCannotBeErasedByCaller).
   ZaResult subErase(bool erasing) override;
+  /// Hands every value to material traits; 0x20000 for the drawing's
+  /// ByBlock material, 0x40000 for its ByLayer one.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
   ZaDbMaterialImpl* materialImpl() const {
     return static_cast<ZaDbMaterialImpl*>(ZaDbSystemInternals::getImpl(this));

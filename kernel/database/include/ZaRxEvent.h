@@ -37,6 +37,8 @@ class ZaRxEventReactor : public ZaRxObject {
   virtual void beginSave(ZaDbDatabase* /*db*/, const ZaString& /*intendedName*/) {}
   virtual void saveComplete(ZaDbDatabase* /*db*/, const ZaString& /*actualName*/) {}
   virtual void abortSave(ZaDbDatabase* /*db*/) {}
+  // A database the host services made, filled or empty as asked.
+  virtual void databaseConstructed(ZaDbDatabase* /*db*/) {}
 };
 
 class ZaRxEvent : public ZaRxObject {
@@ -75,6 +77,7 @@ class ZaRxEventImpl : public ZaRxEvent {
   void fire_beginSave(ZaDbDatabase* db, const ZaString& intendedName);
   void fire_saveComplete(ZaDbDatabase* db, const ZaString& actualName);
   void fire_abortSave(ZaDbDatabase* db);
+  void fire_databaseConstructed(ZaDbDatabase* db);
 
  private:
   template <class Notice>

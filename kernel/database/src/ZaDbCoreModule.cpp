@@ -32,6 +32,7 @@
 #include "ZaDbSun.h"
 #include "ZaDbMlineStyle.h"
 #include "ZaDbMLeaderStyle.h"
+#include "ZaDbFrameVariables.h"
 #include "ZaDbTableStyle.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
@@ -105,6 +106,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbMlineStyle>(),
     entry<ZaDbMLeaderStyle>(),
     entry<ZaDbTableStyle>(),
+    entry<ZaDbRasterVariables>(), entry<ZaDbWipeoutVariables>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

@@ -343,7 +343,7 @@ void applyDimDataUndo(ZaDbDwgFiler* filer, ZaDbDatabase* db) {
   ZaSmartPtr<ZaResBuf> head = readResBuf(filer), tail = head;
   for (int code = head->getInt16(); code != 0;) {
     ZaSmartPtr<ZaResBuf> present = zaDbDimInfoGetByDxfCode(info, code);
-    // TODO-INTEGRATION: a code of no variable ends the record.
+    // Records hold only the codes of variables; any other code ends one.
     if (present.isNull()) break;
     tail->setNext(present.get());
     tail = present;

@@ -14,6 +14,7 @@
 #include "ZaError.h"
 #include "ZaFileModes.h"
 #include "ZaFilePath.h"
+#include "ZaRxEvent.h"
 #include "fonts/ZaFontMapper.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbHostAppServices, ZaDbBaseHostAppServices)
@@ -119,8 +120,6 @@ ZaString ZaDbHostAppServices::findFile(const ZaString& fileName, ZaRxObject* pDb
   const ZaString full = name;
   ZaString bare = bareNameOf(name);
   if (readable(bare)) return bare;
-  // TODO-INTEGRATION: the drawing's folder comes from the database's file
-  // name once the file entry points keep it.
   const ZaString dbFolder = db ? folderOf(db->getFilename()) : ZaString();
   ZaString found;
   if (usesDatabaseFolderOnly(hint) && db) {
@@ -156,8 +155,7 @@ ZaString ZaDbHostAppServices::fileDialog(int, const ZaString&, const ZaString&, 
 
 ZaRxClass* ZaDbHostAppServices::databaseClass() const { return ZaDbDatabase::desc(); }
 
-// TODO-INTEGRATION: the databaseConstructed notice joins with the editor
-// event object.
+// The process's event source hears of the new database once it is set up.
 ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::createDatabase(bool defaultContents,
                                                              ZaDb::MeasurementValue measurement) {
   ZaRxClass* cls = databaseClass();
@@ -170,6 +168,8 @@ ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::createDatabase(bool defaultContent
   } else {
     ZaDbDatabaseImpl::getImpl(db.get())->setDWGCODEPAGE(std::int32_t(zaDbSystemCodePage()));
   }
+  if (ZaSmartPtr<ZaRxEventImpl> events = ZaRxEventImpl::cast(zarxEvent().get()))
+    events->fire_databaseConstructed(db.get());
   return db;
 }
 

@@ -23,8 +23,8 @@ void safeSetColor(ZaCmEntityColor& color, std::uint32_t packed) {
 }
 
 void setFileName(ZaGiMaterialMap& map, const ZaString& name) {
-  // TODO-INTEGRATION: without the image-file texture class the name is not
-  // kept; the map stays file-sourced.
+  // The runtime registers the image-file texture class at its start; a
+  // runtime without it keeps the map file-sourced without the name.
   if (name.isEmpty() || !ZaGiImageFileTexture::desc()) return map.setSource(ZaGiMaterialMap::kSourceFile);
   map.setSourceFileName(name);
 }

@@ -7,6 +7,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryVar.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbFrameVariables.h"
 #include "ZaDbQuasiFrames.h"
 #include "ZaDbQuasiVars.h"
 #include "ZaDbSysVarDict.h"
@@ -57,6 +58,17 @@ int oleFrame(const ZaDbDatabase* db) {
   return text.isEmpty() ? 2 : std::stoi(std::wstring(text.c_str()));
 }
 
+// The raster frame setting as IMAGEFRAME shows it, and back (`current`
+// keeps "under the image" for 1).
+int imageFrameShown(int setting) {
+  if (setting == -1 || setting == 0) return 0;
+  return setting == 3 ? 2 : 1;
+}
+int imageFrameSetting(int shown, int current) {
+  if (shown == 0) return 0;
+  if (shown == 2) return 3;
+  return current == 2 ? 2 : 1;
+}
 }  // namespace zadb_qframes
 
 namespace zadb_quasivars {
@@ -69,9 +81,12 @@ RbPtr getQVar_POINTCLOUDCLIPFRAME(const ZaDbDatabase* db) { return zadb_qframes:
 RbPtr getQVar_WIPEOUTFRAME(const ZaDbDatabase* db) { return zadb_qframes::int16Rb(db->getWIPEOUTFRAME()); }
 RbPtr getQVar_DWFFRAME(const ZaDbDatabase* db) { return zadb_qframes::int8Rb(db->getDWFFRAME()); }
 RbPtr getQVar_DGNFRAME(const ZaDbDatabase* db) { return zadb_qframes::int8Rb(db->getDGNFRAME()); }
-// TODO-INTEGRATION: the raster variables object's frame setting once it
-// exists; without one the frame is reported as 1.
-RbPtr getQVar_IMAGEFRAME(const ZaDbDatabase*) { return zadb_qframes::int16Rb(1); }
+// The raster variables' frame setting (the object is made when missing).
+RbPtr getQVar_IMAGEFRAME(const ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbRasterVariables> vars =
+      ZaDbRasterVariables::openRasterVariables(const_cast<ZaDbDatabase*>(db), ZaDb::kForRead);
+  return zadb_qframes::int16Rb(vars ? zadb_qframes::imageFrameShown(vars->imageFrame()) : 1);
+}
 
 // One frame variable set on its own: FRAME no longer speaks for all.
 #define ZA_DB_QFRAME_SETTER(N, T, read)                           \
@@ -86,16 +101,23 @@ ZA_DB_QFRAME_SETTER(DWFFRAME, std::int8_t, getInt8)
 ZA_DB_QFRAME_SETTER(DGNFRAME, std::int8_t, getInt8)
 #undef ZA_DB_QFRAME_SETTER
 
-// TODO-INTEGRATION: also the wipeout variables' show-frame flag once the
-// object exists.
+// The header value, mirrored into the wipeout variables' show-frame flag.
 void setQVar_WIPEOUTFRAME(ZaDbDatabase* db, const ZaResBuf* rb) {
-  db->setWIPEOUTFRAME(rb->getInt16());
+  const std::int16_t v = rb->getInt16();
+  db->setWIPEOUTFRAME(v);
   db->setFRAME(3);
+  ZaSmartPtr<ZaDbWipeoutVariables> vars = ZaDbWipeoutVariables::openWipeoutVariables(db, ZaDb::kForWrite);
+  if (vars) vars->setShowFrame(v > 0, false);
 }
 
-// TODO-INTEGRATION: the raster variables object's frame setting.
+// The raster variables object is opened (made when missing) before the
+// value is checked.
 void setQVar_IMAGEFRAME(ZaDbDatabase* db, const ZaResBuf* rb) {
-  zadb_qframes::checked(L"IMAGEFRAME", rb->getInt16());
+  ZaSmartPtr<ZaDbRasterVariables> vars = ZaDbRasterVariables::openRasterVariables(db, ZaDb::kForWrite);
+  const int current = vars ? vars->imageFrame() : 1;
+  const int v = zadb_qframes::checked(L"IMAGEFRAME", rb->getInt16());
+  const int setting = zadb_qframes::imageFrameSetting(v, current);
+  if (vars) vars->setImageFrame(ZaDbRasterVariables::FrameSettings(setting));
   db->setFRAME(3);
 }
 

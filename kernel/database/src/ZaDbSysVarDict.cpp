@@ -19,6 +19,7 @@
 #include "ZaDbQuasiVars.h"
 #include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarValidator.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarErrors.h"
 #include "ZaDxfCode.h"
 #include "ZaResBuf.h"
@@ -155,7 +156,8 @@ ZA_DB_SYSVAR_GETFN(UNDOMARKS, Int32, db->getUNDOMARKS())
 
 // Settings of the host services: checked, stored in the host services
 // (shared by every database made through them), no undo and no notice of
-// the database's reactors.
+// the database's reactors; the editor hears of every set under the name in
+// upper case, an unchanged value included.
 template <class H, class T>
 T hostSetArg(void (H::*)(T));
 
@@ -179,7 +181,11 @@ ZaDbHostAppServices* hostOf(const ZaDbDatabase* db) {
     using T = decltype(hostSetArg(&ZaDbHostAppServices::set##N));                        \
     const T value = ZaVarValRef(rb, db);                                                 \
     ZaSysVarValidator<T>(db, L"" #N, value).Rule(__VA_ARGS__);                           \
+    ZaString name(L"" #N);                                                               \
+    name.makeUpper();                                                                    \
+    zaDbFireEditorSysVarWillChange(db, name);                                            \
     host->set##N(value);                                                                 \
+    zaDbFireEditorSysVarChanged(db, name);                                               \
   }
 ZA_DB_SYSVAR_HOST_RULES(ZA_DB_SYSVAR_HOST_ADAPTERS)
 #undef ZA_DB_SYSVAR_HOST_ADAPTERS
@@ -251,7 +257,6 @@ void zadbInitSysVarDict_aux() {
 #define ZA_DB_SYSVAR_PUT_HOST(N, ...) put(L"" #N, &GetFn_##N, &SetFn_##N);
   ZA_DB_SYSVAR_HOST_RULES(ZA_DB_SYSVAR_PUT_HOST)
 #undef ZA_DB_SYSVAR_PUT_HOST
-  // TODO-INTEGRATION: the editor's system-variable events with the editor.
   put(L"TDCREATE", &GetFn_TDCREATE, nullptr);
   put(L"TDUPDATE", &GetFn_TDUPDATE, nullptr);
   put(L"UNDOMARKS", &GetFn_UNDOMARKS, nullptr);

@@ -1,10 +1,11 @@
 // USERS1 .. USERS5 and BINDTYPE: values kept for the user, reached by name
 // only. Each set is recorded for undo and not compared with the old value;
-// database reactors are not told.
+// database reactors are not told, the editor is (USERSn as "*USERSn").
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbSysVarDict.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarValidator.h"
 #include "ZaResBuf.h"
 
@@ -29,14 +30,18 @@ ZaSmartPtr<ZaResBuf> getUsers(const ZaDbDatabase* db) {
   return rb;
 }
 
-// TODO-INTEGRATION: the editor's system-variable events ("*USERSn") once
-// the editor event object exists.
+// The write check and the undo record come before the editor's notice; the
+// buffer is read only after it.
 template <int N>
 void setUsers(ZaDbDatabase* db, const ZaResBuf* rb) {
   if (!db) return;
+  const wchar_t text[] = {L'*', L'U', L'S', L'E', L'R', L'S', wchar_t(L'1' + N), 0};
+  const ZaString name(text);
   ZaString& field = ZaDbDatabaseImpl::getImpl(db)->m_users[N];
   if (ZaDbDwgFiler* filer = undoRecord(db, std::int16_t(kUsersUndo + N))) filer->wrString(field);
+  zaDbFireEditorSysVarWillChange(db, name);
   field = rb->getString();
+  zaDbFireEditorSysVarChanged(db, name);
 }
 
 ZaSmartPtr<ZaResBuf> getBindType(const ZaDbDatabase* db) {
@@ -52,7 +57,10 @@ void setBindType(ZaDbDatabase* db, const ZaResBuf* rb) {
   ZaSysVarValidator<std::int16_t>(db, L"BINDTYPE", value).ValidateRange(0, 1);
   std::int16_t& field = ZaDbDatabaseImpl::getImpl(db)->m_bindType;
   if (ZaDbDwgFiler* filer = undoRecord(db, kBindTypeUndo)) filer->wrInt16(field);
+  const ZaString name(L"BINDTYPE");
+  zaDbFireEditorSysVarWillChange(db, name);
   field = value;
+  zaDbFireEditorSysVarChanged(db, name);
 }
 }  // namespace zadb_uservars
 

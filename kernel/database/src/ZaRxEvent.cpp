@@ -73,6 +73,10 @@ void ZaRxEventImpl::fire_beginDxfIn(ZaDbDatabase* db) {
   sendOrRollBack([db](ZaRxEventReactor* r) { r->beginDxfIn(db); }, [db](ZaRxEventReactor* r) { r->abortDxfIn(db); });
 }
 
+void ZaRxEventImpl::fire_databaseConstructed(ZaDbDatabase* db) {
+  send([db](ZaRxEventReactor* r) { r->databaseConstructed(db); });
+}
+
 void ZaRxEventImpl::fire_abortDxfIn(ZaDbDatabase* db) {
   send([db](ZaRxEventReactor* r) { r->abortDxfIn(db); });
 }

@@ -161,6 +161,17 @@ TEST(ZaDbDimVarOverrides, DefaultsWhenNothingReads) {
   auto xdText = [](const wchar_t* v) { return rbOf(1000, [v](ZaResBuf& r) { r.setString(v); }); };
   setDimVar(o, 140, xdText(L"big").get());  // a text where a real belongs
   EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.18);
+  // Texts and reals where integers, flags or weights belong.
+  setDimVar(o, 271, xdText(L"3").get());
+  setDimVar(o, 71, rbReal(1040, 1.0).get());
+  setDimVar(o, 371, xdText(L"x").get());
+  EXPECT_EQ(zadbGetDimdec(ZaDbObjectId(), o), 4);
+  EXPECT_FALSE(zadbGetDimtol(ZaDbObjectId(), o));
+  EXPECT_EQ(zadbGetDimlwd(ZaDbObjectId(), o), ZaDb::kLnWtByBlock);
+  // A value under a code extended data cannot hold is refused, the data kept.
+  const std::vector<std::string> before = itemsOf(o);
+  EXPECT_NE(thrownCode([&] { setDimVar(o, 40, rbReal(40, 2.0).get()); }), eOk);
+  EXPECT_EQ(itemsOf(o), before);
   f.db->setMEASUREMENT(ZaDb::kMetric);
   EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 2.5);
   EXPECT_EQ(zadbGetDimtzin(ZaDbObjectId(), o), 0);  // the (imperial) style's

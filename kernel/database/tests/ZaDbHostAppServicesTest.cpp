@@ -12,6 +12,7 @@
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaRxEvent.h"
 
 namespace zatest_ZaDbHostAppServicesTest {
 
@@ -193,6 +194,27 @@ TEST(ZaDbHostAppServices, NewDrawingTakesTheEducationalStamp) {
   ZaStaticRxObject<EducationalHost> educational;
   EXPECT_TRUE(educational.createDatabase(false)->isEMR());
   EXPECT_FALSE(rt.host.createDatabase(false)->isEMR());
+}
+
+/// Counts the databases the event source announces.
+class ConstructedLog : public ZaRxEventReactor {
+ public:
+  std::vector<ZaDbDatabase*> made;
+  void databaseConstructed(ZaDbDatabase* db) override { made.push_back(db); }
+};
+
+// The process's event source hears of every database the host makes, empty
+// or filled, once; without a source nothing is told.
+TEST(ZaDbHostAppServices, NewDatabaseIsAnnounced) {
+  SearchRuntime rt;
+  EXPECT_FALSE(rt.host.createDatabase(false).isNull());
+  zaDbRegisterEventSource();
+  ZaStaticRxObject<ConstructedLog> log;
+  zarxEvent()->addReactor(&log);
+  ZaSmartPtr<ZaDbDatabase> empty = rt.host.createDatabase(false);
+  zarxEvent()->removeReactor(&log);
+  zaDbUnregisterEventSource();
+  EXPECT_EQ(log.made, std::vector<ZaDbDatabase*>{empty.get()});
 }
 
 }  // namespace zatest_ZaDbHostAppServicesTest

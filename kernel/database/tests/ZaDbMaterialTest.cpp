@@ -25,6 +25,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaTestSupport.h"
+#include "GiMaterialTraitsTaker.h"
 
 namespace zatest_ZaDbMaterialTest {
 
@@ -107,6 +108,60 @@ TEST(ZaDbMaterial, NewDrawingDefaults) {
   // The current material refuses erasing; another one goes.
   EXPECT_EQ(openMaterial(db->byLayerMaterialId(), ZaDb::kForWrite)->erase(), eCannotBeErasedByCaller);
   EXPECT_EQ(openMaterial(db->globalMaterialId(), ZaDb::kForWrite)->erase(), eOk);
+}
+
+// Catches values handed to the wrong trait or left out, placeholder bits
+// set for the wrong material, and the Global material's highlight not
+// told apart from the others'.
+TEST(ZaDbMaterial, AttributesReachTheMaterialTraits) {
+  MaterialRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbMaterial> own = addMaterial(db.get(), L"Brick");
+  ZaGiMaterialColor red;
+  red.setMethod(1);
+  red.setFactor(0.5);
+  red.setColor(ZaCmEntityColor(200, 10, 10));
+  ZaGiMaterialMap map;
+  own->setDiffuse(red, map);
+  own->setSpecular(red, map, 0.7);
+  own->setOpacity(0.4, map);
+  own->setRefraction(1.3, map);
+  own->setTranslucence(0.2);
+  own->setLuminance(3.0);
+  own->setTwoSided(false);
+  own->setFinalGather(1);
+  const struct {
+    const char* name;
+    ZaDbObjectId id;
+    std::uint32_t flags;
+    double highlight;
+  } rows[] = {
+      {"ByLayer", db->byLayerMaterialId(), 0x40000, 0.96},
+      {"ByBlock", db->byBlockMaterialId(), 0x20000, 0.96},
+      {"Global", db->globalMaterialId(), 0, -0.1},
+      {"own", own->objectId(), 0, 0.96},
+  };
+  own = nullptr;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaGiMaterialTraitsData data;
+    ZaGiMaterialTraitsTaker taker(data);
+    EXPECT_EQ(openMaterial(row.id)->setAttributes(&taker), row.flags);
+    EXPECT_EQ(data.specularHighlightingOverride, row.highlight);
+  }
+  ZaGiMaterialTraitsData data;
+  ZaGiMaterialTraitsTaker taker(data);
+  openMaterial(rows[3].id)->setAttributes(&taker);
+  EXPECT_EQ(data.diffuse, red);
+  EXPECT_EQ(data.specular, red);
+  EXPECT_EQ(data.gloss, 0.7);
+  EXPECT_EQ(data.opacity, 0.4);
+  EXPECT_EQ(data.refractionIndex, 1.3);
+  EXPECT_EQ(data.translucence, 0.2);
+  EXPECT_EQ(data.luminance, 3.0);
+  EXPECT_FALSE(data.twoSided);
+  EXPECT_EQ(data.finalGather, 1);
+  EXPECT_EQ(data.channelFlags, 127);
 }
 
 // Erased defaults are made again, with the constructor's black colours; a

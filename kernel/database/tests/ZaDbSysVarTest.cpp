@@ -25,6 +25,7 @@
 #include "ZaDbPlotSettings.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayout.h"
+#include "ZaDbSysVarEditorHook.h"
 
 namespace zatest_ZaDbSysVarTest {
 using namespace zatest_sysvar_support;
@@ -59,6 +60,27 @@ std::string errorOf(const std::function<void()>& call) {
   }
   return "";
 }
+
+// Logs the database's generic notices and the editor's, with the value
+// USERS2 has when each editor notice comes.
+struct EditorOnlyLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+  std::vector<std::string> log;
+  void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("db will " + narrow(name));
+  }
+  void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("db changed " + narrow(name));
+  }
+  void sysVarWillChange(const ZaDbDatabase* db, const ZaString& name) override {
+    log.push_back("will " + narrow(name) + " " + users2(db));
+  }
+  void sysVarChanged(const ZaDbDatabase* db, const ZaString& name) override {
+    log.push_back("changed " + narrow(name) + " " + users2(db));
+  }
+  static std::string users2(const ZaDbDatabase* db) {
+    return narrow(const_cast<ZaDbDatabase*>(db)->getSysVar(L"USERS2")->getString());
+  }
+};
 
 }  // namespace zatest_ZaDbSysVarTest
 using namespace zatest_ZaDbSysVarTest;
@@ -348,6 +370,30 @@ TEST(ZaDbSysVar, UserTextsAndBindType) {
   db->redo();
   EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "note");
   EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 1);
+}
+
+// Catches user texts, BINDTYPE and host settings announced to the
+// database's reactors, or not to the editor (under "*USERSn" and the upper
+// case name), a repeated value left unannounced, and a refused BINDTYPE
+// announced.
+TEST(ZaDbSysVar, UserAndHostVariablesTellOnlyTheEditor) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaStaticRxObject<EditorOnlyLog> log;
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&log);
+  zaDbSetSysVarEditorHook(&log);
+  db->setSysVar(L"USERS2", rbText(L"a").get());
+  db->setSysVar(L"USERS2", rbText(L"a").get());
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"BINDTYPE", rbInt16(5003, 3).get()); }), "5 Requires 0 or 1 only.");
+  db->setSysVar(L"BINDTYPE", rbInt16(5003, 1).get());
+  db->setSysVar(L"plinetype", rbInt16(5003, 1).get());
+  zaDbSetSysVarEditorHook(nullptr);
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&log);
+  const std::vector<std::string> expected = {
+      "will *USERS2 ",     "changed *USERS2 a", "will *USERS2 a",    "changed *USERS2 a",
+      "will BINDTYPE a",   "changed BINDTYPE a", "will PLINETYPE a", "changed PLINETYPE a"};
+  EXPECT_EQ(log.log, expected);
+  EXPECT_EQ(rt.host.getPLINETYPE(), 1);
 }
 
 // Catches CTAB reading another layout than the space in force, a set by

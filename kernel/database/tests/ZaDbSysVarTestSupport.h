@@ -15,6 +15,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbFrameVariables.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -41,6 +42,9 @@ struct SysVarRuntime : CoreRuntime {
   // The current viewport's variables reach it through its view protocol.
   ScopedRxClass<ZaAbstractViewPE> viewPE;
   ScopedRxClass<ZaDbAbstractViewportData> viewportData;
+  // The frame settings objects of IMAGEFRAME and WIPEOUTFRAME.
+  ScopedRxClass<ZaDbRasterVariables> rasterVariables;
+  ScopedRxClass<ZaDbWipeoutVariables> wipeoutVariables;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   // Registered once by the outermost runtime.
   bool ownsViewRecordPE = ZaDbAbstractViewportDataForAbstractViewTabRec::desc() == nullptr;

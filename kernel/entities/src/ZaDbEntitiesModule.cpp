@@ -45,6 +45,7 @@
 #include "ZaDbTextContextPE.h"
 #include "ZaDbHatchScaleContextData.h"
 #include "ZaDbDimensionRecomputePE.h"
+#include "ZaDbMTextPropertiesAttachment.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -83,6 +84,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
     zaEntModEntry<ZaDbMTextObjectContextData>(),
     zaEntModEntry<ZaDbTextContextPEAttachment>(),
+    zaEntModEntry<ZaDbMTextPropertiesAttachment>(),
     zaEntModEntry<ZaDbFieldList>(),
     zaEntModEntry<ZaDbDimensionObjectContextData>(), zaEntModEntry<ZaDbAlignedDimensionObjectContextData>(),
     zaEntModEntry<ZaDbAngularDimensionObjectContextData>(), zaEntModEntry<ZaDbDiametricDimensionObjectContextData>(),

@@ -7,6 +7,7 @@
 
 #include "ZaError.h"
 #include "ZaFTData.h"
+#include "fonts/ZaSystemFontByChar.h"
 
 void ZaTrueTypeFontBase::getGlyphIndexes(const std::vector<wchar_t>& chars, std::vector<std::uint32_t>& glyphs,
                                          std::vector<int>* clusters, void*, void*) {
@@ -19,7 +20,9 @@ bool ZaTrueTypeFontBase::isSupportExtendedLayouting() { return false; }
 
 bool ZaTrueTypeFontBase::isSupportReorder() { return false; }
 
-ZaString ZaTrueTypeFontBase::getSubstituteFontByChar(wchar_t, void*) const { return ZaString(); }
+ZaString ZaTrueTypeFontBase::getSubstituteFontByChar(wchar_t ch, void*) const {
+  return zaSystemTypefaceWithChar(ch);
+}
 
 void ZaTrueTypeFontBase::getLogicalIndicesFromVisual(const std::vector<int>& clusters, int count,
                                                      std::vector<int>& result) {
