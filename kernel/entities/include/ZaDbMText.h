@@ -236,6 +236,10 @@ class ZaDbMText : public ZaDbEntity {
   AttachmentPoint attachment() const;
   /// Throws ZaError(eInvalidInput) outside 1 to 9.
   void setAttachment(AttachmentPoint a);
+  /// A new attachment with the location moved to its point of the text
+  /// box, so that the text stays where it is; eInvalidInput (nothing
+  /// changed) outside 1 to 9.
+  ZaResult setAttachmentMovingLocation(AttachmentPoint a);
   FlowDirection flowDirection() const;
   /// Accepts left to right, top to bottom and by style; throws otherwise.
   void setFlowDirection(FlowDirection f);

@@ -489,4 +489,41 @@ TEST(ZaDbText, StyleChangeReAlignsAtTheNextDraw) {
   plain = nullptr;
   db = nullptr;
 }
+
+// Catches an attachment change that leaves the location (the text jumps),
+// moves it along world axes instead of the text's own, or moves it the
+// wrong way; and a refused attachment that still changes the entity.
+TEST(ZaDbMText, AttachmentMovingLocationKeepsTheTextInPlace) {
+  MTextFixture f;
+  const struct {
+    const char* name;
+    double rotation;
+    ZaDbMText::AttachmentPoint from, to;
+    ZaGePoint3d expected;
+  } rows[] = {
+      {"top left to bottom right", 0.0, ZaDbMText::kTopLeft, ZaDbMText::kBottomRight, {11, -2, 3}},
+      {"bottom right to top left", 0.0, ZaDbMText::kBottomRight, ZaDbMText::kTopLeft, {-9, 6, 3}},
+      {"middle centre to top centre", 0.0, ZaDbMText::kMiddleCenter, ZaDbMText::kTopCenter, {1, 4, 3}},
+      {"turned a quarter", 1.5707963267948966, ZaDbMText::kTopLeft, ZaDbMText::kBottomRight, {5, 12, 3}},
+      {"same attachment", 0.0, ZaDbMText::kMiddleRight, ZaDbMText::kMiddleRight, {1, 2, 3}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto m = makeEnt<ZaDbMText>();
+    m->setContents(L"A");
+    m->setWidth(10);
+    m->setHeight(4);
+    m->setRotation(row.rotation);
+    m->setAttachment(row.from);
+    m->setLocation(ZaGePoint3d(1, 2, 3));
+    EXPECT_EQ(m->setAttachmentMovingLocation(row.to), eOk);
+    EXPECT_EQ(m->attachment(), row.to);
+    EXPECT_TRUE(m->location().isEqualTo(row.expected)) << m->location().x << "," << m->location().y;
+  }
+  auto m = makeEnt<ZaDbMText>();
+  m->setLocation(ZaGePoint3d(1, 2, 3));
+  for (int bad : {0, 10}) EXPECT_EQ(m->setAttachmentMovingLocation(ZaDbMText::AttachmentPoint(bad)), eInvalidInput);
+  EXPECT_EQ(m->attachment(), ZaDbMText::kTopLeft);
+  EXPECT_TRUE(m->location().isEqualTo(ZaGePoint3d(1, 2, 3)));
+}
 }  // namespace zatest_ZaDbMTextTest
