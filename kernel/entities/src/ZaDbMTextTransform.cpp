@@ -68,7 +68,11 @@ void ZaDbMTextImpl::transformBy(const ZaGeMatrix3d& m, bool mirrorText) {
 void ZaDbMTextImpl::transformAnnotations(ZaDbMText* mtext, const ZaGeMatrix3d& m, bool mirrorText) {
   ZaDbContextDataSubManager* store = ZaDbTextAnnotation::scaleStore(mtext);
   if (!store || store->getDataCount() == 0) return;
-  ZaSmartPtr<ZaDbMTextObjectContextData> own(new ZaDbMTextObjectContextData, kZaRxObjAttach);
+  // The entity's own values, kept in a data object of the first data's
+  // scale (the loads below scale the height between the two).
+  ZaSmartPtr<ZaDbMTextObjectContextData> own =
+      ZaDbMTextObjectContextData::cast(store->entries().front().second->clone().get());
+  if (!own) return;
   own->copyFrom(mtext);
   const double h0 = renderData.textHeight;
   ZaSmartPtr<ZaDbObjectContextData> last;
@@ -79,8 +83,8 @@ void ZaDbMTextImpl::transformAnnotations(ZaDbMText* mtext, const ZaGeMatrix3d& m
     entry.second->copyFrom(mtext);
     last = entry.second;
   }
-  renderData.textHeight = h0;
   copyFromContextData(mtext, own.get(), last.get());
+  renderData.textHeight = h0;
 }
 
 ZaResult ZaDbMText::subTransformBy(const ZaGeMatrix3d& m) {
@@ -89,7 +93,7 @@ ZaResult ZaDbMText::subTransformBy(const ZaGeMatrix3d& m) {
   const bool mirrorText = db && ZaDbDatabaseImpl::getImpl(db)->getMIRRTEXT();
   ZaDbMTextImpl* impl = mtextImpl();
   impl->clearCache();
-  if (impl->isAnnotative()) impl->transformAnnotations(this, m, mirrorText);
+  impl->transformAnnotations(this, m, mirrorText);
   impl->transformBy(m, mirrorText);
   xDataTransformBy(m);
   return eOk;

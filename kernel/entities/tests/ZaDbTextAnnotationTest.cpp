@@ -349,6 +349,32 @@ TEST(ZaDbTextAnnotation, TransformMovesEveryScale) {
   EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 1.0);
 }
 
+// Catches an MText transformation that moves the entity but leaves a
+// scale's own placement where it was (the text would stay behind at that
+// scale), or that scales the entity's height by each scale's pass.
+TEST(ZaDbMTextAnnotation, TransformMovesEveryScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"ab");
+  mtext->setTextHeight(1.0);
+  mtext->setLocation(ZaGePoint3d(1, 0, 0));
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(mtext.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(mtext.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbMTextObjectContextData::cast(pe->getContextData(mtext.get(), *rt.scale(name)).get());
+  };
+  data(L"1:2")->setLocation(ZaGePoint3d(5, 0, 0));
+  ZaGeMatrix3d turn;
+  turn.setToRotation(M_PI / 2, ZaGeVector3d::kZAxis);
+  ASSERT_EQ(mtext->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)) * turn), eOk);
+  EXPECT_TRUE(mtext->location().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  EXPECT_TRUE(mtext->direction().isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_TRUE(data(L"1:1")->location().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  EXPECT_TRUE(data(L"1:2")->location().isEqualTo(ZaGePoint3d(10, 5, 0)));
+  EXPECT_TRUE(data(L"1:2")->direction().isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_DOUBLE_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->renderData.textHeight, 1.0);
+}
+
 // What a scale's accessor changes reaches the drawing's data objects when
 // the MText closes, so a save writes it.
 TEST(ZaDbTextAnnotation, ClosingWritesScaleDataBack) {
