@@ -375,6 +375,38 @@ TEST(ZaDbMTextAnnotation, TransformMovesEveryScale) {
   EXPECT_DOUBLE_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->renderData.textHeight, 1.0);
 }
 
+// Catches MText extents taken from the entity's own placement while
+// another annotation scale is current (zooming to extents would miss the
+// text shown at that scale).
+TEST(ZaDbMTextAnnotation, ExtentsOfTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"ab");
+  mtext->setTextHeight(1.0);
+  mtext->setWidth(4.0);
+  mtext->setLocation(ZaGePoint3d(1, 0, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  mtext->setLocation(ZaGePoint3d(100, 0, 0));
+  const struct {
+    const wchar_t* scale;
+    double left, right;
+  } rows[] = {{L"1:1", 1, 5}, {L"1:2", 100, 104}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(row.scale)));
+    ASSERT_EQ(scales->setCurrentContext(rt.scale(row.scale).get()), eOk);
+    ZaGeExtents3d box;
+    ASSERT_EQ(mtext->getGeomExtents(box), eOk);
+    EXPECT_NEAR(box.minPoint().x, row.left, 1e-9);
+    EXPECT_NEAR(box.maxPoint().x, row.right, 1e-9);
+    EXPECT_NEAR(box.maxPoint().y, 0.0, 1e-9);
+  }
+}
+
 // What a scale's accessor changes reaches the drawing's data objects when
 // the MText closes, so a save writes it.
 TEST(ZaDbTextAnnotation, ClosingWritesScaleDataBack) {
