@@ -10,6 +10,7 @@
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaGeContext.h"
+#include "ZaGeMatrix3d.h"
 
 namespace ZaDbMTextTransformDetail {
 int signOf(double v, double t) { return v > t ? 1 : v < -t ? -1 : 0; }
