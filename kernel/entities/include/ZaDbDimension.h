@@ -57,8 +57,20 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// (forced) and looked up again.
   static ZaSmartPtr<ZaDbBlockTableRecord> getDimBlock(const ZaDbDimension* dim, ZaDbDimensionObjectContextData* data,
                                                       bool recompute);
-  /// A style that is null or erased becomes the drawing's DIMSTYLE.
+  /// A style that is null or erased becomes the drawing's DIMSTYLE, and
+  /// the drawing's current dimension variables become the dimension's
+  /// overrides where they differ from that style's.
   static void updateDimStyle(ZaDbDimension* dim);
+  /// Adds (or removes) `dim` as a persistent reactor of `style`; a style
+  /// that does not open for write is left alone.
+  static void linkStyleReactor(const ZaDbObjectId& style, const ZaDbObjectId& dim, bool add);
+  /// A change of the dimension after its last recompute in this opening
+  /// makes the block stale again (see subClose).
+  void setModified(bool value) override;
+  /// Set once a recompute ran in this opening, cleared by a later change
+  /// and when the dimension closes: the close does not recompute again.
+  bool m_blockCurrent = false;
+  bool m_recomputing = false;
   /// Rebuilds the blocks through the class's recompute extension when
   /// `force` and the dimension is open for write, or when its graphics
   /// changed (not under undo, not erased): each annotation scale's data

@@ -143,6 +143,15 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// given, else the text style record's) and the laid-out sizes written
   /// into `renderData`; kept until `clearCache`.
   const ZaDbMTextLayoutResult& makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base = nullptr);
+  /// The entity's own values under `m`: location, direction and normal
+  /// moved, defined width, text height and column width scaled by the
+  /// length of the moved x axis; a mirroring matrix negates the normal
+  /// (`mirrorText`) or flips the direction and the attachment's columns
+  /// (a left-right mirror) or the attachment's rows (an upside-down one).
+  void transformBy(const ZaGeMatrix3d& m, bool mirrorText);
+  /// Each annotation scale's data moved by `m` as the entity's values
+  /// would be; the entity's own values are left as they were.
+  void transformAnnotations(ZaDbMText* mtext, const ZaGeMatrix3d& m, bool mirrorText);
   /// Empties the cache; every change of what the layout reads calls it.
   void clearCache() { m_fragments.reset(); }
   /// The entity's own column count: heights kept up to it, new ones 0;
@@ -236,6 +245,10 @@ class ZaDbMText : public ZaDbEntity {
   AttachmentPoint attachment() const;
   /// Throws ZaError(eInvalidInput) outside 1 to 9.
   void setAttachment(AttachmentPoint a);
+  /// A new attachment with the location moved to its point of the text
+  /// box, so that the text stays where it is; eInvalidInput (nothing
+  /// changed) outside 1 to 9.
+  ZaResult setAttachmentMovingLocation(AttachmentPoint a);
   FlowDirection flowDirection() const;
   /// Accepts left to right, top to bottom and by style; throws otherwise.
   void setFlowDirection(FlowDirection f);
@@ -329,6 +342,8 @@ class ZaDbMText : public ZaDbEntity {
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// The box of the four bounding points in the entity's plane; eOk.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// Always eOk; MIRRTEXT of the drawing decides how a mirror shows.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   /// One TEXT per laid-out fragment, in the entity's properties.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
 

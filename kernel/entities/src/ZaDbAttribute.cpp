@@ -1,7 +1,9 @@
 // The attribute: registration, accessors, DWG and DXF filing of its own
 // fields after the text's, and drawing under ATTMODE.
 #include "ZaDbAttribute.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbMTextObjectContextData.h"
+#include "ZaDbObjectContextDataManager.h"
 #include "ZaDbTextAnnotation.h"
 
 #include "GiCommonDraw.h"
@@ -198,13 +200,29 @@ bool hiddenByMode(const ZaGiCommonDraw* draw, const ZaDbAttributeImpl* r) {
     if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) mode = ZaDbDatabaseImpl::getImpl(db)->getATTMODE();
   return mode == 0 || (mode == 1 && r->flag(ZaDbAttributeImpl::kInvisible));
 }
+
+/// Whether the attribute draws per viewport: a multiline one with an empty
+/// scale store never; one of an annotative block reference always;
+/// otherwise by its own scale data.
+bool annotativeForRendering(const ZaDbAttribute* a, const ZaDbAttributeImpl* r) {
+  if (r->mtext())
+    if (ZaDbContextDataSubManager* store = ZaDbTextAnnotation::scaleStore(a); store && store->getDataCount() == 0)
+      return false;
+  ZaSmartPtr<ZaDbObject> owner;
+  const ZaDbObjectId ownerId = a->ownerId();
+  if (!ownerId.isNull() && ownerId.openObject(owner, ZaDb::kForRead) == eOk)
+    if (ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(owner.get());
+        ref && ZaDbSystemInternals::getImpl(ref.get())->isAnnotative())
+      return true;
+  return ZaDbTextAnnotation::isAnnotativeForRendering(a);
+}
 }  // namespace ZaDbAttributeDrawDetail
 
 bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   if (ZaDbAttributeDrawDetail::hiddenByMode(wd, attributeImpl())) return true;
+  if (ZaDbAttributeDrawDetail::annotativeForRendering(this, attributeImpl()) && wd->regenType() <= 4) return false;
   if (const ZaDbMText* m = attributeImpl()->mtext()) {
-    if (ZaDbTextAnnotation::isAnnotativeForRendering(this) && wd->regenType() <= 4) return false;
     // The embedded MText follows the attribute's own edits, so it is laid
     // out afresh on every draw.
     auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
@@ -220,14 +238,16 @@ void ZaDbAttribute::subViewportDraw(ZaGiViewportDraw* vd) const {
   if (ZaDbAttributeDrawDetail::hiddenByMode(vd, attributeImpl())) return;
   const ZaDbMText* m = attributeImpl()->mtext();
   if (!m) return ZaDbText::subViewportDraw(vd);
+  const auto* mr = static_cast<const ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
+  // Drawn per viewport for its block reference alone: as it stands.
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return mr->drawAtScale(vd->geometry(), vd, nullptr, 1.0);
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
   double scale = 1.0;
   if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
   ZaSmartPtr<ZaDbMTextAttributeObjectContextData> attr = ZaDbMTextAttributeObjectContextData::cast(data.get());
   ZaSmartPtr<ZaDbMTextObjectContextData> mdata = attr ? attr->getMTextObjectContextData() : nullptr;
   if (mdata && attr->isDefaultContextData()) mdata = nullptr;
-  static_cast<const ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m))->drawAtScale(vd->geometry(), vd, mdata.get(),
-                                                                                   scale);
+  mr->drawAtScale(vd->geometry(), vd, mdata.get(), scale);
 }
 
 void ZaDbAttributeImpl::copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,

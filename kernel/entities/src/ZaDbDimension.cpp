@@ -163,8 +163,21 @@ ZaDbObjectId ZaDbDimension::dimensionStyle() const {
   resolvePendingNames();
   return dimImpl()->m_dimStyle;
 }
+void ZaDbDimensionImpl::linkStyleReactor(const ZaDbObjectId& style, const ZaDbObjectId& dim, bool add) {
+  ZaSmartPtr<ZaDbObject> opened;
+  if (style.isNull() || dim.isNull() || style.openObject(opened, ZaDb::kForWrite) != eOk || !opened) return;
+  if (add) opened->addPersistentReactor(dim);
+  else opened->removePersistentReactor(dim);
+}
+
 void ZaDbDimension::setDimensionStyle(const ZaDbObjectId& id) {
+  const ZaDbObjectId old = dimImpl()->m_dimStyle;
+  if (id == old && dimImpl()->m_pendingStyleName.isEmpty()) return;
   assertWriteEnabled();
+  if (isDBRO() && !isNewObject()) {
+    ZaDbDimensionImpl::linkStyleReactor(old, objectId(), false);
+    ZaDbDimensionImpl::linkStyleReactor(id, objectId(), true);
+  }
   dimImpl()->m_dimStyle = id;
   dimImpl()->m_pendingStyleName = ZaString();
 }

@@ -4,16 +4,20 @@
 // dimension closes.
 #include "ZaDbDimensionRecomputePE.h"
 
+#include <cmath>
+
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimensionObjectContextData.h"
+#include "ZaDbDimVarExchange.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaError.h"
 #include "ZaDbTextAnnotation.h"
+#include "ZaDimensionInfo.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDimensionRecomputePE, ZaRxObject)
 
@@ -53,7 +57,7 @@ ZaSmartPtr<ZaDbBlockTableRecord> storedBlock(const ZaDbDimension* dim, const ZaD
 bool recomputeWanted(const ZaDbDimension* dim, bool force) {
   const ZaDbDimensionImpl* impl = dim->dimImpl();
   if (force && dim->isWriteEnabled()) return true;
-  return impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics) && !impl->hasFlag(ZaDbObjectImpl::kUndoing) &&
+  return !impl->m_blockCurrent && impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics) && !impl->hasFlag(ZaDbObjectImpl::kUndoing) &&
          !dim->isErased();
 }
 }  // namespace ZaDbDimensionRecomputeDetail
@@ -99,16 +103,52 @@ ZaSmartPtr<ZaDbBlockTableRecord> ZaDbDimensionImpl::getDimBlock(const ZaDbDimens
   return d::storedBlock(dim, data);
 }
 
+namespace ZaDbDimensionRecomputeDetail {
+bool sameValue(const ZaDbDimVarValue& a, const ZaDbDimVarValue& b) {
+  return a.d == b.d && a.i == b.i && a.s == b.s && a.id == b.id;
+}
+
+/// Each variable of `vars` that differs from the dimension's style becomes
+/// an override; the others lose theirs.
+void applyDimVars(ZaDbDimension* dim, const ZaDimensionInfo& vars) {
+  for (const ZaDbDimVarDesc* var = zaDbDimVarBegin(); var != zaDbDimVarEnd(); ++var) {
+    dim->removeDimVarOverride(var->code);
+    const ZaDbDimVarValue wanted = var->get(vars);
+    if (!sameValue(dim->dimVar(var->code), wanted)) dim->setDimVarOverride(var->code, wanted);
+  }
+}
+
+/// Marks the recompute running, so that the changes it makes leave the
+/// block current.
+struct RecomputingScope {
+  ZaDbDimensionImpl* impl;
+  explicit RecomputingScope(ZaDbDimensionImpl* i) : impl(i) { impl->m_recomputing = true; }
+  ~RecomputingScope() { impl->m_recomputing = false; }
+  RecomputingScope(const RecomputingScope&) = delete;
+  RecomputingScope& operator=(const RecomputingScope&) = delete;
+};
+}  // namespace ZaDbDimensionRecomputeDetail
+
+void ZaDbDimensionImpl::setModified(bool value) {
+  ZaDbEntityImpl::setModified(value);
+  if (value && !m_recomputing) m_blockCurrent = false;
+}
+
 void ZaDbDimensionImpl::updateDimStyle(ZaDbDimension* dim) {
   const ZaDbObjectId style = dim->dimensionStyle();
   ZaDbDatabase* db = dim->database();
-  if (db && (style.isNull() || style.isErased())) dim->setDimensionStyle(ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE());
+  if (!db || !(style.isNull() || style.isErased())) return;
+  dim->setDimensionStyle(ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE());
+  ZaDimensionInfo current;
+  zaDbGetDimVars(db, current);
+  ZaDbDimensionRecomputeDetail::applyDimVars(dim, current);
 }
 
 void ZaDbDimensionImpl::recomputeDimBlock(ZaDbDimension* dim, bool force) {
   if (!ZaDbDimensionRecomputeDetail::recomputeWanted(dim, force)) return;
   ZaSmartPtr<ZaDbDimensionRecomputePE> recomputer = ZaDbDimensionRecomputePE::getRecomputer(dim);
   if (!recomputer) return;
+  ZaDbDimensionRecomputeDetail::RecomputingScope scope(this);
   updateDimStyle(dim);
   bool sawDefault = false;
   ZaDbTextAnnotation::forEachScaleData(dim, [&](ZaDbObjectContextData* data) {
@@ -122,6 +162,7 @@ void ZaDbDimensionImpl::recomputeDimBlock(ZaDbDimension* dim, bool force) {
   });
   if (sawDefault) m_singleBlockReference = true;
   else recomputer->recomputeDimBlock(dim, nullptr);
+  m_blockCurrent = true;
 }
 
 void ZaDbDimension::recomputeDimBlock(bool force) {
@@ -144,11 +185,42 @@ void ZaDbDimension::formatMeasurement(ZaString& out, double value, const ZaStrin
     recomputer->formatMeasurement(this, out, value, format);
 }
 
+namespace ZaDbDimensionRecomputeDetail {
+/// DIMSCALE 0 means "fit to the layout" only for annotative dimensions;
+/// another new or changed one takes 1, its graphics mark left as it was.
+void fixZeroDimscale(ZaDbDimension* dim) {
+  ZaDbDimensionImpl* impl = dim->dimImpl();
+  if (!(dim->isNewObject() || dim->isModified()) || impl->isAnnotative()) return;
+  if (std::fabs(dim->dimVar(40).d) >= 1e-10) return;
+  const bool graphics = impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics);
+  const bool current = impl->m_blockCurrent;
+  ZaDbDimVarValue one;
+  one.d = 1.0;
+  dim->setDimVarOverride(40, one);
+  impl->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
+  impl->m_blockCurrent = current;
+}
+
+void closeLiveDimension(ZaDbDimension* dim) {
+  if (dim->isWriteEnabled()) {
+    fixZeroDimscale(dim);
+    dim->recomputeDimBlock(false);
+    const ZaDbObjectId block = dim->dimBlockId();
+    if (!block.isNull()) static_cast<ZaDbStub*>(block)->setFlag(ZaDbStub::kStubHardReferenced, true);
+  }
+  if (dim->isNewObject() || dim->isEraseStatusToggled())
+    ZaDbDimensionImpl::linkStyleReactor(dim->dimensionStyle(), dim->objectId(), true);
+}
+}  // namespace ZaDbDimensionRecomputeDetail
+
 void ZaDbDimension::subClose() {
   ZaDbDatabase* db = database();
-  const ZaDbDimensionImpl* impl = dimImpl();
+  ZaDbDimensionImpl* impl = dimImpl();
   const bool busy = (db && db->isDatabaseLoading()) || impl->hasFlag(ZaDbObjectImpl::kUndoing) ||
                     impl->hasFlag(ZaDbObjectImpl::kIdsInFlux);
-  if (!busy && !isErased() && isWriteEnabled()) recomputeDimBlock(false);
+  if (!busy && !isErased()) ZaDbDimensionRecomputeDetail::closeLiveDimension(this);
+  else if (!busy && isEraseStatusToggled())
+    ZaDbDimensionImpl::linkStyleReactor(dimensionStyle(), objectId(), false);
+  impl->m_blockCurrent = false;
   ZaDbEntity::subClose();
 }

@@ -1,8 +1,14 @@
 // MText bounding points and geometric extents: the text box placed by the
-// attachment around the location, from the laid-out or defined sizes.
+// attachment around the location, from the laid-out or defined sizes (for
+// a current annotation scale other than the default, as that scale shows
+// the text).
 #include <cmath>
 
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextObjectContextData.h"
+#include "ZaDbTextAnnotation.h"
+#include "ZaDbTextMeasure.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaGeExtents3d.h"
 
@@ -66,11 +72,39 @@ void ZaDbMTextImpl::calcRealExtents(const ZaDbMTextLayoutResult& lay, ZaMTextRen
   data.extentsMax = box.maxPoint();
 }
 
+namespace ZaDbMTextExtentsDetail {
+/// The renderer data as the non-default scale `data` shows the text, laid
+/// out afresh at that scale's height (the entity's cache left alone).
+ZaMTextRendererData scaleParams(const ZaDbMText* m, const ZaDbMTextImpl* r, const ZaDbMTextObjectContextData& data) {
+  double s = 1.0, ds = 1.0;
+  if (!ZaDbTextAnnotation::scaleOf(&data, s) || isZero(s)) s = 1.0;
+  ZaSmartPtr<ZaDbObjectContextData> fallback = ZaDbTextAnnotation::defaultContextData(m);
+  if (!fallback || !ZaDbTextAnnotation::scaleOf(fallback.get(), ds)) ds = 1.0;
+  ZaMTextRendererData shown = r->renderData;
+  ZaColumnsData cols = r->columns;
+  r->applyContextData(data, ds / s, shown, cols);
+  ZaDbDatabase* db = m->database();
+  if (shown.textHeight <= 0.0) shown.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
+  ZaGiTextStyle base;
+  ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(r->m_textStyle, db), base);
+  const ZaDbMTextLayoutResult lay = zaDbMTextLayout(shown, cols, base, db);
+  shown.actualWidth = lay.actualWidth, shown.actualHeight = lay.actualHeight;
+  shown.lastColumn = lay.columnCount, shown.vertical = lay.vertical;
+  return shown;
+}
+}  // namespace ZaDbMTextExtentsDetail
+
 ZaResult ZaDbMText::subGetGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
   ZaDbMTextImpl* r = mtextImpl();
-  r->makeFragments(database());
-  const ZaMTextRendererData& d = r->renderData;
+  ZaMTextRendererData d;
+  if (ZaSmartPtr<ZaDbMTextObjectContextData> data =
+          ZaDbMTextObjectContextData::cast(ZaDbTextAnnotation::currentNonDefaultData(this).get())) {
+    d = ZaDbMTextExtentsDetail::scaleParams(this, r, *data);
+  } else {
+    r->makeFragments(database());
+    d = r->renderData;
+  }
   ZaGePoint3d points[4];
   r->getBoundingPoints(points, d);
   ZaGeVector3d x, y, z;

@@ -2,6 +2,8 @@
 // by-block properties resolved, then its attributes as text (multiline
 // ones as MText), shown or hidden by the attribute display mode.
 #include "ZaDbAttribute.h"
+#include "ZaDbAttributeDefinition.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -26,6 +28,17 @@ ZaSmartPtr<ZaDbEntity> attributeAsEntity(const ZaDbAttribute* a) {
   return attributeAsText(a);
 }
 
+/// Whether the reference's block holds nothing that draws in it: no
+/// entity but attribute definitions (which show nothing inside a block).
+bool blockDrawsNothing(const ZaDbBlockReference* ref) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(ref->blockTableRecord().openObject(ZaDb::kForRead).get());
+  if (!block) return false;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step())
+    if (!ZaDbAttributeDefinition::cast(it->entity(ZaDb::kForRead, false).get())) return false;
+  return true;
+}
+
 /// Attribute display mode 0 hides every attribute, 1 the invisible ones,
 /// 2 none.
 bool hiddenByMode(const ZaDbAttribute* a, int mode) { return mode == 0 || (mode == 1 && a->isInvisible()); }
@@ -34,7 +47,10 @@ bool hiddenByMode(const ZaDbAttribute* a, int mode) { return mode == 0 || (mode 
 ZaResult exExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) {
   namespace d = za_gi_explode_blockref_detail;
   ZaStaticRxObject<ZaGiDrawObjectForExplodeBlockRefGeometry> vectorizer;
-  if (const ZaResult result = vectorizer.explode(ref, pieces); result != eOk) return result;
+  // A reference to a block that draws nothing still gives its attributes.
+  const ZaResult drawn = vectorizer.explode(ref, pieces);
+  if (drawn != eOk && !(drawn == eCannotExplodeEntity && d::blockDrawsNothing(ref))) return drawn;
+  const auto before = pieces.length();
   const int mode = ref->database() ? ZaDbDatabaseImpl::getImpl(ref->database())->getATTMODE() : 1;
   for (ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator(); it && !it->done(); it->step()) {
     ZaSmartPtr<ZaDbAttribute> a = ZaDbAttribute::cast(it->entity(ZaDb::kForRead, false).get());
@@ -44,6 +60,7 @@ ZaResult exExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxOb
     if (d::hiddenByMode(a.get(), mode)) e->setVisibility(ZaDb::kInvisible, true);
     pieces.append(ZaRxObjectPtr(e.get()));
   }
+  if (drawn != eOk && pieces.length() == before) return drawn;
   for (const ZaRxObjectPtr& piece : pieces)
     if (auto* nested = dynamic_cast<ZaDbBlockReference*>(piece.get()))
       ZaDbBlockReferenceImpl::applyNestedXDictAfterExplode(nested);

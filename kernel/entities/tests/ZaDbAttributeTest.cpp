@@ -6,6 +6,9 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbMText.h"
+#include "ZaResBuf.h"
 #include "GiWrappers.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
@@ -190,6 +193,58 @@ TEST(ZaDbAttribute, DrawingByAttmode) {
     wd.ctx = &ctx;
     EXPECT_TRUE(a->worldDraw(&wd));
     EXPECT_EQ(rec.geometryLines().size(), row.drawn ? 1u : 0u);
+  }
+}
+
+/// Marks `block` annotative by its extended data.
+void makeBlockAnnotative(EntityTestDb& db, const ZaDbObjectId& block) {
+  db.addRegApp(L"AcadAnnotative");
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(L"AcadAnnotative");
+  ZaSmartPtr<ZaResBuf> last = head;
+  const std::pair<int, int> groups[] = {{1000, 0}, {1002, 1}, {1070, 1}, {1070, 1}, {1002, 0}};
+  for (const auto& [code, value] : groups) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code == 1002) rb->setString(value ? L"{" : L"}");
+    else if (code == 1000) rb->setString(L"AnnotativeData");
+    else rb->setInt16(std::int16_t(value));
+    last->setNext(rb.get());
+    last = rb;
+  }
+  block.safeOpenObject(ZaDb::kForWrite)->setXData(head.get());
+}
+
+// Catches an attribute of an annotative block reference drawn in the
+// world pass (it would show once for every viewport scale besides), and a
+// multiline one that then draws nothing in the viewport pass for want of
+// scale data of its own.
+TEST(ZaDbAttribute, AnnotativeBlockReferenceDrawsItsAttributesPerViewport) {
+  AttributeFixture f;
+  ScopedRxClass<ZaDbMText> mtext;
+  const ZaDbObjectId plain = f.db->addBlock(L"P");
+  const ZaDbObjectId annotative = f.db->addBlock(L"A");
+  makeBlockAnnotative(*f.db, annotative);
+  const struct {
+    const char* name;
+    bool annotative, multiline;
+  } rows[] = {{"plain block", false, false}, {"annotative block", true, false}, {"annotative, multiline", true, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbBlockReference> ref = makeEnt<ZaDbBlockReference>();
+    ref->setBlockTableRecord(row.annotative ? annotative : plain);
+    const ZaDbObjectId refId = f.db->append(f.db->modelSpaceId(), ref.detach());
+    auto a = makeEnt<ZaDbAttribute>();
+    a->setTextString(L"v");
+    a->setHeight(1);
+    if (row.multiline) a->convertIntoMTextAttribute(true);
+    const ZaDbObjectId id = f.write<ZaDbBlockReference>(refId)->appendAttribute(a.get());
+    a = nullptr;
+    ZaSmartPtr<ZaDbAttribute> attr = f.read<ZaDbAttribute>(id);
+    GiDrawRecorder world;
+    EXPECT_EQ(attr->worldDraw(&world.worldDraw()), !row.annotative);
+    GiDrawRecorder both;
+    both.drawTop(attr.get());
+    EXPECT_EQ(both.geometryLines().size(), 1u);
   }
 }
 

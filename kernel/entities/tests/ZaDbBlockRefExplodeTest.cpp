@@ -12,6 +12,8 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbAttribute.h"
+#include "ZaDbAttributeDefinition.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCloneFilers.h"
@@ -229,4 +231,56 @@ TEST(ZaDbBlockRefExplode, NestedReferencesKeepTheirExtensionDictionaries) {
   EXPECT_TRUE(ext->has(L"MINE"));
   EXPECT_NE(ext->getAt(L"MINE"), mine);
   EXPECT_FALSE(ext->has(L"ACAD_FIELD"));
+}
+
+namespace zatest_ZaDbBlockRefExplodeTest {
+/// The explode fixture with the text and attribute classes.
+struct AttributeExplodeFixture : ExplodeFixture {
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+  ScopedRxClass<ZaDbAttributeDefinition> definition;
+  ~AttributeExplodeFixture() { db = ZaSmartPtr<EntityTestDb>(); }  // its objects go while their classes live
+
+  /// A reference at (10,0) to `block`, with one attribute of value
+  /// `value` at (2,3) unless `value` is null.
+  ZaDbObjectId addRef(const ZaDbObjectId& block, const wchar_t* value) {
+    ZaSmartPtr<ZaDbBlockReference> r = makeEnt<ZaDbBlockReference>();
+    r->setBlockTableRecord(block);
+    r->setPosition(ZaGePoint3d(10, 0, 0));
+    const ZaDbObjectId id = db->append(db->modelSpaceId(), r.detach());
+    if (!value) return id;
+    ZaSmartPtr<ZaDbAttribute> a = makeEnt<ZaDbAttribute>();
+    a->setTag(L"T");
+    a->setTextString(value);
+    a->setPosition(ZaGePoint3d(2, 3, 0));
+    write<ZaDbBlockReference>(id)->appendAttribute(a.get());
+    return id;
+  }
+};
+}  // namespace zatest_ZaDbBlockRefExplodeTest
+
+// Catches a reference to a block that draws nothing (empty, or holding
+// only attribute definitions) losing its attributes when exploded, and
+// such a reference without attributes reported as exploded.
+TEST(ZaDbBlockRefExplode, BlockThatDrawsNothingStillGivesItsAttributes) {
+  AttributeExplodeFixture f;
+  const ZaDbObjectId empty = f.db->addBlock(L"E");
+  const ZaDbObjectId onlyDefinition = f.db->addBlock(L"D");
+  ZaSmartPtr<ZaDbAttributeDefinition> def = makeEnt<ZaDbAttributeDefinition>();
+  def->setTag(L"T");
+  f.db->append(onlyDefinition, def.detach());
+  for (const ZaDbObjectId& block : {empty, onlyDefinition}) {
+    SCOPED_TRACE(block == empty ? "empty block" : "attribute definition only");
+    ZaArray<ZaRxObjectPtr> pieces;
+    ASSERT_EQ(f.read<ZaDbBlockReference>(f.addRef(block, L"V"))->explodeGeometry(pieces), eOk);
+    ASSERT_EQ(pieces.length(), 1u);
+    ZaSmartPtr<ZaDbText> text = ZaDbText::cast(pieces[0].get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(ZaString(text->textString()), ZaString(L"V"));
+    EXPECT_TRUE(text->position().isEqualTo(ZaGePoint3d(2, 3, 0)));
+
+    ZaArray<ZaRxObjectPtr> none;
+    EXPECT_NE(f.read<ZaDbBlockReference>(f.addRef(block, nullptr))->explodeGeometry(none), eOk);
+    EXPECT_TRUE(none.isEmpty());
+  }
 }

@@ -10,9 +10,11 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbXrecord.h"
 #include "ZaDbDimAssoc.h"
@@ -164,6 +166,7 @@ struct TableRuntime {
   ScopedRxClass<ZaDbCurve> curve;
   ScopedRxClass<ZaDbLine> line;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
   ScopedRxClass<ZaDbDimension> dim;
   ScopedRxClass<ZaDbRotatedDimension> rotated;
   ZaStaticRxObject<ZaDbHostAppServices> host;
@@ -200,4 +203,93 @@ TEST(ZaDbDimensionRecompute, BlockForWriteIsTheDimensionsOwn) {
   fresh = nullptr;
   ZaSmartPtr<ZaDbBlockTableRecord> kept = ZaDbBlockTableRecord::cast(own.openObject(ZaDb::kForRead).get());
   EXPECT_FALSE(kept->newIterator()->done());  // the shared block keeps its line
+}
+
+// Catches a forced recompute that runs again when the dimension closes
+// (the recompute's own changes taken for a change of the dimension), and
+// a change made after it that the close then leaves unrecomputed.
+TEST(ZaDbDimensionRecompute, ForcedRecomputeIsNotRepeatedByTheClose) {
+  RecomputeFixture f;
+  const ZaDbObjectId id = f.addDim();
+  f.attach();
+  f.write<ZaDbRotatedDimension>(id)->recomputeDimBlock(true);
+  EXPECT_EQ(f.recomputer.blocks, 1);
+  {
+    ZaSmartPtr<ZaDbRotatedDimension> d = f.write<ZaDbRotatedDimension>(id);
+    d->recomputeDimBlock(true);
+    d->setDimLinePoint(ZaGePoint3d(6, 8, 0));
+  }
+  EXPECT_EQ(f.recomputer.blocks, 3);
+  EXPECT_EQ(f.drawn(id), (std::vector<std::string>{"polyline (0,0,0) (6,8,0)"}));
+}
+
+namespace zatest_ZaDbDimensionRecomputeTest {
+/// Counts block recomputes and changes nothing.
+class CountingRecomputer : public ZaDbDimensionRecomputePE {
+ public:
+  int blocks = 0;
+  void recomputeDimMeasurement(ZaDbDimension*) override {}
+  void recomputeDimBlock(ZaDbDimension*, ZaDbDimensionObjectContextData*) override { ++blocks; }
+  void formatMeasurement(ZaDbDimension*, ZaString&, double, const ZaString&) override {}
+};
+
+struct StyleRuntime : TableRuntime {
+  ScopedRxClass<ZaDbDimensionRecomputePE> recomputeClass;
+  ZaStaticRxObject<CountingRecomputer> recomputer;
+  StyleRuntime() { ZaDbRotatedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &recomputer); }
+  ~StyleRuntime() { ZaDbRotatedDimension::desc()->delX(ZaDbDimensionRecomputePE::desc()); }
+
+  /// Appends `d` to model space and closes it.
+  ZaDbObjectId append(ZaDbDimension* d) {
+    ZaSmartPtr<ZaDbDimension> held(d, kZaRxObjAttach);
+    ZaSmartPtr<ZaDbBlockTableRecord> ms =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+    return ms->appendZaDbEntity(d);
+  }
+  ZaArray<ZaDbObjectId> styleReactors(const ZaDbObjectId& style) {
+    return style.openObject(ZaDb::kForRead)->getPersistentReactors();
+  }
+};
+}  // namespace zatest_ZaDbDimensionRecomputeTest
+
+// Catches a new dimension left with DIMSCALE 0 (nothing would scale its
+// block), a style that never learns of its dimensions (its changes would
+// not reach them), and an erased dimension still told of style changes.
+TEST(ZaDbDimensionRecompute, CloseFixesDimscaleAndKeepsTheStyleReactor) {
+  StyleRuntime rt;
+  auto* d = new ZaDbRotatedDimension;
+  d->setDatabaseDefaults(rt.db.get());
+  ZaDbDimVarValue zero;
+  d->setDimVarOverride(40, zero);
+  const ZaDbObjectId style = d->dimensionStyle();
+  ASSERT_FALSE(style.isNull());
+  const ZaDbObjectId id = rt.append(d);
+  EXPECT_EQ(ZaDbDimension::cast(id.openObject(ZaDb::kForRead).get())->dimVar(40).d, 1.0);
+  EXPECT_TRUE(rt.styleReactors(style).contains(id));
+
+  ZaSmartPtr<ZaDbObject> opened;
+  ASSERT_EQ(id.openObject(opened, ZaDb::kForWrite), eOk);
+  opened->erase(true);
+  opened = nullptr;
+  EXPECT_FALSE(rt.styleReactors(style).contains(id));
+}
+
+// Catches a recompute of a dimension without a style that takes the
+// current style but not the drawing's current variables, and one that
+// overrides variables equal to the style's.
+TEST(ZaDbDimensionRecompute, MissingStyleTakesTheDrawingsCurrentVariables) {
+  StyleRuntime rt;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(rt.db.get());
+  impl->setDimtxsty(impl->getTEXTSTYLE());  // as the standard style has it
+  impl->setDimscale(2.5);
+  const ZaDbObjectId id = rt.append(new ZaDbRotatedDimension);
+  ZaSmartPtr<ZaDbDimension> d = ZaDbDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  d->setDimensionStyle(ZaDbObjectId());
+  d->recomputeDimBlock(true);
+  EXPECT_EQ(d->dimensionStyle(), ZaDbDatabaseImpl::getImpl(rt.db.get())->getDIMSTYLE());
+  EXPECT_EQ(d->dimVar(40).d, 2.5);
+  const std::vector<ZaDbDimOverride> overrides = d->dimVarOverrides();
+  std::vector<int> codes;
+  for (const ZaDbDimOverride& o : overrides) codes.push_back(o.var->code);
+  EXPECT_EQ(codes, std::vector<int>{40});
 }

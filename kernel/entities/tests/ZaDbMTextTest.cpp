@@ -2,6 +2,9 @@
 // record with contents in chunks and columns in the embedded object.
 #include <gtest/gtest.h>
 
+#include "ZaDbDatabaseImpl.h"
+#include "ZaGePlane.h"
+
 #include "EntCurveTestSupport.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbDatabaseImpl.h"
@@ -489,4 +492,91 @@ TEST(ZaDbText, StyleChangeReAlignsAtTheNextDraw) {
   plain = nullptr;
   db = nullptr;
 }
+
+// Catches an attachment change that leaves the location (the text jumps),
+// moves it along world axes instead of the text's own, or moves it the
+// wrong way; and a refused attachment that still changes the entity.
+TEST(ZaDbMText, AttachmentMovingLocationKeepsTheTextInPlace) {
+  MTextFixture f;
+  const struct {
+    const char* name;
+    double rotation;
+    ZaDbMText::AttachmentPoint from, to;
+    ZaGePoint3d expected;
+  } rows[] = {
+      {"top left to bottom right", 0.0, ZaDbMText::kTopLeft, ZaDbMText::kBottomRight, {11, -2, 3}},
+      {"bottom right to top left", 0.0, ZaDbMText::kBottomRight, ZaDbMText::kTopLeft, {-9, 6, 3}},
+      {"middle centre to top centre", 0.0, ZaDbMText::kMiddleCenter, ZaDbMText::kTopCenter, {1, 4, 3}},
+      {"turned a quarter", 1.5707963267948966, ZaDbMText::kTopLeft, ZaDbMText::kBottomRight, {5, 12, 3}},
+      {"same attachment", 0.0, ZaDbMText::kMiddleRight, ZaDbMText::kMiddleRight, {1, 2, 3}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto m = makeEnt<ZaDbMText>();
+    m->setContents(L"A");
+    m->setWidth(10);
+    m->setHeight(4);
+    m->setRotation(row.rotation);
+    m->setAttachment(row.from);
+    m->setLocation(ZaGePoint3d(1, 2, 3));
+    EXPECT_EQ(m->setAttachmentMovingLocation(row.to), eOk);
+    EXPECT_EQ(m->attachment(), row.to);
+    EXPECT_TRUE(m->location().isEqualTo(row.expected)) << m->location().x << "," << m->location().y;
+  }
+  auto m = makeEnt<ZaDbMText>();
+  m->setLocation(ZaGePoint3d(1, 2, 3));
+  for (int bad : {0, 10}) EXPECT_EQ(m->setAttachmentMovingLocation(ZaDbMText::AttachmentPoint(bad)), eInvalidInput);
+  EXPECT_EQ(m->attachment(), ZaDbMText::kTopLeft);
+  EXPECT_TRUE(m->location().isEqualTo(ZaGePoint3d(1, 2, 3)));
+}
+// Catches a transformation that leaves the box or text height unscaled
+// (or scales the defined height, which stays), a mirror that shows the
+// text backwards with MIRRTEXT off, or flips the wrong side of the
+// attachment, and one that keeps the text readable with MIRRTEXT on.
+TEST(ZaDbMText, TransformScalesAndKeepsMirroredTextReadable) {
+  MTextFixture f;
+  const double quarter = 1.5707963267948966;
+  const struct {
+    const char* name;
+    ZaGeMatrix3d m;
+    bool mirrorText;
+    ZaGePoint3d location;
+    ZaGeVector3d direction, normal;
+    double width, textHeight;
+    ZaDbMText::AttachmentPoint attachment;
+  } rows[] = {
+      {"moved", ZaGeMatrix3d::translation(ZaGeVector3d(5, 0, 0)), false, {6, 2, 0}, {1, 0, 0}, {0, 0, 1}, 10, 2.5,
+       ZaDbMText::kTopLeft},
+      {"scaled by 2", ZaGeMatrix3d::scaling(2.0), false, {2, 4, 0}, {1, 0, 0}, {0, 0, 1}, 20, 5, ZaDbMText::kTopLeft},
+      {"turned a quarter", ZaGeMatrix3d::rotation(quarter, ZaGeVector3d::kZAxis), false, {-2, 1, 0}, {0, 1, 0},
+       {0, 0, 1}, 10, 2.5, ZaDbMText::kTopLeft},
+      {"mirrored left to right", ZaGeMatrix3d::mirroring(ZaGePlane(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis)), false,
+       {-1, 2, 0}, {1, 0, 0}, {0, 0, 1}, 10, 2.5, ZaDbMText::kTopRight},
+      {"mirrored upside down", ZaGeMatrix3d::mirroring(ZaGePlane(ZaGePoint3d::kOrigin, ZaGeVector3d::kYAxis)), false,
+       {1, -2, 0}, {1, 0, 0}, {0, 0, 1}, 10, 2.5, ZaDbMText::kBottomLeft},
+      {"mirrored, MIRRTEXT on", ZaGeMatrix3d::mirroring(ZaGePlane(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis)), true,
+       {-1, 2, 0}, {-1, 0, 0}, {0, 0, -1}, 10, 2.5, ZaDbMText::kTopLeft},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaDbDatabaseImpl::getImpl(f.db.get())->setMIRRTEXT(row.mirrorText);
+    auto made = makeEnt<ZaDbMText>();
+    made->setContents(L"A");
+    made->setLocation(ZaGePoint3d(1, 2, 0));
+    made->setTextHeight(2.5);
+    made->setWidth(10);
+    made->setHeight(4);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), made.detach());
+    EXPECT_EQ(f.write<ZaDbMText>(id)->transformBy(row.m), eOk);
+    ZaSmartPtr<ZaDbMText> m = f.read<ZaDbMText>(id);
+    EXPECT_TRUE(m->location().isEqualTo(row.location));
+    EXPECT_TRUE(m->direction().isEqualTo(row.direction));
+    EXPECT_TRUE(m->normal().isEqualTo(row.normal));
+    EXPECT_NEAR(m->width(), row.width, 1e-12);
+    EXPECT_NEAR(m->height(), 4.0, 1e-12);
+    EXPECT_NEAR(m->textHeight(), row.textHeight, 1e-12);
+    EXPECT_EQ(m->attachment(), row.attachment);
+  }
+}
+
 }  // namespace zatest_ZaDbMTextTest

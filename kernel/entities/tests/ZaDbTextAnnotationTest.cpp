@@ -42,6 +42,7 @@
 #include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaDbXrecord.h"
 #include "ZaGiDefaultContext.h"
+#include "ZaGeExtents3d.h"
 
 namespace zatest_ZaDbTextAnnotationTest {
 struct AnnotationRuntime : CurveFixture {
@@ -347,6 +348,64 @@ TEST(ZaDbTextAnnotation, TransformMovesEveryScale) {
   EXPECT_TRUE(data(L"1:2")->positionInEcs().isEqualTo(ZaGePoint2d(10, 5)));
   EXPECT_NEAR(data(L"1:2")->rotation(), M_PI / 2, 1e-12);
   EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 1.0);
+}
+
+// Catches an MText transformation that moves the entity but leaves a
+// scale's own placement where it was (the text would stay behind at that
+// scale), or that scales the entity's height by each scale's pass.
+TEST(ZaDbMTextAnnotation, TransformMovesEveryScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"ab");
+  mtext->setTextHeight(1.0);
+  mtext->setLocation(ZaGePoint3d(1, 0, 0));
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(mtext.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(mtext.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbMTextObjectContextData::cast(pe->getContextData(mtext.get(), *rt.scale(name)).get());
+  };
+  data(L"1:2")->setLocation(ZaGePoint3d(5, 0, 0));
+  ZaGeMatrix3d turn;
+  turn.setToRotation(M_PI / 2, ZaGeVector3d::kZAxis);
+  ASSERT_EQ(mtext->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)) * turn), eOk);
+  EXPECT_TRUE(mtext->location().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  EXPECT_TRUE(mtext->direction().isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_TRUE(data(L"1:1")->location().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  EXPECT_TRUE(data(L"1:2")->location().isEqualTo(ZaGePoint3d(10, 5, 0)));
+  EXPECT_TRUE(data(L"1:2")->direction().isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_DOUBLE_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->renderData.textHeight, 1.0);
+}
+
+// Catches MText extents taken from the entity's own placement while
+// another annotation scale is current (zooming to extents would miss the
+// text shown at that scale).
+TEST(ZaDbMTextAnnotation, ExtentsOfTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"ab");
+  mtext->setTextHeight(1.0);
+  mtext->setWidth(4.0);
+  mtext->setLocation(ZaGePoint3d(1, 0, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  mtext->setLocation(ZaGePoint3d(100, 0, 0));
+  const struct {
+    const wchar_t* scale;
+    double left, right;
+  } rows[] = {{L"1:1", 1, 5}, {L"1:2", 100, 104}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(row.scale)));
+    ASSERT_EQ(scales->setCurrentContext(rt.scale(row.scale).get()), eOk);
+    ZaGeExtents3d box;
+    ASSERT_EQ(mtext->getGeomExtents(box), eOk);
+    EXPECT_NEAR(box.minPoint().x, row.left, 1e-9);
+    EXPECT_NEAR(box.maxPoint().x, row.right, 1e-9);
+    EXPECT_NEAR(box.maxPoint().y, 0.0, 1e-9);
+  }
 }
 
 // What a scale's accessor changes reaches the drawing's data objects when
