@@ -13,13 +13,22 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbScale.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbVXTableRecord.h"
 #include "ZaDbStub.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaHandleTree.h"
 
 namespace zatest_ZaDwgSameVersionCorpusTest {
 namespace fs = std::filesystem;
-using SameVersionRuntime = DwgLoaderRuntime<DxfEntityRuntime>;
+/// With the classes of the records a save's conversion erases for older
+/// versions (scales before R2000, VX records always).
+struct SameVersionRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbVXTable> vxTable;
+  ScopedRxClass<ZaDbVXTableRecord> vxRecord;
+};
 
 /// The live objects of `db`: class name by handle.
 std::map<std::uint64_t, std::string> liveObjects(ZaDbDatabase* db) {
