@@ -325,7 +325,14 @@ void resolveVars(ZaDbDatabase* db, ZaDbDictionary* nod) {
   cleanIndexCtl(vars.get());
   applyRows(db, vars.get(), true);
   renameShortNamed(vars.get(), false);
-  for (const wchar_t* name : {L"PSOLHEIGHT", L"PSOLWIDTH", L"CANNOSCALE"}) vars->remove(ZaString(name));
+  // Taken into the header: the entries go with their variables, which
+  // would otherwise stay in the drawing owned by a dictionary not naming
+  // them (and be written so, one more pair at each save).
+  for (const wchar_t* name : {L"PSOLHEIGHT", L"PSOLWIDTH", L"CANNOSCALE"}) {
+    ZaSmartPtr<ZaDbObject> var = vars->getAt(ZaString(name), ZaDb::kForWrite);
+    vars->remove(ZaString(name));
+    if (var) var->erase(true);
+  }
 }
 
 /// A colour or material dictionary lost by the older file made again,
