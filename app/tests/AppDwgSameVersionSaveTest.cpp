@@ -1,4 +1,4 @@
-// Corpus DWG drawings of R2000 and later, read with every class of the
+// Corpus DWG drawings of R13 and later, read with every class of the
 // converter and written back by the writers of their own version: the
 // file made holds as many records of their own classes and as many
 // stand-ins as the file read. Data a load takes back into its owner (the
@@ -50,13 +50,9 @@ struct ReadDrawing {
   const ZaDwgFileLoader* loader() const { return dynamic_cast<const ZaDwgFileLoader*>(controller.get()); }
 };
 
-/// 1 for R2000, 2 for the paged versions, 0 for the others. R13 and R14
-/// drawings need the save's conversion to their forms before these
-/// writers take them (known: written without it, r14/Leader.dwg and
-/// r14/Constraints.dwg do not read back and example_r13.dwg loses
-/// records).
+/// 1 for R13 to R2000, 2 for the paged versions, 0 for the others.
 int writerKind(const std::string& head) {
-  if (head == "AC1015") return 1;
+  if (head == "AC1012" || head == "AC1014" || head == "AC1015") return 1;
   for (const char* v : {"AC1018", "AC1021", "AC1024", "AC1027", "AC1032"})
     if (head == v) return 2;
   return 0;
@@ -98,5 +94,5 @@ TEST_F(SameVersionSaveFixture, CorpusWrittenBackKeepsItsObjectCounts) {
     EXPECT_EQ(second->loader()->standIns(), read->standIns());
     ++saved;
   }
-  if (saved == 0) GTEST_SKIP() << "no corpus DWG of R2000 or later";
+  if (saved == 0) GTEST_SKIP() << "no corpus DWG of R13 or later";
 }

@@ -69,6 +69,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// `handle` as read (see `unchangedRecord`); also for a record the
   /// load's completion erased, while its owner's record is written as read.
   bool keptAsRead(std::uint64_t handle) const;
+  /// Saves of the file's own version: the records of `handles`, live and
+  /// unchanged before the save's conversion, are written as read even where
+  /// the conversion erases them (it puts them back afterwards). An empty
+  /// set ends that.
+  void keepThroughSave(std::set<std::uint64_t> handles) const { m_keptThroughSave = std::move(handles); }
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
   /// The password a protected drawing is opened with; without one, the
@@ -250,6 +255,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::set<std::uint64_t> m_unchanged;
   /// Records the load's completion erased, with their owners as read.
   std::map<std::uint64_t, std::uint64_t> m_consumed;
+  /// Records a save of the file's own version writes as read although its
+  /// conversion erased them.
+  mutable std::set<std::uint64_t> m_keptThroughSave;
   std::map<std::uint64_t, std::int16_t> m_types;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;

@@ -93,6 +93,8 @@ class ZaDwgR18FileController {
   void setDecodeThreads(unsigned threads) { m_threads = threads ? threads : 1; }
   /// Faults passed over in recovery.
   std::size_t recoveredFaults() const { return m_faults; }
+  /// The file's bytes the container was read from.
+  std::span<const std::uint8_t> fileBytes() const { return m_file; }
   /// The decompressed content of the system page of `type` at `offset`.
   std::vector<std::uint8_t> loadSysPage(std::uint32_t type, std::uint64_t offset);
   /// The section's data, every page checked and decoded; unstored pages

@@ -44,7 +44,8 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
 std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source);
 
 /// Saves `db` back into `file`, the bytes `source` read: incrementally
-/// (`zadwgSavePagedIncrementally`) when the file is of the R2004 family,
+/// (`zadwgSavePagedIncrementally`) when `file` holds those very bytes (not
+/// what a save since made of them), the file is of the R2004 family,
 /// `isavePercent` is above 0 and the file's free gaps and obsolete object
 /// records (`zadwgObsoleteObjectBytes`) take no more than that per cent of
 /// it; otherwise as a full save in the drawing's version

@@ -4,6 +4,8 @@
 #include "ZaDbHeaderRoundTrip.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
@@ -63,7 +65,24 @@ ZaSmartPtr<ZaResBuf> pointItem(const ZaGePoint3d& value) {
   return rb;
 }
 
-void addEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const ZaString& key, const ZaResBuf* chain) {
+/// Whether chains `a` and `b` hold the same items.
+bool sameChain(const ZaResBuf* a, const ZaResBuf* b) {
+  for (; a && b; a = a->next().get(), b = b->next().get())
+    if (!(*a == *b)) return false;
+  return !a && !b;
+}
+
+/// Entry `key` of `dict` holding `chain`: an xrecord holding it already
+/// keeps its record and handle, any other is erased and made anew.
+void addEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const ZaString& key, const ZaResBuf* chain,
+              std::set<ZaString, ZaString::lessnocase>& written) {
+  written.insert(key);
+  if (ZaSmartPtr<ZaDbObject> old = dict->getAt(key, ZaDb::kForWrite)) {
+    ZaSmartPtr<ZaDbXrecord> oldXrec = ZaDbXrecord::cast(old.get());
+    if (oldXrec && sameChain(oldXrec->rbChain(db).get(), chain)) return;
+    dict->remove(key);
+    old->erase(true);
+  }
   ZaSmartPtr<ZaDbXrecord> xrec(new ZaDbXrecord, kZaRxObjAttach);
   db->addZaDbObject(xrec.get(), dict->objectId());
   dict->setAt(key, xrec.get());
@@ -98,9 +117,11 @@ const PointEntries kModelOrigins[] = {ZA_RT14_PT(UCSORGTOP),   ZA_RT14_PT(UCSORG
                                       ZA_RT14_PT(UCSORGRIGHT), ZA_RT14_PT(UCSORGFRONT),  ZA_RT14_PT(UCSORGBACK)};
 #undef ZA_RT14_PT
 
-void writeHeaderEntries(ZaDbDatabase* db, ZaDbDictionary* dict) {
+void writeHeaderEntries(ZaDbDatabase* db, ZaDbDictionary* dict, std::set<ZaString, ZaString::lessnocase>& written) {
   const ZaDbHeaderKeptValues& kept = ZaDbDatabaseImpl::getImpl(db)->headerKept();
-  auto add = [&](const wchar_t* key, const ZaSmartPtr<ZaResBuf>& rb) { addEntry(db, dict, key, rb.get()); };
+  auto add = [&](const wchar_t* key, const ZaSmartPtr<ZaResBuf>& rb) {
+    addEntry(db, dict, key, rb.get(), written);
+  };
   add(L"TSTACKALIGN", intItem(90, db->getTSTACKALIGN()));
   add(L"TSTACKSIZE", intItem(90, db->getTSTACKSIZE()));
   add(L"HYPERLINKBASE", textItem(db->getHYPERLINKBASE()));
@@ -293,20 +314,50 @@ void applyEntries(ZaDbDatabase* db, ZaDbDictionary* dict) {
 
 }  // namespace zadb_hdrrt14
 
+namespace zadb_hdrrt14 {
+
+/// The round-trip dictionary to write into: the one the drawing holds
+/// (its entries then keep their records where their values stand), or a
+/// new one.
+ZaSmartPtr<ZaDbDictionary> roundTripDictionary(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(object.get());
+  if (!nod) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbDictionary::desc());
+  if (ZaSmartPtr<ZaDbDictionary> held = ZaDbDictionary::cast(nod->getAt(RT::kDictionary, ZaDb::kForWrite).get())) {
+    // Whole, for the save's undo: its entries record none of their own.
+    held->assertWriteEnabled(true, true);
+    return held;
+  }
+  ZaSmartPtr<ZaDbDictionary> dict(new ZaDbDictionary, kZaRxObjAttach);
+  // Whole, for the save's undo: the entry records none of its own.
+  nod->assertWriteEnabled(true, true);
+  db->addZaDbObject(dict.get(), nod->objectId());
+  nod->setAt(RT::kDictionary, dict.get());
+  return dict;
+}
+
+/// Erases the entries of `dict` not named in `written`.
+void dropOtherEntries(ZaDbDictionary* dict, const std::set<ZaString, ZaString::lessnocase>& written) {
+  std::vector<ZaString> others;
+  for (ZaSmartPtr<ZaDbDictionaryIterator> it = dict->newIterator(); !it->done(); it->next())
+    if (!written.count(it->name())) others.push_back(it->name());
+  for (const ZaString& key : others) {
+    ZaSmartPtr<ZaDbObject> old = dict->getAt(key, ZaDb::kForWrite);
+    dict->remove(key);
+    if (old) old->erase(true);
+  }
+}
+
+}  // namespace zadb_hdrrt14
+
 void HeaderRoundTripForR14(ZaDbDatabase* db) {
   using namespace zadb_hdrrt14;
-  ZaSmartPtr<ZaDbDictionary> dict(new ZaDbDictionary, kZaRxObjAttach);
-  {
-    ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
-    ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(object.get());
-    if (!nod) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbDictionary::desc());
-    // Whole, for the save's undo: the entry records none of its own.
-    nod->assertWriteEnabled(true, true);
-    db->addZaDbObject(dict.get(), nod->objectId());
-    nod->setAt(RT::kDictionary, dict.get());
-  }
-  writeHeaderEntries(db, dict.get());
-  if (ZaSmartPtr<ZaResBuf> chain = dimStyleChain(db)) addEntry(db, dict.get(), RT::kDimStyleData, chain.get());
+  ZaSmartPtr<ZaDbDictionary> dict = roundTripDictionary(db);
+  std::set<ZaString, ZaString::lessnocase> written;
+  writeHeaderEntries(db, dict.get(), written);
+  if (ZaSmartPtr<ZaResBuf> chain = dimStyleChain(db))
+    addEntry(db, dict.get(), RT::kDimStyleData, chain.get(), written);
+  dropOtherEntries(dict.get(), written);
 }
 
 void ResolveHeaderRoundTripForR14(ZaDbDatabase* db) {

@@ -261,8 +261,17 @@ ZaDbObjectId openableId(const ZaDbObjectId& id) {
   return !id.isNull() && id.openObject(ZaDb::kForRead) ? id : ZaDbObjectId();
 }
 
+/// Whether entry `key` of `roundTrip` is an xrecord holding `id` alone.
+bool holdsId(ZaDbDatabase* db, ZaDbDictionary* roundTrip, const wchar_t* key, const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(roundTrip->getAt(key, ZaDb::kForRead).get());
+  ZaSmartPtr<ZaResBuf> chain = xrec ? xrec->rbChain(db) : ZaSmartPtr<ZaResBuf>();
+  return chain && !chain->next() && chain->restype() == 340 && chain->getObjectId(db) == id;
+}
+
 void setIdEntry(ZaDbDatabase* db, ZaDbDictionary* roundTrip, const wchar_t* key, const ZaDbObjectId& id) {
   if (id.isNull()) return;
+  // An entry already holding the id keeps its record and handle.
+  if (roundTrip->has(ZaString(key))) return;
   ZaSmartPtr<ZaDbXrecord> xrec(new ZaDbXrecord, kZaRxObjAttach);
   db->addZaDbObject(xrec.get(), roundTrip->objectId());
   roundTrip->setAt(key, xrec.get());
@@ -276,14 +285,17 @@ void setIdEntry(ZaDbDatabase* db, ZaDbDictionary* roundTrip, const wchar_t* key,
 void writeDictIds(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbDictionary> nod = openNod(db, ZaDb::kForRead);
   ZaSmartPtr<ZaDbDictionary> roundTrip = asDictionary(nod->getAt(RT::kDictionary, ZaDb::kForWrite));
-  if (roundTrip) {
-    // Whole, for the save's undo: entries record none of their own.
-    roundTrip->assertWriteEnabled(true, true);
-    roundTrip->remove(ZaString(RT::kColorDict));
-    roundTrip->remove(ZaString(RT::kMaterialDict));
-  }
   const ZaDbObjectId color = openableId(db->getColorDictionaryId(false));
   const ZaDbObjectId material = openableId(db->getMaterialDictionaryId(false));
+  const bool colorKept = roundTrip && !color.isNull() && holdsId(db, roundTrip.get(), RT::kColorDict, color);
+  const bool materialKept =
+      roundTrip && !material.isNull() && holdsId(db, roundTrip.get(), RT::kMaterialDict, material);
+  if (roundTrip && !(colorKept && materialKept)) {
+    // Whole, for the save's undo: entries record none of their own.
+    roundTrip->assertWriteEnabled(true, true);
+    if (!colorKept) roundTrip->remove(ZaString(RT::kColorDict));
+    if (!materialKept) roundTrip->remove(ZaString(RT::kMaterialDict));
+  }
   if (color.isNull() && material.isNull()) return;
   if (!roundTrip) {
     roundTrip = ZaSmartPtr<ZaDbDictionary>(new ZaDbDictionary, kZaRxObjAttach);
@@ -313,7 +325,14 @@ void resolveVars(ZaDbDatabase* db, ZaDbDictionary* nod) {
   cleanIndexCtl(vars.get());
   applyRows(db, vars.get(), true);
   renameShortNamed(vars.get(), false);
-  for (const wchar_t* name : {L"PSOLHEIGHT", L"PSOLWIDTH", L"CANNOSCALE"}) vars->remove(ZaString(name));
+  // Taken into the header: the entries go with their variables, which
+  // would otherwise stay in the drawing owned by a dictionary not naming
+  // them (and be written so, one more pair at each save).
+  for (const wchar_t* name : {L"PSOLHEIGHT", L"PSOLWIDTH", L"CANNOSCALE"}) {
+    ZaSmartPtr<ZaDbObject> var = vars->getAt(ZaString(name), ZaDb::kForWrite);
+    vars->remove(ZaString(name));
+    if (var) var->erase(true);
+  }
 }
 
 /// A colour or material dictionary lost by the older file made again,

@@ -15,6 +15,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbEntity.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
@@ -325,11 +326,14 @@ bool ZaDwgFileLoader::keptAsRead(std::uint64_t handle) const {
   }
   if (!m_unchanged.count(handle)) return false;
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(handle), false);
-  if (id.isNull() || id.isErased() || static_cast<ZaDbStub*>(id)->hasFlag(ZaDbStub::kStubModified)) return false;
+  if (id.isNull() || static_cast<ZaDbStub*>(id)->hasFlag(ZaDbStub::kStubModified)) return false;
+  if (id.isErased() && !m_keptThroughSave.count(handle)) return false;
   // Records up to R2000 link an entity to its neighbours in its owner's
   // list: an owner modified may have changed them.
   ZaDbStub* owner = static_cast<ZaDbStub*>(id)->owner();
-  if (getDwgVer(nullptr) <= ZaDb::kDHL_1015 && owner && owner->hasFlag(ZaDbStub::kStubModified)) return false;
+  if (getDwgVer(nullptr) <= ZaDb::kDHL_1015 && owner && owner->hasFlag(ZaDbStub::kStubModified) &&
+      dynamic_cast<ZaDbEntity*>(static_cast<ZaDbStub*>(id)->getObject()))
+    return false;
   return m_map.count(handle) != 0;
 }
 

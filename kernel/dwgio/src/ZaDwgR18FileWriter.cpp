@@ -781,9 +781,13 @@ bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector
   const bool failedBefore = ZaDbDatabaseImpl::getImpl(db)->lastSaveFailed();
   // A drawing recovered with errors keeps no page of its damaged file.
   const bool damagedRead = source.auditErrorCount() != 0;
+  // The pages kept are those of the file read: bytes saved since (a full
+  // or an incremental save) are another file, saved whole.
+  const bool fileAsRead = container.r18() && std::ranges::equal(file, container.r18()->fileBytes());
   // A signature is made over the whole file: drawings asking for one are saved whole.
   bool incremental = !protectedNow && !protectedFile && !failedBefore && !damagedRead && !signingAsked(db) &&
-                     container.r18() && isavePercent > 0 && !file.empty() && wastePercent(container, file.size()) <= double(isavePercent);
+                     fileAsRead && isavePercent > 0 && !file.empty() &&
+                     wastePercent(container, file.size()) <= double(isavePercent);
   zadwgTrackSave(db, source.getDwgVer(nullptr), [&] {
     zadwgCheckNoneOpenForWrite(db);
     if (incremental) zadwgSavePagedIncrementally(db, source, file);

@@ -250,14 +250,39 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDat
 
 namespace zadwg_saveas {
 
+/// For a save of the file's own version: the records the file held that
+/// are written as read while the save's conversion runs, even where it
+/// erases them (scales of R13/R14 files, VX records), so that the file
+/// made keeps every object of the file read under its handle.
+class KeptThroughSave {
+ public:
+  explicit KeptThroughSave(const ZaDwgFileLoader* source) : m_source(source) {
+    if (!source) return;
+    std::set<std::uint64_t> kept;
+    for (const auto& entry : source->objectMap())
+      if (source->keptAsRead(entry.first)) kept.insert(entry.first);
+    source->keepThroughSave(std::move(kept));
+  }
+  ~KeptThroughSave() {
+    if (m_source) m_source->keepThroughSave({});
+  }
+  KeptThroughSave(const KeptThroughSave&) = delete;
+  KeptThroughSave& operator=(const KeptThroughSave&) = delete;
+
+ private:
+  const ZaDwgFileLoader* m_source;
+};
+
 void writeAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
              const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
+  const bool same =
+      source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
+  KeptThroughSave kept(same ? source : nullptr);
   ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
   ZaDs::DecomposeScope decomposed(db, version);
-  bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
   if (same && version <= ZaDb::kDHL_1015) return zadwgWriteR13To2000(db, *source, out);
   if (same && version > ZaDb::kDHL_1015) return zadwgWritePaged(db, *source, out, randomSeed);
   // Up to R2000 the document properties are an object of the drawing,

@@ -13,13 +13,25 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionaryVar.h"
+#include "ZaDbHeaderRoundTrip.h"
+#include "ZaDbScale.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbVXTableRecord.h"
 #include "ZaDbStub.h"
+#include "ZaDbSysVarDict.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaHandleTree.h"
 
 namespace zatest_ZaDwgSameVersionCorpusTest {
 namespace fs = std::filesystem;
-using SameVersionRuntime = DwgLoaderRuntime<DxfEntityRuntime>;
+/// With the classes of the records a save's conversion erases for older
+/// versions (scales before R2000, VX records always).
+struct SameVersionRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbVXTable> vxTable;
+  ScopedRxClass<ZaDbVXTableRecord> vxRecord;
+};
 
 /// The live objects of `db`: class name by handle.
 std::map<std::uint64_t, std::string> liveObjects(ZaDbDatabase* db) {
@@ -31,6 +43,45 @@ std::map<std::uint64_t, std::string> liveObjects(ZaDbDatabase* db) {
     all[std::uint64_t(stub->handle())] = std::string(static_cast<const char*>(object->isA()->name()));
   }
   return all;
+}
+
+/// The header round trips attached to the conversion, with the variables
+/// by name and the class they are kept in.
+struct RoundTripRuntime : SameVersionRuntime {
+  struct Registration {
+    Registration() {
+      zadbInitSysVarDict();
+      ZaDbHeaderRoundTripRegistration::rxInit();
+    }
+    ~Registration() {
+      ZaDbHeaderRoundTripRegistration::rxUninit();
+      zadbUninitSysVarDict();
+    }
+  };
+  ScopedRxClass<ZaDbDictionaryVar> dictVar;
+  Registration registration;
+};
+
+/// The objects of `a` and `b` that differ, by handle (at most a few).
+std::string differences(const std::map<std::uint64_t, std::string>& a, const std::map<std::uint64_t, std::string>& b) {
+  std::string text;
+  std::size_t shown = 0;
+  auto note = [&](std::uint64_t handle, const std::string& was, const std::string& is) {
+    if (shown++ < 6) text += std::to_string(handle) + ": " + was + " -> " + is + "; ";
+  };
+  for (const auto& [handle, cls] : a)
+    if (auto at = b.find(handle); at == b.end() || at->second != cls) note(handle, cls, at == b.end() ? "-" : at->second);
+  for (const auto& [handle, cls] : b)
+    if (!a.count(handle)) note(handle, "-", cls);
+  return text;
+}
+
+/// `bytes` read and saved in its own version, the file made.
+std::string savedAsItself(const std::string& bytes) {
+  DwgDrawing drawing(bytes);
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(drawing.db.get(), drawing.loader()->getDwgVer(nullptr), out, drawing.loader(), 7);
+  return std::string(out.begin(), out.end());
 }
 
 bool sameVersionWritten(const std::string& path) {
@@ -78,4 +129,33 @@ TEST(DwgSameVersionCorpus, SavesKeepEveryObject) {
   }
   std::printf("%zu drawings saved in their own version\n", tried);
   if (tried == 0) GTEST_SKIP() << "no corpus DWG of R13 or later in " ZA_CORPUS_DIR;
+}
+
+// With the header round trips, whose records a save of the file's version
+// writes again: a drawing saved in its own version keeps every handle of
+// the file read, and a save of what it made changes no handle.
+TEST(DwgSameVersionCorpus, RoundTripRecordsKeepTheirHandles) {
+  RoundTripRuntime rt;
+  std::size_t tried = 0;
+  for (const std::string& path : dwgCorpusFiles(ZA_CORPUS_DIR, [](const std::string& head) {
+         return head == "AC1012" || head == "AC1014" || head == "AC1015";
+       })) {
+    SCOPED_TRACE(path);
+    const std::string bytes = dwgFileBytes(path);
+    std::string once;
+    std::string twice;
+    try {
+      once = savedAsItself(bytes);
+    } catch (const ZaError&) {
+      continue;  // drawings a plain read refuses
+    }
+    ASSERT_NO_THROW(twice = savedAsItself(once));
+    const std::map<std::uint64_t, std::string> read = liveObjects(DwgDrawing(bytes).db.get());
+    const std::map<std::uint64_t, std::string> first = liveObjects(DwgDrawing(once).db.get());
+    const std::map<std::uint64_t, std::string> second = liveObjects(DwgDrawing(twice).db.get());
+    for (const auto& [handle, cls] : read) EXPECT_EQ(first.count(handle), 1u) << handle << " " << cls;
+    EXPECT_EQ(differences(first, second), "");
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no corpus DWG of R13 to R2000 in " ZA_CORPUS_DIR;
 }

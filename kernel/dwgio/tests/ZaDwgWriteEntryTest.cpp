@@ -346,6 +346,30 @@ TEST(DwgWriteEntry, FailedSaveForcesFullSave) {
   EXPECT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), again, 100));
 }
 
+// Saves after a save build on the file that save made, not on the pages
+// of the file read: the next save is whole, and both the incremental and
+// the whole save's files read back with the drawing's layer.
+TEST(DwgWriteEntry, SaveAfterSaveIsWhole) {
+  EntryRuntime rt;
+  if (!fs::exists(corpusDwg("example_2018.dwg"))) GTEST_SKIP() << "no example_2018.dwg in " ZA_CORPUS_DIR;
+  for (const int firstPercent : {0, 100}) {
+    SCOPED_TRACE(firstPercent);
+    DwgDrawing first(dwgFileBytes(corpusDwg("example_2018.dwg")));
+    Bytes file(first.bytes.begin(), first.bytes.end());
+    EXPECT_EQ(zadwgSavePaged(first.db.get(), *first.loader(), file, firstPercent), firstPercent > 0);
+    {
+      ZaSmartPtr<ZaDbLayerTable> layers = ZaDbLayerTable::cast(first.db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
+      ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+      layer->setName(L"AfterTheSave");
+      layers->add(layer.get());
+    }
+    EXPECT_FALSE(zadwgSavePaged(first.db.get(), *first.loader(), file, 100));
+    DwgDrawing back = reread(file);
+    ZaSmartPtr<ZaDbLayerTable> layers = ZaDbLayerTable::cast(back.db->getLayerTableId().safeOpenObject().get());
+    EXPECT_TRUE(layers->has(L"AfterTheSave"));
+  }
+}
+
 // A drawing whose recovering read found errors is saved whole, which
 // clears the count; the save after may be incremental again.
 TEST(DwgWriteEntry, RecoveredErrorsForceFullSave) {
