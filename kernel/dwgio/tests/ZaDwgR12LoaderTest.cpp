@@ -421,11 +421,21 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
       EXPECT_EQ(r12RecordNames(a->getTextStyleTableId()), r12RecordNames(b->getTextStyleTableId()));
       EXPECT_EQ(r12RecordNames(a->getViewportTableId()), r12RecordNames(b->getViewportTableId()));
       EXPECT_EQ(r12RecordNames(a->getBlockTableId()), r12RecordNames(b->getBlockTableId()));
-      EXPECT_EQ(r12DimStyles(a->getDimStyleTableId()), r12DimStyles(b->getDimStyleTableId()));
       // DXF files of that time wrote the extents without z, and not every
       // variable: only those the DXF names are compared.
       std::vector<std::string> diffs = r12HeaderDiffs(a, b);
       std::erase(diffs, "EXTMAX");
+      // The drawing file's read adds the dimension style every drawing
+      // needs where the file has none; a DXF read leaves that to its caller.
+      const std::vector<std::string> dwgStyles = r12DimStyles(a->getDimStyleTableId());
+      const std::vector<std::string> dxfStyles = r12DimStyles(b->getDimStyleTableId());
+      if (dxfStyles.empty()) {
+        ASSERT_EQ(dwgStyles.size(), 1u);
+        EXPECT_EQ(dwgStyles[0].substr(0, 9), "STANDARD ");
+        std::erase(diffs, "DIMSTYLE");
+      } else {
+        EXPECT_EQ(dwgStyles, dxfStyles);
+      }
       std::erase_if(diffs, [&dxf](const std::string& name) { return dxf.bytes.find("$" + name) == std::string::npos; });
       EXPECT_EQ(diffs, std::vector<std::string>());
       ++compared;
