@@ -1320,3 +1320,46 @@ inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUTVARIABLES";
 inline constexpr const wchar_t* kWipeoutAppName = L"WipeOut|AutoCAD Express Tool|expresstools@autodesk.com";
 inline constexpr const wchar_t* kWipeoutKey = L"ACAD_WIPEOUT_VARS";
 }  // namespace ZaDbFileLiterals::FrameVariables
+
+// R12 drawing files: header fields that name records, by index or as text,
+// and the view of the active viewport, handed on as the DXF header
+// variables of those names.
+namespace ZaDbFileLiterals::DwgR12 {
+/// A record index at a fixed offset: variable, DXF group, table (the
+/// loader's table type), offset, lowest version code carrying it.
+struct R12HeaderIndex {
+  const char* name;
+  int code;
+  int table;
+  unsigned offset;
+  int version;
+};
+inline constexpr R12HeaderIndex kHeaderIndexes[] = {{"$TEXTSTYLE", 7, 4, 0x18E, 0},
+                                                    {"$UCSNAME", 2, 6, 0x510, 12},
+                                                    {"$DIMSTYLE", 2, 9, 0x52C, 14},
+                                                    {"$PUCSNAME", 2, 6, 0x62F, 14}};
+/// CELTYPE: a linetype index or one of these.
+inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
+inline constexpr unsigned kCurrentLinetypeOffset = 0x31D;
+/// Arrow block names: variable, offset, width, lowest version code.
+struct R12HeaderText {
+  const char* name;
+  unsigned offset;
+  unsigned width;
+  int version;
+};
+inline constexpr R12HeaderText kHeaderTexts[] = {
+    {"$DIMBLK", 0x2F6, 31, 0}, {"$DIMBLK1", 0x47E, 32, 12}, {"$DIMBLK2", 0x49F, 32, 12}};
+/// View fields: variable, offset, kind (0 int16 under 70, 1 double under
+/// 40, 2 2D point, 3 3D vector, 4 angle in radians written in degrees
+/// under 50).
+struct R12HeaderView {
+  const char* name;
+  unsigned offset;
+  int kind;
+};
+inline constexpr R12HeaderView kHeaderView[] = {
+    {"$VIEWCTR", 0x0C8, 2},    {"$VIEWSIZE", 0x0E0, 1},  {"$SNAPMODE", 0x0E8, 0},    {"$SNAPUNIT", 0x0EA, 2},
+    {"$SNAPBASE", 0x0FA, 2},   {"$SNAPANG", 0x10A, 4},   {"$SNAPSTYLE", 0x112, 0},   {"$SNAPISOPAIR", 0x114, 0},
+    {"$GRIDMODE", 0x116, 0},   {"$GRIDUNIT", 0x118, 2},  {"$VIEWDIR", 0x239, 3},     {"$FASTZOOM", 0x341, 0}};
+}  // namespace ZaDbFileLiterals::DwgR12

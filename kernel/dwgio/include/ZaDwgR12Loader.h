@@ -44,6 +44,7 @@ class ZaDwgR12Loader : public ZaDbFilerControllerImpl {
  private:
   void report(const ZaString& problem, const ZaString& value);
   ZaDwgR12Header recoverHeader();
+  void restoreDefaults(ZaDbDxfLoader& loader);
 
   std::vector<std::uint8_t> m_file;
   ZaDwgR12Header m_header;

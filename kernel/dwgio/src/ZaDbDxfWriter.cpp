@@ -138,12 +138,13 @@ bool writerIsSpace(ZaDbDatabase* db, const ZaDbObjectId& id) {
 }
 
 /// A record of a table: of a symbol-table record class, or kept as read
-/// under the table's record name.
+/// under the table's record name. The class is asked of the resident
+/// object without taking a reference (the record is closed here).
 bool writerIsTableRecord(const ZaDbObjectId& id, const char* recordName, bool asReadOnly) {
   const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
   const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
   if (record) return record->recordName() == recordName;
-  return !asReadOnly && ZaDbSymbolTableRecord::cast(object) != nullptr;
+  return !asReadOnly && object && object->isKindOf(ZaDbSymbolTableRecord::desc());
 }
 
 /// A table record's name: group 2 of a record kept as read, else its own,

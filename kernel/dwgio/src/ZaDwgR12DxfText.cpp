@@ -288,6 +288,9 @@ void ZaDwgR12DxfText::headerSection() {
   headerVariables();
   if (h.layerIndex >= 0 && std::size_t(h.layerIndex) < m_tables[kR12Layer].size())
     group(9, DxfLit::kCurrentLayerVar), group(8, usedName(kR12Layer, std::size_t(h.layerIndex)));
+  headerLinetype();
+  headerIndexes();
+  headerView();
   group(0, R12Dxf::kEndSection);
 }
 

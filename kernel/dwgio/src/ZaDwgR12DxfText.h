@@ -70,6 +70,10 @@ class ZaDwgR12DxfText {
   void reportDuplicate(const std::string& name);
   void headerSection();
   void headerVariables();
+  bool headerHas(unsigned offset, unsigned width, int version) const;
+  void headerLinetype();
+  void headerIndexes();
+  void headerView();
   void tableSection();
   /// The DIMSTYLE table: fields in file order under their DXF groups.
   void dimStyles();

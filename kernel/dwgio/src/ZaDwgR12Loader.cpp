@@ -2,6 +2,7 @@
 #include "ZaDwgR12Loader.h"
 
 #include "ZaAuditInfo.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDwgR12DxfText.h"
@@ -71,9 +72,19 @@ void ZaDwgR12Loader::endDbLoading() {
   loader->startDbLoading(database(), nullptr);
   loader->setFiresEvents(false);
   loader->closeInput();
+  restoreDefaults(*loader);
   m_dxf = loader.get();
   if (recovering())
     getAuditInfo()->printInfo(ZaString().format(L"Total errors found during recover: %d.", getAuditInfo()->numErrors()));
+}
+
+/// The records every drawing needs; a dimension style the header named
+/// stays the current one.
+void ZaDwgR12Loader::restoreDefaults(ZaDbDxfLoader& loader) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
+  const ZaDbObjectId named = impl->getDIMSTYLE();
+  loader.restoreDefaultObjects();
+  if (!named.isNull()) impl->setDIMSTYLE(named);
 }
 
 const ZaDbDxfLoader* ZaDwgR12Loader::dxfLoader() const { return dynamic_cast<const ZaDbDxfLoader*>(m_dxf.get()); }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbHeaderVariables.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
 
 namespace zatest_ZaDwgR12LoaderTest {
@@ -150,7 +153,17 @@ std::vector<std::string> r12DimStyles(const ZaDbObjectId& tableId) {
   return styles;
 }
 
-/// Header variables whose integer, real or point values differ.
+/// The upper-case name of a table record or block, empty for anything else.
+std::string r12HeaderRecordName(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(id.openObject(ZaDb::kForRead).get());
+  if (!record) return std::string();
+  ZaString name = record->getName();
+  name.makeUpper();
+  return (const char*)name;
+}
+
+/// Header variables whose integer, real or point values, or the names of
+/// the records they name, differ.
 struct R12HeaderDiffs {
   std::vector<std::string> names;
   void operator()(const char* name, double a, double b) {
@@ -167,6 +180,11 @@ struct R12HeaderDiffs {
   }
   void operator()(const char* name, const ZaGePoint2d& a, const ZaGePoint2d& b) {
     if (a.distanceTo(b) > 1e-6 * std::max(1.0, b.asVector().length())) names.push_back(name);
+  }
+  /// Records by their names (upper case): the two loads give them other
+  /// ids.
+  void operator()(const char* name, const ZaDbObjectId& a, const ZaDbObjectId& b) {
+    if (r12HeaderRecordName(a) != r12HeaderRecordName(b)) names.push_back(name);
   }
   template <class T>
   void operator()(const char*, const T&, const T&) {}
@@ -262,6 +280,8 @@ struct R12File {
   std::vector<std::string> apps;
   /// Dimension style records (324 bytes each), after the applications.
   std::vector<std::string> dimStyles;
+  /// Header fields set at their offsets (little-endian bytes).
+  std::vector<std::pair<std::size_t, std::string>> headerFields;
 
   static constexpr std::size_t kHeader = 0x6BF;
   std::string bytes() const {
@@ -289,6 +309,7 @@ struct R12File {
       at(0x522, std::uint16_t(324)), at(0x524, std::uint32_t(dimStyles.size()));
       at(0x528, std::uint32_t(blocks + blockSection.size() + apps.size() * 35));
     }
+    for (const auto& [pos, value] : headerFields) f.replace(pos, value.size(), value);
     std::uint16_t crc = ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(f.data()), 0x6BD) ^ 0x6718;
     at(0x6BD, crc);
     f += entities;
@@ -400,11 +421,21 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
       EXPECT_EQ(r12RecordNames(a->getTextStyleTableId()), r12RecordNames(b->getTextStyleTableId()));
       EXPECT_EQ(r12RecordNames(a->getViewportTableId()), r12RecordNames(b->getViewportTableId()));
       EXPECT_EQ(r12RecordNames(a->getBlockTableId()), r12RecordNames(b->getBlockTableId()));
-      EXPECT_EQ(r12DimStyles(a->getDimStyleTableId()), r12DimStyles(b->getDimStyleTableId()));
       // DXF files of that time wrote the extents without z, and not every
       // variable: only those the DXF names are compared.
       std::vector<std::string> diffs = r12HeaderDiffs(a, b);
       std::erase(diffs, "EXTMAX");
+      // The drawing file's read adds the dimension style every drawing
+      // needs where the file has none; a DXF read leaves that to its caller.
+      const std::vector<std::string> dwgStyles = r12DimStyles(a->getDimStyleTableId());
+      const std::vector<std::string> dxfStyles = r12DimStyles(b->getDimStyleTableId());
+      if (dxfStyles.empty()) {
+        ASSERT_EQ(dwgStyles.size(), 1u);
+        EXPECT_EQ(dwgStyles[0].substr(0, 9), "STANDARD ");
+        std::erase(diffs, "DIMSTYLE");
+      } else {
+        EXPECT_EQ(dwgStyles, dxfStyles);
+      }
       std::erase_if(diffs, [&dxf](const std::string& name) { return dxf.bytes.find("$" + name) == std::string::npos; });
       EXPECT_EQ(diffs, std::vector<std::string>());
       ++compared;
@@ -432,6 +463,35 @@ TEST(DwgR12Loader, LineRecordBecomesALine) {
   EXPECT_EQ(std::string((const char*)lines[0]->layer()), "WALLS");
   EXPECT_EQ(lines[0]->colorIndex(), 3);
   EXPECT_EQ(load.loader()->entitiesRead(), 2u);
+}
+
+// CELTYPE of the header: 32766 is BYBLOCK; 32767, a negative value and an
+// index past the file's linetypes (255 in "AC1009") keep BYLAYER. The view
+// fields make the active viewport of a file whose VPORT table has none.
+TEST(DwgR12Loader, CurrentLinetypeAndViewFromTheHeader) {
+  R12Runtime rt;
+  const struct {
+    std::int16_t index;
+    const char* linetype;
+  } kCases[] = {{32766, "BYBLOCK"}, {32767, "BYLAYER"}, {255, "BYLAYER"}, {-1, "BYLAYER"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.index);
+    R12File file;
+    std::string field(2, '\0');
+    std::memcpy(field.data(), &c.index, 2);
+    file.headerFields = {{0x31D, field}, {0x0C8, r12Doubles({10, 20})}, {0x0E0, r12Doubles({50})},
+                         {0x10A, r12Doubles({std::numbers::pi / 6})}};
+    R12Load load(file.bytes());
+    EXPECT_EQ(r12HeaderRecordName(ZaDbDatabaseImpl::getImpl(load.db.get())->getCELTYPE()), c.linetype);
+    ZaSmartPtr<ZaDbViewportTable> vports =
+        ZaDbViewportTable::cast(load.db->getViewportTableId().openObject(ZaDb::kForRead).get());
+    ZaSmartPtr<ZaDbViewportTableRecord> active =
+        ZaDbViewportTableRecord::cast(vports->getActiveViewportId().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->centerPoint(), ZaGePoint2d(10, 20));
+    EXPECT_DOUBLE_EQ(active->height(), 50.0);
+    EXPECT_NEAR(active->snapAngle(), std::numbers::pi / 6, 1e-12);
+  }
 }
 
 // DWGCODEPAGE of the header (versions after "AC1006") becomes the
