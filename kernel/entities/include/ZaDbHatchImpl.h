@@ -151,6 +151,11 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// Redraws the cached strokes through a fill hatch marked as a draw
   /// cache; nothing when there are none.
   void drawCachedStrokesGi(ZaGiGeometry& g, ZaGiSubEntityTraits& traits) const;
+  /// Evaluates the hatch's own pattern over its loop list into the stroke
+  /// cache (the extents too); false when too dense, the strokes then
+  /// emptied and the boundary's solid fill kept as the shell when it has
+  /// points. `db` gives the host's limits.
+  bool evaluatePatternLoops(std::uint32_t maxDensity, ZaDbDatabase* db);
   /// The curves as boundary edges, moved by the offset vector.
   void geomEdge(ZaGiGeometry& g, const ZaArray<ZaGeCurve2d*>& curves) const;
 

@@ -550,7 +550,7 @@ bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
   ZaDbHatchImpl& h = *hatchImpl();
   ZaDbHatchScaleContextDataImpl* d = dataImpl(data);
   if (!d || d->m_lines.isEmpty()) {
-    if (!h.m_cacheValid) evaluateStrokes(rings);
+    if (!h.m_cacheValid) evaluateStrokes();
     starts = h.m_strokeStarts;
     ends = h.m_strokeEnds;
     return !h.m_tooDense;
@@ -570,7 +570,7 @@ bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
   return true;
 }
 
-void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const {
+void ZaDbHatch::evaluateStrokes() const {
   ZaDbHatchImpl& h = *hatchImpl();
   h.m_cacheValid = true;
   h.m_tooDense = false;
@@ -590,8 +590,7 @@ void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) 
     return;
   }
   // A hatch in a drawing keeps the lines through the boundary's vertices.
-  h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), strokeLimit(host), h.m_strokeStarts,
-                                          h.m_strokeEnds, h.m_cacheDeviation, database() != nullptr);
+  h.m_tooDense = !h.evaluatePatternLoops(host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity, database());
   if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
 }
 
@@ -626,8 +625,7 @@ ZaResult ZaDbHatch::getArea(double& area) const {
 void ZaDbHatch::evaluateIfNeeded() const {
   const ZaDbHatchImpl& h = *hatchImpl();
   if (h.m_cacheValid) return;
-  evaluateStrokes(ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)),
-                                                h.m_hatchStyle));
+  evaluateStrokes();
 }
 
 void ZaDbHatch::currentLines(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const {

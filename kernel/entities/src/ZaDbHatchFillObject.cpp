@@ -140,8 +140,10 @@ void ZaDbHatchImpl::evaluateNonSolidHatchGi(ZaGiGeometry& g, ZaGiSubEntityTraits
   fillGiEdge(curves, loopFlags, loopMarkers);
   const ZaSmartPtr<ZaGiFillHatch> fill = ZaGiFillHatch::createObject();
   fill->set(m_cacheDeviation, angleOffset, m_elevation, maxDensity, limits.cutPoints, limits.contourPoints,
-            limits.smooth, m_tooDense, m_solidFill, m_gradient, false, false, loopFlags, loopMarkers, m_hatchStyle,
+            limits.smooth, m_tooDense, m_solidFill, m_gradient, false, db != nullptr, loopFlags, loopMarkers, m_hatchStyle,
             getHatchPattern(false));
+  // A hatch in a drawing keeps the lines through the boundary's vertices
+  // (the pipeline reads that from the database flag).
   fill->setEvaluateData(ZaGiFillHatch::EvaluateEnum(m_evaluateData));
   {
     FillInTraits inTraits(traits, fill.get());
