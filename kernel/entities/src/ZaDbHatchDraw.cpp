@@ -409,6 +409,33 @@ void strokeLinetype(const ZaGiCommonDraw* wd) {
   if (!continuous.isNull()) wd->subEntityTraits().setLineType(continuous);
 }
 
+/// Exploding a solid gradient draws it as a plain solid fill: for the one
+/// draw the hatch goes without its gradient flag and shell, and gets them
+/// back afterwards together with its cached deviation.
+class GradientDataSaver {
+ public:
+  GradientDataSaver(ZaDbHatchImpl& h, bool active) : m_active(active), m_h(h), m_deviation(h.m_cacheDeviation) {
+    if (!m_active) return;
+    m_savedShell = h.m_shell;
+    h.m_shell = ZaSharedPtr<ZaGeShellData>();
+    h.m_gradient = false;
+  }
+  ~GradientDataSaver() {
+    if (!m_active) return;
+    m_h.m_shell = m_savedShell;
+    m_h.m_gradient = true;
+    m_h.m_cacheDeviation = m_deviation;
+  }
+  GradientDataSaver(const GradientDataSaver&) = delete;
+  GradientDataSaver& operator=(const GradientDataSaver&) = delete;
+
+ private:
+  bool m_active;
+  ZaSharedPtr<ZaGeShellData> m_savedShell;
+  ZaDbHatchImpl& m_h;
+  double m_deviation;
+};
+
 /// Fill-object mode, unless the traits are sectionable or the hatch's
 /// drawing has HPNEWDRAW off (strokes then go out as polylines).
 bool fillObjectMode(const ZaGiCommonDraw* wd, ZaDbDatabase* own) {
@@ -496,6 +523,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
   const std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::selectByStyle(
       ZaDbHatchRings::flatten(drawLoops(h, data), flatteningDeviation(h, dev)), h.m_hatchStyle);
   if ((wd->subEntityTraits().drawFlags() & kClipTestFlag) && clippedAway(wd, h, rings)) return;
+  GradientDataSaver gradientSaver(h, h.m_solidFill && h.m_gradient && wd->regenType() == kZaGiForExplode);
   refreshForDeviation(wd, h, dev, data);
   // A pattern of the hatch's own is stroked by the pipeline through a fill
   // object; per-scale patterns and the polyline mode are stroked here.

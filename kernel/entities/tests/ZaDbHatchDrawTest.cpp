@@ -260,6 +260,10 @@ TEST(ZaDbHatchDraw, ExplodedGradientIsAPlainSolidFill) {
   EXPECT_EQ(exploded.geometryLines()[0].find("c=rgb(255,0,0)"), std::string::npos) << exploded.geometryLines()[0];
   EXPECT_EQ(exploded.geometryLines()[0].rfind("shell vertices=4 faceList=5", 0), 0u) << exploded.geometryLines()[0];
   EXPECT_TRUE(h->isGradient());
+  // The gradient shell is back for the next ordinary draw, not the plain one.
+  GiDrawRecorder again;
+  again.drawTop(h.get());
+  EXPECT_EQ(again.geometryLines(), shown.geometryLines());
 }
 
 // Catches: the density limit taken as the stroke count itself, which
