@@ -73,6 +73,11 @@ class GiRecorderTraits : public GiNeutralTraits {
   ZaDb::LineWeight lineWeight() const override { return ZaDb::LineWeight(v.lineWeight); }
   double lineTypeScale() const override { return v.linetypeScale; }
   ZaCmTransparency transparency() const override { return v.transparency; }
+  /// Sectionable traits (a test sets it): hatches then draw their strokes
+  /// as polylines instead of through a fill object.
+  bool sectionableOn = false;
+  void setSectionable(bool on) override { sectionableOn = on; }
+  bool sectionable() const override { return sectionableOn; }
 };
 
 class GiDrawRecorder;

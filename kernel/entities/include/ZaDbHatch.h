@@ -276,6 +276,6 @@ class ZaDbHatch : public ZaDbEntity {
   /// notification; a failed rebuild ends the associativity.
   void updateAtClose();
   /// Fills the stroke cache, or marks the pattern too dense.
-  void evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const;
+  void evaluateStrokes() const;
   void evaluateIfNeeded() const;
 };

@@ -19,6 +19,10 @@ class ZaDbHandle;
 class ZaResBuf;
 class ZaDbBlockReference;
 class ZaGePlane;
+class ZaGiGeometry;
+class ZaGiSubEntityTraits;
+class ZaDbDatabase;
+struct GiLoopListCustom;
 
 class ZaDbHatchImpl : public ZaDbEntityImpl {
  public:
@@ -126,6 +130,35 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// The entity's audit, then the hatch's checks.
   void audit(ZaAuditInfo* info) override;
 
+  /// A closed curve and two line segments (a keyhole drawn as three
+  /// edges), which a solid fill leaves out.
+  static bool loopIsCircleAnd2Segments(const Loop& loop);
+  /// Whether the fill leaves `loop` out: an open, duplicate or text-box
+  /// island loop of a solid or too dense hatch, a loop without boundary,
+  /// a keyhole of a solid hatch.
+  bool skipsLoopInFill(const Loop& loop) const;
+  /// The loops the fill uses, with their curves (not owned) and flags.
+  void fillGiLoopListCustom(GiLoopListCustom& loops) const;
+  /// The curves of the loops the fill uses, one flags entry per loop and
+  /// the loop's index once per curve.
+  void fillGiEdge(ZaArray<ZaGeCurve2d*>& curves, ZaUInt32Array& loopFlags, ZaUInt32Array& loopMarkers) const;
+  /// Evaluates the pattern in the drawing pipeline: the boundary edges go
+  /// out with a fill hatch in the traits, whose strokes, extents and
+  /// too-dense state (with its shell) become the cache. `db` gives the
+  /// host's limits.
+  void evaluateNonSolidHatchGi(ZaGiGeometry& g, ZaGiSubEntityTraits& traits, std::uint32_t maxDensity,
+                               double angleOffset, ZaDbDatabase* db);
+  /// Redraws the cached strokes through a fill hatch marked as a draw
+  /// cache; nothing when there are none.
+  void drawCachedStrokesGi(ZaGiGeometry& g, ZaGiSubEntityTraits& traits) const;
+  /// Evaluates the hatch's own pattern over its loop list into the stroke
+  /// cache (the extents too); false when too dense, the strokes then
+  /// emptied and the boundary's solid fill kept as the shell when it has
+  /// points. `db` gives the host's limits.
+  bool evaluatePatternLoops(std::uint32_t maxDensity, ZaDbDatabase* db);
+  /// The curves as boundary edges, moved by the offset vector.
+  void geomEdge(ZaGiGeometry& g, const ZaArray<ZaGeCurve2d*>& curves) const;
+
  private:
   /// The loops with their source ids; true when some loop is derived.
   bool dwgInLoops(ZaDbDwgFiler* filer);
@@ -173,6 +206,8 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   std::uint32_t m_strokeRevision = 0;
   bool m_cacheValid = false;
   bool m_tooDense = false;
+  /// The evaluation state word a fill hatch hands back after drawing.
+  std::int32_t m_evaluateData = 0;
   /// The fill shell of the hatch's own loops (coloured for a gradient),
   /// kept with the strokes until the stroke cache is cleared.
   ZaSharedPtr<ZaGeShellData> m_shell;

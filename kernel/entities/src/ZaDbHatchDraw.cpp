@@ -274,20 +274,6 @@ ZaDbHatchScaleContextDataImpl* dataImpl(ZaDbHatchScaleContextData* data) {
   return data ? static_cast<ZaDbHatchScaleContextDataImpl*>(ZaDbSystemInternals::getImpl(data)) : nullptr;
 }
 
-/// A loop of a closed curve and two line segments (a keyhole drawn as
-/// three edges), which a solid fill leaves out.
-bool circleAndTwoSegments(const ZaDbHatchImpl::Loop& loop) {
-  if (loop.isPolyline() || !loop.edges()) return false;
-  int segments = 0, closed = 0, count = 0;
-  for (const ZaGeCurve2d* c : *loop.edges()) {
-    if (!c) continue;
-    ++count;
-    if (c->type() == ZaGe::kLineSeg2d) ++segments;
-    else if (c->isClosed(ZaGeTol(1e-6))) ++closed;
-  }
-  return count == 3 && segments == 2 && closed == 1;
-}
-
 /// The loops a draw works from: those of the annotation scale where it has
 /// as many loops as the hatch and the loop has a boundary.
 std::vector<const ZaDbHatchImpl::Loop*> drawLoops(const ZaDbHatchImpl& h, ZaDbHatchScaleContextData* data) {
@@ -296,7 +282,7 @@ std::vector<const ZaDbHatchImpl::Loop*> drawLoops(const ZaDbHatchImpl& h, ZaDbHa
   std::vector<const ZaDbHatchImpl::Loop*> loops;
   for (unsigned i = 0; i < h.m_loops.length(); ++i) {
     const ZaDbHatchImpl::Loop* loop = useData && d->m_loops[i].hasBoundary() ? &d->m_loops[i] : &h.m_loops[i];
-    if (!(h.m_solidFill && circleAndTwoSegments(*loop))) loops.push_back(loop);
+    if (!(h.m_solidFill && ZaDbHatchImpl::loopIsCircleAnd2Segments(*loop))) loops.push_back(loop);
   }
   return loops;
 }
@@ -422,6 +408,76 @@ void strokeLinetype(const ZaGiCommonDraw* wd) {
   const ZaDbObjectId continuous = db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous);
   if (!continuous.isNull()) wd->subEntityTraits().setLineType(continuous);
 }
+
+/// Exploding a solid gradient draws it as a plain solid fill: for the one
+/// draw the hatch goes without its gradient flag and shell, and gets them
+/// back afterwards together with its cached deviation.
+class GradientDataSaver {
+ public:
+  GradientDataSaver(ZaDbHatchImpl& h, bool active) : m_active(active), m_h(h), m_deviation(h.m_cacheDeviation) {
+    if (!m_active) return;
+    m_savedShell = h.m_shell;
+    h.m_shell = ZaSharedPtr<ZaGeShellData>();
+    h.m_gradient = false;
+  }
+  ~GradientDataSaver() {
+    if (!m_active) return;
+    m_h.m_shell = m_savedShell;
+    m_h.m_gradient = true;
+    m_h.m_cacheDeviation = m_deviation;
+  }
+  GradientDataSaver(const GradientDataSaver&) = delete;
+  GradientDataSaver& operator=(const GradientDataSaver&) = delete;
+
+ private:
+  bool m_active;
+  ZaSharedPtr<ZaGeShellData> m_savedShell;
+  ZaDbHatchImpl& m_h;
+  double m_deviation;
+};
+
+/// Fill-object mode, unless the traits are sectionable or the hatch's
+/// drawing has HPNEWDRAW off (strokes then go out as polylines).
+bool fillObjectMode(const ZaGiCommonDraw* wd, ZaDbDatabase* own) {
+  if (wd->subEntityTraits().sectionable()) return false;
+  ZaDbHostAppServices* host = hostOfDatabase(own);
+  return !(own && host && !host->getHPNEWDRAW());
+}
+
+/// Before a fill-object draw: a stale cache is reset, and settled at once
+/// where no stroking is due (line generation off, more loops than half of
+/// HPMAXCONTOURPOINTS, a "_SOLID" name without lines, which fills).
+/// Returns the too-dense flag.
+bool prepareFillObject(ZaDbHatchImpl& h, ZaDbHostAppServices* host) {
+  if (h.m_cacheValid) return h.m_tooDense;
+  h.m_tooDense = false;
+  h.m_strokeStarts.clear();
+  h.m_strokeEnds.clear();
+  const std::uint32_t maxContour = host ? host->getHPMAXCONTOURPOINTS() : 0;
+  const bool overContour = maxContour != 0 && h.m_loops.length() > maxContour / 2;
+  h.m_tooDense = !overContour && h.m_patternLines.isEmpty() && h.m_patternName == ZaString(L"_SOLID");
+  h.m_cacheValid = !h.m_lineGeneration || overContour || h.m_tooDense;
+  return h.m_tooDense;
+}
+
+/// The pattern through a fill object: evaluated by the pipeline when the
+/// cache is stale, else redrawn from it. A settled cache without strokes
+/// reports the loops' box as extents.
+void drawPatternFillObject(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchImpl& h,
+                           const std::vector<ZaDbHatchRings::Ring>& rings, const ZaDbHatch* hatch) {
+  strokeLinetype(wd);
+  if (h.m_cacheValid) {
+    if (!h.m_strokeStarts.isEmpty()) return h.drawCachedStrokesGi(g, wd->subEntityTraits());
+    if (std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) { return !l.isTextBox(); }))
+      reportExtents(wd, rings, false);
+    return;
+  }
+  ZaDbDatabase* db = hatchContextDatabase(wd);
+  ZaDbHostAppServices* host = hostOfDatabase(db);
+  const std::uint32_t density = host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity;
+  h.evaluateNonSolidHatchGi(g, wd->subEntityTraits(), density, 0.0, hatch->database());
+  if (h.m_tooDense && (host = hostOf(hatch)) != nullptr) host->warning(eHatchTooDense, hatch->objectId());
+}
 }  // namespace ZaDbHatchDrawDetail
 
 using namespace ZaDbHatchDrawDetail;
@@ -467,9 +523,14 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
   const std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::selectByStyle(
       ZaDbHatchRings::flatten(drawLoops(h, data), flatteningDeviation(h, dev)), h.m_hatchStyle);
   if ((wd->subEntityTraits().drawFlags() & kClipTestFlag) && clippedAway(wd, h, rings)) return;
+  GradientDataSaver gradientSaver(h, h.m_solidFill && h.m_gradient && wd->regenType() == kZaGiForExplode);
   refreshForDeviation(wd, h, dev, data);
+  // A pattern of the hatch's own is stroked by the pipeline through a fill
+  // object; per-scale patterns and the polyline mode are stroked here.
+  const bool fillObject = !data && !h.m_solidFill && fillObjectMode(wd, database());
   ZaArray<ZaGePoint2d> starts, ends;
-  const bool tooDense = !h.m_solidFill && !drawStrokesOf(rings, data, starts, ends, angleOffset);
+  const bool tooDense = fillObject ? prepareFillObject(h, hostOf(this))
+                                   : !h.m_solidFill && !drawStrokesOf(rings, data, starts, ends, angleOffset);
   if (rings.empty()) {
     if (!(h.m_hatchStyle == kIgnore && std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) {
           return (l.m_flags & kOutermost) != 0;
@@ -500,6 +561,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
     drawShell(wd, g, *fillShell(h, rings, false, cacheable));
     wd->subEntityTraits().setTrueColor(own);
   }
+  if (fillObject) return drawPatternFillObject(wd, g, h, rings, this);
   if (starts.isEmpty()) {
     const bool someNotText = std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) { return !l.isTextBox(); });
     if (someNotText) reportExtents(wd, rings, false);
@@ -516,7 +578,7 @@ bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
   ZaDbHatchImpl& h = *hatchImpl();
   ZaDbHatchScaleContextDataImpl* d = dataImpl(data);
   if (!d || d->m_lines.isEmpty()) {
-    if (!h.m_cacheValid) evaluateStrokes(rings);
+    if (!h.m_cacheValid) evaluateStrokes();
     starts = h.m_strokeStarts;
     ends = h.m_strokeEnds;
     return !h.m_tooDense;
@@ -536,7 +598,7 @@ bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
   return true;
 }
 
-void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const {
+void ZaDbHatch::evaluateStrokes() const {
   ZaDbHatchImpl& h = *hatchImpl();
   h.m_cacheValid = true;
   h.m_tooDense = false;
@@ -556,8 +618,7 @@ void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) 
     return;
   }
   // A hatch in a drawing keeps the lines through the boundary's vertices.
-  h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), strokeLimit(host), h.m_strokeStarts,
-                                          h.m_strokeEnds, h.m_cacheDeviation, database() != nullptr);
+  h.m_tooDense = !h.evaluatePatternLoops(host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity, database());
   if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
 }
 
@@ -592,8 +653,7 @@ ZaResult ZaDbHatch::getArea(double& area) const {
 void ZaDbHatch::evaluateIfNeeded() const {
   const ZaDbHatchImpl& h = *hatchImpl();
   if (h.m_cacheValid) return;
-  evaluateStrokes(ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)),
-                                                h.m_hatchStyle));
+  evaluateStrokes();
 }
 
 void ZaDbHatch::currentLines(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const {

@@ -106,7 +106,7 @@ ZaResult ZaDbHatch::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   const std::vector<Ring> rings =
       ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), h.m_hatchStyle);
   ZaMutexAutoLockPtr lock(&h, database());
-  if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes(rings);
+  if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes();
   Output out{this, hatchToWorld(h), h.m_normal, nullptr, pieces};
   ZaCmColor fill;
   if (h.m_gradient && h.m_gradientColors.length() != 1) {

@@ -111,6 +111,7 @@ TEST(ZaDbHatchCorpus, EveryRecordReadsWritesAndDraws) {
           written.push_back(rb->restype());
       EXPECT_EQ(written, codesOf(g));
       GiDrawRecorder rec;
+      rec.traits.setSectionable(true);  // pattern strokes as polylines
       rec.drawTop(h.get());
       EXPECT_FALSE(rec.geometryLines().empty());
       for (const std::string& line : rec.geometryLines()) EXPECT_EQ(line.rfind(h->isSolidFill() ? "shell" : "polyline", 0), 0u) << line;

@@ -12,6 +12,7 @@
 #include "ZaDbHatch.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeLineSeg2d.h"
+#include "ZaGeShellData.h"
 #include "ZaGiContextForDbDatabase.h"
 
 namespace zatest_ZaDbHatchDrawTest {
@@ -69,6 +70,54 @@ class DeviationWorldDraw : public ZaStaticRxObject<ZaGiWrapperWorldDraw<ZaGiWorl
   double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return dev; }
 };
 
+/// Traits that keep the fill they are given, as the pipeline's do.
+class FillKeepingTraits : public GiRecorderTraits {
+ public:
+  const ZaGiFill* kept = nullptr;
+  void setFill(const ZaGiFill* fill) override { kept = fill; }
+  const ZaGiFill* fill() const override { return kept; }
+};
+
+/// A stand-in for the pipeline's fill evaluation: each boundary edge call
+/// notes the fill hatch in the traits and, unless it is a draw cache,
+/// answers with two strokes (or, too dense, with a one-triangle shell).
+class FillPipelineGeometry : public ZaStaticRxObject<ZaGiWrapperWorldGeometry<ZaGiWorldGeometry>> {
+ public:
+  FillKeepingTraits* traits = nullptr;
+  bool tooDense = false;
+  std::vector<std::string> seen;
+  void edge(const ZaArray<ZaGeCurve2d*>& edges) override {
+    ZaSmartPtr<ZaGiFillHatch> fill = ZaGiFillHatch::cast(traits->fill());
+    if (fill.isNull()) return seen.push_back("edge without fill");
+    ZaGiPoint2dArray starts, ends;
+    fill->getPoints(starts, ends);
+    seen.push_back(std::string(fill->isDrawCache() ? "cache" : "evaluate") + " curves=" +
+                   std::to_string(edges.length()) + " strokes=" + std::to_string(starts.length()) +
+                   " density=" + std::to_string(fill->hatchDensity()) +
+                   " markers=" + std::to_string(fill->getLoopsMarker().length()));
+    if (fill->isDrawCache()) return;
+    if (tooDense) {
+      ZaSharedPtr<ZaGeShellData> shell(new ZaGeShellData);
+      shell->points = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(10, 0, 0), ZaGePoint3d(0, 10, 0)};
+      shell->faces = {3, 0, 1, 2};
+      fill->setHatchTooDense(true);
+      fill->setShellData(shell);
+      return;
+    }
+    starts.append(ZaGiPlainPoint2d{0.0, 1.0}), ends.append(ZaGiPlainPoint2d{10.0, 1.0});
+    starts.append(ZaGiPlainPoint2d{0.0, 2.0}), ends.append(ZaGiPlainPoint2d{10.0, 2.0});
+    fill->setPoints(starts, ends);
+  }
+};
+
+class FillPipelineDraw : public ZaStaticRxObject<ZaGiWrapperWorldDraw<ZaGiWorldDraw>> {
+ public:
+  FillKeepingTraits* traits = nullptr;
+  FillPipelineGeometry* geom = nullptr;
+  ZaGiSubEntityTraits& subEntityTraits() const override { return *traits; }
+  ZaGiWorldGeometry& geometry() const override { return *geom; }
+};
+
 /// The kind of each geometry line ("polygon", "shell", ...).
 std::string drawKinds(const std::vector<std::string>& lines) {
   std::string s;
@@ -111,6 +160,7 @@ TEST(ZaDbHatchDraw, PatternWithoutStrokesStillReportsItsExtents) {
   DrawFixture f;
   ZaSmartPtr<ZaDbHatch> h = drawStrokelessPattern();
   GiDrawRecorder rec;
+  rec.traits.setSectionable(true);  // polyline mode reports the box
   rec.drawTop(h.get());
   ASSERT_EQ(rec.geometryLines().size(), 1u);
   EXPECT_EQ(rec.geometryLines()[0], "setExtents (0,0,0) (10,10,0)");
@@ -132,13 +182,18 @@ TEST(ZaDbHatchDraw, StrokesTakeTheContinuousLinetype) {
   h->setLinetype(dashed);
   ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
   gi->setDatabase(f.db.get(), false);
-  GiDrawRecorder rec;
-  f.name(rec);
-  rec.giContext = gi.get();
-  rec.drawTop(h.get());
-  const std::vector<std::string> out = rec.geometryLines();
-  ASSERT_EQ(out.size(), 2u);
-  for (const std::string& l : out) EXPECT_NE(l.find("lt=Continuous"), std::string::npos) << l;
+  for (const bool polylines : {true, false}) {
+    SCOPED_TRACE(polylines ? "polyline mode" : "fill-object mode");
+    GiDrawRecorder rec;
+    f.name(rec);
+    rec.giContext = gi.get();
+    rec.traits.setSectionable(polylines);
+    rec.drawTop(h.get());
+    const std::vector<std::string> out = rec.geometryLines();
+    // Two strokes, or the boundary edge that carries the fill object.
+    ASSERT_EQ(out.size(), polylines ? 2u : 1u);
+    for (const std::string& l : out) EXPECT_NE(l.find("lt=Continuous"), std::string::npos) << l;
+  }
 }
 
 // Catches: a keyhole loop (a circle and two segments as three edges) filled
@@ -205,6 +260,10 @@ TEST(ZaDbHatchDraw, ExplodedGradientIsAPlainSolidFill) {
   EXPECT_EQ(exploded.geometryLines()[0].find("c=rgb(255,0,0)"), std::string::npos) << exploded.geometryLines()[0];
   EXPECT_EQ(exploded.geometryLines()[0].rfind("shell vertices=4 faceList=5", 0), 0u) << exploded.geometryLines()[0];
   EXPECT_TRUE(h->isGradient());
+  // The gradient shell is back for the next ordinary draw, not the plain one.
+  GiDrawRecorder again;
+  again.drawTop(h.get());
+  EXPECT_EQ(again.geometryLines(), shown.geometryLines());
 }
 
 // Catches: the density limit taken as the stroke count itself, which
@@ -259,6 +318,7 @@ TEST(ZaDbHatchDraw, StrokelessExtentsFollowTheDrawPath) {
     current.id = row.id;
     current.up = row.parents > 0 ? &nodes[0] : nullptr;
     GiDrawRecorder rec;
+    rec.traits.setSectionable(true);  // polyline mode reports the box
     DrawPathWorldDraw draw;
     draw.setDraw(&rec.worldDraw());
     draw.path = &current;
@@ -324,4 +384,42 @@ TEST(ZaDbHatchDraw, FillShellKeptUntilAFinerDeviationOrAChange) {
   EXPECT_GT(finer.size(), 0u);
   h->setHatchStyle(ZaDbHatch::kOuter);
   EXPECT_NE(shellAt(0.1), finer);
+}
+
+// Catches: the pipeline's strokes not kept as the hatch's cache, the cache
+// evaluated again instead of handed back as a draw cache, the traits' fill
+// left pointing at a dead fill object, or a too dense answer not turned
+// into the filled shell of later draws.
+TEST(ZaDbHatchDraw, FillObjectEvaluatedByThePipelineThenRedrawnFromTheCache) {
+  DrawFixture f;
+  for (const bool tooDense : {false, true}) {
+    SCOPED_TRACE(tooDense ? "too dense" : "strokes");
+    ZaSmartPtr<ZaDbHatch> h = drawStrokelessPattern();
+    h->appendLoop(ZaDbHatch::kPolyline, drawSquarePts(2, 4), ZaArray<double>());
+    GiDrawRecorder rec;
+    FillKeepingTraits traits;
+    FillPipelineGeometry geom;
+    geom.setGeom(&rec.worldDraw().geometry());
+    geom.traits = &traits;
+    geom.tooDense = tooDense;
+    FillPipelineDraw draw;
+    draw.setDraw(&rec.worldDraw());
+    draw.traits = &traits;
+    draw.geom = &geom;
+    h->worldDraw(&draw);
+    h->worldDraw(&draw);
+    EXPECT_EQ(traits.kept, nullptr);
+    const std::vector<std::string> evaluated{"evaluate curves=2 strokes=0 density=100000 markers=2"};
+    if (!tooDense) {
+      std::vector<std::string> expected = evaluated;
+      expected.push_back("cache curves=2 strokes=2 density=0 markers=0");
+      EXPECT_EQ(geom.seen, expected);
+      EXPECT_EQ(h->numHatchLines(), 2);
+      EXPECT_TRUE(rec.geometryLines().empty());
+      continue;
+    }
+    EXPECT_EQ(geom.seen, evaluated);
+    ASSERT_EQ(rec.geometryLines().size(), 1u);
+    EXPECT_EQ(rec.geometryLines()[0].rfind("shell vertices=3 faceList=4", 0), 0u) << rec.geometryLines()[0];
+  }
 }

@@ -371,6 +371,7 @@ TEST(ZaDbHatch, DrawsShellsAndStrokes) {
   line.m_patternOffset = {0.0, 1.0};
   pattern->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, arrayOf<ZaHatchPatternLine>({line}));
   GiDrawRecorder strokes;
+  strokes.traits.setSectionable(true);  // strokes as polylines
   strokes.drawTop(pattern.get());
   const std::vector<std::string> lines = strokes.geometryLines();
   ASSERT_EQ(lines.size(), 12u);  // shapely: 12 pieces, 96 units long
@@ -401,9 +402,12 @@ TEST(ZaDbHatch, DrawsShellsAndStrokes) {
   GiDrawRecorder withBackground;
   withBackground.drawTop(pattern.get());
   const std::vector<std::string> bg = withBackground.geometryLines();
-  ASSERT_EQ(bg.size(), 13u);  // the background shell under the 12 strokes
+  // The background shell under the boundary edges that carry the cached
+  // strokes in a fill object, in the entity's own colour again.
+  ASSERT_EQ(bg.size(), 2u);
   EXPECT_EQ(bg[0].rfind("shell vertices=8 faceList=10", 0), 0u) << bg[0];
   EXPECT_NE(bg[0].find("c=rgb(10,20,30)"), std::string::npos) << bg[0];
+  EXPECT_EQ(bg[1].rfind("edge n=", 0), 0u) << bg[1];
   EXPECT_EQ(bg[1].find("c=rgb(10,20,30)"), std::string::npos) << bg[1];
 
   GiDrawRecorder extents;
@@ -431,6 +435,7 @@ TEST(ZaDbHatch, DensityLimitStopsRunawayPatterns) {
     for (double d : row.dashes) line.m_dashes.append(d);
     h->setRawPattern(ZaDbHatch::kCustomDefined, L"X", 0.0, 1.0, arrayOf<ZaHatchPatternLine>({line}));
     GiDrawRecorder rec;
+    rec.traits.setSectionable(true);  // evaluated by the hatch itself
     rec.drawTop(h.get());
     ASSERT_EQ(rec.geometryLines().size(), 1u);  // drawn as a filled shell
     EXPECT_EQ(rec.geometryLines()[0].rfind("shell", 0), 0u);
