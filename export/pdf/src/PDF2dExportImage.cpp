@@ -130,16 +130,7 @@ class RgbPixelsImage : public ZaGiRasterImage {
   const RgbPixels& m_pixels;
 };
 
-// Options of the raster services' conversion: four characters, the lowest
-// byte first.
-constexpr std::uint32_t kRescaleOption = 0x4C435352;  // "RSCL"
-constexpr std::uint32_t kWidthOption = 0x48544457;    // "WDTH"
-constexpr std::uint32_t kHeightOption = 0x54484748;   // "HGHT"
-constexpr std::uint32_t kDitherOption = 0x48544944;   // "DITH"
-constexpr std::uint32_t kBoxFilter = 0x20584F42;      // "BOX "
-constexpr std::uint32_t kBicubicFilter = 0x43424342;  // "BCBC"
-constexpr std::uint32_t kFloydSteinberg = 0x53465444;  // "DTFS"
-constexpr std::uint32_t kBmpType = 0x20504D42;        // "BMP "
+using namespace ZaRxRasterOptions;
 
 ZaRxRasterServices* rasterServices(ZaRxModulePtr& module) {
   ZaRxDynamicLinker* linker = zarxDynamicLinker();
@@ -163,9 +154,9 @@ bool resampledByServices(RgbPixels& pixels, std::uint32_t w, std::uint32_t h, bo
   ZaRxRasterServices* services = rasterServices(module);
   if (services == nullptr) return false;
   ZaRxRasterServices::Flags flags;
-  for (std::uint32_t word : {kRescaleOption, shrink ? kBoxFilter : kBicubicFilter, kWidthOption, w, kHeightOption, h})
+  for (std::uint32_t word : {kRescaleKey, shrink ? kBoxFilter : kBicubicFilter, kWidthKey, w, kHeightKey, h})
     flags.append(word);
-  if (dither) flags.append(kDitherOption), flags.append(kFloydSteinberg);
+  if (dither) flags.append(kDitherKey), flags.append(kFloydSteinberg);
   flags.append(0);
   ZaStaticRxObject<RgbPixelsImage> source(pixels);
   ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(2048);

@@ -46,7 +46,7 @@ class ZaExGiRasterImage : public ZaGiRasterImageParam {
 /// Image type codes: four characters, the lowest byte first.
 constexpr std::uint32_t kZaRasterTypeJpeg = 0x4745504A;  // "JPEG"
 constexpr std::uint32_t kZaRasterTypePng = 0x20474E50;   // "PNG "
-constexpr std::uint32_t kZaRasterTypeBmp = 0x20504D42;   // "BMP "
+constexpr std::uint32_t kZaRasterTypeBmp = ZaRxRasterOptions::kBmpType;
 
 /// Pictures of more pixels than this are refused before any row is made.
 constexpr std::uint64_t kZaRasterMaxPixels = std::uint64_t(1) << 24;

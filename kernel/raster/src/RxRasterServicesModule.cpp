@@ -8,14 +8,7 @@
 #include "ZaStreamBuf.h"
 
 namespace zaraster_module {
-constexpr std::uint32_t kFormatKey = 0x20544D46;  // "FMT "
-constexpr std::uint32_t kRescaleKey = 0x4C435352;  // "RSCL"
-constexpr std::uint32_t kWidthKey = 0x48544457;    // "WDTH"
-constexpr std::uint32_t kHeightKey = 0x54484748;   // "HGHT"
-constexpr std::uint32_t kDitherKey = 0x48544944;   // "DITH"
-constexpr std::uint32_t kBoxFilter = 0x20584F42;   // "BOX "
-constexpr std::uint32_t kBicubicFilter = 0x43424342;  // "BCBC"
-constexpr std::uint32_t kFloydSteinberg = 0x53465444;  // "DTFS"
+using namespace ZaRxRasterOptions;
 /// Files beyond this size are not read.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t(256) << 20;
 

@@ -183,3 +183,17 @@ class ZaRxRasterServices : public ZaRxModule {
   virtual std::uint32_t getImageFormat(const ZaString& path) const = 0;
   virtual std::uint32_t getImageFormat(ZaStreamBuf* stream) const = 0;
 };
+
+/// Conversion options of the raster services (a key, then its value) and
+/// the image type codes: four characters each, the lowest byte first.
+namespace ZaRxRasterOptions {
+constexpr std::uint32_t kFormatKey = 0x20544D46;       // "FMT "
+constexpr std::uint32_t kRescaleKey = 0x4C435352;      // "RSCL"
+constexpr std::uint32_t kWidthKey = 0x48544457;        // "WDTH"
+constexpr std::uint32_t kHeightKey = 0x54484748;       // "HGHT"
+constexpr std::uint32_t kDitherKey = 0x48544944;       // "DITH"
+constexpr std::uint32_t kBoxFilter = 0x20584F42;       // "BOX "
+constexpr std::uint32_t kBicubicFilter = 0x43424342;   // "BCBC"
+constexpr std::uint32_t kFloydSteinberg = 0x53465444;  // "DTFS"
+constexpr std::uint32_t kBmpType = 0x20504D42;         // "BMP "
+}  // namespace ZaRxRasterOptions
