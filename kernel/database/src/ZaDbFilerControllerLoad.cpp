@@ -17,6 +17,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaCharMapper.h"
+#include "ZaDbUndoRecordingOff.h"
 #include "ZaError.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
@@ -73,17 +74,6 @@ class LoadControllerRelease {
   ZaDbFilerController* m_controller;
 };
 
-/// Switches the database's undo recording off for a scope.
-class UndoOff {
- public:
-  explicit UndoOff(ZaDbDatabase* db) : m_db(db) { m_db->disableUndoRecording(true); }
-  ~UndoOff() { m_db->disableUndoRecording(false); }
-  UndoOff(const UndoOff&) = delete;
-  UndoOff& operator=(const UndoOff&) = delete;
-
- private:
-  ZaDbDatabase* m_db;
-};
 }  // namespace zadb_filer_controller_load
 
 using namespace zadb_filer_controller_load;
@@ -133,7 +123,7 @@ ZaRxClass* ZaDbFilerController::getObjectClass(int type) const {
 void ZaDbFilerController::closeInput() {
   if (m_inputClosed || !m_pDb || ZaDbDatabaseImpl::getImpl(m_pDb)->filerController() != this) return;
   m_inputClosed = true;
-  UndoOff undoOff(m_pDb);
+  ZaDbUndoRecordingOff undoOff(m_pDb);
   // A meter the caller gave serves the load only; the caller may let it go.
   try {
     LoadControllerRelease release(m_pDb, this);

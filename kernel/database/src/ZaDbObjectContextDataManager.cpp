@@ -14,6 +14,7 @@
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
+#include "ZaDbUndoRecordingOff.h"
 #include "ZaError.h"
 
 namespace zadb_ctxmgr {
@@ -59,15 +60,6 @@ void eraseResident(const ZaDbObjectId& id) {
   if (id.isNull() || id.isErased()) return;
   id.safeOpenObject(ZaDb::kForWrite)->erase(true);
 }
-
-/// Switches undo recording off for the lifetime of the guard.
-struct UndoOff {
-  ZaDbDatabase* db;
-  explicit UndoOff(ZaDbDatabase* d) : db(d) { db->disableUndoRecording(true); }
-  ~UndoOff() { db->disableUndoRecording(false); }
-  UndoOff(const UndoOff&) = delete;
-  UndoOff& operator=(const UndoOff&) = delete;
-};
 
 }  // namespace zadb_ctxmgr
 
@@ -226,7 +218,7 @@ void saveStore(ZaDbContextDataSubManager* store) {
 ZaResult ZaDbObjectContextDataManager::saveToExtensionDictionary(const ZaDbObject* owner) {
   ZaDbDatabase* db = owner->database();
   if (!db) return eNotInDatabase;
-  zadb_ctxmgr::UndoOff undoOff(db);
+  ZaDbUndoRecordingOff undoOff(db);
   if (m_stores.empty()) {
     const ZaDbObjectId extId = owner->extensionDictionary();
     if (extId.isNull()) return eOk;

@@ -13,6 +13,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbUndoRecordingOff.h"
 #include "ZaDbXrecord.h"
 #include "ZaError.h"
 #include "ZaGePoint2d.h"
@@ -154,18 +155,6 @@ bool isCannoscale(const VarRow& row) { return row.write == nullptr; }
 bool isMLeaderStyle(const VarRow& row) { return row.write == kVars[1].write; }
 bool mleaderStylesKnown() { return ZaDbMLeaderStyle::desc() != nullptr; }
 
-/// Undo recording off for a scope (it nests).
-class UndoOff {
- public:
-  explicit UndoOff(ZaDbDatabase* db) : m_db(db) { m_db->disableUndoRecording(true); }
-  ~UndoOff() { m_db->disableUndoRecording(false); }
-  UndoOff(const UndoOff&) = delete;
-  UndoOff& operator=(const UndoOff&) = delete;
-
- private:
-  ZaDbDatabase* m_db;
-};
-
 ZaSmartPtr<ZaDbDictionary> asDictionary(const ZaSmartPtr<ZaDbObject>& object) {
   if (!object) return ZaSmartPtr<ZaDbDictionary>();
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(object.get());
@@ -244,7 +233,7 @@ void ensureVar(ZaDbDatabase* db, VarDict& vars, const wchar_t* name, int value) 
 
 void writeR15Vars(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbDictionary> nod = openNod(db, ZaDb::kForRead);
-  UndoOff undoOff(db);
+  ZaDbUndoRecordingOff undoOff(db);
   VarDict vars = openVars(nod.get());
   if (!vars) vars = makeVars(db, nod.get());
   renameShortNamed(vars.get(), true);
@@ -409,7 +398,7 @@ void DropHeaderRoundTrip(ZaDbDatabase* db) {
 void HeaderForR18(ZaDbDatabase* db) {
   using namespace zadb_hdrrtvars;
   VarDict vars = openVars(openNod(db, ZaDb::kForRead).get());
-  UndoOff undoOff(db);
+  ZaDbUndoRecordingOff undoOff(db);
   writeRows(db, vars, false);
 }
 
