@@ -273,7 +273,7 @@ class ZaGsViewImpl : public ZaGsView {
 
   // Render mode and the settings a vectorizer reads from its view.
   /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
-  int renderMode() const { return m_renderMode; }
+  int renderMode() const override { return m_renderMode; }
   /// The regeneration type of the render mode: 3 hidden, 4 shaded (3..6),
   /// 7 for mode -1, else 2 (standard display).
   int getRegenType() const { return m_regenType; }
