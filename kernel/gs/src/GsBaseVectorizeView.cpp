@@ -1,14 +1,11 @@
 #include "GsBaseVectorizeView.h"
 
 #include <algorithm>
-#include <exception>
-#include <new>
 
 #include "GiContext.h"
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizer.h"
 #include "GsDrawableListScopes.h"
-#include "GsLayerProbeTraits.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
 #include "ZaGeBoundBlock3d.h"
@@ -265,7 +262,7 @@ void ZaGsBaseVectorizeView::releaseVectorizer(ZaGsBaseVectorizer*) {}
 void ZaGsBaseVectorizeView::update() {
   VectorizerAutoPtr vectorizer(*this, true);
   if (vectorizer.get()) updateWithVectorizer(*vectorizer.get());
-  else updateWithoutVectorizer();
+  else setValid();
   ZaGsDCRect rect;
   screenRectNorm(rect);
   if (m_device) m_device->invalidate(rect);
@@ -277,26 +274,6 @@ void ZaGsBaseVectorizeView::updateWithVectorizer(ZaGsBaseVectorizer& vectorizer)
     vectorizer.updateViewport();
   }
   if (!vectorizer.regenAbort()) setValid();
-}
-
-void ZaGsBaseVectorizeView::updateWithoutVectorizer() {
-  for (const DrawableHolder& holder : m_drawables) {
-    try {
-      ZaSmartPtr<ZaGiDrawable> drawable = drawableAt(holder);
-      if (drawable.isNull()) continue;
-      ZaGsLayerProbeTraits traits;
-      drawable->setAttributes(&traits);
-      if (isLayerVisible(traits.layer())) drawDrawable(*drawable);
-    } catch (const std::bad_alloc&) {
-      throw;
-    } catch (const ZaError& e) {
-      if (e.code() == eOutOfMemory) throw;
-      reportFailure(e.description());
-    } catch (const std::exception& e) {
-      reportFailure(ZaString(e.what()));
-    }
-  }
-  setValid();
 }
 
 void ZaGsBaseVectorizeView::updateGeometry() {
