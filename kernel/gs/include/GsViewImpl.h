@@ -277,10 +277,19 @@ class ZaGsViewImpl : public ZaGsView {
   /// The regeneration type of the render mode: 3 hidden, 4 shaded (3..6),
   /// 7 for mode -1, else 2 (standard display).
   int getRegenType() const { return m_regenType; }
+  /// `setModeOverride`, and the view invalidated when the mode changed.
   void setRenderMode(int mode) override;
+  /// Sets the render mode and its regeneration type without invalidating;
+  /// false when the mode stays. A wireframe view (1) plots as 2D (0) unless
+  /// it is in legacy wireframe mode; any mode but hidden (2) ends the legacy
+  /// hidden mode, any but wireframe the legacy wireframe mode.
+  bool setModeOverride(int mode);
   bool isLegacyWireframeMode() const { return m_legacyWireframe; }
   bool isLegacyHiddenMode() const { return m_legacyHidden; }
-  void setLegacyModes(bool wireframe, bool hidden) { m_legacyWireframe = wireframe, m_legacyHidden = hidden; }
+  /// On: the legacy mode, then render mode 1 (wireframe) or 2 (hidden);
+  /// off only clears the legacy mode.
+  void setLegacyWireframeMode(bool on);
+  void setLegacyHiddenMode(bool on);
   double getLinetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
   double linetypeAlternateScaleMultiplier() const { return m_linetypeAlternateScaleMultiplier; }
   void setLinetypeScaleMultipliers(double multiplier, double alternate);
