@@ -202,6 +202,12 @@ class ZaGsViewImpl : public ZaGsView {
 
   // Lineweights.
   double lineweightToDcScale() const { return m_lineweightToDcScale; }
+  /// Puts a lineweight scale and tables in place without invalidating the
+  /// view: what is drawn lends them for one primitive and gives them back.
+  void lendLineweightMapping(double scale, const std::vector<std::uint8_t>& table8,
+                             const std::vector<std::uint16_t>& table16) {
+    m_lineweightToDcScale = scale, m_lineweightPixels8 = table8, m_lineweightPixels16 = table16;
+  }
   void setLineweightToDcScale(double scale) override;
   void setLineweightEnum(int n, const std::uint8_t* table8, const std::uint16_t* table16) override;
   std::int64_t lineweightToPixels(int lineweight) const;
