@@ -57,6 +57,21 @@ class VectorizationBrackets {
   ZaGsBaseVectorizer& m_v;
   std::uint32_t m_saved;
 };
+
+/// A device that is valid when the scope opens is valid again when it
+/// closes, whatever the work on the way invalidated.
+class DeviceValidState {
+ public:
+  explicit DeviceValidState(ZaGsBaseVectorizeDevice* device) : m_device(device && device->isValid() ? device : nullptr) {}
+  ~DeviceValidState() {
+    if (m_device) m_device->restoreValid();
+  }
+  DeviceValidState(const DeviceValidState&) = delete;
+  DeviceValidState& operator=(const DeviceValidState&) = delete;
+
+ private:
+  ZaGsBaseVectorizeDevice* m_device;
+};
 }  // namespace za_gs_vectorize_view_detail
 
 namespace za_gs_vectorize_view_detail {
@@ -294,6 +309,7 @@ void ZaGsBaseVectorizeView::updateScreen() {
 
 bool ZaGsBaseVectorizeView::viewExtents(ZaGeBoundBlock3d& extents) {
   DrawableHolderHelper modelContentOnly(*this);
+  DeviceValidState deviceState(m_device);
   VectorizerAutoPtr vectorizer(*this, false);
   return vectorizer.get() && vectorizer.get()->doViewExtents(extents);
 }

@@ -93,6 +93,20 @@ TEST(GsViewExtents, HoldersKnowTheirExtentsAndTheViewUnitesThem) {
   EXPECT_EQ(hi, ZaGePoint3d(3, -1, 0));
 }
 
+// Measuring a view leaves a valid device valid; an invalid one stays
+// invalid.
+TEST(GsViewExtents, MeasuringLeavesTheDeviceAsItWas) {
+  ExtentsScene s;
+  ZaGeBoundBlock3d block;
+  ASSERT_FALSE(s.device.isValid());
+  ASSERT_TRUE(s.view.viewExtents(block));
+  EXPECT_FALSE(s.device.isValid());
+  s.device.update();
+  ASSERT_TRUE(s.device.isValid());
+  ASSERT_TRUE(s.view.viewExtents(block));
+  EXPECT_TRUE(s.device.isValid());
+}
+
 TEST(GsViewExtents, EmptyOrDegenerateViewsHaveNoExtents) {
   ExtentsScene s;
   s.a.points.clear();
