@@ -336,6 +336,10 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   PDF2dExportView();
   ~PDF2dExportView() override;
   void update() override;
+  /// The view's vectorizer, lent only while the view draws its page (the
+  /// vectorizer sends to the page's geometry); none otherwise.
+  ZaGsBaseVectorizer* getVectorizer(bool forDisplay) override;
+  void releaseVectorizer(ZaGsBaseVectorizer* vectorizer) override;
 
  protected:
   friend class PDF2dExportVectorizer;
@@ -346,8 +350,6 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   /// The searchable text the drawable drew as geometry as a text note over
   /// what it drew.
   void passTextAnnotationToGeometry(const ZaGiDrawable& drawable);
-  /// Through the graphics system's view-bound vectorizer.
-  void drawDrawable(ZaGiDrawable& drawable) override;
 
  private:
   void clipToViewport(KV_PDF::PDFIContentCommands& commands) const;
@@ -357,6 +359,7 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   void freezeViewportLayers();
 
   std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;
+  bool m_lending = false;
 };
 
 /// The device of one page; the database's layout helper wraps it and sets

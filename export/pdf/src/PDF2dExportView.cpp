@@ -58,6 +58,16 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
     pageOutput().setDestGeometry(*geometry);
     geometry->setDrawContext(this);
   }
+  /// The page geometry takes world coordinates to the device itself.
+  void beginViewVectorization() override {
+    ZaGsBaseVectorizer::beginViewVectorization();
+    setEyeToOutputTransform(view().eyeToWorldMatrix());
+  }
+  /// A drawable that fails is reported through the host; the others are
+  /// still drawn.
+  void reportUpdateError(ZaDbStub*, const ZaError& error) override {
+    if (ZaGsBaseVectorizeView* v = vectorizeView()) v->reportDrawableFailure(error.description());
+  }
   /// The kernel's viewport draw, which passes raster images on to the page.
   bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* drawable) override {
     const ZaDbBlockReference* reference = formBlockReference(drawable);
@@ -299,6 +309,18 @@ double worldDeviation(const ZaGeMatrix3d& worldToDevice) {
   const double scale = std::hypot(worldToDevice.entry[0][0], worldToDevice.entry[1][0]);
   return scale > 0.0 ? 0.5 / scale : 1.0;
 }
+
+/// Lends the view's vectorizer for the length of one page update.
+class Lending {
+ public:
+  explicit Lending(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~Lending() { m_flag = false; }
+  Lending(const Lending&) = delete;
+  Lending& operator=(const Lending&) = delete;
+
+ private:
+  bool& m_flag;
+};
 }  // namespace pdf_export_view_detail
 
 void PDF2dExportView::freezeViewportLayers() {
@@ -352,16 +374,17 @@ void PDF2dExportView::update() {
   m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr, this);
   KV_PDF::PDFIContentCommands* cc = geometry.holder().contentCommands();
   if (cc) cc->q(), clipToViewport(*cc);
-  m_vectorizer->beginViewVectorization();
-  // The page geometry takes world coordinates to the device itself.
-  m_vectorizer->setEyeToOutputTransform(eyeToWorldMatrix());
-  ZaGsBaseVectorizeView::update();
-  m_vectorizer->endViewVectorization();
+  {
+    const pdf_export_view_detail::Lending lending(m_lending);
+    ZaGsBaseVectorizeView::update();
+  }
   geometry.endPage();
   if (cc) cc->Q();
 }
 
-void PDF2dExportView::drawDrawable(ZaGiDrawable& drawable) { m_vectorizer->displayUncached(drawable); }
+ZaGsBaseVectorizer* PDF2dExportView::getVectorizer(bool) { return m_lending ? m_vectorizer.get() : nullptr; }
+
+void PDF2dExportView::releaseVectorizer(ZaGsBaseVectorizer*) {}
 
 bool PDF2dExportView::extentsOnPage(const ZaDbEntity& entity, double rect[4]) {
   ZaGeExtents3d extents;

@@ -16,7 +16,7 @@
 #include "GiModule.h"
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
+#include "GsBaseVectorizeViewJoin.h"
 #include "GsAbstractViewPE.h"
 #include "GsModule.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
@@ -51,16 +51,15 @@
 
 namespace zatest_ZaGsLayoutHelperTest {
 
-// Logs the line end points of each block it draws, in device pixels.
-class LogView : public ZaGsBaseVectorizeView {
+// Logs the line end points of each block its view draws, in device pixels.
+class LogVectorizer : public ZaGsBaseVectorizer {
  public:
   std::vector<std::string>* log = nullptr;
 
- protected:
-  void drawDrawable(ZaGiDrawable& drawable) override {
-    auto* block = dynamic_cast<ZaDbBlockTableRecord*>(&drawable);
-    if (!block || !log) return;
-    const ZaGeMatrix3d m = worldToDeviceMatrix();
+  bool doDraw(std::uint32_t, const ZaGiDrawable* drawable) override {
+    auto* block = dynamic_cast<const ZaDbBlockTableRecord*>(drawable);
+    if (!block || !log) return true;
+    const ZaGeMatrix3d m = view().worldToDeviceMatrix();
     for (auto it = block->newIterator(); !it->done(); it->step()) {
       auto line = EntTestLine::cast(it->entity().get());
       if (!line) continue;
@@ -70,8 +69,11 @@ class LogView : public ZaGsBaseVectorizeView {
       s << a.x << "," << a.y << " " << b.x << "," << b.y;
       log->push_back(s.str());
     }
+    return true;
   }
 };
+
+class LogView : public ZaGsBaseVectorizeViewJoin<LogVectorizer> {};
 
 std::vector<std::string>* g_log = nullptr;
 
@@ -87,8 +89,15 @@ class LogModule : public ZaGsBaseModule {
   }
 };
 
+// The conveyor classes the views' vectorizers are made of.
+struct GiModuleScope {
+  GiModuleScope() { zagiInitialize(); }
+  ~GiModuleScope() { zagiUninitialize(); }
+};
+
 struct HelperRuntime {
   EntityRuntime entities;
+  GiModuleScope giModule;
   ScopedRxClass<ZaDbDictionary> dictionary;
   ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
   ScopedRxClass<ZaDbPlaceHolder> placeHolder;

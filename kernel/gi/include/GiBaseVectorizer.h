@@ -257,6 +257,14 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void setEffectiveTraits(const ZaGiSubEntityTraitsData& traits, const ZaGeVector3d* fillNormal = nullptr) override;
   bool effectivelyVisible() const override;
   const ZaGiDrawableDesc* currentDrawableDesc() const override { return m_pCurrentDrawableDesc; }
+  /// Puts `desc` in place as the current drawable and returns the one
+  /// before it, for geometry the vectorizer draws of its own accord (a
+  /// viewport frame); the caller puts the previous one back.
+  ZaGiDrawableDesc* exchangeCurrentDrawableDesc(ZaGiDrawableDesc* desc) {
+    ZaGiDrawableDesc* previous = m_pCurrentDrawableDesc;
+    m_pCurrentDrawableDesc = desc;
+    return previous;
+  }
   const ZaGiDrawable* currentDrawable() const override;
   /// The shared dummy viewport.
   const ZaGiViewport* giViewport() const override;
@@ -376,6 +384,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   bool beginGeometry();
   const ZaGeVector3d* extrusion(const ZaGeVector3d& normal);
   const ZaGeVector3d* extrusion(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3);
+  /// The entity traits back to their defaults, marked changed.
+  void resetEntityTraits();
 
   ZaGiSubEntityTraitsData m_entityTraits;
   mutable ZaGiSubEntityTraitsData m_effectiveTraits;
@@ -394,7 +404,6 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void sendToCoordinateSystem(int cs, std::uint32_t n, const ZaGePoint3d* points, bool polygon);
   /// The boundary's outline, edge by edge, when it asks to be drawn.
   void drawClipBoundary(const ZaGiClipBoundary& boundary, const ZaGiAbstractClipBoundary* pClipInfo);
-  void resetEntityTraits();
   void prepareTraits();
   void updateLayerTraits(ZaGiSubEntityTraitsData& traits);
   void takeBlockLayer(const ZaGiSubEntityTraitsData& byBlock, ZaGiSubEntityTraitsData& traits);

@@ -168,8 +168,8 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
   std::uint32_t simplifierFlags() const { return m_simplifierFlags; }
   std::int64_t currentSubEntityMarker() const { return m_currentSubEntityMarker; }
   std::int32_t renderMode() const { return m_renderMode; }
-  /// TODO-INTEGRATION: views do not report their render mode yet; until
-  /// they do, the owner of the simplifier sets it after `setDrawContext`.
+  /// `setDrawContext` takes the render mode of the context's view (0
+  /// without one); a node may change it for the length of one call.
   void setRenderMode(std::int32_t renderMode) { m_renderMode = renderMode; }
 
   ZaGeCircArc3d& tmpCircArc3d();

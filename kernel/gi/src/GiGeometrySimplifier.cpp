@@ -10,6 +10,7 @@
 #include "GiShellData.h"
 #include "GiSubEntityTraits.h"
 #include "GiSubEntityTraitsData.h"
+#include "RxRootInterfaces.h"
 #include "GiContext.h"
 #include "ZaError.h"
 #include "ZaGeCircArc3d.h"
@@ -26,6 +27,7 @@ void ZaGiGeometrySimplifier::setDrawContext(ZaGiConveyorContext* pDrawContext) {
     m_pTraits = nullptr;
     return;
   }
+  if (const ZaGsView* view = pDrawContext->gsView()) m_renderMode = view->renderMode();
   m_pTraits = &pDrawContext->subEntityTraits();
   if (pDrawContext->giContext().fillMode()) m_simplifierFlags &= ~std::uint32_t(kFillModeOff);
   else m_simplifierFlags |= kFillModeOff;

@@ -190,6 +190,10 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
   std::int32_t plotStyleType() const { return m_plotStyleType; }
   const ZaPsPlotStyleData& plotStyle() const;
   const ZaPsPlotStyleData& effectivePlotStyle() const;
+  /// The lineweight of the current plot style in millimetres (negative:
+  /// the object's); the viewport frame lends it the border width.
+  double plotStyleLineweight() const { return m_plotStyle.m_lineweight; }
+  void setPlotStyleLineweight(double millimetres) { m_plotStyle.m_lineweight = millimetres; }
   /// The plot style that no plot style table gives: colour policy 0, else
   /// as the default plot style.
   static const ZaPsPlotStyleData& defaultPlotStyleRecord();

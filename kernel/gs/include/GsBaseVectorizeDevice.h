@@ -136,6 +136,9 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   virtual void onOverlayActivated(ZaGsOverlayId) {}
   virtual void onOverlayDeactivated(ZaGsOverlayId) {}
   bool isValid() const override { return m_valid; }
+  /// Marks the device valid again without touching its invalid
+  /// rectangles: a query that was no update leaves a valid device valid.
+  void restoreValid() { m_valid = true; }
 
   /// Redraws the invalid, visible views on screen. The updated rectangle is
   /// the union of the invalid rectangles, or the normalised output rectangle

@@ -65,8 +65,9 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   /// drawing context (null when it can not be opened).
   ZaSmartPtr<ZaGiDrawable> drawableAt(const DrawableHolder& holder) const;
 
-  // Vectorizers lent for each operation. A view without vectorizers draws
-  // through `drawDrawable`.
+  // Vectorizers lent for each operation; the joins of GsBaseVectorizeViewJoin.h
+  // lend theirs. A view that lends none draws nothing and answers no
+  // extents.
   virtual int numVectorizers() const { return 0; }
   virtual ZaGsBaseVectorizer* getVectorizer(bool forDisplay);
   virtual void releaseVectorizer(ZaGsBaseVectorizer* vectorizer);
@@ -111,21 +112,17 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   /// output rectangle.
   bool isViewportOnScreen() const;
 
-  /// Draws every drawable whose layer is not frozen in this view, and records the view's screen rectangle as
-  /// invalid on the device. A drawable that fails is reported through the
-  /// device's host services and the others are still drawn; an allocation
-  /// failure is passed on.
+  /// Regenerates and draws the view through a vectorizer it lends (the
+  /// vectorizer's `updateViewport`: drawables on layers frozen in this view
+  /// are left out), and records the view's screen rectangle as invalid on
+  /// the device. A drawable that fails is reported through the device's
+  /// host services and the others are still drawn; an allocation failure
+  /// is passed on. The view stays invalid when the drawing context aborted.
   virtual void update();
-
- protected:
-  // TODO-INTEGRATION: the view-bound vectorizer draws here once it lands;
-  // until then derived views draw each drawable themselves.
-  virtual void drawDrawable(ZaGiDrawable& drawable) = 0;
 
  private:
   void reportFailure(const ZaString& message) const;
   void updateWithVectorizer(ZaGsBaseVectorizer& vectorizer);
-  void updateWithoutVectorizer();
 
   ZaGsBaseVectorizeDevice* m_device = nullptr;
   std::vector<DrawableHolder> m_drawables;

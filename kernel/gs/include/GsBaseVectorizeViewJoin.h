@@ -34,9 +34,6 @@ class ZaGsBaseVectorizeViewJoin : public ZaGsBaseVectorizeView, public Vectorize
   using ZaGsBaseVectorizeView::update;
   bool isPerspective() const override { return ZaGsViewImpl::isPerspective(); }
   bool regenAbort() const override { return Vectorizer::regenAbort(); }
-
- protected:
-  void drawDrawable(ZaGiDrawable& drawable) override { Vectorizer::displayUncached(drawable); }
 };
 
 /// The single join over the Gs vectorizer.

@@ -6,11 +6,15 @@
 #include "RxDynamicLinker.h"
 #include "ZaString.h"
 
-/// It attaches the cache filer creator to the device class.
-/// TODO-INTEGRATION: the cache nodes, properties, traits implementations,
-/// culling volumes, cache filer formats and redirection, the database root linkage
-/// services of the cache, the thread pool and the transient manager join
-/// when the graphics cache lands; the cache stays off in this system.
+/// It registers the extents node, the culling volumes, the properties base
+/// with the transient visual-style and viewport drawables and the
+/// visual-style traits, attaches the cache filer creator to the device
+/// class and fills the database root linkage.
+/// TODO-INTEGRATION: the cache nodes, the viewport, background and render
+/// properties, the light, background, viewport and render traits
+/// implementations, cache filer formats and redirection, the thread pool
+/// and the transient manager join when the graphics cache lands; the cache
+/// stays off in this system.
 class ZaGsModuleObject : public ZaRxModule {
  public:
   void initApp() override;

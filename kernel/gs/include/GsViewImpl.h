@@ -202,6 +202,12 @@ class ZaGsViewImpl : public ZaGsView {
 
   // Lineweights.
   double lineweightToDcScale() const { return m_lineweightToDcScale; }
+  /// Puts a lineweight scale and tables in place without invalidating the
+  /// view: what is drawn lends them for one primitive and gives them back.
+  void lendLineweightMapping(double scale, const std::vector<std::uint8_t>& table8,
+                             const std::vector<std::uint16_t>& table16) {
+    m_lineweightToDcScale = scale, m_lineweightPixels8 = table8, m_lineweightPixels16 = table16;
+  }
   void setLineweightToDcScale(double scale) override;
   void setLineweightEnum(int n, const std::uint8_t* table8, const std::uint16_t* table16) override;
   std::int64_t lineweightToPixels(int lineweight) const;
@@ -273,14 +279,23 @@ class ZaGsViewImpl : public ZaGsView {
 
   // Render mode and the settings a vectorizer reads from its view.
   /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
-  int renderMode() const { return m_renderMode; }
+  int renderMode() const override { return m_renderMode; }
   /// The regeneration type of the render mode: 3 hidden, 4 shaded (3..6),
   /// 7 for mode -1, else 2 (standard display).
   int getRegenType() const { return m_regenType; }
+  /// `setModeOverride`, and the view invalidated when the mode changed.
   void setRenderMode(int mode) override;
+  /// Sets the render mode and its regeneration type without invalidating;
+  /// false when the mode stays. A wireframe view (1) plots as 2D (0) unless
+  /// it is in legacy wireframe mode; any mode but hidden (2) ends the legacy
+  /// hidden mode, any but wireframe the legacy wireframe mode.
+  bool setModeOverride(int mode);
   bool isLegacyWireframeMode() const { return m_legacyWireframe; }
   bool isLegacyHiddenMode() const { return m_legacyHidden; }
-  void setLegacyModes(bool wireframe, bool hidden) { m_legacyWireframe = wireframe, m_legacyHidden = hidden; }
+  /// On: the legacy mode, then render mode 1 (wireframe) or 2 (hidden);
+  /// off only clears the legacy mode.
+  void setLegacyWireframeMode(bool on);
+  void setLegacyHiddenMode(bool on);
   double getLinetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
   double linetypeAlternateScaleMultiplier() const { return m_linetypeAlternateScaleMultiplier; }
   void setLinetypeScaleMultipliers(double multiplier, double alternate);

@@ -1,14 +1,11 @@
 #include "GsBaseVectorizeView.h"
 
 #include <algorithm>
-#include <exception>
-#include <new>
 
 #include "GiContext.h"
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizer.h"
 #include "GsDrawableListScopes.h"
-#include "GsLayerProbeTraits.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
 #include "ZaGeBoundBlock3d.h"
@@ -59,6 +56,21 @@ class VectorizationBrackets {
  private:
   ZaGsBaseVectorizer& m_v;
   std::uint32_t m_saved;
+};
+
+/// A device that is valid when the scope opens is valid again when it
+/// closes, whatever the work on the way invalidated.
+class DeviceValidState {
+ public:
+  explicit DeviceValidState(ZaGsBaseVectorizeDevice* device) : m_device(device && device->isValid() ? device : nullptr) {}
+  ~DeviceValidState() {
+    if (m_device) m_device->restoreValid();
+  }
+  DeviceValidState(const DeviceValidState&) = delete;
+  DeviceValidState& operator=(const DeviceValidState&) = delete;
+
+ private:
+  ZaGsBaseVectorizeDevice* m_device;
 };
 }  // namespace za_gs_vectorize_view_detail
 
@@ -265,7 +277,7 @@ void ZaGsBaseVectorizeView::releaseVectorizer(ZaGsBaseVectorizer*) {}
 void ZaGsBaseVectorizeView::update() {
   VectorizerAutoPtr vectorizer(*this, true);
   if (vectorizer.get()) updateWithVectorizer(*vectorizer.get());
-  else updateWithoutVectorizer();
+  else setValid();
   ZaGsDCRect rect;
   screenRectNorm(rect);
   if (m_device) m_device->invalidate(rect);
@@ -277,26 +289,6 @@ void ZaGsBaseVectorizeView::updateWithVectorizer(ZaGsBaseVectorizer& vectorizer)
     vectorizer.updateViewport();
   }
   if (!vectorizer.regenAbort()) setValid();
-}
-
-void ZaGsBaseVectorizeView::updateWithoutVectorizer() {
-  for (const DrawableHolder& holder : m_drawables) {
-    try {
-      ZaSmartPtr<ZaGiDrawable> drawable = drawableAt(holder);
-      if (drawable.isNull()) continue;
-      ZaGsLayerProbeTraits traits;
-      drawable->setAttributes(&traits);
-      if (isLayerVisible(traits.layer())) drawDrawable(*drawable);
-    } catch (const std::bad_alloc&) {
-      throw;
-    } catch (const ZaError& e) {
-      if (e.code() == eOutOfMemory) throw;
-      reportFailure(e.description());
-    } catch (const std::exception& e) {
-      reportFailure(ZaString(e.what()));
-    }
-  }
-  setValid();
 }
 
 void ZaGsBaseVectorizeView::updateGeometry() {
@@ -317,6 +309,7 @@ void ZaGsBaseVectorizeView::updateScreen() {
 
 bool ZaGsBaseVectorizeView::viewExtents(ZaGeBoundBlock3d& extents) {
   DrawableHolderHelper modelContentOnly(*this);
+  DeviceValidState deviceState(m_device);
   VectorizerAutoPtr vectorizer(*this, false);
   return vectorizer.get() && vectorizer.get()->doViewExtents(extents);
 }

@@ -8,17 +8,19 @@
 
 namespace za_gs_vectorizer_frame_detail {
 /// Lends the border width to the lineweight in force and gives everything
-/// back on every exit: the lineweight trait, the view's lineweight tables
-/// and scale, or the plot style's lineweight.
+/// back on every exit, without invalidating the view: the lineweight trait
+/// and entry 0 of the view's lineweight table, or, while plot styles are in
+/// use, the current plot style's lineweight at 0.01 pixels a hundredth.
 class BorderLineweight {
  public:
   BorderLineweight(ZaGsBaseVectorizer& v, int width)
       : m_v(v), m_table8(v.view().lineweightPixels8()), m_table16(v.view().lineweightPixels16()),
-        m_scale(v.view().lineweightToDcScale()), m_lineweight(v.lineWeight()) {
-    if (m_v.plotStyleType() != 0) {
-      m_v.view().setLineweightToDcScale(0.01);
-      // TODO-INTEGRATION: plotting devices take the plot style's lineweight
-      // for the border once plot-style devices land.
+        m_scale(v.view().lineweightToDcScale()), m_lineweight(v.lineWeight()), m_byPlotStyle(v.plotStyleType() != 0) {
+    if (m_byPlotStyle) {
+      m_v.effectivePlotStyle();
+      m_plotStyleLineweight = m_v.plotStyleLineweight();
+      m_v.setPlotStyleLineweight(double(width));
+      m_v.view().lendLineweightMapping(0.01, m_table8, m_table16);
       return;
     }
     m_v.setLineWeight(ZaDb::LineWeight(0));
@@ -27,15 +29,12 @@ class BorderLineweight {
     if (!t16.empty()) t16[0] = std::uint16_t(width);
     else if (!t8.empty()) t8[0] = std::uint8_t(width);
     else t8.assign(1, std::uint8_t(width));
-    m_v.view().setLineweightEnum(int(t16.empty() ? t8.size() : t16.size()), t8.empty() ? nullptr : t8.data(),
-                                 t16.empty() ? nullptr : t16.data());
+    m_v.view().lendLineweightMapping(m_scale, t8, t16);
   }
   ~BorderLineweight() {
-    m_v.setLineWeight(m_lineweight);
-    const int n = int(m_table16.empty() ? m_table8.size() : m_table16.size());
-    m_v.view().setLineweightEnum(n, m_table8.empty() ? nullptr : m_table8.data(),
-                                 m_table16.empty() ? nullptr : m_table16.data());
-    m_v.view().setLineweightToDcScale(m_scale);
+    if (m_byPlotStyle) m_v.setPlotStyleLineweight(m_plotStyleLineweight);
+    else m_v.setLineWeight(m_lineweight);
+    m_v.view().lendLineweightMapping(m_scale, m_table8, m_table16);
   }
   BorderLineweight(const BorderLineweight&) = delete;
   BorderLineweight& operator=(const BorderLineweight&) = delete;
@@ -46,6 +45,25 @@ class BorderLineweight {
   std::vector<std::uint16_t> m_table16;
   double m_scale;
   ZaDb::LineWeight m_lineweight;
+  bool m_byPlotStyle;
+  double m_plotStyleLineweight = 0.0;
+};
+
+/// The viewport object as the current drawable, a child of the one before,
+/// for as long as the frame is drawn.
+class FrameDrawable {
+ public:
+  explicit FrameDrawable(ZaGsBaseVectorizer& v) : m_v(v) {
+    m_desc.persistentId = v.view().viewportObjectId();
+    m_desc.ZaGiDrawableDesc::parent = m_v.exchangeCurrentDrawableDesc(&m_desc);
+  }
+  ~FrameDrawable() { m_v.exchangeCurrentDrawableDesc(m_desc.ZaGiDrawableDesc::parent); }
+  FrameDrawable(const FrameDrawable&) = delete;
+  FrameDrawable& operator=(const FrameDrawable&) = delete;
+
+ private:
+  ZaGsBaseVectorizer& m_v;
+  ZaGiLocalDrawableDesc m_desc;
 };
 
 ZaGePoint3d snapped(const ZaGeMatrix3d& toScreen, const ZaGeMatrix3d& fromScreen, double x, double y) {
@@ -90,8 +108,10 @@ void ZaGsBaseVectorizer::drawViewportFrame() {
   int width = 1;
   view().getViewportBorderProperties(color, width);
   effectiveTraits();
+  resetEntityTraits();  // nothing of the last drawable's traits
   setTrueColor(ZaCmEntityColor(std::uint8_t(color), std::uint8_t(color >> 8), std::uint8_t(color >> 16)));
   {
+    FrameDrawable frameDrawable(*this);
     BorderLineweight lineweight(*this, width);
     setDrawFlags(drawFlags() | 0x10000000);
     setEntityTraitsDataChanged();

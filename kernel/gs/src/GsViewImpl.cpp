@@ -316,10 +316,32 @@ int regenTypeOfMode(int mode) {
 }  // namespace za_gs_view_impl_detail
 
 void ZaGsViewImpl::setRenderMode(int mode) {
-  if (mode == m_renderMode) return;
+  if (setModeOverride(mode)) invalidate();
+}
+
+bool ZaGsViewImpl::setModeOverride(int mode) {
+  if (mode == m_renderMode) return false;
+  if (mode == 2) {
+    m_legacyWireframe = false;
+  } else {
+    m_legacyHidden = false;
+    const bool plotting = m_context && m_context->isPlotGeneration();
+    if (mode == 1 && plotting && !m_legacyWireframe) mode = 0;
+    else if (mode != 1) m_legacyWireframe = false;
+  }
   m_renderMode = mode;
   m_regenType = za_gs_view_impl_detail::regenTypeOfMode(mode);
-  m_viewFlags |= kDrawablesInvalid;
+  return true;
+}
+
+void ZaGsViewImpl::setLegacyWireframeMode(bool on) {
+  m_legacyWireframe = on;
+  if (on) setRenderMode(1);
+}
+
+void ZaGsViewImpl::setLegacyHiddenMode(bool on) {
+  m_legacyHidden = on;
+  if (on) setRenderMode(2);
 }
 
 void ZaGsViewImpl::setLinetypeScaleMultipliers(double multiplier, double alternate) {

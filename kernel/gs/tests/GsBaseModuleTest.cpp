@@ -12,10 +12,7 @@
 
 namespace zatest_gsbasemoduletest {
 
-class QuietView : public ZaGsBaseVectorizeView {
- protected:
-  void drawDrawable(ZaGiDrawable&) override {}
-};
+class QuietView : public ZaGsBaseVectorizeView {};
 
 class TestModule : public ZaGsBaseModule {
  public:

@@ -13,10 +13,7 @@ bool sameRect(const ZaGsDCRect& a, const ZaGsDCRect& b) {
   return a.m_minX == b.m_minX && a.m_minY == b.m_minY && a.m_maxX == b.m_maxX && a.m_maxY == b.m_maxY;
 }
 
-class PlainView : public ZaGsBaseVectorizeView {
- protected:
-  void drawDrawable(ZaGiDrawable&) override {}
-};
+class PlainView : public ZaGsBaseVectorizeView {};
 
 class Dot : public ZaStaticRxObject<ZaGiDrawable> {
  public:

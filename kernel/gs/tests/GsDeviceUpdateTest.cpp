@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "GiContext.h"
+#include "GiModule.h"
+#include "GiTestSupport.h"
 #include "GiSubEntityTraits.h"
 #include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
+#include "GsBaseVectorizeViewJoin.h"
 #include "RxTestRuntime.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
@@ -17,6 +19,8 @@
 namespace zatest_gsdeviceupdatetest {
 
 using Log = std::vector<std::string>;
+
+ZaDbStub* layer(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n * 16); }
 
 // A drawable on a layer with a polyline; it may throw when drawn.
 class Shape : public ZaStaticRxObject<ZaGiDrawable> {
@@ -41,18 +45,34 @@ class Shape : public ZaStaticRxObject<ZaGiDrawable> {
   void subViewportDraw(ZaGiViewportDraw*) const override {}
 };
 
-// A view that logs each drawable's points in device coordinates.
-class LogView : public ZaStaticRxObject<ZaGsBaseVectorizeView> {
+// A layer record the context opens: on and plottable.
+class LayerRecord : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  explicit LayerRecord(ZaDbStub* id) : layerId(id) {}
+  ZaDbStub* layerId;
+  bool isPersistent() const override { return true; }
+  ZaDbStub* id() const override { return layerId; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0x100000; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
+// A vectorizer that logs each shape it is asked to draw, with its points
+// in device coordinates, after the view's layer rules let it through.
+class LogVectorizer : public ZaGsBaseVectorizer {
  public:
   std::string name;
   Log* log = nullptr;
 
- protected:
-  void drawDrawable(ZaGiDrawable& drawable) override {
-    auto& shape = static_cast<Shape&>(drawable);
+  bool doDraw(std::uint32_t, const ZaGiDrawable* drawable) override {
+    const auto& shape = *static_cast<const Shape*>(drawable);
     if (shape.fault == Shape::Fault::kError) throw ZaError(eInvalidInput);
     if (shape.fault == Shape::Fault::kOutOfMemory) throw std::bad_alloc();
-    const ZaGeMatrix3d m = worldToDeviceMatrix();
+    const ZaGeMatrix3d m = view().worldToDeviceMatrix();
     std::ostringstream line;
     line << name << " " << shape.name;
     for (const ZaGePoint3d& p : shape.points) {
@@ -60,15 +80,27 @@ class LogView : public ZaStaticRxObject<ZaGsBaseVectorizeView> {
       line << " (" << d.x << "," << d.y << ")";
     }
     log->push_back(line.str());
+    return true;
   }
 };
 
-class AbortContext : public ZaStaticRxObject<ZaGiContext> {
+class LogView : public ZaStaticRxObject<ZaGsBaseVectorizeViewJoin<LogVectorizer>> {};
+
+class AbortContext : public GiTestGiContext {
  public:
   bool abort = false;
-  ZaRxObject* database() const override { return nullptr; }
-  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+  LayerRecord first{layer(1)}, second{layer(2)};
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* id) override {
+    if (id == first.layerId) return ZaSmartPtr<ZaGiDrawable>(&first);
+    if (id == second.layerId) return ZaSmartPtr<ZaGiDrawable>(&second);
+    return {};
+  }
   bool regenAbort() const override { return abort; }
+};
+
+struct GiModuleScope {
+  GiModuleScope() { zagiInitialize(); }
+  ~GiModuleScope() { zagiUninitialize(); }
 };
 
 class WarningHost : public ZaStaticRxObject<ZaDbBaseHostAppServices> {
@@ -93,12 +125,11 @@ Log readGolden(const char* name) {
   return lines;
 }
 
-ZaDbStub* layer(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n * 16); }
-
 // Two side-by-side views of the square (0,0)-(10,10) on a 200 x 100 device
 // whose y axis runs down, each showing the same three shapes.
 struct Scene {
   ScopedRxRuntime runtime;
+  GiModuleScope gi;
   Log log;
   AbortContext context;
   WarningHost host;

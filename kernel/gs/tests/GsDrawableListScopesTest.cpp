@@ -53,10 +53,7 @@ class ScopeContext : public ZaStaticRxObject<ZaGiContext> {
   }
 };
 
-class ScopeView : public ZaStaticRxObject<ZaGsBaseVectorizeView> {
- protected:
-  void drawDrawable(ZaGiDrawable&) override {}
-};
+class ScopeView : public ZaStaticRxObject<ZaGsBaseVectorizeView> {};
 
 std::vector<ZaDbStub*> ids(const ZaGsBaseVectorizeView& v) {
   std::vector<ZaDbStub*> out;

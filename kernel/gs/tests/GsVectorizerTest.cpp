@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GiGeometrySimplifier.h"
 #include "GiLinetype.h"
 #include "GiModule.h"
 #include "GiPalette.h"
@@ -700,6 +701,10 @@ TEST(GsVectorizer, RegenTypeAndVisualStyleFollowTheView) {
     v.setAwareFlags(0);
     EXPECT_EQ(v.regenType(), r.regen);
     EXPECT_TRUE(v.awareFlags() & ZaGiBaseVectorizerImpl::kAwareRegenType);
+    // A device's simplifier takes the view's render mode with its context.
+    ZaGiGeometrySimplifier simplifier;
+    simplifier.setDrawContext(&v);
+    EXPECT_EQ(simplifier.renderMode(), r.mode);
     v.endViewVectorization();
   }
   v.setRenderMode(0);

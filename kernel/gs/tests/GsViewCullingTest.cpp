@@ -13,10 +13,7 @@ struct ViewCullGsScope {
   ~ViewCullGsScope() { zagsUninitialize(); }
 };
 
-class CullingView : public ZaStaticRxObject<ZaGsBaseVectorizeView> {
- protected:
-  void drawDrawable(ZaGiDrawable&) override {}
-};
+class CullingView : public ZaStaticRxObject<ZaGsBaseVectorizeView> {};
 
 // A device of 200 x 100 pixels, y down.
 struct CullingScene {

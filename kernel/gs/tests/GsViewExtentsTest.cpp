@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GiDrawableDesc.h"
 #include "GiTestSupport.h"
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizeViewJoin.h"
@@ -92,6 +93,20 @@ TEST(GsViewExtents, HoldersKnowTheirExtentsAndTheViewUnitesThem) {
   EXPECT_EQ(hi, ZaGePoint3d(3, -1, 0));
 }
 
+// Measuring a view leaves a valid device valid; an invalid one stays
+// invalid.
+TEST(GsViewExtents, MeasuringLeavesTheDeviceAsItWas) {
+  ExtentsScene s;
+  ZaGeBoundBlock3d block;
+  ASSERT_FALSE(s.device.isValid());
+  ASSERT_TRUE(s.view.viewExtents(block));
+  EXPECT_FALSE(s.device.isValid());
+  s.device.update();
+  ASSERT_TRUE(s.device.isValid());
+  ASSERT_TRUE(s.view.viewExtents(block));
+  EXPECT_TRUE(s.device.isValid());
+}
+
 TEST(GsViewExtents, EmptyOrDegenerateViewsHaveNoExtents) {
   ExtentsScene s;
   s.a.points.clear();
@@ -160,6 +175,96 @@ TEST(GsViewExtents, ViewportFrameIsSnappedToPixels) {
   }
   EXPECT_EQ(s.view.sink.lastPoints.front(), s.view.sink.lastPoints.back());
   EXPECT_TRUE(s.view.lineweightPixels8().empty());  // the border width was lent only
+}
+
+namespace zatest_gsviewextentstest {
+// A context that may use plot styles without plotting.
+class FrameContext : public GiTestGiContext {
+ public:
+  std::uint32_t psType = 0;
+  std::uint32_t plotStyleType() const override { return psType; }
+};
+
+// What the view lends the frame, seen when the frame reaches the device.
+struct FrameSeen {
+  std::vector<std::uint16_t> table16;
+  double scale = 0.0, plotStyleLineweight = 0.0;
+  int lineweight = -9;
+  ZaDbStub* drawableId = nullptr;
+  bool topLevel = false;
+};
+
+class FrameView;
+class FrameSink : public GiCallLog {
+ public:
+  FrameView* view = nullptr;
+  FrameSeen seen;
+  void polylineProc(std::int32_t n, const ZaGePoint3d* p, const ZaGeVector3d* nrm, const ZaGeVector3d* ext,
+                    std::int64_t marker) override;
+};
+
+class FrameView : public ZaStaticRxObject<ZaGsBaseVectorizeViewDef> {
+ public:
+  FrameSink sink;
+  FrameView() {
+    sink.view = this;
+    output().setDestGeometry(sink);
+  }
+};
+
+void FrameSink::polylineProc(std::int32_t n, const ZaGePoint3d* p, const ZaGeVector3d* nrm, const ZaGeVector3d* ext,
+                             std::int64_t marker) {
+  GiCallLog::polylineProc(n, p, nrm, ext, marker);
+  seen.table16 = view->lineweightPixels16();
+  seen.scale = view->lineweightToDcScale();
+  seen.plotStyleLineweight = view->plotStyleLineweight();
+  seen.lineweight = int(view->effectiveTraits().lineWeight());
+  const ZaGiDrawableDesc* desc = view->currentDrawableDesc();
+  seen.drawableId = desc ? desc->persistentId : nullptr;
+  seen.topLevel = desc && !desc->parent;
+}
+}  // namespace zatest_gsviewextentstest
+
+// The border width is lent to entry 0 of the lineweight table, or to the
+// plot style's lineweight while plot styles are in use, and everything is
+// given back without invalidating the view.
+TEST(GsViewExtents, ViewportFrameLendsItsWidth) {
+  for (const bool plotStyles : {false, true}) {
+    SCOPED_TRACE(plotStyles ? "plot styles" : "lineweight table");
+    ScopedRxRuntime runtime;
+    ExtentsGsScope gs;
+    FrameContext context;
+    context.psType = plotStyles ? 1 : 0;
+    ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
+    FrameView view;
+    device.onSize(ZaGsDCRect{0, 100, 100, 0});
+    device.setUserGiContext(&context);
+    view.setViewport(ZaGsDCRect{0, 100, 100, 0});
+    view.setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+    view.setViewportObjectId(reinterpret_cast<ZaDbStub*>(0x40));
+    const std::uint16_t table[] = {1, 2, 3};
+    view.setLineweightEnum(3, nullptr, table);
+    view.setViewportBorderVisibility(true);
+    view.setViewportBorderProperties(0x0000FF, 4);
+    device.addView(&view);
+    device.update();
+    ASSERT_EQ(view.sink.calls.size(), 1u);
+    const FrameSeen& seen = view.sink.seen;
+    EXPECT_EQ(seen.drawableId, reinterpret_cast<ZaDbStub*>(0x40));
+    EXPECT_TRUE(seen.topLevel);
+    if (plotStyles) {
+      EXPECT_EQ(seen.table16, (std::vector<std::uint16_t>{1, 2, 3}));
+      EXPECT_DOUBLE_EQ(seen.scale, 0.01);
+      EXPECT_DOUBLE_EQ(seen.plotStyleLineweight, 4.0);
+    } else {
+      EXPECT_EQ(seen.table16, (std::vector<std::uint16_t>{4, 2, 3}));
+      EXPECT_EQ(seen.lineweight, 0);
+    }
+    EXPECT_EQ(view.lineweightPixels16(), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_TRUE(view.lineweightPixels8().empty());
+    EXPECT_TRUE(view.isValid());
+    EXPECT_TRUE(device.isValid());
+  }
 }
 
 namespace zatest_gsviewextentstest {

@@ -9,6 +9,7 @@
 #include "GsViewImpl.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
+#include "ZaTestTable.h"
 #include "ZaGeExtents3d.h"
 
 namespace zatest_gsviewimpltest {
@@ -338,7 +339,6 @@ TEST(GsViewImplVolume, PointsAndBoxesInView) {
   EXPECT_FALSE(p.extentsInView({2.1, 0, -f}, {3, 1, -f}));
 }
 
-}  // namespace zatest_gsviewimpltest
 
 TEST(GsViewImplClip, ThreeDimensionalBoundaryIsKeptWithoutBackClipping) {
   ScopedRxRuntime runtime;
@@ -373,3 +373,57 @@ TEST(GsViewImplClip, ThreeDimensionalBoundaryIsKeptWithoutBackClipping) {
   EXPECT_EQ(v.viewport3dClipping(&extra), nullptr);
   EXPECT_EQ(extra, nullptr);
 }
+
+// Render modes as set from a starting mode and legacy state, with the mode
+// and regeneration type that result and whether the mode changed.
+TEST(GsViewImplModes, ModeOverrideAndLegacyModes) {
+  const struct {
+    int from;
+    bool legacyWireframe, legacyHidden, plotting;
+    int set;
+    bool changed;
+    int mode, regen;
+    bool wireframeAfter, hiddenAfter;
+  } rows[] = {
+      {0, false, false, false, 0, false, 0, 2, false, false},
+      {0, false, false, false, 2, true, 2, 3, false, false},
+      {1, true, false, false, 2, true, 2, 3, false, false},  // hidden ends legacy wireframe
+      {0, false, false, false, 1, true, 1, 2, false, false},
+      {0, false, false, true, 1, true, 0, 2, false, false},  // wireframe plots as 2D
+      {0, false, true, false, 5, true, 5, 4, false, false},  // any other mode ends legacy hidden
+      {0, false, false, false, -1, true, -1, 7, false, false},
+      {0, false, false, false, 9, true, 9, 2, false, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    ZoomContext context;
+    View v;
+    v.setUserGiContext(&context);
+    v.setModeOverride(r.from);
+    if (r.legacyWireframe) v.setLegacyWireframeMode(true);
+    if (r.legacyHidden) v.setLegacyHiddenMode(true);
+    v.setModeOverride(r.from);
+    context.plotting = r.plotting;
+    EXPECT_EQ(v.setModeOverride(r.set), r.changed);
+    EXPECT_EQ(v.renderMode(), r.mode);
+    EXPECT_EQ(v.getRegenType(), r.regen);
+    EXPECT_EQ(v.isLegacyWireframeMode(), r.wireframeAfter);
+    EXPECT_EQ(v.isLegacyHiddenMode(), r.hiddenAfter);
+  }
+  {
+    SCOPED_TRACE("a legacy wireframe view plots as wireframe");
+    ZoomContext context;
+    context.plotting = true;
+    View v;
+    v.setUserGiContext(&context);
+    v.setLegacyWireframeMode(true);
+    EXPECT_EQ(v.renderMode(), 1);
+    v.setValid();
+    v.setRenderMode(1);
+    EXPECT_TRUE(v.isValid());  // an unchanged mode does not invalidate
+    v.setRenderMode(2);
+    EXPECT_FALSE(v.isValid());
+    EXPECT_FALSE(v.isLegacyWireframeMode());
+  }
+}
+}  // namespace zatest_gsviewimpltest

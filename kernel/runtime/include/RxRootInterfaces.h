@@ -207,6 +207,8 @@ class ZaGsView : public ZaRxObject {
   virtual void setLineweightEnum(int count, const std::uint8_t* table8, const std::uint16_t* table16) = 0;
   /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
   virtual void setRenderMode(int mode) = 0;
+  /// The render mode set last; 0 here.
+  virtual int renderMode() const;
 
   /// What the view records of its client: the viewport object it shows
   /// and the client's viewport flags (2 marks the overall paper view).
