@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <list>
 #include <string>
 
@@ -751,6 +752,24 @@ void Placer::shiftByAttachment(const std::vector<Line>& lines) {
 }  // namespace ZaDbMTextLayoutDetail
 
 namespace ZaDbMTextLayoutDetail {
+bool isTextRun(const TextProps& r) {
+  return !r.stacked && !r.tab && !r.paragraphBreak && !r.columnBreak && !r.lineBreak && !r.divider &&
+         !r.text.isEmpty();
+}
+
+/// Text runs with characters their fonts lack give way to their pieces in
+/// the fonts the host offers for those characters.
+void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db) {
+  for (auto it = runs.begin(); it != runs.end(); ++it) {
+    std::vector<TextProps> pieces;
+    if (!isTextRun(*it) || !ZaMTextIterator::breakWordByFonts(*it, pieces, db, false)) continue;
+    for (TextProps& p : pieces) {
+      if (!p.text.isEmpty()) runs.insert(it, std::move(p));
+    }
+    it = std::prev(runs.erase(it));
+  }
+}
+
 /// A shape file draws no text: the host's substitute font for 'A' takes
 /// its place (its fonts loaded for `db`).
 ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
@@ -796,6 +815,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
     zaDbMTextLayoutVertical(data, runs, out);
     return out;
   }
+  splitRunsByFonts(runs, db);
   Placer placer(data, columns, paragraphs, out);
   Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight);
   placer.place(breaker.run(piecesOf(runs)));
