@@ -89,6 +89,10 @@ class ZaMTextIterator : public ZaTextIterator {
 
   /// True when the contents use a code that files before R2007 lack (\K, \k).
   bool isR27String() const;
+  /// True when files of R2000 can hold the contents as they are: no tab
+  /// and no "\p" paragraph setting (an argument that is not empty, ended
+  /// by ";" or by the end of the contents).
+  bool isR15String() const;
 
   /// Splits the text of `run` into pieces whose fonts can show their
   /// characters: a character the run's font lacks goes into a piece in the

@@ -76,6 +76,28 @@ bool ZaMTextIterator::isR27String() const {
   return false;
 }
 
+namespace ZaMTextIteratorDetail {
+/// Whether the argument of a "\p" code at `p` (just behind the letter) is
+/// a paragraph setting of later files: not empty and ended by ";" or by
+/// the end of the contents.
+bool laterParagraphCode(const wchar_t* p) {
+  const wchar_t* q = p;
+  while (*q && *q != L';' && *q != L'\\' && *q != L'{') ++q;
+  return q != p && (*q == L';' || *q == 0);
+}
+}  // namespace ZaMTextIteratorDetail
+
+bool ZaMTextIterator::isR15String() const {
+  for (const wchar_t* p = m_contents; *p; ++p) {
+    if (*p == L'\t') return false;
+    if (*p != L'\\') continue;
+    if (p[1] == L'p' && ZaMTextIteratorDetail::laterParagraphCode(p + 2)) return false;
+    if (p[1] == L'\t') return false;
+    if (p[1]) ++p;
+  }
+  return true;
+}
+
 struct ZaMTextIterator::Parse {
   ZaMTextIterator& it;
   std::list<TextProps>& runs;

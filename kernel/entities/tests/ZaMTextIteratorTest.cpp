@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZaMTextIterator.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaMTextIteratorTest {
 struct Parsed {
@@ -174,6 +175,21 @@ TEST(ZaMTextIterator, PlainModeAndVersionCheck) {
   EXPECT_EQ(describe(parse(L"a b\\P{c}\rd", false, true)), "\"a \" \"b\\P{c}\" <LF> \"d\"");
   EXPECT_TRUE(ZaMTextIterator(nullptr, L"a\\Kb", CP_UNDEFINED, nullptr, nullptr).isR27String());
   EXPECT_FALSE(ZaMTextIterator(nullptr, L"a\\\\K", CP_UNDEFINED, nullptr, nullptr).isR27String());
+}
+
+TEST(ZaMTextIterator, R2000Check) {
+  const struct {
+    const wchar_t* contents;
+    bool r15;
+  } cases[] = {
+      {L"plain \\P{text}", true},   {L"a\tb", false},          {L"\\pxi1;a", false},
+      {L"\\pl2", false},            {L"\\p;a", true},          {L"\\pl2\\Pa", true},
+      {L"\\pl2{a}", true},          {L"a\\\\pl2;", true},   {L"\\Pa", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    EXPECT_EQ(ZaMTextIterator(nullptr, c.contents, CP_UNDEFINED, nullptr, nullptr).isR15String(), c.r15);
+  }
 }
 
 }  // namespace zatest_ZaMTextIteratorTest
