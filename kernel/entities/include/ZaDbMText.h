@@ -31,6 +31,11 @@ class ZaDbDatabase;
 /// standard one) gives the starting big font.
 ZaAnsiString convertMTextToDwgCodePage(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
 
+/// The process-wide switch (on at start) under which an exploding MText
+/// merges its tabs into the text around them.
+void zadbSetEnableMergeMTextTabForExplore(bool on);
+bool zadbIsEnableMergeMTextTabForExplore();
+
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
   double definedWidth = 0.0, definedHeight = 0.0, textHeight = 0.0, lineSpacingFactor = 1.0;
@@ -54,6 +59,10 @@ struct ZaMTextRendererData {
   const ZaGiViewport* viewport = nullptr;
   bool paperOriented = false;
   bool tileMode = true;
+  /// While the MText explodes: a tab becomes blanks of its gap in the
+  /// fragment of equal format before it, so a line with tabs stays one
+  /// fragment.
+  bool mergeTabsForExplode = false;
 
   /// The text's frame: x along the direction projected into the plane,
   /// y = normal x x, and the unit normal (a zero or parallel direction

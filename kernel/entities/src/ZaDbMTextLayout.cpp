@@ -3,6 +3,7 @@
 #include "ZaDbMTextLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <list>
@@ -649,19 +650,33 @@ void Placer::placeLine(const Line& line, double x) {
   m_anyLine = true;
 }
 
-/// An ordinary line: runs of one format joined into one fragment.
+/// Blanks in `style` that fill `width` up to half a blank; none when a
+/// blank has no width or the gap is narrower than half of one.
+ZaString blanksFor(const ZaGiTextStyle& style, double width) {
+  const double w = zaDbMTextAdvance(style, ZaString(L" "));
+  ZaString out;
+  if (w <= kSpaceTol || width - w / 2 <= kSpaceTol) return out;
+  for (double sum = 0.0; sum < width - w / 2; sum += w) out += L' ';
+  return out;
+}
+
+/// An ordinary line: runs of one format joined into one fragment; while
+/// the MText explodes a tab joins them too, as blanks of its gap.
 void Placer::placePieces(const Line& line, double x) {
   double tallest = 0.0, stack = 0.0;
   lineHeights(line, tallest, stack);
   const std::size_t first = m_out.fragments.size();
   const TextProps* open = nullptr;
+  const bool mergeTabs = m_data.mergeTabsForExplode;
   for (const Piece& p : line.pieces) {
-    if (p.kind == Piece::kText && open && sameFormat(*open, *p.run)) {
-      m_out.fragments.back().text += p.text;
-    } else if (p.kind == Piece::kText) {
+    const bool asText = p.kind == Piece::kText || (mergeTabs && p.kind == Piece::kTab);
+    const ZaString text = p.kind == Piece::kTab ? blanksFor(p.run->style, p.width) : p.text;
+    if (asText && open && sameFormat(*open, *p.run)) {
+      m_out.fragments.back().text += text;
+    } else if (asText) {
       const double h = textSize(*p.run);
       const double raise = p.run->alignment == 1 ? (tallest - h) / 2 : p.run->alignment == 2 ? tallest - h : 0.0;
-      startFragment(*p.run, x, raise).text = p.text;
+      startFragment(*p.run, x, raise).text = text;
       open = p.run;
     } else {
       open = nullptr;
@@ -821,6 +836,13 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   placer.place(breaker.run(piecesOf(runs)));
   return out;
 }
+
+namespace ZaDbMTextLayoutDetail {
+std::atomic<bool> g_mergeTabsForExplode{true};
+}  // namespace ZaDbMTextLayoutDetail
+
+void zadbSetEnableMergeMTextTabForExplore(bool on) { ZaDbMTextLayoutDetail::g_mergeTabsForExplode = on; }
+bool zadbIsEnableMergeMTextTabForExplore() { return ZaDbMTextLayoutDetail::g_mergeTabsForExplode; }
 
 bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection) {
   if (flowDirection == 1 || flowDirection == 2) return false;

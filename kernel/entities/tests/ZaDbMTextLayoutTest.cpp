@@ -3,6 +3,7 @@
 // decoration lines and the background mask, as golden draw logs.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -603,5 +604,31 @@ TEST(ZaDbMTextLayout, InkExtentsOfTheFragments) {
   m->setContents(L"");
   r->makeFragments(nullptr, &f.style);
   EXPECT_GT(r->renderData.extentsMin.x, r->renderData.extentsMax.x);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches tabs kept as gaps between fragments while an MText explodes (a
+// line then breaks into pieces), blanks that overshoot the tab stop, and
+// merging outside an explode.
+TEST(ZaDbMTextLayout, TabsMergeIntoTheTextWhileExploding) {
+  MTextFixture f;
+  EXPECT_TRUE(zadbIsEnableMergeMTextTabForExplore());
+  ZaMTextRendererData data;
+  data.contents = L"a\tb\\Pc";
+  data.textHeight = 1.0;
+  ZaColumnsData columns;
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const ZaMTextFragmentData& fr : zaDbMTextLayout(data, columns, f.style, nullptr).fragments) {
+      std::ostringstream s;
+      s << fr.location.x << " \"" << std::string(fr.text.c_str(), fr.text.c_str() + fr.text.getLength()) << "\"";
+      out.push_back(s.str());
+    }
+    return out;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"0 \"a\"", "4 \"b\"", "0 \"c\""}));
+  data.mergeTabsForExplode = true;  // the gap of 3.5 as seven blanks of 0.5
+  EXPECT_EQ(texts(), (std::vector<std::string>{"0 \"a       b\"", "0 \"c\""}));
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
