@@ -63,6 +63,9 @@ struct ZaMTextRendererData {
   /// fragment of equal format before it, so a line with tabs stays one
   /// fragment.
   bool mergeTabsForExplode = false;
+  /// 1 for MText in a table's block: a word wider than its cell is split
+  /// between characters.
+  std::uint8_t inTableBlock = 0;
 
   /// The text's frame: x along the direction projected into the plane,
   /// y = normal x x, and the unit normal (a zero or parallel direction

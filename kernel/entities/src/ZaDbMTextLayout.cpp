@@ -157,8 +157,9 @@ TabStop nextTabStop(const ZaTextIndent& ind, double x, double e, bool defaultOnl
 /// Breaks the pieces into lines.
 class Breaker {
  public:
-  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height)
-      : m_paragraphs(paragraphs), m_width(wrapWidth), m_wrap(wrapWidth > kTol && height < 10 * wrapWidth) {
+  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height, bool splitWords)
+      : m_paragraphs(paragraphs), m_width(wrapWidth), m_wrap(wrapWidth > kTol && height < 10 * wrapWidth),
+        m_splitWords(splitWords) {
     m_cur.firstOfParagraph = true;
   }
   std::vector<Line> run(const std::vector<Piece>& pieces);
@@ -168,13 +169,17 @@ class Breaker {
   double lineIndent() const;
   double tabGap(double x, double e);
   double alignedStart(const TabStop& t, double x) const;
+  double room() const;
+  void placePiece(Piece& p);
   void addWord(std::vector<Piece>& word);
+  void splitWord(std::vector<Piece>& word);
   void push();
   void addBreak(const Piece& p);
 
   const std::vector<ZaTextIndent>& m_paragraphs;
   double m_width;
   bool m_wrap;
+  bool m_splitWords;  ///< a table cell: words wider than the line are split
   std::vector<Line> m_lines;
   Line m_cur;
   double m_x = 0.0, m_end = 0.0;
@@ -249,16 +254,61 @@ void Breaker::push() {
   m_x = 0.0, m_end = 0.0;
 }
 
+/// The width a line of the paragraph has for its text.
+double Breaker::room() const {
+  return m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
+}
+
+void Breaker::placePiece(Piece& p) {
+  if (p.kind == Piece::kTab) p.width = tabGap(lineIndent() + m_x, lineIndent() + m_end);
+  m_x += p.width;
+  m_end = p.kind == Piece::kText ? m_x - p.trailing : m_x;
+  m_cur.pieces.push_back(std::move(p));
+}
+
 void Breaker::addWord(std::vector<Piece>& word) {
   double w = 0.0;
   for (const Piece& p : word) w += p.width;
-  const double room = m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
-  if (m_wrap && !m_cur.pieces.empty() && m_x + w - word.back().trailing > room + kTol) push();
+  const double ink = w - word.back().trailing;
+  if (m_wrap && !m_cur.pieces.empty() && m_x + ink > room() + kTol) push();
+  if (m_wrap && m_splitWords && m_x + ink > room() + kTol) return splitWord(word);
+  for (Piece& p : word) placePiece(p);
+  word.clear();
+}
+
+/// The most leading characters of `text` whose ink fits `width`; 0 when
+/// not even one does.
+int fittingChars(const TextProps& run, const ZaString& text, double width) {
+  int n = 0;
+  while (n < text.getLength()) {
+    const Piece p = textPiece(run, text.left(n + 1));
+    if (p.width - p.trailing > width + kTol) break;
+    ++n;
+  }
+  return n;
+}
+
+/// A word wider than a table cell's line: as many characters as fit go
+/// on each line, one at least, the rest starting the next.
+void Breaker::splitWord(std::vector<Piece>& word) {
   for (Piece& p : word) {
-    if (p.kind == Piece::kTab) p.width = tabGap(lineIndent() + m_x, lineIndent() + m_end);
-    m_x += p.width;
-    m_end = p.kind == Piece::kText ? m_x - p.trailing : m_x;
-    m_cur.pieces.push_back(std::move(p));
+    if (p.kind != Piece::kText) {
+      if (!m_cur.pieces.empty() && m_x + p.width > room() + kTol) push();
+      placePiece(p);
+      continue;
+    }
+    ZaString rest = p.text;
+    while (!rest.isEmpty()) {
+      int n = fittingChars(*p.run, rest, room() - m_x);
+      if (n == 0 && !m_cur.pieces.empty()) {
+        push();
+        continue;
+      }
+      Piece q = textPiece(*p.run, rest.left(std::max(n, 1)));
+      rest = rest.mid(std::max(n, 1));
+      placePiece(q);
+      if (!rest.isEmpty()) push();
+    }
   }
   word.clear();
 }
@@ -832,7 +882,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   }
   splitRunsByFonts(runs, db);
   Placer placer(data, columns, paragraphs, out);
-  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight);
+  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight, data.inTableBlock == 1);
   placer.place(breaker.run(piecesOf(runs)));
   return out;
 }

@@ -632,3 +632,59 @@ TEST(ZaDbMTextLayout, TabsMergeIntoTheTextWhileExploding) {
   EXPECT_EQ(texts(), (std::vector<std::string>{"0 \"a       b\"", "0 \"c\""}));
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// The fragments of `data` laid out in the fixed-advance font, as
+/// "x,y text".
+std::vector<std::string> fragmentList(MTextFixture& f, const ZaMTextRendererData& data) {
+  ZaColumnsData columns;
+  std::vector<std::string> out;
+  for (const ZaMTextFragmentData& fr : zaDbMTextLayout(data, columns, f.style, nullptr).fragments) {
+    std::ostringstream s;
+    s << fr.location.x << "," << fr.location.y << " "
+      << std::string(fr.text.c_str(), fr.text.c_str() + fr.text.getLength());
+    out.push_back(s.str());
+  }
+  return out;
+}
+
+// Catches words wider than a table cell left whole (they overrun the
+// cell), split outside tables, or split into pieces that overfill a line.
+TEST(ZaDbMTextLayout, TableCellsSplitWordsBetweenCharacters) {
+  MTextFixture f;
+  ZaMTextRendererData data;
+  data.textHeight = 1.0;
+  data.definedWidth = 2.0;  // four characters of 0.5
+  data.contents = L"ab cdefghij";
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab", "0,-2.66667 cdefghij"}));
+  data.inTableBlock = 1;
+  EXPECT_EQ(fragmentList(f, data),
+            (std::vector<std::string>{"0,-1 ab", "0,-2.66667 cdef", "0,-4.33333 ghij"}));
+  data.contents = L"abc defgh";
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 abc", "0,-2.66667 defg", "0,-4.33333 h"}));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches the table test of the MText's block left out of its drawing, or
+// taken for any anonymous block.
+TEST(ZaDbMTextLayout, MTextOfATablesBlockSplitsItsWords) {
+  MTextFixture f;
+  auto lines = [&](const wchar_t* blockName) {
+    auto* m = new ZaDbMText;
+    m->setContents(L"abcdefgh");
+    m->setTextHeight(1.0);
+    m->setWidth(2.0);
+    const ZaDbObjectId id = f.db->append(f.db->addBlock(blockName), m);
+    ZaSmartPtr<ZaDbMText> r = f.read<ZaDbMText>(id);
+    GiDrawRecorder rec;
+    implOf(r.get())->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(),
+                                implOf(r.get())->makeFragments(nullptr, &f.style));
+    return rec.geometryLines().size();
+  };
+  EXPECT_EQ(lines(L"*T1"), 2u);
+  EXPECT_EQ(lines(L"*U2"), 1u);  // inserted by no table
+  EXPECT_EQ(lines(L"B"), 1u);
+  f.db = nullptr;  // the MTexts go before their class
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
