@@ -14,19 +14,21 @@
 
 void ZaDbTextFontRuns::useScriptCharset(ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db) {
   const ZaFont* font = style.getFont();
-  if (text.isEmpty() || !font || (font->flags() & ZaFont::kTrueTypeFont) == 0) return;
+  if (text.isEmpty() || !db || !font || (font->flags() & ZaFont::kTrueTypeFont) == 0) return;
   ZaTtfDescriptor d;
   font->getDescriptor(d);
+  if (d.typeface().isEmpty()) return;  // a font named by its file keeps it
   for (int i = 0; i < text.getLength(); ++i) {
     const int charset = ZaCharMapper::getReorderCharsetByChar(text.getAt(i));
     if (charset == 0 || charset == d.charSet()) continue;
-    style.setFont(d.typeface(), d.isBold(), d.isItalic(), charset, d.pitchAndFamily());
-    if (!db) return;
+    ZaGiTextStyle scripted = style;
+    scripted.setFont(d.typeface(), d.isBold(), d.isItalic(), charset, d.pitchAndFamily());
     try {
-      style.loadStyleRec(db);
+      scripted.loadStyleRec(db);
     } catch (const ZaError&) {
-      // The typeface does not load in that character set: drawn as it comes.
+      return;  // the typeface does not load in that character set: drawn as it comes
     }
+    if (scripted.getFont()) style = scripted;
     return;
   }
 }

@@ -96,10 +96,12 @@ struct Splitter {
       run.style.getFont()->getDescriptor(d);
       charset = d.charSet();
     }
-    p.style.setFont(typeface, bold, italic, charset, family);
-    p.style.setNoPreferableFont(true);
-    loadFonts(p.style, db);
-    p.style.setNoPreferableFont(false);
+    ZaGiTextStyle substitute = p.style;
+    substitute.setFont(typeface, bold, italic, charset, family);
+    substitute.setNoPreferableFont(true);
+    loadFonts(substitute, db);
+    substitute.setNoPreferableFont(false);
+    if (substitute.getFont()) p.style = substitute;  // else the piece keeps the run's font
   }
   /// The open piece takes the characters from the split point to `at`.
   void close(int at) {
@@ -139,10 +141,12 @@ bool ZaMTextIterator::breakWordByFonts(const TextProps& source, std::vector<Text
     const wchar_t c = run.text.getAt(i);
     const int script = ZaCharMapper::getReorderCharsetByChar(c);
     if (script != 0 && script != charset) {
-      if (run.style.getFont() && !run.style.getFont()->isShxFont()) {
-        run.style.setFont(descriptor.typeface(), descriptor.isBold(), descriptor.isItalic(), script,
-                          descriptor.pitchAndFamily());
-        loadFonts(run.style, db);
+      if (run.style.getFont() && !run.style.getFont()->isShxFont() && !descriptor.typeface().isEmpty()) {
+        ZaGiTextStyle scripted = run.style;
+        scripted.setFont(descriptor.typeface(), descriptor.isBold(), descriptor.isItalic(), script,
+                         descriptor.pitchAndFamily());
+        loadFonts(scripted, db);
+        if (scripted.getFont()) run.style = scripted;
       }
       charset = script;
     }

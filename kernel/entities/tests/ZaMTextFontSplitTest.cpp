@@ -181,6 +181,27 @@ TEST(ZaMTextFontSplit, MTextLaysOutCharactersInTheHostsTypeface) {
   EXPECT_EQ(got, (std::vector<std::string>{"ab /Main@0", "x/Sub@1.5", "a/Main@2"}));
 }
 
+// Catches Hebrew text left in the style's own character set, and a font
+// named only by its file lost for want of a typeface to load.
+TEST(ZaMTextFontSplit, HebrewTextTakesItsCharacterSet) {
+  EntityRuntime rt;
+  Fonts fonts;
+  ZaSmartPtr<HostDb> db{new HostDb, kZaRxObjAttach};
+  ZaGiTextStyle style = fonts.mainStyle(db.get());
+  ZaDbTextFontRuns::useScriptCharset(style, L"a\u05D0", db.get());
+  ZaString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, family = 0;
+  style.font(typeface, bold, italic, charset, family);
+  EXPECT_EQ(charset, 177);
+  EXPECT_EQ(style.getFont(), &fonts.main);
+  StaticFont byFile{L"", std::set<wchar_t>{L'a'}};
+  ZaGiTextStyle file;
+  file.setFontObjects(&byFile, nullptr);
+  ZaDbTextFontRuns::useScriptCharset(file, L"\u05D0", db.get());
+  EXPECT_EQ(file.getFont(), &byFile);
+}
+
 TEST(ZaMTextFontSplit, UnderlineStateAfterARun) {
   struct Row {
     const wchar_t* text;
