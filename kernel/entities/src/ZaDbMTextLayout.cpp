@@ -717,11 +717,11 @@ void Placer::placePieces(const Line& line, double x) {
   lineHeights(line, tallest, stack);
   const std::size_t first = m_out.fragments.size();
   const TextProps* open = nullptr;
-  const bool mergeTabs = m_data.mergeTabsForExplode;
+  const bool mergeTabs = m_data.mergeTabsForExplode, merge = zadbIsEnableMergeMTextFragments();
   for (const Piece& p : line.pieces) {
     const bool asText = p.kind == Piece::kText || (mergeTabs && p.kind == Piece::kTab);
     const ZaString text = p.kind == Piece::kTab ? blanksFor(p.run->style, p.width) : p.text;
-    if (asText && open && sameFormat(*open, *p.run)) {
+    if (asText && open && merge && sameFormat(*open, *p.run)) {
       m_out.fragments.back().text += text;
     } else if (asText) {
       const double h = textSize(*p.run);
@@ -870,6 +870,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   std::vector<ZaTextIndent> paragraphs;
   ZaMTextIterator it(db, contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
   it.setDoParsePercentPercent(false);
+  it.setHandleSingleTTFSwitches(data.handleSingleTtfSwitches);
   it.process(runs, stack, paragraphs);
   if (paragraphs.empty()) {
     paragraphs.emplace_back();
@@ -889,7 +890,11 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
 
 namespace ZaDbMTextLayoutDetail {
 std::atomic<bool> g_mergeTabsForExplode{true};
+std::atomic<bool> g_mergeFragments{true};
 }  // namespace ZaDbMTextLayoutDetail
+
+void zadbSetEnableMergeMTextFragments(bool on) { ZaDbMTextLayoutDetail::g_mergeFragments = on; }
+bool zadbIsEnableMergeMTextFragments() { return ZaDbMTextLayoutDetail::g_mergeFragments; }
 
 void zadbSetEnableMergeMTextTabForExplore(bool on) { ZaDbMTextLayoutDetail::g_mergeTabsForExplode = on; }
 bool zadbIsEnableMergeMTextTabForExplore() { return ZaDbMTextLayoutDetail::g_mergeTabsForExplode; }

@@ -688,3 +688,30 @@ TEST(ZaDbMTextLayout, MTextOfATablesBlockSplitsItsWords) {
   f.db = nullptr;  // the MTexts go before their class
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches the process-wide merge switch or an MText's TrueType switch
+// setting ignored by the layout.
+TEST(ZaDbMTextLayout, MergeAndTrueTypeSwitches) {
+  MTextFixture f;
+  ZaMTextRendererData data;
+  data.textHeight = 1.0;
+  data.contents = L"ab cd";
+  zadbSetEnableMergeMTextFragments(false);
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab ", "1.5,-1 cd"}));
+  zadbSetEnableMergeMTextFragments(true);
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab cd"}));
+  data.contents = L"\\Bab";
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab"}));
+  data.handleSingleTtfSwitches = false;
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 \\Bab"}));  // an unknown code stays text
+
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"\\Bab");
+  m->setTextHeight(1.0);
+  (void)implOf(m.get())->makeFragments(nullptr, &f.style);
+  zadbSetHandleSigleTTFSwitches(m.get(), false);
+  EXPECT_FALSE(implOf(m.get())->hasFragments());
+  EXPECT_EQ(std::wstring(implOf(m.get())->makeFragments(nullptr, &f.style).fragments.at(0).text.c_str()), L"\\Bab");
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
