@@ -93,6 +93,10 @@ class ZaMTextIterator : public ZaTextIterator {
   /// and no "\p" paragraph setting (an argument that is not empty, ended
   /// by ";" or by the end of the contents).
   bool isR15String() const;
+  /// The contents with every absolute height code (\H or \h without a
+  /// trailing x) made relative to `referenceHeight` ("\H2.5;" under 2.5
+  /// gives "\H1.00000x;"); unchanged under a reference height of 0.
+  ZaString heightSwitchesCorrect(double referenceHeight) const;
 
   /// Splits the text of `run` into pieces whose fonts can show their
   /// characters: a character the run's font lacks goes into a piece in the
