@@ -11,6 +11,7 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbEntity.h"
 #include "ZaDbObjectReactor.h"
+#include "ZaDbTextEnums.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeScale3d.h"
 
@@ -175,6 +176,11 @@ class ZaDbDimension : public ZaDbEntity {
   void setDimensionText(const ZaString& text);
   std::int32_t textAttachment() const;
   void setTextAttachment(std::int32_t attachment);
+  /// The line spacing of the dimension's MText.
+  ZaDb::LineSpacingStyle textLineSpacingStyle() const;
+  void setTextLineSpacingStyle(ZaDb::LineSpacingStyle style);
+  double textLineSpacingFactor() const;
+  void setTextLineSpacingFactor(double factor);
   /// The stored measurement, -1 until measured.
   double getMeasurement() const;
   /// The stored measurement; a negative one is measured first through the

@@ -31,6 +31,19 @@ class ZaDbDatabase;
 /// standard one) gives the starting big font.
 ZaAnsiString convertMTextToDwgCodePage(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
 
+/// The process-wide switch (on at start) under which an exploding MText
+/// merges its tabs into the text around them.
+void zadbSetEnableMergeMTextTabForExplore(bool on);
+bool zadbIsEnableMergeMTextTabForExplore();
+/// The process-wide switch (on at start) under which neighbouring pieces
+/// of one format on a line are laid out as one fragment.
+void zadbSetEnableMergeMTextFragments(bool on);
+bool zadbIsEnableMergeMTextFragments();
+class ZaDbMText;
+/// Whether `mtext` reads the bold and italic switches of TrueType fonts;
+/// its laid-out text is dropped. No write check.
+void zadbSetHandleSigleTTFSwitches(ZaDbMText* mtext, bool on);
+
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
   double definedWidth = 0.0, definedHeight = 0.0, textHeight = 0.0, lineSpacingFactor = 1.0;
@@ -54,6 +67,16 @@ struct ZaMTextRendererData {
   const ZaGiViewport* viewport = nullptr;
   bool paperOriented = false;
   bool tileMode = true;
+  /// While the MText explodes: a tab becomes blanks of its gap in the
+  /// fragment of equal format before it, so a line with tabs stays one
+  /// fragment.
+  bool mergeTabsForExplode = false;
+  /// 1 for MText in a table's block: a word wider than its cell is split
+  /// between characters.
+  std::uint8_t inTableBlock = 0;
+  /// The parser reads \B, \b, \I and \i as bold and italic switches of a
+  /// TrueType font (else they are plain text).
+  bool handleSingleTtfSwitches = true;
 
   /// The text's frame: x along the direction projected into the plane,
   /// y = normal x x, and the unit normal (a zero or parallel direction

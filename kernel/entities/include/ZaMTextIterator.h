@@ -89,6 +89,28 @@ class ZaMTextIterator : public ZaTextIterator {
 
   /// True when the contents use a code that files before R2007 lack (\K, \k).
   bool isR27String() const;
+  /// True when files of R2000 can hold the contents as they are: no tab
+  /// and no "\p" paragraph setting (an argument that is not empty, ended
+  /// by ";" or by the end of the contents).
+  bool isR15String() const;
+  /// The contents with every absolute height code (\H or \h without a
+  /// trailing x) made relative to `referenceHeight` ("\H2.5;" under 2.5
+  /// gives "\H1.00000x;"); unchanged under a reference height of 0.
+  ZaString heightSwitchesCorrect(double referenceHeight) const;
+
+  /// Splits the text of `run` into pieces whose fonts can show their
+  /// characters: a character the run's font lacks goes into a piece in the
+  /// typeface offered for it (by the run's own font with `askFont`, else by
+  /// the host services of `db`), the rest into pieces in the run's font.
+  /// Pieces are copies of the run with their own text, appended to
+  /// `pieces`; the last may be empty. False when nothing was split (then
+  /// the run stands as it is): plain shape fonts are never split.
+  static bool breakWordByFonts(const TextProps& run, std::vector<TextProps>& pieces, ZaDbDatabase* db,
+                               bool askFont);
+  /// Whether the fonts of `run` draw `c`: the special signs at the font's
+  /// own codes, plain shape fonts through the run's code page, and a
+  /// double-byte big font as the second chance.
+  static bool fontHasCharacter(const TextProps& run, wchar_t c);
 
  private:
   struct Parse;

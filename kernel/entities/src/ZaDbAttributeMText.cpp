@@ -266,13 +266,13 @@ void ZaDbAttribute::setAttributeFromBlock(const ZaGeMatrix3d& blockTransform) {
   ZaDbDatabase* db = database();
   const bool mirrorText = db && ZaDbDatabaseImpl::getImpl(db)->getMIRRTEXT();
   const ZaString text = textString();
-  setTextString(ZaString());
+  attributeImpl()->setTextString(ZaString());  // the text's own field stays
   ZaGiTextStyle style;
   ZaDbTextMeasure::styleFromRecord(attributeImpl()->m_textStyle, style);
   ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(db);
   if (attributeImpl()->transformText(blockTransform, mirrorText, false, false, ctx, style) == eOk)
     xDataTransformBy(blockTransform);
-  setTextString(text);
+  attributeImpl()->setTextString(text);
   if (attributeImpl()->m_mtext) attributeImpl()->updateMTextAttribute(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "GiCommonDraw.h"
 #include "GiGeometry.h"
+#include "ZaCharMapper.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -117,7 +118,8 @@ ZaString ZaDbDimension::dimensionText() const {
 }
 void ZaDbDimension::setDimensionText(const ZaString& text) {
   assertWriteEnabled();
-  dimImpl()->m_text = text;
+  dimImpl()->m_text = ZaCharMapper::convertCIFcoding(text);
+  if (hasFields()) removeField(ZaString(L"TEXT"));  // the old text's field goes with it
 }
 std::int32_t ZaDbDimension::textAttachment() const {
   assertReadEnabled();
@@ -126,6 +128,22 @@ std::int32_t ZaDbDimension::textAttachment() const {
 void ZaDbDimension::setTextAttachment(std::int32_t attachment) {
   assertWriteEnabled();
   dimImpl()->m_attachment = attachment;
+}
+ZaDb::LineSpacingStyle ZaDbDimension::textLineSpacingStyle() const {
+  assertReadEnabled();
+  return ZaDb::LineSpacingStyle(dimImpl()->m_lineSpacingStyle);
+}
+void ZaDbDimension::setTextLineSpacingStyle(ZaDb::LineSpacingStyle style) {
+  assertWriteEnabled();
+  dimImpl()->m_lineSpacingStyle = std::int32_t(style);
+}
+double ZaDbDimension::textLineSpacingFactor() const {
+  assertReadEnabled();
+  return dimImpl()->m_lineSpacingFactor;
+}
+void ZaDbDimension::setTextLineSpacingFactor(double factor) {
+  assertWriteEnabled();
+  dimImpl()->m_lineSpacingFactor = factor;
 }
 double ZaDbDimension::getMeasurement() const {
   assertReadEnabled();

@@ -241,18 +241,23 @@ void drawFrame(ZaGiGeometry& g, const ZaGeMatrix3d& m, const ZaDbFcfLayout& lay,
 }
 }  // namespace ZaDbFcfDrawDetail
 
-/// The laid-out frame with what it was laid out from: the text, the
-/// location and the style values the layout reads. The lock keeps drawing
+/// The laid-out frames with what they were laid out from: the text and the
+/// style values the layout reads, and per item the annotation factor (0
+/// for the frame's own layout) and the location. The lock keeps drawing
 /// threads of one database from laying out at the same time.
 struct ZaDbFcfCache {
+  struct Item {
+    double factor = 0.0;
+    ZaGePoint3d location;
+    ZaDbFcfLayout layout;
+  };
   std::mutex lock;
   bool valid = false;
   ZaString text;
-  ZaGePoint3d location;
   ZaDbObjectId textStyle;
   std::uint32_t textStyleChanges = 0;
   double textHeight = 0.0, scale = 0.0;
-  ZaDbFcfLayout layout;
+  std::vector<Item> items;
 };
 
 void ZaDbFcfImpl::clearCache() {
@@ -269,26 +274,43 @@ std::uint32_t textStyleChanges(const ZaDbObjectId& id) {
   return rec ? rec->changeCount() : 0;
 }
 
-/// The frame's layout, from the cache while what it reads is unchanged.
-ZaDbFcfLayout cachedLayout(const ZaDbFcf* fcf, ZaDbFcfImpl* impl, const ZaDbObjectId& style, ZaDbDatabase* db) {
-  if (!impl->m_cache) impl->m_cache = std::make_shared<ZaDbFcfCache>();
-  ZaDbFcfCache& c = *impl->m_cache;
+/// Drops every item once the text or a style value the layout reads has
+/// changed; the cache lock is held.
+void refreshInputs(ZaDbFcfCache& c, const ZaDbFcf* fcf, const ZaDbObjectId& style) {
   const ZaDbObjectId textStyle = zaDbEffectiveDimVar(style, 340, fcf).id;
   const std::uint32_t changes = textStyleChanges(textStyle);
   const double height = zaDbEffectiveDimVar(style, 140, fcf).d, scale = zaDbEffectiveDimVar(style, 40, fcf).d;
+  if (c.valid && c.text == fcf->text() && c.textStyle == textStyle && c.textStyleChanges == changes &&
+      c.textHeight == height && c.scale == scale)
+    return;
+  c.items.clear();
+  c.text = fcf->text();
+  c.textStyle = textStyle;
+  c.textStyleChanges = changes;
+  c.textHeight = height;
+  c.scale = scale;
+  c.valid = true;
+}
+
+/// The frame's layout at `location` for the annotation `factor` (0: the
+/// frame's own), from the cache while what it reads is unchanged.
+ZaDbFcfLayout cachedLayout(const ZaDbFcf* fcf, ZaDbFcfImpl* impl, const ZaDbObjectId& style, ZaDbDatabase* db,
+                           const ZaGePoint3d& location, double factor) {
+  if (!impl->m_cache) impl->m_cache = std::make_shared<ZaDbFcfCache>();
+  ZaDbFcfCache& c = *impl->m_cache;
   std::lock_guard<std::mutex> hold(c.lock);
-  if (!c.valid || c.text != fcf->text() || c.location != fcf->location() || c.textStyle != textStyle ||
-      c.textStyleChanges != changes || c.textHeight != height || c.scale != scale) {
-    c.layout = zaDbFcfLayout(fcf->text(), inputOf(fcf, style, db, fcf->location(), 0.0));
-    c.text = fcf->text();
-    c.location = fcf->location();
-    c.textStyle = textStyle;
-    c.textStyleChanges = changes;
-    c.textHeight = height;
-    c.scale = scale;
-    c.valid = true;
-  }
-  return c.layout;
+  refreshInputs(c, fcf, style);
+  auto it = std::find_if(c.items.begin(), c.items.end(),
+                         [&](const ZaDbFcfCache::Item& i) { return std::fabs(i.factor - factor) <= 1e-10; });
+  if (it == c.items.end()) it = c.items.insert(c.items.end(), ZaDbFcfCache::Item{factor, location, {}});
+  else if (it->location == location) return it->layout;
+  it->location = location;
+  it->layout = zaDbFcfLayout(fcf->text(), inputOf(fcf, style, db, location, factor));
+  return it->layout;
+}
+
+ZaDbFcfLayout cachedLayout(const ZaDbFcf* fcf, ZaDbFcfImpl* impl, const ZaDbObjectId& style, ZaDbDatabase* db) {
+  return cachedLayout(fcf, impl, style, db, fcf->location(), 0.0);
 }
 }  // namespace ZaDbFcfDrawDetail
 
@@ -339,10 +361,8 @@ void ZaDbFcf::subViewportDraw(ZaGiViewportDraw* vd) const {
   const bool scaled = data && ZaDbTextAnnotation::scaleOf(data.get(), scale) && std::fabs(scale) > 1e-10;
   const Placement at{data ? data->location() : location(), data ? data->horizontal() : direction(), normal()};
   const ZaDbObjectId style = dimensionStyle();
-  // The frame is laid out for this drawing alone: the cache stays the
-  // frame's own.
   const ZaDbFcfLayout lay =
-      zaDbFcfLayout(text(), inputOf(this, style, database(), at.location, scaled ? 1.0 / scale : 0.0));
+      cachedLayout(this, fcfImpl(), style, database(), at.location, scaled ? 1.0 / scale : 0.0);
   drawLayout(this, style, lay, at, vd->geometry(), vd->subEntityTraits());
 }
 

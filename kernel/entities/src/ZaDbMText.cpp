@@ -233,3 +233,10 @@ void ZaDbMText::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
   if (mtextImpl()->m_textStyle.isNull()) setTextStyle(dbImpl->getTEXTSTYLE());
   if (textHeight() <= 0.0 && dbImpl->getTEXTSIZE() > 0.0) setTextHeight(dbImpl->getTEXTSIZE());
 }
+
+void zadbSetHandleSigleTTFSwitches(ZaDbMText* mtext, bool on) {
+  if (!mtext) return;
+  auto* impl = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext));
+  impl->renderData.handleSingleTtfSwitches = on;
+  impl->clearCache();
+}

@@ -10,6 +10,8 @@
 #include "GiGeometry.h"
 #include "GiSubEntityTraits.h"
 #include "ZaCmColor.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
@@ -225,12 +227,39 @@ void ZaDbMTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) {
   drawLayout(geometry, draw, makeFragments(ZaDbMTextDrawDetail::drawDatabase(draw, this)));
 }
 
+namespace ZaDbMTextDrawDetail {
+bool isTableBlockName(const ZaString& name) { return name.getLength() > 1 && name.getAt(0) == L'*' && name.getAt(1) == L'T'; }
+
+ZaSmartPtr<ZaDbBlockTableRecord> openBlock(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.isNull() || id.openObject(obj, ZaDb::kForRead) != eOk) return {};
+  return ZaDbBlockTableRecord::cast(obj.get());
+}
+
+/// A table's block ("*T"), or an anonymous block ("*U") that one reference
+/// alone inserts, from a table's block.
+bool isTableBlock(const ZaDbObjectId& blockId) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = openBlock(blockId);
+  if (!block) return false;
+  const ZaString name = block->getName();
+  if (isTableBlockName(name)) return true;
+  if (name.getLength() < 2 || name.getAt(0) != L'*' || name.getAt(1) != L'U') return false;
+  const std::vector<ZaDbObjectId> refs = block->getBlockReferenceIds();
+  if (refs.size() != 1) return false;
+  ZaSmartPtr<ZaDbObject> ref;
+  if (refs.front().openObject(ref, ZaDb::kForRead) != eOk || !ZaDbBlockReference::cast(ref.get())) return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> owner = openBlock(ref->ownerId());
+  return owner && isTableBlockName(owner->getName());
+}
+}  // namespace ZaDbMTextDrawDetail
+
 const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base) {
   // Every path that may fill the cache (drawing, extents, sizes) holds the
   // object's lock, which only locks while several threads draw.
   ZaMutexAutoLockPtr lock(this, database());
   checkStyleStamp();
   if (!m_fragments) {
+    if (renderData.inTableBlock != 1) renderData.inTableBlock = ZaDbMTextDrawDetail::isTableBlock(ownerId()) ? 1 : 0;
     auto lay = std::make_shared<ZaDbMTextLayoutResult>(base ? layoutWith(db, *base) : layout(db));
     renderData.actualWidth = lay->actualWidth;
     renderData.actualHeight = lay->actualHeight;

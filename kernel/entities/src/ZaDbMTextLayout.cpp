@@ -3,7 +3,9 @@
 #include "ZaDbMTextLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <list>
 #include <string>
 
@@ -155,8 +157,9 @@ TabStop nextTabStop(const ZaTextIndent& ind, double x, double e, bool defaultOnl
 /// Breaks the pieces into lines.
 class Breaker {
  public:
-  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height)
-      : m_paragraphs(paragraphs), m_width(wrapWidth), m_wrap(wrapWidth > kTol && height < 10 * wrapWidth) {
+  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height, bool splitWords)
+      : m_paragraphs(paragraphs), m_width(wrapWidth), m_wrap(wrapWidth > kTol && height < 10 * wrapWidth),
+        m_splitWords(splitWords) {
     m_cur.firstOfParagraph = true;
   }
   std::vector<Line> run(const std::vector<Piece>& pieces);
@@ -166,13 +169,17 @@ class Breaker {
   double lineIndent() const;
   double tabGap(double x, double e);
   double alignedStart(const TabStop& t, double x) const;
+  double room() const;
+  void placePiece(Piece& p);
   void addWord(std::vector<Piece>& word);
+  void splitWord(std::vector<Piece>& word);
   void push();
   void addBreak(const Piece& p);
 
   const std::vector<ZaTextIndent>& m_paragraphs;
   double m_width;
   bool m_wrap;
+  bool m_splitWords;  ///< a table cell: words wider than the line are split
   std::vector<Line> m_lines;
   Line m_cur;
   double m_x = 0.0, m_end = 0.0;
@@ -247,16 +254,61 @@ void Breaker::push() {
   m_x = 0.0, m_end = 0.0;
 }
 
+/// The width a line of the paragraph has for its text.
+double Breaker::room() const {
+  return m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
+}
+
+void Breaker::placePiece(Piece& p) {
+  if (p.kind == Piece::kTab) p.width = tabGap(lineIndent() + m_x, lineIndent() + m_end);
+  m_x += p.width;
+  m_end = p.kind == Piece::kText ? m_x - p.trailing : m_x;
+  m_cur.pieces.push_back(std::move(p));
+}
+
 void Breaker::addWord(std::vector<Piece>& word) {
   double w = 0.0;
   for (const Piece& p : word) w += p.width;
-  const double room = m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
-  if (m_wrap && !m_cur.pieces.empty() && m_x + w - word.back().trailing > room + kTol) push();
+  const double ink = w - word.back().trailing;
+  if (m_wrap && !m_cur.pieces.empty() && m_x + ink > room() + kTol) push();
+  if (m_wrap && m_splitWords && m_x + ink > room() + kTol) return splitWord(word);
+  for (Piece& p : word) placePiece(p);
+  word.clear();
+}
+
+/// The most leading characters of `text` whose ink fits `width`; 0 when
+/// not even one does.
+int fittingChars(const TextProps& run, const ZaString& text, double width) {
+  int n = 0;
+  while (n < text.getLength()) {
+    const Piece p = textPiece(run, text.left(n + 1));
+    if (p.width - p.trailing > width + kTol) break;
+    ++n;
+  }
+  return n;
+}
+
+/// A word wider than a table cell's line: as many characters as fit go
+/// on each line, one at least, the rest starting the next.
+void Breaker::splitWord(std::vector<Piece>& word) {
   for (Piece& p : word) {
-    if (p.kind == Piece::kTab) p.width = tabGap(lineIndent() + m_x, lineIndent() + m_end);
-    m_x += p.width;
-    m_end = p.kind == Piece::kText ? m_x - p.trailing : m_x;
-    m_cur.pieces.push_back(std::move(p));
+    if (p.kind != Piece::kText) {
+      if (!m_cur.pieces.empty() && m_x + p.width > room() + kTol) push();
+      placePiece(p);
+      continue;
+    }
+    ZaString rest = p.text;
+    while (!rest.isEmpty()) {
+      int n = fittingChars(*p.run, rest, room() - m_x);
+      if (n == 0 && !m_cur.pieces.empty()) {
+        push();
+        continue;
+      }
+      Piece q = textPiece(*p.run, rest.left(std::max(n, 1)));
+      rest = rest.mid(std::max(n, 1));
+      placePiece(q);
+      if (!rest.isEmpty()) push();
+    }
   }
   word.clear();
 }
@@ -648,19 +700,33 @@ void Placer::placeLine(const Line& line, double x) {
   m_anyLine = true;
 }
 
-/// An ordinary line: runs of one format joined into one fragment.
+/// Blanks in `style` that fill `width` up to half a blank; none when a
+/// blank has no width or the gap is narrower than half of one.
+ZaString blanksFor(const ZaGiTextStyle& style, double width) {
+  const double w = zaDbMTextAdvance(style, ZaString(L" "));
+  ZaString out;
+  if (w <= kSpaceTol || width - w / 2 <= kSpaceTol) return out;
+  for (double sum = 0.0; sum < width - w / 2; sum += w) out += L' ';
+  return out;
+}
+
+/// An ordinary line: runs of one format joined into one fragment; while
+/// the MText explodes a tab joins them too, as blanks of its gap.
 void Placer::placePieces(const Line& line, double x) {
   double tallest = 0.0, stack = 0.0;
   lineHeights(line, tallest, stack);
   const std::size_t first = m_out.fragments.size();
   const TextProps* open = nullptr;
+  const bool mergeTabs = m_data.mergeTabsForExplode, merge = zadbIsEnableMergeMTextFragments();
   for (const Piece& p : line.pieces) {
-    if (p.kind == Piece::kText && open && sameFormat(*open, *p.run)) {
-      m_out.fragments.back().text += p.text;
-    } else if (p.kind == Piece::kText) {
+    const bool asText = p.kind == Piece::kText || (mergeTabs && p.kind == Piece::kTab);
+    const ZaString text = p.kind == Piece::kTab ? blanksFor(p.run->style, p.width) : p.text;
+    if (asText && open && merge && sameFormat(*open, *p.run)) {
+      m_out.fragments.back().text += text;
+    } else if (asText) {
       const double h = textSize(*p.run);
       const double raise = p.run->alignment == 1 ? (tallest - h) / 2 : p.run->alignment == 2 ? tallest - h : 0.0;
-      startFragment(*p.run, x, raise).text = p.text;
+      startFragment(*p.run, x, raise).text = text;
       open = p.run;
     } else {
       open = nullptr;
@@ -751,6 +817,24 @@ void Placer::shiftByAttachment(const std::vector<Line>& lines) {
 }  // namespace ZaDbMTextLayoutDetail
 
 namespace ZaDbMTextLayoutDetail {
+bool isTextRun(const TextProps& r) {
+  return !r.stacked && !r.tab && !r.paragraphBreak && !r.columnBreak && !r.lineBreak && !r.divider &&
+         !r.text.isEmpty();
+}
+
+/// Text runs with characters their fonts lack give way to their pieces in
+/// the fonts the host offers for those characters.
+void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db) {
+  for (auto it = runs.begin(); it != runs.end(); ++it) {
+    std::vector<TextProps> pieces;
+    if (!isTextRun(*it) || !ZaMTextIterator::breakWordByFonts(*it, pieces, db, false)) continue;
+    for (TextProps& p : pieces) {
+      if (!p.text.isEmpty()) runs.insert(it, std::move(p));
+    }
+    it = std::prev(runs.erase(it));
+  }
+}
+
 /// A shape file draws no text: the host's substitute font for 'A' takes
 /// its place (its fonts loaded for `db`).
 ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
@@ -786,6 +870,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   std::vector<ZaTextIndent> paragraphs;
   ZaMTextIterator it(db, contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
   it.setDoParsePercentPercent(false);
+  it.setHandleSingleTTFSwitches(data.handleSingleTtfSwitches);
   it.process(runs, stack, paragraphs);
   if (paragraphs.empty()) {
     paragraphs.emplace_back();
@@ -796,11 +881,23 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
     zaDbMTextLayoutVertical(data, runs, out);
     return out;
   }
+  splitRunsByFonts(runs, db);
   Placer placer(data, columns, paragraphs, out);
-  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight);
+  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight, data.inTableBlock == 1);
   placer.place(breaker.run(piecesOf(runs)));
   return out;
 }
+
+namespace ZaDbMTextLayoutDetail {
+std::atomic<bool> g_mergeTabsForExplode{true};
+std::atomic<bool> g_mergeFragments{true};
+}  // namespace ZaDbMTextLayoutDetail
+
+void zadbSetEnableMergeMTextFragments(bool on) { ZaDbMTextLayoutDetail::g_mergeFragments = on; }
+bool zadbIsEnableMergeMTextFragments() { return ZaDbMTextLayoutDetail::g_mergeFragments; }
+
+void zadbSetEnableMergeMTextTabForExplore(bool on) { ZaDbMTextLayoutDetail::g_mergeTabsForExplode = on; }
+bool zadbIsEnableMergeMTextTabForExplore() { return ZaDbMTextLayoutDetail::g_mergeTabsForExplode; }
 
 bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection) {
   if (flowDirection == 1 || flowDirection == 2) return false;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ZaCharMapper.h"
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
 #include "ZaDbTextMeasure.h"
@@ -202,7 +203,8 @@ ZaString ZaDbText::textString() const {
 }
 void ZaDbText::setTextString(const ZaString& text) {
   assertWriteEnabled();
-  textImpl()->setTextString(text);
+  textImpl()->setTextString(ZaCharMapper::convertCIFcoding(text));
+  if (hasFields()) removeField(ZaString(L"TEXT"));  // the old text's field goes with it
 }
 ZaDbObjectId ZaDbText::textStyle() const {
   assertReadEnabled();

@@ -1,5 +1,6 @@
 // Single-line text drawing: the drawing style from the text style and the
-// text's own values, and one text call of the geometry.
+// text's own values, and one text call of the geometry (runs by font in
+// a plot with a TrueType font).
 #include <cmath>
 
 #include "GiCommonDraw.h"
@@ -11,9 +12,11 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
+#include "ZaDbTextFontRuns.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextObjectContextData.h"
+#include "ZaFont.h"
 
 namespace ZaDbTextDrawDetail {
 ZaDbDatabase* drawDatabase(const ZaGiCommonDraw* draw, const ZaDbTextImpl* r) {
@@ -47,6 +50,13 @@ void orientToPaper(const ZaDbTextImpl& r, const ZaDbTextObjectContextData* data,
   const ZaGeMatrix3d eye = vd.viewport().getEyeToModelTransform();
   at.normal.transformBy(eye).normalize();
   at.direction.transformBy(eye).normalize();
+}
+
+/// A plot draws TrueType text in runs by font; shape fonts and screens
+/// draw the text in one call.
+bool plotsByFont(const ZaGiCommonDraw* draw, const ZaGiTextStyle& style) {
+  const ZaGiContext* ctx = draw->context();
+  return ctx && ctx->isPlotGeneration() && style.getFont() && !style.getFont()->isShxFont();
 }
 }  // namespace ZaDbTextDrawDetail
 
@@ -87,6 +97,7 @@ void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, cons
     style = ZaGiTextStyle();
     ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(ZaDbObjectId(), db), style);
   }
+  ZaDbTextFontRuns::useScriptCharset(style, shown, db);
   const double textSize = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
   prepareDrawStyle(style, textSize);
   if (m_height != 0.0) style.setTextSize(scale * std::fabs(m_height));
@@ -97,6 +108,9 @@ void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, cons
   const ZaGiViewportDraw* vd = paperDrawOf ? dynamic_cast<const ZaGiViewportDraw*>(draw) : nullptr;
   if (vd && draw->regenType() <= ZaGiRegenType(4) && zadbIsPaperOriented(paperDrawOf))
     ZaDbTextDrawDetail::orientToPaper(*this, data, *vd, db, at);
+  if (ZaDbTextDrawDetail::plotsByFont(draw, style) &&
+      ZaDbTextFontRuns::draw(geometry, at.position, at.normal, at.direction, shown, style, db))
+    return;
   geometry.text(at.position, at.normal, at.direction, shown.c_str(), shown.getLength(), false, &style);
 }
 

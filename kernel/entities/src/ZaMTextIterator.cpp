@@ -8,10 +8,13 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <string>
 
 #include "ZaFont.h"
 #include "ZaDbDatabase.h"
 #include "ZaError.h"
+#include "ZaDToStr.h"
+#include "ZaDbMText.h"
 #include "ZaStrToD.h"
 
 namespace ZaMTextParseDetail_ {
@@ -74,6 +77,64 @@ bool ZaMTextIterator::isR27String() const {
     if (p[1]) ++p;
   }
   return false;
+}
+
+namespace ZaMTextIteratorDetail {
+/// Whether the argument of a "\p" code at `p` (just behind the letter) is
+/// a paragraph setting of later files: not empty and ended by ";" or by
+/// the end of the contents.
+bool laterParagraphCode(const wchar_t* p) {
+  const wchar_t* q = p;
+  while (*q && *q != L';' && *q != L'\\' && *q != L'{') ++q;
+  return q != p && (*q == L';' || *q == 0);
+}
+}  // namespace ZaMTextIteratorDetail
+
+bool ZaMTextIterator::isR15String() const {
+  for (const wchar_t* p = m_contents; *p; ++p) {
+    if (*p == L'\t') return false;
+    if (*p != L'\\') continue;
+    if (p[1] == L'p' && ZaMTextIteratorDetail::laterParagraphCode(p + 2)) return false;
+    if (p[1] == L'\t') return false;
+    if (p[1]) ++p;
+  }
+  return true;
+}
+
+namespace ZaMTextIteratorDetail {
+/// The end of the argument of a code at `p`: its ";", else the end.
+const wchar_t* tokenEnd(const wchar_t* p) {
+  while (*p && *p != L';') ++p;
+  return p;
+}
+}  // namespace ZaMTextIteratorDetail
+
+ZaString ZaMTextIterator::heightSwitchesCorrect(double referenceHeight) const {
+  std::wstring out;
+  for (const wchar_t* p = m_contents; p && *p;) {
+    if (*p != L'\\' || !p[1]) {
+      out += *p++;
+      continue;
+    }
+    if (p[1] != L'H' && p[1] != L'h') {
+      out.append(p, 2);  // an escaped character or another code stays as it is
+      p += 2;
+      continue;
+    }
+    const wchar_t* end = ZaMTextIteratorDetail::tokenEnd(p + 2);
+    const std::wstring token(p + 2, end);
+    const wchar_t* next = *end ? end + 1 : end;
+    const bool relative = !token.empty() && (token.back() == L'x' || token.back() == L'X');
+    if (relative || std::fabs(referenceHeight) <= 1e-10) {
+      out.append(p, next);
+    } else {
+      out += ZaDbMText::heightChange();
+      out += zaDToStr(zaStrToD(token.c_str()) / referenceHeight, 'f', 5, 0).c_str();
+      out += L"x;";
+    }
+    p = next;
+  }
+  return ZaString(out.c_str());
 }
 
 struct ZaMTextIterator::Parse {

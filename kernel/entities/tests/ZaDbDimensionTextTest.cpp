@@ -187,3 +187,31 @@ TEST(ZaDbDimensionText, OlderFilesKeepTheCodePageForm) {
 }
 
 }  // namespace zatest_ZaDbDimensionTextTest
+
+namespace zatest_ZaDbDimensionTextTest {
+// Catches escapes kept in a set text, a field that outlives the text it
+// stood for, and line spacing lost between setter and getter.
+TEST(ZaDbDimensionText, SetTextTurnsEscapesAndDropsTheOldField) {
+  DimTextFixture f;
+  ZaSmartPtr<ZaDbDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbText> field(new ZaDbText, kZaRxObjAttach);  // any object stands in for a field here
+  d->setField(L"TEXT", field.get());
+  ASSERT_TRUE(d->hasFields());
+  d->setDimensionText(L"<>\\U+00B0");
+  EXPECT_EQ(d->dimensionText(), ZaString(L"<>\u00B0"));
+  EXPECT_FALSE(d->hasFields());
+
+  ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
+  t->setField(L"TEXT", field.get());
+  t->setTextString(L"10\\U+00B1");
+  EXPECT_EQ(t->textString(), ZaString(L"10\u00B1"));
+  EXPECT_FALSE(t->hasFields());
+
+  EXPECT_EQ(d->textLineSpacingStyle(), ZaDb::kAtLeast);
+  EXPECT_EQ(d->textLineSpacingFactor(), 1.0);
+  d->setTextLineSpacingStyle(ZaDb::kExactly);
+  d->setTextLineSpacingFactor(1.5);
+  EXPECT_EQ(d->textLineSpacingStyle(), ZaDb::kExactly);
+  EXPECT_EQ(d->textLineSpacingFactor(), 1.5);
+}
+}  // namespace zatest_ZaDbDimensionTextTest

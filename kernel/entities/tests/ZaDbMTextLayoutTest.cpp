@@ -3,6 +3,7 @@
 // decoration lines and the background mask, as golden draw logs.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -603,5 +604,114 @@ TEST(ZaDbMTextLayout, InkExtentsOfTheFragments) {
   m->setContents(L"");
   r->makeFragments(nullptr, &f.style);
   EXPECT_GT(r->renderData.extentsMin.x, r->renderData.extentsMax.x);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches tabs kept as gaps between fragments while an MText explodes (a
+// line then breaks into pieces), blanks that overshoot the tab stop, and
+// merging outside an explode.
+TEST(ZaDbMTextLayout, TabsMergeIntoTheTextWhileExploding) {
+  MTextFixture f;
+  EXPECT_TRUE(zadbIsEnableMergeMTextTabForExplore());
+  ZaMTextRendererData data;
+  data.contents = L"a\tb\\Pc";
+  data.textHeight = 1.0;
+  ZaColumnsData columns;
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const ZaMTextFragmentData& fr : zaDbMTextLayout(data, columns, f.style, nullptr).fragments) {
+      std::ostringstream s;
+      s << fr.location.x << " \"" << std::string(fr.text.c_str(), fr.text.c_str() + fr.text.getLength()) << "\"";
+      out.push_back(s.str());
+    }
+    return out;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"0 \"a\"", "4 \"b\"", "0 \"c\""}));
+  data.mergeTabsForExplode = true;  // the gap of 3.5 as seven blanks of 0.5
+  EXPECT_EQ(texts(), (std::vector<std::string>{"0 \"a       b\"", "0 \"c\""}));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// The fragments of `data` laid out in the fixed-advance font, as
+/// "x,y text".
+std::vector<std::string> fragmentList(MTextFixture& f, const ZaMTextRendererData& data) {
+  ZaColumnsData columns;
+  std::vector<std::string> out;
+  for (const ZaMTextFragmentData& fr : zaDbMTextLayout(data, columns, f.style, nullptr).fragments) {
+    std::ostringstream s;
+    s << fr.location.x << "," << fr.location.y << " "
+      << std::string(fr.text.c_str(), fr.text.c_str() + fr.text.getLength());
+    out.push_back(s.str());
+  }
+  return out;
+}
+
+// Catches words wider than a table cell left whole (they overrun the
+// cell), split outside tables, or split into pieces that overfill a line.
+TEST(ZaDbMTextLayout, TableCellsSplitWordsBetweenCharacters) {
+  MTextFixture f;
+  ZaMTextRendererData data;
+  data.textHeight = 1.0;
+  data.definedWidth = 2.0;  // four characters of 0.5
+  data.contents = L"ab cdefghij";
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab", "0,-2.66667 cdefghij"}));
+  data.inTableBlock = 1;
+  EXPECT_EQ(fragmentList(f, data),
+            (std::vector<std::string>{"0,-1 ab", "0,-2.66667 cdef", "0,-4.33333 ghij"}));
+  data.contents = L"abc defgh";
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 abc", "0,-2.66667 defg", "0,-4.33333 h"}));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches the table test of the MText's block left out of its drawing, or
+// taken for any anonymous block.
+TEST(ZaDbMTextLayout, MTextOfATablesBlockSplitsItsWords) {
+  MTextFixture f;
+  auto lines = [&](const wchar_t* blockName) {
+    auto* m = new ZaDbMText;
+    m->setContents(L"abcdefgh");
+    m->setTextHeight(1.0);
+    m->setWidth(2.0);
+    const ZaDbObjectId id = f.db->append(f.db->addBlock(blockName), m);
+    ZaSmartPtr<ZaDbMText> r = f.read<ZaDbMText>(id);
+    GiDrawRecorder rec;
+    implOf(r.get())->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(),
+                                implOf(r.get())->makeFragments(nullptr, &f.style));
+    return rec.geometryLines().size();
+  };
+  EXPECT_EQ(lines(L"*T1"), 2u);
+  EXPECT_EQ(lines(L"*U2"), 1u);  // inserted by no table
+  EXPECT_EQ(lines(L"B"), 1u);
+  f.db = nullptr;  // the MTexts go before their class
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches the process-wide merge switch or an MText's TrueType switch
+// setting ignored by the layout.
+TEST(ZaDbMTextLayout, MergeAndTrueTypeSwitches) {
+  MTextFixture f;
+  ZaMTextRendererData data;
+  data.textHeight = 1.0;
+  data.contents = L"ab cd";
+  zadbSetEnableMergeMTextFragments(false);
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab ", "1.5,-1 cd"}));
+  zadbSetEnableMergeMTextFragments(true);
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab cd"}));
+  data.contents = L"\\Bab";
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab"}));
+  data.handleSingleTtfSwitches = false;
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 \\Bab"}));  // an unknown code stays text
+
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"\\Bab");
+  m->setTextHeight(1.0);
+  (void)implOf(m.get())->makeFragments(nullptr, &f.style);
+  zadbSetHandleSigleTTFSwitches(m.get(), false);
+  EXPECT_FALSE(implOf(m.get())->hasFragments());
+  EXPECT_EQ(std::wstring(implOf(m.get())->makeFragments(nullptr, &f.style).fragments.at(0).text.c_str()), L"\\Bab");
 }
 }  // namespace zatest_ZaDbMTextLayoutTest

@@ -894,6 +894,14 @@ TEST(ZaDbDimensionAnnotation, FramesDrawAtTheirScalesLocation) {
     SCOPED_TRACE(i);
     EXPECT_PT_NEAR(atHalf[i], ZaGePoint3d(50, 0, 0) + atFull[i].asVector() * 2.0, 1e-4);  // the log keeps 6 digits
   }
+  // Each scale keeps its own laid-out frame: drawing under one scale again
+  // gives what it gave before, and a new text is laid out anew.
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(polylinePoints(fcf.get()), atFull);
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  EXPECT_EQ(polylinePoints(fcf.get()), atHalf);
+  fcf->setText(L"A%%vB%%vC");
+  EXPECT_GT(polylinePoints(fcf.get()).size(), atHalf.size());
 }
 
 // MText running up the page (direction +Y) whose lines therefore follow

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
 #include "GiModule.h"
 #include "GiTextStyle.h"
 #include "ZaDbAnnotativeObjectPE.h"
@@ -190,3 +191,33 @@ TEST(ZaGiDrawObjectForExplodeVariants, MTextExplodesWhatItDraws) {
   EXPECT_EQ(texts, (std::vector<std::wstring>{L"%%Uab", L"1", L"2", L"c"}));
   EXPECT_EQ(others, 1);
 }
+
+namespace zatest_ZaGiDrawObjectForExplodeVariantsTest {
+// Catches an explode that ignores the tab switch, or one that leaves its
+// merged layout behind for the MText's own drawing.
+TEST(ZaGiDrawObjectForExplodeVariants, MTextTabsMergeUnderTheSwitch) {
+  VariantFixture f;
+  ScopedRxClass<ZaDbTextStyleTableRecord> styleRecord;
+  auto* m = new ZaDbMText;
+  m->setContents(L"a\tb");
+  m->setTextHeight(1.0);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), m);
+  ZaSmartPtr<ZaDbMText> r = f.read<ZaDbMText>(id);
+  auto textCount = [&] {
+    ZaArray<ZaRxObjectPtr> pieces;
+    EXPECT_EQ(r->explode(pieces), eOk);
+    int n = 0;
+    for (unsigned i = 0; i < pieces.length(); ++i) n += variantPiece<ZaDbText>(pieces, i) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(textCount(), 1);
+  zadbSetEnableMergeMTextTabForExplore(false);
+  EXPECT_EQ(textCount(), 2);
+  zadbSetEnableMergeMTextTabForExplore(true);
+  GiDrawRecorder rec;
+  r->worldDraw(&rec.worldDraw());
+  int drawn = 0;
+  for (const std::string& line : rec.geometryLines()) drawn += line.rfind("text", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(drawn, 2);  // the drawing keeps the tab as a gap
+}
+}  // namespace zatest_ZaGiDrawObjectForExplodeVariantsTest

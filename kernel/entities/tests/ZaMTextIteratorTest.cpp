@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZaMTextIterator.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaMTextIteratorTest {
 struct Parsed {
@@ -174,6 +175,41 @@ TEST(ZaMTextIterator, PlainModeAndVersionCheck) {
   EXPECT_EQ(describe(parse(L"a b\\P{c}\rd", false, true)), "\"a \" \"b\\P{c}\" <LF> \"d\"");
   EXPECT_TRUE(ZaMTextIterator(nullptr, L"a\\Kb", CP_UNDEFINED, nullptr, nullptr).isR27String());
   EXPECT_FALSE(ZaMTextIterator(nullptr, L"a\\\\K", CP_UNDEFINED, nullptr, nullptr).isR27String());
+}
+
+TEST(ZaMTextIterator, AbsoluteHeightsBecomeRelative) {
+  const struct {
+    const wchar_t* contents;
+    double reference;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"\\H2.5;ab\\H2x;c", 2.5, L"\\H1.00000x;ab\\H2x;c"},
+      {L"\\h5;a", 2.0, L"\\H2.50000x;a"},
+      {L"a\\\\H2;b", 2.0, L"a\\\\H2;b"},  // an escaped backslash starts no code
+      {L"\\H3", 1.5, L"\\H2.00000x;"},       // cut off at the end
+      {L"\\H2;a", 0.0, L"\\H2;a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    const ZaMTextIterator it(nullptr, c.contents, CP_UNDEFINED, nullptr, nullptr);
+    const ZaString out = it.heightSwitchesCorrect(c.reference);
+    EXPECT_EQ(std::wstring(out.c_str()), std::wstring(c.expected));
+  }
+}
+
+TEST(ZaMTextIterator, R2000Check) {
+  const struct {
+    const wchar_t* contents;
+    bool r15;
+  } cases[] = {
+      {L"plain \\P{text}", true},   {L"a\tb", false},          {L"\\pxi1;a", false},
+      {L"\\pl2", false},            {L"\\p;a", true},          {L"\\pl2\\Pa", true},
+      {L"\\pl2{a}", true},          {L"a\\\\pl2;", true},   {L"\\Pa", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    EXPECT_EQ(ZaMTextIterator(nullptr, c.contents, CP_UNDEFINED, nullptr, nullptr).isR15String(), c.r15);
+  }
 }
 
 }  // namespace zatest_ZaMTextIteratorTest
