@@ -7,7 +7,8 @@
 // gives; 5: the DWG record of the per-scale data of annotative hatches.
 // A read either succeeds or ends in a ZaError; whatever was read is then
 // checked for duplicate loops, flattened, measured, stroked under a small
-// density limit and, for a gradient, coloured by every gradient kind.
+// density limit (from the rings and over the loop list), and, for a
+// gradient, coloured by every gradient kind.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -111,6 +112,13 @@ void hatchFuzzUse(ZaDbHatch* hatch) {
   ZaArray<ZaGePoint2d> starts, ends;
   ZaDbHatchRings::strokes(rings, impl.m_patternLines, 1000, starts, ends);
   zafuzz::check(starts.length() <= 1000 && starts.length() == ends.length(), "strokes past the density limit");
+  // The pattern over the loop list as the line-data queries evaluate it: a
+  // too dense one gets the sweep's solid fill instead of its dashes.
+  if (!impl.m_patternLines.isEmpty()) {
+    impl.evaluatePatternLoops(100, nullptr);
+    zafuzz::check(impl.m_strokeStarts.length() <= 1000 && impl.m_strokeStarts.length() == impl.m_strokeEnds.length(),
+                  "dashes past ten times the density limit");
+  }
   double area = 0.0;
   hatch->getArea(area);
   if (impl.m_gradient) hatchFuzzGradients(rings);

@@ -6,10 +6,13 @@
 
 #include "ZaArray.h"
 #include "ZaDbHandle.h"
+#include "ZaDbObjectId.h"
+#include "ZaGeVector3d.h"
 #include "ZaResult.h"
 #include "ZaSharedPtr.h"
 #include "RxObject.h"
 
+class ZaDbDatabase;
 class ZaDbEntity;
 class ZaGeCurve2d;
 class ZaGeExtents2d;
@@ -59,6 +62,14 @@ int findOuterLoop(const ZaGeCurve2d2DbCurveLoops& loops, ZaGeExtents2d& extents)
 /// Appends the parts of a block reference (attribute definitions left
 /// out) and then its attributes; anything else appends nothing.
 void explodeDbBlockReference(const ZaDbEntity* entity, ZaArray<ZaSmartPtr<ZaDbEntity>>& entities);
+
+/// The block that editing goes to: the active layout's, or model space in
+/// a paper layout whose active viewport is a floating one. ZaError_NotThat-
+/// KindOfClass when that viewport is not a viewport entity.
+ZaDbObjectId activeBlockTableRecord(ZaDbDatabase* db);
+/// The normal of the current UCS: that of the active viewport when editing
+/// goes to model space (z when the viewport does not open), else z.
+ZaGeVector3d ucsNormal(ZaDbDatabase* db);
 
 /// True unless a loop holds an elliptical arc or a spline.
 bool checkCompatibilityToPolyline(const ZaGeCurve2d2DbCurveLoops& loops);

@@ -344,6 +344,18 @@ void reportExtents(const ZaGiCommonDraw* wd, const std::vector<ZaDbHatchRings::R
   world->geometry().setExtents(corners);
 }
 
+/// The extents of a fill without a shell: a too dense pattern reports the
+/// box its evaluation found, any other fill the box of its loops.
+void reportShelllessExtents(const ZaGiCommonDraw* wd, const ZaDbHatchImpl& h, bool tooDense) {
+  if (!tooDense || !h.m_fillExtents.isValidExtents())
+    return reportExtents(wd, ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), true);
+  auto* world = ZaGiWorldDraw::cast(wd).get();
+  if (!world || giPathSize(wd, true) > 2) return;
+  const ZaGePoint3d corners[2] = {ZaGePoint3d(h.m_fillExtents.minPoint().x, h.m_fillExtents.minPoint().y, 0.0),
+                                  ZaGePoint3d(h.m_fillExtents.maxPoint().x, h.m_fillExtents.maxPoint().y, 0.0)};
+  world->geometry().setExtents(corners);
+}
+
 /// Pushes the box of the loops as a clip boundary: true when the pipeline
 /// finds nothing of it visible (or refuses the boundary).
 bool clippedAway(const ZaGiCommonDraw* wd, const ZaDbHatchImpl& h, const std::vector<ZaDbHatchRings::Ring>& rings) {
@@ -535,7 +547,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
     if (!(h.m_hatchStyle == kIgnore && std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) {
           return (l.m_flags & kOutermost) != 0;
         })))
-      reportExtents(wd, ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), true);
+      reportShelllessExtents(wd, h, tooDense);
     return;
   }
   // Exploding turns a gradient into a plain solid fill.

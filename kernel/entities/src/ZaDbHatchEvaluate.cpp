@@ -31,6 +31,7 @@ bool ZaDbHatchImpl::evaluatePatternLoops(std::uint32_t maxDensity, ZaDbDatabase*
   evaluateDashedHatch(loops, getHatchPattern(false), m_hatchStyle, 0.0, m_cacheDeviation, m_loops.length(),
                       cutPoints, maxDensity, contourPoints, smooth, m_solidFill, m_gradient, false, false,
                       db != nullptr, tooDense, &taker, segments, segLoops, loopFlags, box, tol);
+  m_fillExtents = ZaGeExtents3d();
   if (box.isValidExtents())
     m_fillExtents = ZaGeExtents3d(ZaGePoint3d(box.minPoint().x, box.minPoint().y, m_elevation),
                                   ZaGePoint3d(box.maxPoint().x, box.maxPoint().y, m_elevation));

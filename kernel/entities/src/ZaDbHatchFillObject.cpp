@@ -147,6 +147,7 @@ void ZaDbHatchImpl::evaluateNonSolidHatchGi(ZaGiGeometry& g, ZaGiSubEntityTraits
   fill->setEvaluateData(ZaGiFillHatch::EvaluateEnum(m_evaluateData));
   {
     FillInTraits inTraits(traits, fill.get());
+    m_fillExtents = ZaGeExtents3d();
     try {
       if (!curves.isEmpty()) geomEdge(g, curves);
       const ZaGiPlainExtents3d& box = fill->getExtents();

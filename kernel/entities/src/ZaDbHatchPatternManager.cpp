@@ -3,10 +3,14 @@
 
 #include "ZaDbHatchPatternTables.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "RxInit.h"
+#include "ZaAnsiString.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHostAppServices.h"
@@ -20,10 +24,12 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaHatchPatternManager, ZaRxObject)
 namespace ZaDbHatchPatternFileDetail {
 constexpr double kDegree = 0.017453292519943295;
 
-/// Reads the significant lines of ".pat" text, one at a time.
+/// Reads the significant lines of ".pat" text, one at a time. A line ends
+/// at a CR or an LF (the line left between a CR and its LF is empty, and
+/// empty lines are skipped).
 class PatLines {
  public:
-  explicit PatLines(const std::string& text) : m_in(text) {}
+  explicit PatLines(std::string text) : m_in(crToLf(std::move(text))) {}
   bool next(std::string& line) {
     if (m_pushed) {
       m_pushed = false;
@@ -32,7 +38,6 @@ class PatLines {
     }
     std::string raw;
     while (std::getline(m_in, raw)) {
-      if (!raw.empty() && raw.back() == '\r') raw.pop_back();
       raw = raw.substr(0, raw.find(';'));
       if (raw.find_first_of(",*") == std::string::npos) continue;
       line = m_current = raw;
@@ -43,6 +48,11 @@ class PatLines {
   void pushBack() { m_pushed = true; }
 
  private:
+  static std::string crToLf(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+  }
+
   std::istringstream m_in;
   std::string m_current;
   bool m_pushed = false;
@@ -99,7 +109,7 @@ void zaDbHatchReadPatText(const std::string& text,
       if (v.size() < 5) break;
       pattern.append(lineOf(v));
     }
-    take(ZaString(name.c_str()), pattern);
+    take(ZaString(name.c_str(), CP_UTF_8), pattern);
   }
 }
 
@@ -113,6 +123,47 @@ bool matches(const ZaString& name, const ZaString& wildcard) {
 /// Pattern files larger than this are refused.
 constexpr std::streamoff kMaxPatFileBytes = 64 << 20;
 
+/// The code units of `width` bytes from `at` on, in the given byte order.
+std::vector<std::uint32_t> patUnits(const std::string& bytes, std::size_t at, std::size_t width, bool bigEndian) {
+  std::vector<std::uint32_t> units;
+  units.reserve((bytes.size() - at) / width);
+  for (std::size_t i = at; i + width <= bytes.size(); i += width) {
+    std::uint32_t u = 0;
+    for (std::size_t k = 0; k < width; ++k) u = (u << 8) | std::uint8_t(bytes[i + (bigEndian ? k : width - 1 - k)]);
+    units.push_back(u);
+  }
+  return units;
+}
+
+/// Code units as characters: UTF-16 pairs joined, anything that is no
+/// character replaced by U+FFFD.
+std::wstring patCharacters(const std::vector<std::uint32_t>& units) {
+  std::wstring out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    std::uint32_t c = units[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    if ((c >= 0xD800 && c < 0xE000) || c > 0x10FFFF || c == 0) c = 0xFFFD;
+    out.push_back(wchar_t(c));
+  }
+  return out;
+}
+
+/// The text of a ".pat" file in UTF-8: read by its byte-order mark (UTF-8,
+/// UTF-16 or UTF-32 in either byte order), else in the system code page.
+std::string patTextAsUtf8(const std::string& bytes) {
+  auto starts = [&](const char* mark, std::size_t n) { return bytes.size() >= n && bytes.compare(0, n, mark, n) == 0; };
+  if (starts("\xEF\xBB\xBF", 3)) return bytes.substr(3);
+  std::vector<std::uint32_t> units;
+  if (starts("\xFF\xFE\0\0", 4)) units = patUnits(bytes, 4, 4, false);
+  else if (starts("\0\0\xFE\xFF", 4)) units = patUnits(bytes, 4, 4, true);
+  else if (starts("\xFF\xFE", 2)) units = patUnits(bytes, 2, 2, false);
+  else if (starts("\xFE\xFF", 2)) units = patUnits(bytes, 2, 2, true);
+  else return ZaAnsiString(ZaString(bytes.c_str(), CP_CNT), CP_UTF_8).c_str();
+  return ZaAnsiString(ZaString(patCharacters(units).c_str()), CP_UTF_8).c_str();
+}
+
 std::string fileText(const ZaString& path) {
   std::ifstream in(std::string(ZaAnsiString(path, CP_UTF_8).c_str()), std::ios::binary | std::ios::ate);
   if (!in) throw ZaError(eFileNotFound);
@@ -121,8 +172,7 @@ std::string fileText(const ZaString& path) {
   in.seekg(0);
   std::string text(std::size_t(size), '\0');
   in.read(text.data(), size);
-  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  return text;
+  return patTextAsUtf8(text);
 }
 }  // namespace ZaDbHatchPatternFileDetail
 

@@ -423,3 +423,26 @@ TEST(ZaDbHatchDraw, FillObjectEvaluatedByThePipelineThenRedrawnFromTheCache) {
     EXPECT_EQ(rec.geometryLines()[0].rfind("shell vertices=3 faceList=4", 0), 0u) << rec.geometryLines()[0];
   }
 }
+
+// Catches: a too dense pattern over a loop that gives no fill reporting
+// nothing for zoom extents (its boundary, a line drawn there and back, is
+// no ring), or reporting a box left from an earlier evaluation. Vertical
+// lines 1e-5 apart over a width of 10 are a million lines.
+TEST(ZaDbHatchDraw, TooDenseWithoutAShellReportsTheEvaluatedBox) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_dLineAngle = std::acos(-1.0) / 2.0;
+  line.m_patternOffset = {-1e-5, 0.0};
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
+  ZaArray<ZaGePoint2d> there;
+  there.append(ZaGePoint2d(2, 3));
+  there.append(ZaGePoint2d(12, 3));
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, there, ZaArray<double>());
+  GiDrawRecorder rec;
+  rec.traits.setSectionable(true);  // evaluated when drawn, in the polyline mode
+  rec.drawTop(h.get());
+  EXPECT_EQ(rec.geometryLines(), (std::vector<std::string>{"setExtents (2,3,0) (12,3,0)"}));
+}

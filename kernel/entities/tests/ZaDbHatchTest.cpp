@@ -561,6 +561,7 @@ TEST(ZaDbHatchPatternManager, PatTextLineKinds) {
       {"indented header is no header", "*A,a\n0,0,0,0,1\n *B,b\n0,0,0,0,1\n", {{"A", 1}}},
       {"header after header", "*A,a\n*B,b\n0,0,0,0,1\n", {{"A", 0}, {"B", 1}}},
       {"first line not a header", "0,0,0,0,1\n*A,a\n0,0,0,0,1\n", {}},
+      {"lines ended by CR alone", "*A,a\r0,0,0,0,1\r*B,b\r0,0,0,0,1\r0,0,0,0,2", {{"A", 1}, {"B", 2}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -569,6 +570,85 @@ TEST(ZaDbHatchPatternManager, PatTextLineKinds) {
       got.emplace_back(std::string(ZaAnsiString(n, CP_UTF_8).c_str()), l.length());
     });
     EXPECT_EQ(got, row.patterns);
+  }
+}
+
+std::string patUtf8(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(char(c));
+    } else if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(char(0xE0 | (c >> 12)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(char(0xF0 | (c >> 18)));
+      out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+/// `text` in the encoding `kind` ("utf-16le" ...), after its byte-order
+/// mark; "plain" gives the bytes of an ASCII text without one.
+std::string patEncoded(const std::u32string& text, const std::string& kind) {
+  std::string out;
+  auto put = [&](std::uint32_t u, int width, bool big) {
+    for (int k = 0; k < width; ++k) out.push_back(char((u >> (8 * (big ? width - 1 - k : k))) & 0xFF));
+  };
+  const bool big = kind.size() > 2 && kind.substr(kind.size() - 2) == "be";
+  const int width = kind.rfind("utf-32", 0) == 0 ? 4 : 2;
+  if (kind == "plain") {
+    for (char32_t c : text) out.push_back(char(c));
+    return out;
+  }
+  if (kind == "utf-8") return "\xEF\xBB\xBF" + patUtf8(text);
+  put(0xFEFF, width, big);
+  for (char32_t c : text) {
+    if (width == 2 && c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10), 2, big);
+      put(0xDC00 + ((c - 0x10000) & 0x3FF), 2, big);
+    } else {
+      put(std::uint32_t(c), width, big);
+    }
+  }
+  return out;
+}
+
+// Catches ".pat" files read byte by byte whatever their byte-order mark:
+// the names and numbers of UTF-16 and UTF-32 files come out of every other
+// byte, and a name outside ASCII (or outside the 16-bit range) is lost.
+TEST(ZaDbHatchPatternManager, PatFilesByTheirByteOrderMarks) {
+  HatchFixture f;
+  ZaStaticRxObject<PatHost> host;
+  const struct Row {
+    const char* kind;
+    std::u32string name;
+  } rows[] = {{"plain", U"GRUN"},          {"utf-8", U"GR\u00DCN"},       {"utf-16le", U"GR\u00DCN\U0001D11E"},
+              {"utf-16be", U"GR\u00DCN"}, {"utf-32le", U"GR\U0001D11EN"}, {"utf-32be", U"GR\u00DCN"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    ZaStaticRxObject<ZaHatchPatternManagerImpl> m;
+    m.setApplicationService(&host);
+    const std::u32string text = U"; greens\r\n*" + row.name + U", green\r\n45, 0,0, 0,.125, .5,-.25\r\n";
+    const std::string path = testing::TempDir() + "zatest_bom_" + row.kind + ".pat";
+    std::ofstream(path, std::ios::binary) << patEncoded(text, row.kind);
+    // The name as names reach the manager, through the text conversions.
+    const ZaString name(patUtf8(row.name).c_str(), CP_UTF_8);
+    host.files[std::wstring((name + L".pat").c_str())] = ZaString(path.c_str()).c_str();
+    ZaArray<ZaHatchPatternLine> lines;
+    ASSERT_EQ(m.retrievePattern(ZaDbHatch::kCustomDefined, name, 0, lines), eOk);
+    ASSERT_EQ(lines.length(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].m_dLineAngle, 0.7853981633974483);
+    EXPECT_DOUBLE_EQ(lines[0].m_patternOffset.y, 0.125);
+    ASSERT_EQ(lines[0].m_dashes.length(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0].m_dashes[1], -0.25);
   }
 }
 

@@ -60,8 +60,10 @@ bool validateLoopGraphInput(const LoopsBuilder::CurveArray& curves);
 bool canCurveBeElongated(const ZaGeCurve2d* curve, bool ellipses);
 /// The working records of the positive-length input curves, lengthened by
 /// `g` (copies) or given tangent segments at their ends when they cannot
-/// be lengthened.
-std::vector<CurveWithInfo> getCurvesWithInfo(const LoopsBuilder::CurveArray& curves, double g, bool ellipses,
+/// be lengthened. With curve `movements` elliptical arcs are lengthened too
+/// and a curve's record comes before its segments; without, in the older
+/// order, it lies between them.
+std::vector<CurveWithInfo> getCurvesWithInfo(const LoopsBuilder::CurveArray& curves, double g, bool movements,
                                              OwnedCurves& owned);
 /// What a cutting pass found besides the pieces: where each record's pieces
 /// begin (one entry more than records) and the record pairs (i < j) that

@@ -71,9 +71,11 @@ double lbParamAtLength(const ZaGeCurve2d* curve, double datum, double length, bo
   return t;
 }
 
-/// Straight tangent segments of length g before the start and after the
-/// end of a curve that cannot be lengthened itself.
-void lbAddTangentSegments(const ZaGeCurve2d* c, double g, OwnedCurves& owned, std::vector<CurveWithInfo>& out) {
+/// The record of a curve that cannot be lengthened itself, with straight
+/// tangent segments of length g before its start and after its end: the
+/// curve first, or (the older order) between its two segments.
+void lbAddWithTangentSegments(const ZaGeCurve2d* c, int index, double g, bool curveFirst, OwnedCurves& owned,
+                              std::vector<CurveWithInfo>& out) {
   const ZaGeInterval i = curveInterval(c);
   ZaGeVector2dArray d;
   const ZaGePoint2d p0 = c->evalPoint(i.lowerBound(), 1, d);
@@ -81,7 +83,9 @@ void lbAddTangentSegments(const ZaGeCurve2d* c, double g, OwnedCurves& owned, st
   d.clear();
   const ZaGePoint2d p1 = c->evalPoint(i.upperBound(), 1, d);
   const ZaGeVector2d d1 = d.isEmpty() ? ZaGeVector2d() : d[0].normal();
+  if (curveFirst) out.push_back({c, c, index});
   if (d0.length() > 0.5) out.push_back({lbOwn(new ZaGeLineSeg2d(p0 - d0 * g, p0), owned), nullptr, -1});
+  if (!curveFirst) out.push_back({c, c, index});
   if (d1.length() > 0.5) out.push_back({lbOwn(new ZaGeLineSeg2d(p1, p1 + d1 * g), owned), nullptr, -1});
 }
 
@@ -99,7 +103,7 @@ CurveWithInfo lbElongated(const ZaGeCurve2d* c, int index, double g, OwnedCurves
 }
 }  // namespace
 
-std::vector<CurveWithInfo> getCurvesWithInfo(const LoopsBuilder::CurveArray& curves, double g, bool ellipses,
+std::vector<CurveWithInfo> getCurvesWithInfo(const LoopsBuilder::CurveArray& curves, double g, bool movements,
                                              OwnedCurves& owned) {
   std::vector<CurveWithInfo> out;
   for (int k = 0; k < int(curves.length()); ++k) {
@@ -108,11 +112,10 @@ std::vector<CurveWithInfo> getCurvesWithInfo(const LoopsBuilder::CurveArray& cur
     if (!(len > 0.0) || !std::isfinite(len)) continue;
     if (g <= 0.0 || c->isClosed(ZaGeContext::gTol)) {
       out.push_back({c, c, k});
-    } else if (canCurveBeElongated(c, ellipses)) {
+    } else if (canCurveBeElongated(c, movements)) {
       out.push_back(lbElongated(c, k, g, owned));
     } else {
-      out.push_back({c, c, k});
-      lbAddTangentSegments(c, g, owned, out);
+      lbAddWithTangentSegments(c, k, g, movements, owned, out);
     }
   }
   return out;

@@ -13,7 +13,9 @@
 #include "ZaGeInterval.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeLineSeg2d.h"
+#include "ZaGeEllipArc2d.h"
 #include "ZaGeLoopsBuilder.h"
+#include "../src/ZaGeLoopsBuilderImpl.h"
 
 namespace zatest_loopsbuilder {
 
@@ -396,4 +398,47 @@ TEST(LoopsBuilder, SideBySideSegmentsBridgedWithinTenDegrees) {
     EXPECT_NEAR(a.distanceTo(ZaGePoint2d(0, 0)), 0.0, 1e-12);
     EXPECT_NEAR(c.distanceTo(ZaGePoint2d(10.8, 0.1)), 0.0, 1e-12);
   }
+}
+
+namespace zatest_loopsbuilder {
+/// The working records of one curve under gap tolerance 1: whether each is
+/// a tangent segment (index -1) or a record of the curve (index 0), and
+/// the curve's parameter span when it is one.
+struct LbRecordsSeen {
+  std::vector<int> indices;
+  double span = 0.0;
+};
+
+LbRecordsSeen lbRecordsOf(const ZaGeCurve2d* c, bool movements) {
+  LoopsBuilder::CurveArray curves;
+  curves.append(c);
+  ZaGeLoopsBuilderNamespace::OwnedCurves owned;
+  LbRecordsSeen seen;
+  for (const auto& r : ZaGeLoopsBuilderNamespace::getCurvesWithInfo(curves, 1.0, movements, owned)) {
+    seen.indices.push_back(r.sourceIndex);
+    if (r.sourceIndex != 0) continue;
+    ZaGeInterval i;
+    r.curve->getInterval(i);
+    seen.span = i.upperBound() - i.lowerBound();
+  }
+  for (const ZaGeCurve2d* o : owned) delete o;
+  return seen;
+}
+}  // namespace zatest_loopsbuilder
+
+// Catches: the older order (without curve movements) lengthening an
+// elliptical arc or putting its tangent segments after it; the current
+// order giving the arc segments instead of lengthening it. A quarter of the
+// ellipse with radii 4 and 2 runs from (4, 0) to (0, 2); lengthened by an
+// arc length of 1 at each end its span grows by 0.70948 (the parameters
+// -0.457495 and 1.822785, integrated numerically in python).
+TEST(LoopsBuilder, OlderOrderPutsAnEllipsesTangentSegmentsAroundIt) {
+  const ZaGeEllipArc2d quarter(ZaGePoint2d(0, 0), ZaGeVector2d(1, 0), ZaGeVector2d(0, 1), 4.0, 2.0, 0.0,
+                               std::acos(-1.0) / 2.0);
+  const LbRecordsSeen older = lbRecordsOf(&quarter, false);
+  EXPECT_EQ(older.indices, (std::vector<int>{-1, 0, -1}));
+  EXPECT_NEAR(older.span, std::acos(-1.0) / 2.0, 1e-12);
+  const LbRecordsSeen current = lbRecordsOf(&quarter, true);
+  EXPECT_EQ(current.indices, (std::vector<int>{0}));
+  EXPECT_NEAR(current.span, std::acos(-1.0) / 2.0 + 0.70948, 1e-4);
 }
