@@ -25,6 +25,7 @@ struct ZaPsPlotStyleData;
 class ZaDbStub;
 class ZaDbEntity;
 class ZaGeEllipArc2d;
+class ZaGeNurbCurve3d;
 
 namespace KV_PDF {
 class PDFDictionary;
@@ -59,6 +60,20 @@ struct PdfBlockDesc {
   auto operator<=>(const PdfBlockDesc&) const = default;
 };
 
+/// A text as its fonts draw it: each character's code, whether the big
+/// font draws it, and its Unicode value.
+struct PdfDecodedText {
+  bool decoded = false;
+  std::vector<wchar_t> codes;
+  std::vector<bool> inBigFont;
+  std::vector<wchar_t> unicodes;
+  /// The Unicode values as text; the text as given when it was not decoded.
+  ZaString unicodeText(const wchar_t* msg, std::int32_t length) const {
+    if (!decoded) return length < 0 ? ZaString(msg) : ZaString(msg, length);
+    return unicodes.empty() ? ZaString() : ZaString(unicodes.data(), int(unicodes.size()));
+  }
+};
+
 /// A point in device units.
 struct PDFDevicePoint {
   double x = 0.0;
@@ -80,6 +95,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// Images are cropped to the box of the page's clip outline (device
   /// units, whole numbers), when it has four corners; otherwise not at all.
   void setPageClipOutline(const std::vector<ZaGePoint2d>& outline);
+  /// Images drawn before any view begins are cropped whatever the
+  /// parameters' `imageCropping` says; from the first view on, as it says.
+  void viewVectorizationBegins() { m_forcedCrop = false; }
   /// How coordinates are written: one decimal with the parameters'
   /// `useNativeResolution`, else as they are.
   KV_PDF::CoordinatesProcessing coordMode() const;
@@ -182,6 +200,14 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
                     const ZaGeVector3d* pExtrusion) override;
   using ZaGiGeometrySimplifier::ellipArcProc;
+  /// Polynomial NURBS curves of degree 2 or 3 (clamped after trimming to
+  /// their interval, equal weights) in a parallel view as cubic Bezier
+  /// pieces cut at their knots; others through the simplifier.
+  void nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) override;
+  /// One cubic Bezier piece (device units) stroked on its own; with the
+  /// path optimizer a piece shorter than `smallShape` or no further than it
+  /// from its chord is drawn as that chord.
+  void dc_nurb(const ZaGePoint2d (&points)[4]);
   /// Faces (with their holes) filled even-odd, or their edges stroked.
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
@@ -189,7 +215,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// The image as an RGB image XObject over the parallelogram of `u` (one
   /// pixel along a row) and `v` (one row up); scan line 0 is the bottom row.
   /// Cut to the pixels that can show on the page (the box of its clip
-  /// outline, with the parameters' `imageCropping`), resampled towards the image resolution
+  /// outline, with the parameters' `imageCropping` for images of more than
+  /// one pixel each way, or before any view began), resampled towards the image resolution
   /// of the parameters (10 % either way is kept) and clipped to its
   /// boundary. Brightness, contrast and fade (towards the background) other
   /// than 50, 50 and 0 reach the pixels through the module
@@ -208,8 +235,12 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// crosses itself clips to the area it encloses an odd number of times.
   void imageClip(const ZaGePoint3d& topLeft, const ZaGeVector3d& u, const ZaGeVector3d& v, const ZaGePoint2d* boundary,
                  std::uint32_t count);
-  /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs;
-  /// other text is left to the simplifier.
+  /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs,
+  /// both decoded as the drawing's fonts draw them ("%%" codes unless raw,
+  /// escapes, code pages, big-font characters). Text out of the page
+  /// plane, with score lines, vertical, spaced by a rule the text objects
+  /// do not follow, or that the export flags send to geometry is drawn by
+  /// the simplifier.
   void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                 const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
                 const ZaGeVector3d* pExtrusion) override;
@@ -293,6 +324,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// are small), an open one across its extents. False when it is larger.
   bool smallArc(const ZaGeEllipArc2d& arc, bool closed);
   bool fillsPolygons() const;
+  /// The curve as Bezier pieces; false (nothing written) when it is not a
+  /// polynomial spline of degree 2 or 3 or the view is not parallel.
+  bool bezierNurbs(const ZaGeNurbCurve3d& curve);
   void infiniteLine(const ZaGePoint3d& base, const ZaGePoint3d& through, bool isRay);
   /// Triangles with vertex colours as a smooth shading; false (nothing
   /// written) for faces other than triangles, a bad index or no area.
@@ -301,10 +335,15 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// One loop of a shell face as a closed subpath; false for a bad index.
   bool shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList, const std::int32_t* indices,
                  std::int32_t count);
+  /// The decoded text as a text object: Type 3 glyphs of a shape font, or
+  /// a Type 0 font of a TrueType face (tracked by its style); false when
+  /// no font can show it.
+  bool textObject(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                  const PdfDecodedText& text, const ZaGiTextStyle& style);
   bool shapeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
-                 const ZaString& text, const ZaGiTextStyle& style);
+                 const PdfDecodedText& text, const ZaGiTextStyle& style);
   bool trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
-                    const ZaString& text, const ZaGiTextStyle& style);
+                    const PdfDecodedText& text, const ZaGiTextStyle& style);
 
   PdfExportParamsHolderPointer m_holder;
   ZaGeMatrix3d m_worldToDevice;
@@ -312,6 +351,7 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   bool m_hasViewRect = false;
   ZaGsDCRectDouble m_cropRect{};
   bool m_hasCropRect = false;
+  bool m_forcedCrop = true;
   double m_dpi = 600.0;
   double m_lineWidth = 0.0;
   ZaString m_layer;

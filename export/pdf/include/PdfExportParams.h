@@ -54,7 +54,10 @@ struct Watermark {
 /// Bits of `PDFExportParams::flags`.
 enum PDFExportFlags : std::uint32_t {
   kEmbededTTF = 0x1,
+  /// TrueType text, and shape-font text, drawn as geometry rather than
+  /// as text objects.
   kTTFTextAsGeometry = 0x2,
+  kSHXTextAsGeometry = 0x4,
   /// Polylines pass the path optimizer: joined where they meet, points
   /// merged along straight runs, closed axis-aligned quadrilaterals as
   /// rectangles, coordinates in whole device units.

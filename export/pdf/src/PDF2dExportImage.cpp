@@ -712,7 +712,8 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   in.origin = m_worldToDevice * origin;
   in.origin.z = 0.0;
   const ZaGePoint3d topLeft = in.origin + dv * double(in.pixels.h);
-  if (m_hasCropRect && p.imageCropping) cropPicture(in, du, dv, m_cropRect);
+  const bool cropping = m_forcedCrop || (p.imageCropping && in.pixels.w > 1 && in.pixels.h > 1);
+  if (m_hasCropRect && cropping) cropPicture(in, du, dv, m_cropRect);
   const std::uint32_t w = in.pixels.w, h = in.pixels.h;
   const double resolution = std::round(p.geometryResolution / du.length());
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);

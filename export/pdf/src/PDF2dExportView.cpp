@@ -348,6 +348,7 @@ void PDF2dExportView::update() {
   for (int i = 0; i < 5; ++i) deviations.append(pdf_export_view_detail::worldDeviation(xfm));
   geometry.setDeviation(deviations);
   freezeViewportLayers();
+  geometry.viewVectorizationBegins();
   m_vectorizer->attach(&geometry, pdfDevice, this);
   m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr, this);
   KV_PDF::PDFIContentCommands* cc = geometry.holder().contentCommands();

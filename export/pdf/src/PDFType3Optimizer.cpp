@@ -60,6 +60,15 @@ void writeTables(KV_PDF::PDFDocument& doc, PDFType3Optimizer::PDFType3OptElem& e
   auto toUnicode = KV_PDF::PDFToUnicodeCMap::createObject(doc, true);
   if (!pairs.isEmpty() && toUnicode->fillStream(pairs) == 0) font.AddItem("ToUnicode", toUnicode);
 }
+
+/// The scale of a big-font glyph among the font's: the ratio of their
+/// heights above the baseline; 1 for the font's own glyphs.
+double bigFontScale(const ZaGiTextStyle& style, bool inBigFont) {
+  if (!inBigFont || style.getBigFont() == nullptr) return 1.0;
+  const double big = style.getBigFont()->getAbove(), own = style.getFont()->getAbove();
+  const double scale = own / big;
+  return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
 }  // namespace pdf_type3_optimizer_detail
 
 PDFType3Optimizer::PDFType3OptElem* PDFType3Optimizer::AddNewElem(
@@ -95,7 +104,7 @@ void PDFType3Optimizer::getFontForCharacter(KV_PDF::PDFDocument& doc, const ZaGi
 
 void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
                                        const KV_PDF::PDFSmartPtr<KV_PDF::PDFType3Font>& font, wchar_t ch,
-                                       ZaAnsiString& text) {
+                                       ZaAnsiString& text, bool inBigFont, wchar_t unicode) {
   text = ZaAnsiString();
   PDFType3OptElem* e = Find(font.get());
   if (e == nullptr) e = AddNewElem(font);
@@ -103,10 +112,11 @@ void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
   for (std::size_t k = 0; k < e->characters.size(); ++k) {
     if (e->characters[k] == c) return void(text = pdf_type3_optimizer_detail::codeText(k));
   }
-  ZaFont* shapeFont = style.getFont();
-  if (shapeFont == nullptr) throw ZaError(eNullPtr);
+  ZaFont* shapeFont = inBigFont ? style.getBigFont() : style.getFont();
+  if (shapeFont == nullptr || style.getFont() == nullptr) throw ZaError(eNullPtr);
   auto proc = KV_PDF::PDFContentStream4Type3::createObject(*font->document(), true);
   PDFShxGeomStore store(proc.get(), proc.get());
+  store.setScale(pdf_type3_optimizer_detail::bigFontScale(style, inBigFont));
   ZaTextProperties props;
   props.m_flags = style.isVertical() ? ZaTextProperties::kVertical : 0;
   ZaGePoint2d advance(0, 0);
@@ -117,7 +127,7 @@ void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
   if (e->characters.size() >= kMaxGlyphs) return void(text = pdf_type3_optimizer_detail::codeText(0));
   e->widths.push_back(store.getCharWidth());
   e->characters.push_back(c);
-  e->unicodeValues.push_back(c);
+  e->unicodeValues.push_back(unicode != 0 ? std::uint16_t(unicode) : c);
   e->procs.push_back(proc);
   text = pdf_type3_optimizer_detail::codeText(e->characters.size() - 1);
 }

@@ -321,7 +321,8 @@ std::string renderedPage(const std::string& pdf, const std::string& name) {
 // wrong place: the 2 x 2 quadrant image of 50-unit pixels reaches past the
 // page's clip outline (right edge 300) by one column, straight and turned a
 // quarter; the column left keeps its colours where they were. Images are
-// cut to the page, not to the view drawing them (its right edge at 200).
+// cut to the page, not to the view drawing them (its right edge at 200);
+// before any view began they are cut even with cropping switched off.
 TEST(PdfExportImage, CroppedToThePage) {
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
   struct Probe {
@@ -335,12 +336,15 @@ TEST(PdfExportImage, CroppedToThePage) {
     bool cropping, outline;
     int width;
     Probe red, blue;
+    bool viewBegun = true;
   } rows[] = {
       {"straight", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, true, 1, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
       {"quarter turn", {100, 275, 0}, {0, 50, 0}, {-50, 0, 0}, true, true, 1, {75, 12, 0xFF0000}, {25, 12, 0x0000FF}},
       {"switched off", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, true, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
       {"no outline", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, false, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
       {"inside", {150, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, true, 2, {175, 175, 0xFF0000}, {175, 125, 0x0000FF}},
+      {"before any view", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, true, 1, {290, 175, 0xFF0000},
+       {290, 125, 0x0000FF}, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -351,6 +355,7 @@ TEST(PdfExportImage, CroppedToThePage) {
     // The page's corners from the top left, counter-clockwise; the fraction
     // is cut off.
     if (r.outline) page.geometry.setPageClipOutline({{0, 300}, {0, 0}, {300.9, 0}, {300.9, 300}});
+    if (r.viewBegun) page.geometry.viewVectorizationBegins();
     QuadImage image(false);
     page.geometry.rasterImageProc(r.origin, r.u, r.v, &image, nullptr, 0, false, 50, 50, 0);
     const std::string pdf = page.written();
