@@ -74,6 +74,11 @@ struct PdfDecodedText {
   }
 };
 
+/// Appends to `stack` the groups a layer name nests its layer in: every
+/// part of the name that a "|" follows, outermost first ("A|B|C" gives A
+/// and B; a name without "|" none).
+void get_layer_stack_for_layer_name(const ZaString& name, std::vector<ZaString>& stack);
+
 /// A point in device units.
 struct PDFDevicePoint {
   double x = 0.0;
@@ -264,8 +269,15 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// every operator but the path's own goes through here.
   KV_PDF::PDFIContentCommands& commands();
   KV_PDF::PDFIContentCommands& stream() const;
-  /// Ends the open layer bracket.
+  /// Ends the open layer bracket and those of its parent groups.
   void closeLayer();
+  /// Brackets what follows with the layer's group, inside the brackets of
+  /// the groups its name nests it in ("A|B|C" is C inside B inside A):
+  /// those it shares with the layer before stay open, the others close.
+  void switchLayer(const ZaString& layerName);
+  /// "BDC" of the group of a layer name (made, visible as the layer was
+  /// before the export, when missing).
+  void openLayerBracket(const ZaString& layerName);
 
   // The path optimizer (flag kGeometryOptimization): consecutive polylines
   // that meet join into one path, points between their neighbours within
@@ -315,7 +327,6 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   std::uint32_t m_pointCount = 0;
   PDFDevicePoint m_window[6];
   PDFDevicePoint m_lastPoint{-HUGE_VAL, -HUGE_VAL};
-  void switchLayer(const ZaString& layerName);
   /// Draws the arc as Bezier segments when it lies flat in the page plane.
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
                double end, ZaGiArcType arcType);
@@ -356,6 +367,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   double m_lineWidth = 0.0;
   ZaString m_layer;
   bool m_layerOpen = false;
+  /// The parent groups whose brackets are open, outermost first.
+  std::vector<ZaString> m_layerStack;
   std::string m_stateName;
   bool m_darkenRegistered = false;
   void boundText(std::int32_t numPoints, const ZaGePoint3d* vertexList);
@@ -410,8 +423,8 @@ class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
   /// A PDF view appended to the device's views; the device keeps it alive
   /// as long as it lives.
   ZaSmartPtr<ZaGsView> createView() override;
-  /// The optional-content name of a layer: its name, or the one the
-  /// parameters' layer-name map gives it; empty when unknown.
+  /// The name of a layer (the geometry maps it to its optional-content
+  /// group); empty when unknown.
   ZaString layerName(ZaDbStub* layerId);
 
   // Blocks drawn once per page as form XObjects and placed for every

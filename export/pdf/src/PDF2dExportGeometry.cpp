@@ -139,26 +139,13 @@ void PDF2dExportGeometry::secondaryFill(std::int32_t numPoints, const ZaGePoint3
   cc.s();
 }
 
-void PDF2dExportGeometry::switchLayer(const ZaString& layerName) {
-  KV_PDF::PDFIContentCommands& cc = commands();
-  if (m_layerOpen) cc.EMC();
-  m_layerOpen = false;
-  m_layer = layerName;
-  if (layerName.isEmpty() || holder().currentPage() == nullptr) return;
-  KV_PDF::PDFDocument& doc = holder().document();
-  auto resources = holder().currentPage()->getResources();
-  KV_PDF::PDFSmartPtr<KV_PDF::PDFName> oc = KV_PDF::PDFOCManager::getOCGbyName(layerName, doc, resources);
-  if (oc.isNull()) oc = KV_PDF::PDFOCManager::CreateOC4Layer(layerName, doc, resources, true, false);
-  cc.BDC(KV_PDF::PDFName::createObject(doc, "OC", false), oc);
-  m_layerOpen = true;
-}
-
 void PDF2dExportGeometry::endPage() {
   if (holder().contentCommands() != nullptr) GraphStateChanged();
   // The view's graphics state ends with it.
   m_traitsWritten = false;
-  if (m_layerOpen && holder().contentCommands() != nullptr) commands().EMC();
+  if (holder().contentCommands() != nullptr) closeLayer();
   m_layerOpen = false;
+  m_layerStack.clear();
   m_layer = ZaString();
   dc_transparency(1.0, 255, kBlendReset);
 }

@@ -55,6 +55,9 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
     // Drawables that draw per viewport (raster images, text of annotation
     // scales) take their viewport draw too.
     setVectorizerFlags(kWorldDrawOnly, false);
+    // Layers that are off or frozen are drawn too, into groups that start hidden.
+    if ((geometry->holder().params().flags & kIncludeOffLayers) != 0)
+      setVectorizerFlags(kDrawLayerOff | kDrawLayerFrozen, true);
     pageOutput().setDestGeometry(*geometry);
     geometry->setDrawContext(this);
   }
@@ -443,9 +446,6 @@ ZaString PDF2dExportDevice::layerName(ZaDbStub* layerId) {
   if (!id.isNull() && id.openObject(object, ZaDb::kForRead) == eOk) {
     if (auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(object.get())) name = record->getName();
   }
-  const std::map<ZaString, ZaString>& renamed = m_geometry.holder().params().layerNames;
-  auto to = renamed.find(name);
-  if (to != renamed.end()) name = to->second;
   return m_layerNames[layerId] = name;
 }
 

@@ -277,6 +277,7 @@ std::uint32_t CPdfExportImpl::base_run() {
   if ((p.flags & kZoomToExtentsMode) != 0 && !fromLayout && n != 1 && n != p.layouts.size()) {
     return kLayoutsPagesMismatch;
   }
+  m_holder.prepareLayers(p.database);
   databasePE()->startTransaction(p.database);
   m_transacted = p.database;
   for (std::uint32_t i = 0; i < p.layouts.size(); ++i) {
