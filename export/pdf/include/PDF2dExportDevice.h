@@ -235,6 +235,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                        const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
                        bool transparency, double brightness, double contrast, double fade) override;
+  /// A bitmap filling a rectangle of the page (device units), as the
+  /// bitmaps rendered for shaded viewports are placed: no boundary, no
+  /// transparency, brightness and contrast 50, no fade; JPEG-compressed
+  /// only with `jpegForRenderedBitmaps` (and the document's JPEG switch).
+  void dc_raster_image(const ZaGiRasterImage& image, const ZaGsDCRectDouble& rect);
   /// Clips to the image's boundary (pixel corners, column and row from the
   /// top left `topLeft`; two points span a rectangle). An outline that
   /// crosses itself clips to the area it encloses an odd number of times.
@@ -245,7 +250,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// escapes, code pages, big-font characters). Text out of the page
   /// plane, with score lines, vertical, spaced by a rule the text objects
   /// do not follow, or that the export flags send to geometry is drawn by
-  /// the simplifier.
+  /// the simplifier; searchable text that the export flags send to geometry
+  /// also gets an invisible copy with `searchableTextAsHiddenText`, else
+  /// it becomes the contents of a text note.
   void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                 const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
                 const ZaGeVector3d* pExtrusion) override;
@@ -348,9 +355,16 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                  std::int32_t count);
   /// The decoded text as a text object: Type 3 glyphs of a shape font, or
   /// a Type 0 font of a TrueType face (tracked by its style); false when
-  /// no font can show it.
+  /// no font can show it or the kernel fails (the geometry draws it). A
+  /// font the document cannot take leaves the text out with the warning
+  /// "Cannot export the font: " and the typeface.
   bool textObject(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                   const PdfDecodedText& text, const ZaGiTextStyle& style);
+  /// The text once more as an invisible text object ("Tr" 3) over what the
+  /// geometry drew, for viewers to search and select.
+  void hiddenCopy(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                  const PdfDecodedText& text, const ZaGiTextStyle& style);
+  bool m_hiddenText = false;
   bool shapeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                  const PdfDecodedText& text, const ZaGiTextStyle& style);
   bool trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,

@@ -91,6 +91,9 @@ struct PDFExportParams {
   std::uint32_t flags = 0xB06;
   /// The second flags word (`PDFSearchableTextFlags`).
   std::uint32_t searchableTextFlags = 0;
+  /// Searchable text that the flags draw as geometry is written again as
+  /// invisible text over it, instead of becoming a text note.
+  bool searchableTextAsHiddenText = false;
   std::uint16_t geometryResolution = 600;
   /// Raster images are resampled towards these resolutions (dots per
   /// inch on the page): two-colour images towards the monochrome one,
@@ -107,6 +110,8 @@ struct PDFExportParams {
   /// Raster images are JPEG-compressed at `jpegQuality` (1 to 100).
   bool jpegImageCompression = false;
   std::uint16_t jpegQuality = 50;
+  /// Bitmaps rendered for shaded viewports are JPEG-compressed too.
+  bool jpegForRenderedBitmaps = false;
   /// Colours as drawn: 1 monochrome (all but white black), 2 grayscale,
   /// other values unchanged.
   std::int32_t colorPolicy = 0;

@@ -14,6 +14,8 @@
 #include "PdfFontHelpers.h"
 #include "PdfFontOptimizer.h"
 #include "PdfPages.h"
+#include "RxSystemServices.h"
+#include "ZaError.h"
 #include "ZaFont.h"
 #include "ZaGeVector2d.h"
 #include "fonts/ZaTextIterator.h"
@@ -41,17 +43,21 @@ double emsPerTextHeight(const ZaFont& font, const KV_PDF::PDFFontDataSource& dat
   return std::isfinite(factor) && factor > 0 ? factor : 1.0;
 }
 
-/// Whether the text is drawn as geometry whatever its characters: the
-/// export flags ask for it (shape-font or TrueType text, or a TrueType
-/// typeface whose name starts with "@"), it runs vertically, or it is
-/// spaced by a rule the text objects do not follow (inter-character
-/// spacing; tracking of shape fonts, whose glyph advances it scales).
-bool drawnAsGeometry(const ZaGiTextStyle& style, std::uint32_t flags) {
-  if (style.isVertical()) return true;
-  if (style.isUseIntercharSpacing() && style.getIntercharSpacing() != 0.0) return true;
-  if (style.isShxFont()) return (flags & kSHXTextAsGeometry) != 0 || std::fabs(style.trackingPercent() - 1.0) > 1e-10;
+/// Whether the export flags draw the style's text as geometry: shape-font
+/// text, TrueType text, or a TrueType typeface whose name starts with "@".
+bool geometryByFlags(const ZaGiTextStyle& style, std::uint32_t flags) {
+  if (style.isShxFont()) return (flags & kSHXTextAsGeometry) != 0;
   const ZaString& typeface = style.ttfdescriptor().typeface();
   return (flags & kTTFTextAsGeometry) != 0 || (!typeface.isEmpty() && typeface.getAt(0) == L'@');
+}
+
+/// Whether the text objects cannot lay the style's text out: vertical
+/// text, inter-character spacing, tracked shape-font text (tracking scales
+/// their glyph advances).
+bool geometryByLayout(const ZaGiTextStyle& style) {
+  if (style.isVertical()) return true;
+  if (style.isUseIntercharSpacing() && style.getIntercharSpacing() != 0.0) return true;
+  return style.isShxFont() && std::fabs(style.trackingPercent() - 1.0) > 1e-10;
 }
 
 /// The text's characters as its fonts draw them; false when score lines
@@ -61,6 +67,7 @@ bool decodeText(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTex
                 PdfDecodedText& out) {
   bool scored = raw && (style.isUnderlined() || style.isOverlined() || style.isStriked());
   ZaTextIterator it(msg, length, raw, style.getCodePage(), style.getFont(), style.getBigFont());
+  out.decoded = true;
   for (;;) {
     const int code = it.nextChar();
     const ZaTextCharProperties& p = it.currProperties();
@@ -102,8 +109,12 @@ bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVe
   KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> font;
   auto resources = h.currentPage()->getResources();
   bool editable = false;
-  const bool subset = (h.params().flags & kEmbededOptimizedTTF) != 0;
-  const bool embed = subset || (h.params().flags & kEmbededTTF) != 0;
+  // Text drawn as geometry reaches here only as its hidden copy, whose font
+  // is embedded only where PDF/A asks for it.
+  const std::uint32_t flags = h.params().flags;
+  const bool asGeometry = (flags & kTTFTextAsGeometry) != 0, archival = h.params().pdfAMode != 0;
+  const bool subset = (flags & kEmbededOptimizedTTF) != 0 && (!asGeometry || archival);
+  const bool embed = asGeometry ? archival : subset || (flags & kEmbededTTF) != 0 || archival;
   const ZaAnsiString key = KV_PDF::KV_PDF_HELPER_FUNCS::addType0Font(h.document(), style, embed, subset, font,
                                                                      resources, editable, h.fontProvider());
   if (key.isEmpty() || font.isNull()) return false;
@@ -124,9 +135,11 @@ bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVe
   cc.Tf(KV_PDF::PDFName::createObject(h.document(), key.c_str(), false), 1.0);
   cc.Tm(u.x, u.y, v.x, v.y, p.x, p.y);
   if (spacing != 0.0 && std::isfinite(spacing)) cc.Tc(spacing);
+  if (m_hiddenText) cc.Tr(3);
   auto shown = KV_PDF::PDFTextString::createObject(h.document(), ZaAnsiString(hex.c_str()), false);
   shown->m_Literal = false;
   cc.Tj(shown);
+  if (m_hiddenText) cc.Tr(0);
   if (spacing != 0.0 && std::isfinite(spacing)) cc.Tc(0.0);
   cc.ET();
   return true;
@@ -164,10 +177,12 @@ bool PDF2dExportGeometry::shapeText(const ZaGePoint3d& position, const ZaGeVecto
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.BT();
   cc.Tm(u.x / above, u.y / above, v.x / above, v.y / above, p.x, p.y);
+  if (m_hiddenText) cc.Tr(3);
   for (const auto& [name, codes] : runs) {
     cc.Tf(KV_PDF::PDFName::createObject(h.document(), name.c_str(), false), 1.0);
     cc.Tj(KV_PDF::PDFTextString::createObject(h.document(), codes, false));
   }
+  if (m_hiddenText) cc.Tr(0);
   cc.ET();
   return true;
 }
@@ -175,8 +190,17 @@ bool PDF2dExportGeometry::shapeText(const ZaGePoint3d& position, const ZaGeVecto
 bool PDF2dExportGeometry::textObject(const ZaGePoint3d& position, const ZaGeVector3d& direction,
                                      const ZaGeVector3d& upVector, const PdfDecodedText& text,
                                      const ZaGiTextStyle& style) {
-  if (style.isShxFont()) return shapeText(position, direction, upVector, text, style);
-  return trueTypeText(position, direction, upVector, text, style);
+  try {
+    if (style.isShxFont()) return shapeText(position, direction, upVector, text, style);
+    return trueTypeText(position, direction, upVector, text, style);
+  } catch (const KV_PDF::PdfException&) {
+    // A font the document cannot take: the text is left out, with word of it.
+    if (ZaRxSystemServices* services = zarxSystemServices())
+      services->warning(ZaString(L"Cannot export the font: ") + style.ttfdescriptor().typeface());
+    return true;
+  } catch (const ZaError&) {
+    return false;  // drawn as geometry
+  }
 }
 
 void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
@@ -184,22 +208,38 @@ void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector
                                    const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
   using namespace pdf_export_text_detail;
   if (msg == nullptr || length == 0) return;
+  const PDFExportParams& p = holder().params();
   PdfDecodedText text;
   const bool showable = pTextStyle != nullptr && pTextStyle->getFont() != nullptr &&
                         decodeText(msg, length, raw, *pTextStyle, text);
   const bool flat = pExtrusion == nullptr && std::fabs(direction.z) < 1e-12 && std::fabs(upVector.z) < 1e-12;
-  if (showable && flat && !drawnAsGeometry(*pTextStyle, holder().params().flags) &&
+  const bool byFlags = pTextStyle != nullptr && geometryByFlags(*pTextStyle, p.flags);
+  if (showable && flat && !byFlags && !geometryByLayout(*pTextStyle) &&
       textObject(position, direction, upVector, text, *pTextStyle)) {
     return;
   }
-  // Drawn as geometry: searchable through a text note when asked for.
-  const std::uint32_t searchable = holder().params().searchableTextFlags;
-  const bool note =
-      pTextStyle != nullptr && (searchable & (pTextStyle->isShxFont() ? kPdfSearchableShx : kPdfSearchableTtf)) != 0;
-  if (note) m_annotationText += ZaString(L" ") + text.unicodeText(msg, length);
-  m_boundingText = note;
+  // Drawn as geometry: searchable through an invisible copy or a text note
+  // when asked for.
+  const bool searchable = pTextStyle != nullptr && (p.searchableTextFlags & (pTextStyle->isShxFont()
+                                                                                 ? kPdfSearchableShx
+                                                                                 : kPdfSearchableTtf)) != 0;
+  const bool hidden = searchable && byFlags && p.searchableTextAsHiddenText && flat && text.decoded;
+  if (searchable && !hidden) m_annotationText += ZaString(L" ") + text.unicodeText(msg, length);
+  m_boundingText = searchable && !hidden;
   ZaGiGeometrySimplifier::textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
   m_boundingText = false;
+  if (hidden) hiddenCopy(position, direction, upVector, text, *pTextStyle);
+}
+
+void PDF2dExportGeometry::hiddenCopy(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                     const ZaGeVector3d& upVector, const PdfDecodedText& text,
+                                     const ZaGiTextStyle& style) {
+  struct HiddenScope {
+    bool& flag;
+    explicit HiddenScope(bool& f) : flag(f) { flag = true; }
+    ~HiddenScope() { flag = false; }
+  } scope(m_hiddenText);
+  textObject(position, direction, upVector, text, style);
 }
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -652,4 +652,33 @@ TEST(PdfExportImage, AlphaChannelBecomesAMask) {
   }
 }
 
+// Catches a rendered bitmap placed off its rectangle, resampled or
+// JPEG-compressed when only drawing images are to be: the 100 x 100 bitmap
+// fills the device rectangle (100, 100)-(300, 200), and is a DCT stream only
+// when rendered bitmaps are asked to be one too.
+TEST(PdfExportImage, RenderedBitmapFillsItsRectangle) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  for (const bool jpeg : {false, true}) {
+    SCOPED_TRACE(jpeg ? "jpeg for rendered bitmaps" : "flate for rendered bitmaps");
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.jpegForRenderedBitmaps = jpeg;
+    ImagePage page(params);
+    page.d.doc.dctEncode = true;
+    PlainImage image(100, 100);
+    page.geometry.dc_raster_image(image, ZaGsDCRectDouble{100, 100, 300, 200});
+    const std::string pdf = page.written();
+    EXPECT_EQ(pdf.find("/DCTDecode") != std::string::npos, jpeg);
+    EXPECT_NE(pdf.find("/Width 100"), std::string::npos);
+    EXPECT_TRUE(page.d.doc.dctEncode) << "the document's switch is restored";
+    const std::string ppm = renderedPage(pdf, "rendered");
+    ASSERT_FALSE(ppm.empty());
+    // Rows counted from the top of the 300-point page.
+    EXPECT_NEAR(pixelOf(ppm, 110, 190) & 0xFF, 200, 8) << "inside, near the lower left";
+    EXPECT_NEAR(pixelOf(ppm, 290, 110) & 0xFF, 200, 8) << "inside, near the upper right";
+    EXPECT_EQ(pixelOf(ppm, 200, 90), 0xFFFFFF) << "above";
+    EXPECT_EQ(pixelOf(ppm, 90, 150), 0xFFFFFF) << "left of it";
+  }
+}
+
 }  // namespace zatest_PdfExportImageTest

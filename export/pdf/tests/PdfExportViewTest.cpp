@@ -195,6 +195,7 @@ class PdfExportViewFixture : public ::testing::Test {
     PDFExportParams params;
     params.flags = 0x100 | flags;
     params.searchableTextFlags = searchable;
+    params.searchableTextAsHiddenText = hiddenText;
     params.version = 17;
     params.database = &context;  // any object: the view is given its drawables here
     params.outputFile = (dir / name).string();
@@ -248,6 +249,8 @@ class PdfExportViewFixture : public ::testing::Test {
   std::function<void(PDF2dExportDevice&)> afterDrawing;
   /// Whether the page plots the transparency of objects.
   bool plotTransparency = false;
+  /// Whether searchable text drawn as geometry gets an invisible copy.
+  bool hiddenText = false;
   ScopedRxRuntime runtime;
   ZaRxModule* module = nullptr;
   ZaPdfExportPtr exporter;
@@ -398,6 +401,34 @@ TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
     if (!r.type3) {
       EXPECT_EQ(text.out, "''\n");
     }
+  }
+}
+
+// Catches searchable shape-font text that the flags draw as geometry left
+// unsearchable, or its copy left visible: with the hidden-text switch the
+// text is written once more in text render mode 3 (and makes no note);
+// without it the copy is missing.
+TEST_F(PdfExportViewFixture, SearchableGeometryTextGetsAnInvisibleCopy) {
+  if (!have("pdftotext") || !have("qpdf") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  ScopedRxClass<ZaShxFont> shxClass;
+  ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), {0x02, 0xA4, 0x01, 0xAC, 0x60, 0x02, 0x40, 0x00}},
+                                           {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
+  ASSERT_FALSE(shx.isNull());
+  shapeText.style.setFontObjects(shx.get(), nullptr);
+  shapeText.style.setShxFont(true);
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden copy" : "no copy");
+    hiddenText = hidden;
+    ASSERT_TRUE(drawPage("hidden.pdf", {&shapeText}, kSHXTextAsGeometry, kPdfSearchableShx));
+    ToolRun text = run("pdftotext hidden.pdf -");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find("LIL") != std::string::npos, hidden) << text.out;
+    ToolRun ops = run("qpdf --qdf --object-streams=disable hidden.pdf plain.pdf && grep -a -c -E '^3 Tr$' plain.pdf");
+    EXPECT_EQ(ops.out, hidden ? "1\n" : "0\n");
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile hidden.pdf hidden").status, 0);
+    const std::string ppm = slurp(dir / "hidden.ppm");
+    auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+    EXPECT_EQ(at(120, 205), 0xFFFFFF) << "the copy shows";
   }
 }
 
