@@ -125,6 +125,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// The loops of a solid hatch as one path, closed, filled even-odd and
   /// outlined with the lineweight in force ("b*").
   void fillHatchPath(const PdfHatchPath& path);
+  /// Fills the page (device units) with the background colour under the
+  /// colour policy before anything is drawn; nothing for white, nor under
+  /// the monochrome policy (which would paint the page black beneath black
+  /// lines).
+  void beginOutput(std::uint32_t background, double width, double height);
   /// Closes the open layer bracket at the end of a page (or view) and
   /// forgets the selected graphics state.
   void endPage();

@@ -139,6 +139,18 @@ void PDF2dExportGeometry::secondaryFill(std::int32_t numPoints, const ZaGePoint3
   cc.s();
 }
 
+void PDF2dExportGeometry::beginOutput(std::uint32_t background, double width, double height) {
+  if ((background & 0xFFFFFF) == 0xFFFFFF || holder().params().colorPolicy == 1) return;
+  if (!(width > 0) || !(height > 0) || holder().currentPage() == nullptr) return;
+  const std::uint32_t color = policyColor(background);
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.q();
+  cc.rg(color);
+  cc.re(0, 0, width, height);
+  cc.f();
+  cc.Q();
+}
+
 void PDF2dExportGeometry::endPage() {
   if (holder().contentCommands() != nullptr) GraphStateChanged();
   // The view's graphics state ends with it.

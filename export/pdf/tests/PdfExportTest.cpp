@@ -686,6 +686,32 @@ TEST_F(PdfExportFixture, NestedLayerNamesAsNestedBrackets) {
   EXPECT_EQ(brackets.out, "+A +B +A|B|C - +A|B|D - - +A|E - - +X -\n");
 }
 
+// Catches a background colour the page does not show, or one painted over
+// the drawing or under the monochrome policy: red paper (red in the low
+// byte) behind a black line; white and monochrome leave the paper white.
+TEST_F(PdfExportFixture, PageFilledWithTheBackgroundColour) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 200, 0), ZaGePoint3d(180, 200, 0));
+  struct Row {
+    std::uint32_t background;
+    std::int32_t policy;
+    long paper;
+  } rows[] = {{0x0000FF, 0, 0xFF0000}, {0xFFFFFF, 0, 0xFFFFFF}, {0x0000FF, 1, 0xFFFFFF}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    PDFExportParams params;
+    params.backgroundColor = r.background;
+    params.colorPolicy = r.policy;
+    params.layouts = {ZaString(L"Portrait")};
+    ASSERT_EQ(exportTo("background.pdf", params), 0u);
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile background.pdf background").status, 0);
+    const std::string ppm = slurp(dir / "background.ppm");
+    EXPECT_EQ(pixelAtMm(ppm, 150, 100, 842), r.paper);
+    EXPECT_EQ(pixelAtMm(ppm, 2, 2, 842), r.paper) << "outside the printable area too";
+    EXPECT_LT(pixelAtMm(ppm, 107.5, 220, 842) & 0xFF, 100) << "the line";
+  }
+}
+
 // Catches a viewport clipped to the chords of its clip polyline instead of
 // its arcs, or not clipped at all: the viewport shows model space at 1:1
 // around (100, 100) through a clip outline whose top edge is a half circle
