@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -426,7 +427,16 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   /// The entity's extents on the page in points; false when it has none or
   /// they lie wholly outside the view.
   bool extentsOnPage(const ZaDbEntity& entity, double rect[4]);
+  /// Freezes the layers frozen in the view's viewport; with
+  /// `kIncludeOffLayers` notes them instead, to be drawn hidden.
   void freezeViewportLayers();
+  std::set<ZaDbStub*> m_viewportFrozen;
+
+ public:
+  /// Whether the layer is frozen in this viewport and drawn all the same.
+  bool isViewportFrozen(ZaDbStub* layer) const { return m_viewportFrozen.count(layer) != 0; }
+
+ private:
 
   std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;
 };

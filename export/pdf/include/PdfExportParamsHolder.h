@@ -52,6 +52,9 @@ class PdfExportParamsHolder {
   /// database that are off or frozen before the export draws them (read
   /// only); otherwise notes none.
   void prepareLayers(ZaRxObject* database);
+  /// Notes a layer name whose group starts hidden (a layer frozen in one
+  /// viewport); false when it was noted already.
+  bool addFrozenLayer(const ZaString& name) { return m_hiddenLayers.insert(name).second; }
   /// False for a layer that was off or frozen when the layers were prepared.
   bool isLayerOriginallyVisible(const ZaString& layer) const { return m_hiddenLayers.count(layer) == 0; }
   /// The optional-content name of a layer: the parameters' `layerNames`

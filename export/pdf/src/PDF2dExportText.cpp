@@ -150,7 +150,8 @@ bool PDF2dExportGeometry::shapeText(const ZaGePoint3d& position, const ZaGeVecto
                                     const ZaGiTextStyle& style) {
   PdfExportParamsHolder& h = holder();
   ZaFont* font = style.getFont();
-  if (h.type3Optimizer() == nullptr || h.currentPage() == nullptr || font == nullptr || !font->isShxFont()) {
+  if (h.type3Optimizer() == nullptr || h.currentPage() == nullptr || font == nullptr || !font->isShxFont() ||
+      !h.type3Optimizer()->checkTextScale(style, text.codes, text.inBigFont)) {
     return false;
   }
   const double above = font->getAbove();

@@ -116,7 +116,19 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
       thin.setLineWeight(ZaDb::kLnWt000);
       style.m_lineweight = 0.0;
     }
-    m_geometry->setTraits(thinnest ? thin : traits, m_device->layerName(traits.layer()), styled ? &style : nullptr);
+    m_geometry->setTraits(thinnest ? thin : traits, layerName(traits.layer()), styled ? &style : nullptr);
+  }
+  /// The layer's name; a layer frozen in this viewport alone (drawn when
+  /// off layers are included) goes into a hidden group of its own, the
+  /// name followed by "_VpFrozen".
+  ZaString layerName(ZaDbStub* layer) {
+    ZaString name = m_device->layerName(layer);
+    if (m_notes == nullptr || !m_notes->isViewportFrozen(layer) || name.isEmpty()) return name;
+    PdfExportParamsHolder& holder = m_geometry->holder();
+    if (!holder.isLayerOriginallyVisible(name)) return name;
+    name += L"_VpFrozen";
+    holder.addFrozenLayer(name);
+    return name;
   }
   /// Draws the hatch; a solid fill that is not a gradient becomes PDF paths
   /// when the parameters ask for them (modes 2 and 3).
@@ -305,6 +317,7 @@ double worldDeviation(const ZaGeMatrix3d& worldToDevice) {
 }  // namespace pdf_export_view_detail
 
 void PDF2dExportView::freezeViewportLayers() {
+  m_viewportFrozen.clear();
   ZaSmartPtr<ZaDbObject> object;
   const ZaDbObjectId id(viewportObjectId());
   if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return;
@@ -312,7 +325,12 @@ void PDF2dExportView::freezeViewportLayers() {
   if (!viewport) return;
   ZaDbObjectIdArray frozen;
   viewport->getFrozenLayerList(frozen);
-  for (const ZaDbObjectId& layer : frozen) freezeLayer(layer);
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  const bool drawn = pdfDevice && (pdfDevice->geometry().holder().params().flags & kIncludeOffLayers) != 0;
+  for (const ZaDbObjectId& layer : frozen) {
+    if (drawn) m_viewportFrozen.insert(static_cast<ZaDbStub*>(layer));
+    else freezeLayer(layer);
+  }
 }
 
 void PDF2dExportView::clipToViewport(KV_PDF::PDFIContentCommands& cc) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GiEmptyGeometry.h"
 #include "GiTextStyle.h"
 #include "PdfCMap.h"
 #include "PdfContentStream.h"
@@ -13,6 +14,7 @@
 #include "ZaError.h"
 #include "ZaFont.h"
 #include "ZaGeVector2d.h"
+#include "fonts/ZaShxFont.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -130,6 +132,27 @@ void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
   e->unicodeValues.push_back(unicode != 0 ? std::uint16_t(unicode) : c);
   e->procs.push_back(proc);
   text = pdf_type3_optimizer_detail::codeText(e->characters.size() - 1);
+}
+
+bool PDFType3Optimizer::checkTextScale(const ZaGiTextStyle& style, const std::vector<wchar_t>& codes,
+                                       const std::vector<bool>& inBigFont) const {
+  auto* own = dynamic_cast<ZaShxFont*>(style.getFont());
+  auto* big = dynamic_cast<ZaShxFont*>(style.getBigFont());
+  if (codes.empty() || (own == nullptr && big == nullptr)) return true;
+  if (inBigFont.size() < codes.size()) throw ZaError(eInvalidIndex);
+  ZaShxTextData ownState(own != nullptr), bigState(big != nullptr);
+  ZaGiEmptyGeometry sink;
+  ZaTextProperties props;
+  props.m_flags = style.isVertical() ? ZaTextProperties::kVertical : 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    ZaShxFont* font = inBigFont[i] ? big : own;
+    ZaShxTextData& state = inBigFont[i] ? bigState : ownState;
+    if (font == nullptr) continue;
+    ZaGePoint2d advance;
+    font->drawCharacterImp(codes[i], advance, &sink, props, &state);
+    if (state.hasScale()) return false;
+  }
+  return true;
 }
 
 void PDFType3Optimizer::Optimize() {

@@ -686,6 +686,50 @@ TEST_F(PdfExportFixture, NestedLayerNamesAsNestedBrackets) {
   EXPECT_EQ(brackets.out, "+A +B +A|B|C - +A|B|D - - +A|E - - +X -\n");
 }
 
+// Catches a layer frozen in a viewport drawn visible there, or left out
+// when off layers are included: a model line on "Walls" frozen in the
+// sheet's viewport goes into the hidden group "Walls_VpFrozen" (the layer is
+// on elsewhere), and poppler does not show it; without the switch it makes
+// no group.
+TEST_F(PdfExportFixture, ViewportFrozenLayerDrawnIntoAHiddenGroup) {
+  if (!have("qpdf") || !have("python3") || !have("pdftoppm")) GTEST_SKIP() << "qpdf, python3 or poppler-utils missing";
+  const ZaDbObjectId walls = drawing->addLayer(L"Walls");
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, walls, ZaGePoint3d(60, 110, 0), ZaGePoint3d(140, 110, 0));
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbViewport>(paper, 7, ZaDbObjectId());  // the sheet's own viewport
+  auto vp = openFor<ZaDbViewport>(append<ZaDbViewport>(paper, 7, ZaDbObjectId()));
+  vp->setCenterPoint(ZaGePoint3d(100, 110, 0));
+  vp->setWidth(100);
+  vp->setHeight(120);
+  vp->setViewCenter(ZaGePoint2d(100, 110));
+  vp->setViewHeight(120);
+  vp->setOn();
+  ZaDbObjectIdArray frozen;
+  frozen.append(walls);
+  vp->freezeLayersInViewport(frozen);
+  vp.release();
+  struct Row {
+    std::uint32_t flags;
+    const char* hidden;
+  } rows[] = {{kEnableLayers | kIncludeOffLayers, "Walls_VpFrozen\n"}, {kEnableLayers, "\n"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    PDFExportParams params;
+    params.flags |= r.flags;
+    params.layouts = {ZaString(L"Portrait")};
+    ASSERT_EQ(exportTo("vpfrozen.pdf", params), 0u);
+    ToolRun json = run(
+        "qpdf --json=2 --json-key=qpdf vpfrozen.pdf | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+        "v=lambda r: o['obj:' + r]['value']; d=[x['value'] for x in o.values() if isinstance(x.get('value'),dict) and "
+        "'/OCProperties' in x['value']][0]['/OCProperties']['/D']; "
+        "print(' '.join(sorted(v(r)['/Name'][2:] for r in d.get('/OFF', []))))\"");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, r.hidden);
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile vpfrozen.pdf vpfrozen").status, 0);
+    EXPECT_EQ(pixelAtMm(slurp(dir / "vpfrozen.ppm"), 7.5 + 100, 20 + 110, 842), 0xFFFFFF);
+  }
+}
+
 // Catches a background colour the page does not show, or one painted over
 // the drawing or under the monochrome policy: red paper (red in the low
 // byte) behind a black line; white and monochrome leave the paper white.

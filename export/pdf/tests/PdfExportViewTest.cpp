@@ -363,14 +363,17 @@ TEST_F(PdfExportViewFixture, TrueTypeTextDecodedAndTracked) {
 
 // Catches shape-font text written as its codes stand ("%%127" shown as
 // five glyphs, "%%%" as three) or drawn as text objects where the geometry
-// must draw it (score lines, the export's shape-font-as-geometry flag): the
+// must draw it (score lines, the export's shape-font-as-geometry flag, a
+// glyph whose scale carries on into the next): the
 // text that poppler extracts, and whether a Type 3 font is used at all.
 TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
   if (!have("pdftotext") || !have("pdffonts")) GTEST_SKIP() << "poppler-utils missing";
   ScopedRxClass<ZaShxFont> shxClass;
   const std::vector<std::uint8_t> stroke = {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00};
   ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), stroke}, {std::uint16_t('I'), stroke},
-                                           {std::uint16_t('%'), stroke}, {std::uint16_t(127), stroke}});
+                                           {std::uint16_t('%'), stroke}, {std::uint16_t(127), stroke},
+                                           // Halves the lengths of what follows, in this glyph and after it.
+                                           {std::uint16_t('S'), {0x03, 0x02, 0x01, 0xA4, 0x00}}});
   ASSERT_FALSE(shx.isNull());
   shapeText.style.setFontObjects(shx.get(), nullptr);
   shapeText.style.setShxFont(true);
@@ -386,6 +389,7 @@ TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
       {L"L%%%I", 0, true, "L%I"},
       {L"%%uLI%%u", 0, false, nullptr},
       {L"LI", kSHXTextAsGeometry, false, nullptr},
+      {L"SL", 0, false, nullptr},  // the scale "S" leaves would reach the "L"
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(tableRow(rows, r));
