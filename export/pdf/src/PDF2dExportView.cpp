@@ -360,10 +360,14 @@ void PDF2dExportView::update() {
   auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
   if (pdfDevice == nullptr) return ZaGsBaseVectorizeView::update();
   PDF2dExportGeometry& geometry = pdfDevice->geometry();
-  const ZaGeMatrix3d xfm = worldToDeviceMatrix();
-  geometry.setWorldToDevice(xfm);
   ZaGsDCRectDouble rect;
   getViewport(rect);
+  // A view less than a whole device unit wide or high shows nothing.
+  const double width = std::trunc(std::fabs(rect.m_maxX - rect.m_minX));
+  const double height = std::trunc(std::fabs(rect.m_maxY - rect.m_minY));
+  if (!(width >= 1.0 && width <= 2147483647.0) || !(height >= 1.0 && height <= 2147483647.0)) return;
+  const ZaGeMatrix3d xfm = worldToDeviceMatrix();
+  geometry.setWorldToDevice(xfm);
   geometry.setViewRect(rect);
   ZaGeDoubleArray deviations;
   for (int i = 0; i < 5; ++i) deviations.append(pdf_export_view_detail::worldDeviation(xfm));

@@ -229,6 +229,7 @@ class PdfExportViewFixture : public ::testing::Test {
       view->setView(ZaGePoint3d(105, 148.5, 1), ZaGePoint3d(105, 148.5, 0), ZaGeVector3d::kYAxis, 210, 297);
       view->setViewport(ZaGePoint2d(0, 0), ZaGePoint2d(1, 1));
       device.onSize(ZaGsDCRect{0, 0, 4961, 7016});
+      if (viewportWidth > 0) view->setViewport(ZaGsDCRectDouble{0, 0, viewportWidth, 7016});
       device.update();
       if (afterDrawing) afterDrawing(device);
       device.eraseAllViews();
@@ -251,6 +252,9 @@ class PdfExportViewFixture : public ::testing::Test {
   bool plotTransparency = false;
   /// Whether searchable text drawn as geometry gets an invisible copy.
   bool hiddenText = false;
+  /// The width of the view's rectangle on the page (device units), when
+  /// not the whole page.
+  double viewportWidth = 0;
   ScopedRxRuntime runtime;
   ZaRxModule* module = nullptr;
   ZaPdfExportPtr exporter;
@@ -526,6 +530,21 @@ TEST_F(PdfExportViewFixture, SplinesAsBezierPieces) {
         in.ignore(4, '\n');
       }
     }
+  }
+}
+
+// Catches views too narrow to show anything drawn all the same: a view
+// 0.9 device units wide draws nothing, one 1.5 units wide draws its line
+// (clipped to that strip).
+TEST_F(PdfExportViewFixture, ViewsUnderAUnitWideAreNotDrawn) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  Shape line(Shape::kLine, {{0, 100, 0}, {200, 100, 0}}, 7, nullptr);
+  for (const double units : {0.9, 1.5}) {
+    SCOPED_TRACE(units);
+    viewportWidth = units;
+    ASSERT_TRUE(drawPage("narrow.pdf", {&line}, 0));
+    ToolRun ops = run("qpdf --qdf --object-streams=disable narrow.pdf plain.pdf && grep -a -c -E ' l$' plain.pdf");
+    EXPECT_EQ(ops.out, units < 1 ? "0\n" : "1\n");
   }
 }
 
