@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct ZaPsPlotStyleData;
 class ZaDbStub;
 class ZaDbEntity;
 class ZaGeEllipArc2d;
+class ZaGeNurbCurve3d;
 
 namespace KV_PDF {
 class PDFDictionary;
@@ -59,6 +61,25 @@ struct PdfBlockDesc {
   auto operator<=>(const PdfBlockDesc&) const = default;
 };
 
+/// A text as its fonts draw it: each character's code, whether the big
+/// font draws it, and its Unicode value.
+struct PdfDecodedText {
+  bool decoded = false;
+  std::vector<wchar_t> codes;
+  std::vector<bool> inBigFont;
+  std::vector<wchar_t> unicodes;
+  /// The Unicode values as text; the text as given when it was not decoded.
+  ZaString unicodeText(const wchar_t* msg, std::int32_t length) const {
+    if (!decoded) return length < 0 ? ZaString(msg) : ZaString(msg, length);
+    return unicodes.empty() ? ZaString() : ZaString(unicodes.data(), int(unicodes.size()));
+  }
+};
+
+/// Appends to `stack` the groups a layer name nests its layer in: every
+/// part of the name that a "|" follows, outermost first ("A|B|C" gives A
+/// and B; a name without "|" none).
+void get_layer_stack_for_layer_name(const ZaString& name, std::vector<ZaString>& stack);
+
 /// A point in device units.
 struct PDFDevicePoint {
   double x = 0.0;
@@ -80,6 +101,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// Images are cropped to the box of the page's clip outline (device
   /// units, whole numbers), when it has four corners; otherwise not at all.
   void setPageClipOutline(const std::vector<ZaGePoint2d>& outline);
+  /// Images drawn before any view begins are cropped whatever the
+  /// parameters' `imageCropping` says; from the first view on, as it says.
+  void viewVectorizationBegins() { m_forcedCrop = false; }
   /// How coordinates are written: one decimal with the parameters'
   /// `useNativeResolution`, else as they are.
   KV_PDF::CoordinatesProcessing coordMode() const;
@@ -102,6 +126,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// The loops of a solid hatch as one path, closed, filled even-odd and
   /// outlined with the lineweight in force ("b*").
   void fillHatchPath(const PdfHatchPath& path);
+  /// Fills the page (device units) with the background colour under the
+  /// colour policy before anything is drawn; nothing for white, nor under
+  /// the monochrome policy (which would paint the page black beneath black
+  /// lines).
+  void beginOutput(std::uint32_t background, double width, double height);
   /// Closes the open layer bracket at the end of a page (or view) and
   /// forgets the selected graphics state.
   void endPage();
@@ -182,6 +211,14 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
                     const ZaGeVector3d* pExtrusion) override;
   using ZaGiGeometrySimplifier::ellipArcProc;
+  /// Polynomial NURBS curves of degree 2 or 3 (clamped after trimming to
+  /// their interval, equal weights) in a parallel view as cubic Bezier
+  /// pieces cut at their knots; others through the simplifier.
+  void nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) override;
+  /// One cubic Bezier piece (device units) stroked on its own; with the
+  /// path optimizer a piece shorter than `smallShape` or no further than it
+  /// from its chord is drawn as that chord.
+  void dc_nurb(const ZaGePoint2d (&points)[4]);
   /// Faces (with their holes) filled even-odd, or their edges stroked.
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
@@ -189,7 +226,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// The image as an RGB image XObject over the parallelogram of `u` (one
   /// pixel along a row) and `v` (one row up); scan line 0 is the bottom row.
   /// Cut to the pixels that can show on the page (the box of its clip
-  /// outline, with the parameters' `imageCropping`), resampled towards the image resolution
+  /// outline, with the parameters' `imageCropping` for images of more than
+  /// one pixel each way, or before any view began), resampled towards the image resolution
   /// of the parameters (10 % either way is kept) and clipped to its
   /// boundary. Brightness, contrast and fade (towards the background) other
   /// than 50, 50 and 0 reach the pixels through the module
@@ -203,13 +241,24 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                        const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
                        bool transparency, double brightness, double contrast, double fade) override;
+  /// A bitmap filling a rectangle of the page (device units), as the
+  /// bitmaps rendered for shaded viewports are placed: no boundary, no
+  /// transparency, brightness and contrast 50, no fade; JPEG-compressed
+  /// only with `jpegForRenderedBitmaps` (and the document's JPEG switch).
+  void dc_raster_image(const ZaGiRasterImage& image, const ZaGsDCRectDouble& rect);
   /// Clips to the image's boundary (pixel corners, column and row from the
   /// top left `topLeft`; two points span a rectangle). An outline that
   /// crosses itself clips to the area it encloses an odd number of times.
   void imageClip(const ZaGePoint3d& topLeft, const ZaGeVector3d& u, const ZaGeVector3d& v, const ZaGePoint2d* boundary,
                  std::uint32_t count);
-  /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs;
-  /// other text is left to the simplifier.
+  /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs,
+  /// both decoded as the drawing's fonts draw them ("%%" codes unless raw,
+  /// escapes, code pages, big-font characters). Text out of the page
+  /// plane, with score lines, vertical, spaced by a rule the text objects
+  /// do not follow, or that the export flags send to geometry is drawn by
+  /// the simplifier; searchable text that the export flags send to geometry
+  /// also gets an invisible copy with `searchableTextAsHiddenText`, else
+  /// it becomes the contents of a text note.
   void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                 const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
                 const ZaGeVector3d* pExtrusion) override;
@@ -233,8 +282,15 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// every operator but the path's own goes through here.
   KV_PDF::PDFIContentCommands& commands();
   KV_PDF::PDFIContentCommands& stream() const;
-  /// Ends the open layer bracket.
+  /// Ends the open layer bracket and those of its parent groups.
   void closeLayer();
+  /// Brackets what follows with the layer's group, inside the brackets of
+  /// the groups its name nests it in ("A|B|C" is C inside B inside A):
+  /// those it shares with the layer before stay open, the others close.
+  void switchLayer(const ZaString& layerName);
+  /// "BDC" of the group of a layer name (made, visible as the layer was
+  /// before the export, when missing).
+  void openLayerBracket(const ZaString& layerName);
 
   // The path optimizer (flag kGeometryOptimization): consecutive polylines
   // that meet join into one path, points between their neighbours within
@@ -284,7 +340,6 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   std::uint32_t m_pointCount = 0;
   PDFDevicePoint m_window[6];
   PDFDevicePoint m_lastPoint{-HUGE_VAL, -HUGE_VAL};
-  void switchLayer(const ZaString& layerName);
   /// Draws the arc as Bezier segments when it lies flat in the page plane.
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
                double end, ZaGiArcType arcType);
@@ -293,6 +348,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// are small), an open one across its extents. False when it is larger.
   bool smallArc(const ZaGeEllipArc2d& arc, bool closed);
   bool fillsPolygons() const;
+  /// The curve as Bezier pieces; false (nothing written) when it is not a
+  /// polynomial spline of degree 2 or 3 or the view is not parallel.
+  bool bezierNurbs(const ZaGeNurbCurve3d& curve);
   void infiniteLine(const ZaGePoint3d& base, const ZaGePoint3d& through, bool isRay);
   /// Triangles with vertex colours as a smooth shading; false (nothing
   /// written) for faces other than triangles, a bad index or no area.
@@ -301,10 +359,22 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// One loop of a shell face as a closed subpath; false for a bad index.
   bool shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList, const std::int32_t* indices,
                  std::int32_t count);
+  /// The decoded text as a text object: Type 3 glyphs of a shape font, or
+  /// a Type 0 font of a TrueType face (tracked by its style); false when
+  /// no font can show it or the kernel fails (the geometry draws it). A
+  /// font the document cannot take leaves the text out with the warning
+  /// "Cannot export the font: " and the typeface.
+  bool textObject(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                  const PdfDecodedText& text, const ZaGiTextStyle& style);
+  /// The text once more as an invisible text object ("Tr" 3) over what the
+  /// geometry drew, for viewers to search and select.
+  void hiddenCopy(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                  const PdfDecodedText& text, const ZaGiTextStyle& style);
+  bool m_hiddenText = false;
   bool shapeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
-                 const ZaString& text, const ZaGiTextStyle& style);
+                 const PdfDecodedText& text, const ZaGiTextStyle& style);
   bool trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
-                    const ZaString& text, const ZaGiTextStyle& style);
+                    const PdfDecodedText& text, const ZaGiTextStyle& style);
 
   PdfExportParamsHolderPointer m_holder;
   ZaGeMatrix3d m_worldToDevice;
@@ -312,10 +382,13 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   bool m_hasViewRect = false;
   ZaGsDCRectDouble m_cropRect{};
   bool m_hasCropRect = false;
+  bool m_forcedCrop = true;
   double m_dpi = 600.0;
   double m_lineWidth = 0.0;
   ZaString m_layer;
   bool m_layerOpen = false;
+  /// The parent groups whose brackets are open, outermost first.
+  std::vector<ZaString> m_layerStack;
   std::string m_stateName;
   bool m_darkenRegistered = false;
   void boundText(std::int32_t numPoints, const ZaGePoint3d* vertexList);
@@ -356,7 +429,16 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   /// The entity's extents on the page in points; false when it has none or
   /// they lie wholly outside the view.
   bool extentsOnPage(const ZaDbEntity& entity, double rect[4]);
+  /// Freezes the layers frozen in the view's viewport; with
+  /// `kIncludeOffLayers` notes them instead, to be drawn hidden.
   void freezeViewportLayers();
+  std::set<ZaDbStub*> m_viewportFrozen;
+
+ public:
+  /// Whether the layer is frozen in this viewport and drawn all the same.
+  bool isViewportFrozen(ZaDbStub* layer) const { return m_viewportFrozen.count(layer) != 0; }
+
+ private:
 
   std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;
   bool m_lending = false;
@@ -373,8 +455,8 @@ class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
   /// A PDF view appended to the device's views; the device keeps it alive
   /// as long as it lives.
   ZaSmartPtr<ZaGsView> createView() override;
-  /// The optional-content name of a layer: its name, or the one the
-  /// parameters' layer-name map gives it; empty when unknown.
+  /// The name of a layer (the geometry maps it to its optional-content
+  /// group); empty when unknown.
   ZaString layerName(ZaDbStub* layerId);
 
   // Blocks drawn once per page as form XObjects and placed for every

@@ -47,9 +47,18 @@ class PDFType3Optimizer {
                            const ZaGeVector2d& u, const ZaGeVector2d& v,
                            KV_PDF::PDFSmartPtr<KV_PDF::PDFResourceDictionary>& resources,
                            KV_PDF::PDFStyleFontProvider* fonts);
-  /// The code text ("\ooo") of the character's glyph, drawn on first use.
+  /// False when a character of the text leaves the shape scale of its
+  /// shape font other than 1: the scale carries on into the next
+  /// character, so the text cannot be written as independent glyphs.
+  /// True for an empty text or one of no shape font.
+  bool checkTextScale(const ZaGiTextStyle& style, const std::vector<wchar_t>& codes,
+                      const std::vector<bool>& inBigFont) const;
+  /// The code text ("\ooo") of the character's glyph, drawn on first use
+  /// from the style's font, or its big font (scaled to the font's height)
+  /// when `inBigFont`; `unicode` is what the glyph stands for (0: the
+  /// character itself).
   void addUnicodeChar(const ZaGiTextStyle& style, const KV_PDF::PDFSmartPtr<KV_PDF::PDFType3Font>& font, wchar_t ch,
-                      ZaAnsiString& codeText);
+                      ZaAnsiString& codeText, bool inBigFont = false, wchar_t unicode = 0);
 
  private:
   std::vector<PDFType3OptElem> m_elems;

@@ -54,7 +54,10 @@ struct Watermark {
 /// Bits of `PDFExportParams::flags`.
 enum PDFExportFlags : std::uint32_t {
   kEmbededTTF = 0x1,
+  /// TrueType text, and shape-font text, drawn as geometry rather than
+  /// as text objects.
   kTTFTextAsGeometry = 0x2,
+  kSHXTextAsGeometry = 0x4,
   /// Polylines pass the path optimizer: joined where they meet, points
   /// merged along straight runs, closed axis-aligned quadrilaterals as
   /// rectangles, coordinates in whole device units.
@@ -88,6 +91,9 @@ struct PDFExportParams {
   std::uint32_t flags = 0xB06;
   /// The second flags word (`PDFSearchableTextFlags`).
   std::uint32_t searchableTextFlags = 0;
+  /// Searchable text that the flags draw as geometry is written again as
+  /// invisible text over it, instead of becoming a text note.
+  bool searchableTextAsHiddenText = false;
   std::uint16_t geometryResolution = 600;
   /// Raster images are resampled towards these resolutions (dots per
   /// inch on the page): two-colour images towards the monochrome one,
@@ -104,6 +110,8 @@ struct PDFExportParams {
   /// Raster images are JPEG-compressed at `jpegQuality` (1 to 100).
   bool jpegImageCompression = false;
   std::uint16_t jpegQuality = 50;
+  /// Bitmaps rendered for shaded viewports are JPEG-compressed too.
+  bool jpegForRenderedBitmaps = false;
   /// Colours as drawn: 1 monochrome (all but white black), 2 grayscale,
   /// other values unchanged.
   std::int32_t colorPolicy = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "PdfExportParams.h"
@@ -47,6 +48,18 @@ class PdfExportParamsHolder {
   KV_PDF::PDFStyleFontProvider* fontProvider() const { return m_fontProvider; }
   void setFontProvider(KV_PDF::PDFStyleFontProvider* provider) { m_fontProvider = provider; }
   bool layersEnabled() const { return (m_params.flags & kEnableLayers) != 0; }
+  /// With layers and `kIncludeOffLayers`: notes the layers of the drawing
+  /// database that are off or frozen before the export draws them (read
+  /// only); otherwise notes none.
+  void prepareLayers(ZaRxObject* database);
+  /// Notes a layer name whose group starts hidden (a layer frozen in one
+  /// viewport); false when it was noted already.
+  bool addFrozenLayer(const ZaString& name) { return m_hiddenLayers.insert(name).second; }
+  /// False for a layer that was off or frozen when the layers were prepared.
+  bool isLayerOriginallyVisible(const ZaString& layer) const { return m_hiddenLayers.count(layer) == 0; }
+  /// The optional-content name of a layer: the parameters' `layerNames`
+  /// entry, or the layer's own name.
+  ZaString groupName(const ZaString& layer) const;
   /// Whether the page being drawn plots the transparency of objects (its
   /// layout's plot settings).
   bool plotTransparency() const { return m_plotTransparency; }
@@ -71,6 +84,7 @@ class PdfExportParamsHolder {
   KV_PDF::PDFStyleFontProvider* m_fontProvider = nullptr;
   PDFType3Optimizer* m_type3Optimizer = nullptr;
   bool m_plotTransparency = false;
+  std::set<ZaString> m_hiddenLayers;
   PDFExportParams m_params;
 };
 

@@ -82,12 +82,6 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFXObjectForm> PDF2dExportDevice::createBlock(const
 
 PDF2dExportDevice::PDFBlockParams& PDF2dExportDevice::blockParams(const ZaString& name) { return m_blocks[name]; }
 
-void PDF2dExportGeometry::closeLayer() {
-  if (m_layerOpen) stream().EMC();
-  m_layerOpen = false;
-  m_layer = ZaString();
-}
-
 bool PDF2dExportGeometry::placeBlock(const ZaString& name, const ZaGeMatrix3d& xform,
                                      const KV_PDF::PDFSmartPtr<KV_PDF::PDFXObjectForm>& form) {
   if (name.isEmpty()) return false;

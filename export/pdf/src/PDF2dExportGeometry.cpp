@@ -56,39 +56,6 @@ KV_PDF::PDFPoint2d toPdf(const ZaGePoint3d& p) { return KV_PDF::PDFPoint2d{p.x, 
 bool liesFlat(const ZaGeVector3d& normal, const ZaGeVector3d* pExtrusion) {
   return pExtrusion == nullptr && normal.isParallelTo(ZaGeVector3d::kZAxis);
 }
-std::uint32_t beU16(const KV_PDF::PDFFontDataSource& font, const char* table, std::uint32_t offset) {
-  std::uint8_t b[2] = {};
-  const std::uint32_t tag = std::uint8_t(table[0]) | std::uint8_t(table[1]) << 8 | std::uint8_t(table[2]) << 16 |
-                            std::uint32_t(std::uint8_t(table[3])) << 24;
-  if (font.getFontData(tag, offset, b, 2) == 0xFFFFFFFFu) return 0;
-  return std::uint32_t(b[0]) << 8 | b[1];
-}
-
-/// Ems of the font per unit of text height: the kernel sizes text by the
-/// height of its capitals (getAbove), in its own units per font unit.
-double emsPerTextHeight(const ZaFont& font, const KV_PDF::PDFFontDataSource& data) {
-  const double unitsPerEm = beU16(data, "head", 18);
-  const double winHeight = beU16(data, "OS/2", 74) + double(beU16(data, "OS/2", 76));
-  const double above = font.getAbove();
-  if (!(unitsPerEm > 0) || !(winHeight > 0) || !(above > 0)) return 1.0;
-  const double scale = font.getHeight() / winHeight;
-  const double factor = unitsPerEm * scale / above;
-  return std::isfinite(factor) && factor > 0 ? factor : 1.0;
-}
-
-/// The text as hexadecimal UTF-16 codes and as code units for the optimizer.
-std::string hexCodes(const ZaString& text, ZaArray<std::uint16_t>& codes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (int i = 0; i < text.getLength(); ++i) {
-    const auto c = std::uint32_t(text.getAt(i));
-    if (c > 0xFFFF || c < 0x20) continue;
-    codes.push_back(std::uint16_t(c));
-    for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(c >> shift) & 0xF];
-  }
-  return hex;
-}
-
 /// The part of the line `from + t * along`, t in [lo, hi], inside the
 /// rectangle; false when none (Liang-Barsky).
 bool clipToRect(const ZaGePoint2d& from, const ZaGeVector2d& along, const ZaGsDCRectDouble& r, double& lo,
@@ -172,26 +139,25 @@ void PDF2dExportGeometry::secondaryFill(std::int32_t numPoints, const ZaGePoint3
   cc.s();
 }
 
-void PDF2dExportGeometry::switchLayer(const ZaString& layerName) {
+void PDF2dExportGeometry::beginOutput(std::uint32_t background, double width, double height) {
+  if ((background & 0xFFFFFF) == 0xFFFFFF || holder().params().colorPolicy == 1) return;
+  if (!(width > 0) || !(height > 0) || holder().currentPage() == nullptr) return;
+  const std::uint32_t color = policyColor(background);
   KV_PDF::PDFIContentCommands& cc = commands();
-  if (m_layerOpen) cc.EMC();
-  m_layerOpen = false;
-  m_layer = layerName;
-  if (layerName.isEmpty() || holder().currentPage() == nullptr) return;
-  KV_PDF::PDFDocument& doc = holder().document();
-  auto resources = holder().currentPage()->getResources();
-  KV_PDF::PDFSmartPtr<KV_PDF::PDFName> oc = KV_PDF::PDFOCManager::getOCGbyName(layerName, doc, resources);
-  if (oc.isNull()) oc = KV_PDF::PDFOCManager::CreateOC4Layer(layerName, doc, resources, true, false);
-  cc.BDC(KV_PDF::PDFName::createObject(doc, "OC", false), oc);
-  m_layerOpen = true;
+  cc.q();
+  cc.rg(color);
+  cc.re(0, 0, width, height);
+  cc.f();
+  cc.Q();
 }
 
 void PDF2dExportGeometry::endPage() {
   if (holder().contentCommands() != nullptr) GraphStateChanged();
   // The view's graphics state ends with it.
   m_traitsWritten = false;
-  if (m_layerOpen && holder().contentCommands() != nullptr) commands().EMC();
+  if (holder().contentCommands() != nullptr) closeLayer();
   m_layerOpen = false;
+  m_layerStack.clear();
   m_layer = ZaString();
   dc_transparency(1.0, 255, kBlendReset);
 }
@@ -387,99 +353,6 @@ void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d*
     at += std::int32_t(count) + 1;
   }
   finish();
-}
-
-bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                       const ZaGeVector3d& upVector, const ZaString& text, const ZaGiTextStyle& style) {
-  PdfExportParamsHolder& h = holder();
-  if (h.fontProvider() == nullptr || h.currentPage() == nullptr || style.getFont() == nullptr) return false;
-  const KV_PDF::PDFFontDataSource* data = h.fontProvider()->fontData(style);
-  if (data == nullptr) return false;
-  KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> font;
-  auto resources = h.currentPage()->getResources();
-  bool editable = false;
-  const bool subset = (h.params().flags & kEmbededOptimizedTTF) != 0;
-  const bool embed = subset || (h.params().flags & kEmbededTTF) != 0;
-  const ZaAnsiString key = KV_PDF::KV_PDF_HELPER_FUNCS::addType0Font(h.document(), style, embed, subset, font,
-                                                                     resources, editable, h.fontProvider());
-  if (key.isEmpty() || font.isNull()) return false;
-  ZaArray<std::uint16_t> codes;
-  const std::string hex = pdf_export_geometry_detail::hexCodes(text, codes);
-  if (h.fontOptimizer() != nullptr) h.fontOptimizer()->addUnicodeText(font, codes);
-  const double f = pdf_export_geometry_detail::emsPerTextHeight(*style.getFont(), *data);
-  const ZaGeVector3d u = m_worldToDevice * direction * f, v = m_worldToDevice * upVector * f;
-  const ZaGePoint3d p = m_worldToDevice * position;
-  KV_PDF::PDFIContentCommands& cc = commands();
-  cc.BT();
-  cc.Tf(KV_PDF::PDFName::createObject(h.document(), key.c_str(), false), 1.0);
-  cc.Tm(u.x, u.y, v.x, v.y, p.x, p.y);
-  auto shown = KV_PDF::PDFTextString::createObject(h.document(), ZaAnsiString(hex.c_str()), false);
-  shown->m_Literal = false;
-  cc.Tj(shown);
-  cc.ET();
-  return true;
-}
-
-bool PDF2dExportGeometry::shapeText(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                    const ZaGeVector3d& upVector, const ZaString& text, const ZaGiTextStyle& style) {
-  PdfExportParamsHolder& h = holder();
-  ZaFont* font = style.getFont();
-  if (h.type3Optimizer() == nullptr || h.currentPage() == nullptr || font == nullptr || !font->isShxFont()) {
-    return false;
-  }
-  const double above = font->getAbove();
-  if (!(above > 0)) return false;
-  const ZaGeVector3d u = m_worldToDevice * direction, v = m_worldToDevice * upVector;
-  const ZaGePoint3d p = m_worldToDevice * position;
-  auto resources = h.currentPage()->getResources();
-  // Glyphs are made before the text object opens, so a failing glyph leaves
-  // no unbalanced text object behind.
-  std::vector<std::pair<ZaAnsiString, ZaAnsiString>> runs;  // font resource name, codes
-  for (int i = 0; i < text.getLength(); ++i) {
-    KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> t3;
-    ZaAnsiString name, code;
-    h.type3Optimizer()->getFontForCharacter(h.document(), style, text.getAt(i), t3, name, m_lineWidth,
-                                            ZaGeVector2d(u.x, u.y), ZaGeVector2d(v.x, v.y), resources,
-                                            h.fontProvider());
-    if (t3.isNull() || name.isEmpty()) continue;
-    h.type3Optimizer()->addUnicodeChar(style, KV_PDF::PDFSmartPtr<KV_PDF::PDFType3Font>(t3), text.getAt(i), code);
-    if (runs.empty() || runs.back().first != name) runs.emplace_back(name, ZaAnsiString());
-    runs.back().second += code;
-  }
-  if (runs.empty()) return true;
-  KV_PDF::PDFIContentCommands& cc = commands();
-  cc.BT();
-  cc.Tm(u.x / above, u.y / above, v.x / above, v.y / above, p.x, p.y);
-  for (const auto& [name, codes] : runs) {
-    cc.Tf(KV_PDF::PDFName::createObject(h.document(), name.c_str(), false), 1.0);
-    cc.Tj(KV_PDF::PDFTextString::createObject(h.document(), codes, false));
-  }
-  cc.ET();
-  return true;
-}
-
-void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                   const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
-                                   const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
-  if (msg == nullptr || length == 0) return;
-  const ZaString text = length < 0 ? ZaString(msg) : ZaString(msg, length);
-  const bool flat = pExtrusion == nullptr && std::fabs(direction.z) < 1e-12 && std::fabs(upVector.z) < 1e-12;
-  if (pTextStyle != nullptr && flat && pTextStyle->isShxFont() &&
-      shapeText(position, direction, upVector, text, *pTextStyle)) {
-    return;
-  }
-  if (pTextStyle != nullptr && !pTextStyle->isShxFont() && flat &&
-      trueTypeText(position, direction, upVector, text, *pTextStyle)) {
-    return;
-  }
-  // Drawn as geometry: searchable through a text note when asked for.
-  const std::uint32_t searchable = holder().params().searchableTextFlags;
-  const bool note =
-      pTextStyle != nullptr && (searchable & (pTextStyle->isShxFont() ? kPdfSearchableShx : kPdfSearchableTtf)) != 0;
-  if (note) m_annotationText += ZaString(L" ") + text;
-  m_boundingText = note;
-  ZaGiGeometrySimplifier::textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
-  m_boundingText = false;
 }
 
 void PDF2dExportGeometry::boundText(std::int32_t numPoints, const ZaGePoint3d* vertexList) {

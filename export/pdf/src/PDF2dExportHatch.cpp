@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PDF2dExportDevice.h"
+#include "PdfBezierSpline.h"
 #include "PdfContentStream.h"
 #include "ZaDbBasePEs.h"
 #include "ZaGeCircArc2d.h"
@@ -31,84 +32,6 @@ constexpr int kExternal = 0x1, kPolyline = 0x2, kTextbox = 0x8, kOutermost = 0x1
 constexpr double kStraightBulge = 1e-10;
 /// Samples of one curve at most.
 constexpr int kMaxSamples = 100000;
-
-/// Splines with more knots than this are sampled.
-constexpr int kMaxKnots = 100000;
-
-/// A polynomial spline of degree 1 to 3 with knots clamped at both ends.
-struct BezierSpline {
-  int degree = 0;
-  std::vector<double> knots;
-  std::vector<ZaGePoint2d> points;
-};
-
-/// The spline's definition when it can be cut into Bezier pieces: not
-/// periodic, degree 1 to 3, equal weights, valid clamped knots and the
-/// curve's interval the whole knot range.
-bool bezierSplineOf(const ZaGeNurbCurve2d& curve, BezierSpline& out) {
-  bool rational = false, periodic = false;
-  ZaGeKnotVector knots;
-  ZaGePoint2dArray points;
-  ZaGeDoubleArray weights;
-  curve.getDefinitionData(out.degree, rational, periodic, knots, points, weights);
-  const int p = out.degree, m = knots.length();
-  if (periodic || p < 1 || p > 3 || m > kMaxKnots || m != int(points.size()) + p + 1) return false;
-  for (int i = 1; i < int(weights.size()); ++i)
-    if (std::fabs(weights[i] - weights[0]) > 1e-12) return false;
-  out.knots.assign(knots.asArrayPtr(), knots.asArrayPtr() + m);
-  for (int i = 0; i + 1 < m; ++i)
-    if (!(out.knots[i] <= out.knots[i + 1])) return false;
-  const double tol = 1e-9 * std::max(1.0, std::fabs(out.knots[m - 1] - out.knots[0]));
-  if (out.knots[p] - out.knots[0] > tol || out.knots[m - 1] - out.knots[m - 1 - p] > tol ||
-      !(out.knots[m - 1] - out.knots[0] > tol))
-    return false;
-  ZaGeInterval range;
-  curve.getInterval(range);
-  if (!range.isBounded() || std::fabs(range.lowerBound() - out.knots[0]) > tol ||
-      std::fabs(range.upperBound() - out.knots[m - 1]) > tol)
-    return false;
-  std::fill(out.knots.begin(), out.knots.begin() + p + 1, out.knots[0]);
-  std::fill(out.knots.end() - p - 1, out.knots.end(), out.knots[m - 1]);
-  out.points.assign(points.begin(), points.end());
-  return true;
-}
-
-/// Inserts the knot `u` once (Boehm): the curve stays the same.
-void insertKnot(BezierSpline& s, double u) {
-  const int p = s.degree;
-  const int k = int(std::upper_bound(s.knots.begin(), s.knots.end(), u) - s.knots.begin()) - 1;
-  std::vector<ZaGePoint2d> q(s.points.size() + 1);
-  for (int i = 0; i < int(q.size()); ++i) {
-    if (i <= k - p) q[i] = s.points[i];
-    else if (i > k) q[i] = s.points[i - 1];
-    else {
-      const double a = (u - s.knots[i]) / (s.knots[i + p] - s.knots[i]);
-      q[i] = s.points[i - 1] + (s.points[i] - s.points[i - 1]) * a;
-    }
-  }
-  s.points.swap(q);
-  s.knots.insert(s.knots.begin() + k + 1, u);
-}
-
-/// Every inner knot raised to the degree's multiplicity: the control
-/// points become the Bezier pieces, `degree` + 1 points each, sharing ends.
-/// False when a knot already repeats more often (a broken curve) or the
-/// end knots do.
-bool toBezierPieces(BezierSpline& s) {
-  const int p = s.degree;
-  const double first = s.knots.front(), last = s.knots.back();
-  const std::size_t innerEnd = s.knots.size() - std::size_t(p) - 1;
-  if (s.knots[std::size_t(p) + 1] == first || s.knots[innerEnd - 1] == last) return false;
-  for (std::size_t i = std::size_t(p) + 1; i < s.knots.size() - std::size_t(p) - 1;) {
-    const double u = s.knots[i];
-    int multiplicity = 0;
-    while (s.knots[i + std::size_t(multiplicity)] == u) ++multiplicity;
-    if (multiplicity > p) return false;
-    i += std::size_t(multiplicity);
-    for (int r = multiplicity; r < p; ++r) insertKnot(s, u), ++i;
-  }
-  return true;
-}
 
 /// Whether the hatch style fills the loop.
 bool loopFilled(int style, int type) {
@@ -200,22 +123,34 @@ class LoopBuilder {
   /// (quadratic ones raised) otherwise; false (nothing added) for other
   /// splines.
   bool spline(const ZaGeNurbCurve2d& curve) {
-    BezierSpline s;
-    if (!bezierSplineOf(curve, s) || !toBezierPieces(s)) return false;
+    int degree = 0;
+    bool rational = false, periodic = false;
+    ZaGeKnotVector knots;
+    ZaGePoint2dArray points;
+    ZaGeDoubleArray weights;
+    curve.getDefinitionData(degree, rational, periodic, knots, points, weights);
+    ZaGeInterval range;
+    curve.getInterval(range);
+    PdfBezierSpline s;
+    if (!pdfBezierSplineOf(degree, periodic, knots, std::vector<ZaGePoint2d>(points.begin(), points.end()), weights,
+                           range, s) ||
+        !pdfToBezierPieces(s))
+      return false;
     lineTo(s.points.front());
     if (s.degree == 1) {
       for (const ZaGePoint2d& point : s.points) lineTo(point);
       return true;
     }
     for (std::size_t at = 0; at + std::size_t(s.degree) < s.points.size(); at += std::size_t(s.degree)) {
-      const ZaGePoint2d* b = &s.points[at];
+      ZaGePoint2d cubic[4];
+      pdfCubicPiece(s, &s.points[at], cubic);
       PdfHatchPath::Piece piece;
       piece.curve = true;
-      piece.c1 = toPage(s.degree == 3 ? b[1] : b[0] + (b[1] - b[0]) * (2.0 / 3.0));
-      piece.c2 = toPage(s.degree == 3 ? b[2] : b[2] + (b[1] - b[2]) * (2.0 / 3.0));
-      piece.to = toPage(b[s.degree]);
+      piece.c1 = toPage(cubic[1]);
+      piece.c2 = toPage(cubic[2]);
+      piece.to = toPage(cubic[3]);
       m_loop.pieces.push_back(piece);
-      m_last = b[s.degree];
+      m_last = cubic[3];
     }
     return true;
   }

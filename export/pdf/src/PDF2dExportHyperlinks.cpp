@@ -120,12 +120,10 @@ bool PDF2dExportGeometry::applyLayerToAnnotation(const ZaString& layerName,
     page->getAnnots()->push_back(placeholder);
     m_placeholderPage = page;
   }
-  const std::map<ZaString, ZaString>& renamed = h.params().layerNames;
-  const auto to = renamed.find(layerName);
-  const ZaString name = to != renamed.end() ? to->second : layerName;
+  const ZaString name = h.groupName(layerName);
   auto group = KV_PDF::PDFOCManager::getOCGNodeByName(name, doc);
   if (group.isNull()) {
-    KV_PDF::PDFOCManager::CreateOC4Layer(name, doc, resources, true, false);
+    KV_PDF::PDFOCManager::CreateOC4Layer(name, doc, resources, h.isLayerOriginallyVisible(layerName), false);
     group = KV_PDF::PDFOCManager::getOCGNodeByName(name, doc);
   }
   if (group.isNull()) return false;

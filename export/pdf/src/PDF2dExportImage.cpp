@@ -712,7 +712,8 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   in.origin = m_worldToDevice * origin;
   in.origin.z = 0.0;
   const ZaGePoint3d topLeft = in.origin + dv * double(in.pixels.h);
-  if (m_hasCropRect && p.imageCropping) cropPicture(in, du, dv, m_cropRect);
+  const bool cropping = m_forcedCrop || (p.imageCropping && in.pixels.w > 1 && in.pixels.h > 1);
+  if (m_hasCropRect && cropping) cropPicture(in, du, dv, m_cropRect);
   const std::uint32_t w = in.pixels.w, h = in.pixels.h;
   const double resolution = std::round(p.geometryResolution / du.length());
   if (!(std::fabs(resolution) < 9.2e18)) throw ZaError(eArithmeticOverflow);
@@ -729,6 +730,26 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
   cc.cm(du.x * w, du.y * w, dv.x * h, dv.y * h, in.origin.x, in.origin.y);
   cc.Do(name);
   cc.Q();
+}
+
+void PDF2dExportGeometry::dc_raster_image(const ZaGiRasterImage& image, const ZaGsDCRectDouble& rect) {
+  const std::uint32_t w = image.pixelWidth(), h = image.pixelHeight();
+  if (w == 0 || h == 0) return;
+  KV_PDF::PDFDocument& doc = holder().document();
+  // Rendered bitmaps are JPEG-compressed only when asked for; they are
+  // placed in device units.
+  struct Scope {
+    KV_PDF::PDFDocument& doc;
+    bool dct;
+    ZaGeMatrix3d& xfm;
+    ZaGeMatrix3d saved;
+    ~Scope() { doc.dctEncode = dct, xfm = saved; }
+  } scope{doc, doc.dctEncode, m_worldToDevice, m_worldToDevice};
+  if (!holder().params().jpegForRenderedBitmaps) doc.dctEncode = false;
+  m_worldToDevice = ZaGeMatrix3d();
+  const double x0 = std::min(rect.m_minX, rect.m_maxX), y0 = std::min(rect.m_minY, rect.m_maxY);
+  const ZaGeVector3d u(std::fabs(rect.m_maxX - rect.m_minX) / w, 0, 0), v(0, std::fabs(rect.m_maxY - rect.m_minY) / h, 0);
+  rasterImageProc(ZaGePoint3d(x0, y0, 0), u, v, &image, nullptr, 0, false, 50, 50, 0);
 }
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -55,6 +55,9 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
     // Drawables that draw per viewport (raster images, text of annotation
     // scales) take their viewport draw too.
     setVectorizerFlags(kWorldDrawOnly, false);
+    // Layers that are off or frozen are drawn too, into groups that start hidden.
+    if ((geometry->holder().params().flags & kIncludeOffLayers) != 0)
+      setVectorizerFlags(kDrawLayerOff | kDrawLayerFrozen, true);
     pageOutput().setDestGeometry(*geometry);
     geometry->setDrawContext(this);
   }
@@ -123,7 +126,19 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
       thin.setLineWeight(ZaDb::kLnWt000);
       style.m_lineweight = 0.0;
     }
-    m_geometry->setTraits(thinnest ? thin : traits, m_device->layerName(traits.layer()), styled ? &style : nullptr);
+    m_geometry->setTraits(thinnest ? thin : traits, layerName(traits.layer()), styled ? &style : nullptr);
+  }
+  /// The layer's name; a layer frozen in this viewport alone (drawn when
+  /// off layers are included) goes into a hidden group of its own, the
+  /// name followed by "_VpFrozen".
+  ZaString layerName(ZaDbStub* layer) {
+    ZaString name = m_device->layerName(layer);
+    if (m_notes == nullptr || !m_notes->isViewportFrozen(layer) || name.isEmpty()) return name;
+    PdfExportParamsHolder& holder = m_geometry->holder();
+    if (!holder.isLayerOriginallyVisible(name)) return name;
+    name += L"_VpFrozen";
+    holder.addFrozenLayer(name);
+    return name;
   }
   /// Draws the hatch; a solid fill that is not a gradient becomes PDF paths
   /// when the parameters ask for them (modes 2 and 3).
@@ -324,6 +339,7 @@ class Lending {
 }  // namespace pdf_export_view_detail
 
 void PDF2dExportView::freezeViewportLayers() {
+  m_viewportFrozen.clear();
   ZaSmartPtr<ZaDbObject> object;
   const ZaDbObjectId id(viewportObjectId());
   if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return;
@@ -331,7 +347,12 @@ void PDF2dExportView::freezeViewportLayers() {
   if (!viewport) return;
   ZaDbObjectIdArray frozen;
   viewport->getFrozenLayerList(frozen);
-  for (const ZaDbObjectId& layer : frozen) freezeLayer(layer);
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  const bool drawn = pdfDevice && (pdfDevice->geometry().holder().params().flags & kIncludeOffLayers) != 0;
+  for (const ZaDbObjectId& layer : frozen) {
+    if (drawn) m_viewportFrozen.insert(static_cast<ZaDbStub*>(layer));
+    else freezeLayer(layer);
+  }
 }
 
 void PDF2dExportView::clipToViewport(KV_PDF::PDFIContentCommands& cc) const {
@@ -361,15 +382,20 @@ void PDF2dExportView::update() {
   auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
   if (pdfDevice == nullptr) return ZaGsBaseVectorizeView::update();
   PDF2dExportGeometry& geometry = pdfDevice->geometry();
-  const ZaGeMatrix3d xfm = worldToDeviceMatrix();
-  geometry.setWorldToDevice(xfm);
   ZaGsDCRectDouble rect;
   getViewport(rect);
+  // A view less than a whole device unit wide or high shows nothing.
+  const double width = std::trunc(std::fabs(rect.m_maxX - rect.m_minX));
+  const double height = std::trunc(std::fabs(rect.m_maxY - rect.m_minY));
+  if (!(width >= 1.0 && width <= 2147483647.0) || !(height >= 1.0 && height <= 2147483647.0)) return;
+  const ZaGeMatrix3d xfm = worldToDeviceMatrix();
+  geometry.setWorldToDevice(xfm);
   geometry.setViewRect(rect);
   ZaGeDoubleArray deviations;
   for (int i = 0; i < 5; ++i) deviations.append(pdf_export_view_detail::worldDeviation(xfm));
   geometry.setDeviation(deviations);
   freezeViewportLayers();
+  geometry.viewVectorizationBegins();
   m_vectorizer->attach(&geometry, pdfDevice, this);
   m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr, this);
   KV_PDF::PDFIContentCommands* cc = geometry.holder().contentCommands();
@@ -465,9 +491,6 @@ ZaString PDF2dExportDevice::layerName(ZaDbStub* layerId) {
   if (!id.isNull() && id.openObject(object, ZaDb::kForRead) == eOk) {
     if (auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(object.get())) name = record->getName();
   }
-  const std::map<ZaString, ZaString>& renamed = m_geometry.holder().params().layerNames;
-  auto to = renamed.find(name);
-  if (to != renamed.end()) name = to->second;
   return m_layerNames[layerId] = name;
 }
 

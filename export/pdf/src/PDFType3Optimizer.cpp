@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GiEmptyGeometry.h"
 #include "GiTextStyle.h"
 #include "PdfCMap.h"
 #include "PdfContentStream.h"
@@ -13,6 +14,7 @@
 #include "ZaError.h"
 #include "ZaFont.h"
 #include "ZaGeVector2d.h"
+#include "fonts/ZaShxFont.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -60,6 +62,15 @@ void writeTables(KV_PDF::PDFDocument& doc, PDFType3Optimizer::PDFType3OptElem& e
   auto toUnicode = KV_PDF::PDFToUnicodeCMap::createObject(doc, true);
   if (!pairs.isEmpty() && toUnicode->fillStream(pairs) == 0) font.AddItem("ToUnicode", toUnicode);
 }
+
+/// The scale of a big-font glyph among the font's: the ratio of their
+/// heights above the baseline; 1 for the font's own glyphs.
+double bigFontScale(const ZaGiTextStyle& style, bool inBigFont) {
+  if (!inBigFont || style.getBigFont() == nullptr) return 1.0;
+  const double big = style.getBigFont()->getAbove(), own = style.getFont()->getAbove();
+  const double scale = own / big;
+  return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
 }  // namespace pdf_type3_optimizer_detail
 
 PDFType3Optimizer::PDFType3OptElem* PDFType3Optimizer::AddNewElem(
@@ -95,7 +106,7 @@ void PDFType3Optimizer::getFontForCharacter(KV_PDF::PDFDocument& doc, const ZaGi
 
 void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
                                        const KV_PDF::PDFSmartPtr<KV_PDF::PDFType3Font>& font, wchar_t ch,
-                                       ZaAnsiString& text) {
+                                       ZaAnsiString& text, bool inBigFont, wchar_t unicode) {
   text = ZaAnsiString();
   PDFType3OptElem* e = Find(font.get());
   if (e == nullptr) e = AddNewElem(font);
@@ -103,10 +114,11 @@ void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
   for (std::size_t k = 0; k < e->characters.size(); ++k) {
     if (e->characters[k] == c) return void(text = pdf_type3_optimizer_detail::codeText(k));
   }
-  ZaFont* shapeFont = style.getFont();
-  if (shapeFont == nullptr) throw ZaError(eNullPtr);
+  ZaFont* shapeFont = inBigFont ? style.getBigFont() : style.getFont();
+  if (shapeFont == nullptr || style.getFont() == nullptr) throw ZaError(eNullPtr);
   auto proc = KV_PDF::PDFContentStream4Type3::createObject(*font->document(), true);
   PDFShxGeomStore store(proc.get(), proc.get());
+  store.setScale(pdf_type3_optimizer_detail::bigFontScale(style, inBigFont));
   ZaTextProperties props;
   props.m_flags = style.isVertical() ? ZaTextProperties::kVertical : 0;
   ZaGePoint2d advance(0, 0);
@@ -117,9 +129,30 @@ void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
   if (e->characters.size() >= kMaxGlyphs) return void(text = pdf_type3_optimizer_detail::codeText(0));
   e->widths.push_back(store.getCharWidth());
   e->characters.push_back(c);
-  e->unicodeValues.push_back(c);
+  e->unicodeValues.push_back(unicode != 0 ? std::uint16_t(unicode) : c);
   e->procs.push_back(proc);
   text = pdf_type3_optimizer_detail::codeText(e->characters.size() - 1);
+}
+
+bool PDFType3Optimizer::checkTextScale(const ZaGiTextStyle& style, const std::vector<wchar_t>& codes,
+                                       const std::vector<bool>& inBigFont) const {
+  auto* own = dynamic_cast<ZaShxFont*>(style.getFont());
+  auto* big = dynamic_cast<ZaShxFont*>(style.getBigFont());
+  if (codes.empty() || (own == nullptr && big == nullptr)) return true;
+  if (inBigFont.size() < codes.size()) throw ZaError(eInvalidIndex);
+  ZaShxTextData ownState(own != nullptr), bigState(big != nullptr);
+  ZaGiEmptyGeometry sink;
+  ZaTextProperties props;
+  props.m_flags = style.isVertical() ? ZaTextProperties::kVertical : 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    ZaShxFont* font = inBigFont[i] ? big : own;
+    ZaShxTextData& state = inBigFont[i] ? bigState : ownState;
+    if (font == nullptr) continue;
+    ZaGePoint2d advance;
+    font->drawCharacterImp(codes[i], advance, &sink, props, &state);
+    if (state.hasScale()) return false;
+  }
+  return true;
 }
 
 void PDFType3Optimizer::Optimize() {

@@ -277,6 +277,7 @@ std::uint32_t CPdfExportImpl::base_run() {
   if ((p.flags & kZoomToExtentsMode) != 0 && !fromLayout && n != 1 && n != p.layouts.size()) {
     return kLayoutsPagesMismatch;
   }
+  m_holder.prepareLayers(p.database);
   databasePE()->startTransaction(p.database);
   m_transacted = p.database;
   for (std::uint32_t i = 0; i < p.layouts.size(); ++i) {
@@ -481,6 +482,9 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
     return kInvalidOverallViewport;
   }
   if ((p.flags & kZoomToExtentsMode) == 0) device.setPageClipOutline(pdf_export_run_detail::clipOutline(printable));
+  const double unitsPerPoint = p.geometryResolution / 72.0;
+  device.geometry().beginOutput(p.backgroundColor, m_currentPage.paperWidth * unitsPerPoint,
+                                m_currentPage.paperHeight * unitsPerPoint);
   KV_PDF::PDFIContentCommands& cc = *m_holder.contentCommands();
   cc.q();
   cc.re(printable.m_minX, printable.m_minY, printable.m_maxX - printable.m_minX, printable.m_maxY - printable.m_minY);

@@ -6,8 +6,11 @@
 
 #include "PdfExportErrors.h"
 #include "PdfOCManager.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbLayerTableRecord.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbPlotSettingsTables.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
@@ -123,6 +126,26 @@ std::uint32_t PdfExportParamsHolder::getPageParamsFromLayout(ZaRxObject* layout,
     p = PdfPageParams{p.paperHeight, p.paperWidth, p.bottomMargin, p.topMargin, p.leftMargin, p.rightMargin};
   if (pdf_params_holder_detail::usablePage(p)) out = p;
   return kPdfExportOk;
+}
+
+void PdfExportParamsHolder::prepareLayers(ZaRxObject* database) {
+  m_hiddenLayers.clear();
+  auto* db = dynamic_cast<ZaDbDatabase*>(database);
+  if (db == nullptr || !layersEnabled() || (m_params.flags & kIncludeOffLayers) == 0) return;
+  ZaSmartPtr<ZaDbObject> object;
+  if (db->getLayerTableId().openObject(object, ZaDb::kForRead) != eOk) return;
+  auto* table = dynamic_cast<ZaDbSymbolTable*>(object.get());
+  if (table == nullptr) return;
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord(ZaDb::kForRead);
+    auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(record.get());
+    if (layer != nullptr && (layer->isOff() || layer->isFrozen())) m_hiddenLayers.insert(layer->getName());
+  }
+}
+
+ZaString PdfExportParamsHolder::groupName(const ZaString& layer) const {
+  const auto to = m_params.layerNames.find(layer);
+  return to != m_params.layerNames.end() ? to->second : layer;
 }
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -321,7 +321,8 @@ std::string renderedPage(const std::string& pdf, const std::string& name) {
 // wrong place: the 2 x 2 quadrant image of 50-unit pixels reaches past the
 // page's clip outline (right edge 300) by one column, straight and turned a
 // quarter; the column left keeps its colours where they were. Images are
-// cut to the page, not to the view drawing them (its right edge at 200).
+// cut to the page, not to the view drawing them (its right edge at 200);
+// before any view began they are cut even with cropping switched off.
 TEST(PdfExportImage, CroppedToThePage) {
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
   struct Probe {
@@ -335,12 +336,15 @@ TEST(PdfExportImage, CroppedToThePage) {
     bool cropping, outline;
     int width;
     Probe red, blue;
+    bool viewBegun = true;
   } rows[] = {
       {"straight", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, true, 1, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
       {"quarter turn", {100, 275, 0}, {0, 50, 0}, {-50, 0, 0}, true, true, 1, {75, 12, 0xFF0000}, {25, 12, 0x0000FF}},
       {"switched off", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, true, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
       {"no outline", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, false, 2, {290, 175, 0xFF0000}, {290, 125, 0x0000FF}},
       {"inside", {150, 100, 0}, {50, 0, 0}, {0, 50, 0}, true, true, 2, {175, 175, 0xFF0000}, {175, 125, 0x0000FF}},
+      {"before any view", {275, 100, 0}, {50, 0, 0}, {0, 50, 0}, false, true, 1, {290, 175, 0xFF0000},
+       {290, 125, 0x0000FF}, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -351,6 +355,7 @@ TEST(PdfExportImage, CroppedToThePage) {
     // The page's corners from the top left, counter-clockwise; the fraction
     // is cut off.
     if (r.outline) page.geometry.setPageClipOutline({{0, 300}, {0, 0}, {300.9, 0}, {300.9, 300}});
+    if (r.viewBegun) page.geometry.viewVectorizationBegins();
     QuadImage image(false);
     page.geometry.rasterImageProc(r.origin, r.u, r.v, &image, nullptr, 0, false, 50, 50, 0);
     const std::string pdf = page.written();
@@ -644,6 +649,35 @@ TEST(PdfExportImage, AlphaChannelBecomesAMask) {
       const long got = pixelOf(ppm, int(probe[0]), int(probe[1]));
       for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (probe[2] >> shift) & 0xFF, 2);
     }
+  }
+}
+
+// Catches a rendered bitmap placed off its rectangle, resampled or
+// JPEG-compressed when only drawing images are to be: the 100 x 100 bitmap
+// fills the device rectangle (100, 100)-(300, 200), and is a DCT stream only
+// when rendered bitmaps are asked to be one too.
+TEST(PdfExportImage, RenderedBitmapFillsItsRectangle) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  for (const bool jpeg : {false, true}) {
+    SCOPED_TRACE(jpeg ? "jpeg for rendered bitmaps" : "flate for rendered bitmaps");
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.jpegForRenderedBitmaps = jpeg;
+    ImagePage page(params);
+    page.d.doc.dctEncode = true;
+    PlainImage image(100, 100);
+    page.geometry.dc_raster_image(image, ZaGsDCRectDouble{100, 100, 300, 200});
+    const std::string pdf = page.written();
+    EXPECT_EQ(pdf.find("/DCTDecode") != std::string::npos, jpeg);
+    EXPECT_NE(pdf.find("/Width 100"), std::string::npos);
+    EXPECT_TRUE(page.d.doc.dctEncode) << "the document's switch is restored";
+    const std::string ppm = renderedPage(pdf, "rendered");
+    ASSERT_FALSE(ppm.empty());
+    // Rows counted from the top of the 300-point page.
+    EXPECT_NEAR(pixelOf(ppm, 110, 190) & 0xFF, 200, 8) << "inside, near the lower left";
+    EXPECT_NEAR(pixelOf(ppm, 290, 110) & 0xFF, 200, 8) << "inside, near the upper right";
+    EXPECT_EQ(pixelOf(ppm, 200, 90), 0xFFFFFF) << "above";
+    EXPECT_EQ(pixelOf(ppm, 90, 150), 0xFFFFFF) << "left of it";
   }
 }
 

@@ -45,6 +45,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbHyperlink.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaTestTable.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
 #include "ZaDbLine.h"
@@ -610,6 +611,149 @@ TEST_F(PdfExportFixture, LayersBecomeOptionalContentGroupsNamedAfterThem) {
   std::vector<std::string> want = {"e)f\\", "a(b", "c)d", "\xE5\xB1\x82", "\xC4\x8D", "Default"};
   std::sort(want.begin(), want.end());
   EXPECT_EQ(got, want);
+}
+
+// Catches layers that are off or frozen left out when they are to be
+// included, drawn visible, or drawn when they are not to be included: with
+// `kIncludeOffLayers` a line on each of "Off" and "Ice" is drawn into a
+// group that starts hidden (listed under "OFF"), so poppler shows only the
+// line on "On"; without it those layers make no group at all.
+TEST_F(PdfExportFixture, OffAndFrozenLayersIncludedAsHiddenGroups) {
+  if (!have("qpdf") || !have("python3") || !have("pdftoppm")) GTEST_SKIP() << "qpdf, python3 or poppler-utils missing";
+  const ZaDbObjectId on = drawing->addLayer(L"On"), off = drawing->addLayer(L"Off"), ice = drawing->addLayer(L"Ice");
+  openFor<ZaDbLayerTableRecord>(off)->setIsOff(true);
+  openFor<ZaDbLayerTableRecord>(ice)->setIsFrozen(true);
+  append<ZaDbLine>(drawing->portraitBlock, 7, on, ZaGePoint3d(20, 200, 0), ZaGePoint3d(180, 200, 0));
+  append<ZaDbLine>(drawing->portraitBlock, 7, off, ZaGePoint3d(20, 150, 0), ZaGePoint3d(180, 150, 0));
+  append<ZaDbLine>(drawing->portraitBlock, 7, ice, ZaGePoint3d(20, 100, 0), ZaGePoint3d(180, 100, 0));
+  const std::string groups =
+      "qpdf --json=2 --json-key=qpdf %s | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+      "v=lambda r: o['obj:' + r]['value']; d=[x['value'] for x in o.values() if isinstance(x.get('value'),dict) and "
+      "'/OCProperties' in x['value']][0]['/OCProperties']['/D']; n=lambda r: v(r)['/Name'][2:]; "
+      "print(' '.join(sorted(n(r) for r in d.get('/ON', []))), '|', ' '.join(sorted(n(r) for r in d.get('/OFF', []))))\"";
+  struct Row {
+    std::uint32_t flags;
+    const char* groups;  // visible | hidden
+  } rows[] = {{kEnableLayers | kIncludeOffLayers, "On | Ice Off\n"}, {kEnableLayers, "On | \n"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    PDFExportParams params;
+    params.flags |= r.flags;
+    params.layouts = {ZaString(L"Portrait")};
+    ASSERT_EQ(exportTo("hidden.pdf", params), 0u);
+    char command[1024];
+    std::snprintf(command, sizeof command, groups.c_str(), "hidden.pdf");
+    ToolRun json = run(command);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, r.groups);
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile hidden.pdf hidden").status, 0);
+    const std::string ppm = slurp(dir / "hidden.ppm");
+    EXPECT_LT(pixelAtMm(ppm, 107.5, 220, 842) & 0xFF, 100) << "the line on On";
+    EXPECT_EQ(pixelAtMm(ppm, 107.5, 170, 842), 0xFFFFFF) << "the line on Off";
+    EXPECT_EQ(pixelAtMm(ppm, 107.5, 120, 842), 0xFFFFFF) << "the line on Ice";
+  }
+}
+
+// Catches layer names that nest ("A|B|C": C inside B inside A) written as
+// flat brackets, or brackets that do not balance: A|B|C, A|B|D, A|E and X in
+// turn keep open the groups they share, close the others and open their own.
+TEST_F(PdfExportFixture, NestedLayerNamesAsNestedBrackets) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  double y = 200;
+  for (const wchar_t* name : {L"A|B|C", L"A|B|D", L"A|E", L"X"}) {
+    append<ZaDbLine>(drawing->portraitBlock, 7, drawing->addLayer(name), ZaGePoint3d(20, y, 0), ZaGePoint3d(180, y, 0));
+    y -= 20;
+  }
+  PDFExportParams params;
+  params.flags |= kEnableLayers;
+  params.layouts = {ZaString(L"Portrait")};
+  ASSERT_EQ(exportTo("nested.pdf", params), 0u);
+  EXPECT_EQ(run("qpdf --check nested.pdf").status, 0);
+  // Each bracket as "+name" or "-", the names read through the page's
+  // "Properties" resources.
+  ToolRun brackets = run(
+      "qpdf --qdf --object-streams=disable nested.pdf plain.pdf && qpdf --json=2 --json-key=qpdf nested.pdf > "
+      "objects.json && grep -a -E ' BDC$|^EMC$' plain.pdf | python3 -c \"import json,sys; "
+      "o=json.load(open('objects.json'))['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; props={}\n"
+      "def walk(d):\n"
+      " if isinstance(d, dict):\n"
+      "  p=d.get('/Properties'); p=v(p) if isinstance(p, str) else p\n"
+      "  if isinstance(p, dict): props.update({k: v(r) for k, r in p.items()})\n"
+      "  [walk(x) for x in d.values()]\n"
+      "[walk(x.get('value')) for x in o.values()]\n"
+      "print(' '.join('-' if l.strip() == 'EMC' else '+' + props[l.split()[1]]['/Name'][2:] for l in sys.stdin))\"");
+  ASSERT_EQ(brackets.status, 0) << brackets.err;
+  EXPECT_EQ(brackets.out, "+A +B +A|B|C - +A|B|D - - +A|E - - +X -\n");
+}
+
+// Catches a layer frozen in a viewport drawn visible there, or left out
+// when off layers are included: a model line on "Walls" frozen in the
+// sheet's viewport goes into the hidden group "Walls_VpFrozen" (the layer is
+// on elsewhere), and poppler does not show it; without the switch it makes
+// no group.
+TEST_F(PdfExportFixture, ViewportFrozenLayerDrawnIntoAHiddenGroup) {
+  if (!have("qpdf") || !have("python3") || !have("pdftoppm")) GTEST_SKIP() << "qpdf, python3 or poppler-utils missing";
+  const ZaDbObjectId walls = drawing->addLayer(L"Walls");
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, walls, ZaGePoint3d(60, 110, 0), ZaGePoint3d(140, 110, 0));
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbViewport>(paper, 7, ZaDbObjectId());  // the sheet's own viewport
+  auto vp = openFor<ZaDbViewport>(append<ZaDbViewport>(paper, 7, ZaDbObjectId()));
+  vp->setCenterPoint(ZaGePoint3d(100, 110, 0));
+  vp->setWidth(100);
+  vp->setHeight(120);
+  vp->setViewCenter(ZaGePoint2d(100, 110));
+  vp->setViewHeight(120);
+  vp->setOn();
+  ZaDbObjectIdArray frozen;
+  frozen.append(walls);
+  vp->freezeLayersInViewport(frozen);
+  vp.release();
+  struct Row {
+    std::uint32_t flags;
+    const char* hidden;
+  } rows[] = {{kEnableLayers | kIncludeOffLayers, "Walls_VpFrozen\n"}, {kEnableLayers, "\n"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    PDFExportParams params;
+    params.flags |= r.flags;
+    params.layouts = {ZaString(L"Portrait")};
+    ASSERT_EQ(exportTo("vpfrozen.pdf", params), 0u);
+    ToolRun json = run(
+        "qpdf --json=2 --json-key=qpdf vpfrozen.pdf | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+        "v=lambda r: o['obj:' + r]['value']; d=[x['value'] for x in o.values() if isinstance(x.get('value'),dict) and "
+        "'/OCProperties' in x['value']][0]['/OCProperties']['/D']; "
+        "print(' '.join(sorted(v(r)['/Name'][2:] for r in d.get('/OFF', []))))\"");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, r.hidden);
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile vpfrozen.pdf vpfrozen").status, 0);
+    EXPECT_EQ(pixelAtMm(slurp(dir / "vpfrozen.ppm"), 7.5 + 100, 20 + 110, 842), 0xFFFFFF);
+  }
+}
+
+// Catches a background colour the page does not show, or one painted over
+// the drawing or under the monochrome policy: red paper (red in the low
+// byte) behind a black line; white and monochrome leave the paper white.
+TEST_F(PdfExportFixture, PageFilledWithTheBackgroundColour) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 200, 0), ZaGePoint3d(180, 200, 0));
+  struct Row {
+    std::uint32_t background;
+    std::int32_t policy;
+    long paper;
+  } rows[] = {{0x0000FF, 0, 0xFF0000}, {0xFFFFFF, 0, 0xFFFFFF}, {0x0000FF, 1, 0xFFFFFF}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    PDFExportParams params;
+    params.backgroundColor = r.background;
+    params.colorPolicy = r.policy;
+    params.layouts = {ZaString(L"Portrait")};
+    ASSERT_EQ(exportTo("background.pdf", params), 0u);
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile background.pdf background").status, 0);
+    const std::string ppm = slurp(dir / "background.ppm");
+    EXPECT_EQ(pixelAtMm(ppm, 150, 100, 842), r.paper);
+    EXPECT_EQ(pixelAtMm(ppm, 2, 2, 842), r.paper) << "outside the printable area too";
+    EXPECT_LT(pixelAtMm(ppm, 107.5, 220, 842) & 0xFF, 100) << "the line";
+  }
 }
 
 // Catches a viewport clipped to the chords of its clip polyline instead of

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,8 +40,11 @@
 #include "PdfResourceDictionary.h"
 #include "PdfToolSupport.h"
 #include "RxTestRuntime.h"
+#include "ZaGeKnotVector.h"
+#include "ZaGeNurbCurve3d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
+#include "ZaTestTable.h"
 #include "fonts/ZaTrueTypeEngine.h"
 #include "fonts/ZaTrueTypeFont.h"
 
@@ -52,7 +56,7 @@ namespace fs = std::filesystem;
 /// A line, circle, arc or polyline in one colour on one layer (millimetres).
 class Shape : public ZaGiDrawable {
  public:
-  enum Kind { kLine, kCircle, kArc, kPolyline, kShell };
+  enum Kind { kLine, kCircle, kArc, kPolyline, kShell, kNurbs };
   Shape(Kind k, std::vector<ZaGePoint3d> pts, std::int16_t aci, ZaDbStub* layer, double radius = 0)
       : kind(k), points(std::move(pts)), color(aci), layerId(layer), r(radius) {}
   void addRef() override {}
@@ -71,6 +75,8 @@ class Shape : public ZaGiDrawable {
   /// A true colour (red, green, blue) instead of the colour index when set.
   std::array<std::uint8_t, 3> rgb{};
   bool byRgb = false;
+  /// The curve of kNurbs.
+  ZaGeNurbCurve3d nurbs;
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
@@ -98,6 +104,9 @@ class Shape : public ZaGiDrawable {
         break;
       case kArc:
         g.circularArc(points[0], r, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 3.141592653589793);
+        break;
+      case kNurbs:
+        g.nurbs(nurbs);
         break;
       case kShell: {
         const std::int32_t faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
@@ -186,6 +195,7 @@ class PdfExportViewFixture : public ::testing::Test {
     PDFExportParams params;
     params.flags = 0x100 | flags;
     params.searchableTextFlags = searchable;
+    params.searchableTextAsHiddenText = hiddenText;
     params.version = 17;
     params.database = &context;  // any object: the view is given its drawables here
     params.outputFile = (dir / name).string();
@@ -219,6 +229,7 @@ class PdfExportViewFixture : public ::testing::Test {
       view->setView(ZaGePoint3d(105, 148.5, 1), ZaGePoint3d(105, 148.5, 0), ZaGeVector3d::kYAxis, 210, 297);
       view->setViewport(ZaGePoint2d(0, 0), ZaGePoint2d(1, 1));
       device.onSize(ZaGsDCRect{0, 0, 4961, 7016});
+      if (viewportWidth > 0) view->setViewport(ZaGsDCRectDouble{0, 0, viewportWidth, 7016});
       device.update();
       if (afterDrawing) afterDrawing(device);
       device.eraseAllViews();
@@ -239,6 +250,11 @@ class PdfExportViewFixture : public ::testing::Test {
   std::function<void(PDF2dExportDevice&)> afterDrawing;
   /// Whether the page plots the transparency of objects.
   bool plotTransparency = false;
+  /// Whether searchable text drawn as geometry gets an invisible copy.
+  bool hiddenText = false;
+  /// The width of the view's rectangle on the page (device units), when
+  /// not the whole page.
+  double viewportWidth = 0;
   ScopedRxRuntime runtime;
   ZaRxModule* module = nullptr;
   ZaPdfExportPtr exporter;
@@ -313,6 +329,117 @@ TEST_F(PdfExportViewFixture, ShapeFontTextAsType3Glyphs) {
   EXPECT_EQ(at(123, 205), 0xFFFFFF) << "inside the L";
 }
 
+// Catches TrueType text written as its codes stand ("%%d" and "%%p" are the
+// degree and plus-minus signs) and tracking left out (the tracked word must
+// come out wider, each advance grown by the same amount).
+TEST_F(PdfExportViewFixture, TrueTypeTextDecodedAndTracked) {
+  if (!fs::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans missing";
+  if (!have("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  FontEngine fonts;
+  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
+  ASSERT_FALSE(latin.isNull());
+  latinText.style.setFontObjects(latin.get(), nullptr);
+  latinText.message = L"90%%d%%p1";
+  faceText.style.setFontObjects(latin.get(), nullptr);
+  faceText.style.setTrackingPercent(2.0);
+  faceText.message = latinText.message;
+  ASSERT_TRUE(drawPage("decoded.pdf", {&latinText, &faceText}, kEmbededTTF | kEmbededOptimizedTTF));
+  ToolRun text = run("pdftotext -bbox decoded.pdf - | grep '<word'");
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::istringstream words(text.out);
+  std::map<double, std::pair<double, double>> lines;  // yMin: xMin, xMax of its words
+  std::string joined;
+  for (std::string line; std::getline(words, line);) {
+    double x0 = 0, y0 = 0, x1 = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.find("xMin"), "xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\"", &x0, &y0, &x1),
+              3)
+        << line;
+    auto [at, fresh] = lines.emplace(y0, std::make_pair(x0, x1));
+    if (!fresh) at->second.first = std::min(at->second.first, x0), at->second.second = std::max(at->second.second, x1);
+    joined += line.substr(line.find('>') + 1, line.rfind('<') - line.find('>') - 1);
+  }
+  EXPECT_EQ(joined, "90\u00B0\u00B1190\u00B0\u00B11");
+  ASSERT_EQ(lines.size(), 2u) << text.out;
+  const double plain = lines.begin()->second.second - lines.begin()->second.first;
+  const double tracked = lines.rbegin()->second.second - lines.rbegin()->second.first;
+  EXPECT_GT(tracked, 1.3 * plain);
+}
+
+// Catches shape-font text written as its codes stand ("%%127" shown as
+// five glyphs, "%%%" as three) or drawn as text objects where the geometry
+// must draw it (score lines, the export's shape-font-as-geometry flag, a
+// glyph whose scale carries on into the next): the
+// text that poppler extracts, and whether a Type 3 font is used at all.
+TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
+  if (!have("pdftotext") || !have("pdffonts")) GTEST_SKIP() << "poppler-utils missing";
+  ScopedRxClass<ZaShxFont> shxClass;
+  const std::vector<std::uint8_t> stroke = {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00};
+  ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), stroke}, {std::uint16_t('I'), stroke},
+                                           {std::uint16_t('%'), stroke}, {std::uint16_t(127), stroke},
+                                           // Halves the lengths of what follows, in this glyph and after it.
+                                           {std::uint16_t('S'), {0x03, 0x02, 0x01, 0xA4, 0x00}}});
+  ASSERT_FALSE(shx.isNull());
+  shapeText.style.setFontObjects(shx.get(), nullptr);
+  shapeText.style.setShxFont(true);
+  struct Row {
+    const wchar_t* text;
+    std::uint32_t flags;
+    bool type3;
+    const char* extracted;  // what pdftotext finds, the glyph of 127 standing for itself
+  };
+  const Row rows[] = {
+      {L"L%%127I", 0, true, "L\\x7fI"},
+      {L"50%%%", 0, true, nullptr},  // no glyphs for the digits: only "%" is shown
+      {L"L%%%I", 0, true, "L%I"},
+      {L"%%uLI%%u", 0, false, nullptr},
+      {L"LI", kSHXTextAsGeometry, false, nullptr},
+      {L"SL", 0, false, nullptr},  // the scale "S" leaves would reach the "L"
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    shapeText.message = r.text;
+    ASSERT_TRUE(drawPage("decoded.pdf", {&shapeText}, r.flags));
+    ToolRun list = run("pdffonts decoded.pdf");
+    EXPECT_EQ(list.out.find("Type 3") != std::string::npos, r.type3) << list.out;
+    ToolRun text = run("pdftotext decoded.pdf - | python3 -c \"import sys; print(ascii(sys.stdin.read().strip()))\"");
+    ASSERT_EQ(text.status, 0) << text.err;
+    if (r.extracted != nullptr) {
+      EXPECT_EQ(text.out, "'" + std::string(r.extracted) + "'\n");
+    }
+    if (!r.type3) {
+      EXPECT_EQ(text.out, "''\n");
+    }
+  }
+}
+
+// Catches searchable shape-font text that the flags draw as geometry left
+// unsearchable, or its copy left visible: with the hidden-text switch the
+// text is written once more in text render mode 3 (and makes no note);
+// without it the copy is missing.
+TEST_F(PdfExportViewFixture, SearchableGeometryTextGetsAnInvisibleCopy) {
+  if (!have("pdftotext") || !have("qpdf") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  ScopedRxClass<ZaShxFont> shxClass;
+  ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), {0x02, 0xA4, 0x01, 0xAC, 0x60, 0x02, 0x40, 0x00}},
+                                           {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
+  ASSERT_FALSE(shx.isNull());
+  shapeText.style.setFontObjects(shx.get(), nullptr);
+  shapeText.style.setShxFont(true);
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden copy" : "no copy");
+    hiddenText = hidden;
+    ASSERT_TRUE(drawPage("hidden.pdf", {&shapeText}, kSHXTextAsGeometry, kPdfSearchableShx));
+    ToolRun text = run("pdftotext hidden.pdf -");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find("LIL") != std::string::npos, hidden) << text.out;
+    ToolRun ops = run("qpdf --qdf --object-streams=disable hidden.pdf plain.pdf && grep -a -c -E '^3 Tr$' plain.pdf");
+    EXPECT_EQ(ops.out, hidden ? "1\n" : "0\n");
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile hidden.pdf hidden").status, 0);
+    const std::string ppm = slurp(dir / "hidden.ppm");
+    auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+    EXPECT_EQ(at(120, 205), 0xFFFFFF) << "the copy shows";
+  }
+}
+
 // Catches text notes that viewers cannot search or that ignore their
 // layer: the note's contents and title come through as written, escaped;
 // bound to a layer it carries the layer's group after the page's one
@@ -340,6 +467,85 @@ TEST_F(PdfExportViewFixture, TextNotesAsSquareAnnotations) {
   EXPECT_EQ(rest.rfind("/Square None None [0, 0, 0] 10 50 110 70 {", 0), 0u) << out;  // the placeholder
   EXPECT_NE(rest.find("\n/Square u:Text u:Door [0, 0, 0] 10 50 110 70 Walls\n"), std::string::npos) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+}
+
+// Catches splines reaching the page as many short segments, or cut into
+// pieces that leave the curve: the cubic Bezier pieces of each polynomial
+// spline (the two-piece one's control points computed once with python by
+// Boehm insertion of its inner knot), the
+// rational one sampled, and with the path optimizer a spline shorter than a
+// device unit drawn as its chord.
+TEST_F(PdfExportViewFixture, SplinesAsBezierPieces) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  // The view's field, 297 mm high and centred on (105, 148.5), fills the
+  // 7016 units of the page's height with square units.
+  auto device = [](double v, int axis) { return (v - (axis == 0 ? 105 : 148.5)) * 7016 / 297 + (axis == 0 ? 2480.5 : 3508); };
+  struct Row {
+    int degree;
+    std::vector<double> knots;
+    std::vector<ZaGePoint3d> points;
+    std::vector<double> weights;
+    std::uint32_t flags;
+    const char* operators;  // the operators of the path, in order
+  };
+  const Row rows[] = {
+      // One cubic piece: its own control points.
+      {3, {0, 0, 0, 0, 1, 1, 1, 1}, {{10, 10, 0}, {20, 40, 0}, {40, 40, 0}, {50, 10, 0}}, {}, 0, "m c S"},
+      // Two cubic pieces, split at knot 1 (checked below).
+      {3, {0, 0, 0, 0, 1, 2, 2, 2, 2}, {{10, 10, 0}, {20, 40, 0}, {40, 40, 0}, {50, 10, 0}, {50, 10, 0}}, {}, 0,
+       "m c S m c S"},
+      // A quadratic piece raised to a cubic one.
+      {2, {0, 0, 0, 1, 1, 1}, {{10, 10, 0}, {20, 40, 0}, {40, 10, 0}}, {}, 0, "m c S"},
+      // Rational: sampled.
+      {2, {0, 0, 0, 1, 1, 1}, {{10, 10, 0}, {20, 40, 0}, {40, 10, 0}}, {1, 0.5, 1}, 0, "m l"},
+      // Under a device unit with the path optimizer: its chord.
+      {3, {0, 0, 0, 0, 1, 1, 1, 1}, {{10, 10, 0}, {10.01, 10.02, 0}, {10.02, 10.02, 0}, {10.03, 10, 0}}, {},
+       kGeometryOptimization, "m l S"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    Shape spline(Shape::kNurbs, {}, 7, nullptr);
+    ZaGeKnotVector knots;
+    for (double k : r.knots) knots.append(k);
+    ZaGePoint3dArray points;
+    for (const ZaGePoint3d& p : r.points) points.append(p);
+    ZaGeDoubleArray weights;
+    for (double w : r.weights) weights.append(w);
+    spline.nurbs = weights.isEmpty() ? ZaGeNurbCurve3d(r.degree, knots, points) : ZaGeNurbCurve3d(r.degree, knots, points, weights);
+    ASSERT_TRUE(drawPage("spline.pdf", {&spline}, r.flags));
+    ToolRun ops = run(
+        "qpdf --qdf --object-streams=disable spline.pdf plain.pdf && "
+        "grep -a -E '(^| )(m|l|c|S)$' plain.pdf | awk '{print $NF}' | uniq | tr '\\n' ' '");
+    ASSERT_EQ(ops.status, 0) << ops.err;
+    const std::string seen = ops.out.substr(0, std::string(r.operators).size());
+    EXPECT_EQ(seen, r.operators) << ops.out;
+    if (r.degree == 3 && r.knots.size() == 9) {
+      ToolRun curves = run("grep -a ' c$' plain.pdf");
+      std::istringstream in(curves.out);
+      const double expected[2][6] = {{20, 40, 30, 40, 37.5, 32.5}, {45, 25, 50, 10, 50, 10}};
+      for (const auto& piece : expected) {
+        double v[6] = {};
+        for (double& x : v) in >> x;
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[i], device(piece[i], i % 2), 1e-3) << curves.out;
+        in.ignore(4, '\n');
+      }
+    }
+  }
+}
+
+// Catches views too narrow to show anything drawn all the same: a view
+// 0.9 device units wide draws nothing, one 1.5 units wide draws its line
+// (clipped to that strip).
+TEST_F(PdfExportViewFixture, ViewsUnderAUnitWideAreNotDrawn) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  Shape line(Shape::kLine, {{0, 100, 0}, {200, 100, 0}}, 7, nullptr);
+  for (const double units : {0.9, 1.5}) {
+    SCOPED_TRACE(units);
+    viewportWidth = units;
+    ASSERT_TRUE(drawPage("narrow.pdf", {&line}, 0));
+    ToolRun ops = run("qpdf --qdf --object-streams=disable narrow.pdf plain.pdf && grep -a -c -E ' l$' plain.pdf");
+    EXPECT_EQ(ops.out, units < 1 ? "0\n" : "1\n");
+  }
 }
 
 // Catches shells drawn unfilled, filled over their holes or in the wrong
