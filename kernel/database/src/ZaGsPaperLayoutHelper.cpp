@@ -284,6 +284,7 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
   updateGeoDrawables();
   ZaSmartPtr<ZaGsView> overall = overallView();
   ZaDbDatabase* db = m_core.database();
+  bool moved = false;
   if (overall && db) {
     const bool plot = m_core.context()->isPlotGeneration();
     ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutId().openObject().get());
@@ -294,9 +295,74 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
     placeViewports();
     for (int i = 0; i < numViews(); ++i)
       if (i != m_overallIndex) viewAt(i)->setLineweightToDcScale(lw);
+    filterViewports();
+    moved = moveSpaceOverViewports(*overall, layout.get(), lw);
+  } else {
+    filterViewports();
   }
-  filterViewports();
-  dev().update(updatedRect);
+  try {
+    dev().update(updatedRect);
+  } catch (...) {
+    if (moved) restoreSpaceView(*overall);
+    throw;
+  }
+  if (moved) restoreSpaceView(*overall);
+}
+
+namespace zadb_paper_helper {
+
+// The helper-space view sees what the overall view sees, on the same
+// part of the device.
+void copyViewParameters(const ZaGsView& from, ZaGsView& to) {
+  ZaGsDCRectDouble rect;
+  from.getViewport(rect);
+  to.setViewport(rect);
+  ZaGePoint2d lowerLeft, upperRight;
+  from.getViewport(lowerLeft, upperRight);
+  to.setViewport(lowerLeft, upperRight);
+  to.setView(from.position(), from.target(), from.upVector(), from.fieldWidth(), from.fieldHeight(),
+             from.isPerspective() ? ZaGsView::kPerspective : ZaGsView::kParallel);
+}
+
+}  // namespace zadb_paper_helper
+
+bool ZaGsPaperLayoutHelperImpl::moveSpaceOverViewports(ZaGsView& overall, const ZaDbLayout* layout,
+                                                       double lineweightScale) {
+  if (!layout || !layout->drawViewportsFirst() || numViews() < 2) return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject().get());
+  if (!block || !overall.erase(block.get())) return false;
+  if (!m_helperSpaceView) {
+    m_helperSpaceView = createView();
+    m_helperSpaceView->setViewportObjectId(layout->overallVportId());
+    m_helperSpaceView->setClientViewportFlags(0xEu);
+    m_helperSpaceView->add(block.get(), gsModel());
+  }
+  m_helperSpaceBlockId = block->objectId();
+  // Last on the device, so drawn last; placed once the device holds it.
+  addSizedView(m_helperSpaceView.get());
+  zadb_paper_helper::copyViewParameters(overall, *m_helperSpaceView);
+  m_helperSpaceView->setLineweightToDcScale(lineweightScale);
+  return true;
+}
+
+// A view that joins a device sized before takes the device's orientation
+// from a new sizing; the views there before keep their rectangles.
+void ZaGsPaperLayoutHelperImpl::addSizedView(ZaGsView* view) {
+  std::vector<ZaGsDCRectDouble> rects(static_cast<std::size_t>(numViews()));
+  for (int i = 0; i < numViews(); ++i) viewAt(i)->getViewport(rects[std::size_t(i)]);
+  addView(view);
+  ZaGsDCRect size;
+  dev().getSize(size);
+  if (size.m_minX == size.m_maxX || size.m_minY == size.m_maxY) return;
+  dev().onSize(size);
+  for (std::size_t i = 0; i < rects.size(); ++i) viewAt(int(i))->setViewport(rects[i]);
+}
+
+void ZaGsPaperLayoutHelperImpl::restoreSpaceView(ZaGsView& overall) {
+  if (m_helperSpaceView) eraseView(m_helperSpaceView.get());
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(m_helperSpaceBlockId.openObject().get());
+  if (block) overall.add(block.get(), gsModel());
 }
 
 namespace zadb_paper_helper {
