@@ -417,6 +417,9 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// block back to the overall view.
   void restoreSpaceView(ZaGsView& overall);
   void addSizedView(ZaGsView* view);
+  /// The linetype scale of viewport view `index`: its field width over its
+  /// sheet width with PSLTSCALE on, else 1.
+  double linetypeScaleMultiplier(int index, bool psltscale) const;
 
  private:
   void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }

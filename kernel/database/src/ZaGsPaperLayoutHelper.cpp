@@ -292,9 +292,14 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
                           ? calcLwScale(*overall, *db, layout.get(), plot)
                           : 0.0;
     overall->setLineweightToDcScale(lw);
+    overall->setLinetypeScaleMultiplier(1.0);
     placeViewports();
-    for (int i = 0; i < numViews(); ++i)
-      if (i != m_overallIndex) viewAt(i)->setLineweightToDcScale(lw);
+    const bool psltscale = !layout || layout->getPSLTSCALE();
+    for (int i = 0; i < numViews(); ++i) {
+      if (i == m_overallIndex) continue;
+      viewAt(i)->setLineweightToDcScale(lw);
+      viewAt(i)->setLinetypeScaleMultiplier(linetypeScaleMultiplier(i, psltscale));
+    }
     filterViewports();
     moved = moveSpaceOverViewports(*overall, layout.get(), lw);
   } else {
@@ -307,6 +312,15 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
     throw;
   }
   if (moved) restoreSpaceView(*overall);
+}
+
+// With PSLTSCALE a viewport's linetypes keep their size on the sheet: the
+// pattern grows by the model units one sheet unit of the viewport shows.
+double ZaGsPaperLayoutHelperImpl::linetypeScaleMultiplier(int index, bool psltscale) const {
+  if (!psltscale || index < 0 || index >= int(m_records.size())) return 1.0;
+  const ZaGsPaperViewInfo& record = m_records[std::size_t(index)];
+  const double width = record.upperRight.x - record.lowerLeft.x;
+  return std::fabs(width) > 1e-10 ? viewAt(index)->fieldWidth() / width : 1.0;
 }
 
 namespace zadb_paper_helper {

@@ -269,6 +269,36 @@ TEST(ZaGsLayoutHelper, ViewportsFirstDrawsPaperSpaceOverThem) {
   }
 }
 
+// Catches viewport linetypes that ignore PSLTSCALE (the pattern must grow
+// by the 80 model units the 100-unit-wide viewport shows), a multiplier
+// left on the sheet's own view, and one kept after PSLTSCALE goes off.
+TEST(ZaGsLayoutHelper, PsltscaleScalesViewportLinetypes) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(100);
+    viewport->setHeight(50);
+    viewport->setViewHeight(40);
+    block->appendZaDbEntity(viewport.get());
+    viewport->setOn();
+  }
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ASSERT_EQ(helper->numViews(), 2);
+  auto multiplier = [&](int i) { return dynamic_cast<ZaGsViewImpl*>(helper->viewAt(i))->getLinetypeScaleMultiplier(); };
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "PSLTSCALE on" : "PSLTSCALE off");
+    ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject(ZaDb::kForWrite).get())->setPSLTSCALE(on);
+    helper->update();
+    EXPECT_DOUBLE_EQ(multiplier(0), 1.0);
+    EXPECT_DOUBLE_EQ(multiplier(1), on ? 0.8 : 1.0);
+  }
+}
+
 // An export sets up the same drawing twice inside transactions it aborts:
 // both runs give the same views, and the database keeps its handle seed
 // and its current layout.
