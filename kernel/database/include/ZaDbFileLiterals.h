@@ -459,6 +459,9 @@ namespace ZaDbFileLiterals {
 /// DXF names, the device name of "no device" and the texts of their data.
 inline constexpr const wchar_t* kPlotSettingsClassName = L"AcDbPlotSettings";
 inline constexpr const wchar_t* kPlotSettingsDxfName = L"PLOTSETTINGS";
+/// The class of render settings, which a shade plot can name instead of a
+/// visual style.
+inline constexpr const wchar_t* kRenderSettingsClassName = L"AcDbRenderSettings";
 inline constexpr const wchar_t* kLayoutClassName = L"AcDbLayout";
 inline constexpr const wchar_t* kLayoutDxfName = L"LAYOUT";
 inline constexpr const wchar_t* kNoneDevice = L"none_device";

@@ -330,6 +330,12 @@ class ZaDbViewport : public ZaDbEntity {
   ZaResult setShadePlot(ShadePlotType type);
   ZaResult setShadePlot(ShadePlotType type, const ZaDbObjectId& id);
   ZaDbObjectId shadePlotId() const;
+  /// Whether the viewport plots as wireframe: by its shade plot object
+  /// when it names one (see zadbShadePlotDrawsWireframe), else when its
+  /// render mode is 2D optimized or wireframe. `plotAsRaster` is the
+  /// opposite.
+  bool plotWireframe() const;
+  bool plotAsRaster() const;
   ZaDbObjectId background() const;
   void setBackground(const ZaDbObjectId& id);
   ZaDbObjectId visualStyle() const;

@@ -144,6 +144,9 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   /// adds the paper rectangles of the layout's other viewports.
   bool plotExtents(const ZaRxObject* view, ZaGeBoundBlock3d& extents, bool filled, bool filledValid,
                    const ZaGeMatrix3d* worldToEye) const override;
+  /// The sheet's own viewport plots with its layout (opened with
+  /// `forWrite`), the others with themselves; null outside a block.
+  ZaRxObjectPtr plotDataObject(const ZaRxObject* view, bool forWrite) const override;
   ZaGsView* gsView(const ZaRxObject* view) const override;
   void setGsView(ZaRxObject* view, ZaGsView* gsView) const override;
   // Drawing aids and lighting of the viewport (ZaDbViewportViewAids.cpp).
