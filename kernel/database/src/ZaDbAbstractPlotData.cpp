@@ -66,6 +66,11 @@ bool zadbShadePlotDrawsWireframe(const ZaDbObjectId& shadePlotId) {
          int(style->edgeStyle().edgeModel()) == int(ZaGiVisualStyleProperties::kIsolines);
 }
 
+bool ZaDbPlotSettings::plotWireframe() const {
+  const ZaDbObjectId id = shadePlotId();
+  return !id.isValid() || zadbShadePlotDrawsWireframe(id);
+}
+
 // ----- Page setups -----
 
 using zadb_plot_data::pageSetup;
@@ -97,11 +102,8 @@ bool PDPS::plotHiddenLines(const ZaRxObject* o) const {
   return !ps->modelType() && ps->plotHidden();
 }
 void PDPS::setPlotHiddenLines(ZaRxObject* o, bool on) const { pageSetup(o)->setPlotHidden(on); }
-bool PDPS::plotWireframe(const ZaRxObject* o) const {
-  const ZaDbObjectId id = pageSetup(o)->shadePlotId();
-  return !id.isValid() || zadbShadePlotDrawsWireframe(id);
-}
-bool PDPS::plotAsRaster(const ZaRxObject* o) const { return !plotWireframe(o); }
+bool PDPS::plotWireframe(const ZaRxObject* o) const { return pageSetup(o)->plotWireframe(); }
+bool PDPS::plotAsRaster(const ZaRxObject* o) const { return pageSetup(o)->plotAsRaster(); }
 bool PDPS::plotTransparency(const ZaRxObject* o) const { return pageSetup(o)->plotTransparency(); }
 void PDPS::setPlotTransparency(ZaRxObject* o, bool on) const { pageSetup(o)->setPlotTransparency(on); }
 bool PDPS::plotLineweights(const ZaRxObject* o) const { return pageSetup(o)->printLineweights(); }

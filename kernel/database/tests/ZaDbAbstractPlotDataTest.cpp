@@ -12,6 +12,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbViewportViewPE.h"
+#include "ZaDbVisualStyle.h"
 #include "ZaDbXrecord.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
@@ -27,6 +28,7 @@ struct PlotDataRuntime {
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layoutClass;
   ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedRxClass<ZaDbVisualStyle> visualStyleClass;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   PlotDataRuntime() {
     zaDbUnregisterViewRecordViewPE();
@@ -159,6 +161,15 @@ TEST(ZaDbAbstractPlotData, ViewportScalesAndLayoutFlags) {
   vp->setRenderMode(ZaDb::kWireframe);
   EXPECT_TRUE(pd->plotWireframe(vp.get()));
   vp->setRenderMode(ZaDb::kFlatShaded);
+  EXPECT_TRUE(pd->plotAsRaster(vp.get()));
+  // A shade plot visual style decides over the render mode.
+  ZaSmartPtr<ZaDbVisualStyle> style(new ZaDbVisualStyle, kZaRxObjAttach);
+  style->setType(ZaGiVisualStyle::k2DWireframe);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style.release();
+  vp->setShadePlot(ZaDbViewport::kVisualStyle, styleId);
+  EXPECT_TRUE(pd->plotWireframe(vp.get()));
+  ZaDbVisualStyle::cast(styleId.safeOpenObject(ZaDb::kForWrite).get())->setType(ZaGiVisualStyle::kGouraud);
   EXPECT_TRUE(pd->plotAsRaster(vp.get()));
 }
 
