@@ -917,6 +917,11 @@ namespace ZaDbFileLiterals {
 /// Tiled viewport records: the visual style a new record gets (a key of
 /// the visual style dictionary) and the sun class of their lighting.
 inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
+/// The visual styles a plotted view takes for wireframe, hidden-line and
+/// rendered shade plots.
+inline constexpr const wchar_t* kVisualStyleWireframe = L"Wireframe";
+inline constexpr const wchar_t* kVisualStyleHidden = L"Hidden";
+inline constexpr const wchar_t* kVisualStyleGouraud = L"Gouraud";
 inline constexpr const wchar_t* kSunClassName = L"AcDbSun";
 }  // namespace ZaDbFileLiterals
 

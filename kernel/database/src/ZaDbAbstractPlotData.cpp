@@ -3,6 +3,10 @@
 #include "ZaDbAbstractPlotData.h"
 
 #include "RxDictionary.h"
+#include "RxRootInterfaces.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbPlotSettings.h"
@@ -188,4 +192,79 @@ void zaDbUnregisterPlotDataPE() {
   ZaDbAbstractPlotDataForDbViewport::rxUninit();
   ZaDbAbstractPlotDataForDbPlotSettings::rxUninit();
   ZaDbAbstractPlotData::rxUninit();
+}
+
+// ----- Plotted graphics views -----
+
+namespace zadb_plot_data {
+
+/// The visual style `name` of the source's drawing; null when it has none
+/// (the dictionary is looked up, never made, while a view is set up).
+ZaDbObjectId plotVisualStyle(const ZaRxObject* source, const wchar_t* name) {
+  const ZaDbObject* object = dynamic_cast<const ZaDbObject*>(source);
+  ZaDbDatabase* db = object ? object->database() : nullptr;
+  if (!db) return {};
+  ZaDbObjectId dictId;
+  try {
+    dictId = db->getVisualStyleDictionaryId(false);
+  } catch (const ZaError&) {
+    return {};
+  }
+  ZaSmartPtr<ZaDbDictionary> styles = ZaDbDictionary::cast(dictId.openObject().get());
+  return styles ? styles->getAt(name) : ZaDbObjectId();
+}
+
+/// The render mode a shade plot visual style draws with.
+ZaDb::RenderMode renderModeOf(const ZaDbObjectId& styleId) {
+  ZaSmartPtr<ZaDbVisualStyle> style = ZaDbVisualStyle::cast(styleId.openObject().get());
+  if (!style) return ZaDb::k2DOptimized;
+  switch (style->type()) {
+    case ZaGiVisualStyle::kFlat: return ZaDb::kFlatShaded;
+    case ZaGiVisualStyle::kFlatWithEdges: return ZaDb::kFlatShadedWithWireframe;
+    case ZaGiVisualStyle::kGouraud: return ZaDb::kGouraudShaded;
+    case ZaGiVisualStyle::kGouraudWithEdges: return ZaDb::kGouraudShadedWithWireframe;
+    case ZaGiVisualStyle::k2DWireframe: return ZaDb::k2DOptimized;
+    case ZaGiVisualStyle::k3DWireframe: return ZaDb::kWireframe;
+    case ZaGiVisualStyle::kHidden: return ZaDb::kHiddenLine;
+    default: return ZaDb::kGouraudShadedWithWireframe;
+  }
+}
+
+}  // namespace zadb_plot_data
+
+// TODO-INTEGRATION: the plot transparency (PLOTTRANSPARENCYOVERRIDE) and
+// the legacy wireframe and hidden modes reach the view once graphics views
+// offer them.
+bool ZaDbAbstractViewportData::applyPlotSettings(ZaRxObject* view, const ZaRxObject* source) const {
+  if (!dynamic_cast<ZaGsView*>(view)) return false;
+  ZaSmartPtr<ZaAbstractViewPE> v = ZaAbstractViewPE::cast(view);
+  if (!v) throw ZaError_NotThatKindOfClass(view->isA(), ZaAbstractViewPE::desc());
+  if (!v->isPlotting(view)) return false;
+  ZaRxObjectPtr data = plotDataObject(source, false);
+  if (!data) return false;
+  ZaSmartPtr<ZaDbAbstractPlotData> p = ZaDbAbstractPlotData::cast(data.get());
+  if (!p) throw ZaError_NotThatKindOfClass(data->isA(), ZaDbAbstractPlotData::desc());
+  ZaDbPlotSettings::ShadePlotType shade = p->plotHiddenLines(data.get()) ? ZaDbPlotSettings::kHidden : p->shadePlot(data.get());
+  using zadb_plot_data::plotVisualStyle;
+  switch (shade) {
+    case ZaDbPlotSettings::kAsDisplayed: return false;
+    case ZaDbPlotSettings::kWireframe:
+      v->setRenderMode(view, ZaDb::kWireframe);
+      v->setVisualStyle(view, plotVisualStyle(source, ZaDbFileLiterals::kVisualStyleWireframe));
+      return true;
+    case ZaDbPlotSettings::kHidden:
+      v->setRenderMode(view, ZaDb::kHiddenLine);
+      v->setVisualStyle(view, plotVisualStyle(source, ZaDbFileLiterals::kVisualStyleHidden));
+      return true;
+    case ZaDbPlotSettings::kVisualStyle: {
+      const ZaDbObjectId style = p->shadePlotId(data.get());
+      v->setRenderMode(view, zadb_plot_data::renderModeOf(style));
+      v->setVisualStyle(view, style);
+      return true;
+    }
+    default:  // rendered and render presets draw Gouraud shaded
+      v->setRenderMode(view, ZaDb::kGouraudShaded);
+      v->setVisualStyle(view, plotVisualStyle(source, ZaDbFileLiterals::kVisualStyleGouraud));
+      return true;
+  }
 }

@@ -3,7 +3,11 @@
 // setup's device and paper fields.
 #include <gtest/gtest.h>
 
+#include "GsAbstractViewPE.h"
+#include "GsBaseVectorizeViewJoin.h"
+#include "GsModule.h"
 #include "ZaDbAbstractPlotData.h"
+#include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbSysVarMappers.h"
@@ -221,4 +225,55 @@ TEST(ZaDbAbstractPlotData, DirectWritesStoreAsGiven) {
   EXPECT_EQ(std::vector<double>({xmin, ymin, xmax, ymax}), std::vector<double>({5, 6, 1, 2}));
   EXPECT_EQ(direct->setMargins(paper.get(), -1, 2, 3, 4), eOk);
   EXPECT_DOUBLE_EQ(paper->getLeftMargin(), -1.0);
+}
+
+// Catches a plotted view keeping the displayed render mode of a viewport
+// that plots hidden or wireframe, a view that does not plot being changed,
+// and a sheet viewport plotting with its own data instead of its layout's.
+TEST(ZaDbAbstractPlotData, PlottedViewsTakeTheShadePlot) {
+  PlotDataRuntime f;
+  ScopedRxClass<ZaGiContextForDbDatabase> contextClass;
+  zagsInitialize();
+  zagsAttachAbstractViewPE();
+  {
+    ZaSmartPtr<ZaGiContextForDbDatabase> context = ZaGiContextForDbDatabase::createObject();
+    context->setDatabase(f.db.get(), true);
+    ZaStaticRxObject<ZaGsBaseVectorizeViewDef> view;
+    view.setUserGiContext(context.get());
+    ZaGsView* gsView = &view;
+    ZaSmartPtr<ZaDbViewport> vp = PlotDataRuntime::viewport(f.addViewport());
+    ZaSmartPtr<ZaDbAbstractViewportData> data = ZaDbAbstractViewportData::cast(vp.get());
+    ASSERT_TRUE(data);
+    vp->setShadePlot(ZaDbViewport::kHidden);
+    EXPECT_FALSE(data->applyPlotSettings(gsView, vp.get()));
+    EXPECT_EQ(view.renderMode(), 0);
+    context->setPlotGeneration(true);
+    struct Row {
+      ZaDbViewport::ShadePlotType shade;
+      bool hiddenLines;
+      int renderMode;
+    };
+    const Row rows[] = {{ZaDbViewport::kAsDisplayed, false, 0}, {ZaDbViewport::kWireframe, false, 1},
+                        {ZaDbViewport::kHidden, false, 2},      {ZaDbViewport::kRendered, false, 4},
+                        {ZaDbViewport::kAsDisplayed, true, 2}};
+    for (const Row& row : rows) {
+      SCOPED_TRACE(testing::Message() << int(row.shade) << (row.hiddenLines ? " hidden lines" : ""));
+      view.setRenderMode(0);
+      vp->setShadePlot(row.shade);
+      if (row.hiddenLines) vp->removeHiddenLines(); else vp->showHiddenLines();
+      EXPECT_EQ(data->applyPlotSettings(gsView, vp.get()), row.renderMode != 0);
+      EXPECT_EQ(view.renderMode(), row.renderMode);
+    }
+    vp.release();
+    // The sheet's own viewport plots as its paper layout, whose shading
+    // reads as shown.
+    ZaSmartPtr<ZaDbViewport> sheet =
+        PlotDataRuntime::viewport(f.layout(L"Layout1", ZaDb::kForRead)->overallVportId(), ZaDb::kForRead);
+    f.layout(L"Layout1")->setShadePlot(ZaDbPlotSettings::kWireframe);
+    view.setRenderMode(0);
+    EXPECT_FALSE(data->applyPlotSettings(gsView, sheet.get()));
+    view.eraseAll();
+  }
+  zagsDetachAbstractViewPE();
+  zagsUninitialize();
 }
