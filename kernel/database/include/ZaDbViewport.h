@@ -222,6 +222,9 @@ class ZaDbViewport : public ZaDbEntity {
   bool isUcsIconAtOrigin() const;
   void setUcsIconAtOrigin();
   void setUcsIconAtCorner();
+  bool isFastZoomOn() const;
+  void setFastZoomOn();
+  void setFastZoomOff();
   bool isSnapOn() const;
   void setSnapOn();
   void setSnapOff();
@@ -237,7 +240,10 @@ class ZaDbViewport : public ZaDbEntity {
   bool isLocked() const;
   void setLocked();
   void setUnlocked();
+  /// The always flag; `setTransparent` and `setOpaque` change nothing.
   bool isTransparent() const;
+  void setTransparent();
+  void setOpaque();
   bool isNonRectClipOn() const;
   void setNonRectClipOn();
   void setNonRectClipOff();
