@@ -156,6 +156,8 @@ constexpr ClassEntry kClasses[] = {
     ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
     // The plot-data protocol of page setups and viewports.
     ClassEntry{zaDbRegisterPlotDataPE, zaDbUnregisterPlotDataPE},
+    // The raster image loader of drawing contexts.
+    ClassEntry{zaDbRegisterRasterImageLoader, zaDbUnregisterRasterImageLoader},
     // The view protocol of view and tiled viewport records.
     ClassEntry{zaDbRegisterViewRecordViewPE, zaDbUnregisterViewRecordViewPE},
 };
