@@ -345,16 +345,21 @@ bool ZaGsPaperLayoutHelperImpl::moveSpaceOverViewports(ZaGsView& overall, const 
   if (!layout || !layout->drawViewportsFirst() || numViews() < 2) return false;
   ZaSmartPtr<ZaDbBlockTableRecord> block =
       ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject().get());
-  if (!block || !overall.erase(block.get())) return false;
+  if (!block) return false;
   if (!m_helperSpaceView) {
     m_helperSpaceView = createView();
-    m_helperSpaceView->setViewportObjectId(layout->overallVportId());
+    const ZaDbObjectId sheet = layout->overallVportId();
+    if (!sheet.isNull() && !sheet.isErased()) m_helperSpaceView->setViewportObjectId(sheet);
     m_helperSpaceView->setClientViewportFlags(0xEu);
     m_helperSpaceView->add(block.get(), gsModel());
   }
-  m_helperSpaceBlockId = block->objectId();
   // Last on the device, so drawn last; placed once the device holds it.
   addSizedView(m_helperSpaceView.get());
+  if (!overall.erase(block.get())) {
+    eraseView(m_helperSpaceView.get());
+    return false;
+  }
+  m_helperSpaceBlockId = block->objectId();
   zadb_paper_helper::copyViewParameters(overall, *m_helperSpaceView);
   m_helperSpaceView->setLineweightToDcScale(lineweightScale);
   return true;
