@@ -41,6 +41,9 @@ class ZaDbAnnotationScaleReactorMgr : public ZaRxObject {
 
 /// The manager registered in the service dictionary, or null.
 ZaDbAnnotationScaleReactorMgr* zadbGetAnnotationScaleReactorMgr();
+/// The manager's addReactor and removeReactor; false without a manager.
+bool zadbAddAnnotationScaleReactor(ZaDbAnnotationScaleReactor* reactor);
+bool zadbRemoveAnnotationScaleReactor(ZaDbAnnotationScaleReactor* reactor);
 /// Makes the manager and registers it in the service dictionary (the core
 /// module's start); the removal takes it out again.
 void zadbRegisterAnnotationScaleReactorMgr();

@@ -459,6 +459,9 @@ namespace ZaDbFileLiterals {
 /// DXF names, the device name of "no device" and the texts of their data.
 inline constexpr const wchar_t* kPlotSettingsClassName = L"AcDbPlotSettings";
 inline constexpr const wchar_t* kPlotSettingsDxfName = L"PLOTSETTINGS";
+/// The class of render settings, which a shade plot can name instead of a
+/// visual style.
+inline constexpr const wchar_t* kRenderSettingsClassName = L"AcDbRenderSettings";
 inline constexpr const wchar_t* kLayoutClassName = L"AcDbLayout";
 inline constexpr const wchar_t* kLayoutDxfName = L"LAYOUT";
 inline constexpr const wchar_t* kNoneDevice = L"none_device";
@@ -914,6 +917,11 @@ namespace ZaDbFileLiterals {
 /// Tiled viewport records: the visual style a new record gets (a key of
 /// the visual style dictionary) and the sun class of their lighting.
 inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
+/// The visual styles a plotted view takes for wireframe, hidden-line and
+/// rendered shade plots.
+inline constexpr const wchar_t* kVisualStyleWireframe = L"Wireframe";
+inline constexpr const wchar_t* kVisualStyleHidden = L"Hidden";
+inline constexpr const wchar_t* kVisualStyleGouraud = L"Gouraud";
 inline constexpr const wchar_t* kSunClassName = L"AcDbSun";
 }  // namespace ZaDbFileLiterals
 
@@ -1122,6 +1130,8 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kDefaultMetricMedia = L"ISO_A4_(210.00_x_297.00_MM)";
 inline constexpr const wchar_t* kDefaultImperialMedia = L"Letter_(8.50_x_11.00_Inches)";
 inline constexpr const wchar_t* kCameraModuleName = L"DEVOVOVO";
+/// The module that reads and writes raster image files.
+inline constexpr const wchar_t* kRasterServicesModuleName = L"RxRasterServices";
 inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";
 /// Geographic data: the key of a drawing's geographic data object in the
 /// extension dictionary of model space, and a viewport's map mode variable.

@@ -60,8 +60,8 @@ class ZaDbObjectContextCollectionIterator : public ZaRxObject {
 
 /// The registry of a database's context collections by name (case
 /// sensitive). It holds a reference to each registered collection.
-// TODO-INTEGRATION: the database makes its manager and registers the scale
-// and view collections once the database record offers the slot.
+/// The database makes its manager, with the scale and view collections,
+/// on first use (`ZaDbDatabase::objectContextManager`).
 class ZaDbObjectContextManager : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbObjectContextManager);

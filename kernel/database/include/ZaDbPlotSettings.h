@@ -160,6 +160,11 @@ class ZaDbPlotSettings : public ZaDbObject {
   void setShadePlotResLevel(ShadePlotResLevel level);
   /// Throws eNotApplicable unless the level is kCustom, eInvalidInput below 100.
   void setShadePlotCustomDPI(std::int16_t dpi);
+  /// Whether the page setup plots as wireframe: without a shade plot
+  /// object, else by it (see zadbShadePlotDrawsWireframe); throws when the
+  /// object does not open. `plotAsRaster` is the opposite.
+  bool plotWireframe() const;
+  bool plotAsRaster() const { return !plotWireframe(); }
   /// Kept in the extended data of "PLOTTRANSPARENCY".
   bool plotTransparency() const;
   void setPlotTransparency(bool on);

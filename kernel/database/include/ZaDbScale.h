@@ -85,7 +85,6 @@ void zadbSetScaleNameOnly(ZaDbScale* scale, const ZaString& name);
 
 /// Fills a missing or empty scale list with the default list of the
 /// database's measurement (metric unless MEASUREMENT is 0); the first entry
-/// is the unit scale.
-// TODO-INTEGRATION: the run-time scale contexts and CANNOSCALE follow with
-// the context collections.
+/// is the unit scale. Each entry gets its contexts in both run-time
+/// collections; the first one becomes CANNOSCALE.
 void zadbInitializeAnnotationScales(ZaDbDatabase* db);

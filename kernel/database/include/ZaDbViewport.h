@@ -99,6 +99,9 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   static int isOverallInvalid(const ZaDbViewport* viewport);
   /// Repairs those parts through the setters (open for write).
   static void fixOverallParams(ZaDbViewport* viewport, int bits);
+  /// A null visual style becomes the "2dWireframe" entry of the database's
+  /// visual styles; a drawing without them leaves it null.
+  static void defaultVisualStyle(ZaDbViewport* viewport, ZaDbDatabase* db);
 
   // ----- The MVIEW record of R14 and older files -----
   /// A new chain: 1001 "ACAD" and the MVIEW record of the stored fields;
@@ -219,6 +222,9 @@ class ZaDbViewport : public ZaDbEntity {
   bool isUcsIconAtOrigin() const;
   void setUcsIconAtOrigin();
   void setUcsIconAtCorner();
+  bool isFastZoomOn() const;
+  void setFastZoomOn();
+  void setFastZoomOff();
   bool isSnapOn() const;
   void setSnapOn();
   void setSnapOff();
@@ -234,7 +240,10 @@ class ZaDbViewport : public ZaDbEntity {
   bool isLocked() const;
   void setLocked();
   void setUnlocked();
+  /// The always flag; `setTransparent` and `setOpaque` change nothing.
   bool isTransparent() const;
+  void setTransparent();
+  void setOpaque();
   bool isNonRectClipOn() const;
   void setNonRectClipOn();
   void setNonRectClipOff();
@@ -327,6 +336,12 @@ class ZaDbViewport : public ZaDbEntity {
   ZaResult setShadePlot(ShadePlotType type);
   ZaResult setShadePlot(ShadePlotType type, const ZaDbObjectId& id);
   ZaDbObjectId shadePlotId() const;
+  /// Whether the viewport plots as wireframe: by its shade plot object
+  /// when it names one (see zadbShadePlotDrawsWireframe), else when its
+  /// render mode is 2D optimized or wireframe. `plotAsRaster` is the
+  /// opposite.
+  bool plotWireframe() const;
+  bool plotAsRaster() const;
   ZaDbObjectId background() const;
   void setBackground(const ZaDbObjectId& id);
   ZaDbObjectId visualStyle() const;
@@ -428,10 +443,8 @@ class ZaDbViewport : public ZaDbEntity {
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
 
  protected:
-  /// Snap and grid increments of the database's measurement; throws
-  /// ZaError(eNoDatabase) without a database.
-  // TODO-INTEGRATION: the "2dWireframe" visual style joins with the visual
-  // style dictionary.
+  /// Snap and grid increments of the database's measurement and the
+  /// default visual style; throws ZaError(eNoDatabase) without a database.
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool) override;
   /// Only uniformly scaled orthogonal transforms (eCannotScaleNonUniformly).
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;

@@ -25,6 +25,11 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   /// colour) of `source`, read through its own protocol, into `destination`.
   /// Throws ZaError_NotThatKindOfClass when `source` has no such protocol.
   virtual void setProps(ZaRxObject* destination, const ZaRxObject* source) const;
+  /// For a graphics view that plots: the render mode and visual style of
+  /// the source's shade plot (hidden lines plot as kHidden); false when
+  /// the view does not plot, the source has no plot data or plots as
+  /// shown.
+  bool applyPlotSettings(ZaRxObject* view, const ZaRxObject* source) const override;
   // Settings only some viewports keep (ZaDbAbstractViewportDataSlots.cpp):
   // the answers of an object without them, whose setters change nothing.
   virtual bool isUcsSavedWithViewport(const ZaRxObject* view) const;
@@ -144,6 +149,9 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   /// adds the paper rectangles of the layout's other viewports.
   bool plotExtents(const ZaRxObject* view, ZaGeBoundBlock3d& extents, bool filled, bool filledValid,
                    const ZaGeMatrix3d* worldToEye) const override;
+  /// The sheet's own viewport plots with its layout (opened with
+  /// `forWrite`), the others with themselves; null outside a block.
+  ZaRxObjectPtr plotDataObject(const ZaRxObject* view, bool forWrite) const override;
   ZaGsView* gsView(const ZaRxObject* view) const override;
   void setGsView(ZaRxObject* view, ZaGsView* gsView) const override;
   // Drawing aids and lighting of the viewport (ZaDbViewportViewAids.cpp).

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaGiDefaultContext.h"
 
 class ZaDbDatabaseImpl;
@@ -106,3 +107,29 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   ZaStaticRxObject<DatabaseHolder> m_holder;
   std::uint32_t m_paletteBackground = 0;
 };
+
+class ZaGiRasterImage;
+
+/// The raster image loader of a drawing context's class: what image
+/// entities ask to read the picture file they name.
+class ZaGiRasterImageLoaderPE : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaGiRasterImageLoaderPE);
+  /// Null when the file is not found or cannot be read.
+  virtual ZaSmartPtr<ZaGiRasterImage> loadRasterImage(const ZaString& fileName, ZaRxObject* database,
+                                                      FindFileHint hint) const = 0;
+};
+
+/// The loader of drawing contexts: the file is searched for through the
+/// drawing's host services, then read by the raster services module.
+class ZaGiRasterImageLoaderForDbDatabase : public ZaGiRasterImageLoaderPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaGiRasterImageLoaderForDbDatabase);
+  ZaSmartPtr<ZaGiRasterImage> loadRasterImage(const ZaString& fileName, ZaRxObject* database,
+                                              FindFileHint hint) const override;
+};
+
+/// Registers both loader classes and attaches the loader to the drawing
+/// context class (registered before); the reverse takes it off.
+void zaDbRegisterRasterImageLoader();
+void zaDbUnregisterRasterImageLoader();

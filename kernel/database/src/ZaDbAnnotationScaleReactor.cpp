@@ -51,6 +51,16 @@ ZaDbAnnotationScaleReactorMgr* zadbGetAnnotationScaleReactorMgr() {
              : nullptr;
 }
 
+bool zadbAddAnnotationScaleReactor(ZaDbAnnotationScaleReactor* reactor) {
+  ZaDbAnnotationScaleReactorMgr* manager = zadbGetAnnotationScaleReactorMgr();
+  return manager && manager->addReactor(reactor);
+}
+
+bool zadbRemoveAnnotationScaleReactor(ZaDbAnnotationScaleReactor* reactor) {
+  ZaDbAnnotationScaleReactorMgr* manager = zadbGetAnnotationScaleReactorMgr();
+  return manager && manager->removeReactor(reactor);
+}
+
 void zadbRegisterAnnotationScaleReactorMgr() {
   ZaRxDictionaryPtr services = zarxServiceDictionary();
   if (services.isNull()) return;

@@ -25,6 +25,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
+#include "ZaDbAbstractPlotData.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbScale.h"
 #include "ZaDbVisualStyle.h"
@@ -153,6 +154,10 @@ constexpr ClassEntry kClasses[] = {
     ClassEntry{zaDbRegisterBlockReferenceContextPE, zaDbUnregisterBlockReferenceContextPE},
     // The view protocol of viewports, on the viewport class.
     ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
+    // The plot-data protocol of page setups and viewports.
+    ClassEntry{zaDbRegisterPlotDataPE, zaDbUnregisterPlotDataPE},
+    // The raster image loader of drawing contexts.
+    ClassEntry{zaDbRegisterRasterImageLoader, zaDbUnregisterRasterImageLoader},
     // The view protocol of view and tiled viewport records.
     ClassEntry{zaDbRegisterViewRecordViewPE, zaDbUnregisterViewRecordViewPE},
 };

@@ -71,6 +71,14 @@ bool inBlock(const ZaDbObjectId& blockId, const ZaDbObjectId& id) {
   return false;
 }
 
+// R2000 and older DWG files keep the viewports of the current paper
+// layout, and which was active, in the viewport-entity header table.
+bool listsInVxTable(ZaDbDatabase* db, const ZaDbObjectId& blockId, ZaDb::SaveType saveType,
+                    ZaDb::DwgVersion version) {
+  return db && saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1015 && !blockId.isNull() &&
+         blockId == db->paperSpaceId() && !ZaDbDatabaseImpl::getImpl(db)->dbIds().vxTable.isNull();
+}
+
 }  // namespace zadb_layout_convert
 
 void ZaDbLayoutImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
@@ -88,6 +96,10 @@ void ZaDbLayoutImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
   m_blockRecordId->setFlag(ZaDbStub::kStubHardReferenced, true);
   ZaDbPlotSettingsImpl::composeForLoad(object, saveType, version, audit);
   if (!block->extensionDictionary().isNull()) zadb_layout_convert::removeSelfRef(block.get());
+  if (zadb_layout_convert::listsInVxTable(object->database(), m_blockRecordId, saveType, version)) {
+    ZaDbDatabase* db = object->database();
+    buildListsFromVXTAB(db, ZaDbDatabaseImpl::getImpl(db)->headerKept().currentViewport);
+  }
   if (version <= ZaDb::kDHL_1014) block->setLayoutId(object->objectId());
 }
 

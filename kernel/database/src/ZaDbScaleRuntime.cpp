@@ -74,8 +74,9 @@ ZaDbAnnotationScaleCollection* zadbAnnotationScaleViews(const ZaDbDatabase* db) 
 }
 
 // TODO-INTEGRATION: a proxy entry that stays a proxy is erased with an audit
-// report once the database keeps the recovery information of its load;
-// until then it is skipped, as are entries of other classes.
+// report naming its original class during a recovering load once the I/O
+// module offers that name and the erase permission of its proxies below
+// it; until then it is skipped, as are entries of other classes.
 void zadbInitializeRuntimeAnnotationCollection(const ZaDbObjectId& scaleListId) {
   ZaDbDatabase* db = scaleListId.database();
   if (!scaleListId.isValid() || !db) return;

@@ -98,6 +98,7 @@ ZA_DB_VIEWPORT_FLAG(isBackClipOn, setBackClipOn, setBackClipOff, ZaDbViewportImp
 ZA_DB_VIEWPORT_FLAG(isUcsFollowModeOn, setUcsFollowModeOn, setUcsFollowModeOff, ZaDbViewportImpl::kUcsFollow)
 ZA_DB_VIEWPORT_FLAG(isUcsIconVisible, setUcsIconVisible, setUcsIconInvisible, ZaDbViewportImpl::kUcsIcon)
 ZA_DB_VIEWPORT_FLAG(isUcsIconAtOrigin, setUcsIconAtOrigin, setUcsIconAtCorner, ZaDbViewportImpl::kUcsAtOrigin)
+ZA_DB_VIEWPORT_FLAG(isFastZoomOn, setFastZoomOn, setFastZoomOff, ZaDbViewportImpl::kFastZoom)
 ZA_DB_VIEWPORT_FLAG(isSnapOn, setSnapOn, setSnapOff, ZaDbViewportImpl::kSnapOn)
 ZA_DB_VIEWPORT_FLAG(isGridOn, setGridOn, setGridOff, ZaDbViewportImpl::kGridOn)
 ZA_DB_VIEWPORT_FLAG(isSnapIsometric, setSnapIsometric, setSnapStandard, ZaDbViewportImpl::kSnapIso)
@@ -110,6 +111,9 @@ bool ZaDbViewport::isFrontClipAtEyeOn() const { return assertReadEnabled(), vpIm
 void ZaDbViewport::setFrontClipAtEyeOn() { setStatusBit(ZaDbViewportImpl::kFrontClipNotAtEye, false); }
 void ZaDbViewport::setFrontClipAtEyeOff() { setStatusBit(ZaDbViewportImpl::kFrontClipNotAtEye, true); }
 bool ZaDbViewport::isTransparent() const { return assertReadEnabled(), vpImpl()->bit(ZaDbViewportImpl::kAlways); }
+// Viewports are always transparent: these change nothing.
+void ZaDbViewport::setTransparent() { assertWriteEnabled(); }
+void ZaDbViewport::setOpaque() { assertWriteEnabled(); }
 bool ZaDbViewport::isGridBoundToLimits() const {
   return assertReadEnabled(), !vpImpl()->bit(ZaDbViewportImpl::kGridBeyondLimits);
 }

@@ -127,9 +127,13 @@ void clipFollowsErase(ZaDbViewport* viewport) {
   if (entity) entity->erase(viewport->isErased());
 }
 
-void defaultVisualStyle(ZaDbViewport* viewport, ZaDbDatabase* db) {
-  ZaDbViewportImpl* r = ZaDbViewportImpl::getImpl(viewport);
-  if (!r->m_visualStyleId.isNull()) return;
+}  // namespace zadb_vp_sync
+
+// The dictionary is looked up, never made: a viewport made while a new
+// drawing is set up must not take the handles of its standard objects.
+void ZaDbViewportImpl::defaultVisualStyle(ZaDbViewport* viewport, ZaDbDatabase* db) {
+  ZaDbViewportImpl* r = getImpl(viewport);
+  if (!r->m_visualStyleId.isNull() || !db) return;
   ZaDbObjectId dictId;
   try {
     dictId = db->getVisualStyleDictionaryId(false);
@@ -139,8 +143,6 @@ void defaultVisualStyle(ZaDbViewport* viewport, ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbDictionary> styles = ZaDbDictionary::cast(dictId.openObject().get());
   if (styles) r->m_visualStyleId = styles->getAt(ZaDbFileLiterals::kVisualStyle2dWireframe);
 }
-
-}  // namespace zadb_vp_sync
 
 void ZaDbViewport::subClose() {
   ZaDbEntity::subClose();
@@ -159,5 +161,5 @@ void ZaDbViewport::subClose() {
     zadb_vp_sync::syncActive(this, db);
     if (isEraseStatusToggled()) zadb_vp_sync::clipFollowsErase(this);
   }
-  if (isNew) zadb_vp_sync::defaultVisualStyle(this, db);
+  if (isNew) ZaDbViewportImpl::defaultVisualStyle(this, db);
 }

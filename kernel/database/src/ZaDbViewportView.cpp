@@ -211,6 +211,7 @@ void ZaDbViewport::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
   const ZaGeVector2d increment = imperial ? ZaGeVector2d(0.5, 0.5) : ZaGeVector2d(10, 10);
   vpImpl()->m_snapIncrement = increment;
   vpImpl()->m_gridIncrement = increment;
+  ZaDbViewportImpl::defaultVisualStyle(this, db);
 }
 
 // ----- On and off -----

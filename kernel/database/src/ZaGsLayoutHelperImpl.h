@@ -409,6 +409,17 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// Places every viewport view where its sheet rectangle lies under the
   /// overall view.
   void placeViewports();
+  /// With the layout drawing its viewports first, the paper-space block
+  /// moves from the overall view into the helper-space view, the last
+  /// view, so that it draws over the viewports; true when it moved.
+  bool moveSpaceOverViewports(ZaGsView& overall, const ZaDbLayout* layout, double lineweightScale);
+  /// Takes the helper-space view off the device and gives the paper-space
+  /// block back to the overall view.
+  void restoreSpaceView(ZaGsView& overall);
+  void addSizedView(ZaGsView* view);
+  /// The linetype scale of viewport view `index`: its field width over its
+  /// sheet width with PSLTSCALE on, else 1.
+  double linetypeScaleMultiplier(int index, bool psltscale) const;
 
  private:
   void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }
@@ -426,6 +437,10 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   void applyClipContours(const ZaGsPaperViewInfo& record, ZaGsView& view, const ZaGeMatrix3d& toDevice) const;
   std::vector<ZaGsPaperViewInfo> m_records;
   int m_overallIndex = 0;
+  /// The view that draws paper space over the viewports (made on demand,
+  /// on the device only while it draws) and the block it draws.
+  ZaSmartPtr<ZaGsView> m_helperSpaceView;
+  ZaDbObjectId m_helperSpaceBlockId;
   FilterBranch m_filters[2] = {{0x3F, 10}, {0x0F, 10}};
 
  public:

@@ -284,6 +284,7 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
   updateGeoDrawables();
   ZaSmartPtr<ZaGsView> overall = overallView();
   ZaDbDatabase* db = m_core.database();
+  bool moved = false;
   if (overall && db) {
     const bool plot = m_core.context()->isPlotGeneration();
     ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutId().openObject().get());
@@ -291,12 +292,96 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
                           ? calcLwScale(*overall, *db, layout.get(), plot)
                           : 0.0;
     overall->setLineweightToDcScale(lw);
+    overall->setLinetypeScaleMultiplier(1.0);
     placeViewports();
-    for (int i = 0; i < numViews(); ++i)
-      if (i != m_overallIndex) viewAt(i)->setLineweightToDcScale(lw);
+    const bool psltscale = !layout || layout->getPSLTSCALE();
+    for (int i = 0; i < numViews(); ++i) {
+      if (i == m_overallIndex) continue;
+      viewAt(i)->setLineweightToDcScale(lw);
+      viewAt(i)->setLinetypeScaleMultiplier(linetypeScaleMultiplier(i, psltscale));
+    }
+    filterViewports();
+    moved = moveSpaceOverViewports(*overall, layout.get(), lw);
+  } else {
+    filterViewports();
   }
-  filterViewports();
-  dev().update(updatedRect);
+  try {
+    dev().update(updatedRect);
+  } catch (...) {
+    if (moved) restoreSpaceView(*overall);
+    throw;
+  }
+  if (moved) restoreSpaceView(*overall);
+}
+
+// With PSLTSCALE a viewport's linetypes keep their size on the sheet: the
+// pattern grows by the model units one sheet unit of the viewport shows.
+double ZaGsPaperLayoutHelperImpl::linetypeScaleMultiplier(int index, bool psltscale) const {
+  if (!psltscale || index < 0 || index >= int(m_records.size())) return 1.0;
+  const ZaGsPaperViewInfo& record = m_records[std::size_t(index)];
+  const double width = record.upperRight.x - record.lowerLeft.x;
+  return std::fabs(width) > 1e-10 ? viewAt(index)->fieldWidth() / width : 1.0;
+}
+
+namespace zadb_paper_helper {
+
+// The helper-space view sees what the overall view sees, on the same
+// part of the device.
+void copyViewParameters(const ZaGsView& from, ZaGsView& to) {
+  ZaGsDCRectDouble rect;
+  from.getViewport(rect);
+  to.setViewport(rect);
+  ZaGePoint2d lowerLeft, upperRight;
+  from.getViewport(lowerLeft, upperRight);
+  to.setViewport(lowerLeft, upperRight);
+  to.setView(from.position(), from.target(), from.upVector(), from.fieldWidth(), from.fieldHeight(),
+             from.isPerspective() ? ZaGsView::kPerspective : ZaGsView::kParallel);
+}
+
+}  // namespace zadb_paper_helper
+
+bool ZaGsPaperLayoutHelperImpl::moveSpaceOverViewports(ZaGsView& overall, const ZaDbLayout* layout,
+                                                       double lineweightScale) {
+  if (!layout || !layout->drawViewportsFirst() || numViews() < 2) return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject().get());
+  if (!block) return false;
+  if (!m_helperSpaceView) {
+    m_helperSpaceView = createView();
+    const ZaDbObjectId sheet = layout->overallVportId();
+    if (!sheet.isNull() && !sheet.isErased()) m_helperSpaceView->setViewportObjectId(sheet);
+    m_helperSpaceView->setClientViewportFlags(0xEu);
+    m_helperSpaceView->add(block.get(), gsModel());
+  }
+  // Last on the device, so drawn last; placed once the device holds it.
+  addSizedView(m_helperSpaceView.get());
+  if (!overall.erase(block.get())) {
+    eraseView(m_helperSpaceView.get());
+    return false;
+  }
+  m_helperSpaceBlockId = block->objectId();
+  zadb_paper_helper::copyViewParameters(overall, *m_helperSpaceView);
+  m_helperSpaceView->setLineweightToDcScale(lineweightScale);
+  return true;
+}
+
+// A view that joins a device sized before takes the device's orientation
+// from a new sizing; the views there before keep their rectangles.
+void ZaGsPaperLayoutHelperImpl::addSizedView(ZaGsView* view) {
+  std::vector<ZaGsDCRectDouble> rects(static_cast<std::size_t>(numViews()));
+  for (int i = 0; i < numViews(); ++i) viewAt(i)->getViewport(rects[std::size_t(i)]);
+  addView(view);
+  ZaGsDCRect size;
+  dev().getSize(size);
+  if (size.m_minX == size.m_maxX || size.m_minY == size.m_maxY) return;
+  dev().onSize(size);
+  for (std::size_t i = 0; i < rects.size(); ++i) viewAt(int(i))->setViewport(rects[i]);
+}
+
+void ZaGsPaperLayoutHelperImpl::restoreSpaceView(ZaGsView& overall) {
+  if (m_helperSpaceView) eraseView(m_helperSpaceView.get());
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(m_helperSpaceBlockId.openObject().get());
+  if (block) overall.add(block.get(), gsModel());
 }
 
 namespace zadb_paper_helper {

@@ -93,14 +93,23 @@ TEST(ZaDbAnnotationScaleReactorMgr, HearsOfCannoscaleChanges) {
   r.log = &log;
   r.tag = "r";
   ASSERT_TRUE(db->cannoscale());  // the default, taken without notices
-  zadbGetAnnotationScaleReactorMgr()->addReactor(&r);
+  EXPECT_FALSE(zadbAddAnnotationScaleReactor(&r));  // newly registered
   db->setCannoscale(scale(L"1:2").get());
   db->setCannoscale(scale(L"1:2").get());
   db->setCannoscale(nullptr);
   db->setCannoscale(scale(L"1:5").get());
-  zadbGetAnnotationScaleReactorMgr()->removeReactor(&r);
+  EXPECT_FALSE(zadbRemoveAnnotationScaleReactor(&r));  // was registered
   db->setCannoscale(scale(L"1:2").get());
   EXPECT_EQ(log, (std::vector<std::string>{"r 1:2", "r -", "r 1:5 init"}));
+}
+
+// Catches the free functions claiming success without a manager.
+TEST(ZaDbAnnotationScaleReactorMgr, FreeFunctionsWithoutManager) {
+  SysVarRuntime rt;
+  LogReactor r;
+  EXPECT_EQ(zadbGetAnnotationScaleReactorMgr(), nullptr);
+  EXPECT_FALSE(zadbAddAnnotationScaleReactor(&r));
+  EXPECT_FALSE(zadbRemoveAnnotationScaleReactor(&r));
 }
 
 // Catches a viewport's scale change the reactors do not hear of, a wrong

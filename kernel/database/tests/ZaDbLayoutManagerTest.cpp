@@ -370,6 +370,40 @@ TEST(ZaDbLayoutVxLists, ActivityChainFromHeadRecord) {
   }
 }
 
+// Catches an R2000-and-older DWG load that leaves the current paper
+// layout's lists to the block (the activity order of the file is lost) or
+// does not start the chain at the header's current record, and a rebuild
+// for later versions, for DXF or for a layout of another block.
+TEST(ZaDbLayoutVxLists, OlderDwgLoadRebuildsTheCurrentPaperLayout) {
+  const int links[3] = {0, 1, 0};  // c -> a -> a
+  VxFixture f(links);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->headerKept().currentViewport = f.records[3];
+  const std::vector<ZaDbObjectId> chain{f.viewports[2], f.viewports[0], f.viewports[1]};
+  struct Row {
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    const wchar_t* layout;
+    bool rebuilt;
+  };
+  const Row rows[] = {{ZaDb::kDwg, ZaDb::kDHL_1015, L"Layout1", true},
+                      {ZaDb::kDwg, ZaDb::kDHL_1014, L"Layout1", true},
+                      {ZaDb::kDwg, ZaDb::kDHL_1800, L"Layout1", false},
+                      {ZaDb::kDxf, ZaDb::kDHL_1015, L"Layout1", false},
+                      {ZaDb::kDwg, ZaDb::kDHL_1015, L"Model", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << int(row.type) << " " << int(row.version) << " " << row.layout);
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(f.id(row.layout).safeOpenObject(ZaDb::kForWrite).get());
+    ZaDbLayoutImpl* impl = ZaDbLayoutImpl::getImpl(layout.get());
+    impl->m_viewports.clear();
+    impl->m_activity.clear();
+    // Objects made in memory count as composed already.
+    static_cast<ZaDbStub*>(layout->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+    layout->composeForLoad(row.type, row.version, nullptr);
+    EXPECT_EQ(impl->m_viewports, row.rebuilt ? f.viewports : std::vector<ZaDbObjectId>());
+    EXPECT_EQ(impl->m_activity, row.rebuilt ? chain : std::vector<ZaDbObjectId>());
+  }
+}
+
 namespace zatest_ZaDbLayoutManagerTest {
 
 struct AnnoLayerRuntime {

@@ -328,3 +328,30 @@ TEST(ZaDbViewportLayout, ViewportIterators) {
   auto model = ZaDbLayout::cast(f.db->findLayoutNamed(L"Model").safeOpenObject().get());
   EXPECT_TRUE(zadbNewViewportsIterator(model.get())->done());
 }
+
+// Catches a viewport that joins the drawing without the drawing's
+// "2dWireframe" style, a style chosen before replaced, and a lookup that
+// makes the visual style dictionary in a drawing without one.
+TEST(ZaDbViewportLayout, DatabaseDefaultsTakeThe2dWireframeStyle) {
+  PaperFixture f;
+  ZaSmartPtr<ZaDbViewport> loose(new ZaDbViewport, kZaRxObjAttach);
+  loose->setDatabaseDefaults(f.db.get());
+  EXPECT_TRUE(loose->visualStyle().isNull());
+  EXPECT_TRUE(f.db->getVisualStyleDictionaryId(false).isNull());
+  ZaDbObjectId wireframe, other;
+  {
+    const ZaDbObjectId dictId = f.db->getVisualStyleDictionaryId(true);
+    ZaSmartPtr<ZaDbObject> dictObj = dictId.safeOpenObject(ZaDb::kForWrite);
+    for (auto [name, id] : {std::pair{L"2dWireframe", &wireframe}, std::pair{L"Shaded", &other}}) {
+      auto style = ZaDbDictionary::createObject();
+      f.db->addZaDbObject(style.get(), dictId);
+      *id = ZaDbDictionary::cast(dictObj.get())->setAt(name, style.get());
+    }
+  }
+  loose->setDatabaseDefaults(f.db.get());
+  EXPECT_EQ(loose->visualStyle(), wireframe);
+  ZaSmartPtr<ZaDbViewport> styled(new ZaDbViewport, kZaRxObjAttach);
+  styled->setVisualStyle(other);
+  styled->setDatabaseDefaults(f.db.get());
+  EXPECT_EQ(styled->visualStyle(), other);
+}

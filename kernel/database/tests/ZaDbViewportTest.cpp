@@ -122,6 +122,14 @@ TEST(ZaDbViewport, DefaultsAndSetterRules) {
   EXPECT_TRUE(vp->hiddenLinesRemoved());
   vp->setShadePlot(ZaDbViewport::kAsDisplayed);
   EXPECT_FALSE(vp->hiddenLinesRemoved());
+  // Fast zoom is bit 0x80; a viewport stays transparent.
+  vp->setFastZoomOn();
+  EXPECT_TRUE(vp->isFastZoomOn());
+  EXPECT_EQ(implOf(vp.get())->m_status & 0x80u, 0x80u);
+  vp->setFastZoomOff();
+  vp->setOpaque();
+  EXPECT_TRUE(vp->isTransparent());
+  EXPECT_EQ(implOf(vp.get())->m_status, 0x88060u);
   EXPECT_ZA_ERROR(vp->setWidth(0.0), eInvalidInput);
   EXPECT_ZA_ERROR(vp->setViewHeight(-3.0), eInvalidInput);
   EXPECT_ZA_ERROR(vp->setCustomScale(0.0), eInvalidInput);

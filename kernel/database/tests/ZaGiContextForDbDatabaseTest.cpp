@@ -2,6 +2,8 @@
 // from the header and the host, the switches, and detaching on goodbye.
 #include <gtest/gtest.h>
 
+#include "GiRasterImage.h"
+#include "RxDynamicLinker.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
@@ -96,6 +98,71 @@ TEST(ZaGiContextForDbDatabase, Switches) {
   EXPECT_EQ(ctx->customViewportGeometryCS(ZaGiContext::kEyeCoordinates), ZaGiContext::kEyeCoordinates);
   ctx->setViewportGeomCSCompatibility(true);
   EXPECT_EQ(ctx->customViewportGeometryCS(ZaGiContext::kEyeCoordinates), ZaGiContext::kWorldCoordinates);
+}
+
+}  // namespace zatest_ZaGiContextForDbDatabaseTest
+
+namespace zatest_ZaGiContextForDbDatabaseTest {
+
+/// Raster services that note the paths they are asked to read.
+class NotingRasterServices : public ZaRxRasterServices {
+ public:
+  static std::vector<std::wstring>* s_paths;
+  void initApp() override {}
+  void uninitApp() override {}
+  ZaSmartPtr<ZaGiRasterImage> loadRasterImage(const ZaString& path, const Flags*) override {
+    if (s_paths) s_paths->push_back(path.c_str());
+    return {};
+  }
+  ZaSmartPtr<ZaGiRasterImage> loadRasterImage(ZaStreamBuf*, const Flags*) override { return {}; }
+  bool saveRasterImage(const ZaGiRasterImage*, const ZaString&, const Flags*) override { return false; }
+  bool saveRasterImage(const ZaGiRasterImage*, const ZaString&, std::uint32_t, const Flags*) override { return false; }
+  bool saveRasterImage(const ZaGiRasterImage*, ZaStreamBuf*, std::uint32_t, const Flags*) override { return false; }
+  bool convertRasterImage(const ZaGiRasterImage*, std::uint32_t, ZaStreamBuf*, const Flags*) override { return false; }
+  bool convertRasterImage(ZaStreamBuf*, ZaStreamBuf*, std::uint32_t, const Flags*, const Flags*) override {
+    return false;
+  }
+  ZaUInt32Array getRasterImageTypes() const override { return {}; }
+  bool mapTypeToExtension(std::uint32_t, ZaString&) const override { return false; }
+  std::uint32_t mapExtensionToType(const ZaString&) const override { return 0; }
+  std::uint32_t getImageFormat(const ZaString&) const override { return 0; }
+  std::uint32_t getImageFormat(ZaStreamBuf*) const override { return 0; }
+};
+std::vector<std::wstring>* NotingRasterServices::s_paths = nullptr;
+
+ZaRxModule* makeRasterServices(const ZaString& name) {
+  return ZaRxStaticModule<NotingRasterServices>::createModule(name);
+}
+
+/// A host that finds "pic.png" in "/pictures" and nothing else.
+class PictureHost : public ZaDbHostAppServices {
+ public:
+  ZaString findFile(const ZaString& name, ZaRxObject*, FindFileHint) override {
+    return name == ZaString(L"pic.png") ? ZaString(L"/pictures/pic.png") : ZaString();
+  }
+};
+
+// Catches a drawing's picture read from the name as given instead of
+// where its host finds it, a file the host cannot find still read, and a
+// missing raster module failing instead of answering no image.
+TEST(ZaGiContextForDbDatabase, RasterImageLoaderFindsThroughTheHost) {
+  ContextRuntime rt;
+  zaDbRegisterRasterImageLoader();
+  ZaStaticRxObject<PictureHost> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(false);
+  auto context = ZaGiContextForDbDatabase::createObject();
+  ZaSmartPtr<ZaGiRasterImageLoaderPE> loader = ZaGiRasterImageLoaderPE::cast(context.get());
+  ASSERT_TRUE(loader);
+  std::vector<std::wstring> paths;
+  NotingRasterServices::s_paths = &paths;
+  EXPECT_FALSE(loader->loadRasterImage(L"pic.png", db.get(), kEmbeddedImageFile));  // no raster module yet
+  ASSERT_NE(zarxLoadModuleInternal(ZaDbFileLiterals::kRasterServicesModuleName, makeRasterServices), nullptr);
+  loader->loadRasterImage(L"pic.png", db.get(), kEmbeddedImageFile);
+  loader->loadRasterImage(L"gone.png", db.get(), kEmbeddedImageFile);
+  loader->loadRasterImage(L"/as/given.png", nullptr, kDefault);
+  EXPECT_EQ(paths, (std::vector<std::wstring>{L"/pictures/pic.png", L"/as/given.png"}));
+  NotingRasterServices::s_paths = nullptr;
+  zaDbUnregisterRasterImageLoader();
 }
 
 }  // namespace zatest_ZaGiContextForDbDatabaseTest

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <cstring>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,6 +231,81 @@ TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
   const ZaGePoint3d target = helper->viewAt(1)->target();
   EXPECT_NEAR(target.x, 30.0, 1e-9);
   EXPECT_NEAR(target.y, 20.0, 1e-9);
+}
+
+// Catches paper space drawn under the viewports of a layout that draws
+// its viewports first (or over them when it does not), the helper-space
+// view left on the device after drawing, and paper space lost from the
+// overall view (a second update draws the same).
+TEST(ZaGsLayoutHelper, ViewportsFirstDrawsPaperSpaceOverThem) {
+  for (bool first : {true, false}) {
+    SCOPED_TRACE(first ? "viewports first" : "paper first");
+    HelperRuntime rt;
+    rt.db->setCurrentLayout(L"Layout1");
+    rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+    {
+      auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+      auto viewport = ZaDbViewport::createObject();
+      viewport->setCenterPoint({100, 100, 0});
+      viewport->setWidth(100);
+      viewport->setHeight(50);
+      viewport->setViewCenter({30, 20});
+      viewport->setViewHeight(40);
+      block->appendZaDbEntity(viewport.get());
+      viewport->setOn();
+      auto layout = ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject(ZaDb::kForWrite).get());
+      layout->setDrawViewportsFirst(first);
+    }
+    rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {60, 40, 0});
+    rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {297, 0, 0});
+    ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+    ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+    ASSERT_EQ(helper->numViews(), 2);
+    helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
+    ZaGsPaperLayoutHelper::cast(helper.get())->overallView()->setView({148.5, 105, 1}, {148.5, 105, 0}, {0, 1, 0}, 297, 210);
+    helper->update();
+    ASSERT_EQ(rt.log.size(), 2u);
+    const std::vector<std::string> once = rt.log;
+    EXPECT_EQ(helper->numViews(), 2);
+    // The paper line runs along the sheet's bottom edge, drawn at the
+    // same device height at both ends.
+    const std::string paperLine = "146.429,-5.68434e-14 853.571,-5.68434e-14";
+    EXPECT_EQ(once[first ? 1 : 0], paperLine) << once[0] << " / " << once[1];
+    rt.log.clear();
+    helper->invalidate();
+    helper->update();
+    EXPECT_EQ(rt.log, once);
+  }
+}
+
+// Catches viewport linetypes that ignore PSLTSCALE (the pattern must grow
+// by the 80 model units the 100-unit-wide viewport shows), a multiplier
+// left on the sheet's own view, and one kept after PSLTSCALE goes off.
+TEST(ZaGsLayoutHelper, PsltscaleScalesViewportLinetypes) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(100);
+    viewport->setHeight(50);
+    viewport->setViewHeight(40);
+    block->appendZaDbEntity(viewport.get());
+    viewport->setOn();
+  }
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ASSERT_EQ(helper->numViews(), 2);
+  auto multiplier = [&](int i) { return dynamic_cast<ZaGsViewImpl*>(helper->viewAt(i))->getLinetypeScaleMultiplier(); };
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "PSLTSCALE on" : "PSLTSCALE off");
+    ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject(ZaDb::kForWrite).get())->setPSLTSCALE(on);
+    helper->update();
+    EXPECT_DOUBLE_EQ(multiplier(0), 1.0);
+    EXPECT_DOUBLE_EQ(multiplier(1), on ? 0.8 : 1.0);
+  }
 }
 
 // An export sets up the same drawing twice inside transactions it aborts:

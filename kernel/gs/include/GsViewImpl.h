@@ -299,6 +299,9 @@ class ZaGsViewImpl : public ZaGsView {
   double getLinetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
   double linetypeAlternateScaleMultiplier() const { return m_linetypeAlternateScaleMultiplier; }
   void setLinetypeScaleMultipliers(double multiplier, double alternate);
+  void setLinetypeScaleMultiplier(double multiplier) override {
+    setLinetypeScaleMultipliers(multiplier, m_linetypeAlternateScaleMultiplier);
+  }
   ZaDbStub* annotationScaleId() const { return m_annotationScaleId; }
   void setAnnotationScaleId(ZaDbStub* id) { m_annotationScaleId = id; }
   /// The view's number among the views of its device.

@@ -204,6 +204,9 @@ class ZaGsView : public ZaRxObject {
   /// Colour as 0x00BBGGRR and width in pixels.
   virtual void setViewportBorderProperties(std::uint32_t color, int width) = 0;
   virtual void setLineweightToDcScale(double scale) = 0;
+  /// Linetype patterns drawn at this many times their scale (1 by
+  /// default); a view that cannot scale them ignores it.
+  virtual void setLinetypeScaleMultiplier(double multiplier);
   virtual void setLineweightEnum(int count, const std::uint8_t* table8, const std::uint16_t* table16) = 0;
   /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
   virtual void setRenderMode(int mode) = 0;

@@ -104,6 +104,7 @@ const std::uint32_t* ZaGsDevice::getLogicalPalette(int& count) const {
 
 bool ZaGsView::isVisible() const { return true; }
 int ZaGsView::renderMode() const { return 0; }
+void ZaGsView::setLinetypeScaleMultiplier(double) {}
 void ZaGsView::show() {}
 void ZaGsView::hide() {}
 bool ZaGsView::add(ZaGiDrawable*, ZaGsModel*) { return false; }
