@@ -58,6 +58,14 @@ struct HrtRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedHeaderRoundTrips roundTrips;
 };
 
+/// The same without the variable class, as hosts that do not register it.
+struct HrtNoVarRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
+  ScopedSysVarNames sysVarNames;
+  ScopedHeaderRoundTrips roundTrips;
+};
+
 /// A header variable's value as text, read by name.
 std::string hrtSysVar(ZaDbDatabase* db, const char* name) {
   ZaSmartPtr<ZaResBuf> rb = db->getSysVar(ZaString(name));
@@ -315,6 +323,28 @@ TEST(DbHeaderRoundTrip, R2000VariablesWrittenAndResolved) {
     EXPECT_EQ(hrtSysVar(db.get(), name), row.value);
     EXPECT_EQ(hrtVarText(db.get(), row.var), row.left);
   }
+}
+
+// A host without the variable class still reads an R2000 file holding
+// variables (INDEXCTL among them): the entries stay as read and the header
+// keeps its own values.
+TEST(DbHeaderRoundTrip, LoadWithoutVariableClassKeepsEntries) {
+  std::string bytes;
+  {
+    HrtRuntime rt;
+    ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+    db->setINDEXCTL(2);
+    db->setLAYERNOTIFY(3);
+    bytes = hrtSaved(db.get(), {"R2000 DXF", ZaDb::kDxf, ZaDb::kDHL_1015});
+  }
+  ASSERT_NE(bytes.find("INDEXCTL"), std::string::npos);
+  HrtNoVarRuntime rt;
+  DwgDrawing again(bytes);
+  ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(again.db.get());
+  ASSERT_NE(vars, nullptr);
+  EXPECT_TRUE(vars->has(L"INDEXCTL"));
+  EXPECT_TRUE(vars->has(L"LAYERNOTIFY"));
+  EXPECT_EQ(again.db->getLAYERNOTIFY(), 15);
 }
 
 // The R14 load side applies the entries in order; an entry of the wrong
