@@ -280,8 +280,10 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   controller->setAuditInfo(audit);
   controller->setPassword(password);
   // TODO-INTEGRATION: the completion of default objects (materials, visual,
-  // table and multileader styles) joins with the database core; the loaders
-  // convert the drawing themselves (zadbConvertAfterLoad).
+  // table and multileader styles) waits until loads may add objects to a
+  // drawing (R13 to R2000 loads add none, so that same-version saves keep
+  // the file's objects); the loaders convert the drawing themselves
+  // (zadbConvertAfterLoad).
   zadbio_module::startLoading(*controller, db, meter.get());
   controller->closeInput();
   try {
