@@ -31,6 +31,9 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
+#include "ZaDbFrameVariables.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbUndoRecordingOff.h"
 #include "ZaDbMTLoading.h"
 #include "ZaDbHeaderRoundTrip.h"
 #include "ZaDwgStream.h"
@@ -192,6 +195,18 @@ void startLoading(ZaDbFilerControllerImpl& controller, ZaDbDatabase* db, ZaDbHos
   }
 }
 
+/// Files up to 2010 keep WIPEOUTFRAME in the wipeout variables object
+/// (frames shown without one); later files carry it in their header.
+void takeWipeoutFrame(ZaDbDatabase* db) {
+  if (db->originalFileVersion() > ZaDb::kDHL_1024 || !ZaDbWipeoutVariables::desc()) return;
+  const ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  const bool hasNod = !nod.isNull() && ZaDbDictionary::cast(nod.openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbWipeoutVariables> vars =
+      hasNod ? ZaDbWipeoutVariables::openWipeoutVariables(db, ZaDb::kForRead) : ZaSmartPtr<ZaDbWipeoutVariables>();
+  ZaDbUndoRecordingOff undoOff(db);
+  db->setWIPEOUTFRAME(vars && !vars->showFrame() ? 0 : 1);
+}
+
 }  // namespace zadbio_module
 
 using namespace zadbio_module;
@@ -286,6 +301,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   // (zadbConvertAfterLoad).
   zadbio_module::startLoading(*controller, db, meter.get());
   controller->closeInput();
+  zadbio_module::takeWipeoutFrame(db);
   try {
     ZaDs::keepRecordsOfRead(db, *controller);
   } catch (const ZaError&) {
