@@ -302,6 +302,8 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   zadbio_module::startLoading(*controller, db, meter.get());
   controller->closeInput();
   zadbio_module::takeWipeoutFrame(db);
+  // Files up to the first 2007 form hold 8-bit texts.
+  if (db->originalFileVersion() <= ZaDb::kDHL_2100a) zadbWarnUnconvertibleCodePage(db);
   try {
     ZaDs::keepRecordsOfRead(db, *controller);
   } catch (const ZaError&) {
