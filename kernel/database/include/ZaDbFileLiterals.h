@@ -357,7 +357,9 @@ inline constexpr const char* kRecordNames[] = {
     // Table styles.
     "TABLESTYLE",
     // Dictionary variables (header values kept outside the header).
-    "DICTIONARYVAR"};
+    "DICTIONARYVAR",
+    // The wipeout frame setting of files up to 2010.
+    "WIPEOUTVARIABLES"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";

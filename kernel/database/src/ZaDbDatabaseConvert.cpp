@@ -12,6 +12,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
+#include "ZaDbFrameVariables.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayout.h"
 #include "ZaDbObjectImpl.h"
@@ -152,6 +153,19 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
       // A proxy whose kept data does not compose stays as the file gave it.
     }
   }
+}
+
+/// Files of R13 to 2010 keep WIPEOUTFRAME in the wipeout variables object:
+/// the header value goes there for the save (2 as 1), the object made only
+/// to keep frames off. The save's undo takes it back.
+void mirrorWipeoutFrame(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  if (version < ZaDb::kDHL_1010 || version > ZaDb::kDHL_1024 || !ZaDbWipeoutVariables::desc()) return;
+  const ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  if (nod.isNull() || !ZaDbDictionary::cast(nod.openObject(ZaDb::kForRead).get())) return;
+  const std::int16_t frame = db->getWIPEOUTFRAME();
+  if (frame != 0 && !ZaDbWipeoutVariables::openWipeoutVariables(db, ZaDb::kForRead)) return;
+  if (ZaSmartPtr<ZaDbWipeoutVariables> vars = ZaDbWipeoutVariables::openWipeoutVariables(db, ZaDb::kForWrite))
+    vars->setShowFrame(frame != 0, true);
 }
 
 bool saveRoundTrip(ZaDbDatabase* db) {
@@ -369,6 +383,7 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
   clearLongXrefMarks(marked);
   decomposeTheRest(db, saveType, version);
   impl->saveRecomposeSetForSave(db);
+  mirrorWipeoutFrame(db, version);
 }
 
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {

@@ -10,10 +10,13 @@
 #include "ZaDbEntityContainer.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbMLeaderStyle.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbTableStyle.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDictionaryVar.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
@@ -45,6 +48,7 @@ inline void registerSymbolTables() {
   registerOnce<ZaDbLinetypeTableRecord>();
   registerOnce<ZaDbTextStyleTableRecord>();
   registerOnce<ZaDbRegAppTableRecord>();
+  registerOnce<ZaDbAbstractViewTableRecord>();
   registerOnce<ZaDbViewportTableRecord>();
   registerOnce<ZaDbBlockTable>();
   registerOnce<ZaDbLayerTable>();
@@ -72,6 +76,9 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaResBuf>();
     registerOnce<ZaDbDictionary>();
     registerOnce<ZaDbDictionaryWithDefault>();
+    registerOnce<ZaDbDictionaryVar>();
+    registerOnce<ZaDbTableStyle>();
+    registerOnce<ZaDbMLeaderStyle>();
     registerOnce<ZaDbPlaceHolder>();
     registerOnce<ZaDbXrecord>();
     registerSymbolTables();

@@ -74,6 +74,10 @@ ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleNa
 /// stream shorter than 24 bytes throws ZaError(eEndOfFile).
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover);
 
+/// Warning 875 to the system services when the drawing's code page has no
+/// table to convert the 8-bit texts of files up to 2004.
+void zadbWarnUnconvertibleCodePage(ZaDbDatabase* db);
+
 /// Reads a drawing file into `db` and returns the controller that read it
 /// (for a DXF file, a ZaDbDxfLoader with the layout read). Errors of the
 /// detection and of the reader pass through. `password` opens a

@@ -17,6 +17,10 @@ class ZaDbProxyObjectImpl : public ZaDbObjectImpl, public ZaProxyStuff {
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbObjectImpl::composeForLoad;
+  /// DXF writes of data kept in DXF form in the data's own version go out
+  /// as records of the original class.
+  void adjustProxyForSave(ZaDbDxfFiler* filer) override { ZaProxyStuff::adjustProxyForSave(filer); }
+  ZaRxClass* saveAsClass(ZaRxClass* given) const override { return ZaProxyStuff::saveAsClass(given); }
   const ZaDbObject* m_owner = nullptr;
 };
 
@@ -29,6 +33,10 @@ class ZaDbProxyEntityImpl : public ZaDbEntityImpl, public ZaProxyStuff {
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;
+  /// DXF writes of data kept in DXF form in the data's own version go out
+  /// as records of the original class.
+  void adjustProxyForSave(ZaDbDxfFiler* filer) override { ZaProxyStuff::adjustProxyForSave(filer); }
+  ZaRxClass* saveAsClass(ZaRxClass* given) const override { return ZaProxyStuff::saveAsClass(given); }
   const ZaDbObject* m_owner = nullptr;
   /// 0 no graphics, 1 bounding box only, 2 full graphics; set by reads.
   std::uint32_t m_metafileType = 0;

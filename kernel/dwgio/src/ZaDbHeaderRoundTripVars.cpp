@@ -308,6 +308,9 @@ void cleanIndexCtl(ZaDbDictionary* vars) {
 }
 
 void resolveVars(ZaDbDatabase* db, ZaDbDictionary* nod) {
+  // A host without the variable class reads the entries as records kept
+  // as read: they stay so, and the header keeps the file's values.
+  if (!ZaDbDictionaryVar::desc()) return;
   VarDict vars = openVars(nod);
   if (!vars) return;
   renameShortNamed(vars.get(), true);

@@ -31,6 +31,9 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
+#include "ZaDbFrameVariables.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbUndoRecordingOff.h"
 #include "ZaDbMTLoading.h"
 #include "ZaDbHeaderRoundTrip.h"
 #include "ZaDwgStream.h"
@@ -192,6 +195,18 @@ void startLoading(ZaDbFilerControllerImpl& controller, ZaDbDatabase* db, ZaDbHos
   }
 }
 
+/// Files up to 2010 keep WIPEOUTFRAME in the wipeout variables object
+/// (frames shown without one); later files carry it in their header.
+void takeWipeoutFrame(ZaDbDatabase* db) {
+  if (db->originalFileVersion() > ZaDb::kDHL_1024 || !ZaDbWipeoutVariables::desc()) return;
+  const ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  const bool hasNod = !nod.isNull() && ZaDbDictionary::cast(nod.openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbWipeoutVariables> vars =
+      hasNod ? ZaDbWipeoutVariables::openWipeoutVariables(db, ZaDb::kForRead) : ZaSmartPtr<ZaDbWipeoutVariables>();
+  ZaDbUndoRecordingOff undoOff(db);
+  db->setWIPEOUTFRAME(vars && !vars->showFrame() ? 0 : 1);
+}
+
 }  // namespace zadbio_module
 
 using namespace zadbio_module;
@@ -280,10 +295,15 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   controller->setAuditInfo(audit);
   controller->setPassword(password);
   // TODO-INTEGRATION: the completion of default objects (materials, visual,
-  // table and multileader styles) joins with the database core; the loaders
-  // convert the drawing themselves (zadbConvertAfterLoad).
+  // table and multileader styles) waits until loads may add objects to a
+  // drawing (R13 to R2000 loads add none, so that same-version saves keep
+  // the file's objects); the loaders convert the drawing themselves
+  // (zadbConvertAfterLoad).
   zadbio_module::startLoading(*controller, db, meter.get());
   controller->closeInput();
+  zadbio_module::takeWipeoutFrame(db);
+  // Files up to the first 2007 form hold 8-bit texts.
+  if (db->originalFileVersion() <= ZaDb::kDHL_2100a) zadbWarnUnconvertibleCodePage(db);
   try {
     ZaDs::keepRecordsOfRead(db, *controller);
   } catch (const ZaError&) {

@@ -43,6 +43,13 @@ class ZaDbSaveEvent {
   ZaString m_fileName;
 };
 
+void zadbWarnUnconvertibleCodePage(ZaDbDatabase* db) {
+  const ZaCodePageId page = db->dwgCodePage();
+  if (ZaCharMapper::isConversionSupported(page)) return;
+  if (ZaRxSystemServices* system = zarxSystemServices())
+    system->warning(system->formatMsg(875, getCodePageStr(int(page)).c_str()));
+}
+
 namespace zadbio_write {
 
 /// The event source as its implementation; null when none is installed.
@@ -109,11 +116,7 @@ void writeDxf(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::SaveType type, ZaDb::
 /// Files of 2004 and older hold 8-bit texts: the host hears when the
 /// drawing's code page has no table to convert them.
 void warnCodePage(ZaDbDatabase* db, ZaDb::DwgVersion version) {
-  if (version > ZaDb::kDHL_1800) return;
-  const ZaCodePageId page = db->dwgCodePage();
-  if (ZaCharMapper::isConversionSupported(page)) return;
-  if (ZaRxSystemServices* system = zarxSystemServices())
-    system->warning(system->formatMsg(875, getCodePageStr(int(page)).c_str()));
+  if (version <= ZaDb::kDHL_1800) zadbWarnUnconvertibleCodePage(db);
 }
 
 /// The update time and the document properties' last-saved-by of a save.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "ZaByteReader.h"
 #include "ZaDbDwgVersion.h"
@@ -175,6 +176,21 @@ void readVariables(ZaByteReader& in, ZaDwgR12Header& h) {
   }
 }
 
+/// The refusal of a file older than the loaders read: the code's message
+/// and the version string the file begins with.
+class EarlyVersionContext : public ZaDefaultErrorContext {
+ public:
+  explicit EarlyVersionContext(const char* head)
+      : ZaDefaultErrorContext(eUnsupportedEarlyDwgVersion), m_version(std::string(head, 6).c_str()) {}
+  ZaString description() const override {
+    ZaString text;
+    return text.format(L"%ls: \"%ls\"", ZaDefaultErrorContext::description().c_str(), m_version.c_str());
+  }
+
+ private:
+  ZaString m_version;
+};
+
 }  // namespace zadwg_r12_file
 
 
@@ -191,7 +207,8 @@ ZaDwgR12Header zadwgR12ReadHeader(std::span<const std::uint8_t> file, bool check
   ZaDwgR12Header h;
   h.version = zadwgR12VersionCode(reinterpret_cast<const char*>(file.data()));
   if (h.version < 0 || h.version > 16) throw ZaError(eBadDwgFile);
-  if (h.version < 8) throw ZaError(eUnsupportedEarlyDwgVersion);
+  if (h.version < 8)
+    throw ZaError(zaNewErrorContext<EarlyVersionContext>(reinterpret_cast<const char*>(file.data())).get());
   h.size = headerSize(h.version);
   if (file.size() < h.size) throw ZaError(eBadDwgFile);
   ZaByteReader in(file.data(), h.size);

@@ -176,6 +176,12 @@ ZaResult ZaProxyStuff::dxfInUnknownObjectFields(ZaDbDxfFiler* filer) {
 // ----- Writing -----
 
 void ZaProxyStuff::dxfOutFields(ZaDbDxfFiler* filer) const {
+  // A record of the original class: its own items after the common data.
+  if (m_bSaveAsOriginal) {
+    dxfOutItems(filer);
+    const_cast<ZaProxyStuff*>(this)->m_bSaveAsOriginal = false;
+    return;
+  }
   dxfOutHeader(filer);
   if (getObject() && const_cast<ZaProxyStuff*>(this)->getEntityImpl()) dxfOutGraphics(filer);
   if (m_bDxfFormat) dxfOutItems(filer);

@@ -27,6 +27,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbHeaderRoundTrip.h"
+#include "ZaDbFrameVariables.h"
 #include "ZaDbSysVarDict.h"
 #include "ZaDbXrecord.h"
 #include "ZaDwgSaveAs.h"
@@ -52,6 +53,19 @@ struct ScopedSysVarNames {
 
 struct HrtRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbDictionaryVar> dictVar;
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
+  ScopedSysVarNames sysVarNames;
+  ScopedHeaderRoundTrips roundTrips;
+};
+
+/// With the wipeout variables class.
+struct HrtWipeoutRuntime : HrtRuntime {
+  ScopedRxClass<ZaDbWipeoutVariables> wipeoutVars;
+};
+
+/// The same without the variable class, as hosts that do not register it.
+struct HrtNoVarRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbBlockBegin> begin;
   ScopedRxClass<ZaDbBlockEnd> end;
   ScopedSysVarNames sysVarNames;
@@ -314,6 +328,60 @@ TEST(DbHeaderRoundTrip, R2000VariablesWrittenAndResolved) {
     const char* name = std::string(row.var) == "OBSCOLOR" ? "OBSCUREDCOLOR" : row.var;
     EXPECT_EQ(hrtSysVar(db.get(), name), row.value);
     EXPECT_EQ(hrtVarText(db.get(), row.var), row.left);
+  }
+}
+
+// A host without the variable class still reads an R2000 file holding
+// variables (INDEXCTL among them): the entries stay as read and the header
+// keeps its own values.
+TEST(DbHeaderRoundTrip, LoadWithoutVariableClassKeepsEntries) {
+  std::string bytes;
+  {
+    HrtRuntime rt;
+    ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+    db->setINDEXCTL(2);
+    db->setLAYERNOTIFY(3);
+    bytes = hrtSaved(db.get(), {"R2000 DXF", ZaDb::kDxf, ZaDb::kDHL_1015});
+  }
+  ASSERT_NE(bytes.find("INDEXCTL"), std::string::npos);
+  HrtNoVarRuntime rt;
+  DwgDrawing again(bytes);
+  ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(again.db.get());
+  ASSERT_NE(vars, nullptr);
+  EXPECT_TRUE(vars->has(L"INDEXCTL"));
+  EXPECT_TRUE(vars->has(L"LAYERNOTIFY"));
+  EXPECT_EQ(again.db->getLAYERNOTIFY(), 15);
+}
+
+// Files up to 2010 keep WIPEOUTFRAME in the wipeout variables object: a
+// save with frames off makes one in the file (the drawing gains none),
+// frames on without one makes none, and the file read back has the value
+// (2 is not kept).
+TEST(DbHeaderRoundTrip, WipeoutFrameThroughTheWipeoutVariables) {
+  HrtWipeoutRuntime rt;
+  struct Row {
+    const char* name;
+    std::int16_t frame;
+    bool inFile;
+    std::int16_t readBack;
+  };
+  const Row rows[] = {{"frames off", 0, true, 0}, {"frames on", 1, false, 1}, {"frames 2", 2, false, 1}};
+  for (const HrtSaveRow& save : {HrtSaveRow{"R2010 DXF", ZaDb::kDxf, ZaDb::kDHL_1024},
+                              HrtSaveRow{"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015}}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(save.name) + ", " + row.name);
+      ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+      db->setWIPEOUTFRAME(row.frame);
+      const std::string bytes = hrtSaved(db.get(), save);
+      // (Texts of DWG files lie in the bit stream: the DXF file alone is searched.)
+      if (save.type == ZaDb::kDxf) {
+        EXPECT_EQ(bytes.find("WIPEOUTVARIABLES") != std::string::npos, row.inFile);
+      }
+      EXPECT_FALSE(ZaDbWipeoutVariables::openWipeoutVariables(db.get(), ZaDb::kForRead));
+      EXPECT_EQ(db->getWIPEOUTFRAME(), row.frame);
+      DwgDrawing again(bytes);
+      EXPECT_EQ(again.db->getWIPEOUTFRAME(), row.readBack);
+    }
   }
 }
 

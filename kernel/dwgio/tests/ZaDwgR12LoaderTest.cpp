@@ -394,6 +394,12 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
     std::string bytes = r12Bytes(path);
     if (bytes[4] == '.' || bytes[3] == '.') {
       EXPECT_EQ(r12LoadError(bytes), eUnsupportedEarlyDwgVersion);
+      // The refusal names the file's version.
+      try {
+        R12Load refused(bytes);
+      } catch (const ZaError& e) {
+        EXPECT_NE(std::string((const char*)e.description()).find("\"" + bytes.substr(0, 6) + "\""), std::string::npos);
+      }
       continue;
     }
     try {

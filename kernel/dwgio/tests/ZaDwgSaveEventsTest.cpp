@@ -190,3 +190,24 @@ TEST(DwgSaveEvents, CodePageWithoutTableWarns) {
   savedBytes(db.get(), ZaDb::kDHL_1015);
   EXPECT_EQ(rt.runtime.services().warnings.find(L"Code page conversion"), std::wstring::npos);
 }
+
+// Reads of files of 2004 and older report such a code page too; later
+// files, whose texts are Unicode, do not.
+TEST(DwgSaveEvents, ReadOfCodePageWithoutTableWarns) {
+  SaveRuntime rt;
+  if (ZaCharMapper::isConversionSupported(CP_ANSI_932)) GTEST_SKIP() << "code page tables installed";
+  ZaSmartPtr<ZaDbDatabase> db = saveEventsDrawing();
+  zaDbSetDWGCODEPAGE(db.get(), CP_ANSI_932);
+  for (const auto& [version, warns] : {std::pair{ZaDb::kDHL_1015, true}, std::pair{ZaDb::kDHL_1021, false}}) {
+    SCOPED_TRACE(int(version));
+    ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
+    zadbWriteDrawing(db.get(), stream.get(), ZaDb::kDxf, version);
+    std::string bytes(stream->length(), '\0');
+    stream->seek(0, ZaDb::kSeekFromStart);
+    stream->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+    rt.runtime.services().warnings.clear();
+    DwgDrawing back(bytes);
+    EXPECT_EQ(back.db->dwgCodePage(), CP_ANSI_932);
+    EXPECT_EQ(rt.runtime.services().warnings.find(L"Code page conversion is impossible") != std::wstring::npos, warns);
+  }
+}

@@ -2,6 +2,8 @@
 // written back from it per version.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "DxfTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "ZaDbClassList.h"
@@ -99,6 +101,45 @@ TEST(DxfClassMap, ClassRecordsTakeOverTheirNames) {
   ASSERT_TRUE(proxy->proxyStuff().m_pClass.get());
   EXPECT_EQ(proxy->proxyStuff().m_pClass->name(), ZaString(L"ZzPolyline"));
   EXPECT_EQ(proxy->ownerId(), db->modelSpaceId());
+}
+
+// A record of a class that is not loaded is written back as a record of
+// that class with its items as read (it was written as a proxy record,
+// whose data in DXF form R13 and R14 files cannot mark, and lost on the
+// next read): in R14 and R2000 saves alike, read after read.
+TEST(DxfClassMap, RecordsOfClassesNotLoadedWriteBackAsRead) {
+  ClassMapRuntime rt;
+  const std::string classes = "0\nCLASS\n1\nZZWIDGET\n2\nZzWidget\n3\napp\n90\n0\n280\n0\n281\n1\n";
+  const std::string own = "100\nZzWidget\n90\n2\n1\nhello\n10\n1.5\n20\n2.5\n30\n0.0\n";
+  const std::string entities = "0\nZZWIDGET\n5\nA1\n100\nAcDbEntity\n8\n0\n" + own;
+  for (const char* version : {"AC1014", "AC1015"}) {
+    SCOPED_TRACE(version);
+    std::string file = drawingWith(classes, entities);
+    file.replace(file.find("AC1015"), 6, version);
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+      auto loader = readDrawing(db.get(), file);
+      ASSERT_TRUE(ZaDbProxyEntity::cast(objectAt(db.get(), 0xA1).get()).get());
+      file = writeBack(db.get(), *loader, ZaDb::kDxf);
+      // The record's items as "code value" lines, trimmed.
+      std::istringstream lines(file);
+      std::string code, value, written;
+      bool inRecord = false;
+      auto trim = [](std::string t) {
+        while (!t.empty() && (t.back() == '\r' || t.back() == ' ')) t.pop_back();
+        return t.substr(std::min(t.find_first_not_of(' '), t.size()));
+      };
+      while (std::getline(lines, code) && std::getline(lines, value)) {
+        code = trim(code), value = trim(value);
+        if (code == "0") inRecord = value == "ZZWIDGET";
+        if (inRecord) written += code + "\n" + value + "\n";
+      }
+      EXPECT_EQ(file.find("ACAD_PROXY_ENTITY"), std::string::npos);
+      EXPECT_EQ(written.substr(0, 11), "0\nZZWIDGET\n");
+      EXPECT_NE(written.find("\n8\n0\n" + own), std::string::npos) << written;
+    }
+  }
 }
 
 // The records join the class list in file order and write back as read,
