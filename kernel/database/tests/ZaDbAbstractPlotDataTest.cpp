@@ -252,16 +252,18 @@ TEST(ZaDbAbstractPlotData, PlottedViewsTakeTheShadePlot) {
       ZaDbViewport::ShadePlotType shade;
       bool hiddenLines;
       int renderMode;
+      bool applied;
     };
-    const Row rows[] = {{ZaDbViewport::kAsDisplayed, false, 0}, {ZaDbViewport::kWireframe, false, 1},
-                        {ZaDbViewport::kHidden, false, 2},      {ZaDbViewport::kRendered, false, 4},
-                        {ZaDbViewport::kAsDisplayed, true, 2}};
+    // A view without the legacy wireframe mode plots wireframe as 2D.
+    const Row rows[] = {{ZaDbViewport::kAsDisplayed, false, 0, false}, {ZaDbViewport::kWireframe, false, 0, true},
+                        {ZaDbViewport::kHidden, false, 2, true},       {ZaDbViewport::kRendered, false, 4, true},
+                        {ZaDbViewport::kAsDisplayed, true, 2, true}};
     for (const Row& row : rows) {
       SCOPED_TRACE(testing::Message() << int(row.shade) << (row.hiddenLines ? " hidden lines" : ""));
       view.setRenderMode(0);
       vp->setShadePlot(row.shade);
       if (row.hiddenLines) vp->removeHiddenLines(); else vp->showHiddenLines();
-      EXPECT_EQ(data->applyPlotSettings(gsView, vp.get()), row.renderMode != 0);
+      EXPECT_EQ(data->applyPlotSettings(gsView, vp.get()), row.applied);
       EXPECT_EQ(view.renderMode(), row.renderMode);
     }
     vp.release();
