@@ -77,6 +77,12 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaMutexPool& mutexPool() { return m_mutexPool; }
   /// How many callers asked for multi-threaded mode 2.
   int& renderingRequests() { return m_renderingRequests; }
+  /// Finishes a load still open through the read's controller (every object
+  /// still on disk is read); nothing for a drawing whose input is closed.
+  void closeInput();
+  /// The block that external references end in when they cannot go on: an
+  /// anonymous block made on first use and again after it is erased.
+  ZaDbObjectId deadendXrefBlock(ZaDbDatabase* db);
 
   ZaDbBaseHostAppServices* appServices() const { return m_pAppServices; }
   void setAppServices(ZaDbBaseHostAppServices* services) { m_pAppServices = services; }
@@ -286,6 +292,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool m_mtLoading = false;
   ZaMutexPool m_mutexPool;
   int m_renderingRequests = 0;
+  ZaDbObjectId m_deadendXrefBlock;
   bool m_incrementalSaving = false;
   ZaDbTransactionState m_transactions;
   ZaString m_fileName;

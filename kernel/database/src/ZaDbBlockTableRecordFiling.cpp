@@ -23,8 +23,7 @@ bool isXrefOrOverlay(const Impl* impl) { return impl->testFlag(Impl::kXref) || i
 void writeXrefPart(ZaDbDwgFiler* filer, const Impl* impl) {
   const ZaDb::FilerType type = filer->filerType();
   if (type == ZaDb::kCopyFiler) {
-    // No external database is attached to a block yet.
-    if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved)) filer->wrAddress(nullptr);
+    if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved)) filer->wrAddress(impl->m_xrefDatabase.get());
     filer->wrInt16(std::int16_t(impl->m_state));
   } else if (type == ZaDb::kPageFiler) {
     filer->wrInt16(std::int16_t(impl->m_state));
@@ -41,10 +40,13 @@ void readXrefPart(ZaDbDwgFiler* filer, Impl* impl) {
       impl->m_state = std::uint16_t(impl->m_state & ~Impl::kUnresolved);
       break;
     case ZaDb::kCopyFiler:
-      if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved)) filer->rdAddress();
+      if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved))
+        impl->m_xrefDatabase = ZaSmartPtr<ZaDbDatabase>(static_cast<ZaDbDatabase*>(filer->rdAddress()));
       impl->m_state = std::uint16_t(filer->rdInt16());
       return;
-    case ZaDb::kUndoFiler: impl->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, false); break;
+    case ZaDb::kUndoFiler:
+      impl->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, !impl->m_xrefDatabase.isNull());
+      break;
     case ZaDb::kPageFiler:
       impl->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, false);
       impl->m_state = std::uint16_t(filer->rdInt16());
@@ -205,6 +207,7 @@ ZaString ZaDbBlockTableRecord::pathName() const {
 }
 void ZaDbBlockTableRecord::setPathName(const ZaString& path) {
   assertWriteEnabled();
+  if (path != blockImpl()->m_xrefPath) blockImpl()->setXrefFileNotFound(false);
   blockImpl()->m_xrefPath = path;
 }
 bool ZaDbBlockTableRecord::isAnonymous() const {
