@@ -61,14 +61,14 @@ void readXrefPart(ZaDbDwgFiler* filer, Impl* impl) {
 void writeReferences(ZaDbDwgFiler* filer, const Impl* impl) {
   const bool undo = filer->filerType() == ZaDb::kUndoFiler;
   for (const ZaDbObjectId& id : impl->m_references) {
-    if (!undo && zaDbIsErasedId(id)) continue;
+    if (!undo && id.isErased()) continue;
     filer->wrUInt8(1);
     filer->wrSoftPointerId(id);
   }
   const ZaDb::ReferenceType kind =
       filer->filerType() == ZaDb::kPurgeFiler ? ZaDb::kSoftPointerRef : ZaDb::kHardPointerRef;
   for (const ZaDbObjectId& id : impl->m_nestedXrefs) {
-    if (zaDbIsErasedId(id)) continue;
+    if (id.isErased()) continue;
     filer->wrUInt8(2);
     filer->wrSoftPointerId(id);
     filer->addReference(id, kind);
@@ -87,7 +87,7 @@ void readReferences(ZaDbDwgFiler* filer, Impl* impl) {
       impl->m_nestedXrefs.push_back(filer->rdSoftPointerId());
     } else if (tag == 1) {
       const ZaDbObjectId id = filer->rdSoftPointerId();
-      if (type == ZaDb::kUndoFiler || (type != ZaDb::kFileFiler && !zaDbIsErasedId(id)))
+      if (type == ZaDb::kUndoFiler || (type != ZaDb::kFileFiler && !id.isErased()))
         impl->m_references.push_back(id);
     }
   }

@@ -101,8 +101,8 @@ TEST(ZaDbStandardObjects, GroupDictionaryCreationIsUndone) {
   ScopedRxClass<ZaDbUndoFiler> undoFiler;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   const ZaDbObjectId nodId = db->getNamedObjectsDictionaryId();
-  // The dictionary's own entry changes keep no undo records yet; the new
-  // objects do.
+  // The new group dictionary and its entry are undone; the layout
+  // dictionary is made without undo.
   const ZaDbObjectId oldGroup = db->getGroupDictionaryId(), oldLayout = db->getLayoutDictionaryId();
   oldGroup.safeOpenObject(ZaDb::kForWrite)->erase();
   oldLayout.safeOpenObject(ZaDb::kForWrite)->erase();
