@@ -180,6 +180,13 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   void auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
   /// The named-objects dictionary and its standard dictionaries.
   void auditDefaultDictionaries(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
+  /// Every table of its class (a missing one made when fixing, else
+  /// ZaError(eMissingSymbolTable)), "ByBlock", "ByLayer" and "Continuous"
+  /// first, text style "Standard", the standard dimension style of
+  /// MEASUREMENT, viewport "*Active" and application "ACAD" first; TEXTSTYLE,
+  /// DIMTXSTY and DIMSTYLE set when they name nothing
+  /// (ZaDbRequiredTables.cpp).
+  void auditDefaultSymbolTables(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
 
   /// The state of the entity walk (ZaDbEntNext.cpp), made on first use.
   ZaDbEntWalkState& entWalk();

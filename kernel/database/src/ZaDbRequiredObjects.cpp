@@ -84,13 +84,10 @@ void auditStandardMlineStyle(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
 }
 }  // namespace zadb_required
 
-// TODO-INTEGRATION: the symbol-table half of the pass (the tables' classes,
-// "ByBlock", "ByLayer" and "Continuous" first, text style "Standard", the
-// standard dimension style, viewport "*Active", the application table's own
-// check) is still to be built; layer "0" is checked here.
 void ZaDbDatabaseImpl::auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
   if (dbIds().blockTable.isNull()) throw ZaError(eMissingSymbolTable);
   if (audit) fix = audit->fixErrors();
+  auditDefaultSymbolTables(db, audit, fix);
   zadb_required::auditLayerZero(db, audit, fix);
   auditDefaultDictionaries(db, audit, fix);
 }
