@@ -40,12 +40,14 @@ namespace zadb_dbthreads {
 /// The drawings attached to the external-reference blocks of the table
 /// take the host's mode.
 void xrefsFollowMode(ZaDbDatabase* db, ZaDb::MultiThreadedMode mode) {
-  if (db->getBlockTableId().isNull()) return;
-  ZaSmartPtr<ZaDbObject> object = db->getBlockTableId().safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbObject> object;
+  if (db->getBlockTableId().isNull() || db->getBlockTableId().openObject(object, ZaDb::kForRead) != eOk) return;
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(object.get());
   if (!table) return;
   for (auto it = table->newIterator(); !it->done(); it->step()) {
-    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(it->getRecord(ZaDb::kForRead).get());
+    ZaSmartPtr<ZaDbObject> record;
+    if (it->getRecordId().openObject(record, ZaDb::kForRead) != eOk) continue;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(record.get());
     if (ZaDbDatabase* xref = block ? block->xrefDatabase(false) : nullptr) xref->setMultiThreadedMode(mode);
   }
 }
