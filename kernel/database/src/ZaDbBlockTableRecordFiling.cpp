@@ -40,8 +40,11 @@ void readXrefPart(ZaDbDwgFiler* filer, Impl* impl) {
       impl->m_state = std::uint16_t(impl->m_state & ~Impl::kUnresolved);
       break;
     case ZaDb::kCopyFiler:
-      if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved))
-        impl->m_xrefDatabase = ZaSmartPtr<ZaDbDatabase>(static_cast<ZaDbDatabase*>(filer->rdAddress()));
+      // The address of the source's attached drawing is passed over, never
+      // followed: a record keeps the drawing attached to itself, and is
+      // resolved only with one.
+      if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved)) filer->rdAddress();
+      impl->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, !impl->m_xrefDatabase.isNull());
       impl->m_state = std::uint16_t(filer->rdInt16());
       return;
     case ZaDb::kUndoFiler:
