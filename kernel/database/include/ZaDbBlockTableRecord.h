@@ -5,9 +5,12 @@
 
 #include <vector>
 
+#include "ZaDbDatabase.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaGePoint3d.h"
+
+class ZaDbBlockTableRecord;
 
 /// Record of a block: the entity list and the block's settings.
 class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEntityContainer {
@@ -33,19 +36,49 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// Opens the record (erased allowed) and takes the id off its list.
   static void removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId);
 
+  /// Attaches the drawing an external reference names (null detaches it):
+  /// an attached drawing gives the block its base point and insert units,
+  /// takes the multi-threaded drawing mode over and marks the reference
+  /// resolved; both clear the unresolved mark. The record need only be
+  /// open for read (ZaDbBlockTableRecordXref.cpp).
+  static void setXRefDatabase(const ZaDbBlockTableRecord* record, ZaDbDatabase* database);
+  /// The external-reference blocks the referenced drawing itself holds.
+  static std::vector<ZaDbObjectId> getNestedXrefIds(const ZaDbBlockTableRecord* record);
+  /// Appends the id (again when already listed).
+  static void addNestedXrefId(ZaDbBlockTableRecord* record, const ZaDbObjectId& id);
+  /// Takes the first equal id off the list, when there is one.
+  static void removeNestedXrefId(ZaDbBlockTableRecord* record, const ZaDbObjectId& id);
+  static void clearNestedXrefIds(ZaDbBlockTableRecord* record);
+
+  bool isXRef() const { return testFlag(kXref); }
+  void setXRef(bool on) { setFlagBit(kXref, on); }
+  bool isOverlaid() const { return testFlag(kOverlaid); }
+  void setOverlaid(bool on) { setFlagBit(kOverlaid, on); }
+  bool isXrefResolved() const { return testFlag(kResolved); }
+  bool isXrefUnresolved() const { return hasState(kUnresolved); }
+  void setXrefUnresolved(bool on) { setState(kUnresolved, on); }
+  bool isXrefUnloaded() const { return hasState(kUnloaded); }
+  void setXrefUnloaded(bool on) { setState(kUnloaded, on); }
+  bool isXrefFileNotFound() const { return hasState(kFileNotFound); }
+  void setXrefFileNotFound(bool on) { setState(kFileNotFound, on); }
+  bool isBlockReferenceAdded() const { return hasState(kBlockReferenceAdded); }
+  void setBlockReferenceAdded(bool on) { setState(kBlockReferenceAdded, on); }
+  bool hasState(std::uint16_t bit) const { return (m_state & bit) != 0; }
+  void setState(std::uint16_t bit, bool on) { m_state = std::uint16_t(on ? m_state | bit : m_state & ~bit); }
+
   /// The block references that insert this block.
   std::vector<ZaDbObjectId> m_references;
   ZaGePoint3d m_origin;
   /// The layout that shows this block (space blocks only).
   ZaDbObjectId m_layoutId;
-  int m_xrefStatus = 0;
   std::uint8_t m_blockScaling = 0;
-  bool m_fromExternalReference = false;
   /// Flag bits of the record base kept by blocks.
   enum BlockFlags : std::uint8_t { kAnonymous = 1, kHasAttributes = 2, kXref = 4, kOverlaid = 8 };
-  /// State word bits: 0x0001 unresolved, 0x0002 unloaded.
-  enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2 };
+  /// State word bits of an external reference and the reference list.
+  enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2, kFileNotFound = 4, kBlockReferenceAdded = 0x10 };
   std::uint16_t m_state = 0;
+  /// The drawing an external reference names, while it is attached.
+  ZaSmartPtr<ZaDbDatabase> m_xrefDatabase;
   /// Whether the block's own extents are being computed (not filed).
   bool isExtentsReentered() const { return m_extentsInProgress; }
   mutable bool m_extentsInProgress = false;
@@ -94,10 +127,23 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
 
   ZaGePoint3d origin() const;
   void setOrigin(const ZaGePoint3d& origin);
-  /// 0 not an external reference, 1 resolved, above 3 not usable.
+  /// 0 not an external reference, 1 resolved, 2 unloaded, 3 unreferenced,
+  /// 4 file not found, 5 unresolved; decided from the record's marks in
+  /// that order of precedence (unloaded before resolved).
   int xrefStatus() const;
+  /// Sets the marks that make `xrefStatus` answer `status` (0 clears the
+  /// external-reference mark); for tools and tests that set a state up.
   void setXrefStatus(int status);
+  /// Record flag 0x04.
   bool isFromExternalReference() const;
+  /// Record flag 0x08.
+  bool isFromOverlayReference() const;
+  void setIsFromOverlayReference(bool overlay);
+  /// The attached drawing of an external reference; null while none is
+  /// attached (the flag changes nothing).
+  ZaDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
+  bool isUnloaded() const;
+  void setIsUnloaded(bool unloaded);
   /// The layout that shows this block; null for blocks that are no space.
   ZaDbObjectId getLayoutId() const;
   void setLayoutId(const ZaDbObjectId& layoutId);
@@ -110,12 +156,20 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// Appends `entity` (which must not be in another list) and returns its
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
+  /// The entities of the block; an attached external reference walks the
+  /// model space of its drawing.
   ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
   /// The union of the live entities' extents; eInvalidExtents when none
   /// has any.
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
-  /// The ids of the references that insert the block.
-  std::vector<ZaDbObjectId> getBlockReferenceIds() const;
+  /// The live references that insert the block, in list order; with
+  /// `directOnly` false also those of every block that contains one,
+  /// directly or further down, each block walked once. `forceValidity`
+  /// first reads the objects still on disk (ZaError(eNoDatabase) outside
+  /// a database).
+  std::vector<ZaDbObjectId> getBlockReferenceIds(bool directOnly = true, bool forceValidity = false) const;
+  /// The references of the list that are erased (null slots left out).
+  std::vector<ZaDbObjectId> getErasedBlockReferenceIds() const;
   /// Name (group 2), insert units (70), the nested references of the
   /// "{BLKREFS" group (332; 331 is skipped), explodable (280), scaling
   /// (281), preview chunks (310) and layout (340).
@@ -135,6 +189,7 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaString comments() const;
   void setComments(const ZaString& text);
   ZaString pathName() const;
+  /// A path other than the current one clears the file-not-found mark.
   void setPathName(const ZaString& path);
   bool isAnonymous() const;
   /// The name read from a file of `version`: ZaError(eEmptyRecordName) for

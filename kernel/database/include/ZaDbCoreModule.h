@@ -12,11 +12,10 @@ class ZaRxSystemServices;
 /// "KV_DbCore.dll" with zarxCreateModuleObject_For_ZaDbCoreModule, through
 /// which the runtime's start-up (zaInitializeDbCore) finds it by name.
 ///
-/// TODO-INTEGRATION: the DWG class map, the editor event object, entities,
-/// symbol tables, dictionaries, iterators, indexes, layer filters,
-/// annotation scaling, overrules, geographic data, the system-variable
-/// dictionary and the protocol extensions join the registration when their
-/// parts land.
+/// TODO-INTEGRATION: the module does not own the DWG class map (it lives
+/// for the process, see zaDbDwgClassMap); the editor object, the long
+/// transaction manager, indexes, layer filters, selection sets and
+/// geographic data join the registration when their parts land.
 class ZaDbCoreModule : public ZaRxModule {
  public:
   /// Starts the root services, then registers the classes in order. Throws

@@ -77,6 +77,12 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaMutexPool& mutexPool() { return m_mutexPool; }
   /// How many callers asked for multi-threaded mode 2.
   int& renderingRequests() { return m_renderingRequests; }
+  /// Finishes a load still open through the read's controller (every object
+  /// still on disk is read); nothing for a drawing whose input is closed.
+  void closeInput();
+  /// The block that external references end in when they cannot go on: an
+  /// anonymous block made on first use and again after it is erased.
+  ZaDbObjectId deadendXrefBlock(ZaDbDatabase* db);
 
   ZaDbBaseHostAppServices* appServices() const { return m_pAppServices; }
   void setAppServices(ZaDbBaseHostAppServices* services) { m_pAppServices = services; }
@@ -174,6 +180,13 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   void auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
   /// The named-objects dictionary and its standard dictionaries.
   void auditDefaultDictionaries(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
+  /// Every table of its class (a missing one made when fixing, else
+  /// ZaError(eMissingSymbolTable)), "ByBlock", "ByLayer" and "Continuous"
+  /// first, text style "Standard", the standard dimension style of
+  /// MEASUREMENT, viewport "*Active" and application "ACAD" first; TEXTSTYLE,
+  /// DIMTXSTY and DIMSTYLE set when they name nothing
+  /// (ZaDbRequiredTables.cpp).
+  void auditDefaultSymbolTables(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
 
   /// The state of the entity walk (ZaDbEntNext.cpp), made on first use.
   ZaDbEntWalkState& entWalk();
@@ -286,6 +299,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool m_mtLoading = false;
   ZaMutexPool m_mutexPool;
   int m_renderingRequests = 0;
+  ZaDbObjectId m_deadendXrefBlock;
   bool m_incrementalSaving = false;
   ZaDbTransactionState m_transactions;
   ZaString m_fileName;

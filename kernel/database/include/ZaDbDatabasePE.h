@@ -23,6 +23,23 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   void abortTransaction(ZaRxObject* db) override;
   ZaResult startUndoRecord(ZaRxObject* db) override;
   ZaResult undo(ZaRxObject* db) override;
+  // Drawing resources (ZaDbDatabasePEResources.cpp).
+  /// The record's dashes and pattern length, divided by the current
+  /// annotation scale when the drawing scales model-space linetypes in
+  /// tiled mode (never for "ByLayer" and "ByBlock", which set their flag);
+  /// the open's code, with an empty pattern, for a record that does not
+  /// open.
+  ZaResult getLineTypeById(ZaRxObject* db, ZaDbStub* id, ZaGiLinetype& linetype) override;
+  /// The record's text style; the open's code for a null id or a record
+  /// that does not open.
+  ZaResult getTextStyleById(ZaRxObject* db, ZaDbStub* id, ZaGiTextStyle& style) override;
+  /// The name and two corners (target plus and minus half the field) of
+  /// each named view of the layout: without a device those that belong to
+  /// it (model views for the model layout); with a layout helper those of
+  /// the layout and, on a paper helper, every paper view, facing like the
+  /// helper's view and in its device coordinates.
+  void putNamedViewInfo(ZaRxObject* db, ZaDbStub* layoutId, ZaArray<ZaString>& names, ZaArray<ZaGePoint3d>& points,
+                        ZaGsDevice* device) override;
   ZaSmartPtr<ZaGiDefaultContext> createGiContext(ZaRxObject* db) const override;
   // Graphics set-up (ZaDbDatabasePEGraphics.cpp). The context must be a
   // ZaGiContextForDbDatabase (else ZaError(eNotThatKindOfClass)); the

@@ -14,12 +14,6 @@
 class ZaDbDictionary;
 class ZaAuditInfo;
 
-/// The erase test of a dictionary entry's id: null, no object behind the
-/// stub, or the stub marked erased.
-// TODO-INTEGRATION: MINIMAL stand-in for ZaDbObjectId::isErased until the
-// database core's id lands.
-bool zaDbIsErasedId(const ZaDbObjectId& id);
-
 /// The object behind an id opened in `mode`; null for an erased id unless
 /// `openErased`, and when the opening is refused.
 ZaSmartPtr<ZaDbObject> zaDbOpenEntry(const ZaDbObjectId& id, ZaDb::OpenMode mode, bool openErased = false);
@@ -34,7 +28,7 @@ class ZaDbDictItem {
   void setKey(const ZaString& key) { m_key = key; }
   const ZaDbObjectId& getVal() const { return m_val; }
   void setVal(const ZaDbObjectId& value) { m_val = value; }
-  bool isErased() const { return zaDbIsErasedId(m_val); }
+  bool isErased() const { return m_val.isErased(); }
 
  private:
   ZaString m_key;
@@ -185,9 +179,21 @@ class ZaDbDictionaryImpl : public ZaDbDictionaryCore, public ZaDbObjectImpl {
   /// first; any other name is returned unchanged.
   ZaString checkAnonym(const ZaString& name);
   /// Clears the item of index position `indexPos` into a hole and drops it
-  /// from the index. Without an undo filer the separated-partial-undo
-  /// flag is set.
-  void removeEntry(std::uint32_t indexPos);
+  /// from the index, recording the removal in `undo`; without an undo
+  /// filer the separated-partial-undo flag is set.
+  void removeEntry(std::uint32_t indexPos, ZaDbDwgFiler* undo);
+  /// The partial-undo records of the entry changes (ZaDbDictionaryUndo.cpp):
+  /// kind 0 inserted (key), 1 replaced (key, previous id), 2 removed (key,
+  /// id, item position, index position, item count), 3 renamed (old name,
+  /// new name). Each sets the separated-partial-undo flag instead when
+  /// `undo` is null.
+  void writeInsertedUndo(ZaDbDwgFiler* undo, const ZaString& key);
+  void writeReplacedUndo(ZaDbDwgFiler* undo, const ZaString& key, const ZaDbObjectId& previous);
+  void writeRenamedUndo(ZaDbDwgFiler* undo, const ZaString& oldName, const ZaString& newName);
+  /// Puts a removed entry back at its item position and, by the recorded
+  /// index position, into the index.
+  void restoreRemoved(const ZaString& key, const ZaDbObjectId& id, std::uint32_t itemPos, std::uint32_t indexPos,
+                      std::uint32_t itemCount);
   /// Drops every erased entry (last index element first); records no undo.
   void cleanErasedItems();
   /// Reports (and, when the audit fixes, repairs) a merge style outside 0
@@ -281,6 +287,10 @@ class ZaDbDictionary : public ZaDbObject {
 
   /// Removes an erased entry's object from the dictionary (not on un-erase).
   void erased(const ZaDbObject* object, bool erasing) override;
+  /// Replays one entry change recorded by this dictionary's operations and
+  /// records its opposite for redo; records of base classes go to the
+  /// object.
+  void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) override;
 
   ZaDbDictionaryImpl* dictImpl() const;
 

@@ -94,6 +94,8 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kBlockTableRecordClassName = L"AcDbBlockTableRecord";
 inline constexpr const wchar_t* kBlockTableRecordDxfName = L"BLOCK_RECORD";
 inline constexpr const wchar_t* kAttributeClassName = L"AcDbAttribute";
+/// The multi-insert's run-time class name.
+inline constexpr const wchar_t* kMInsertBlockClassName = L"AcDbMInsertBlock";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

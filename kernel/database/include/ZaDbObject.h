@@ -116,11 +116,13 @@ class ZaDbObject : public ZaGiDrawable {
   /// filer's.
   virtual ZaDb::DwgVersion getObjectSaveVersion(const ZaDbFiler* filer, ZaDb::MaintReleaseVer* maint = nullptr) const;
 
-  // TODO-INTEGRATION: MINIMAL common object data until common object
-  // filing lands: DWG carries the owner (soft pointer; hard for wblock
-  // clones; nothing for copy filers); DXF writes group 5 (handle) and 330
-  // (owner) for an object with an id and reads by skipping to the first
-  // subclass marker. Reactors and extension dictionaries join later.
+  // The common object data: DWG carries the owner (soft pointer; hard for
+  // wblock clones; nothing for copy filers; the undo filer's erase and
+  // append flags first), the persistent reactors, the extension dictionary
+  // and, from R2013, the data-storage flag; DXF writes the handle (group 5,
+  // 105 for dimension styles), the "{ACAD_REACTORS" and "{ACAD_XDICTIONARY"
+  // groups and the owner (330), and reads them up to the first subclass
+  // marker (src/ZaDbObjectFiling.cpp).
   /// Reads the common data; checks write access first.
   virtual ZaResult dwgInFields(ZaDbDwgFiler* filer);
   /// Writes the common data; checks read access first.
@@ -344,9 +346,8 @@ ZaResult zadbResurrectMeNow(const ZaDbObjectId& id);
 /// undo is off.
 void zadbDiscardChanges(ZaDbObject* object);
 
-/// Starts a partial undo record of `cls`.
-/// TODO-INTEGRATION: the undo filer's own class writer replaces this (the
-/// class's name as a string) when the undo filer lands.
+/// Starts a partial undo record of `cls`: the undo filer's own class
+/// writer, the class's name as a string for other filers.
 void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls);
 /// Starts a partial undo record of id translation (code 10); the caller
 /// appends the (from, to) pairs and a null id.

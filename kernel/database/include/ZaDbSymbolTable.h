@@ -154,7 +154,7 @@ class ZaSymbolTableItem {
   ZaString getKey() const;
   void setKey(const ZaString& name);
   /// Null ids count as erased.
-  bool isErased() const { return zaDbIsErasedId(m_val); }
+  bool isErased() const { return m_val.isErased(); }
 
  private:
   ZaDbObjectId m_val;

@@ -22,9 +22,10 @@ ZaString colorIndexText(std::int16_t index) {
   return text.format(kMsgColorIndex, int(std::uint16_t(index)));
 }
 
-// TODO-INTEGRATION: objects are named once the object base lands; until
-// then reports carry no object name.
-ZaString objectName(ZaDbObject*) { return ZaString(); }
+// TODO-INTEGRATION: without an object, the DXF loader's object being loaded
+// is named once the loader offers it to the database; until then such
+// reports carry no object name.
+ZaString objectName(ZaDbObject* obj) { return obj ? zaDbGetObjectName(obj) : ZaString(); }
 
 bool isFileFiler(const ZaDbFiler* filer) { return filer->filerType() == ZaDb::kFileFiler; }
 }  // namespace

@@ -195,9 +195,9 @@ ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArra
   ZaSmartPtr<ZaDbBlockTableRecord> block =
       ZaDbBlockTableRecord::cast(blockTableRecord().safeOpenObject(ZaDb::kForRead).get());
   if (!block || !block->explodable()) return eCannotExplodeEntity;
-  // TODO-INTEGRATION: an external reference's block explodes from its own
-  // database once external references load.
-  ZaDbDatabase* source = database();
+  // An attached external reference explodes from its own drawing.
+  ZaDbDatabase* xref = block->isFromExternalReference() || block->isFromOverlayReference() ? block->xrefDatabase() : nullptr;
+  ZaDbDatabase* source = xref ? xref : database();
   ZaDbDatabase* dest = target->database();
   if (!source) throw ZaError(eNoDatabase);
   if (!dest) throw ZaError(eInvalidInput);
@@ -206,6 +206,7 @@ ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArra
   idMap->setDestDb(dest);
   idMap->setDeepCloneContext(ZaDb::kCloneExplode);
   idMap->setDuplicateRecordCloning(ZaDb::kDrcIgnore);
+  ZaDbClone::wblockCloneTables(*idMap);
   if (block->newIterator()->done()) return eOk;
   const ZaGeMatrix3d transform = blockTransform();
   const bool identity = transform.isEqualTo(ZaGeMatrix3d(), ZaGeContext::gZeroTol);
@@ -213,11 +214,14 @@ ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArra
   try {
     std::vector<ZaDbObjectId> cloned, placed;
     zadb_blkrefexplode::cloneEntities(block.get(), target, *idMap, identity, cloned);
+    const ZaDbObjectId xrefSpace = xref ? xref->modelSpaceId() : ZaDbObjectId();
     if (identity) idMap->assign(ZaDbIdPair(block->objectId(), target->objectId(), true, true, false));
+    if (identity && !xrefSpace.isNull()) idMap->assign(ZaDbIdPair(xrefSpace, target->objectId(), true, true, false));
     ZaDbClone::xlateOwners(*idMap, nullptr);
     zaDbTranslateIds(*idMap);
     if (identity) {
       idMap->del(block->objectId());
+      if (!xrefSpace.isNull()) idMap->del(xrefSpace);
       placed = cloned;
     } else {
       const ZaGeVector3d n = normal();

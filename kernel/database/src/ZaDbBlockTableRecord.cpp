@@ -56,19 +56,6 @@ void ZaDbBlockTableRecord::setOrigin(const ZaGePoint3d& origin) {
   assertWriteEnabled();
   blockImpl()->m_origin = origin;
 }
-int ZaDbBlockTableRecord::xrefStatus() const {
-  assertReadEnabled();
-  return blockImpl()->m_xrefStatus;
-}
-void ZaDbBlockTableRecord::setXrefStatus(int status) {
-  assertWriteEnabled();
-  blockImpl()->m_xrefStatus = status;
-  blockImpl()->m_fromExternalReference = status != 0;
-}
-bool ZaDbBlockTableRecord::isFromExternalReference() const {
-  assertReadEnabled();
-  return blockImpl()->m_fromExternalReference;
-}
 bool ZaDbBlockTableRecord::explodable() const {
   assertReadEnabled();
   return blockImpl()->m_explodable;
@@ -95,12 +82,13 @@ ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
 }
 ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const {
   assertReadEnabled();
+  if (ZaDbDatabase* xref = blockImpl()->m_xrefDatabase.get()) {
+    ZaSmartPtr<ZaDbObject> space = xref->modelSpaceId().safeOpenObject(ZaDb::kForRead);
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(space.get());
+    // The referenced drawing keeps its model space while it is attached.
+    if (block && !block->blockImpl()->m_xrefDatabase) return block->newIterator(atBeginning, skipErased);
+  }
   return blockImpl()->newIterator(atBeginning, skipErased);
-}
-
-std::vector<ZaDbObjectId> ZaDbBlockTableRecord::getBlockReferenceIds() const {
-  assertReadEnabled();
-  return blockImpl()->m_references;
 }
 
 bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId) {

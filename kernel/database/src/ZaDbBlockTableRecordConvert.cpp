@@ -148,7 +148,7 @@ void ZaDbBlockTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType
   ZaSmartPtr<ZaDbObject> extObject = extDictionaryId().openObject(ZaDb::kForWrite);
   if (ZaDbDictionary* ext = ZaDbDictionary::cast(extObject.get()).get(); ext && version <= ZaDb::kDHL_1014) {
     zadb_blockconvert::dropEntry(ext, L::kBlockRefsDictEntry);
-    if (m_fromExternalReference && zadb_blockconvert::dropEntry(ext, L::kUnloadDictEntry)) m_state |= kUnloaded;
+    if (isXRef() && zadb_blockconvert::dropEntry(ext, L::kUnloadDictEntry)) m_state |= kUnloaded;
   }
   extObject = ZaSmartPtr<ZaDbObject>();
   if (version <= ZaDb::kDHL_1800) {

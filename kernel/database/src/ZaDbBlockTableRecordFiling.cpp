@@ -23,8 +23,7 @@ bool isXrefOrOverlay(const Impl* impl) { return impl->testFlag(Impl::kXref) || i
 void writeXrefPart(ZaDbDwgFiler* filer, const Impl* impl) {
   const ZaDb::FilerType type = filer->filerType();
   if (type == ZaDb::kCopyFiler) {
-    // No external database is attached to a block yet.
-    if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved)) filer->wrAddress(nullptr);
+    if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved)) filer->wrAddress(impl->m_xrefDatabase.get());
     filer->wrInt16(std::int16_t(impl->m_state));
   } else if (type == ZaDb::kPageFiler) {
     filer->wrInt16(std::int16_t(impl->m_state));
@@ -41,10 +40,16 @@ void readXrefPart(ZaDbDwgFiler* filer, Impl* impl) {
       impl->m_state = std::uint16_t(impl->m_state & ~Impl::kUnresolved);
       break;
     case ZaDb::kCopyFiler:
+      // The address of the source's attached drawing is passed over, never
+      // followed: a record keeps the drawing attached to itself, and is
+      // resolved only with one.
       if (impl->testFlag(ZaDbSymbolTableRecordImpl::kResolved)) filer->rdAddress();
+      impl->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, !impl->m_xrefDatabase.isNull());
       impl->m_state = std::uint16_t(filer->rdInt16());
       return;
-    case ZaDb::kUndoFiler: impl->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, false); break;
+    case ZaDb::kUndoFiler:
+      impl->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, !impl->m_xrefDatabase.isNull());
+      break;
     case ZaDb::kPageFiler:
       impl->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, false);
       impl->m_state = std::uint16_t(filer->rdInt16());
@@ -59,14 +64,14 @@ void readXrefPart(ZaDbDwgFiler* filer, Impl* impl) {
 void writeReferences(ZaDbDwgFiler* filer, const Impl* impl) {
   const bool undo = filer->filerType() == ZaDb::kUndoFiler;
   for (const ZaDbObjectId& id : impl->m_references) {
-    if (!undo && zaDbIsErasedId(id)) continue;
+    if (!undo && id.isErased()) continue;
     filer->wrUInt8(1);
     filer->wrSoftPointerId(id);
   }
   const ZaDb::ReferenceType kind =
       filer->filerType() == ZaDb::kPurgeFiler ? ZaDb::kSoftPointerRef : ZaDb::kHardPointerRef;
   for (const ZaDbObjectId& id : impl->m_nestedXrefs) {
-    if (zaDbIsErasedId(id)) continue;
+    if (id.isErased()) continue;
     filer->wrUInt8(2);
     filer->wrSoftPointerId(id);
     filer->addReference(id, kind);
@@ -85,7 +90,7 @@ void readReferences(ZaDbDwgFiler* filer, Impl* impl) {
       impl->m_nestedXrefs.push_back(filer->rdSoftPointerId());
     } else if (tag == 1) {
       const ZaDbObjectId id = filer->rdSoftPointerId();
-      if (type == ZaDb::kUndoFiler || (type != ZaDb::kFileFiler && !zaDbIsErasedId(id)))
+      if (type == ZaDb::kUndoFiler || (type != ZaDb::kFileFiler && !id.isErased()))
         impl->m_references.push_back(id);
     }
   }
@@ -205,6 +210,7 @@ ZaString ZaDbBlockTableRecord::pathName() const {
 }
 void ZaDbBlockTableRecord::setPathName(const ZaString& path) {
   assertWriteEnabled();
+  if (path != blockImpl()->m_xrefPath) blockImpl()->setXrefFileNotFound(false);
   blockImpl()->m_xrefPath = path;
 }
 bool ZaDbBlockTableRecord::isAnonymous() const {

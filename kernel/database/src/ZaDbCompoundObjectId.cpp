@@ -3,6 +3,7 @@
 
 #include "RxInit.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
@@ -36,12 +37,23 @@ ZaDbObjectId ZaDbImpBlockRefPathObjectId::topId() const {
   return m_records.isEmpty() ? ZaDbObjectId() : m_records[0].id;
 }
 
-// TODO-INTEGRATION: a kind-2 leaf resolves through the external-reference
-// block's loaded drawing once external references land; null until then.
+namespace zadb_compound_id {
+/// A record inside an external reference: the object of its handle in the
+/// drawing attached to the record's block, never created; null while none
+/// is attached.
+ZaDbObjectId resolveXrefRecord(const ZaDbPathRecord& r) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (r.id.isNull() || r.id.openObject(object, ZaDb::kForRead) != eOk) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+  ZaDbDatabase* xref = block ? block->xrefDatabase(false) : nullptr;
+  return xref ? xref->getZaDbObjectId(r.xrefHandle, false) : ZaDbObjectId();
+}
+}  // namespace zadb_compound_id
+
 ZaDbObjectId ZaDbImpBlockRefPathObjectId::leafId() const {
   if (m_records.isEmpty()) return ZaDbObjectId();
   const ZaDbPathRecord& last = m_records[m_records.size() - 1];
-  return last.idKind == 2 ? ZaDbObjectId() : last.id;
+  return last.idKind == 2 ? zadb_compound_id::resolveXrefRecord(last) : last.id;
 }
 
 void ZaDbImpBlockRefPathObjectId::set(const ZaDbObjectId& id, ZaDbDatabase*) {
@@ -126,7 +138,7 @@ void ZaDbImpBlockRefPathObjectId::getTransform(ZaGeMatrix3d& m) const {
   if (m_records.size() < 2) return;
   for (std::uint32_t i = 0; i + 1 < m_records.size(); ++i) {
     const ZaDbPathRecord& r = m_records[i];
-    ZaDbObjectId resolved = r.idKind == 2 ? ZaDbObjectId() : r.id;
+    ZaDbObjectId resolved = r.idKind == 2 ? zadb_compound_id::resolveXrefRecord(r) : r.id;
     ZaSmartPtr<ZaDbObject> obj = resolved.safeOpenObject();
     ZaRxObjectPtr pe = obj->isA()->getX(ZaDbParentTransformOfChildPE::desc());
     auto* parent = static_cast<ZaDbParentTransformOfChildPE*>(pe.get());

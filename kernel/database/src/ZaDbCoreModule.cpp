@@ -7,6 +7,7 @@
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockReferenceContextPE.h"
+#include "ZaDbBasePEsImpl.h"
 #include "ZaDbSpatialFilter.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
@@ -160,6 +161,8 @@ constexpr ClassEntry kClasses[] = {
     ClassEntry{zaDbRegisterRasterImageLoader, zaDbUnregisterRasterImageLoader},
     // The view protocol of view and tiled viewport records.
     ClassEntry{zaDbRegisterViewRecordViewPE, zaDbUnregisterViewRecordViewPE},
+    // The base extensions through which generic code reads records.
+    ClassEntry{zaDbRegisterBasePEs, zaDbUnregisterBasePEs},
 };
 }  // namespace
 

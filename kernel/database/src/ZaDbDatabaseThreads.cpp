@@ -1,9 +1,11 @@
 // The database's multi-threaded modes.
 #include <vector>
 
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStub.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbFiler.h"
 #include "ZaError.h"
 
@@ -23,11 +25,8 @@ void zaDbUnlockHeldObjects(ZaHandleTree& tree) {
 /// Threads that draw find every object read: a load still open is finished
 /// first. A load that fails leaves the previous mode.
 void zaDbCloseInputForRendering(ZaDbDatabaseImpl* impl, ZaDb::MultiThreadedMode previous) {
-  auto* controller = dynamic_cast<ZaDbFilerController*>(impl->filerController());
-  if (!controller || controller->isInputClosed()) return;
   try {
-    ZaSmartPtr<ZaDbFilerController> keep(controller);
-    keep->closeInput();
+    impl->closeInput();
   } catch (const ZaError&) {
     impl->setMultiThreadedMode(previous);
     throw;
@@ -37,8 +36,41 @@ void zaDbCloseInputForRendering(ZaDbDatabaseImpl* impl, ZaDb::MultiThreadedMode 
 
 ZaDb::MultiThreadedMode ZaDbDatabase::multiThreadedMode() const { return m_pImpl->multiThreadedMode(); }
 
-// TODO-INTEGRATION: the external-reference databases of the block table
-// follow modes 0 and 2 once block records hold their attached databases.
+namespace zadb_dbthreads {
+/// The drawings attached to the external-reference blocks of the table
+/// take the host's mode.
+void xrefsFollowMode(ZaDbDatabase* db, ZaDb::MultiThreadedMode mode) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (db->getBlockTableId().isNull() || db->getBlockTableId().openObject(object, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(object.get());
+  if (!table) return;
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbObject> record;
+    if (it->getRecordId().openObject(record, ZaDb::kForRead) != eOk) continue;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(record.get());
+    if (ZaDbDatabase* xref = block ? block->xrefDatabase(false) : nullptr) xref->setMultiThreadedMode(mode);
+  }
+}
+}  // namespace zadb_dbthreads
+
+void ZaDbDatabaseImpl::closeInput() {
+  auto* controller = dynamic_cast<ZaDbFilerController*>(filerController());
+  if (!controller || controller->isInputClosed()) return;
+  ZaSmartPtr<ZaDbFilerController> keep(controller);
+  keep->closeInput();
+}
+
+ZaDbObjectId ZaDbDatabaseImpl::deadendXrefBlock(ZaDbDatabase* db) {
+  if (!m_deadendXrefBlock.isErased()) return m_deadendXrefBlock;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+  block->setName(L"*U");
+  ZaSmartPtr<ZaDbObject> object = db->getBlockTableId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(object.get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  m_deadendXrefBlock = table->add(block.get());
+  return m_deadendXrefBlock;
+}
+
 void ZaDbDatabase::setMultiThreadedMode(ZaDb::MultiThreadedMode mode) {
   ZaDbDatabaseImpl* r = m_pImpl;
   ZaDb::MultiThreadedMode current = r->multiThreadedMode();
@@ -59,4 +91,5 @@ void ZaDbDatabase::setMultiThreadedMode(ZaDb::MultiThreadedMode mode) {
     r->mutexPool().clear();
     zaDbUnlockHeldObjects(r->handleTree());
   }
+  if (mode != ZaDb::kMTLoading) zadb_dbthreads::xrefsFollowMode(this, mode);
 }

@@ -2,6 +2,8 @@
 // renaming entries, anonymous names and name suggestions.
 #include "ZaDbDictionary.h"
 
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
@@ -10,13 +12,8 @@ ZaRxClass* g_pZaDbDictionaryDesc = nullptr;
 ZaRxObjectPtr newDictionary() { return ZaRxObjectPtr(new ZaDbDictionary, kZaRxObjAttach); }
 }  // namespace
 
-bool zaDbIsErasedId(const ZaDbObjectId& id) {
-  const ZaDbStub* stub = id;
-  return !stub || !stub->object() || (stub->flags() & ZaDbObjectImpl::kStubErased) != 0;
-}
-
 ZaSmartPtr<ZaDbObject> zaDbOpenEntry(const ZaDbObjectId& id, ZaDb::OpenMode mode, bool openErased) {
-  if (id.isNull() || (!openErased && zaDbIsErasedId(id))) return ZaSmartPtr<ZaDbObject>();
+  if (id.isNull() || (!openErased && id.isErased())) return ZaSmartPtr<ZaDbObject>();
   return id.openObject(mode, openErased);
 }
 
@@ -62,11 +59,19 @@ ZaString ZaDbDictionaryImpl::checkAnonym(const ZaString& name) {
   return anonymous;
 }
 
-void ZaDbDictionaryImpl::removeEntry(std::uint32_t indexPos) {
-  // TODO-INTEGRATION: the kind-2 partial-undo record joins with undo
-  // filers; until then no filer exists and the flag records that.
-  setSeparatedPartialUndo();
+void ZaDbDictionaryImpl::removeEntry(std::uint32_t indexPos, ZaDbDwgFiler* undo) {
   std::uint32_t item = index()[indexPos];
+  if (undo) {
+    zaDbWrUndoClass(undo, ZaDbDictionary::desc());
+    undo->wrInt16(2);
+    undo->wrString(items()[item].getKey());
+    undo->wrHardPointerId(items()[item].getVal());
+    undo->wrInt32(std::int32_t(item));
+    undo->wrInt32(std::int32_t(indexPos));
+    undo->wrInt32(std::int32_t(items().size()));
+  } else {
+    setSeparatedPartialUndo();
+  }
   items()[item] = ZaDbDictItem();
   index().removeAt(indexPos);
 }
@@ -117,23 +122,24 @@ ZaDbObjectId ZaDbDictionary::setAt(const ZaString& name, ZaDbObject* object) {
   if (!object) throw ZaError(eNullEntityPointer);
   assertWriteEnabled(false, false);
   ZaDbDictionaryImpl* impl = dictImpl();
-  // TODO-INTEGRATION: a new object is added to the dictionary's database
-  // (addZaDbObject) once the database core offers it.
   if (!object->isDBRO()) throw ZaError(eNotInDatabase);
   object->setOwnerId(ZaDbSystemInternals::getImpl(this)->objectId());
   ZaString key = impl->checkAnonym(name.isEmpty() ? ZaString(L"*") : name);
+  // Forced, the write opens an undo record for the dictionary whenever its
+  // database records undo.
+  if (ZaDbDatabase* db = database()) ZaDbDatabaseImpl::getImpl(db)->forceUndoOutput(true);
   assertWriteEnabled(false, true);
   ZaDbObjectId id = ZaDbSystemInternals::getImpl(object)->objectId();
   std::uint32_t pos;
   if (!impl->find(key, pos)) {
-    impl->setSeparatedPartialUndo();
+    impl->writeInsertedUndo(undoFiler(), key);
     impl->insert(ZaDbDictItem(key, id), pos);
     return id;
   }
   ZaDbDictItem& item = impl->__getItemAt__(pos);
   ZaDbObjectId previous = item.getVal();
   if (previous == id) return id;
-  impl->setSeparatedPartialUndo();
+  impl->writeReplacedUndo(undoFiler(), item.getKey(), previous);
   item.setVal(id);
   if (ZaSmartPtr<ZaDbObject> old = zaDbOpenEntry(previous, ZaDb::kForWrite)) old->erase(true);
   impl->__getItemAt__(pos).setVal(id);
@@ -146,7 +152,7 @@ ZaDbObjectId ZaDbDictionary::remove(const ZaString& name) {
   if (!dictImpl()->find(name, pos)) return ZaDbObjectId();
   assertWriteEnabled(false, true);
   ZaDbObjectId id = dictImpl()->__getItemAt__(pos).getVal();
-  dictImpl()->removeEntry(pos);
+  dictImpl()->removeEntry(pos, undoFiler());
   return id;
 }
 
@@ -155,15 +161,16 @@ void ZaDbDictionary::remove(const ZaDbObjectId& id) {
   std::uint32_t pos;
   if (!dictImpl()->find(id, pos)) return;
   assertWriteEnabled(false, true);
-  dictImpl()->removeEntry(pos);
+  dictImpl()->removeEntry(pos, undoFiler());
 }
 
 bool ZaDbDictionary::setName(const ZaString& oldName, const ZaString& newName) {
   if (newName.isEmpty()) return false;
   assertWriteEnabled(false, true);
   ZaDbDictionaryImpl* impl = dictImpl();
-  if (!impl->resetKey(oldName, impl->checkAnonym(newName))) return false;
-  impl->setSeparatedPartialUndo();
+  const ZaString stored = impl->checkAnonym(newName);
+  if (!impl->resetKey(oldName, stored)) return false;
+  impl->writeRenamedUndo(undoFiler(), oldName, stored);
   return true;
 }
 

@@ -44,7 +44,7 @@ bool keepsEntry(const ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   // yet, which is not erased.
   const ZaDbStub* stub = id;
   bool pending = type == ZaDb::kFileFiler && stub && !stub->object() && !(stub->flags() & ZaDbObjectImpl::kStubErased);
-  return !zaDbIsErasedId(id) || pending || type == ZaDb::kUndoFiler || (type == ZaDb::kFileFiler && !filer->controller());
+  return !id.isErased() || pending || type == ZaDb::kUndoFiler || (type == ZaDb::kFileFiler && !filer->controller());
 }
 }  // namespace
 

@@ -145,14 +145,22 @@ void ZaDbDictionaryVar::setValue(const ZaGePoint3d& p) {
   setValue(zadb_dictvar::fixed(p.x) + L";" + zadb_dictvar::fixed(p.y) + L";" + zadb_dictvar::fixed(p.z));
 }
 
-// TODO-INTEGRATION: the code-page conversion of texts read from files of
-// other code pages waits for the filer controller.
+namespace zadb_dictvar {
+/// The code-page hook of the record, when the read's controller allows
+/// code-page conversion.
+void convertWhenAllowed(ZaDbObject* object, const ZaDbFiler* filer) {
+  const ZaDbFilerController* controller = filer->controller();
+  if (controller && controller->allowCPConversion()) ZaDbSystemInternals::getImpl(object)->convertToSysCodePage();
+}
+}  // namespace zadb_dictvar
+
 ZaResult ZaDbDictionaryVar::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled(false, true);
   ZaResult result = ZaDbObject::dwgInFields(filer);
   if (result != eOk) return result;
   varImpl()->m_schema = std::int16_t(filer->rdUInt8());
   varImpl()->m_value = filer->rdString();
+  if (filer->filerType() == ZaDb::kFileFiler) zadb_dictvar::convertWhenAllowed(this, filer);
   return eOk;
 }
 ZaResult ZaDbDictionaryVar::dwgOutFields(ZaDbDwgFiler* filer) const {
@@ -174,6 +182,7 @@ ZaResult ZaDbDictionaryVar::dxfInFields(ZaDbDxfFiler* filer) {
     if (rb->restype() == 1) varImpl()->m_value = rb->getString();
     else if (rb->restype() == 280) varImpl()->m_schema = std::int16_t(std::uint8_t(rb->getInt8()));
   }
+  zadb_dictvar::convertWhenAllowed(this, filer);
   return eOk;
 }
 ZaResult ZaDbDictionaryVar::dxfOutFields(ZaDbDxfFiler* filer) const {

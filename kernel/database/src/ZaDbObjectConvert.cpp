@@ -4,6 +4,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbObject.h"
 #include "ZaResBuf.h"
 
@@ -30,8 +31,6 @@ void ZaDbObject::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion versio
   m_pImpl->composeForLoad(this, saveType, version, auditInfo);
 }
 
-// TODO-INTEGRATION: the SAVEROUNDTRIP setting of the host services (on by
-// default, which keeps the field dictionary) joins with the host services.
 void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbStub* stub = m_id;
   if (stub) {
@@ -66,10 +65,21 @@ void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveTyp
   if (m_pDatabase) ZaDbDatabaseImpl::getImpl(m_pDatabase)->progressConversionMeter();
 }
 
+namespace zadb_objconvert {
+/// SAVEROUNDTRIP of the drawing's host; on without one (its default).
+bool keepsRoundTrip(ZaDbDatabase* db) {
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  return !host || host->getSAVEROUNDTRIP();
+}
+}  // namespace zadb_objconvert
+
+// Files of R2000 and older keep an object's fields only with SAVEROUNDTRIP.
 void ZaDbObjectImpl::decomposeExtensionDictionary(ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   if (m_extDictionaryId.isErased()) return;
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(m_extDictionaryId.openObject(ZaDb::kForWrite).get());
   if (dict.isNull()) return;
+  if (version <= ZaDb::kDHL_1015 && !zadb_objconvert::keepsRoundTrip(m_pDatabase))
+    dict->remove(ZaDbFileLiterals::kXDictFieldKey);
   ZaDbSystemInternals::getImpl(dict.get())->decomposeForSave(dict.get(), saveType, version);
 }
 

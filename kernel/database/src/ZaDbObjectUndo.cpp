@@ -155,13 +155,14 @@ void ZaDbObject::restoreTransactionContext(ZaDbDwgFiler* filer) {
   m_pImpl->setFlag(ZaDbObjectImpl::kUndoing, false);
 }
 
-// TODO-INTEGRATION: the forced undo output joins with the undo filer.
 void ZaDbObject::translateIdsBack(ZaDbDwgFiler* filer) {
   // One filer per playback: a shared one would carry the map of one
   // record into the next.
   ZaStaticRxObject<ZaDbUndoXlateFiler> xlate(m_pImpl->database());
   for (ZaDbObjectId from = filer->rdSoftPointerId(); !from.isNull(); from = filer->rdSoftPointerId())
     xlate.idMap()[from] = filer->rdSoftPointerId();
+  // Forced, the write opens the undo record that the reverse map goes into.
+  if (ZaDbDatabase* db = m_pImpl->database()) ZaDbDatabaseImpl::getImpl(db)->forceUndoOutput(true);
   assertWriteEnabled(false, true);
   if (ZaDbDwgFiler* undo = undoFiler()) {
     wrObjectXlateUndo(undo);

@@ -84,11 +84,10 @@ void auditStandardMlineStyle(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
 }
 }  // namespace zadb_required
 
-// TODO-INTEGRATION: the other standard records (the linetypes, text and
-// dimension styles, viewport "*Active", "ACAD") join with their tables.
 void ZaDbDatabaseImpl::auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
   if (dbIds().blockTable.isNull()) throw ZaError(eMissingSymbolTable);
   if (audit) fix = audit->fixErrors();
+  auditDefaultSymbolTables(db, audit, fix);
   zadb_required::auditLayerZero(db, audit, fix);
   auditDefaultDictionaries(db, audit, fix);
 }

@@ -233,8 +233,8 @@ namespace zadb_std {
 
 // The handles that the standard objects take in a new drawing, kept free
 // until they are made here. Tables and symbol records: ZaDbStandardTables.
-// TODO-INTEGRATION: the block begin and end markers of the space blocks and
-// the view data of "*Active" join with their own parts.
+// TODO-INTEGRATION: "*Active" keeps the viewport record's own defaults; the
+// view data a new drawing gives it joins with the viewport records.
 void skipTo(ZaDbDatabaseImpl* impl, std::uint64_t handle) { impl->raiseHandleSeed(ZaDbHandle(handle)); }
 
 void resetTimes(ZaDbDatabaseImpl* impl) {

@@ -78,7 +78,7 @@ ZaResult ZaDbSymbolTableImpl::resetRecordName(const ZaString& oldName, const ZaS
   if (pos >= index().size() || items()[index()[pos]].getVal() != id) return eKeyNotFound;
   const std::uint32_t item = index()[pos];
   index().removeAt(pos);
-  const bool erased = zaDbIsErasedId(id);
+  const bool erased = id.isErased();
   std::uint32_t target;
   if (findRecord(newName, target, erased) && !erased) {
     index().insertAt(pos, item);

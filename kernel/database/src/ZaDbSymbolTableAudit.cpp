@@ -55,7 +55,7 @@ void auditItems(ZaDbSymbolTableImpl* table, Context& c) {
   const bool fix = c.info->fixErrors();
   for (std::uint32_t i = 0; i < table->items().size(); ++i) {
     const ZaDbObjectId id = table->items()[i].getVal();
-    if (zaDbIsErasedId(id)) continue;
+    if (id.isErased()) continue;
     if (!seen.insert(static_cast<ZaDbStub*>(id)).second) {
       c.report(nullptr, text(c.services, 759, handleText(id)), text(c.services, 582));
       if (fix) dropItem(table, i);

@@ -2,6 +2,8 @@
 // merge style, and its DWG and DXF forms.
 #include "ZaDbXrecord.h"
 
+#include "ZaDbResBufFiling.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -167,17 +169,42 @@ void ZaDbXrecord::setXlateReferences(bool xlate) {
   byte = std::uint8_t(xlate ? byte | 0x80 : byte & 0x7F);
 }
 
-// TODO-INTEGRATION: id-translating filers (types 4 and up, xlate on) carry
-// the items as a result-buffer stream once the DWG result-buffer reader and
-// writer land; until then every filer but the purge filer carries the raw
-// item array.
+namespace zadb_xrecord {
+/// Id-translating filers other than the purge filer carry the items as
+/// result buffers, so that the references among them are translated.
+bool filesChain(const ZaDbXrecord* xrec, const ZaDbDwgFiler* filer) {
+  const ZaDb::FilerType type = filer->filerType();
+  return int(type) >= int(ZaDb::kIdXlateFiler) && type != ZaDb::kPurgeFiler && xrec->isXlateReferences();
+}
+
+void writeChain(ZaDbXrecordImpl* impl, ZaDbDwgFiler* filer) {
+  ZaResult ignored = eOk;
+  ZaSmartPtr<ZaResBuf> chain = buildChain(impl, &ignored);
+  for (const ZaResBuf* rb = chain.get(); rb; rb = rb->next().get()) writeResBuf(filer, rb);
+  ZaSmartPtr<ZaResBuf> end = ZaResBuf::newRb(-1);
+  writeResBuf(filer, end.get());
+}
+
+/// The buffers up to the end marker; none leaves the items as they were.
+void readChain(ZaDbXrecordImpl* impl, ZaDbDwgFiler* filer) {
+  ZaSmartPtr<ZaResBuf> head, tail;
+  for (ZaSmartPtr<ZaResBuf> rb = readResBuf(filer); rb && rb->restype() != -1; rb = readResBuf(filer))
+    tail = tail ? tail->setNext(rb.get()) : (head = rb);
+  if (!head) return;
+  impl->m_items.clear();
+  appendChain(impl, head.get());
+}
+}  // namespace zadb_xrecord
+
 ZaResult ZaDbXrecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaResult base = ZaDbObject::dwgOutFields(filer);
   if (base != eOk) return base;
   ZaDbXrecordImpl* impl = xrecImpl();
   ZaDb::DwgVersion version = getObjectSaveVersion(filer);
   if (filer->filerType() == ZaDb::kFileFiler) collectReferences(impl, filer);
-  if (filer->filerType() == ZaDb::kPurgeFiler && isXlateReferences()) {
+  if (zadb_xrecord::filesChain(this, filer)) {
+    zadb_xrecord::writeChain(impl, filer);
+  } else if (filer->filerType() == ZaDb::kPurgeFiler && isXlateReferences()) {
     ZaDbDatabase* db = filer->database();
     LocalIterator it(impl->newIteratorImpl());
     for (; db && !it.done(); it.next()) {
@@ -198,27 +225,37 @@ ZaResult ZaDbXrecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   return eOk;
 }
 
+namespace zadb_xrecord {
+/// The item array as filed, re-encoded in the later layout when a file of
+/// R2004 or older gave a readable one.
+void readItemArray(ZaDbXrecordImpl* impl, ZaDbDwgFiler* filer, ZaDb::DwgVersion version) {
+  std::int32_t size = filer->rdInt32();
+  zadbCheckCount(filer, size, 1);
+  impl->m_items = readItems(filer, std::uint32_t(size));
+  impl->m_r15Layout = version <= ZaDb::kDHL_1800;
+  if (filer->filerType() != ZaDb::kFileFiler) return;
+  if (impl->m_r15Layout) {
+    ZaResult status = eOk;
+    ZaSmartPtr<ZaResBuf> chain = buildChain(impl, &status);
+    if (status == eOk) {
+      impl->m_r15Layout = false;
+      impl->m_items.clear();
+      appendChain(impl, chain.get());
+    }
+  }
+  collectReferences(impl, filer);
+}
+}  // namespace zadb_xrecord
+
 ZaResult ZaDbXrecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult base = ZaDbObject::dwgInFields(filer);
   if (base != eOk) return base;
   ZaDbXrecordImpl* impl = xrecImpl();
   ZaDb::DwgVersion version = getObjectSaveVersion(filer);
-  std::int32_t size = filer->rdInt32();
-  zadbCheckCount(filer, size, 1);
-  impl->m_items = readItems(filer, std::uint32_t(size));
-  impl->m_r15Layout = version <= ZaDb::kDHL_1800;
-  if (filer->filerType() == ZaDb::kFileFiler) {
-    if (impl->m_r15Layout) {
-      ZaResult status = eOk;
-      ZaSmartPtr<ZaResBuf> chain = buildChain(impl, &status);
-      if (status == eOk) {
-        impl->m_r15Layout = false;
-        impl->m_items.clear();
-        appendChain(impl, chain.get());
-      }
-    }
-    collectReferences(impl, filer);
-  }
+  if (zadb_xrecord::filesChain(this, filer))
+    zadb_xrecord::readChain(impl, filer);
+  else
+    zadb_xrecord::readItemArray(impl, filer, version);
   std::uint8_t style = version > ZaDb::kDHL_1014 ? std::uint8_t(filer->rdInt16()) : std::uint8_t(ZaDb::kDrcIgnore);
   impl->m_mergeStyle = std::uint8_t((style & 0x7F) | (impl->m_mergeStyle & 0x80));
   return eOk;

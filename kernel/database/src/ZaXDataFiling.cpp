@@ -6,6 +6,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
+#include "ZaDbObject.h"
+#include "ZaDbStub.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
 
@@ -33,8 +35,15 @@ ZaString formatted(const wchar_t* format, int value) {
 /// Message 606 with its argument in double quotation marks.
 ZaString regAppText(const ZaString& what) { return ZaString(kMsgRegApp) + L" \"" + what + L"\""; }
 
-// TODO-INTEGRATION: reports name the object once the object base lands.
-ZaString objectName(const ZaDbObjectId&) { return ZaString(); }
+/// The class and handle of the object whose extended data is filed (it may
+/// be open for write while its data is read); the handle alone when its
+/// object is not in memory, empty for a null id.
+ZaString objectName(const ZaDbObjectId& objectId) {
+  if (objectId.isNull()) return ZaString();
+  const ZaDbStub* stub = objectId;
+  const auto* object = dynamic_cast<const ZaDbObject*>(stub->getObject());
+  return object ? zaDbGetObjectName(object) : zaDbGetObjectIdName(objectId);
+}
 
 void reportLine(ZaAuditInfo* audit, const ZaDbObjectId& objectId, const ZaString& value, const ZaString& validation,
                 const ZaString& defaultValue) {

@@ -12,6 +12,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbXrecord.h"
+#include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbCloneTest {
@@ -277,6 +278,34 @@ ZaDbObjectId newDictionary(EntityFixture& f, std::initializer_list<const wchar_t
   for (const wchar_t* name : names) d->setAt(name, f.write<ZaDbObject>(newXrecord(f)).get());
   d->release();
   return id;
+}
+
+// An xrecord cloned with what it owns: its ownership item names the clone
+// of the owned xrecord, its pointer item still the same layer (items filed
+// as result buffers through the clone filers, so references translate).
+TEST(ZaDbClone, XrecordReferencesTranslate) {
+  CloneFixture f;
+  const ZaDbObjectId owned = newXrecord(f), layer = f.db->addLayer(L"L");
+  const ZaDbObjectId source = newXrecord(f);
+  {
+    ZaSmartPtr<ZaResBuf> own = ZaResBuf::newRb(360), ptr = ZaResBuf::newRb(340), text = ZaResBuf::newRb(1);
+    own->setObjectId(owned);
+    ptr->setObjectId(layer);
+    text->setString(L"kept");
+    text->setNext(own.get());
+    own->setNext(ptr.get());
+    ASSERT_EQ(f.write<ZaDbXrecord>(source)->setFromRbChain(text.get(), f.db.get()), eOk);
+  }
+  ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
+  ZaDbClone::deepCloneObjects(ids(source), newDictionary(f, {}), *m);
+  ZaDbIdPair pair(source), ownedPair(owned);
+  ASSERT_TRUE(m->compute(pair) && pair.isCloned());
+  ASSERT_TRUE(m->compute(ownedPair) && ownedPair.isCloned());
+  ZaSmartPtr<ZaResBuf> chain = f.read<ZaDbXrecord>(pair.value())->rbChain(f.db.get());
+  ASSERT_TRUE(chain && chain->next() && chain->next()->next());
+  EXPECT_EQ(ZaString(chain->getString()), ZaString(L"kept"));
+  EXPECT_EQ(chain->next()->getObjectId(f.db.get()), ownedPair.value());
+  EXPECT_EQ(chain->next()->next()->getObjectId(f.db.get()), layer);
 }
 
 // A clone entering a dictionary: the name it had in its source dictionary,

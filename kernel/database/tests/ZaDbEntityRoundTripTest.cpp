@@ -9,6 +9,7 @@
 
 #include "ZaDbBlockReference.h"
 #include "ZaDbColor.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbStub.h"
@@ -84,6 +85,32 @@ void setAcad(ZaDbEntity* entity, std::initializer_list<std::pair<int, std::wstri
     last = rb;
   }
   entity->setXData(head.get());
+}
+
+// The fields of an object reach R2000 and older files only with
+// SAVEROUNDTRIP; later versions keep them either way.
+TEST(ZaDbEntityRoundTrip, FieldsKeptByRoundTripSetting) {
+  struct Row {
+    ZaDb::DwgVersion version;
+    bool roundTrip, kept;
+  };
+  const Row rows[] = {{ZaDb::kDHL_1015, false, false}, {ZaDb::kDHL_1015, true, true}, {ZaDb::kDHL_1800, false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "version " << int(row.version) << " round trip " << row.roundTrip);
+    RoundTripRuntime rt;
+    rt.warnHost.setSAVEROUNDTRIP(row.roundTrip);
+    rt.entity->createExtensionDictionary();
+    ZaSmartPtr<ZaDbDictionary> ext =
+        ZaDbDictionary::cast(rt.entity->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbDictionary> fields(new ZaDbDictionary, kZaRxObjAttach);
+    rt.db->addZaDbObject(fields.get(), ext->objectId());
+    ext->setAt(L"ACAD_FIELD", fields.get());
+    fields = nullptr;
+    ext = nullptr;
+    rt.decompose(ZaDb::kDwg, row.version);
+    ext = ZaDbDictionary::cast(rt.entity->extensionDictionary().safeOpenObject().get());
+    EXPECT_EQ(ext->has(ZaString(L"ACAD_FIELD")), row.kept);
+  }
 }
 
 }  // namespace zatest_ZaDbEntityRoundTripTest

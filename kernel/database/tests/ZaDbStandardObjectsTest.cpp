@@ -101,8 +101,8 @@ TEST(ZaDbStandardObjects, GroupDictionaryCreationIsUndone) {
   ScopedRxClass<ZaDbUndoFiler> undoFiler;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   const ZaDbObjectId nodId = db->getNamedObjectsDictionaryId();
-  // The dictionary's own entry changes keep no undo records yet; the new
-  // objects do.
+  // The new group dictionary and its entry are undone; the layout
+  // dictionary is made without undo.
   const ZaDbObjectId oldGroup = db->getGroupDictionaryId(), oldLayout = db->getLayoutDictionaryId();
   oldGroup.safeOpenObject(ZaDb::kForWrite)->erase();
   oldLayout.safeOpenObject(ZaDb::kForWrite)->erase();
@@ -139,6 +139,77 @@ TEST(ZaDbStandardObjects, RequiredDictionariesAreRepaired) {
   for (const wchar_t* key : {L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"ACAD_PLOTSETTINGS", L"ACAD_PLOTSTYLENAME"})
     EXPECT_TRUE(nod->has(key)) << std::wstring(key);
   EXPECT_EQ(db->getGroupDictionaryId(false), nod->getAt(L"ACAD_GROUP"));
+}
+
+/// Keeps the value text of every printed problem.
+class ValueLog : public ZaAuditInfo {
+ public:
+  std::vector<std::wstring> values;
+  using ZaAuditInfo::printError;
+  void printError(const ZaString&, const ZaString& value, const ZaString&, const ZaString&) override {
+    values.push_back(value.c_str());
+  }
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString&, const ZaString&) override {
+    values.push_back(value.c_str());
+  }
+};
+
+// A new drawing passes the symbol-table checks untouched, in both units.
+// Erased standard records come back with their report texts; the header
+// points at the new text and dimension styles; "Continuous" made by the
+// pass says "Solid line".
+TEST(ZaDbStandardObjects, RequiredRecordsAreRepaired) {
+  StdRuntime rt;
+  for (ZaDb::MeasurementValue m : {ZaDb::kEnglish, ZaDb::kMetric}) {
+    ZaSmartPtr<ZaDbDatabase> fresh = rt.host.createDatabase(true, m);
+    ValueLog clean;
+    ZaDbDatabaseImpl::getImpl(fresh.get())->auditDefaultSymbolTables(fresh.get(), &clean, false);
+    for (const auto& v : clean.values) ADD_FAILURE() << int(m) << " " << std::string(v.begin(), v.end());
+  }
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  auto table = [&](const ZaDbObjectId& id) { return ZaDbSymbolTable::cast(id.safeOpenObject().get()); };
+  const ZaDbObjectId oldStyle = impl->getTEXTSTYLE(), oldDim = impl->getDIMSTYLE();
+  for (ZaDbObjectId id : {table(db->getLinetypeTableId())->getAt(L"Continuous"), oldStyle, oldDim,
+                          table(db->getViewportTableId())->getAt(L"*Active")})
+    id.safeOpenObject(ZaDb::kForWrite)->erase();
+  ValueLog log;
+  log.setFixErrors(true);
+  impl->auditDefaultSymbolTables(db.get(), &log, true);
+  EXPECT_EQ(log.values, (std::vector<std::wstring>{L"LineType Continuous missing", L"TextStyle Standard missing",
+                                                   L"DimensionStyle Standard missing", L"Viewport *Active missing"}));
+  EXPECT_EQ(log.numErrors(), 4);
+  EXPECT_EQ(log.numFixes(), 4);
+  const ZaDbObjectId continuous = table(db->getLinetypeTableId())->getAt(L"Continuous");
+  ZaSmartPtr<ZaDbLinetypeTableRecord> solid = ZaDbLinetypeTableRecord::cast(continuous.safeOpenObject().get());
+  ASSERT_TRUE(solid);
+  EXPECT_EQ(solid->comments(), ZaString(L"Solid line"));
+  EXPECT_EQ(impl->dbIds().linetypeContinuous, continuous);
+  EXPECT_EQ(impl->getTEXTSTYLE(), table(db->getTextStyleTableId())->getAt(L"Standard"));
+  EXPECT_EQ(impl->getDIMSTYLE(), table(db->getDimStyleTableId())->getAt(L"ISO-25"));
+  EXPECT_FALSE(table(db->getViewportTableId())->getAt(L"*Active").isNull());
+  ValueLog again;
+  impl->auditDefaultSymbolTables(db.get(), &again, false);
+  EXPECT_TRUE(again.values.empty());
+
+  // A linetype put first (the table swaps it with its first record):
+  // "Continuous" at index 1 is reported and fixing moves it first.
+  {
+    ZaSmartPtr<ZaDbSymbolTable> linetypes =
+        ZaDbSymbolTable::cast(db->getLinetypeTableId().safeOpenObject(ZaDb::kForWrite).get());
+    for (const wchar_t* name : {L"A1"}) {
+      ZaSmartPtr<ZaDbLinetypeTableRecord> record(new ZaDbLinetypeTableRecord, kZaRxObjAttach);
+      record->setName(name);
+      linetypes->tableImpl()->makeRecordFirst(linetypes->add(record.get()));
+    }
+  }
+  ValueLog moved;
+  moved.setFixErrors(true);
+  impl->auditDefaultSymbolTables(db.get(), &moved, true);
+  EXPECT_EQ(moved.values, std::vector<std::wstring>{L"LineType Continuous has invalid index 1"});
+  ValueLog settled;
+  impl->auditDefaultSymbolTables(db.get(), &settled, false);
+  EXPECT_TRUE(settled.values.empty());
 }
 
 // A database reactor can be added twice; one removal leaves one.
