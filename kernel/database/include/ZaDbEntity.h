@@ -87,6 +87,9 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   ZaSmartPtr<ZaDbObjectContextData> getCurrentContextData(const ZaDbObject* object) const;
   /// A manager whose annotation-scale store holds data.
   bool isAnnotativeForRendering() const;
+  /// Set by a block reference around the drawing of each of its
+  /// attributes: whether it draws them per viewport. Attributes keep it.
+  virtual void setEffectivelyAnnotative(bool) {}
   /// Whether the default data keeps its values when a DWG load finds the
   /// entity's own values (see syncDefaultAnnotationContextData).
   virtual bool preferAnnotationDefaultContext() const { return false; }

@@ -56,6 +56,18 @@ class ZaGiDefaultContext : public ZaGiContext {
                 const ZaGeVector3d& v, const wchar_t* msg, std::int32_t length, bool raw,
                 const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) override;
 
+  /// The box of the text as its fonts draw it for extents (their glyph
+  /// boxes, the pen from the origin; `flags` as for the styled `drawText`),
+  /// measured neither backward nor upside down (callers mirror the box),
+  /// z 0; `pEndPos` gets the pen's end. Text that draws nothing gives the
+  /// origin for both corners.
+  void textExtentsBox(const ZaGiTextStyle& textStyle, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override;
+  /// The box of the shape, measured like text with backward and upside
+  /// down off; the origin for both corners when it draws nothing.
+  void shapeExtentsBox(const ZaGiTextStyle& textStyle, std::int32_t shapeNumber, ZaGePoint3d& min,
+                       ZaGePoint3d& max) override;
+
   virtual void setPlotGeneration(bool plotting) = 0;
   virtual void setPaletteBackground(std::uint32_t color) = 0;
   /// False.

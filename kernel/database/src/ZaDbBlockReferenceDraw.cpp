@@ -108,6 +108,20 @@ ZaGeMatrix3d paperCorrection(ZaGiCommonDraw* cd, ZaDbDatabase* db, const ZaDbBlo
   fixPaperOrientation(m, ZaDbDatabaseImpl::getImpl(db)->getTILEMODE() ? nullptr : &vd->viewport(), c);
   return c;
 }
+/// Marks an attribute as drawn per viewport for as long as it draws.
+class EffectivelyAnnotative {
+ public:
+  EffectivelyAnnotative(ZaDbEntity* attribute, bool on)
+      : m_impl(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(attribute))) {
+    m_impl->setEffectivelyAnnotative(on);
+  }
+  ~EffectivelyAnnotative() { m_impl->setEffectivelyAnnotative(false); }
+  EffectivelyAnnotative(const EffectivelyAnnotative&) = delete;
+  EffectivelyAnnotative& operator=(const EffectivelyAnnotative&) = delete;
+
+ private:
+  ZaDbEntityImpl* m_impl;
+};
 }  // namespace zadb_blkref_draw
 
 void ZaDbBlockReferenceImpl::draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaDbObject* obj) const {
@@ -149,8 +163,12 @@ void ZaDbBlockReferenceImpl::drawAttributes(ZaGiCommonDraw* cd, ZaGiGeometry& ge
   ZaDbBlkRefTransformSaver saver(geom, c);
   if (worldPass)
     if (ZaSmartPtr<ZaGiWorldGeometry> world = ZaGiWorldGeometry::cast(&geom)) world->startAttributesSegment();
-  for (; !it->done() && !cd->regenAbort(); it->step(true, true))
-    if (ZaSmartPtr<ZaDbEntity> attribute = it->entity(ZaDb::kForRead, false)) geom.draw(attribute.get());
+  for (; !it->done() && !cd->regenAbort(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> attribute = it->entity(ZaDb::kForRead, false);
+    if (!attribute) continue;
+    const zadb_blkref_draw::EffectivelyAnnotative mark(attribute.get(), !worldPass);
+    geom.draw(attribute.get());
+  }
 }
 
 // ----- Block record -----

@@ -28,6 +28,9 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   /// Multiline: the MText's contents follow.
   void setTextString(const ZaString& text) override;
   bool bIsMLineAttribute() const override { return m_mtext != nullptr; }
+  /// Drawn per viewport for its block reference (set around its draw).
+  void setEffectivelyAnnotative(bool on) override { m_effectivelyAnnotative = on; }
+  bool isEffectivelyAnnotative() const { return m_effectivelyAnnotative; }
   /// The text's values of `data`; a multiline attribute's MText takes the
   /// MText data the two attribute data hold.
   void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
@@ -63,6 +66,7 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   ZaDbObjectId m_annotativeAppId;
 
  private:
+  bool m_effectivelyAnnotative = false;
   ZaGeVector3d upDirection() const;
   double mtextRotation(ZaGeVector3d& normal) const;
 };

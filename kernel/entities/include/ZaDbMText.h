@@ -129,6 +129,20 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// `\F` big font, or the style's big font) decoded in that code page.
   static ZaString correctMTextCoding(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
   void dxfOutEmbObject(ZaDbDxfFiler* filer) const;
+  /// `data`'s contents laid out and written back paragraph by paragraph
+  /// and line by line for an older file (src/ZaDbMTextLowVersion.cpp):
+  /// paragraph settings as compact "\p" codes (none with `r15`), indents
+  /// and aligned lines as leading blanks, tabs as blanks; `data` gets the
+  /// laid-out width and height. In `base` style when given, else the text
+  /// style record's.
+  ZaString getLowVersionString(ZaDbDatabase* db, ZaMTextRendererData& data, bool r15,
+                               const ZaGiTextStyle* base = nullptr) const;
+  ZaString getR15String(ZaDbDatabase* db, ZaMTextRendererData& data) const {
+    return getLowVersionString(db, data, true);
+  }
+  ZaString getR18String(ZaDbDatabase* db, ZaMTextRendererData& data) const {
+    return getLowVersionString(db, data, false);
+  }
 
   /// The per-scale data (read from the extension dictionary on first use).
   ZaDbObjectContextDataManager* contextDataManager() const override;

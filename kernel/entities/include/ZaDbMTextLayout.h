@@ -34,6 +34,24 @@ struct ZaMTextFragmentData : ZaTextFragmentData {
   ZaGePoint3d underlineStart, underlineEnd, overlineStart, overlineEnd, strikeStart, strikeEnd;
   bool lineBreak = false, tab = false, paragraphBreak = false, columnBreak = false, fieldText = false;
   int alignment = 0;
+
+  // Writing fragments back as MText contents.
+  /// Whether `other` draws in the same format: neither a stack part, equal
+  /// colour, alignment, sizes, angles, fonts and names; the score lines by
+  /// the style flags with `compareLines`, else by the fragments' own lines.
+  bool isEqualToProperty(const ZaMTextFragmentData& other, bool compareLines) const;
+  /// The font code of the style: "\Fname;" for a shape font, else
+  /// "\fname|b0|i0|c0|p0;"; empty without a typeface or file name.
+  ZaString getFontPrefix() const;
+  /// The codes that turn `reference`'s format into this one: alignment,
+  /// font, height, obliquing, width, tracking, score lines, colour.
+  ZaString getStylePrefix(const ZaMTextFragmentData& reference) const;
+  /// Blanks in this style that fill `width` up to half a blank; empty when
+  /// a blank has no width or the gap is narrower than half of one.
+  ZaString getSpaces(double width, ZaDbDatabase* db) const;
+  /// A gap of `width`: a "\pi" indent code, or with `asWidthFactor` one
+  /// or more blanks widened to it; empty for a gap below a tenth of a blank.
+  ZaString getWSpace(double width, ZaDbDatabase* db, bool asWidthFactor) const;
 };
 
 /// The result of one layout pass.

@@ -14,6 +14,7 @@
 #include "fonts/ZaTextIterator.h"
 
 class ZaDbDatabase;
+struct ZaMTextFragmentData;
 
 /// One tab stop of a paragraph.
 struct ZaTabulation {
@@ -54,6 +55,9 @@ struct StackedText {
   ZaString top, bottom;
   wchar_t kind = 0;       ///< '/', '#' or '^'
   wchar_t alignChar = 0;  ///< 0 when none
+
+  /// The stack as a format code: "\S", top, kind, bottom, ";".
+  ZaString getContentString() const;
 };
 
 /// One run: its own text and the complete formatting state for it.
@@ -66,6 +70,15 @@ struct TextProps {
   bool lineBreak = false, tab = false, paragraphBreak = false, columnBreak = false;
   bool fieldText = false, stacked = false, divider = false, formatBreak = false, asianWord = false;
   StackedText stack;
+
+  /// The run's format as a fragment (no lines of its own).
+  ZaMTextFragmentData fragment() const;
+  /// The run as MText contents behind `openGroup` (the run whose format
+  /// group is open, or null): its text alone when it is of the open
+  /// group's format; else the open group closed and, when it differs from
+  /// `reference`, a group of its own opened with its codes. Backslashes
+  /// and braces of the text are escaped.
+  ZaString formatWord(const TextProps*& openGroup, const ZaMTextFragmentData& reference) const;
 };
 
 class ZaMTextIterator : public ZaTextIterator {

@@ -202,12 +202,13 @@ bool hiddenByMode(const ZaGiCommonDraw* draw, const ZaDbAttributeImpl* r) {
 }
 
 /// Whether the attribute draws per viewport: a multiline one with an empty
-/// scale store never; one of an annotative block reference always;
-/// otherwise by its own scale data.
+/// scale store never; one its block reference draws per viewport, or of an
+/// annotative block reference, always; otherwise by its own scale data.
 bool annotativeForRendering(const ZaDbAttribute* a, const ZaDbAttributeImpl* r) {
   if (r->mtext())
     if (ZaDbContextDataSubManager* store = ZaDbTextAnnotation::scaleStore(a); store && store->getDataCount() == 0)
       return false;
+  if (r->isEffectivelyAnnotative()) return true;
   ZaSmartPtr<ZaDbObject> owner;
   const ZaDbObjectId ownerId = a->ownerId();
   if (!ownerId.isNull() && ownerId.openObject(owner, ZaDb::kForRead) == eOk)

@@ -14,6 +14,7 @@
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextLines.h"
 #include "ZaDbMTextStack.h"
 #include "ZaDbMTextVertical.h"
 #include "ZaFont.h"
@@ -25,24 +26,6 @@
 namespace ZaDbMTextLayoutDetail {
 constexpr double kTol = 1e-10;
 constexpr double kSpaceTol = 1e-5;
-
-/// One measured piece of a run: a word's text, a tab, a stack or a break.
-struct Piece {
-  enum Kind { kText, kTab, kStack, kLineBreak, kParagraphBreak, kColumnBreak };
-  const TextProps* run = nullptr;
-  ZaString text;
-  Kind kind = kText;
-  double width = 0.0, trailing = 0.0, stackHeight = 0.0;
-  bool endsWord = false;
-};
-
-/// One line of a paragraph.
-struct Line {
-  std::vector<Piece> pieces;
-  std::size_t paragraph = 0;
-  bool firstOfParagraph = false, lastOfParagraph = false, columnBreakAfter = false;
-  double emptyHeight = 0.0;
-};
 
 bool isBlank(wchar_t c) { return c == L' '; }
 double textSize(const TextProps& r) { return r.style.textSize(); }
@@ -850,6 +833,14 @@ ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
     // No font loads: the text is measured and drawn without one.
   }
   return style;
+}
+}  // namespace ZaDbMTextLayoutDetail
+
+namespace ZaDbMTextLayoutDetail {
+std::vector<Line> breakLines(const std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
+                             double wrapWidth, double textHeight, bool splitWords) {
+  Breaker breaker(paragraphs, wrapWidth, textHeight, splitWords);
+  return breaker.run(piecesOf(runs));
 }
 }  // namespace ZaDbMTextLayoutDetail
 

@@ -1,8 +1,8 @@
-// Measuring text by the advances of its fonts.
+// Measuring text by the advances of its fonts; the text style check of
+// the readers.
 #include "ZaDbTextMeasure.h"
 
 #include <cmath>
-#include <cwchar>
 
 #include "ZaAuditInfo.h"
 #include "ZaDbMTextLayout.h"
@@ -19,15 +19,6 @@ bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool 
   max.set(advance, h, 0.0);
   end.set(advance, 0.0, 0.0);
   return true;
-}
-
-void ZaDbTextMeasure::Context::textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length,
-                                              std::uint32_t flags, ZaGePoint3d& min, ZaGePoint3d& max,
-                                              ZaGePoint3d* pEndPos) {
-  if (!msg) return;
-  const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
-  ZaGePoint3d end;
-  if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
 }
 
 bool ZaDbTextMeasure::setTextStyleWithCheck(ZaDbObjectId& id, const ZaString& name, ZaDbDxfFiler* filer,

@@ -9,7 +9,7 @@
 #include "ZaDbObjectId.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaGiDefaultContext.h"
+#include "ZaGiContextForDbDatabase.h"
 
 namespace ZaDbTextMeasure {
 /// The text style record named `name` in `db`; null when there is none.
@@ -46,23 +46,11 @@ inline void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) {
 /// unset `id` then takes). Throws ZaError(eNoDatabase) without a database.
 bool setTextStyleWithCheck(ZaDbObjectId& id, const ZaString& name, ZaDbDxfFiler* filer, const ZaDbObject* object);
 
-/// The drawing context of a database for measuring text. TODO-INTEGRATION:
-/// the database's own drawing context takes over once it exists.
-class Context : public ZaGiDefaultContext {
+/// The drawing context of a database for measuring text: the database's
+/// own, attached without watching it; its text extents are the boxes the
+/// fonts draw.
+class Context : public ZaGiContextForDbDatabase {
  public:
-  explicit Context(ZaDbDatabase* db) : m_db(db) {}
-  /// The box by the fonts' advances (zaDbTextFontExtents; the raw bit 4 of
-  /// `flags` leaves "%%" codes unread). Without a font the outputs are
-  /// left as they are.
-  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
-                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override;
-  ZaRxObject* database() const override { return m_db; }
-  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
-  std::uint32_t paletteBackground() const override { return 0; }
-  void setPlotGeneration(bool) override {}
-  void setPaletteBackground(std::uint32_t) override {}
-
- private:
-  ZaDbDatabase* m_db;
+  explicit Context(ZaDbDatabase* db) { setDatabase(db, false); }
 };
 }  // namespace ZaDbTextMeasure

@@ -248,4 +248,37 @@ TEST(ZaDbAttribute, AnnotativeBlockReferenceDrawsItsAttributesPerViewport) {
   }
 }
 
+// Catches the mark a block reference sets around each attribute it draws
+// per viewport being ignored or left behind: while set, even an attribute
+// of a plain block asks for the viewport pass; after the reference drew,
+// it is cleared.
+TEST(ZaDbAttribute, EffectivelyAnnotativeWhileItsReferenceDrawsPerViewport) {
+  AttributeFixture f;
+  const ZaDbObjectId annotative = f.db->addBlock(L"A");
+  makeBlockAnnotative(*f.db, annotative);
+  const ZaDbObjectId plain = f.db->addBlock(L"P");
+  for (const ZaDbObjectId& block : {plain, annotative}) {
+    ZaSmartPtr<ZaDbBlockReference> ref = makeEnt<ZaDbBlockReference>();
+    ref->setBlockTableRecord(block);
+    const ZaDbObjectId refId = f.db->append(f.db->modelSpaceId(), ref.detach());
+    auto a = makeEnt<ZaDbAttribute>();
+    a->setTextString(L"v");
+    a->setHeight(1);
+    const ZaDbObjectId id = f.write<ZaDbBlockReference>(refId)->appendAttribute(a.get());
+    a = nullptr;
+    GiDrawRecorder both;
+    both.drawTop(f.read<ZaDbBlockReference>(refId).get());
+    ZaSmartPtr<ZaDbAttribute> attr = f.read<ZaDbAttribute>(id);
+    auto* impl = ZaDbAttributeImpl::getImpl(attr.get());
+    EXPECT_FALSE(impl->isEffectivelyAnnotative());
+    if (block != plain) continue;
+    impl->setEffectivelyAnnotative(true);
+    GiDrawRecorder marked;
+    EXPECT_FALSE(attr->worldDraw(&marked.worldDraw()));
+    impl->setEffectivelyAnnotative(false);
+    GiDrawRecorder unmarked;
+    EXPECT_TRUE(attr->worldDraw(&unmarked.worldDraw()));
+  }
+}
+
 }  // namespace zatest_ZaDbAttributeTest

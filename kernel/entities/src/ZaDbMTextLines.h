@@ -1,0 +1,45 @@
+// The MText layout's lines before placement: runs cut into measured
+// pieces and broken into lines, for the services that write the laid-out
+// text back as contents.
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include "ZaMTextIterator.h"
+
+namespace ZaDbMTextLayoutDetail {
+/// One measured piece of a run: a word's text, a tab, a stack or a break.
+struct Piece {
+  enum Kind { kText, kTab, kStack, kLineBreak, kParagraphBreak, kColumnBreak };
+  const TextProps* run = nullptr;
+  ZaString text;
+  Kind kind = kText;
+  double width = 0.0, trailing = 0.0, stackHeight = 0.0;
+  bool endsWord = false;
+};
+
+/// One line of a paragraph.
+struct Line {
+  std::vector<Piece> pieces;
+  std::size_t paragraph = 0;
+  bool firstOfParagraph = false, lastOfParagraph = false, columnBreakAfter = false;
+  double emptyHeight = 0.0;
+};
+
+/// The indents in force: the first line's is the first-line indent added
+/// to the left one; neither goes below 0.
+double firstIndent(const ZaTextIndent& i);
+double leftIndent(const ZaTextIndent& i);
+/// The width of a line without the blanks at its end.
+double trimmedWidth(const Line& line);
+/// Tallest text size and stack height of a line.
+void lineHeights(const Line& line, double& tallest, double& stack);
+/// Text runs with characters their fonts lack give way to their pieces in
+/// the fonts the host offers for those characters.
+void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db);
+/// The runs (which the lines point into) broken into lines at `wrapWidth`
+/// (0: no wrapping) by the paragraphs' indents and tabs.
+std::vector<Line> breakLines(const std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
+                             double wrapWidth, double textHeight, bool splitWords);
+}  // namespace ZaDbMTextLayoutDetail
