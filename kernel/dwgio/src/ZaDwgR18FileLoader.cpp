@@ -20,6 +20,7 @@ void ZaDwgR18FileLoader::loadStructure() {
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), firstVersion(), lastVersion());
+  setFileCodePage(plain.codePage);
   m_container = std::make_unique<ZaDwgR18FileController>(std::span<const std::uint8_t>(m_file));
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
@@ -46,6 +47,7 @@ void ZaDwgR21FileLoader::loadStructure() {
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), ZaDb::kDHL_2100a, ZaDb::kDHL_1021);
+  setFileCodePage(plain.codePage);
   m_container = std::make_unique<ZaDwgR21FileController>(std::span<const std::uint8_t>(m_file));
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
