@@ -14,6 +14,8 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDictionaryVar.h"
+#include "ZaDbSummaryInfo.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
@@ -74,6 +76,8 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaDbDictionaryWithDefault>();
     registerOnce<ZaDbPlaceHolder>();
     registerOnce<ZaDbXrecord>();
+    registerOnce<ZaDbDictionaryVar>();
+    registerOnce<ZaDbDatabaseSummaryInfo>();
     registerSymbolTables();
     // The classes stay registered; the module object itself is not needed.
     ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
