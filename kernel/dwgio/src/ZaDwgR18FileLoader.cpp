@@ -3,6 +3,7 @@
 #include "ZaDwgR18FileLoader.h"
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDwgR18FileController.h"
@@ -12,6 +13,12 @@
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR18FileLoader, ZaDwgFileLoader)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR24FileLoader, ZaDwgR18FileLoader)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR21FileLoader, ZaDwgFileLoader)
+
+std::uint32_t getGapsAmount(ZaDbDatabase* db) {
+  if (!db) return 0;
+  const auto* loader = dynamic_cast<const ZaDwgR18FileLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
+  return loader && loader->container() ? loader->container()->header().gapCount : 0;
+}
 
 ZaDwgR18FileLoader::ZaDwgR18FileLoader() = default;
 ZaDwgR18FileLoader::~ZaDwgR18FileLoader() = default;
