@@ -17,6 +17,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbSummaryInfo.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
@@ -81,6 +82,7 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaDbMLeaderStyle>();
     registerOnce<ZaDbPlaceHolder>();
     registerOnce<ZaDbXrecord>();
+    registerOnce<ZaDbDatabaseSummaryInfo>();
     registerSymbolTables();
     // The classes stay registered; the module object itself is not needed.
     ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");

@@ -93,6 +93,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// The drawing's version into the controller and the database; a version
   /// outside [first, last] throws ZaError(eInvalidFileVersion).
   void setFileVersion(const char* version, std::uint8_t maint, ZaDb::DwgVersion first, ZaDb::DwgVersion last);
+  /// The code page the file header names becomes the drawing's
+  /// (DWGCODEPAGE); a value outside the known pages leaves it.
+  void setFileCodePage(std::int32_t page);
   /// One id stub per handle of the object map, and the handle seed above
   /// the highest.
   void bindHandles();
@@ -240,6 +243,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void resolveSpaceOwners();
   /// The spaces, which the block table's list leaves apart, join it.
   void wireBlockTable();
+  /// The linetype table's record names its ByBlock and ByLayer records
+  /// apart from its list, after it (the header's ids where it does not):
+  /// they join the front of the list, as the other formats list them, so
+  /// that the entities read after it find them by name.
+  void wireLinetypeTable(ZaDbObject* object, ZaDwgFileStream& in);
   /// Each entity read joins the container of the block record owning it.
   void wireContainers();
   void fillContainer(const ZaDbObjectId& blockId, const std::vector<ZaDbObjectId>& entities);

@@ -131,3 +131,8 @@ struct ZaThumbnailImage {
 /// stops before any image bytes; a part that does not lie inside the file
 /// stays empty. No check sum.
 ZaThumbnailImage zadwgReadPreview(const ZaByteReader& file, std::uint32_t seeker);
+/// The preview image of a paged file's preview section `section`: its
+/// positions are file offsets of the section's data, whose base is found
+/// from the first image, which follows the directory. An image outside
+/// the section stays empty.
+ZaThumbnailImage zadwgReadPagedPreview(const std::vector<std::uint8_t>& section);

@@ -39,7 +39,11 @@ class ZaDwgFileStream : public ZaDwgStream {
   ZaDwgFileStream* idStream() { return m_pIds ? m_pIds : this; }
   /// The stream texts of R2007 and later records go to; null: this one.
   virtual ZaDwgStream* stringStream() const { return m_pStrings; }
+  /// Texts of files up to R2004 are in the drawing's code page (the
+  /// system's where it names none); from R2007 on they are read from the
+  /// string stream.
   ZaString rdString() override;
+  void wrString(const ZaString& value) override;
   /// The bytes left of this stream and, when set, of the string and id
   /// streams: what the record's fields may still take.
   std::uint64_t bytesLeft() const override;

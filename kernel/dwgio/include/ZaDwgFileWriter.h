@@ -8,7 +8,15 @@
 #include "ZaDbObjectId.h"
 
 class ZaDbDatabase;
+class ZaDbDwgFiler;
+class ZaDbObject;
 class ZaDwgFileLoader;
+
+/// The fields of `object`'s record in a drawing file. The linetype table
+/// lists its ByBlock and ByLayer records, and the block table its model
+/// and paper space blocks, apart from the others: after its list, in that
+/// order, as DWG files keep them; every other object files itself.
+void zadwgWriteRecordFields(const ZaDbObject* object, ZaDbDwgFiler* filer);
 
 /// R2000 files carry the document properties as the "DWGPROPS" xrecord of
 /// the named-objects dictionary: made or refreshed from the database's

@@ -11,6 +11,11 @@
 class ZaDwgR18FileController;
 class ZaDwgR21FileController;
 
+/// The number of gaps the file header of the R2004-family file `db` was
+/// read from names (what an incremental save into it would fill); 0 for a
+/// drawing read from any other file or made in memory.
+std::uint32_t getGapsAmount(ZaDbDatabase* db);
+
 /// Reads an R2004 drawing: the container's file header, page map and
 /// section map, then the named sections' bodies through the steps shared
 /// with the R13 to R2000 loader (object map, classes, header variables,

@@ -141,6 +141,9 @@ class ZaDwgStream : public ZaDbDwgFiler {
   unsigned rdCode2();
   void wrCode2(unsigned code);
   ZaBinaryData* buffer() const { return m_pBuffer; }
+  /// A counted narrow text in `codePage` (CP_CNT: the system's).
+  ZaString rdNarrowString(ZaCodePageId codePage);
+  void wrNarrowString(const ZaString& value, ZaCodePageId codePage);
 
  private:
   unsigned readBit();

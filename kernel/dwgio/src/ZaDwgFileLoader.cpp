@@ -102,6 +102,7 @@ void ZaDwgFileLoader::loadStructure() {
   ZaByteReader file(m_file.data(), m_file.size());
   m_header = zadwgReadFileHeader(file, m_checkCrc);
   setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
+  setFileCodePage(m_header.codePage);
   loadHandles();
   loadClasses();
   loadHeader();
@@ -120,6 +121,11 @@ void ZaDwgFileLoader::setFileVersion(const char* text, std::uint8_t maint, ZaDb:
   if (parsed < first || parsed > last) throw ZaError(eInvalidFileVersion);
   setDwgVer(parsed, ZaDb::MaintReleaseVer(maint));
   ZaDbDatabaseImpl::getImpl(database())->setOriginalFileVersion(parsed, ZaDb::MaintReleaseVer(maint));
+}
+
+void ZaDwgFileLoader::setFileCodePage(std::int32_t page) {
+  if (page <= CP_UNDEFINED || page >= CP_CNT) return;
+  ZaDbDatabaseImpl::getImpl(database())->setDWGCODEPAGE(page);
 }
 
 void ZaDwgFileLoader::setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit) {
@@ -594,6 +600,7 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
     readPrefix(in, record, entity);
     openFields(streams, record);
     ZaResult result = object->dwgInFields(&in);
+    if (result == eOk) wireLinetypeTable(object, in);
     if (result == eOk) zadbDwgSetProxyGraphics(object, record.graphics);
     if (result == eOk) return true;
   } catch (const ZaError&) {

@@ -1,6 +1,7 @@
 // The fixed-layout parts of R13 to R2000 drawing files.
 #include "ZaDwgFileSections.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -254,25 +255,52 @@ std::vector<ZaDwgClassRecord> zadwgReadClassesR18(ZaDwgStream& in, std::int64_t 
   return records;
 }
 
-ZaThumbnailImage zadwgReadPreview(const ZaByteReader& file, std::uint32_t seeker) {
+namespace zadwg_sections {
+
+/// The preview at `seeker` of `file`, whose image positions are `base`
+/// past the offsets in `file`; `paged`: the base is where the first image
+/// lies after the directory.
+ZaThumbnailImage readPreviewAt(const ZaByteReader& file, std::uint32_t seeker, bool paged) {
   ZaThumbnailImage image;
-  ZaByteReader in = file.from(std::size_t(seeker) + zadwg_sections::kSentinelBytes);
+  ZaByteReader in = file.from(std::size_t(seeker) + kSentinelBytes);
   in.u32le();
   std::uint8_t count = in.u8();
   if (!in.ok() || count < 1 || count > 3) return image;
-  std::vector<zadwg_sections::PreviewEntry> entries;
+  std::vector<PreviewEntry> entries;
   for (std::uint8_t i = 0; i < count; ++i) {
-    std::vector<std::uint8_t>* part = zadwg_sections::previewPart(image, in.u8());
+    std::vector<std::uint8_t>* part = previewPart(image, in.u8());
     if (!part) return image;
-    zadwg_sections::PreviewEntry entry{part, in.u32le(), in.u32le()};
+    PreviewEntry entry{part, in.u32le(), in.u32le()};
     bool repeated = false;
     for (const auto& e : entries) repeated = repeated || e.part == part;
     if (!repeated) entries.push_back(entry);
   }
   if (!in.ok()) return image;
+  std::uint64_t base = 0;
+  if (paged) {
+    const std::uint64_t first = std::min_element(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+                                  return a.start < b.start;
+                                })->start;
+    const std::uint64_t directoryEnd = std::uint64_t(seeker) + kSentinelBytes + 5 + 9u * count;
+    if (first < directoryEnd) return image;
+    base = first - directoryEnd;
+  }
   for (const auto& e : entries) {
-    std::span<const std::uint8_t> bytes = file.sub(e.start, e.size).bytes(e.size);
+    std::span<const std::uint8_t> bytes = file.sub(std::size_t(e.start - base), e.size).bytes(e.size);
     if (bytes.size() == e.size) e.part->assign(bytes.begin(), bytes.end());
   }
   return image;
+}
+
+}  // namespace zadwg_sections
+
+ZaThumbnailImage zadwgReadPreview(const ZaByteReader& file, std::uint32_t seeker) {
+  return zadwg_sections::readPreviewAt(file, seeker, false);
+}
+
+ZaThumbnailImage zadwgReadPagedPreview(const std::vector<std::uint8_t>& section) {
+  if (section.size() < zadwg_sections::kSentinelBytes ||
+      std::memcmp(section.data(), ZaDwgSentinels::kPreviewStart, zadwg_sections::kSentinelBytes) != 0)
+    return ZaThumbnailImage();
+  return zadwg_sections::readPreviewAt(ZaByteReader(section.data(), section.size()), 0, true);
 }

@@ -123,8 +123,23 @@ void ZaDwgFileStream::wrScale3d(const ZaGeScale3d& value) {
   if (!uniform) wrDoubleWithDefault(value.sy, x), wrDoubleWithDefault(value.sz, x);
 }
 
+namespace zadwg_filestream {
+
+/// The code page of the drawing a stream reads or writes; CP_CNT (the
+/// system's) where it names none.
+ZaCodePageId textCodePage(const ZaDbDatabase* db) {
+  const ZaCodePageId page = db ? db->dwgCodePage() : CP_UNDEFINED;
+  return page == CP_UNDEFINED ? CP_CNT : page;
+}
+
+}  // namespace zadwg_filestream
+
 ZaString ZaDwgFileStream::rdString() {
-  return m_pStrings ? m_pStrings->rdString() : ZaDwgStream::rdString();
+  return m_pStrings ? m_pStrings->rdString() : rdNarrowString(zadwg_filestream::textCodePage(database()));
+}
+
+void ZaDwgFileStream::wrString(const ZaString& value) {
+  wrNarrowString(value, zadwg_filestream::textCodePage(database()));
 }
 
 std::uint64_t ZaDwgFileStream::bytesLeft() const {

@@ -143,7 +143,7 @@ Bytes objectData(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
     s->wrRawUInt32(0);
   }
   s->setIdStream(ids.get());
-  object->dwgOutFields(s.get());
+  zadwgWriteRecordFields(object, s.get());
   std::int64_t end = s->tell();
   s->seek(sizeAt, ZaDb::kSeekFromStart);
   s->wrRawUInt32(std::uint32_t(end));

@@ -56,6 +56,12 @@ void ZaDwgFileLoader::loadPagedSections() {
     if (sectionBytes(L::kDwgSectionAuxHeader, bytes)) loadAuxHeaderBytes(bytes);
   } catch (const ZaError&) {
   }
+  // Nor is the preview: a damaged one is none.
+  try {
+    std::vector<std::uint8_t> bytes;
+    if (sectionBytes(L::kDwgSectionPreview, bytes)) m_preview = zadwgReadPagedPreview(bytes);
+  } catch (const ZaError&) {
+  }
 }
 
 bool ZaDwgFileLoader::wideSectionSizes() const {

@@ -3,6 +3,7 @@
 #include "ZaDwgR18FileLoader.h"
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDwgR18FileController.h"
@@ -13,6 +14,12 @@ ZA_CONS_DEFINE_MEMBERS(ZaDwgR18FileLoader, ZaDwgFileLoader)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR24FileLoader, ZaDwgR18FileLoader)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR21FileLoader, ZaDwgFileLoader)
 
+std::uint32_t getGapsAmount(ZaDbDatabase* db) {
+  if (!db) return 0;
+  const auto* loader = dynamic_cast<const ZaDwgR18FileLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
+  return loader && loader->container() ? loader->container()->header().gapCount : 0;
+}
+
 ZaDwgR18FileLoader::ZaDwgR18FileLoader() = default;
 ZaDwgR18FileLoader::~ZaDwgR18FileLoader() = default;
 
@@ -20,6 +27,7 @@ void ZaDwgR18FileLoader::loadStructure() {
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), firstVersion(), lastVersion());
+  setFileCodePage(plain.codePage);
   m_container = std::make_unique<ZaDwgR18FileController>(std::span<const std::uint8_t>(m_file));
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
@@ -46,6 +54,7 @@ void ZaDwgR21FileLoader::loadStructure() {
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), ZaDb::kDHL_2100a, ZaDb::kDHL_1021);
+  setFileCodePage(plain.codePage);
   m_container = std::make_unique<ZaDwgR21FileController>(std::span<const std::uint8_t>(m_file));
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();

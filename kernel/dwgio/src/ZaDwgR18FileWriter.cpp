@@ -26,6 +26,7 @@
 #include "ZaDwgFileSections.h"
 #include "ZaDwgSummaryInfo.h"
 #include "ZaDwgFileStream.h"
+#include "ZaDwgFileWriter.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDwgR18GapsTree.h"
@@ -235,7 +236,7 @@ Record ownRecord(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
   ZaDbSystemInternals::getImpl(object)->dwgOutXData(&s);
   zadbDwgWriteEntityGraphics(s, object);
   body.divide();
-  object->dwgOutFields(&s);
+  zadwgWriteRecordFields(object, &s);
   std::uint64_t dataBits = body.closeData();
   if (sizeAt >= 0) body.patch32(sizeAt, std::uint32_t(dataBits));
   Record record;

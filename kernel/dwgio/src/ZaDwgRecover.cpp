@@ -229,6 +229,7 @@ void ZaDwgRecover::recoverFileHeader() {
   }
   recoverLocators();
   setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
+  setFileCodePage(m_header.codePage);
   recoverSecondHeader();
   recoverClasses();
   recoverObjectMap();

@@ -100,6 +100,9 @@ void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const
   m_header = ZaDwgFileHeader();
   m_header.codePage = std::int16_t(db->dwgCodePage());
   if (source) m_preview = source->previewImage();
+  // Files up to 2010 hold no PNG image.
+  if (version < ZaDb::kDHL_1027) m_preview.png.clear();
+  if (!m_preview.hasBmp() && !m_preview.hasWmf() && !m_preview.hasPng()) m_preview = ZaThumbnailImage();
   if (source) m_summaryWords = source->summaryWords();
   planObjects(db);
   planClasses(db);

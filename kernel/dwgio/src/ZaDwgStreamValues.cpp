@@ -299,20 +299,32 @@ ZaDbHandle ZaDwgStream::rdDbHandle() {
 
 void ZaDwgStream::wrDbHandle(const ZaDbHandle& value) { wrHandleParts(0, std::uint64_t(value)); }
 
-ZaString ZaDwgStream::rdString() {
+ZaString ZaDwgStream::rdString() { return rdNarrowString(CP_CNT); }
+
+void ZaDwgStream::wrString(const ZaString& value) { wrNarrowString(value, CP_CNT); }
+
+ZaString ZaDwgStream::rdNarrowString(ZaCodePageId codePage) {
   std::uint16_t count = std::uint16_t(rdInt16());
   need(std::uint64_t(count) * 8);
   std::string bytes(count, '\0');
   rdBytes(bytes.data(), count);
   if (count > 0 && bytes.back() == '\0') bytes.pop_back();
-  return ZaString(bytes.data(), int(bytes.size()));
+  return ZaString(bytes.data(), int(bytes.size()), codePage);
 }
 
-void ZaDwgStream::wrString(const ZaString& value) {
-  int length = value.getLengthA();
+void ZaDwgStream::wrNarrowString(const ZaString& value, ZaCodePageId codePage) {
+  if (codePage == CP_CNT) {
+    const int length = value.getLengthA();
+    if (length > kStreamValuesMaxTextCount) throw ZaError(eStringTooLong);
+    wrInt16(std::int16_t(std::uint16_t(length)));
+    wrBytes(static_cast<const char*>(value), std::uint32_t(length));
+    return;
+  }
+  const ZaAnsiString narrow(value, codePage);
+  const int length = narrow.getLength();
   if (length > kStreamValuesMaxTextCount) throw ZaError(eStringTooLong);
   wrInt16(std::int16_t(std::uint16_t(length)));
-  wrBytes(static_cast<const char*>(value), std::uint32_t(length));
+  wrBytes(narrow.c_str(), std::uint32_t(length));
 }
 
 ZaDbObjectId ZaDwgStream::rdObjectId(ZaDb::ReferenceType* kind) {

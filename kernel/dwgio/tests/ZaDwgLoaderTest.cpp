@@ -26,6 +26,8 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgFileWriter.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDbIOModuleImpl.h"
+#include "ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgLoaderTest {
@@ -692,6 +694,41 @@ TEST(DwgCorpus, FileRecordReplacesObjectOfSameHandle) {
   EXPECT_TRUE(before->objectId().isNull());
 }
 
+namespace zatest_ZaDwgLoaderTest {
+
+/// True when `id` is a record kept as read or owned, however deep, by one.
+bool keptAsReadOrOwnedByOne(const ZaDbObjectId& id) {
+  for (ZaDbStub* stub = static_cast<ZaDbStub*>(id); stub; stub = stub->owner())
+    if (dynamic_cast<ZaDbDwgStandIn*>(stub->getObject())) return true;
+  return false;
+}
+
+/// The saved drawing `dwg` loads again after a save as DXF: every object
+/// of its own class keeps its handle and record name (records kept as read
+/// have no DXF form: they and what they own are left out of such a save).
+void expectSameAfterDxfSave(const LoadedDwg& dwg, const FactsByHandle& facts) {
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(4096);
+  zadbWriteDrawing(dwg.db.get(), out.get(), ZaDb::kDxf, ZaDb::kDHL_1015);
+  std::string text(std::size_t(out->length()), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  if (!text.empty()) out->getBytes(text.data(), std::uint32_t(text.size()));
+  LoadedDwg again(text);
+  std::size_t kept = 0;
+  for (const auto& [handle, f] : facts) {
+    ZaDbObjectId id = dwg.db->getZaDbObjectId(ZaDbHandle(handle));
+    ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+    if (!object || keptAsReadOrOwnedByOne(id)) continue;
+    ZaDbObjectId back = again.db->getZaDbObjectId(ZaDbHandle(handle));
+    EXPECT_FALSE(back.isNull()) << handle << " " << f.name;
+    if (back.isNull()) continue;
+    EXPECT_EQ(factsOf(back).name, f.name) << handle;
+    ++kept;
+  }
+  EXPECT_GT(kept, 0u);
+}
+
+}  // namespace zatest_ZaDwgLoaderTest
+
 // R2000 drawings saved again as R2000: the saved file passes its own check
 // sums and loads with the same objects, owners, layers and header values.
 TEST(DwgCorpus, SavedAsR2000LoadsTheSame) {
@@ -720,6 +757,7 @@ TEST(DwgCorpus, SavedAsR2000LoadsTheSame) {
     HeaderDiffs header = compareHeaders(first.db.get(), second.db.get());
     EXPECT_TRUE(header.names.empty()) << header.names.front();
     EXPECT_EQ(second.loader()->realObjects(), first.loader()->realObjects());
+    expectSameAfterDxfSave(second, b);
     ++saved;
   }
   if (saved == 0) GTEST_SKIP() << "no R2000 drawings in " ZA_CORPUS_DIR;

@@ -14,6 +14,7 @@
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaTestSupport.h"
 #include "../fuzz/ZaDwgPagedSeeds.h"
 
@@ -217,4 +218,44 @@ TEST(DwgStringData, FoundFromTheEnd) {
   EXPECT_EQ(none.end, 7u);
   EXPECT_THROW(zadwgFindStringData(&zero, 1, 0, false), ZaError);
   EXPECT_THROW(zadwgFindStringData(&zero, 1, 9, false), ZaError);
+}
+
+// The preview section of paged drawings: its image positions are file
+// offsets. Sizes from the section's directory; a BMP image starts with its
+// 40-byte info header, a PNG image with the PNG signature. A save as R2000
+// carries a BMP preview; a PNG one, which such files do not hold, is left
+// out.
+TEST(DwgPagedPreview, ReadAndCarriedIntoR2000) {
+  PagedRuntime rt;
+  struct Row {
+    const char* file;
+    std::size_t header, bmp, png;
+  };
+  const Row rows[] = {{"example_2004.dwg", 80, 31304, 0}, {"example_2018.dwg", 80, 0, 5665}};
+  std::size_t tried = 0;
+  for (const Row& row : rows) {
+    const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / row.file;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(row.file);
+    DwgDrawing dwg(dwgFileBytes(path));
+    const ZaThumbnailImage& preview = dwg.loader()->previewImage();
+    EXPECT_EQ(preview.header.size(), row.header);
+    EXPECT_EQ(preview.bmp.size(), row.bmp);
+    EXPECT_EQ(preview.png.size(), row.png);
+    if (preview.hasBmp()) {
+      EXPECT_EQ(preview.bmp[0], 40);
+    }
+    const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G'};
+    if (preview.hasPng()) {
+      EXPECT_TRUE(std::equal(signature.begin(), signature.end(), preview.png.begin()));
+    }
+    std::vector<std::uint8_t> out;
+    zadwgSaveAs(dwg.db.get(), ZaDb::kDHL_1015, out, dwg.loader());
+    DwgDrawing back(std::string(out.begin(), out.end()));
+    ASSERT_NE(back.loader(), nullptr);
+    EXPECT_EQ(back.loader()->previewImage().bmp, preview.bmp);
+    EXPECT_FALSE(back.loader()->previewImage().hasPng());
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no paged corpus drawings in " ZA_CORPUS_DIR;
 }

@@ -4,6 +4,7 @@
 // the tracking of failed saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -487,4 +488,49 @@ TEST(DwgWriteEntry, StandInsLeftOutWithWarning) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG with stand-ins in " ZA_CORPUS_DIR;
+}
+
+namespace zatest_ZaDwgWriteEntryTest {
+/// The drawing read from `bytes` through the I/O module, which leaves its
+/// controller with it.
+ZaSmartPtr<ZaDbDatabase> readThroughModule(std::string& bytes) {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  auto* module = static_cast<ZaDbIOModuleImpl*>(zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO"));
+  ZaSmartPtr<ZaFlatMemStream> in = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  module->ReadFile(db.get(), in.get(), false, nullptr, ZaString(), false);
+  module->deleteModule();
+  return db;
+}
+}  // namespace zatest_ZaDwgWriteEntryTest
+
+// The gaps a drawing's paged file holds: those its page map lists; none
+// for a drawing of another file or made in memory.
+TEST(DwgWriteEntry, GapsAmountOfTheFileRead) {
+  EntryRuntime rt;
+  EXPECT_EQ(getGapsAmount(nullptr), 0u);
+  ZaSmartPtr<ZaDbDatabase> made = ZaDbDatabase::createObject();
+  made->initialize();
+  EXPECT_EQ(getGapsAmount(made.get()), 0u);
+  if (!fs::exists(corpusDwg("example_2018.dwg")) || !fs::exists(corpusDwg("example_2000.dwg")))
+    GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
+  std::string r2000 = dwgFileBytes(corpusDwg("example_2000.dwg"));
+  EXPECT_EQ(getGapsAmount(readThroughModule(r2000).get()), 0u);
+  // An incremental save turns the pages it replaces into gaps: the object
+  // map grows by the line, and its old pages are left free.
+  DwgDrawing first(dwgFileBytes(corpusDwg("example_2018.dwg")));
+  Bytes file(first.bytes.begin(), first.bytes.end());
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(first.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine({0, 0, 0}, {1, 1, 0}), kZaRxObjAttach);
+    space->appendZaDbEntity(line.get());
+  }
+  ASSERT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), file, 100));
+  ZaDwgR18FileController container(file);
+  container.loadMetadata();
+  const auto gaps = std::count_if(container.pageList().begin(), container.pageList().end(),
+                                  [](const ZaDwgR18PageEntry& e) { return e.id < 0; });
+  ASSERT_GT(gaps, 0);
+  std::string saved(file.begin(), file.end());
+  EXPECT_EQ(getGapsAmount(readThroughModule(saved).get()), std::uint32_t(gaps));
 }
