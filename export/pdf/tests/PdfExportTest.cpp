@@ -1663,4 +1663,41 @@ TEST_F(PdfExportFixture, PdfA1CarriesMetadataAndOutputIntent) {
   EXPECT_EQ(info.status, 0);
   EXPECT_NE(info.out.find("pdfaid:part"), std::string::npos);
 }
+// Catches a solid hatch that crosses its viewport's border drawn as a shell
+// or not clipped: a model square (120, 80)-(180, 140) seen at 1:1 through a
+// viewport over x 50 to 150 is the path of its loop filled even-odd under
+// the viewport's clip, blue inside the viewport and nothing beyond it.
+TEST_F(PdfExportFixture, HatchCrossingItsViewportIsAClippedPath) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(120, 80), ZaGePoint2d(180, 80), ZaGePoint2d(180, 140), ZaGePoint2d(120, 140)})
+    corners.append(p);
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, ZaArray<double>());
+  hatch->setColorIndex(5);
+  openFor<ZaDbBlockTableRecord>(drawing->db->modelSpaceId())->appendZaDbEntity(hatch.get());
+  hatch.release();
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbViewport>(paper, 7, ZaDbObjectId());  // the sheet's own viewport
+  auto vp = openFor<ZaDbViewport>(append<ZaDbViewport>(paper, 7, ZaDbObjectId()));
+  vp->setCenterPoint(ZaGePoint3d(100, 110, 0));
+  vp->setWidth(100);
+  vp->setHeight(120);
+  vp->setViewCenter(ZaGePoint2d(100, 110));
+  vp->setViewHeight(120);
+  vp->setOn();
+  vp.release();
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  params.solidHatchMode = 2;
+  ASSERT_EQ(exportTo("vphatch.pdf", params), 0u);
+  ASSERT_EQ(run("qpdf --qdf --object-streams=disable vphatch.pdf vphatch.qdf").status, 0);
+  // The viewport's frame, then the hatch.
+  EXPECT_EQ(paintedPaths(slurp(dir / "vphatch.qdf")), (std::vector<std::string>{"m l l l h S", "m l l l l h b*"}));
+  ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile vphatch.pdf vphatch").status, 0);
+  const std::string ppm = slurp(dir / "vphatch.ppm");
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 135, 20 + 110, 842), 0x0000FF);  // inside the viewport
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 165, 20 + 110, 842), 0xFFFFFF);  // beyond its border
+}
 }  // namespace zatest_PdfExportTest
