@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "FontTestSupport.h"
+#include "GiClipBoundary.h"
 #include "GiCommonDraw.h"
+#include "GiEmptyGeometry.h"
 #include "GiContext.h"
 #include "GiDrawable.h"
 #include "GiRasterImage.h"
@@ -159,6 +161,24 @@ class PlainContext : public ZaStaticRxObject<ZaGiContext> {
  public:
   ZaRxObject* database() const override { return nullptr; }
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+  /// With `measuresText`, the box of plain text by its font's advances:
+  /// from the font's depth below the base line to the text's height.
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos) override {
+    ZaFont* font = style.getFont();
+    if (!measuresText || font == nullptr || !(font->getAbove() > 0)) return;
+    double advance = 0;
+    for (std::int32_t i = 0; length < 0 ? msg[i] != 0 : i < length; ++i) {
+      ZaTextProperties props;
+      ZaGePoint2d step(0, 0);
+      font->drawCharacter(msg[i], step, &ZaGiEmptyGeometry::kVoid, props);
+      advance += step.x * style.textSize() / font->getAbove();
+    }
+    min.set(0, -style.textSize() * std::fabs(font->getBelow()) / font->getAbove(), 0);
+    max.set(advance, style.textSize(), 0);
+    if (pEndPos) pEndPos->set(advance, 0, 0);
+  }
+  bool measuresText = false;
 };
 
 using pdftest::have;
@@ -392,6 +412,55 @@ TEST_F(PdfExportViewFixture, TrueTypeTextInASimpleFontWhenCompositeRefused) {
   EXPECT_EQ(check.status, 0) << check.out << check.err;
   ToolRun shown = run("qpdf --qdf --object-streams=disable simple.pdf - | grep -a -c '^(Hello PDF) Tj'");
   EXPECT_EQ(shown.out, "1\n") << "one byte a character";
+}
+
+/// A text drawn under a clip boundary that keeps the drawing left of `clipX`.
+class ClippedText : public TextShape {
+ public:
+  using TextShape::TextShape;
+  double clipX = 0;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    ZaGiClipBoundary boundary;
+    boundary.m_Points.append(ZaGePoint2d(-1000, -1000));
+    boundary.m_Points.append(ZaGePoint2d(clipX, 1000));
+    wd->geometry().pushClipBoundary(&boundary);
+    TextShape::subWorldDraw(wd);
+    wd->geometry().popClipBoundary();
+    return true;
+  }
+};
+
+// Catches text crossing a clip boundary drawn whole as clipped outlines (no
+// searchable text left) or shown past the boundary: "Hello PDF" 10 mm high
+// from x 20 under a boundary at x 45 keeps its first characters as text,
+// and nothing is drawn right of the boundary.
+TEST_F(PdfExportViewFixture, TextCrossingAClipBoundaryDrawnByFragments) {
+  if (!fs::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans missing";
+  if (!have("pdftotext") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  FontEngine fonts;
+  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
+  ASSERT_FALSE(latin.isNull());
+  context.measuresText = true;
+  ClippedText clipped({20, 200, 0}, 10, L"Hello PDF");
+  clipped.clipX = 45;
+  clipped.style.setFontObjects(latin.get(), nullptr);
+  ASSERT_TRUE(drawPage("fragments.pdf", {&clipped}, kEmbededTTF));
+  ToolRun text = run("pdftotext fragments.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.rfind("Hel", 0), 0u) << text.out;
+  EXPECT_EQ(text.out.find("PDF"), std::string::npos) << text.out;
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile fragments.pdf fragments").status, 0);
+  const std::string ppm = slurp(dir / "fragments.ppm");
+  int left = 0, right = 0;
+  for (double x = 20; x < 100; x += 0.25)
+    for (double y = 199; y < 211; y += 0.5) {
+      if ((pixelAt(ppm, int(x * 72 / 25.4), int(842 - y * 72 / 25.4)) & 0xFF) >= 0x80) continue;
+      ++(x < 45 ? left : right);
+    }
+  EXPECT_GT(left, 20);
+  EXPECT_EQ(right, 0);
 }
 
 // Catches TrueType text written as its codes stand ("%%d" and "%%p" are the
