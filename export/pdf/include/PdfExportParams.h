@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RxObject.h"
 #include "ZaString.h"
 
 class ZaRxObject;
@@ -125,6 +126,12 @@ struct PDFExportParams {
   ZaRxObject* database = nullptr;
   /// Layouts to export, one page each; empty exports the active layout.
   std::vector<ZaString> layouts;
+  /// When several drawings are exported: one database a layout, in the
+  /// order of `layouts` (then `database` may be null); empty draws every
+  /// layout from `database`.
+  std::vector<ZaRxObjectPtr> databases;
+  /// One object a database of `databases`; dropped when their counts differ.
+  std::vector<ZaRxObjectPtr> databaseObjects;
   /// Path of the PDF file (UTF-8). The file appears only when the export
   /// succeeds; it is written under a temporary name beside it first.
   std::string outputFile;

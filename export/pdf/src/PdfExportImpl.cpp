@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -235,14 +236,39 @@ ZaDbBaseDatabasePE* CPdfExportImpl::databasePE() const {
 }
 
 void CPdfExportImpl::abortTransactions() {
-  if (m_transacted == nullptr) return;
-  ZaRxObject* db = m_transacted;
-  m_transacted = nullptr;
-  try {
-    ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(db);
-    if (pe) pe->abortTransaction(db);
-  } catch (...) {
+  while (!m_transacted.empty()) {
+    ZaRxObject* db = m_transacted.back();
+    m_transacted.pop_back();
+    try {
+      ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(db);
+      if (pe) pe->abortTransaction(db);
+    } catch (...) {
+    }
   }
+}
+
+std::uint32_t CPdfExportImpl::startTransactions() {
+  const PDFExportParams& p = m_holder.params();
+  std::vector<ZaRxObject*> databases;
+  if (p.databases.empty()) databases.push_back(p.database);
+  for (const ZaRxObjectPtr& db : p.databases) databases.push_back(db.get());
+  for (ZaRxObject* db : databases) {
+    if (db == nullptr) return kNullDatabase;
+    if (std::find(m_transacted.begin(), m_transacted.end(), db) != m_transacted.end()) continue;
+    ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(db);
+    if (pe.isNull()) throw ZaError(eNotThatKindOfClass);
+    pe->startTransaction(db);
+    m_transacted.push_back(db);
+  }
+  return 0;
+}
+
+void CPdfExportImpl::useDatabaseOf(std::uint32_t index) {
+  PDFExportParams& p = m_holder.params();
+  ZaRxObject* db = m_holder.getDatabase(index).get();
+  if (index > 0 && db == p.database) return;
+  p.database = db;
+  m_holder.prepareLayers(db);
 }
 
 std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
@@ -255,6 +281,7 @@ std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
 
 std::uint32_t CPdfExportImpl::run() {
   PDFExportParams& p = m_holder.params();
+  if (p.database == nullptr && !p.databases.empty()) p.database = p.databases.front().get();
   ZaDbBaseDatabasePE* pe = databasePE();
   if (p.layouts.empty()) p.layouts.push_back(pdf_export_run_detail::currentLayoutName(*pe, p.database));
   if ((p.flags & kZoomToExtentsMode) == 0) p.pageParams.resize(p.layouts.size());
@@ -277,10 +304,9 @@ std::uint32_t CPdfExportImpl::base_run() {
   if ((p.flags & kZoomToExtentsMode) != 0 && !fromLayout && n != 1 && n != p.layouts.size()) {
     return kLayoutsPagesMismatch;
   }
-  m_holder.prepareLayers(p.database);
-  databasePE()->startTransaction(p.database);
-  m_transacted = p.database;
+  if (startTransactions() != 0) return kNullDatabase;
   for (std::uint32_t i = 0; i < p.layouts.size(); ++i) {
+    useDatabaseOf(i);
     const std::uint32_t r = exportLayout(i);
     m_holder.setContentCommands(nullptr);
     m_holder.setCurrentPage(nullptr);

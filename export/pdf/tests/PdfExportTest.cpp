@@ -1700,4 +1700,36 @@ TEST_F(PdfExportFixture, HatchCrossingItsViewportIsAClippedPath) {
   EXPECT_EQ(pixelAtMm(ppm, 7.5 + 135, 20 + 110, 842), 0x0000FF);  // inside the viewport
   EXPECT_EQ(pixelAtMm(ppm, 7.5 + 165, 20 + 110, 842), 0xFFFFFF);  // beyond its border
 }
+// Catches layouts drawn from the wrong drawing when several are exported,
+// or a null database in the list taken as success: two drawings whose
+// "Portrait" layouts hold a line at 200 mm and at 100 mm give two pages,
+// each with its own line; a null entry fails with 0x10005 and writes no
+// file.
+TEST_F(PdfExportFixture, LayoutsOfSeveralDrawings) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  Drawing second(host);
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 200, 0), ZaGePoint3d(180, 200, 0));
+  append<ZaDbLine>(second.portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 100, 0), ZaGePoint3d(180, 100, 0));
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Portrait")};
+  params.databases = {ZaRxObjectPtr(drawing->db.get()), ZaRxObjectPtr(second.db.get())};
+  params.flags &= ~std::uint32_t(kZoomToExtentsMode);
+  params.outputFile = (dir / "two.pdf").string();
+  ASSERT_EQ(exporter->exportPdf(params), 0u);
+  ASSERT_EQ(run("pdftoppm -r 72 two.pdf two").status, 0);
+  struct Row {
+    const char* page;
+    long at200, at100;
+  } rows[] = {{"two-1.ppm", 0, 0xFFFFFF}, {"two-2.ppm", 0xFFFFFF, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    const std::string ppm = slurp(dir / r.page);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 200, 842) == 0xFFFFFF, r.at200 == 0xFFFFFF);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 100, 842) == 0xFFFFFF, r.at100 == 0xFFFFFF);
+  }
+  params.databases[1] = ZaRxObjectPtr();
+  params.outputFile = (dir / "null.pdf").string();
+  EXPECT_EQ(exporter->exportPdf(params), std::uint32_t(kNullDatabase));
+  EXPECT_FALSE(fs::exists(dir / "null.pdf"));
+}
 }  // namespace zatest_PdfExportTest
