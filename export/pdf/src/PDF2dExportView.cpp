@@ -515,11 +515,35 @@ void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
   if (!extentsOnPage(*entity, rect)) return;
   const ZaDbHyperlink& link = *links->item(0);
   ZaString url = link.name();
-  url.replace(L'\\', L'/');
-  const bool layoutLink = url.isEmpty() && !link.subLocation().isEmpty();
   const ZaString layer = pdfDevice->geometry().holder().layersEnabled() ? entity->layer() : ZaString();
-  pdfDevice->geometry().dc_hyperlink(rect[0], rect[1], rect[2], rect[3], layoutLink ? link.subLocation() : url, layer,
-                                     layoutLink, -1);
+  const bool isUrl = url.getLength() > 4 && (url.left(4).iCompare(L"http") == 0 || url.left(4).iCompare(L"www.") == 0);
+  if (isUrl || (link.subLocation().isEmpty() && !url.isEmpty())) {
+    url.replace(L'\\', L'/');
+    return pdfDevice->geometry().dc_hyperlink(rect[0], rect[1], rect[2], rect[3], url, layer, false, -1);
+  }
+  ZaString layout;
+  std::int32_t page = -1;
+  if (!layoutLinkPage(*pdfDevice, url, link.subLocation(), layout, page)) return;
+  pdfDevice->geometry().dc_hyperlink(rect[0], rect[1], rect[2], rect[3], layout, layer, true, page);
+}
+
+bool PDF2dExportView::layoutLinkPage(PDF2dExportDevice& device, const ZaString& file, const ZaString& subLocation,
+                                     ZaString& layout, std::int32_t& page) {
+  PdfExportParamsHolder& holder = device.geometry().holder();
+  const PDFExportParams& p = holder.params();
+  if (p.layouts.size() <= 1) return false;
+  const int comma = subLocation.find(L',');
+  layout = comma < 0 ? subLocation : subLocation.mid(comma + 1);
+  if (std::find(p.layouts.begin(), p.layouts.end(), layout) == p.layouts.end()) return false;
+  page = -1;
+  if (DbLayout2Page* pages = device.layout2Page()) {
+    if (!pages->initialised()) pages->init();
+    page = pages->pageOf(pages->getFullPath(file, p.database), layout);
+  }
+  for (std::uint32_t i = 0; page < 0 && i < p.layouts.size(); ++i)
+    if (p.layouts[i] == layout && (p.databases.empty() || holder.getDatabase(i).get() == p.database))
+      page = std::int32_t(i);
+  return page >= 0 || file.isEmpty();
 }
 
 void PDF2dExportView::passTextAnnotationToGeometry(const ZaGiDrawable& drawable) {

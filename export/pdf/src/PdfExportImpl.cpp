@@ -305,6 +305,7 @@ std::uint32_t CPdfExportImpl::base_run() {
     return kLayoutsPagesMismatch;
   }
   if (startTransactions() != 0) return kNullDatabase;
+  if ((p.flags & kExportHyperLinks) != 0) m_layout2Page = std::make_shared<DbLayout2Page>(m_holder);
   for (std::uint32_t i = 0; i < p.layouts.size(); ++i) {
     useDatabaseOf(i);
     const std::uint32_t r = exportLayout(i);
@@ -493,6 +494,7 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   ZaStaticRxObject<PDF2dExportDevice> device;
   device.setParams(&m_holder);
   device.setPageIndex(std::int32_t(m_pageIndex));
+  device.setLayout2Page(m_layout2Page);
   context->setPlotGeneration(true);
   pe->loadPlotstyleTableForActiveLayout(context, p.database);
   device.setBackgroundColor(p.backgroundColor);

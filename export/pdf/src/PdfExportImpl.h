@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "PDFType3Optimizer.h"
@@ -20,6 +21,7 @@ struct ZaGsDCRectDouble;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportDevice;
+class DbLayout2Page;
 class ZaPdfExportPE;
 
 class CPdfExportImpl {
@@ -83,6 +85,9 @@ class CPdfExportImpl {
   PdfExportParamsHolder m_holder;
   /// The databases the run opened a transaction on, in order.
   std::vector<ZaRxObject*> m_transacted;
+  /// The pages of the exported layouts, shared by every page's device;
+  /// null unless hyperlinks are exported.
+  std::shared_ptr<DbLayout2Page> m_layout2Page;
   /// The host's page-processing extension while a page is made; null without one.
   ZaPdfExportPE* m_extension = nullptr;
   /// The page being drawn, in points until it is placed, then device units.

@@ -1082,9 +1082,11 @@ TEST_F(PdfExportFixture, HyperlinksBecomeLinkAnnotations) {
   };
   const Row rows[] = {{L"https://example.com/a b\u00E9", L"", "/URI https://example.com/a%20b%C3%A9"},
                       {L"C:\\plans\\site.dwg", L"", "/URI file:///C:/plans/site.dwg"},
-                      {L"", L"Landscape", "/GoTo 2"}};
+                      {L"", L"Landscape", "/GoTo 2"},
+                      {L"", L"Plan view,Landscape", "/GoTo 2"},
+                      {L"www.example.com", L"Landscape", "/URI www.example.com"}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.action);
+    SCOPED_TRACE(tableRow(rows, r));
     LineLinksPE pe;
     pe.links.link.setName(ZaString(r.name));
     pe.links.link.setSubLocation(ZaString(r.subLocation));
@@ -1731,5 +1733,30 @@ TEST_F(PdfExportFixture, LayoutsOfSeveralDrawings) {
   params.outputFile = (dir / "null.pdf").string();
   EXPECT_EQ(exporter->exportPdf(params), std::uint32_t(kNullDatabase));
   EXPECT_FALSE(fs::exists(dir / "null.pdf"));
+}
+// Catches a link to a layout that lands on the layout of that name in
+// another drawing: with two drawings whose layouts are both "Portrait", a
+// line of the second linking to its own "Portrait" goes to the second page.
+TEST_F(PdfExportFixture, LayoutLinksStayInTheirDrawing) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  Drawing second(host);
+  append<ZaDbLine>(second.portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  LineLinksPE pe;
+  pe.links.link.setSubLocation(ZaString(L",Portrait"));
+  ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Portrait")};
+  params.databases = {ZaRxObjectPtr(drawing->db.get()), ZaRxObjectPtr(second.db.get())};
+  params.flags = (params.flags | kExportHyperLinks) & ~std::uint32_t(kZoomToExtentsMode);
+  params.outputFile = (dir / "links.pdf").string();
+  const std::uint32_t code = exporter->exportPdf(params);
+  ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+  ASSERT_EQ(code, 0u);
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf links.pdf | python3 -c \"import json,sys; d=json.load(sys.stdin); "
+      "o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; pages=[p['object'] for p in d['pages']]; "
+      "print([[pages.index(v(x)['/A']['/D'][0]) + 1 for x in v(p).get('/Annots', [])] for p in pages])\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "[[], [2]]\n");
 }
 }  // namespace zatest_PdfExportTest
