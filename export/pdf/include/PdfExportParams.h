@@ -11,6 +11,18 @@
 
 class ZaRxObject;
 
+namespace ZaPDF {
+/// An object a host places in the parameters' `databases` to stand for a
+/// drawing: it gives the drawing, and hears when its page begins and how
+/// it ended (0, or the page's failure code).
+class ZaDatabaseToPdfWrapperInterface : public ZaRxObject {
+ public:
+  virtual void beginPage() = 0;
+  virtual void pageProcessed(std::uint32_t code) = 0;
+  virtual ZaRxObjectPtr database() = 0;
+};
+}  // namespace ZaPDF
+
 namespace KV_PDF_2D_EXPORT {
 
 /// Paper size and margins: millimetres on input, points once converted.
@@ -127,8 +139,9 @@ struct PDFExportParams {
   /// Layouts to export, one page each; empty exports the active layout.
   std::vector<ZaString> layouts;
   /// When several drawings are exported: one database a layout, in the
-  /// order of `layouts` (then `database` may be null); empty draws every
-  /// layout from `database`.
+  /// order of `layouts` (then `database` may be null), or a host's wrapper
+  /// standing for one (ZaPDF::ZaDatabaseToPdfWrapperInterface); empty
+  /// draws every layout from `database`.
   std::vector<ZaRxObjectPtr> databases;
   /// One object a database of `databases`; dropped when their counts differ.
   std::vector<ZaRxObjectPtr> databaseObjects;

@@ -254,6 +254,9 @@ std::uint32_t CPdfExportImpl::startTransactions() {
   for (const ZaRxObjectPtr& db : p.databases) databases.push_back(db.get());
   for (ZaRxObject* db : databases) {
     if (db == nullptr) return kNullDatabase;
+    // A host's wrapper ends the walk: it and the databases after it are
+    // drawn without a transaction of the run.
+    if (dynamic_cast<ZaPDF::ZaDatabaseToPdfWrapperInterface*>(db) != nullptr) break;
     if (std::find(m_transacted.begin(), m_transacted.end(), db) != m_transacted.end()) continue;
     ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(db);
     if (pe.isNull()) throw ZaError(eNotThatKindOfClass);
@@ -265,10 +268,14 @@ std::uint32_t CPdfExportImpl::startTransactions() {
 
 void CPdfExportImpl::useDatabaseOf(std::uint32_t index) {
   PDFExportParams& p = m_holder.params();
-  ZaRxObject* db = m_holder.getDatabase(index).get();
-  if (index > 0 && db == p.database) return;
-  p.database = db;
-  m_holder.prepareLayers(db);
+  m_wrapper = nullptr;
+  if (!p.databases.empty() && index < p.databases.size())
+    m_wrapper = dynamic_cast<ZaPDF::ZaDatabaseToPdfWrapperInterface*>(p.databases[index].get());
+  m_pageDatabase = m_holder.getDatabase(index);
+  if (m_wrapper != nullptr) m_wrapper->beginPage();
+  if (index > 0 && m_pageDatabase.get() == p.database) return;
+  p.database = m_pageDatabase.get();
+  m_holder.prepareLayers(p.database);
 }
 
 std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
@@ -281,7 +288,10 @@ std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
 
 std::uint32_t CPdfExportImpl::run() {
   PDFExportParams& p = m_holder.params();
-  if (p.database == nullptr && !p.databases.empty()) p.database = p.databases.front().get();
+  if (p.database == nullptr && !p.databases.empty()) {
+    m_pageDatabase = m_holder.getDatabase(0);
+    p.database = m_pageDatabase.get();
+  }
   ZaDbBaseDatabasePE* pe = databasePE();
   if (p.layouts.empty()) p.layouts.push_back(pdf_export_run_detail::currentLayoutName(*pe, p.database));
   if ((p.flags & kZoomToExtentsMode) == 0) p.pageParams.resize(p.layouts.size());
@@ -309,6 +319,7 @@ std::uint32_t CPdfExportImpl::base_run() {
   for (std::uint32_t i = 0; i < p.layouts.size(); ++i) {
     useDatabaseOf(i);
     const std::uint32_t r = exportLayout(i);
+    if (m_wrapper != nullptr) m_wrapper->pageProcessed(r);
     m_holder.setContentCommands(nullptr);
     m_holder.setCurrentPage(nullptr);
     if (r != 0 && p.stopOnLayoutError) return r;

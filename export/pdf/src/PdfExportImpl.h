@@ -85,6 +85,10 @@ class CPdfExportImpl {
   PdfExportParamsHolder m_holder;
   /// The databases the run opened a transaction on, in order.
   std::vector<ZaRxObject*> m_transacted;
+  /// The database of the page being made, and the host's wrapper that gave
+  /// it (null when the list names the database itself).
+  ZaRxObjectPtr m_pageDatabase;
+  ZaPDF::ZaDatabaseToPdfWrapperInterface* m_wrapper = nullptr;
   /// The pages of the exported layouts, shared by every page's device;
   /// null unless hyperlinks are exported.
   std::shared_ptr<DbLayout2Page> m_layout2Page;

@@ -148,7 +148,9 @@ void PdfExportParamsHolder::prepareLayers(ZaRxObject* database) {
 ZaRxObjectPtr PdfExportParamsHolder::getDatabase(std::uint32_t index) const {
   if (m_params.databases.empty()) return ZaRxObjectPtr(m_params.database);
   if (index >= m_params.databases.size()) throw ZaError_InvalidIndex();
-  return m_params.databases[index];
+  const ZaRxObjectPtr& entry = m_params.databases[index];
+  auto* wrapper = dynamic_cast<ZaPDF::ZaDatabaseToPdfWrapperInterface*>(entry.get());
+  return wrapper != nullptr ? wrapper->database() : entry;
 }
 
 ZaString PdfExportParamsHolder::groupName(const ZaString& layer) const {

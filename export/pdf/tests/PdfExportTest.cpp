@@ -242,6 +242,18 @@ class LineLinksPE : public ZaDbEntityHyperlinkPE {
   LineLinks links;
 };
 
+/// A host's stand-in for a drawing in the list of databases.
+class WrappedDatabase : public ZaPDF::ZaDatabaseToPdfWrapperInterface {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void beginPage() override { log += "begin "; }
+  void pageProcessed(std::uint32_t code) override { log += "end " + std::to_string(code) + " "; }
+  ZaRxObjectPtr database() override { return ZaRxObjectPtr(db); }
+  ZaRxObject* db = nullptr;
+  std::string log;
+};
+
 /// A host clock stopped at 2026-03-04 05:06:07 (no zone offset), while it lives.
 class FixedClock {
  public:
@@ -1703,10 +1715,11 @@ TEST_F(PdfExportFixture, HatchCrossingItsViewportIsAClippedPath) {
   EXPECT_EQ(pixelAtMm(ppm, 7.5 + 165, 20 + 110, 842), 0xFFFFFF);  // beyond its border
 }
 // Catches layouts drawn from the wrong drawing when several are exported,
-// or a null database in the list taken as success: two drawings whose
-// "Portrait" layouts hold a line at 200 mm and at 100 mm give two pages,
-// each with its own line; a null entry fails with 0x10005 and writes no
-// file.
+// a host's wrapper not told of its page, or a null database in the list
+// taken as success: two drawings whose "Portrait" layouts hold a line at
+// 200 mm and at 100 mm give two pages, each with its own line (also when a
+// wrapper stands for the second); a null entry fails with 0x10005 and
+// writes no file.
 TEST_F(PdfExportFixture, LayoutsOfSeveralDrawings) {
   if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
   Drawing second(host);
@@ -1729,6 +1742,15 @@ TEST_F(PdfExportFixture, LayoutsOfSeveralDrawings) {
     EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 200, 842) == 0xFFFFFF, r.at200 == 0xFFFFFF);
     EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 100, 842) == 0xFFFFFF, r.at100 == 0xFFFFFF);
   }
+  // A host's wrapper standing for the second drawing hears of its page.
+  WrappedDatabase wrapper;
+  wrapper.db = second.db.get();
+  params.databases[1] = ZaRxObjectPtr(&wrapper);
+  params.outputFile = (dir / "wrapped.pdf").string();
+  ASSERT_EQ(exporter->exportPdf(params), 0u);
+  EXPECT_EQ(wrapper.log, "begin end 0 ");
+  ASSERT_EQ(run("pdftoppm -r 72 -f 2 -singlefile wrapped.pdf wrapped").status, 0);
+  EXPECT_NE(pixelAtMm(slurp(dir / "wrapped.ppm"), 7.5 + 100, 20 + 100, 842), 0xFFFFFF);
   params.databases[1] = ZaRxObjectPtr();
   params.outputFile = (dir / "null.pdf").string();
   EXPECT_EQ(exporter->exportPdf(params), std::uint32_t(kNullDatabase));
