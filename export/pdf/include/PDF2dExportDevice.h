@@ -2,10 +2,12 @@
 // drawables and its geometry sink turns what arrives into page content.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 class ZaGiSubEntityTraitsData;
 struct ZaPsPlotStyleData;
 class ZaDbStub;
+class ZaDbBaseHostAppServices;
 class ZaDbEntity;
 class ZaGeEllipArc2d;
 class ZaGeNurbCurve3d;
@@ -37,6 +40,7 @@ class PDFXObjectForm;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportVectorizer;
+class PDF2dExportDevice;
 namespace pdf_export_bitonal_detail {
 struct TwoColourStyle;
 }
@@ -420,6 +424,13 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   /// The drawable's first hyperlink as a link annotation over its extents
   /// on the page, unless they lie outside the view.
   void passHyperlinkToGeometry(const ZaGiDrawable& drawable);
+  /// The exported layout a link names (its sub-location after the first
+  /// ","; the drawing `file`, empty for the page's own) and its page, found
+  /// by the export's layout pages or else among the layouts of the page's
+  /// drawing (-1, to be found by name, for the page's own drawing); false
+  /// when the export has one layout or none of that name.
+  bool layoutLinkPage(PDF2dExportDevice& device, const ZaString& file, const ZaString& subLocation, ZaString& layout,
+                      std::int32_t& page);
   /// The searchable text the drawable drew as geometry as a text note over
   /// what it drew.
   void passTextAnnotationToGeometry(const ZaGiDrawable& drawable);
@@ -442,6 +453,30 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
 
   std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;
   bool m_lending = false;
+};
+
+/// The page of every exported layout by the full path of its drawing's
+/// file and its name, shared by the pages of one export; filled once, on
+/// first use, by whichever thread comes first.
+class DbLayout2Page {
+ public:
+  explicit DbLayout2Page(const PdfExportParamsHolder& holder) : m_holder(&holder) {}
+  /// Fills the map unless it is filled: a layout of a database without a
+  /// file name adds nothing; a later layout of the same key wins.
+  void init();
+  bool initialised() const { return m_initialised.load() != 0; }
+  /// The name as the host's services find it for the database (its own
+  /// file for an empty name); the name itself without services.
+  ZaString getFullPath(const ZaString& name, ZaRxObject* database) const;
+  /// The page of the layout; -1 when the map has none.
+  std::int32_t pageOf(const ZaString& fullPath, const ZaString& layout) const;
+
+ private:
+  std::map<std::pair<ZaString, ZaString>, std::uint32_t> m_layoutPages;
+  const PdfExportParamsHolder* m_holder;
+  ZaDbBaseHostAppServices* m_hostApp = nullptr;
+  std::recursive_mutex m_mutex;
+  std::atomic<int> m_initialised{0};
 };
 
 /// The device of one page; the database's layout helper wraps it and sets
@@ -487,9 +522,14 @@ class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
   /// to; its geometry crops images to them.
   void setPageClipOutline(const std::vector<ZaGePoint2d>& outline);
   const std::vector<ZaGePoint2d>& pageClipOutline() const { return m_pageClipOutline; }
+  /// The export's pages of layouts, which links to layouts find their
+  /// page in; null unless hyperlinks are exported.
+  void setLayout2Page(std::shared_ptr<DbLayout2Page> map) { m_layout2Page = std::move(map); }
+  DbLayout2Page* layout2Page() const { return m_layout2Page.get(); }
 
  private:
   std::vector<ZaGePoint2d> m_pageClipOutline;
+  std::shared_ptr<DbLayout2Page> m_layout2Page;
   std::map<ZaString, PDFBlockParams> m_blocks;
   std::int32_t m_pageIndex = 0;
   PDF2dExportGeometry m_geometry;

@@ -6,9 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "RxObject.h"
 #include "ZaString.h"
 
 class ZaRxObject;
+
+namespace ZaPDF {
+/// An object a host places in the parameters' `databases` to stand for a
+/// drawing: it gives the drawing, and hears when its page begins and how
+/// it ended (0, or the page's failure code).
+class ZaDatabaseToPdfWrapperInterface : public ZaRxObject {
+ public:
+  virtual void beginPage() = 0;
+  virtual void pageProcessed(std::uint32_t code) = 0;
+  virtual ZaRxObjectPtr database() = 0;
+};
+}  // namespace ZaPDF
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -125,6 +138,13 @@ struct PDFExportParams {
   ZaRxObject* database = nullptr;
   /// Layouts to export, one page each; empty exports the active layout.
   std::vector<ZaString> layouts;
+  /// When several drawings are exported: one database a layout, in the
+  /// order of `layouts` (then `database` may be null), or a host's wrapper
+  /// standing for one (ZaPDF::ZaDatabaseToPdfWrapperInterface); empty
+  /// draws every layout from `database`.
+  std::vector<ZaRxObjectPtr> databases;
+  /// One object a database of `databases`; dropped when their counts differ.
+  std::vector<ZaRxObjectPtr> databaseObjects;
   /// Path of the PDF file (UTF-8). The file appears only when the export
   /// succeeds; it is written under a temporary name beside it first.
   std::string outputFile;

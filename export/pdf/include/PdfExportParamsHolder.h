@@ -48,6 +48,9 @@ class PdfExportParamsHolder {
   KV_PDF::PDFStyleFontProvider* fontProvider() const { return m_fontProvider; }
   void setFontProvider(KV_PDF::PDFStyleFontProvider* provider) { m_fontProvider = provider; }
   bool layersEnabled() const { return (m_params.flags & kEnableLayers) != 0; }
+  /// The database of layout `index`: `database` when no list of databases
+  /// is given, else the list's entry (ZaError_InvalidIndex beyond it).
+  ZaRxObjectPtr getDatabase(std::uint32_t index) const;
   /// With layers and `kIncludeOffLayers`: notes the layers of the drawing
   /// database that are off or frozen before the export draws them (read
   /// only); otherwise notes none.

@@ -12,6 +12,8 @@
 #include "PdfOCManager.h"
 #include "PdfSimpleObjects.h"
 #include "RxSystemServices.h"
+#include "ZaDbBaseDatabasePE.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
@@ -95,7 +97,46 @@ bool degenerate(double minX, double minY, double maxX, double maxY) {
   return std::fabs(maxX - minX) <= 1e-10 && std::fabs(maxY - minY) <= 1e-10;
 }
 
+/// The host's services of a database; null without them.
+ZaDbBaseHostAppServices* hostAppOf(ZaRxObject* database) {
+  if (database == nullptr) return nullptr;
+  ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(database);
+  return pe.isNull() ? nullptr : pe->appServices(database);
+}
 }  // namespace pdf_export_hyperlink_detail
+
+void DbLayout2Page::init() {
+  using namespace pdf_export_hyperlink_detail;
+  if (m_initialised.load() != 0) return;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (m_initialised.load() != 0) return;
+  const PDFExportParams& p = m_holder->params();
+  m_hostApp = hostAppOf(p.database);
+  for (std::uint32_t i = 0; m_hostApp == nullptr && i < p.databases.size(); ++i)
+    m_hostApp = hostAppOf(m_holder->getDatabase(i).get());
+  for (std::uint32_t i = 0; i < p.layouts.size(); ++i) {
+    ZaRxObject* database = m_holder->getDatabase(i).get();
+    ZaSmartPtr<ZaDbBaseDatabasePE> pe = database ? ZaDbBaseDatabasePE::cast(database) : ZaSmartPtr<ZaDbBaseDatabasePE>();
+    if (pe.isNull()) continue;
+    const ZaString file = pe->getFilename(database);
+    if (!file.isEmpty()) m_layoutPages[{getFullPath(file, database), p.layouts[i]}] = i;
+  }
+  m_initialised.exchange(1);
+}
+
+ZaString DbLayout2Page::getFullPath(const ZaString& name, ZaRxObject* database) const {
+  ZaString path = name;
+  ZaSmartPtr<ZaDbBaseDatabasePE> pe = database ? ZaDbBaseDatabasePE::cast(database) : ZaSmartPtr<ZaDbBaseDatabasePE>();
+  ZaDbBaseHostAppServices* services = pe.isNull() ? nullptr : pe->appServices(database);
+  if (services == nullptr) services = m_hostApp;
+  if (path.isEmpty() && !pe.isNull()) path = pe->getFilename(database);
+  return services != nullptr ? services->findFile(path, database) : name;
+}
+
+std::int32_t DbLayout2Page::pageOf(const ZaString& fullPath, const ZaString& layout) const {
+  const auto found = m_layoutPages.find({fullPath, layout});
+  return found == m_layoutPages.end() ? -1 : std::int32_t(found->second);
+}
 
 bool PDF2dExportGeometry::applyLayerToAnnotation(const ZaString& layerName,
                                                  const KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary>& annotation) {

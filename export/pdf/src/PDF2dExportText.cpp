@@ -14,6 +14,7 @@
 #include "PdfFontHelpers.h"
 #include "PdfFontOptimizer.h"
 #include "PdfPages.h"
+#include "PdfTrueTypeFont.h"
 #include "RxSystemServices.h"
 #include "ZaError.h"
 #include "ZaFont.h"
@@ -83,18 +84,40 @@ bool decodeText(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTex
   return !scored;
 }
 
-/// The codes of a TrueType text as hexadecimal UTF-16 and as code units for
-/// the optimizer; control characters and codes beyond 16 bits are left out.
-std::string hexCodes(const PdfDecodedText& text, ZaArray<std::uint16_t>& codes) {
+/// The codes of a TrueType text as hexadecimal UTF-16 (one byte each for a
+/// simple font) and as code units for the optimizer; control characters
+/// and codes beyond 16 bits are left out. False when a simple font is to
+/// show a code beyond one byte.
+bool hexCodes(const PdfDecodedText& text, bool simple, std::string& hex, ZaArray<std::uint16_t>& codes) {
   static const char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
   for (const wchar_t ch : text.codes) {
     const auto c = std::uint32_t(ch);
     if (c > 0xFFFF || c < 0x20) continue;
+    if (simple && c > 0xFF) return false;
     codes.push_back(std::uint16_t(c));
-    for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(c >> shift) & 0xF];
+    for (int shift = simple ? 4 : 12; shift >= 0; shift -= 4) hex += kDigits[(c >> shift) & 0xF];
   }
-  return hex;
+  return true;
+}
+
+/// The style's font as a composite font, or as a simple TrueType font when
+/// the composite route refuses it; its resource name, empty without one.
+ZaAnsiString trueTypeFontOf(PdfExportParamsHolder& h, const ZaGiTextStyle& style, bool embed, bool subset,
+                            KV_PDF::PDFSmartPtr<KV_PDF::PDFFont>& font) {
+  auto resources = h.currentPage()->getResources();
+  bool editable = false;
+  ZaAnsiString key = KV_PDF::KV_PDF_HELPER_FUNCS::addType0Font(h.document(), style, embed, subset, font, resources,
+                                                               editable, h.fontProvider());
+  if (!key.isEmpty() && !font.isNull()) return key;
+  editable = false;
+  font = KV_PDF::PDFSmartPtr<KV_PDF::PDFFont>();
+  try {
+    key = KV_PDF::KV_PDF_HELPER_FUNCS::addTrueTypeFont(h.document(), style, embed, subset, font, resources, editable,
+                                                       h.fontProvider());
+  } catch (const KV_PDF::PdfException&) {
+    return ZaAnsiString();  // its widths cannot be read either: drawn as geometry
+  }
+  return font.isNull() ? ZaAnsiString() : key;
 }
 }  // namespace pdf_export_text_detail
 
@@ -107,19 +130,18 @@ bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVe
   const KV_PDF::PDFFontDataSource* data = h.fontProvider()->fontData(style);
   if (data == nullptr) return false;
   KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> font;
-  auto resources = h.currentPage()->getResources();
-  bool editable = false;
   // Text drawn as geometry reaches here only as its hidden copy, whose font
   // is embedded only where PDF/A asks for it.
   const std::uint32_t flags = h.params().flags;
   const bool asGeometry = (flags & kTTFTextAsGeometry) != 0, archival = h.params().pdfAMode != 0;
   const bool subset = (flags & kEmbededOptimizedTTF) != 0 && (!asGeometry || archival);
   const bool embed = asGeometry ? archival : subset || (flags & kEmbededTTF) != 0 || archival;
-  const ZaAnsiString key = KV_PDF::KV_PDF_HELPER_FUNCS::addType0Font(h.document(), style, embed, subset, font,
-                                                                     resources, editable, h.fontProvider());
-  if (key.isEmpty() || font.isNull()) return false;
+  const ZaAnsiString key = trueTypeFontOf(h, style, embed, subset, font);
+  if (key.isEmpty()) return false;
+  const bool simple = dynamic_cast<const KV_PDF::PDFTrueTypeFont*>(font.get()) != nullptr;
   ZaArray<std::uint16_t> codes;
-  const std::string hex = hexCodes(text, codes);
+  std::string hex;
+  if (!hexCodes(text, simple, hex, codes)) return false;
   if (h.fontOptimizer() != nullptr) h.fontOptimizer()->addUnicodeText(font, codes);
   const double f = emsPerTextHeight(*style.getFont(), *data);
   const ZaGeVector3d u = m_worldToDevice * direction * f, v = m_worldToDevice * upVector * f;

@@ -3,6 +3,8 @@
 // the sheet.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <limits>
 
 #include "ColorMapping.h"
 #include "GiBaseVectorizer.h"
@@ -12,6 +14,9 @@
 #include "GiContext.h"
 #include "GiEmptyGeometry.h"
 #include "GiSubEntityTraitsData.h"
+#include "GiTextBasis.h"
+#include "GiTextStyle.h"
+#include "ZaGeBoundBlock3d.h"
 #include "PDF2dExportDevice.h"
 #include "PDF2dExportHatch.h"
 #include "ZaDbBasePEs.h"
@@ -36,6 +41,19 @@ namespace KV_PDF_2D_EXPORT {
 namespace pdf_export_view_detail {
 /// Draw flag of geometry that plots without a plot style.
 constexpr std::uint32_t kNoPlotStyleDrawFlag = 0x80;
+
+/// Boundary information of the clippers: a box partly or wholly clipped.
+constexpr std::uint32_t kPartlyClipped = 0x8, kFullyClipped = 0x10;
+
+/// Whether a text may be cut into fragments of its own characters: plain
+/// characters alone (raw, or without "%%" codes and escapes), laid out
+/// along its baseline.
+bool fragmentable(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle& style) {
+  if (msg == nullptr || length == 0 || style.isVertical() || style.getBigFont() != nullptr) return false;
+  for (std::int32_t i = 0; length < 0 ? msg[i] != 0 : i < length; ++i)
+    if (!raw && (msg[i] == L'%' || msg[i] == L'\\')) return false;
+  return true;
+}
 
 /// A device coordinate as a 32-bit whole number, clamped.
 std::int32_t pageUnit(double v) { return std::int32_t(std::clamp(v, -2147483647.0, 2147483647.0)); }
@@ -88,6 +106,30 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
     ZaGsBaseVectorizer::shell(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData,
                                   pVertexData);
   }
+  /// Text crossing a clip boundary of the drawable is cut into fragments of
+  /// characters alike clipped: those wholly outside are left out, the
+  /// others drawn as they come; text wholly outside draws nothing.
+  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+            const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override {
+    using namespace pdf_export_view_detail;
+    if (pTextStyle == nullptr || !isClipping() || !fragmentable(msg, length, raw, *pTextStyle))
+      return ZaGsBaseVectorizer::text(position, normal, direction, msg, length, raw, pTextStyle);
+    ZaGeVector3d u, v;
+    zagiCalculateTextBasis(u, v, normal, direction, pTextStyle->textSize(), pTextStyle->xScale(),
+                           pTextStyle->obliquingAngle(), pTextStyle->isBackward(), pTextStyle->isUpsideDown());
+    if (u.isZeroLength() || v.isZeroLength()) return;
+    u.normalize(), v.normalize();
+    ZaGePoint3d end;
+    std::uint32_t status = 0;
+    if (length < 0) length = std::int32_t(std::wcslen(msg));
+    // A context that does not measure text leaves it whole to the clippers.
+    const int measured = textClipStatus(position, u, v, *pTextStyle, msg, length, raw, false, end, status);
+    if (measured < 0) return ZaGsBaseVectorizer::text(position, normal, direction, msg, length, raw, pTextStyle);
+    if (measured == 0 || (status & kFullyClipped)) return;
+    if (status & kPartlyClipped)
+      return drawTextByFragments(position, normal, direction, msg, length, raw, *pTextStyle, u, v);
+    ZaGsBaseVectorizer::text(position, normal, direction, msg, length, raw, pTextStyle);
+  }
   /// Fully transparent geometry reaches nothing until the traits change.
   void onTraitsModified() override {
     ZaGsBaseVectorizer::onTraitsModified();
@@ -139,6 +181,58 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
     name += L"_VpFrozen";
     holder.addFrozenLayer(name);
     return name;
+  }
+  /// The clip status of the box of the text at `position` along the unit
+  /// vectors `u` and `v` (a character's box spans its advance) into
+  /// `flags`: 1, or 0 when the text has no extents, -1 when the context
+  /// does not measure text. `end` gets its end point in its own frame.
+  int textClipStatus(const ZaGePoint3d& position, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                     const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, bool raw, bool character,
+                     ZaGePoint3d& end, std::uint32_t& flags) {
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    ZaGePoint3d lo(unset, unset, 0.0), hi = lo;
+    end = ZaGePoint3d::kOrigin;
+    giContext().textExtentsBox(style, msg, length, raw ? 4u : 0u, lo, hi, &end);
+    if (std::isnan(lo.x) || std::isnan(hi.x)) return -1;
+    if (!(hi.x >= lo.x && hi.y >= lo.y)) return 0;
+    const double width = character ? end.x - lo.x : hi.x - lo.x;
+    flags = 0;
+    modelDestination().conveyorBoundaryInfoProc(
+        ZaGeBoundBlock3d(position + u * lo.x + v * lo.y, u * width, v * (hi.y - lo.y), u.crossProduct(v) * 1e-9),
+        flags);
+    flags &= pdf_export_view_detail::kPartlyClipped | pdf_export_view_detail::kFullyClipped;
+    return 1;
+  }
+  /// Draws the runs of characters that share their clip status, each at
+  /// its place; runs wholly outside are left out. A failure leaves what was
+  /// drawn.
+  void drawTextByFragments(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+                           const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle& style,
+                           const ZaGeVector3d& u, const ZaGeVector3d& v) {
+    using namespace pdf_export_view_detail;
+    const std::int32_t count = length;
+    ZaGePoint3d p = position, start = position;
+    std::int32_t from = 0;
+    std::uint32_t previous = 0;
+    auto flush = [&](std::int32_t to) {
+      if (to > from && !(previous & kFullyClipped))
+        ZaGsBaseVectorizer::text(start, normal, direction, msg + from, to - from, raw, &style);
+    };
+    try {
+      for (std::int32_t i = 0; i < count; ++i) {
+        ZaGePoint3d end;
+        std::uint32_t status = previous;  // a character without extents (a space) goes with its run
+        textClipStatus(p, u, v, style, msg + i, 1, raw, true, end, status);
+        if (i > from && status != previous) {
+          flush(i);
+          from = i, start = p;
+        }
+        previous = status;
+        p += u * end.x + v * end.y;
+      }
+      flush(count);
+    } catch (...) {
+    }
   }
   /// Draws the hatch; a solid fill that is not a gradient becomes PDF paths
   /// when the parameters ask for them (modes 2 and 3).
@@ -444,11 +538,35 @@ void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
   if (!extentsOnPage(*entity, rect)) return;
   const ZaDbHyperlink& link = *links->item(0);
   ZaString url = link.name();
-  url.replace(L'\\', L'/');
-  const bool layoutLink = url.isEmpty() && !link.subLocation().isEmpty();
   const ZaString layer = pdfDevice->geometry().holder().layersEnabled() ? entity->layer() : ZaString();
-  pdfDevice->geometry().dc_hyperlink(rect[0], rect[1], rect[2], rect[3], layoutLink ? link.subLocation() : url, layer,
-                                     layoutLink, -1);
+  const bool isUrl = url.getLength() > 4 && (url.left(4).iCompare(L"http") == 0 || url.left(4).iCompare(L"www.") == 0);
+  if (isUrl || (link.subLocation().isEmpty() && !url.isEmpty())) {
+    url.replace(L'\\', L'/');
+    return pdfDevice->geometry().dc_hyperlink(rect[0], rect[1], rect[2], rect[3], url, layer, false, -1);
+  }
+  ZaString layout;
+  std::int32_t page = -1;
+  if (!layoutLinkPage(*pdfDevice, url, link.subLocation(), layout, page)) return;
+  pdfDevice->geometry().dc_hyperlink(rect[0], rect[1], rect[2], rect[3], layout, layer, true, page);
+}
+
+bool PDF2dExportView::layoutLinkPage(PDF2dExportDevice& device, const ZaString& file, const ZaString& subLocation,
+                                     ZaString& layout, std::int32_t& page) {
+  PdfExportParamsHolder& holder = device.geometry().holder();
+  const PDFExportParams& p = holder.params();
+  if (p.layouts.size() <= 1) return false;
+  const int comma = subLocation.find(L',');
+  layout = comma < 0 ? subLocation : subLocation.mid(comma + 1);
+  if (std::find(p.layouts.begin(), p.layouts.end(), layout) == p.layouts.end()) return false;
+  page = -1;
+  if (DbLayout2Page* pages = device.layout2Page()) {
+    if (!pages->initialised()) pages->init();
+    page = pages->pageOf(pages->getFullPath(file, p.database), layout);
+  }
+  for (std::uint32_t i = 0; page < 0 && i < p.layouts.size(); ++i)
+    if (p.layouts[i] == layout && (p.databases.empty() || holder.getDatabase(i).get() == p.database))
+      page = std::int32_t(i);
+  return page >= 0 || file.isEmpty();
 }
 
 void PDF2dExportView::passTextAnnotationToGeometry(const ZaGiDrawable& drawable) {

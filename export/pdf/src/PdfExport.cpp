@@ -99,7 +99,7 @@ std::uint32_t runStages(CPdfExportImpl& impl, const PDFExportParams& params) {
 }  // namespace pdf_export_entry_detail
 
 std::uint32_t PdfExporter::exportPdf(PDFExportParams& params) {
-  if (params.database == nullptr) return kNullDatabase;
+  if (params.database == nullptr && params.databases.empty()) return kNullDatabase;
   CPdfExportImpl impl;
   std::uint32_t r = kInternalError;
   try {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -235,14 +236,46 @@ ZaDbBaseDatabasePE* CPdfExportImpl::databasePE() const {
 }
 
 void CPdfExportImpl::abortTransactions() {
-  if (m_transacted == nullptr) return;
-  ZaRxObject* db = m_transacted;
-  m_transacted = nullptr;
-  try {
-    ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(db);
-    if (pe) pe->abortTransaction(db);
-  } catch (...) {
+  while (!m_transacted.empty()) {
+    ZaRxObject* db = m_transacted.back();
+    m_transacted.pop_back();
+    try {
+      ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(db);
+      if (pe) pe->abortTransaction(db);
+    } catch (...) {
+    }
   }
+}
+
+std::uint32_t CPdfExportImpl::startTransactions() {
+  const PDFExportParams& p = m_holder.params();
+  std::vector<ZaRxObject*> databases;
+  if (p.databases.empty()) databases.push_back(p.database);
+  for (const ZaRxObjectPtr& db : p.databases) databases.push_back(db.get());
+  for (ZaRxObject* db : databases) {
+    if (db == nullptr) return kNullDatabase;
+    // A host's wrapper ends the walk: it and the databases after it are
+    // drawn without a transaction of the run.
+    if (dynamic_cast<ZaPDF::ZaDatabaseToPdfWrapperInterface*>(db) != nullptr) break;
+    if (std::find(m_transacted.begin(), m_transacted.end(), db) != m_transacted.end()) continue;
+    ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(db);
+    if (pe.isNull()) throw ZaError(eNotThatKindOfClass);
+    pe->startTransaction(db);
+    m_transacted.push_back(db);
+  }
+  return 0;
+}
+
+void CPdfExportImpl::useDatabaseOf(std::uint32_t index) {
+  PDFExportParams& p = m_holder.params();
+  m_wrapper = nullptr;
+  if (!p.databases.empty() && index < p.databases.size())
+    m_wrapper = dynamic_cast<ZaPDF::ZaDatabaseToPdfWrapperInterface*>(p.databases[index].get());
+  m_pageDatabase = m_holder.getDatabase(index);
+  if (m_wrapper != nullptr) m_wrapper->beginPage();
+  if (index > 0 && m_pageDatabase.get() == p.database) return;
+  p.database = m_pageDatabase.get();
+  m_holder.prepareLayers(p.database);
 }
 
 std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
@@ -255,6 +288,10 @@ std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
 
 std::uint32_t CPdfExportImpl::run() {
   PDFExportParams& p = m_holder.params();
+  if (p.database == nullptr && !p.databases.empty()) {
+    m_pageDatabase = m_holder.getDatabase(0);
+    p.database = m_pageDatabase.get();
+  }
   ZaDbBaseDatabasePE* pe = databasePE();
   if (p.layouts.empty()) p.layouts.push_back(pdf_export_run_detail::currentLayoutName(*pe, p.database));
   if ((p.flags & kZoomToExtentsMode) == 0) p.pageParams.resize(p.layouts.size());
@@ -277,11 +314,12 @@ std::uint32_t CPdfExportImpl::base_run() {
   if ((p.flags & kZoomToExtentsMode) != 0 && !fromLayout && n != 1 && n != p.layouts.size()) {
     return kLayoutsPagesMismatch;
   }
-  m_holder.prepareLayers(p.database);
-  databasePE()->startTransaction(p.database);
-  m_transacted = p.database;
+  if (startTransactions() != 0) return kNullDatabase;
+  if ((p.flags & kExportHyperLinks) != 0) m_layout2Page = std::make_shared<DbLayout2Page>(m_holder);
   for (std::uint32_t i = 0; i < p.layouts.size(); ++i) {
+    useDatabaseOf(i);
     const std::uint32_t r = exportLayout(i);
+    if (m_wrapper != nullptr) m_wrapper->pageProcessed(r);
     m_holder.setContentCommands(nullptr);
     m_holder.setCurrentPage(nullptr);
     if (r != 0 && p.stopOnLayoutError) return r;
@@ -467,6 +505,7 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   ZaStaticRxObject<PDF2dExportDevice> device;
   device.setParams(&m_holder);
   device.setPageIndex(std::int32_t(m_pageIndex));
+  device.setLayout2Page(m_layout2Page);
   context->setPlotGeneration(true);
   pe->loadPlotstyleTableForActiveLayout(context, p.database);
   device.setBackgroundColor(p.backgroundColor);

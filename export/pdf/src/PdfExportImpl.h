@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "PDFType3Optimizer.h"
@@ -20,6 +21,7 @@ struct ZaGsDCRectDouble;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportDevice;
+class DbLayout2Page;
 class ZaPdfExportPE;
 
 class CPdfExportImpl {
@@ -59,6 +61,12 @@ class CPdfExportImpl {
   /// or zoomed to the drawing's extents; false when nothing is to be drawn.
   bool setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice, ZaGsDCRectDouble& printable);
   void abortTransactions();
+  /// Opens a transaction on every database the layouts are drawn from;
+  /// kNullDatabase (none opened further) at a null one.
+  std::uint32_t startTransactions();
+  /// Makes the database of layout `index` the parameters' `database`; its
+  /// layers are prepared when it differs from the last one.
+  void useDatabaseOf(std::uint32_t index);
   /// A geographic measure for every view whose drawing has a geographic
   /// location; the first coordinate system that cannot be read ends it.
   void setGeoSpatialMeasuringViewport(ZaGsDevice& layoutDevice);
@@ -75,7 +83,15 @@ class CPdfExportImpl {
   std::vector<ZaString> m_resultStrings;
   KV_PDF::PDFDocument m_document;
   PdfExportParamsHolder m_holder;
-  ZaRxObject* m_transacted = nullptr;
+  /// The databases the run opened a transaction on, in order.
+  std::vector<ZaRxObject*> m_transacted;
+  /// The database of the page being made, and the host's wrapper that gave
+  /// it (null when the list names the database itself).
+  ZaRxObjectPtr m_pageDatabase;
+  ZaPDF::ZaDatabaseToPdfWrapperInterface* m_wrapper = nullptr;
+  /// The pages of the exported layouts, shared by every page's device;
+  /// null unless hyperlinks are exported.
+  std::shared_ptr<DbLayout2Page> m_layout2Page;
   /// The host's page-processing extension while a page is made; null without one.
   ZaPdfExportPE* m_extension = nullptr;
   /// The page being drawn, in points until it is placed, then device units.

@@ -74,13 +74,15 @@ std::uint32_t PdfExportParamsHolder::init(const PDFExportParams& params) {
   if (m_params.version == 0) chooseVersion();
   if ((m_params.flags & kMeasuring) != 0 && m_params.measuringMode == 1) m_params.version = 20;
   if (!pdf_params_holder_detail::knownVersion(m_params.version)) return kUnsupportedVersion;
-  if (m_params.database == nullptr) return kNullDatabase;
+  if (m_params.database == nullptr && m_params.databases.empty()) return kNullDatabase;
   if (m_params.outputFile.empty()) return kNullOutputStream;
   if (m_params.geometryResolution < 72 || m_params.colorImageResolution == 0 ||
       m_params.monochromeImageResolution == 0)
     return kInvalidResolution;
   alignPages();
   alignBookmarkTitles();
+  if (!m_params.databases.empty() && m_params.databaseObjects.size() != m_params.databases.size())
+    m_params.databaseObjects.clear();
   if (!layersEnabled()) m_params.flags &= ~std::uint32_t(kIncludeOffLayers);
   if (m_params.pdfAMode == 1) applyPdfA1();
   if (m_params.pdfAMode != 0 && (m_params.flags & kTTFTextAsGeometry) == 0) m_params.flags |= kEmbededTTF;
@@ -141,6 +143,14 @@ void PdfExportParamsHolder::prepareLayers(ZaRxObject* database) {
     auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(record.get());
     if (layer != nullptr && (layer->isOff() || layer->isFrozen())) m_hiddenLayers.insert(layer->getName());
   }
+}
+
+ZaRxObjectPtr PdfExportParamsHolder::getDatabase(std::uint32_t index) const {
+  if (m_params.databases.empty()) return ZaRxObjectPtr(m_params.database);
+  if (index >= m_params.databases.size()) throw ZaError_InvalidIndex();
+  const ZaRxObjectPtr& entry = m_params.databases[index];
+  auto* wrapper = dynamic_cast<ZaPDF::ZaDatabaseToPdfWrapperInterface*>(entry.get());
+  return wrapper != nullptr ? wrapper->database() : entry;
 }
 
 ZaString PdfExportParamsHolder::groupName(const ZaString& layer) const {

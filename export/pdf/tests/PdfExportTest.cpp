@@ -242,6 +242,18 @@ class LineLinksPE : public ZaDbEntityHyperlinkPE {
   LineLinks links;
 };
 
+/// A host's stand-in for a drawing in the list of databases.
+class WrappedDatabase : public ZaPDF::ZaDatabaseToPdfWrapperInterface {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void beginPage() override { log += "begin "; }
+  void pageProcessed(std::uint32_t code) override { log += "end " + std::to_string(code) + " "; }
+  ZaRxObjectPtr database() override { return ZaRxObjectPtr(db); }
+  ZaRxObject* db = nullptr;
+  std::string log;
+};
+
 /// A host clock stopped at 2026-03-04 05:06:07 (no zone offset), while it lives.
 class FixedClock {
  public:
@@ -1082,9 +1094,11 @@ TEST_F(PdfExportFixture, HyperlinksBecomeLinkAnnotations) {
   };
   const Row rows[] = {{L"https://example.com/a b\u00E9", L"", "/URI https://example.com/a%20b%C3%A9"},
                       {L"C:\\plans\\site.dwg", L"", "/URI file:///C:/plans/site.dwg"},
-                      {L"", L"Landscape", "/GoTo 2"}};
+                      {L"", L"Landscape", "/GoTo 2"},
+                      {L"", L"Plan view,Landscape", "/GoTo 2"},
+                      {L"www.example.com", L"Landscape", "/URI www.example.com"}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.action);
+    SCOPED_TRACE(tableRow(rows, r));
     LineLinksPE pe;
     pe.links.link.setName(ZaString(r.name));
     pe.links.link.setSubLocation(ZaString(r.subLocation));
@@ -1662,5 +1676,109 @@ TEST_F(PdfExportFixture, PdfA1CarriesMetadataAndOutputIntent) {
   ToolRun info = run("pdfinfo -meta a1.pdf");
   EXPECT_EQ(info.status, 0);
   EXPECT_NE(info.out.find("pdfaid:part"), std::string::npos);
+}
+// Catches a solid hatch that crosses its viewport's border drawn as a shell
+// or not clipped: a model square (120, 80)-(180, 140) seen at 1:1 through a
+// viewport over x 50 to 150 is the path of its loop filled even-odd under
+// the viewport's clip, blue inside the viewport and nothing beyond it.
+TEST_F(PdfExportFixture, HatchCrossingItsViewportIsAClippedPath) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(120, 80), ZaGePoint2d(180, 80), ZaGePoint2d(180, 140), ZaGePoint2d(120, 140)})
+    corners.append(p);
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, ZaArray<double>());
+  hatch->setColorIndex(5);
+  openFor<ZaDbBlockTableRecord>(drawing->db->modelSpaceId())->appendZaDbEntity(hatch.get());
+  hatch.release();
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbViewport>(paper, 7, ZaDbObjectId());  // the sheet's own viewport
+  auto vp = openFor<ZaDbViewport>(append<ZaDbViewport>(paper, 7, ZaDbObjectId()));
+  vp->setCenterPoint(ZaGePoint3d(100, 110, 0));
+  vp->setWidth(100);
+  vp->setHeight(120);
+  vp->setViewCenter(ZaGePoint2d(100, 110));
+  vp->setViewHeight(120);
+  vp->setOn();
+  vp.release();
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  params.solidHatchMode = 2;
+  ASSERT_EQ(exportTo("vphatch.pdf", params), 0u);
+  ASSERT_EQ(run("qpdf --qdf --object-streams=disable vphatch.pdf vphatch.qdf").status, 0);
+  // The viewport's frame, then the hatch.
+  EXPECT_EQ(paintedPaths(slurp(dir / "vphatch.qdf")), (std::vector<std::string>{"m l l l h S", "m l l l l h b*"}));
+  ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile vphatch.pdf vphatch").status, 0);
+  const std::string ppm = slurp(dir / "vphatch.ppm");
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 135, 20 + 110, 842), 0x0000FF);  // inside the viewport
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 165, 20 + 110, 842), 0xFFFFFF);  // beyond its border
+}
+// Catches layouts drawn from the wrong drawing when several are exported,
+// a host's wrapper not told of its page, or a null database in the list
+// taken as success: two drawings whose "Portrait" layouts hold a line at
+// 200 mm and at 100 mm give two pages, each with its own line (also when a
+// wrapper stands for the second); a null entry fails with 0x10005 and
+// writes no file.
+TEST_F(PdfExportFixture, LayoutsOfSeveralDrawings) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  Drawing second(host);
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 200, 0), ZaGePoint3d(180, 200, 0));
+  append<ZaDbLine>(second.portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 100, 0), ZaGePoint3d(180, 100, 0));
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Portrait")};
+  params.databases = {ZaRxObjectPtr(drawing->db.get()), ZaRxObjectPtr(second.db.get())};
+  params.flags &= ~std::uint32_t(kZoomToExtentsMode);
+  params.outputFile = (dir / "two.pdf").string();
+  ASSERT_EQ(exporter->exportPdf(params), 0u);
+  ASSERT_EQ(run("pdftoppm -r 72 two.pdf two").status, 0);
+  struct Row {
+    const char* page;
+    long at200, at100;
+  } rows[] = {{"two-1.ppm", 0, 0xFFFFFF}, {"two-2.ppm", 0xFFFFFF, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    const std::string ppm = slurp(dir / r.page);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 200, 842) == 0xFFFFFF, r.at200 == 0xFFFFFF);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 100, 842) == 0xFFFFFF, r.at100 == 0xFFFFFF);
+  }
+  // A host's wrapper standing for the second drawing hears of its page.
+  WrappedDatabase wrapper;
+  wrapper.db = second.db.get();
+  params.databases[1] = ZaRxObjectPtr(&wrapper);
+  params.outputFile = (dir / "wrapped.pdf").string();
+  ASSERT_EQ(exporter->exportPdf(params), 0u);
+  EXPECT_EQ(wrapper.log, "begin end 0 ");
+  ASSERT_EQ(run("pdftoppm -r 72 -f 2 -singlefile wrapped.pdf wrapped").status, 0);
+  EXPECT_NE(pixelAtMm(slurp(dir / "wrapped.ppm"), 7.5 + 100, 20 + 100, 842), 0xFFFFFF);
+  params.databases[1] = ZaRxObjectPtr();
+  params.outputFile = (dir / "null.pdf").string();
+  EXPECT_EQ(exporter->exportPdf(params), std::uint32_t(kNullDatabase));
+  EXPECT_FALSE(fs::exists(dir / "null.pdf"));
+}
+// Catches a link to a layout that lands on the layout of that name in
+// another drawing: with two drawings whose layouts are both "Portrait", a
+// line of the second linking to its own "Portrait" goes to the second page.
+TEST_F(PdfExportFixture, LayoutLinksStayInTheirDrawing) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  Drawing second(host);
+  append<ZaDbLine>(second.portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  LineLinksPE pe;
+  pe.links.link.setSubLocation(ZaString(L",Portrait"));
+  ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Portrait")};
+  params.databases = {ZaRxObjectPtr(drawing->db.get()), ZaRxObjectPtr(second.db.get())};
+  params.flags = (params.flags | kExportHyperLinks) & ~std::uint32_t(kZoomToExtentsMode);
+  params.outputFile = (dir / "links.pdf").string();
+  const std::uint32_t code = exporter->exportPdf(params);
+  ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+  ASSERT_EQ(code, 0u);
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf links.pdf | python3 -c \"import json,sys; d=json.load(sys.stdin); "
+      "o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; pages=[p['object'] for p in d['pages']]; "
+      "print([[pages.index(v(x)['/A']['/D'][0]) + 1 for x in v(p).get('/Annots', [])] for p in pages])\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "[[], [2]]\n");
 }
 }  // namespace zatest_PdfExportTest

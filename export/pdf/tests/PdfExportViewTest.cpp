@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "FontTestSupport.h"
+#include "GiClipBoundary.h"
 #include "GiCommonDraw.h"
+#include "GiEmptyGeometry.h"
 #include "GiContext.h"
 #include "GiDrawable.h"
 #include "GiRasterImage.h"
@@ -40,6 +42,7 @@
 #include "PdfResourceDictionary.h"
 #include "PdfToolSupport.h"
 #include "RxTestRuntime.h"
+#include "TrueTypeTestFont.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGePoint3d.h"
@@ -158,6 +161,24 @@ class PlainContext : public ZaStaticRxObject<ZaGiContext> {
  public:
   ZaRxObject* database() const override { return nullptr; }
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+  /// With `measuresText`, the box of plain text by its font's advances:
+  /// from the font's depth below the base line to the text's height.
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos) override {
+    ZaFont* font = style.getFont();
+    if (!measuresText || font == nullptr || !(font->getAbove() > 0)) return;
+    double advance = 0;
+    for (std::int32_t i = 0; length < 0 ? msg[i] != 0 : i < length; ++i) {
+      ZaTextProperties props;
+      ZaGePoint2d step(0, 0);
+      font->drawCharacter(msg[i], step, &ZaGiEmptyGeometry::kVoid, props);
+      advance += step.x * style.textSize() / font->getAbove();
+    }
+    min.set(0, -style.textSize() * std::fabs(font->getBelow()) / font->getAbove(), 0);
+    max.set(advance, style.textSize(), 0);
+    if (pEndPos) pEndPos->set(advance, 0, 0);
+  }
+  bool measuresText = false;
 };
 
 using pdftest::have;
@@ -190,7 +211,7 @@ class PdfExportViewFixture : public ::testing::Test {
     PDFType3Optimizer glyphs;
     PdfExportParamsHolder holder(doc);
     holder.setFontOptimizer(&fonts);
-    holder.setFontProvider(&provider);
+    holder.setFontProvider(fontProvider ? fontProvider : &provider);
     holder.setType3Optimizer(&glyphs);
     PDFExportParams params;
     params.flags = 0x100 | flags;
@@ -246,6 +267,8 @@ class PdfExportViewFixture : public ::testing::Test {
     return ok;
   }
 
+  /// The fonts' tables, when not the kernel's own.
+  KV_PDF::PDFStyleFontProvider* fontProvider = nullptr;
   /// Called with the page's device once the page is drawn.
   std::function<void(PDF2dExportDevice&)> afterDrawing;
   /// Whether the page plots the transparency of objects.
@@ -327,6 +350,117 @@ TEST_F(PdfExportViewFixture, ShapeFontTextAsType3Glyphs) {
   auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
   EXPECT_LT(at(120, 205) & 0xFF, 100) << "stem of the L";
   EXPECT_EQ(at(123, 205), 0xFFFFFF) << "inside the L";
+}
+
+/// The kernel's fonts, their character map replaced by a byte-encoding
+/// (format 0) table of the Latin-1 codes, which composite fonts cannot use.
+class ByteCmapFonts : public KV_PDF::PDFKernelFontProvider {
+ public:
+  explicit ByteCmapFonts(const char* path) {
+    const tttest::Bytes file = tttest::readFile(path);
+    tttest::OpenedFont opened{file};
+    if (opened.font == nullptr || opened.font->mapper == nullptr || file.size() < 12) return;
+    tttest::Bytes format0;
+    for (std::uint32_t v : {0u, 262u, 0u}) tttest::be16(format0, v);
+    for (std::uint32_t c = 0; c < 256; ++c) {
+      const std::uint32_t glyph = opened.font->mapper(opened.font->cmap, opened.font->cmapLength, std::uint16_t(c));
+      format0.push_back(std::uint8_t(glyph < 256 ? glyph : 0));
+    }
+    std::map<std::uint32_t, tttest::Bytes> tables;
+    for (std::uint32_t i = 0, n = tttest::get16(file.data(), 4); i < n && 28 + 16 * i <= file.size(); ++i) {
+      const std::uint8_t* entry = file.data() + 12 + 16 * i;
+      const std::uint32_t at = tttest::get32(entry, 8), size = tttest::get32(entry, 12);
+      if (std::uint64_t(at) + size <= file.size())
+        tables[tttest::get32(entry, 0)] = tttest::Bytes(file.begin() + at, file.begin() + at + size);
+    }
+    tables[tttest::tag("cmap")] = tttest::cmapTable(3, 1, format0);
+    m_source = std::make_unique<KV_PDF::PDFMemoryFontDataSource>(tttest::buildFont(tables));
+  }
+  const KV_PDF::PDFFontDataSource* fontData(const ZaGiTextStyle&) override { return m_source.get(); }
+
+ private:
+  std::unique_ptr<KV_PDF::PDFMemoryFontDataSource> m_source;
+};
+
+// Catches TrueType text of a font the composite route refuses drawn as
+// outlines or with two-byte codes: a font whose character map encodes
+// bytes alone becomes a simple TrueType font showing each character as one
+// byte, extractable; text with a character beyond one byte is drawn as
+// geometry instead.
+TEST_F(PdfExportViewFixture, TrueTypeTextInASimpleFontWhenCompositeRefused) {
+  if (!fs::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans missing";
+  if (!have("pdftotext") || !have("pdffonts") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  FontEngine fonts;
+  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
+  ASSERT_FALSE(latin.isNull());
+  ByteCmapFonts byteCmap(kDejaVuSans);
+  fontProvider = &byteCmap;
+  latinText.style.setFontObjects(latin.get(), nullptr);
+  faceText.style.setFontObjects(latin.get(), nullptr);
+  faceText.message = L"Wide \u0100";
+  ASSERT_TRUE(drawPage("simple.pdf", {&latinText, &faceText}, kEmbededTTF));
+  ToolRun text = run("pdftotext simple.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Hello PDF"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("Wide"), std::string::npos) << text.out;
+  ToolRun list = run("pdffonts simple.pdf");
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.err, "");
+  EXPECT_NE(list.out.find(" TrueType "), std::string::npos) << list.out;
+  EXPECT_EQ(list.out.find("CID"), std::string::npos) << list.out;
+  ToolRun check = run("qpdf --check simple.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun shown = run("qpdf --qdf --object-streams=disable simple.pdf - | grep -a -c '^(Hello PDF) Tj'");
+  EXPECT_EQ(shown.out, "1\n") << "one byte a character";
+}
+
+/// A text drawn under a clip boundary that keeps the drawing left of `clipX`.
+class ClippedText : public TextShape {
+ public:
+  using TextShape::TextShape;
+  double clipX = 0;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    ZaGiClipBoundary boundary;
+    boundary.m_Points.append(ZaGePoint2d(-1000, -1000));
+    boundary.m_Points.append(ZaGePoint2d(clipX, 1000));
+    wd->geometry().pushClipBoundary(&boundary);
+    TextShape::subWorldDraw(wd);
+    wd->geometry().popClipBoundary();
+    return true;
+  }
+};
+
+// Catches text crossing a clip boundary drawn whole as clipped outlines (no
+// searchable text left) or shown past the boundary: "Hello PDF" 10 mm high
+// from x 20 under a boundary at x 45 keeps its first characters as text,
+// and nothing is drawn right of the boundary.
+TEST_F(PdfExportViewFixture, TextCrossingAClipBoundaryDrawnByFragments) {
+  if (!fs::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans missing";
+  if (!have("pdftotext") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  FontEngine fonts;
+  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
+  ASSERT_FALSE(latin.isNull());
+  context.measuresText = true;
+  ClippedText clipped({20, 200, 0}, 10, L"Hello PDF");
+  clipped.clipX = 45;
+  clipped.style.setFontObjects(latin.get(), nullptr);
+  ASSERT_TRUE(drawPage("fragments.pdf", {&clipped}, kEmbededTTF));
+  ToolRun text = run("pdftotext fragments.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.rfind("Hel", 0), 0u) << text.out;
+  EXPECT_EQ(text.out.find("PDF"), std::string::npos) << text.out;
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile fragments.pdf fragments").status, 0);
+  const std::string ppm = slurp(dir / "fragments.ppm");
+  int left = 0, right = 0;
+  for (double x = 20; x < 100; x += 0.25)
+    for (double y = 199; y < 211; y += 0.5) {
+      if ((pixelAt(ppm, int(x * 72 / 25.4), int(842 - y * 72 / 25.4)) & 0xFF) >= 0x80) continue;
+      ++(x < 45 ? left : right);
+    }
+  EXPECT_GT(left, 20);
+  EXPECT_EQ(right, 0);
 }
 
 // Catches TrueType text written as its codes stand ("%%d" and "%%p" are the
