@@ -1707,8 +1707,9 @@ TEST_F(PdfExportFixture, HatchCrossingItsViewportIsAClippedPath) {
   params.solidHatchMode = 2;
   ASSERT_EQ(exportTo("vphatch.pdf", params), 0u);
   ASSERT_EQ(run("qpdf --qdf --object-streams=disable vphatch.pdf vphatch.qdf").status, 0);
-  // The viewport's frame, then the hatch.
-  EXPECT_EQ(paintedPaths(slurp(dir / "vphatch.qdf")), (std::vector<std::string>{"m l l l h S", "m l l l l h b*"}));
+  // The hatch, then the viewport's frame: the layout draws its viewports
+  // first and its paper space over them.
+  EXPECT_EQ(paintedPaths(slurp(dir / "vphatch.qdf")), (std::vector<std::string>{"m l l l l h b*", "m l l l h S"}));
   ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile vphatch.pdf vphatch").status, 0);
   const std::string ppm = slurp(dir / "vphatch.ppm");
   EXPECT_EQ(pixelAtMm(ppm, 7.5 + 135, 20 + 110, 842), 0x0000FF);  // inside the viewport
