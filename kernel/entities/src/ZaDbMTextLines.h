@@ -6,6 +6,7 @@
 #include <list>
 #include <vector>
 
+#include "ZaGePoint3d.h"
 #include "ZaMTextIterator.h"
 
 namespace ZaDbMTextLayoutDetail {
@@ -18,6 +19,18 @@ struct Piece {
   double width = 0.0, trailing = 0.0, stackHeight = 0.0;
   bool endsWord = false;
 };
+
+/// The measure of a word of a horizontal run: how far it moves the pen
+/// (`width`, covering its ink), the pen's end, the part its ending blanks
+/// take and its box (leading space at the box's minimum x).
+struct RunSize {
+  double width = 0.0, advance = 0.0, trailing = 0.0;
+  ZaGePoint3d boxMin, boxMax;
+};
+/// Measures `text` in `style` through the drawing context of `db` (which
+/// may be null); `raw` leaves "%%" codes as they stand. Without a main
+/// font by the fonts' advances.
+RunSize measureRun(const ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db, bool raw = true);
 
 /// One line of a paragraph.
 struct Line {
@@ -41,5 +54,5 @@ void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db);
 /// The runs (which the lines point into) broken into lines at `wrapWidth`
 /// (0: no wrapping) by the paragraphs' indents and tabs.
 std::vector<Line> breakLines(const std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
-                             double wrapWidth, double textHeight, bool splitWords);
+                             double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db);
 }  // namespace ZaDbMTextLayoutDetail

@@ -38,7 +38,7 @@ void parse(const ZaMTextRendererData& data, const TextProps& start, ZaDbDatabase
     out.paragraphs.back().tabStep = 4 * data.textHeight;
   }
   out.lines = ZaDbMTextLayoutDetail::breakLines(out.runs, out.paragraphs, std::max(0.0, data.definedWidth),
-                                                data.textHeight, data.inTableBlock == 1);
+                                                data.textHeight, data.inTableBlock == 1, db);
 }
 
 int attachmentColumn(const ZaMTextRendererData& d) {
