@@ -44,6 +44,7 @@ Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
   const RunSize size = measureRun(run.style, text, db);
   p.width = size.width;
   p.trailing = size.trailing;
+  p.top = size.boxMax.y, p.bottom = size.boxMin.y;
   p.endsWord = !text.isEmpty() && isBlank(text.getAt(text.getLength() - 1));
   return p;
 }
@@ -347,6 +348,20 @@ void lineHeights(const Line& line, double& tallest, double& stack) {
     else tallest = std::max(tallest, textSize(*p.run));
   }
   if (line.pieces.empty()) tallest = line.emptyHeight;
+}
+
+double lineAscent(const Line& line) {
+  double a = 0.0;
+  for (const Piece& p : line.pieces)
+    if (p.kind == Piece::kText || p.kind == Piece::kStack) a = std::max({a, p.top, textSize(*p.run)});
+  return a;
+}
+
+double lineLowestInk(const Line& line) {
+  double low = 0.0;
+  for (const Piece& p : line.pieces)
+    if (p.kind == Piece::kText) low = std::min(low, p.bottom);
+  return low;
 }
 
 /// The width of a line without the blanks at its end.

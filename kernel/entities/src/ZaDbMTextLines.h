@@ -17,6 +17,8 @@ struct Piece {
   ZaString text;
   Kind kind = kText;
   double width = 0.0, trailing = 0.0, stackHeight = 0.0;
+  /// A text piece's box above and below its base line.
+  double top = 0.0, bottom = 0.0;
   bool endsWord = false;
 };
 
@@ -48,6 +50,11 @@ double leftIndent(const ZaTextIndent& i);
 double trimmedWidth(const Line& line);
 /// Tallest text size and stack height of a line.
 void lineHeights(const Line& line, double& tallest, double& stack);
+/// A line's ascent (the highest box top or text size of its text and
+/// stacks) and its lowest ink (the lowest box bottom of its words, 0 at
+/// the most).
+double lineAscent(const Line& line);
+double lineLowestInk(const Line& line);
 /// Text runs with characters their fonts lack give way to their pieces in
 /// the fonts the host offers for those characters.
 void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db);

@@ -106,11 +106,14 @@ ZaString ZaDbMTextImpl::getLowVersionString(ZaDbDatabase* db, ZaMTextRendererDat
   const TextProps start = startState(base ? *base : recordStyle, data, m_color);
   const ZaMTextFragmentData reference = start.fragment();
   Parsed parsed;
+  data.columnLayout = false;
   parse(data, start, db, parsed);
   const ZaDbMTextLayoutResult lay = zaDbMTextLayout(data, ZaColumnsData(), start.style, db);
   data.actualWidth = lay.actualWidth;
   data.actualHeight = lay.actualHeight;
   data.lastColumn = 1;
+  data.ascent = parsed.lines.empty() ? 0.0 : lineAscent(parsed.lines.front());
+  data.descent = parsed.lines.empty() ? 0.0 : std::fabs(lineLowestInk(parsed.lines.back()));
   ZaString out, separator, code;
   bool previousHadCode = false;
   std::size_t paragraph = std::size_t(-1);
