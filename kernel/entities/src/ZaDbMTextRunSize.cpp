@@ -79,6 +79,12 @@ void slant(double angle, ZaDbMTextLayoutDetail::RunSize& s) {
   s.width += offset;
   s.advance += offset;
 }
+
+/// Scored obliqued TrueType text makes room for its slanted score lines
+/// over one text size.
+void scoreSlant(const ZaGiTextStyle& style, double angle, bool scored, ZaDbMTextLayoutDetail::RunSize& s) {
+  if (scored && std::fabs(angle) > kTol) s.width += std::fabs(std::tan(angle) * style.textSize());
+}
 }  // namespace ZaDbMTextRunSizeDetail
 
 namespace ZaDbMTextLayoutDetail {
@@ -105,7 +111,9 @@ RunSize measureRun(const ZaGiTextStyle& runStyle, const ZaString& text, ZaDbData
   else ttfBox(style, text, under, over, s);
   if (text.getAt(0) == wchar_t(0xA0)) s.boxMin.x = 0.0;
   trailingBlanks(style, text, r, db, s);
-  if (!shx) slant(angle, s);
+  if (shx) return s;
+  slant(angle, s);
+  scoreSlant(style, angle, under || over || style.isStriked(), s);
   return s;
 }
 }  // namespace ZaDbMTextLayoutDetail

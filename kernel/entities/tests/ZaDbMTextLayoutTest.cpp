@@ -193,6 +193,26 @@ TEST(ZaDbMTextLayout, WordsMeasuredByTheirInk) {
   }
 }
 
+// An obliqued TrueType word grows by its slant over the box's top, and by
+// one more slant over the text size when it is underlined.
+TEST(ZaDbMTextLayout, ObliquedTrueTypeWords) {
+  MTextFixture f;
+  f.style.setShxFont(false);
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    Log expected;
+  } rows[] = {
+      {"slanted", {L"{\\Q45;ab }c"}, {"text (0,-1,0) \"ab \"", "text (2.5,-1,0) \"c\""}},
+      {"slanted and underlined", {L"{\\Q45;\\Lab }c"},
+       {"text (0,-1,0) \"ab \"", "polyline (0,-1.2,0) (1.5,-1.2,0)", "text (3.5,-1,0) \"c\""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(drawLog(f, row.setup), row.expected);
+  }
+}
+
 TEST(ZaDbMTextLayout, RunColourAndHeight) {
   MTextFixture f;
   auto m = makeEnt<ZaDbMText>();
