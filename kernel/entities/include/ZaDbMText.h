@@ -48,6 +48,9 @@ void zadbSetHandleSigleTTFSwitches(ZaDbMText* mtext, bool on);
 struct ZaMTextRendererData {
   double definedWidth = 0.0, definedHeight = 0.0, textHeight = 0.0, lineSpacingFactor = 1.0;
   double actualHeight = 0.0, actualWidth = 0.0;
+  /// Laid out: the first line's ascent above its base line and how far the
+  /// last line's ink reaches below its base line (0 or more).
+  double ascent = 0.0, descent = 0.0;
   ZaGePoint3d location;
   ZaGeVector3d direction = ZaGeVector3d::kXAxis;
   ZaGeVector3d normal = ZaGeVector3d::kZAxis;
@@ -77,6 +80,9 @@ struct ZaMTextRendererData {
   /// The parser reads \B, \b, \I and \i as bold and italic switches of a
   /// TrueType font (else they are plain text).
   bool handleSingleTtfSwitches = true;
+  /// On while laying out columns or column pieces; off for single-column
+  /// text and the contents written back for older versions.
+  bool columnLayout = false;
 
   /// The text's frame: x along the direction projected into the plane,
   /// y = normal x x, and the unit normal (a zero or parallel direction

@@ -37,34 +37,29 @@ double glyphAdvance(ZaFont* font, wchar_t c, const ZaTextProperties& props) {
   return std::fabs(above) <= kTol ? 0.0 : a.x / above;
 }
 
-/// Width of the blanks that end `s`.
-double trailingWidth(const ZaGiTextStyle& style, const ZaString& s) {
-  int n = s.getLength();
-  while (n > 0 && isBlank(s.getAt(n - 1))) --n;
-  return n == s.getLength() ? 0.0 : zaDbMTextAdvance(style, s.mid(n));
-}
-
-Piece textPiece(const TextProps& run, const ZaString& text) {
+Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
   Piece p;
   p.run = &run;
   p.text = text;
-  p.width = zaDbMTextAdvance(run.style, text);
-  p.trailing = trailingWidth(run.style, text);
+  const RunSize size = measureRun(run.style, text, db);
+  p.width = size.width;
+  p.trailing = size.trailing;
+  p.top = size.boxMax.y, p.bottom = size.boxMin.y;
   p.endsWord = !text.isEmpty() && isBlank(text.getAt(text.getLength() - 1));
   return p;
 }
 
 /// The words of a text run, each with the blanks that follow it.
-void splitText(const TextProps& run, std::vector<Piece>& out) {
+void splitText(const TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
   const ZaString& t = run.text;
   int start = 0;
   for (int i = 0; i < t.getLength(); ++i) {
     const bool endOfWord = isBlank(t.getAt(i)) && (i + 1 == t.getLength() || !isBlank(t.getAt(i + 1)));
     if (!endOfWord) continue;
-    out.push_back(textPiece(run, t.mid(start, i + 1 - start)));
+    out.push_back(textPiece(run, t.mid(start, i + 1 - start), db));
     start = i + 1;
   }
-  if (start < t.getLength()) out.push_back(textPiece(run, t.mid(start)));
+  if (start < t.getLength()) out.push_back(textPiece(run, t.mid(start), db));
 }
 
 Piece stackPiece(const TextProps& run) {
@@ -86,7 +81,7 @@ Piece markPiece(const TextProps& run, Piece::Kind kind) {
 }
 
 /// The pieces of all runs in order.
-std::vector<Piece> piecesOf(const std::list<TextProps>& runs) {
+std::vector<Piece> piecesOf(const std::list<TextProps>& runs, ZaDbDatabase* db) {
   std::vector<Piece> out;
   for (const TextProps& r : runs) {
     if (r.stacked) out.push_back(stackPiece(r));
@@ -94,7 +89,7 @@ std::vector<Piece> piecesOf(const std::list<TextProps>& runs) {
     else if (r.paragraphBreak) out.push_back(markPiece(r, Piece::kParagraphBreak));
     else if (r.columnBreak) out.push_back(markPiece(r, Piece::kColumnBreak));
     else if (r.lineBreak) out.push_back(markPiece(r, Piece::kLineBreak));
-    else splitText(r, out);
+    else splitText(r, db, out);
   }
   return out;
 }
@@ -140,9 +135,10 @@ TabStop nextTabStop(const ZaTextIndent& ind, double x, double e, bool defaultOnl
 /// Breaks the pieces into lines.
 class Breaker {
  public:
-  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height, bool splitWords)
+  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height, bool splitWords,
+          ZaDbDatabase* db)
       : m_paragraphs(paragraphs), m_width(wrapWidth), m_wrap(wrapWidth > kTol && height < 10 * wrapWidth),
-        m_splitWords(splitWords) {
+        m_splitWords(splitWords), m_db(db) {
     m_cur.firstOfParagraph = true;
   }
   std::vector<Line> run(const std::vector<Piece>& pieces);
@@ -163,6 +159,7 @@ class Breaker {
   double m_width;
   bool m_wrap;
   bool m_splitWords;  ///< a table cell: words wider than the line are split
+  ZaDbDatabase* m_db;  ///< whose drawing context measures split words
   std::vector<Line> m_lines;
   Line m_cur;
   double m_x = 0.0, m_end = 0.0;
@@ -199,10 +196,10 @@ double Breaker::tabGap(double x, double e) {
 
 /// The width of `text` before its first `delimiter`; the width without the
 /// trailing blanks when it has none.
-double widthToDelimiter(const Piece& p, wchar_t delimiter) {
+double widthToDelimiter(const Piece& p, wchar_t delimiter, ZaDbDatabase* db) {
   const int at = p.text.find(delimiter);
   if (at < 0) return p.width - p.trailing;
-  return zaDbMTextAdvance(p.run->style, p.text.left(at));
+  return measureRun(p.run->style, p.text.left(at), db).width;
 }
 
 /// Where the text after a centred, right or decimal tab starts: the stop
@@ -223,7 +220,7 @@ double Breaker::alignedStart(const TabStop& t, double x) const {
     if (t.kind == ZaTabulation::kCenter) w /= 2;
   } else if (first) {
     w = t.kind == ZaTabulation::kSpace ? first->width - first->trailing
-                                       : widthToDelimiter(*first, t.kind == ZaTabulation::kDecimalPoint ? L'.' : L',');
+                                       : widthToDelimiter(*first, t.kind == ZaTabulation::kDecimalPoint ? L'.' : L',', m_db);
   }
   const double start = t.position - w;
   return start > x + kTol ? start : x;
@@ -261,10 +258,10 @@ void Breaker::addWord(std::vector<Piece>& word) {
 
 /// The most leading characters of `text` whose ink fits `width`; 0 when
 /// not even one does.
-int fittingChars(const TextProps& run, const ZaString& text, double width) {
+int fittingChars(const TextProps& run, const ZaString& text, double width, ZaDbDatabase* db) {
   int n = 0;
   while (n < text.getLength()) {
-    const Piece p = textPiece(run, text.left(n + 1));
+    const Piece p = textPiece(run, text.left(n + 1), db);
     if (p.width - p.trailing > width + kTol) break;
     ++n;
   }
@@ -282,12 +279,12 @@ void Breaker::splitWord(std::vector<Piece>& word) {
     }
     ZaString rest = p.text;
     while (!rest.isEmpty()) {
-      int n = fittingChars(*p.run, rest, room() - m_x);
+      int n = fittingChars(*p.run, rest, room() - m_x, m_db);
       if (n == 0 && !m_cur.pieces.empty()) {
         push();
         continue;
       }
-      Piece q = textPiece(*p.run, rest.left(std::max(n, 1)));
+      Piece q = textPiece(*p.run, rest.left(std::max(n, 1)), m_db);
       rest = rest.mid(std::max(n, 1));
       placePiece(q);
       if (!rest.isEmpty()) push();
@@ -351,6 +348,20 @@ void lineHeights(const Line& line, double& tallest, double& stack) {
     else tallest = std::max(tallest, textSize(*p.run));
   }
   if (line.pieces.empty()) tallest = line.emptyHeight;
+}
+
+double lineAscent(const Line& line) {
+  double a = 0.0;
+  for (const Piece& p : line.pieces)
+    if (p.kind == Piece::kText || p.kind == Piece::kStack) a = std::max({a, p.top, textSize(*p.run)});
+  return a;
+}
+
+double lineLowestInk(const Line& line) {
+  double low = 0.0;
+  for (const Piece& p : line.pieces)
+    if (p.kind == Piece::kText) low = std::min(low, p.bottom);
+  return low;
 }
 
 /// The width of a line without the blanks at its end.
@@ -838,9 +849,9 @@ ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
 
 namespace ZaDbMTextLayoutDetail {
 std::vector<Line> breakLines(const std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
-                             double wrapWidth, double textHeight, bool splitWords) {
-  Breaker breaker(paragraphs, wrapWidth, textHeight, splitWords);
-  return breaker.run(piecesOf(runs));
+                             double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db) {
+  Breaker breaker(paragraphs, wrapWidth, textHeight, splitWords, db);
+  return breaker.run(piecesOf(runs, db));
 }
 }  // namespace ZaDbMTextLayoutDetail
 
@@ -874,8 +885,8 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   }
   splitRunsByFonts(runs, db);
   Placer placer(data, columns, paragraphs, out);
-  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight, data.inTableBlock == 1);
-  placer.place(breaker.run(piecesOf(runs)));
+  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight, data.inTableBlock == 1, db);
+  placer.place(breaker.run(piecesOf(runs, db)));
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <list>
 #include <vector>
 
+#include "ZaGePoint3d.h"
 #include "ZaMTextIterator.h"
 
 namespace ZaDbMTextLayoutDetail {
@@ -16,8 +17,22 @@ struct Piece {
   ZaString text;
   Kind kind = kText;
   double width = 0.0, trailing = 0.0, stackHeight = 0.0;
+  /// A text piece's box above and below its base line.
+  double top = 0.0, bottom = 0.0;
   bool endsWord = false;
 };
+
+/// The measure of a word of a horizontal run: how far it moves the pen
+/// (`width`, covering its ink), the pen's end, the part its ending blanks
+/// take and its box (leading space at the box's minimum x).
+struct RunSize {
+  double width = 0.0, advance = 0.0, trailing = 0.0;
+  ZaGePoint3d boxMin, boxMax;
+};
+/// Measures `text` in `style` through the drawing context of `db` (which
+/// may be null); `raw` leaves "%%" codes as they stand. Without a main
+/// font by the fonts' advances.
+RunSize measureRun(const ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db, bool raw = true);
 
 /// One line of a paragraph.
 struct Line {
@@ -35,11 +50,16 @@ double leftIndent(const ZaTextIndent& i);
 double trimmedWidth(const Line& line);
 /// Tallest text size and stack height of a line.
 void lineHeights(const Line& line, double& tallest, double& stack);
+/// A line's ascent (the highest box top or text size of its text and
+/// stacks) and its lowest ink (the lowest box bottom of its words, 0 at
+/// the most).
+double lineAscent(const Line& line);
+double lineLowestInk(const Line& line);
 /// Text runs with characters their fonts lack give way to their pieces in
 /// the fonts the host offers for those characters.
 void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db);
 /// The runs (which the lines point into) broken into lines at `wrapWidth`
 /// (0: no wrapping) by the paragraphs' indents and tabs.
 std::vector<Line> breakLines(const std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
-                             double wrapWidth, double textHeight, bool splitWords);
+                             double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db);
 }  // namespace ZaDbMTextLayoutDetail

@@ -38,7 +38,7 @@ void parse(const ZaMTextRendererData& data, const TextProps& start, ZaDbDatabase
     out.paragraphs.back().tabStep = 4 * data.textHeight;
   }
   out.lines = ZaDbMTextLayoutDetail::breakLines(out.runs, out.paragraphs, std::max(0.0, data.definedWidth),
-                                                data.textHeight, data.inTableBlock == 1);
+                                                data.textHeight, data.inTableBlock == 1, db);
 }
 
 int attachmentColumn(const ZaMTextRendererData& d) {
@@ -106,11 +106,14 @@ ZaString ZaDbMTextImpl::getLowVersionString(ZaDbDatabase* db, ZaMTextRendererDat
   const TextProps start = startState(base ? *base : recordStyle, data, m_color);
   const ZaMTextFragmentData reference = start.fragment();
   Parsed parsed;
+  data.columnLayout = false;
   parse(data, start, db, parsed);
   const ZaDbMTextLayoutResult lay = zaDbMTextLayout(data, ZaColumnsData(), start.style, db);
   data.actualWidth = lay.actualWidth;
   data.actualHeight = lay.actualHeight;
   data.lastColumn = 1;
+  data.ascent = parsed.lines.empty() ? 0.0 : lineAscent(parsed.lines.front());
+  data.descent = parsed.lines.empty() ? 0.0 : std::fabs(lineLowestInk(parsed.lines.back()));
   ZaString out, separator, code;
   bool previousHadCode = false;
   std::size_t paragraph = std::size_t(-1);

@@ -17,18 +17,26 @@
 #include "ZaGeExtents3d.h"
 
 namespace zatest_ZaDbMTextLayoutTest {
-/// Every character advances half the height above the base line.
+/// Every character advances half the height above the base line; all but
+/// blanks draw a stroke from the base line's start up to the height over
+/// `inkWidth` (the advance unless a test makes the ink overhang).
 class FixedAdvanceFont : public ZaFont {
  public:
+  double inkWidth = 0.5;
   ZaResult initialize(ZaStreamBuf*) override { return eOk; }
-  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw*, ZaTextProperties&) override {
+  ZaResult drawCharacter(wchar_t c, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(inkWidth, 1, 0)};
+    if (inks(c)) draw->rawGeometry().polyline(2, stroke);
     a.set(0.5, 0.0);
     return eOk;
   }
-  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry*, ZaTextProperties&) override {
+  ZaResult drawCharacter(wchar_t c, ZaGePoint2d& a, ZaGiConveyorGeometry* geom, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(inkWidth, 1, 0)};
+    if (inks(c)) geom->polylineProc(2, stroke, nullptr, nullptr, -1);
     a.set(0.5, 0.0);
     return eOk;
   }
+  static bool inks(wchar_t c) { return c != L' ' && c != wchar_t(0xA0) && c != wchar_t(0x3000); }
   void getScore(wchar_t, ZaGePoint2d& a, ZaGePoint3d*, ZaGePoint3d*, const ZaTextProperties& p) override {
     a.set(0.5 * p.m_trackingPercent, 0.0);
   }
@@ -156,6 +164,48 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
        {"polyline (-0.5,0.5,0) (-0.5,-1.5,0) (3,-1.5,0) (3,-3.16667,0) (3,-3.16667,0) (7,-3.16667,0) "
         "(7,0.5,0) (-0.5,0.5,0)",
         "text (0,-1,0) \"aa\"", "text (3.5,-1,0) \"b\"", "text (3.5,-2.66667,0) \"c\""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(drawLog(f, row.setup), row.expected);
+  }
+}
+
+// Glyphs reaching half a height past their advance: a word takes the
+// width of its ink where that is the further, so a line breaks by the ink
+// and the attachment places the ink's right end.
+TEST(ZaDbMTextLayout, WordsMeasuredByTheirInk) {
+  MTextFixture f;
+  f.font.inkWidth = 1.0;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    Log expected;
+  } rows[] = {
+      {"the ink of the second word does not fit", {L"ab cd", 1, 2.8},
+       {"text (0,-1,0) \"ab\"", "text (0,-2.66667,0) \"cd\""}},
+      {"the ink fits exactly", {L"ab cd", 1, 3.0}, {"text (0,-1,0) \"ab cd\""}},
+      {"top right by the ink", {L"ab", 3}, {"text (-1.5,-1,0) \"ab\""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(drawLog(f, row.setup), row.expected);
+  }
+}
+
+// An obliqued TrueType word grows by its slant over the box's top, and by
+// one more slant over the text size when it is underlined.
+TEST(ZaDbMTextLayout, ObliquedTrueTypeWords) {
+  MTextFixture f;
+  f.style.setShxFont(false);
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    Log expected;
+  } rows[] = {
+      {"slanted", {L"{\\Q45;ab }c"}, {"text (0,-1,0) \"ab \"", "text (2.5,-1,0) \"c\""}},
+      {"slanted and underlined", {L"{\\Q45;\\Lab }c"},
+       {"text (0,-1,0) \"ab \"", "polyline (0,-1.2,0) (1.5,-1.2,0)", "text (3.5,-1,0) \"c\""}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

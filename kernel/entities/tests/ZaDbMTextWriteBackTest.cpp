@@ -15,10 +15,15 @@
 #include "ZaTestTable.h"
 
 namespace zatest_ZaDbMTextWriteBackTest {
+/// Every character advances half the height; with `inkTop` above
+/// `inkBottom` all but blanks draw a stroke between those heights.
 class FixedAdvanceFont : public ZaFont {
  public:
+  double inkBottom = 0.0, inkTop = 0.0;
   ZaResult initialize(ZaStreamBuf*) override { return eOk; }
-  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw*, ZaTextProperties&) override {
+  ZaResult drawCharacter(wchar_t c, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, inkBottom, 0), ZaGePoint3d(0.5, inkTop, 0)};
+    if (c != L' ' && inkTop > inkBottom) draw->rawGeometry().polyline(2, stroke);
     a.set(0.5, 0.0);
     return eOk;
   }
@@ -186,5 +191,22 @@ TEST(ZaDbMTextWriteBack, LowVersionStringSetsTheLaidOutSize) {
   EXPECT_DOUBLE_EQ(data.actualWidth, 2.0);
   EXPECT_NEAR(data.actualHeight, 1.0 + 5.0 / 3.0, 1e-9);
   EXPECT_EQ(data.lastColumn, 1);
+}
+// The first line's ascent is its highest box top (the tall run's ink),
+// the descent how far the last line's ink reaches below its base line.
+TEST(ZaDbMTextWriteBack, LowVersionStringSetsAscentAndDescent) {
+  WriteBackFixture fx;
+  fx.font.inkBottom = -0.25, fx.font.inkTop = 1.5;
+  fx.style.setShxFont(true);
+  auto m = makeEnt<ZaDbMText>();
+  auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m.get()));
+  ZaMTextRendererData data = r->renderData;
+  data.contents = L"{\\H2x;a}b\\Pc";
+  data.textHeight = 1.0;
+  data.columnLayout = true;
+  r->getLowVersionString(nullptr, data, false, &fx.style);
+  EXPECT_NEAR(data.ascent, 3.0, 1e-9);
+  EXPECT_NEAR(data.descent, 0.25, 1e-9);
+  EXPECT_FALSE(data.columnLayout);
 }
 }  // namespace zatest_ZaDbMTextWriteBackTest
