@@ -6,6 +6,7 @@
 #include "RxDynamicLinker.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaTestSupport.h"
