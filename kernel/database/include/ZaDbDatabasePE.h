@@ -10,8 +10,8 @@
 /// ZaError(eNotThatKindOfClass).
 ///
 /// TODO-INTEGRATION: fields, external references, annotation scale sets,
-/// long transactions, geographic data, the units formatter and material
-/// conversion keep the base defaults until their parts exist.
+/// long transactions, geographic data and the units formatter keep the
+/// base defaults until their parts exist.
 class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabasePE);
@@ -121,6 +121,12 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   using ZaBaseDatabasePEImpl::openObject;
   bool upgradeOpen(ZaRxObject* object) override;
   void downgradeOpen(ZaRxObject* object) override;
+  /// A new material "Material_<n>" (n counting the calls of the process)
+  /// in the material dictionary with the traits' channels; its id into
+  /// `materialId`. eInvalidInput for an object that is no database.
+  ZaResult faceConversionHelper(ZaDbStub*& materialId, ZaRxObject* db, const ZaRxObject* source,
+                                const ZaGiMaterialTraitsData& materialData, const ZaGiMapper& mapper,
+                                const ZaCmEntityColor& color) override;
   /// OBSCUREDCOLOR into `obscuredColor` and OBSCUREDLTYPE; 0 for an object
   /// that is no database.
   int getObscuredLtype(ZaRxObject* db, std::int16_t& obscuredColor) const override;

@@ -4,13 +4,17 @@
 
 #include "RxDynamicLinker.h"
 #include "RxTestRuntime.h"
+#include "GiMapper.h"
+#include "GiMaterialTraitsData.h"
 #include "GiTextStyle.h"
+#include "ZaCmEntityColor.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDatabasePE.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbSysVarTestSupport.h"
@@ -68,6 +72,7 @@ struct DrawingRuntime {
   ScopedRxClass<ZaDbLayout> layoutClass;
   ScopedRxClass<ZaDbViewport> viewportClass;
   ScopedRxClass<ZaGiContextForDbDatabase> giContext;
+  ScopedRxClass<ZaDbMaterial> material;
   ZaStaticRxObject<ZaDbDatabasePE> pe;
 };
 
@@ -185,6 +190,42 @@ TEST(ZaDbDatabasePE, TextIteratorDecodesCodes) {
   EXPECT_EQ(rawIt->nextChar(), '%');
   EXPECT_EQ(rawIt->nextChar(), '%');
   EXPECT_EQ(rawIt->nextChar(), 0);
+}
+
+int materialNumber(const ZaString& name) {
+  const std::wstring text(name.c_str());
+  EXPECT_EQ(text.rfind(L"Material_", 0), 0u) << text;
+  return std::stoi(text.substr(9));
+}
+
+// Catches a counter kept per drawing or not stepped by a refused call, the
+// traits not reaching the material, and a material left out of the
+// dictionary.
+TEST(ZaDbDatabasePE, FaceMaterialsNumberedAcrossDrawings) {
+  DrawingRuntime r;
+  ZaSmartPtr<ZaDbDatabase> first = r.rt.host.createDatabase(true, ZaDb::kEnglish);
+  ZaSmartPtr<ZaDbDatabase> second = r.rt.host.createDatabase(true, ZaDb::kEnglish);
+  ZaGiMaterialTraitsData traits;
+  traits.opacity = 0.25;
+  traits.luminance = 7.0;
+  ZaGiMapper mapper;
+  ZaCmEntityColor color;
+  ZaDbStub* ids[2] = {nullptr, nullptr};
+  ASSERT_EQ(r.pe.faceConversionHelper(ids[0], first.get(), nullptr, traits, mapper, color), eOk);
+  EXPECT_EQ(r.pe.faceConversionHelper(ids[1], &r.pe, nullptr, traits, mapper, color), eInvalidInput);
+  ASSERT_EQ(r.pe.faceConversionHelper(ids[1], second.get(), nullptr, traits, mapper, color), eOk);
+
+  auto made = ZaDbMaterial::cast(ZaDbObjectId(ids[0]).safeOpenObject().get());
+  auto next = ZaDbMaterial::cast(ZaDbObjectId(ids[1]).safeOpenObject().get());
+  ASSERT_TRUE(made && next);
+  EXPECT_EQ(materialNumber(next->name()), materialNumber(made->name()) + 2);
+  double opacity = 0;
+  ZaGiMaterialMap map;
+  made->opacity(opacity, map);
+  EXPECT_EQ(opacity, 0.25);
+  EXPECT_EQ(made->luminance(), 7.0);
+  auto dict = ZaDbDictionary::cast(first->getMaterialDictionaryId(false).safeOpenObject().get());
+  EXPECT_EQ(static_cast<ZaDbStub*>(dict->getAt(made->name())), ids[0]);
 }
 
 }  // namespace zatest_ZaDbDatabasePETest
