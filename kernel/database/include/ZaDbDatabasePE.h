@@ -9,10 +9,9 @@
 /// a run-time object; one of another class throws
 /// ZaError(eNotThatKindOfClass).
 ///
-/// TODO-INTEGRATION: switching layouts, layers, visual styles, drawing contexts,
-/// text iterators, external references, annotation scales, long
-/// transactions, geographic data and the view set-up throw
-/// ZaError(eNotImplementedYet) until their parts exist.
+/// TODO-INTEGRATION: fields, external references, annotation scale sets,
+/// long transactions, geographic data and the units formatter keep the
+/// base defaults until their parts exist.
 class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabasePE);
@@ -70,8 +69,16 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
                                                                    ZaRxObject* filter) const override;
   /// Nothing: plot style tables are not loaded yet.
   void loadPlotstyleTableForActiveLayout(ZaGiDefaultContext* context, ZaRxObject* db) override;
+  /// A ZaDbTextIterator with the style's code page, or DWGCODEPAGE when
+  /// the style has none; `style` must not be null.
+  ZaRxObjectPtr createTextIterator(ZaRxObject* db, const wchar_t* text, int length, bool raw,
+                                   const ZaGiTextStyle* style) const override;
+  /// The layer records, erased ones skipped, each opened for read.
   ZaRxIteratorPtr layers(ZaRxObject* db) const override;
   using ZaBaseDatabasePEImpl::layers;
+  /// The visual style dictionary's entries in the order they were added;
+  /// the dictionary is made when missing.
+  ZaRxIteratorPtr visualStyles(ZaRxObject* db) const override;
   /// The visual style of that name in the visual style dictionary, which
   /// is not made when missing; null when there is none.
   ZaDbStub* getVisualStyleId(ZaRxObject* db, const ZaString& name) const override;
@@ -79,6 +86,10 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   /// The layouts in tab order (ZaDbLayoutIterator).
   ZaRxIteratorPtr layouts(ZaRxObject* db) const override;
   ZaDbStub* findLayoutNamed(ZaRxObject* db, const ZaString& name) override;
+  /// The layout a viewport record or viewport shows: the model layout for
+  /// a viewport record or a floating viewport on a sheet, the sheet's
+  /// layout for its overall viewport; null for another object or one that
+  /// does not open.
   ZaDbStub* findLayoutIdByViewport(ZaRxObject* db, ZaDbStub* viewportId) override;
   ZaDbStub* getFirstLayoutId(ZaRxObject* db) override;
   /// TDCREATE and TDUPDATE (local time).
@@ -100,11 +111,22 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   void setMultiThreadedRender(ZaRxObject* db, bool on) override;
   /// An object's own proxy flag; false for other run-time objects.
   bool isAProxy(ZaRxObject* object) override;
+  /// Adds `owner` to the database's reactors, or without one a reactor that
+  /// tells `reactor` when the database goes; the result keeps it alive.
+  ZaRxObjectPtr addDatabaseUnloadReactor(ZaRxObject* db, ZaRxObject* owner,
+                                         DatabaseUnloadReactor* reactor) const override;
+  void removeDatabaseUnloadReactor(ZaRxObject* db, ZaRxObject* owner) const override;
   /// The object for read (erased ones not opened); null when it does not open.
   ZaRxObjectPtr openObject(ZaDbStub* id) override;
   using ZaBaseDatabasePEImpl::openObject;
   bool upgradeOpen(ZaRxObject* object) override;
   void downgradeOpen(ZaRxObject* object) override;
+  /// A new material "Material_<n>" (n counting the calls of the process)
+  /// in the material dictionary with the traits' channels; its id into
+  /// `materialId`. eInvalidInput for an object that is no database.
+  ZaResult faceConversionHelper(ZaDbStub*& materialId, ZaRxObject* db, const ZaRxObject* source,
+                                const ZaGiMaterialTraitsData& materialData, const ZaGiMapper& mapper,
+                                const ZaCmEntityColor& color) override;
   /// OBSCUREDCOLOR into `obscuredColor` and OBSCUREDLTYPE; 0 for an object
   /// that is no database.
   int getObscuredLtype(ZaRxObject* db, std::int16_t& obscuredColor) const override;

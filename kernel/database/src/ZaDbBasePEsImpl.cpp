@@ -11,6 +11,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbVisualStyle.h"
@@ -84,6 +85,8 @@ ZaStaticRxObject<ZaDbBaseMaterialPEImpl> g_material;
 ZaStaticRxObject<ZaDbBaseVisualStylePEImpl> g_visualStyle;
 ZaStaticRxObject<ZaDbBaseBlockPEImpl> g_block;
 ZaStaticRxObject<ZaDbBaseBlockRefPEImpl> g_blockRef;
+ZaStaticRxObject<ZaDbBaseLayoutPEImpl> g_layout;
+ZaStaticRxObject<ZaDbSetBasePlotSettingsPEImpl> g_setPlotSettings;
 
 struct Attachment {
   ZaRxClass* (*owner)();
@@ -98,6 +101,8 @@ const Attachment kAttachments[] = {
     {&ZaDbBlockReference::desc, &ZaDbBaseBlockRefPE::desc, &g_blockRef},
     {&ZaDbMaterial::desc, &ZaDbBaseMaterialPE::desc, &g_material},
     {&ZaDbLinetypeTableRecord::desc, &ZaDbBaseLinetypePE::desc, &g_linetype},
+    {&ZaDbLayout::desc, &ZaDbBaseLayoutPE::desc, &g_layout},
+    {&ZaDbPlotSettings::desc, &ZaDbSetBasePlotSettingsPE::desc, &g_setPlotSettings},
 };
 }  // namespace zadb_base_pes
 
@@ -215,12 +220,16 @@ void zaDbRegisterBasePEs() {
   ZaDbBaseVisualStylePEImpl::rxInit();
   ZaDbBaseBlockPEImpl::rxInit();
   ZaDbBaseBlockRefPEImpl::rxInit();
+  ZaDbBaseLayoutPEImpl::rxInit();
+  ZaDbSetBasePlotSettingsPEImpl::rxInit();
   for (const auto& a : zadb_base_pes::kAttachments) a.owner()->addX(a.extension(), a.pe);
 }
 
 void zaDbUnregisterBasePEs() {
   for (auto a = std::rbegin(zadb_base_pes::kAttachments); a != std::rend(zadb_base_pes::kAttachments); ++a)
     if (a->owner() && a->extension()) a->owner()->delX(a->extension());
+  ZaDbSetBasePlotSettingsPEImpl::rxUninit();
+  ZaDbBaseLayoutPEImpl::rxUninit();
   ZaDbBaseBlockRefPEImpl::rxUninit();
   ZaDbBaseBlockPEImpl::rxUninit();
   ZaDbBaseVisualStylePEImpl::rxUninit();

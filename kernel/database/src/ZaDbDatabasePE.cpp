@@ -1,19 +1,23 @@
 #include "ZaDbDatabasePE.h"
 
+#include "GiTextStyle.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbViewport.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
+#include "fonts/ZaDbTextIterator.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabasePE, ZaBaseDatabasePEImpl)
 
 namespace zadb_pe {
-
-[[noreturn]] void notYet() { throw ZaError(eNotImplementedYet); }
 
 ZaDbDatabase* database(const ZaRxObject* object) {
   ZaDbDatabase* db = dynamic_cast<ZaDbDatabase*>(const_cast<ZaRxObject*>(object));
@@ -27,6 +31,47 @@ ZaSmartPtr<ZaDbDictionary> openDictionary(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object;
   if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return {};
   return ZaDbDictionary::cast(object.get());
+}
+
+/// The records of a symbol table as generic objects, erased ones skipped.
+class SymbolTableIteratorWrapper : public ZaRxIterator {
+ public:
+  explicit SymbolTableIteratorWrapper(ZaSmartPtr<ZaDbSymbolTableIterator> it) : m_it(it) {}
+  bool done() const override { return m_it->done(); }
+  bool next() override {
+    m_it->step(true, true);
+    return !m_it->done();
+  }
+  ZaRxObjectPtr object() const override { return ZaRxObjectPtr(m_it->getRecord(ZaDb::kForRead, false).get()); }
+
+ private:
+  ZaSmartPtr<ZaDbSymbolTableIterator> m_it;
+};
+
+/// Tells the wrapped unload reactor when the database goes.
+class GsXrefUnloadReactor : public ZaDbDatabaseReactor {
+ public:
+  explicit GsXrefUnloadReactor(ZaDbBaseDatabasePE::DatabaseUnloadReactor* reactor) : m_reactor(reactor) {}
+  void goodbye(const ZaDbDatabase* db) override { m_reactor->goodbye(db); }
+
+ private:
+  ZaDbBaseDatabasePE::DatabaseUnloadReactor* m_reactor;
+};
+
+/// The block that decides the layout of a viewport object; null for
+/// another object.
+ZaDbObjectId viewportOwnerBlock(const ZaDbObject& object, ZaDbDatabase& db) {
+  if (ZaDbViewportTableRecord::cast(&object)) return db.modelSpaceId();
+  if (ZaDbViewport::cast(&object)) return object.ownerId();
+  return {};
+}
+
+ZaSmartPtr<ZaDbLayout> layoutOfBlock(const ZaDbObjectId& blockId) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (blockId.isNull() || blockId.openObject(object, ZaDb::kForRead) != eOk) return {};
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+  if (!block || block->getLayoutId().openObject(object, ZaDb::kForRead) != eOk) return {};
+  return ZaDbLayout::cast(object.get());
 }
 
 ZaStaticRxObject<ZaDbDatabasePE> g_instance;
@@ -56,7 +101,26 @@ ZaSmartPtr<ZaGiDefaultContext> ZaDbDatabasePE::createGiContext(ZaRxObject* db) c
   context->setDatabase(zadb_pe::database(db), true);
   return ZaSmartPtr<ZaGiDefaultContext>(context.get());
 }
-ZaRxIteratorPtr ZaDbDatabasePE::layers(ZaRxObject*) const { zadb_pe::notYet(); }
+ZaRxObjectPtr ZaDbDatabasePE::createTextIterator(ZaRxObject* db, const wchar_t* text, int length, bool raw,
+                                                 const ZaGiTextStyle* style) const {
+  const ZaCodePageId codePage =
+      style->getCodePage() != ZaCodePageId(0) ? style->getCodePage() : zadb_pe::database(db)->dwgCodePage();
+  return ZaRxObjectPtr(ZaDbTextIterator::createObject(text, length, raw, codePage, style).get());
+}
+
+ZaRxIteratorPtr ZaDbDatabasePE::layers(ZaRxObject* db) const {
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(zadb_pe::database(db)->getLayerTableId().safeOpenObject().get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  return ZaRxObjectImpl<zadb_pe::SymbolTableIteratorWrapper, ZaRxIterator>::createObject(table->newIterator(true, true));
+}
+
+ZaRxIteratorPtr ZaDbDatabasePE::visualStyles(ZaRxObject* db) const {
+  ZaSmartPtr<ZaDbDictionary> styles =
+      ZaDbDictionary::cast(zadb_pe::database(db)->getVisualStyleDictionaryId(true).safeOpenObject().get());
+  if (!styles) throw ZaError(eNotThatKindOfClass);
+  return ZaRxIteratorPtr(styles->newIterator(ZaRx::kDictIdOrder).get());
+}
 
 ZaDbStub* ZaDbDatabasePE::getVisualStyleId(ZaRxObject* db, const ZaString& name) const {
   ZaSmartPtr<ZaDbDictionary> nod = zadb_pe::openDictionary(zadb_pe::database(db)->getNamedObjectsDictionaryId());
@@ -75,7 +139,20 @@ ZaRxIteratorPtr ZaDbDatabasePE::layouts(ZaRxObject* db) const {
 ZaDbStub* ZaDbDatabasePE::findLayoutNamed(ZaRxObject* db, const ZaString& name) {
   return zadb_pe::database(db)->findLayoutNamed(name);
 }
-ZaDbStub* ZaDbDatabasePE::findLayoutIdByViewport(ZaRxObject*, ZaDbStub*) { zadb_pe::notYet(); }
+ZaDbStub* ZaDbDatabasePE::findLayoutIdByViewport(ZaRxObject* db, ZaDbStub* viewportId) {
+  ZaDbDatabase* database = zadb_pe::database(db);
+  ZaSmartPtr<ZaDbObject> object;
+  if (!viewportId || ZaDbObjectId(viewportId).openObject(object, ZaDb::kForRead) != eOk) return nullptr;
+  ZaSmartPtr<ZaDbLayout> layout = zadb_pe::layoutOfBlock(zadb_pe::viewportOwnerBlock(*object, *database));
+  if (!layout) return nullptr;
+  // A floating viewport on a sheet shows model space.
+  if (layout->getBlockTableRecordId() != database->modelSpaceId() &&
+      layout->overallVportId() != ZaDbObjectId(viewportId)) {
+    layout = zadb_pe::layoutOfBlock(database->modelSpaceId());
+    if (!layout) return nullptr;
+  }
+  return layout->objectId();
+}
 ZaDbStub* ZaDbDatabasePE::getFirstLayoutId(ZaRxObject* db) {
   ZaSmartPtr<ZaDbBlockTableRecord> block =
       ZaDbBlockTableRecord::cast(zadb_pe::impl(db).dbIds().modelSpace.safeOpenObject().get());
@@ -116,6 +193,24 @@ void ZaDbDatabasePE::setMultiThreadedRender(ZaRxObject* db, bool on) {
 bool ZaDbDatabasePE::isAProxy(ZaRxObject* object) {
   const ZaDbObject* dbObject = dynamic_cast<const ZaDbObject*>(object);
   return dbObject && ZaDbSystemInternals::getImpl(dbObject)->hasFlag(ZaDbObjectImpl::kProxy);
+}
+
+ZaRxObjectPtr ZaDbDatabasePE::addDatabaseUnloadReactor(ZaRxObject* db, ZaRxObject* owner,
+                                                        DatabaseUnloadReactor* reactor) const {
+  ZaDbDatabaseImpl& impl = zadb_pe::impl(db);
+  ZaRxObjectPtr reactorObject(owner);
+  if (!reactorObject)
+    reactorObject = ZaRxObjectImpl<zadb_pe::GsXrefUnloadReactor, ZaDbDatabaseReactor>::createObject(reactor);
+  ZaDbDatabaseReactor* dbReactor = dynamic_cast<ZaDbDatabaseReactor*>(reactorObject.get());
+  if (!dbReactor) throw ZaError(eNotThatKindOfClass);
+  impl.addReactor(dbReactor);
+  return reactorObject;
+}
+
+void ZaDbDatabasePE::removeDatabaseUnloadReactor(ZaRxObject* db, ZaRxObject* owner) const {
+  ZaDbDatabaseReactor* dbReactor = dynamic_cast<ZaDbDatabaseReactor*>(owner);
+  if (!dbReactor) throw ZaError(eNotThatKindOfClass);
+  zadb_pe::impl(db).removeReactor(dbReactor);
 }
 
 ZaRxObjectPtr ZaDbDatabasePE::openObject(ZaDbStub* id) {

@@ -18,6 +18,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbSymbolTables.h"
@@ -173,6 +174,45 @@ TEST(ZaDbBasePEsImpl, NamedViewsOfALayout) {
   ASSERT_EQ(corners.size(), 2u);
   EXPECT_EQ(corners[0], ZaGePoint3d(14, 22, 0));
   EXPECT_EQ(corners[1], ZaGePoint3d(6, 18, 0));
+}
+
+// Catches the layout extension missing from layouts, the model layout not
+// told apart, model extents read from the layout instead of the header,
+// and a setter that leaves a layout open for read unchanged.
+TEST(ZaDbBasePEsImpl, LayoutsAndPageSetupChanges) {
+  Drawing d;
+  ASSERT_NE(d.core, nullptr);
+  auto model = ZaDbLayout::cast(d.db->findLayoutNamed(L"Model").safeOpenObject().get());
+  auto sheet = ZaDbLayout::cast(d.db->findLayoutNamed(L"Layout1").safeOpenObject().get());
+  ZaSmartPtr<ZaDbBaseLayoutPE> pe = ZaDbBaseLayoutPE::cast(sheet.get());
+  ASSERT_FALSE(pe.isNull());
+  EXPECT_EQ(pe->name(sheet.get()), ZaString(L"Layout1"));
+  EXPECT_TRUE(pe->isModelLayout(model.get()));
+  EXPECT_FALSE(pe->isModelLayout(sheet.get()));
+  EXPECT_EQ(pe->getBlockId(model.get()), static_cast<ZaDbStub*>(d.db->modelSpaceId()));
+  EXPECT_TRUE(pe->isOverallVPortErased(sheet.get()));  // never made current: no overall viewport
+
+  ZaDbDatabaseImpl* header = ZaDbDatabaseImpl::getImpl(d.db.get());
+  header->setEXTMIN(ZaGePoint3d(5, 0, 0));
+  header->setEXTMAX(ZaGePoint3d(1, 2, 3));
+  ZaGePoint3d lo, hi;
+  EXPECT_FALSE(pe->getApproxExtents(model.get(), lo, hi));
+  EXPECT_EQ(lo, ZaGePoint3d(5, 0, 0));
+  EXPECT_EQ(hi, ZaGePoint3d(1, 2, 3));
+  header->setEXTMIN(ZaGePoint3d(0, 0, 0));
+  EXPECT_TRUE(pe->getApproxExtents(model.get(), lo, hi));
+
+  ZaSmartPtr<ZaDbSetBasePlotSettingsPE> set = ZaDbSetBasePlotSettingsPE::cast(sheet.get());
+  ASSERT_FALSE(set.isNull());
+  ASSERT_FALSE(sheet->isWriteEnabled());
+  EXPECT_EQ(set->setPlotRotation(sheet.get(), ZaDbBaseLayoutPE::k90degrees), eOk);
+  EXPECT_TRUE(sheet->isWriteEnabled());
+  EXPECT_EQ(pe->plotRotation(sheet.get()), ZaDbBaseLayoutPE::k90degrees);
+  EXPECT_EQ(set->setStdScaleType(sheet.get(), ZaDbBaseLayoutPE::k1_1), eOk);
+  ZaDbBaseLayoutPE::StdScaleType type = ZaDbBaseLayoutPE::kScaleToFit;
+  EXPECT_EQ(pe->getStdScaleType(sheet.get(), type), eOk);
+  EXPECT_EQ(type, ZaDbBaseLayoutPE::k1_1);
+  EXPECT_EQ(thrownCode([&] { pe->name(d.db.get()); }), eNotThatKindOfClass);
 }
 
 }  // namespace zatest_ZaDbBasePEsImplTest

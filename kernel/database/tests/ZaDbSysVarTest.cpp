@@ -352,6 +352,21 @@ TEST(ZaDbSysVar, UndoTellsReactorsAndRedoes) {
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
 }
 
+// Catches a replay that checks the old value: one read from a file outside
+// the setter's range (a negative LTSCALE here) comes back without an error.
+TEST(ZaDbSysVar, UndoRestoresAnUncheckedOldValue) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl::getImpl(db.get())->setLTSCALE(-3.0);
+  EXPECT_NE(errorOf([&] { db->setLTSCALE(-2.0); }), "");
+  db->startUndoRecord();
+  db->setLTSCALE(2.0);
+  db->undo();
+  EXPECT_EQ(db->getLTSCALE(), -3.0);
+  db->redo();
+  EXPECT_EQ(db->getLTSCALE(), 2.0);
+}
+
 // Catches a user text or BINDTYPE not kept per database, a BINDTYPE
 // outside 0..1 taken, and an undo or redo that loses them.
 TEST(ZaDbSysVar, UserTextsAndBindType) {
