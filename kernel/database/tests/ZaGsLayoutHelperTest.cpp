@@ -641,6 +641,51 @@ TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
   EXPECT_EQ(transientReactorCount(shown), 1u);
 }
 
+// Catches viewports added after set-up left without a view (or given two),
+// views for a viewport without size or for one that is off left showing,
+// and the layout's active viewport not followed.
+TEST(ZaGsLayoutHelper, ViewportsAddedLaterGetViews) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  auto addViewport = [&](double width, bool on) {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(width);
+    viewport->setHeight(50);
+    viewport->setViewHeight(25);
+    const ZaDbObjectId id = block->appendZaDbEntity(viewport.get());
+    on ? viewport->setOn() : viewport->setOff();
+    return id;
+  };
+  const ZaDbObjectId first = addViewport(100, true);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ASSERT_EQ(helper->numViews(), 2);
+  const ZaDbObjectId later = addViewport(80, true), empty = addViewport(1e-12, true), off = addViewport(60, false);
+  ZaDbLayout::cast(paper->layoutId().safeOpenObject(ZaDb::kForWrite).get())->setActiveViewportId(later);
+  std::vector<ZaDbStub*> shown;
+  for (int i = 0; i < helper->numViews(); ++i) shown.push_back(helper->viewAt(i)->viewportObjectId());
+  std::sort(shown.begin() + 1, shown.end());
+  std::vector<ZaDbStub*> expected{nullptr, first, later, off};
+  std::sort(expected.begin() + 1, expected.end());
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), static_cast<ZaDbStub*>(empty)), 0);
+  helper->onSize(ZaGsDCRect{0, 0, 100, 100});
+  helper->update();
+  for (int i = 1; i < helper->numViews(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(helper->viewAt(i)->isVisible(), helper->viewAt(i)->viewportObjectId() != static_cast<ZaDbStub*>(off));
+  }
+  ASSERT_TRUE(paper->activeView());
+  EXPECT_EQ(paper->activeView()->viewportObjectId(), static_cast<ZaDbStub*>(later));
+  // Another change of the layout adds nothing.
+  ZaDbLayout::cast(paper->layoutId().safeOpenObject(ZaDb::kForWrite).get())->setActiveViewportId(first);
+  EXPECT_EQ(helper->numViews(), 4);
+  EXPECT_EQ(paper->activeView()->viewportObjectId(), static_cast<ZaDbStub*>(first));
+}
+
 // A selection of plain ids.
 class IdSelection : public ZaStaticRxObject<ZaSelectionSet> {
  public:
