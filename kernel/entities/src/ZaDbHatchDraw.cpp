@@ -192,7 +192,9 @@ double flatteningDeviation(const ZaDbHatchImpl& h, double drawDeviation) {
 }
 /// The data of the view's annotation scale, or the default data where the
 /// drawing shows every scale; false when the hatch is not shown in the view.
+/// A hatch marked annotative without per-scale data draws as it is.
 bool scaleDataFor(const ZaDbHatch* hatch, const ZaGiViewportDraw* vd, ZaSmartPtr<ZaDbHatchScaleContextData>& data) {
+  if (!ZaDbSystemInternals::getImpl(hatch)->isAnnotative()) return true;
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> found;
   if (!zadbGetContextDataAndScale(vd, hatch, found, nullptr, false)) return false;
   data = ZaDbHatchScaleContextData::cast(found.get());
