@@ -152,6 +152,9 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   /// The sheet's own viewport plots with its layout (opened with
   /// `forWrite`), the others with themselves; null outside a block.
   ZaRxObjectPtr plotDataObject(const ZaRxObject* view, bool forWrite) const override;
+  /// The id of the viewport's annotation scale entry (its unique
+  /// identifier); null without a scale and for a null object.
+  ZaDbStub* annotationScale(const ZaRxObject* view) const override;
   ZaGsView* gsView(const ZaRxObject* view) const override;
   void setGsView(ZaRxObject* view, ZaGsView* gsView) const override;
   // Drawing aids and lighting of the viewport (ZaDbViewportViewAids.cpp).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "RxInit.h"
+#include "ZaDbAnnotationScale.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbViewport.h"
@@ -277,6 +278,12 @@ double ZaDbAbstractViewportDataForDbViewport::elevation(const ZaRxObject* v) con
 
 void ZaDbAbstractViewportDataForDbViewport::setElevation(ZaRxObject* v, double e) const {
   writeThrough(v, [&](ZaDbViewport* vp) { vp->setElevation(e); });
+}
+
+ZaDbStub* ZaDbAbstractViewportDataForDbViewport::annotationScale(const ZaRxObject* v) const {
+  if (!v) return nullptr;
+  ZaSmartPtr<ZaDbAnnotationScale> scale = viewport(v)->annotationScale();
+  return scale ? reinterpret_cast<ZaDbStub*>(scale->uniqueIdentifier()) : nullptr;
 }
 
 ZaGsView* ZaDbAbstractViewportDataForDbViewport::gsView(const ZaRxObject* v) const { return viewport(v)->gsView(); }

@@ -397,8 +397,19 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// shown bit 0x040.
   void storeFlags(std::vector<std::uint32_t>& flags) const;
   void restoreFlags(const std::vector<std::uint32_t>& flags);
-  /// Filters the views again after a view came or went.
+  /// After a viewport view came or went: MAXACTVP and the layout's
+  /// viewports followed, the views filtered again.
   void updateViewportsState(ZaGsView* view);
+  /// Records the viewports of the views, the layout's active viewport and
+  /// MAXACTVP; runs when the link reactors are attached.
+  void firstInitLayoutState();
+  /// Views for the layout's viewport entities that have none yet (off
+  /// ones hidden, those without a view height or sheet size left out),
+  /// the active view kept, and the layout's active viewport followed;
+  /// nothing while link reactors are off. True when anything changed.
+  bool layoutChanged(const ZaDbLayout* layout, bool checkMaxActVp);
+  /// Takes MAXACTVP again; true when it changed.
+  bool MAXACTVPChanged();
   /// Hides the viewport views that need not be drawn: those of viewports
   /// that are off, and by the filters of the current branch (plot while
   /// the context generates a plot) those wholly outside the device
@@ -422,7 +433,13 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   double linetypeScaleMultiplier(int index, bool psltscale) const;
 
  private:
-  void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }
+  void dbObjectModified(const ZaDbObject* object) override;
+  void dbMAXACTVPModified(const ZaDbDatabase*) override;
+  bool isKnownViewport(const ZaDbObjectId& id) const;
+  int newViewportIndex() const;
+  bool addChangedViewport(const ZaDbObjectId& id, int insertAt);
+  /// The viewport entities that have a view (or were seen by set-up).
+  std::vector<ZaDbObjectId> m_knownViewportIds;
   ZaGsPaperLayoutHelperImpl* linkOwner() override { return this; }
   bool isSheetView(const ZaGsView* view) const override { return view && view == overallView().get(); }
   /// Per branch (display, plot): filter bits 0x1/0x2 screen area on/hides,

@@ -24,7 +24,10 @@ ZaSmartPtr<ZaGsPaperLayoutHelper> ZaGsPaperLayoutHelperImpl::createObject(ZaGsDe
 
 ZaGsPaperLayoutHelperImpl::~ZaGsPaperLayoutHelperImpl() { detachLinkReactors(); }
 
-void ZaGsPaperLayoutHelperImpl::attachLinkReactors() { attachLinks(); }
+void ZaGsPaperLayoutHelperImpl::attachLinkReactors() {
+  attachLinks();
+  if (m_core.linkReactorsEnabled()) firstInitLayoutState();
+}
 
 void ZaGsPaperLayoutHelperImpl::detachLinkReactors() { detachLinks(); }
 
@@ -441,7 +444,3 @@ void ZaGsPaperLayoutHelperImpl::restoreFlags(const std::vector<std::uint32_t>& f
     m_records[i].flags = (flags[i] & ~0x40u) | (m_records[i].flags & 0x40u);
 }
 
-void ZaGsPaperLayoutHelperImpl::updateViewportsState(ZaGsView*) {
-  filterViewports();
-  invalidate();
-}

@@ -569,6 +569,10 @@ TEST(ZaDbViewport, ViewProtocolEdges) {
   EXPECT_FALSE(vp->isLayerFrozenInViewport(layer));
   ZaSmartPtr<ZaDbLayerTableRecord> other(new ZaDbLayerTableRecord, kZaRxObjAttach);
   EXPECT_THROW(pe->lensLength(other.get()), ZaError_NotThatKindOfClass);
+  // No annotation scale: none for the viewport and for a null object.
+  EXPECT_EQ(pe->annotationScale(vp.get()), nullptr);
+  EXPECT_EQ(pe->annotationScale(nullptr), nullptr);
+  EXPECT_THROW(pe->annotationScale(other.get()), ZaError_NotThatKindOfClass);
 }
 
 namespace zatest_ZaDbViewportTest {

@@ -20,7 +20,13 @@
 #include "GsBaseVectorizeViewJoin.h"
 #include "GsAbstractViewPE.h"
 #include "GsModule.h"
+#include "GsDbRootLinkage.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
+#include "ZaDbAnnotationContext.h"
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbScale.h"
+#include "ZaDbScaleRuntime.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
@@ -52,6 +58,19 @@
 
 namespace zatest_ZaGsLayoutHelperTest {
 
+// When set, the annotation scale each drawn block would take.
+std::vector<std::wstring>* g_scaleLog = nullptr;
+
+// Logs the annotation scale its viewport draw finds.
+class ScaleProbe : public EntTestLine {
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    ZaSmartPtr<ZaDbAnnotationScale> scale = zadbGetCurrentContext(vd, this);
+    g_scaleLog->push_back(scale ? std::wstring(scale->getName().c_str()) : std::wstring(L"none"));
+  }
+};
+
 // Logs the line end points of each block its view draws, in device pixels.
 class LogVectorizer : public ZaGsBaseVectorizer {
  public:
@@ -59,6 +78,10 @@ class LogVectorizer : public ZaGsBaseVectorizer {
 
   bool doDraw(std::uint32_t, const ZaGiDrawable* drawable) override {
     auto* block = dynamic_cast<const ZaDbBlockTableRecord*>(drawable);
+    if (block && g_scaleLog) {
+      ZaSmartPtr<ScaleProbe> probe(new ScaleProbe, kZaRxObjAttach);
+      ZaGsBaseVectorizer::doDraw(0, probe.get());
+    }
     if (!block || !log) return true;
     const ZaGeMatrix3d m = view().worldToDeviceMatrix();
     for (auto it = block->newIterator(); !it->done(); it->step()) {
@@ -117,6 +140,10 @@ struct HelperRuntime {
   ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
   ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
   ScopedRxClass<ZaDbViewport> viewportEntity;
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> objectContext;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   ZaRxStaticModule<LogModule> module{ZaString(L"TestLayoutGs")};
   ZaStaticRxObject<ZaDbDatabasePE> pe;
@@ -231,6 +258,58 @@ TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
   const ZaGePoint3d target = helper->viewAt(1)->target();
   EXPECT_NEAR(target.x, 30.0, 1e-9);
   EXPECT_NEAR(target.y, 20.0, 1e-9);
+}
+
+// The view protocol of viewport entities, which graphics views ask for
+// the annotation scale of the viewport they show.
+struct ViewportViewProtocol {
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ViewportViewProtocol() { zaDbRegisterViewportViewPE(); }
+  ~ViewportViewProtocol() {
+    ZaGsDbRootLinkage::uninitialize();
+    zaDbUnregisterViewportViewPE();
+  }
+};
+
+// Catches views that do not show their viewport's annotation scale: the
+// view of a floating viewport at 1:2 draws at 1:2, the sheet's own view
+// and the model view at CANNOSCALE (1:5 here).
+TEST(ZaGsLayoutHelper, ViewsDrawAtTheirViewportsAnnotationScale) {
+  HelperRuntime rt;
+  ViewportViewProtocol protocol;
+  auto scaleNamed = [&](const wchar_t* name) {
+    return ZaDbAnnotationScale::cast(zadbAnnotationScales(rt.db.get())->getContext(name).get());
+  };
+  rt.db->setCannoscale(scaleNamed(L"1:5").get());
+  std::vector<std::wstring> scales;
+  g_scaleLog = &scales;
+  {
+    ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    helper->update();
+    EXPECT_EQ(scales, (std::vector<std::wstring>{L"1:5"}));
+  }
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(100);
+    viewport->setHeight(50);
+    viewport->setViewHeight(25);
+    block->appendZaDbEntity(viewport.get());
+    viewport->setOn();
+    ASSERT_EQ(viewport->setAnnotationScale(scaleNamed(L"1:2").get()), eOk);
+  }
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {10, 10, 0});
+  scales.clear();
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  ASSERT_EQ(helper->numViews(), 2);
+  helper->onSize(ZaGsDCRect{0, 0, 100, 100});
+  helper->update();
+  g_scaleLog = nullptr;
+  std::sort(scales.begin(), scales.end());
+  EXPECT_EQ(scales, (std::vector<std::wstring>{L"1:2", L"1:5"}));
 }
 
 // Catches paper space drawn under the viewports of a layout that draws
@@ -560,6 +639,51 @@ TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
   ASSERT_EQ(helper->numViews(), 2);
   EXPECT_EQ(helper->viewAt(1), view.get());
   EXPECT_EQ(transientReactorCount(shown), 1u);
+}
+
+// Catches viewports added after set-up left without a view (or given two),
+// views for a viewport without size or for one that is off left showing,
+// and the layout's active viewport not followed.
+TEST(ZaGsLayoutHelper, ViewportsAddedLaterGetViews) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  auto addViewport = [&](double width, bool on) {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(width);
+    viewport->setHeight(50);
+    viewport->setViewHeight(25);
+    const ZaDbObjectId id = block->appendZaDbEntity(viewport.get());
+    on ? viewport->setOn() : viewport->setOff();
+    return id;
+  };
+  const ZaDbObjectId first = addViewport(100, true);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ASSERT_EQ(helper->numViews(), 2);
+  const ZaDbObjectId later = addViewport(80, true), empty = addViewport(1e-12, true), off = addViewport(60, false);
+  ZaDbLayout::cast(paper->layoutId().safeOpenObject(ZaDb::kForWrite).get())->setActiveViewportId(later);
+  std::vector<ZaDbStub*> shown;
+  for (int i = 0; i < helper->numViews(); ++i) shown.push_back(helper->viewAt(i)->viewportObjectId());
+  std::sort(shown.begin() + 1, shown.end());
+  std::vector<ZaDbStub*> expected{nullptr, first, later, off};
+  std::sort(expected.begin() + 1, expected.end());
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), static_cast<ZaDbStub*>(empty)), 0);
+  helper->onSize(ZaGsDCRect{0, 0, 100, 100});
+  helper->update();
+  for (int i = 1; i < helper->numViews(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(helper->viewAt(i)->isVisible(), helper->viewAt(i)->viewportObjectId() != static_cast<ZaDbStub*>(off));
+  }
+  ASSERT_TRUE(paper->activeView());
+  EXPECT_EQ(paper->activeView()->viewportObjectId(), static_cast<ZaDbStub*>(later));
+  // Another change of the layout adds nothing.
+  ZaDbLayout::cast(paper->layoutId().safeOpenObject(ZaDb::kForWrite).get())->setActiveViewportId(first);
+  EXPECT_EQ(helper->numViews(), 4);
+  EXPECT_EQ(paper->activeView()->viewportObjectId(), static_cast<ZaDbStub*>(first));
 }
 
 // A selection of plain ids.

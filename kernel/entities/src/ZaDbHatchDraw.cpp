@@ -22,8 +22,8 @@
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchRings.h"
 #include "ZaDbHatchScaleContextData.h"
+#include "ZaDbAnnotationContext.h"
 #include "ZaDbEntityContextData.h"
-#include "ZaDbViewport.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGiDefaultContext.h"
@@ -190,15 +190,15 @@ double flatteningDeviation(const ZaDbHatchImpl& h, double drawDeviation) {
   const double fallback = ZaDbHatchRings::defaultDeviation(h);
   return drawDeviation > 1e-10 ? std::min(drawDeviation, fallback * 100.0) : fallback;
 }
-/// The data of the viewport's annotation scale (the current one outside a
-/// layout viewport); null when the hatch has none for it.
-ZaSmartPtr<ZaDbHatchScaleContextData> scaleDataFor(const ZaDbHatch* hatch, const ZaGiViewportDraw* vd) {
-  ZaSmartPtr<ZaDbViewport> viewport;
-  if (ZaDbStub* stub = vd->viewportObjectId()) {
-    ZaSmartPtr<ZaDbObject> object;
-    if (ZaDbObjectId(stub).openObject(object, ZaDb::kForRead) == eOk) viewport = ZaDbViewport::cast(object.get());
-  }
-  return ZaDbHatchScaleContextData::cast(zadbEntityContextData(hatch, viewport.get()).get());
+/// The data of the view's annotation scale, or the default data where the
+/// drawing shows every scale; false when the hatch is not shown in the view.
+/// A hatch marked annotative without per-scale data draws as it is.
+bool scaleDataFor(const ZaDbHatch* hatch, const ZaGiViewportDraw* vd, ZaSmartPtr<ZaDbHatchScaleContextData>& data) {
+  if (!ZaDbSystemInternals::getImpl(hatch)->isAnnotative()) return true;
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> found;
+  if (!zadbGetContextDataAndScale(vd, hatch, found, nullptr, false)) return false;
+  data = ZaDbHatchScaleContextData::cast(found.get());
+  return true;
 }
 
 /// The lines turned by `angle` about the origin.
@@ -521,7 +521,8 @@ void ZaDbHatch::subViewportDraw(ZaGiViewportDraw* vd) const {
   ZaDbDatabase* db = database() ? database() : hatchContextDatabase(vd);
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return;
   ZaMutexAutoLockPtr lock(hatchImpl(), database());
-  ZaSmartPtr<ZaDbHatchScaleContextData> data = scaleDataFor(this, vd);
+  ZaSmartPtr<ZaDbHatchScaleContextData> data;
+  if (!scaleDataFor(this, vd, data)) return;
   const double angleOffset = viewportAngleOffset(vd, *hatchImpl(), data.get(), db);
   vd->geometry().pushModelTransform(ecs2Wcs(*hatchImpl()));
   drawFill(vd, vd->geometry(), data.get(), angleOffset);

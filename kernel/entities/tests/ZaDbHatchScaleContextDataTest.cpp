@@ -203,6 +203,7 @@ TEST(ZaDbHatchScaleContextData, CopyFromHatchAndTransform) {
 #include "ZaDbUndoFiler.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
+#include "ZaGiContextForDbDatabase.h"
 #include "ZaResBuf.h"
 
 namespace zatest_ZaDbHatchScaleContextDataTest {
@@ -241,9 +242,19 @@ struct AnnotativeRuntime {
   ScopedRxClass<ZaDbObjectContextInterface> iface;
   ScopedRxClass<ZaDbObjectContextDefaultPE> defaultPE;
   ScopedRxClass<ZaDbObjectContextPE> pe;
+  ScopedRxClass<ZaGiContextForDbDatabase> giContextClass;
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
   ZaSmartPtr<ZaDbObjectContext> scaleNamed(const wchar_t* name) {
     return zadbAnnotationScales(db.get())->getContext(name);
+  }
+  /// A recorder drawing for the viewport with the drawing's context, its
+  /// view showing the scale `scale` (none when null).
+  void prepare(GiDrawRecorder& rec, const ZaDbObjectId& viewportId, const wchar_t* scale) {
+    if (gi->database() == nullptr) gi->setDatabase(db.get(), false);
+    rec.giContext = gi.get();
+    rec.viewportId = viewportId;
+    rec.annotationScaleId = scale ? reinterpret_cast<ZaDbStub*>(scaleNamed(scale)->uniqueIdentifier()) : nullptr;
   }
 };
 
@@ -271,10 +282,12 @@ std::size_t strokeCount(const std::vector<std::string>& lines) {
 }  // namespace zatest_ZaDbHatchScaleContextDataTest
 
 // Catches an annotative hatch drawn once for all viewports, a pattern not
-// taken from the viewport's scale, and data made without the inverse
-// annotation scale: a 10 x 10 square with lines 1 apart from y = 0 shows
-// the strokes y = 0 ... 10 at 1:1 (the lines along the bottom and the top
-// edge both count) and y = 0, 2 ... 10 at 1:2.
+// taken from the view's scale, data made without the inverse annotation
+// scale, and a hatch drawn at a scale it has no data for: on a layout, a
+// 10 x 10 square with lines 1 apart from y = 0 shows the strokes
+// y = 0 ... 10 at 1:1 (the lines along the bottom and the top edge both
+// count), y = 0, 2 ... 10 at 1:2 and nothing at 1:4; a hatch marked
+// annotative without per-scale data is not left out.
 TEST(ZaDbHatchScaleContextData, AnnotativePatternFollowsTheViewportScale) {
   ZaStaticRxObject<ZaDbObjectContextHatchPE> ext;
   AnnotativeRuntime rt;
@@ -299,20 +312,32 @@ TEST(ZaDbHatchScaleContextData, AnnotativePatternFollowsTheViewportScale) {
   GiDrawRecorder world;
   EXPECT_FALSE(hatch->worldDraw(&world.worldDraw()));
   EXPECT_EQ(strokeCount(world.geometryLines()), 0u);
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setTILEMODE(false);
   const struct {
     const wchar_t* scale;
     std::size_t strokes;
-  } rows[] = {{L"1:1", 11}, {L"1:2", 6}};
+  } rows[] = {{L"1:1", 11}, {L"1:2", 6}, {L"1:4", 0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << ZaString(row.scale).c_str());
     ZaSmartPtr<ZaDbViewport> vp = make<ZaDbViewport>();
     const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
     vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scaleNamed(row.scale).get()));
     GiDrawRecorder rec;
-    rec.viewportId = vpId;
+    rt.prepare(rec, vpId, row.scale);
     hatch->viewportDraw(&rec.viewportDraw());
     EXPECT_EQ(strokeCount(rec.geometryLines()), row.strokes);
   }
+  // Marked annotative but without per-scale data: drawn as it is.
+  ZaSmartPtr<ZaDbHatch> plain = make<ZaDbHatch>();
+  plain->setPatternSpace(1.0);
+  plain->setPattern(ZaDbHatch::kUserDefined, ZaString(L"_USER"));
+  plain->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, bulges);
+  plain->setXData(annotativeXData());
+  rt.db->addZaDbObject(plain.get());
+  GiDrawRecorder rec;
+  rt.prepare(rec, ZaDbObjectId(), L"1:4");
+  plain->viewportDraw(&rec.viewportDraw());
+  EXPECT_FALSE(rec.geometryLines().empty());
   ZaDbHatch::desc()->delX(ZaDbObjectContextInterface::desc());
 }
 
@@ -352,7 +377,7 @@ TEST(ZaDbHatchScaleContextData, ViewportDrawUsesTheScaleLoopsAndStrokeCache) {
   vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:1").get()));
   auto draw = [&] {
     GiDrawRecorder rec;
-    rec.viewportId = vpId;
+    rt.prepare(rec, vpId, nullptr);
     hatch->viewportDraw(&rec.viewportDraw());
     return strokeCount(rec.geometryLines());
   };
@@ -398,7 +423,7 @@ TEST(ZaDbHatchScaleContextData, LayoutViewportTurnsThePatternToItsBaseDirection)
   vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:1").get()));
   auto vertical = [&] {
     GiDrawRecorder rec;
-    rec.viewportId = vpId;
+    rt.prepare(rec, vpId, L"1:1");
     hatch->viewportDraw(&rec.viewportDraw());
     std::size_t n = 0, up = 0;
     for (const std::string& l : rec.geometryLines())

@@ -302,8 +302,9 @@ class ZaGsViewImpl : public ZaGsView {
   void setLinetypeScaleMultiplier(double multiplier) override {
     setLinetypeScaleMultipliers(multiplier, m_linetypeAlternateScaleMultiplier);
   }
-  ZaDbStub* annotationScaleId() const { return m_annotationScaleId; }
-  void setAnnotationScaleId(ZaDbStub* id) { m_annotationScaleId = id; }
+  /// The annotation scale of the viewport object the view shows, asked of
+  /// the object's view protocol; null without a viewport object or protocol.
+  ZaDbStub* annotationScaleId() const;
   /// The view's number among the views of its device.
   std::uint32_t localViewportId() const { return m_localViewportId; }
   void setLocalViewportId(std::uint32_t id) { m_localViewportId = id; }
@@ -381,7 +382,6 @@ class ZaGsViewImpl : public ZaGsView {
   bool m_legacyHidden = false;
   double m_linetypeScaleMultiplier = 1.0;
   double m_linetypeAlternateScaleMultiplier = 1.0;
-  ZaDbStub* m_annotationScaleId = nullptr;
   std::uint32_t m_localViewportId = 0;
   std::uint32_t m_clientViewportFlags = 0;
   struct OverlayExtents {

@@ -1,12 +1,14 @@
-// A view's visual style by value, the transient drawable that stands for
-// its viewport and its viewport properties.
+// A view's visual style by value, its annotation scale, the transient
+// drawable that stands for its viewport and its viewport properties.
 #include <utility>
 
 #include "GiContext.h"
 #include "GiVisualStyleData.h"
+#include "GsDbRootLinkage.h"
 #include "GsViewImpl.h"
 #include "GsViewportProperties.h"
 #include "RxInit.h"
+#include "ZaAbstractViewPE.h"
 #include "ZaError.h"
 
 namespace za_gs_view_vs_detail {
@@ -58,6 +60,13 @@ bool ZaGsViewImpl::visualStyle(ZaGiVisualStyle& style) const {
   if (!traits->isStyleSet()) return false;
   style = traits->zagiVisualStyle();
   return true;
+}
+
+ZaDbStub* ZaGsViewImpl::annotationScaleId() const {
+  if (!m_viewportObjectId || !m_context) return nullptr;
+  ZaSmartPtr<ZaGiDrawable> viewport = m_context->openDrawable(m_viewportObjectId);
+  const ZaAbstractViewPE* pe = ZaGsDbRootLinkage::getAbstractViewPE(viewport.get());
+  return pe ? pe->annotationScale(viewport.get()) : nullptr;
 }
 
 bool ZaGsViewImpl::updateViewportProperties(std::uint32_t flags) {
