@@ -65,7 +65,8 @@ std::vector<ZaDbObjectId> blockViewports(const ZaDbObjectId& space) {
 /// The id of each viewport the text wrote, by position in its space's
 /// block; none when a space holds other viewports than those written.
 std::vector<ZaDbObjectId> viewportIds(ZaDbDatabase* db, const Viewports& viewports) {
-  const std::vector<ZaDbObjectId> paper = blockViewports(db->paperSpaceId()), model = blockViewports(db->modelSpaceId());
+  const std::vector<ZaDbObjectId> paper = blockViewports(db->paperSpaceId());
+  const std::vector<ZaDbObjectId> model = blockViewports(db->modelSpaceId());
   std::vector<ZaDbObjectId> ids;
   std::size_t inPaper = 0, inModel = 0;
   for (const auto& vp : viewports) {

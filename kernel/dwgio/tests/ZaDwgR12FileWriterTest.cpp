@@ -339,7 +339,8 @@ R12wVx r12wVxOf(ZaDbDatabase* db) {
   std::vector<ZaDbObjectId> ids;
   for (auto it = table->newIterator(); !it->done(); it->step()) ids.push_back(it->getRecordId());
   auto position = [&](const ZaDbObjectId& id) {
-    return int(std::find(ids.begin(), ids.end(), id) == ids.end() ? 0 : std::find(ids.begin(), ids.end(), id) - ids.begin());
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    return at == ids.end() ? 0 : int(at - ids.begin());
   };
   for (const ZaDbObjectId& id : ids) {
     ZaSmartPtr<ZaDbVXTableRecord> r = ZaDbVXTableRecord::cast(id.openObject(ZaDb::kForRead).get());
