@@ -211,8 +211,8 @@ void takeWipeoutFrame(ZaDbDatabase* db) {
   db->setWIPEOUTFRAME(vars && !vars->showFrame() ? 0 : 1);
 }
 
-/// One completion step; one that fails (a file whose entry of that
-/// dictionary is something else) leaves the drawing as the read left it.
+/// One completion step; one that fails (the multileader styles of R13 and
+/// R14 files, keyed in upper case) leaves the drawing as the read left it.
 void completeOne(ZaDbDatabase* db, void (*verify)(ZaDbDatabase*)) {
   try {
     verify(db);
