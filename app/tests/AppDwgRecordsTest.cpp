@@ -5,6 +5,7 @@
 // Where a DXF of the same drawing lies beside the DWG, the records of
 // those classes carry the same key values in both.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppReadCompletion.h"
 #include "CVXCadCommon.h"
 #include "DbLib.h"
 #include "ExDgnHostAppServices.h"
@@ -46,6 +48,7 @@
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileWriter.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaFlatMemStream.h"
 #include "RxDictionary.h"
 
@@ -451,7 +454,11 @@ TEST_F(DwgRecordsFixture, SavedDrawingsReadBackTheSame) {
     if (version == "AC1015") zadwgWriteR2000(first.db.get(), first.loader(), written);
     else zadwgWriteR2004(first.db.get(), first.loader(), written);
     LoadedDrawing second(std::string(written.begin(), written.end()));
-    EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects());
+    // The read completed the drawing with its default objects, which the
+    // save writes beside the file's records.
+    const std::size_t completed =
+        zatest_AppReadCompletion::readAdditions(first.db.get(), first.loader().objectMap()).completed;
+    EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects() + completed);
     EXPECT_EQ(standInsOf(second.db.get()), standInsOf(first.db.get()));
     EXPECT_GT(compareWithTwin(second.db.get(), first.db.get(), std::string()), 0);
     compareChains(second.db.get(), first.db.get(), std::string());
@@ -480,9 +487,11 @@ std::vector<std::uint64_t> unlistedSubEntities(ZaDbDatabase* db, const ZaDwgObje
 }
 
 // Completing the objects after a load makes none of its own: every object
-// of an R13 to R2000 drawing is one of the file's records, and every
+// of an R13 to R2000 drawing is one of the file's records, or one of the
+// default objects the read completes the drawing with (materials, visual
+// styles, table and multileader styles and their dictionaries), and every
 // sub-entity is in the list of the complex entity that owns it.
-TEST_F(DwgRecordsFixture, LoadAddsNoObjects) {
+TEST_F(DwgRecordsFixture, LoadAddsOnlyDefaultObjects) {
   const fs::path corpus = ZA_CORPUS_DIR;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   int loaded = 0;
@@ -494,16 +503,65 @@ TEST_F(DwgRecordsFixture, LoadAddsNoObjects) {
     std::ifstream in(entry.path(), std::ios::binary);
     LoadedDrawing drawing(std::string((std::istreambuf_iterator<char>(in)), {}));
     const auto& map = drawing.loader().objectMap();
-    std::vector<std::uint64_t> added;
-    for (std::uint64_t h = 1; h < std::uint64_t(drawing.db->handseed()); ++h)
-      if (!map.count(h) && !drawing.db->getZaDbObjectId(ZaDbHandle(h), false).isNull()) added.push_back(h);
-    EXPECT_TRUE(added.empty()) << added.size() << " objects added, the first at " << std::hex << added.front();
+    const auto added = zatest_AppReadCompletion::readAdditions(drawing.db.get(), map);
+    EXPECT_TRUE(added.others.empty()) << added.others.size() << " objects added, the first a " << added.others.front();
     const std::vector<std::uint64_t> unlisted = unlistedSubEntities(drawing.db.get(), map);
     EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " sub-entities unlisted, the first " << std::hex
                                   << unlisted.front();
     ++loaded;
   }
   if (loaded == 0) GTEST_SKIP() << "no R13 to R2000 drawings";
+}
+
+}  // namespace zatest_AppDwgRecordsTest
+
+namespace zatest_AppDwgRecordsTest {
+
+/// The keys of the dictionary `id` with the classes of their objects, as
+/// R13 and R14 files key them (upper case, spaces as "_").
+std::map<std::string, std::string> r14KeysOf(const ZaDbObjectId& id) {
+  std::map<std::string, std::string> out;
+  ZaSmartPtr<ZaDbDictionary> dict = id.isNull() ? ZaSmartPtr<ZaDbDictionary>()
+                                                : ZaDbDictionary::cast(id.openObject(ZaDb::kForRead).get());
+  if (!dict) return out;
+  for (auto it = dict->newIterator(ZaRx::kDictKeyOrder); !it->done(); it->next()) {
+    std::string key = (const char*)it->name();
+    for (char& c : key) c = c == ' ' ? '_' : char(std::toupper(static_cast<unsigned char>(c)));
+    ZaSmartPtr<ZaDbObject> object = it->objectId().openObject(ZaDb::kForRead);
+    out[key] = object ? std::string((const char*)ZaString(object->isA()->name())) : "";
+  }
+  return out;
+}
+
+// The default materials and visual styles the read completes an R2000
+// drawing with are saved in R13 and R14 files and read back as their
+// classes, under the keys those files give them; the read of such a file
+// completes it again with the default styles whose names the keys changed.
+TEST_F(DwgRecordsFixture, CompletedStylesSurviveR13AndR14Saves) {
+  const fs::path corpus = ZA_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int saved = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    if (entry.path().extension() != ".dwg" || versionOf(entry.path()) != "AC1015") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    LoadedDrawing first(std::string((std::istreambuf_iterator<char>(in)), {}));
+    const auto styles = r14KeysOf(first.db->getVisualStyleDictionaryId(false));
+    const auto materials = r14KeysOf(first.db->getMaterialDictionaryId(false));
+    ASSERT_FALSE(styles.empty());
+    ASSERT_FALSE(materials.empty());
+    for (ZaDb::DwgVersion version : {ZaDb::kDHL_1012, ZaDb::kDHL_1014}) {
+      SCOPED_TRACE(int(version));
+      std::vector<std::uint8_t> out;
+      ASSERT_NO_THROW(zadwgSaveAs(first.db.get(), version, out));
+      LoadedDrawing second(std::string(out.begin(), out.end()));
+      auto stylesBack = r14KeysOf(second.db->getVisualStyleDictionaryId(false));
+      for (const auto& [key, cls] : styles) EXPECT_EQ(stylesBack[key], cls) << key;
+      EXPECT_EQ(r14KeysOf(second.db->getMaterialDictionaryId(false)), materials);
+    }
+    ++saved;
+  }
+  if (saved == 0) GTEST_SKIP() << "no R2000 drawings";
 }
 
 }  // namespace zatest_AppDwgRecordsTest

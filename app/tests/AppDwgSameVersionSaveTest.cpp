@@ -1,7 +1,8 @@
 // Corpus DWG drawings of R13 and later, read with every class of the
 // converter and written back by the writers of their own version: the
 // file made holds as many records of their own classes and as many
-// stand-ins as the file read. Data a load takes back into its owner (the
+// stand-ins as the file read, and the default objects the read completed
+// the drawing with. Data a load takes back into its owner (the
 // round-trip records of viewports among them) is written as read while
 // the owner's record is.
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppReadCompletion.h"
 #include "CVXCadCommon.h"
 #include "DbLib.h"
 #include "ExDgnHostAppServices.h"
@@ -90,7 +92,11 @@ TEST_F(SameVersionSaveFixture, CorpusWrittenBackKeepsItsObjectCounts) {
       ADD_FAILURE() << "read back: error " << int(e.code()) << " " << static_cast<const char*>(e.description());
       continue;
     }
-    EXPECT_EQ(second->loader()->realObjects(), read->realObjects());
+    // The read completed the drawing with its default objects, which the
+    // save writes beside the file's records.
+    const std::size_t completed =
+        zatest_AppReadCompletion::readAdditions(first->db.get(), read->objectMap()).completed;
+    EXPECT_EQ(second->loader()->realObjects(), read->realObjects() + completed);
     EXPECT_EQ(second->loader()->standIns(), read->standIns());
     ++saved;
   }

@@ -33,6 +33,10 @@
 #include "ZaDbDxfWriter.h"
 #include "ZaDbFrameVariables.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbMLeaderStyle.h"
+#include "ZaDbMaterial.h"
+#include "ZaDbTableStyle.h"
+#include "ZaDbVisualStyle.h"
 #include "ZaDbUndoRecordingOff.h"
 #include "ZaDbMTLoading.h"
 #include "ZaDbHeaderRoundTrip.h"
@@ -207,6 +211,32 @@ void takeWipeoutFrame(ZaDbDatabase* db) {
   db->setWIPEOUTFRAME(vars && !vars->showFrame() ? 0 : 1);
 }
 
+/// One completion step; one that fails (the multileader styles of R13 and
+/// R14 files, keyed in upper case) leaves the drawing as the read left it.
+void completeOne(ZaDbDatabase* db, void (*verify)(ZaDbDatabase*)) {
+  try {
+    verify(db);
+  } catch (const ZaError&) {
+    // A finished read is not undone for a default object it cannot add.
+  }
+}
+
+void verifyMLeaderStyle(ZaDbDatabase* db) { zadbVerifyDefMLeaderStyle(db); }
+
+/// The default objects a read drawing lacks: the materials and visual
+/// styles, and the table and multileader styles unless the drawing uses
+/// the core only; each where its class is registered.
+void completeDefaultObjects(ZaDbDatabase* db) {
+  const ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  if (nod.isNull() || !ZaDbDictionary::cast(nod.openObject(ZaDb::kForRead).get())) return;
+  ZaDbUndoRecordingOff undoOff(db);
+  if (ZaDbMaterial::desc()) completeOne(db, zadbVerifyDefMaterials);
+  if (ZaDbVisualStyle::desc()) completeOne(db, zadbVerifyDefVisualStyles);
+  if (db->usingCoreOnly()) return;
+  if (ZaDbTableStyle::desc()) completeOne(db, zadbVerifyDefTableStyle);
+  if (ZaDbMLeaderStyle::desc()) completeOne(db, verifyMLeaderStyle);
+}
+
 }  // namespace zadbio_module
 
 using namespace zadbio_module;
@@ -294,14 +324,11 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
   controller->setPassword(password);
-  // TODO-INTEGRATION: the completion of default objects (materials, visual,
-  // table and multileader styles) waits until loads may add objects to a
-  // drawing (R13 to R2000 loads add none, so that same-version saves keep
-  // the file's objects); the loaders convert the drawing themselves
-  // (zadbConvertAfterLoad).
+  // The loaders convert the drawing themselves (zadbConvertAfterLoad).
   zadbio_module::startLoading(*controller, db, meter.get());
   controller->closeInput();
   zadbio_module::takeWipeoutFrame(db);
+  zadbio_module::completeDefaultObjects(db);
   // Files up to the first 2007 form hold 8-bit texts.
   if (db->originalFileVersion() <= ZaDb::kDHL_2100a) zadbWarnUnconvertibleCodePage(db);
   try {

@@ -538,6 +538,7 @@ void ZaDwgR12DxfText::walk(ZaDwgR12EntityWalker& walker, bool block) {
   ZaDwgR12EntityRecord record;
   bool open = false;
   m_attributesFollow = false;
+  m_inBlock = block;
   if (m_report)
     walker.setCrcReport([this](std::uint32_t at) { m_report(ZaString().format(L"CRC does not match in Object at %X", at), ZaString()); });
   while (nextRecord(walker, record)) {
@@ -597,6 +598,7 @@ void ZaDwgR12DxfText::entity(const ZaDwgR12EntityRecord& r) {
   }
   group(0, name);
   commonGroups(r, c);
+  int viewportNumber = 0;
   switch (r.type) {
     case 1: line(r, c, in); break;
     case 2: pointEntity(r, c, in); break;
@@ -615,12 +617,13 @@ void ZaDwgR12DxfText::entity(const ZaDwgR12EntityRecord& r) {
     case 21: line3d(r, c, in); break;
     case 22: face(r, in); break;
     case 23: dimension(r, c, in); break;
-    case 24: viewport(in); break;
+    case 24: viewportNumber = viewport(in); break;
     default: break;
   }
   if (in.failed()) throw ZaError(eBadDwgFile);
   extendedData(r);
   ++m_written;
+  if (r.type == 24 && !m_inBlock) m_viewportEntities.push_back({r.start, c.paperSpace, viewportNumber});
 }
 
 void ZaDwgR12DxfText::extendedData(const ZaDwgR12EntityRecord& r) {
@@ -925,12 +928,14 @@ void ZaDwgR12DxfText::dimension(const ZaDwgR12EntityRecord& r, const Common& c, 
   }
 }
 
-void ZaDwgR12DxfText::viewport(ZaByteReader& in) {
+int ZaDwgR12DxfText::viewport(ZaByteReader& in) {
   point3(10, in);
   real(40, r12Double(in));
   real(41, r12Double(in));
   integer(68, 1);
-  integer(69, in.i16le());
+  const int number = in.i16le();
+  integer(69, number);
+  return number;
 }
 
 void ZaDwgR12DxfText::shape(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {

@@ -42,6 +42,16 @@ class ZaDwgR12DxfText {
   std::size_t written() const { return m_written; }
   std::size_t dropped() const { return m_dropped; }
 
+  /// A viewport entity of the entity list as written: the file address of
+  /// its record, its space and its viewport number.
+  struct ViewportEntity {
+    std::uint32_t start = 0;
+    bool paperSpace = false;
+    int number = 0;
+  };
+  /// The viewport entities of the entity list, in writing order.
+  const std::vector<ViewportEntity>& viewportEntities() const { return m_viewportEntities; }
+
   /// The common fields of an entity record.
   struct Common {
     int colour = 256;
@@ -130,7 +140,8 @@ class ZaDwgR12DxfText {
   void polyline(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
   void vertex(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
   void dimension(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
-  void viewport(ZaByteReader& in);
+  /// The viewport's number.
+  int viewport(ZaByteReader& in);
 
   std::string counted(ZaByteReader& in);
   const std::string& recordName(ZaDwgR12TableRecordType type, long index);
@@ -155,4 +166,24 @@ class ZaDwgR12DxfText {
   std::set<std::uint64_t> m_handles;
   std::size_t m_written = 0;
   std::size_t m_dropped = 0;
+  /// Whether a block definition is being read.
+  bool m_inBlock = false;
+  std::vector<ViewportEntity> m_viewportEntities;
 };
+
+class ZaDbDatabase;
+
+/// The VX records of an R12 drawing, added to the drawing's VX table once
+/// its entities are placed: each record's viewport-on flag, and the
+/// viewport entity its address names (one of `viewports`, found in its
+/// space's block by position), which is switched on or off as the record
+/// says; its previous active record by position in the table; the record
+/// of the header's current viewport becomes the drawing's current one.
+/// Names: "1" for the record of viewport 1, empty for the others, the
+/// previous active index as text for a record whose viewport entity was
+/// not read. Nothing when the drawing has no VX table (class not
+/// registered). A table that cannot be read is a ZaError, or with `report`
+/// (recovery) a problem reported and no record.
+void zadwgR12LoadVxRecords(ZaDbDatabase* db, std::span<const std::uint8_t> file, const ZaDwgR12Header& header,
+                           const std::vector<ZaDwgR12DxfText::ViewportEntity>& viewports,
+                           const ZaDwgR12DxfText::Report& report);

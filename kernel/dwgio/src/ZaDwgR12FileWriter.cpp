@@ -204,6 +204,8 @@ class Writer {
   void entityList();
   void writeTables();
   void tableRecord(ZaDwgR12TableRecordType type, std::size_t i, std::vector<std::uint8_t>& rec);
+  void vxRecord(std::size_t i, std::vector<std::uint8_t>& rec) const;
+  std::size_t recordCount(int type) const;
   void blockSection();
   void fileEnd();
   void header();
@@ -237,6 +239,12 @@ class Writer {
   bool m_skipChain = false;
   unsigned m_viewportCounter = 1;
   unsigned m_currentViewport = 0;
+  /// The paper-space viewports written: their record's address, whether on.
+  struct Viewport {
+    std::uint32_t address = 0;
+    bool on = true;
+  };
+  std::vector<Viewport> m_viewports;
   std::uint32_t m_parentStart = 0;
   long m_polylineFlags = 0;
   std::uint64_t m_handSeed = 0;
@@ -331,9 +339,10 @@ void Writer::writeTables() {
     const ZaDwgR12TableRecordType type = ZaDwgR12TableRecordType(t);
     m_out.put(DwgR12FileInfo::m_TableMap[t].sentinel);
     m_tables[t].address = std::uint32_t(m_out.pos());
-    for (std::size_t i = 0; i < m_tables[t].records.size(); ++i) {
+    for (std::size_t i = 0; i < recordCount(t); ++i) {
       std::vector<std::uint8_t> rec;
-      tableRecord(type, i, rec);
+      if (type == kR12VX) vxRecord(i, rec);
+      else tableRecord(type, i, rec);
       m_out.bytes.insert(m_out.bytes.end(), rec.begin(), rec.end());
     }
   }
@@ -413,6 +422,29 @@ void Writer::tableRecord(ZaDwgR12TableRecordType type, std::size_t i, std::vecto
   bytes.resize(std::size_t(row.recordSize) - 2, 0);
   const std::uint16_t crc = ZaDwgCrc16::update(0, bytes.data(), bytes.size()) ^ row.crcMask;
   b.u16(crc);
+}
+
+/// The VX table holds a blank record, then one record for each paper-space
+/// viewport written.
+std::size_t Writer::recordCount(int type) const {
+  if (type != kR12VX) return m_tables[type].records.size();
+  return m_viewports.empty() ? 0 : m_viewports.size() + 1;
+}
+
+/// VX record `i`: record 1 (the first viewport written, the current one)
+/// is named "1"; each record's previous active record is the next one,
+/// the last has none (0); the blank record names no viewport (-1).
+void Writer::vxRecord(std::size_t i, std::vector<std::uint8_t>& bytes) const {
+  const DwgR12FileInfo::TableRow& row = DwgR12FileInfo::m_TableMap[kR12VX];
+  Out b(bytes);
+  const bool on = i > 0 && m_viewports[i - 1].on;
+  b.u8(on ? 0x01 : 0x00);
+  b.fixed(i == 1 ? "1" : "", 32);
+  b.u16(0xFFFF);
+  b.u32(i == 0 ? 0xFFFFFFFFu : m_viewports[i - 1].address);
+  b.u16(i == 0 || i == m_viewports.size() ? 0 : unsigned(i + 1));
+  bytes.resize(std::size_t(row.recordSize) - 2, 0);
+  b.u16(ZaDwgCrc16::update(0, bytes.data(), bytes.size()) ^ row.crcMask);
 }
 
 // ----- entities -----
@@ -543,6 +575,7 @@ void Writer::entity(const Rec& r, bool paper) {
   if (record.size() + 2 > 0xFFFF) throw ZaError(eBadDwgFile);
   e.patch16(2, unsigned(record.size() + 2));
   e.u16(ZaDwgCrc16::update(kEntityCrcSeed, record.data(), record.size()));
+  if (type == 24) m_viewports.push_back({std::uint32_t(m_out.pos()), r.integer(68, 1) != 0});
   m_out.bytes.insert(m_out.bytes.end(), record.begin(), record.end());
 }
 
@@ -767,7 +800,7 @@ void Writer::fileEnd() {
   for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) {
     m_out.u16(kR12wFileEndCodes[t]);
     m_out.u16(DwgR12FileInfo::m_TableMap[t].recordSize);
-    m_out.u16(unsigned(m_tables[t].records.size()));
+    m_out.u16(unsigned(recordCount(t)));
     m_out.u32(m_tables[t].address);
   }
   m_out.u32(std::uint32_t(from - 16));
@@ -791,7 +824,7 @@ void Writer::header() {
       {kR12Ucs, 0x3EF},  {kR12Vport, 0x500}, {kR12AppId, 0x512}, {kR12DimStyle, 0x522}, {kR12VX, 0x69F}};
   for (const auto& [type, at] : descs) {
     m_out.patch16(at, DwgR12FileInfo::m_TableMap[type].recordSize);
-    m_out.patch32(at + 2, std::uint32_t(m_tables[type].records.size()));
+    m_out.patch32(at + 2, std::uint32_t(recordCount(type)));
     m_out.patch32(at + 6, m_tables[type].address);
   }
   h[0x14C] = 0x0F;

@@ -59,7 +59,9 @@ ZaDwgR12Header ZaDwgR12Loader::recoverHeader() {
 
 void ZaDwgR12Loader::endDbLoading() {
   ZaDwgR12DxfText text(m_file, m_header, m_checkCrc);
-  if (recovering()) text.setReport([this](const ZaString& problem, const ZaString& value) { report(problem, value); });
+  ZaDwgR12DxfText::Report problems;
+  if (recovering()) problems = [this](const ZaString& problem, const ZaString& value) { report(problem, value); };
+  text.setReport(problems);
   text.setWarn([this](const ZaString& message) { warning(message); });
   std::string dxf = text.build();
   m_written = text.written();
@@ -73,6 +75,7 @@ void ZaDwgR12Loader::endDbLoading() {
   loader->setFiresEvents(false);
   loader->closeInput();
   restoreDefaults(*loader);
+  zadwgR12LoadVxRecords(database(), m_file, m_header, text.viewportEntities(), problems);
   m_dxf = loader.get();
   if (recovering())
     getAuditInfo()->printInfo(ZaString().format(L"Total errors found during recover: %d.", getAuditInfo()->numErrors()));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "DwgTestSupport.h"
 #include "ZaAuditInfo.h"
@@ -17,6 +18,8 @@
 #include "ZaDbHeaderVariables.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewportTableRecord.h"
+#include "ZaDbVXTableRecord.h"
+#include "ZaDbViewport.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 
@@ -308,6 +311,95 @@ TEST(DwgR12Writer, ViewportsNumberedInOrder) {
   }
   EXPECT_EQ(file[0x635], 1);
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+namespace zatest_ZaDwgR12FileWriterTest {
+
+/// Per VX record of the drawing, in table order: name, handle of its
+/// viewport entity (0: none), position of its previous active record (0:
+/// none), whether on; and the position of the drawing's current record.
+struct R12wVxRuntime : R12WriteRuntime {
+  ScopedRxClass<ZaDbVXTableRecord> vx;
+  ScopedRxClass<ZaDbVXTable> vxTable;
+  ScopedRxClass<ZaDbViewport> viewport;
+};
+
+struct R12wVx {
+  std::vector<std::string> names;
+  std::vector<std::uint64_t> viewports;
+  std::vector<int> previous;
+  std::vector<bool> on;
+  int current = -1;
+};
+R12wVx r12wVxOf(ZaDbDatabase* db) {
+  R12wVx out;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(impl->dbIds().vxTable.openObject(ZaDb::kForRead).get());
+  if (!table) return out;
+  std::vector<ZaDbObjectId> ids;
+  for (auto it = table->newIterator(); !it->done(); it->step()) ids.push_back(it->getRecordId());
+  auto position = [&](const ZaDbObjectId& id) {
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    return at == ids.end() ? 0 : int(at - ids.begin());
+  };
+  for (const ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaDbVXTableRecord> r = ZaDbVXTableRecord::cast(id.openObject(ZaDb::kForRead).get());
+    out.names.push_back((const char*)r->getName());
+    out.viewports.push_back(r->viewportEntityId().isNull() ? 0 : std::uint64_t(r->viewportEntityId().getHandle()));
+    out.previous.push_back(position(r->prevActiveRecordId()));
+    out.on.push_back(r->isViewportOn());
+  }
+  const ZaDbObjectId current = impl->headerKept().currentViewport;
+  if (!current.isNull()) out.current = position(current);
+  return out;
+}
+
+}  // namespace zatest_ZaDwgR12FileWriterTest
+
+// Each paper-space viewport written gets a VX record after a blank one,
+// naming the viewport's record; they read back into the VX table linked to
+// their viewports, in a chain from the current one, the viewport switched
+// off by its record; a save of that drawing writes the same records.
+TEST(DwgR12Writer, VxRecordsLinkTheirViewports) {
+  R12wVxRuntime rt;
+  std::vector<std::uint8_t> file = r12wWritten(
+      r12wDrawing("", "0\nVIEWPORT\n5\n50\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n10\n41\n8\n68\n1\n69\n1\n"
+                      "0\nVIEWPORT\n5\n51\n67\n1\n8\n0\n10\n1\n20\n1\n30\n0\n40\n2\n41\n2\n68\n2\n69\n2\n"
+                      "0\nVIEWPORT\n5\n52\n67\n1\n8\n0\n10\n3\n20\n1\n30\n0\n40\n2\n41\n2\n68\n0\n69\n3\n"));
+  ZaDwgR12Header h = zadwgR12ReadHeader(file, true);
+  ASSERT_EQ(h.tables[kR12VX].count, 4u);
+  const std::vector<ZaDwgR12EntityRecord> records = r12wRecords(file);
+  ASSERT_EQ(records.size(), 3u);
+  const std::uint8_t* vx = file.data() + h.tables[kR12VX].address;
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const std::uint8_t* r = vx + i * 43;
+    std::int32_t address;
+    std::memcpy(&address, r + 35, 4);
+    EXPECT_EQ(address, i == 0 ? -1 : std::int32_t(records[i - 1].start));
+  }
+  const R12wVx expected{{"", "1", "", ""}, {0, 0x50, 0x51, 0x52}, {0, 2, 3, 0}, {false, true, true, false}, 1};
+  auto back = std::make_unique<DwgDrawing>(r12wString(file));
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    const R12wVx got = r12wVxOf(back->db.get());
+    EXPECT_EQ(got.names, expected.names);
+    EXPECT_EQ(got.viewports, expected.viewports);
+    EXPECT_EQ(got.previous, expected.previous);
+    EXPECT_EQ(got.current, expected.current);
+    ZaSmartPtr<ZaDbViewport> off =
+        ZaDbViewport::cast(back->db->getZaDbObjectId(ZaDbHandle(0x52), false).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(off);
+    EXPECT_FALSE(off->isOn());
+    // The saved records take the viewports' status, which without the
+    // layouts (this runtime has none) is 0 for every viewport.
+    if (pass == 0) {
+      EXPECT_EQ(got.on, expected.on);
+    }
+    std::vector<std::uint8_t> again;
+    zadwgSaveAsR12(back->db.get(), nullptr, again, nullptr);
+    back = std::make_unique<DwgDrawing>(r12wString(again));
+  }
 }
 
 // A reference the tables cannot resolve stops the save.

@@ -13,14 +13,46 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
+#include "RxDynamicLinker.h"
 #include "StyleRecordsTestSupport.h"
+#include "ZaDbHeaderRoundTrip.h"
+#include "ZaDbIOModuleImpl.h"
+#include "ZaDbProxyEntity.h"
+#include "ZaDbProxyExt.h"
+#include "ZaDbProxyWrappers.h"
+#include "ZaDbResBufFiler.h"
+#include "ZaProxyClass.h"
 
 namespace zatest_ZaDxfStyleRecordsCorpusTest {
 
 namespace fs = std::filesystem;
 using Groups = std::vector<std::pair<int, std::string>>;
 
+/// The I/O module's services; the runtime registers the classes.
+struct IOServicesOnly : ZaDbIOModuleImpl {
+  void initApp() override {}
+  void uninitApp() override {}
+};
+
+/// A read completes older drawings with the default styles, which saves of
+/// versions before them write as proxies: the proxy classes and the I/O
+/// module's services are there for that.
 struct StyleRecordsRuntime : DxfEntityRuntime, StyleRecordClasses {
+  ScopedRxClass<ZaDbProxyObject> proxyObject;
+  ScopedRxClass<ZaDbProxyEntity> proxyEntity;
+  ScopedRxClass<ZaProxyClass> proxyClass;
+  ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
+  ScopedRxClass<ZaBagFiler> bagFiler;
+  StyleRecordsRuntime() {
+    ZaDbHeaderRoundTripRegistration::rxInit();
+    ZaDbProxyExtRegistration::rxInit();
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<IOServicesOnly>::createModule(L"KV_DbIO.qx"), false);
+  }
+  ~StyleRecordsRuntime() {
+    zarxDynamicLinker()->unloadModule(L"KV_DbIO.qx");
+    ZaDbProxyExtRegistration::rxUninit();
+    ZaDbHeaderRoundTripRegistration::rxUninit();
+  }
 };
 
 std::string fileText(const fs::path& path) {
