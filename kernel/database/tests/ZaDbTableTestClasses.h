@@ -7,6 +7,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbEntityContainer.h"
 #include "ZaDbEntity.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
@@ -45,6 +46,20 @@ struct NewDrawingClasses {
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbBlockTableRecord> block;
   StandardTableClasses tables;
+};
+
+/// A test runtime that makes new drawings: the run-time core, objects, the
+/// database and its reactor, result buffers, the object iterator, the
+/// classes of `NewDrawingClasses` and the sequence end, in that order.
+struct DrawingRuntimeClasses {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbObjectIterator> iterator;
+  NewDrawingClasses drawing;
+  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
 };
 
 /// The process's event source, as the core module's start makes it.

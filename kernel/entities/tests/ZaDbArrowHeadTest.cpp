@@ -25,23 +25,7 @@
 namespace zatest_ZaDbArrowHeadTest {
 
 struct ArrowRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-  ScopedRxClass<ZaDbDatabaseReactor> reactor;
-  ScopedRxClass<ZaResBuf> resBuf;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbObjectIterator> iterator;
-  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
+  DrawingRuntimeClasses classes;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
   ScopedRxClass<ZaDbCurve> curve;

@@ -145,24 +145,8 @@ namespace zatest_ZaDbDimensionRecomputeTest {
 /// A drawing with its standard tables (the block table among them) and
 /// a host, with the dimension classes.
 struct TableRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-  ScopedRxClass<ZaDbDatabaseReactor> reactor;
-  ScopedRxClass<ZaResBuf> resBuf;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  DrawingRuntimeClasses classes;
   ScopedRxClass<ZaDbXrecord> xrecord;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbObjectIterator> iterator;
-  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
   ScopedRxClass<ZaDbCurve> curve;
   ScopedRxClass<ZaDbLine> line;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;

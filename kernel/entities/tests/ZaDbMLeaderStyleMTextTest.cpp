@@ -26,23 +26,7 @@ namespace zatest_ZaDbMLeaderStyleMTextTest {
 /// A host that makes drawings with their standard tables, and the MText
 /// and multileader style classes; the extension only while `attach` lives.
 struct MTextStyleRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-  ScopedRxClass<ZaDbDatabaseReactor> reactor;
-  ScopedRxClass<ZaResBuf> resBuf;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbObjectIterator> iterator;
-  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
+  DrawingRuntimeClasses classes;
   ScopedRxClass<ZaDbMText> mtext;
   ScopedRxClass<ZaDbLine> line;
   ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;

@@ -156,23 +156,7 @@ TEST(ZaDbMText, DxfRoundTripAndRepairs) {
 
 /// A runtime whose host makes drawings with their standard tables.
 struct StyleRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-  ScopedRxClass<ZaDbDatabaseReactor> reactor;
-  ScopedRxClass<ZaResBuf> resBuf;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbObjectIterator> iterator;
-  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
+  DrawingRuntimeClasses classes;
   ScopedRxClass<ZaDbMText> mtext;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };

@@ -64,24 +64,8 @@ TEST(ZaDbTextVersion, EditedTextKeepsItsValue) {
 }
 /// A drawing with its standard tables and a host, for loading texts.
 struct LoadRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-  ScopedRxClass<ZaDbDatabaseReactor> reactor;
-  ScopedRxClass<ZaResBuf> resBuf;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  DrawingRuntimeClasses classes;
   ScopedRxClass<ZaDbXrecord> xrecord;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbObjectIterator> iterator;
-  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
   ScopedRxClass<ZaDbText> text;
   ScopedRxClass<ZaDbMText> mtext;
   ZaStaticRxObject<ZaDbHostAppServices> host;
