@@ -63,12 +63,9 @@ const Explained kExplained[] = {
     {"", "MTEXT", 42, "the DXF files leave out the extents of the text (42, 43), which DWG records always hold"},
     {"", "MTEXT", 43, "as 42"},
     {"", "SEQEND", 390, "the DWG records name their plot style by id, a null one; the DXF files leave 390 out"},
-    {"", "POLYLINE", 71, "the DXF reader gives a polyface mesh no vertex count (71) and no face count (72), which "
-                         "the DWG record holds and the DXF file also carries"},
-    {"", "POLYLINE", 72, "as 71"},
-    {"example_2000.dwg", "*", 347, "R2000 and R2004 files keep an entity's material apart from its record: the DWG "
-                                   "loader gives it back, as the 2007 and later saves of the drawing hold it; the "
-                                   "DXF reader does not"},
+    {"example_2000.dwg", "*", 347, "R2000 and R2004 records hold no material: the DWG file keeps it in the entity's "
+                                   "round-trip extended data, which the DWG loader gives back; the DXF file carries "
+                                   "neither 347 nor those data"},
     {"example_2004.dwg", "*", 347, "as in example_2000.dwg"},
     {"2000/entities-2d.dwg", "DIMENSION", 1, "the DWG file holds a single space as the dimension's text, the DXF "
                                              "file an empty one"},
@@ -81,8 +78,9 @@ const Explained kExplained[] = {
     {"2007/Helix.dwg", "HELIX", 90, "the helix's release numbers: the DWG record holds 31 and 8, the DXF file 33 "
                                     "and 29"},
     {"2007/Helix.dwg", "HELIX", 91, "as 90"},
-    {"r14/", "*", 370, "R13 and R14 records hold no lineweight: the DWG loader gives entities of blocks ByBlock, "
-                       "as later saves of such drawings hold, the DXF reader ByLayer"},
+    {"r14/", "*", 370, "R13 and R14 records hold no lineweight: the DWG file keeps ByBlock for entities of "
+                       "blocks in their round-trip extended data, which the DWG loader gives back; the DXF file "
+                       "carries neither 370 nor those data, so they keep the default, ByLayer"},
 };
 
 bool pathEndsWith(const std::string& path, const std::string& tail) {

@@ -986,3 +986,52 @@ TEST(DxfDatabaseLoad, VerticesWithoutWidthsTakeThePolylineDefaults) {
     EXPECT_EQ(vertexWidths(again.get()), expected);
   }
 }
+
+namespace zatest_ZaDxfDatabaseLoadTest {
+
+/// The vertex and face counts of the first polyface mesh of model space.
+std::pair<int, int> polyfaceCounts(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaSmartPtr<ZaDbPolyFaceMesh> mesh = ZaDbPolyFaceMesh::cast(it->entity().get()))
+      return {mesh->numVertices(), mesh->numFaces()};
+  return {-1, -1};
+}
+
+}  // namespace zatest_ZaDxfDatabaseLoadTest
+
+// A polyface mesh read from DXF counts the vertices and faces of its chain
+// (the counts the file gives, here wrong, are not used) and a save writes
+// those counts.
+TEST(DxfDatabaseLoad, PolyfaceMeshCountsItsChain) {
+  using namespace zatest_ZaDxfDatabaseLoadTest;
+  DxfEntityRuntime rt;
+  struct Row {
+    const char* version;
+    const char* mesh;
+    const char* vertex;
+    const char* face;
+  };
+  const Row rows[] = {
+      {"AC1009", "  0\nPOLYLINE\n  8\n0\n 66\n1\n", "  0\nVERTEX\n  8\n0\n", "  0\nVERTEX\n  8\n0\n"},
+      {"AC1015", "  0\nPOLYLINE\n100\nAcDbEntity\n  8\n0\n100\nAcDbPolyFaceMesh\n 66\n1\n",
+       "  0\nVERTEX\n100\nAcDbEntity\n  8\n0\n100\nAcDbVertex\n100\nAcDbPolyFaceMeshVertex\n",
+       "  0\nVERTEX\n100\nAcDbEntity\n  8\n0\n100\nAcDbFaceRecord\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.version);
+    const std::string vertex = row.vertex;
+    std::string text = std::string("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n") + row.version +
+                       "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + row.mesh + " 70\n64\n 71\n10\n 72\n5\n" +
+                       vertex + " 10\n0\n 20\n0\n 30\n0\n 70\n192\n" + vertex + " 10\n1\n 20\n0\n 30\n0\n 70\n192\n" +
+                       vertex + " 10\n0\n 20\n1\n 30\n0\n 70\n192\n" + row.face +
+                       " 10\n0\n 20\n0\n 30\n0\n 70\n128\n 71\n1\n 72\n2\n 73\n3\n  0\nSEQEND\n  8\n0\n"
+                       "  0\nENDSEC\n  0\nEOF\n";
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), text);
+    EXPECT_EQ(polyfaceCounts(db.get()), std::make_pair(3, 1));
+    const std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+    EXPECT_NE(written.find(" 71\r\n     3\r\n 72\r\n     1\r\n"), std::string::npos);
+  }
+}

@@ -93,6 +93,8 @@ class ZaDbPolyFaceMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityIm
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int code) override { return dxfReadData(filer, code, nullptr); }
   /// Sets both counts from the chain.
   void recount();
+  /// A chain read from DXF sets the counts: those the file gives are not used.
+  void postProcessVertices() override { recount(); }
   /// The entity's audit, then face records naming a vertex beyond those
   /// before them (erased when fixing), a mesh without a valid face (erased
   /// when fixing) and stored counts that differ from the chain (updated).
