@@ -7,6 +7,7 @@
 
 #include "GiGeometry.h"
 #include "ZaCharMapper.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaError.h"
 #include "ZaFont.h"
