@@ -26,6 +26,9 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
  public:
   ZA_DECLARE_MEMBERS(ZaDwgR18FileLoader);
   ZaDwgR18FileLoader();
+  /// True once the container's maps are read: an incremental save can
+  /// place pages into this file's gaps.
+  bool hasIncrementalSaveInfo() const override { return m_container != nullptr; }
   ~ZaDwgR18FileLoader() override;
 
   const ZaDwgR18FileController* container() const { return m_container.get(); }
