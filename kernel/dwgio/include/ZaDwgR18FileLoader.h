@@ -35,6 +35,7 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
 
  protected:
   void loadStructure() override;
+  void loadPreviewOnly() override;
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
   /// The versions this loader reads.
   virtual ZaDb::DwgVersion firstVersion() const { return ZaDb::kDHL_1800a; }
@@ -69,6 +70,7 @@ class ZaDwgR21FileLoader : public ZaDwgFileLoader {
 
  protected:
   void loadStructure() override;
+  void loadPreviewOnly() override;
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
 
  private:

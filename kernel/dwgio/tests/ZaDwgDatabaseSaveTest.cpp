@@ -22,6 +22,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbSecurityParams.h"
+#include "ZaDwgFileSections.h"
 #include "ZaFlatMemStream.h"
 #include "ZaMemoryStream.h"
 #include "ZaTestSupport.h"
@@ -242,4 +243,29 @@ TEST(DwgDatabaseSave, FileServices) {
   EXPECT_EQ(history->length(), 7u);
   history.release();
   fs::remove_all(dir);
+}
+
+// The preview of a file without a load is the one a load of it reads, for
+// each container.
+TEST(DwgDatabaseSave, PreviewWithoutLoad) {
+  SaveRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2000.dwg", "example_2004.dwg", "example_2007.dwg", "example_2018.dwg"}) {
+    if (!fs::exists(corpusDwg(name))) continue;
+    SCOPED_TRACE(name);
+    std::string bytes = dwgFileBytes(corpusDwg(name));
+    DwgDrawing loaded(bytes);
+    ASSERT_NE(loaded.loader(), nullptr);
+    const ZaThumbnailImage& read = loaded.loader()->previewImage();
+    EXPECT_TRUE(read.hasBmp() || read.hasPng() || read.hasWmf());
+    ZaSmartPtr<ZaFlatMemStream> in = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    ZaThumbnailImage image;
+    zaDbGetPreviewBitmap(in.get(), &image);
+    EXPECT_EQ(image.header, read.header);
+    EXPECT_EQ(image.bmp, read.bmp);
+    EXPECT_EQ(image.wmf, read.wmf);
+    EXPECT_EQ(image.png, read.png);
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
 }
