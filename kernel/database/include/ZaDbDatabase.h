@@ -203,6 +203,17 @@ class ZaDbDatabase : public ZaDbObject {
   /// DXF, 2 binary DXF.
   void writeFile(ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, bool savePreview = false,
                  int dxfPrecision = 16);
+  /// Writes this database to `stream` as an "AC1032" DWG file: into the
+  /// file's own pages (incrementally) when the drawing was read from or last
+  /// saved as that version, its paged load left incremental-save
+  /// information, it is not password-protected, the stream holds at least
+  /// 25 bytes and its last update time is this database's TDUUPDATE; in full
+  /// otherwise. Errors of the write pass to the caller.
+  void save(ZaStreamBuf* stream, bool saveThumbnail = false);
+  /// Opens `path` for reading and writing and saves into it as above; a file
+  /// shorter than 25 bytes, not starting with "AC" or not this database's
+  /// file throws ZaError with the reason, before anything is written.
+  void save(const ZaString& path, bool saveThumbnail = false);
 
   // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
   /// The path of the file the database was read from or last saved to.

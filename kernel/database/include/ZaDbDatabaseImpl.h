@@ -42,6 +42,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
     kDwgCheckPassed = 0x40,
     kUndoingBlock = 0x80,
     kAssocNotificationDisabled = 0x100,
+    kSavingInProgress = 0x200,
   };
 
   /// A record with an empty handle tree whose stubs come from the process's
@@ -155,6 +156,9 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool retainOriginalThumbnailBitmap() const { return hasDbFlag(kRetainOriginalThumbnail); }
   bool isIncrementalSaving() const { return m_incrementalSaving; }
   void setIncrementalSaving(bool on) { m_incrementalSaving = on; }
+  /// Set for the duration of one `ZaDbDatabase::save`.
+  bool isSavingInProgress() const { return hasDbFlag(kSavingInProgress); }
+  void setSavingInProgress(bool on) { setDbFlag(kSavingInProgress, on); }
   void setHandseed(const ZaDbHandle& seed) { m_handseed = seed; }
   const ZaString& fileName() const { return m_fileName; }
   void setFileName(const ZaString& name) { m_fileName = name; }

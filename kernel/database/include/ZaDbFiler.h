@@ -150,6 +150,8 @@ class ZaDbFilerController : public ZaRxObject {
   ZaThumbnailImage* previewImage() const { return m_pPreview; }
   virtual void loadPreviewImg(ZaThumbnailImage*) {}
   virtual void getPreviewImg(ZaThumbnailImage*) {}
+  /// True when the file read leaves what an incremental save into it needs.
+  virtual bool hasIncrementalSaveInfo() const { return false; }
   /// Records the database, makes it hold this controller as its load
   /// controller and keeps the meter (may be null).
   virtual void startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter);

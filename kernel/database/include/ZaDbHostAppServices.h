@@ -211,6 +211,11 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
                                             bool partialLoad = false, std::uint32_t shareMode = 0x40,
                                             const ZaString& password = ZaString());
 
+  /// The database's history file (its file name and ".history") opened for
+  /// reading and writing when the system services grant that access; an
+  /// empty pointer otherwise.
+  virtual ZaSmartPtr<ZaStreamBuf> getHistoryFile(ZaDbDatabase* db);
+
   /// True: DWG loaders verify checksums.
   virtual bool doFullCRCCheck() { return true; }
   /// False: the host supplies no password.

@@ -2,6 +2,9 @@
 // I/O module; the host services open files by path and make the database.
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbClassList.h"
+#include "ZaDbFileServices.h"
+#include "ZaDbFiler.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIOModule.h"
 #include "ZaDbLayoutUpdater.h"
@@ -65,4 +68,104 @@ ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::readFile(const ZaString& path, boo
                                                         Zav::kOpenExisting);
   if (stream.isNull()) throw ZaError(eCantOpenFile);
   return readFile(stream.get(), allowCPConversion, partialLoad, password);
+}
+
+namespace zadb_fileentry {
+
+constexpr std::uint64_t kLeastIncrementalFile = 25;
+
+/// The version a save compares: the one last saved as, else the file's.
+/// The save count also counts the saves the file was made by, before this
+/// database held it: those left no version here.
+ZaDb::DwgVersion comparedVersion(ZaDbDatabase* db) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaDb::DwgVersion saved = impl->lastSavedAsVersion(nullptr);
+  return impl->numberOfSaves() != 0 && saved != ZaDb::DwgVersion(0) ? saved : db->originalFileVersion();
+}
+
+/// True when a save of `db` into `stream` may go into the file's own pages.
+bool savesIncrementally(ZaDbDatabase* db, ZaStreamBuf* stream) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  if (comparedVersion(db) != ZaDb::kDHL_1032) return false;
+  auto* controller = dynamic_cast<const ZaDbFilerController*>(impl->filerController());
+  if (!controller || !controller->hasIncrementalSaveInfo()) return false;
+  if ((impl->security().nFlags & 0x3) != 0) return false;
+  if (!stream || stream->length() < kLeastIncrementalFile) return false;
+  return streamTimeIsEqualToDbTime(stream, db);
+}
+
+/// Clears the save's two flags on the way out, also after an error.
+class SaveFlags {
+ public:
+  SaveFlags(ZaDbDatabaseImpl* impl, bool incremental) : m_impl(impl) {
+    m_impl->setIncrementalSaving(incremental);
+    m_impl->setSavingInProgress(true);
+  }
+  ~SaveFlags() {
+    m_impl->setIncrementalSaving(false);
+    m_impl->setSavingInProgress(false);
+  }
+  SaveFlags(const SaveFlags&) = delete;
+  SaveFlags& operator=(const SaveFlags&) = delete;
+
+ private:
+  ZaDbDatabaseImpl* m_impl;
+};
+
+/// The checks of a save into the file at `path`, opened as `stream`.
+void checkSaveTarget(ZaDbDatabase* db, ZaStreamBuf* stream, const ZaString& path) {
+  if (stream->length() < kLeastIncrementalFile) throw ZaError(ZaString(L"Can't save incrementally to an empty stream!"));
+  std::uint8_t head[24] = {};
+  stream->seek(0, ZaDb::kSeekFromStart);
+  stream->getBytes(head, sizeof head);
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (head[0] != 'A' || head[1] != 'C') throw ZaError(ZaString(L"Can't save incrementally to a non-dwg stream!"));
+  if (path != db->getFilename()) throw ZaError(ZaString(L"Can't save incrementally using the specified path!"));
+}
+
+}  // namespace zadb_fileentry
+
+void ZaDbDatabase::save(ZaStreamBuf* stream, bool saveThumbnail) {
+  const bool incremental = zadb_fileentry::savesIncrementally(this, stream);
+  zadb_fileentry::SaveFlags flags(m_pImpl, incremental);
+  writeFile(stream, ZaDb::kDwg, ZaDb::kDHL_1032, saveThumbnail, 16);
+}
+
+void ZaDbDatabase::save(const ZaString& path, bool saveThumbnail) {
+  ZaRxSystemServices* services = zarxSystemServices();
+  if (!services) throw ZaError(eNullPtr);
+  ZaSmartPtr<ZaStreamBuf> stream = services->createFile(path, Zav::FileAccessMode(Zav::kFileRead | Zav::kFileWrite),
+                                                        Zav::FileShareMode(16), Zav::kOpenAlways);
+  if (stream.isNull()) throw ZaError(eCantOpenFile);
+  zadb_fileentry::checkSaveTarget(this, stream.get(), path);
+  save(stream.get(), saveThumbnail);
+}
+
+ZaSmartPtr<ZaStreamBuf> ZaDbHostAppServices::getHistoryFile(ZaDbDatabase* db) {
+  ZaRxSystemServices* services = zarxSystemServices();
+  if (!db || !services) return ZaSmartPtr<ZaStreamBuf>();
+  const ZaString name = db->getFilename() + L".history";
+  if (!services->accessFile(name, int(Zav::kFileRead | Zav::kFileWrite))) return ZaSmartPtr<ZaStreamBuf>();
+  return services->createFile(name, Zav::FileAccessMode(Zav::kFileRead | Zav::kFileWrite), Zav::FileShareMode(32),
+                              Zav::kOpenExisting);
+}
+
+ZaDbDate getLastModTimeFromStream(ZaStreamBuf* stream) {
+  ZaRxModulePtr holder;
+  return zadb_fileentry::ioModule(holder)->GetModificationTimeFromStream(stream);
+}
+
+bool streamTimeIsEqualToDbTime(ZaStreamBuf* stream, ZaDbDatabase* db) {
+  // Files keep the universal update time: compared with the universal one,
+  // the times agree in every time zone.
+  return db && getLastModTimeFromStream(stream) == ZaDbDatabaseImpl::getImpl(db)->getTDUUPDATE();
+}
+
+void zaDbGetPreviewBitmap(ZaStreamBuf* stream, ZaThumbnailImage* image) {
+  ZaSmartPtr<ZaDbFilerController> controller = ZaDbFilerController::createFilerController(stream, false);
+  if (controller) controller->getPreviewImg(image);
+}
+
+ZaRxObjectPtr getClassByName(ZaDbDatabase* db, const ZaString& name) {
+  return db ? ZaDbDatabaseImpl::getImpl(db)->classList().getAt(name) : ZaRxObjectPtr();
 }

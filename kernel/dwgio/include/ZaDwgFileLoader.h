@@ -47,6 +47,10 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   const ZaDwgObjectMap& objectMap() const { return m_map; }
   const std::vector<ZaDwgClassRecord>& classes() const { return m_classes; }
   const ZaThumbnailImage& previewImage() const { return m_preview; }
+  /// The file's preview: the one a load read, else read alone from the
+  /// stream (the file header, or the paged maps and the preview section).
+  /// Errors of those reads pass to the caller.
+  void getPreviewImg(ZaThumbnailImage* image) override;
   /// Objects read by their own class, and kept as stand-ins.
   std::size_t realObjects() const { return m_real; }
   std::size_t standIns() const { return m_standIns; }
@@ -90,6 +94,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// file. Loaders of other containers read theirs and hand the sections'
   /// bodies to the steps below.
   virtual void loadStructure();
+  /// The preview alone from the file's bytes, without a load.
+  virtual void loadPreviewOnly();
   /// The drawing's version into the controller and the database; a version
   /// outside [first, last] throws ZaError(eInvalidFileVersion).
   void setFileVersion(const char* version, std::uint8_t maint, ZaDb::DwgVersion first, ZaDb::DwgVersion last);

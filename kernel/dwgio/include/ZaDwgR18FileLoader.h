@@ -26,12 +26,16 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
  public:
   ZA_DECLARE_MEMBERS(ZaDwgR18FileLoader);
   ZaDwgR18FileLoader();
+  /// True once the container's maps are read: an incremental save can
+  /// place pages into this file's gaps.
+  bool hasIncrementalSaveInfo() const override { return m_container != nullptr; }
   ~ZaDwgR18FileLoader() override;
 
   const ZaDwgR18FileController* container() const { return m_container.get(); }
 
  protected:
   void loadStructure() override;
+  void loadPreviewOnly() override;
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
   /// The versions this loader reads.
   virtual ZaDb::DwgVersion firstVersion() const { return ZaDb::kDHL_1800a; }
@@ -66,6 +70,7 @@ class ZaDwgR21FileLoader : public ZaDwgFileLoader {
 
  protected:
   void loadStructure() override;
+  void loadPreviewOnly() override;
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
 
  private:

@@ -1,6 +1,7 @@
 // The write entry of the I/O module: a drawing written as DWG or DXF, made
 // whole in memory before it reaches the stream or the file.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "RxSystemServices.h"
@@ -9,6 +10,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDate.h"
 #include "ZaDbDxfLoader.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDwgR18FileWriter.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgSaveAs.h"
@@ -67,6 +70,14 @@ void putAll(ZaStreamBuf* stream, const std::vector<std::uint8_t>& bytes) {
   }
 }
 
+/// The database's save writes into the file it opened: the bytes replace
+/// all it held.
+void replaceAll(ZaStreamBuf* stream, const std::vector<std::uint8_t>& bytes) {
+  stream->seek(0, ZaDb::kSeekFromStart);
+  putAll(stream, bytes);
+  if (stream->length() > bytes.size()) stream->truncate();
+}
+
 /// The save's warnings for the host of `db`, else the system services.
 void tellHost(ZaDbDatabase* db, const std::vector<ZaString>& warnings) {
   ZaDbBaseHostAppServices* host = ZaDbDatabaseImpl::getImpl(db)->appServices();
@@ -86,6 +97,35 @@ void resetProxyClassCounts(ZaDbDatabase* db, ZaDb::DwgVersion version) {
     if (auto* proxy = dynamic_cast<ZaProxyClass*>(list.getAt(i).get())) proxy->setNumObjects(0);
 }
 
+/// The share of waste the host allows in a file saved incrementally.
+int isavePercent(ZaDbDatabase* db) {
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(ZaDbDatabaseImpl::getImpl(db)->appServices());
+  return host ? host->getISAVEPERCENT() : 50;
+}
+
+/// The bytes `stream` holds from its start.
+std::vector<std::uint8_t> streamBytes(ZaStreamBuf* stream) {
+  const std::uint64_t length = stream->length();
+  if (length > std::uint64_t(std::numeric_limits<std::uint32_t>::max())) throw ZaError(eDataTooLarge);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (!bytes.empty()) stream->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+/// A save into the file the drawing was read from, asked for by the
+/// database's save: into the file's own pages where they still serve,
+/// else whole. True when it took place.
+bool writeIntoOwnFile(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version,
+                      const ZaDwgFileLoader* source) {
+  if (!ZaDbDatabaseImpl::getImpl(db)->isIncrementalSaving() || !source) return false;
+  if (source->getDwgVer(nullptr) != version || !source->hasIncrementalSaveInfo()) return false;
+  std::vector<std::uint8_t> file = streamBytes(stream);
+  zadwgSavePaged(db, *source, file, isavePercent(db));
+  replaceAll(stream, file);
+  return true;
+}
+
 void writeDwg(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version) {
   resetProxyClassCounts(db, version);
   auto* source = dynamic_cast<const ZaDwgFileLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
@@ -93,9 +133,15 @@ void writeDwg(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version) {
   const std::size_t noted = source ? source->warnings().size() : 0;
   std::vector<std::uint8_t> bytes;
   std::vector<ZaString> warnings;
+  if (writeIntoOwnFile(db, stream, version, source)) {
+    warnings.assign(source->warnings().begin() + std::ptrdiff_t(noted), source->warnings().end());
+    tellHost(db, warnings);
+    return;
+  }
   zadwgSaveAs(db, version, bytes, source, 0, &warnings);
   if (source) warnings.insert(warnings.end(), source->warnings().begin() + std::ptrdiff_t(noted), source->warnings().end());
-  putAll(stream, bytes);
+  if (ZaDbDatabaseImpl::getImpl(db)->isSavingInProgress()) replaceAll(stream, bytes);
+  else putAll(stream, bytes);
   tellHost(db, warnings);
 }
 

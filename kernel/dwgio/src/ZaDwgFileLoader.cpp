@@ -113,6 +113,21 @@ void ZaDwgFileLoader::loadStructure() {
   setObjectRecords(m_file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker);
 }
 
+void ZaDwgFileLoader::getPreviewImg(ZaThumbnailImage* image) {
+  if (!image) return;
+  if (!database()) {
+    readFile();
+    loadPreviewOnly();
+  }
+  *image = m_preview;
+}
+
+void ZaDwgFileLoader::loadPreviewOnly() {
+  ZaByteReader file(m_file.data(), m_file.size());
+  const ZaDwgFileHeader header = zadwgReadFileHeader(file, m_checkCrc);
+  m_preview = header.sections.imageSeeker != 0 ? zadwgReadPreview(file, header.sections.imageSeeker) : ZaThumbnailImage();
+}
+
 void ZaDwgFileLoader::setFileVersion(const char* text, std::uint8_t maint, ZaDb::DwgVersion first,
                                      ZaDb::DwgVersion last) {
   char version[7] = {};

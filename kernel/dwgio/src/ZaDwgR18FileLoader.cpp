@@ -6,6 +6,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDwgFileSections.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaError.h"
@@ -39,6 +40,14 @@ void ZaDwgR18FileLoader::loadStructure() {
   loadSummaryInfo();
 }
 
+void ZaDwgR18FileLoader::loadPreviewOnly() {
+  ZaDwgR18FileController container{std::span<const std::uint8_t>(m_file)};
+  container.loadMetadata();
+  std::vector<std::uint8_t> bytes;
+  m_preview = container.readSection(ZaDbFileLiterals::kDwgSectionPreview, bytes) ? zadwgReadPagedPreview(bytes)
+                                                                                  : ZaThumbnailImage();
+}
+
 bool ZaDwgR18FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {
   const ZaDwgR18FileSection* section = m_container->findSection(name);
   if (!section || section->length == 0) return false;
@@ -66,6 +75,14 @@ void ZaDwgR21FileLoader::loadStructure() {
   loadPagedSectionsTogether();
   m_container->setDecodeThreads(1);
   loadSummaryInfo();
+}
+
+void ZaDwgR21FileLoader::loadPreviewOnly() {
+  ZaDwgR21FileController container{std::span<const std::uint8_t>(m_file)};
+  container.loadMetadata();
+  std::vector<std::uint8_t> bytes;
+  m_preview = container.readSection(ZaDbFileLiterals::kDwgSectionPreview, bytes) ? zadwgReadPagedPreview(bytes)
+                                                                                  : ZaThumbnailImage();
 }
 
 bool ZaDwgR21FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {

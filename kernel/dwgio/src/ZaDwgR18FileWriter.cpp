@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ZaByteReader.h"
+#include "ZaDbAppInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
@@ -463,8 +464,16 @@ struct Planned {
   Bytes bytes;
 };
 
+/// The application information is stored plain, in pages of its own size:
+/// 0x80 bytes in 2004 files, 0x300 from 2007 on.
+SectionInfo appInfoDefaults(const std::string& name, bool r2007, ZaDb::DwgVersion version) {
+  if (r2007) return {name, 0, 0x300, 0, 0, 0x3FA0043E, 1, false};
+  return {name, 0, version >= ZaDb::kDHL_2400a ? 0x300u : 0x80u, 1, 0, 0, 4, false};
+}
+
 /// Settings of a made section the source lacks (R2007 values by name).
-SectionInfo madeDefaults(const std::string& name, bool r2007) {
+SectionInfo madeDefaults(const std::string& name, bool r2007, ZaDb::DwgVersion version) {
+  if (name == L::kDwgSectionAppInfo) return appInfoDefaults(name, r2007, version);
   struct Row {
     const char* name;
     std::uint64_t hash, pageSize;
@@ -497,7 +506,8 @@ std::vector<Planned> plan(const Source& source, std::map<std::string, Bytes> mad
     all.push_back({info, std::move(found->second)});
     made.erase(found);
   }
-  for (auto& [name, bytes] : made) all.push_back({madeDefaults(name, source.r2007()), std::move(bytes)});
+  const ZaDb::DwgVersion version = source.loader().getDwgVer(nullptr);
+  for (auto& [name, bytes] : made) all.push_back({madeDefaults(name, source.r2007(), version), std::move(bytes)});
   return all;
 }
 
@@ -654,9 +664,13 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   if (!container.r2007() || std::any_of(kept.begin(), kept.end(),
                                         [](const SectionInfo& s) { return s.name == L::kDwgSectionAuxHeader; }))
     zadwg_writer::putAuxHeader(made[L::kDwgSectionAuxHeader], std::uint16_t(version), std::uint32_t(maint), db);
-  // A save made fresh makes the data storage again from its records.
+  // A save made fresh makes the data storage again from its records, and
+  // names this application as the one that saved the drawing.
   auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
   if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());
+  if (fresh)
+    made[L::kDwgSectionAppInfo] =
+        zadwgAppInfoSection(ZaDbAppInfo(ZaDbDatabaseImpl::getImpl(db)->appServices()), version);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   // R2007 files of the first releases keep their pages plain: a protected
   // drawing is refused rather than saved open.

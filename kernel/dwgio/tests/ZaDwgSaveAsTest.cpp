@@ -25,8 +25,12 @@
 #include "ZaDbSummaryInfo.h"
 #include "ZaGeExtents3d.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDwgR18FileController.h"
+#include "ZaDwgR21FileController.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaDwgSaveAsTest {
 namespace fs = std::filesystem;
@@ -578,5 +582,87 @@ TEST(DwgSaveAs, RecordTooLargeForVersion) {
       const std::wstring text(e.description().c_str());
       EXPECT_NE(text.find(ZaDbLine::desc()->name().c_str()), std::wstring::npos);
     }
+  }
+}
+
+namespace zatest_ZaDwgSaveAsTest {
+
+/// The application information section of the paged drawing `file`, with
+/// its page size; empty when the file has none.
+Bytes appInfoOf(const Bytes& file, bool r2007, std::uint64_t& pageSize) {
+  Bytes out;
+  if (r2007) {
+    ZaDwgR21FileController container(file);
+    container.loadMetadata();
+    for (const ZaDwgR21FileSection& s : container.sections())
+      if (s.name == ZaDbFileLiterals::kDwgSectionAppInfo) pageSize = s.maxPageSize;
+    container.readSection(ZaDbFileLiterals::kDwgSectionAppInfo, out);
+    return out;
+  }
+  ZaDwgR18FileController container(file);
+  container.loadMetadata();
+  if (const ZaDwgR18FileSection* s = container.findSection(ZaDbFileLiterals::kDwgSectionAppInfo))
+    pageSize = s->pageSize;
+  container.readSection(ZaDbFileLiterals::kDwgSectionAppInfo, out);
+  return out;
+}
+
+/// `text` as its 8-bit bytes, or as 16-bit units when `wide`.
+Bytes unitsOf(const std::string& text, bool wide) {
+  Bytes out;
+  for (char c : text) {
+    out.push_back(std::uint8_t(c));
+    if (wide) out.push_back(0);
+  }
+  return out;
+}
+
+bool holds(const Bytes& data, const Bytes& part) {
+  return std::search(data.begin(), data.end(), part.begin(), part.end()) != data.end();
+}
+
+}  // namespace zatest_ZaDwgSaveAsTest
+
+// Paged saves made fresh name the application that saved the drawing in
+// their own section: 2004 files as 8-bit texts (name, number 2, "4001",
+// product line, version line), later files as counted 16-bit texts in the
+// layout real files carry; the section is stored plain in pages of its own
+// size and the file reads back.
+TEST(DwgSaveAs, AppInfoOfFreshPagedSaves) {
+  SaveAsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  struct Row {
+    ZaDb::DwgVersion version;
+    bool r2007, wide;
+    std::uint64_t pageSize;
+    Bytes head;
+  };
+  const Bytes narrowHead = {0x10, 0x00, 'A', 'p', 'p', 'I', 'n', 'f', 'o', 'D', 'a', 't', 'a', 'L', 'i', 's', 't', 0x00,
+                            0x02, 0x00, 0x00, 0x00, 0x05, 0x00, '4', '0', '0', '1', 0x00};
+  Bytes wideHead = {0x02, 0x00, 0x00, 0x00, 0x10, 0x00};
+  const Bytes name = unitsOf("AppInfoDataList", true);
+  wideHead.insert(wideHead.end(), name.begin(), name.end());
+  for (std::uint8_t b : {0x00, 0x00, 0x03, 0x00, 0x00, 0x00}) wideHead.push_back(b);
+  const Row rows[] = {{ZaDb::kDHL_1800, false, false, 0x80, narrowHead},
+                      {ZaDb::kDHL_1021, true, true, 0x300, wideHead},
+                      {ZaDb::kDHL_1024, false, true, 0x300, wideHead},
+                      {ZaDb::kDHL_1032, false, true, 0x300, wideHead}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    Bytes out;
+    zadwgSaveAs(db.get(), row.version, out, nullptr, 7);
+    std::uint64_t pageSize = 0;
+    const Bytes info = appInfoOf(out, row.r2007, pageSize);
+    ASSERT_GE(info.size(), row.head.size());
+    EXPECT_TRUE(std::equal(row.head.begin(), row.head.end(), info.begin()));
+    EXPECT_EQ(pageSize, row.pageSize);
+    EXPECT_TRUE(holds(info, unitsOf("Morvik(R) 26.4.0.0", row.wide)));
+    EXPECT_TRUE(holds(info, unitsOf("<ProductInformation name =\"ZAV SDK\" CompanyName = \"Sarvon Consortium\" "
+                                    "build_version=\"0.0\" registry_version=\"26.4\" install_id_string=\"ZAV\" "
+                                    "registry_localeID=\"1033\"/>",
+                                    row.wide)));
+    DwgDrawing again(std::string(out.begin(), out.end()));
+    EXPECT_NE(again.loader(), nullptr);
   }
 }
