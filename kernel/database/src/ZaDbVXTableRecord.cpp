@@ -93,5 +93,5 @@ void ZaDbVXTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType sa
 
 void ZaDbVXTableRecordImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbSymbolTableRecordImpl::decomposeForSave(object, saveType, version);
-  object->erase(true);
+  if (saveType == ZaDb::kDwg && version > ZaDb::kDHL_1015) object->erase(true);
 }
