@@ -12,6 +12,8 @@
 #include "ZaDbViewport.h"
 #include "ZaError.h"
 
+#include <cstdarg>
+
 ZaDbVXTable::ZaDbVXTable() : ZaDbSymbolTable(new ZaDbVXTableImpl) {}
 
 ZaSmartPtr<ZaDbVXTableRecord> ZaDbVXTable::getRecord(const ZaString& name, ZaDb::OpenMode mode,
@@ -219,4 +221,57 @@ bool ZaDbVXTableImpl::auditVX(ZaAuditInfo* info) {
   info->errorsFound(walk.errors);
   if (info->fixErrors()) info->errorsFixed(walk.errors);
   return false;
+}
+
+namespace zadb_vxtable {
+
+ZaString finalText(ZaDbDatabase* db, unsigned number, ...) {
+  ZaDbBaseHostAppServices* host = db->appServices();
+  if (!host) return ZaString();
+  va_list args;
+  va_start(args, number);
+  ZaString out = host->formatMessage(number, &args);
+  va_end(args);
+  return out;
+}
+
+/// Whether a paper-space viewport's VX record stands for another viewport
+/// (or is missing); the first such viewport is reported.
+bool reportUnlinkedViewport(ZaDbDatabase* db, const ZaDbBlockTableRecord* space, ZaAuditInfo* audit) {
+  for (auto it = space->newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(it->entity().get());
+    if (!viewport) continue;
+    ZaSmartPtr<ZaDbObject> opened;
+    const ZaDbObjectId recordId = ZaDbViewportImpl::getImpl(viewport.get())->vxTableRecordId();
+    if (!recordId.isNull()) recordId.openObject(opened, ZaDb::kForRead, false);
+    ZaSmartPtr<ZaDbVXTableRecord> record = ZaDbVXTableRecord::cast(opened.get());
+    if (record && record->viewportEntityId() == viewport->objectId()) continue;
+    audit->printError(viewport.get(), finalText(db, 548), finalText(db, 563), finalText(db, 583));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace zadb_vxtable
+
+void ZaDbDatabaseImpl::auditFinal(ZaDbDatabase* db, ZaAuditInfo* audit) {
+  using namespace zadb_vxtable;
+  if (!audit) throw ZaError(eInvalidInput);
+  db->getBlockTableId().safeOpenObject();
+  ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject().get());
+  // Drawings of later versions keep no VX table: nothing to check.
+  if (!space || dbIds().vxTable.isNull()) return;
+  ZaSmartPtr<ZaDbObject> opened;
+  dbIds().vxTable.openObject(opened, ZaDb::kForWrite, false);
+  ZaSmartPtr<ZaDbVXTable> table = ZaDbVXTable::cast(opened.get());
+  int errors = 0;
+  if (!table) {
+    audit->printError(finalText(db, 516), finalText(db, 521, L"VX"), finalText(db, 563), finalText(db, 583));
+    errors = 1;
+  } else if (static_cast<ZaDbVXTableImpl*>(table->tableImpl())->auditVX(audit)) {
+    errors = reportUnlinkedViewport(db, space.get(), audit) ? 1 : 0;
+  }
+  if (errors == 0) return;
+  audit->errorsFound(errors);
+  if (audit->fixErrors()) audit->errorsFixed(errors);
 }

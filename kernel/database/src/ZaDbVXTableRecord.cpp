@@ -84,6 +84,7 @@ void ZaDbVXTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType sa
   if (record->viewportEntityId().openObject(opened, ZaDb::kForWrite, false) != eOk) return;
   ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(opened.get());
   if (!viewport) return;
+  ZaDbViewportImpl::setVxTableRecordId(viewport.get(), objectId());
   if (testFlag(1)) {
     viewport->setOn();
   } else {

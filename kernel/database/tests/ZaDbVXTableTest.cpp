@@ -207,3 +207,28 @@ TEST(ZaDbVXTable, AuditRemovesBrokenRecords) {
   EXPECT_TRUE(f.record(records[0])->isErased());
   EXPECT_TRUE(f.record(records[1])->isErased());
 }
+
+// Catches a final audit that reports a sound table, misses a viewport
+// whose record stands for another one, or skips the table's own check.
+TEST(ZaDbVXTable, FinalAuditChecksViewportLinks) {
+  VxFixture f;
+  ZaDbVXTable::updateVxTable(f.db.get());
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(f.db.get());
+  ValueLog clean;
+  impl->auditFinal(f.db.get(), &clean);
+  EXPECT_TRUE(clean.values.empty());
+  EXPECT_EQ(clean.numErrors(), 0);
+  const Ids records = f.records();
+  f.record(records[3], ZaDb::kForWrite)->setViewportEntityId(f.viewports[1]);
+  ValueLog relinked;
+  impl->auditFinal(f.db.get(), &relinked);
+  EXPECT_EQ(relinked.values, std::vector<std::string>{"VXTableRecord reference"});
+  EXPECT_EQ(relinked.numErrors(), 1);
+  ZaDbViewport::cast(f.viewports[1].safeOpenObject(ZaDb::kForWrite).get())->erase(true);
+  ValueLog gone;
+  gone.setFixErrors(true);
+  impl->auditFinal(f.db.get(), &gone);
+  EXPECT_EQ(gone.values, (std::vector<std::string>{"Viewport Id", "Viewport Id"}));
+  EXPECT_TRUE(f.record(records[2])->isErased());
+  EXPECT_TRUE(f.record(records[3])->isErased());
+}
