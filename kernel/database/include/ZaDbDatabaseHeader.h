@@ -30,7 +30,7 @@ struct ZaDbHeaderKeptValues {
   ZaString strings[4] = {ZaString(L"m"), ZaString(), ZaString(), ZaString()};
   std::int32_t longs[2] = {0, 0};
   std::int16_t shortValue = 0;
-  ZaDbObjectId currentViewport, msUcsOrthoRef, psUcsOrthoRef, furtherDictionary, paperSpaceBlock;
+  ZaDbObjectId activeVxRecordId, msUcsOrthoRef, psUcsOrthoRef, furtherDictionary, paperSpaceBlock;
 };
 
 /// What reading the header of an R14 or older file leaves for the loader:

@@ -182,6 +182,9 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// when fixing (the report's own switch decides when there is one).
   /// ZaError(eMissingSymbolTable) without a block table.
   void auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
+  /// The last pass of the database audit (ZaDbVXTable.cpp): the VX table's
+  /// own check, then each paper-space viewport against its VX record.
+  void auditFinal(ZaDbDatabase* db, ZaAuditInfo* audit);
   /// The named-objects dictionary and its standard dictionaries.
   void auditDefaultDictionaries(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
   /// Every table of its class (a missing one made when fixing, else

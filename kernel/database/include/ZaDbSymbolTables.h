@@ -80,4 +80,20 @@ class ZaDbViewportTable : public ZaDbAbstractViewTable {
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbDimStyleTable, ZaDbDimStyleTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbUCSTable, ZaDbUCSTableRecord);
 ZA_DB_DECLARE_VIEW_TABLE(ZaDbViewTable, ZaDbViewTableRecord);
-ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbVXTable, ZaDbVXTableRecord);
+class ZaDbVXTableRecord;
+/// The viewport-entity header table of R13 to R2000 DWG files: one record
+/// per paper-space viewport. Records may share names.
+class ZaDbVXTable : public ZaDbSymbolTable {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbVXTable);
+  ZaDbVXTable();
+  ZaSmartPtr<ZaDbVXTableRecord> getRecord(const ZaString& name, ZaDb::OpenMode mode,
+                                          bool allowErased = false) const;
+  /// The second record is named "1" and added with the common checks;
+  /// any other is appended as it is.
+  ZaDbObjectId add(ZaDbSymbolTableRecord* record) override;
+  /// Rebuilds the table from the paper-space layout's viewports: a blank
+  /// record, then one per viewport, and the activity chain from the
+  /// header's active record. Records are reused; surplus ones are erased.
+  static void updateVxTable(ZaDbDatabase* db);
+};

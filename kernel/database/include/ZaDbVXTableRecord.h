@@ -3,6 +3,9 @@
 #pragma once
 
 #include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
+
+class ZaAuditInfo;
 
 /// Record of a VX record; any name is valid.
 class ZaDbVXTableRecordImpl : public ZaDbSymbolTableRecordImpl {
@@ -10,7 +13,7 @@ class ZaDbVXTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   int verifyName(const ZaString&, bool) const override { return -1; }
   /// A DWG load turns the viewport entity on or off as the record says.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
-  /// Older files have no VX records: the record erases itself.
+  /// DWG files after R2000 have no VX records: the record erases itself.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 };
 
@@ -40,4 +43,16 @@ class ZaDbVXTableRecord : public ZaDbSymbolTableRecord {
 
  private:
   ZaDbObjectId m_viewportId, m_prevActiveId;
+};
+
+/// The VX table's implementation.
+class ZaDbVXTableImpl : public ZaDbSymbolTableImplOf<ZaDbVXTableRecord> {
+ public:
+  ZaDbVXTableImpl();
+  /// A DWG save after R2000 erases the table.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  bool needNameUnicity(const ZaDbSymbolTableRecord*) const override { return false; }
+  /// Reports (and when fixing erases) records whose viewport is gone,
+  /// surplus blank records and a lone blank record; true when sound.
+  bool auditVX(ZaAuditInfo* info);
 };

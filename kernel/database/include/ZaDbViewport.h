@@ -68,6 +68,9 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
 
   ZaDbViewportImpl();
   static ZaDbViewportImpl* getImpl(const ZaDbViewport* viewport);
+  /// The viewport's record in the VX table (older DWG files).
+  ZaDbObjectId vxTableRecordId() const { return m_vxTableRecordId; }
+  static void setVxTableRecordId(ZaDbViewport* viewport, const ZaDbObjectId& id);
 
   bool bit(std::uint32_t mask) const { return (m_status & mask) != 0; }
   void setBit(std::uint32_t mask, bool value) { m_status = value ? m_status | mask : m_status & ~mask; }
@@ -126,6 +129,7 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   void audit(ZaAuditInfo* info) override;
 
   ZaDbObjectId m_headerId;
+  ZaDbObjectId m_vxTableRecordId;
   ZaGePoint3d m_centerPoint;
   double m_width = 0.0;
   double m_height = 0.0;

@@ -18,6 +18,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbTransactionState.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaDbUndoRecords.h"
@@ -373,11 +374,13 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
   impl->setConversionSaveType(saveType);
   impl->relistRecomposeAsRead();
   clearSaveMarks(db);
+  if (version <= ZaDb::kDHL_1015 && saveType == ZaDb::kDwg) ZaDbVXTable::updateVxTable(db);
   dropNewerDictionaries(db, version, saveType, saveRoundTrip(db));
   decomposeHeader(db, version, saveType);
   const ZaArray<ZaDbObjectId> marked = version <= ZaDb::kDHL_1014 ? markLongXrefNames(db) : ZaArray<ZaDbObjectId>();
   for (TableIdOf idOf : kSaveOrder)
     if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) decomposeTable(table.get(), saveType, version);
+  if (ZaSmartPtr<ZaDbSymbolTable> vx = openTable(impl->dbIds().vxTable)) decomposeTable(vx.get(), saveType, version);
   if (version > ZaDb::kDHL_1009)
     if (ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db)) decomposeObject(nod.get(), saveType, version);
   clearLongXrefMarks(marked);

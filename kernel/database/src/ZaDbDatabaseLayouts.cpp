@@ -248,7 +248,7 @@ void zaAdjustLayouts(ZaDbDatabase* db) {
     s.layouts.push_back(createPaperLayout(db, ids.paperSpace, 1));
     if (db->originalFileVersion() <= ZaDb::kDHL_1015 && !ids.vxTable.isNull())
       ZaDbLayoutImpl::getImpl(s.layouts.back().get())
-          ->buildListsFromVXTAB(db, ZaDbDatabaseImpl::getImpl(db)->headerKept().currentViewport);
+          ->buildListsFromVXTAB(db, ZaDbDatabaseImpl::getImpl(db)->headerKept().activeVxRecordId);
   }
   std::sort(s.layouts.begin(), s.layouts.end(), [](const ZaSmartPtr<ZaDbLayout>& a, const ZaSmartPtr<ZaDbLayout>& b) {
     return tab_order_less(ZaDbLayoutImpl::getImpl(a.get()), ZaDbLayoutImpl::getImpl(b.get()));

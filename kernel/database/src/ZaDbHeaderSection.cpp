@@ -178,7 +178,7 @@ void ZaDbHeaderSectionFiler::filePrelude() {
   bl(k.longs[0]);
   bl(k.longs[1]);
   if (upTo14()) bs(k.shortValue);
-  if (upTo15()) hp(k.currentViewport);
+  if (upTo15()) hp(k.activeVxRecordId);
 }
 
 void ZaDbHeaderSectionFiler::fileModes() {

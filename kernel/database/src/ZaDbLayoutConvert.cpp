@@ -98,7 +98,7 @@ void ZaDbLayoutImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
   if (!block->extensionDictionary().isNull()) zadb_layout_convert::removeSelfRef(block.get());
   if (zadb_layout_convert::listsInVxTable(object->database(), m_blockRecordId, saveType, version)) {
     ZaDbDatabase* db = object->database();
-    buildListsFromVXTAB(db, ZaDbDatabaseImpl::getImpl(db)->headerKept().currentViewport);
+    buildListsFromVXTAB(db, ZaDbDatabaseImpl::getImpl(db)->headerKept().activeVxRecordId);
   }
   if (version <= ZaDb::kDHL_1014) block->setLayoutId(object->objectId());
 }

@@ -77,4 +77,5 @@ ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbViewportTable, ZaDbSymbolTable, 64)
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbDimStyleTable, ZaDbDimStyleTableRecord, 68, ZaDbFileLiterals::kDimStyleDxfName)
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbUCSTable, ZaDbUCSTableRecord, 62, ZaDbFileLiterals::kUCSTableRecordDxfName)
 ZA_DB_DEFINE_VIEW_TABLE(ZaDbViewTable, ZaDbViewTableRecord, 60, ZaDbFileLiterals::kViewTableRecordDxfName)
-ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbVXTable, ZaDbVXTableRecord, 70, ZaDbFileLiterals::kVXTableRecordDxfName)
+// The VX table's own members are in ZaDbVXTable.cpp.
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbVXTable, ZaDbSymbolTable, 70)

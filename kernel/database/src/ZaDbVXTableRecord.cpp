@@ -84,6 +84,7 @@ void ZaDbVXTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType sa
   if (record->viewportEntityId().openObject(opened, ZaDb::kForWrite, false) != eOk) return;
   ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(opened.get());
   if (!viewport) return;
+  ZaDbViewportImpl::setVxTableRecordId(viewport.get(), objectId());
   if (testFlag(1)) {
     viewport->setOn();
   } else {
@@ -93,5 +94,5 @@ void ZaDbVXTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType sa
 
 void ZaDbVXTableRecordImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbSymbolTableRecordImpl::decomposeForSave(object, saveType, version);
-  object->erase(true);
+  if (saveType == ZaDb::kDwg && version > ZaDb::kDHL_1015) object->erase(true);
 }

@@ -281,3 +281,8 @@ void ZaDbViewport::setUcsPerViewport(bool v) { assertWriteEnabled(), vpImpl()->m
 // ----- Graphics link -----
 ZaGsView* ZaDbViewport::gsView() const { return assertReadEnabled(), vpImpl()->m_gsView; }
 void ZaDbViewport::setGsView(ZaGsView* view) { assertReadEnabled(), vpImpl()->m_gsView = view; }
+
+void ZaDbViewportImpl::setVxTableRecordId(ZaDbViewport* viewport, const ZaDbObjectId& id) {
+  viewport->assertWriteEnabled();
+  getImpl(viewport)->m_vxTableRecordId = id;
+}

@@ -377,7 +377,7 @@ TEST(ZaDbLayoutVxLists, ActivityChainFromHeadRecord) {
 TEST(ZaDbLayoutVxLists, OlderDwgLoadRebuildsTheCurrentPaperLayout) {
   const int links[3] = {0, 1, 0};  // c -> a -> a
   VxFixture f(links);
-  ZaDbDatabaseImpl::getImpl(f.db.get())->headerKept().currentViewport = f.records[3];
+  ZaDbDatabaseImpl::getImpl(f.db.get())->headerKept().activeVxRecordId = f.records[3];
   const std::vector<ZaDbObjectId> chain{f.viewports[2], f.viewports[0], f.viewports[1]};
   struct Row {
     ZaDb::SaveType type;

@@ -208,7 +208,8 @@ TEST(ZaDbUcsVxTables, VxRecordStateNamesAndFiling) {
   EXPECT_EQ(std::vector<int>(codes.end() - 3, codes.end()), (std::vector<int>{290, 338, 348}));
 }
 // Catches a DWG load that does not pass the record's state to its
-// viewport, a DXF load that does, and a record kept for older files.
+// viewport, a DXF load that does, and a record dropped from an R2000 or
+// older DWG save or kept for a later one.
 TEST(ZaDbUcsVxTables, VxRecordStateReachesItsViewportOnDwgLoad) {
   UcsVxRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
@@ -228,6 +229,8 @@ TEST(ZaDbUcsVxTables, VxRecordStateReachesItsViewportOnDwgLoad) {
   impl->composeForLoad(vx.get(), ZaDb::kDwg, ZaDb::kDHL_CURRENT);
   EXPECT_TRUE(isOff());
   impl->decomposeForSave(vx.get(), ZaDb::kDwg, ZaDb::kDHL_1014);
+  EXPECT_FALSE(vx->isErased());
+  impl->decomposeForSave(vx.get(), ZaDb::kDwg, ZaDb::kDHL_1800);
   EXPECT_TRUE(vx->isErased());
 }
 }  // namespace zatest_ucsvx

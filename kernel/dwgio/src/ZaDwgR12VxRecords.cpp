@@ -101,7 +101,7 @@ bool linkViewport(ZaDbVXTableRecord* record, const ZaDbObjectId& viewportId, int
 }
 
 /// The header's current viewport number; 0 when the header lacks it.
-int currentViewportNumber(std::span<const std::uint8_t> file, const ZaDwgR12Header& header) {
+int activeVxRecordIdNumber(std::span<const std::uint8_t> file, const ZaDwgR12Header& header) {
   constexpr std::size_t kAt = 0x635;
   if (header.version <= 13 || header.size < kAt + 2 || file.size() < kAt + 2) return 0;
   return std::int16_t(file[kAt] | (file[kAt + 1] << 8));
@@ -130,7 +130,7 @@ void zadwgR12LoadVxRecords(ZaDbDatabase* db, std::span<const std::uint8_t> file,
   if (!table) return;
   const std::vector<FileRecord> records = fileRecords(file, header, report);
   const std::vector<ZaDbObjectId> ids = viewportIds(db, viewports);
-  const int current = currentViewportNumber(file, header);
+  const int current = activeVxRecordIdNumber(file, header);
   std::vector<ZaSmartPtr<ZaDbVXTableRecord>> added;
   for (const FileRecord& f : records) {
     added.push_back(ZaDbVXTableRecord::createObject());
@@ -146,7 +146,7 @@ void zadwgR12LoadVxRecords(ZaDbDatabase* db, std::span<const std::uint8_t> file,
       const std::int16_t p = records[i].previous;
       if (p > 0 && std::size_t(p) < added.size()) added[i]->setPrevActiveRecordId(added[std::size_t(p)]->objectId());
       if (linkViewport(added[i].get(), ids[v], viewports[v].number, current))
-        ZaDbDatabaseImpl::getImpl(db)->headerKept().currentViewport = added[i]->objectId();
+        ZaDbDatabaseImpl::getImpl(db)->headerKept().activeVxRecordId = added[i]->objectId();
       break;
     }
   }

@@ -349,7 +349,7 @@ R12wVx r12wVxOf(ZaDbDatabase* db) {
     out.previous.push_back(position(r->prevActiveRecordId()));
     out.on.push_back(r->isViewportOn());
   }
-  const ZaDbObjectId current = impl->headerKept().currentViewport;
+  const ZaDbObjectId current = impl->headerKept().activeVxRecordId;
   if (!current.isNull()) out.current = position(current);
   return out;
 }

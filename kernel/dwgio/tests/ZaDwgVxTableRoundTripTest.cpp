@@ -1,0 +1,93 @@
+// A paper layout with three viewports saved as R2000 DWG keeps its VX
+// records, their viewport links and the activity chain; a later DWG
+// version drops the table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DwgTestSupport.h"
+#include "DxfEntityTestSupport.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbEntityContainer.h"
+#include "ZaDbLayout.h"
+#include "ZaDbPlotSettings.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbVXTableRecord.h"
+#include "ZaDbViewport.h"
+#include "ZaDwgSaveAs.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDwgVxTableRoundTripTest {
+
+struct VxRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbViewport> viewport;
+  ScopedRxClass<ZaDbVXTable> vxTable;
+  ScopedRxClass<ZaDbVXTableRecord> vxRecord;
+};
+
+/// The handles of the viewports the chain from the header's active record
+/// leads through (at most ten steps).
+std::vector<std::uint64_t> chainOf(ZaDbDatabase* db) {
+  std::vector<std::uint64_t> handles;
+  ZaDbObjectId id = ZaDbDatabaseImpl::getImpl(db)->headerKept().activeVxRecordId;
+  for (; !id.isNull() && handles.size() < 10;) {
+    auto record = ZaDbVXTableRecord::cast(id.safeOpenObject().get());
+    if (!record) break;
+    handles.push_back(std::uint64_t(record->viewportEntityId().getHandle()));
+    id = record->prevActiveRecordId();
+  }
+  return handles;
+}
+
+std::vector<std::uint64_t> activityOf(ZaDbDatabase* db) {
+  auto space = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject().get());
+  auto layout = ZaDbLayout::cast(space->getLayoutId().safeOpenObject().get());
+  std::vector<std::uint64_t> handles;
+  for (auto it = zadbNewViewportsActivityIterator(layout.get()); !it->done(); it->step())
+    handles.push_back(std::uint64_t(it->objectId().getHandle()));
+  return handles;
+}
+
+std::size_t liveRecords(ZaDbDatabase* db) {
+  const ZaDbObjectId id = ZaDbDatabaseImpl::getImpl(db)->dbIds().vxTable;
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForRead, false) != eOk) return 0;
+  std::size_t count = 0;
+  for (auto it = ZaDbVXTable::cast(object.get())->newIterator(); !it->done(); it->step()) ++count;
+  return count;
+}
+
+}  // namespace zatest_ZaDwgVxTableRoundTripTest
+using namespace zatest_ZaDwgVxTableRoundTripTest;
+
+TEST(DwgVxTableRoundTrip, R2000KeepsRecordsLinksAndActivity) {
+  VxRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  {
+    auto space = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    for (int i = 0; i < 3; ++i) {
+      ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+      vp->setCenterPoint(ZaGePoint3d(5 + i, 5, 0));
+      vp->setWidth(4);
+      vp->setHeight(3);
+      space->appendZaDbEntity(vp.get());
+    }
+  }
+  const std::vector<std::uint64_t> activity = activityOf(db.get());
+  ASSERT_EQ(activity.size(), 3u);
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(db.get(), ZaDb::kDHL_1015, out, nullptr, 7);
+  DwgDrawing again(std::string(out.begin(), out.end()));
+  EXPECT_EQ(liveRecords(again.db.get()), 4u);
+  EXPECT_EQ(chainOf(again.db.get()), activity);
+  EXPECT_EQ(activityOf(again.db.get()), activity);
+  out.clear();
+  zadwgSaveAs(again.db.get(), ZaDb::kDHL_1800, out, nullptr, 7);
+  DwgDrawing later(std::string(out.begin(), out.end()));
+  EXPECT_EQ(liveRecords(later.db.get()), 0u);
+}
