@@ -175,9 +175,9 @@ class ZaDbSymbolTableImpl : public ZaDbSymbolTableCore, public ZaDbObjectImpl {
   /// eDuplicateRecordName (then nothing changes).
   ZaResult resetRecordName(const ZaString& oldName, const ZaString& newName, const ZaDbObjectId& id);
   /// The item position of the entry of `id`, or -1.
-  int getIndexById(const ZaDbObjectId& id) const;
+  virtual int getIndexById(const ZaDbObjectId& id) const;
   /// The item at `index` (ZaError_InvalidIndex outside 0..count-1).
-  ZaDbObjectId getByIndex(int index) const;
+  virtual ZaDbObjectId getByIndex(int index) const;
   /// Turns the item of `id` into a hole and drops its index entry.
   void removeRecord(const ZaDbObjectId& id);
   /// Moves the record of `id` to item position 0.
@@ -203,14 +203,14 @@ class ZaDbSymbolTable : public ZaDbObject {
 
   /// The live record (or, with `allowErased`, any) opened in `mode`; null
   /// when there is none.
-  ZaSmartPtr<ZaDbSymbolTableRecord> getAt(const ZaString& name, ZaDb::OpenMode mode,
-                                          bool allowErased = false) const;
-  ZaDbObjectId getAt(const ZaString& name, bool allowErased = false) const;
-  bool has(const ZaString& name) const;
+  virtual ZaSmartPtr<ZaDbSymbolTableRecord> getAt(const ZaString& name, ZaDb::OpenMode mode,
+                                                  bool allowErased = false) const;
+  virtual ZaDbObjectId getAt(const ZaString& name, bool allowErased = false) const;
+  virtual bool has(const ZaString& name) const;
   /// Erased records included.
-  bool has(const ZaDbObjectId& id) const;
+  virtual bool has(const ZaDbObjectId& id) const;
   /// Records in the order they were added.
-  ZaSmartPtr<ZaDbSymbolTableIterator> newIterator(bool fromStart = true, bool skipErased = true) const;
+  virtual ZaSmartPtr<ZaDbSymbolTableIterator> newIterator(bool fromStart = true, bool skipErased = true) const;
   /// Adds the record (to the database as well when it has no id yet) and
   /// returns its id. Throws eNoDatabase, eNotThatKindOfClass,
   /// eEmptyRecordName or ZaError_DuplicateRecordName.
@@ -239,13 +239,14 @@ class ZaDbSymbolTableIterator : public ZaRxObject {
   ZaDbSymbolTableIterator() = default;
   explicit ZaDbSymbolTableIterator(const ZaDbSymbolTableImpl* table) : m_table(table) {}
 
-  void start(bool fromStart = true, bool skipErased = true);
-  bool done() const;
-  ZaDbObjectId getRecordId() const;
-  ZaSmartPtr<ZaDbSymbolTableRecord> getRecord(ZaDb::OpenMode mode = ZaDb::kForRead, bool allowErased = false) const;
+  virtual void start(bool fromStart = true, bool skipErased = true);
+  virtual bool done() const;
+  virtual ZaDbObjectId getRecordId() const;
+  virtual ZaSmartPtr<ZaDbSymbolTableRecord> getRecord(ZaDb::OpenMode mode = ZaDb::kForRead,
+                                                      bool allowErased = false) const;
   /// One item towards the end (`forward`) or the start.
-  void step(bool forward = true, bool skipErased = true);
-  bool seek(const ZaDbObjectId& id);
+  virtual void step(bool forward = true, bool skipErased = true);
+  virtual bool seek(const ZaDbObjectId& id);
   bool seek(const ZaDbSymbolTableRecord* record);
 
  private:

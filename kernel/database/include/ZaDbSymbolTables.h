@@ -53,7 +53,7 @@ class ZaDbAbstractViewTable : public ZaDbSymbolTable {
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbBlockTable, ZaDbBlockTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord);
-ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord);
+#include "ZaDbLinetypeTable.h"  // IWYU pragma: export
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord);
 class ZaDbViewportTableRecord;
 /// The tiled viewport configurations: several records may share a name;

@@ -117,6 +117,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbObjectContextData>(), entry<ZaDbAnnotScaleObjectContextData>(), entry<ZaDbBlkRefObjectContextData>(),
     // Symbol tables and their records.
     entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
+    entry<ZaDbLinetypeTableIterator>(),
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
     entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),

@@ -116,6 +116,9 @@ void auditLinetypes(const Pass& p) {
   ZaDbDatabaseIds& ids = p.impl->dbIds();
   ZaSmartPtr<ZaDbSymbolTable> table = verifySymbolTable(p, ids.linetypeTable, ZaDbLinetypeTable::desc());
   if (!table) return;
+  // A damaged file's slot may name another kind of object.
+  for (ZaDbObjectId* slot : {&ids.linetypeByBlock, &ids.linetypeByLayer})
+    if (!slot->isNull() && !slot->objectClass()->isDerivedFrom(ZaDbLinetypeTableRecord::desc())) *slot = ZaDbObjectId();
   if (ids.linetypeByBlock.isNull()) ids.linetypeByBlock = missingLineType(p, table.get(), L::kLinetypeByBlock, L"");
   if (ids.linetypeByLayer.isNull()) ids.linetypeByLayer = missingLineType(p, table.get(), L::kLinetypeByLayer, L"");
   if (const ZaDbObjectId b = table->getAt(L::kLinetypeByBlock); !b.isErased()) ids.linetypeByBlock = b;

@@ -301,7 +301,8 @@ void ZaDbSymbolTableIterator::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
 
 void ZaDbSymbolTableIterator::skip() {
   if (!m_skipErased || !m_table) return;
-  while (!done() && m_table->items()[std::uint32_t(m_pos)].isErased()) m_pos += m_step;
+  // This walk's own end: a derived walk's done() covers more than the items.
+  while (!ZaDbSymbolTableIterator::done() && m_table->items()[std::uint32_t(m_pos)].isErased()) m_pos += m_step;
 }
 
 void ZaDbSymbolTableIterator::start(bool fromStart, bool skipErased) {
@@ -317,7 +318,7 @@ bool ZaDbSymbolTableIterator::done() const {
 }
 
 ZaDbObjectId ZaDbSymbolTableIterator::getRecordId() const {
-  return done() ? ZaDbObjectId() : m_table->items()[std::uint32_t(m_pos)].getVal();
+  return ZaDbSymbolTableIterator::done() ? ZaDbObjectId() : m_table->items()[std::uint32_t(m_pos)].getVal();
 }
 
 ZaSmartPtr<ZaDbSymbolTableRecord> ZaDbSymbolTableIterator::getRecord(ZaDb::OpenMode mode, bool allowErased) const {

@@ -49,6 +49,10 @@ ZaDbObjectId ZaDbDatabase::regAppIdOf(const ZaString& name) {
   return zadb_lookup::find(m_pImpl->dbIds().regAppTable, name);
 }
 ZaDbObjectId ZaDbDatabase::linetypeIdOf(const ZaString& name) {
+  // "ByBlock" and "ByLayer" live in slots of their own.
+  auto* table = zadb_lookup::inMemory<ZaDbLinetypeTable>(m_pImpl->dbIds().linetypeTable);
+  if (const ZaDbObjectId* slot = table ? table->linetypeImpl()->slotOf(name) : nullptr)
+    return slot->isErased() ? ZaDbObjectId() : *slot;
   return zadb_lookup::find(m_pImpl->dbIds().linetypeTable, name);
 }
 ZaDbObjectId ZaDbDatabase::blockIdOf(const ZaString& name) {

@@ -70,7 +70,7 @@ ZaDbAbstractViewTable::ZaDbAbstractViewTable(ZaDbSymbolTableImpl* impl) : ZaDbSy
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbBlockTable, ZaDbBlockTableRecord, 48, L"BLOCK_RECORD")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord, 50, L"LAYER")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord, 52, L"STYLE")
-ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord, 56, L"LTYPE")
+// The linetype table is in ZaDbLinetypeTable.cpp.
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord, 66, L"APPID")
 // The viewport table's own members are in ZaDbViewportTable.cpp.
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbViewportTable, ZaDbSymbolTable, 64)

@@ -249,11 +249,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void resolveSpaceOwners();
   /// The spaces, which the block table's list leaves apart, join it.
   void wireBlockTable();
-  /// The linetype table's record names its ByBlock and ByLayer records
-  /// apart from its list, after it (the header's ids where it does not):
-  /// they join the front of the list, as the other formats list them, so
-  /// that the entities read after it find them by name.
-  void wireLinetypeTable(ZaDbObject* object, ZaDwgFileStream& in);
+  /// The linetype table keeps its ByBlock and ByLayer records in slots
+  /// of their own, read after its list; a table saved by an older version
+  /// of this program lists them instead, and the header's ids take them out
+  /// of the list into the slots. The database's ids follow the slots.
+  void wireLinetypeTable(ZaDbObject* object);
   /// Each entity read joins the container of the block record owning it.
   void wireContainers();
   void fillContainer(const ZaDbObjectId& blockId, const std::vector<ZaDbObjectId>& entities);

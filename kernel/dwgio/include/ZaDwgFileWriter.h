@@ -12,10 +12,10 @@ class ZaDbDwgFiler;
 class ZaDbObject;
 class ZaDwgFileLoader;
 
-/// The fields of `object`'s record in a drawing file. The linetype table
-/// lists its ByBlock and ByLayer records, and the block table its model
-/// and paper space blocks, apart from the others: after its list, in that
-/// order, as DWG files keep them; every other object files itself.
+/// The fields of `object`'s record in a drawing file. The block table
+/// lists its model and paper space blocks apart from the others: after its
+/// list, in that order, as DWG files keep them; every other object
+/// (the linetype table with its ByBlock and ByLayer slots) files itself.
 void zadwgWriteRecordFields(const ZaDbObject* object, ZaDbDwgFiler* filer);
 
 /// R2000 files carry the document properties as the "DWGPROPS" xrecord of

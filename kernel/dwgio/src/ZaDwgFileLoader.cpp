@@ -615,7 +615,7 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
     readPrefix(in, record, entity);
     openFields(streams, record);
     ZaResult result = object->dwgInFields(&in);
-    if (result == eOk) wireLinetypeTable(object, in);
+    if (result == eOk) wireLinetypeTable(object);
     if (result == eOk) zadbDwgSetProxyGraphics(object, record.graphics);
     if (result == eOk) return true;
   } catch (const ZaError&) {

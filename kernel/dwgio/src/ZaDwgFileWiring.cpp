@@ -59,40 +59,28 @@ void wiringJoinSpace(ZaDbSymbolTableImpl* impl, const ZaDbObjectId& space, bool 
   if (first) impl->makeRecordFirst(space);
 }
 
-/// The two ids after a linetype table's list, ByBlock first; the header's
-/// where the record ends before them.
-std::pair<ZaDbObjectId, ZaDbObjectId> wiringLinetypeSlots(ZaDwgFileStream& in, const ZaDbDatabaseIds& ids) {
-  try {
-    ZaDbObjectId byBlock = in.rdHardOwnershipId();
-    ZaDbObjectId byLayer = in.rdHardOwnershipId();
-    if (!byBlock.isNull() && !byLayer.isNull()) return {byBlock, byLayer};
-  } catch (const ZaError&) {
-    // A record written without them (an older save of this program).
-  }
-  return {ids.linetypeByBlock, ids.linetypeByLayer};
-}
-
 }  // namespace zadwg_wiring
 
-void ZaDwgFileLoader::wireLinetypeTable(ZaDbObject* object, ZaDwgFileStream& in) {
+void ZaDwgFileLoader::wireLinetypeTable(ZaDbObject* object) {
   auto* table = dynamic_cast<ZaDbLinetypeTable*>(object);
-  ZaDbSymbolTableImpl* impl = zadwg_wiring::wiringTableImpl(table);
-  if (!impl) return;
+  if (!table) return;
+  ZaDbLinetypeTableImpl* impl = table->linetypeImpl();
   ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(database())->dbIds();
-  const auto [byBlock, byLayer] = zadwg_wiring::wiringLinetypeSlots(in, ids);
+  // Older saves of this program listed the two records: the header's ids
+  // name them, and they leave the list for their slots.
+  if (impl->m_byBlock.isNull()) impl->m_byBlock = ids.linetypeByBlock;
+  if (impl->m_byLayer.isNull()) impl->m_byLayer = ids.linetypeByLayer;
   const ZaDbSymbolTableCore::ItemArray listed = impl->items();
   impl->clear();
-  for (const ZaDbObjectId& slot : {byBlock, byLayer})
-    if (!slot.isNull()) impl->push_back(ZaSymbolTableItem(slot));
   for (std::uint32_t i = 0; i < listed.size(); ++i) {
     const ZaDbObjectId id = listed[i].getVal();
     if (id.isNull()) impl->appendUnindexed(ZaSymbolTableItem());
-    else if (id != byBlock && id != byLayer) impl->push_back(ZaSymbolTableItem(id));
+    else if (id != impl->m_byBlock && id != impl->m_byLayer) impl->push_back(ZaSymbolTableItem(id));
   }
   impl->needSorting();
   // The database's ids name the records the table keeps.
-  if (!byBlock.isNull()) ids.linetypeByBlock = byBlock;
-  if (!byLayer.isNull()) ids.linetypeByLayer = byLayer;
+  if (!impl->m_byBlock.isNull()) ids.linetypeByBlock = impl->m_byBlock;
+  if (!impl->m_byLayer.isNull()) ids.linetypeByLayer = impl->m_byLayer;
 }
 
 void ZaDwgFileLoader::wireBlockTable() {

@@ -1,6 +1,6 @@
-// The linetype and block tables in drawing files: the two records each
-// keeps apart from its list (ByBlock and ByLayer; model and paper space)
-// follow the list.
+// The block table in drawing files: the two records it keeps apart from
+// its list (model and paper space) follow the list. The linetype table
+// files its ByBlock and ByLayer slots itself.
 #include <array>
 
 #include "ZaDbDatabase.h"
@@ -18,8 +18,7 @@ bool keptApart(const ZaDbSymbolTable* table, std::array<ZaDbObjectId, 2>& apart)
   ZaDbDatabase* db = table->database();
   if (!db) return false;
   const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
-  if (dynamic_cast<const ZaDbLinetypeTable*>(table)) apart = {ids.linetypeByBlock, ids.linetypeByLayer};
-  else if (dynamic_cast<const ZaDbBlockTable*>(table)) apart = {ids.modelSpace, ids.paperSpace};
+  if (dynamic_cast<const ZaDbBlockTable*>(table)) apart = {ids.modelSpace, ids.paperSpace};
   else return false;
   return !apart[0].isNull() && !apart[1].isNull();
 }

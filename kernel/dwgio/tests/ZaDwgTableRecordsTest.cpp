@@ -1,6 +1,7 @@
 // The linetype and block tables as DWG records: the records each keeps
 // apart (ByBlock and ByLayer; model and paper space) follow the list as
-// hard owners, and the table's reader takes the list without them.
+// hard owners, and the table's reader takes the list without them (the
+// linetype table's reads them into its slots).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -59,11 +60,17 @@ TEST(DwgTableRecords, RecordsKeptApartFollowTheList) {
     s->openW(data);
     zadwgWriteRecordFields(table.get(), s.get());
     s->close();
-    // The table's own reader takes the list; the two follow it.
+    // The table's own reader takes the list; the two follow it (the
+    // linetype table reads them into its slots).
     ZaSmartPtr<ZaDbSymbolTable> read = ZaDbSymbolTable::cast(table->isA()->create().get());
     s->openR(&data);
     ASSERT_EQ(read->dwgInFields(s.get()), eOk);
     EXPECT_EQ(listedIds(read.get()), others);
+    if (ZaSmartPtr<ZaDbLinetypeTable> linetypes = ZaDbLinetypeTable::cast(read.get())) {
+      EXPECT_EQ(linetypes->linetypeImpl()->m_byBlock, row.apart[0]);
+      EXPECT_EQ(linetypes->linetypeImpl()->m_byLayer, row.apart[1]);
+      continue;
+    }
     EXPECT_EQ(s->rdHardOwnershipId(), row.apart[0]);
     EXPECT_EQ(s->rdHardOwnershipId(), row.apart[1]);
   }

@@ -1,0 +1,213 @@
+// The linetype table: ByBlock and ByLayer in their slots (lookups, add,
+// index numbers), the walk that lists them first, and the slots through
+// the copy filer.
+#include "ZaDbLinetypeTable.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTableTestClasses.h"
+#include "ZaFlatFiler.h"
+#include "ZaTestSupport.h"
+#include "ZaTestTable.h"
+
+namespace zatest_ZaDbLinetypeTableTest {
+struct LtRuntime : CoreRuntime {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaFlatFiler> flatFiler;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbSymbolTableIterator> iterator;
+  ScopedRxClass<ZaDbLinetypeTableIterator> linetypeIterator;
+  StandardTableClasses tables;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+/// A database without standard contents and a linetype table in it, open
+/// for write while the fixture lives.
+struct LtFixture {
+  LtRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  ZaSmartPtr<ZaDbLinetypeTable> table = ZaDbLinetypeTable::createObject();
+  LtFixture() {
+    db->addZaDbObject(table.get());
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().linetypeTable = table->objectId();
+  }
+
+  ZaDbObjectId add(const wchar_t* name) {
+    ZaSmartPtr<ZaDbLinetypeTableRecord> linetype = ZaDbLinetypeTableRecord::createObject();
+    linetype->setName(name);
+    return table->add(linetype.get());
+  }
+  void erase(const ZaDbObjectId& id) { id.safeOpenObject(ZaDb::kForWrite)->erase(true); }
+  std::vector<ZaDbObjectId> walk(bool forward, bool skipErased) const {
+    std::vector<ZaDbObjectId> out;
+    for (auto it = table->newIterator(forward, skipErased); !it->done(); it->step(forward, skipErased))
+      out.push_back(it->getRecordId());
+    return out;
+  }
+  const ZaDbDatabaseIds& ids() const { return ZaDbDatabaseImpl::getImpl(db.get())->dbIds(); }
+};
+
+// Catches the slots kept in the list, or the cached ids left behind.
+TEST(ZaDbLinetypeTable, SlotsStayOutOfTheList) {
+  LtFixture f;
+  const ZaDbObjectId byBlock = f.add(L"ByBlock");
+  const ZaDbObjectId byLayer = f.add(L"BYLAYER");
+  const ZaDbObjectId dashed = f.add(L"Dashed");
+  EXPECT_EQ(f.table->tableImpl()->items().size(), 1u);
+  EXPECT_EQ(f.table->getLinetypeByBlockId(), byBlock);
+  EXPECT_EQ(f.table->getLinetypeByLayerId(), byLayer);
+  EXPECT_EQ(f.ids().linetypeByBlock, byBlock);
+  EXPECT_EQ(f.ids().linetypeByLayer, byLayer);
+  EXPECT_EQ(byBlock->owner(), static_cast<ZaDbStub*>(f.table->objectId()));
+  // Names without regard to case, by id and opened.
+  EXPECT_EQ(f.table->getAt(L"BYBLOCK"), byBlock);
+  EXPECT_EQ(f.table->getAt(L"bylayer"), byLayer);
+  EXPECT_EQ(f.table->getAt(L"dASHED"), dashed);
+  EXPECT_EQ(f.db->linetypeIdOf(L"byblock"), byBlock);
+  ASSERT_TRUE(f.table->getRecord(L"ByLayer", ZaDb::kForRead));
+  EXPECT_TRUE(f.table->has(byLayer));
+  EXPECT_TRUE(f.table->has(dashed));
+  EXPECT_FALSE(f.table->has(ZaDbObjectId()));
+}
+
+// Catches a "ByBlock" or "ByLayer" answered from the list: they are known
+// even while their slot is empty.
+TEST(ZaDbLinetypeTable, EmptySlotsAreStillKnown) {
+  LtFixture f;
+  EXPECT_TRUE(f.table->has(L"BYLAYER"));
+  EXPECT_TRUE(f.table->has(L"byblock"));
+  EXPECT_FALSE(f.table->has(L"Dashed"));
+  EXPECT_TRUE(f.table->getAt(L"ByLayer").isNull());
+  EXPECT_FALSE(f.table->getAt(L"ByLayer", ZaDb::kForRead));
+  EXPECT_TRUE(f.walk(true, true).empty());
+  EXPECT_TRUE(f.walk(false, true).empty());
+}
+
+// Catches a second live ByBlock accepted, and an erased one that blocks
+// its replacement.
+TEST(ZaDbLinetypeTable, AddIntoASlot) {
+  LtFixture f;
+  const ZaDbObjectId first = f.add(L"ByBlock");
+  ZaSmartPtr<ZaDbLinetypeTableRecord> twin = ZaDbLinetypeTableRecord::createObject();
+  twin->setName(L"BYBLOCK");
+  try {
+    f.table->add(twin.get());
+    ADD_FAILURE() << "a second ByBlock was accepted";
+  } catch (const ZaError_DuplicateRecordName& e) {
+    EXPECT_EQ(e.existingRecordId(), first);
+  }
+  EXPECT_TRUE(twin->objectId().isNull());
+  EXPECT_EQ(f.table->getLinetypeByBlockId(), first);
+
+  f.erase(first);
+  EXPECT_EQ(f.table->getAt(L"ByBlock"), first);  // the slot as it stands
+  const ZaDbObjectId second = f.add(L"byblock");
+  EXPECT_NE(second, first);
+  EXPECT_EQ(f.table->getLinetypeByBlockId(), second);
+  EXPECT_EQ(f.ids().linetypeByBlock, second);
+
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(L"ByLayer");
+  EXPECT_ZA_ERROR(f.table->add(layer.get()), eNotThatKindOfClass);
+  EXPECT_TRUE(f.table->getLinetypeByLayerId().isNull());
+}
+
+// Catches the walk listing the slots anywhere but first (last backwards),
+// skipping them as erased, or a seek that loses its place.
+TEST(ZaDbLinetypeTable, WalkOrder) {
+  LtFixture f;
+  const ZaDbObjectId byBlock = f.add(L"ByBlock");
+  const ZaDbObjectId byLayer = f.add(L"ByLayer");
+  using Ids = std::vector<ZaDbObjectId>;
+  EXPECT_EQ(f.walk(true, true), (Ids{byBlock, byLayer}));
+  EXPECT_EQ(f.walk(false, true), (Ids{byLayer, byBlock}));
+
+  const ZaDbObjectId continuous = f.add(L"Continuous");
+  const ZaDbObjectId gone = f.add(L"Gone");
+  const ZaDbObjectId dashed = f.add(L"Dashed");
+  f.erase(gone);
+  f.erase(byBlock);
+  EXPECT_EQ(f.walk(true, true), (Ids{byBlock, byLayer, continuous, dashed}));
+  EXPECT_EQ(f.walk(false, true), (Ids{dashed, continuous, byLayer, byBlock}));
+  EXPECT_EQ(f.walk(true, false), (Ids{byBlock, byLayer, continuous, gone, dashed}));
+  EXPECT_EQ(f.walk(false, false), (Ids{dashed, gone, continuous, byLayer, byBlock}));
+
+  ZaSmartPtr<ZaDbSymbolTableIterator> it = f.table->newIterator();
+  EXPECT_TRUE(it->seek(byLayer));
+  EXPECT_EQ(it->getRecordId(), byLayer);
+  it->step();
+  EXPECT_EQ(it->getRecordId(), continuous);
+  EXPECT_TRUE(it->seek(dashed));
+  it->step(false);
+  EXPECT_EQ(it->getRecordId(), continuous);
+  EXPECT_TRUE(it->seek(byBlock));
+  it->step(false);
+  EXPECT_TRUE(it->done());
+}
+
+// The numbers formats give linetypes: 32767 ByLayer (and no linetype),
+// 32766 ByBlock, else the list position.
+TEST(ZaDbLinetypeTable, IndexNumbers) {
+  LtFixture f;
+  const ZaDbObjectId byBlock = f.add(L"ByBlock");
+  const ZaDbObjectId byLayer = f.add(L"ByLayer");
+  const ZaDbObjectId continuous = f.add(L"Continuous");
+  const ZaDbObjectId dashed = f.add(L"Dashed");
+  const ZaDbLinetypeTableImpl* impl = f.table->linetypeImpl();
+  struct Row {
+    ZaDbObjectId id;
+    const wchar_t* name;
+    int index;
+  };
+  const Row cases[] = {
+      {byLayer, L"ByLayer", 32767}, {byBlock, L"ByBlock", 32766}, {continuous, L"Continuous", 0},
+      {dashed, L"Dashed", 1},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    EXPECT_EQ(impl->getIndexById(c.id), c.index);
+    EXPECT_EQ(impl->getByIndex(c.index), c.id);
+    EXPECT_EQ(impl->getNameByIndex(c.index), ZaString(c.name));
+    EXPECT_EQ(impl->getIndexByName(ZaString(c.name).makeUpper()), c.index);
+  }
+  EXPECT_EQ(impl->getIndexById(ZaDbObjectId()), 32767);
+  EXPECT_EQ(impl->getIndexByName(L"Missing"), -1);
+  EXPECT_THROW(impl->getByIndex(2), ZaError);
+}
+
+// Catches the slots lost (or read into the list) through the copy filer.
+TEST(ZaDbLinetypeTable, CopyFilerKeepsTheSlots) {
+  LtFixture f;
+  const ZaDbObjectId byBlock = f.add(L"ByBlock");
+  const ZaDbObjectId byLayer = f.add(L"ByLayer");
+  const ZaDbObjectId continuous = f.add(L"Continuous");
+  auto filer = zadbCreateCopyFiler(f.db.get());
+  ASSERT_EQ(f.table->dwgOutFields(filer.get()), eOk);
+  filer->seek(0, ZaDb::kSeekFromStart);
+  ZaSmartPtr<ZaDbLinetypeTable> copy = ZaDbLinetypeTable::createObject();
+  f.db->addZaDbObject(copy.get());
+  ASSERT_EQ(copy->dwgInFields(filer.get()), eOk);
+  EXPECT_EQ(copy->getLinetypeByBlockId(), byBlock);
+  EXPECT_EQ(copy->getLinetypeByLayerId(), byLayer);
+  ASSERT_EQ(copy->tableImpl()->items().size(), 1u);
+  EXPECT_EQ(copy->getAt(L"continuous"), continuous);
+}
+}  // namespace zatest_ZaDbLinetypeTableTest
