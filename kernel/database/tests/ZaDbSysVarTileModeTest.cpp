@@ -8,6 +8,7 @@
 
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaDbTestDatabase.h"
@@ -20,9 +21,10 @@ namespace zatest_ZaDbSysVarTileModeTest {
 using namespace zatest_sysvar_support;
 
 // The generic notices of TILEMODE and the UCS groups, as "will NAME" and
-// "changed NAME" (a layout made current also brings its limits and
-// extents into the header, which is not watched here).
-struct TileNotices : ZaDbDatabaseReactor {
+// "changed NAME", the editor's as "ed will NAME" and "ed changed NAME" (a
+// layout made current also brings its limits and extents into the header,
+// which is not watched here).
+struct TileNotices : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
   std::vector<std::string> log;
   void note(const char* what, const ZaString& name) {
     const std::string text = narrow(name);
@@ -30,6 +32,8 @@ struct TileNotices : ZaDbDatabaseReactor {
   }
   void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { note("will ", name); }
   void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override { note("changed ", name); }
+  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { note("ed will ", name); }
+  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) override { note("ed changed ", name); }
 };
 
 struct TileRuntime {
@@ -49,8 +53,10 @@ struct TileRuntime {
     zaDbRegisterViewportViewPE();
     zaDbRegisterViewRecordViewPE();
     ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&notices);
+    zaDbSetSysVarEditorHook(&notices);
   }
   ~TileRuntime() {
+    zaDbSetSysVarEditorHook(nullptr);
     ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&notices);
     zaDbUnregisterViewRecordViewPE();
     zaDbUnregisterViewportViewPE();
@@ -97,7 +103,8 @@ TEST(ZaDbSysVarTileMode, SwitchesBetweenModelAndTheLastPaperLayout) {
   f.setInt(L"tilemode", 0);
   EXPECT_FALSE(f.db->getTILEMODE());
   EXPECT_EQ(f.ctab(), "Layout1");
-  EXPECT_EQ(f.notices.log, (std::vector<std::string>{"will TILEMODE", "changed TILEMODE"}));
+  EXPECT_EQ(f.notices.log, (std::vector<std::string>{"will TILEMODE", "ed will TILEMODE", "changed TILEMODE",
+                                                     "ed changed TILEMODE"}));
   EXPECT_EQ(f.getInt(L"TILEMODE"), 0);
 
   f.db->createLayout(L"Layout2");
@@ -162,7 +169,7 @@ TEST(ZaDbSysVarTileMode, CurrentUcsGoesThroughTheActiveViewport) {
   TileRuntime f;
   f.setInt(L"UCSVP", 0);
   f.db->setCurrentUCS(ZaGePoint3d(1, 2, 3), ZaGeVector3d(0, 2, 0), ZaGeVector3d(-1, 0, 0));
-  EXPECT_EQ(f.notices.log, (std::vector<std::string>{"will UCS", "changed UCS"}));
+  EXPECT_EQ(f.notices.log, (std::vector<std::string>{"will UCS", "ed will UCS", "changed UCS", "ed changed UCS"}));
   EXPECT_EQ(f.db->getUCSORG(), ZaGePoint3d(1, 2, 3));
   EXPECT_EQ(f.db->getUCSXDIR(), ZaGeVector3d(0, 1, 0));  // normalised by the viewport
   EXPECT_EQ(f.getInt(L"UCSVP"), 0);
