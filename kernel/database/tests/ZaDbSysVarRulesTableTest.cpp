@@ -1,6 +1,6 @@
-// Every variable with a range or sign check, set by name with one value
-// its check takes and one it refuses: the error text, the value stored and
-// the order of the notices. The limits are those the variables are
+// Every variable with a range, sign or id check, set by name with one
+// value its check takes and one it refuses: the error text, the value
+// stored and the notices. The limits are those the variables are
 // documented with, kept here as a table of their own.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbSysVarEditorHook.h"
+#include "ZaDbUCSTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
@@ -357,6 +359,30 @@ std::vector<std::string> expectedNotices(const RuleRow& row) {
   return {"db will", "ed will", "db changed", "ed changed"};
 }
 
+// A new entry of the dictionary `dictId` (a plain dictionary stands in for
+// the style: the checks ask only where the id is kept).
+ZaDbObjectId newEntry(ZaDbDatabase* db, const ZaDbObjectId& dictId) {
+  ZaSmartPtr<ZaDbObject> dictObj = dictId.safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictObj.get());
+  ZaSmartPtr<ZaDbDictionary> entry(new ZaDbDictionary, kZaRxObjAttach);
+  db->addZaDbObject(entry.get(), dict->objectId());
+  return dict->setAt(L"Entry", entry.get());
+}
+
+// A new record named "Extra" of the table `tableId`.
+template <class Record>
+ZaDbObjectId newRecord(const ZaDbObjectId& tableId) {
+  ZaSmartPtr<ZaDbObject> tableObj = tableId.safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<Record> record(new Record, kZaRxObjAttach);
+  record->setName(L"Extra");
+  return ZaDbSymbolTable::cast(tableObj.get())->add(record.get());
+}
+
+struct IdRow {
+  const char* name;
+  ZaDbObjectId valid;
+};
+
 }  // namespace zatest_ZaDbSysVarRulesTableTest
 using namespace zatest_ZaDbSysVarRulesTableTest;
 
@@ -401,4 +427,68 @@ TEST(ZaDbSysVarRulesTable, EveryCheckedVariableByName) {
   }
   zaDbSetSysVarEditorHook(nullptr);
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&notices);
+}
+
+// Catches an id variable checked against the wrong table or dictionary (or
+// none), a refused id stored or announced, and a taken id not announced.
+TEST(ZaDbSysVarRulesTable, EveryCheckedIdByName) {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaDbUCSTableRecord> ucs;
+  ScopedRxClass<ZaDbUCSTable> ucsTable;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabase* d = db.get();
+  const ZaDbObjectId layer = newRecord<ZaDbLayerTableRecord>(d->getLayerTableId());
+  const ZaDbObjectId linetype = newRecord<ZaDbLinetypeTableRecord>(d->getLinetypeTableId());
+  const ZaDbObjectId textStyle = newRecord<ZaDbTextStyleTableRecord>(d->getTextStyleTableId());
+  const ZaDbObjectId dimStyleId = newRecord<ZaDbDimStyleTableRecord>(d->getDimStyleTableId());
+  const ZaDbObjectId ucsId = newRecord<ZaDbUCSTableRecord>(d->getUCSTableId());
+  const ZaDbObjectId block = d->modelSpaceId(), visualStyle = newEntry(d, d->getVisualStyleDictionaryId(true));
+  const IdRow rows[] = {
+      {"DIMSTYLE", dimStyleId},
+      {"CLAYER", layer},
+      {"CELTYPE", linetype},
+      {"CMLSTYLE", newEntry(d, d->getMLStyleDictionaryId(true))},
+      {"CMLEADERSTYLE", newEntry(d, d->getMLeaderStyleDictionaryId(true))},
+      {"CMATERIAL", newEntry(d, d->getMaterialDictionaryId(true))},
+      {"CTABLESTYLE", newEntry(d, d->getTableStyleDictionaryId(true))},
+      {"TEXTSTYLE", textStyle},
+      {"PUCSBASE", ucsId},
+      {"UCSBASE", ucsId},
+      {"CVIEWDETAILSTYLE", newEntry(d, d->getDetailViewStyleDictionaryId(true))},
+      {"CVIEWSECTIONSTYLE", newEntry(d, d->getSectionViewStyleDictionaryId(true))},
+      {"INTERFEREOBJVS", visualStyle},
+      {"INTERFEREVPVS", visualStyle},
+      {"DRAGVS", visualStyle},
+      {"dimblk", block},
+      {"dimblk1", block},
+      {"dimblk2", block},
+      {"dimldrblk", block},
+      {"dimltype", linetype},
+      {"dimltex1", linetype},
+      {"dimltex2", linetype},
+      {"dimtxsty", textStyle},
+  };
+  // An id of this drawing that no table or dictionary holds.
+  const ZaDbObjectId stranger = d->getLayerTableId();
+  ZaStaticRxObject<RuleNotices> notices;
+  ZaDbDatabaseImpl::getImpl(d)->addReactor(&notices);
+  for (const IdRow& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row) + " " + row.name);
+    const ZaString name(row.name);
+    notices.watched = upper(row.name);
+    ZaSmartPtr<ZaResBuf> before;
+    EXPECT_EQ(errorText([&] { before = d->getSysVar(name); }), "");
+    if (!before) continue;
+    notices.log.clear();
+    EXPECT_EQ(errorText([&] { d->setSysVar(name, rbId(stranger).get()); }),
+              "5 Cannot set " + std::string(row.name) + " to that value.");
+    EXPECT_TRUE(*d->getSysVar(name) == *before);
+    EXPECT_TRUE(notices.log.empty());
+    EXPECT_EQ(errorText([&] { d->setSysVar(name, rbId(row.valid).get()); }), "");
+    EXPECT_EQ(d->getSysVar(name)->getObjectId(d), row.valid);
+    EXPECT_FALSE(notices.log.empty());
+  }
+  ZaDbDatabaseImpl::getImpl(d)->removeReactor(&notices);
 }
