@@ -51,6 +51,18 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
   /* the active floating viewport's in a paper layout. */              \
   virtual ZaSmartPtr<ZaDbAnnotationScale> getCANNOSCALE() const;       \
   virtual void setCANNOSCALE(ZaSmartPtr<ZaDbAnnotationScale> scale);   \
+  /* Tile mode and the active viewport (ZaDbSysVarTileMode.cpp). */    \
+  /* Makes the model layout (on) or the paper-space block's layout */  \
+  /* (off) current; the layout switch stores and announces TILEMODE. */ \
+  virtual void setTILEMODE(bool tileMode);                             \
+  /* The first "*Active" viewport record with TILEMODE on, else the */ \
+  /* current layout's active viewport. */                              \
+  ZaDbObjectId activeViewportId() const;                               \
+  /* Sets the UCS of the active viewport, which leaves its own UCS */  \
+  /* as it was before; the header follows when the viewport closes. */ \
+  void setCurrentUCS(ZaDb::OrthographicView view);                     \
+  void setCurrentUCS(const ZaDbObjectId& ucsId);                       \
+  void setCurrentUCS(const ZaGePoint3d& origin, const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis); \
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DECL)                             \
   ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DECL)                     \
   ZA_DB_SYSVAR_SPECIAL_RULES(ZA_DB_SYSVAR_SET_DECL)                    \

@@ -390,7 +390,7 @@
   X(WORLDVIEW, TBool, RW) \
   X(SHADEDGE, Int16, RW) \
   X(SHADEDIF, Int16, RW) \
-  X(TILEMODE, TBool, RO) \
+  X(TILEMODE, TBool, RW) \
   X(MAXACTVP, Int16, RW) \
   X(UNITMODE, Int16, RW) \
   X(VISRETAIN, TBool, RW) \

@@ -84,10 +84,12 @@ void ZaDbDatabase::setTEXTSTYLE(ZaDbObjectId value) {
   const ZaString name(L"TEXTSTYLE");
   m_pImpl->fire_headerSysVarWillChange(this, name);
   m_pImpl->fire_headerSysVar_TEXTSTYLE_WillChange(this);
+  zaDbFireEditorSysVarWillChange(this, name);
   zaDbWriteHeaderVarUndo(this, "TEXTSTYLE");
   m_pImpl->setTEXTSTYLE(value);
   m_pImpl->fire_headerSysVarChanged(this, name);
   m_pImpl->fire_headerSysVar_TEXTSTYLE_Changed(this);
+  zaDbFireEditorSysVarChanged(this, name);
   // The style's last height becomes the current height (a plain store).
   m_pImpl->setTEXTSIZE(zadb_sysvarset::styleRecord(getTEXTSTYLE().safeOpenObject())->m_priorSize);
 }
@@ -99,10 +101,12 @@ void ZaDbDatabase::setTEXTSIZE(double value) {
   const ZaString name(L"TEXTSIZE");
   m_pImpl->fire_headerSysVarWillChange(this, name);
   m_pImpl->fire_headerSysVar_TEXTSIZE_WillChange(this);
+  zaDbFireEditorSysVarWillChange(this, name);
   zaDbWriteHeaderVarUndo(this, "TEXTSIZE");
   m_pImpl->setTEXTSIZE(value);
   m_pImpl->fire_headerSysVarChanged(this, name);
   m_pImpl->fire_headerSysVar_TEXTSIZE_Changed(this);
+  zaDbFireEditorSysVarChanged(this, name);
   // The current style keeps the height as its last one.
   zadb_sysvarset::styleRecord(getTEXTSTYLE().safeOpenObject(ZaDb::kForWrite))->m_priorSize = value;
 }

@@ -4,6 +4,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
@@ -38,6 +39,7 @@ bool setGroup(ZaDbDatabase* db, bool paper, const Group& g, int view) {
   const Group old = stored(h, paper);
   if (same(old, g, view)) return false;
   h.fire_headerSysVarWillChange(db, ZaString(paper ? L"PUCS" : L"UCS"));
+  zaDbFireEditorSysVarWillChange(db, ZaString(paper ? L"PUCS" : L"UCS"));
   db->assertWriteEnabled(false, true);
   if (ZaDbDwgFiler* filer = db->undoFiler()) {
     zaDbWrUndoClass(filer, ZaDbDatabase::desc());
@@ -50,6 +52,7 @@ bool setGroup(ZaDbDatabase* db, bool paper, const Group& g, int view) {
   }
   store(h, paper, g);
   h.fire_headerSysVarChanged(db, ZaString(paper ? L"PUCS" : L"UCS"));
+  zaDbFireEditorSysVarChanged(db, ZaString(paper ? L"PUCS" : L"UCS"));
   return true;
 }
 }  // namespace zadb_sysvarucs
