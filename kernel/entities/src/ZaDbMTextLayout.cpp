@@ -37,11 +37,10 @@ double glyphAdvance(ZaFont* font, wchar_t c, const ZaTextProperties& props) {
   return std::fabs(above) <= kTol ? 0.0 : a.x / above;
 }
 
-Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
+Piece sizedPiece(const TextProps& run, const ZaString& text, const RunSize& size) {
   Piece p;
   p.run = &run;
   p.text = text;
-  const RunSize size = measureRun(run.style, text, db);
   p.width = size.width;
   p.trailing = size.trailing;
   p.top = size.boxMax.y, p.bottom = size.boxMin.y;
@@ -49,9 +48,30 @@ Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
   return p;
 }
 
-/// The words of a text run, each with the blanks that follow it.
-void splitText(const TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
+/// A part of a run's text, measured as a copy of the run holding it.
+Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
+  return sizedPiece(run, text, measureRun(run.style, text, db));
+}
+
+/// Whether blanks stand inside `t` (not only at its end).
+bool hasInnerBlank(const ZaString& t) {
+  int n = t.getLength();
+  while (n > 0 && isBlank(t.getAt(n - 1))) --n;
+  for (int i = 0; i < n; ++i)
+    if (isBlank(t.getAt(i))) return true;
+  return false;
+}
+
+/// A text run as a word: the parser ends each run after its blanks, so a
+/// run is measured whole and keeps its measures; a run holding more words
+/// gives a piece for each, with the blanks that follow it.
+void splitText(TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
   const ZaString& t = run.text;
+  if (!hasInnerBlank(t)) {
+    run.calculateSize(db, true);
+    out.push_back(sizedPiece(run, t, sizeOf(run)));
+    return;
+  }
   int start = 0;
   for (int i = 0; i < t.getLength(); ++i) {
     const bool endOfWord = isBlank(t.getAt(i)) && (i + 1 == t.getLength() || !isBlank(t.getAt(i + 1)));
@@ -81,9 +101,9 @@ Piece markPiece(const TextProps& run, Piece::Kind kind) {
 }
 
 /// The pieces of all runs in order.
-std::vector<Piece> piecesOf(const std::list<TextProps>& runs, ZaDbDatabase* db) {
+std::vector<Piece> piecesOf(std::list<TextProps>& runs, ZaDbDatabase* db) {
   std::vector<Piece> out;
-  for (const TextProps& r : runs) {
+  for (TextProps& r : runs) {
     if (r.stacked) out.push_back(stackPiece(r));
     else if (r.tab) out.push_back(markPiece(r, Piece::kTab));
     else if (r.paragraphBreak) out.push_back(markPiece(r, Piece::kParagraphBreak));
@@ -848,7 +868,7 @@ ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
 }  // namespace ZaDbMTextLayoutDetail
 
 namespace ZaDbMTextLayoutDetail {
-std::vector<Line> breakLines(const std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
+std::vector<Line> breakLines(std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
                              double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db) {
   Breaker breaker(paragraphs, wrapWidth, textHeight, splitWords, db);
   return breaker.run(piecesOf(runs, db));

@@ -10,11 +10,13 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "GiConveyorGeometry.h"
+#include "GiModule.h"
 #include "GiTextStyle.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaFont.h"
 #include "ZaGeExtents3d.h"
+#include "ZaMTextIterator.h"
 
 namespace zatest_ZaDbMTextLayoutTest {
 /// Every character advances half the height above the base line; all but
@@ -763,5 +765,80 @@ TEST(ZaDbMTextLayout, MergeAndTrueTypeSwitches) {
   zadbSetHandleSigleTTFSwitches(m.get(), false);
   EXPECT_FALSE(implOf(m.get())->hasFragments());
   EXPECT_EQ(std::wstring(implOf(m.get())->makeFragments(nullptr, &f.style).fragments.at(0).text.c_str()), L"\\Bab");
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Advances like the fixed font; each character draws one stroke leaning
+/// back, from (0.1, 1) down to (0.4, 0), so that its glyph box reaches
+/// further than its stroke once the text is slanted.
+class BackslashFont : public FixedAdvanceFont {
+ public:
+  ZaResult drawCharacter(wchar_t c, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0.1, 1, 0), ZaGePoint3d(0.4, 0, 0)};
+    if (inks(c)) draw->rawGeometry().polyline(2, stroke);
+    a.set(0.5, 0.0);
+    return eOk;
+  }
+};
+
+struct RunCase {
+  const char* name;
+  const wchar_t* text;
+  bool shx, underline, overline;
+  double obliqueDegrees;
+  // width, advance, ink width, height, trailing spaces width, box min x, box max x, box min y, box max y,
+  // underline from, underline to
+  double expected[11];
+};
+
+/// The measures of `text` in `font` at height 1.
+std::vector<double> measured(ZaFont& font, const RunCase& c) {
+  TextProps run;
+  run.style.setFontObjects(&font, nullptr);
+  run.style.setTextSize(1.0);
+  run.style.setShxFont(c.shx);
+  run.style.setUnderlined(c.underline);
+  run.style.setOverlined(c.overline);
+  run.style.setObliquingAngle(c.obliqueDegrees * 3.141592653589793 / 180);
+  run.text = c.text;
+  run.calculateSize(nullptr, true);
+  EXPECT_EQ(run.style.isUnderlined(), c.underline);
+  return {run.width,    run.advance,  run.inkWidth,  run.height,        run.trailingSpacesWidth, run.boxMin.x,
+          run.boxMax.x, run.boxMin.y, run.boxMax.y, run.underlineFrom, run.underlineTo};
+}
+
+// A run measured whole through the drawing context, against the fixed
+// fonts' numbers worked out by hand: half a height of advance a character,
+// ink one height high; the slanted shape-font run by its stroke (the box
+// of its glyph, slanted, would reach from 0.1 to 1.4).
+TEST(ZaDbMTextLayout, RunsMeasuredWhole) {
+  MTextFixture f;
+  struct GiModule {
+    GiModule() { zagiInitialize(); }
+    ~GiModule() { zagiUninitialize(); }
+  } gi;
+  ZaStaticRxObject<FixedAdvanceFont> fixed;
+  ZaStaticRxObject<BackslashFont> backslash;
+  const RunCase fixedCases[] = {
+      {"a word", L"ab", true, false, false, 0.0, {1, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0}},
+      {"ending blanks", L"ab  ", true, false, false, 0.0, {2, 2, 1, 1, 1, 0, 1, 0, 1, 0, 0}},
+      {"all blanks", L"   ", true, false, false, 0.0, {1.5, 1.5, 0, 0, 1.5, 0, 0, 0, 0, 0, 0}},
+      {"underlined shape font", L"ab", true, true, false, 0.0, {1, 1, 1, 1.2, 0, 0, 1, -0.2, 1, 0, 1}},
+      {"overlined shape font", L"ab", true, false, true, 0.0, {1, 1, 1, 1.2, 0, 0, 1, 0, 1.2, 0, 0}},
+      {"TrueType, slanted 45 degrees", L"ab", false, false, false, 45.0, {2, 2, 1, 1, 0, 0, 1, 0, 1, 0, 0}},
+      {"TrueType, slanted and underlined", L"ab", false, true, false, 45.0,
+       {3, 2, 1, 1.2, 0, 0, 1, -0.2, 1, -0.2, 1.8}},
+  };
+  for (const RunCase& c : fixedCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> got = measured(fixed, c);
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-9) << i;
+  }
+  const RunCase slanted = {"slanted shape font", L"a", true, false, false, 45.0,
+                           {1.1, 1.1, 0.7, 1, 0, 0.4, 1.1, 0, 1, 0, 0}};
+  SCOPED_TRACE(slanted.name);
+  const std::vector<double> got = measured(backslash, slanted);
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], slanted.expected[i], 1e-9) << i;
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
