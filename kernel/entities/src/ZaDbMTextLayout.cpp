@@ -900,7 +900,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   }
   ZaDbMTextLayoutResult out;
   if (vertical) {
-    zaDbMTextLayoutVertical(data, runs, out);
+    zaDbMTextLayoutVertical(data, runs, db, out);
     return out;
   }
   splitRunsByFonts(runs, db);

@@ -842,3 +842,49 @@ TEST(ZaDbMTextLayout, RunsMeasuredWhole) {
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], slanted.expected[i], 1e-9) << i;
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Draws like the fixed font across; down a column every character moves
+/// the pen 0.8 down and strokes from (0.1, -0.7) to (0.4, -0.1), its pen
+/// move drawn too when pen moves are asked for, as shape fonts do.
+class ColumnFont : public FixedAdvanceFont {
+ public:
+  ZaResult drawCharacter(wchar_t c, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties& p) override {
+    if (!p.has(ZaTextProperties::kVertical)) return FixedAdvanceFont::drawCharacter(c, a, draw, p);
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0.1, -0.7, 0), ZaGePoint3d(0.4, -0.1, 0)};
+    const ZaGePoint3d move[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, -0.8, 0)};
+    if (inks(c)) draw->rawGeometry().polyline(2, stroke);
+    if (p.has(ZaTextProperties::kIncludePenUps)) draw->rawGeometry().polyline(2, move);
+    a.set(0.0, -0.8);
+    return eOk;
+  }
+};
+struct ColumnFontHolder {
+  ZaStaticRxObject<ColumnFont> column;
+};
+struct ColumnFixture : ColumnFontHolder, MTextFixture {
+  ColumnFixture() { style.setFontObjects(&column, nullptr); }
+};
+
+// Catches vertical words measured by a text size a character instead of
+// the pen moves their font draws down the column: "ab " takes 2.4 and "cd"
+// 1.6, so both fit a reference width of 4 (5 by text sizes) and not 3.9;
+// a bottom attachment lifts each line by its own length.
+TEST(ZaDbMTextLayout, VerticalWordsMeasuredDownTheirColumn) {
+  ColumnFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    Log expected;
+  } rows[] = {
+      {"fits a width of 4", {L"ab cd", 1, 4.0}, {"text (0.5,0,0) \"ab \"", "text (0.5,-2.4,0) \"cd\""}},
+      {"wraps at 3.9", {L"ab cd", 1, 3.9}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
+      {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,1.6,0) \"ab\"", "text (-0.5,0.8,0) \"c\""}},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.setup.flow = ZaDbMText::kTtoB;
+    EXPECT_EQ(drawLog(f, row.setup), row.expected);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
