@@ -17,6 +17,7 @@
 #include "ZaDbMTextLines.h"
 #include "ZaDbMTextStack.h"
 #include "ZaDbMTextVertical.h"
+#include "ZaDbTextMeasure.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
@@ -520,7 +521,7 @@ namespace ZaDbMTextLayoutDetail {
 class Placer {
  public:
   Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
-         ZaDbMTextLayoutResult& out);
+         ZaDbDatabase* db, ZaDbMTextLayoutResult& out);
   double wrapWidth() const { return m_colWidth; }
   void place(const std::vector<Line>& lines);
 
@@ -549,6 +550,7 @@ class Placer {
   const ZaMTextRendererData& m_data;
   const ZaColumnsData& m_columns;
   const std::vector<ZaTextIndent>& m_paragraphs;
+  ZaDbDatabase* m_db;  ///< whose drawing context measures fragments
   ZaDbMTextLayoutResult& m_out;
   Spacing m_spacing;
   bool m_columnsOn;
@@ -560,8 +562,8 @@ class Placer {
 };
 
 Placer::Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
-               ZaDbMTextLayoutResult& out)
-    : m_data(d), m_columns(c), m_paragraphs(paragraphs), m_out(out), m_spacing(d),
+               ZaDbDatabase* db, ZaDbMTextLayoutResult& out)
+    : m_data(d), m_columns(c), m_paragraphs(paragraphs), m_db(db), m_out(out), m_spacing(d),
       m_columnsOn(c.type == 1 || c.type == 2),
       m_colWidth(m_columnsOn && c.width > kTol ? c.width : std::max(0.0, d.definedWidth)) {}
 
@@ -627,6 +629,17 @@ double Placer::spreadGap(const Line& line) const {
   return n > 0 && room > kTol ? room / n : 0.0;
 }
 
+/// The pen's end after `text` (taken raw) in `style`, through the drawing
+/// context of `db`, with the style's tracking and character spacing; by
+/// the fonts' advances for a style without a main font.
+double penAdvance(const ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db) {
+  if (!style.getFont()) return zaDbMTextAdvance(style, text);
+  ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(db);
+  ZaGePoint3d min, max, end;
+  ctx.textExtentsBox(style, text.c_str(), std::int32_t(text.getLength()), 0x4, min, max, &end);
+  return end.x;
+}
+
 /// A spread line: the words up to the last tab as they come, then a
 /// fragment per word (justified) or per character (distributed), moved
 /// apart by the gap.
@@ -652,7 +665,7 @@ void Placer::placeSpread(const Line& line, double x, double gap) {
     for (int c = 0; c < p.text.getLength(); ++c) {
       const ZaString one = p.text.mid(c, 1);
       if (!isBlank(one.getAt(0))) startFragment(*p.run, x, 0.0).text = one;
-      x += zaDbMTextAdvance(p.run->style, one) + gap;
+      x += penAdvance(p.run->style, one, m_db) + gap;
     }
   }
   finishLine(first);
@@ -789,7 +802,7 @@ void Placer::finishLine(std::size_t firstFragment) {
 
 void Placer::decorate(ZaMTextFragmentData& f) const {
   const double h = f.style.textSize();
-  f.advance = zaDbMTextAdvance(f.style, f.text);
+  f.advance = penAdvance(f.style, f.text, m_db);
   ZaFont* font = f.style.getFont();
   const ZaGePoint3d& p = f.location;
   auto line = [&](double dy, ZaGePoint3d& a, ZaGePoint3d& b) {
@@ -904,7 +917,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
     return out;
   }
   splitRunsByFonts(runs, db);
-  Placer placer(data, columns, paragraphs, out);
+  Placer placer(data, columns, paragraphs, db, out);
   Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight, data.inTableBlock == 1, db);
   placer.place(breaker.run(piecesOf(runs, db)));
   return out;

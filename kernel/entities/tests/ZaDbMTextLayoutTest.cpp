@@ -888,3 +888,17 @@ TEST(ZaDbMTextLayout, VerticalWordsMeasuredDownTheirColumn) {
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches words and score lines measured by the fonts' advances alone,
+// which know nothing of a style's character spacing: with a quarter of a
+// height after each character but the last, "ab" ends at 1.25 and so does
+// its underline (by the advances alone it would end at 1).
+TEST(ZaDbMTextLayout, CharacterSpacingMeasuredThroughTheContext) {
+  MTextFixture f;
+  f.style.setUseIntercharSpacing(true);
+  f.style.setIntercharSpacing(0.25);
+  EXPECT_EQ(drawLog(f, {L"\\Lab\\l c"}),
+            (Log{"text (0,-1,0) \"ab\"", "polyline (0,-1.2,0) (1.25,-1.2,0)", "text (1.25,-1,0) \" c\""}));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
