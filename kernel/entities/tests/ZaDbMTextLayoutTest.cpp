@@ -540,6 +540,12 @@ class InkFont : public FixedAdvanceFont {
     a.set(0.5, 0.0);
     return eOk;
   }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {{0.1, 0.0, 0.0}, {0.4, 0.7, 0.0}};
+    if (draw) draw->rawGeometry().polyline(2, stroke);
+    a.set(0.5, 0.0);
+    return eOk;
+  }
 };
 
 /// The fixture drawing with the ink font, which outlives the fixture's style.
@@ -900,5 +906,20 @@ TEST(ZaDbMTextLayout, CharacterSpacingMeasuredThroughTheContext) {
   f.style.setIntercharSpacing(0.25);
   EXPECT_EQ(drawLog(f, {L"\\Lab\\l c"}),
             (Log{"text (0,-1,0) \"ab\"", "polyline (0,-1.2,0) (1.25,-1.2,0)", "text (1.25,-1,0) \" c\""}));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches stack parts measured by their glyphs alone, without the style's
+// character spacing that the drawing context adds: the top "12" then
+// reaches 1.15 (its pen 1.25) instead of 0.9, so the bar is 1.05 long, the
+// bottom centred under it and the text after the stack at 1.15.
+TEST(ZaDbMTextLayout, StackPartsMeasuredThroughTheContext) {
+  InkFixture f;
+  f.style.setUseIntercharSpacing(true);
+  f.style.setIntercharSpacing(0.25);
+  EXPECT_EQ(drawLog(f, MTextSetup{L"\\S12/3;x"}),
+            (Log{"text (-0.1,-0.7,0) \"12\"", "polyline (0,-0.866667,0) (1.05,-0.866667,0)",
+                 "text (0.275,-1.73333,0) \"3\"", "text (1.15,-1.73333,0) \"x\""}));
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
