@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FontTestSupport.h"
+#include "GiTextExtentsCache.h"
 #include "GiTextStyle.h"
 #include "GiTextTestContext.h"
 #include "ZaTestTable.h"
@@ -70,5 +71,30 @@ TEST(ZaGiDefaultContextExtents, ShapeBoxAndNoFont) {
   ctx.textExtentsBox(none, L"A", 1, 0, min, max);
   EXPECT_TRUE(min.isEqualTo(ZaGePoint3d::kOrigin));
   EXPECT_TRUE(max.isEqualTo(ZaGePoint3d::kOrigin));
+}
+
+// Catches measurements of fonts loaded from files that are not
+// remembered, and fonts known by no file name (whose key would not tell
+// them apart) remembered under an empty name.
+TEST(ZaGiDefaultContextExtents, MeasurementsOfFileFontsRemembered) {
+  FontRuntime rt;
+  auto named = unitFont();
+  named->setFileName(L"zatest-unit-extents.shx");
+  auto unnamed = unitFont();
+  for (ZaShxFont* font : {named.get(), unnamed.get()}) {
+    const ZaGiTextStyle style = sizedStyle(font, 2.0);
+    Context ctx;
+    ZaGePoint3d min, max, end;
+    ctx.textExtentsBox(style, L"ACA", -1, 0, min, max, &end);
+    ZaGiTextExtentsValue value;
+    const bool cached = zagiGetCachedTextExtents(ZaGiTextExtentsKey::fromStyle(style, L"ACA", -1, 0), value);
+    EXPECT_EQ(cached, font == named.get());
+    if (!cached) continue;
+    EXPECT_EQ(value.max, ZaGePoint2d(max.x, max.y));
+    EXPECT_EQ(value.endPos, ZaGePoint2d(end.x, end.y));
+    ZaGePoint3d again;
+    ctx.textExtentsBox(style, L"ACA", -1, 0, min, again);
+    EXPECT_TRUE(again.isEqualTo(max));
+  }
 }
 }  // namespace zatest_ZaGiDefaultContextExtentsTest

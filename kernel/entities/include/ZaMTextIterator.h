@@ -10,6 +10,7 @@
 
 #include "GiTextStyle.h"
 #include "ZaCmEntityColor.h"
+#include "ZaGePoint3d.h"
 #include "ZaString.h"
 #include "fonts/ZaTextIterator.h"
 
@@ -70,6 +71,46 @@ struct TextProps {
   bool lineBreak = false, tab = false, paragraphBreak = false, columnBreak = false;
   bool fieldText = false, stacked = false, divider = false, formatBreak = false, asianWord = false;
   StackedText stack;
+
+  // The run's measures, in its own frame (x along the base line, y up,
+  // origin at its start), as `calculateSize` leaves them.
+  /// How far the run moves the pen; covers its ink unless tracked tighter.
+  double width = 0.0;
+  /// Ink height (vertical text: the extent across the writing direction).
+  double height = 0.0;
+  /// The ink from the leading space to the last character's right edge.
+  double inkWidth = 0.0;
+  /// The height the line statistics use.
+  double actualHeight = 0.0;
+  /// The part of the width taken by the blanks that end the run.
+  double trailingSpacesWidth = 0.0;
+  /// The measured box; its minimum x is the leading space.
+  ZaGePoint3d boxMin, boxMax;
+  /// Vertical text: the box's right edge with the pen moves, the ink's left.
+  double crossMax = 0.0, crossInkMin = 0.0;
+  /// The pen after the run along the writing direction.
+  double advance = 0.0;
+  /// How far slanted glyphs reach out left and right of the upright box.
+  double obliqueLeft = 0.0, obliqueRight = 0.0;
+  /// The x ranges of the underline (and strike-through) and the overline.
+  double underlineFrom = 0.0, underlineTo = 0.0, overlineFrom = 0.0, overlineTo = 0.0;
+
+  /// Measures the run's text through the drawing context of `db` (which
+  /// may be null) and fills the measures above; `raw` leaves "%%" codes as
+  /// they stand. An empty text and a stacked run are left as they are;
+  /// without a main font the run is measured by its fonts' advances. The
+  /// style comes back as it was, except that vertical text keeps its
+  /// underline and overline off.
+  void calculateSize(ZaDbDatabase* db, bool raw);
+  /// The slant overhangs and the ranges of the score lines in force.
+  void calculateScorePos();
+  /// The blank space before the first character's ink (never negative
+  /// for a TrueType font).
+  double leadingSpace() const;
+  /// The blank space after the last character's ink (0 for vertical text).
+  double endingSpace() const;
+  /// Whether the run has characters (a stacked run: either part).
+  bool isHasText() const;
 
   /// The run's format as a fragment (no lines of its own).
   ZaMTextFragmentData fragment() const;

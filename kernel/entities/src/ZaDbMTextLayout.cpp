@@ -17,6 +17,7 @@
 #include "ZaDbMTextLines.h"
 #include "ZaDbMTextStack.h"
 #include "ZaDbMTextVertical.h"
+#include "ZaDbTextMeasure.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
@@ -37,11 +38,10 @@ double glyphAdvance(ZaFont* font, wchar_t c, const ZaTextProperties& props) {
   return std::fabs(above) <= kTol ? 0.0 : a.x / above;
 }
 
-Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
+Piece sizedPiece(const TextProps& run, const ZaString& text, const RunSize& size) {
   Piece p;
   p.run = &run;
   p.text = text;
-  const RunSize size = measureRun(run.style, text, db);
   p.width = size.width;
   p.trailing = size.trailing;
   p.top = size.boxMax.y, p.bottom = size.boxMin.y;
@@ -49,9 +49,30 @@ Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
   return p;
 }
 
-/// The words of a text run, each with the blanks that follow it.
-void splitText(const TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
+/// A part of a run's text, measured as a copy of the run holding it.
+Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
+  return sizedPiece(run, text, measureRun(run.style, text, db));
+}
+
+/// Whether blanks stand inside `t` (not only at its end).
+bool hasInnerBlank(const ZaString& t) {
+  int n = t.getLength();
+  while (n > 0 && isBlank(t.getAt(n - 1))) --n;
+  for (int i = 0; i < n; ++i)
+    if (isBlank(t.getAt(i))) return true;
+  return false;
+}
+
+/// A text run as a word: the parser ends each run after its blanks, so a
+/// run is measured whole and keeps its measures; a run holding more words
+/// gives a piece for each, with the blanks that follow it.
+void splitText(TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
   const ZaString& t = run.text;
+  if (!hasInnerBlank(t)) {
+    run.calculateSize(db, true);
+    out.push_back(sizedPiece(run, t, sizeOf(run)));
+    return;
+  }
   int start = 0;
   for (int i = 0; i < t.getLength(); ++i) {
     const bool endOfWord = isBlank(t.getAt(i)) && (i + 1 == t.getLength() || !isBlank(t.getAt(i + 1)));
@@ -81,9 +102,9 @@ Piece markPiece(const TextProps& run, Piece::Kind kind) {
 }
 
 /// The pieces of all runs in order.
-std::vector<Piece> piecesOf(const std::list<TextProps>& runs, ZaDbDatabase* db) {
+std::vector<Piece> piecesOf(std::list<TextProps>& runs, ZaDbDatabase* db) {
   std::vector<Piece> out;
-  for (const TextProps& r : runs) {
+  for (TextProps& r : runs) {
     if (r.stacked) out.push_back(stackPiece(r));
     else if (r.tab) out.push_back(markPiece(r, Piece::kTab));
     else if (r.paragraphBreak) out.push_back(markPiece(r, Piece::kParagraphBreak));
@@ -500,7 +521,7 @@ namespace ZaDbMTextLayoutDetail {
 class Placer {
  public:
   Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
-         ZaDbMTextLayoutResult& out);
+         ZaDbDatabase* db, ZaDbMTextLayoutResult& out);
   double wrapWidth() const { return m_colWidth; }
   void place(const std::vector<Line>& lines);
 
@@ -529,6 +550,7 @@ class Placer {
   const ZaMTextRendererData& m_data;
   const ZaColumnsData& m_columns;
   const std::vector<ZaTextIndent>& m_paragraphs;
+  ZaDbDatabase* m_db;  ///< whose drawing context measures fragments
   ZaDbMTextLayoutResult& m_out;
   Spacing m_spacing;
   bool m_columnsOn;
@@ -540,8 +562,8 @@ class Placer {
 };
 
 Placer::Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
-               ZaDbMTextLayoutResult& out)
-    : m_data(d), m_columns(c), m_paragraphs(paragraphs), m_out(out), m_spacing(d),
+               ZaDbDatabase* db, ZaDbMTextLayoutResult& out)
+    : m_data(d), m_columns(c), m_paragraphs(paragraphs), m_db(db), m_out(out), m_spacing(d),
       m_columnsOn(c.type == 1 || c.type == 2),
       m_colWidth(m_columnsOn && c.width > kTol ? c.width : std::max(0.0, d.definedWidth)) {}
 
@@ -607,6 +629,17 @@ double Placer::spreadGap(const Line& line) const {
   return n > 0 && room > kTol ? room / n : 0.0;
 }
 
+/// The pen's end after `text` (taken raw) in `style`, through the drawing
+/// context of `db`, with the style's tracking and character spacing; by
+/// the fonts' advances for a style without a main font.
+double penAdvance(const ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db) {
+  if (!style.getFont()) return zaDbMTextAdvance(style, text);
+  ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(db);
+  ZaGePoint3d min, max, end;
+  ctx.textExtentsBox(style, text.c_str(), std::int32_t(text.getLength()), 0x4, min, max, &end);
+  return end.x;
+}
+
 /// A spread line: the words up to the last tab as they come, then a
 /// fragment per word (justified) or per character (distributed), moved
 /// apart by the gap.
@@ -632,7 +665,7 @@ void Placer::placeSpread(const Line& line, double x, double gap) {
     for (int c = 0; c < p.text.getLength(); ++c) {
       const ZaString one = p.text.mid(c, 1);
       if (!isBlank(one.getAt(0))) startFragment(*p.run, x, 0.0).text = one;
-      x += zaDbMTextAdvance(p.run->style, one) + gap;
+      x += penAdvance(p.run->style, one, m_db) + gap;
     }
   }
   finishLine(first);
@@ -769,7 +802,7 @@ void Placer::finishLine(std::size_t firstFragment) {
 
 void Placer::decorate(ZaMTextFragmentData& f) const {
   const double h = f.style.textSize();
-  f.advance = zaDbMTextAdvance(f.style, f.text);
+  f.advance = penAdvance(f.style, f.text, m_db);
   ZaFont* font = f.style.getFont();
   const ZaGePoint3d& p = f.location;
   auto line = [&](double dy, ZaGePoint3d& a, ZaGePoint3d& b) {
@@ -848,7 +881,7 @@ ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
 }  // namespace ZaDbMTextLayoutDetail
 
 namespace ZaDbMTextLayoutDetail {
-std::vector<Line> breakLines(const std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
+std::vector<Line> breakLines(std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
                              double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db) {
   Breaker breaker(paragraphs, wrapWidth, textHeight, splitWords, db);
   return breaker.run(piecesOf(runs, db));
@@ -880,11 +913,11 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   }
   ZaDbMTextLayoutResult out;
   if (vertical) {
-    zaDbMTextLayoutVertical(data, runs, out);
+    zaDbMTextLayoutVertical(data, runs, db, out);
     return out;
   }
   splitRunsByFonts(runs, db);
-  Placer placer(data, columns, paragraphs, out);
+  Placer placer(data, columns, paragraphs, db, out);
   Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight, data.inTableBlock == 1, db);
   placer.place(breaker.run(piecesOf(runs, db)));
   return out;

@@ -33,6 +33,8 @@ struct RunSize {
 /// may be null); `raw` leaves "%%" codes as they stand. Without a main
 /// font by the fonts' advances.
 RunSize measureRun(const ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db, bool raw = true);
+/// The measures `TextProps::calculateSize` left on `run`.
+RunSize sizeOf(const TextProps& run);
 
 /// One line of a paragraph.
 struct Line {
@@ -60,6 +62,6 @@ double lineLowestInk(const Line& line);
 void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db);
 /// The runs (which the lines point into) broken into lines at `wrapWidth`
 /// (0: no wrapping) by the paragraphs' indents and tabs.
-std::vector<Line> breakLines(const std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
+std::vector<Line> breakLines(std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
                              double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db);
 }  // namespace ZaDbMTextLayoutDetail

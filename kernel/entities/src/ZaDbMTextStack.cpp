@@ -1,5 +1,6 @@
-// Stacked text: each part is measured by the ink its fonts draw, so that
-// parts centre and sit by their visible strokes.
+// Stacked text: each part is measured by the ink its fonts draw (as a run
+// of its own through the drawing context), so that parts centre and sit
+// by their visible strokes.
 //
 // "\S1/22;" at height 1 with ink from 0 to 0.7 per character: both parts
 // 0.7 high, the stack 0.7 + 0.7 + 1/3 high; the bar half way up it, the
@@ -9,7 +10,6 @@
 #include <algorithm>
 
 #include "ZaDbMTextLayout.h"
-#include "ZaDbTextInk.h"
 #include "ZaMTextIterator.h"
 
 namespace ZaDbMTextStackDetail {
@@ -17,23 +17,28 @@ struct Part {
   double width = 0.0, ink = 0.0, height = 0.0, lead = 0.0, right = 0.0;
 };
 
-/// One part: its ink from the start (no further left than the pen unless
-/// it starts with a blank), else its advance one text size high.
-Part measurePart(const ZaGiTextStyle& style, const ZaString& text) {
+/// One part, measured as a run of its own through the drawing context:
+/// its ink from the start (no further left than the pen unless it starts
+/// with a blank); a part whose fonts draw no ink by its advance, one text
+/// size high.
+Part measurePart(const TextProps& run, const ZaString& text) {
   Part p;
   if (text.isEmpty()) return p;
-  const double advance = zaDbMTextAdvance(style, text);
-  ZaGePoint2d min, max;
-  if (!zaDbTextInkBox(style, text, min, max)) {
-    p.width = p.ink = p.right = advance;
-    p.height = style.textSize();
+  TextProps part = run;
+  part.stacked = false;
+  part.style.setVertical(false);
+  part.text = text;
+  part.calculateSize(nullptr, true);
+  if (part.boxMin.isEqualTo(part.boxMax)) {
+    p.width = p.ink = p.right = zaDbMTextAdvance(run.style, text);
+    p.height = run.style.textSize();
     return p;
   }
-  p.lead = text.getAt(0) == L' ' ? 0.0 : std::max(min.x, 0.0);
-  p.right = max.x;
-  p.width = std::max(advance, max.x);
+  p.lead = text.getAt(0) == L' ' ? 0.0 : std::max(part.boxMin.x, 0.0);
+  p.right = part.boxMax.x;
+  p.width = part.width;
   p.ink = p.right - p.lead;
-  p.height = max.y - min.y;
+  p.height = part.height;
   return p;
 }
 }  // namespace ZaDbMTextStackDetail
@@ -41,8 +46,8 @@ Part measurePart(const ZaGiTextStyle& style, const ZaString& text) {
 ZaDbMTextStackMetrics zaDbMTextMeasureStack(const TextProps& run) {
   using ZaDbMTextStackDetail::measurePart;
   const double h = run.style.textSize();
-  const ZaDbMTextStackDetail::Part t = measurePart(run.style, run.stack.top);
-  const ZaDbMTextStackDetail::Part b = measurePart(run.style, run.stack.bottom);
+  const ZaDbMTextStackDetail::Part t = measurePart(run, run.stack.top);
+  const ZaDbMTextStackDetail::Part b = measurePart(run, run.stack.bottom);
   ZaDbMTextStackMetrics m{t.width, t.ink, t.height, t.lead, t.right, b.width, b.ink, b.height, b.lead, b.right};
   m.height = t.height + b.height;
   if (run.stack.kind == L'#') {

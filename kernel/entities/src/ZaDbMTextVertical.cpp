@@ -1,5 +1,6 @@
-// Vertical MText: every character advances down by its font's vertical
-// advance (one text size where the font has none); lines follow each other
+// Vertical MText: words measured through the drawing context along their
+// column (one text size a character where the font gives no vertical
+// advance); lines follow each other
 // to the right at a pitch of 5/3 of their tallest text size (2 sizes with
 // exact spacing), times the spacing factor. A stack stands upright as in
 // horizontal text and takes its width along the line.
@@ -51,7 +52,14 @@ double lengthOf(const ZaGiTextStyle& style, const ZaString& s) {
   return sum;
 }
 
-Word wordOf(const TextProps& run, const ZaString& text) {
+/// A word measured through the drawing context of `db` along its column
+/// (pen moves included), its ending blanks by what they add to it; a font
+/// that gives no vertical advance moves the pen one text size a character.
+Word wordOf(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
+  TextProps measured = run;
+  measured.text = text;
+  measured.calculateSize(db, true);
+  if (std::fabs(measured.advance) > kTol) return Word{&run, text, measured.width, measured.trailingSpacesWidth};
   Word w{&run, text, lengthOf(run.style, text), 0.0};
   int n = text.getLength();
   while (n > 0 && text.getAt(n - 1) == L' ') --n;
@@ -68,17 +76,17 @@ TextProps upright(const TextProps& run) {
 
 /// Words of a run, each with the blanks after it; a stack is one word as
 /// long as it is wide, a tab one text size of blank.
-void wordsOf(const TextProps& run, std::vector<Word>& out) {
+void wordsOf(const TextProps& run, ZaDbDatabase* db, std::vector<Word>& out) {
   if (run.stacked) return out.push_back(Word{&run, ZaString(), zaDbMTextMeasureStack(upright(run)).width, 0.0});
   if (run.tab) return out.push_back(Word{&run, ZaString(L" "), run.style.textSize(), run.style.textSize()});
   const ZaString& t = run.text;
   int start = 0;
   for (int i = 0; i < t.getLength(); ++i) {
     if (t.getAt(i) != L' ' || (i + 1 < t.getLength() && t.getAt(i + 1) == L' ')) continue;
-    out.push_back(wordOf(run, t.mid(start, i + 1 - start)));
+    out.push_back(wordOf(run, t.mid(start, i + 1 - start), db));
     start = i + 1;
   }
-  if (start < t.getLength()) out.push_back(wordOf(run, t.mid(start)));
+  if (start < t.getLength()) out.push_back(wordOf(run, t.mid(start), db));
 }
 
 double lineLength(const Line& l) {
@@ -90,13 +98,14 @@ double lineLength(const Line& l) {
 /// Breaks the runs into lines at `limit` (no wrapping when 0).
 class Breaker {
  public:
-  explicit Breaker(double limit) : m_limit(limit) {}
+  Breaker(double limit, ZaDbDatabase* db) : m_limit(limit), m_db(db) {}
   std::vector<Line> run(const std::list<TextProps>& runs);
 
  private:
   void add(const Word& w);
   void push(double emptyHeight);
   double m_limit, m_y = 0.0;
+  ZaDbDatabase* m_db;  ///< whose drawing context measures the words
   Line m_cur;
   std::vector<Line> m_lines;
 };
@@ -124,7 +133,7 @@ std::vector<Line> Breaker::run(const std::list<TextProps>& runs) {
       continue;
     }
     std::vector<Word> words;
-    wordsOf(r, words);
+    wordsOf(r, m_db, words);
     for (const Word& w : words) add(w);
     pending = false;
   }
@@ -224,9 +233,9 @@ void Placer::place(const std::vector<Line>& lines) {
 }
 }  // namespace ZaDbMTextVerticalDetail
 
-void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, const std::list<TextProps>& runs,
+void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, const std::list<TextProps>& runs, ZaDbDatabase* db,
                              ZaDbMTextLayoutResult& out) {
   using namespace ZaDbMTextVerticalDetail;
   const bool wrap = data.definedWidth > kTol && data.textHeight < 10 * data.definedWidth;
-  Placer(data, out).place(Breaker(wrap ? data.definedWidth : 0.0).run(runs));
+  Placer(data, out).place(Breaker(wrap ? data.definedWidth : 0.0, db).run(runs));
 }

@@ -10,11 +10,13 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "GiConveyorGeometry.h"
+#include "GiModule.h"
 #include "GiTextStyle.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaFont.h"
 #include "ZaGeExtents3d.h"
+#include "ZaMTextIterator.h"
 
 namespace zatest_ZaDbMTextLayoutTest {
 /// Every character advances half the height above the base line; all but
@@ -538,6 +540,12 @@ class InkFont : public FixedAdvanceFont {
     a.set(0.5, 0.0);
     return eOk;
   }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {{0.1, 0.0, 0.0}, {0.4, 0.7, 0.0}};
+    if (draw) draw->rawGeometry().polyline(2, stroke);
+    a.set(0.5, 0.0);
+    return eOk;
+  }
 };
 
 /// The fixture drawing with the ink font, which outlives the fixture's style.
@@ -763,5 +771,155 @@ TEST(ZaDbMTextLayout, MergeAndTrueTypeSwitches) {
   zadbSetHandleSigleTTFSwitches(m.get(), false);
   EXPECT_FALSE(implOf(m.get())->hasFragments());
   EXPECT_EQ(std::wstring(implOf(m.get())->makeFragments(nullptr, &f.style).fragments.at(0).text.c_str()), L"\\Bab");
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Advances like the fixed font; each character draws one stroke leaning
+/// back, from (0.1, 1) down to (0.4, 0), so that its glyph box reaches
+/// further than its stroke once the text is slanted.
+class BackslashFont : public FixedAdvanceFont {
+ public:
+  ZaResult drawCharacter(wchar_t c, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0.1, 1, 0), ZaGePoint3d(0.4, 0, 0)};
+    if (inks(c)) draw->rawGeometry().polyline(2, stroke);
+    a.set(0.5, 0.0);
+    return eOk;
+  }
+};
+
+struct RunCase {
+  const char* name;
+  const wchar_t* text;
+  bool shx, underline, overline;
+  double obliqueDegrees;
+  // width, advance, ink width, height, trailing spaces width, box min x, box max x, box min y, box max y,
+  // underline from, underline to
+  double expected[11];
+};
+
+/// The measures of `text` in `font` at height 1.
+std::vector<double> measured(ZaFont& font, const RunCase& c) {
+  TextProps run;
+  run.style.setFontObjects(&font, nullptr);
+  run.style.setTextSize(1.0);
+  run.style.setShxFont(c.shx);
+  run.style.setUnderlined(c.underline);
+  run.style.setOverlined(c.overline);
+  run.style.setObliquingAngle(c.obliqueDegrees * 3.141592653589793 / 180);
+  run.text = c.text;
+  run.calculateSize(nullptr, true);
+  EXPECT_EQ(run.style.isUnderlined(), c.underline);
+  return {run.width,    run.advance,  run.inkWidth,  run.height,        run.trailingSpacesWidth, run.boxMin.x,
+          run.boxMax.x, run.boxMin.y, run.boxMax.y, run.underlineFrom, run.underlineTo};
+}
+
+// A run measured whole through the drawing context, against the fixed
+// fonts' numbers worked out by hand: half a height of advance a character,
+// ink one height high; the slanted shape-font run by its stroke (the box
+// of its glyph, slanted, would reach from 0.1 to 1.4).
+TEST(ZaDbMTextLayout, RunsMeasuredWhole) {
+  MTextFixture f;
+  struct GiModule {
+    GiModule() { zagiInitialize(); }
+    ~GiModule() { zagiUninitialize(); }
+  } gi;
+  ZaStaticRxObject<FixedAdvanceFont> fixed;
+  ZaStaticRxObject<BackslashFont> backslash;
+  const RunCase fixedCases[] = {
+      {"a word", L"ab", true, false, false, 0.0, {1, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0}},
+      {"ending blanks", L"ab  ", true, false, false, 0.0, {2, 2, 1, 1, 1, 0, 1, 0, 1, 0, 0}},
+      {"all blanks", L"   ", true, false, false, 0.0, {1.5, 1.5, 0, 0, 1.5, 0, 0, 0, 0, 0, 0}},
+      {"underlined shape font", L"ab", true, true, false, 0.0, {1, 1, 1, 1.2, 0, 0, 1, -0.2, 1, 0, 1}},
+      {"overlined shape font", L"ab", true, false, true, 0.0, {1, 1, 1, 1.2, 0, 0, 1, 0, 1.2, 0, 0}},
+      {"TrueType, slanted 45 degrees", L"ab", false, false, false, 45.0, {2, 2, 1, 1, 0, 0, 1, 0, 1, 0, 0}},
+      {"TrueType, slanted and underlined", L"ab", false, true, false, 45.0,
+       {3, 2, 1, 1.2, 0, 0, 1, -0.2, 1, -0.2, 1.8}},
+  };
+  for (const RunCase& c : fixedCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> got = measured(fixed, c);
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-9) << i;
+  }
+  const RunCase slanted = {"slanted shape font", L"a", true, false, false, 45.0,
+                           {1.1, 1.1, 0.7, 1, 0, 0.4, 1.1, 0, 1, 0, 0}};
+  SCOPED_TRACE(slanted.name);
+  const std::vector<double> got = measured(backslash, slanted);
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], slanted.expected[i], 1e-9) << i;
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Draws like the fixed font across; down a column every character moves
+/// the pen 0.8 down and strokes from (0.1, -0.7) to (0.4, -0.1), its pen
+/// move drawn too when pen moves are asked for, as shape fonts do.
+class ColumnFont : public FixedAdvanceFont {
+ public:
+  ZaResult drawCharacter(wchar_t c, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties& p) override {
+    if (!p.has(ZaTextProperties::kVertical)) return FixedAdvanceFont::drawCharacter(c, a, draw, p);
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0.1, -0.7, 0), ZaGePoint3d(0.4, -0.1, 0)};
+    const ZaGePoint3d move[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, -0.8, 0)};
+    if (inks(c)) draw->rawGeometry().polyline(2, stroke);
+    if (p.has(ZaTextProperties::kIncludePenUps)) draw->rawGeometry().polyline(2, move);
+    a.set(0.0, -0.8);
+    return eOk;
+  }
+};
+struct ColumnFontHolder {
+  ZaStaticRxObject<ColumnFont> column;
+};
+struct ColumnFixture : ColumnFontHolder, MTextFixture {
+  ColumnFixture() { style.setFontObjects(&column, nullptr); }
+};
+
+// Catches vertical words measured by a text size a character instead of
+// the pen moves their font draws down the column: "ab " takes 2.4 and "cd"
+// 1.6, so both fit a reference width of 4 (5 by text sizes) and not 3.9;
+// a bottom attachment lifts each line by its own length.
+TEST(ZaDbMTextLayout, VerticalWordsMeasuredDownTheirColumn) {
+  ColumnFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    Log expected;
+  } rows[] = {
+      {"fits a width of 4", {L"ab cd", 1, 4.0}, {"text (0.5,0,0) \"ab \"", "text (0.5,-2.4,0) \"cd\""}},
+      {"wraps at 3.9", {L"ab cd", 1, 3.9}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
+      {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,1.6,0) \"ab\"", "text (-0.5,0.8,0) \"c\""}},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.setup.flow = ZaDbMText::kTtoB;
+    EXPECT_EQ(drawLog(f, row.setup), row.expected);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches words and score lines measured by the fonts' advances alone,
+// which know nothing of a style's character spacing: with a quarter of a
+// height after each character but the last, "ab" ends at 1.25 and so does
+// its underline (by the advances alone it would end at 1).
+TEST(ZaDbMTextLayout, CharacterSpacingMeasuredThroughTheContext) {
+  MTextFixture f;
+  f.style.setUseIntercharSpacing(true);
+  f.style.setIntercharSpacing(0.25);
+  EXPECT_EQ(drawLog(f, {L"\\Lab\\l c"}),
+            (Log{"text (0,-1,0) \"ab\"", "polyline (0,-1.2,0) (1.25,-1.2,0)", "text (1.25,-1,0) \" c\""}));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches stack parts measured by their glyphs alone, without the style's
+// character spacing that the drawing context adds: the top "12" then
+// reaches 1.15 (its pen 1.25) instead of 0.9, so the bar is 1.05 long, the
+// bottom centred under it and the text after the stack at 1.15.
+TEST(ZaDbMTextLayout, StackPartsMeasuredThroughTheContext) {
+  InkFixture f;
+  f.style.setUseIntercharSpacing(true);
+  f.style.setIntercharSpacing(0.25);
+  EXPECT_EQ(drawLog(f, MTextSetup{L"\\S12/3;x"}),
+            (Log{"text (-0.1,-0.7,0) \"12\"", "polyline (0,-0.866667,0) (1.05,-0.866667,0)",
+                 "text (0.275,-1.73333,0) \"3\"", "text (1.15,-1.73333,0) \"x\""}));
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
