@@ -66,7 +66,10 @@ class ZaGsViewImpl : public ZaGsView {
 
   // Drawing context, used for circle zoom and plot generation.
   ZaGiContext* userGiContext() const { return m_context; }
-  void setUserGiContext(ZaGiContext* context) { m_context = context; }
+  void setUserGiContext(ZaGiContext* context) {
+    if (context != m_context) forgetAnnotationScale();
+    m_context = context;
+  }
   /// Whether the view is in a device that rounds with half-pixel care.
   void setAttachedToDevice(bool attached) { m_attached = attached; }
   std::uint32_t viewFlags() const { return m_viewFlags; }
@@ -304,7 +307,11 @@ class ZaGsViewImpl : public ZaGsView {
   }
   /// The annotation scale of the viewport object the view shows, asked of
   /// the object's view protocol; null without a viewport object or protocol.
+  /// Asked once and kept until the next update pass, an invalidation or a
+  /// change of the viewport object or context.
   ZaDbStub* annotationScaleId() const;
+  /// The next `annotationScaleId` asks the viewport object again.
+  void forgetAnnotationScale() { m_annotationScaleKnown = false; }
   /// The view's number among the views of its device.
   std::uint32_t localViewportId() const { return m_localViewportId; }
   void setLocalViewportId(std::uint32_t id) { m_localViewportId = id; }
@@ -321,7 +328,10 @@ class ZaGsViewImpl : public ZaGsView {
   /// The drawing context's drawable filter for this view's viewport; 0
   /// (no filter) without a context.
   std::int64_t drawablesFilterFunction() const;
-  void setViewportObjectId(ZaDbStub* id) override { m_viewportObjectId = id; }
+  void setViewportObjectId(ZaDbStub* id) override {
+    if (id != m_viewportObjectId) forgetAnnotationScale();
+    m_viewportObjectId = id;
+  }
 
  protected:
   virtual void onWorldToEyeChanged();
@@ -340,6 +350,8 @@ class ZaGsViewImpl : public ZaGsView {
   ZaGsBaseModule* m_module = nullptr;
   ZaGiContext* m_context = nullptr;
   ZaDbStub* m_viewportObjectId = nullptr;
+  mutable ZaDbStub* m_annotationScaleId = nullptr;
+  mutable bool m_annotationScaleKnown = false;
   bool m_attached = false;
   std::uint32_t m_viewFlags = kInvalid | kDefaultLighting;
   double m_frontClip = 1.0;
