@@ -71,6 +71,9 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   /// keeps none.
   virtual void loadPlotStyleTable(ZaStreamBuf* stream);
   std::uint32_t displaySilhouettes() const override;
+  /// The interface default without a database or with SELECTIONEFFECT 0;
+  /// else colour masking, in SELECTIONEFFECTCOLOR when that is not 0.
+  bool selectionStyle(std::uint32_t nStyle, ZaGiSelectionStyle& style) const override;
   std::uint32_t antiAliasingMode() const override;
   bool xrefPropertiesOverride() const override;
   bool isZeroTextNormals() const override { return hasSwitch(kZeroTextNormals); }

@@ -100,6 +100,21 @@ std::uint32_t ZaGiContextForDbDatabase::displaySilhouettes() const {
   return bits;
 }
 
+bool ZaGiContextForDbDatabase::selectionStyle(std::uint32_t nStyle, ZaGiSelectionStyle& style) const {
+  ZaDbHostAppServices* h = host();
+  if (!h || h->getSELECTIONEFFECT() == 0) return ZaGiContext::selectionStyle(nStyle, style);
+  style.setForColorMasking();
+  const std::int16_t index = h->getSELECTIONEFFECTCOLOR();
+  if (index == 0) return true;
+  ZaCmEntityColor color;
+  color.setColorIndex(index);
+  for (ZaGiSelectionStyle::StyleEntry& entry : style.m_entries)
+    for (ZaGiSelectionStyle::ElementStyle* e : {static_cast<ZaGiSelectionStyle::ElementStyle*>(&entry.m_edgeStyle),
+                                                static_cast<ZaGiSelectionStyle::ElementStyle*>(&entry.m_faceStyle)})
+      if (e->isColorMaskingEnabled()) e->m_color = color;
+  return true;
+}
+
 std::uint32_t ZaGiContextForDbDatabase::antiAliasingMode() const {
   return host() ? std::uint32_t(host()->getLINESMOOTHING() & 1) : 0u;
 }
