@@ -51,6 +51,8 @@
 #include "ZaGsLayoutHelper.h"
 #include "../src/ZaGsLayoutHelperImpl.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbFileLiterals.h"
+#include "RxInit.h"
 #include "ZaMemoryStream.h"
 #include "GsFiler.h"
 #include "ZaTestSupport.h"
@@ -97,7 +99,17 @@ class LogVectorizer : public ZaGsBaseVectorizer {
   }
 };
 
-class LogView : public ZaGsBaseVectorizeViewJoin<LogVectorizer> {};
+// When set, the number of lights each view is given (in the order given).
+std::vector<int>* g_lightLog = nullptr;
+
+class LogView : public ZaGsBaseVectorizeViewJoin<LogVectorizer> {
+ public:
+  void initLights(ZaRxIterator* lights) override {
+    int n = 0;
+    for (; lights && !lights->done(); lights->next()) n += lights->object() ? 1 : 0;
+    if (g_lightLog) g_lightLog->push_back(n);
+  }
+};
 
 std::vector<std::string>* g_log = nullptr;
 
@@ -1128,3 +1140,64 @@ TEST(ZaGsLayoutHelper, LayoutGraphicsStateSavedAndRestored) {
 }
 
 }  // namespace zatest_ZaGsLayoutHelperTest
+
+namespace zatest_ZaGsLayoutHelperTest {
+/// A lights module that finds `count` lights in every drawing.
+class CountedLights : public ZaAveModule {
+ public:
+  static int count;
+  void initApp() override {}
+  void uninitApp() override {}
+  void collectLights(ZaDbDatabase*, ZaRxObjectPtrArray& lights) override {
+    for (int i = 0; i < count; ++i) lights.append(ZaRxObjectPtr(EntTestLine::createObject().get()));
+  }
+};
+int CountedLights::count = 0;
+ZaRxModule* makeLights(const ZaString& name) { return ZaRxStaticModule<CountedLights>::createModule(name); }
+}  // namespace zatest_ZaGsLayoutHelperTest
+
+// The lights module's lights reach every model view from the start of the
+// walk; none are handed over without the module or when it finds none,
+// and a plot's single view gets them too.
+TEST(ZaGsLayoutHelper, ModelViewsGetTheDrawingsLights) {
+  using namespace zatest_ZaGsLayoutHelperTest;
+  HelperRuntime rt;
+  ScopedRxClass<ZaAveModule> aveClass;
+  std::vector<int> lights;
+  g_lightLog = &lights;
+  auto setUp = [&] {
+    lights.clear();
+    rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    return lights;
+  };
+  EXPECT_EQ(setUp(), std::vector<int>{});  // no module
+  ASSERT_NE(zarxLoadModuleInternal(ZaDbFileLiterals::kLightsModuleName, makeLights), nullptr);
+  CountedLights::count = 0;
+  EXPECT_EQ(setUp(), std::vector<int>{});
+  CountedLights::count = 2;
+  EXPECT_EQ(setUp(), std::vector<int>{2});
+  rt.gi->setPlotGeneration(true);
+  EXPECT_EQ(setUp(), std::vector<int>{2});
+  g_lightLog = nullptr;
+  EXPECT_TRUE(zarxDynamicLinker()->unloadModule(ZaDbFileLiterals::kLightsModuleName));
+}
+
+// The array iterator walks its own copy: null and no step once done.
+TEST(ZaGsLayoutHelper, ArrayIteratorWalksItsCopy) {
+  zatest_ZaGsLayoutHelperTest::HelperRuntime rt;
+  ZaRxObjectPtrArray objects;
+  objects.append(ZaRxObjectPtr(EntTestLine::createObject().get()));
+  objects.append(ZaRxObjectPtr(EntTestLine::createObject().get()));
+  ZaSmartPtr<ZaRxIterator> it = ZaRxArrayIterator::createObject(objects);
+  objects.setLogicalLength(0);
+  ASSERT_FALSE(it->done());
+  EXPECT_TRUE(it->object());
+  EXPECT_TRUE(it->next());
+  EXPECT_FALSE(it->next());
+  EXPECT_TRUE(it->done());
+  EXPECT_FALSE(it->object());
+  EXPECT_FALSE(it->next());
+  static_cast<ZaRxArrayIterator*>(it.get())->start();
+  EXPECT_FALSE(it->done());
+  EXPECT_TRUE(ZaRxArrayIterator::createObject(objects)->done());
+}

@@ -56,6 +56,7 @@ struct ZaPsPlotStyleData {
   }
 
 class ZaGiTextStyle;
+class ZaRxIterator;
 
 /// The font services, found in the system registry under strFONTSERV. The
 /// font library implements them; text styles load their fonts through them.
@@ -201,6 +202,8 @@ class ZaGsView : public ZaRxObject {
   virtual void thawLayer(ZaDbStub* layer) = 0;
   virtual void clearFrozenLayers() = 0;
   virtual void setViewportBorderVisibility(bool visible) = 0;
+  /// The lights of the drawing, for a view that renders them; ignored here.
+  virtual void initLights(ZaRxIterator* lights);
   /// Colour as 0x00BBGGRR and width in pixels.
   virtual void setViewportBorderProperties(std::uint32_t color, int width) = 0;
   virtual void setLineweightToDcScale(double scale) = 0;

@@ -107,6 +107,7 @@ int ZaGsView::renderMode() const { return 0; }
 void ZaGsView::setLinetypeScaleMultiplier(double) {}
 void ZaGsView::show() {}
 void ZaGsView::hide() {}
+void ZaGsView::initLights(ZaRxIterator*) {}
 bool ZaGsView::add(ZaGiDrawable*, ZaGsModel*) { return false; }
 ZaSmartPtr<ZaGsModel> ZaGsDevice::createModel() { return ZaSmartPtr<ZaGsModel>(); }
 
