@@ -10,6 +10,8 @@
 #include "ZaGiDefaultContext.h"
 
 class ZaDbDatabaseImpl;
+class ZaGiContextualColorsImpl;
+class ZaGsView;
 class ZaDbHostAppServices;
 class ZaStreamBuf;
 
@@ -82,6 +84,18 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   SolidHatchAsPolygonMode hatchAsPolygon() const override;
   void setHatchAsPolygon(SolidHatchAsPolygonMode mode) override;
   bool forceSortents() const { return false; }
+
+  /// Links the view to the viewport object it shows; with contextual
+  /// colours managed, also gives it new contextual colours (made by the
+  /// registered "ZaGiContextualColorsImpl" class, eNotInitializedYet
+  /// without one).
+  void fillGsClientViewInfo(ZaDbStub* viewportId, ZaGsView& view);
+  /// Gives the view's contextual colours the visual type of the view: 1
+  /// for paper views (client flag 2), else 0 in 2D, 3 in perspective, 2
+  /// otherwise; a changed type is filled afresh.
+  void updateContextualColors(ZaGsView* view);
+  /// The defaults of the colours' visual type.
+  virtual void fillContextualColors(ZaGiContextualColorsImpl& colors);
 
   void setZeroTextNormals(bool on) { setSwitch(kZeroTextNormals, on); }
   bool isLayoutHelperLinkReactorsDisabled() const { return hasSwitch(kNoLayoutHelperLinkReactors); }

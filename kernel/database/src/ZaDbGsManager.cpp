@@ -131,7 +131,7 @@ ZaSmartPtr<ZaGsLayoutHelper> setupModelViews(ZaGsDevice* device, ZaGiContextForD
     ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord();
     if (!record || !isActiveViewportName(record->getName())) continue;
     ZaSmartPtr<ZaGsView> view = helper->createView();
-    view->setViewportObjectId(record->objectId());
+    context->fillGsClientViewInfo(record->objectId(), *view);
     helper->addView(view.get());
     setModelView(*view, *db, record.get());
     view->add(ms.get(), helper->gsModel());
@@ -164,6 +164,9 @@ ZaSmartPtr<ZaGsLayoutHelper> setupPaperViews(ZaGsDevice* device, const ZaDbObjec
   std::vector<ZaGsPaperViewportData> viewports;
   zaGsFindPaperViewports(layout->getBlockTableRecordId(), viewports);
   ZaSmartPtr<ZaGsView> overall = helper->createView();
+  // The sheet view keeps no viewport object (it shows the drawing's current
+  // annotation scale); it gets contextual colours all the same.
+  context->fillGsClientViewInfo(nullptr, *overall);
   overall->setClientViewportFlags(overall->clientViewportFlags() | 2u);
   helper->addView(overall.get());
   helper->makeViewOverall(overall.get());

@@ -6,6 +6,8 @@
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
+#include "GiContextualColors.h"
+#include "RxRootInterfaces.h"
 #include "ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaGiContextForDbDatabase, ZaGiDefaultContext)
@@ -135,3 +137,28 @@ void ZaGiContextForDbDatabase::setHatchAsPolygon(SolidHatchAsPolygonMode mode) {
   if (mode == kHatchAsPolygonOn) m_switches |= kHatchAsPolygon1;
   if (mode == kHatchAsPolygonMode2) m_switches |= kHatchAsPolygon2;
 }
+
+void ZaGiContextForDbDatabase::fillGsClientViewInfo(ZaDbStub* viewportId, ZaGsView& view) {
+  view.setViewportObjectId(viewportId);
+  if (!isContextualColorsManagementEnabled()) return;
+  ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(zarxClassDictionary()->getAt(L"ZaGiContextualColorsImpl").get());
+  if (!cls) throw ZaError(eNotInitializedYet);
+  ZaRxObjectPtr made = cls->create();
+  auto* colors = dynamic_cast<ZaGiContextualColorsImpl*>(made.get());
+  if (!colors) throw ZaError(eNotThatKindOfClass);
+  view.setContextualColors(colors);
+}
+
+void ZaGiContextForDbDatabase::updateContextualColors(ZaGsView* view) {
+  ZaGiContextualColorsImpl* colors = view ? dynamic_cast<ZaGiContextualColorsImpl*>(view->contextualColors()) : nullptr;
+  if (!colors) return;
+  std::int32_t type = 2;
+  if (view->clientViewportFlags() & 2u) type = 1;
+  else if (view->renderMode() == 0) type = 0;
+  else if (view->isPerspective()) type = 3;
+  if (colors->visualType() == type) return;
+  colors->setVisualType(type);
+  fillContextualColors(*colors);
+}
+
+void ZaGiContextForDbDatabase::fillContextualColors(ZaGiContextualColorsImpl& colors) { colors.setDefaultForType(); }

@@ -14,6 +14,7 @@
 
 #include "ColorMapping.h"
 #include "DbEntityTestSupport.h"
+#include "GiContextualColors.h"
 #include "GiModule.h"
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeDevice.h"
@@ -1200,4 +1201,72 @@ TEST(ZaGsLayoutHelper, ArrayIteratorWalksItsCopy) {
   static_cast<ZaRxArrayIterator*>(it.get())->start();
   EXPECT_FALSE(it->done());
   EXPECT_TRUE(ZaRxArrayIterator::createObject(objects)->done());
+}
+
+namespace zatest_ZaGsLayoutHelperTest {
+/// Contextual colours that count how often they are filled.
+class CountedColors : public ZaGiContextualColorsImpl {
+ public:
+  ZA_DECLARE_MEMBERS(CountedColors);
+  int type = -1, fills = 0;
+  void setContextFlags(std::uint32_t, bool) override {}
+  bool flagsSet(std::uint32_t) const override { return false; }
+  void setVisualType(std::int32_t t) override { type = t; }
+  std::int32_t visualType() const override { return type; }
+  void setContextualColor(ColorType, const ZaCmEntityColor&) override {}
+  void setContextualColorTint(ColorTint, bool) override {}
+  void setDefaultForType() override { ++fills; }
+};
+ZA_DEFINE_MEMBERS_EX(CountedColors, ZaGiContextualColors, L"ZaGiContextualColorsImpl", ::zaRxNewObject<CountedColors>)
+
+CountedColors* colorsOf(const ZaGsDevice& device, int index) {
+  return dynamic_cast<CountedColors*>(device.viewAt(index)->contextualColors());
+}
+}  // namespace zatest_ZaGsLayoutHelperTest
+
+// With contextual colours managed every view gets its own colours: none
+// without the colours class; the sheet view of a paper layout takes visual
+// type 1, a 2D view 0, a shaded one 2 and a perspective one 3, each filled
+// once per change of type.
+TEST(ZaGsLayoutHelper, ViewsGetContextualColoursOfTheirKind) {
+  using namespace zatest_ZaGsLayoutHelperTest;
+  HelperRuntime rt;
+  ScopedRxClass<ZaGiContextualColors> colorsBase;
+  rt.gi->enableContextualColorsManagement(true);
+  EXPECT_ZA_ERROR(rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get()), eNotInitializedYet);
+  ScopedRxClass<CountedColors> colorsClass;
+  ZaSmartPtr<ZaGsDevice> model = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  ASSERT_EQ(model->numViews(), 1);
+  ASSERT_TRUE(colorsOf(*model, 0));
+  model->update();
+  model->update();
+  EXPECT_EQ(colorsOf(*model, 0)->type, 0);
+  EXPECT_EQ(colorsOf(*model, 0)->fills, 1);
+  model->viewAt(0)->setRenderMode(4);
+  model->update();
+  EXPECT_EQ(colorsOf(*model, 0)->type, 2);
+  ZaGsView* view = model->viewAt(0);
+  view->setView(view->position(), view->target(), view->upVector(), 10, 10, ZaGsView::kPerspective);
+  model->update();
+  EXPECT_EQ(colorsOf(*model, 0)->type, 3);
+  EXPECT_EQ(colorsOf(*model, 0)->fills, 3);
+
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(100);
+    viewport->setHeight(50);
+    viewport->setViewHeight(40);
+    block->appendZaDbEntity(viewport.get());
+    viewport->setOn();
+  }
+  ZaSmartPtr<ZaGsDevice> paper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  ASSERT_EQ(paper->numViews(), 2);
+  paper->update();
+  EXPECT_EQ(colorsOf(*paper, 0)->type, 1);
+  EXPECT_EQ(colorsOf(*paper, 1)->type, 0);
+  EXPECT_NE(colorsOf(*paper, 0), colorsOf(*paper, 1));
 }

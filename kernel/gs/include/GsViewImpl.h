@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "GiContextualColors.h"
 #include "RxRootInterfaces.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -332,6 +333,11 @@ class ZaGsViewImpl : public ZaGsView {
     if (id != m_viewportObjectId) forgetAnnotationScale();
     m_viewportObjectId = id;
   }
+  /// The contextual colours given by the client; the view holds them.
+  ZaGiContextualColors* contextualColors() const override { return m_contextualColors.get(); }
+  void setContextualColors(ZaGiContextualColors* colors) override {
+    m_contextualColors = ZaSmartPtr<ZaGiContextualColors>(colors);
+  }
 
  protected:
   virtual void onWorldToEyeChanged();
@@ -396,6 +402,7 @@ class ZaGsViewImpl : public ZaGsView {
   double m_linetypeAlternateScaleMultiplier = 1.0;
   std::uint32_t m_localViewportId = 0;
   std::uint32_t m_clientViewportFlags = 0;
+  ZaSmartPtr<ZaGiContextualColors> m_contextualColors;
   struct OverlayExtents {
     std::uint32_t activations = 0;
     ZaGeExtents3d extents = invalidExtents();

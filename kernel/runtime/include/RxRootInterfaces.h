@@ -56,6 +56,7 @@ struct ZaPsPlotStyleData {
   }
 
 class ZaGiTextStyle;
+class ZaGiContextualColors;
 class ZaRxIterator;
 
 /// The font services, found in the system registry under strFONTSERV. The
@@ -222,6 +223,9 @@ class ZaGsView : public ZaRxObject {
   virtual void setViewportObjectId(ZaDbStub* id) = 0;
   virtual std::uint32_t clientViewportFlags() const = 0;
   virtual void setClientViewportFlags(std::uint32_t flags) = 0;
+  /// The contextual colours the client gave the view; none here.
+  virtual ZaGiContextualColors* contextualColors() const;
+  virtual void setContextualColors(ZaGiContextualColors* colors);
 };
 /// Plot styles.
 ZA_ROOT_INTERFACE(ZaPsPlotStyleServices, ZaRxModule);

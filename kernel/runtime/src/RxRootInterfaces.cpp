@@ -108,6 +108,8 @@ void ZaGsView::setLinetypeScaleMultiplier(double) {}
 void ZaGsView::show() {}
 void ZaGsView::hide() {}
 void ZaGsView::initLights(ZaRxIterator*) {}
+ZaGiContextualColors* ZaGsView::contextualColors() const { return nullptr; }
+void ZaGsView::setContextualColors(ZaGiContextualColors*) {}
 bool ZaGsView::add(ZaGiDrawable*, ZaGsModel*) { return false; }
 ZaSmartPtr<ZaGsModel> ZaGsDevice::createModel() { return ZaSmartPtr<ZaGsModel>(); }
 
