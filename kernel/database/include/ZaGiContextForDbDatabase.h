@@ -49,6 +49,18 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   /// Objects of other databases open through their database extension.
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* drawableId) override;
   ZaDbStub* getStubByID(std::uint64_t persistentId) const override;
+  /// The id under `matName` in the material dictionary of `pDb` (a
+  /// database; null: the attached one), never making the dictionary; null
+  /// when there is none or `pDb` is another kind of object.
+  ZaDbStub* getStubByMatName(ZaRxObject* pDb, const ZaString& matName) const override;
+  /// The object of the handle when it is a material; null otherwise.
+  ZaDbStub* getStubByMaterialId(ZaRxObject* pDb, std::uint64_t materialId) const override;
+  /// The circle sides of the viewport object's view protocol; 100 when the
+  /// id opens nothing or the object has no view protocol.
+  std::uint32_t circleZoomPercent(ZaDbStub* viewportId) const override;
+  /// 0 (draft) when the drawing's raster variables say so, else 1; a
+  /// drawing without them is not given any.
+  std::uint32_t imageQuality() const override;
 
   ZaDb::LineWeight defaultLineWeight() const override;
   double commonLinetypeScale() const override;
@@ -118,6 +130,7 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   bool hasSwitch(std::uint32_t bit) const { return (m_switches & bit) != 0; }
   void setSwitch(std::uint32_t bit, bool on) { m_switches = on ? (m_switches | bit) : (m_switches & ~bit); }
   const ZaDbDatabaseImpl* header() const;
+  ZaDbDatabase* databaseOf(ZaRxObject* pDb) const;
   ZaDbHostAppServices* host() const;
 
   std::uint32_t m_switches = 0;

@@ -8,7 +8,13 @@
 #include "ZaDbHostAppServices.h"
 #include "GiContextualColors.h"
 #include "RxRootInterfaces.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbFrameVariables.h"
+#include "ZaDbMaterial.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaError.h"
+#include "RxInit.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaGiContextForDbDatabase, ZaGiDefaultContext)
 
@@ -54,6 +60,44 @@ ZaSmartPtr<ZaGiDrawable> ZaGiContextForDbDatabase::openDrawable(ZaDbStub* drawab
 ZaDbStub* ZaGiContextForDbDatabase::getStubByID(std::uint64_t persistentId) const {
   if (!m_holder.m_db) return nullptr;
   return m_holder.m_db->getZaDbObjectId(ZaDbHandle(persistentId), false, 0);
+}
+
+ZaDbDatabase* ZaGiContextForDbDatabase::databaseOf(ZaRxObject* pDb) const {
+  return pDb ? ZaDbDatabase::cast(pDb).get() : m_holder.m_db;
+}
+
+ZaDbStub* ZaGiContextForDbDatabase::getStubByMatName(ZaRxObject* pDb, const ZaString& matName) const {
+  ZaDbDatabase* db = databaseOf(pDb);
+  if (!db) return nullptr;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(db->getMaterialDictionaryId(false).openObject().get());
+  return dict ? static_cast<ZaDbStub*>(dict->getAt(matName)) : nullptr;
+}
+
+ZaDbStub* ZaGiContextForDbDatabase::getStubByMaterialId(ZaRxObject* pDb, std::uint64_t materialId) const {
+  ZaDbDatabase* db = materialId ? databaseOf(pDb) : nullptr;
+  ZaDbObjectId id = db ? db->getZaDbObjectId(ZaDbHandle(materialId), false, 0) : ZaDbObjectId();
+  if (id.isNull()) return nullptr;
+  return ZaDbMaterial::cast(id.openObject().get()) ? static_cast<ZaDbStub*>(id) : nullptr;
+}
+
+std::uint32_t ZaGiContextForDbDatabase::circleZoomPercent(ZaDbStub* viewportId) const {
+  ZaSmartPtr<ZaDbObject> object = viewportId ? ZaDbObjectId(viewportId).openObject() : ZaSmartPtr<ZaDbObject>();
+  if (!object) return 100;
+  auto* pe = dynamic_cast<ZaDbAbstractViewportData*>(object->queryX(ZaDbAbstractViewportData::desc()));
+  ZaRxObjectPtr keep(pe, kZaRxObjAttach);
+  // An object without the view protocol keeps the standard resolution
+  // rather than failing every curve the view draws.
+  return pe ? std::uint16_t(pe->circleSides(object.get())) : 100u;
+}
+
+std::uint32_t ZaGiContextForDbDatabase::imageQuality() const {
+  ZaDbDatabase* db = m_holder.m_db;
+  ZaSmartPtr<ZaDbDictionary> nod =
+      db ? ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject().get()) : ZaSmartPtr<ZaDbDictionary>();
+  if (!nod) return 1;
+  ZaSmartPtr<ZaDbRasterVariables> vars =
+      ZaDbRasterVariables::cast(nod->getAt(ZaDbFileLiterals::FrameVariables::kRasterKey).openObject().get());
+  return vars && vars->imageQuality() == ZaDbRasterVariables::kImageQualityDraft ? 0u : 1u;
 }
 
 ZaDb::LineWeight ZaGiContextForDbDatabase::defaultLineWeight() const {

@@ -52,6 +52,8 @@
 #include "ZaGsLayoutHelper.h"
 #include "../src/ZaGsLayoutHelperImpl.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbFrameVariables.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbFileLiterals.h"
 #include "RxInit.h"
 #include "ZaMemoryStream.h"
@@ -1269,4 +1271,49 @@ TEST(ZaGsLayoutHelper, ViewsGetContextualColoursOfTheirKind) {
   EXPECT_EQ(colorsOf(*paper, 0)->type, 1);
   EXPECT_EQ(colorsOf(*paper, 1)->type, 0);
   EXPECT_NE(colorsOf(*paper, 0), colorsOf(*paper, 1));
+}
+
+// What the drawing context looks up for the vectorizers: circle zoom from
+// the viewport object's view protocol (100 for an id that opens nothing
+// or an object without the protocol), image quality from existing
+// raster variables only (none are made), materials by name and by handle.
+TEST(ZaGsLayoutHelper, ContextLooksUpViewportsImagesAndMaterials) {
+  using namespace zatest_ZaGsLayoutHelperTest;
+  HelperRuntime rt;
+  ViewportViewProtocol protocol;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ScopedRxClass<ZaDbRasterVariables> rasterClass;
+  auto vp = ZaDbViewport::createObject();
+  vp->setCircleSides(1000);
+  const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
+  vp = nullptr;
+  EXPECT_EQ(rt.gi->circleZoomPercent(vpId), 1000u);
+  EXPECT_EQ(rt.gi->circleZoomPercent(nullptr), 100u);
+  const ZaDbObjectId lineId = rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {1, 0, 0});
+  EXPECT_EQ(rt.gi->circleZoomPercent(lineId), 100u);  // no view protocol
+
+  auto nod = ZaDbDictionary::cast(rt.db->getNamedObjectsDictionaryId().safeOpenObject().get());
+  const std::uint32_t entries = nod->numEntries();
+  EXPECT_EQ(rt.gi->imageQuality(), 1u);
+  EXPECT_EQ(nod->numEntries(), entries);  // nothing made
+  auto vars = ZaDbRasterVariables::openRasterVariables(rt.db.get(), ZaDb::kForWrite);
+  ASSERT_TRUE(vars);
+  vars->setImageQuality(ZaDbRasterVariables::kImageQualityDraft);
+  vars = nullptr;
+  EXPECT_EQ(rt.gi->imageQuality(), 0u);
+
+  auto dict = ZaDbDictionary::cast(rt.db->getMaterialDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+  auto material = ZaDbMaterial::createObject();
+  const ZaDbObjectId materialId = rt.db->addZaDbObject(material.get(), dict->objectId());
+  dict->setAt(L"Wood", material.get());
+  material = nullptr;
+  dict = nullptr;
+  EXPECT_EQ(ZaDbObjectId(rt.gi->getStubByMatName(nullptr, L"Wood")), materialId);
+  EXPECT_EQ(ZaDbObjectId(rt.gi->getStubByMatName(rt.db.get(), L"Wood")), materialId);
+  EXPECT_EQ(rt.gi->getStubByMatName(nullptr, L"Stone"), nullptr);
+  EXPECT_EQ(rt.gi->getStubByMatName(rt.gi.get(), L"Wood"), nullptr);  // not a database
+  const std::uint64_t handle = std::uint64_t(materialId.getHandle());
+  EXPECT_EQ(ZaDbObjectId(rt.gi->getStubByMaterialId(nullptr, handle)), materialId);
+  EXPECT_EQ(rt.gi->getStubByMaterialId(nullptr, std::uint64_t(lineId.getHandle())), nullptr);
+  EXPECT_EQ(rt.gi->getStubByMaterialId(nullptr, 0), nullptr);
 }
