@@ -62,6 +62,9 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   /// drawing without them is not given any.
   std::uint32_t imageQuality() const override;
 
+  /// The drawing's "Standard" text style; unchanged without a database or
+  /// that record.
+  void getDefaultTextStyle(ZaGiTextStyle& textStyle) override;
   ZaDb::LineWeight defaultLineWeight() const override;
   double commonLinetypeScale() const override;
   bool isPlotGeneration() const override { return hasSwitch(kPlotGeneration); }

@@ -12,6 +12,8 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFrameVariables.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaError.h"
 #include "RxInit.h"
@@ -98,6 +100,16 @@ std::uint32_t ZaGiContextForDbDatabase::imageQuality() const {
   ZaSmartPtr<ZaDbRasterVariables> vars =
       ZaDbRasterVariables::cast(nod->getAt(ZaDbFileLiterals::FrameVariables::kRasterKey).openObject().get());
   return vars && vars->imageQuality() == ZaDbRasterVariables::kImageQualityDraft ? 0u : 1u;
+}
+
+void ZaGiContextForDbDatabase::getDefaultTextStyle(ZaGiTextStyle& textStyle) {
+  ZaDbDatabase* db = m_holder.m_db;
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      db ? ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get()) : ZaSmartPtr<ZaDbSymbolTable>();
+  ZaSmartPtr<ZaDbTextStyleTableRecord> standard =
+      table ? ZaDbTextStyleTableRecord::cast(table->getAt(ZaDbFileLiterals::kTextStyleStandard).openObject().get())
+            : ZaSmartPtr<ZaDbTextStyleTableRecord>();
+  if (standard) textStyle = standard->textStyle();
 }
 
 ZaDb::LineWeight ZaGiContextForDbDatabase::defaultLineWeight() const {

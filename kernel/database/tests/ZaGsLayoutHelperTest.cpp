@@ -1276,7 +1276,8 @@ TEST(ZaGsLayoutHelper, ViewsGetContextualColoursOfTheirKind) {
 // What the drawing context looks up for the vectorizers: circle zoom from
 // the viewport object's view protocol (100 for an id that opens nothing
 // or an object without the protocol), image quality from existing
-// raster variables only (none are made), materials by name and by handle.
+// raster variables only (none are made), materials by name and by handle,
+// the default text style from "Standard" (left alone without a database).
 TEST(ZaGsLayoutHelper, ContextLooksUpViewportsImagesAndMaterials) {
   using namespace zatest_ZaGsLayoutHelperTest;
   HelperRuntime rt;
@@ -1316,4 +1317,18 @@ TEST(ZaGsLayoutHelper, ContextLooksUpViewportsImagesAndMaterials) {
   EXPECT_EQ(ZaDbObjectId(rt.gi->getStubByMaterialId(nullptr, handle)), materialId);
   EXPECT_EQ(rt.gi->getStubByMaterialId(nullptr, std::uint64_t(lineId.getHandle())), nullptr);
   EXPECT_EQ(rt.gi->getStubByMaterialId(nullptr, 0), nullptr);
+
+  auto styles = ZaDbSymbolTable::cast(rt.db->getTextStyleTableId().safeOpenObject().get());
+  auto standard =
+      ZaDbTextStyleTableRecord::cast(styles->getAt(L"Standard").safeOpenObject(ZaDb::kForWrite).get());
+  standard->setXScale(0.75);
+  standard = nullptr;
+  ZaGiTextStyle style;
+  style.setXScale(2.0);
+  rt.gi->getDefaultTextStyle(style);
+  EXPECT_EQ(style.xScale(), 0.75);
+  auto detached = ZaGiContextForDbDatabase::createObject();
+  style.setXScale(2.0);
+  detached->getDefaultTextStyle(style);
+  EXPECT_EQ(style.xScale(), 2.0);
 }
