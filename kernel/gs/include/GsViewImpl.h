@@ -54,6 +54,7 @@ class ZaGsViewImpl : public ZaGsView {
     /// The culling volume needs no further narrowing to the view's
     /// rectangle (or the view has none).
     kCullingVolumeFits = 0x2000,
+    kPlotTransparency = 0x10000,
     kDefaultLighting = 0x40000,
   };
 
@@ -298,8 +299,13 @@ class ZaGsViewImpl : public ZaGsView {
   bool isLegacyHiddenMode() const { return m_legacyHidden; }
   /// On: the legacy mode, then render mode 1 (wireframe) or 2 (hidden);
   /// off only clears the legacy mode.
-  void setLegacyWireframeMode(bool on);
-  void setLegacyHiddenMode(bool on);
+  void setLegacyWireframeMode(bool on) override;
+  void setLegacyHiddenMode(bool on) override;
+  /// The plotted view's transparency (flag 0x10000); nothing is invalidated.
+  void setPlotTransparency(bool on) override {
+    m_viewFlags = on ? (m_viewFlags | kPlotTransparency) : (m_viewFlags & ~std::uint32_t(kPlotTransparency));
+  }
+  bool isPlotTransparency() const override { return (m_viewFlags & kPlotTransparency) != 0; }
   double getLinetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
   double linetypeAlternateScaleMultiplier() const { return m_linetypeAlternateScaleMultiplier; }
   void setLinetypeScaleMultipliers(double multiplier, double alternate);

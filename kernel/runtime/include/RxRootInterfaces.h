@@ -226,6 +226,15 @@ class ZaGsView : public ZaRxObject {
   /// The contextual colours the client gave the view; none here.
   virtual ZaGiContextualColors* contextualColors() const;
   virtual void setContextualColors(ZaGiContextualColors* colors);
+  /// Whether a plotted view plots transparency; not kept here.
+  virtual void setPlotTransparency(bool on);
+  virtual bool isPlotTransparency() const;
+  /// The legacy wireframe and hidden plot modes; a view without them
+  /// ignores the setters.
+  virtual bool isSupportLegacyWireframeMode() const;
+  virtual bool isSupportLegacyHiddenMode() const;
+  virtual void setLegacyWireframeMode(bool on);
+  virtual void setLegacyHiddenMode(bool on);
 };
 /// Plot styles.
 ZA_ROOT_INTERFACE(ZaPsPlotStyleServices, ZaRxModule);
