@@ -1134,6 +1134,8 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kDefaultMetricMedia = L"ISO_A4_(210.00_x_297.00_MM)";
 inline constexpr const wchar_t* kDefaultImperialMedia = L"Letter_(8.50_x_11.00_Inches)";
 inline constexpr const wchar_t* kCameraModuleName = L"DEVOVOVO";
+/// The module that collects a drawing's lights for the views.
+inline constexpr const wchar_t* kLightsModuleName = L"KV_Ave";
 /// The module that reads and writes raster image files.
 inline constexpr const wchar_t* kRasterServicesModuleName = L"RxRasterServices";
 inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";

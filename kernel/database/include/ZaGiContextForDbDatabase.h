@@ -10,6 +10,8 @@
 #include "ZaGiDefaultContext.h"
 
 class ZaDbDatabaseImpl;
+class ZaGiContextualColorsImpl;
+class ZaGsView;
 class ZaDbHostAppServices;
 class ZaStreamBuf;
 
@@ -47,7 +49,22 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   /// Objects of other databases open through their database extension.
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* drawableId) override;
   ZaDbStub* getStubByID(std::uint64_t persistentId) const override;
+  /// The id under `matName` in the material dictionary of `pDb` (a
+  /// database; null: the attached one), never making the dictionary; null
+  /// when there is none or `pDb` is another kind of object.
+  ZaDbStub* getStubByMatName(ZaRxObject* pDb, const ZaString& matName) const override;
+  /// The object of the handle when it is a material; null otherwise.
+  ZaDbStub* getStubByMaterialId(ZaRxObject* pDb, std::uint64_t materialId) const override;
+  /// The circle sides of the viewport object's view protocol; 100 when the
+  /// id opens nothing or the object has no view protocol.
+  std::uint32_t circleZoomPercent(ZaDbStub* viewportId) const override;
+  /// 0 (draft) when the drawing's raster variables say so, else 1; a
+  /// drawing without them is not given any.
+  std::uint32_t imageQuality() const override;
 
+  /// The drawing's "Standard" text style; unchanged without a database or
+  /// that record.
+  void getDefaultTextStyle(ZaGiTextStyle& textStyle) override;
   ZaDb::LineWeight defaultLineWeight() const override;
   double commonLinetypeScale() const override;
   bool isPlotGeneration() const override { return hasSwitch(kPlotGeneration); }
@@ -71,6 +88,9 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   /// keeps none.
   virtual void loadPlotStyleTable(ZaStreamBuf* stream);
   std::uint32_t displaySilhouettes() const override;
+  /// The interface default without a database or with SELECTIONEFFECT 0;
+  /// else colour masking, in SELECTIONEFFECTCOLOR when that is not 0.
+  bool selectionStyle(std::uint32_t nStyle, ZaGiSelectionStyle& style) const override;
   std::uint32_t antiAliasingMode() const override;
   bool xrefPropertiesOverride() const override;
   bool isZeroTextNormals() const override { return hasSwitch(kZeroTextNormals); }
@@ -79,6 +99,18 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   SolidHatchAsPolygonMode hatchAsPolygon() const override;
   void setHatchAsPolygon(SolidHatchAsPolygonMode mode) override;
   bool forceSortents() const { return false; }
+
+  /// Links the view to the viewport object it shows; with contextual
+  /// colours managed, also gives it new contextual colours (made by the
+  /// registered "ZaGiContextualColorsImpl" class, eNotInitializedYet
+  /// without one).
+  void fillGsClientViewInfo(ZaDbStub* viewportId, ZaGsView& view);
+  /// Gives the view's contextual colours the visual type of the view: 1
+  /// for paper views (client flag 2), else 0 in 2D, 3 in perspective, 2
+  /// otherwise; a changed type is filled afresh.
+  void updateContextualColors(ZaGsView* view);
+  /// The defaults of the colours' visual type.
+  virtual void fillContextualColors(ZaGiContextualColorsImpl& colors);
 
   void setZeroTextNormals(bool on) { setSwitch(kZeroTextNormals, on); }
   bool isLayoutHelperLinkReactorsDisabled() const { return hasSwitch(kNoLayoutHelperLinkReactors); }
@@ -101,6 +133,7 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   bool hasSwitch(std::uint32_t bit) const { return (m_switches & bit) != 0; }
   void setSwitch(std::uint32_t bit, bool on) { m_switches = on ? (m_switches | bit) : (m_switches & ~bit); }
   const ZaDbDatabaseImpl* header() const;
+  ZaDbDatabase* databaseOf(ZaRxObject* pDb) const;
   ZaDbHostAppServices* host() const;
 
   std::uint32_t m_switches = 0;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "RxDictionary.h"
 #include "RxRootInterfaces.h"
+#include "RxVariant.h"
 #include "ZaDbObjectId.h"
 
 class ZaGePoint2d;
@@ -113,6 +115,33 @@ class ZaDbGsManager {
                            std::uint32_t background);
   /// The 24-entry pixel table of the standard lineweights for a scale.
   static void modelLWeights(std::vector<std::uint8_t>& table, double scale);
+};
+
+/// The module class of a lights provider ("KV_Ave"): the set-up of the
+/// model views hands the lights it collects to every view. No module of
+/// this system provides it.
+class ZaAveModule : public ZaRxModule {
+ public:
+  ZA_DECLARE_MEMBERS(ZaAveModule);
+  /// Appends the light objects of the database.
+  virtual void collectLights(ZaDbDatabase* db, ZaRxObjectPtrArray& lights) = 0;
+};
+
+/// Walks its own copy of an array of objects.
+class ZaRxArrayIterator : public ZaRxIterator {
+ public:
+  /// A new iterator at the first element of a copy of `objects`.
+  static ZaSmartPtr<ZaRxIterator> createObject(const ZaRxObjectPtrArray& objects);
+  void start() { m_position = 0; }
+  bool done() const override { return m_position >= m_objects.length(); }
+  /// False without moving once done.
+  bool next() override;
+  /// Null once done.
+  ZaRxObjectPtr object() const override;
+
+ private:
+  ZaRxObjectPtrArray m_objects;
+  unsigned m_position = 0;
 };
 
 /// Whether any of red, green and blue of a 0x00BBGGRR colour is 128 or more.

@@ -11,6 +11,7 @@
 #include "ZaDbObjectId.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbVisualStyle.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaError.h"
 #include "ZaGePoint2d.h"
 
@@ -232,11 +233,31 @@ ZaDb::RenderMode renderModeOf(const ZaDbObjectId& styleId) {
 
 }  // namespace zadb_plot_data
 
-// TODO-INTEGRATION: the plot transparency (PLOTTRANSPARENCYOVERRIDE) and
-// the legacy wireframe and hidden modes reach the view once graphics views
-// offer them.
+namespace zadb_plot_data {
+/// PLOTTRANSPARENCYOVERRIDE of the source's drawing: 0 never, 2 always,
+/// else as the plot data says.
+bool plotsTransparency(const ZaRxObject* source, const ZaDbAbstractPlotData& p, const ZaRxObject* data) {
+  const ZaDbObject* object = dynamic_cast<const ZaDbObject*>(source);
+  ZaDbDatabase* db = object ? object->database() : nullptr;
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  const int overrideMode = host ? int(host->getPLOTTRANSPARENCYOVERRIDE()) : 1;
+  return overrideMode == 0 ? false : overrideMode == 2 ? true : p.plotTransparency(data);
+}
+
+/// The legacy mode when the view has it, else the render mode.
+void plotLegacyOr(ZaGsView& gs, const ZaAbstractViewPE& v, ZaRxObject* view, bool hidden) {
+  if (hidden ? gs.isSupportLegacyHiddenMode() : gs.isSupportLegacyWireframeMode()) {
+    if (hidden) gs.setLegacyHiddenMode(true);
+    else gs.setLegacyWireframeMode(true);
+    return;
+  }
+  v.setRenderMode(view, hidden ? ZaDb::kHiddenLine : ZaDb::kWireframe);
+}
+}  // namespace zadb_plot_data
+
 bool ZaDbAbstractViewportData::applyPlotSettings(ZaRxObject* view, const ZaRxObject* source) const {
-  if (!dynamic_cast<ZaGsView*>(view)) return false;
+  auto* gs = dynamic_cast<ZaGsView*>(view);
+  if (!gs) return false;
   ZaSmartPtr<ZaAbstractViewPE> v = ZaAbstractViewPE::cast(view);
   if (!v) throw ZaError_NotThatKindOfClass(view->isA(), ZaAbstractViewPE::desc());
   if (!v->isPlotting(view)) return false;
@@ -244,16 +265,17 @@ bool ZaDbAbstractViewportData::applyPlotSettings(ZaRxObject* view, const ZaRxObj
   if (!data) return false;
   ZaSmartPtr<ZaDbAbstractPlotData> p = ZaDbAbstractPlotData::cast(data.get());
   if (!p) throw ZaError_NotThatKindOfClass(data->isA(), ZaDbAbstractPlotData::desc());
+  gs->setPlotTransparency(zadb_plot_data::plotsTransparency(source, *p, data.get()));
   ZaDbPlotSettings::ShadePlotType shade = p->plotHiddenLines(data.get()) ? ZaDbPlotSettings::kHidden : p->shadePlot(data.get());
   using zadb_plot_data::plotVisualStyle;
   switch (shade) {
     case ZaDbPlotSettings::kAsDisplayed: return false;
     case ZaDbPlotSettings::kWireframe:
-      v->setRenderMode(view, ZaDb::kWireframe);
+      zadb_plot_data::plotLegacyOr(*gs, *v, view, false);
       v->setVisualStyle(view, plotVisualStyle(source, ZaDbFileLiterals::kVisualStyleWireframe));
       return true;
     case ZaDbPlotSettings::kHidden:
-      v->setRenderMode(view, ZaDb::kHiddenLine);
+      zadb_plot_data::plotLegacyOr(*gs, *v, view, true);
       v->setVisualStyle(view, plotVisualStyle(source, ZaDbFileLiterals::kVisualStyleHidden));
       return true;
     case ZaDbPlotSettings::kVisualStyle: {

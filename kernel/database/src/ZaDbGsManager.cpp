@@ -16,8 +16,50 @@
 #include "ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
 #include "ZaGsLayoutHelperImpl.h"
+#include "RxDynamicLinker.h"
+#include "RxInit.h"
+#include "ZaError.h"
+
+ZA_NO_CONS_DEFINE_MEMBERS(ZaAveModule, ZaRxModule)
+
+ZaSmartPtr<ZaRxIterator> ZaRxArrayIterator::createObject(const ZaRxObjectPtrArray& objects) {
+  auto it = ZaRxObjectImpl<ZaRxArrayIterator, ZaRxIterator>::createObject();
+  auto* array = static_cast<ZaRxArrayIterator*>(it.get());
+  array->m_objects = objects;
+  array->start();
+  return it;
+}
+
+bool ZaRxArrayIterator::next() {
+  if (done()) return false;
+  ++m_position;
+  return !done();
+}
+
+ZaRxObjectPtr ZaRxArrayIterator::object() const { return done() ? ZaRxObjectPtr() : m_objects[m_position]; }
 
 namespace zadb_gs_manager {
+
+// The drawing's lights from the lights module, when there is one and it
+// finds any.
+ZaSmartPtr<ZaRxArrayIterator> getLights(ZaDbDatabase* db) {
+  ZaRxDynamicLinker* linker = zarxDynamicLinker();
+  ZaRxModulePtr module = linker ? linker->loadApp(ZaDbFileLiterals::kLightsModuleName, true) : ZaRxModulePtr();
+  if (!module) return {};
+  ZaSmartPtr<ZaAveModule> lights = ZaAveModule::cast(module.get());
+  if (!lights) throw ZaError(eNotThatKindOfClass);
+  ZaRxObjectPtrArray found;
+  lights->collectLights(db, found);
+  if (found.isEmpty()) return {};
+  ZaSmartPtr<ZaRxIterator> it = ZaRxArrayIterator::createObject(found);
+  return ZaSmartPtr<ZaRxArrayIterator>(static_cast<ZaRxArrayIterator*>(it.get()));
+}
+
+void initViewLights(ZaGsView& view, ZaRxArrayIterator* lights) {
+  if (!lights) return;
+  lights->start();
+  view.initLights(lights);
+}
 
 template <class T>
 ZaSmartPtr<T> openFor(const ZaDbObjectId& id, bool raise) {
@@ -84,16 +126,18 @@ ZaSmartPtr<ZaGsLayoutHelper> setupModelViews(ZaGsDevice* device, ZaGiContextForD
   ZaDbBaseHostAppServices* base = db->appServices();
   auto* host = dynamic_cast<ZaDbHostAppServices*>(base);
   ZaDbGsManager::modelLWeights(lineweights, host ? host->getLWDISPSCALE() : 0.55);
+  ZaSmartPtr<ZaRxArrayIterator> lights = getLights(db);
   for (auto it = table->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord();
     if (!record || !isActiveViewportName(record->getName())) continue;
     ZaSmartPtr<ZaGsView> view = helper->createView();
-    view->setViewportObjectId(record->objectId());
+    context->fillGsClientViewInfo(record->objectId(), *view);
     helper->addView(view.get());
     setModelView(*view, *db, record.get());
     view->add(ms.get(), helper->gsModel());
     setModelLineweights(*view, plot, lwDisplay, lineweights);
     view->setViewportBorderVisibility(false);
+    initViewLights(*view, lights.get());
     if (!plot) continue;
     view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(1.0, 1.0));
     break;
@@ -120,6 +164,9 @@ ZaSmartPtr<ZaGsLayoutHelper> setupPaperViews(ZaGsDevice* device, const ZaDbObjec
   std::vector<ZaGsPaperViewportData> viewports;
   zaGsFindPaperViewports(layout->getBlockTableRecordId(), viewports);
   ZaSmartPtr<ZaGsView> overall = helper->createView();
+  // The sheet view keeps no viewport object (it shows the drawing's current
+  // annotation scale); it gets contextual colours all the same.
+  context->fillGsClientViewInfo(nullptr, *overall);
   overall->setClientViewportFlags(overall->clientViewportFlags() | 2u);
   helper->addView(overall.get());
   helper->makeViewOverall(overall.get());

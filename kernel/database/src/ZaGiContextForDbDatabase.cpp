@@ -6,7 +6,17 @@
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
+#include "GiContextualColors.h"
+#include "RxRootInterfaces.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbFrameVariables.h"
+#include "ZaDbMaterial.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaError.h"
+#include "RxInit.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaGiContextForDbDatabase, ZaGiDefaultContext)
 
@@ -52,6 +62,54 @@ ZaSmartPtr<ZaGiDrawable> ZaGiContextForDbDatabase::openDrawable(ZaDbStub* drawab
 ZaDbStub* ZaGiContextForDbDatabase::getStubByID(std::uint64_t persistentId) const {
   if (!m_holder.m_db) return nullptr;
   return m_holder.m_db->getZaDbObjectId(ZaDbHandle(persistentId), false, 0);
+}
+
+ZaDbDatabase* ZaGiContextForDbDatabase::databaseOf(ZaRxObject* pDb) const {
+  return pDb ? ZaDbDatabase::cast(pDb).get() : m_holder.m_db;
+}
+
+ZaDbStub* ZaGiContextForDbDatabase::getStubByMatName(ZaRxObject* pDb, const ZaString& matName) const {
+  ZaDbDatabase* db = databaseOf(pDb);
+  if (!db) return nullptr;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(db->getMaterialDictionaryId(false).openObject().get());
+  return dict ? static_cast<ZaDbStub*>(dict->getAt(matName)) : nullptr;
+}
+
+ZaDbStub* ZaGiContextForDbDatabase::getStubByMaterialId(ZaRxObject* pDb, std::uint64_t materialId) const {
+  ZaDbDatabase* db = materialId ? databaseOf(pDb) : nullptr;
+  ZaDbObjectId id = db ? db->getZaDbObjectId(ZaDbHandle(materialId), false, 0) : ZaDbObjectId();
+  if (id.isNull()) return nullptr;
+  return ZaDbMaterial::cast(id.openObject().get()) ? static_cast<ZaDbStub*>(id) : nullptr;
+}
+
+std::uint32_t ZaGiContextForDbDatabase::circleZoomPercent(ZaDbStub* viewportId) const {
+  ZaSmartPtr<ZaDbObject> object = viewportId ? ZaDbObjectId(viewportId).openObject() : ZaSmartPtr<ZaDbObject>();
+  if (!object) return 100;
+  auto* pe = dynamic_cast<ZaDbAbstractViewportData*>(object->queryX(ZaDbAbstractViewportData::desc()));
+  ZaRxObjectPtr keep(pe, kZaRxObjAttach);
+  // An object without the view protocol keeps the standard resolution
+  // rather than failing every curve the view draws.
+  return pe ? std::uint16_t(pe->circleSides(object.get())) : 100u;
+}
+
+std::uint32_t ZaGiContextForDbDatabase::imageQuality() const {
+  ZaDbDatabase* db = m_holder.m_db;
+  ZaSmartPtr<ZaDbDictionary> nod =
+      db ? ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject().get()) : ZaSmartPtr<ZaDbDictionary>();
+  if (!nod) return 1;
+  ZaSmartPtr<ZaDbRasterVariables> vars =
+      ZaDbRasterVariables::cast(nod->getAt(ZaDbFileLiterals::FrameVariables::kRasterKey).openObject().get());
+  return vars && vars->imageQuality() == ZaDbRasterVariables::kImageQualityDraft ? 0u : 1u;
+}
+
+void ZaGiContextForDbDatabase::getDefaultTextStyle(ZaGiTextStyle& textStyle) {
+  ZaDbDatabase* db = m_holder.m_db;
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      db ? ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get()) : ZaSmartPtr<ZaDbSymbolTable>();
+  ZaSmartPtr<ZaDbTextStyleTableRecord> standard =
+      table ? ZaDbTextStyleTableRecord::cast(table->getAt(ZaDbFileLiterals::kTextStyleStandard).openObject().get())
+            : ZaSmartPtr<ZaDbTextStyleTableRecord>();
+  if (standard) textStyle = standard->textStyle();
 }
 
 ZaDb::LineWeight ZaGiContextForDbDatabase::defaultLineWeight() const {
@@ -100,6 +158,21 @@ std::uint32_t ZaGiContextForDbDatabase::displaySilhouettes() const {
   return bits;
 }
 
+bool ZaGiContextForDbDatabase::selectionStyle(std::uint32_t nStyle, ZaGiSelectionStyle& style) const {
+  ZaDbHostAppServices* h = host();
+  if (!h || h->getSELECTIONEFFECT() == 0) return ZaGiContext::selectionStyle(nStyle, style);
+  style.setForColorMasking();
+  const std::int16_t index = h->getSELECTIONEFFECTCOLOR();
+  if (index == 0) return true;
+  ZaCmEntityColor color;
+  color.setColorIndex(index);
+  for (ZaGiSelectionStyle::StyleEntry& entry : style.m_entries)
+    for (ZaGiSelectionStyle::ElementStyle* e : {static_cast<ZaGiSelectionStyle::ElementStyle*>(&entry.m_edgeStyle),
+                                                static_cast<ZaGiSelectionStyle::ElementStyle*>(&entry.m_faceStyle)})
+      if (e->isColorMaskingEnabled()) e->m_color = color;
+  return true;
+}
+
 std::uint32_t ZaGiContextForDbDatabase::antiAliasingMode() const {
   return host() ? std::uint32_t(host()->getLINESMOOTHING() & 1) : 0u;
 }
@@ -120,3 +193,28 @@ void ZaGiContextForDbDatabase::setHatchAsPolygon(SolidHatchAsPolygonMode mode) {
   if (mode == kHatchAsPolygonOn) m_switches |= kHatchAsPolygon1;
   if (mode == kHatchAsPolygonMode2) m_switches |= kHatchAsPolygon2;
 }
+
+void ZaGiContextForDbDatabase::fillGsClientViewInfo(ZaDbStub* viewportId, ZaGsView& view) {
+  view.setViewportObjectId(viewportId);
+  if (!isContextualColorsManagementEnabled()) return;
+  ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(zarxClassDictionary()->getAt(L"ZaGiContextualColorsImpl").get());
+  if (!cls) throw ZaError(eNotInitializedYet);
+  ZaRxObjectPtr made = cls->create();
+  auto* colors = dynamic_cast<ZaGiContextualColorsImpl*>(made.get());
+  if (!colors) throw ZaError(eNotThatKindOfClass);
+  view.setContextualColors(colors);
+}
+
+void ZaGiContextForDbDatabase::updateContextualColors(ZaGsView* view) {
+  ZaGiContextualColorsImpl* colors = view ? dynamic_cast<ZaGiContextualColorsImpl*>(view->contextualColors()) : nullptr;
+  if (!colors) return;
+  std::int32_t type = 2;
+  if (view->clientViewportFlags() & 2u) type = 1;
+  else if (view->renderMode() == 0) type = 0;
+  else if (view->isPerspective()) type = 3;
+  if (colors->visualType() == type) return;
+  colors->setVisualType(type);
+  fillContextualColors(*colors);
+}
+
+void ZaGiContextForDbDatabase::fillContextualColors(ZaGiContextualColorsImpl& colors) { colors.setDefaultForType(); }

@@ -121,3 +121,15 @@ void ZaGsLayoutHelperInt::dropDevice() {
   m_layoutId = nullptr;
   m_activeView = 0;
 }
+
+void zaGsUpdateContextualColors(ZaGiContextForDbDatabase* context, const ZaGsDevice& device) {
+  if (!context || !context->isContextualColorsManagementEnabled()) return;
+  for (int i = 0; i < device.numViews(); ++i) context->updateContextualColors(device.viewAt(i));
+}
+
+void zaGsFillClientView(ZaGiContextForDbDatabase* context, ZaGsView& view, ZaDbStub* viewportId) {
+  if (context)
+    context->fillGsClientViewInfo(viewportId, view);
+  else
+    view.setViewportObjectId(viewportId);
+}

@@ -477,3 +477,9 @@ ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport);
 /// Reads the viewport entities of a paper block into `viewports`, in the
 /// block's order, leaving out the overall viewport (the first one).
 void zaGsFindPaperViewports(const ZaDbObjectId& blockId, std::vector<ZaGsPaperViewportData>& viewports);
+/// With contextual colours managed by the context, brings every view's
+/// colours to the view's visual type.
+void zaGsUpdateContextualColors(ZaGiContextForDbDatabase* context, const ZaGsDevice& device);
+/// Links a view to its viewport object through the context, which may give
+/// it contextual colours; without a context only the link.
+void zaGsFillClientView(ZaGiContextForDbDatabase* context, ZaGsView& view, ZaDbStub* viewportId);

@@ -51,5 +51,6 @@ void ZaGsModelLayoutHelperImpl::applyLineweights(ZaGiContextForDbDatabase& conte
 void ZaGsModelLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
   updateGeoDrawables();
   applyLineweights(*m_core.context());
+  zaGsUpdateContextualColors(m_core.context(), dev());
   dev().update(updatedRect);
 }

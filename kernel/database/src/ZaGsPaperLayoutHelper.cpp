@@ -127,7 +127,7 @@ void ZaGsPaperLayoutHelperImpl::initGsView(ZaGsView* view, const ZaGsPaperViewpo
 
 ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::insertViewport(int index, const ZaGsPaperViewportData& vp) {
   ZaSmartPtr<ZaGsView> view = createView();
-  view->setViewportObjectId(vp.id);
+  zaGsFillClientView(m_core.context(), *view, vp.id);
   view->setClientViewportFlags(view->clientViewportFlags() | 1u);
   if (index < 0)
     addView(view.get());
@@ -308,6 +308,7 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
   } else {
     filterViewports();
   }
+  zaGsUpdateContextualColors(m_core.context(), dev());
   try {
     dev().update(updatedRect);
   } catch (...) {
@@ -352,7 +353,7 @@ bool ZaGsPaperLayoutHelperImpl::moveSpaceOverViewports(ZaGsView& overall, const 
   if (!m_helperSpaceView) {
     m_helperSpaceView = createView();
     const ZaDbObjectId sheet = layout->overallVportId();
-    if (!sheet.isNull() && !sheet.isErased()) m_helperSpaceView->setViewportObjectId(sheet);
+    zaGsFillClientView(m_core.context(), *m_helperSpaceView, sheet.isNull() || sheet.isErased() ? nullptr : sheet);
     m_helperSpaceView->setClientViewportFlags(0xEu);
     m_helperSpaceView->add(block.get(), gsModel());
   }

@@ -279,3 +279,57 @@ TEST(ZaDbAbstractPlotData, PlottedViewsTakeTheShadePlot) {
   zagsDetachAbstractViewPE();
   zagsUninitialize();
 }
+
+namespace zatest_ZaDbAbstractPlotDataTest {
+/// A plotted view that has the legacy wireframe and hidden modes.
+class LegacyView : public ZaGsBaseVectorizeViewDef {
+ public:
+  bool isSupportLegacyWireframeMode() const override { return true; }
+  bool isSupportLegacyHiddenMode() const override { return true; }
+};
+}  // namespace zatest_ZaDbAbstractPlotDataTest
+
+// Catches a view with the legacy modes plotting wireframe or hidden
+// viewports through the render mode alone, and plot transparency that
+// ignores PLOTTRANSPARENCYOVERRIDE (0 never, 2 always, 1 the layout's).
+TEST(ZaDbAbstractPlotData, PlottedViewsTakeLegacyModesAndTransparency) {
+  PlotDataRuntime f;
+  ScopedRxClass<ZaGiContextForDbDatabase> contextClass;
+  zagsInitialize();
+  zagsAttachAbstractViewPE();
+  {
+    ZaSmartPtr<ZaGiContextForDbDatabase> context = ZaGiContextForDbDatabase::createObject();
+    context->setDatabase(f.db.get(), true);
+    context->setPlotGeneration(true);
+    ZaStaticRxObject<LegacyView> view;
+    view.setUserGiContext(context.get());
+    ZaGsView* gsView = &view;
+    ZaSmartPtr<ZaDbViewport> vp = PlotDataRuntime::viewport(f.addViewport());
+    ZaSmartPtr<ZaDbAbstractViewportData> data = ZaDbAbstractViewportData::cast(vp.get());
+    ASSERT_TRUE(data);
+    vp->setShadePlot(ZaDbViewport::kWireframe);
+    EXPECT_TRUE(data->applyPlotSettings(gsView, vp.get()));
+    EXPECT_TRUE(view.isLegacyWireframeMode());
+    EXPECT_EQ(view.renderMode(), 1);
+    vp->setShadePlot(ZaDbViewport::kHidden);
+    EXPECT_TRUE(data->applyPlotSettings(gsView, vp.get()));
+    EXPECT_TRUE(view.isLegacyHiddenMode());
+    EXPECT_EQ(view.renderMode(), 2);
+    const struct {
+      std::uint16_t overrideMode;
+      bool layoutFlag, expected;
+    } rows[] = {{0, true, false}, {2, false, true}, {1, true, true}, {1, false, false}};
+    for (const auto& row : rows) {
+      SCOPED_TRACE(testing::Message() << row.overrideMode << " " << row.layoutFlag);
+      f.rt.host.setPLOTTRANSPARENCYOVERRIDE(row.overrideMode);
+      f.layout(L"Layout1")->setPlotTransparency(row.layoutFlag);
+      view.setPlotTransparency(!row.expected);
+      data->applyPlotSettings(gsView, vp.get());
+      EXPECT_EQ(view.isPlotTransparency(), row.expected);
+    }
+    vp.release();
+    view.eraseAll();
+  }
+  zagsDetachAbstractViewPE();
+  zagsUninitialize();
+}

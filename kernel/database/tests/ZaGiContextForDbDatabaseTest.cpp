@@ -167,3 +167,62 @@ TEST(ZaGiContextForDbDatabase, RasterImageLoaderFindsThroughTheHost) {
 }
 
 }  // namespace zatest_ZaGiContextForDbDatabaseTest
+
+namespace zatest_ZaGiContextForDbDatabaseTest {
+/// The flags, colour word and transparency of one element style.
+struct ElementRow {
+  std::uint32_t flags, color, transparency;
+};
+void expectElement(const ZaGiSelectionStyle::ElementStyle& e, const ElementRow& row) {
+  EXPECT_EQ(e.m_flags, row.flags);
+  EXPECT_EQ(e.m_color.color(), row.color);
+  EXPECT_EQ(e.m_transparency, row.transparency);
+}
+}  // namespace zatest_ZaGiContextForDbDatabaseTest
+
+// The selection style: the interface default without a database and with
+// SELECTIONEFFECT 0; colour masking (blue 48, 115, 250 at 140, edges at 128
+// in mode 1 with edge value 5) with SELECTIONEFFECT 1, its masked elements
+// in SELECTIONEFFECTCOLOR when that is not 0; entries 2 and 3 copy 0 and 1.
+TEST(ZaGiContextForDbDatabase, SelectionStyleFollowsTheSelectionEffect) {
+  using namespace zatest_ZaGiContextForDbDatabaseTest;
+  ContextRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&rt.host);
+  const ElementRow black{0, 0xC2000000u, 255}, plainDefault{3, 0xC2000000u, 255};
+  const ElementRow blue{5, 0xC23073FAu, 140}, blueEdge{0x15, 0xC23073FAu, 128};
+  const ElementRow green{5, 0xC3000003u, 140}, greenEdge{0x15, 0xC3000003u, 128};
+  const struct {
+    bool attached;
+    int effect, color;
+    ElementRow plainEdge, plainFace, maskedEdge, maskedFace;
+    std::uint32_t maskedEdgeValue;
+  } cases[] = {
+      {false, 1, 0, plainDefault, plainDefault, black, black, 0},
+      {true, 0, 3, plainDefault, plainDefault, black, black, 0},
+      {true, 1, 0, {0x11, 0xC2000000u, 255}, {1, 0xC2000000u, 255}, blueEdge, blue, 5},
+      {true, 1, 3, {0x11, 0xC2000000u, 255}, {1, 0xC2000000u, 255}, greenEdge, green, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.attached << " effect " << c.effect << " colour " << c.color);
+    auto ctx = ZaGiContextForDbDatabase::createObject();
+    if (c.attached) ctx->setDatabase(db.get(), true);
+    rt.host.setSELECTIONEFFECT(std::int16_t(c.effect));
+    rt.host.setSELECTIONEFFECTCOLOR(std::int16_t(c.color));
+    ZaGiSelectionStyle style;
+    EXPECT_TRUE(ctx->selectionStyle(7, style));
+    for (bool threeD : {false, true}) {
+      const ZaGiSelectionStyle::StyleEntry& plain = style.styleFor(false, threeD);
+      const ZaGiSelectionStyle::StyleEntry& masked = style.styleFor(true, threeD);
+      expectElement(plain.m_edgeStyle, c.plainEdge);
+      expectElement(plain.m_faceStyle, c.plainFace);
+      expectElement(masked.m_edgeStyle, c.maskedEdge);
+      expectElement(masked.m_faceStyle, c.maskedFace);
+      EXPECT_EQ(plain.m_edgeStyle.m_edgeValue, 0u);
+      EXPECT_EQ(masked.m_edgeStyle.m_edgeValue, c.maskedEdgeValue);
+    }
+    ctx->setDatabase(nullptr);
+  }
+  EXPECT_EQ(ZaGiSelectionStyle::makeEntryId(true, true), 3);
+  EXPECT_EQ(ZaGiSelectionStyle::makeEntryId(false, true), 2);
+}

@@ -14,6 +14,7 @@
 
 #include "ColorMapping.h"
 #include "DbEntityTestSupport.h"
+#include "GiContextualColors.h"
 #include "GiModule.h"
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeDevice.h"
@@ -51,6 +52,10 @@
 #include "ZaGsLayoutHelper.h"
 #include "../src/ZaGsLayoutHelperImpl.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbFrameVariables.h"
+#include "ZaDbMaterial.h"
+#include "ZaDbFileLiterals.h"
+#include "RxInit.h"
 #include "ZaMemoryStream.h"
 #include "GsFiler.h"
 #include "ZaTestSupport.h"
@@ -97,7 +102,17 @@ class LogVectorizer : public ZaGsBaseVectorizer {
   }
 };
 
-class LogView : public ZaGsBaseVectorizeViewJoin<LogVectorizer> {};
+// When set, the number of lights each view is given (in the order given).
+std::vector<int>* g_lightLog = nullptr;
+
+class LogView : public ZaGsBaseVectorizeViewJoin<LogVectorizer> {
+ public:
+  void initLights(ZaRxIterator* lights) override {
+    int n = 0;
+    for (; lights && !lights->done(); lights->next()) n += lights->object() ? 1 : 0;
+    if (g_lightLog) g_lightLog->push_back(n);
+  }
+};
 
 std::vector<std::string>* g_log = nullptr;
 
@@ -1128,3 +1143,192 @@ TEST(ZaGsLayoutHelper, LayoutGraphicsStateSavedAndRestored) {
 }
 
 }  // namespace zatest_ZaGsLayoutHelperTest
+
+namespace zatest_ZaGsLayoutHelperTest {
+/// A lights module that finds `count` lights in every drawing.
+class CountedLights : public ZaAveModule {
+ public:
+  static int count;
+  void initApp() override {}
+  void uninitApp() override {}
+  void collectLights(ZaDbDatabase*, ZaRxObjectPtrArray& lights) override {
+    for (int i = 0; i < count; ++i) lights.append(ZaRxObjectPtr(EntTestLine::createObject().get()));
+  }
+};
+int CountedLights::count = 0;
+ZaRxModule* makeLights(const ZaString& name) { return ZaRxStaticModule<CountedLights>::createModule(name); }
+}  // namespace zatest_ZaGsLayoutHelperTest
+
+// The lights module's lights reach every model view from the start of the
+// walk; none are handed over without the module or when it finds none,
+// and a plot's single view gets them too.
+TEST(ZaGsLayoutHelper, ModelViewsGetTheDrawingsLights) {
+  using namespace zatest_ZaGsLayoutHelperTest;
+  HelperRuntime rt;
+  ScopedRxClass<ZaAveModule> aveClass;
+  std::vector<int> lights;
+  g_lightLog = &lights;
+  auto setUp = [&] {
+    lights.clear();
+    rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    return lights;
+  };
+  EXPECT_EQ(setUp(), std::vector<int>{});  // no module
+  ASSERT_NE(zarxLoadModuleInternal(ZaDbFileLiterals::kLightsModuleName, makeLights), nullptr);
+  CountedLights::count = 0;
+  EXPECT_EQ(setUp(), std::vector<int>{});
+  CountedLights::count = 2;
+  EXPECT_EQ(setUp(), std::vector<int>{2});
+  rt.gi->setPlotGeneration(true);
+  EXPECT_EQ(setUp(), std::vector<int>{2});
+  g_lightLog = nullptr;
+  EXPECT_TRUE(zarxDynamicLinker()->unloadModule(ZaDbFileLiterals::kLightsModuleName));
+}
+
+// The array iterator walks its own copy: null and no step once done.
+TEST(ZaGsLayoutHelper, ArrayIteratorWalksItsCopy) {
+  zatest_ZaGsLayoutHelperTest::HelperRuntime rt;
+  ZaRxObjectPtrArray objects;
+  objects.append(ZaRxObjectPtr(EntTestLine::createObject().get()));
+  objects.append(ZaRxObjectPtr(EntTestLine::createObject().get()));
+  ZaSmartPtr<ZaRxIterator> it = ZaRxArrayIterator::createObject(objects);
+  objects.setLogicalLength(0);
+  ASSERT_FALSE(it->done());
+  EXPECT_TRUE(it->object());
+  EXPECT_TRUE(it->next());
+  EXPECT_FALSE(it->next());
+  EXPECT_TRUE(it->done());
+  EXPECT_FALSE(it->object());
+  EXPECT_FALSE(it->next());
+  static_cast<ZaRxArrayIterator*>(it.get())->start();
+  EXPECT_FALSE(it->done());
+  EXPECT_TRUE(ZaRxArrayIterator::createObject(objects)->done());
+}
+
+namespace zatest_ZaGsLayoutHelperTest {
+/// Contextual colours that count how often they are filled.
+class CountedColors : public ZaGiContextualColorsImpl {
+ public:
+  ZA_DECLARE_MEMBERS(CountedColors);
+  int type = -1, fills = 0;
+  void setContextFlags(std::uint32_t, bool) override {}
+  bool flagsSet(std::uint32_t) const override { return false; }
+  void setVisualType(std::int32_t t) override { type = t; }
+  std::int32_t visualType() const override { return type; }
+  void setContextualColor(ColorType, const ZaCmEntityColor&) override {}
+  void setContextualColorTint(ColorTint, bool) override {}
+  void setDefaultForType() override { ++fills; }
+};
+ZA_DEFINE_MEMBERS_EX(CountedColors, ZaGiContextualColors, L"ZaGiContextualColorsImpl", ::zaRxNewObject<CountedColors>)
+
+CountedColors* colorsOf(const ZaGsDevice& device, int index) {
+  return dynamic_cast<CountedColors*>(device.viewAt(index)->contextualColors());
+}
+}  // namespace zatest_ZaGsLayoutHelperTest
+
+// With contextual colours managed every view gets its own colours: none
+// without the colours class; the sheet view of a paper layout takes visual
+// type 1, a 2D view 0, a shaded one 2 and a perspective one 3, each filled
+// once per change of type.
+TEST(ZaGsLayoutHelper, ViewsGetContextualColoursOfTheirKind) {
+  using namespace zatest_ZaGsLayoutHelperTest;
+  HelperRuntime rt;
+  ScopedRxClass<ZaGiContextualColors> colorsBase;
+  rt.gi->enableContextualColorsManagement(true);
+  EXPECT_ZA_ERROR(rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get()), eNotInitializedYet);
+  ScopedRxClass<CountedColors> colorsClass;
+  ZaSmartPtr<ZaGsDevice> model = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  ASSERT_EQ(model->numViews(), 1);
+  ASSERT_TRUE(colorsOf(*model, 0));
+  model->update();
+  model->update();
+  EXPECT_EQ(colorsOf(*model, 0)->type, 0);
+  EXPECT_EQ(colorsOf(*model, 0)->fills, 1);
+  model->viewAt(0)->setRenderMode(4);
+  model->update();
+  EXPECT_EQ(colorsOf(*model, 0)->type, 2);
+  ZaGsView* view = model->viewAt(0);
+  view->setView(view->position(), view->target(), view->upVector(), 10, 10, ZaGsView::kPerspective);
+  model->update();
+  EXPECT_EQ(colorsOf(*model, 0)->type, 3);
+  EXPECT_EQ(colorsOf(*model, 0)->fills, 3);
+
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(100);
+    viewport->setHeight(50);
+    viewport->setViewHeight(40);
+    block->appendZaDbEntity(viewport.get());
+    viewport->setOn();
+  }
+  ZaSmartPtr<ZaGsDevice> paper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  ASSERT_EQ(paper->numViews(), 2);
+  paper->update();
+  EXPECT_EQ(colorsOf(*paper, 0)->type, 1);
+  EXPECT_EQ(colorsOf(*paper, 1)->type, 0);
+  EXPECT_NE(colorsOf(*paper, 0), colorsOf(*paper, 1));
+}
+
+// What the drawing context looks up for the vectorizers: circle zoom from
+// the viewport object's view protocol (100 for an id that opens nothing
+// or an object without the protocol), image quality from existing
+// raster variables only (none are made), materials by name and by handle,
+// the default text style from "Standard" (left alone without a database).
+TEST(ZaGsLayoutHelper, ContextLooksUpViewportsImagesAndMaterials) {
+  using namespace zatest_ZaGsLayoutHelperTest;
+  HelperRuntime rt;
+  ViewportViewProtocol protocol;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ScopedRxClass<ZaDbRasterVariables> rasterClass;
+  auto vp = ZaDbViewport::createObject();
+  vp->setCircleSides(1000);
+  const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
+  vp = nullptr;
+  EXPECT_EQ(rt.gi->circleZoomPercent(vpId), 1000u);
+  EXPECT_EQ(rt.gi->circleZoomPercent(nullptr), 100u);
+  const ZaDbObjectId lineId = rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {1, 0, 0});
+  EXPECT_EQ(rt.gi->circleZoomPercent(lineId), 100u);  // no view protocol
+
+  auto nod = ZaDbDictionary::cast(rt.db->getNamedObjectsDictionaryId().safeOpenObject().get());
+  const std::uint32_t entries = nod->numEntries();
+  EXPECT_EQ(rt.gi->imageQuality(), 1u);
+  EXPECT_EQ(nod->numEntries(), entries);  // nothing made
+  auto vars = ZaDbRasterVariables::openRasterVariables(rt.db.get(), ZaDb::kForWrite);
+  ASSERT_TRUE(vars);
+  vars->setImageQuality(ZaDbRasterVariables::kImageQualityDraft);
+  vars = nullptr;
+  EXPECT_EQ(rt.gi->imageQuality(), 0u);
+
+  auto dict = ZaDbDictionary::cast(rt.db->getMaterialDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+  auto material = ZaDbMaterial::createObject();
+  const ZaDbObjectId materialId = rt.db->addZaDbObject(material.get(), dict->objectId());
+  dict->setAt(L"Wood", material.get());
+  material = nullptr;
+  dict = nullptr;
+  EXPECT_EQ(ZaDbObjectId(rt.gi->getStubByMatName(nullptr, L"Wood")), materialId);
+  EXPECT_EQ(ZaDbObjectId(rt.gi->getStubByMatName(rt.db.get(), L"Wood")), materialId);
+  EXPECT_EQ(rt.gi->getStubByMatName(nullptr, L"Stone"), nullptr);
+  EXPECT_EQ(rt.gi->getStubByMatName(rt.gi.get(), L"Wood"), nullptr);  // not a database
+  const std::uint64_t handle = std::uint64_t(materialId.getHandle());
+  EXPECT_EQ(ZaDbObjectId(rt.gi->getStubByMaterialId(nullptr, handle)), materialId);
+  EXPECT_EQ(rt.gi->getStubByMaterialId(nullptr, std::uint64_t(lineId.getHandle())), nullptr);
+  EXPECT_EQ(rt.gi->getStubByMaterialId(nullptr, 0), nullptr);
+
+  auto styles = ZaDbSymbolTable::cast(rt.db->getTextStyleTableId().safeOpenObject().get());
+  auto standard =
+      ZaDbTextStyleTableRecord::cast(styles->getAt(L"Standard").safeOpenObject(ZaDb::kForWrite).get());
+  standard->setXScale(0.75);
+  standard = nullptr;
+  ZaGiTextStyle style;
+  style.setXScale(2.0);
+  rt.gi->getDefaultTextStyle(style);
+  EXPECT_EQ(style.xScale(), 0.75);
+  auto detached = ZaGiContextForDbDatabase::createObject();
+  style.setXScale(2.0);
+  detached->getDefaultTextStyle(style);
+  EXPECT_EQ(style.xScale(), 2.0);
+}

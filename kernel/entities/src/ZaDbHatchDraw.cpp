@@ -192,9 +192,7 @@ double flatteningDeviation(const ZaDbHatchImpl& h, double drawDeviation) {
 }
 /// The data of the view's annotation scale, or the default data where the
 /// drawing shows every scale; false when the hatch is not shown in the view.
-/// A hatch marked annotative without per-scale data draws as it is.
 bool scaleDataFor(const ZaDbHatch* hatch, const ZaGiViewportDraw* vd, ZaSmartPtr<ZaDbHatchScaleContextData>& data) {
-  if (!ZaDbSystemInternals::getImpl(hatch)->isAnnotative()) return true;
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> found;
   if (!zadbGetContextDataAndScale(vd, hatch, found, nullptr, false)) return false;
   data = ZaDbHatchScaleContextData::cast(found.get());
@@ -505,8 +503,9 @@ bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
   }
   ZaDbDatabase* db = database() ? database() : hatchContextDatabase(wd);
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
-  // An annotative hatch draws per viewport.
-  if (h.isAnnotativeByXdata()) return false;
+  // A hatch with per-scale data draws per viewport; one only marked
+  // annotative has none and draws here as it is.
+  if (h.isAnnotative()) return false;
   // Drawing writes the stroke cache: one draw of a hatch at a time.
   ZaMutexAutoLockPtr lock(&h, database());
   wd->geometry().pushModelTransform(ecs2Wcs(h));
@@ -517,7 +516,7 @@ bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
 
 void ZaDbHatch::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
-  if (!hatchImpl()->isAnnotativeByXdata()) return;  // the world draw drew it
+  if (!hatchImpl()->isAnnotative()) return;  // the world draw drew it
   ZaDbDatabase* db = database() ? database() : hatchContextDatabase(vd);
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return;
   ZaMutexAutoLockPtr lock(hatchImpl(), database());

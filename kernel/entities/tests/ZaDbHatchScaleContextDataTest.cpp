@@ -287,7 +287,7 @@ std::size_t strokeCount(const std::vector<std::string>& lines) {
 // 10 x 10 square with lines 1 apart from y = 0 shows the strokes
 // y = 0 ... 10 at 1:1 (the lines along the bottom and the top edge both
 // count), y = 0, 2 ... 10 at 1:2 and nothing at 1:4; a hatch marked
-// annotative without per-scale data is not left out.
+// annotative without per-scale data draws once, in the world draw.
 TEST(ZaDbHatchScaleContextData, AnnotativePatternFollowsTheViewportScale) {
   ZaStaticRxObject<ZaDbObjectContextHatchPE> ext;
   AnnotativeRuntime rt;
@@ -327,17 +327,27 @@ TEST(ZaDbHatchScaleContextData, AnnotativePatternFollowsTheViewportScale) {
     hatch->viewportDraw(&rec.viewportDraw());
     EXPECT_EQ(strokeCount(rec.geometryLines()), row.strokes);
   }
-  // Marked annotative but without per-scale data: drawn as it is.
+  // Marked annotative but without per-scale data: drawn as it is by the
+  // world draw (so also into proxy graphics), and not a second time per
+  // viewport.
   ZaSmartPtr<ZaDbHatch> plain = make<ZaDbHatch>();
   plain->setPatternSpace(1.0);
   plain->setPattern(ZaDbHatch::kUserDefined, ZaString(L"_USER"));
   plain->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, bulges);
   plain->setXData(annotativeXData());
   rt.db->addZaDbObject(plain.get());
+  for (ZaGiRegenType type : {kZaGiStandardDisplay, kZaGiSaveWorldDrawForProxy}) {
+    SCOPED_TRACE(int(type));
+    GiDrawRecorder plainWorld;
+    rt.prepare(plainWorld, ZaDbObjectId(), nullptr);
+    plainWorld.regenType = type;
+    EXPECT_TRUE(plain->worldDraw(&plainWorld.worldDraw()));
+    EXPECT_FALSE(plainWorld.geometryLines().empty());
+  }
   GiDrawRecorder rec;
   rt.prepare(rec, ZaDbObjectId(), L"1:4");
   plain->viewportDraw(&rec.viewportDraw());
-  EXPECT_FALSE(rec.geometryLines().empty());
+  EXPECT_TRUE(rec.geometryLines().empty());
   ZaDbHatch::desc()->delX(ZaDbObjectContextInterface::desc());
 }
 

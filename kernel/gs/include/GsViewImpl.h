@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "GiContextualColors.h"
 #include "RxRootInterfaces.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -53,6 +54,7 @@ class ZaGsViewImpl : public ZaGsView {
     /// The culling volume needs no further narrowing to the view's
     /// rectangle (or the view has none).
     kCullingVolumeFits = 0x2000,
+    kPlotTransparency = 0x10000,
     kDefaultLighting = 0x40000,
   };
 
@@ -66,7 +68,10 @@ class ZaGsViewImpl : public ZaGsView {
 
   // Drawing context, used for circle zoom and plot generation.
   ZaGiContext* userGiContext() const { return m_context; }
-  void setUserGiContext(ZaGiContext* context) { m_context = context; }
+  void setUserGiContext(ZaGiContext* context) {
+    if (context != m_context) forgetAnnotationScale();
+    m_context = context;
+  }
   /// Whether the view is in a device that rounds with half-pixel care.
   void setAttachedToDevice(bool attached) { m_attached = attached; }
   std::uint32_t viewFlags() const { return m_viewFlags; }
@@ -294,8 +299,13 @@ class ZaGsViewImpl : public ZaGsView {
   bool isLegacyHiddenMode() const { return m_legacyHidden; }
   /// On: the legacy mode, then render mode 1 (wireframe) or 2 (hidden);
   /// off only clears the legacy mode.
-  void setLegacyWireframeMode(bool on);
-  void setLegacyHiddenMode(bool on);
+  void setLegacyWireframeMode(bool on) override;
+  void setLegacyHiddenMode(bool on) override;
+  /// The plotted view's transparency (flag 0x10000); nothing is invalidated.
+  void setPlotTransparency(bool on) override {
+    m_viewFlags = on ? (m_viewFlags | kPlotTransparency) : (m_viewFlags & ~std::uint32_t(kPlotTransparency));
+  }
+  bool isPlotTransparency() const override { return (m_viewFlags & kPlotTransparency) != 0; }
   double getLinetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
   double linetypeAlternateScaleMultiplier() const { return m_linetypeAlternateScaleMultiplier; }
   void setLinetypeScaleMultipliers(double multiplier, double alternate);
@@ -304,7 +314,11 @@ class ZaGsViewImpl : public ZaGsView {
   }
   /// The annotation scale of the viewport object the view shows, asked of
   /// the object's view protocol; null without a viewport object or protocol.
+  /// Asked once and kept until the next update pass, an invalidation or a
+  /// change of the viewport object or context.
   ZaDbStub* annotationScaleId() const;
+  /// The next `annotationScaleId` asks the viewport object again.
+  void forgetAnnotationScale() { m_annotationScaleKnown = false; }
   /// The view's number among the views of its device.
   std::uint32_t localViewportId() const { return m_localViewportId; }
   void setLocalViewportId(std::uint32_t id) { m_localViewportId = id; }
@@ -321,7 +335,15 @@ class ZaGsViewImpl : public ZaGsView {
   /// The drawing context's drawable filter for this view's viewport; 0
   /// (no filter) without a context.
   std::int64_t drawablesFilterFunction() const;
-  void setViewportObjectId(ZaDbStub* id) override { m_viewportObjectId = id; }
+  void setViewportObjectId(ZaDbStub* id) override {
+    if (id != m_viewportObjectId) forgetAnnotationScale();
+    m_viewportObjectId = id;
+  }
+  /// The contextual colours given by the client; the view holds them.
+  ZaGiContextualColors* contextualColors() const override { return m_contextualColors.get(); }
+  void setContextualColors(ZaGiContextualColors* colors) override {
+    m_contextualColors = ZaSmartPtr<ZaGiContextualColors>(colors);
+  }
 
  protected:
   virtual void onWorldToEyeChanged();
@@ -340,6 +362,8 @@ class ZaGsViewImpl : public ZaGsView {
   ZaGsBaseModule* m_module = nullptr;
   ZaGiContext* m_context = nullptr;
   ZaDbStub* m_viewportObjectId = nullptr;
+  mutable ZaDbStub* m_annotationScaleId = nullptr;
+  mutable bool m_annotationScaleKnown = false;
   bool m_attached = false;
   std::uint32_t m_viewFlags = kInvalid | kDefaultLighting;
   double m_frontClip = 1.0;
@@ -384,6 +408,7 @@ class ZaGsViewImpl : public ZaGsView {
   double m_linetypeAlternateScaleMultiplier = 1.0;
   std::uint32_t m_localViewportId = 0;
   std::uint32_t m_clientViewportFlags = 0;
+  ZaSmartPtr<ZaGiContextualColors> m_contextualColors;
   struct OverlayExtents {
     std::uint32_t activations = 0;
     ZaGeExtents3d extents = invalidExtents();

@@ -100,6 +100,7 @@ void ZaGiBaseVectorizerImpl::beginViewVectorization() {
   using namespace za_gs_vectorizer_impl_detail;
   if (!m_pView) throw ZaError(eNullObjectPointer);  // not set up on a view
   setContext(view().userGiContext());
+  view().forgetAnnotationScale();  // asked afresh once per pass
   ZaGiBaseVectorizer::beginViewVectorization();
   modelToView().setView(view().target(), view().xVector(), view().upVector(), view().eyeVector());
   onModelToEyeChanged();

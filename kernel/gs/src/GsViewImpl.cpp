@@ -64,7 +64,10 @@ void ZaGsViewImpl::setModule(ZaGsBaseModule* module) {
   m_module = module;
 }
 
-void ZaGsViewImpl::invalidate() { m_viewFlags |= kInvalid; }
+void ZaGsViewImpl::invalidate() {
+  m_viewFlags |= kInvalid;
+  forgetAnnotationScale();
+}
 
 bool ZaGsViewImpl::sameCamera(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& up,
                               double w, double h, Projection projection) const {

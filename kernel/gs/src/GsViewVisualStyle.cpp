@@ -63,10 +63,15 @@ bool ZaGsViewImpl::visualStyle(ZaGiVisualStyle& style) const {
 }
 
 ZaDbStub* ZaGsViewImpl::annotationScaleId() const {
-  if (!m_viewportObjectId || !m_context) return nullptr;
-  ZaSmartPtr<ZaGiDrawable> viewport = m_context->openDrawable(m_viewportObjectId);
-  const ZaAbstractViewPE* pe = ZaGsDbRootLinkage::getAbstractViewPE(viewport.get());
-  return pe ? pe->annotationScale(viewport.get()) : nullptr;
+  if (m_annotationScaleKnown) return m_annotationScaleId;
+  m_annotationScaleId = nullptr;
+  if (m_viewportObjectId && m_context) {
+    ZaSmartPtr<ZaGiDrawable> viewport = m_context->openDrawable(m_viewportObjectId);
+    const ZaAbstractViewPE* pe = ZaGsDbRootLinkage::getAbstractViewPE(viewport.get());
+    m_annotationScaleId = pe ? pe->annotationScale(viewport.get()) : nullptr;
+  }
+  m_annotationScaleKnown = true;
+  return m_annotationScaleId;
 }
 
 bool ZaGsViewImpl::updateViewportProperties(std::uint32_t flags) {

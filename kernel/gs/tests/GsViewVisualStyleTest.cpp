@@ -2,6 +2,8 @@
 // its viewport, and its viewport properties.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "GiNeutralTraits.h"
 #include "GiContext.h"
 #include "GiModule.h"
@@ -189,6 +191,49 @@ TEST(GsViewVisualStyle, ViewportPropertiesRoot) {
   EXPECT_EQ(v.getViewportPropertiesRoot().get(), root.get());
   root = nullptr;
   CountingProperties::rxUninit();
+}
+
+/// Counts the opens of each id; opens nothing with a view protocol.
+class CountingContext : public ZaStaticRxObject<ZaGiContext> {
+ public:
+  StyleDrawable drawable;
+  std::map<ZaDbStub*, int> opens;
+  ZaRxObject* database() const override { return nullptr; }
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* id) override {
+    ++opens[id];
+    return ZaSmartPtr<ZaGiDrawable>(&drawable);
+  }
+};
+
+// Every annotative entity of a draw asks the view's annotation scale: the
+// viewport object is opened once, and again only after an invalidation, a
+// new viewport object, a new context or the start of the next pass.
+TEST(GsViewVisualStyle, AnnotationScaleAskedOncePerPass) {
+  GsRuntime rt;
+  View v;
+  CountingContext context;
+  EXPECT_EQ(v.annotationScaleId(), nullptr);
+  v.setUserGiContext(&context);
+  v.setViewportObjectId(stub(9));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(v.annotationScaleId(), nullptr);
+  EXPECT_EQ(context.opens[stub(9)], 1);
+  v.invalidate();
+  v.annotationScaleId();
+  v.annotationScaleId();
+  EXPECT_EQ(context.opens[stub(9)], 2);
+  v.setViewportObjectId(stub(9));
+  v.annotationScaleId();
+  EXPECT_EQ(context.opens[stub(9)], 2);
+  v.setViewportObjectId(stub(10));
+  v.annotationScaleId();
+  EXPECT_EQ(context.opens[stub(10)], 1);
+  v.forgetAnnotationScale();
+  v.annotationScaleId();
+  EXPECT_EQ(context.opens[stub(10)], 2);
+  CountingContext other;
+  v.setUserGiContext(&other);
+  v.annotationScaleId();
+  EXPECT_EQ(other.opens[stub(10)], 1);
 }
 
 }  // namespace zatest_gsviewvisualstyle

@@ -56,6 +56,8 @@ struct ZaPsPlotStyleData {
   }
 
 class ZaGiTextStyle;
+class ZaGiContextualColors;
+class ZaRxIterator;
 
 /// The font services, found in the system registry under strFONTSERV. The
 /// font library implements them; text styles load their fonts through them.
@@ -201,6 +203,8 @@ class ZaGsView : public ZaRxObject {
   virtual void thawLayer(ZaDbStub* layer) = 0;
   virtual void clearFrozenLayers() = 0;
   virtual void setViewportBorderVisibility(bool visible) = 0;
+  /// The lights of the drawing, for a view that renders them; ignored here.
+  virtual void initLights(ZaRxIterator* lights);
   /// Colour as 0x00BBGGRR and width in pixels.
   virtual void setViewportBorderProperties(std::uint32_t color, int width) = 0;
   virtual void setLineweightToDcScale(double scale) = 0;
@@ -219,6 +223,18 @@ class ZaGsView : public ZaRxObject {
   virtual void setViewportObjectId(ZaDbStub* id) = 0;
   virtual std::uint32_t clientViewportFlags() const = 0;
   virtual void setClientViewportFlags(std::uint32_t flags) = 0;
+  /// The contextual colours the client gave the view; none here.
+  virtual ZaGiContextualColors* contextualColors() const;
+  virtual void setContextualColors(ZaGiContextualColors* colors);
+  /// Whether a plotted view plots transparency; not kept here.
+  virtual void setPlotTransparency(bool on);
+  virtual bool isPlotTransparency() const;
+  /// The legacy wireframe and hidden plot modes; a view without them
+  /// ignores the setters.
+  virtual bool isSupportLegacyWireframeMode() const;
+  virtual bool isSupportLegacyHiddenMode() const;
+  virtual void setLegacyWireframeMode(bool on);
+  virtual void setLegacyHiddenMode(bool on);
 };
 /// Plot styles.
 ZA_ROOT_INTERFACE(ZaPsPlotStyleServices, ZaRxModule);

@@ -107,6 +107,15 @@ int ZaGsView::renderMode() const { return 0; }
 void ZaGsView::setLinetypeScaleMultiplier(double) {}
 void ZaGsView::show() {}
 void ZaGsView::hide() {}
+void ZaGsView::initLights(ZaRxIterator*) {}
+ZaGiContextualColors* ZaGsView::contextualColors() const { return nullptr; }
+void ZaGsView::setContextualColors(ZaGiContextualColors*) {}
+void ZaGsView::setPlotTransparency(bool) {}
+bool ZaGsView::isPlotTransparency() const { return false; }
+bool ZaGsView::isSupportLegacyWireframeMode() const { return false; }
+bool ZaGsView::isSupportLegacyHiddenMode() const { return false; }
+void ZaGsView::setLegacyWireframeMode(bool) {}
+void ZaGsView::setLegacyHiddenMode(bool) {}
 bool ZaGsView::add(ZaGiDrawable*, ZaGsModel*) { return false; }
 ZaSmartPtr<ZaGsModel> ZaGsDevice::createModel() { return ZaSmartPtr<ZaGsModel>(); }
 
