@@ -83,13 +83,14 @@ void splitText(TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
   if (start < t.getLength()) out.push_back(textPiece(run, t.mid(start), db));
 }
 
-Piece stackPiece(const TextProps& run) {
+/// A stacked run, measured once: the placing reads its stack's measures.
+Piece stackPiece(TextProps& run, ZaDbDatabase* db) {
   Piece p;
   p.run = &run;
   p.kind = Piece::kStack;
-  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(run);
-  p.width = m.width;
-  p.stackHeight = m.height;
+  run.calculateSize(db, true);
+  p.width = run.width;
+  p.stackHeight = run.stack.height;
   return p;
 }
 
@@ -105,7 +106,7 @@ Piece markPiece(const TextProps& run, Piece::Kind kind) {
 std::vector<Piece> piecesOf(std::list<TextProps>& runs, ZaDbDatabase* db) {
   std::vector<Piece> out;
   for (TextProps& r : runs) {
-    if (r.stacked) out.push_back(stackPiece(r));
+    if (r.stacked) out.push_back(stackPiece(r, db));
     else if (r.tab) out.push_back(markPiece(r, Piece::kTab));
     else if (r.paragraphBreak) out.push_back(markPiece(r, Piece::kParagraphBreak));
     else if (r.columnBreak) out.push_back(markPiece(r, Piece::kColumnBreak));
@@ -768,7 +769,7 @@ void Placer::placePieces(const Line& line, double x) {
 void Placer::placeStack(const Piece& p, double x0) {
   const TextProps& r = *p.run;
   const StackedText& s = r.stack;
-  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(r);
+  const ZaDbMTextStackMetrics m = zaDbMTextStackMetricsOf(r);
   const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(r, m, x0, m_y);
   const bool line = s.kind != L'^';
   if (!s.top.isEmpty()) {

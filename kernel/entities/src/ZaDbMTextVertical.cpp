@@ -77,7 +77,7 @@ TextProps upright(const TextProps& run) {
 /// Words of a run, each with the blanks after it; a stack is one word as
 /// long as it is wide, a tab one text size of blank.
 void wordsOf(const TextProps& run, ZaDbDatabase* db, std::vector<Word>& out) {
-  if (run.stacked) return out.push_back(Word{&run, ZaString(), zaDbMTextMeasureStack(upright(run)).width, 0.0});
+  if (run.stacked) return out.push_back(Word{&run, ZaString(), zaDbMTextMeasureStack(upright(run), db).width, 0.0});
   if (run.tab) return out.push_back(Word{&run, ZaString(L" "), run.style.textSize(), run.style.textSize()});
   const ZaString& t = run.text;
   int start = 0;

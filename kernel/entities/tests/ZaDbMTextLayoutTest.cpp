@@ -17,6 +17,7 @@
 #include "ZaFont.h"
 #include "ZaGeExtents3d.h"
 #include "ZaMTextIterator.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaDbMTextLayoutTest {
 /// Every character advances half the height above the base line; all but
@@ -921,5 +922,115 @@ TEST(ZaDbMTextLayout, StackPartsMeasuredThroughTheContext) {
   EXPECT_EQ(drawLog(f, MTextSetup{L"\\S12/3;x"}),
             (Log{"text (-0.1,-0.7,0) \"12\"", "polyline (0,-0.866667,0) (1.05,-0.866667,0)",
                  "text (0.275,-1.73333,0) \"3\"", "text (1.15,-1.73333,0) \"x\""}));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+struct StackCase {
+  const char* name;
+  const wchar_t *top, *bottom;
+  wchar_t kind, alignChar;
+  bool shx, underline, backslash;
+  double obliqueDegrees;
+  // run width, stack ink width, run ink width, stack height, top lead, bottom lead, top right, alignment shift
+  double expected[8];
+};
+
+/// The measures of a stacked run of `c` at height 1.
+std::vector<double> stackMeasures(ZaFont& font, const StackCase& c) {
+  TextProps run;
+  run.style.setFontObjects(&font, nullptr);
+  run.style.setTextSize(1.0);
+  run.style.setShxFont(c.shx);
+  run.style.setUnderlined(c.underline);
+  run.style.setObliquingAngle(c.obliqueDegrees * 3.141592653589793 / 180);
+  run.stacked = true;
+  run.stack.top = c.top, run.stack.bottom = c.bottom, run.stack.kind = c.kind, run.stack.alignChar = c.alignChar;
+  run.text = ZaString(c.top) + c.bottom;
+  run.calculateSize(nullptr, true);
+  EXPECT_TRUE(run.stacked);
+  EXPECT_STREQ(run.text.c_str(), (ZaString(c.top) + c.bottom).c_str());
+  const StackedText& s = run.stack;
+  return {run.width, s.inkWidth, run.inkWidth, s.height, s.topLead, s.bottomLead, s.topRight, s.alignShift};
+}
+
+// Stacks measured against numbers worked out by hand from the fixed
+// fonts: half a height of advance and of ink a character, one height high
+// (the back-leaning font: "a" slanted 45 degrees inks from 0.4 to 1.1,
+// "aa" from 0.4 to 1.6, upright "aa" from 0.1 to 0.9).
+// - Aligned at ".": "12.5" over "1.25" are 1.5 and 1 wide up to their
+//   points, so the bottom moves 0.5 on and the stack is 1 + 1.5 wide,
+//   half a height of ink more than its parts.
+// - Slanted underlined TrueType parts carry their overhang (1) in their
+//   ink: the bar is 1 + 1 long, the stack that and the slant (1) wide.
+// - A slanted shape-font fraction is as wide as the wider part slanted,
+//   from its upright ink's start: 1.6 - 0.1.
+// - A slanted TrueType diagonal: the top's right edge moves by the slant
+//   (0.5 + 1), the width is 1.5 + 1/3 + (0.5 + 1) + 1.4/12; leaning back
+//   0.5 + (0.5 + 1/3) + 1.4/3.
+// - A slanted shape-font diagonal: (1.1 - 0.4) + (1.1 - 0.4) + 1/3.
+TEST(ZaDbMTextLayout, StacksMeasuredByKindSlantAndAlignment) {
+  MTextFixture f;
+  struct GiModule {
+    GiModule() { zagiInitialize(); }
+    ~GiModule() { zagiUninitialize(); }
+  } gi;
+  ZaStaticRxObject<FixedAdvanceFont> fixed;
+  ZaStaticRxObject<BackslashFont> backslash;
+  const double third = 1.0 / 3;
+  const StackCase cases[] = {
+      {"upright fraction", L"1", L"22", L'/', 0, false, false, false, 0.0, {1, 1, 1, 2 + third, 0, 0, 0.5, 0}},
+      {"aligned, the top further", L"12.5", L"1.25", L'^', L'.', false, false, false, 0.0,
+       {2.5, 2, 2.5, 2 + third, 0, 0, 2, 0.5}},
+      {"aligned, the bottom further", L"1.5", L"22.25", L'^', L'.', false, false, false, 0.0,
+       {2.5, 2.5, 2.5, 2 + third, 0, 0, 1.5, -0.5}},
+      {"slanted underlined TrueType fraction", L"1", L"22", L'/', 0, false, true, false, 45.0,
+       {3, 2, 2, 2.4 + third, 0, 0, 0.5, 0}},
+      {"slanted shape-font fraction", L"a", L"aa", L'/', 0, true, false, true, 45.0,
+       {1.5, 1.2, 1.2, 2 + third, 0.4, 0.4, 1.1, 0}},
+      {"slanted TrueType diagonal", L"1", L"2", L'#', 0, false, false, false, 45.0,
+       {1.5 + third + 1.5 + 1.4 / 12, 0.5 + 0.5 + third, 0.5 + 0.5 + third, 2, 0, 0, 1.5, 0}},
+      {"TrueType diagonal leaning back", L"1", L"2", L'#', 0, false, false, false, -45.0,
+       {0.5 + 0.5 + third + 1.4 / 3, 0.5 + 0.5 + third, 0.5 + 0.5 + third, 2, 0, 0, 0.5, 0}},
+      {"slanted shape-font diagonal", L"a", L"a", L'#', 0, true, false, true, 45.0,
+       {0.7 + 0.7 + third, 0.7 + 0.7 - 0.4 + third, 0.7 + 0.7 - 0.4 + third, 2, 0.4, 0.4, 1.1, 0}},
+  };
+  for (const StackCase& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c) + " " + c.name);
+    const std::vector<double> got = stackMeasures(c.backslash ? static_cast<ZaFont&>(backslash) : fixed, c);
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-9) << i;
+  }
+}
+
+// Catches parts aligned at a character placed as if they were not (both
+// at the stack's start, the text after it at 2): the bottom moves on by
+// the half height its point stands further left, the text after the stack
+// follows at 1 + 1.5.
+TEST(ZaDbMTextLayout, StackPartsAlignedAtACharacter) {
+  MTextFixture f;
+  EXPECT_EQ(drawLog(f, MTextSetup{L"\\S12.5~.1.25;x"}),
+            (Log{"text (0,-1,0) \"12.5\"", "text (0.5,-2.33333,0) \"1.25\"", "text (2.5,-2.33333,0) \"x\""}));
+}
+
+// A stack in a vertical column: its measures run down the column (the
+// stack's height, no advance of its own past half a height back), the
+// parts' widths across it; by hand for "1" over "22": u = 7/6 - (1/6 + 1)
+// = 0.
+TEST(ZaDbMTextLayout, VerticalStackMeasuresRunDownTheColumn) {
+  MTextFixture f;
+  TextProps run;
+  run.style = f.style;
+  run.style.setTextSize(1.0);
+  run.style.setVertical(true);
+  run.stacked = true;
+  run.stack.top = L"1", run.stack.bottom = L"22", run.stack.kind = L'/';
+  run.calculateSize(nullptr, true);
+  EXPECT_TRUE(run.style.isVertical());
+  EXPECT_NEAR(run.width, 2 + 1.0 / 3, 1e-9);
+  EXPECT_NEAR(run.inkWidth, 2 + 1.0 / 3, 1e-9);
+  EXPECT_NEAR(run.height, 1.0, 1e-9);
+  EXPECT_NEAR(run.actualHeight, 1.0, 1e-9);
+  EXPECT_NEAR(run.advance, -0.5, 1e-9);
+  EXPECT_NEAR(run.boxMax.x, 1.0, 1e-9);
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
