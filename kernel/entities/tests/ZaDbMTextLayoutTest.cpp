@@ -347,7 +347,10 @@ TEST(ZaDbMTextLayout, FragmentCacheKeepsTheLaidOutSizes) {
 namespace zatest_ZaDbMTextLayoutTest {
 // Catches top-to-bottom text laid out as horizontal lines, lines that do
 // not follow each other to the right, wrapping that ignores the reference
-// width, and attachments that do not align each line's length.
+// width, and attachments that do not align each line's length. The fixed
+// font inks "ab" across from 0 to 1: the next line a third of a height
+// either side of that on (5/3); the text is as wide as that and the last
+// line's ink across (0.5 for "c").
 TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
   MTextFixture f;
   struct Row {
@@ -357,7 +360,7 @@ TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
   } rows[] = {
       {"two paragraphs, top left", {L"ab\\Pc"}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"c\""}},
       {"wrapped at width 3", {L"ab cd", 1, 3.0}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
-      {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,2,0) \"ab\"", "text (-0.5,1,0) \"c\""}},
+      {"bottom right", {L"ab\\Pc", 9}, {"text (-1.66667,2,0) \"ab\"", "text (0,1,0) \"c\""}},
       {"exact spacing", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, {"text (0.5,0,0) \"a\"", "text (2.5,0,0) \"b\""}},
       // The stack as in horizontal text (see "fraction" above), placed one
       // stack width (1) below the pen at the line's left edge.
@@ -381,7 +384,7 @@ TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
   ZaGeExtents3d ext;
   ASSERT_EQ(m->getGeomExtents(ext), eOk);
   EXPECT_PT_NEAR(ext.minPoint(), ZaGePoint3d(0, -2, 0), 1e-9);
-  EXPECT_PT_NEAR(ext.maxPoint(), ZaGePoint3d(2.66666666667, 0, 0), 1e-9);
+  EXPECT_PT_NEAR(ext.maxPoint(), ZaGePoint3d(2.16666666667, 0, 0), 1e-9);
   // A stack's parts are drawn as horizontal text.
   m->setContents(L"a\\S1/2;");
   const ZaDbMTextLayoutResult& stacked = implOf(m.get())->makeFragments(nullptr, &f.style);
@@ -876,7 +879,11 @@ struct ColumnFixture : ColumnFontHolder, MTextFixture {
 // Catches vertical words measured by a text size a character instead of
 // the pen moves their font draws down the column: "ab " takes 2.4 and "cd"
 // 1.6, so both fit a reference width of 4 (5 by text sizes) and not 3.9;
-// a bottom attachment lifts each line by its own length.
+// a bottom attachment lifts each line by its own length. Across, the ink
+// reaches from 0.1 to 0.4: the next line a third of a height either side
+// of that on (0.4 + 2/3); the text is as wide as that and the last line's
+// ink across (none by this TrueType-styled font's pen, a third of a
+// height for ink that thin): 1.4.
 TEST(ZaDbMTextLayout, VerticalWordsMeasuredDownTheirColumn) {
   ColumnFixture f;
   struct Row {
@@ -885,8 +892,8 @@ TEST(ZaDbMTextLayout, VerticalWordsMeasuredDownTheirColumn) {
     Log expected;
   } rows[] = {
       {"fits a width of 4", {L"ab cd", 1, 4.0}, {"text (0.5,0,0) \"ab \"", "text (0.5,-2.4,0) \"cd\""}},
-      {"wraps at 3.9", {L"ab cd", 1, 3.9}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
-      {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,1.6,0) \"ab\"", "text (-0.5,0.8,0) \"c\""}},
+      {"wraps at 3.9", {L"ab cd", 1, 3.9}, {"text (0.5,0,0) \"ab\"", "text (1.56667,0,0) \"cd\""}},
+      {"bottom right", {L"ab\\Pc", 9}, {"text (-0.9,1.6,0) \"ab\"", "text (0.166667,0.8,0) \"c\""}},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1032,5 +1039,34 @@ TEST(ZaDbMTextLayout, VerticalStackMeasuresRunDownTheColumn) {
   EXPECT_NEAR(run.actualHeight, 1.0, 1e-9);
   EXPECT_NEAR(run.advance, -0.5, 1e-9);
   EXPECT_NEAR(run.boxMax.x, 1.0, 1e-9);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Vertical line pitches worked out by hand for the column font (ink across
+// from 0.1 to 0.4, see above): a line with a stack steps by nine tenths of
+// the text height and its ink across (the stack's parts, 0.5 wide); the
+// spacing factor multiplies the at-least pitch (2 x (0.4 + 2/3)); exact
+// spacing steps two text heights whatever the ink.
+TEST(ZaDbMTextLayout, VerticalLinePitchFromTheInkAcross) {
+  ColumnFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    double lastX;
+  } rows[] = {
+      {"a stack", {L"\\S1/2;\\Pc"}, 0.5 + 0.9 + 0.5},
+      {"at least, factor 2", {L"ab\\Pc", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 1, 2.0}, 0.5 + 2 * (0.4 + 2.0 / 3)},
+      {"exactly", {L"ab\\Pc", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, 0.5 + 2},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row) + " " + row.name);
+    row.setup.flow = ZaDbMText::kTtoB;
+    const Log log = drawLog(f, row.setup);
+    ASSERT_FALSE(log.empty());
+    std::ostringstream want;
+    want << "text (" << row.lastX << ",0,0) \"c\"";
+    EXPECT_EQ(log.back(), want.str());
+  }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
