@@ -153,9 +153,11 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
        {L"aa\\Pbb\\Pcc", 1, 0.0, 1, 3.0, 1.0, 2.0},
        {"text (0,-1,0) \"aa\"", "text (4,-1,0) \"bb\"", "text (8,-1,0) \"cc\""}},
       {"column break", {L"aa\\Nbb", 1, 0.0, 2, 3.0, 1.0, 10.0}, {"text (0,-1,0) \"aa\"", "text (4,-1,0) \"bb\""}},
+      // The overline reaches 1.2 heights up: the line's ascent, so that
+      // the first base line lies that far below the top.
       {"underline and overline", {L"\\Lab\\l\\Oc"},
-       {"text (0,-1,0) \"ab\"", "polyline (0,-1.2,0) (1,-1.2,0)", "text (1,-1,0) \"c\"",
-        "polyline (1,0.2,0) (1.5,0.2,0)"}},
+       {"text (0,-1.2,0) \"ab\"", "polyline (0,-1.4,0) (1,-1.4,0)", "text (1,-1.2,0) \"c\"",
+        "polyline (1,0,0) (1.5,0,0)"}},
       {"background mask and frame", {L"ab", 1, 0.0, 0, 0.0, 0.0, 0.0, 0x11},
        {"polygon (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0)",
         "polyline (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0) (-0.5,0.5,0)", "text (0,-1,0) \"ab\""}},
