@@ -1072,3 +1072,36 @@ TEST(ZaDbMTextLayout, VerticalLinePitchFromTheInkAcross) {
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Line pitches from the lines' statistics, worked out by hand for the
+// fixed font (ink one height high): an overlined "a" reaches 1.2 up, the
+// line's ascent A, so the first base line lies 1.2 down, and the space
+// the line leaves for the next one follows from A against the text
+// height T = 1:
+// - at least, factor 2: the larger of T/3 x 2 + A and T/3 x 2 - (A - T) +
+//   T, plus 2/3: 1.2 + 4/3; the next line 1 + that further down;
+// - a paragraph spacing of 2 multiples: T x 2/3 x 2 + A + (A - T)/4 x 2,
+//   the next line 1 + that further down;
+// - a stack (2 + 1/3 high) above taller than its text: a third of a height.
+TEST(ZaDbMTextLayout, LinePitchFromTheLineStatistics) {
+  MTextFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    double lastY;
+  } rows[] = {
+      {"at least, factor 2", {L"\\Oa\\o\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 1, 2.0}, -(1.2 + 1 + 1.2 + 4.0 / 3)},
+      {"multiple 2", {L"\\pxsm2;\\Oa\\o b", 1, 0.9}, -(1.2 + 1 + 4.0 / 3 + 1.2 + 0.1)},
+      {"a stack", {L"\\S1/2;\\Pb"}, -(2 + 1.0 / 3 + 1 + 1.0 / 3)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row) + " " + row.name);
+    const Log log = drawLog(f, row.setup);
+    ASSERT_FALSE(log.empty());
+    std::ostringstream want;
+    want << "text (0," << row.lastY << ",0) \"b\"";
+    EXPECT_EQ(log.back(), want.str());
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
