@@ -21,66 +21,28 @@
 namespace ZaDbMTextVerticalDetail {
 constexpr double kTol = 1e-10;
 
-/// What a run's measuring found across its column: the ink's left edge
-/// and breadth, the box's right edge without and with the pen moves.
-struct Across {
-  double inkMin = 0.0, inkBreadth = 0.0, right = 0.0, penRight = 0.0, stack = 0.0;
-  bool trailingBlanks = false, allBlanks = true;
-};
-
-/// One word (its text and the blanks that follow) of one run.
+/// One word (its text and the blanks that follow) of one run, and the
+/// run as it measured the word (its width the word's length).
 struct Word {
   const TextProps* run = nullptr;
   ZaString text;
   double length = 0.0, trailing = 0.0;
-  Across across;
+  TextProps measured;
 };
 
-/// One line with the statistics its runs leave: its length along the
-/// column, the ink's lead (left of the pen when negative), its right edge
-/// and what reaches beyond it, the tallest stack.
+/// One line with the statistics its words leave.
 struct Line {
   std::vector<Word> words;
   double tallest = 0.0;
-  double length = 0.0, breadth = 0.0, lead = 0.0, right = 0.0, extra = 0.0, stack = 0.0;
+  ZaMTextLine stats;
+  Line() { stats.vertical = true; }
 };
 
-/// The measures across the column that `measured` left.
-Across acrossOf(const TextProps& measured) {
-  Across a{measured.crossInkMin, measured.actualHeight, measured.boxMax.x, measured.crossMax,
-           measured.stacked ? measured.stack.height : 0.0};
-  const ZaString& t = measured.text;
-  a.trailingBlanks = !t.isEmpty() && t.getAt(t.getLength() - 1) == L' ';
-  for (int i = 0; i < t.getLength() && a.allBlanks; ++i) a.allBlanks = t.getAt(i) == L' ';
-  return a;
-}
-
-/// A run's word added to its line's statistics (`h` its text size): a
-/// TrueType font's ink breadths add up, other fonts' the broadest counts,
-/// a third of a size for ink thinner than a sixth; the right edge from the
-/// box, narrowed by a width factor above 1; what the pen moves reach
-/// beyond it only for a word ending in blanks.
-void addToLineStat(Line& l, const Word& w) {
-  const ZaGiTextStyle& st = w.run->style;
-  const double h = st.textSize(), f = st.xScale();
-  const Across& a = w.across;
-  ZaFont* font = st.getFont();
-  if (font && (font->getFlags() & ZaFont::kTrueTypeFont)) l.breadth += a.inkBreadth;
-  else l.breadth = std::max(l.breadth, a.inkBreadth);
-  if (l.breadth < h / 6 && !a.allBlanks) l.breadth += h / 3;
-  l.lead = std::min(l.lead, a.inkMin);
-  if (f > 1.0) {
-    const double b = a.inkMin + a.inkBreadth;
-    l.right = std::max(l.right, b + (a.right - b) / f);
-    l.extra = (a.penRight - b) / f;
-  } else {
-    l.right = std::max(l.right, a.right);
-    l.extra = a.penRight - l.right;
-  }
-  if (std::fabs(l.right) <= kTol && std::fabs(l.extra) <= kTol) l.right = h;
-  if (!a.trailingBlanks || a.allBlanks) l.extra = 0.0;
-  l.stack = std::max(l.stack, a.stack);
-  l.length += w.length;
+/// A word whose run measured `text` as `measured`, `length` long.
+Word measuredWord(const TextProps& run, const ZaString& text, double length, double trailing, TextProps measured) {
+  measured.text = text;
+  measured.width = length;
+  return Word{&run, text, length, trailing, std::move(measured)};
 }
 
 /// The downward advance of one character: the font's vertical advance,
@@ -110,12 +72,10 @@ Word wordOf(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
   measured.text = text;
   measured.calculateSize(db, true);
   if (std::fabs(measured.advance) > kTol)
-    return Word{&run, text, measured.width, measured.trailingSpacesWidth, acrossOf(measured)};
-  Word w{&run, text, lengthOf(run.style, text), 0.0, acrossOf(measured)};
+    return measuredWord(run, text, measured.width, measured.trailingSpacesWidth, measured);
   int n = text.getLength();
   while (n > 0 && text.getAt(n - 1) == L' ') --n;
-  w.trailing = lengthOf(run.style, text.mid(n));
-  return w;
+  return measuredWord(run, text, lengthOf(run.style, text), lengthOf(run.style, text.mid(n)), measured);
 }
 
 /// A stacked run as horizontal text: its vertical flag cleared.
@@ -131,11 +91,9 @@ void wordsOf(const TextProps& run, ZaDbDatabase* db, std::vector<Word>& out) {
   if (run.stacked) {
     TextProps measured = run;
     measured.calculateSize(db, true);
-    Word w{&run, ZaString(), zaDbMTextMeasureStack(upright(run), db).width, 0.0, acrossOf(measured)};
-    w.across.allBlanks = false;
-    return out.push_back(w);
+    return out.push_back(measuredWord(run, ZaString(), zaDbMTextMeasureStack(upright(run), db).width, 0.0, measured));
   }
-  if (run.tab) return out.push_back(Word{&run, ZaString(L" "), run.style.textSize(), run.style.textSize(), {}});
+  if (run.tab) return out.push_back(measuredWord(run, ZaString(L" "), run.style.textSize(), run.style.textSize(), run));
   const ZaString& t = run.text;
   int start = 0;
   for (int i = 0; i < t.getLength(); ++i) {
@@ -178,7 +136,7 @@ void Breaker::add(const Word& w) {
   if (m_limit > kTol && !m_cur.words.empty() && m_limit < m_y + w.length - w.trailing - kTol) push(0.0);
   m_cur.words.push_back(w);
   m_cur.tallest = std::max(m_cur.tallest, w.run->style.textSize());
-  addToLineStat(m_cur, w);
+  m_cur.stats.addToLineStat(w.measured);
   m_y += w.length;
 }
 
@@ -186,7 +144,7 @@ std::vector<Line> Breaker::run(const std::list<TextProps>& runs) {
   bool pending = false;
   for (const TextProps& r : runs) {
     if (r.lineBreak || r.paragraphBreak || r.columnBreak) {
-      addToLineStat(m_cur, Word{&r, ZaString(), 0.0, 0.0, {}});
+      m_cur.stats.addToLineStat(r);
       push(r.style.textSize());
       pending = true;
       continue;
@@ -204,26 +162,20 @@ std::vector<Line> Breaker::run(const std::list<TextProps>& runs) {
 class Placer {
  public:
   Placer(const ZaMTextRendererData& d, ZaDbMTextLayoutResult& out) : m_data(d), m_out(out) {}
-  void place(const std::vector<Line>& lines);
+  void place(std::vector<Line> lines);
 
  private:
-  double pitch(const Line& l) const;
+  void linePitches(std::vector<Line>& lines) const;
   void placeLine(const Line& l, double x, double length);
   void placeStack(const TextProps& run, double x0, double y0);
   const ZaMTextRendererData& m_data;
   ZaDbMTextLayoutResult& m_out;
 };
 
-/// At least spacing: a line with a stack or whose ink across reaches
-/// further than the line is long steps by its breadth and nine tenths of
-/// the text height; else by its ink from the lead to the right edge and
-/// beyond, a third of the text height on either side. Exact spacing: two
-/// text heights.
-double Placer::pitch(const Line& l) const {
-  const double f = m_data.lineSpacingFactor > kTol ? m_data.lineSpacingFactor : 1.0, h = m_data.textHeight;
-  if (m_data.lineSpacingStyle == 2) return f * 2 * h;
-  if (l.stack > kTol || (std::fabs(l.length) > kTol && l.breadth > l.length)) return f * (0.9 * h + l.breadth);
-  return f * (l.extra + std::fabs(std::min(l.lead, -h / 3)) + l.right + h / 3);
+/// The lines' pitches from their statistics, one line after the other.
+void Placer::linePitches(std::vector<Line>& lines) const {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    lines[i].stats.calcLineParam(i == 0, m_data, i ? &lines[i - 1].stats : nullptr, true);
 }
 
 void Placer::placeLine(const Line& l, double x, double length) {
@@ -283,14 +235,15 @@ void Placer::placeStack(const TextProps& run, double x0, double y0) {
   }
 }
 
-void Placer::place(const std::vector<Line>& lines) {
+void Placer::place(std::vector<Line> lines) {
+  linePitches(lines);
   double width = 0.0, depth = 0.0;
-  for (const Line& l : lines) width += pitch(l), depth = std::max(depth, lineLength(l));
-  if (!lines.empty()) width += lines.back().breadth - pitch(lines.back());
+  for (const Line& l : lines) width += l.stats.linePitch, depth = std::max(depth, lineLength(l));
+  if (!lines.empty()) width += lines.back().stats.verticalLength - lines.back().stats.linePitch;
   const int col = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) % 3;
   double x = -width * col / 2.0;
   const double left = x;
-  for (const Line& l : lines) placeLine(l, x, lineLength(l)), x += pitch(l);
+  for (const Line& l : lines) placeLine(l, x, lineLength(l)), x += l.stats.linePitch;
   const int row = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) / 3;
   m_out.vertical = true;
   m_out.actualWidth = width, m_out.actualHeight = depth;
