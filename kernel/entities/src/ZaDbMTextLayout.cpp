@@ -364,55 +364,6 @@ bool sameFormat(const TextProps& a, const TextProps& b) {
          s.isOverlined() == t.isOverlined() && s.isStriked() == t.isStriked() && s.isVertical() == t.isVertical();
 }
 
-/// Tallest text size and stack height of a line.
-void lineHeights(const Line& line, double& tallest, double& stack) {
-  tallest = 0.0, stack = 0.0;
-  for (const Piece& p : line.pieces) {
-    if (p.kind == Piece::kStack) stack = std::max(stack, p.stackHeight);
-    else tallest = std::max(tallest, textSize(*p.run));
-  }
-  if (line.pieces.empty()) tallest = line.emptyHeight;
-}
-
-double lineAscent(const Line& line) {
-  double a = 0.0;
-  for (const Piece& p : line.pieces)
-    if (p.kind == Piece::kText || p.kind == Piece::kStack) a = std::max({a, p.top, textSize(*p.run)});
-  return a;
-}
-
-double lineLowestInk(const Line& line) {
-  double low = 0.0;
-  for (const Piece& p : line.pieces)
-    if (p.kind == Piece::kText) low = std::min(low, p.bottom);
-  return low;
-}
-
-/// The width of a line without the blanks at its end.
-double trimmedWidth(const Line& line) {
-  double w = 0.0;
-  for (const Piece& p : line.pieces) w += p.width;
-  for (auto it = line.pieces.rbegin(); it != line.pieces.rend(); ++it) {
-    if (it->kind != Piece::kText) break;
-    if (std::fabs(it->width - it->trailing) > kTol) return w - it->trailing;
-    w -= it->width;
-  }
-  return w;
-}
-
-/// Line pitches by the MText spacing style and factor, or by a
-/// paragraph's own line spacing (\\ps: 1 exactly, 2 at least, 3 multiple),
-/// worked out by the lines' statistics from one line to the next.
-class Spacing {
- public:
-  explicit Spacing(const ZaMTextRendererData& d) : m_data(d) {}
-  double pitch(const Line& line, const ZaTextIndent& ind, bool first);
-
- private:
-  const ZaMTextRendererData& m_data;
-  ZaMTextLine m_prev;  ///< the previous line's statistics (without its words)
-};
-
 /// A piece as the run it measures: a word's text with its measures, a tab
 /// as wide as its gap, a stack as measured.
 TextProps pieceRun(const Piece& p) {
@@ -442,6 +393,51 @@ ZaMTextLine lineStatsOf(const Line& line, std::vector<TextProps>& runs) {
   }
   return l;
 }
+
+/// Tallest text size and stack height of a line.
+void lineHeights(const Line& line, double& tallest, double& stack) {
+  tallest = 0.0, stack = 0.0;
+  for (const Piece& p : line.pieces) {
+    if (p.kind == Piece::kStack) stack = std::max(stack, p.stackHeight);
+    else tallest = std::max(tallest, textSize(*p.run));
+  }
+  if (line.pieces.empty()) tallest = line.emptyHeight;
+}
+
+double lineAscent(const Line& line) {
+  std::vector<TextProps> runs;
+  return lineStatsOf(line, runs).maxCharHeight;
+}
+
+double lineLowestInk(const Line& line) {
+  std::vector<TextProps> runs;
+  return lineStatsOf(line, runs).lowestInk;
+}
+
+/// The width of a line without the blanks at its end.
+double trimmedWidth(const Line& line) {
+  double w = 0.0;
+  for (const Piece& p : line.pieces) w += p.width;
+  for (auto it = line.pieces.rbegin(); it != line.pieces.rend(); ++it) {
+    if (it->kind != Piece::kText) break;
+    if (std::fabs(it->width - it->trailing) > kTol) return w - it->trailing;
+    w -= it->width;
+  }
+  return w;
+}
+
+/// Line pitches by the MText spacing style and factor, or by a
+/// paragraph's own line spacing (\\ps: 1 exactly, 2 at least, 3 multiple),
+/// worked out by the lines' statistics from one line to the next.
+class Spacing {
+ public:
+  explicit Spacing(const ZaMTextRendererData& d) : m_data(d) {}
+  double pitch(const Line& line, const ZaTextIndent& ind, bool first);
+
+ private:
+  const ZaMTextRendererData& m_data;
+  ZaMTextLine m_prev;  ///< the previous line's statistics (without its words)
+};
 
 double Spacing::pitch(const Line& line, const ZaTextIndent& ind, bool first) {
   std::vector<TextProps> runs;

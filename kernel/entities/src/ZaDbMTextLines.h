@@ -117,9 +117,12 @@ double leftIndent(const ZaTextIndent& i);
 double trimmedWidth(const Line& line);
 /// Tallest text size and stack height of a line.
 void lineHeights(const Line& line, double& tallest, double& stack);
-/// A line's ascent (the highest box top or text size of its text and
-/// stacks) and its lowest ink (the lowest box bottom of its words, 0 at
-/// the most).
+/// The line's statistics: a word for each piece and for the break that
+/// ends it, their runs kept in `runs`.
+ZaMTextLine lineStatsOf(const Line& line, std::vector<TextProps>& runs);
+/// A line's ascent (the highest box top or text size of its runs, the
+/// break that ends it included) and its lowest ink (the lowest box bottom
+/// of its words, 0 at the most), from its statistics.
 double lineAscent(const Line& line);
 double lineLowestInk(const Line& line);
 /// Text runs with characters their fonts lack give way to their pieces in
