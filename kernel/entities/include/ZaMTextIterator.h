@@ -51,14 +51,32 @@ struct ZaTextIndent {
 /// "1.5,"); a number without a point is returned unchanged.
 ZaString trimZero(const ZaString& number);
 
-/// The parts of a stacked text.
+struct TextProps;
+
+/// The parts of a stacked text and, once measured, their measures.
 struct StackedText {
   ZaString top, bottom;
   wchar_t kind = 0;       ///< '/', '#' or '^'
+  // The measures `calculateSize` leaves (slant and alignment included).
+  /// Ink widths and layout widths of the two parts.
+  double topInkWidth = 0.0, bottomInkWidth = 0.0, topWidth = 0.0, bottomWidth = 0.0;
+  /// The larger ink width (the fraction bar's length).
+  double inkWidth = 0.0;
+  /// The stack's height; the ink heights of the parts.
+  double height = 0.0, bottomHeight = 0.0, topHeight = 0.0;
+  /// The parts' leading space and the upper part's right edge.
+  double topLead = 0.0, bottomLead = 0.0, topRight = 0.0;
   wchar_t alignChar = 0;  ///< 0 when none
+  /// How much wider the top is than the bottom up to the alignment character.
+  double alignShift = 0.0;
 
   /// The stack as a format code: "\S", top, kind, bottom, ";".
   ZaString getContentString() const;
+  /// Measures the stacked `run` (which holds this record) through the
+  /// drawing context of `db` (which may be null): each part as the run's
+  /// text, then the stack by its kind, slant and alignment character. The
+  /// run's width, ink width and box come back describing the whole stack.
+  void calculateSize(TextProps& run, ZaDbDatabase* db, bool raw);
 };
 
 /// One run: its own text and the complete formatting state for it.
@@ -97,8 +115,10 @@ struct TextProps {
 
   /// Measures the run's text through the drawing context of `db` (which
   /// may be null) and fills the measures above; `raw` leaves "%%" codes as
-  /// they stand. An empty text and a stacked run are left as they are;
-  /// without a main font the run is measured by its fonts' advances. The
+  /// they stand. A stacked run is measured by its stack (see
+  /// `StackedText::calculateSize`; in a vertical column its measures run
+  /// down the column); an empty text is left as it is; without a main
+  /// font the run is measured by its fonts' advances. The
   /// style comes back as it was, except that vertical text keeps its
   /// underline and overline off.
   void calculateSize(ZaDbDatabase* db, bool raw);

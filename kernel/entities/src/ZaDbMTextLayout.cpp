@@ -45,6 +45,7 @@ Piece sizedPiece(const TextProps& run, const ZaString& text, const RunSize& size
   p.width = size.width;
   p.trailing = size.trailing;
   p.top = size.boxMax.y, p.bottom = size.boxMin.y;
+  p.boxMin = size.boxMin, p.boxMax = size.boxMax;
   p.endsWord = !text.isEmpty() && isBlank(text.getAt(text.getLength() - 1));
   return p;
 }
@@ -83,13 +84,14 @@ void splitText(TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
   if (start < t.getLength()) out.push_back(textPiece(run, t.mid(start), db));
 }
 
-Piece stackPiece(const TextProps& run) {
+/// A stacked run, measured once: the placing reads its stack's measures.
+Piece stackPiece(TextProps& run, ZaDbDatabase* db) {
   Piece p;
   p.run = &run;
   p.kind = Piece::kStack;
-  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(run);
-  p.width = m.width;
-  p.stackHeight = m.height;
+  run.calculateSize(db, true);
+  p.width = run.width;
+  p.stackHeight = run.stack.height;
   return p;
 }
 
@@ -105,7 +107,7 @@ Piece markPiece(const TextProps& run, Piece::Kind kind) {
 std::vector<Piece> piecesOf(std::list<TextProps>& runs, ZaDbDatabase* db) {
   std::vector<Piece> out;
   for (TextProps& r : runs) {
-    if (r.stacked) out.push_back(stackPiece(r));
+    if (r.stacked) out.push_back(stackPiece(r, db));
     else if (r.tab) out.push_back(markPiece(r, Piece::kTab));
     else if (r.paragraphBreak) out.push_back(markPiece(r, Piece::kParagraphBreak));
     else if (r.columnBreak) out.push_back(markPiece(r, Piece::kColumnBreak));
@@ -316,6 +318,7 @@ void Breaker::splitWord(std::vector<Piece>& word) {
 
 void Breaker::addBreak(const Piece& p) {
   m_cur.emptyHeight = textSize(*p.run);
+  m_cur.endRun = p.run;
   if (p.kind == Piece::kParagraphBreak) m_cur.lastOfParagraph = true;
   if (p.kind == Piece::kColumnBreak) m_cur.columnBreakAfter = true;
   const std::size_t paragraph = m_cur.paragraph + (p.kind == Piece::kParagraphBreak ? 1 : 0);
@@ -361,6 +364,36 @@ bool sameFormat(const TextProps& a, const TextProps& b) {
          s.isOverlined() == t.isOverlined() && s.isStriked() == t.isStriked() && s.isVertical() == t.isVertical();
 }
 
+/// A piece as the run it measures: a word's text with its measures, a tab
+/// as wide as its gap, a stack as measured.
+TextProps pieceRun(const Piece& p) {
+  TextProps r = *p.run;
+  if (p.kind == Piece::kTab) {
+    r.width = r.inkWidth = r.trailingSpacesWidth = p.width;
+  } else if (p.kind == Piece::kText) {
+    r.text = p.text;
+    r.width = p.width, r.trailingSpacesWidth = p.trailing;
+    r.boxMin = p.boxMin, r.boxMax = p.boxMax;
+    r.inkWidth = p.boxMax.x - p.boxMin.x;
+  }
+  return r;
+}
+
+/// The line's statistics: a word for each piece and for the break that
+/// ends it, their runs kept in `runs`.
+ZaMTextLine lineStatsOf(const Line& line, std::vector<TextProps>& runs) {
+  runs.reserve(line.pieces.size() + 1);
+  for (const Piece& p : line.pieces) runs.push_back(pieceRun(p));
+  if (line.endRun) runs.push_back(*line.endRun);
+  ZaMTextLine l;
+  for (TextProps& r : runs) {
+    l.words.emplace_back();
+    l.words.back().addWordProp(&r);
+    l.addToLineStat(r);
+  }
+  return l;
+}
+
 /// Tallest text size and stack height of a line.
 void lineHeights(const Line& line, double& tallest, double& stack) {
   tallest = 0.0, stack = 0.0;
@@ -372,17 +405,13 @@ void lineHeights(const Line& line, double& tallest, double& stack) {
 }
 
 double lineAscent(const Line& line) {
-  double a = 0.0;
-  for (const Piece& p : line.pieces)
-    if (p.kind == Piece::kText || p.kind == Piece::kStack) a = std::max({a, p.top, textSize(*p.run)});
-  return a;
+  std::vector<TextProps> runs;
+  return lineStatsOf(line, runs).maxCharHeight;
 }
 
 double lineLowestInk(const Line& line) {
-  double low = 0.0;
-  for (const Piece& p : line.pieces)
-    if (p.kind == Piece::kText) low = std::min(low, p.bottom);
-  return low;
+  std::vector<TextProps> runs;
+  return lineStatsOf(line, runs).lowestInk;
 }
 
 /// The width of a line without the blanks at its end.
@@ -398,89 +427,25 @@ double trimmedWidth(const Line& line) {
 }
 
 /// Line pitches by the MText spacing style and factor, or by a
-/// paragraph's own line spacing (\\ps: 1 exactly, 2 at least, 3 multiple).
+/// paragraph's own line spacing (\\ps: 1 exactly, 2 at least, 3 multiple),
+/// worked out by the lines' statistics from one line to the next.
 class Spacing {
  public:
-  Spacing(const ZaMTextRendererData& d)
-      : m_h(d.textHeight), m_f(d.lineSpacingFactor > kTol ? d.lineSpacingFactor : 1.0),
-        m_exactly(d.lineSpacingStyle == 2) {}
+  explicit Spacing(const ZaMTextRendererData& d) : m_data(d) {}
   double pitch(const Line& line, const ZaTextIndent& ind, bool first);
 
  private:
-  /// What a line leaves for the next one.
-  struct Prev {
-    int kind = 0;
-    double factor = 1.0, stack = 0.0, tallest = 0.0, next = 0.0;
-    bool exactly = false;
-  };
-  double lineSpace(double t, double s) const;
-  double mtextPitch(double t, double s, bool first);
-  double paragraphPitch(double t, double s, bool first, int kind, double g);
-  double spaceForNext() const;
-  double m_h, m_f;
-  bool m_exactly;
-  Prev m_prev;
+  const ZaMTextRendererData& m_data;
+  ZaMTextLine m_prev;  ///< the previous line's statistics (without its words)
 };
 
-double Spacing::lineSpace(double t, double s) const {
-  if (s > t) {
-    const double a = (t / 3 - (s - t)) * m_f, b = (4 * t / 3 - s) * m_f;
-    return (a > 0 && b > 0 ? std::max(a, b) : 0.0) + (m_f - 1) * s;
-  }
-  return t / 3 * m_f + (m_f - 1) * t;
-}
-
-double Spacing::mtextPitch(double t, double s, bool first) {
-  double p = 0.0;
-  if (m_exactly) {
-    p = first ? m_h : 5.0 / 3.0 * m_f * m_h;
-    if (!first && m_prev.kind != 0) p += m_prev.next;
-    m_prev = Prev{0, m_f, s, t, (m_f - 1) * (t / 2 + m_h / 2) + (t / 3 + m_h / 3), true};
-    return p;
-  }
-  p = std::max(t, s) + (first ? 0.0 : m_prev.next);
-  m_prev = Prev{0, m_f, s, t, lineSpace(t, s) + m_f * m_h / 3, false};
-  return p;
-}
-
-/// The previous line's space for the next one under a paragraph spacing.
-double Spacing::spaceForNext() const {
-  const Prev& q = m_prev;
-  const double h = m_h, f = q.factor, d = f * h, top = std::max(q.stack, q.tallest);
-  if (q.kind == 1) return d > top || 1 - f >= -kTol ? f * h * 2 / 3 : f * h * 5 / 3 - top;
-  if (q.kind != 2) return q.next;
-  if (q.stack > q.tallest) return 4 * d / 3 > q.stack ? f * h / 3 : q.stack / 4;
-  if (q.tallest >= d) return q.tallest * 2 / 3;
-  if (q.tallest > h) return f * 5 * h / 3 - q.tallest - (d - q.tallest) * 4 / 3;
-  return (1 + f) * h / 3 - (h - q.tallest) / 3;
-}
-
-double Spacing::paragraphPitch(double t, double s, bool first, int kind, double g) {
-  const double h = m_h, pf = first ? 0.0 : spaceForNext();
-  double p = 0.0, next = 0.0;
-  if (kind == 1) {
-    p = (s > h * g ? s : h * g) + pf, next = h * g * 2 / 3;
-  } else if (kind == 3) {
-    const bool skip = first || (m_prev.kind == 0 && m_prev.exactly);
-    p = std::max(t, s) + (skip ? 0.0 : m_prev.next);
-    next = t * 2 / 3 * g + std::max(t, s) * (g - 1);
-  } else {
-    if (s > t) p = std::max(s, 4.0 / 3.0 * h * g);
-    else if (t >= h * g) p = t;
-    else if (t > h) p = t + 4 * (h * g - t) / 3;
-    else p = (g - 1) * 4 * h / 3 + h + (h - t) / 3;
-    p += pf, next = (1 + g) * h / 3;
-  }
-  m_prev = Prev{kind, g, s, t, next, false};
-  return p;
-}
-
 double Spacing::pitch(const Line& line, const ZaTextIndent& ind, bool first) {
-  double t = 0.0, s = 0.0;
-  lineHeights(line, t, s);
-  const int kind = ind.lineSpacingSet ? ind.lineSpacingType : 0;
-  if (kind < 1 || kind > 3) return mtextPitch(t, s, first);
-  return paragraphPitch(t, s, first, kind, ind.lineSpacing);
+  std::vector<TextProps> runs;
+  ZaMTextLine l = lineStatsOf(line, runs);
+  l.calcLineParam(first, m_data, first ? nullptr : &m_prev, ind, true);
+  m_prev = l;
+  m_prev.words.clear();
+  return l.linePitch;
 }
 }  // namespace ZaDbMTextLayoutDetail
 
@@ -768,7 +733,7 @@ void Placer::placePieces(const Line& line, double x) {
 void Placer::placeStack(const Piece& p, double x0) {
   const TextProps& r = *p.run;
   const StackedText& s = r.stack;
-  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(r);
+  const ZaDbMTextStackMetrics m = zaDbMTextStackMetricsOf(r);
   const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(r, m, x0, m_y);
   const bool line = s.kind != L'^';
   if (!s.top.isEmpty()) {

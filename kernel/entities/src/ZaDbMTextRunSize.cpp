@@ -2,6 +2,7 @@
 // advance, the glyph boxes the fonts draw (the real strokes of slanted
 // shape-font text), the blanks at the end, the slant of obliqued TrueType
 // text, vertical text along its column, and the score lines' ranges.
+#include <algorithm>
 #include <cmath>
 
 #include "GiExtCalc.h"
@@ -158,6 +159,24 @@ void horizontalSize(TextProps& r, const ZaGiTextStyle& style, std::uint32_t flag
   r.inkWidth = r.boxMax.x - r.boxMin.x;
 }
 
+/// A stacked run: measured by its stack as horizontal text; standing in a
+/// vertical column its measures turn to run down the column, the parts'
+/// widths across it.
+void stackSize(TextProps& r, ZaDbDatabase* db) {
+  const bool vertical = r.style.isVertical();
+  r.style.setVertical(false);
+  r.stack.calculateSize(r, db, true);
+  r.style.setVertical(vertical);
+  if (!vertical) return;
+  const StackedText& s = r.stack;
+  const double h = r.style.textSize(), u = s.height / 2 - (h / 6 + s.bottomHeight);
+  r.height = r.boxMax.x = std::max(s.topWidth, s.bottomWidth);
+  r.actualHeight = std::max(s.topInkWidth, s.bottomInkWidth);
+  r.width = r.inkWidth = s.height + u;
+  r.advance = u - h / 2;
+  r.trailingSpacesWidth = 0.0;
+}
+
 /// A style without a main font: the run by its fonts' advances.
 void advanceSize(TextProps& r, bool raw) {
   r.advance = r.width = zaDbMTextAdvance(r.style, r.text, raw);
@@ -168,7 +187,8 @@ void advanceSize(TextProps& r, bool raw) {
 
 void TextProps::calculateSize(ZaDbDatabase* db, bool raw) {
   using namespace ZaDbMTextRunSizeDetail;
-  if (stacked || text.isEmpty()) return;
+  if (stacked) return stackSize(*this, db);
+  if (text.isEmpty()) return;
   trailingSpacesWidth = 0.0;
   if (!style.getFont()) return advanceSize(*this, raw);
   const bool under = style.isUnderlined(), over = style.isOverlined(), vertical = style.isVertical();

@@ -1,9 +1,9 @@
 // Vertical MText: words measured through the drawing context along their
 // column (one text size a character where the font gives no vertical
-// advance); lines follow each other
-// to the right at a pitch of 5/3 of their tallest text size (2 sizes with
-// exact spacing), times the spacing factor. A stack stands upright as in
-// horizontal text and takes its width along the line.
+// advance); lines follow each other to the right, at least as far apart
+// as the ink across them reaches (two text heights with exact spacing),
+// times the spacing factor. A stack stands upright as in horizontal text
+// and takes its width along the line.
 #include "ZaDbMTextVertical.h"
 
 #include <algorithm>
@@ -21,17 +21,29 @@
 namespace ZaDbMTextVerticalDetail {
 constexpr double kTol = 1e-10;
 
-/// One word (its text and the blanks that follow) of one run.
+/// One word (its text and the blanks that follow) of one run, and the
+/// run as it measured the word (its width the word's length).
 struct Word {
   const TextProps* run = nullptr;
   ZaString text;
   double length = 0.0, trailing = 0.0;
+  TextProps measured;
 };
 
+/// One line with the statistics its words leave.
 struct Line {
   std::vector<Word> words;
   double tallest = 0.0;
+  ZaMTextLine stats;
+  Line() { stats.vertical = true; }
 };
+
+/// A word whose run measured `text` as `measured`, `length` long.
+Word measuredWord(const TextProps& run, const ZaString& text, double length, double trailing, TextProps measured) {
+  measured.text = text;
+  measured.width = length;
+  return Word{&run, text, length, trailing, std::move(measured)};
+}
 
 /// The downward advance of one character: the font's vertical advance,
 /// else one text size.
@@ -59,12 +71,11 @@ Word wordOf(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
   TextProps measured = run;
   measured.text = text;
   measured.calculateSize(db, true);
-  if (std::fabs(measured.advance) > kTol) return Word{&run, text, measured.width, measured.trailingSpacesWidth};
-  Word w{&run, text, lengthOf(run.style, text), 0.0};
+  if (std::fabs(measured.advance) > kTol)
+    return measuredWord(run, text, measured.width, measured.trailingSpacesWidth, measured);
   int n = text.getLength();
   while (n > 0 && text.getAt(n - 1) == L' ') --n;
-  w.trailing = lengthOf(run.style, text.mid(n));
-  return w;
+  return measuredWord(run, text, lengthOf(run.style, text), lengthOf(run.style, text.mid(n)), measured);
 }
 
 /// A stacked run as horizontal text: its vertical flag cleared.
@@ -77,8 +88,12 @@ TextProps upright(const TextProps& run) {
 /// Words of a run, each with the blanks after it; a stack is one word as
 /// long as it is wide, a tab one text size of blank.
 void wordsOf(const TextProps& run, ZaDbDatabase* db, std::vector<Word>& out) {
-  if (run.stacked) return out.push_back(Word{&run, ZaString(), zaDbMTextMeasureStack(upright(run)).width, 0.0});
-  if (run.tab) return out.push_back(Word{&run, ZaString(L" "), run.style.textSize(), run.style.textSize()});
+  if (run.stacked) {
+    TextProps measured = run;
+    measured.calculateSize(db, true);
+    return out.push_back(measuredWord(run, ZaString(), zaDbMTextMeasureStack(upright(run), db).width, 0.0, measured));
+  }
+  if (run.tab) return out.push_back(measuredWord(run, ZaString(L" "), run.style.textSize(), run.style.textSize(), run));
   const ZaString& t = run.text;
   int start = 0;
   for (int i = 0; i < t.getLength(); ++i) {
@@ -121,6 +136,7 @@ void Breaker::add(const Word& w) {
   if (m_limit > kTol && !m_cur.words.empty() && m_limit < m_y + w.length - w.trailing - kTol) push(0.0);
   m_cur.words.push_back(w);
   m_cur.tallest = std::max(m_cur.tallest, w.run->style.textSize());
+  m_cur.stats.addToLineStat(w.measured);
   m_y += w.length;
 }
 
@@ -128,6 +144,7 @@ std::vector<Line> Breaker::run(const std::list<TextProps>& runs) {
   bool pending = false;
   for (const TextProps& r : runs) {
     if (r.lineBreak || r.paragraphBreak || r.columnBreak) {
+      m_cur.stats.addToLineStat(r);
       push(r.style.textSize());
       pending = true;
       continue;
@@ -145,19 +162,20 @@ std::vector<Line> Breaker::run(const std::list<TextProps>& runs) {
 class Placer {
  public:
   Placer(const ZaMTextRendererData& d, ZaDbMTextLayoutResult& out) : m_data(d), m_out(out) {}
-  void place(const std::vector<Line>& lines);
+  void place(std::vector<Line> lines);
 
  private:
-  double pitch(const Line& l) const;
+  void linePitches(std::vector<Line>& lines) const;
   void placeLine(const Line& l, double x, double length);
   void placeStack(const TextProps& run, double x0, double y0);
   const ZaMTextRendererData& m_data;
   ZaDbMTextLayoutResult& m_out;
 };
 
-double Placer::pitch(const Line& l) const {
-  const double f = m_data.lineSpacingFactor > kTol ? m_data.lineSpacingFactor : 1.0;
-  return f * (m_data.lineSpacingStyle == 2 ? 2.0 : 5.0 / 3.0) * l.tallest;
+/// The lines' pitches from their statistics, one line after the other.
+void Placer::linePitches(std::vector<Line>& lines) const {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    lines[i].stats.calcLineParam(i == 0, m_data, i ? &lines[i - 1].stats : nullptr, true);
 }
 
 void Placer::placeLine(const Line& l, double x, double length) {
@@ -217,14 +235,15 @@ void Placer::placeStack(const TextProps& run, double x0, double y0) {
   }
 }
 
-void Placer::place(const std::vector<Line>& lines) {
+void Placer::place(std::vector<Line> lines) {
+  linePitches(lines);
   double width = 0.0, depth = 0.0;
-  for (const Line& l : lines) width += pitch(l), depth = std::max(depth, lineLength(l));
-  if (!lines.empty()) width += lines.back().tallest - pitch(lines.back());
+  for (const Line& l : lines) width += l.stats.linePitch, depth = std::max(depth, lineLength(l));
+  if (!lines.empty()) width += lines.back().stats.verticalLength - lines.back().stats.linePitch;
   const int col = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) % 3;
   double x = -width * col / 2.0;
   const double left = x;
-  for (const Line& l : lines) placeLine(l, x, lineLength(l)), x += pitch(l);
+  for (const Line& l : lines) placeLine(l, x, lineLength(l)), x += l.stats.linePitch;
   const int row = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) / 3;
   m_out.vertical = true;
   m_out.actualWidth = width, m_out.actualHeight = depth;

@@ -17,6 +17,7 @@
 #include "ZaFont.h"
 #include "ZaGeExtents3d.h"
 #include "ZaMTextIterator.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaDbMTextLayoutTest {
 /// Every character advances half the height above the base line; all but
@@ -152,9 +153,11 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
        {L"aa\\Pbb\\Pcc", 1, 0.0, 1, 3.0, 1.0, 2.0},
        {"text (0,-1,0) \"aa\"", "text (4,-1,0) \"bb\"", "text (8,-1,0) \"cc\""}},
       {"column break", {L"aa\\Nbb", 1, 0.0, 2, 3.0, 1.0, 10.0}, {"text (0,-1,0) \"aa\"", "text (4,-1,0) \"bb\""}},
+      // The overline reaches 1.2 heights up: the line's ascent, so that
+      // the first base line lies that far below the top.
       {"underline and overline", {L"\\Lab\\l\\Oc"},
-       {"text (0,-1,0) \"ab\"", "polyline (0,-1.2,0) (1,-1.2,0)", "text (1,-1,0) \"c\"",
-        "polyline (1,0.2,0) (1.5,0.2,0)"}},
+       {"text (0,-1.2,0) \"ab\"", "polyline (0,-1.4,0) (1,-1.4,0)", "text (1,-1.2,0) \"c\"",
+        "polyline (1,0,0) (1.5,0,0)"}},
       {"background mask and frame", {L"ab", 1, 0.0, 0, 0.0, 0.0, 0.0, 0x11},
        {"polygon (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0)",
         "polyline (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0) (-0.5,0.5,0)", "text (0,-1,0) \"ab\""}},
@@ -346,7 +349,10 @@ TEST(ZaDbMTextLayout, FragmentCacheKeepsTheLaidOutSizes) {
 namespace zatest_ZaDbMTextLayoutTest {
 // Catches top-to-bottom text laid out as horizontal lines, lines that do
 // not follow each other to the right, wrapping that ignores the reference
-// width, and attachments that do not align each line's length.
+// width, and attachments that do not align each line's length. The fixed
+// font inks "ab" across from 0 to 1: the next line a third of a height
+// either side of that on (5/3); the text is as wide as that and the last
+// line's ink across (0.5 for "c").
 TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
   MTextFixture f;
   struct Row {
@@ -356,7 +362,7 @@ TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
   } rows[] = {
       {"two paragraphs, top left", {L"ab\\Pc"}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"c\""}},
       {"wrapped at width 3", {L"ab cd", 1, 3.0}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
-      {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,2,0) \"ab\"", "text (-0.5,1,0) \"c\""}},
+      {"bottom right", {L"ab\\Pc", 9}, {"text (-1.66667,2,0) \"ab\"", "text (0,1,0) \"c\""}},
       {"exact spacing", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, {"text (0.5,0,0) \"a\"", "text (2.5,0,0) \"b\""}},
       // The stack as in horizontal text (see "fraction" above), placed one
       // stack width (1) below the pen at the line's left edge.
@@ -380,7 +386,7 @@ TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
   ZaGeExtents3d ext;
   ASSERT_EQ(m->getGeomExtents(ext), eOk);
   EXPECT_PT_NEAR(ext.minPoint(), ZaGePoint3d(0, -2, 0), 1e-9);
-  EXPECT_PT_NEAR(ext.maxPoint(), ZaGePoint3d(2.66666666667, 0, 0), 1e-9);
+  EXPECT_PT_NEAR(ext.maxPoint(), ZaGePoint3d(2.16666666667, 0, 0), 1e-9);
   // A stack's parts are drawn as horizontal text.
   m->setContents(L"a\\S1/2;");
   const ZaDbMTextLayoutResult& stacked = implOf(m.get())->makeFragments(nullptr, &f.style);
@@ -875,7 +881,11 @@ struct ColumnFixture : ColumnFontHolder, MTextFixture {
 // Catches vertical words measured by a text size a character instead of
 // the pen moves their font draws down the column: "ab " takes 2.4 and "cd"
 // 1.6, so both fit a reference width of 4 (5 by text sizes) and not 3.9;
-// a bottom attachment lifts each line by its own length.
+// a bottom attachment lifts each line by its own length. Across, the ink
+// reaches from 0.1 to 0.4: the next line a third of a height either side
+// of that on (0.4 + 2/3); the text is as wide as that and the last line's
+// ink across (none by this TrueType-styled font's pen, a third of a
+// height for ink that thin): 1.4.
 TEST(ZaDbMTextLayout, VerticalWordsMeasuredDownTheirColumn) {
   ColumnFixture f;
   struct Row {
@@ -884,8 +894,8 @@ TEST(ZaDbMTextLayout, VerticalWordsMeasuredDownTheirColumn) {
     Log expected;
   } rows[] = {
       {"fits a width of 4", {L"ab cd", 1, 4.0}, {"text (0.5,0,0) \"ab \"", "text (0.5,-2.4,0) \"cd\""}},
-      {"wraps at 3.9", {L"ab cd", 1, 3.9}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
-      {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,1.6,0) \"ab\"", "text (-0.5,0.8,0) \"c\""}},
+      {"wraps at 3.9", {L"ab cd", 1, 3.9}, {"text (0.5,0,0) \"ab\"", "text (1.56667,0,0) \"cd\""}},
+      {"bottom right", {L"ab\\Pc", 9}, {"text (-0.9,1.6,0) \"ab\"", "text (0.166667,0.8,0) \"c\""}},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -921,5 +931,177 @@ TEST(ZaDbMTextLayout, StackPartsMeasuredThroughTheContext) {
   EXPECT_EQ(drawLog(f, MTextSetup{L"\\S12/3;x"}),
             (Log{"text (-0.1,-0.7,0) \"12\"", "polyline (0,-0.866667,0) (1.05,-0.866667,0)",
                  "text (0.275,-1.73333,0) \"3\"", "text (1.15,-1.73333,0) \"x\""}));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+struct StackCase {
+  const char* name;
+  const wchar_t *top, *bottom;
+  wchar_t kind, alignChar;
+  bool shx, underline, backslash;
+  double obliqueDegrees;
+  // run width, stack ink width, run ink width, stack height, top lead, bottom lead, top right, alignment shift
+  double expected[8];
+};
+
+/// The measures of a stacked run of `c` at height 1.
+std::vector<double> stackMeasures(ZaFont& font, const StackCase& c) {
+  TextProps run;
+  run.style.setFontObjects(&font, nullptr);
+  run.style.setTextSize(1.0);
+  run.style.setShxFont(c.shx);
+  run.style.setUnderlined(c.underline);
+  run.style.setObliquingAngle(c.obliqueDegrees * 3.141592653589793 / 180);
+  run.stacked = true;
+  run.stack.top = c.top, run.stack.bottom = c.bottom, run.stack.kind = c.kind, run.stack.alignChar = c.alignChar;
+  run.text = ZaString(c.top) + c.bottom;
+  run.calculateSize(nullptr, true);
+  EXPECT_TRUE(run.stacked);
+  EXPECT_STREQ(run.text.c_str(), (ZaString(c.top) + c.bottom).c_str());
+  const StackedText& s = run.stack;
+  return {run.width, s.inkWidth, run.inkWidth, s.height, s.topLead, s.bottomLead, s.topRight, s.alignShift};
+}
+
+// Stacks measured against numbers worked out by hand from the fixed
+// fonts: half a height of advance and of ink a character, one height high
+// (the back-leaning font: "a" slanted 45 degrees inks from 0.4 to 1.1,
+// "aa" from 0.4 to 1.6, upright "aa" from 0.1 to 0.9).
+// - Aligned at ".": "12.5" over "1.25" are 1.5 and 1 wide up to their
+//   points, so the bottom moves 0.5 on and the stack is 1 + 1.5 wide,
+//   half a height of ink more than its parts.
+// - Slanted underlined TrueType parts carry their overhang (1) in their
+//   ink: the bar is 1 + 1 long, the stack that and the slant (1) wide.
+// - A slanted shape-font fraction is as wide as the wider part slanted,
+//   from its upright ink's start: 1.6 - 0.1.
+// - A slanted TrueType diagonal: the top's right edge moves by the slant
+//   (0.5 + 1), the width is 1.5 + 1/3 + (0.5 + 1) + 1.4/12; leaning back
+//   0.5 + (0.5 + 1/3) + 1.4/3.
+// - A slanted shape-font diagonal: (1.1 - 0.4) + (1.1 - 0.4) + 1/3.
+TEST(ZaDbMTextLayout, StacksMeasuredByKindSlantAndAlignment) {
+  MTextFixture f;
+  struct GiModule {
+    GiModule() { zagiInitialize(); }
+    ~GiModule() { zagiUninitialize(); }
+  } gi;
+  ZaStaticRxObject<FixedAdvanceFont> fixed;
+  ZaStaticRxObject<BackslashFont> backslash;
+  const double third = 1.0 / 3;
+  const StackCase cases[] = {
+      {"upright fraction", L"1", L"22", L'/', 0, false, false, false, 0.0, {1, 1, 1, 2 + third, 0, 0, 0.5, 0}},
+      {"aligned, the top further", L"12.5", L"1.25", L'^', L'.', false, false, false, 0.0,
+       {2.5, 2, 2.5, 2 + third, 0, 0, 2, 0.5}},
+      {"aligned, the bottom further", L"1.5", L"22.25", L'^', L'.', false, false, false, 0.0,
+       {2.5, 2.5, 2.5, 2 + third, 0, 0, 1.5, -0.5}},
+      {"slanted underlined TrueType fraction", L"1", L"22", L'/', 0, false, true, false, 45.0,
+       {3, 2, 2, 2.4 + third, 0, 0, 0.5, 0}},
+      {"slanted shape-font fraction", L"a", L"aa", L'/', 0, true, false, true, 45.0,
+       {1.5, 1.2, 1.2, 2 + third, 0.4, 0.4, 1.1, 0}},
+      {"slanted TrueType diagonal", L"1", L"2", L'#', 0, false, false, false, 45.0,
+       {1.5 + third + 1.5 + 1.4 / 12, 0.5 + 0.5 + third, 0.5 + 0.5 + third, 2, 0, 0, 1.5, 0}},
+      {"TrueType diagonal leaning back", L"1", L"2", L'#', 0, false, false, false, -45.0,
+       {0.5 + 0.5 + third + 1.4 / 3, 0.5 + 0.5 + third, 0.5 + 0.5 + third, 2, 0, 0, 0.5, 0}},
+      {"slanted shape-font diagonal", L"a", L"a", L'#', 0, true, false, true, 45.0,
+       {0.7 + 0.7 + third, 0.7 + 0.7 - 0.4 + third, 0.7 + 0.7 - 0.4 + third, 2, 0.4, 0.4, 1.1, 0}},
+  };
+  for (const StackCase& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c) + " " + c.name);
+    const std::vector<double> got = stackMeasures(c.backslash ? static_cast<ZaFont&>(backslash) : fixed, c);
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-9) << i;
+  }
+}
+
+// Catches parts aligned at a character placed as if they were not (both
+// at the stack's start, the text after it at 2): the bottom moves on by
+// the half height its point stands further left, the text after the stack
+// follows at 1 + 1.5.
+TEST(ZaDbMTextLayout, StackPartsAlignedAtACharacter) {
+  MTextFixture f;
+  EXPECT_EQ(drawLog(f, MTextSetup{L"\\S12.5~.1.25;x"}),
+            (Log{"text (0,-1,0) \"12.5\"", "text (0.5,-2.33333,0) \"1.25\"", "text (2.5,-2.33333,0) \"x\""}));
+}
+
+// A stack in a vertical column: its measures run down the column (the
+// stack's height, no advance of its own past half a height back), the
+// parts' widths across it; by hand for "1" over "22": u = 7/6 - (1/6 + 1)
+// = 0.
+TEST(ZaDbMTextLayout, VerticalStackMeasuresRunDownTheColumn) {
+  MTextFixture f;
+  TextProps run;
+  run.style = f.style;
+  run.style.setTextSize(1.0);
+  run.style.setVertical(true);
+  run.stacked = true;
+  run.stack.top = L"1", run.stack.bottom = L"22", run.stack.kind = L'/';
+  run.calculateSize(nullptr, true);
+  EXPECT_TRUE(run.style.isVertical());
+  EXPECT_NEAR(run.width, 2 + 1.0 / 3, 1e-9);
+  EXPECT_NEAR(run.inkWidth, 2 + 1.0 / 3, 1e-9);
+  EXPECT_NEAR(run.height, 1.0, 1e-9);
+  EXPECT_NEAR(run.actualHeight, 1.0, 1e-9);
+  EXPECT_NEAR(run.advance, -0.5, 1e-9);
+  EXPECT_NEAR(run.boxMax.x, 1.0, 1e-9);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Vertical line pitches worked out by hand for the column font (ink across
+// from 0.1 to 0.4, see above): a line with a stack steps by nine tenths of
+// the text height and its ink across (the stack's parts, 0.5 wide); the
+// spacing factor multiplies the at-least pitch (2 x (0.4 + 2/3)); exact
+// spacing steps two text heights whatever the ink.
+TEST(ZaDbMTextLayout, VerticalLinePitchFromTheInkAcross) {
+  ColumnFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    double lastX;
+  } rows[] = {
+      {"a stack", {L"\\S1/2;\\Pc"}, 0.5 + 0.9 + 0.5},
+      {"at least, factor 2", {L"ab\\Pc", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 1, 2.0}, 0.5 + 2 * (0.4 + 2.0 / 3)},
+      {"exactly", {L"ab\\Pc", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, 0.5 + 2},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row) + " " + row.name);
+    row.setup.flow = ZaDbMText::kTtoB;
+    const Log log = drawLog(f, row.setup);
+    ASSERT_FALSE(log.empty());
+    std::ostringstream want;
+    want << "text (" << row.lastX << ",0,0) \"c\"";
+    EXPECT_EQ(log.back(), want.str());
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Line pitches from the lines' statistics, worked out by hand for the
+// fixed font (ink one height high): an overlined "a" reaches 1.2 up, the
+// line's ascent A, so the first base line lies 1.2 down, and the space
+// the line leaves for the next one follows from A against the text
+// height T = 1:
+// - at least, factor 2: the larger of T/3 x 2 + A and T/3 x 2 - (A - T) +
+//   T, plus 2/3: 1.2 + 4/3; the next line 1 + that further down;
+// - a paragraph spacing of 2 multiples: T x 2/3 x 2 + A + (A - T)/4 x 2,
+//   the next line 1 + that further down;
+// - a stack (2 + 1/3 high) above taller than its text: a third of a height.
+TEST(ZaDbMTextLayout, LinePitchFromTheLineStatistics) {
+  MTextFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    double lastY;
+  } rows[] = {
+      {"at least, factor 2", {L"\\Oa\\o\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 1, 2.0}, -(1.2 + 1 + 1.2 + 4.0 / 3)},
+      {"multiple 2", {L"\\pxsm2;\\Oa\\o b", 1, 0.9}, -(1.2 + 1 + 4.0 / 3 + 1.2 + 0.1)},
+      {"a stack", {L"\\S1/2;\\Pb"}, -(2 + 1.0 / 3 + 1 + 1.0 / 3)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row) + " " + row.name);
+    const Log log = drawLog(f, row.setup);
+    ASSERT_FALSE(log.empty());
+    std::ostringstream want;
+    want << "text (0," << row.lastY << ",0) \"b\"";
+    EXPECT_EQ(log.back(), want.str());
+  }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
