@@ -26,6 +26,7 @@ class ZaCmEntityColor;
 class ZaGePoint3d;
 class ZaGeBoundBlock3d;
 class ZaUnitsFormatter;
+struct ZaGiAnnoScaleSet;
 struct ZaGsDCRect;
 struct ZaGsDCRectDouble;
 
@@ -113,7 +114,9 @@ class ZaDbBaseDatabasePE : public ZaRxObject {
   virtual ZaRxObjectPtr openObject(ZaDbStub* id, bool forWrite) = 0;
   virtual bool upgradeOpen(ZaRxObject* object) = 0;
   virtual void downgradeOpen(ZaRxObject* object) = 0;
-  virtual bool getAnnoScaleSet(ZaDbStub* id, ZaArray<ZaDbStub*>& scales) = 0;
+  /// The annotation scales of an object's data (ascending) with its
+  /// default; false, the set untouched, for an object without such data.
+  virtual bool getAnnoScaleSet(ZaDbStub* id, ZaGiAnnoScaleSet& set) = 0;
   virtual ZaRxObjectPtr getCurrentLongTransation(const ZaRxObject* db) const = 0;
   virtual ZaRxObjectPtr addDatabaseUnloadReactor(ZaRxObject* db, ZaRxObject* owner,
                                                  DatabaseUnloadReactor* reactor) const = 0;
@@ -195,7 +198,7 @@ class ZaBaseDatabasePEImpl : public ZaDbBaseDatabasePE {
   /// False.
   bool upgradeOpen(ZaRxObject* object) override;
   void downgradeOpen(ZaRxObject* object) override;
-  bool getAnnoScaleSet(ZaDbStub* id, ZaArray<ZaDbStub*>& scales) override;
+  bool getAnnoScaleSet(ZaDbStub* id, ZaGiAnnoScaleSet& set) override;
   ZaRxObjectPtr getCurrentLongTransation(const ZaRxObject* db) const override;
   ZaRxObjectPtr addDatabaseUnloadReactor(ZaRxObject* db, ZaRxObject* owner,
                                          DatabaseUnloadReactor* reactor) const override;

@@ -121,6 +121,10 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   using ZaBaseDatabasePEImpl::openObject;
   bool upgradeOpen(ZaRxObject* object) override;
   void downgradeOpen(ZaRxObject* object) override;
+  /// The unique identifiers of the contexts of the object's annotation
+  /// scale data, ascending, and the default data's (null when no data is
+  /// the default) (ZaDbDatabasePEAnnoScales.cpp).
+  bool getAnnoScaleSet(ZaDbStub* id, ZaGiAnnoScaleSet& set) override;
   /// A new material "Material_<n>" (n counting the calls of the process)
   /// in the material dictionary with the traits' channels; its id into
   /// `materialId`. eInvalidInput for an object that is no database.

@@ -29,6 +29,13 @@ class ZaDbLinetypeTableImpl : public ZaDbSymbolTableImpl {
   int getIndexByName(const ZaString& name) const;
   bool isValidRecordClass(const ZaRxClass* cls) const override;
   ZaString getEntryDxfName() const override;
+  /// The base audit, then: each slot's record carries the slot's name (a
+  /// record of the other slot's name swaps over, any other joins the list;
+  /// a namesake in the list takes the slot, else a new record does), and
+  /// "Continuous" exists and comes first in the list. A slot whose record
+  /// does not open stops the audit with the open error
+  /// (ZaDbLinetypeTableAudit.cpp).
+  void audit(ZaAuditInfo* info) override;
 
   /// The slot a name addresses (any letter case); null for other names.
   ZaDbObjectId* slotOf(const ZaString& name);

@@ -51,7 +51,29 @@ class ZaDbAbstractViewTable : public ZaDbSymbolTable {
   }
 
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbBlockTable, ZaDbBlockTableRecord);
-ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord);
+class ZaDbLayerTableRecord;
+/// Record of the layer table: layer records only, entries "LAYER"; its
+/// audit keeps a layer "0" first in the table (ZaDbLayerTableAudit.cpp).
+class ZaDbLayerTableImpl : public ZaDbSymbolTableImplOf<ZaDbLayerTableRecord> {
+ public:
+  ZaDbLayerTableImpl();
+  /// The base audit, then: layer "0" made when missing (with the default
+  /// plot style) and moved to the front of the table.
+  void audit(ZaAuditInfo* info) override;
+};
+/// The layers of a drawing.
+class ZaDbLayerTable : public ZaDbSymbolTable {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbLayerTable);
+  ZaDbLayerTable();
+  ZaSmartPtr<ZaDbLayerTableRecord> getRecord(const ZaString& name, ZaDb::OpenMode mode,
+                                             bool allowErased = false) const;
+  /// True when a live layer is not reconciled.
+  bool hasUnreconciledLayers() const;
+  /// The live layers not reconciled, in table order; `ids` is emptied
+  /// first. Always eOk.
+  ZaResult getUnreconciledLayers(ZaArray<ZaDbObjectId>& ids) const;
+};
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord);
 #include "ZaDbLinetypeTable.h"  // IWYU pragma: export
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord);

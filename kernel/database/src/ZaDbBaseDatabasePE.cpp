@@ -117,7 +117,7 @@ ZaRxObjectPtr ZaBaseDatabasePEImpl::openObject(ZaDbStub* id, bool forWrite) {
 
 bool ZaBaseDatabasePEImpl::upgradeOpen(ZaRxObject*) { return false; }
 void ZaBaseDatabasePEImpl::downgradeOpen(ZaRxObject*) {}
-bool ZaBaseDatabasePEImpl::getAnnoScaleSet(ZaDbStub*, ZaArray<ZaDbStub*>&) { notImplemented(); }
+bool ZaBaseDatabasePEImpl::getAnnoScaleSet(ZaDbStub*, ZaGiAnnoScaleSet&) { notImplemented(); }
 ZaRxObjectPtr ZaBaseDatabasePEImpl::getCurrentLongTransation(const ZaRxObject*) const { return {}; }
 
 ZaRxObjectPtr ZaBaseDatabasePEImpl::addDatabaseUnloadReactor(ZaRxObject*, ZaRxObject*,

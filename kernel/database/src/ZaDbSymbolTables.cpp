@@ -68,7 +68,14 @@ ZaDbAbstractViewTable::ZaDbAbstractViewTable() : ZaDbSymbolTable(new zadb_symtab
 ZaDbAbstractViewTable::ZaDbAbstractViewTable(ZaDbSymbolTableImpl* impl) : ZaDbSymbolTable(impl) {}
 
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbBlockTable, ZaDbBlockTableRecord, 48, L"BLOCK_RECORD")
-ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord, 50, L"LAYER")
+// The layer table's audit and reconciled layers are in ZaDbLayerTableAudit.cpp.
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbLayerTable, ZaDbSymbolTable, 50)
+ZaDbLayerTableImpl::ZaDbLayerTableImpl() : ZaDbSymbolTableImplOf<ZaDbLayerTableRecord>(L"LAYER") {}
+ZaDbLayerTable::ZaDbLayerTable() : ZaDbSymbolTable(new ZaDbLayerTableImpl) {}
+ZaSmartPtr<ZaDbLayerTableRecord> ZaDbLayerTable::getRecord(const ZaString& name, ZaDb::OpenMode mode,
+                                                           bool allowErased) const {
+  return ZaDbLayerTableRecord::cast(getAt(name, mode, allowErased).get());
+}
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord, 52, L"STYLE")
 // The linetype table is in ZaDbLinetypeTable.cpp.
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord, 66, L"APPID")

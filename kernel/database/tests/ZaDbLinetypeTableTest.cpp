@@ -1,11 +1,14 @@
 // The linetype table: ByBlock and ByLayer in their slots (lookups, add,
-// index numbers), the walk that lists them first, and the slots through
-// the copy filer.
+// index numbers), the walk that lists them first, the slots through the
+// copy filer, and the table's audit of its slots and of "Continuous".
 #include "ZaDbLinetypeTable.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "ZaAuditInfo.h"
 
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
@@ -21,21 +24,12 @@
 #include "ZaTestTable.h"
 
 namespace zatest_ZaDbLinetypeTableTest {
-struct LtRuntime : CoreRuntime {
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+struct LtRuntime : DrawingRuntimeClasses {
   ScopedRxClass<ZaDbFiler> filer;
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
   ScopedRxClass<ZaFlatFiler> flatFiler;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbSymbolTableIterator> iterator;
   ScopedRxClass<ZaDbLinetypeTableIterator> linetypeIterator;
-  StandardTableClasses tables;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -63,6 +57,29 @@ struct LtFixture {
     return out;
   }
   const ZaDbDatabaseIds& ids() const { return ZaDbDatabaseImpl::getImpl(db.get())->dbIds(); }
+  /// A record owned by the table but in neither its list nor a slot.
+  ZaDbObjectId loose(const wchar_t* name) {
+    ZaSmartPtr<ZaDbLinetypeTableRecord> linetype = ZaDbLinetypeTableRecord::createObject();
+    linetype->setName(name);
+    return db->addZaDbObject(linetype.get(), table->objectId());
+  }
+  /// Appends `id` to the list as a file read does, whatever its name.
+  void list(const ZaDbObjectId& id) {
+    table->tableImpl()->push_back(ZaSymbolTableItem(id));
+    table->tableImpl()->needSorting();
+  }
+};
+
+std::string ltNarrow(const ZaString& s) { return std::string(static_cast<const char*>(s)); }
+
+/// Each report as "value | validation | default".
+class LtAuditLog : public ZaAuditInfo {
+ public:
+  std::vector<std::string> rows;
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString& validation,
+                  const ZaString& fix) override {
+    rows.push_back(ltNarrow(value) + " | " + ltNarrow(validation) + " | " + ltNarrow(fix));
+  }
 };
 
 // Catches the slots kept in the list, or the cached ids left behind.
@@ -209,5 +226,129 @@ TEST(ZaDbLinetypeTable, CopyFilerKeepsTheSlots) {
   EXPECT_EQ(copy->getLinetypeByLayerId(), byLayer);
   ASSERT_EQ(copy->tableImpl()->items().size(), 1u);
   EXPECT_EQ(copy->getAt(L"continuous"), continuous);
+}
+
+using Rows = std::vector<std::string>;
+
+// Catches slots left holding records of the wrong name, the two swapped
+// records not swapped back, a listed "ByBlock" left in the list, and a
+// record of another name lost when it leaves a slot.
+TEST(ZaDbLinetypeTable, AuditPutsTheRightRecordsInTheSlots) {
+  {
+    SCOPED_TRACE("slots swapped");
+    LtFixture f;
+    const ZaDbObjectId byBlock = f.add(L"ByBlock");
+    const ZaDbObjectId byLayer = f.add(L"ByLayer");
+    f.add(L"Continuous");
+    std::swap(f.table->linetypeImpl()->m_byBlock, f.table->linetypeImpl()->m_byLayer);
+    LtAuditLog log;
+    log.setFixErrors(true);
+    f.table->audit(&log);
+    EXPECT_EQ(log.rows, (Rows{"LineType ByBlock has invalid name \"ByLayer\" | ByBlock | ByBlock",
+                              "LineType ByLayer has invalid name ByBlock | ByLayer | ByLayer"}));
+    EXPECT_EQ(log.numErrors(), 2);
+    EXPECT_EQ(log.numFixes(), 2);
+    EXPECT_EQ(f.table->getLinetypeByBlockId(), byBlock);
+    EXPECT_EQ(f.table->getLinetypeByLayerId(), byLayer);
+    EXPECT_EQ(f.ids().linetypeByBlock, byBlock);
+    EXPECT_EQ(f.table->tableImpl()->items().size(), 1u);
+  }
+  {
+    SCOPED_TRACE("a listed ByBlock and a Dashed in the slot");
+    LtFixture f;
+    f.add(L"Continuous");
+    f.add(L"ByLayer");
+    const ZaDbObjectId listed = f.loose(L"ByBlock");
+    const ZaDbObjectId dashed = f.loose(L"Dashed");
+    f.list(listed);
+    f.table->linetypeImpl()->m_byBlock = dashed;
+    LtAuditLog log;
+    log.setFixErrors(true);
+    f.table->audit(&log);
+    EXPECT_EQ(log.rows, (Rows{"LineType ByBlock has invalid name \"Dashed\" | ByBlock | ByBlock",
+                              "LineType ByBlock placed in ordinary list | Invalid | Removed"}));
+    EXPECT_EQ(f.table->getLinetypeByBlockId(), listed);
+    EXPECT_EQ(f.ids().linetypeByBlock, listed);
+    EXPECT_EQ(f.table->getAt(L"Dashed"), dashed);
+    EXPECT_EQ(f.table->tableImpl()->ZaDbSymbolTableImpl::getIndexById(listed), -1);
+    EXPECT_EQ(f.walk(true, true).size(), 4u);
+  }
+  {
+    SCOPED_TRACE("without fixing nothing moves");
+    LtFixture f;
+    f.add(L"Continuous");
+    f.add(L"ByLayer");
+    const ZaDbObjectId dashed = f.loose(L"Dashed");
+    f.table->linetypeImpl()->m_byBlock = dashed;
+    LtAuditLog log;
+    f.table->audit(&log);
+    EXPECT_EQ(log.numErrors(), 1);
+    EXPECT_EQ(log.numFixes(), 0);
+    EXPECT_EQ(f.table->getLinetypeByBlockId(), dashed);
+  }
+}
+
+// An emptied slot without a namesake gets a new record; a slot that does
+// not open stops the audit.
+TEST(ZaDbLinetypeTable, AuditMakesANewSlotRecordOrStops) {
+  LtFixture f;
+  f.add(L"Continuous");
+  f.add(L"ByLayer");
+  const ZaDbObjectId dashed = f.loose(L"Dashed");
+  f.table->linetypeImpl()->m_byBlock = dashed;
+  LtAuditLog log;
+  log.setFixErrors(true);
+  f.table->audit(&log);
+  const ZaDbObjectId made = f.table->getLinetypeByBlockId();
+  ASSERT_FALSE(made.isNull());
+  EXPECT_NE(made, dashed);
+  EXPECT_EQ(f.ids().linetypeByBlock, made);
+  EXPECT_EQ(ltNarrow(f.table->getRecord(L"ByBlock", ZaDb::kForRead)->getName()), "ByBlock");
+  EXPECT_EQ(f.table->getAt(L"Dashed"), dashed);
+
+  f.table->linetypeImpl()->m_byLayer = ZaDbObjectId();
+  LtAuditLog stopped;
+  EXPECT_THROW(f.table->audit(&stopped), ZaError);
+}
+
+// "Continuous" made when missing and moved to the front, with the counts
+// the reports give; a clean table reports nothing.
+TEST(ZaDbLinetypeTable, AuditKeepsContinuousFirst) {
+  struct Row {
+    const char* name;
+    std::vector<const wchar_t*> list;
+    bool fix;
+    Rows rows;
+    bool continuousAfter;
+  };
+  const Row cases[] = {
+      {"clean", {L"Continuous", L"Dashed"}, true, {}, true},
+      {"missing, other records",
+       {L"Dashed"},
+       true,
+       {"LineType Continuous missing | Invalid | Created", "LineType Continuous has invalid index 1 | Not 0 | Set to 0"},
+       true},
+      {"missing, empty list", {}, true, {"LineType Continuous missing | Invalid | Created"}, true},
+      {"missing, not fixing", {L"Dashed"}, false, {"LineType Continuous missing | Invalid | Created"}, false},
+      {"second", {L"Dashed", L"Continuous"}, true, {"LineType Continuous has invalid index 1 | Not 0 | Set to 0"}, true},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    LtFixture f;
+    f.add(L"ByBlock");
+    f.add(L"ByLayer");
+    for (const wchar_t* name : c.list) f.add(name);
+    LtAuditLog log;
+    log.setFixErrors(c.fix);
+    f.table->audit(&log);
+    EXPECT_EQ(log.rows, c.rows);
+    EXPECT_EQ(log.numErrors(), int(c.rows.size()));
+    EXPECT_EQ(log.numFixes(), c.fix ? int(c.rows.size()) : 0);
+    const ZaDbObjectId continuous = f.table->getAt(L"Continuous");
+    EXPECT_EQ(!continuous.isNull(), c.continuousAfter);
+    if (c.fix) {
+      EXPECT_EQ(f.table->tableImpl()->items()[0].getVal(), continuous);
+    }
+  }
 }
 }  // namespace zatest_ZaDbLinetypeTableTest

@@ -80,7 +80,7 @@ TEST(ZaDbSymbolTableAudit, DamagesReportedOnceAndFixedOnlyWhenAsked) {
       const std::uint32_t itemsBefore = f.table->tableImpl()->items().size();
       ZaAuditInfo info;
       info.setFixErrors(fix);
-      f.table->tableImpl()->audit(&info);
+      f.table->tableImpl()->ZaDbSymbolTableImpl::audit(&info);  // the common part only
       EXPECT_EQ(info.numErrors(), 1);
       EXPECT_EQ(info.numFixes(), fix ? 1 : 0);
       std::vector<ZaString> live;
@@ -96,7 +96,7 @@ TEST(ZaDbSymbolTableAudit, DamagesReportedOnceAndFixedOnlyWhenAsked) {
       // A second audit finds nothing more.
       ZaAuditInfo again;
       again.setFixErrors(true);
-      f.table->tableImpl()->audit(&again);
+      f.table->tableImpl()->ZaDbSymbolTableImpl::audit(&again);
       EXPECT_EQ(again.numErrors(), 0);
     }
   }

@@ -22,6 +22,7 @@
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTable.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
@@ -117,6 +118,24 @@ bool recoverOpens(const ZaDbObjectId& id) {
   }
 }
 
+/// The linetype table keeps the ByBlock and ByLayer records recovery
+/// settled on (perhaps found outside the table) in its slots, owned by it
+/// and out of its list.
+void placeLinetypeSlots(ZaDbDatabaseIds& ids) {
+  auto table = ZaDbLinetypeTable::cast(ids.linetypeTable.openObject(ZaDb::kForWrite).get());
+  if (!table) return;
+  ZaDbLinetypeTableImpl* impl = table->linetypeImpl();
+  const std::pair<ZaDbObjectId*, ZaDbObjectId> slots[] = {{&impl->m_byBlock, ids.linetypeByBlock},
+                                                          {&impl->m_byLayer, ids.linetypeByLayer}};
+  for (const auto& [slot, id] : slots) {
+    if (id.isNull() || *slot == id) continue;
+    ZaSmartPtr<ZaDbObject> record = id.openObject(ZaDb::kForWrite);
+    if (!record) continue;
+    impl->removeRecord(id);
+    record->setOwnerId(table->objectId());
+    *slot = id;
+  }
+}
 }  // namespace zadwg_recover
 
 using namespace zadwg_recover;
@@ -651,6 +670,7 @@ void ZaDwgRecover::recoverStandardRecords() {
   ids.linetypeContinuous = ensureRecord(ids.linetypeTable, linetype,
                                         {L::kLinetypeContinuous, kLinetype, kMsgLinetypeContinuous},
                                         ids.linetypeContinuous);
+  zadwg_recover::placeLinetypeSlots(ids);
   ensureRecord(ids.layerTable, ZaDbLayerTableRecord::desc(), {L::kLayerZero, kLayer, kMsgLayerZero}, ZaDbObjectId());
   ensureRecord(ids.regAppTable, ZaDbRegAppTableRecord::desc(), {L::kRegAppAcad, kRegApp, kMsgRegAppAcad},
                ZaDbObjectId());

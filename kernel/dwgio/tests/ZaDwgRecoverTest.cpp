@@ -21,6 +21,7 @@
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLinetypeTable.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgFileWriter.h"
@@ -567,4 +568,45 @@ TEST(DwgRecoverCorpus, DefaultPlotStyleMadeAgain) {
   EXPECT_NE(std::uint64_t(made.getHandle()), normal);
   EXPECT_EQ(again->getAt(L"Normal"), made);
   EXPECT_TRUE(ZaDbPlaceHolder::cast(made.openObject(ZaDb::kForRead).get()));
+}
+
+// A drawing whose linetype table and header name no ByBlock or ByLayer
+// record: the records found among the linetypes go into the table's
+// slots, not only into the drawing's ids.
+TEST(DwgRecoverCorpus, LinetypeSlotsFilledFromRecordsFound) {
+  RecoverRuntime rt;
+  std::string path;
+  for (const std::string& file : recoverCorpusFiles())
+    if (recoverBytes(file).compare(0, 6, "AC1015") == 0) path = file;
+  if (path.empty()) GTEST_SKIP() << "no R2000 drawings in " ZA_CORPUS_DIR;
+  SCOPED_TRACE(path);
+  ReadDwg intact(recoverBytes(path), nullptr);
+  std::uint64_t handles[2] = {};
+  {
+    auto table = ZaDbLinetypeTable::cast(intact.db->getLinetypeTableId().openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(table);
+    table->assertWriteEnabled();
+    ZaDbLinetypeTableImpl* impl = table->linetypeImpl();
+    handles[0] = std::uint64_t(impl->m_byBlock.getHandle());
+    handles[1] = std::uint64_t(impl->m_byLayer.getHandle());
+    ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(intact.db.get())->dbIds();
+    impl->m_byBlock = impl->m_byLayer = ids.linetypeByBlock = ids.linetypeByLayer = ZaDbObjectId();
+  }
+  std::vector<std::uint8_t> saved;
+  zadwgWriteR2000(intact.db.get(), *intact.loader(), saved);
+  RecordingAudit audit;
+  ReadDwg read(std::string(saved.begin(), saved.end()), &audit);
+  ASSERT_NE(dynamic_cast<ZaDwgRecover*>(read.controller.get()), nullptr);
+  EXPECT_FALSE(audit.hasRow("LineType ByBlock"));
+  auto table = ZaDbLinetypeTable::cast(read.db->getLinetypeTableId().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(table);
+  const ZaDbObjectId slots[2] = {table->getLinetypeByBlockId(), table->getLinetypeByLayerId()};
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(read.db.get())->dbIds();
+  const ZaDbObjectId cached[2] = {ids.linetypeByBlock, ids.linetypeByLayer};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::uint64_t(slots[i].getHandle()), handles[i]);
+    EXPECT_EQ(slots[i], cached[i]);
+    EXPECT_EQ(slots[i]->owner(), static_cast<ZaDbStub*>(table->objectId()));
+  }
 }

@@ -1044,7 +1044,7 @@ const wchar_t* const g_zaMessageTable[951] = {
     /* 520 */ L"",
     /* 521 */ L"%ls Table",
     /* 522 */ L"Layer 0 missing",
-    /* 523 */ L"",
+    /* 523 */ L"Layer 0 has invalid index %d",
     /* 524 */ L"LineType %ls missing",
     /* 525 */ L"LineType Continuous has invalid index %d",
     /* 526 */ L"Missing Symbol Table \"%ls\"",
