@@ -373,6 +373,19 @@ class ZaDbViewport : public ZaDbEntity {
   /// Normalises both axes; axes that are not perpendicular throw
   /// ZaError(eInvalidAxis) and change nothing.
   void setUcs(const ZaGePoint3d& origin, const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis);
+  /// The orthographic UCS `view` of the drawing's base UCS: the paper-space
+  /// base (PUCSBASE) for the sheet's own viewport, the model-space base
+  /// (UCSBASE) for the others. `db` serves only a viewport outside a
+  /// database. eNoDatabase without one, eInvalidInput for a view outside
+  /// top..right; the UCS is unchanged then (src/ZaDbViewportUcs.cpp).
+  void setUcs(ZaDb::OrthographicView view, const ZaDbDatabase* db);
+  /// The origin and axes of a UCS record, which becomes the UCS's name. An
+  /// id that does not open (erased included) throws, another class throws
+  /// ZaError_NotThatKindOfClass; the UCS is unchanged then.
+  void setUcs(const ZaDbObjectId& ucsId);
+  /// `view` receives the stored orthographic type; true when it is top to
+  /// right and was taken from the base UCS the drawing has now.
+  bool isUcsOrthographic(ZaDb::OrthographicView& view, const ZaDbDatabase* db) const;
   void setUcsToWorld();
   ZaDbObjectId ucsName() const;
   double elevation() const;

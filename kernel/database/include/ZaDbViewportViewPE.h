@@ -138,6 +138,13 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   void getUcs(const ZaRxObject* view, ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const override;
   void setUcs(ZaRxObject* view, const ZaGePoint3d& origin, const ZaGeVector3d& xAxis,
               const ZaGeVector3d& yAxis) const override;
+  /// The viewport's orthographic UCS of the drawing's base UCS and its
+  /// named UCS; true once the viewport took it (its errors pass through).
+  bool setUcs(ZaRxObject* view, ZaDb::OrthographicView orthoView, ZaRxObject* database) const override;
+  bool setUcs(ZaRxObject* view, ZaDbStub* ucsId) const override;
+  /// The stored orthographic type of a viewport that keeps its own UCS,
+  /// whether or not its base is the drawing's now; none otherwise.
+  ZaDb::OrthographicView orthoUcs(const ZaRxObject* view, ZaRxObject* database) const override;
   using ZaAbstractViewPE::setUcs;
   double elevation(const ZaRxObject* view) const override;
   void setElevation(ZaRxObject* view, double elevation) const override;

@@ -575,6 +575,30 @@ TEST(ZaDbViewport, ViewProtocolEdges) {
   EXPECT_THROW(pe->annotationScale(other.get()), ZaError_NotThatKindOfClass);
 }
 
+// The orthographic form answers true and leaves the view type for orthoUcs;
+// a viewport that keeps no UCS of its own answers none; a database
+// argument that is no database is refused before anything changes.
+TEST(ZaDbViewport, ViewProtocolOrthographicUcs) {
+  ViewPEFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe = f.pe(vp.get());
+  ASSERT_TRUE(pe);
+  f.db->setUCSBASEORG(ZaDb::kBackView, ZaGePoint3d(0, 1, 0));
+  EXPECT_TRUE(pe->setUcs(vp.get(), ZaDb::kBackView, nullptr));
+  EXPECT_EQ(pe->orthoUcs(vp.get(), nullptr), ZaDb::kBackView);
+  ZaGePoint3d origin;
+  ZaGeVector3d x, y;
+  pe->getUcs(vp.get(), origin, x, y);
+  EXPECT_EQ(origin, ZaGePoint3d(0, 1, 0));
+  EXPECT_TRUE(x.isEqualTo(ZaGeVector3d(-1, 0, 0)));
+  EXPECT_TRUE(y.isEqualTo(ZaGeVector3d(0, 0, 1)));
+  ZaSmartPtr<ZaDbLayerTableRecord> other(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  EXPECT_THROW(pe->setUcs(vp.get(), ZaDb::kTopView, other.get()), ZaError_NotThatKindOfClass);
+  EXPECT_EQ(pe->orthoUcs(vp.get(), nullptr), ZaDb::kBackView);
+  vp->setUcsPerViewport(false);
+  EXPECT_EQ(pe->orthoUcs(vp.get(), nullptr), ZaDb::kNonOrthoView);
+}
+
 namespace zatest_ZaDbViewportTest {
 /// The codes of a chain in order.
 std::vector<int> chainCodes(const ZaResBuf* rb) {
