@@ -31,6 +31,7 @@ class ZaGiToneOperatorParameters;
 class ZaAuditInfo;
 class ZaResBuf;
 class ZaDbAnnotationScale;
+class ZaDbSun;
 namespace zadb_mview {
 struct Record;
 }
@@ -78,6 +79,35 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   void setOff(bool value) { setBit(kOff, value); }
   bool getFrontClipAtEye() const { return !bit(kFrontClipNotAtEye); }
   void setFrontClipAtEye(bool value) { setBit(kFrontClipNotAtEye, !value); }
+  // One getter and setter per status bit, without open checks.
+  bool getPerspective() const { return bit(kPerspective); }
+  void setPerspective(bool value) { setBit(kPerspective, value); }
+  bool getBackClip() const { return bit(kBackClip); }
+  void setBackClip(bool value) { setBit(kBackClip, value); }
+  bool getFrontClip() const { return bit(kFrontClip); }
+  void setFrontClip(bool value) { setBit(kFrontClip, value); }
+  bool getUcsFollow() const { return bit(kUcsFollow); }
+  void setUcsFollow(bool value) { setBit(kUcsFollow, value); }
+  bool getUcsIcon() const { return bit(kUcsIcon); }
+  void setUcsIcon(bool value) { setBit(kUcsIcon, value); }
+  bool isUcsAtOrigin() const { return bit(kUcsAtOrigin); }
+  void setUcsAtOrigin(bool value) { setBit(kUcsAtOrigin, value); }
+  bool isFastZoom() const { return bit(kFastZoom); }
+  void setFastZoom(bool value) { setBit(kFastZoom, value); }
+  bool isSnapOn() const { return bit(kSnapOn); }
+  void setSnapOn(bool value) { setBit(kSnapOn, value); }
+  bool isGridOn() const { return bit(kGridOn); }
+  void setGridOn(bool value) { setBit(kGridOn, value); }
+  bool isSnapStyleIso() const { return bit(kSnapIso); }
+  void setSnapStyleIso(bool value) { setBit(kSnapIso, value); }
+  bool isHiddenInPlot() const { return bit(kHiddenInPlot); }
+  void setHiddenInPlot(bool value) { setBit(kHiddenInPlot, value); }
+  bool getZoomLocking() const { return bit(kZoomLocking); }
+  void setZoomLocking(bool value) { setBit(kZoomLocking, value); }
+  bool getAlways() const { return bit(kAlways); }
+  void setAlways(bool value) { setBit(kAlways, value); }
+  bool isNonRectClip() const { return bit(kNonRectClip); }
+  void setNonRectClip(bool value) { setBit(kNonRectClip, value); }
 
   /// The viewport's 1-based position in its layout's viewport list (the
   /// overall viewport is 1); -1 when unlisted, and -1 for a switched-off
@@ -364,6 +394,11 @@ class ZaDbViewport : public ZaDbEntity {
   ZaCmColor ambientLightColor() const;
   void setAmbientLightColor(const ZaCmColor& c);
   ZaDbObjectId sunId() const;
+  /// Adds `sun` to the viewport's database, owned by the viewport, as its
+  /// sun and answers the new id (null for a null sun, which leaves the
+  /// viewport without one). eNoDatabase for a viewport outside a
+  /// database; eAlreadyInDb for a sun that is in one already.
+  ZaDbObjectId setSun(ZaDbSun* sun);
   /// Tone-operator parameters kept in the viewport's extension dictionary.
   void toneOperatorParameters(ZaGiToneOperatorParameters& params) const;
   void setToneOperatorParameters(const ZaGiToneOperatorParameters& params);

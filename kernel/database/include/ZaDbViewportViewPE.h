@@ -75,6 +75,9 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   virtual ZaCmColor ambientLightColor(const ZaRxObject* view) const;
   virtual void setAmbientLightColor(ZaRxObject* view, const ZaCmColor& color) const;
   virtual ZaDbStub* sunId(const ZaRxObject* view) const;
+  /// Makes `sun` the object's sun and answers its id; null and nothing
+  /// changed for an object without one.
+  virtual ZaDbStub* setSun(ZaRxObject* view, ZaRxObject* sun) const;
   /// The view-cube display setting (NAVVCUBEDISPLAY) kept in the object's
   /// "ACAD_NAV_VCDISPLAY" extended data: 3 without it.
   virtual int navvcubedisplay(const ZaRxObject* view) const;
@@ -207,6 +210,9 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   void setContrast(ZaRxObject* view, double value) const override;
   ZaCmColor ambientLightColor(const ZaRxObject* view) const override;
   void setAmbientLightColor(ZaRxObject* view, const ZaCmColor& value) const override;
+  ZaDbStub* sunId(const ZaRxObject* view) const override;
+  /// The viewport's `setSun` with `sun` when it is a sun, else with none.
+  ZaDbStub* setSun(ZaRxObject* view, ZaRxObject* sun) const override;
 };
 
 /// Registers the two protocol classes and attaches the viewport's

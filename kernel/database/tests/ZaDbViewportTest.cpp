@@ -15,9 +15,11 @@
 #include "ZaDbXrecord.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbXrefObjectId.h"
+#include "ZaDbSun.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaGeExtents3d.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaDbViewportTest {
 
@@ -597,6 +599,71 @@ TEST(ZaDbViewport, ViewProtocolOrthographicUcs) {
   EXPECT_EQ(pe->orthoUcs(vp.get(), nullptr), ZaDb::kBackView);
   vp->setUcsPerViewport(false);
   EXPECT_EQ(pe->orthoUcs(vp.get(), nullptr), ZaDb::kNonOrthoView);
+}
+
+// The sun joins the viewport's database owned by the viewport; a viewport
+// outside a database and a sun already in one are refused and keep what
+// they had; through the protocol an object that is no sun sets none.
+TEST(ZaDbViewport, SunJoinsTheDatabaseOwnedByTheViewport) {
+  ViewPEFixture f;
+  ScopedRxClass<ZaDbSun> sunClass;
+  ZaSmartPtr<ZaDbViewport> loose(new ZaDbViewport, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbSun> sun(new ZaDbSun, kZaRxObjAttach);
+  EXPECT_ZA_ERROR(loose->setSun(sun.get()), eNoDatabase);
+  EXPECT_FALSE(sun->isDBRO());
+
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe = f.pe(vp.get());
+  ASSERT_TRUE(pe);
+  const ZaDbObjectId id = pe->setSun(vp.get(), sun.get());
+  EXPECT_FALSE(id.isNull());
+  EXPECT_EQ(vp->sunId(), id);
+  EXPECT_EQ(ZaDbObjectId(pe->sunId(vp.get())), id);
+  EXPECT_EQ(sun->objectId(), id);
+  EXPECT_EQ(sun->ownerId(), vp->objectId());
+  EXPECT_ZA_ERROR(vp->setSun(sun.get()), eAlreadyInDb);
+  EXPECT_EQ(vp->sunId(), id);
+  ZaSmartPtr<ZaDbLayerTableRecord> other(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  EXPECT_EQ(pe->setSun(vp.get(), other.get()), nullptr);
+  EXPECT_TRUE(vp->sunId().isNull());
+}
+
+// Each per-bit accessor of the record reads and writes its own bit of the
+// status word (the bits of DXF group 90) and no other.
+TEST(ZaDbViewport, RecordStatusBitAccessors) {
+  using R = ZaDbViewportImpl;
+  struct Row {
+    bool (R::*get)() const;
+    void (R::*set)(bool);
+    std::uint32_t mask;
+  };
+  const Row rows[] = {
+      {&R::getPerspective, &R::setPerspective, 0x1},   {&R::getFrontClip, &R::setFrontClip, 0x2},
+      {&R::getBackClip, &R::setBackClip, 0x4},         {&R::getUcsFollow, &R::setUcsFollow, 0x8},
+      {&R::getUcsIcon, &R::setUcsIcon, 0x20},          {&R::isUcsAtOrigin, &R::setUcsAtOrigin, 0x40},
+      {&R::isFastZoom, &R::setFastZoom, 0x80},         {&R::isSnapOn, &R::setSnapOn, 0x100},
+      {&R::isGridOn, &R::setGridOn, 0x200},            {&R::isSnapStyleIso, &R::setSnapStyleIso, 0x400},
+      {&R::isHiddenInPlot, &R::setHiddenInPlot, 0x800}, {&R::getZoomLocking, &R::setZoomLocking, 0x4000},
+      {&R::getAlways, &R::setAlways, 0x8000},          {&R::isNonRectClip, &R::setNonRectClip, 0x10000},
+      {&R::isOff, &R::setOff, 0x20000},
+  };
+  ZaDbViewportImpl r;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    r.m_status = 0;
+    (r.*row.set)(true);
+    EXPECT_EQ(r.m_status, row.mask);
+    EXPECT_TRUE((r.*row.get)());
+    r.m_status = ~0u;
+    (r.*row.set)(false);
+    EXPECT_EQ(r.m_status, ~row.mask);
+    EXPECT_FALSE((r.*row.get)());
+  }
+  // The front clip at the eye is bit 0x10 inverted.
+  r.m_status = 0;
+  EXPECT_TRUE(r.getFrontClipAtEye());
+  r.setFrontClipAtEye(false);
+  EXPECT_EQ(r.m_status, 0x10u);
 }
 
 namespace zatest_ZaDbViewportTest {
