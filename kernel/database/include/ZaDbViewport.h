@@ -501,6 +501,11 @@ class ZaDbViewport : public ZaDbEntity {
   /// Only uniformly scaled orthogonal transforms (eCannotScaleNonUniformly).
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// The entity's attributes; viewport traits also get the visual style,
+  /// sun, background, default lighting, ambient colour, brightness and
+  /// contrast, a render settings shade plot and the tone operators
+  /// (src/ZaDbViewportTraits.cpp).
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
 

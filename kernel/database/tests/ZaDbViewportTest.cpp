@@ -19,6 +19,8 @@
 #include "ZaDbViewportViewPE.h"
 #include "ZaGeExtents3d.h"
 #include "ZaTestSupport.h"
+#include "GiNeutralTraits.h"
+#include "GiTraits.h"
 #include "ZaTestTable.h"
 
 namespace zatest_ZaDbViewportTest {
@@ -664,6 +666,81 @@ TEST(ZaDbViewport, RecordStatusBitAccessors) {
   EXPECT_TRUE(r.getFrontClipAtEye());
   r.setFrontClipAtEye(false);
   EXPECT_EQ(r.m_status, 0x10u);
+}
+
+namespace zatest_ZaDbViewportTest {
+/// Viewport traits that log what they are given, in order.
+class LoggingViewportTraits : public GiNeutralTraitsOf<ZaGiViewportTraits> {
+ public:
+  std::vector<std::string> log;
+  std::vector<ZaDbStub*> ids;
+  void note(const char* what, ZaDbStub* id = nullptr) {
+    log.push_back(what);
+    if (id) ids.push_back(id);
+  }
+  void setVisualStyle(ZaDbStub* id) override { note("style", id); }
+  void addLight(ZaDbStub* id) override { note("light", id); }
+  bool isDefaultLightingOn() const override { return false; }
+  void setDefaultLightingOn(bool on) override { note(on ? "lighting on" : "lighting off"); }
+  DefaultLightingType defaultLightingType() const override { return DefaultLightingType(0); }
+  void setDefaultLightingType(DefaultLightingType type) override { note(("type " + std::to_string(int(type))).c_str()); }
+  ZaGeVector3d userDefinedLightDirection() const override { return {}; }
+  void setUserDefinedLightDirection(const ZaGeVector3d&) override {}
+  double defaultLightingIntensity() const override { return 1; }
+  void setDefaultLightingIntensity(double) override {}
+  ZaCmEntityColor defaultLightingColor() const override { return {}; }
+  void setDefaultLightingColor(const ZaCmEntityColor&) override {}
+  void defaultLightingShadowParameters(ZaGiShadowParameters&) const override {}
+  void setDefaultLightingShadowParameters(const ZaGiShadowParameters&) override {}
+  void setAmbientLightColor(const ZaCmEntityColor&) override { note("ambient"); }
+  ZaCmEntityColor ambientLightColor() const override { return {}; }
+  void setContrast(double c) override { note(("contrast " + std::to_string(int(c))).c_str()); }
+  double contrast() const override { return 0; }
+  void setBrightness(double b) override { note(("brightness " + std::to_string(int(b))).c_str()); }
+  double brightness() const override { return 0; }
+  void setBackground(ZaDbStub* id) override { note("background", id); }
+  ZaDbStub* background() const override { return nullptr; }
+  void setRenderEnvironment(ZaDbStub* id) override { note("environment", id); }
+  ZaDbStub* renderEnvironment() const override { return nullptr; }
+  void setRenderSettings(ZaDbStub* id) override { note("render settings", id); }
+  ZaDbStub* renderSettings() const override { return nullptr; }
+  void setToneOperatorParameters(const ZaGiToneOperatorParameters&) override { note("tone"); }
+  void toneOperatorParameters(ZaGiToneOperatorParameters&) const override {}
+};
+}  // namespace zatest_ZaDbViewportTest
+
+// Catches lighting handed in another order or with null ids, a lighting
+// type sent while default lighting is off, a shade plot that is no render
+// settings object taken as one, and traits of another kind written to.
+TEST(ZaDbViewport, ViewportTraitsGetTheLighting) {
+  ViewportFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  const ZaDbObjectId style = f.layer(), sun = f.layer(), background = f.layer();
+  ZaDbViewportImpl* r = implOf(vp.get());
+  r->m_visualStyleId = style;
+  r->m_sunId = sun;
+  r->m_backgroundId = background;
+  r->m_defaultLightingType = 2;
+  vp->setBrightness(30);
+  vp->setContrast(60);
+  using Log = std::vector<std::string>;
+  {
+    LoggingViewportTraits traits;
+    vp->setAttributes(&traits);
+    EXPECT_EQ(traits.log, (Log{"style", "light", "background", "lighting on", "type 2", "ambient", "brightness 30",
+                               "contrast 60", "tone"}));
+    EXPECT_EQ(traits.ids, (std::vector<ZaDbStub*>{style, sun, background}));
+  }
+  r->m_visualStyleId = r->m_sunId = r->m_backgroundId = ZaDbObjectId();
+  vp->setDefaultLightingOn(false);
+  vp->setShadePlot(ZaDbViewport::kRenderPreset, f.layer());
+  {
+    LoggingViewportTraits traits;
+    vp->setAttributes(&traits);
+    EXPECT_EQ(traits.log, (Log{"lighting off", "ambient", "brightness 30", "contrast 60", "tone"}));
+  }
+  GiNeutralTraits plain;
+  EXPECT_EQ(vp->setAttributes(&plain), ZaDbEntity().setAttributes(&plain));
 }
 
 namespace zatest_ZaDbViewportTest {
