@@ -148,6 +148,14 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   /// malformed one is dropped with everything after it.
   void setXData(const ZaResBuf* chain, bool handles, std::uint16_t maxBlockBytes, bool appAsId,
                 bool throwOnOverflow) override;
+  /// The result-buffer filer always gets extended data: the stored data
+  /// with the MVIEW record (layers by handle); other filers the stored.
+  void dxfOutXData(ZaDbDxfFiler* filer) override;
+  bool hasXData(ZaDb::DwgVersion version, ZaDb::FilerType type) const override;
+  /// Writes the items in order by the kind of their codes (a layer item by
+  /// the name of the layer its handle names, or not at all); the first
+  /// item of another kind ends the writing.
+  static void dxfOutXdataResBuf(ZaDbDxfFiler* filer, const ZaResBuf* chain);
   /// R14 and older: the MVIEW record joins the stored "ACAD" data.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   /// A stored MVIEW record is applied through the setters and removed.

@@ -3,6 +3,7 @@
 // values, DWG and DXF filing by version, the frame, and the audit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "DbEntityTestSupport.h"
@@ -779,6 +780,48 @@ TEST(ZaDbViewport, MviewRecordOnQuery) {
   EXPECT_EQ(chainCodes(acad.get()), expected);
   EXPECT_EQ(chainCodes(all.get()), expected);
   EXPECT_FALSE(vp->xData(L"OTHER"));
+}
+
+// The result-buffer filer always hears of extended data and gets the
+// MVIEW record with the frozen layer by name; a file filer hears only of
+// what is stored. Writing a chain stops at the first item of a kind it
+// cannot write, and leaves out a layer item that names no layer.
+TEST(ZaDbViewport, MviewRecordThroughTheResultBufferFiler) {
+  ViewportFixture f;
+  f.db->addRegApp(L"ACAD");
+  const ZaDbObjectId layer = f.layer();
+  f.write<ZaDbLayerTableRecord>(layer)->setName(L"Walls");
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  vp->freezeLayersInViewport(ids({layer}));
+  ZaDbViewportImpl* r = implOf(vp.get());
+  EXPECT_TRUE(r->hasXData(ZaDb::kDHL_1015, ZaDb::kBagFiler));
+  EXPECT_FALSE(r->hasXData(ZaDb::kDHL_1015, ZaDb::kFileFiler));
+  TestDxfFiler bag;
+  bag.ctrl = &f.ctrl;
+  bag.type = ZaDb::kBagFiler;
+  r->dxfOutXData(&bag);
+  ZaSmartPtr<ZaResBuf> record = r->getZevuMviewXdata(false);
+  ASSERT_EQ(bag.items.size(), chainCodes(record.get()).size());
+  EXPECT_EQ(bag.codes(), chainCodes(record.get()));
+  EXPECT_EQ(bag.items[0]->getString(), ZaString(L"ACAD"));
+  const auto walls = std::find_if(bag.items.begin(), bag.items.end(), [](const auto& rb) { return rb->restype() == 1003; });
+  ASSERT_NE(walls, bag.items.end());
+  EXPECT_EQ((*walls)->getString(), ZaString(L"Walls"));
+
+  ZaSmartPtr<ZaResBuf> chain = ZaResBuf::newRb(1000);
+  chain->setString(L"kept");
+  ZaSmartPtr<ZaResBuf> dangling = ZaResBuf::newRb(1003);
+  dangling->setHandle(ZaDbHandle(0xFFFFF));
+  ZaSmartPtr<ZaResBuf> id = ZaResBuf::newRb(330);
+  ZaSmartPtr<ZaResBuf> after = ZaResBuf::newRb(1000);
+  after->setString(L"not reached");
+  chain->setNext(dangling.get());
+  dangling->setNext(id.get());
+  id->setNext(after.get());
+  TestDxfFiler out;
+  out.ctrl = &f.ctrl;
+  ZaDbViewportImpl::dxfOutXdataResBuf(&out, chain.get());
+  EXPECT_EQ(out.codes(), (std::vector<int>{1000}));
 }
 
 namespace zatest_ZaDbViewportTest {
