@@ -31,6 +31,7 @@ class ZaGiToneOperatorParameters;
 class ZaAuditInfo;
 class ZaResBuf;
 class ZaDbAnnotationScale;
+class ZaDbSun;
 namespace zadb_mview {
 struct Record;
 }
@@ -78,6 +79,35 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   void setOff(bool value) { setBit(kOff, value); }
   bool getFrontClipAtEye() const { return !bit(kFrontClipNotAtEye); }
   void setFrontClipAtEye(bool value) { setBit(kFrontClipNotAtEye, !value); }
+  // One getter and setter per status bit, without open checks.
+  bool getPerspective() const { return bit(kPerspective); }
+  void setPerspective(bool value) { setBit(kPerspective, value); }
+  bool getBackClip() const { return bit(kBackClip); }
+  void setBackClip(bool value) { setBit(kBackClip, value); }
+  bool getFrontClip() const { return bit(kFrontClip); }
+  void setFrontClip(bool value) { setBit(kFrontClip, value); }
+  bool getUcsFollow() const { return bit(kUcsFollow); }
+  void setUcsFollow(bool value) { setBit(kUcsFollow, value); }
+  bool getUcsIcon() const { return bit(kUcsIcon); }
+  void setUcsIcon(bool value) { setBit(kUcsIcon, value); }
+  bool isUcsAtOrigin() const { return bit(kUcsAtOrigin); }
+  void setUcsAtOrigin(bool value) { setBit(kUcsAtOrigin, value); }
+  bool isFastZoom() const { return bit(kFastZoom); }
+  void setFastZoom(bool value) { setBit(kFastZoom, value); }
+  bool isSnapOn() const { return bit(kSnapOn); }
+  void setSnapOn(bool value) { setBit(kSnapOn, value); }
+  bool isGridOn() const { return bit(kGridOn); }
+  void setGridOn(bool value) { setBit(kGridOn, value); }
+  bool isSnapStyleIso() const { return bit(kSnapIso); }
+  void setSnapStyleIso(bool value) { setBit(kSnapIso, value); }
+  bool isHiddenInPlot() const { return bit(kHiddenInPlot); }
+  void setHiddenInPlot(bool value) { setBit(kHiddenInPlot, value); }
+  bool getZoomLocking() const { return bit(kZoomLocking); }
+  void setZoomLocking(bool value) { setBit(kZoomLocking, value); }
+  bool getAlways() const { return bit(kAlways); }
+  void setAlways(bool value) { setBit(kAlways, value); }
+  bool isNonRectClip() const { return bit(kNonRectClip); }
+  void setNonRectClip(bool value) { setBit(kNonRectClip, value); }
 
   /// The viewport's 1-based position in its layout's viewport list (the
   /// overall viewport is 1); -1 when unlisted, and -1 for a switched-off
@@ -118,6 +148,14 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   /// malformed one is dropped with everything after it.
   void setXData(const ZaResBuf* chain, bool handles, std::uint16_t maxBlockBytes, bool appAsId,
                 bool throwOnOverflow) override;
+  /// The result-buffer filer always gets extended data: the stored data
+  /// with the MVIEW record (layers by handle); other filers the stored.
+  void dxfOutXData(ZaDbDxfFiler* filer) override;
+  bool hasXData(ZaDb::DwgVersion version, ZaDb::FilerType type) const override;
+  /// Writes the items in order by the kind of their codes (a layer item by
+  /// the name of the layer its handle names, or not at all); the first
+  /// item of another kind ends the writing.
+  static void dxfOutXdataResBuf(ZaDbDxfFiler* filer, const ZaResBuf* chain);
   /// R14 and older: the MVIEW record joins the stored "ACAD" data.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   /// A stored MVIEW record is applied through the setters and removed.
@@ -364,6 +402,11 @@ class ZaDbViewport : public ZaDbEntity {
   ZaCmColor ambientLightColor() const;
   void setAmbientLightColor(const ZaCmColor& c);
   ZaDbObjectId sunId() const;
+  /// Adds `sun` to the viewport's database, owned by the viewport, as its
+  /// sun and answers the new id (null for a null sun, which leaves the
+  /// viewport without one). eNoDatabase for a viewport outside a
+  /// database; eAlreadyInDb for a sun that is in one already.
+  ZaDbObjectId setSun(ZaDbSun* sun);
   /// Tone-operator parameters kept in the viewport's extension dictionary.
   void toneOperatorParameters(ZaGiToneOperatorParameters& params) const;
   void setToneOperatorParameters(const ZaGiToneOperatorParameters& params);
@@ -373,6 +416,19 @@ class ZaDbViewport : public ZaDbEntity {
   /// Normalises both axes; axes that are not perpendicular throw
   /// ZaError(eInvalidAxis) and change nothing.
   void setUcs(const ZaGePoint3d& origin, const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis);
+  /// The orthographic UCS `view` of the drawing's base UCS: the paper-space
+  /// base (PUCSBASE) for the sheet's own viewport, the model-space base
+  /// (UCSBASE) for the others. `db` serves only a viewport outside a
+  /// database. eNoDatabase without one, eInvalidInput for a view outside
+  /// top..right; the UCS is unchanged then (src/ZaDbViewportUcs.cpp).
+  void setUcs(ZaDb::OrthographicView view, const ZaDbDatabase* db);
+  /// The origin and axes of a UCS record, which becomes the UCS's name. An
+  /// id that does not open (erased included) throws, another class throws
+  /// ZaError_NotThatKindOfClass; the UCS is unchanged then.
+  void setUcs(const ZaDbObjectId& ucsId);
+  /// `view` receives the stored orthographic type; true when it is top to
+  /// right and was taken from the base UCS the drawing has now.
+  bool isUcsOrthographic(ZaDb::OrthographicView& view, const ZaDbDatabase* db) const;
   void setUcsToWorld();
   ZaDbObjectId ucsName() const;
   double elevation() const;
@@ -453,6 +509,11 @@ class ZaDbViewport : public ZaDbEntity {
   /// Only uniformly scaled orthogonal transforms (eCannotScaleNonUniformly).
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// The entity's attributes; viewport traits also get the visual style,
+  /// sun, background, default lighting, ambient colour, brightness and
+  /// contrast, a render settings shade plot and the tone operators
+  /// (src/ZaDbViewportTraits.cpp).
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
 

@@ -75,6 +75,9 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   virtual ZaCmColor ambientLightColor(const ZaRxObject* view) const;
   virtual void setAmbientLightColor(ZaRxObject* view, const ZaCmColor& color) const;
   virtual ZaDbStub* sunId(const ZaRxObject* view) const;
+  /// Makes `sun` the object's sun and answers its id; null and nothing
+  /// changed for an object without one.
+  virtual ZaDbStub* setSun(ZaRxObject* view, ZaRxObject* sun) const;
   /// The view-cube display setting (NAVVCUBEDISPLAY) kept in the object's
   /// "ACAD_NAV_VCDISPLAY" extended data: 3 without it.
   virtual int navvcubedisplay(const ZaRxObject* view) const;
@@ -138,6 +141,13 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   void getUcs(const ZaRxObject* view, ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const override;
   void setUcs(ZaRxObject* view, const ZaGePoint3d& origin, const ZaGeVector3d& xAxis,
               const ZaGeVector3d& yAxis) const override;
+  /// The viewport's orthographic UCS of the drawing's base UCS and its
+  /// named UCS; true once the viewport took it (its errors pass through).
+  bool setUcs(ZaRxObject* view, ZaDb::OrthographicView orthoView, ZaRxObject* database) const override;
+  bool setUcs(ZaRxObject* view, ZaDbStub* ucsId) const override;
+  /// The stored orthographic type of a viewport that keeps its own UCS,
+  /// whether or not its base is the drawing's now; none otherwise.
+  ZaDb::OrthographicView orthoUcs(const ZaRxObject* view, ZaRxObject* database) const override;
   using ZaAbstractViewPE::setUcs;
   double elevation(const ZaRxObject* view) const override;
   void setElevation(ZaRxObject* view, double elevation) const override;
@@ -200,6 +210,9 @@ class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
   void setContrast(ZaRxObject* view, double value) const override;
   ZaCmColor ambientLightColor(const ZaRxObject* view) const override;
   void setAmbientLightColor(ZaRxObject* view, const ZaCmColor& value) const override;
+  ZaDbStub* sunId(const ZaRxObject* view) const override;
+  /// The viewport's `setSun` with `sun` when it is a sun, else with none.
+  ZaDbStub* setSun(ZaRxObject* view, ZaRxObject* sun) const override;
 };
 
 /// Registers the two protocol classes and attaches the viewport's

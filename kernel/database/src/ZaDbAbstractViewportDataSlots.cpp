@@ -46,3 +46,4 @@ void ZaDbAbstractViewportData::setContrast(ZaRxObject*, double) const {}
 ZaCmColor ZaDbAbstractViewportData::ambientLightColor(const ZaRxObject*) const { return ZaCmColor(); }
 void ZaDbAbstractViewportData::setAmbientLightColor(ZaRxObject*, const ZaCmColor&) const {}
 ZaDbStub* ZaDbAbstractViewportData::sunId(const ZaRxObject*) const { return nullptr; }
+ZaDbStub* ZaDbAbstractViewportData::setSun(ZaRxObject*, ZaRxObject*) const { return nullptr; }

@@ -4,7 +4,9 @@
 #include "ZaDbViewport.h"
 
 #include "RxInit.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbSun.h"
 #include "ZaError.h"
 
 namespace {
@@ -249,6 +251,17 @@ void ZaDbViewport::setContrast(double c) { assertWriteEnabled(), vpImpl()->m_con
 ZaCmColor ZaDbViewport::ambientLightColor() const { return assertReadEnabled(), vpImpl()->m_ambientColor; }
 void ZaDbViewport::setAmbientLightColor(const ZaCmColor& c) { assertWriteEnabled(), vpImpl()->m_ambientColor = c; }
 ZaDbObjectId ZaDbViewport::sunId() const { return assertReadEnabled(), vpImpl()->m_sunId; }
+
+// The database would answer a null id for a resident sun; such a sun is
+// refused before the viewport's link to its own is lost.
+ZaDbObjectId ZaDbViewport::setSun(ZaDbSun* sun) {
+  ZaDbDatabase* db = database();
+  if (!db) throw ZaError(eNoDatabase);
+  assertWriteEnabled();
+  if (sun && sun->isDBRO()) throw ZaError(eAlreadyInDb);
+  vpImpl()->m_sunId = db->addZaDbObject(sun, objectId());
+  return vpImpl()->m_sunId;
+}
 
 // ----- UCS -----
 void ZaDbViewport::getUcs(ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const {

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportRoundTrip.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaError.h"
+#include "ZaDxfCode.h"
 #include "ZaResBuf.h"
 
 namespace zadb_mview {
@@ -321,4 +323,60 @@ void ZaDbViewportImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveTyp
   }
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
   if (vp) zadbViewportRoundTripLoad(vp.get());
+}
+
+// ----- Extended data through the result-buffer filer -----
+
+namespace zadb_mview {
+
+/// The name of the layer record a handle item names; empty otherwise.
+ZaString layerNameOf(ZaDbDxfFiler* filer, const ZaResBuf* rb) {
+  ZaDbDatabase* db = filer->database();
+  if (!db) return ZaString();
+  ZaSmartPtr<ZaDbLayerTableRecord> layer =
+      ZaDbLayerTableRecord::cast(db->getZaDbObjectId(rb->getHandle()).openObject().get());
+  return layer ? layer->getName() : ZaString();
+}
+
+/// Writes one item by the kind of its code; false for a kind it cannot.
+bool writeItem(ZaDbDxfFiler* filer, const ZaResBuf* rb) {
+  const int code = rb->restype();
+  switch (ZaDxfCode::_getType(code)) {
+    case ZaDxfCode::kKindName: return filer->wrName(code, rb->getString()), true;
+    case ZaDxfCode::kKindString: return filer->wrString(code, rb->getString()), true;
+    case ZaDxfCode::kKindBool: return filer->wrBool(code, rb->getBool()), true;
+    case ZaDxfCode::kKindInt8: return filer->wrInt8(code, rb->getInt8()), true;
+    case ZaDxfCode::kKindInt16: return filer->wrInt16(code, rb->getInt16()), true;
+    case ZaDxfCode::kKindInt32: return filer->wrInt32(code, rb->getInt32()), true;
+    case ZaDxfCode::kKindReal: return filer->wrDouble(code, rb->getDouble()), true;
+    case ZaDxfCode::kKindAngle: return filer->wrAngle(code, rb->getDouble()), true;
+    case ZaDxfCode::kKindPoint: return filer->wrPoint3d(code, rb->getPoint3d()), true;
+    case ZaDxfCode::kKindBinaryChunk: return filer->wrBinaryChunk(code, rb->getBinaryChunk()), true;
+    case ZaDxfCode::kKindHandle: return filer->wrHandle(code, rb->getHandle()), true;
+    case ZaDxfCode::kKindLayerName: {
+      const ZaString name = layerNameOf(filer, rb);
+      if (!name.isEmpty()) filer->wrString(code, name);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace zadb_mview
+
+void ZaDbViewportImpl::dxfOutXdataResBuf(ZaDbDxfFiler* filer, const ZaResBuf* chain) {
+  for (const ZaResBuf* rb = chain; rb; rb = rb->next().get())
+    if (!zadb_mview::writeItem(filer, rb)) return;
+}
+
+// Files and every other filer write the stored data as they always do;
+// the result-buffer filer also gets the MVIEW record.
+void ZaDbViewportImpl::dxfOutXData(ZaDbDxfFiler* filer) {
+  if (filer->filerType() != ZaDb::kBagFiler) return ZaDbEntityImpl::dxfOutXData(filer);
+  ZaSmartPtr<ZaResBuf> chain = prepareXDataResBuf(true, ZaString(), true);
+  dxfOutXdataResBuf(filer, chain.get());
+}
+
+bool ZaDbViewportImpl::hasXData(ZaDb::DwgVersion version, ZaDb::FilerType type) const {
+  return type == ZaDb::kBagFiler || ZaDbEntityImpl::hasXData(version, type);
 }

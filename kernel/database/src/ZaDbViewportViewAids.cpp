@@ -1,5 +1,6 @@
 // The drawing aids (UCS modes, UCS icon, circle sides, snap, grid) and the
-// lighting of a viewport entity through the viewport protocol.
+// lighting and sun of a viewport entity through the viewport protocol.
+#include "ZaDbSun.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaError.h"
@@ -176,4 +177,13 @@ ZaCmColor ZaDbAbstractViewportDataForDbViewport::ambientLightColor(const ZaRxObj
 }
 void ZaDbAbstractViewportDataForDbViewport::setAmbientLightColor(ZaRxObject* view, const ZaCmColor& v) const {
   zadb_vpaids::writeThrough(view, [&](ZaDbViewport* vp) { vp->setAmbientLightColor(v); });
+}
+ZaDbStub* ZaDbAbstractViewportDataForDbViewport::sunId(const ZaRxObject* view) const {
+  return zadb_vpaids::viewportOf(view)->sunId();
+}
+ZaDbStub* ZaDbAbstractViewportDataForDbViewport::setSun(ZaRxObject* view, ZaRxObject* sun) const {
+  ZaSmartPtr<ZaDbSun> asSun = ZaDbSun::cast(sun);
+  ZaDbObjectId id;
+  zadb_vpaids::writeThrough(view, [&](ZaDbViewport* vp) { id = vp->setSun(asSun.get()); });
+  return id;
 }

@@ -269,6 +269,37 @@ void ZaDbAbstractViewportDataForDbViewport::setUcs(ZaRxObject* v, const ZaGePoin
   writeThrough(v, [&](ZaDbViewport* vp) { vp->setUcs(origin, xAxis, yAxis); });
 }
 
+namespace zadb_vpview {
+/// The database behind a run-time object; null for null.
+const ZaDbDatabase* database(const ZaRxObject* object) {
+  if (!object) return nullptr;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::cast(object);
+  if (!db) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbDatabase::desc());
+  return db.get();
+}
+}  // namespace zadb_vpview
+
+bool ZaDbAbstractViewportDataForDbViewport::setUcs(ZaRxObject* v, ZaDb::OrthographicView orthoView,
+                                                   ZaRxObject* database) const {
+  const ZaDbDatabase* db = zadb_vpview::database(database);
+  writeThrough(v, [&](ZaDbViewport* vp) { vp->setUcs(orthoView, db); });
+  return true;
+}
+
+bool ZaDbAbstractViewportDataForDbViewport::setUcs(ZaRxObject* v, ZaDbStub* ucsId) const {
+  writeThrough(v, [&](ZaDbViewport* vp) { vp->setUcs(ZaDbObjectId(ucsId)); });
+  return true;
+}
+
+ZaDb::OrthographicView ZaDbAbstractViewportDataForDbViewport::orthoUcs(const ZaRxObject* v,
+                                                                       ZaRxObject* database) const {
+  const ZaDbViewport* vp = viewport(v);
+  if (!vp->isUcsSavedWithViewport()) return ZaDb::kNonOrthoView;
+  ZaDb::OrthographicView view = ZaDb::kNonOrthoView;
+  vp->isUcsOrthographic(view, zadb_vpview::database(database));
+  return view;
+}
+
 double ZaDbAbstractViewportDataForDbViewport::elevation(const ZaRxObject* v) const {
   const ZaDbViewport* vp = viewport(v);
   const ZaDbDatabaseImpl* db = zadb_vpview::ucsSource(vp);

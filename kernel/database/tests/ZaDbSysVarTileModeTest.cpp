@@ -11,6 +11,7 @@
 #include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbUCSTableRecord.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
@@ -42,6 +43,8 @@ struct TileRuntime {
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layoutClass;
   ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedRxClass<ZaDbUCSTableRecord> ucsClass;
+  ScopedRxClass<ZaDbUCSTable> ucsTableClass;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaStaticRxObject<TileNotices> notices;
   // The viewport's view protocol joins after the base runtime registered
@@ -83,6 +86,15 @@ struct TileRuntime {
     vp->setHeight(3);
     auto block = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
     return block->appendZaDbEntity(vp.get());
+  }
+  /// A UCS record "Named" at (1, 2, 3) turned a quarter about Z.
+  ZaDbObjectId addUcs() {
+    auto ucs = ZaDbUCSTableRecord::createObject();
+    ucs->setName(L"Named");
+    ucs->setOrigin(ZaGePoint3d(1, 2, 3));
+    ucs->setXAxis(ZaGeVector3d(0, 1, 0));
+    ucs->setYAxis(ZaGeVector3d(-1, 0, 0));
+    return ZaDbSymbolTable::cast(db->getUCSTableId().safeOpenObject(ZaDb::kForWrite).get())->add(ucs.get());
   }
   ZaDbObjectId activeRecord() {
     return ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject().get())->getActiveViewportId();
@@ -207,4 +219,48 @@ TEST(ZaDbSysVarTileMode, CurrentUcsInAPaperLayout) {
   EXPECT_EQ(f.db->getUCSORG(), ZaGePoint3d(0, 6, 0));
   EXPECT_EQ(f.db->getPUCSORG(), ZaGePoint3d(5, 0, 0));
   EXPECT_EQ(f.db->getSysVar(L"UCSORG")->getPoint3d(), ZaGePoint3d(0, 6, 0));
+}
+
+// Catches the orthographic and named forms changing nothing in a paper
+// layout, the sheet's own viewport setting the model-space group (or the
+// floating one the paper-space group), the orthographic type or the name
+// not reaching the header, and a refused id that changes it.
+TEST(ZaDbSysVarTileMode, OrthographicAndNamedUcsInAPaperLayout) {
+  TileRuntime f;
+  f.setInt(L"TILEMODE", 0);
+  f.db->setPUCSBASEORG(ZaDb::kFrontView, ZaGePoint3d(0, 0, 2));
+  f.db->setCurrentUCS(ZaDb::kFrontView);
+  EXPECT_EQ(f.db->getPUCSORG(), ZaGePoint3d(0, 0, 2));
+  EXPECT_EQ(f.db->getPUCSXDIR(), ZaGeVector3d(1, 0, 0));
+  EXPECT_EQ(f.db->getPUCSYDIR(), ZaGeVector3d(0, 0, 1));
+  EXPECT_EQ(f.db->getPUCSORTHOVIEW(), ZaDb::kFrontView);
+  EXPECT_EQ(f.db->getUCSORTHOVIEW(), ZaDb::kNonOrthoView);
+
+  f.addViewport();
+  f.setInt(L"CVPORT", 2);
+  f.db->setUCSBASEORG(ZaDb::kLeftView, ZaGePoint3d(3, 0, 0));
+  f.notices.log.clear();
+  f.db->setCurrentUCS(ZaDb::kLeftView);
+  EXPECT_EQ(f.notices.log, (std::vector<std::string>{"will UCS", "ed will UCS", "changed UCS", "ed changed UCS"}));
+  EXPECT_EQ(f.db->getUCSORG(), ZaGePoint3d(3, 0, 0));
+  EXPECT_EQ(f.db->getUCSXDIR(), ZaGeVector3d(0, -1, 0));
+  EXPECT_EQ(f.db->getUCSYDIR(), ZaGeVector3d(0, 0, 1));
+  EXPECT_EQ(f.db->getUCSORTHOVIEW(), ZaDb::kLeftView);
+  EXPECT_TRUE(f.db->getUCSNAME().isNull());
+  EXPECT_EQ(f.db->getPUCSORTHOVIEW(), ZaDb::kFrontView);
+
+  const ZaDbObjectId named = f.addUcs();
+  f.db->setCurrentUCS(named);
+  EXPECT_EQ(f.db->getUCSORG(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(f.db->getUCSXDIR(), ZaGeVector3d(0, 1, 0));
+  EXPECT_EQ(f.db->getUCSYDIR(), ZaGeVector3d(-1, 0, 0));
+  EXPECT_EQ(f.db->getUCSNAME(), named);
+  EXPECT_EQ(f.db->getUCSORTHOVIEW(), ZaDb::kNonOrthoView);
+
+  f.db->setCurrentUCS(ZaDb::kTopView);
+  EXPECT_THROW(f.db->setCurrentUCS(f.db->getLayerTableId()), ZaError_NotThatKindOfClass);
+  named.safeOpenObject(ZaDb::kForWrite)->erase();
+  EXPECT_ZA_ERROR(f.db->setCurrentUCS(named), eWasErased);
+  EXPECT_EQ(f.db->getUCSORTHOVIEW(), ZaDb::kTopView);
+  EXPECT_TRUE(f.db->getUCSNAME().isNull());
 }

@@ -13,11 +13,13 @@
 #include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaDbTestDatabase.h"
+#include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportRoundTrip.h"
 #include "ZaDbXrecord.h"
 #include "ZaGeContext.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaDbViewportLayoutTest {
 using namespace zatest_sysvar_support;
@@ -29,6 +31,8 @@ struct PaperFixture {
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layoutClass;
   ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedRxClass<ZaDbUCSTableRecord> ucsClass;
+  ScopedRxClass<ZaDbUCSTable> ucsTableClass;
   ScopedEventSource events;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaDbObjectId layoutId = db->findLayoutNamed(L"Layout1");
@@ -354,4 +358,119 @@ TEST(ZaDbViewportLayout, DatabaseDefaultsTakeThe2dWireframeStyle) {
   styled->setVisualStyle(other);
   styled->setDatabaseDefaults(f.db.get());
   EXPECT_EQ(styled->visualStyle(), other);
+}
+
+namespace zatest_ZaDbViewportLayoutTest {
+/// A UCS record "Base" at (1, 2, 3) whose X runs along world +Y and Y along
+/// world +Z (its Z along world +X), with its own origin for the front view.
+ZaDbObjectId addBaseUcs(ZaDbDatabase* db) {
+  auto base = ZaDbUCSTableRecord::createObject();
+  base->setName(L"Base");
+  base->setOrigin(ZaGePoint3d(1, 2, 3));
+  base->setXAxis(ZaGeVector3d(0, 1, 0));
+  base->setYAxis(ZaGeVector3d(0, 0, 1));
+  base->setUcsBaseOrigin(ZaGePoint3d(7, 8, 9), ZaDb::kFrontView);
+  auto table = ZaDbSymbolTable::cast(db->getUCSTableId().safeOpenObject(ZaDb::kForWrite).get());
+  return table->add(base.get());
+}
+
+void expectUcs(const ZaDbViewport* vp, const ZaGePoint3d& origin, const ZaGeVector3d& x, const ZaGeVector3d& y) {
+  ZaGePoint3d o;
+  ZaGeVector3d gx, gy;
+  vp->getUcs(o, gx, gy);
+  EXPECT_TRUE(o.isEqualTo(origin)) << o.x << " " << o.y << " " << o.z;
+  EXPECT_TRUE(gx.isEqualTo(x)) << gx.x << " " << gx.y << " " << gx.z;
+  EXPECT_TRUE(gy.isEqualTo(y)) << gy.x << " " << gy.y << " " << gy.z;
+}
+}  // namespace zatest_ZaDbViewportLayoutTest
+
+// Catches an orthographic UCS turned the wrong way, taken from the wrong
+// space's base (a floating viewport from PUCSBASE, the sheet's own from
+// UCSBASE), its view origin ignored, and a viewport that still answers
+// "orthographic" once the drawing's base UCS changed. The axes are those
+// of the base turned by view: top X, Y; bottom -X, Y; front X, X x Y;
+// back -X, X x Y; left -Y, X x Y; right Y, X x Y.
+TEST(ZaDbViewportLayout, OrthographicUcsFromTheBaseUcs) {
+  PaperFixture f;
+  const ZaDbObjectId overallId = f.add(), floatingId = f.add();
+  const ZaDbObjectId baseId = addBaseUcs(f.db.get());
+  f.db->setUCSBASE(baseId);
+  struct Row {
+    ZaDb::OrthographicView view;
+    ZaGePoint3d origin;
+    ZaGeVector3d x, y;
+  };
+  const ZaGePoint3d at(1, 2, 3);
+  const Row rows[] = {
+      {ZaDb::kTopView, at, {0, 1, 0}, {0, 0, 1}},
+      {ZaDb::kBottomView, at, {0, -1, 0}, {0, 0, 1}},
+      {ZaDb::kFrontView, {7, 8, 9}, {0, 1, 0}, {1, 0, 0}},
+      {ZaDb::kBackView, at, {0, -1, 0}, {1, 0, 0}},
+      {ZaDb::kLeftView, at, {0, 0, -1}, {1, 0, 0}},
+      {ZaDb::kRightView, at, {0, 0, 1}, {1, 0, 0}},
+  };
+  ZaSmartPtr<ZaDbViewport> floating = f.open(floatingId, ZaDb::kForWrite);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    floating->setUcs(row.view, nullptr);
+    expectUcs(floating.get(), row.origin, row.x, row.y);
+    ZaDb::OrthographicView view = ZaDb::kNonOrthoView;
+    EXPECT_TRUE(floating->isUcsOrthographic(view, nullptr));
+    EXPECT_EQ(view, row.view);
+    EXPECT_TRUE(floating->ucsName().isNull());
+  }
+  // The paper-space base does not concern a floating viewport; the
+  // model-space base does.
+  f.db->setPUCSBASE(baseId);
+  ZaDb::OrthographicView view = ZaDb::kNonOrthoView;
+  EXPECT_TRUE(floating->isUcsOrthographic(view, nullptr));
+  f.db->setUCSBASE(ZaDbObjectId());
+  EXPECT_FALSE(floating->isUcsOrthographic(view, nullptr));
+  EXPECT_EQ(view, ZaDb::kRightView);
+
+  // The sheet's own viewport: no PUCSBASE, so the world axes and the
+  // drawing's paper-space origin for the view.
+  f.db->setPUCSBASE(ZaDbObjectId());
+  f.db->setPUCSBASEORG(ZaDb::kRightView, ZaGePoint3d(4, 5, 6));
+  ZaSmartPtr<ZaDbViewport> overall = f.open(overallId, ZaDb::kForWrite);
+  overall->setUcs(ZaDb::kRightView, nullptr);
+  expectUcs(overall.get(), ZaGePoint3d(4, 5, 6), ZaGeVector3d(0, 1, 0), ZaGeVector3d(0, 0, 1));
+  EXPECT_TRUE(overall->isUcsOrthographic(view, nullptr));
+
+  // A view outside top..right and a loose viewport without a database are
+  // refused and change nothing; a loose one given a database uses it.
+  EXPECT_ZA_ERROR(overall->setUcs(ZaDb::kNonOrthoView, nullptr), eInvalidInput);
+  expectUcs(overall.get(), ZaGePoint3d(4, 5, 6), ZaGeVector3d(0, 1, 0), ZaGeVector3d(0, 0, 1));
+  ZaSmartPtr<ZaDbViewport> loose(new ZaDbViewport, kZaRxObjAttach);
+  EXPECT_ZA_ERROR(loose->setUcs(ZaDb::kFrontView, nullptr), eNoDatabase);
+  expectUcs(loose.get(), ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis);
+  f.db->setUCSBASEORG(ZaDb::kFrontView, ZaGePoint3d(0, 4, 0));
+  loose->setUcs(ZaDb::kFrontView, f.db.get());
+  expectUcs(loose.get(), ZaGePoint3d(0, 4, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 0, 1));
+}
+
+// Catches a named UCS whose origin or axes are not taken, whose id is not
+// kept as the name, that keeps an earlier orthographic type, and erased or
+// non-UCS ids that are taken (or half taken) instead of refused.
+TEST(ZaDbViewportLayout, NamedUcsAndRefusedIds) {
+  PaperFixture f;
+  f.add();
+  ZaSmartPtr<ZaDbViewport> vp = f.open(f.add(), ZaDb::kForWrite);
+  const ZaDbObjectId baseId = addBaseUcs(f.db.get());
+  vp->setUcs(ZaDb::kFrontView, nullptr);
+  vp->setUcs(baseId);
+  expectUcs(vp.get(), ZaGePoint3d(1, 2, 3), ZaGeVector3d(0, 1, 0), ZaGeVector3d(0, 0, 1));
+  EXPECT_EQ(vp->ucsName(), baseId);
+  ZaDb::OrthographicView view = ZaDb::kTopView;
+  EXPECT_FALSE(vp->isUcsOrthographic(view, nullptr));
+  EXPECT_EQ(view, ZaDb::kNonOrthoView);
+
+  vp->setUcs(ZaGePoint3d(5, 0, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis);
+  EXPECT_TRUE(vp->ucsName().isNull());
+  EXPECT_THROW(vp->setUcs(f.db->getLayerTableId()), ZaError_NotThatKindOfClass);
+  EXPECT_TRUE(vp->ucsName().isNull());
+  baseId.safeOpenObject(ZaDb::kForWrite)->erase();
+  EXPECT_ZA_ERROR(vp->setUcs(baseId), eWasErased);
+  expectUcs(vp.get(), ZaGePoint3d(5, 0, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis);
+  EXPECT_TRUE(vp->ucsName().isNull());
 }

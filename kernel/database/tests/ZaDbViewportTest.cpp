@@ -3,6 +3,7 @@
 // values, DWG and DXF filing by version, the frame, and the audit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "DbEntityTestSupport.h"
@@ -15,9 +16,13 @@
 #include "ZaDbXrecord.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbXrefObjectId.h"
+#include "ZaDbSun.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaGeExtents3d.h"
 #include "ZaTestSupport.h"
+#include "GiNeutralTraits.h"
+#include "GiTraits.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaDbViewportTest {
 
@@ -575,6 +580,170 @@ TEST(ZaDbViewport, ViewProtocolEdges) {
   EXPECT_THROW(pe->annotationScale(other.get()), ZaError_NotThatKindOfClass);
 }
 
+// The orthographic form answers true and leaves the view type for orthoUcs;
+// a viewport that keeps no UCS of its own answers none; a database
+// argument that is no database is refused before anything changes.
+TEST(ZaDbViewport, ViewProtocolOrthographicUcs) {
+  ViewPEFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe = f.pe(vp.get());
+  ASSERT_TRUE(pe);
+  f.db->setUCSBASEORG(ZaDb::kBackView, ZaGePoint3d(0, 1, 0));
+  EXPECT_TRUE(pe->setUcs(vp.get(), ZaDb::kBackView, nullptr));
+  EXPECT_EQ(pe->orthoUcs(vp.get(), nullptr), ZaDb::kBackView);
+  ZaGePoint3d origin;
+  ZaGeVector3d x, y;
+  pe->getUcs(vp.get(), origin, x, y);
+  EXPECT_EQ(origin, ZaGePoint3d(0, 1, 0));
+  EXPECT_TRUE(x.isEqualTo(ZaGeVector3d(-1, 0, 0)));
+  EXPECT_TRUE(y.isEqualTo(ZaGeVector3d(0, 0, 1)));
+  ZaSmartPtr<ZaDbLayerTableRecord> other(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  EXPECT_THROW(pe->setUcs(vp.get(), ZaDb::kTopView, other.get()), ZaError_NotThatKindOfClass);
+  EXPECT_EQ(pe->orthoUcs(vp.get(), nullptr), ZaDb::kBackView);
+  vp->setUcsPerViewport(false);
+  EXPECT_EQ(pe->orthoUcs(vp.get(), nullptr), ZaDb::kNonOrthoView);
+}
+
+// The sun joins the viewport's database owned by the viewport; a viewport
+// outside a database and a sun already in one are refused and keep what
+// they had; through the protocol an object that is no sun sets none.
+TEST(ZaDbViewport, SunJoinsTheDatabaseOwnedByTheViewport) {
+  ViewPEFixture f;
+  ScopedRxClass<ZaDbSun> sunClass;
+  ZaSmartPtr<ZaDbViewport> loose(new ZaDbViewport, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbSun> sun(new ZaDbSun, kZaRxObjAttach);
+  EXPECT_ZA_ERROR(loose->setSun(sun.get()), eNoDatabase);
+  EXPECT_FALSE(sun->isDBRO());
+
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe = f.pe(vp.get());
+  ASSERT_TRUE(pe);
+  const ZaDbObjectId id = pe->setSun(vp.get(), sun.get());
+  EXPECT_FALSE(id.isNull());
+  EXPECT_EQ(vp->sunId(), id);
+  EXPECT_EQ(ZaDbObjectId(pe->sunId(vp.get())), id);
+  EXPECT_EQ(sun->objectId(), id);
+  EXPECT_EQ(sun->ownerId(), vp->objectId());
+  EXPECT_ZA_ERROR(vp->setSun(sun.get()), eAlreadyInDb);
+  EXPECT_EQ(vp->sunId(), id);
+  ZaSmartPtr<ZaDbLayerTableRecord> other(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  EXPECT_EQ(pe->setSun(vp.get(), other.get()), nullptr);
+  EXPECT_TRUE(vp->sunId().isNull());
+}
+
+// Each per-bit accessor of the record reads and writes its own bit of the
+// status word (the bits of DXF group 90) and no other.
+TEST(ZaDbViewport, RecordStatusBitAccessors) {
+  using R = ZaDbViewportImpl;
+  struct Row {
+    bool (R::*get)() const;
+    void (R::*set)(bool);
+    std::uint32_t mask;
+  };
+  const Row rows[] = {
+      {&R::getPerspective, &R::setPerspective, 0x1},   {&R::getFrontClip, &R::setFrontClip, 0x2},
+      {&R::getBackClip, &R::setBackClip, 0x4},         {&R::getUcsFollow, &R::setUcsFollow, 0x8},
+      {&R::getUcsIcon, &R::setUcsIcon, 0x20},          {&R::isUcsAtOrigin, &R::setUcsAtOrigin, 0x40},
+      {&R::isFastZoom, &R::setFastZoom, 0x80},         {&R::isSnapOn, &R::setSnapOn, 0x100},
+      {&R::isGridOn, &R::setGridOn, 0x200},            {&R::isSnapStyleIso, &R::setSnapStyleIso, 0x400},
+      {&R::isHiddenInPlot, &R::setHiddenInPlot, 0x800}, {&R::getZoomLocking, &R::setZoomLocking, 0x4000},
+      {&R::getAlways, &R::setAlways, 0x8000},          {&R::isNonRectClip, &R::setNonRectClip, 0x10000},
+      {&R::isOff, &R::setOff, 0x20000},
+  };
+  ZaDbViewportImpl r;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    r.m_status = 0;
+    (r.*row.set)(true);
+    EXPECT_EQ(r.m_status, row.mask);
+    EXPECT_TRUE((r.*row.get)());
+    r.m_status = ~0u;
+    (r.*row.set)(false);
+    EXPECT_EQ(r.m_status, ~row.mask);
+    EXPECT_FALSE((r.*row.get)());
+  }
+  // The front clip at the eye is bit 0x10 inverted.
+  r.m_status = 0;
+  EXPECT_TRUE(r.getFrontClipAtEye());
+  r.setFrontClipAtEye(false);
+  EXPECT_EQ(r.m_status, 0x10u);
+}
+
+namespace zatest_ZaDbViewportTest {
+/// Viewport traits that log what they are given, in order.
+class LoggingViewportTraits : public GiNeutralTraitsOf<ZaGiViewportTraits> {
+ public:
+  std::vector<std::string> log;
+  std::vector<ZaDbStub*> ids;
+  void note(const char* what, ZaDbStub* id = nullptr) {
+    log.push_back(what);
+    if (id) ids.push_back(id);
+  }
+  void setVisualStyle(ZaDbStub* id) override { note("style", id); }
+  void addLight(ZaDbStub* id) override { note("light", id); }
+  bool isDefaultLightingOn() const override { return false; }
+  void setDefaultLightingOn(bool on) override { note(on ? "lighting on" : "lighting off"); }
+  DefaultLightingType defaultLightingType() const override { return DefaultLightingType(0); }
+  void setDefaultLightingType(DefaultLightingType type) override { note(("type " + std::to_string(int(type))).c_str()); }
+  ZaGeVector3d userDefinedLightDirection() const override { return {}; }
+  void setUserDefinedLightDirection(const ZaGeVector3d&) override {}
+  double defaultLightingIntensity() const override { return 1; }
+  void setDefaultLightingIntensity(double) override {}
+  ZaCmEntityColor defaultLightingColor() const override { return {}; }
+  void setDefaultLightingColor(const ZaCmEntityColor&) override {}
+  void defaultLightingShadowParameters(ZaGiShadowParameters&) const override {}
+  void setDefaultLightingShadowParameters(const ZaGiShadowParameters&) override {}
+  void setAmbientLightColor(const ZaCmEntityColor&) override { note("ambient"); }
+  ZaCmEntityColor ambientLightColor() const override { return {}; }
+  void setContrast(double c) override { note(("contrast " + std::to_string(int(c))).c_str()); }
+  double contrast() const override { return 0; }
+  void setBrightness(double b) override { note(("brightness " + std::to_string(int(b))).c_str()); }
+  double brightness() const override { return 0; }
+  void setBackground(ZaDbStub* id) override { note("background", id); }
+  ZaDbStub* background() const override { return nullptr; }
+  void setRenderEnvironment(ZaDbStub* id) override { note("environment", id); }
+  ZaDbStub* renderEnvironment() const override { return nullptr; }
+  void setRenderSettings(ZaDbStub* id) override { note("render settings", id); }
+  ZaDbStub* renderSettings() const override { return nullptr; }
+  void setToneOperatorParameters(const ZaGiToneOperatorParameters&) override { note("tone"); }
+  void toneOperatorParameters(ZaGiToneOperatorParameters&) const override {}
+};
+}  // namespace zatest_ZaDbViewportTest
+
+// Catches lighting handed in another order or with null ids, a lighting
+// type sent while default lighting is off, a shade plot that is no render
+// settings object taken as one, and traits of another kind written to.
+TEST(ZaDbViewport, ViewportTraitsGetTheLighting) {
+  ViewportFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  const ZaDbObjectId style = f.layer(), sun = f.layer(), background = f.layer();
+  ZaDbViewportImpl* r = implOf(vp.get());
+  r->m_visualStyleId = style;
+  r->m_sunId = sun;
+  r->m_backgroundId = background;
+  r->m_defaultLightingType = 2;
+  vp->setBrightness(30);
+  vp->setContrast(60);
+  using Log = std::vector<std::string>;
+  {
+    LoggingViewportTraits traits;
+    vp->setAttributes(&traits);
+    EXPECT_EQ(traits.log, (Log{"style", "light", "background", "lighting on", "type 2", "ambient", "brightness 30",
+                               "contrast 60", "tone"}));
+    EXPECT_EQ(traits.ids, (std::vector<ZaDbStub*>{style, sun, background}));
+  }
+  r->m_visualStyleId = r->m_sunId = r->m_backgroundId = ZaDbObjectId();
+  vp->setDefaultLightingOn(false);
+  vp->setShadePlot(ZaDbViewport::kRenderPreset, f.layer());
+  {
+    LoggingViewportTraits traits;
+    vp->setAttributes(&traits);
+    EXPECT_EQ(traits.log, (Log{"lighting off", "ambient", "brightness 30", "contrast 60", "tone"}));
+  }
+  GiNeutralTraits plain;
+  EXPECT_EQ(vp->setAttributes(&plain), ZaDbEntity().setAttributes(&plain));
+}
+
 namespace zatest_ZaDbViewportTest {
 /// The codes of a chain in order.
 std::vector<int> chainCodes(const ZaResBuf* rb) {
@@ -611,6 +780,48 @@ TEST(ZaDbViewport, MviewRecordOnQuery) {
   EXPECT_EQ(chainCodes(acad.get()), expected);
   EXPECT_EQ(chainCodes(all.get()), expected);
   EXPECT_FALSE(vp->xData(L"OTHER"));
+}
+
+// The result-buffer filer always hears of extended data and gets the
+// MVIEW record with the frozen layer by name; a file filer hears only of
+// what is stored. Writing a chain stops at the first item of a kind it
+// cannot write, and leaves out a layer item that names no layer.
+TEST(ZaDbViewport, MviewRecordThroughTheResultBufferFiler) {
+  ViewportFixture f;
+  f.db->addRegApp(L"ACAD");
+  const ZaDbObjectId layer = f.layer();
+  f.write<ZaDbLayerTableRecord>(layer)->setName(L"Walls");
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  vp->freezeLayersInViewport(ids({layer}));
+  ZaDbViewportImpl* r = implOf(vp.get());
+  EXPECT_TRUE(r->hasXData(ZaDb::kDHL_1015, ZaDb::kBagFiler));
+  EXPECT_FALSE(r->hasXData(ZaDb::kDHL_1015, ZaDb::kFileFiler));
+  TestDxfFiler bag;
+  bag.ctrl = &f.ctrl;
+  bag.type = ZaDb::kBagFiler;
+  r->dxfOutXData(&bag);
+  ZaSmartPtr<ZaResBuf> record = r->getZevuMviewXdata(false);
+  ASSERT_EQ(bag.items.size(), chainCodes(record.get()).size());
+  EXPECT_EQ(bag.codes(), chainCodes(record.get()));
+  EXPECT_EQ(bag.items[0]->getString(), ZaString(L"ACAD"));
+  const auto walls = std::find_if(bag.items.begin(), bag.items.end(), [](const auto& rb) { return rb->restype() == 1003; });
+  ASSERT_NE(walls, bag.items.end());
+  EXPECT_EQ((*walls)->getString(), ZaString(L"Walls"));
+
+  ZaSmartPtr<ZaResBuf> chain = ZaResBuf::newRb(1000);
+  chain->setString(L"kept");
+  ZaSmartPtr<ZaResBuf> dangling = ZaResBuf::newRb(1003);
+  dangling->setHandle(ZaDbHandle(0xFFFFF));
+  ZaSmartPtr<ZaResBuf> id = ZaResBuf::newRb(330);
+  ZaSmartPtr<ZaResBuf> after = ZaResBuf::newRb(1000);
+  after->setString(L"not reached");
+  chain->setNext(dangling.get());
+  dangling->setNext(id.get());
+  id->setNext(after.get());
+  TestDxfFiler out;
+  out.ctrl = &f.ctrl;
+  ZaDbViewportImpl::dxfOutXdataResBuf(&out, chain.get());
+  EXPECT_EQ(out.codes(), (std::vector<int>{1000}));
 }
 
 namespace zatest_ZaDbViewportTest {
