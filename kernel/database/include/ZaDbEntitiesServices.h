@@ -1,5 +1,6 @@
 // What the drawing library asks of the entities module ("KV_DbEntities"),
-// which it reaches by name: exploding entities into simpler ones.
+// which it reaches by name: exploding entities into simpler ones, and the
+// audit information of a recovery.
 #pragma once
 
 #include "RxObject.h"
@@ -7,6 +8,7 @@
 #include "ZaGeDoubleArray.h"
 #include "ZaResult.h"
 
+class ZaAuditInfo;
 class ZaDbBlockReference;
 class ZaDbEntity;
 class ZaDbObject;
@@ -33,6 +35,9 @@ class ZaDbEntitiesServices {
   /// `compose` of its object-context extension; nothing without one
   /// (ZaDbBlockReferenceCompose.cpp).
   virtual void AnnotativeObject_composeBlockReference(ZaDbObject* object);
+  /// A new audit information for a drawing's audit or recovery; the
+  /// caller owns it. Null from a module that makes none.
+  virtual ZaAuditInfo* CreateAuditInfo() { return nullptr; }
 };
 
 /// The services of "KV_DbEntities", loaded when needed; null when the

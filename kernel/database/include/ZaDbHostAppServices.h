@@ -202,7 +202,9 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   /// I/O module; on failure it is released and the error passes on.
   virtual ZaSmartPtr<ZaDbDatabase> readFile(ZaStreamBuf* stream, bool allowCPConversion = false,
                                             bool partialLoad = false, const ZaString& password = ZaString());
-  /// The same as a recovering read that reports to `audit`.
+  /// The same as a recovering read (whole, without code-page conversion)
+  /// that fixes what it finds and reports to `audit`; a null `audit` is
+  /// replaced by one the entities module makes for this read.
   virtual ZaSmartPtr<ZaDbDatabase> recoverFile(ZaStreamBuf* stream, ZaAuditInfo* audit,
                                                const ZaString& password = ZaString());
   /// Opens an existing file for read and reads it as above; ZaError

@@ -43,6 +43,13 @@ class ZaDbIOModule : public ZaRxModule {
   /// A proxy (open for write) turned back into an object of its class when
   /// that class is there; eNotImplementedYet from a module that cannot.
   virtual ZaResult TurnToOriginalObject(ZaDbObject* object, ZaDbFilerController* controller);
+  /// The name of the class a proxy stands for; empty for an object that
+  /// is no proxy, and from a module that keeps no proxies.
+  virtual ZaString ProxyOriginalClassName(const ZaDbObject* object);
+  /// Lets the proxies of the class `object` stands for be erased (proxy
+  /// flag 0x1); false for an object that is no proxy, and from a module
+  /// that keeps no proxies.
+  virtual bool AllowProxyErase(ZaDbObject* object);
   /// The last update time a drawing file's summary information keeps; a
   /// module that reads none throws ZaError(eNotImplementedYet).
   virtual ZaDbDate GetModificationTimeFromStream(ZaStreamBuf* stream);

@@ -1,8 +1,12 @@
 // Reading and writing whole files: the database hands the stream to the
 // I/O module; the host services open files by path and make the database.
+#include <memory>
+
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbClassList.h"
+#include "ZaDbEntitiesServices.h"
 #include "ZaDbFileServices.h"
 #include "ZaDbFiler.h"
 #include "ZaDbHostAppServices.h"
@@ -52,10 +56,21 @@ ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::readFile(ZaStreamBuf* stream, bool
   return db;
 }
 
+// A recovery fixes what it finds, with the caller's audit information or
+// one of the entities module's, given back when the read ends; without
+// that module a plain one serves.
 ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::recoverFile(ZaStreamBuf* stream, ZaAuditInfo* audit,
                                                           const ZaString& password) {
   ZaSmartPtr<ZaDbDatabase> db = createDatabase(false, ZaDb::kEnglish);
-  db->readFile(stream, false, audit, password, true);
+  std::unique_ptr<ZaAuditInfo> own;
+  if (!audit) {
+    ZaDbEntitiesServices* services = zadbEntitiesServices();
+    own.reset(services ? services->CreateAuditInfo() : nullptr);
+    if (!own) own = std::make_unique<ZaAuditInfo>();
+    audit = own.get();
+  }
+  audit->setFixErrors(true);
+  db->readFile(stream, false, audit, password, false);
   return db;
 }
 

@@ -18,4 +18,8 @@ ZaSmartPtr<ZaResBuf> ZaDbIOModule::EntGet(const ZaDbObject*) { throw ZaError(eNo
 
 ZaResult ZaDbIOModule::TurnToOriginalObject(ZaDbObject*, ZaDbFilerController*) { return eNotImplementedYet; }
 
+ZaString ZaDbIOModule::ProxyOriginalClassName(const ZaDbObject*) { return ZaString(); }
+
+bool ZaDbIOModule::AllowProxyErase(ZaDbObject*) { return false; }
+
 ZaDbDate ZaDbIOModule::GetModificationTimeFromStream(ZaStreamBuf*) { throw ZaError(eNotImplementedYet); }

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <cwctype>
 
+#include "RxDynamicLinker.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbIOModule.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbScale.h"
@@ -52,16 +56,54 @@ bool sameUnits(const ZaDbObjectContext* context, double paper, double drawing) {
          std::fabs(scale->getDrawingUnits() - drawing) <= 1e-10;
 }
 
+/// The name of the class the proxy stands for, as the I/O module keeps
+/// it; the object's own class name from a module that keeps none.
+ZaString originalClassName(const ZaDbObject* proxy) {
+  ZaRxModulePtr module = zarxLoadApp(L"KV_DbIO");
+  auto* io = dynamic_cast<ZaDbIOModule*>(module.get());
+  const ZaString name = io ? io->ProxyOriginalClassName(proxy) : ZaString();
+  return name.isEmpty() ? proxy->isA()->name() : name;
+}
+
+/// Erases the proxy once the module lets the proxies of its class go.
+void eraseProxy(ZaDbObject* proxy) {
+  ZaRxModulePtr module = zarxLoadApp(L"KV_DbIO");
+  if (auto* io = dynamic_cast<ZaDbIOModule*>(module.get())) io->AllowProxyErase(proxy);
+  proxy->erase(true);
+}
+
+/// A scale list entry that stays a proxy is removed, counted and reported
+/// to the read's recovery information; a read without one needs recovery.
+void removeProxyEntry(const ZaDbObjectId& id) {
+  ZaDbDatabase* db = id.database();
+  ZaAuditInfo* audit = db ? ZaDbDatabaseImpl::getImpl(db)->recoverInfo() : nullptr;
+  if (!audit) throw ZaError(eDwgNeedsRecovery);
+  ZaSmartPtr<ZaDbObject> proxy;
+  if (id.openObject(proxy, ZaDb::kForWrite) != eOk) return;
+  audit->errorsFound(1);
+  audit->errorsFixed(1);
+  ZaString text;
+  text.format(L"Invalid use of entity %ls", originalClassName(proxy.get()).c_str());
+  audit->printError(proxy.get(), text, L"Removed", ZaString());
+  eraseProxy(proxy.get());
+}
+
 /// The scale entry of `id`; a proxy entry is recreated as the object it
-/// stands for first. Null for anything else.
+/// stands for first, and removed when it stays something else. Null for
+/// anything but a scale entry.
 ZaSmartPtr<ZaDbScale> entryAt(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> item;
   if (id.openObject(item, ZaDb::kForRead) != eOk) return {};
   if (ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(item.get())) return entry;
   if (!ZaDbSystemInternals::getImpl(item.get())->hasFlag(ZaDbObjectImpl::kProxy)) return {};
   item.release();
-  if (zadbResurrectMeNow(id) != eOk || id.openObject(item, ZaDb::kForRead) != eOk) return {};
-  return ZaDbScale::cast(item.get());
+  // A proxy that cannot go back to its class stays as it is.
+  static_cast<void>(zadbResurrectMeNow(id));
+  if (id.openObject(item, ZaDb::kForRead) != eOk) return {};
+  if (ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(item.get())) return entry;
+  item.release();
+  removeProxyEntry(id);
+  return {};
 }
 
 }  // namespace zadb_scalert
@@ -73,10 +115,6 @@ ZaDbAnnotationScaleCollection* zadbAnnotationScaleViews(const ZaDbDatabase* db) 
   return zadb_scalert::collectionOf(db, ZaDbFileLiterals::kAnnotationScaleViewCollection);
 }
 
-// TODO-INTEGRATION: a proxy entry that stays a proxy is erased with an audit
-// report naming its original class during a recovering load once the I/O
-// module offers that name and the erase permission of its proxies below
-// it; until then it is skipped, as are entries of other classes.
 void zadbInitializeRuntimeAnnotationCollection(const ZaDbObjectId& scaleListId) {
   ZaDbDatabase* db = scaleListId.database();
   if (!scaleListId.isValid() || !db) return;

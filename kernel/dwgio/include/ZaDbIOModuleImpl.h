@@ -57,6 +57,10 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   ZaSmartPtr<ZaResBuf> EntGet(const ZaDbObject* object) override;
   /// Through `turnToOriginalObject`.
   ZaResult TurnToOriginalObject(ZaDbObject* object, ZaDbFilerController* controller) override;
+  /// The name the proxy data's class record keeps.
+  ZaString ProxyOriginalClassName(const ZaDbObject* object) override;
+  /// Adds the erase permission to the proxy data's class record.
+  bool AllowProxyErase(ZaDbObject* object) override;
   /// TDUUPDATE as the summary information of a 2004 or 2010-and-later DWG
   /// file keeps it; the default date for other files (src/ZaDbIOModuleModTime.cpp).
   ZaDbDate GetModificationTimeFromStream(ZaStreamBuf* stream) override;

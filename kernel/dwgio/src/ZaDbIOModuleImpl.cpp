@@ -35,6 +35,8 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbScale.h"
+#include "ZaDbScaleRuntime.h"
 #include "ZaDbTableStyle.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDbUndoRecordingOff.h"
@@ -237,6 +239,42 @@ void completeDefaultObjects(ZaDbDatabase* db) {
   if (ZaDbMLeaderStyle::desc()) completeOne(db, verifyMLeaderStyle);
 }
 
+/// Gives the drawing the controller of its read (with the read's recovery
+/// information) while it lives, then the one it had.
+class ReadControllerScope {
+ public:
+  ReadControllerScope(ZaDbDatabase* db, ZaRxObject* controller)
+      : m_impl(ZaDbDatabaseImpl::getImpl(db)), m_before(m_impl->filerController()) {
+    m_impl->setFilerController(controller);
+  }
+  ~ReadControllerScope() { m_impl->setFilerController(m_before.get()); }
+  ReadControllerScope(const ReadControllerScope&) = delete;
+  ReadControllerScope& operator=(const ReadControllerScope&) = delete;
+
+ private:
+  ZaDbDatabaseImpl* m_impl;
+  ZaRxObjectPtr m_before;
+};
+
+/// The run-time annotation scales filled from the drawing's scale list
+/// (an erased one forgotten) while the read's recovery information is the
+/// drawing's: entries that stay proxies go then, and make a read without
+/// recovery fail with eDwgNeedsRecovery. A drawing without a scale list
+/// gets none here (the objects a file holds are saved as they are); any
+/// other failure leaves the read as it is.
+void loadScaleList(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller) {
+  const ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  if (!ZaDbScale::desc() || nod.isNull() || !ZaDbDictionary::cast(nod.openObject(ZaDb::kForRead).get())) return;
+  ZaDbObjectId& list = ZaDbDatabaseImpl::getImpl(db)->dbIds().scaleListDict;
+  if (!list.isNull() && list.isErased()) list = ZaDbObjectId();
+  ReadControllerScope scope(db, &controller);
+  try {
+    zadbInitializeRuntimeAnnotationCollection(db->getScaleListDictionaryId(false));
+  } catch (const ZaError& e) {
+    if (e.code() == eDwgNeedsRecovery) throw;
+  }
+}
+
 }  // namespace zadbio_module
 
 using namespace zadbio_module;
@@ -331,6 +369,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   zadbio_module::completeDefaultObjects(db);
   // Files up to the first 2007 form hold 8-bit texts.
   if (db->originalFileVersion() <= ZaDb::kDHL_2100a) zadbWarnUnconvertibleCodePage(db);
+  zadbio_module::loadScaleList(db, *controller);
   try {
     ZaDs::keepRecordsOfRead(db, *controller);
   } catch (const ZaError&) {

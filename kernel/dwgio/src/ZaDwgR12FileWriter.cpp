@@ -80,6 +80,12 @@ std::string r12wUpper(std::string s) {
   return s;
 }
 
+std::uint64_t r12wHex(const std::string& text) {
+  std::uint64_t v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v, 16);
+  return v;
+}
+
 std::string r12wUnescape(const std::string& value) {
   std::string out;
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -190,8 +196,9 @@ struct Table {
 
 class Writer {
  public:
-  Writer(const std::string& dxf, std::vector<std::uint8_t>& out, std::vector<ZaString>* warnings)
-      : m_sections(r12wParse(dxf)), m_out(out), m_warnings(warnings) {}
+  Writer(const std::string& dxf, std::vector<std::uint8_t>& out, std::vector<ZaString>* warnings,
+         const ZaDwgR12VxPlan* vx)
+      : m_sections(r12wParse(dxf)), m_out(out), m_warnings(warnings), m_vx(vx) {}
   void run();
 
  private:
@@ -205,6 +212,8 @@ class Writer {
   void writeTables();
   void tableRecord(ZaDwgR12TableRecordType type, std::size_t i, std::vector<std::uint8_t>& rec);
   void vxRecord(std::size_t i, std::vector<std::uint8_t>& rec) const;
+  void plannedVxRecord(std::size_t i, std::vector<std::uint8_t>& rec) const;
+  bool becomesCurrent(const Rec& viewport) const;
   std::size_t recordCount(int type) const;
   void blockSection();
   void fileEnd();
@@ -222,6 +231,7 @@ class Writer {
   std::map<std::string, std::vector<Rec>> m_sections;
   Out m_out;
   std::vector<ZaString>* m_warnings;
+  const ZaDwgR12VxPlan* m_vx;
   Table m_tables[DwgR12FileInfo::kTableTypes];
   /// The BLOCK records of the BLOCKS section: its entities after it.
   struct Block {
@@ -239,10 +249,12 @@ class Writer {
   bool m_skipChain = false;
   unsigned m_viewportCounter = 1;
   unsigned m_currentViewport = 0;
-  /// The paper-space viewports written: their record's address, whether on.
+  /// The paper-space viewports written: their record's address, whether
+  /// on, their handle.
   struct Viewport {
     std::uint32_t address = 0;
     bool on = true;
+    std::uint64_t handle = 0;
   };
   std::vector<Viewport> m_viewports;
   std::uint32_t m_parentStart = 0;
@@ -341,7 +353,8 @@ void Writer::writeTables() {
     m_tables[t].address = std::uint32_t(m_out.pos());
     for (std::size_t i = 0; i < recordCount(t); ++i) {
       std::vector<std::uint8_t> rec;
-      if (type == kR12VX) vxRecord(i, rec);
+      if (type == kR12VX && m_vx) plannedVxRecord(i, rec);
+      else if (type == kR12VX) vxRecord(i, rec);
       else tableRecord(type, i, rec);
       m_out.bytes.insert(m_out.bytes.end(), rec.begin(), rec.end());
     }
@@ -428,6 +441,7 @@ void Writer::tableRecord(ZaDwgR12TableRecordType type, std::size_t i, std::vecto
 /// viewport written.
 std::size_t Writer::recordCount(int type) const {
   if (type != kR12VX) return m_tables[type].records.size();
+  if (m_vx) return m_vx->records.size();
   return m_viewports.empty() ? 0 : m_viewports.size() + 1;
 }
 
@@ -445,6 +459,37 @@ void Writer::vxRecord(std::size_t i, std::vector<std::uint8_t>& bytes) const {
   b.u16(i == 0 || i == m_viewports.size() ? 0 : unsigned(i + 1));
   bytes.resize(std::size_t(row.recordSize) - 2, 0);
   b.u16(ZaDwgCrc16::update(0, bytes.data(), bytes.size()) ^ row.crcMask);
+}
+
+/// VX record `i` of the drawing's table: its flag, its name, the address
+/// of the viewport it names (0 when that viewport was not written, -1 with
+/// no viewport and then no previous record) and its previous record.
+void Writer::plannedVxRecord(std::size_t i, std::vector<std::uint8_t>& bytes) const {
+  const DwgR12FileInfo::TableRow& row = DwgR12FileInfo::m_TableMap[kR12VX];
+  const ZaDwgR12VxPlan::Record& r = m_vx->records[i];
+  Out b(bytes);
+  b.u8(r.on ? 0x01 : 0x00);
+  std::string name = r.name;
+  if (name.size() > 32) name.resize(32);
+  b.fixed(name, 32);
+  b.u16(0xFFFF);
+  if (r.viewport == 0) {
+    b.u32(0xFFFFFFFFu), b.u16(0);
+  } else {
+    auto written = std::find_if(m_viewports.begin(), m_viewports.end(),
+                                [&](const Viewport& v) { return v.handle == r.viewport; });
+    b.u32(written == m_viewports.end() ? 0 : written->address);
+    b.u16(r.previous);
+  }
+  bytes.resize(std::size_t(row.recordSize) - 2, 0);
+  b.u16(ZaDwgCrc16::update(0, bytes.data(), bytes.size()) ^ row.crcMask);
+}
+
+/// Whether the viewport written now is the header's current one: the one
+/// whose VX record is the drawing's current record, else the first.
+bool Writer::becomesCurrent(const Rec& viewport) const {
+  if (m_currentViewport != 0) return false;
+  return !m_vx || m_vx->current == 0 || r12wHex(viewport.text(5)) == m_vx->current;
 }
 
 // ----- entities -----
@@ -493,12 +538,6 @@ int r12wTypeOf(const std::string& name) {
   for (int t = 1; t <= 24; ++t)
     if (name == R12Lit::kDxfEntityNames[t - 1]) return t;
   return 0;
-}
-
-std::uint64_t r12wHex(const std::string& text) {
-  std::uint64_t v = 0;
-  std::from_chars(text.data(), text.data() + text.size(), v, 16);
-  return v;
 }
 
 /// Types whose flag 4 means "no z values" instead of an elevation.
@@ -575,7 +614,7 @@ void Writer::entity(const Rec& r, bool paper) {
   if (record.size() + 2 > 0xFFFF) throw ZaError(eBadDwgFile);
   e.patch16(2, unsigned(record.size() + 2));
   e.u16(ZaDwgCrc16::update(kEntityCrcSeed, record.data(), record.size()));
-  if (type == 24) m_viewports.push_back({std::uint32_t(m_out.pos()), r.integer(68, 1) != 0});
+  if (type == 24) m_viewports.push_back({std::uint32_t(m_out.pos()), r.integer(68, 1) != 0, handle});
   m_out.bytes.insert(m_out.bytes.end(), record.begin(), record.end());
 }
 
@@ -702,9 +741,9 @@ bool Writer::body(const Rec& r, int type, Out& b, unsigned& option) {
       break;
     }
     case 24:
-      // Viewports are numbered in writing order; the first is the current one.
+      // Viewports are numbered in writing order.
       xyz(10), b.f64(r.real(40)), b.f64(r.real(41)), b.u16(m_viewportCounter);
-      if (m_currentViewport == 0) m_currentViewport = m_viewportCounter;
+      if (becomesCurrent(r)) m_currentViewport = m_viewportCounter;
       ++m_viewportCounter;
       break;
     default: return false;
@@ -921,9 +960,10 @@ void Writer::activeViewport() {
 
 }  // namespace zadwg_r12_writer
 
-void zadwgR12FromDxfText(const std::string& dxf, std::vector<std::uint8_t>& out, std::vector<ZaString>* warnings) {
+void zadwgR12FromDxfText(const std::string& dxf, std::vector<std::uint8_t>& out, std::vector<ZaString>* warnings,
+                         const ZaDwgR12VxPlan* vx) {
   out.clear();
-  zadwg_r12_writer::Writer(dxf, out, warnings).run();
+  zadwg_r12_writer::Writer(dxf, out, warnings, vx).run();
 }
 
 void zadwgSaveAsR12(ZaDbDatabase* db, const ZaDbDxfContents* kept, std::vector<std::uint8_t>& out,
@@ -946,5 +986,7 @@ void zadwgSaveAsR12(ZaDbDatabase* db, const ZaDbDxfContents* kept, std::vector<s
   std::string dxf(std::size_t(text->length()), '\0');
   text->seek(0, ZaDb::kSeekFromStart);
   if (!dxf.empty()) text->getBytes(dxf.data(), std::uint32_t(dxf.size()));
-  zadwgR12FromDxfText(dxf, out, warnings);
+  ZaDwgR12VxPlan vx;
+  const bool hasVx = zadwgR12VxPlanOf(db, vx);
+  zadwgR12FromDxfText(dxf, out, warnings, hasVx ? &vx : nullptr);
 }

@@ -13,6 +13,7 @@
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDwgR12DxfText.h"
+#include "ZaDwgR12FileWriter.h"
 #include "ZaError.h"
 
 namespace zadwg_r12vx {
@@ -95,8 +96,10 @@ bool linkViewport(ZaDbVXTableRecord* record, const ZaDbObjectId& viewportId, int
   record->setName(number == 1 ? ZaString(L"1") : ZaString());
   record->setViewportEntityId(viewportId);
   ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(viewportId.openObject(ZaDb::kForWrite).get());
-  if (viewport && record->isViewportOn()) viewport->setOn();
-  else if (viewport) viewport->setOff();
+  if (!viewport) return number == current;
+  ZaDbViewportImpl::setVxTableRecordId(viewport.get(), record->objectId());
+  if (record->isViewportOn()) viewport->setOn();
+  else viewport->setOff();
   return number == current;
 }
 
@@ -119,7 +122,67 @@ ZaSmartPtr<ZaDbSymbolTable> vxTable(ZaDbDatabase* db) {
   return table;
 }
 
+/// The records of the drawing's VX table, erased ones left out; false when
+/// the drawing has none (nor the VX classes).
+bool liveRecords(ZaDbDatabase* db, std::vector<ZaSmartPtr<ZaDbVXTableRecord>>& records) {
+  if (!ZaDbVXTable::desc() || !ZaDbVXTableRecord::desc()) return false;
+  const ZaDbObjectId id = ZaDbDatabaseImpl::getImpl(db)->dbIds().vxTable;
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(object.get());
+  if (!table) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbVXTable::desc());
+  for (auto it = table->newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbVXTableRecord> record = ZaDbVXTableRecord::cast(it->getRecord().get());
+    if (!record) throw ZaError_NotThatKindOfClass(it->getRecord()->isA(), ZaDbVXTableRecord::desc());
+    records.push_back(record);
+  }
+  return true;
+}
+
+/// A record's place among `records`; their count when it is not there.
+std::uint16_t placeOf(const std::vector<ZaSmartPtr<ZaDbVXTableRecord>>& records, const ZaDbObjectId& id) {
+  std::size_t at = 0;
+  while (at < records.size() && records[at]->objectId() != id) ++at;
+  return std::uint16_t(at);
+}
+
+std::string narrowName(const ZaString& name) {
+  std::string text;
+  for (const wchar_t* c = name.c_str(); *c; ++c) text.push_back(*c < 0x80 ? char(*c) : '?');
+  return text;
+}
+
+/// The handle of the paper-space viewport whose VX record is `current`.
+std::uint64_t currentViewport(ZaDbDatabase* db, const ZaDbObjectId& current) {
+  if (current.isNull()) return 0;
+  for (const ZaDbObjectId& id : blockViewports(db->paperSpaceId())) {
+    ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(id.openObject().get());
+    if (viewport && ZaDbViewportImpl::getImpl(viewport.get())->vxTableRecordId() == current)
+      return std::uint64_t(id.getHandle());
+  }
+  return 0;
+}
+
 }  // namespace zadwg_r12vx
+
+bool zadwgR12VxPlanOf(ZaDbDatabase* db, ZaDwgR12VxPlan& plan) {
+  using namespace zadwg_r12vx;
+  std::vector<ZaSmartPtr<ZaDbVXTableRecord>> records;
+  if (!db || !liveRecords(db, records)) return false;
+  plan = ZaDwgR12VxPlan();
+  for (const ZaSmartPtr<ZaDbVXTableRecord>& record : records) {
+    ZaDwgR12VxPlan::Record r;
+    r.on = record->isViewportOn();
+    r.name = narrowName(record->getName());
+    const ZaDbObjectId viewport = record->viewportEntityId();
+    r.viewport = viewport.isNull() ? 0 : std::uint64_t(viewport.getHandle());
+    const ZaDbObjectId previous = record->prevActiveRecordId();
+    r.previous = previous.isNull() ? 0 : placeOf(records, previous);
+    plan.records.push_back(r);
+  }
+  plan.current = currentViewport(db, ZaDbDatabaseImpl::getImpl(db)->headerKept().activeVxRecordId);
+  return true;
+}
 
 void zadwgR12LoadVxRecords(ZaDbDatabase* db, std::span<const std::uint8_t> file, const ZaDwgR12Header& header,
                            const std::vector<ZaDwgR12DxfText::ViewportEntity>& viewports,

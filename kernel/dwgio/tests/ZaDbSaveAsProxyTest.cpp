@@ -11,6 +11,7 @@
 #include "StyleRecordsTestSupport.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbBlockBegin.h"
+#include "ZaDbClassList.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -308,4 +309,71 @@ TEST(ZaDbSaveAsProxy, ModificationTimeOfPagedFiles) {
     EXPECT_EQ(read.julianDay(), row.paged ? 2459000u : ZaDbDate().timeStamp().julianDay());
     EXPECT_EQ(read.msecsPastMidnight(), row.paged ? 43200123u : ZaDbDate().timeStamp().msecsPastMidnight());
   }
+}
+
+namespace zatest_ZaDbSaveAsProxyTest {
+
+/// The audit report of a read: each error's four texts.
+struct ReadAudit : ZaAuditInfo {
+  std::vector<std::wstring> lines;
+  void printError(const ZaString& name, const ZaString& value, const ZaString& validation,
+                  const ZaString& defaultValue) override {
+    lines.push_back(std::wstring(name.c_str()) + L"|" + value.c_str() + L"|" + validation.c_str() + L"|" +
+                    defaultValue.c_str());
+  }
+};
+
+/// The drawing of `ProxyDrawing` with a proxy of the class "ZzWidget",
+/// which this program does not have, in its scale list, saved as an R2000
+/// drawing file; the proxy's handle.
+std::string withForeignScaleEntry(ZaDbHostAppServices* host, std::uint64_t& handle) {
+  ProxyDrawing d(host);
+  ZaSmartPtr<ZaProxyClass> widget = ZaProxyClass::createObject();
+  widget->setName(L"ZzWidget");
+  widget->setDxfName(L"ZZWIDGET");
+  widget->setAppName(L"ZzApplication");
+  zaDbAppendClass(d.db.get(), widget.get(), true);
+  ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+  proxy->proxyStuff().m_pClass = widget.get();
+  ZaSmartPtr<ZaDbDictionary> list =
+      ZaDbDictionary::cast(d.db->getScaleListDictionaryId(false).safeOpenObject(ZaDb::kForWrite).get());
+  d.db->addZaDbObject(proxy.get(), list->objectId());
+  list->setAt(L"ZZ", proxy.get());
+  handle = std::uint64_t(proxy->objectId().getHandle());
+  list.release();
+  proxy.release();
+  return savedAs(d.db.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+}
+
+}  // namespace zatest_ZaDbSaveAsProxyTest
+
+// A scale list entry that stays a proxy of a class the program lacks: a
+// recovering read removes it with one error found and fixed, reported with
+// the class it stands for, and the run-time scales hold the other entries;
+// a plain read fails, asking for recovery.
+TEST(ZaDbSaveAsProxy, ScaleEntryThatStaysAProxyGoesInARecoveringRead) {
+  SaveAsProxyRuntime rt;
+  std::uint64_t handle = 0;
+  std::string bytes = withForeignScaleEntry(&rt.host, handle);
+  {
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    EXPECT_ZA_ERROR(zadbReadDrawing(db.get(), s.get(), nullptr), eDwgNeedsRecovery);
+  }
+  ReadAudit audit;
+  audit.setFixErrors(true);
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  zadbReadDrawing(db.get(), s.get(), &audit);
+  EXPECT_TRUE(db->getZaDbObjectId(ZaDbHandle(handle), false).isErased());
+  EXPECT_EQ(std::count_if(audit.lines.begin(), audit.lines.end(),
+                          [](const std::wstring& l) { return l.find(L"Invalid use of entity ZzWidget|Removed|") != l.npos; }),
+            1);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db.get());
+  ZaDbAnnotationScaleCollection* views = zadbAnnotationScaleViews(db.get());
+  ASSERT_TRUE(scales && views);
+  // The default list with "1:7" in the place of the default "A7".
+  EXPECT_TRUE(scales->hasContext(L"1:7"));
+  EXPECT_EQ(scales->collectionImpl()->m_contexts.size(), 17u);
+  EXPECT_EQ(views->collectionImpl()->m_contexts.size(), 17u);
 }

@@ -391,11 +391,9 @@ TEST(DwgR12Writer, VxRecordsLinkTheirViewports) {
         ZaDbViewport::cast(back->db->getZaDbObjectId(ZaDbHandle(0x52), false).openObject(ZaDb::kForRead).get());
     ASSERT_TRUE(off);
     EXPECT_FALSE(off->isOn());
-    // The saved records take the viewports' status, which without the
-    // layouts (this runtime has none) is 0 for every viewport.
-    if (pass == 0) {
-      EXPECT_EQ(got.on, expected.on);
-    }
+    // The saved records are the drawing's own: a switched-off viewport's
+    // record stays off.
+    EXPECT_EQ(got.on, expected.on);
     std::vector<std::uint8_t> again;
     zadwgSaveAsR12(back->db.get(), nullptr, again, nullptr);
     back = std::make_unique<DwgDrawing>(r12wString(again));

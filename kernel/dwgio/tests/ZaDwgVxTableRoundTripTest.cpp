@@ -16,6 +16,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewport.h"
+#include "ZaDwgR12Loader.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaTestSupport.h"
 
@@ -27,7 +28,32 @@ struct VxRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbViewport> viewport;
   ScopedRxClass<ZaDbVXTable> vxTable;
   ScopedRxClass<ZaDbVXTableRecord> vxRecord;
+  ScopedRxClass<ZaDwgR12Loader> r12;
 };
+
+/// A drawing whose paper layout holds three viewports.
+ZaSmartPtr<ZaDbDatabase> threeViewports() {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  auto space = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  for (int i = 0; i < 3; ++i) {
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    vp->setCenterPoint(ZaGePoint3d(5 + i, 5, 0));
+    vp->setWidth(4);
+    vp->setHeight(3);
+    space->appendZaDbEntity(vp.get());
+  }
+  return db;
+}
+
+/// The paper-space viewports in block order.
+std::vector<ZaDbObjectId> paperViewports(ZaDbDatabase* db) {
+  auto space = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject().get());
+  std::vector<ZaDbObjectId> ids;
+  for (auto it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbViewport::cast(it->entity().get())) ids.push_back(it->objectId());
+  return ids;
+}
 
 /// The handles of the viewports the chain from the header's active record
 /// leads through (at most ten steps).
@@ -66,18 +92,7 @@ using namespace zatest_ZaDwgVxTableRoundTripTest;
 
 TEST(DwgVxTableRoundTrip, R2000KeepsRecordsLinksAndActivity) {
   VxRuntime rt;
-  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  db->initialize();
-  {
-    auto space = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-    for (int i = 0; i < 3; ++i) {
-      ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
-      vp->setCenterPoint(ZaGePoint3d(5 + i, 5, 0));
-      vp->setWidth(4);
-      vp->setHeight(3);
-      space->appendZaDbEntity(vp.get());
-    }
-  }
+  ZaSmartPtr<ZaDbDatabase> db = threeViewports();
   const std::vector<std::uint64_t> activity = activityOf(db.get());
   ASSERT_EQ(activity.size(), 3u);
   std::vector<std::uint8_t> out;
@@ -90,4 +105,35 @@ TEST(DwgVxTableRoundTrip, R2000KeepsRecordsLinksAndActivity) {
   zadwgSaveAs(again.db.get(), ZaDb::kDHL_1800, out, nullptr, 7);
   DwgDrawing later(std::string(out.begin(), out.end()));
   EXPECT_EQ(liveRecords(later.db.get()), 0u);
+}
+
+// An R12 save takes its VX records from the table rebuilt in the layout's
+// activity order, not from the order the viewports are written in: the
+// last viewport made active heads the chain and is the header's current
+// viewport, which keeps its number by writing order (3).
+TEST(DwgVxTableRoundTrip, R12KeepsTheActivityOrderOfItsViewports) {
+  VxRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = threeViewports();
+  const std::vector<ZaDbObjectId> viewports = paperViewports(db.get());
+  ASSERT_EQ(viewports.size(), 3u);
+  {
+    auto space = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject().get());
+    auto layout = ZaDbLayout::cast(space->getLayoutId().safeOpenObject(ZaDb::kForWrite).get());
+    layout->setActiveViewportId(viewports[2]);
+  }
+  const std::vector<std::uint64_t> activity = activityOf(db.get());
+  ASSERT_EQ(activity.size(), 3u);
+  ASSERT_EQ(activity.front(), std::uint64_t(viewports[2].getHandle()));
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(db.get(), ZaDb::kDHL_1009, out, nullptr, 7);
+  ASSERT_GT(out.size(), 0x637u);
+  EXPECT_EQ(out[0x635] | (out[0x636] << 8), 3);
+  DwgDrawing again(std::string(out.begin(), out.end()));
+  EXPECT_EQ(liveRecords(again.db.get()), 4u);
+  EXPECT_EQ(chainOf(again.db.get()), activity);
+  // Saved again, the drawing read keeps the chain.
+  out.clear();
+  zadwgSaveAs(again.db.get(), ZaDb::kDHL_1009, out, nullptr, 7);
+  DwgDrawing twice(std::string(out.begin(), out.end()));
+  EXPECT_EQ(chainOf(twice.db.get()), activity);
 }

@@ -31,6 +31,8 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   /// Through the R12 explode vectorizer.
   void ExplodeAsR12(const ZaDbEntity* entity, const ZaGeDoubleArray& deviations,
                     ZaArray<ZaRxObjectPtr>& pieces) override;
+  /// A new plain audit information, owned by the caller.
+  ZaAuditInfo* CreateAuditInfo() override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);

@@ -1,6 +1,8 @@
 // The entities module: registration of the classes of this library.
 #include "ZaDbEntitiesModule.h"
 
+#include "ZaAuditInfo.h"
+
 #include <iterator>
 
 #include "ZaDb2dPolyline.h"
@@ -115,6 +117,8 @@ void ZaDbEntitiesModule::uninitApp() {
   ZaDmUtil::setArrowHeadCreator(nullptr);
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
 }
+
+ZaAuditInfo* ZaDbEntitiesModule::CreateAuditInfo() { return new ZaAuditInfo; }
 
 ZaRxModule* zarxLoadDbEntitiesModuleInternal() {
   return zarxLoadModuleInternal(L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule);
