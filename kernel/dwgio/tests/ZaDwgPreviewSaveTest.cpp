@@ -11,6 +11,19 @@
 
 #include <png.h>
 
+#include "GiModule.h"
+#include "GsBaseModule.h"
+#include "GsBaseVectorizeDevice.h"
+#include "GsBaseVectorizeViewJoin.h"
+#include "RxDictionary.h"
+#include "RxVariant.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayout.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbViewport.h"
+#include "ZaGiContextForDbDatabase.h"
+#include "ZaGsLayoutHelper.h"
+
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "RxRasterServicesModule.h"
@@ -140,6 +153,78 @@ void expectFileOffsets(const std::string& file, const ZaThumbnailImage& image) {
   }
 }
 
+/// An 8-bit image with a palette of 256 entries (entry i: i, 255 - i, 7,
+/// 0) whose pixel (x, y) is index x + y, rows of the width padded to four.
+class PaletteImage : public ZaGiRasterImage {
+ public:
+  void setSize(std::uint32_t w, std::uint32_t h) { m_w = w, m_h = h; }
+  std::uint32_t pixelWidth() const override { return m_w; }
+  std::uint32_t pixelHeight() const override { return m_h; }
+  std::uint32_t colorDepth() const override { return 8; }
+  std::uint32_t numColors() const override { return 256; }
+  std::uint32_t color(std::uint32_t i) const override { return i | (255 - i) << 8 | 7u << 16; }
+  std::uint32_t paletteDataSize() const override { return 1024; }
+  void paletteData(std::uint8_t* bytes) const override {
+    for (std::uint32_t i = 0; i < 256; ++i) bytes[4 * i] = std::uint8_t(i), bytes[4 * i + 1] = std::uint8_t(255 - i),
+                                             bytes[4 * i + 2] = 7, bytes[4 * i + 3] = 0;
+  }
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  void scanLines(std::uint8_t* bytes, std::uint32_t first, std::uint32_t count) const override {
+    const std::uint32_t line = scanLineSize();
+    for (std::uint32_t y = first; y < first + count; ++y)
+      for (std::uint32_t x = 0; x < line; ++x) bytes[(y - first) * line + x] = x < m_w ? std::uint8_t(x + y) : 0;
+  }
+  PixelFormatInfo pixelFormat() const override { return PixelFormatInfo{}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  std::uint32_t m_w = 0, m_h = 0;
+};
+
+/// A bitmap device that, on update, offers the image of its size under
+/// "RasterImage" and notes what it was asked.
+class PreviewDevice : public ZaGsBaseVectorizeDevice {
+ public:
+  ZaRxDictionaryPtr props = zarxCreateRxDictionary();
+  std::uint32_t bitsAsked = 0;
+  ZaRxObjectPtr properties() override { return ZaRxObjectPtr(props.get()); }
+  void update(ZaGsDCRect* rect) override {
+    ZaGsBaseVectorizeDevice::update(rect);
+    if (props->has(L"BitPerPixel")) bitsAsked = ZaRxVariantValue(props->getAt(L"BitPerPixel").get())->getUInt32();
+    ZaGsDCRect size;
+    getSize(size);
+    ZaSmartPtr<PaletteImage> image = ZaRxObjectImpl<PaletteImage>::createObject();
+    image->setSize(std::uint32_t(size.m_maxX - size.m_minX), std::uint32_t(size.m_minY - size.m_maxY));
+    props->putAt(L"RasterImage", image.get());
+  }
+};
+
+class PreviewView : public ZaGsBaseVectorizeViewJoin<ZaGsBaseVectorizer> {};
+
+class PreviewModule : public ZaGsBaseModule {
+ protected:
+  ZaRxObjectPtr createDeviceObject() override {
+    return ZaRxObjectPtr(ZaRxObjectImpl<PreviewDevice, ZaGsDevice>::createObject().get());
+  }
+  ZaSmartPtr<ZaGsView> createViewObject() override { return ZaRxObjectImpl<PreviewView, ZaGsView>::createObject(); }
+};
+
+/// A host whose thumbnails are 100 x 60 pixels, drawn by the module's
+/// device.
+class DeviceHost : public ZaDbHostAppServices {
+ public:
+  ZaGsBaseModule* module = nullptr;
+  ZaSmartPtr<PreviewDevice> last;
+  std::uint32_t flagsAsked = 0;
+  void getThumbSize(std::uint32_t& w, std::uint32_t& h) const override { w = 100, h = 60; }
+  ZaSmartPtr<ZaGsDevice> gsBitmapDevice(ZaRxObject*, ZaRxObject*, std::uint32_t flags) override {
+    flagsAsked = flags;
+    ZaSmartPtr<ZaGsDevice> device = module->createDevice();
+    last = ZaSmartPtr<PreviewDevice>(dynamic_cast<PreviewDevice*>(device.get()));
+    return device;
+  }
+};
+
 struct VersionCase {
   ZaDb::DwgVersion version;
   bool png;
@@ -261,4 +346,47 @@ TEST(DwgPreviewSave, CorpusPreviewsSurviveSaves) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
+}
+
+// The host's bitmap device renders the preview: asked with flag 8, sized
+// 100 x 60, white, 8 bits per pixel; its image becomes a bitmap of
+// 40 + 1024 + 60 x 100 = 7064 bytes (rows as the image gives them), the
+// header 80 zero bytes, and the PNG held goes.
+TEST(DwgPreviewSave, ThumbnailFromTheHostsDevice) {
+  PreviewRuntime rt;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbPlotSettingsValidator> validator;
+  ScopedRxClass<ZaDbPlotSettingsValidatorPE> validatorPE;
+  ScopedRxClass<ZaDbViewport> viewport;
+  ScopedRxClass<ZaGiContextForDbDatabase> context;
+  ScopedRxClass<ZaGsLayoutHelper> helper;
+  ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
+  ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
+  ZaRxStaticModule<PreviewModule> module{ZaString(L"TestPreviewGs")};
+  ZaStaticRxObject<DeviceHost> host;
+  host.module = &module;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kMetric);
+  ZaThumbnailImage& held = ZaDbDatabaseImpl::getImpl(db.get())->thumbnail();
+  held.png = {0x89, 'P', 'N', 'G'};
+  ZaThumbnailImage* got = zadbGetThumbnailImage(db.get());
+  ASSERT_EQ(got, &held);
+  EXPECT_EQ(host.flagsAsked, 8u);
+  ASSERT_TRUE(host.last);
+  EXPECT_EQ(host.last->bitsAsked, 8u);
+  EXPECT_EQ(host.last->getBackgroundColor(), 0xFFFFFFu);
+  EXPECT_FALSE(held.hasPng());
+  EXPECT_EQ(held.header, Bytes(80, 0));
+  ASSERT_EQ(held.bmp.size(), 7064u);
+  const std::uint8_t* b = held.bmp.data();
+  EXPECT_EQ(get32(b), 40u);
+  EXPECT_EQ(get32(b + 4), 100u);
+  EXPECT_EQ(get32(b + 8), 60u);
+  EXPECT_EQ(b[12], 1);
+  EXPECT_EQ(b[14], 8);
+  EXPECT_EQ(get32(b + 16), 0u);
+  EXPECT_EQ(get32(b + 40 + 4 * 9), 9u | 246u << 8 | 7u << 16);
+  // Pixel (x, y) is index x + y; row y starts at 40 + 1024 + 100 y.
+  EXPECT_EQ(b[1064 + 100 * 59 + 40], 99);
+  EXPECT_EQ(b[1064 + 3], 3);
 }
