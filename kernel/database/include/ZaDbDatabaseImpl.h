@@ -16,6 +16,7 @@
 #include "ZaDimensionInfo.h"
 #include "ZaHandleTree.h"
 #include "ZaMutexPool.h"
+#include "ZaThumbnailImage.h"
 
 class ZaAuditInfo;
 class ZaDbConversionMeter;
@@ -154,6 +155,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   std::int16_t getPICKSTYLE() const;
   void setRetainOriginalThumbnailBitmap(bool retain) { setDbFlag(kRetainOriginalThumbnail, retain); }
   bool retainOriginalThumbnailBitmap() const { return hasDbFlag(kRetainOriginalThumbnail); }
+  /// The drawing's preview: the one its file held, until a save makes another.
+  ZaThumbnailImage& thumbnail() { return m_thumbnail; }
   bool isIncrementalSaving() const { return m_incrementalSaving; }
   void setIncrementalSaving(bool on) { m_incrementalSaving = on; }
   /// Set for the duration of one `ZaDbDatabase::save`.
@@ -311,6 +314,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDbTransactionState m_transactions;
   ZaString m_fileName;
   ZaString m_originalFileName;
+  ZaThumbnailImage m_thumbnail;
   ZaSecurityParams m_security;
   ZaRxObjectPtr m_summaryInfo;
   ZaDb::DwgVersion m_currentVersion = ZaDb::kDHL_CURRENT;

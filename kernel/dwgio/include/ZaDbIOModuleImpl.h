@@ -41,8 +41,7 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   /// of the read for its saves.
   void ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,
                 const ZaString& password, bool allowCPConversion) override;
-  /// Writes through `zadbWriteDrawing`; the preview written is the one the
-  /// drawing holds, whatever `savePreview` says.
+  /// Writes through `zadbWriteDrawing`.
   void WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
                  bool savePreview, int dxfPrecision) override;
   /// The entity's graphics through the proxy graphics recorder.
@@ -78,6 +77,18 @@ ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleNa
 /// stream shorter than 24 bytes throws ZaError(eEndOfFile).
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover);
 
+/// The preview a save stores with `db` (never null): the one it holds when
+/// it holds one and keeps the original (`retainOriginalThumbnailBitmap`),
+/// else one rendered at the host's thumbnail size, 8 bits per pixel on
+/// white, by the host's thumbnail bitmap device (`gsBitmapDevice` with
+/// flag 8), which replaces the BMP (and drops the PNG; the header becomes
+/// 80 zero bytes). A host without such a device, or a device that yields
+/// no "RasterImage", leaves the preview held as it is. A "RasterImage"
+/// that is no raster image is ZaError_NotThatKindOfClass; without the
+/// drawing context class, ZaError(eNotInitializedYet)
+/// (src/ZaDbIOModuleThumbnail.cpp).
+ZaThumbnailImage* zadbGetThumbnailImage(ZaDbDatabase* db);
+
 /// Warning 875 to the system services when the drawing's code page has no
 /// table to convert the 8-bit texts of files up to 2004.
 void zadbWarnUnconvertibleCodePage(ZaDbDatabase* db);
@@ -95,8 +106,12 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
 /// DXF (16 usual). The save's warnings (records left out) go to `warnings`
 /// when given. DWG saves go through `zadbWriteDrawing`: the save type DWG
 /// is ZaError(eInvalidInput) here.
+/// `preview`, when given, is the THUMBNAILIMAGE section written (in place
+/// of the one read, else after the objects); without one the section read
+/// is written again.
 void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
-                  ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings = nullptr);
+                  ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings = nullptr,
+                  const ZaThumbnailImage* preview = nullptr);
 
 /// Writes `db` into `stream`: `saveType` 0 (ZaDb::kDwg) as a DWG file of
 /// `version` through `zadwgSaveAs` (R12 "AC1009", R13, R14, R2000, 2004,
@@ -117,12 +132,18 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
 /// cannot convert the drawing's code page, and tells the event source's
 /// reactors that it began and then completed or was aborted; a reactor
 /// that refuses the begin stops the save before anything is written.
+/// With `savePreview` a DWG file after R12 or a DXF file after R14 holds
+/// the drawing's preview (`zadbGetThumbnailImage`), as PNG in DWG files
+/// from 2013 on and as BMP otherwise (converted through the raster
+/// services; the drawing keeps the converted form); without it a DWG file
+/// holds an empty preview (an incremental save keeps the file's) and a
+/// DXF file the THUMBNAILIMAGE section it was read with.
 void zadbWriteDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
-                      int dxfPrecision = 16);
+                      int dxfPrecision = 16, bool savePreview = false);
 
 /// As `zadbWriteDrawing` into the file at `path`, made (or replaced) through
 /// the system services only once the drawing is written whole: a save that
 /// fails leaves no file under that name (nor changes one there).
 /// ZaError(eCantOpenFile) when the file cannot be made.
 void zadbWriteDrawingFile(ZaDbDatabase* db, const ZaString& path, int saveType, ZaDb::DwgVersion version,
-                          int dxfPrecision = 16);
+                          int dxfPrecision = 16, bool savePreview = false);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZaString.h"
+#include "ZaThumbnailImage.h"
 
 class ZaByteReader;
 class ZaDwgStream;
@@ -115,16 +116,6 @@ std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& 
 /// two more longs; records are read from `in` until the highest number or
 /// bit `endBits`.
 std::vector<ZaDwgClassRecord> zadwgReadClassesR18(ZaDwgStream& in, std::int64_t endBits);
-
-/// The preview image of a drawing: header data and BMP, WMF and PNG images,
-/// each empty when the file has none.
-struct ZaThumbnailImage {
-  std::vector<std::uint8_t> header, bmp, wmf, png;
-  bool hasHeader() const { return !header.empty(); }
-  bool hasBmp() const { return !bmp.empty(); }
-  bool hasWmf() const { return !wmf.empty(); }
-  bool hasPng() const { return !png.empty(); }
-};
 
 /// Reads the preview image at `seeker` (its start sentinel). A directory of
 /// 0 or more than 3 entries gives an empty image; an unknown entry code

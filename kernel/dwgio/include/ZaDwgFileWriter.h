@@ -57,8 +57,19 @@ void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
 /// or "AC1015"), as `zadwgWriteR2000` does for R2000. R13 files have no aux
 /// header (five locators) and keep the template before the objects; R13 and
 /// R14 object records give their data size after the extended data and
-/// graphics. Throws ZaError(eNotApplicable) for any other version.
-void zadwgWriteR13To2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out);
+/// graphics. The preview section holds `preview`, else the source's
+/// preview. Throws ZaError(eNotApplicable) for any other version.
+void zadwgWriteR13To2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
+                         const ZaThumbnailImage* preview = nullptr);
+
+/// The parts of `image` a file of `version` holds: no PNG image before
+/// 2013; of four parts the metafile is left out (a preview lists three).
+ZaThumbnailImage zadwgPreviewForVersion(const ZaThumbnailImage& image, ZaDb::DwgVersion version);
+
+/// The preview section of `image`: its sentinels, its directory and its
+/// images, whose positions are `base` plus their offsets in `out` (the
+/// section appended to `out`).
+void zadwgPutPreview(std::vector<std::uint8_t>& out, const ZaThumbnailImage& image, std::uint64_t base);
 
 /// Writes `db` as an R2004 drawing read from an R2004 file: the same
 /// header variables, classes (their instance counts as zeros), objects and

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+struct ZaThumbnailImage;
+
 class ZaDbDatabase;
 class ZaDwgFileLoader;
 
@@ -15,7 +17,7 @@ class ZaDwgFileLoader;
 /// made again in the version's forms (from R2007 on main data, texts and
 /// references apart; from 2010 on the type codes and
 /// the reference part's size in the record head); objects kept as stand-ins
-/// keep their records as read. Every other section of the source (preview,
+/// keep their records as read. Every other section of the source (the
 /// application information and its history, revision
 /// history, file dependencies, aux header, free space, data storage, VBA
 /// project, security) is written back as read, with its page size,
@@ -24,8 +26,12 @@ class ZaDwgFileLoader;
 /// preview, summary information, VBA project and application information.
 /// `randomSeed` seeds the filler of R2007 files. Throws
 /// ZaError(eNotApplicable) for a source that did not read a paged file.
+/// The preview section is made afresh from `preview`, else from the
+/// source's preview, in one plain page (images placed by file offset;
+/// in R2007 files by offset in the section); a preview without images
+/// gives a section of an empty directory.
 void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
-                     std::uint64_t randomSeed = 0);
+                     std::uint64_t randomSeed = 0, const ZaThumbnailImage* preview = nullptr);
 
 /// Saves `db`, read by `source` from the R2004-family file ("AC1018",
 /// "AC1024", "AC1027" or "AC1032") whose bytes are `file`, back into those
@@ -53,5 +59,7 @@ std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source);
 /// failed save or a recovering read that found errors
 /// (`auditErrorCount`), both cleared by the full save. True for an
 /// incremental save.
+/// A full save writes `preview` (else the source's) as `zadwgWritePaged`
+/// does; an incremental one keeps the preview's pages.
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
-                    std::uint64_t randomSeed = 0);
+                    std::uint64_t randomSeed = 0, const ZaThumbnailImage* preview = nullptr);

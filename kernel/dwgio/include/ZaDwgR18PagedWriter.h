@@ -60,6 +60,9 @@ class ZaDwgR18PagedWriter {
   /// header are such offsets). Throws ZaError(eInvalidInput) for an unknown
   /// section, a page size of 0 with data, or a section written twice.
   std::uint64_t writeSection(std::string_view name, const std::uint8_t* data, std::size_t size);
+  /// The file offset a full save's next `writeSection` gives its first
+  /// data byte.
+  std::uint64_t nextSectionAddress() const { return (m_out.size() + 31) / 32 * 32 + 32; }
   /// Writes the section map, the page map and the header; returns the file.
   std::vector<std::uint8_t> finish(const ZaDwgR18PlainHeader& plain);
 

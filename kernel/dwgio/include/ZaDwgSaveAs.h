@@ -84,10 +84,11 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgOwnershipOrder(
 /// `ZaDwgSaveController` plan, with header, classes, objects, object map,
 /// template and (paged versions) summary information made fresh.
 /// `randomSeed` seeds the filler of R2007 files. Objects left out are
-/// warnings of `leftOut` when given.
+/// warnings of `leftOut` when given. The preview written is `preview`,
+/// else the source's (R12 files hold none).
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
                  const ZaDwgFileLoader* source = nullptr, std::uint64_t randomSeed = 0,
-                 std::vector<ZaString>* leftOut = nullptr);
+                 std::vector<ZaString>* leftOut = nullptr, const ZaThumbnailImage* preview = nullptr);
 /// The DWG versions a save writes: R12 (through the R12 writer), R13, R14,
 /// R2000, R2004, R2007, R2010, R2013 and R2018.
 bool zadwgVersionWritten(ZaDb::DwgVersion version);

@@ -284,7 +284,10 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
   // The classes join the drawing's class list, which the writer writes,
   // and their records are made through them from here on.
   if (section.name == L::kClasses) mapFileClasses(section.items);
-  if (section.name == L::kThumbnailSection) m_contents.thumbnail = zadbDxfThumbnailOf(section.items);
+  if (section.name == L::kThumbnailSection) {
+    m_contents.thumbnail = zadbDxfThumbnailOf(section.items);
+    if (database()) ZaDbDatabaseImpl::getImpl(database())->thumbnail() = m_contents.thumbnail;
+  }
   if (section.name == L::kDataStorageSection) loadDataStorage(section);
 }
 

@@ -612,14 +612,20 @@ void ZaDbDxfWriter::writeSections(const ZaDbDxfContents& layout) {
   writeBlocks(layout);
   writeEntities(layout);
   if (version > ZaDb::kDHL_1011) writeObjects(layout);
+  // A preview the save was given takes the place of the one read.
+  const ZaThumbnailImage* given = previewImage();
+  bool previewWritten = false;
   for (const ZaDbDxfContents::Section& section : layout.sections) {
     if (!section.keptRaw || section.name == L::kClasses || !writerKeepsSection(section.name, version)) continue;
     if (section.name == L::kDataStorageSection && layout.dataStorageRead) continue;
-    if (section.name == L::kThumbnailSection)
-      writeThumbnail(layout.thumbnail);
-    else
+    if (section.name == L::kThumbnailSection) {
+      writeThumbnail(given ? *given : layout.thumbnail);
+      previewWritten = true;
+    } else {
       writeKeptSection(section);
+    }
   }
+  if (given && !previewWritten) writeThumbnail(*given);
   if (writerKeepsSection(L::kDataStorageSection, version)) zadbDxfWriteDataStorage(db, layout.dataStorage, m_filer.get());
   m_filer->wrRawItem({0, L::kEndOfFile});
 }

@@ -379,7 +379,8 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
 }
 
 void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
-                  ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings) {
+                  ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings,
+                  const ZaThumbnailImage* preview) {
   if (type == ZaDb::kDwg) throw ZaError(eInvalidInput);
   ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer;
@@ -399,7 +400,7 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   zadbDxfNumberAnonymousBlocks(db);
   ZaDbSaveConversion conversion(db, version, type);
   ZaDs::DecomposeScope decomposed(db, version);
-  writer->openW(stream);
+  writer->openW(stream, const_cast<ZaThumbnailImage*>(preview));
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
   // A drawing read from DWG holds its data storage itself.

@@ -117,42 +117,44 @@ std::vector<std::uint8_t> streamBytes(ZaStreamBuf* stream) {
 /// database's save: into the file's own pages where they still serve,
 /// else whole. True when it took place.
 bool writeIntoOwnFile(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version,
-                      const ZaDwgFileLoader* source) {
+                      const ZaDwgFileLoader* source, const ZaThumbnailImage& preview) {
   if (!ZaDbDatabaseImpl::getImpl(db)->isIncrementalSaving() || !source) return false;
   if (source->getDwgVer(nullptr) != version || !source->hasIncrementalSaveInfo()) return false;
   std::vector<std::uint8_t> file = streamBytes(stream);
-  zadwgSavePaged(db, *source, file, isavePercent(db));
+  zadwgSavePaged(db, *source, file, isavePercent(db), 0, &preview);
   replaceAll(stream, file);
   return true;
 }
 
-void writeDwg(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version) {
+void writeDwg(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version, const ZaThumbnailImage& preview) {
   resetProxyClassCounts(db, version);
   auto* source = dynamic_cast<const ZaDwgFileLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
   // A save of the source's version notes what it leaves out on the source.
   const std::size_t noted = source ? source->warnings().size() : 0;
   std::vector<std::uint8_t> bytes;
   std::vector<ZaString> warnings;
-  if (writeIntoOwnFile(db, stream, version, source)) {
+  if (writeIntoOwnFile(db, stream, version, source, preview)) {
     warnings.assign(source->warnings().begin() + std::ptrdiff_t(noted), source->warnings().end());
     tellHost(db, warnings);
     return;
   }
-  zadwgSaveAs(db, version, bytes, source, 0, &warnings);
+  zadwgSaveAs(db, version, bytes, source, 0, &warnings, &preview);
   if (source) warnings.insert(warnings.end(), source->warnings().begin() + std::ptrdiff_t(noted), source->warnings().end());
   if (ZaDbDatabaseImpl::getImpl(db)->isSavingInProgress()) replaceAll(stream, bytes);
   else putAll(stream, bytes);
   tellHost(db, warnings);
 }
 
-void writeDxf(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::SaveType type, ZaDb::DwgVersion version, int precision) {
+void writeDxf(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::SaveType type, ZaDb::DwgVersion version, int precision,
+              const ZaThumbnailImage* preview) {
   auto* source = dynamic_cast<const ZaDbDxfLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
   const ZaDbDxfContents none;
   ZaSmartPtr<ZaMemoryStream> memory = ZaMemoryStream::createNew(0x10000);
   std::vector<ZaString> warnings;
   zadwgTrackSave(db, version, [&] {
     zadwgCheckNoneOpenForWrite(db);
-    zadbWriteDxf(db, source ? source->contents() : none, memory.get(), type, version, precision, &warnings);
+    zadbWriteDxf(db, source ? source->contents() : none, memory.get(), type, version, precision, &warnings,
+                 preview);
   });
   ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
   memory->copyDataTo(stream, 0, memory->length());
@@ -176,13 +178,29 @@ void stampSave(ZaDbDatabase* db) {
   zadbStoredSummaryInfo(db, true)->setLastSavedBy(user);
 }
 
-void writeUntold(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, int dxfPrecision) {
+/// The preview a save asked for stores: the drawing's thumbnail in the
+/// form of the file, PNG in DWG files from 2013 on, else BMP; null when
+/// not asked for, and for R12 DWG and DXF up to R14, which hold none.
+const ZaThumbnailImage* previewOf(ZaDbDatabase* db, int saveType, ZaDb::DwgVersion version, bool asked) {
+  const bool dwg = saveType == ZaDb::kDwg;
+  if (!asked || version <= (dwg ? ZaDb::kDHL_1009 : ZaDb::kDHL_1014)) return nullptr;
+  ZaThumbnailImage* thumbnail = zadbGetThumbnailImage(db);
+  if (dwg && version > ZaDb::kDHL_2700a) thumbnail->convBmpToPng();
+  else thumbnail->convPngToBmp();
+  return thumbnail;
+}
+
+void writeUntold(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, int dxfPrecision,
+                 bool savePreview) {
   if (saveType != ZaDb::kDwg && saveType != ZaDb::kDxf && saveType != ZaDb::kDxb) throw ZaError(eInvalidInput);
   if (saveType == ZaDb::kDwg && !zadwgVersionWritten(version)) throw ZaError(eInvalidFileVersion);
+  const ZaThumbnailImage* preview = previewOf(db, saveType, version, savePreview);
   warnCodePage(db, version);
   stampSave(db);
-  if (saveType == ZaDb::kDwg) writeDwg(db, stream, version);
-  else writeDxf(db, stream, ZaDb::SaveType(saveType), version, dxfPrecision);
+  // A DWG file not given a preview holds an empty one.
+  const ZaThumbnailImage none;
+  if (saveType == ZaDb::kDwg) writeDwg(db, stream, version, preview ? *preview : none);
+  else writeDxf(db, stream, ZaDb::SaveType(saveType), version, dxfPrecision, preview);
 }
 
 }  // namespace zadbio_write
@@ -203,29 +221,29 @@ ZaDbSaveEvent::~ZaDbSaveEvent() {
 }
 
 void ZaDbIOModuleImpl::WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
-                                 bool, int dxfPrecision) {
-  zadbWriteDrawing(db, stream, saveType, version, dxfPrecision);
+                                 bool savePreview, int dxfPrecision) {
+  zadbWriteDrawing(db, stream, saveType, version, dxfPrecision, savePreview);
 }
 
 void zadbWriteDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
-                      int dxfPrecision) {
+                      int dxfPrecision, bool savePreview) {
   if (!stream) throw ZaError(eInvalidInput);
   if (!db) throw ZaError(eNoDatabase);
   // Taken once: streams without a file may name themselves anew each time.
   const ZaString name = stream->fileName();
   ZaDbSaveEvent event(db, name);
-  zadbio_write::writeUntold(db, stream, saveType, version, dxfPrecision);
+  zadbio_write::writeUntold(db, stream, saveType, version, dxfPrecision, savePreview);
   ZaDbDatabaseImpl::getImpl(db)->setFileName(name);
   event.done(name);
 }
 
 void zadbWriteDrawingFile(ZaDbDatabase* db, const ZaString& path, int saveType, ZaDb::DwgVersion version,
-                          int dxfPrecision) {
+                          int dxfPrecision, bool savePreview) {
   if (path.isEmpty()) throw ZaError(eNoFileName);
   if (!db) throw ZaError(eNoDatabase);
   ZaDbSaveEvent event(db, path);
   ZaSmartPtr<ZaMemoryStream> memory = ZaMemoryStream::createNew(0x10000);
-  zadbio_write::writeUntold(db, memory.get(), saveType, version, dxfPrecision);
+  zadbio_write::writeUntold(db, memory.get(), saveType, version, dxfPrecision, savePreview);
   ZaRxSystemServices* services = zarxSystemServices();
   ZaSmartPtr<ZaStreamBuf> file =
       services ? services->createFile(path, Zav::kFileWrite, Zav::kShareDenyNo, Zav::kCreateAlways)

@@ -96,6 +96,8 @@ void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter*
   if (!db) throw ZaError(eNoDatabase);
   readFile();
   loadStructure();
+  // The drawing holds the file's preview from here on.
+  ZaDbDatabaseImpl::getImpl(db)->thumbnail() = m_preview;
 }
 
 void ZaDwgFileLoader::loadStructure() {

@@ -224,7 +224,7 @@ void putObjectMap(Bytes& out, std::vector<std::pair<std::uint64_t, std::uint32_t
   putMapChunk(out, Bytes());
 }
 
-void putPreview(Bytes& out, const ZaThumbnailImage& image) {
+void putPreview(Bytes& out, const ZaThumbnailImage& image, std::uint64_t base) {
   putBytes(out, ZaDwgSentinels::kPreviewStart, 16);
   const std::pair<std::uint8_t, const Bytes*> parts[] = {{1, &image.header}, {2, &image.bmp}, {3, &image.wmf},
                                                          {6, &image.png}};
@@ -233,7 +233,7 @@ void putPreview(Bytes& out, const ZaThumbnailImage& image) {
   std::size_t sizeAt = out.size();
   put32(out, 0);
   out.push_back(count);
-  std::uint32_t at = std::uint32_t(out.size() + 9u * count);
+  std::uint32_t at = std::uint32_t(base + out.size() + 9u * count);
   for (const auto& p : parts) {
     if (p.second->empty()) continue;
     out.push_back(p.first);
@@ -393,14 +393,14 @@ void putTemplate(Layout& l, ZaDbDatabase* db) {
 
 /// Aux header (not in R13), preview, header variables, classes, the R13
 /// template and the gap before the objects (512 bytes with the template).
-void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source, const ZaThumbnailImage& preview) {
   std::size_t at = l.body.size();
   if (!l.form.r13()) {
     putAuxHeader(l.body, std::uint16_t(l.form.version), source.fileHeader().maintRelease, db);
     l.close(ZaDwgFileSectionsInfo::kAuxHeader, at);
   }
   l.imageSeeker = std::uint32_t(l.body.size());
-  putPreview(l.body, source.previewImage());
+  putPreview(l.body, preview, 0);
   at = l.body.size();
   putFramed(l.body, ZaDwgSentinels::kHeaderStart, headerData(db, source));
   l.close(ZaDwgFileSectionsInfo::kHeader, at);
@@ -540,12 +540,14 @@ void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   zadwgWriteR13To2000(db, source, out);
 }
 
-void zadwgWriteR13To2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out) {
+void zadwgWriteR13To2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
+                         const ZaThumbnailImage* preview) {
   if (!db) throw ZaError(eNoDatabase);
   const zadwg_writer::Form form = zadwg_writer::formOf(source);
   ZaDwgR15PropertiesScope properties(db);
   zadwg_writer::Layout layout(form);
-  zadwg_writer::putLeadingSections(layout, db, source);
+  zadwg_writer::putLeadingSections(layout, db, source,
+                                   zadwgPreviewForVersion(preview ? *preview : source.previewImage(), form.version));
   zadwg_writer::putObjectSections(layout, db, source);
   zadwg_writer::Bytes head;
   zadwg_writer::putFileHeader(head, source, form, layout.locators, layout.imageSeeker);
@@ -607,4 +609,15 @@ void zadwgWriteR2004(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   ZaDwgR18PlainHeader plain;
   plain.version = "AC1018";
   out = writer.finish(plain);
+}
+
+ZaThumbnailImage zadwgPreviewForVersion(const ZaThumbnailImage& image, ZaDb::DwgVersion version) {
+  ZaThumbnailImage kept = image;
+  if (version < ZaDb::kDHL_1027) kept.png.clear();
+  if (kept.getNumEntries() > 3) kept.wmf.clear();
+  return kept;
+}
+
+void zadwgPutPreview(std::vector<std::uint8_t>& out, const ZaThumbnailImage& image, std::uint64_t base) {
+  zadwg_writer::putPreview(out, image, base);
 }

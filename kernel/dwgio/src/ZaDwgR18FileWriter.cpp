@@ -458,11 +458,48 @@ std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source
 
 namespace zadwg_pagedsave {
 
-/// One section to write: its settings and bytes.
+/// One section to write: its settings and bytes; the preview section's
+/// bytes are made where it is written, its images placed by file offset.
 struct Planned {
   SectionInfo info;
   Bytes bytes;
+  const ZaThumbnailImage* preview = nullptr;
 };
+
+/// The preview section's bytes whose data starts at `base`.
+Bytes previewBytes(const ZaThumbnailImage& image, std::uint64_t base) {
+  Bytes out;
+  zadwgPutPreview(out, image, base);
+  return out;
+}
+
+/// The preview section is stored plain in one page: the images' length
+/// and 0x40, rounded up to 32 bytes; 0x400 without images.
+std::uint64_t previewPageSize(const ZaThumbnailImage& image) {
+  const std::uint64_t images = image.header.size() + image.bmp.size() + image.wmf.size() + image.png.size();
+  if (images == 0) return 0x400;
+  return (images + 0x40 + 31) / 32 * 32;
+}
+
+SectionInfo previewDefaults(const ZaThumbnailImage& image, bool r2007) {
+  SectionInfo info;
+  info.name = L::kDwgSectionPreview;
+  info.pageSize = previewPageSize(image);
+  info.compression = 1;
+  info.compressed = false;
+  if (r2007) info.hash = 0x40AA0473, info.encoding = 1;
+  return info;
+}
+
+/// The preview section made for `image` in place of the source's, or
+/// after the sections of a save made fresh.
+void planPreview(std::vector<Planned>& all, const ZaThumbnailImage& image, bool r2007) {
+  auto at = std::find_if(all.begin(), all.end(), [](const Planned& p) { return p.info.name == L::kDwgSectionPreview; });
+  if (at == all.end()) at = all.insert(all.end(), Planned{});
+  at->info = previewDefaults(image, r2007);
+  at->bytes.clear();
+  at->preview = &image;
+}
 
 /// The application information is stored plain, in pages of its own size:
 /// 0x80 bytes in 2004 files, 0x300 from 2007 on.
@@ -566,8 +603,10 @@ Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, const
     writer.createSection(p.info.name, std::uint32_t(p.info.pageSize), p.info.compression,
                          protection.encryptionOf(p.info));
   for (const Planned& p : all) {
-    if (p.bytes.empty()) continue;
-    noteAddress(plain, p.info.name, writer.writeSection(p.info.name, p.bytes.data(), p.bytes.size()));
+    const Bytes bytes = p.preview ? previewBytes(*p.preview, writer.nextSectionAddress()) : Bytes();
+    const Bytes& data = p.preview ? bytes : p.bytes;
+    if (data.empty()) continue;
+    noteAddress(plain, p.info.name, writer.writeSection(p.info.name, data.data(), data.size()));
   }
   return writer.finish(plain);
 }
@@ -581,8 +620,12 @@ Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::
     writer.createSection({p.info.name, p.info.hash, p.info.pageSize, protection.encryptionOf(p.info), p.info.encoding,
                           p.info.compressed});
   for (const Planned& p : all) {
-    if (p.bytes.empty()) continue;
-    noteAddress(plain, p.info.name, writer.writeSection(p.info.name, p.bytes.data(), p.bytes.size()));
+    // Pages of R2007 files are coded: the images are placed by their
+    // offsets in the section.
+    const Bytes bytes = p.preview ? previewBytes(*p.preview, 0) : Bytes();
+    const Bytes& data = p.preview ? bytes : p.bytes;
+    if (data.empty()) continue;
+    noteAddress(plain, p.info.name, writer.writeSection(p.info.name, data.data(), data.size()));
   }
   return writer.finish(plain);
 }
@@ -646,7 +689,7 @@ void carrySignature(const Source& source, const Protection& protection, std::vec
 }  // namespace zadwg_pagedsave
 
 void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
-                     std::uint64_t randomSeed) {
+                     std::uint64_t randomSeed, const ZaThumbnailImage* preview) {
   using namespace zadwg_pagedsave;
   if (!db) throw ZaError(eNoDatabase);
   Source container(source);
@@ -677,6 +720,8 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   Protection protection = protectionFor(db, made);
   if (protection.crypt && container.r2007() && plain.maintenanceVersion <= 1) throw ZaError(eNotImplementedYet);
   std::vector<Planned> all = plan(container, made);
+  const ZaThumbnailImage image = zadwgPreviewForVersion(preview ? *preview : source.previewImage(), version);
+  planPreview(all, image, container.r2007());
   if (container.r2007()) {
     out = writeR21(all, plain, randomSeed, protection);
     return;
@@ -784,7 +829,7 @@ std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source) {
 }
 
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
-                    std::uint64_t randomSeed) {
+                    std::uint64_t randomSeed, const ZaThumbnailImage* preview) {
   using namespace zadwg_pagedsave;
   if (!db) throw ZaError(eNoDatabase);
   Source container(source);
@@ -806,7 +851,7 @@ bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector
   zadwgTrackSave(db, source.getDwgVer(nullptr), [&] {
     zadwgCheckNoneOpenForWrite(db);
     if (incremental) zadwgSavePagedIncrementally(db, source, file);
-    else zadwgWritePaged(db, source, file, randomSeed);
+    else zadwgWritePaged(db, source, file, randomSeed, preview);
   });
   if (incremental) return true;
   ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);

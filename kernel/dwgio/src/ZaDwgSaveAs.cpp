@@ -277,7 +277,8 @@ class KeptThroughSave {
 };
 
 void writeAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
-             const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
+             const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut,
+             const ZaThumbnailImage* preview) {
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
   const bool same =
@@ -286,8 +287,8 @@ void writeAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_
   ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
   ZaDs::DecomposeScope decomposed(db, version);
-  if (same && version <= ZaDb::kDHL_1015) return zadwgWriteR13To2000(db, *source, out);
-  if (same && version > ZaDb::kDHL_1015) return zadwgWritePaged(db, *source, out, randomSeed);
+  if (same && version <= ZaDb::kDHL_1015) return zadwgWriteR13To2000(db, *source, out, preview);
+  if (same && version > ZaDb::kDHL_1015) return zadwgWritePaged(db, *source, out, randomSeed, preview);
   // Up to R2000 the document properties are an object of the drawing,
   // which the plan must hold.
   std::optional<ZaDwgR15PropertiesScope> properties;
@@ -295,8 +296,8 @@ void writeAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_
   ZaSmartPtr<ZaDwgSaveController> plan = ZaRxObjectImpl<ZaDwgSaveController>::createObject();
   plan->plan(db, version, source);
   if (leftOut) *leftOut = plan->warnings();
-  if (version <= ZaDb::kDHL_1015) zadwgWriteR13To2000(db, *plan, out);
-  else zadwgWritePaged(db, *plan, out, randomSeed);
+  if (version <= ZaDb::kDHL_1015) zadwgWriteR13To2000(db, *plan, out, preview);
+  else zadwgWritePaged(db, *plan, out, randomSeed, preview);
 }
 
 }  // namespace zadwg_saveas
@@ -338,11 +339,12 @@ void zadwgTrackSave(ZaDbDatabase* db, ZaDb::DwgVersion version, const std::funct
 }
 
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
-                 const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
+                 const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut,
+                 const ZaThumbnailImage* preview) {
   if (!db) throw ZaError(eNoDatabase);
   zadwgTrackSave(db, version, [&] {
     zadwgCheckNoneOpenForWrite(db);
-    zadwg_saveas::writeAs(db, version, out, source, randomSeed, leftOut);
+    zadwg_saveas::writeAs(db, version, out, source, randomSeed, leftOut, preview);
   });
   // A full save starts afresh.
   ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);

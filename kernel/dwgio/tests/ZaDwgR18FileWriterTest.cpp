@@ -125,7 +125,7 @@ bool madeAgain(const std::string& name) {
   namespace L = ZaDbFileLiterals;
   for (const char* made : {L::kDwgSectionHeader, L::kDwgSectionClasses, L::kDwgSectionHandles,
                            L::kDwgSectionObjects, L::kDwgSectionTemplate, L::kDwgSectionSummaryInfo,
-                           L::kDwgSectionAuxHeader})
+                           L::kDwgSectionAuxHeader, L::kDwgSectionPreview})
     if (name == made) return true;
   return false;
 }
@@ -143,6 +143,10 @@ void expectSameDrawing(const Loaded& first, const Loaded& second) {
   }
   std::vector<std::string> header = headerDiffs(first.db.get(), second.db.get());
   EXPECT_TRUE(header.empty()) << header.front();
+  // The preview section is made again, its images the same.
+  const ZaThumbnailImage& was = first.loader().previewImage();
+  const ZaThumbnailImage& is = second.loader().previewImage();
+  EXPECT_TRUE(was.header == is.header && was.bmp == is.bmp && was.wmf == is.wmf && was.png == is.png);
   EXPECT_TRUE(second.loader().warnings().empty());
 }
 

@@ -1,6 +1,6 @@
 // The module "RxRasterServices": PNG, JPEG and BMP pictures read into
 // in-memory raster images (libpng, libjpeg and a bounded BMP reader), and
-// images converted to BMP, rescaled and dithered on the way. Saving and
+// images converted to BMP or PNG, rescaled and dithered on the way. Saving and
 // the other conversions are not built.
 #pragma once
 
@@ -68,6 +68,10 @@ struct ZaRasterRgb {
 /// bits; false for another layout or more than kZaRasterMaxPixels pixels.
 bool zaRasterRgbOf(const ZaGiRasterImage& image, ZaRasterRgb& pixels);
 
+/// The pixels as a PNG file (8-bit RGB); empty for no pixels or more than
+/// kZaRasterMaxPixels.
+std::vector<std::uint8_t> zaRasterEncodePng(const ZaRasterRgb& pixels);
+
 /// Rescaling filters: box (an average when shrinking) and bicubic
 /// (Mitchell-Netravali, B = C = 1/3).
 enum class ZaRasterFilter { kBox, kBicubic };
@@ -96,14 +100,17 @@ class ExRasterModule : public ZaRxRasterServices {
     return false;
   }
   bool saveRasterImage(const ZaGiRasterImage*, ZaStreamBuf*, std::uint32_t, const Flags*) override { return false; }
-  /// The image written as "BMP " into the stream, rescaled to "WDTH" x
-  /// "HGHT" with "RSCL" "BOX " or "BCBC" and dithered to black and white
-  /// with "DITH" "DTFS"; false for another type or an image it cannot read.
+  /// The image written as "BMP " or "PNG " into the stream, rescaled to
+  /// "WDTH" x "HGHT" with "RSCL" "BOX " or "BCBC" and dithered to black and
+  /// white with "DITH" "DTFS"; false for another type or an image it
+  /// cannot read.
   bool convertRasterImage(const ZaGiRasterImage* image, std::uint32_t type, ZaStreamBuf* stream,
                           const Flags* flags) override;
-  bool convertRasterImage(ZaStreamBuf*, ZaStreamBuf*, std::uint32_t, const Flags*, const Flags*) override {
-    return false;
-  }
+  /// The picture of the rest of `input` (read as `loadRasterImage` reads
+  /// it, with `inputFlags`) converted into `output` as above, with
+  /// `outputFlags`; false when it cannot be read or written.
+  bool convertRasterImage(ZaStreamBuf* input, ZaStreamBuf* output, std::uint32_t type, const Flags* inputFlags,
+                          const Flags* outputFlags) override;
   ZaUInt32Array getRasterImageTypes() const override;
   /// No saveable type yet: every extension is empty.
   bool mapTypeToExtension(std::uint32_t type, ZaString& extension) const override;

@@ -119,3 +119,20 @@ ZaSmartPtr<ZaExGiRasterImage> zaRasterDecodePicture(const std::uint8_t* bytes, s
   image->setRgb(w, h, rgb.data());
   return image;
 }
+
+std::vector<std::uint8_t> zaRasterEncodePng(const ZaRasterRgb& pixels) {
+  using namespace zaraster_pictures;
+  if (tooLarge(pixels.width, pixels.height) || pixels.rgb.size() < std::size_t(pixels.width) * pixels.height * 3)
+    return {};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = pixels.width, image.height = pixels.height;
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.rgb.data(), 0, nullptr)) return {};
+  std::vector<std::uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.rgb.data(), 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}

@@ -95,15 +95,22 @@ bool ExRasterModule::convertRasterImage(const ZaGiRasterImage* image, std::uint3
                                         const Flags* flags) {
   using namespace zaraster_module;
   ZaRasterRgb pixels;
-  if (!image || !stream || type != kZaRasterTypeBmp || !zaRasterRgbOf(*image, pixels)) return false;
-  if (!rescaleAsAsked(pixels, flags)) return false;
+  if (!image || !stream || (type != kZaRasterTypeBmp && type != kZaRasterTypePng)) return false;
+  if (!zaRasterRgbOf(*image, pixels) || !rescaleAsAsked(pixels, flags)) return false;
   std::uint32_t dither = 0;
   const bool dithered = optionValue(flags, kDitherKey, dither) && dither == kFloydSteinberg;
   if (dithered) zaRasterDitherFloydSteinberg(pixels);
-  const std::vector<std::uint8_t> bmp = zaRasterEncodeBmp(pixels, dithered);
-  if (bmp.empty()) return false;
-  stream->putBytes(bmp.data(), std::uint32_t(bmp.size()));
+  const std::vector<std::uint8_t> bytes =
+      type == kZaRasterTypeBmp ? zaRasterEncodeBmp(pixels, dithered) : zaRasterEncodePng(pixels);
+  if (bytes.empty()) return false;
+  stream->putBytes(bytes.data(), std::uint32_t(bytes.size()));
   return true;
+}
+
+bool ExRasterModule::convertRasterImage(ZaStreamBuf* input, ZaStreamBuf* output, std::uint32_t type,
+                                        const Flags* inputFlags, const Flags* outputFlags) {
+  ZaSmartPtr<ZaGiRasterImage> image = loadRasterImage(input, inputFlags);
+  return !image.isNull() && convertRasterImage(image.get(), type, output, outputFlags);
 }
 
 ZaUInt32Array ExRasterModule::getRasterImageTypes() const {
