@@ -365,9 +365,13 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   writer->setFiler(filer.get());
   // A drawing read from DWG holds its data storage itself.
   std::optional<ZaDbDxfContents> withRecords;
-  if (contents.dataStorage.empty() && !ZaDs::keptRecords(db).empty()) {
+  if (contents.dataStorage.empty() && ZaDs::keptRecordCount(db) != 0) {
     withRecords.emplace(contents);
-    withRecords->dataStorage = ZaDs::liveRecords(db);
+    try {
+      withRecords->dataStorage = ZaDs::liveRecords(db);
+    } catch (const ZaError&) {
+      writer->warning(L"Data storage of the drawing read left out of the save: it cannot be read");
+    }
   }
   writer->writeDatabase(withRecords ? *withRecords : contents);
   writer->setFiler(nullptr);

@@ -29,6 +29,8 @@ namespace L = ZaDbFileLiterals;
 class RecordsHolder : public ZaRxObject {
  public:
   std::vector<ZaDs::StoredRecord> records;
+  /// The data-storage file that located records lie in.
+  std::shared_ptr<const std::vector<std::uint8_t>> section;
   std::vector<ZaSmartPtr<ZaDs::Schema>> schemas;
   std::map<std::uint32_t, ZaSmartPtr<ZaDs::Schema>> schemaMap;
 };
@@ -94,11 +96,39 @@ void eraseTree(const ZaDbObjectId& id) {
   object->erase();
 }
 
+/// `record` with its bytes, read from `holder`'s file when left there.
+ZaDs::StoredRecord fetched(const RecordsHolder& holder, ZaDs::StoredRecord record) {
+  if (!record.locator) return record;
+  std::span<const std::uint8_t> section;
+  if (holder.section) section = *holder.section;
+  record.data = ZaDs::fetchData(*record.locator, section);
+  record.locator.reset();
+  return record;
+}
+
 }  // namespace zads_recordsset
 
 std::vector<ZaDs::StoredRecord> ZaDs::keptRecords(ZaDbDatabase* db) {
   zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
-  return holder ? holder->records : std::vector<StoredRecord>();
+  std::vector<StoredRecord> records;
+  if (!holder) return records;
+  records.reserve(holder->records.size());
+  for (const StoredRecord& r : holder->records) records.push_back(zads_recordsset::fetched(*holder, r));
+  return records;
+}
+
+std::size_t ZaDs::keptRecordCount(ZaDbDatabase* db) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  return holder ? holder->records.size() : 0;
+}
+
+std::vector<std::vector<std::uint8_t>> ZaDs::extractDsData(ZaDbDatabase* db, RecordType type, std::uint64_t handle) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  std::vector<std::vector<std::uint8_t>> found;
+  if (!holder) return found;
+  for (const StoredRecord& r : holder->records)
+    if (r.type == type && r.handle == handle) found.push_back(zads_recordsset::fetched(*holder, r).data);
+  return found;
 }
 
 std::vector<ZaDs::StoredRecord> ZaDs::liveRecords(ZaDbDatabase* db) {
@@ -118,6 +148,12 @@ void ZaDs::keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records) {
     holder->schemaMap = old->schemaMap;
   }
   ZaDbDatabaseImpl::getImpl(db)->setDataStorageRecords(holder.get());
+}
+
+void ZaDs::keepLocatedRecords(ZaDbDatabase* db, std::vector<StoredRecord> records,
+                              std::shared_ptr<const std::vector<std::uint8_t>> section) {
+  keepRecords(db, std::move(records));
+  zads_recordsset::holderOf(db)->section = std::move(section);
 }
 
 void ZaDs::appendRecord(ZaDbDatabase* db, StoredRecord record) {
@@ -151,7 +187,10 @@ void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controll
     keepRecords(db, dxf->contents().dataStorage);
   } else if (auto* dwg = dynamic_cast<ZaDwgFileLoader*>(&controller)) {
     try {
-      keepRecords(db, recordsOfSource(db, *dwg));
+      if (!dwg->isPartiallyOpened()) return keepRecords(db, recordsOfSource(db, *dwg));
+      auto section = std::make_shared<std::vector<std::uint8_t>>();
+      std::vector<StoredRecord> located = locatedRecordsOfSource(db, *dwg, *section);
+      keepLocatedRecords(db, std::move(located), std::move(section));
     } catch (const ZaError&) {
       keepRecords(db, {});
       dwg->warning(L"Data storage of the drawing read not kept: it cannot be read");
