@@ -50,8 +50,9 @@ std::vector<ZaSmartPtr<Schema>> keptSchemas(ZaDbDatabase* db);
 ZaSmartPtr<Schema> keptSchema(ZaDbDatabase* db, std::uint32_t index);
 /// After a read by `controller`: `db` keeps the records of the file's
 /// data storage (a DXF ACDSDATA section, the data-storage section of a
-/// 2013 or later DWG file; one that cannot be read is a warning of the
-/// controller and keeps none). Records of a DWG file opened partially are
+/// 2013 or later DWG file). A section that cannot be read throws its
+/// ZaError, unless the read recovers: then it is a row of the audit report
+/// and none is kept. Records of a DWG file opened partially are
 /// kept located, their bytes read when asked for; those of other reads
 /// are read whole. The decomposition objects of older files stay as read.
 void keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller);

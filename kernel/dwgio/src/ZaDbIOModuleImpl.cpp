@@ -331,11 +331,9 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   zadbio_module::completeDefaultObjects(db);
   // Files up to the first 2007 form hold 8-bit texts.
   if (db->originalFileVersion() <= ZaDb::kDHL_2100a) zadbWarnUnconvertibleCodePage(db);
-  try {
-    ZaDs::keepRecordsOfRead(db, *controller);
-  } catch (const ZaError&) {
-    // What the drawing keeps for its saves does not undo a finished read.
-  }
+  // A data-storage section that cannot be read ends the read, unless it
+  // recovers.
+  ZaDs::keepRecordsOfRead(db, *controller);
   return controller;
 }
 

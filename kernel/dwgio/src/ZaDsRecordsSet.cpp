@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -94,6 +95,16 @@ void eraseTree(const ZaDbObjectId& id) {
     for (const ZaDbObjectId& h : held) eraseTree(h);
   }
   object->erase();
+}
+
+/// The row of a data-storage section that cannot be read.
+void reportDamagedSection(ZaAuditInfo& audit) {
+  audit.errorsFound(1);
+  audit.errorsFixed(1);
+  const ZaString section(L::kDwgSectionDataStorageAudit);
+  audit.printError(L".dwg file",
+                   ZaString().format(L"File section \"%ls\" has invalid data", static_cast<const wchar_t*>(section)),
+                   ZaString(), L"Removed");
 }
 
 /// `record` with its bytes, read from `holder`'s file when left there.
@@ -193,7 +204,10 @@ void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controll
       keepLocatedRecords(db, std::move(located), std::move(section));
     } catch (const ZaError&) {
       keepRecords(db, {});
-      dwg->warning(L"Data storage of the drawing read not kept: it cannot be read");
+      // A recovering read reports the section and goes on without it.
+      ZaAuditInfo* audit = dwg->getAuditInfo();
+      if (!audit) throw;
+      zads_recordsset::reportDamagedSection(*audit);
     }
   }
 }

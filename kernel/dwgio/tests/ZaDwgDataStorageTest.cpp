@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbStub.h"
@@ -25,7 +26,9 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDwgR18PagedWriter.h"
 #include "ZaTestSupport.h"
+#include "../fuzz/ZaDwgPagedSeeds.h"
 
 namespace zatest_ZaDwgDataStorageTest {
 namespace fs = std::filesystem;
@@ -253,6 +256,37 @@ ZaResult dsFetchResult(const ZaDs::StoredRecord& record, const Bytes& file, Byte
   try {
     Bytes got = ZaDs::fetchData(*record.locator, file);
     if (bytes) *bytes = std::move(got);
+    return eOk;
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
+/// An audit report that keeps its rows as "name|value|default".
+struct DsAudit : ZaAuditInfo {
+  std::vector<std::string> rows;
+  void printError(const ZaString& name, const ZaString& value, const ZaString&, const ZaString& defaultValue) override {
+    rows.push_back(static_cast<const char*>(name + L"|" + value + L"|" + defaultValue));
+  }
+};
+
+/// A small R2004 drawing whose data-storage section holds `storage`.
+Bytes drawingWithStorage(ZaDbDatabase* db, const Bytes& storage) {
+  std::vector<zaseeds::Section> all = zaseeds::sections(zaseeds::Kind::r2004, db);
+  all.push_back({ZaDbFileLiterals::kDwgSectionDataStorage, storage});
+  ZaDwgR18PagedWriter writer;
+  for (const zaseeds::Section& s : all) writer.createSection(s.name, 0x7400, 2, 0);
+  for (const zaseeds::Section& s : all) writer.writeSection(s.name, s.data.data(), s.data.size());
+  return writer.finish(ZaDwgR18PlainHeader{});
+}
+
+/// Reads `file` (with `audit` when given); the error code, eOk when it read.
+ZaResult dsLoadResult(const Bytes& file, ZaAuditInfo* audit) {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  std::string copy(file.begin(), file.end());
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(copy.data(), copy.size());
+  try {
+    zadbReadDrawing(db.get(), s.get(), audit);
     return eOk;
   } catch (const ZaError& e) {
     return e.code();
@@ -505,4 +539,29 @@ TEST(DwgDataStorage, DrawingHandsOutLocatedRecords) {
   EXPECT_TRUE(ZaDs::extractDsData(db.get(), ZaDs::kThumbnailRecord, 0x41).empty());
   EXPECT_THROW(ZaDs::extractDsData(db.get(), ZaDs::kAcisDataRecord, 0x41), ZaError);
   EXPECT_THROW(ZaDs::keptRecords(db.get()), ZaError);
+}
+
+// A data-storage section that cannot be read ends a plain read with its
+// error; a recovering read reports it under ".dwg file" and goes on.
+TEST(DwgDataStorage, DamagedSectionOfARead) {
+  DsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> source = ZaDbDatabase::createObject();
+  const Bytes sound = ZaDs::writeFile({{0x1, ZaDs::kThumbnailRecord, 0, Bytes(10, 1)}});
+  struct Row {
+    const char* what;
+    Bytes storage;
+    ZaResult plain;
+  } rows[] = {{"sound", sound, eOk},
+              {"zeroed header", Bytes(128, 0), eInvalidIndex},
+              {"cut", Bytes(sound.begin(), sound.begin() + 300), eEndOfFile}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Bytes file = drawingWithStorage(source.get(), r.storage);
+    EXPECT_EQ(dsLoadResult(file, nullptr), r.plain);
+    DsAudit audit;
+    ASSERT_EQ(dsLoadResult(file, &audit), eOk);
+    EXPECT_EQ(audit.numErrors(), r.plain == eOk ? 0 : 1);
+    const std::vector<std::string> expected = {".dwg file|File section \"AcDb:AcDsPrototype\" has invalid data|Removed"};
+    EXPECT_EQ(audit.rows, r.plain == eOk ? std::vector<std::string>() : expected);
+  }
 }
