@@ -15,10 +15,12 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbXrecDxfFiler.h"
 #include "ZaDbXrecord.h"
+#include "ZaDsFileController.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsObjects.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaError.h"
+#include "ZaFlatMemStream.h"
 #include "ZaResBuf.h"
 #include "ZaTimeStamp.h"
 
@@ -95,6 +97,23 @@ void eraseTree(const ZaDbObjectId& id) {
     for (const ZaDbObjectId& h : held) eraseTree(h);
   }
   object->erase();
+}
+
+/// `db` holds the records of the data-storage section of `source`, those
+/// of objects it lacks left out (none without a section).
+void readSourceSection(ZaDbDatabase* db, ZaDwgFileLoader& source) {
+  std::vector<std::uint8_t> section;
+  if (!ZaDs::sourceSection(source, section)) return ZaDs::keepRecords(db, {});
+  ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStream::createNew(section.data(), section.size());
+  ZaSmartPtr<ZaDs::FileController> controller = ZaRxObjectImpl<ZaDs::FileController>::createObject();
+  controller->setDatabase(db);
+  controller->setStream(stream.get());
+  controller->setPartiallyOpened(source.isPartiallyOpened());
+  controller->read();
+  std::erase_if(ownHolder(db).records, [db](const ZaDs::StoredRecord& r) {
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(r.handle));
+    return id.isNull() || id.isErased();
+  });
 }
 
 /// The row of a data-storage section that cannot be read.
@@ -198,10 +217,7 @@ void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controll
     keepRecords(db, dxf->contents().dataStorage);
   } else if (auto* dwg = dynamic_cast<ZaDwgFileLoader*>(&controller)) {
     try {
-      if (!dwg->isPartiallyOpened()) return keepRecords(db, recordsOfSource(db, *dwg));
-      auto section = std::make_shared<std::vector<std::uint8_t>>();
-      std::vector<StoredRecord> located = locatedRecordsOfSource(db, *dwg, *section);
-      keepLocatedRecords(db, std::move(located), std::move(section));
+      zads_recordsset::readSourceSection(db, *dwg);
     } catch (const ZaError&) {
       keepRecords(db, {});
       // A recovering read reports the section and goes on without it.

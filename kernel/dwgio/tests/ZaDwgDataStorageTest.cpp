@@ -19,6 +19,7 @@
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbStub.h"
+#include "ZaDsFileController.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsRecordsSet.h"
 #include "ZaDwgDataStorage.h"
@@ -27,6 +28,7 @@
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDwgR18PagedWriter.h"
+#include "ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 #include "../fuzz/ZaDwgPagedSeeds.h"
 
@@ -564,4 +566,47 @@ TEST(DwgDataStorage, DamagedSectionOfARead) {
     const std::vector<std::string> expected = {".dwg file|File section \"AcDb:AcDsPrototype\" has invalid data|Removed"};
     EXPECT_EQ(audit.rows, r.plain == eOk ? std::vector<std::string>() : expected);
   }
+}
+
+// The controller writes the records a drawing holds for its live objects
+// and reads them back in place of those held, whole or located.
+TEST(DwgDataStorage, ControllerWritesAndReadsTheDrawingsRecords) {
+  DsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  {
+    ZaSmartPtr<ZaDbDatabase> source = ZaDbDatabase::createObject();
+    std::string file;
+    for (std::uint8_t b : drawingWithStorage(source.get(), ZaDs::writeFile({}))) file.push_back(char(b));
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(file.data(), file.size());
+    zadbReadDrawing(db.get(), s.get(), nullptr);
+  }
+  std::uint64_t live = 1;
+  while (live < 0x400 && db->getZaDbObjectId(ZaDbHandle(live)).isNull()) ++live;
+  ASSERT_LT(live, 0x400u);
+  // One object may have records of both types.
+  const std::uint64_t other = live;
+  const std::vector<ZaDs::StoredRecord> records = {{live, ZaDs::kThumbnailRecord, 0, Bytes(300, 3)},
+                                                   {other, ZaDs::kAcisDataRecord, 1, Bytes(0x40001, 4)},
+                                                   {live + 0x7FFF0, ZaDs::kAcisDataRecord, 1, Bytes(5, 5)}};
+  ZaDs::keepRecords(db.get(), records);
+  ZaSmartPtr<ZaDs::FileController> controller = ZaRxObjectImpl<ZaDs::FileController>::createObject();
+  EXPECT_THROW(controller->write(), ZaError);
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(2048);
+  controller->setDatabase(db.get());
+  controller->setStream(stream.get());
+  controller->write();
+  for (bool partial : {false, true}) {
+    SCOPED_TRACE(partial);
+    ZaDs::keepRecords(db.get(), {});
+    stream->rewind();
+    controller->setPartiallyOpened(partial);
+    controller->read();
+    ASSERT_EQ(ZaDs::keptRecordCount(db.get()), 2u);
+    EXPECT_EQ(ZaDs::extractDsData(db.get(), ZaDs::kThumbnailRecord, live), std::vector<Bytes>{records[0].data});
+    EXPECT_EQ(ZaDs::extractDsData(db.get(), ZaDs::kAcisDataRecord, other), std::vector<Bytes>{records[1].data});
+  }
+  ScopedRxClass<ZaDs::FileController> registered;
+  ZaSmartPtr<ZaRxObject> made = ZaDs::FileController::desc()->create();
+  EXPECT_TRUE(dynamic_cast<ZaDs::FileController*>(made.get()));
+  EXPECT_EQ(ZaDs::FileController::desc()->name(), ZaString(L"ZaDs::FileController"));
 }
