@@ -33,7 +33,8 @@ class FileController : public ZaRxObject {
   /// held then left as they were.
   void read();
   /// Writes the data-storage file of the records the database holds for
-  /// live objects, under the standard schemas, at the stream's position.
+  /// live objects, under the standard schemas (which become the schemas
+  /// the database holds), at the stream's position.
   /// Throws as `read` without a database or stream, and ZaError for a
   /// record whose bytes cannot be read.
   void write();

@@ -50,6 +50,9 @@ void ZaDs::FileController::read() {
 void ZaDs::FileController::write() {
   if (!m_pDb) throw ZaError(eNoDatabase);
   if (!m_pStream) throw ZaError(eNullPtr);
+  // Schemas read from a file are never written back: the drawing holds
+  // the standard ones from now on.
+  initializeDsSchema(m_pDb, nullptr);
   const std::vector<std::uint8_t> file = writeFile(liveRecords(m_pDb));
   if (!file.empty()) m_pStream->putBytes(file.data(), std::uint32_t(file.size()));
 }

@@ -21,6 +21,7 @@
 #include "ZaDbStub.h"
 #include "ZaDsFileController.h"
 #include "ZaDsFileWriter.h"
+#include "ZaDsObjects.h"
 #include "ZaDsRecordsSet.h"
 #include "ZaDwgDataStorage.h"
 #include "ZaDwgFileLoader.h"
@@ -595,6 +596,9 @@ TEST(DwgDataStorage, ControllerWritesAndReadsTheDrawingsRecords) {
   controller->setDatabase(db.get());
   controller->setStream(stream.get());
   controller->write();
+  const std::vector<ZaSmartPtr<ZaDs::Schema>> schemas = ZaDs::keptSchemas(db.get());
+  ASSERT_EQ(schemas.size(), 6u);
+  EXPECT_EQ(schemas[1]->m_name, ZaAnsiString(ZaDbFileLiterals::kDsSchemaAsmData));
   for (bool partial : {false, true}) {
     SCOPED_TRACE(partial);
     ZaDs::keepRecords(db.get(), {});
