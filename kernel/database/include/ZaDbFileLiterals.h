@@ -568,6 +568,8 @@ inline constexpr const char* kDwgSectionAppInfoHistory = "AcDb:AppInfoHistory";
 inline constexpr const char* kDwgSectionRevHistory = "AcDb:RevHistory";
 inline constexpr const char* kDwgSectionFileDepList = "AcDb:FileDepList";
 inline constexpr const char* kDwgSectionDataStorage = "AcDb:AcDsPrototype_1b";
+/// The data-storage section as the audit report of a recovering read names it.
+inline constexpr const char* kDwgSectionDataStorageAudit = "AcDb:AcDsPrototype";
 inline constexpr const char* kDwgSectionTrace = "*1AcDb:Trace";
 inline constexpr const char* kDwgSectionVbaProject = "AcDb:VBAProject";
 inline constexpr const char* kDwgSectionSecurity = "AcDb:Security";

@@ -106,6 +106,31 @@ def sound():
     return f.finish(sch, dat)
 
 
+def index_first(data):
+    """`data` with its segment index (last) moved right after the file
+    header, so that cutting the end cuts the last segments only."""
+    at, count = struct.unpack_from('<i', data, 24)[0], struct.unpack_from('<i', data, 32)[0]
+    size = len(data) - at
+    out = bytearray(data[:128] + data[at:] + data[128:at])
+    out[24:28] = struct.pack('<i', 128)
+    for i in range(count):
+        offset = struct.unpack_from('<q', data, at + 48 + 12 * i)[0]
+        moved = 128 if i == 1 else offset + size if i > 1 else 0
+        out[128 + 48 + 12 * i:128 + 56 + 12 * i] = struct.pack('<q', moved)
+    return bytes(out)
+
+
+def page_last():
+    """A thumbnail inline, then modeler data in one page of 200 bytes, the
+    page segment last in the file."""
+    f = DsFile()
+    sch = f.schema_index([THUMBNAIL, ASM])
+    dat = f.data_index([(4, 0, 1), (4, 20, 0)])
+    f.data([(0x41, blob_reference(200, [(5, 200)])), (0x42, inline(b'\x5C' * 100))])
+    f.page(200, 0, 0, 1, b'\xB7' * 200)
+    return index_first(f.finish(sch, dat))
+
+
 def patched(data, at, value):
     return data[:at] + value + data[at + len(value):]
 
@@ -121,6 +146,11 @@ def main():
         'segment-count-huge': patched(base, 32, struct.pack('<i', 0x7FFFFFFF)),
         'schema-segment-past': patched(base, 36, struct.pack('<i', 99)),
         'segment-index-negative': patched(base, 24, struct.pack('<i', -64)),
+        # Damage that only fetching a located record meets.
+        'page-longer-than-entry': patched(base, 128 + 72, struct.pack('<q', 17)),
+        'page-length-huge': patched(base, 128 + 72, struct.pack('<q', -1)),
+        'page-cut': page_last()[:-320 + 80 + 50],
+        'page-last': page_last(),
     }
     for name, data in seeds.items():
         with open(os.path.join(out, name), 'wb') as f:

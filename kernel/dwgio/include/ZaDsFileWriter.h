@@ -63,5 +63,8 @@ std::vector<std::uint8_t> writeFile(const std::vector<StoredRecord>& records);
 /// or an erased one left out. Throws ZaError for a section that cannot be
 /// read.
 std::vector<StoredRecord> recordsOfSource(ZaDbDatabase* db, const ZaDwgFileLoader& source);
+/// The data-storage section of the paged file `source` read into
+/// `section`; false (`section` empty) for a file without one.
+bool sourceSection(const ZaDwgFileLoader& source, std::vector<std::uint8_t>& section);
 
 }  // namespace ZaDs

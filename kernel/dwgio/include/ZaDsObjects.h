@@ -172,7 +172,7 @@ class Schema : public Object {
 }  // namespace ZaDs
 
 /// Registers and removes the data-storage classes (object, record,
-/// schema) with the I/O module.
+/// schema, file controller) with the I/O module.
 struct ZaDsClassesRegistration {
   static void rxInit();
   static void rxUninit();

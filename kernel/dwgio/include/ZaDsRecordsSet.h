@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "ZaDbObjectId.h"
@@ -19,12 +20,25 @@ namespace ZaDs {
 
 class Schema;
 
-/// The records of `db` (none when it holds none), as they were kept.
+/// The records of `db` (none when it holds none), as they were kept, each
+/// with its bytes (those left in the file read now). Throws ZaError for a
+/// record whose bytes cannot be read (see `DataLocator::GetData`).
 std::vector<StoredRecord> keptRecords(ZaDbDatabase* db);
+/// How many records `db` holds; none of them is read.
+std::size_t keptRecordCount(ZaDbDatabase* db);
 /// Those of `keptRecords` whose handle names a live object of `db`.
 std::vector<StoredRecord> liveRecords(ZaDbDatabase* db);
 /// `db` holds `records` in place of those it held.
 void keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records);
+/// `db` holds `records`, located in the data-storage file `section`, in
+/// place of those it held; the file is kept with them and each record's
+/// bytes are read from it when the record is asked for.
+void keepLocatedRecords(ZaDbDatabase* db, std::vector<StoredRecord> records,
+                        std::shared_ptr<const std::vector<std::uint8_t>> section);
+/// The bytes of the records of `type` that `db` holds for `handle`, in the
+/// order kept, those left in the file read now; none when it holds none.
+/// Throws ZaError for a record whose bytes cannot be read.
+std::vector<std::vector<std::uint8_t>> extractDsData(ZaDbDatabase* db, RecordType type, std::uint64_t handle);
 /// Appends `record` to those `db` holds (after those of its handle).
 void appendRecord(ZaDbDatabase* db, StoredRecord record);
 /// `db` holds `schema`: appended to its schema list, and the schema of
@@ -36,9 +50,11 @@ std::vector<ZaSmartPtr<Schema>> keptSchemas(ZaDbDatabase* db);
 ZaSmartPtr<Schema> keptSchema(ZaDbDatabase* db, std::uint32_t index);
 /// After a read by `controller`: `db` keeps the records of the file's
 /// data storage (a DXF ACDSDATA section, the data-storage section of a
-/// 2013 or later DWG file; one that cannot be read is a warning of the
-/// controller and keeps none). The decomposition objects of older files
-/// stay as read.
+/// 2013 or later DWG file). A section that cannot be read throws its
+/// ZaError, unless the read recovers: then it is a row of the audit report
+/// and none is kept. Records of a DWG file opened partially are
+/// kept located, their bytes read when asked for; those of other reads
+/// are read whole. The decomposition objects of older files stay as read.
 void keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller);
 
 /// The six standard schemas, made anew, with the attributes of the record

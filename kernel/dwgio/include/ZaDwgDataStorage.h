@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "ZaStreamBuf.h"
 
 class ZaByteReader;
 
@@ -19,13 +23,70 @@ enum RecordType : std::int32_t { kUnknownRecord = -1, kThumbnailRecord = 0, kAci
 /// The type the schema name gives (names compared whole, case included).
 RecordType recordTypeOf(const std::string& schemaName);
 
+/// Where a record's bytes are, handed out when the record is asked for.
+/// `section` is the data-storage file the record was located in (records
+/// held in memory do not look at it).
+class DataLocator {
+ public:
+  virtual ~DataLocator() = default;
+  /// A new stream holding the record's bytes, at its start. Throws
+  /// ZaError: eEndOfFile for bytes past the end of `section`,
+  /// eDwgNeedsRecovery for a page longer than its entry says.
+  virtual ZaSmartPtr<ZaStreamBuf> GetData(std::span<const std::uint8_t> section) const = 0;
+  /// The most bytes the record can hold (what the file states for it).
+  virtual std::uint64_t claimedSize() const = 0;
+};
+
+/// A record's bytes held in memory.
+class DataInMemory : public DataLocator {
+ public:
+  explicit DataInMemory(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+  ZaSmartPtr<ZaStreamBuf> GetData(std::span<const std::uint8_t> section) const override;
+  std::uint64_t claimedSize() const override { return m_bytes.size(); }
+
+ private:
+  std::vector<std::uint8_t> m_bytes;
+};
+
+/// An inline record left in the file: its payload's position (after its
+/// length word) and length.
+class DataInFileAsRecord : public DataLocator {
+ public:
+  DataInFileAsRecord(std::uint64_t position, std::uint32_t size) : m_position(position), m_size(size) {}
+  ZaSmartPtr<ZaStreamBuf> GetData(std::span<const std::uint8_t> section) const override;
+  std::uint64_t claimedSize() const override { return m_size; }
+
+  std::uint64_t m_position = 0;
+  std::uint32_t m_size = 0;
+};
+
+/// A long record left in the file: per page in page order, the position
+/// of its page segment and the page's length as its entry gives it.
+class DataInFileAsBlob : public DataLocator {
+ public:
+  struct Page {
+    std::uint64_t position = 0;
+    std::uint32_t size = 0;
+  };
+  ZaSmartPtr<ZaStreamBuf> GetData(std::span<const std::uint8_t> section) const override;
+  std::uint64_t claimedSize() const override;
+
+  std::vector<Page> m_pages;
+};
+
+/// The bytes `locator` hands out for a record of `section`.
+std::vector<std::uint8_t> fetchData(const DataLocator& locator, std::span<const std::uint8_t> section);
+
 /// One record read: the handle of its object, its type, its schema's
-/// index and its bytes (the pages of a long record joined).
+/// index and its bytes (the pages of a long record joined). A record
+/// located but not read has no bytes yet and a locator that tells where
+/// they are.
 struct StoredRecord {
   std::uint64_t handle = 0;
   RecordType type = kUnknownRecord;
   std::uint32_t schemaIndex = 0;
   std::vector<std::uint8_t> data;
+  std::shared_ptr<const DataLocator> locator = nullptr;
 };
 
 /// One property of a schema, in the form a schema-data segment holds it.
@@ -61,7 +122,14 @@ struct StoredSchema {
 class FileReader {
  public:
   explicit FileReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+  /// Reads the file with every record's bytes.
   void read();
+  /// Reads the file's structure and leaves each record's bytes where they
+  /// are: its record has a locator into the file and no bytes, and the
+  /// record's failures come when it is fetched. The lengths the file
+  /// states for its records must fit its bytes together (else
+  /// eDwgNeedsRecovery), so fetching them all holds no more.
+  void locate();
 
   const std::vector<StoredRecord>& records() const { return m_records; }
   /// The schema names by schema index.
@@ -98,7 +166,7 @@ class FileReader {
   void readDataSegment(std::uint32_t segment, const std::vector<std::uint32_t>& entries);
   std::vector<RecordHead> readHeads(std::uint64_t bodyStart, const std::vector<std::uint32_t>& entries) const;
   void readRecord(std::uint64_t at, std::uint64_t room, const RecordHead& head, const DataEntry& entry);
-  std::vector<std::uint8_t> readBlob(std::uint64_t at);
+  std::shared_ptr<const DataLocator> locateBlob(std::uint64_t at) const;
   /// A reader from byte `at`; failed when that is past the end.
   ZaByteReader readerAt(std::uint64_t at) const;
   RecordType typeOf(std::uint32_t schemaIndex) const;

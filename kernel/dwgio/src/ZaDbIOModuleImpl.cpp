@@ -370,11 +370,9 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   // Files up to the first 2007 form hold 8-bit texts.
   if (db->originalFileVersion() <= ZaDb::kDHL_2100a) zadbWarnUnconvertibleCodePage(db);
   zadbio_module::loadScaleList(db, *controller);
-  try {
-    ZaDs::keepRecordsOfRead(db, *controller);
-  } catch (const ZaError&) {
-    // What the drawing keeps for its saves does not undo a finished read.
-  }
+  // A data-storage section that cannot be read ends the read, unless it
+  // recovers.
+  ZaDs::keepRecordsOfRead(db, *controller);
   return controller;
 }
 
@@ -405,9 +403,13 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   writer->setFiler(filer.get());
   // A drawing read from DWG holds its data storage itself.
   std::optional<ZaDbDxfContents> withRecords;
-  if (contents.dataStorage.empty() && !ZaDs::keptRecords(db).empty()) {
+  if (contents.dataStorage.empty() && ZaDs::keptRecordCount(db) != 0) {
     withRecords.emplace(contents);
-    withRecords->dataStorage = ZaDs::liveRecords(db);
+    try {
+      withRecords->dataStorage = ZaDs::liveRecords(db);
+    } catch (const ZaError&) {
+      writer->warning(L"Data storage of the drawing read left out of the save: it cannot be read");
+    }
   }
   writer->writeDatabase(withRecords ? *withRecords : contents);
   writer->setFiler(nullptr);

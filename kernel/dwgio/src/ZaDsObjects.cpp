@@ -7,6 +7,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDsFileController.h"
 #include "ZaDsRecordsSet.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
@@ -355,9 +356,11 @@ void ZaDsClassesRegistration::rxInit() {
   ZaDs::Object::rxInit();
   ZaDs::Record::rxInit();
   ZaDs::Schema::rxInit();
+  ZaDs::FileController::rxInit();
 }
 
 void ZaDsClassesRegistration::rxUninit() {
+  ZaDs::FileController::rxUninit();
   ZaDs::Schema::rxUninit();
   ZaDs::Record::rxUninit();
   ZaDs::Object::rxUninit();

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -14,10 +15,12 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbXrecDxfFiler.h"
 #include "ZaDbXrecord.h"
+#include "ZaDsFileController.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsObjects.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaError.h"
+#include "ZaFlatMemStream.h"
 #include "ZaResBuf.h"
 #include "ZaTimeStamp.h"
 
@@ -29,6 +32,8 @@ namespace L = ZaDbFileLiterals;
 class RecordsHolder : public ZaRxObject {
  public:
   std::vector<ZaDs::StoredRecord> records;
+  /// The data-storage file that located records lie in.
+  std::shared_ptr<const std::vector<std::uint8_t>> section;
   std::vector<ZaSmartPtr<ZaDs::Schema>> schemas;
   std::map<std::uint32_t, ZaSmartPtr<ZaDs::Schema>> schemaMap;
 };
@@ -94,11 +99,66 @@ void eraseTree(const ZaDbObjectId& id) {
   object->erase();
 }
 
+/// `db` holds the records of the data-storage section of `source`, those
+/// of objects it lacks left out (none without a section).
+void readSourceSection(ZaDbDatabase* db, ZaDwgFileLoader& source) {
+  std::vector<std::uint8_t> section;
+  if (!ZaDs::sourceSection(source, section)) return ZaDs::keepRecords(db, {});
+  ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStream::createNew(section.data(), section.size());
+  ZaSmartPtr<ZaDs::FileController> controller = ZaRxObjectImpl<ZaDs::FileController>::createObject();
+  controller->setDatabase(db);
+  controller->setStream(stream.get());
+  controller->setPartiallyOpened(source.isPartiallyOpened());
+  controller->read();
+  std::erase_if(ownHolder(db).records, [db](const ZaDs::StoredRecord& r) {
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(r.handle));
+    return id.isNull() || id.isErased();
+  });
+}
+
+/// The row of a data-storage section that cannot be read.
+void reportDamagedSection(ZaAuditInfo& audit) {
+  audit.errorsFound(1);
+  audit.errorsFixed(1);
+  const ZaString section(L::kDwgSectionDataStorageAudit);
+  audit.printError(L".dwg file",
+                   ZaString().format(L"File section \"%ls\" has invalid data", static_cast<const wchar_t*>(section)),
+                   ZaString(), L"Removed");
+}
+
+/// `record` with its bytes, read from `holder`'s file when left there.
+ZaDs::StoredRecord fetched(const RecordsHolder& holder, ZaDs::StoredRecord record) {
+  if (!record.locator) return record;
+  std::span<const std::uint8_t> section;
+  if (holder.section) section = *holder.section;
+  record.data = ZaDs::fetchData(*record.locator, section);
+  record.locator.reset();
+  return record;
+}
+
 }  // namespace zads_recordsset
 
 std::vector<ZaDs::StoredRecord> ZaDs::keptRecords(ZaDbDatabase* db) {
   zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
-  return holder ? holder->records : std::vector<StoredRecord>();
+  std::vector<StoredRecord> records;
+  if (!holder) return records;
+  records.reserve(holder->records.size());
+  for (const StoredRecord& r : holder->records) records.push_back(zads_recordsset::fetched(*holder, r));
+  return records;
+}
+
+std::size_t ZaDs::keptRecordCount(ZaDbDatabase* db) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  return holder ? holder->records.size() : 0;
+}
+
+std::vector<std::vector<std::uint8_t>> ZaDs::extractDsData(ZaDbDatabase* db, RecordType type, std::uint64_t handle) {
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(db);
+  std::vector<std::vector<std::uint8_t>> found;
+  if (!holder) return found;
+  for (const StoredRecord& r : holder->records)
+    if (r.type == type && r.handle == handle) found.push_back(zads_recordsset::fetched(*holder, r).data);
+  return found;
 }
 
 std::vector<ZaDs::StoredRecord> ZaDs::liveRecords(ZaDbDatabase* db) {
@@ -118,6 +178,12 @@ void ZaDs::keepRecords(ZaDbDatabase* db, std::vector<StoredRecord> records) {
     holder->schemaMap = old->schemaMap;
   }
   ZaDbDatabaseImpl::getImpl(db)->setDataStorageRecords(holder.get());
+}
+
+void ZaDs::keepLocatedRecords(ZaDbDatabase* db, std::vector<StoredRecord> records,
+                              std::shared_ptr<const std::vector<std::uint8_t>> section) {
+  keepRecords(db, std::move(records));
+  zads_recordsset::holderOf(db)->section = std::move(section);
 }
 
 void ZaDs::appendRecord(ZaDbDatabase* db, StoredRecord record) {
@@ -151,10 +217,13 @@ void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controll
     keepRecords(db, dxf->contents().dataStorage);
   } else if (auto* dwg = dynamic_cast<ZaDwgFileLoader*>(&controller)) {
     try {
-      keepRecords(db, recordsOfSource(db, *dwg));
+      zads_recordsset::readSourceSection(db, *dwg);
     } catch (const ZaError&) {
       keepRecords(db, {});
-      dwg->warning(L"Data storage of the drawing read not kept: it cannot be read");
+      // A recovering read reports the section and goes on without it.
+      ZaAuditInfo* audit = dwg->getAuditInfo();
+      if (!audit) throw;
+      zads_recordsset::reportDamagedSection(*audit);
     }
   }
 }

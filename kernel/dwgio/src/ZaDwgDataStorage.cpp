@@ -9,6 +9,7 @@
 #include "ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
+#include "ZaMemoryStream.h"
 
 namespace zadwg_datastorage {
 
@@ -17,6 +18,10 @@ constexpr std::size_t kEntrySize = 12;
 constexpr std::int32_t kRecordHeaderSize = 20;
 constexpr std::uint32_t kBlobMarker = 0xBB106BB1u;
 constexpr std::size_t kMaxNameLength = 255;
+/// Streams of fetched records grow by pages of a blob page's size.
+constexpr std::uint64_t kFetchPageSize = 0xFFFB0;
+/// A blob page segment's fields before its page length.
+constexpr std::size_t kBlobFieldsBeforeLength = 24;
 /// File header fields by their position.
 enum HeaderField { kSegIdxOffset = 6, kSegIdxCount = 8, kSchIdxSegment = 9, kDatIdxSegment = 10 };
 
@@ -73,7 +78,71 @@ void readProperty(ZaDs::StoredProperty& p, ZaByteReader& r) {
   checked(r);
 }
 
+/// An empty stream for `size` bytes.
+ZaSmartPtr<ZaStreamBuf> fetchStream(std::uint64_t size) {
+  const std::uint64_t page = std::clamp<std::uint64_t>(size, 1, kFetchPageSize);
+  return ZaSmartPtr<ZaStreamBuf>(ZaMemoryStream::createNew(std::uint32_t(page)).get());
+}
+
+/// Appends `bytes` to `out`.
+void putAll(ZaStreamBuf& out, std::span<const std::uint8_t> bytes) {
+  if (!bytes.empty()) out.putBytes(bytes.data(), std::uint32_t(bytes.size()));
+}
+
+/// The bytes of the page whose segment starts at `at` of `section`; a
+/// page longer than `entrySize`, its entry's length, is a damaged file.
+std::span<const std::uint8_t> blobPage(std::span<const std::uint8_t> section, std::uint64_t at, std::uint32_t entrySize) {
+  ZaByteReader r(section);
+  r = r.from(std::size_t(std::min<std::uint64_t>(at, section.size() + 1)));
+  r.skip(kSegmentHeaderSize + kBlobFieldsBeforeLength);
+  std::uint64_t size = r.u64le();
+  checked(r);
+  if (size > entrySize) throw ZaError(eDwgNeedsRecovery);
+  std::span<const std::uint8_t> bytes = r.bytes(std::size_t(size));
+  checked(r);
+  return bytes;
+}
+
 }  // namespace zadwg_datastorage
+
+ZaSmartPtr<ZaStreamBuf> ZaDs::DataInMemory::GetData(std::span<const std::uint8_t>) const {
+  ZaSmartPtr<ZaStreamBuf> out = zadwg_datastorage::fetchStream(m_bytes.size());
+  zadwg_datastorage::putAll(*out, m_bytes);
+  out->rewind();
+  return out;
+}
+
+ZaSmartPtr<ZaStreamBuf> ZaDs::DataInFileAsRecord::GetData(std::span<const std::uint8_t> section) const {
+  if (m_position > section.size() || m_size > section.size() - m_position) throw ZaError(eEndOfFile);
+  ZaSmartPtr<ZaStreamBuf> out = zadwg_datastorage::fetchStream(m_size);
+  zadwg_datastorage::putAll(*out, section.subspan(std::size_t(m_position), m_size));
+  out->rewind();
+  return out;
+}
+
+ZaSmartPtr<ZaStreamBuf> ZaDs::DataInFileAsBlob::GetData(std::span<const std::uint8_t> section) const {
+  ZaSmartPtr<ZaStreamBuf> out = zadwg_datastorage::fetchStream(claimedSize());
+  for (const Page& page : m_pages) zadwg_datastorage::putAll(*out, zadwg_datastorage::blobPage(section, page.position, page.size));
+  out->rewind();
+  return out;
+}
+
+std::uint64_t ZaDs::DataInFileAsBlob::claimedSize() const {
+  std::uint64_t total = 0;
+  for (const Page& page : m_pages) total += page.size;
+  return total;
+}
+
+std::vector<std::uint8_t> ZaDs::fetchData(const DataLocator& locator, std::span<const std::uint8_t> section) {
+  ZaSmartPtr<ZaStreamBuf> stream = locator.GetData(section);
+  std::vector<std::uint8_t> bytes(std::size_t(stream->length()));
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t n = std::min<std::size_t>(bytes.size() - at, 0x40000000);
+    stream->getBytes(bytes.data() + at, std::uint32_t(n));
+    at += n;
+  }
+  return bytes;
+}
 
 /// The eight 32-bit fields of a segment's common header.
 struct ZaDs::FileReader::SegmentHeader {
@@ -97,6 +166,14 @@ ZaDs::RecordType ZaDs::recordTypeOf(const std::string& schemaName) {
 }
 
 void ZaDs::FileReader::read() {
+  locate();
+  for (StoredRecord& record : m_records) {
+    record.data = fetchData(*record.locator, m_bytes);
+    record.locator.reset();
+  }
+}
+
+void ZaDs::FileReader::locate() {
   ZaByteReader r(m_bytes.data(), m_bytes.size());
   for (std::int32_t& field : m_header) field = r.i32le();
   zadwg_datastorage::checked(r);
@@ -254,42 +331,33 @@ void ZaDs::FileReader::readRecord(std::uint64_t at, std::uint64_t room, const Re
   StoredRecord record{head.handle, type, entry.schemaIndex, {}};
   if (std::uint32_t(length + 4) <= room && length + 4u >= length) {
     if (type == kUnknownRecord) return;
-    std::span<const std::uint8_t> data = r.bytes(length);
-    checked(r);
-    take(length);
-    record.data.assign(data.begin(), data.end());
+    record.locator = std::make_shared<DataInFileAsRecord>(at + 4, length);
   } else if (length == kBlobMarker) {
     if (type == kUnknownRecord) return;
-    record.data = readBlob(at + 4);
+    record.locator = locateBlob(at + 4);
   } else {
     return;
   }
+  take(record.locator->claimedSize());
   m_records.push_back(std::move(record));
 }
 
-std::vector<std::uint8_t> ZaDs::FileReader::readBlob(std::uint64_t at) {
+std::shared_ptr<const ZaDs::DataLocator> ZaDs::FileReader::locateBlob(std::uint64_t at) const {
   using namespace zadwg_datastorage;
   ZaByteReader r = readerAt(at);
   r.skip(8);  // total length: the pages tell
   std::int32_t count = r.i32le();
   r.skip(20);
   checked(r);
-  std::uint32_t pages = countFitting(r, count, 8);
-  std::vector<std::uint8_t> data;
-  for (std::uint32_t i = 0; i < pages; ++i) {
+  auto blob = std::make_shared<DataInFileAsBlob>();
+  blob->m_pages.resize(countFitting(r, count, 8));
+  for (DataInFileAsBlob::Page& page : blob->m_pages) {
     std::uint32_t segment = r.u32le();
-    r.skip(4);
+    page.size = r.u32le();
     checked(r);
-    ZaByteReader page = readerAt(segmentStart(segment));
-    SegmentHeader::read(page);
-    page.skip(24);
-    std::uint32_t size = std::uint32_t(page.u64le());
-    std::span<const std::uint8_t> bytes = page.bytes(size);
-    checked(page);
-    take(size);
-    data.insert(data.end(), bytes.begin(), bytes.end());
+    page.position = segmentStart(segment);
   }
-  return data;
+  return blob;
 }
 
 void ZaDs::FileReader::readSchema(StoredSchema& schema, ZaByteReader& r) const {

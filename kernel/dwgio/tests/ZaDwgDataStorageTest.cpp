@@ -1,6 +1,7 @@
 // The data-storage file: records of the corpus drawings found by handle
 // with their types, and files built here with the edge cases of the
-// layout, long records in pages and damaged indexes.
+// layout, long records in pages and damaged indexes; records located and
+// read only when asked for, damaged ones failing then.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,19 +9,29 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DxfTestSupport.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbStub.h"
+#include "ZaDsFileController.h"
+#include "ZaDsFileWriter.h"
+#include "ZaDsObjects.h"
+#include "ZaDsRecordsSet.h"
 #include "ZaDwgDataStorage.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDwgR18PagedWriter.h"
+#include "ZaMemoryStream.h"
 #include "ZaTestSupport.h"
+#include "../fuzz/ZaDwgPagedSeeds.h"
 
 namespace zatest_ZaDwgDataStorageTest {
 namespace fs = std::filesystem;
@@ -204,6 +215,87 @@ ZaResult dsReadResult(const Bytes& file) {
   }
 }
 
+/// `file` (its segment index last, as `DsFile::finish` lays it out) with
+/// its segment index moved to the front, right after the file header, so
+/// that cutting the file's end cuts its last segments only.
+Bytes indexFirst(const Bytes& file) {
+  auto le = [&file](std::size_t at, int n) {
+    std::uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | file[at + std::size_t(i)];
+    return v;
+  };
+  const std::size_t indexAt = std::size_t(le(24, 4)), count = std::size_t(le(32, 4)), indexSize = file.size() - indexAt;
+  Bytes out(file.begin(), file.begin() + 128);
+  out.insert(out.end(), file.begin() + std::ptrdiff_t(indexAt), file.end());
+  out.insert(out.end(), file.begin() + 128, file.begin() + std::ptrdiff_t(indexAt));
+  DsFile f;
+  f.b = std::move(out);
+  f.setLe(24, 128, 4);
+  for (std::size_t i = 2; i < count; ++i) {
+    const std::size_t entry = 128 + 48 + 12 * i;
+    f.setLe(entry, le(indexAt + 48 + 12 * i, 8) + indexSize, 8);
+  }
+  f.setLe(128 + 48 + 12, 128, 8);
+  return f.b;
+}
+
+/// A file of two records, its last segments a data segment and a page
+/// segment: handle 0x41, modeler data in one page of 200 bytes 0xB7, and
+/// handle 0x42, a thumbnail inline of 100 bytes 0x5C, which ends the data
+/// segment's record area.
+Bytes twoRecordsAtTheEnd() {
+  DsFile f;
+  namespace L = ZaDbFileLiterals;
+  const std::uint32_t schemas = f.schemaIndex({L::kDsSchemaThumbnail, L::kDsSchemaAsmData});
+  const std::uint32_t index = f.dataIndex({{4, 0, 1}, {4, 20, 0}});
+  f.data({{0x41, blobReference(200, {{5, 200}})}, {0x42, inlineRecord(std::string(100, '\x5C'))}});
+  f.blobPage(200, 0, 0, 1, Bytes(200, 0xB7));
+  return indexFirst(f.finish(schemas, index));
+}
+
+/// The error of fetching `record` from `file`; eOk with its bytes in
+/// `bytes` when it reads.
+ZaResult dsFetchResult(const ZaDs::StoredRecord& record, const Bytes& file, Bytes* bytes = nullptr) {
+  try {
+    Bytes got = ZaDs::fetchData(*record.locator, file);
+    if (bytes) *bytes = std::move(got);
+    return eOk;
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
+/// An audit report that keeps its rows as "name|value|default".
+struct DsAudit : ZaAuditInfo {
+  std::vector<std::string> rows;
+  void printError(const ZaString& name, const ZaString& value, const ZaString&, const ZaString& defaultValue) override {
+    rows.push_back(static_cast<const char*>(name + L"|" + value + L"|" + defaultValue));
+  }
+};
+
+/// A small R2004 drawing whose data-storage section holds `storage`.
+Bytes drawingWithStorage(ZaDbDatabase* db, const Bytes& storage) {
+  std::vector<zaseeds::Section> all = zaseeds::sections(zaseeds::Kind::r2004, db);
+  all.push_back({ZaDbFileLiterals::kDwgSectionDataStorage, storage});
+  ZaDwgR18PagedWriter writer;
+  for (const zaseeds::Section& s : all) writer.createSection(s.name, 0x7400, 2, 0);
+  for (const zaseeds::Section& s : all) writer.writeSection(s.name, s.data.data(), s.data.size());
+  return writer.finish(ZaDwgR18PlainHeader{});
+}
+
+/// Reads `file` (with `audit` when given); the error code, eOk when it read.
+ZaResult dsLoadResult(const Bytes& file, ZaAuditInfo* audit) {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  std::string copy(file.begin(), file.end());
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(copy.data(), copy.size());
+  try {
+    zadbReadDrawing(db.get(), s.get(), audit);
+    return eOk;
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
 }  // namespace zatest_ZaDwgDataStorageTest
 using namespace zatest_ZaDwgDataStorageTest;
 
@@ -304,4 +396,221 @@ TEST(DwgDataStorage, DamagedFiles) {
   }
   EXPECT_EQ(dsReadResult(Bytes(128, 0)), eInvalidIndex) << "a zeroed header";
   EXPECT_EQ(dsReadResult(Bytes(20, 0)), eEndOfFile);
+}
+
+// Every record of the corpus's data-storage sections, located and fetched
+// one by one, has the bytes a whole read gives; a drawing opened partially
+// keeps them located and hands each out by type and handle.
+TEST(DwgDataStorage, CorpusRecordsFetchedWhenAskedFor) {
+  DsRuntime rt;
+  std::size_t files = 0;
+  for (const auto& [path, bytes] : dsCorpus()) {
+    SCOPED_TRACE(path);
+    std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ZaDwgR18FileController container(file);
+    container.loadMetadata();
+    Bytes section;
+    if (!container.readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) continue;
+    ++files;
+    ZaDs::FileReader whole(section), located(section);
+    whole.read();
+    located.locate();
+    ASSERT_EQ(located.records().size(), whole.records().size());
+    for (std::size_t i = 0; i < whole.records().size(); ++i) {
+      const ZaDs::StoredRecord& r = located.records()[i];
+      ASSERT_TRUE(r.locator && r.data.empty());
+      EXPECT_EQ(r.handle, whole.records()[i].handle);
+      EXPECT_TRUE(ZaDs::fetchData(*r.locator, section) == whole.records()[i].data);
+    }
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
+    ZaSmartPtr<ZaDbFilerControllerImpl> loader = zadbReadDrawing(db.get(), s.get(), nullptr);
+    const std::vector<ZaDs::StoredRecord> kept = ZaDs::keptRecords(db.get());
+    loader->setPartiallyOpened(true);
+    ZaDs::keepRecordsOfRead(db.get(), *loader);
+    ASSERT_EQ(ZaDs::keptRecordCount(db.get()), kept.size());
+    for (const ZaDs::StoredRecord& r : kept) {
+      std::vector<Bytes> data = ZaDs::extractDsData(db.get(), r.type, r.handle);
+      EXPECT_NE(std::find(data.begin(), data.end(), r.data), data.end()) << std::hex << r.handle;
+    }
+  }
+  if (files == 0) GTEST_SKIP() << "no drawings with data storage in " ZA_CORPUS_DIR;
+}
+
+// A container written by the writer and located holds no record's bytes:
+// each is read when it is fetched, from where it lies then (so a change of
+// the file's bytes after locating shows), inline and in pages alike.
+TEST(DwgDataStorage, WrittenFileRecordsReadOnDemand) {
+  auto record = [](std::uint64_t handle, ZaDs::RecordType type, std::size_t size) {
+    ZaDs::StoredRecord r{handle, type, type == ZaDs::kAcisDataRecord ? 1u : 0u, Bytes(size)};
+    for (std::size_t i = 0; i < size; ++i) r.data[i] = std::uint8_t(handle + i * 13 + i / 253);
+    return r;
+  };
+  const std::vector<ZaDs::StoredRecord> records = {record(0x51, ZaDs::kThumbnailRecord, 700),
+                                                   record(0x52, ZaDs::kAcisDataRecord, 2 * 0xFFFB0 + 17),
+                                                   record(0x53, ZaDs::kAcisDataRecord, 40)};
+  Bytes file = ZaDs::writeFile(records);
+  ZaDs::FileReader reader(file);
+  reader.locate();
+  ASSERT_EQ(reader.records().size(), 3u);
+  std::map<std::uint64_t, const ZaDs::StoredRecord*> byHandle;
+  for (const ZaDs::StoredRecord& r : reader.records()) {
+    EXPECT_TRUE(r.data.empty());
+    byHandle[r.handle] = &r;
+  }
+  ASSERT_EQ(byHandle.size(), 3u);
+  for (const ZaDs::StoredRecord& r : records) {
+    SCOPED_TRACE(r.handle);
+    EXPECT_EQ(byHandle[r.handle]->type, r.type);
+    EXPECT_TRUE(ZaDs::fetchData(*byHandle[r.handle]->locator, file) == r.data);
+  }
+  auto* inlined = dynamic_cast<const ZaDs::DataInFileAsRecord*>(byHandle[0x51]->locator.get());
+  ASSERT_TRUE(inlined);
+  EXPECT_EQ(inlined->m_size, 700u);
+  file[std::size_t(inlined->m_position)] ^= 0xFF;
+  EXPECT_EQ(ZaDs::fetchData(*inlined, file)[0], std::uint8_t(records[0].data[0] ^ 0xFF));
+  auto* paged = dynamic_cast<const ZaDs::DataInFileAsBlob*>(byHandle[0x52]->locator.get());
+  ASSERT_TRUE(paged);
+  ASSERT_EQ(paged->m_pages.size(), 2u);
+  EXPECT_EQ(paged->m_pages[0].size, 0xFFFB0u);
+  EXPECT_EQ(paged->m_pages[1].size, 0xFFFB0u + 17);
+}
+
+// Located records whose segment is cut or damaged fail with a clear error
+// only when fetched, never reading past the file; the other record still
+// reads, and a whole read of the file fails the same way.
+TEST(DwgDataStorage, DamagedSegmentsBehindLocators) {
+  const Bytes sound = twoRecordsAtTheEnd();
+  // The page segment: 48 header bytes, 32 of page fields, the page's 200
+  // and padding to 320; the data segment of 256 bytes before it.
+  const std::size_t pageSegment = sound.size() - 320, pageLength = pageSegment + 72, pageBytes = pageSegment + 80;
+  auto setLength = [](Bytes file, std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) file[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    return file;
+  };
+  ASSERT_EQ(Bytes(sound.begin() + std::ptrdiff_t(pageBytes), sound.begin() + std::ptrdiff_t(pageBytes) + 200),
+            Bytes(200, 0xB7));
+  struct Case {
+    const char* what;
+    Bytes file;
+    ZaResult page, inlined;
+  } cases[] = {
+      {"sound", sound, eOk, eOk},
+      {"page segment cut in its bytes", Bytes(sound.begin(), sound.begin() + std::ptrdiff_t(pageBytes) + 50), eEndOfFile,
+       eOk},
+      {"page segment cut in its header", Bytes(sound.begin(), sound.begin() + std::ptrdiff_t(pageSegment) + 20),
+       eEndOfFile, eOk},
+      {"page longer than its entry", setLength(sound, pageLength, 201), eDwgNeedsRecovery, eOk},
+      {"page length past any file", setLength(sound, pageLength, ~0ull), eDwgNeedsRecovery, eOk},
+      {"page shorter than its entry", setLength(sound, pageLength, 150), eOk, eOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZaDs::FileReader reader(c.file);
+    reader.locate();
+    ASSERT_EQ(reader.records().size(), 2u);
+    Bytes got;
+    EXPECT_EQ(dsFetchResult(reader.records()[0], c.file, &got), c.page);
+    if (c.page == eOk) {
+      EXPECT_EQ(got, Bytes(std::string(c.what) == "sound" ? 200 : 150, 0xB7));
+    }
+    EXPECT_EQ(dsFetchResult(reader.records()[1], c.file, &got), c.inlined);
+    EXPECT_EQ(dsReadResult(c.file), c.page == eOk ? c.inlined : c.page);
+  }
+  // The inline record cut in its payload (the record area starts 96 bytes
+  // into the data segment, the payload 48 after): the page goes too.
+  const Bytes cut(sound.begin(), sound.begin() + std::ptrdiff_t(pageSegment - 256 + 96 + 48 + 50));
+  ZaDs::FileReader reader(cut);
+  reader.locate();
+  ASSERT_EQ(reader.records().size(), 2u);
+  EXPECT_EQ(dsFetchResult(reader.records()[1], cut), eEndOfFile);
+  EXPECT_EQ(dsFetchResult(reader.records()[0], cut), eEndOfFile);
+}
+
+// A drawing holding located records reads each when it is asked for; one
+// whose bytes are gone fails then, while the others are still handed out.
+TEST(DwgDataStorage, DrawingHandsOutLocatedRecords) {
+  DsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  const Bytes sound = twoRecordsAtTheEnd();
+  auto section = std::make_shared<Bytes>(sound.begin(), sound.end() - 320 + 80 + 50);
+  ZaDs::FileReader reader(*section);
+  reader.locate();
+  ZaDs::keepLocatedRecords(db.get(), reader.records(), section);
+  EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 2u);
+  EXPECT_EQ(ZaDs::extractDsData(db.get(), ZaDs::kThumbnailRecord, 0x42), std::vector<Bytes>{Bytes(100, 0x5C)});
+  EXPECT_TRUE(ZaDs::extractDsData(db.get(), ZaDs::kThumbnailRecord, 0x41).empty());
+  EXPECT_THROW(ZaDs::extractDsData(db.get(), ZaDs::kAcisDataRecord, 0x41), ZaError);
+  EXPECT_THROW(ZaDs::keptRecords(db.get()), ZaError);
+}
+
+// A data-storage section that cannot be read ends a plain read with its
+// error; a recovering read reports it under ".dwg file" and goes on.
+TEST(DwgDataStorage, DamagedSectionOfARead) {
+  DsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> source = ZaDbDatabase::createObject();
+  const Bytes sound = ZaDs::writeFile({{0x1, ZaDs::kThumbnailRecord, 0, Bytes(10, 1)}});
+  struct Row {
+    const char* what;
+    Bytes storage;
+    ZaResult plain;
+  } rows[] = {{"sound", sound, eOk},
+              {"zeroed header", Bytes(128, 0), eInvalidIndex},
+              {"cut", Bytes(sound.begin(), sound.begin() + 300), eEndOfFile}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Bytes file = drawingWithStorage(source.get(), r.storage);
+    EXPECT_EQ(dsLoadResult(file, nullptr), r.plain);
+    DsAudit audit;
+    ASSERT_EQ(dsLoadResult(file, &audit), eOk);
+    EXPECT_EQ(audit.numErrors(), r.plain == eOk ? 0 : 1);
+    const std::vector<std::string> expected = {".dwg file|File section \"AcDb:AcDsPrototype\" has invalid data|Removed"};
+    EXPECT_EQ(audit.rows, r.plain == eOk ? std::vector<std::string>() : expected);
+  }
+}
+
+// The controller writes the records a drawing holds for its live objects
+// and reads them back in place of those held, whole or located.
+TEST(DwgDataStorage, ControllerWritesAndReadsTheDrawingsRecords) {
+  DsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  {
+    ZaSmartPtr<ZaDbDatabase> source = ZaDbDatabase::createObject();
+    std::string file;
+    for (std::uint8_t b : drawingWithStorage(source.get(), ZaDs::writeFile({}))) file.push_back(char(b));
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(file.data(), file.size());
+    zadbReadDrawing(db.get(), s.get(), nullptr);
+  }
+  std::uint64_t live = 1;
+  while (live < 0x400 && db->getZaDbObjectId(ZaDbHandle(live)).isNull()) ++live;
+  ASSERT_LT(live, 0x400u);
+  // One object may have records of both types.
+  const std::uint64_t other = live;
+  const std::vector<ZaDs::StoredRecord> records = {{live, ZaDs::kThumbnailRecord, 0, Bytes(300, 3)},
+                                                   {other, ZaDs::kAcisDataRecord, 1, Bytes(0x40001, 4)},
+                                                   {live + 0x7FFF0, ZaDs::kAcisDataRecord, 1, Bytes(5, 5)}};
+  ZaDs::keepRecords(db.get(), records);
+  ZaSmartPtr<ZaDs::FileController> controller = ZaRxObjectImpl<ZaDs::FileController>::createObject();
+  EXPECT_THROW(controller->write(), ZaError);
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(2048);
+  controller->setDatabase(db.get());
+  controller->setStream(stream.get());
+  controller->write();
+  const std::vector<ZaSmartPtr<ZaDs::Schema>> schemas = ZaDs::keptSchemas(db.get());
+  ASSERT_EQ(schemas.size(), 6u);
+  EXPECT_EQ(schemas[1]->m_name, ZaAnsiString(ZaDbFileLiterals::kDsSchemaAsmData));
+  for (bool partial : {false, true}) {
+    SCOPED_TRACE(partial);
+    ZaDs::keepRecords(db.get(), {});
+    stream->rewind();
+    controller->setPartiallyOpened(partial);
+    controller->read();
+    ASSERT_EQ(ZaDs::keptRecordCount(db.get()), 2u);
+    EXPECT_EQ(ZaDs::extractDsData(db.get(), ZaDs::kThumbnailRecord, live), std::vector<Bytes>{records[0].data});
+    EXPECT_EQ(ZaDs::extractDsData(db.get(), ZaDs::kAcisDataRecord, other), std::vector<Bytes>{records[1].data});
+  }
+  ScopedRxClass<ZaDs::FileController> registered;
+  ZaSmartPtr<ZaRxObject> made = ZaDs::FileController::desc()->create();
+  EXPECT_TRUE(dynamic_cast<ZaDs::FileController*>(made.get()));
+  EXPECT_EQ(ZaDs::FileController::desc()->name(), ZaString(L"ZaDs::FileController"));
 }
