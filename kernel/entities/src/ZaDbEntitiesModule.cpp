@@ -39,6 +39,7 @@
 #include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbGeomRef.h"
 #include "ZaDmUtil.h"
+#include "ZaGsLayoutHelper.h"
 #include "ZaDbTrace.h"
 #include "ZaDbTextObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
@@ -91,6 +92,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
+    // The class a lights provider module derives from.
+    zaEntModEntry<ZaAveModule>(),
 };
 }  // namespace
 
