@@ -74,8 +74,9 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   /// Centres and sizes a new overall viewport from PLIMMIN and PLIMMAX
   /// (else the paper size), 1.058 times larger; leaves it open for read.
   static void setupOverallViewport(ZaDbLayout* layout, ZaDbDatabase* db, ZaDbViewport* viewport);
-  /// Gives the layout's active viewport its sun and lets the camera module
-  /// bring the view records' cameras up to date.
+  /// Gives the layout's active viewport its sun (while the sun class is
+  /// registered) and lets the camera module bring the view records'
+  /// cameras up to date.
   static void onInitialActivation(ZaDbLayout* layout);
   /// The paper and printable-area rectangles in paper-space units (lower
   /// left, upper left, upper right, lower right; z = 0).

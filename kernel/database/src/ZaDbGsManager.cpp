@@ -7,9 +7,12 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
+#include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewTableRecord.h"
+#include "ZaDbViewport.h"
+#include "ZaGeExtents2d.h"
 #include "ZaGeVector3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGiFilteredContextForDbDatabase.h"
@@ -142,6 +145,7 @@ ZaSmartPtr<ZaGsLayoutHelper> setupModelViews(ZaGsDevice* device, ZaGiContextForD
     view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(1.0, 1.0));
     break;
   }
+  ZaDbLayoutImpl::onInitialActivation(layout.get());
   helper->setActiveViewport(layout->activeViewportId());
   static_cast<ZaGsModelLayoutHelperImpl*>(helper.get())->attachLinkReactors();
   return ZaSmartPtr<ZaGsLayoutHelper>(helper.get());
@@ -156,13 +160,72 @@ void setOverallView(ZaGsView& view, const ZaDbLayout& layout) {
   view.setView(target + ZaGeVector3d::kZAxis, target, ZaGeVector3d::kYAxis, hi.x - lo.x, hi.y - lo.y);
 }
 
+// A sheet viewport for a layout whose own is missing or erased, in the
+// drawing's defaults and sized for its measurement.
+ZaDbObjectId addOverallViewport(const ZaDbLayout& layout, ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(layout.getBlockTableRecordId().safeOpenObject(ZaDb::kForWrite).get());
+  if (!block) throw ZaError(eNotThatKindOfClass);
+  ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::createObject();
+  const ZaDbObjectId id = block->appendZaDbEntity(viewport.get());
+  viewport->setDatabaseDefaults(db);
+  const bool imperial = ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kEnglish;
+  viewport->setWidth(imperial ? 8.4 : 205.6);
+  viewport->setHeight(imperial ? 6.4 : 156.0);
+  viewport->setViewHeight(viewport->height());
+  viewport->zoomExtents();
+  return id;
+}
+
+// The new sheet viewport heads the layout's list, ahead of the erased one
+// it replaces, so that a later set-up finds it.
+void makeOverall(ZaDbLayout* layout, const ZaDbObjectId& id) {
+  if (layout->overallVportId() == id) return;
+  if (!layout->isWriteEnabled()) layout->upgradeOpen();
+  layout->assertWriteEnabled();
+  std::vector<ZaDbObjectId>& list = ZaDbLayoutImpl::getImpl(layout)->validateLists()->m_viewports;
+  auto found = std::find(list.begin(), list.end(), id);
+  if (found != list.end()) std::rotate(list.begin(), found, found + 1);
+}
+
+// A default page filled for a layout without a paper size plots its
+// extents scaled to fit; the paper limits become the page's sheet.
+void setupDefaultPage(ZaDbLayout* layout, ZaDbDatabase* db) {
+  if (!ZaDbLayoutImpl::setupPaperSettings(layout, db)) return;
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  ZaDbPlotSettingsValidator* validator = host ? host->plotSettingsValidator() : nullptr;
+  if (!validator) return;
+  if (!layout->isWriteEnabled()) layout->upgradeOpen();
+  validator->setStdScaleType(layout, ZaDbPlotSettings::kScaleToFit);
+  validator->setPlotType(layout, ZaDbPlotSettings::kExtents);
+  ZaGeExtents2d paper;
+  ZaDbLayoutImpl::getLayoutPaperExtents(layout, paper);
+  db->setPLIMMIN(paper.minPoint());
+  db->setPLIMMAX(paper.maxPoint());
+}
+
+// The layout's sheet viewport, made when missing, and its default page;
+// both stay in the drawing. Nothing is made while undo runs.
+ZaDbObjectId prepareSheet(ZaDbLayout* layout, ZaDbDatabase* db) {
+  ZaDbObjectId overall = layout->overallVportId();
+  if (ZaDbDatabaseImpl::getImpl(db)->isPerformingDatabaseUndo()) return overall;
+  if (overall.isNull() || overall.isErased()) {
+    overall = addOverallViewport(*layout, db);
+    makeOverall(layout, overall);
+  }
+  setupDefaultPage(layout, db);
+  return overall;
+}
+
 ZaSmartPtr<ZaGsLayoutHelper> setupPaperViews(ZaGsDevice* device, const ZaDbObjectId& layoutId,
                                              ZaGiContextForDbDatabase* context) {
   device->setUserGiContext(context);
   auto helper = ZaGsPaperLayoutHelperImpl::createObject(device, layoutId);
   ZaSmartPtr<ZaDbLayout> layout = openFor<ZaDbLayout>(layoutId, true);
+  const ZaDbObjectId overallId = prepareSheet(layout.get(), context->getDatabase());
+  ZaDbLayoutImpl::onInitialActivation(layout.get());
   std::vector<ZaGsPaperViewportData> viewports;
-  zaGsFindPaperViewports(layout->getBlockTableRecordId(), viewports);
+  zaGsFindPaperViewports(layout->getBlockTableRecordId(), overallId, viewports);
   ZaSmartPtr<ZaGsView> overall = helper->createView();
   // The sheet view keeps no viewport object (it shows the drawing's current
   // annotation scale); it gets contextual colours all the same.

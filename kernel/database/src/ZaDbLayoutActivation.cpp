@@ -13,6 +13,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
 #include "ZaDbEntityContainer.h"
+#include "ZaDbSun.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportTableRecord.h"
@@ -192,10 +193,14 @@ void ZaDbLayoutImpl::setupOverallViewport(ZaDbLayout* layout, ZaDbDatabase* db, 
 void ZaDbLayoutImpl::onInitialActivation(ZaDbLayout* layout) {
   ZaDbDatabase* db = layout->database();
   if (!db) return;
-  ZaSmartPtr<ZaDbObject> active;
-  if (getImpl(layout)->isModelLayout()) active = zadb_layout_activation::openActiveRecord(db, false);
-  else layout->activeViewportId().openObject(active, ZaDb::kForRead);
-  zadbInitializeViewportSceneOEObjects(active.get());
+  // The sun comes with the scene classes; without them there is none to
+  // give, as when a viewport record synchronises.
+  if (ZaDbSun::desc()) {
+    ZaSmartPtr<ZaDbObject> active;
+    if (getImpl(layout)->isModelLayout()) active = zadb_layout_activation::openActiveRecord(db, false);
+    else layout->activeViewportId().openObject(active, ZaDb::kForRead);
+    zadbInitializeViewportSceneOEObjects(active.get());
+  }
   zadbInitialUpdateViewTableRecordCameras(db);
 }
 

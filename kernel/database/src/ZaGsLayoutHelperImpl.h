@@ -475,8 +475,10 @@ ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport);
 }  // namespace zadb_paper_helper
 
 /// Reads the viewport entities of a paper block into `viewports`, in the
-/// block's order, leaving out the overall viewport (the first one).
-void zaGsFindPaperViewports(const ZaDbObjectId& blockId, std::vector<ZaGsPaperViewportData>& viewports);
+/// block's order, leaving out the overall viewport `overallId` (the first
+/// one of the block when the id is null).
+void zaGsFindPaperViewports(const ZaDbObjectId& blockId, const ZaDbObjectId& overallId,
+                            std::vector<ZaGsPaperViewportData>& viewports);
 /// With contextual colours managed by the context, brings every view's
 /// colours to the view's visual type.
 void zaGsUpdateContextualColors(ZaGiContextForDbDatabase* context, const ZaGsDevice& device);

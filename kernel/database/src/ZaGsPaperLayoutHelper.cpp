@@ -413,20 +413,20 @@ ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport) {
 }  // namespace zadb_paper_helper
 
 // The floating viewports of a paper block in drawing order; the sheet's own
-// viewport (the first of the block) is the overall view, not one of them.
-void zaGsFindPaperViewports(const ZaDbObjectId& blockId, std::vector<ZaGsPaperViewportData>& viewports) {
+// viewport is the overall view, not one of them. Without its id the first
+// viewport of the block is taken for it.
+void zaGsFindPaperViewports(const ZaDbObjectId& blockId, const ZaDbObjectId& overallId,
+                            std::vector<ZaGsPaperViewportData>& viewports) {
   viewports.clear();
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject().get());
   if (!block) return;
-  bool overall = true;
+  bool first = true;
   for (auto it = block->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(it->entity().get());
     if (!viewport) continue;
-    if (overall) {
-      overall = false;
-      continue;
-    }
-    viewports.push_back(zadb_paper_helper::viewportData(*viewport));
+    const bool overall = overallId.isNull() ? first : viewport->objectId() == overallId;
+    first = false;
+    if (!overall) viewports.push_back(zadb_paper_helper::viewportData(*viewport));
   }
 }
 

@@ -41,6 +41,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbSun.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
@@ -437,27 +438,126 @@ TEST(ZaGsLayoutHelper, ObjectChangesInvalidateAndActiveViewRules) {
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
   auto model = ZaGsModelLayoutHelper::cast(helper.get());
   helper->onSize(ZaGsDCRect{0, 0, 100, 100});
+  // An empty space keeps the view it has when zoomed to extents.
+  ZaGeBoundBlock3d none(ZaGePoint3d(1, 2, 3), ZaGePoint3d(4, 5, 6));
+  const double width = helper->viewAt(0)->fieldWidth();
+  rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 100, 100}, helper.get(), rt.db.get(), none, 0, nullptr);
+  EXPECT_EQ(none.maxPoint(), ZaGePoint3d(4, 5, 6));
+  EXPECT_EQ(helper->viewAt(0)->fieldWidth(), width);
   helper->update();
   EXPECT_TRUE(device->isValid());
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {1, 1, 0});
   EXPECT_FALSE(device->isValid());
-  // An empty paper space (a layout never made current, so without its
-  // overall viewport) keeps the view it has when zoomed to extents.
-  ZaGeBoundBlock3d none(ZaGePoint3d(1, 2, 3), ZaGePoint3d(4, 5, 6));
-  const double width = helper->viewAt(0)->fieldWidth();
-  ZaSmartPtr<ZaGsDevice> sheet =
-      rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), rt.db->findLayoutNamed(L"Layout1"));
-  const double sheetWidth = sheet->viewAt(0)->fieldWidth();
-  rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 100, 100}, sheet.get(), rt.db.get(), none, 0, nullptr);
-  EXPECT_EQ(sheet->viewAt(0)->fieldWidth(), sheetWidth);
-  EXPECT_EQ(none.maxPoint(), ZaGePoint3d(4, 5, 6));
-  EXPECT_EQ(helper->viewAt(0)->fieldWidth(), width);
   ZaSmartPtr<ZaGsView> stranger = rt.module.createView();
   EXPECT_ZA_ERROR(model->makeViewActive(stranger.get()), eInvalidInput);
   EXPECT_EQ(model->activeView().get(), helper->viewAt(0));
   EXPECT_FALSE(model->setActiveViewport(ZaDbObjectId(rt.db->modelSpaceId())));
   EXPECT_FALSE(model->setActiveViewport(ZaGePoint2d(500, 500)));
   EXPECT_TRUE(model->setActiveViewport(ZaGePoint2d(50, 50)));
+}
+
+// A paper layout set up by id without ever being made current gets its
+// sheet viewport (205.6 x 156 metric, 8.4 x 6.4 imperial) and the default
+// page of its measurement, plotting its extents scaled to fit; the paper
+// limits are the page's sheet, A4 or Letter turned a quarter and moved by
+// its margins (scale 1 while there is nothing to fit). A second set-up
+// makes nothing more, and the sheet viewport is never a floating view.
+TEST(ZaGsLayoutHelper, PaperLayoutSetUpByIdGetsSheetViewportAndPage) {
+  const struct {
+    ZaDb::MeasurementValue measurement;
+    double width, height;
+    const wchar_t* media;
+    ZaGePoint2d limMin, limMax;
+  } rows[] = {
+      {ZaDb::kMetric, 205.6, 156, L"ISO_A4_(210.00_x_297.00_MM)", {-20, -7.5}, {277, 202.5}},
+      {ZaDb::kEnglish, 8.4, 6.4, L"Letter_(8.50_x_11.00_Inches)", {-6.35001 / 25.4, -0.25},
+       {11 - 6.35001 / 25.4, 8.25}},
+  };
+  HelperRuntime rt;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.measurement);
+    rt.db = rt.host.createDatabase(true, row.measurement);
+    rt.gi->setDatabase(rt.db.get(), true);
+    const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+    for (int run = 0; run < 2; ++run) {
+      ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), layoutId);
+      EXPECT_EQ(sheet->numViews(), 1);
+    }
+    auto layout = ZaDbLayout::cast(layoutId.safeOpenObject().get());
+    EXPECT_EQ(layout->getViewportArray().size(), 1u);
+    auto overall = ZaDbViewport::cast(layout->overallVportId().safeOpenObject().get());
+    ASSERT_TRUE(overall);
+    EXPECT_DOUBLE_EQ(overall->width(), row.width);
+    EXPECT_DOUBLE_EQ(overall->height(), row.height);
+    EXPECT_EQ(layout->getCanonicalMediaName(), ZaString(row.media));
+    EXPECT_EQ(layout->plotType(), ZaDbPlotSettings::kExtents);
+    EXPECT_EQ(layout->stdScaleType(), ZaDbPlotSettings::kScaleToFit);
+    EXPECT_TRUE(layout->useStandardScale());
+    const ZaDbDatabaseImpl* header = ZaDbDatabaseImpl::getImpl(rt.db.get());
+    EXPECT_NEAR(header->getPLIMMIN().x, row.limMin.x, 1e-9);
+    EXPECT_NEAR(header->getPLIMMIN().y, row.limMin.y, 1e-9);
+    EXPECT_NEAR(header->getPLIMMAX().x, row.limMax.x, 1e-9);
+    EXPECT_NEAR(header->getPLIMMAX().y, row.limMax.y, 1e-9);
+    EXPECT_TRUE(header->getTILEMODE());
+  }
+}
+
+// An erased sheet viewport is replaced by the set-up, once, but not while
+// undo runs; the floating viewport keeps its own view either way.
+TEST(ZaGsLayoutHelper, ErasedSheetViewportIsReplacedOutsideUndo) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  auto overallOf = [&] { return ZaDbLayout::cast(layoutId.safeOpenObject().get())->overallVportId(); };
+  const ZaDbObjectId first = overallOf();
+  auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+  auto floating = ZaDbViewport::createObject();
+  floating->setWidth(10), floating->setHeight(10), floating->setViewHeight(10);
+  block->appendZaDbEntity(floating.get());
+  floating.release();
+  block.release();
+  rt.db->setCurrentLayout(L"Model");
+  ASSERT_EQ(first.safeOpenObject(ZaDb::kForWrite)->erase(), eOk);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(rt.db.get());
+  impl->setPerformingDbUndo(true);
+  ZaSmartPtr<ZaGsDevice> during = rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), layoutId);
+  impl->setPerformingDbUndo(false);
+  EXPECT_EQ(ZaDbLayout::cast(layoutId.safeOpenObject().get())->getViewportArray().size(), 1u);
+  EXPECT_EQ(during->numViews(), 2);
+  for (int run = 0; run < 2; ++run) {
+    ZaSmartPtr<ZaGsDevice> after = rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), layoutId);
+    EXPECT_EQ(after->numViews(), 2);
+  }
+  std::vector<ZaDbObjectId> live = ZaDbLayout::cast(layoutId.safeOpenObject().get())->getViewportArray();
+  EXPECT_EQ(live.size(), 2u);
+  EXPECT_NE(overallOf(), first);
+  EXPECT_FALSE(overallOf().isErased());
+}
+
+// The set-up is a layout's first activation: with the scene classes the
+// model's "*Active" record and a paper layout's active viewport get their
+// sun, once; a second set-up makes no other object.
+TEST(ZaGsLayoutHelper, SetUpGivesTheActiveViewportItsSun) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaDbSun> sunClass;
+  auto activeRecord = [&] {
+    auto table = ZaDbSymbolTable::cast(rt.db->getViewportTableId().safeOpenObject().get());
+    return ZaDbViewportTableRecord::cast(table->getAt(L"*Active").safeOpenObject().get());
+  };
+  ASSERT_TRUE(activeRecord()->sunId().isNull());
+  rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  const ZaDbObjectId sun = activeRecord()->sunId();
+  ASSERT_FALSE(sun.isNull());
+  EXPECT_TRUE(ZaDbSun::cast(sun.safeOpenObject().get()));
+  const ZaDbHandle seed = rt.db->handseed();
+  rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  EXPECT_EQ(activeRecord()->sunId(), sun);
+  EXPECT_EQ(rt.db->handseed(), seed);
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), layoutId);
+  const ZaDbObjectId active = ZaDbLayout::cast(layoutId.safeOpenObject().get())->activeViewportId();
+  ASSERT_FALSE(active.isNull());
+  EXPECT_FALSE(ZaDbViewport::cast(active.safeOpenObject().get())->sunId().isNull());
 }
 
 // Page setup of a layout, written straight into its record.

@@ -41,6 +41,7 @@
 #include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbGeomRef.h"
 #include "ZaDmUtil.h"
+#include "ZaGsLayoutHelper.h"
 #include "ZaDbTrace.h"
 #include "ZaDbTextObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
@@ -93,6 +94,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
+    // The class a lights provider module derives from.
+    zaEntModEntry<ZaAveModule>(),
 };
 }  // namespace
 
