@@ -1,8 +1,7 @@
 // The layer table's own audit (layer "0" exists and comes first) and its
 // list of layers not reconciled.
-#include <cstdarg>
-
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionaryWithDefault.h"
@@ -12,24 +11,8 @@
 #include "ZaError.h"
 
 namespace zadb_layeraudit {
-struct Context {
+struct Context : ZaDbAuditReporter {
   ZaDbLayerTable* table;
-  ZaAuditInfo* info;
-  ZaDbBaseHostAppServices* services;
-  int errors = 0;
-
-  ZaString text(unsigned number, ...) const {
-    if (!services) return ZaString();
-    va_list args;
-    va_start(args, number);
-    ZaString out = services->formatMessage(number, &args);
-    va_end(args);
-    return out;
-  }
-  void report(const ZaString& value, const ZaString& validation, const ZaString& fix) {
-    info->printError(table, value, validation, fix);
-    ++errors;
-  }
 };
 
 /// A new layer "0" with the drawing's default plot style.
@@ -61,7 +44,7 @@ void ZaDbLayerTableImpl::audit(ZaAuditInfo* info) {
   ZaDbDatabase* db = database();
   if (!table || !db) return;
   const bool fix = info->fixErrors();
-  zadb_layeraudit::Context c{table, info, db->appServices()};
+  zadb_layeraudit::Context c{{table, info, db->appServices()}, table};
   if (getRecordAt(ZaDbFileLiterals::kLayerZero, false).isNull()) {
     c.report(c.text(522), c.text(563), c.text(581));
     if (fix) zadb_layeraudit::makeLayerZero(c);
@@ -71,9 +54,7 @@ void ZaDbLayerTableImpl::audit(ZaAuditInfo* info) {
     c.report(c.text(523, getIndexById(zero)), c.text(552, 0), c.text(569, 0));
     if (fix) makeRecordFirst(zero);
   }
-  if (c.errors == 0) return;
-  info->errorsFound(c.errors);
-  if (fix) info->errorsFixed(c.errors);
+  c.close(fix);
 }
 
 bool ZaDbLayerTable::hasUnreconciledLayers() const {

@@ -2,9 +2,8 @@
 // records of those names (a slot record of the other name swaps over, a
 // namesake in the ordinary list moves into its slot), and "Continuous"
 // exists as the first record of the list.
-#include <cstdarg>
-
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -25,26 +24,11 @@ struct Slot {
   bool emptied = false;
 };
 
-struct Context {
+struct Context : ZaDbAuditReporter {
   ZaDbLinetypeTableImpl* impl;
   ZaDbLinetypeTable* table;
-  ZaAuditInfo* info;
-  ZaDbBaseHostAppServices* services;
   bool fix;
-  int errors = 0;
 
-  ZaString text(unsigned number, ...) const {
-    if (!services) return ZaString();
-    va_list args;
-    va_start(args, number);
-    ZaString out = services->formatMessage(number, &args);
-    va_end(args);
-    return out;
-  }
-  void report(const ZaString& value, const ZaString& validation, const ZaString& fix) {
-    info->printError(table, value, validation, fix);
-    ++errors;
-  }
   ZaDbObjectId& slotId(const Slot& s) const { return s.byBlock ? impl->m_byBlock : impl->m_byLayer; }
 };
 
@@ -125,7 +109,7 @@ void ZaDbLinetypeTableImpl::audit(ZaAuditInfo* info) {
   auto* table = dynamic_cast<ZaDbLinetypeTable*>(getObject());
   ZaDbDatabase* db = database();
   if (!table || !db) return;
-  zadb_ltypeaudit::Context c{this, table, info, db->appServices(), info->fixErrors()};
+  zadb_ltypeaudit::Context c{{table, info, db->appServices()}, this, table, info->fixErrors()};
   zadb_ltypeaudit::Slot byBlock{true, ZaDbFileLiterals::kLinetypeByBlock, ZaDbObjectId()};
   zadb_ltypeaudit::Slot byLayer{false, ZaDbFileLiterals::kLinetypeByLayer, ZaDbObjectId()};
   zadb_ltypeaudit::auditSlot(c, byBlock, byLayer);
@@ -137,7 +121,5 @@ void ZaDbLinetypeTableImpl::audit(ZaAuditInfo* info) {
       if (!moved.isNull()) removeRecord(moved);
   }
   zadb_ltypeaudit::auditContinuous(c);
-  if (c.errors == 0) return;
-  info->errorsFound(c.errors);
-  if (c.fix) info->errorsFixed(c.errors);
+  c.close(c.fix);
 }
