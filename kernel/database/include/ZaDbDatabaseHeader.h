@@ -20,6 +20,8 @@ struct ZaDbDatabaseIds {
       detailViewStyleDict, sectionViewStyleDict, pointCloudDict;
   ZaDbObjectId modelSpace, paperSpace, linetypeByLayer, linetypeByBlock, linetypeContinuous;
   ZaDbObjectId materialByLayer, materialByBlock, materialGlobal;
+  /// The standard text and dimension styles, found on first request.
+  ZaDbObjectId textStyleStandard, dimStyleStandard;
 };
 
 /// Values of the DWG header section that have no variable name, and the

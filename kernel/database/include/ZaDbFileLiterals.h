@@ -633,6 +633,8 @@ inline constexpr const wchar_t* kRadialDimensionLargeDxfName = L"LARGE_RADIAL_DI
 /// dynamic constraints.
 inline constexpr const wchar_t* kAssocDependencyClassName = L"AcDbAssocDependency";
 inline constexpr const wchar_t* kConstraintsLayerName = L"*ADSK_CONSTRAINTS";
+/// The layer of the lights a drawing makes for itself.
+inline constexpr const wchar_t* kSystemLightsLayerName = L"*ADSK_SYSTEM_LIGHTS";
 /// Applications of the dimension properties that live in extended data.
 inline constexpr const wchar_t* kDimInspectApp = L"ACAD_DSTYLE_DIMINSPECT";
 inline constexpr const wchar_t* kDimJagPositionApp = L"ACAD_DSTYLE_DIMJAG_POSITION";

@@ -13,6 +13,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbSymUtil.h"
 #include "ZaError.h"
 
 ZaResult ZaDbBlockReference::dwgOutFields(ZaDbDwgFiler* filer) const {
@@ -145,12 +146,28 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
     ZaDbSymbolTable* table = ZaDbSymbolTable::cast(opened.get()).get();
     if (!table) return ZaDbObjectId();
     ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
-    block->setName(!name.isEmpty() && name.getAt(0) == L'*' ? name.left(2) : name);
+    if (!nameBlock(block.get())) return db->blockIdOf(name);
     const ZaDbObjectId id = table->add(block.get());
     if (ZaDbBaseHostAppServices* services = db->appServices())
       services->warning(zaDbGetObjectName(ref.get()) + ZaString(L": ") + message(services, 770, name.c_str()) +
                         ZaString(L" - ") + message(services, 581));
     return id;
+  }
+  // Names the new block; a name a block may not hold (a damaged file) is
+  // repaired, and references to one such name share one block. False when
+  // the block of the repaired name exists already (`name` is then that).
+  bool nameBlock(ZaDbBlockTableRecord* block) {
+    try {
+      block->setName(!name.isEmpty() && name.getAt(0) == L'*' ? name.left(2) : name);
+      return true;
+    } catch (const ZaError&) {
+      ZaString repaired;
+      if (ZaDbSymUtil::repairSymbolName(repaired, name, db, false, L'_', false) != eOk || repaired.isEmpty()) throw;
+      name = repaired;
+    }
+    if (!db->blockIdOf(name).isNull()) return false;
+    block->setName(name);
+    return true;
   }
   static ZaString message(ZaDbBaseHostAppServices* services, unsigned number, ...) {
     va_list args;

@@ -22,6 +22,7 @@
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbSymUtil.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
@@ -188,6 +189,7 @@ void ZaDbCoreModule::uninitApp() {
   zadbUninitSysVarDict();
   zadb::unregisterAll(kClasses);
   zaDbRootUninitialize();
+  preventDbSymUtilMemLeaks();
 }
 
 ZaRxModule* zarxLoadDbCoreModuleInternal() {

@@ -1071,7 +1071,7 @@ const wchar_t* const g_zaMessageTable[951] = {
     /* 547 */ L"Is Shape file",
     /* 548 */ L"VXTableRecord reference",
     /* 549 */ L"",
-    /* 550 */ L"",
+    /* 550 */ L"$KV_SYMUTILREPAIR_GENERATED",
     /* 551 */ L"",
     /* 552 */ L"Not %d",
     /* 553 */ L"Not >0",

@@ -1,0 +1,57 @@
+// A damaged R12 DXF file whose references name a block it never defines,
+// under a name a block may not hold: the read repairs the name and the
+// references share the block made for it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DxfEntityTestSupport.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbSymUtil.h"
+#include "ZaDwgR12Loader.h"
+#include "ZaFlatMemStream.h"
+
+namespace zatest_ZaDxfR12BlockNameRepairTest {
+struct BlockRepairRuntime : DxfEntityRuntime {
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
+  ScopedRxClass<ZaDwgR12Loader> r12;
+};
+
+// Two references to "DOOR:1", one to "WIN<2>", none of them defined.
+const char* const kBadBlockNames =
+    "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nINSERT\n8\n0\n2\nDOOR:1\n10\n1\n20\n1\n30\n0\n"
+    "0\nINSERT\n8\n0\n2\nDOOR:1\n10\n2\n20\n2\n30\n0\n"
+    "0\nINSERT\n8\n0\n2\nWIN<2>\n10\n3\n20\n3\n30\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+std::string blockRepairNameOf(const ZaDbObjectId& blockId) {
+  return std::string(static_cast<const char*>(ZaDbSymUtil::getSymbolName(blockId)));
+}
+}  // namespace zatest_ZaDxfR12BlockNameRepairTest
+using namespace zatest_ZaDxfR12BlockNameRepairTest;
+
+// Catches the read failing with eInvalidSymbolTableName on a block name
+// with illegal characters, and one block made per reference.
+TEST(DxfR12BlockNameRepair, UndefinedBlockWithIllegalNameGetsRepairedName) {
+  BlockRepairRuntime rt;
+  std::string bytes(kBadBlockNames);
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller;
+  ASSERT_NO_THROW(controller = zadbReadDrawing(db.get(), s.get(), nullptr));
+  std::vector<std::string> names;
+  ZaSmartPtr<ZaDbBlockTableRecord> space = ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject().get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(it->entity().get());
+    if (ref) names.push_back(blockRepairNameOf(ref->blockTableRecord()));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"DOOR_1", "DOOR_1", "WIN_2_"}));
+  EXPECT_FALSE(db->blockIdOf(L"DOOR_1").isNull());
+}
