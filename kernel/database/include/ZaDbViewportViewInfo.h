@@ -13,6 +13,9 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
+class ZaAuditInfo;
+class ZaDbObject;
+
 /// A user coordinate system as a view record keeps it.
 struct ZaUCSInfo {
   ZaGePoint3d m_ucsOrigin;
@@ -114,4 +117,9 @@ struct ZaViInfo : ZaUCSInfo {
   void setViewModeBit(std::uint8_t bit, bool on) {
     m_viewMode = std::uint8_t(on ? m_viewMode | bit : m_viewMode & ~bit);
   }
+
+  /// Reports against `object`, and repairs when the audit fixes, a view
+  /// height or lens length not above 0, a zero or huge view direction,
+  /// view mode bits above 31, a render mode above 6 and a huge twist.
+  void auditViInfo(ZaAuditInfo* info, const ZaDbObject* object);
 };
