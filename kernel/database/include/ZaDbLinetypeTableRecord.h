@@ -5,6 +5,8 @@
 #include "GiLinetype.h"
 #include "ZaDbSymbolTable.h"
 
+class ZaAuditInfo;
+
 /// Record of a linetype.
 class ZaDbLinetypeTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
@@ -13,6 +15,11 @@ class ZaDbLinetypeTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   /// 'A': the pattern is scaled to fit; 'S' otherwise.
   std::uint8_t m_alignment = 'A';
   ZaGiLinetypeDashArray m_dashes;
+
+  /// Characters 1 to 31 of `text`, deleted when the audit fixes; when
+  /// there was one, a "Description unprintable" report against `object`
+  /// (with the text as left) and true.
+  static bool fixUnprintableCharacters(ZaString& text, ZaAuditInfo* info, const ZaDbObject* object);
 };
 
 /// A linetype: up to 127 dashes, each a signed length that may carry a

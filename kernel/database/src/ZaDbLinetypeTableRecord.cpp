@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GiTraits.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -11,6 +12,20 @@
 #include "ZaError.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbLinetypeTableRecord, ZaDbSymbolTableRecord, 57)
+
+bool ZaDbLinetypeTableRecordImpl::fixUnprintableCharacters(ZaString& text, ZaAuditInfo* info,
+                                                           const ZaDbObject* object) {
+  const bool fix = info->fixErrors();
+  bool seen = false;
+  for (int i = text.getLength() - 1; i >= 0; --i) {
+    const wchar_t c = text.getAt(i);
+    if (c < 1 || c > 31) continue;
+    seen = true;
+    if (fix) text.deleteChars(i);
+  }
+  if (seen) info->printError(object, L"Description unprintable", text, ZaString());
+  return seen;
+}
 
 ZaDbLinetypeTableRecord::ZaDbLinetypeTableRecord() : ZaDbSymbolTableRecord(new ZaDbLinetypeTableRecordImpl) {}
 

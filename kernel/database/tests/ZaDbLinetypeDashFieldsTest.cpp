@@ -1,10 +1,14 @@
 // The per-field dash accessors of linetype records against the whole
 // dash they read and write, the shape and text marks they keep, and the
-// order of their index and open checks.
+// order of their index and open checks; the clean-up of unprintable
+// characters in a description.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -145,6 +149,51 @@ TEST(ZaDbLinetypeDashFields, IndexAndOpenChecks) {
     f.setMode(ZaDb::kNotOpen);
     const ZaResult openError = c.write ? eNotOpenForWrite : eNotOpenForRead;
     EXPECT_EQ(thrownCode([&] { c.call(f.rec.get()); }), c.indexFirst ? eInvalidIndex : openError);
+  }
+}
+}  // namespace zatest_ZaDbLinetypeDashFieldsTest
+
+namespace zatest_ZaDbLinetypeDashFieldsTest {
+std::string dashNarrow(const ZaString& s) { return std::string(static_cast<const char*>(s)); }
+
+/// Each report as "value | validation | default".
+class UnprintableLog : public ZaAuditInfo {
+ public:
+  std::vector<std::string> rows;
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString& validation,
+                  const ZaString& fix) override {
+    rows.push_back(dashNarrow(value) + " | " + dashNarrow(validation) + " | " + dashNarrow(fix));
+  }
+};
+
+// Control characters are deleted only when fixing and reported once for
+// the whole text; printable text is left and not reported.
+TEST(ZaDbLinetypeDashFields, UnprintableCharacters) {
+  struct Row {
+    const wchar_t* text;
+    bool fix;
+    bool seen;
+    const char* report;
+    const wchar_t* left;
+  };
+  const Row cases[] = {
+      {L"a\tb", true, true, "Description unprintable | ab | ", L"ab"},
+      {L"a\tb", false, true, "Description unprintable | a\tb | ", L"a\tb"},
+      {L"\x01__\x1f", true, true, "Description unprintable | __ | ", L"__"},
+      {L"Dash dot \x7f ~", true, false, "", L"Dash dot \x7f ~"},
+      {L"", true, false, "", L""},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    UnprintableLog log;
+    log.setFixErrors(c.fix);
+    ZaString text(c.text);
+    EXPECT_EQ(ZaDbLinetypeTableRecordImpl::fixUnprintableCharacters(text, &log, nullptr), c.seen);
+    EXPECT_EQ(text, ZaString(c.left));
+    ASSERT_EQ(log.rows.size(), c.seen ? 1u : 0u);
+    if (c.seen) {
+      EXPECT_EQ(log.rows[0], c.report);
+    }
   }
 }
 }  // namespace zatest_ZaDbLinetypeDashFieldsTest
