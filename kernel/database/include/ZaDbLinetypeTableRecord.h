@@ -5,6 +5,8 @@
 #include "GiLinetype.h"
 #include "ZaDbSymbolTable.h"
 
+class ZaAuditInfo;
+
 /// Record of a linetype.
 class ZaDbLinetypeTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
@@ -13,6 +15,11 @@ class ZaDbLinetypeTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   /// 'A': the pattern is scaled to fit; 'S' otherwise.
   std::uint8_t m_alignment = 'A';
   ZaGiLinetypeDashArray m_dashes;
+
+  /// Characters 1 to 31 of `text`, deleted when the audit fixes; when
+  /// there was one, a "Description unprintable" report against `object`
+  /// (with the text as left) and true.
+  static bool fixUnprintableCharacters(ZaString& text, ZaAuditInfo* info, const ZaDbObject* object);
 };
 
 /// A linetype: up to 127 dashes, each a signed length that may carry a
@@ -39,6 +46,37 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   void setDashAt(int index, const ZaGiLinetypeDash& dash);
   const ZaGiLinetypeDashArray& dashes() const;
 
+  /// Fields of one dash. These throw eInvalidIndex for an index outside
+  /// the pattern before the open check.
+  double dashLengthAt(int index) const;
+  /// Leaves the pattern length as it is.
+  void setDashLengthAt(int index, double length);
+  ZaDbObjectId shapeStyleAt(int index) const;
+  void setShapeStyleAt(int index, const ZaDbObjectId& styleId);
+  /// The shape number of a shape dash, 0 for any other dash.
+  std::uint16_t shapeNumberAt(int index) const;
+  /// Makes the dash a shape dash; a text it held stays but is ignored.
+  void setShapeNumberAt(int index, std::uint16_t shapeNumber);
+  ZaGeVector2d shapeOffsetAt(int index) const;
+  void setShapeOffsetAt(int index, const ZaGeVector2d& offset);
+  double shapeScaleAt(int index) const;
+  void setShapeScaleAt(int index, double scale);
+
+  /// Fields of one dash. These check the open state first, then throw
+  /// eInvalidIndex for an index outside the pattern.
+  double shapeRotationAt(int index) const;
+  void setShapeRotationAt(int index, double rotation);
+  /// The rotation is absolute, not along the curve.
+  bool shapeIsUcsOrientedAt(int index) const;
+  void setShapeIsUcsOrientedAt(int index, bool oriented);
+  bool shapeIsUprightAt(int index) const;
+  void setShapeIsUprightAt(int index, bool upright);
+  /// The stored text, whatever the flags say.
+  ZaString textAt(int index) const;
+  /// A non-empty text makes the dash a text dash; an empty one only
+  /// clears the text mark.
+  void setTextAt(int index, const ZaString& text);
+
   /// Linetype traits get the dashes and the pattern length.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
@@ -64,6 +102,10 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
     return static_cast<ZaDbLinetypeTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }
  private:
+  const ZaGiLinetypeDash& checkedDash(int index) const;
+  ZaGiLinetypeDash& writableDash(int index);
+  const ZaGiLinetypeDash& openedDash(int index) const;
+  ZaGiLinetypeDash& openedWritableDash(int index);
   ZaResult dwgInFileForm(ZaDbDwgFiler* filer);
   void dwgOutFileForm(ZaDbDwgFiler* filer) const;
   ZaResult checkXrefTextStyles(ZaDbDwgFiler* filer);

@@ -50,7 +50,19 @@ class ZaDbAbstractViewTable : public ZaDbSymbolTable {
                                      bool allowErased = false) const;                  \
   }
 
-ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbBlockTable, ZaDbBlockTableRecord);
+class ZaDbBlockTableRecord;
+/// The block definitions of a drawing.
+class ZaDbBlockTable : public ZaDbSymbolTable {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbBlockTable);
+  ZaDbBlockTable();
+  ZaSmartPtr<ZaDbBlockTableRecord> getRecord(const ZaString& name, ZaDb::OpenMode mode,
+                                             bool allowErased = false) const;
+  /// The model space and the current paper space record as the drawing
+  /// keeps them; null for a table that is not its drawing's block table.
+  ZaDbObjectId getModelSpaceId() const;
+  ZaDbObjectId getPaperSpaceId() const;
+};
 class ZaDbLayerTableRecord;
 /// Record of the layer table: layer records only, entries "LAYER"; its
 /// audit keeps a layer "0" first in the table (ZaDbLayerTableAudit.cpp).

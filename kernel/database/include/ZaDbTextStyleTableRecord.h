@@ -34,6 +34,22 @@ class ZaDbTextStyleTableRecord : public ZaDbSymbolTableRecord {
   void setObliquingAngle(double angle);
   bool isShapeFile() const;
   void setIsShapeFile(bool shape);
+  /// Vertical text; the setter also keeps record flag 4.
+  bool isVertical() const;
+  void setIsVertical(bool vertical);
+  /// The last text height used with the style; the setter throws
+  /// eInvalidInput for a value not above 0 before the open check.
+  double priorSize() const;
+  void setPriorSize(double size);
+  /// Generation flag 2: mirrored in X.
+  bool isBackwards() const;
+  void setIsBackwards(bool backwards);
+  /// Generation flag 4: mirrored in Y.
+  bool isUpsideDown() const;
+  void setIsUpsideDown(bool upsideDown);
+  /// The TrueType description: typeface, bold, italic, character set and
+  /// pitch and family.
+  void font(ZaString& typeface, bool& bold, bool& italic, int& charset, int& pitchAndFamily) const;
 
   /// The style with its fonts loaded through the database's font services.
   ZaGiTextStyle textStyle() const;

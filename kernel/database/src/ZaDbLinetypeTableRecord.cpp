@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GiTraits.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -11,6 +12,20 @@
 #include "ZaError.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbLinetypeTableRecord, ZaDbSymbolTableRecord, 57)
+
+bool ZaDbLinetypeTableRecordImpl::fixUnprintableCharacters(ZaString& text, ZaAuditInfo* info,
+                                                           const ZaDbObject* object) {
+  const bool fix = info->fixErrors();
+  bool seen = false;
+  for (int i = text.getLength() - 1; i >= 0; --i) {
+    const wchar_t c = text.getAt(i);
+    if (c < 1 || c > 31) continue;
+    seen = true;
+    if (fix) text.deleteChars(i);
+  }
+  if (seen) info->printError(object, L"Description unprintable", text, ZaString());
+  return seen;
+}
 
 ZaDbLinetypeTableRecord::ZaDbLinetypeTableRecord() : ZaDbSymbolTableRecord(new ZaDbLinetypeTableRecordImpl) {}
 
@@ -60,6 +75,81 @@ void ZaDbLinetypeTableRecord::setDashAt(int index, const ZaGiLinetypeDash& dash)
 const ZaGiLinetypeDashArray& ZaDbLinetypeTableRecord::dashes() const {
   assertReadEnabled();
   return linetypeImpl()->m_dashes;
+}
+
+// The dash at `index`, checked before the open check.
+const ZaGiLinetypeDash& ZaDbLinetypeTableRecord::checkedDash(int index) const {
+  const ZaGiLinetypeDashArray& dashes = linetypeImpl()->m_dashes;
+  if (index < 0 || std::uint32_t(index) >= dashes.size()) throw ZaError(eInvalidIndex);
+  assertReadEnabled();
+  return dashes[std::uint32_t(index)];
+}
+ZaGiLinetypeDash& ZaDbLinetypeTableRecord::writableDash(int index) {
+  ZaGiLinetypeDashArray& dashes = linetypeImpl()->m_dashes;
+  if (index < 0 || std::uint32_t(index) >= dashes.size()) throw ZaError(eInvalidIndex);
+  assertWriteEnabled();
+  return dashes[std::uint32_t(index)];
+}
+// The dash at `index`, checked after the open check.
+const ZaGiLinetypeDash& ZaDbLinetypeTableRecord::openedDash(int index) const {
+  assertReadEnabled();
+  const ZaGiLinetypeDashArray& dashes = linetypeImpl()->m_dashes;
+  if (index < 0 || std::uint32_t(index) >= dashes.size()) throw ZaError(eInvalidIndex);
+  return dashes[std::uint32_t(index)];
+}
+ZaGiLinetypeDash& ZaDbLinetypeTableRecord::openedWritableDash(int index) {
+  assertWriteEnabled();
+  ZaGiLinetypeDashArray& dashes = linetypeImpl()->m_dashes;
+  if (index < 0 || std::uint32_t(index) >= dashes.size()) throw ZaError(eInvalidIndex);
+  return dashes[std::uint32_t(index)];
+}
+
+double ZaDbLinetypeTableRecord::dashLengthAt(int index) const { return checkedDash(index).length; }
+void ZaDbLinetypeTableRecord::setDashLengthAt(int index, double length) { writableDash(index).length = length; }
+ZaDbObjectId ZaDbLinetypeTableRecord::shapeStyleAt(int index) const {
+  return ZaDbObjectId(checkedDash(index).styleId);
+}
+void ZaDbLinetypeTableRecord::setShapeStyleAt(int index, const ZaDbObjectId& styleId) {
+  writableDash(index).styleId = styleId;
+}
+std::uint16_t ZaDbLinetypeTableRecord::shapeNumberAt(int index) const {
+  const ZaGiLinetypeDash& dash = checkedDash(index);
+  return dash.isEmbeddedShape() ? dash.shapeNumber : std::uint16_t(0);
+}
+void ZaDbLinetypeTableRecord::setShapeNumberAt(int index, std::uint16_t shapeNumber) {
+  ZaGiLinetypeDash& dash = writableDash(index);
+  dash.shapeNumber = shapeNumber;
+  dash.setEmbeddedTextString(false);
+  dash.setEmbeddedShape(true);
+}
+ZaGeVector2d ZaDbLinetypeTableRecord::shapeOffsetAt(int index) const { return checkedDash(index).shapeOffset; }
+void ZaDbLinetypeTableRecord::setShapeOffsetAt(int index, const ZaGeVector2d& offset) {
+  writableDash(index).shapeOffset = offset;
+}
+double ZaDbLinetypeTableRecord::shapeScaleAt(int index) const { return checkedDash(index).shapeScale; }
+void ZaDbLinetypeTableRecord::setShapeScaleAt(int index, double scale) { writableDash(index).shapeScale = scale; }
+
+double ZaDbLinetypeTableRecord::shapeRotationAt(int index) const { return openedDash(index).shapeRotation; }
+void ZaDbLinetypeTableRecord::setShapeRotationAt(int index, double rotation) {
+  openedWritableDash(index).shapeRotation = rotation;
+}
+bool ZaDbLinetypeTableRecord::shapeIsUcsOrientedAt(int index) const {
+  return openedDash(index).isRotationAbsolute();
+}
+void ZaDbLinetypeTableRecord::setShapeIsUcsOrientedAt(int index, bool oriented) {
+  openedWritableDash(index).setRotationAbsolute(oriented);
+}
+bool ZaDbLinetypeTableRecord::shapeIsUprightAt(int index) const { return openedDash(index).isRotationUpright(); }
+void ZaDbLinetypeTableRecord::setShapeIsUprightAt(int index, bool upright) {
+  openedWritableDash(index).setRotationUpright(upright);
+}
+ZaString ZaDbLinetypeTableRecord::textAt(int index) const { return openedDash(index).textString; }
+void ZaDbLinetypeTableRecord::setTextAt(int index, const ZaString& text) {
+  ZaGiLinetypeDash& dash = openedWritableDash(index);
+  dash.textString = text;
+  const bool hasText = !text.isEmpty();
+  if (hasText) dash.setEmbeddedShape(false);
+  dash.setEmbeddedTextString(hasText);
 }
 
 std::uint32_t ZaDbLinetypeTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {

@@ -69,6 +69,45 @@ void ZaDbTextStyleTableRecord::setIsShapeFile(bool shape) {
   styleImpl()->setFlagBit(1, shape);
   styleImpl()->m_style.setIsShape(shape);
 }
+bool ZaDbTextStyleTableRecord::isVertical() const {
+  assertReadEnabled();
+  return styleImpl()->m_style.isVertical();
+}
+void ZaDbTextStyleTableRecord::setIsVertical(bool vertical) {
+  assertWriteEnabled();
+  styleImpl()->setFlagBit(4, vertical);
+  styleImpl()->m_style.setVertical(vertical);
+}
+double ZaDbTextStyleTableRecord::priorSize() const {
+  assertReadEnabled();
+  return styleImpl()->m_priorSize;
+}
+void ZaDbTextStyleTableRecord::setPriorSize(double size) {
+  if (!(size > 0.0)) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  styleImpl()->m_priorSize = size;
+}
+bool ZaDbTextStyleTableRecord::isBackwards() const {
+  assertReadEnabled();
+  return styleImpl()->m_style.isBackward();
+}
+void ZaDbTextStyleTableRecord::setIsBackwards(bool backwards) {
+  assertWriteEnabled();
+  styleImpl()->m_style.setBackward(backwards);
+}
+bool ZaDbTextStyleTableRecord::isUpsideDown() const {
+  assertReadEnabled();
+  return styleImpl()->m_style.isUpsideDown();
+}
+void ZaDbTextStyleTableRecord::setIsUpsideDown(bool upsideDown) {
+  assertWriteEnabled();
+  styleImpl()->m_style.setUpsideDown(upsideDown);
+}
+void ZaDbTextStyleTableRecord::font(ZaString& typeface, bool& bold, bool& italic, int& charset,
+                                    int& pitchAndFamily) const {
+  assertReadEnabled();
+  styleImpl()->m_style.font(typeface, bold, italic, charset, pitchAndFamily);
+}
 bool ZaDbTextStyleTableRecord::allowsEmptyDxfName() const { return styleImpl()->testFlag(1); }
 
 ZaGiTextStyle ZaDbTextStyleTableRecord::textStyle() const {

@@ -38,8 +38,15 @@ class ZaGiLinetypeDash {
   bool isEmbeddedShape() const { return (flags & kEmbeddedShape) != 0; }
   bool isRotationAbsolute() const { return (flags & kOffsetRotation) != 0; }
   bool isRotationUpright() const { return (flags & kUprightRotation) != 0; }
+  void setRotationAbsolute(bool on) { setFlag(kOffsetRotation, on); }
+  void setEmbeddedTextString(bool on) { setFlag(kEmbeddedText, on); }
+  void setEmbeddedShape(bool on) { setFlag(kEmbeddedShape, on); }
+  void setRotationUpright(bool on) { setFlag(kUprightRotation, on); }
   /// Shape or text.
   bool hasEmbedded() const { return (flags & (kEmbeddedText | kEmbeddedShape)) != 0; }
+
+ private:
+  void setFlag(std::uint16_t bit, bool on) { flags = on ? std::uint16_t(flags | bit) : std::uint16_t(flags & ~bit); }
 };
 
 using ZaGiLinetypeDashArray = ZaArray<ZaGiLinetypeDash>;

@@ -1,0 +1,98 @@
+// The audit of the view fields: each bad value is reported with its
+// messages and repaired only when the audit fixes; the counts follow.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ZaAuditInfo.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbTableTestClasses.h"
+#include "ZaDbViewTableRecord.h"
+#include "ZaTestSupport.h"
+#include "ZaTestTable.h"
+
+namespace zatest_ZaViInfoAuditTest {
+/// Message texts are their numbers.
+class NumberedHost : public ZaDbHostAppServices {
+ public:
+  ZaString formatMessage(unsigned int number, va_list*) override { return ZaString(std::to_wstring(number).c_str()); }
+};
+
+struct AuditRuntime : DrawingRuntimeClasses {
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
+  ScopedRxClass<ZaDbViewTableRecord> view;
+  ZaStaticRxObject<NumberedHost> host;
+};
+
+std::string auditNarrow(const ZaString& s) { return std::string(static_cast<const char*>(s)); }
+
+/// Each report as "value | validation | default".
+class ViAuditLog : public ZaAuditInfo {
+ public:
+  std::vector<std::string> rows;
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString& validation,
+                  const ZaString& fix) override {
+    rows.push_back(auditNarrow(value) + " | " + auditNarrow(validation) + " | " + auditNarrow(fix));
+  }
+};
+
+TEST(ZaViInfoAudit, ReportsAndRepairs) {
+  struct Row {
+    std::function<void(ZaViInfo&)> spoil;
+    const char* report;
+    std::function<bool(const ZaViInfo&)> repaired;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Row cases[] = {
+      {[](auto& v) { v.m_viewHeight = 0.0; }, "660 | 553 | 568", [](auto& v) { return v.m_viewHeight == 1.0; }},
+      {[&](auto& v) { v.m_viewHeight = nan; }, "660 | 553 | 568", [](auto& v) { return v.m_viewHeight == 1.0; }},
+      {[](auto& v) { v.m_lensLength = -5.0; }, "661 | 553 | 568", [](auto& v) { return v.m_lensLength == 50.0; }},
+      {[](auto& v) { v.m_viewDirection = ZaGeVector3d(0.0005, 0, 0); }, "662 | 563 | 575",
+       [](auto& v) { return v.m_viewDirection.isEqualTo(ZaGeVector3d(0, 0, 1)); }},
+      {[](auto& v) { v.m_viewDirection = ZaGeVector3d(0, 2e100, 1); }, "662 | 563 | 575",
+       [](auto& v) { return v.m_viewDirection.isEqualTo(ZaGeVector3d(0, 0, 1)); }},
+      {[](auto& v) { v.m_viewMode = 0x35; }, "663 | 563 | 576", [](auto& v) { return v.m_viewMode == 0x15; }},
+      {[](auto& v) { v.m_renderMode = 7; }, "664 | 558 | 569", [](auto& v) { return v.m_renderMode == 0; }},
+      {[](auto& v) { v.m_twist = -1e101; }, "665 | 563 | 568", [](auto& v) { return v.m_twist == 0.0; }},
+  };
+  AuditRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  for (const Row& c : cases) {
+    for (const bool fix : {false, true}) {
+      SCOPED_TRACE(tableRow(cases, c) + (fix ? " fixing" : ""));
+      ZaSmartPtr<ZaDbViewTableRecord> rec = ZaDbViewTableRecord::createObject();
+      db->addZaDbObject(rec.get());
+      ZaViInfo& vi = rec->viewImpl()->m_view;
+      c.spoil(vi);
+      ViAuditLog log;
+      log.setFixErrors(fix);
+      vi.auditViInfo(&log, rec.get());
+      ASSERT_EQ(log.rows.size(), 1u);
+      EXPECT_EQ(log.rows[0], c.report);
+      EXPECT_EQ(log.numErrors(), 1);
+      EXPECT_EQ(log.numFixes(), fix ? 1 : 0);
+      EXPECT_EQ(c.repaired(vi), fix);
+    }
+  }
+}
+
+// Sound fields, a direction just beyond the zero tolerance among them,
+// report nothing and count nothing.
+TEST(ZaViInfoAudit, SoundFieldsPass) {
+  AuditRuntime rt;
+  ZaViInfo vi;
+  vi.m_viewDirection = ZaGeVector3d(0.002, 0, 0);
+  vi.m_viewMode = 31;
+  vi.m_renderMode = 6;
+  ViAuditLog log;
+  log.setFixErrors(true);
+  vi.auditViInfo(&log, nullptr);
+  EXPECT_TRUE(log.rows.empty());
+  EXPECT_EQ(log.numErrors(), 0);
+}
+}  // namespace zatest_ZaViInfoAuditTest
