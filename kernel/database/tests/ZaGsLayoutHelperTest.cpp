@@ -560,6 +560,52 @@ TEST(ZaGsLayoutHelper, SetUpGivesTheActiveViewportItsSun) {
   EXPECT_FALSE(ZaDbViewport::cast(active.safeOpenObject().get())->sunId().isNull());
 }
 
+/// The graphics system's services and the graphics views' view protocol,
+/// over the viewport entities' protocol: what measuring a viewport's view
+/// extents draws through.
+struct MeasuredViewports {
+  ViewportViewProtocol protocol;
+  struct Graphics {
+    Graphics() {
+      zagsInitialize();
+      zagsAttachAbstractViewPE();
+    }
+    ~Graphics() {
+      zagsDetachAbstractViewPE();
+      zagsUninitialize();
+    }
+  } graphics;
+};
+
+// A layout set up while another is current fits its default page to its
+// own sheet: a 10 x 100 line on A4 turned a quarter, printable 257 x 195 mm
+// (margins 20 at the sides, 7.5 above and below), is scaled by 195 / 100;
+// the current layout holds a 1000 x 10 line that would give 257 / 1000.
+// Fitting it again through the validator keeps that.
+TEST(ZaGsLayoutHelper, LayoutSetUpAsideFitsItsOwnExtents) {
+  HelperRuntime rt;
+  MeasuredViewports measured;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1000, 10, 0});
+  ZaDbObjectId asideBlock;
+  const ZaDbObjectId asideId = rt.db->createLayout(L"Aside", &asideBlock);
+  rt.addLine(asideBlock, {0, 0, 0}, {10, 100, 0});
+  rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), asideId);
+  ASSERT_EQ(rt.db->currentLayoutId(), rt.db->findLayoutNamed(L"Layout1"));
+  const double ownFit = 195.0 / 100.0;
+  auto aside = ZaDbLayout::cast(asideId.safeOpenObject(ZaDb::kForWrite).get());
+  ASSERT_EQ(aside->plotType(), ZaDbPlotSettings::kExtents);
+  ASSERT_EQ(aside->plotRotation(), ZaDbPlotSettings::k90degrees);
+  double scale = 0;
+  aside->getStdScale(scale);
+  EXPECT_NEAR(scale, ownFit, 1e-9);
+  ZaDbPlotSettingsValidator* validator = rt.host.plotSettingsValidator();
+  ASSERT_EQ(validator->setStdScaleType(aside.get(), ZaDbPlotSettings::k1_1), eOk);
+  ASSERT_EQ(validator->setStdScaleType(aside.get(), ZaDbPlotSettings::kScaleToFit), eOk);
+  aside->getStdScale(scale);
+  EXPECT_NEAR(scale, ownFit, 1e-9);
+}
+
 // Page setup of a layout, written straight into its record.
 struct Sheet {
   double width = 210, height = 297;
