@@ -802,6 +802,42 @@ TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
   EXPECT_EQ(transientReactorCount(shown), 1u);
 }
 
+// Floating viewports get their views most recently active first, not in
+// the order the sheet holds them; one without a view height, width or
+// height gets none, and one that is off gets a hidden view.
+TEST(ZaGsLayoutHelper, FloatingViewsFollowTheActivityOrder) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  auto addViewport = [&](double width, double height, double viewHeight, bool on) {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(width);
+    viewport->setHeight(height);
+    viewport->setViewHeight(viewHeight);
+    const ZaDbObjectId id = block->appendZaDbEntity(viewport.get());
+    on ? viewport->setOn() : viewport->setOff();
+    return id;
+  };
+  const ZaDbObjectId a = addViewport(40, 30, 20, true), b = addViewport(50, 30, 20, true);
+  const ZaDbObjectId narrow = addViewport(1e-12, 30, 20, true), flat = addViewport(40, 1e-12, 20, true);
+  const ZaDbObjectId blind = addViewport(40, 30, 1e-12, true), off = addViewport(60, 30, 20, false);
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  for (const ZaDbObjectId& id : {off, b})
+    ZaDbLayout::cast(layoutId.safeOpenObject(ZaDb::kForWrite).get())->setActiveViewportId(id);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  std::vector<ZaDbStub*> shown;
+  for (int i = 1; i < helper->numViews(); ++i) shown.push_back(helper->viewAt(i)->viewportObjectId());
+  EXPECT_EQ(shown, (std::vector<ZaDbStub*>{b, off, a}));
+  for (const ZaDbObjectId& none : {narrow, flat, blind})
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), static_cast<ZaDbStub*>(none)), 0);
+  ASSERT_EQ(helper->numViews(), 4);
+  EXPECT_FALSE(helper->viewAt(2)->isVisible());
+  EXPECT_EQ(paper->activeView()->viewportObjectId(), static_cast<ZaDbStub*>(b));
+}
+
 // Catches viewports added after set-up left without a view (or given two),
 // views for a viewport without size or for one that is off left showing,
 // and the layout's active viewport not followed.
