@@ -217,6 +217,25 @@ ZaDbObjectId prepareSheet(ZaDbLayout* layout, ZaDbDatabase* db) {
   return overall;
 }
 
+// The sheet's view, seen as its overall viewport shows it. A layout whose
+// overall viewport is gone (set up while undo runs) is seen whole by its
+// limits, through a view that keeps no viewport object.
+ZaSmartPtr<ZaGsView> addOverallView(ZaGsPaperLayoutHelper& helper, const ZaDbLayout& layout,
+                                    const ZaDbObjectId& overallId, ZaGiContextForDbDatabase* context) {
+  ZaSmartPtr<ZaDbViewport> sheet;
+  if (!overallId.isNull()) sheet = openFor<ZaDbViewport>(overallId, false);
+  ZaSmartPtr<ZaGsView> overall = helper.createView();
+  context->fillGsClientViewInfo(sheet ? sheet->objectId() : ZaDbObjectId(), *overall);
+  overall->setClientViewportFlags(overall->clientViewportFlags() | 2u);
+  helper.addView(overall.get());
+  helper.makeViewOverall(overall.get());
+  if (sheet)
+    helper.initGsView(overall.get(), zadb_paper_helper::viewportData(*sheet));
+  else
+    setOverallView(*overall, layout);
+  return overall;
+}
+
 // A view for each floating viewport that shows something, most recently
 // active first; a filtered context's selection keeps only its own.
 void addFloatingViews(ZaGsPaperLayoutHelper& helper, const ZaDbLayout& layout, const ZaDbObjectId& overallId,
@@ -239,14 +258,7 @@ ZaSmartPtr<ZaGsLayoutHelper> setupPaperViews(ZaGsDevice* device, const ZaDbObjec
   ZaSmartPtr<ZaDbLayout> layout = openFor<ZaDbLayout>(layoutId, true);
   const ZaDbObjectId overallId = prepareSheet(layout.get(), context->getDatabase());
   ZaDbLayoutImpl::onInitialActivation(layout.get());
-  ZaSmartPtr<ZaGsView> overall = helper->createView();
-  // The sheet view keeps no viewport object (it shows the drawing's current
-  // annotation scale); it gets contextual colours all the same.
-  context->fillGsClientViewInfo(nullptr, *overall);
-  overall->setClientViewportFlags(overall->clientViewportFlags() | 2u);
-  helper->addView(overall.get());
-  helper->makeViewOverall(overall.get());
-  setOverallView(*overall, *layout);
+  ZaSmartPtr<ZaGsView> overall = addOverallView(*helper, *layout, overallId, context);
   overall->add(layout.get(), helper->gsModel());
   overall->add(openFor<ZaDbBlockTableRecord>(layout->getBlockTableRecordId(), true).get(), helper->gsModel());
   addFloatingViews(*helper, *layout, overallId, context);

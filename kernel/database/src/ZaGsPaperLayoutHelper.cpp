@@ -407,6 +407,11 @@ ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport) {
   data.viewHeight = viewport.viewHeight();
   data.twist = viewport.twistAngle();
   if (viewport.isNonRectClipOn()) data.clipEntityId = viewport.nonRectClipEntityId();
+  // The sheet is seen in plan, whatever view its overall viewport stores.
+  if (ZaDbViewportImpl::isOverallInvalid(&viewport) & 1) {
+    data.direction[0] = data.direction[1] = 0.0, data.direction[2] = 1.0;
+    data.twist = 0.0;
+  }
   return data;
 }
 

@@ -245,6 +245,44 @@ TEST(ZaGsLayoutHelper, PaperLayoutGetsItsOverallView) {
   EXPECT_EQ(rt.log, (std::vector<std::string>{"9.80392,4.90196 990.196,4.90196", "9.80392,4.90196 9.80392,495.098"}));
 }
 
+// The sheet's view is its overall viewport's: it names that viewport and
+// sees what it shows (view centre (60, 40), view height 80 on a square
+// viewport), in plan even when the viewport stores another direction and a
+// twist.
+TEST(ZaGsLayoutHelper, SheetViewIsItsOverallViewports) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  const ZaDbObjectId sheet = ZaDbLayout::cast(layoutId.safeOpenObject().get())->overallVportId();
+  for (bool plan : {true, false}) {
+    SCOPED_TRACE(plan ? "plan" : "turned");
+    {
+      auto viewport = ZaDbViewport::cast(sheet.safeOpenObject(ZaDb::kForWrite).get());
+      viewport->setCenterPoint({50, 50, 0});
+      viewport->setWidth(100);
+      viewport->setHeight(100);
+      viewport->setViewCenter(ZaGePoint2d(60, 40));
+      viewport->setViewHeight(80);
+      viewport->setViewDirection(plan ? ZaGeVector3d::kZAxis : ZaGeVector3d(1, 1, 1));
+      viewport->setTwistAngle(plan ? 0.0 : 0.3);
+    }
+    ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+    ZaSmartPtr<ZaGsView> overall = paper->overallView();
+    ASSERT_TRUE(overall);
+    EXPECT_EQ(overall->viewportObjectId(), static_cast<ZaDbStub*>(sheet));
+    EXPECT_EQ(overall->clientViewportFlags() & 2u, 2u);
+    EXPECT_NEAR(overall->target().x, 60, 1e-9);
+    EXPECT_NEAR(overall->target().y, 40, 1e-9);
+    EXPECT_NEAR(overall->fieldWidth(), 80, 1e-9);
+    EXPECT_NEAR(overall->fieldHeight(), 80, 1e-9);
+    const ZaGeVector3d eye = overall->position() - overall->target();
+    EXPECT_TRUE(eye.isCodirectionalTo(ZaGeVector3d::kZAxis));
+    EXPECT_TRUE(overall->upVector().isEqualTo(ZaGeVector3d::kYAxis));
+    EXPECT_EQ(paper->activeView().get(), overall.get());
+  }
+}
+
 // Viewport entities of the paper block: the first is the sheet's own, each
 // later one becomes a view of the helper looking at the model view it
 // stores (the target moved by the view centre).
@@ -326,6 +364,37 @@ TEST(ZaGsLayoutHelper, ViewsDrawAtTheirViewportsAnnotationScale) {
   g_scaleLog = nullptr;
   std::sort(scales.begin(), scales.end());
   EXPECT_EQ(scales, (std::vector<std::wstring>{L"1:2", L"1:5"}));
+}
+
+// The sheet draws at the annotation scale of its overall viewport when that
+// carries one (1:2 here), and at CANNOSCALE (1:5) when it carries none.
+TEST(ZaGsLayoutHelper, SheetDrawsAtItsOverallViewportsScale) {
+  HelperRuntime rt;
+  ViewportViewProtocol protocol;
+  auto scaleNamed = [&](const wchar_t* name) {
+    return ZaDbAnnotationScale::cast(zadbAnnotationScales(rt.db.get())->getContext(name).get());
+  };
+  rt.db->setCannoscale(scaleNamed(L"1:5").get());
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  const ZaDbObjectId sheet =
+      ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->overallVportId();
+  std::vector<std::wstring> scales;
+  g_scaleLog = &scales;
+  for (const wchar_t* own : {static_cast<const wchar_t*>(nullptr), L"1:2"}) {
+    SCOPED_TRACE(own ? "own scale" : "no scale");
+    if (own) {
+      auto viewport = ZaDbViewport::cast(sheet.safeOpenObject(ZaDb::kForWrite).get());
+      ASSERT_EQ(viewport->setAnnotationScale(scaleNamed(own).get()), eOk);
+    }
+    scales.clear();
+    ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    ASSERT_EQ(helper->numViews(), 1);
+    helper->onSize(ZaGsDCRect{0, 0, 100, 100});
+    helper->update();
+    EXPECT_EQ(scales, (std::vector<std::wstring>{own ? own : L"1:5"}));
+  }
+  g_scaleLog = nullptr;
 }
 
 // Catches paper space drawn under the viewports of a layout that draws
@@ -524,6 +593,7 @@ TEST(ZaGsLayoutHelper, ErasedSheetViewportIsReplacedOutsideUndo) {
   impl->setPerformingDbUndo(false);
   EXPECT_EQ(ZaDbLayout::cast(layoutId.safeOpenObject().get())->getViewportArray().size(), 1u);
   EXPECT_EQ(during->numViews(), 2);
+  EXPECT_EQ(during->viewAt(0)->viewportObjectId(), nullptr);
   for (int run = 0; run < 2; ++run) {
     ZaSmartPtr<ZaGsDevice> after = rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), layoutId);
     EXPECT_EQ(after->numViews(), 2);
@@ -865,7 +935,8 @@ TEST(ZaGsLayoutHelper, ViewportsAddedLaterGetViews) {
   std::vector<ZaDbStub*> shown;
   for (int i = 0; i < helper->numViews(); ++i) shown.push_back(helper->viewAt(i)->viewportObjectId());
   std::sort(shown.begin() + 1, shown.end());
-  std::vector<ZaDbStub*> expected{nullptr, first, later, off};
+  const ZaDbObjectId sheet = ZaDbLayout::cast(paper->layoutId().safeOpenObject().get())->overallVportId();
+  std::vector<ZaDbStub*> expected{sheet, first, later, off};
   std::sort(expected.begin() + 1, expected.end());
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), static_cast<ZaDbStub*>(empty)), 0);
