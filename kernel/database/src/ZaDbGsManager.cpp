@@ -217,6 +217,40 @@ ZaDbObjectId prepareSheet(ZaDbLayout* layout, ZaDbDatabase* db) {
   return overall;
 }
 
+// The sheet's view, seen as its overall viewport shows it. A layout whose
+// overall viewport is gone (set up while undo runs) is seen whole by its
+// limits, through a view that keeps no viewport object.
+ZaSmartPtr<ZaGsView> addOverallView(ZaGsPaperLayoutHelper& helper, const ZaDbLayout& layout,
+                                    const ZaDbObjectId& overallId, ZaGiContextForDbDatabase* context) {
+  ZaSmartPtr<ZaDbViewport> sheet;
+  if (!overallId.isNull()) sheet = openFor<ZaDbViewport>(overallId, false);
+  ZaSmartPtr<ZaGsView> overall = helper.createView();
+  context->fillGsClientViewInfo(sheet ? sheet->objectId() : ZaDbObjectId(), *overall);
+  overall->setClientViewportFlags(overall->clientViewportFlags() | 2u);
+  helper.addView(overall.get());
+  helper.makeViewOverall(overall.get());
+  if (sheet)
+    helper.initGsView(overall.get(), zadb_paper_helper::viewportData(*sheet));
+  else
+    setOverallView(*overall, layout);
+  return overall;
+}
+
+// A view for each floating viewport that shows something, most recently
+// active first; a filtered context's selection keeps only its own.
+void addFloatingViews(ZaGsPaperLayoutHelper& helper, const ZaDbLayout& layout, const ZaDbObjectId& overallId,
+                      ZaGiContextForDbDatabase* context) {
+  auto* filtered = dynamic_cast<ZaGiFilteredContextForDbDatabase*>(context);
+  const ZaSelectionSet* selection = filtered ? filtered->getSelectionSet() : nullptr;
+  for (auto it = zadbNewViewportsActivityIterator(&layout); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(it->objectId().safeOpenObject().get());
+    if (!viewport || viewport->objectId() == overallId || !zaGsViewportHasArea(*viewport)) continue;
+    if (selection && !selection->isMember(viewport->objectId())) continue;
+    ZaSmartPtr<ZaGsView> view = helper.addViewport(zadb_paper_helper::viewportData(*viewport));
+    if (!viewport->isOn() && view->isVisible()) view->hide();
+  }
+}
+
 ZaSmartPtr<ZaGsLayoutHelper> setupPaperViews(ZaGsDevice* device, const ZaDbObjectId& layoutId,
                                              ZaGiContextForDbDatabase* context) {
   device->setUserGiContext(context);
@@ -224,25 +258,10 @@ ZaSmartPtr<ZaGsLayoutHelper> setupPaperViews(ZaGsDevice* device, const ZaDbObjec
   ZaSmartPtr<ZaDbLayout> layout = openFor<ZaDbLayout>(layoutId, true);
   const ZaDbObjectId overallId = prepareSheet(layout.get(), context->getDatabase());
   ZaDbLayoutImpl::onInitialActivation(layout.get());
-  std::vector<ZaGsPaperViewportData> viewports;
-  zaGsFindPaperViewports(layout->getBlockTableRecordId(), overallId, viewports);
-  ZaSmartPtr<ZaGsView> overall = helper->createView();
-  // The sheet view keeps no viewport object (it shows the drawing's current
-  // annotation scale); it gets contextual colours all the same.
-  context->fillGsClientViewInfo(nullptr, *overall);
-  overall->setClientViewportFlags(overall->clientViewportFlags() | 2u);
-  helper->addView(overall.get());
-  helper->makeViewOverall(overall.get());
-  setOverallView(*overall, *layout);
+  ZaSmartPtr<ZaGsView> overall = addOverallView(*helper, *layout, overallId, context);
   overall->add(layout.get(), helper->gsModel());
   overall->add(openFor<ZaDbBlockTableRecord>(layout->getBlockTableRecordId(), true).get(), helper->gsModel());
-  auto* filtered = dynamic_cast<ZaGiFilteredContextForDbDatabase*>(context);
-  const ZaSelectionSet* selection = filtered ? filtered->getSelectionSet() : nullptr;
-  for (const ZaGsPaperViewportData& viewport : viewports) {
-    if (selection && !selection->isMember(viewport.id)) continue;
-    ZaSmartPtr<ZaGsView> view = helper->addViewport(viewport);
-    if (!viewport.on && view->isVisible()) view->hide();
-  }
+  addFloatingViews(*helper, *layout, overallId, context);
   if (!helper->setActiveViewport(layout->activeViewportId())) helper->makeViewActive(overall.get());
   static_cast<ZaGsPaperLayoutHelperImpl*>(helper.get())->attachLinkReactors();
   return ZaSmartPtr<ZaGsLayoutHelper>(helper.get());

@@ -48,16 +48,19 @@ Source modelSource(ZaDbDatabase* db) {
   return s;
 }
 
-// The overall viewport of the current paper-space layout.
-Source paperSource(ZaDbDatabase* db) {
-  ZaDbObjectId paper = ZaDbDatabaseImpl::getImpl(db)->dbIds().paperSpace;
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(openOrNull(paper).get());
-  if (!block) throw ZaError(eNotThatKindOfClass);
-  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(openOrNull(block->getLayoutId()).get());
-  if (!layout) throw ZaError(eNotThatKindOfClass);
-  std::vector<ZaDbObjectId> viewports = layout->getViewportArray();
+// The overall viewport of the layout the page setup is; a page setup that
+// is no layout plots through the current paper-space layout's.
+Source paperSource(ZaDbDatabase* db, PS* ps) {
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(ps);
+  if (!layout) {
+    ZaDbObjectId paper = ZaDbDatabaseImpl::getImpl(db)->dbIds().paperSpace;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(openOrNull(paper).get());
+    if (!block) throw ZaError(eNotThatKindOfClass);
+    layout = ZaDbLayout::cast(openOrNull(block->getLayoutId()).get());
+    if (!layout) throw ZaError(eNotThatKindOfClass);
+  }
   Source s;
-  s.object = openOrNull(viewports.empty() ? ZaDbObjectId() : viewports.front());
+  s.object = openOrNull(layout->overallVportId());
   s.view = viewOf(s.object.get());
   s.target = s.view->target(s.object.get());
   return s;
@@ -180,7 +183,7 @@ ZaResult recalculate(PS* ps) {
   if (!db) return eNoDatabase;
   const bool model = d.isModelLayout();
   const bool fit = (d.m_plotFlags & PS::kUseStandardScale) && d.m_stdScaleType == PS::kScaleToFit;
-  Source s = model ? modelSource(db) : paperSource(db);
+  Source s = model ? modelSource(db) : paperSource(db, ps);
   if (d.m_plotType == PS::kView) s = viewSource(db, d);
   Area a;
   if (model) {

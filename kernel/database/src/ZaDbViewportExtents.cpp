@@ -79,7 +79,8 @@ bool zadbAbstractViewportDataForDbViewportViewExtents(const ZaDbViewport* viewpo
                                                       ZaGeMatrix3d& worldToEye) {
   ZaDbDatabase* db = viewport->database();
   if (!db) throw ZaError(eNoDatabase);
-  const ZaDbObjectId space = zadb_vpextents::isOverall(viewport) ? db->paperSpaceId() : db->modelSpaceId();
+  // The overall viewport shows its own layout's block, current or not.
+  const ZaDbObjectId space = zadb_vpextents::isOverall(viewport) ? viewport->ownerId() : db->modelSpaceId();
   return zadbAbstractViewportDataViewExtents(viewport, extents, worldToEye, space);
 }
 

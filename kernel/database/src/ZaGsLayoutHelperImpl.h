@@ -474,11 +474,9 @@ namespace zadb_paper_helper {
 ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport);
 }  // namespace zadb_paper_helper
 
-/// Reads the viewport entities of a paper block into `viewports`, in the
-/// block's order, leaving out the overall viewport `overallId` (the first
-/// one of the block when the id is null).
-void zaGsFindPaperViewports(const ZaDbObjectId& blockId, const ZaDbObjectId& overallId,
-                            std::vector<ZaGsPaperViewportData>& viewports);
+/// Whether a floating viewport shows anything and so gets a view: it has
+/// a view height and a size on the sheet.
+bool zaGsViewportHasArea(const ZaDbViewport& viewport);
 /// With contextual colours managed by the context, brings every view's
 /// colours to the view's visual type.
 void zaGsUpdateContextualColors(ZaGiContextForDbDatabase* context, const ZaGsDevice& device);

@@ -1,20 +1,11 @@
 // A paper layout helper following its layout: views for viewport entities
 // that appear after set-up, the layout's active viewport and MAXACTVP.
-#include <cmath>
 
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbLayout.h"
 #include "ZaDbViewport.h"
 #include "ZaGsLayoutHelperImpl.h"
-
-namespace zadb_paper_changes {
-/// A viewport whose view would show nothing (no view height or no size on
-/// the sheet) gets no view.
-bool hasArea(const ZaDbViewport& vp) {
-  return std::fabs(vp.viewHeight()) > 1e-10 && std::fabs(vp.width()) > 1e-10 && std::fabs(vp.height()) > 1e-10;
-}
-}  // namespace zadb_paper_changes
 
 void ZaGsPaperLayoutHelperImpl::firstInitLayoutState() {
   m_knownViewportIds.clear();
@@ -40,7 +31,7 @@ int ZaGsPaperLayoutHelperImpl::newViewportIndex() const {
 
 bool ZaGsPaperLayoutHelperImpl::addChangedViewport(const ZaDbObjectId& id, int insertAt) {
   ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(id.safeOpenObject().get());
-  if (!vp || !zadb_paper_changes::hasArea(*vp)) return false;
+  if (!vp || !zaGsViewportHasArea(*vp)) return false;
   ZaSmartPtr<ZaGsView> active = activeView();
   ZaSmartPtr<ZaGsView> view(vp->gsView());
   if (!view) view = insertViewport(insertAt, zadb_paper_helper::viewportData(*vp));

@@ -407,27 +407,19 @@ ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport) {
   data.viewHeight = viewport.viewHeight();
   data.twist = viewport.twistAngle();
   if (viewport.isNonRectClipOn()) data.clipEntityId = viewport.nonRectClipEntityId();
+  // The sheet is seen in plan, whatever view its overall viewport stores.
+  if (ZaDbViewportImpl::isOverallInvalid(&viewport) & 1) {
+    data.direction[0] = data.direction[1] = 0.0, data.direction[2] = 1.0;
+    data.twist = 0.0;
+  }
   return data;
 }
 
 }  // namespace zadb_paper_helper
 
-// The floating viewports of a paper block in drawing order; the sheet's own
-// viewport is the overall view, not one of them. Without its id the first
-// viewport of the block is taken for it.
-void zaGsFindPaperViewports(const ZaDbObjectId& blockId, const ZaDbObjectId& overallId,
-                            std::vector<ZaGsPaperViewportData>& viewports) {
-  viewports.clear();
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject().get());
-  if (!block) return;
-  bool first = true;
-  for (auto it = block->newIterator(); !it->done(); it->step()) {
-    ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(it->entity().get());
-    if (!viewport) continue;
-    const bool overall = overallId.isNull() ? first : viewport->objectId() == overallId;
-    first = false;
-    if (!overall) viewports.push_back(zadb_paper_helper::viewportData(*viewport));
-  }
+bool zaGsViewportHasArea(const ZaDbViewport& viewport) {
+  return std::fabs(viewport.viewHeight()) > 1e-10 && std::fabs(viewport.width()) > 1e-10 &&
+         std::fabs(viewport.height()) > 1e-10;
 }
 
 int ZaGsPaperLayoutHelperImpl::viewportIndex(const ZaGsView* view) const {

@@ -245,6 +245,44 @@ TEST(ZaGsLayoutHelper, PaperLayoutGetsItsOverallView) {
   EXPECT_EQ(rt.log, (std::vector<std::string>{"9.80392,4.90196 990.196,4.90196", "9.80392,4.90196 9.80392,495.098"}));
 }
 
+// The sheet's view is its overall viewport's: it names that viewport and
+// sees what it shows (view centre (60, 40), view height 80 on a square
+// viewport), in plan even when the viewport stores another direction and a
+// twist.
+TEST(ZaGsLayoutHelper, SheetViewIsItsOverallViewports) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  const ZaDbObjectId sheet = ZaDbLayout::cast(layoutId.safeOpenObject().get())->overallVportId();
+  for (bool plan : {true, false}) {
+    SCOPED_TRACE(plan ? "plan" : "turned");
+    {
+      auto viewport = ZaDbViewport::cast(sheet.safeOpenObject(ZaDb::kForWrite).get());
+      viewport->setCenterPoint({50, 50, 0});
+      viewport->setWidth(100);
+      viewport->setHeight(100);
+      viewport->setViewCenter(ZaGePoint2d(60, 40));
+      viewport->setViewHeight(80);
+      viewport->setViewDirection(plan ? ZaGeVector3d::kZAxis : ZaGeVector3d(1, 1, 1));
+      viewport->setTwistAngle(plan ? 0.0 : 0.3);
+    }
+    ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+    ZaSmartPtr<ZaGsView> overall = paper->overallView();
+    ASSERT_TRUE(overall);
+    EXPECT_EQ(overall->viewportObjectId(), static_cast<ZaDbStub*>(sheet));
+    EXPECT_EQ(overall->clientViewportFlags() & 2u, 2u);
+    EXPECT_NEAR(overall->target().x, 60, 1e-9);
+    EXPECT_NEAR(overall->target().y, 40, 1e-9);
+    EXPECT_NEAR(overall->fieldWidth(), 80, 1e-9);
+    EXPECT_NEAR(overall->fieldHeight(), 80, 1e-9);
+    const ZaGeVector3d eye = overall->position() - overall->target();
+    EXPECT_TRUE(eye.isCodirectionalTo(ZaGeVector3d::kZAxis));
+    EXPECT_TRUE(overall->upVector().isEqualTo(ZaGeVector3d::kYAxis));
+    EXPECT_EQ(paper->activeView().get(), overall.get());
+  }
+}
+
 // Viewport entities of the paper block: the first is the sheet's own, each
 // later one becomes a view of the helper looking at the model view it
 // stores (the target moved by the view centre).
@@ -326,6 +364,37 @@ TEST(ZaGsLayoutHelper, ViewsDrawAtTheirViewportsAnnotationScale) {
   g_scaleLog = nullptr;
   std::sort(scales.begin(), scales.end());
   EXPECT_EQ(scales, (std::vector<std::wstring>{L"1:2", L"1:5"}));
+}
+
+// The sheet draws at the annotation scale of its overall viewport when that
+// carries one (1:2 here), and at CANNOSCALE (1:5) when it carries none.
+TEST(ZaGsLayoutHelper, SheetDrawsAtItsOverallViewportsScale) {
+  HelperRuntime rt;
+  ViewportViewProtocol protocol;
+  auto scaleNamed = [&](const wchar_t* name) {
+    return ZaDbAnnotationScale::cast(zadbAnnotationScales(rt.db.get())->getContext(name).get());
+  };
+  rt.db->setCannoscale(scaleNamed(L"1:5").get());
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  const ZaDbObjectId sheet =
+      ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->overallVportId();
+  std::vector<std::wstring> scales;
+  g_scaleLog = &scales;
+  for (const wchar_t* own : {static_cast<const wchar_t*>(nullptr), L"1:2"}) {
+    SCOPED_TRACE(own ? "own scale" : "no scale");
+    if (own) {
+      auto viewport = ZaDbViewport::cast(sheet.safeOpenObject(ZaDb::kForWrite).get());
+      ASSERT_EQ(viewport->setAnnotationScale(scaleNamed(own).get()), eOk);
+    }
+    scales.clear();
+    ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    ASSERT_EQ(helper->numViews(), 1);
+    helper->onSize(ZaGsDCRect{0, 0, 100, 100});
+    helper->update();
+    EXPECT_EQ(scales, (std::vector<std::wstring>{own ? own : L"1:5"}));
+  }
+  g_scaleLog = nullptr;
 }
 
 // Catches paper space drawn under the viewports of a layout that draws
@@ -524,6 +593,7 @@ TEST(ZaGsLayoutHelper, ErasedSheetViewportIsReplacedOutsideUndo) {
   impl->setPerformingDbUndo(false);
   EXPECT_EQ(ZaDbLayout::cast(layoutId.safeOpenObject().get())->getViewportArray().size(), 1u);
   EXPECT_EQ(during->numViews(), 2);
+  EXPECT_EQ(during->viewAt(0)->viewportObjectId(), nullptr);
   for (int run = 0; run < 2; ++run) {
     ZaSmartPtr<ZaGsDevice> after = rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), layoutId);
     EXPECT_EQ(after->numViews(), 2);
@@ -558,6 +628,52 @@ TEST(ZaGsLayoutHelper, SetUpGivesTheActiveViewportItsSun) {
   const ZaDbObjectId active = ZaDbLayout::cast(layoutId.safeOpenObject().get())->activeViewportId();
   ASSERT_FALSE(active.isNull());
   EXPECT_FALSE(ZaDbViewport::cast(active.safeOpenObject().get())->sunId().isNull());
+}
+
+/// The graphics system's services and the graphics views' view protocol,
+/// over the viewport entities' protocol: what measuring a viewport's view
+/// extents draws through.
+struct MeasuredViewports {
+  ViewportViewProtocol protocol;
+  struct Graphics {
+    Graphics() {
+      zagsInitialize();
+      zagsAttachAbstractViewPE();
+    }
+    ~Graphics() {
+      zagsDetachAbstractViewPE();
+      zagsUninitialize();
+    }
+  } graphics;
+};
+
+// A layout set up while another is current fits its default page to its
+// own sheet: a 10 x 100 line on A4 turned a quarter, printable 257 x 195 mm
+// (margins 20 at the sides, 7.5 above and below), is scaled by 195 / 100;
+// the current layout holds a 1000 x 10 line that would give 257 / 1000.
+// Fitting it again through the validator keeps that.
+TEST(ZaGsLayoutHelper, LayoutSetUpAsideFitsItsOwnExtents) {
+  HelperRuntime rt;
+  MeasuredViewports measured;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1000, 10, 0});
+  ZaDbObjectId asideBlock;
+  const ZaDbObjectId asideId = rt.db->createLayout(L"Aside", &asideBlock);
+  rt.addLine(asideBlock, {0, 0, 0}, {10, 100, 0});
+  rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), asideId);
+  ASSERT_EQ(rt.db->currentLayoutId(), rt.db->findLayoutNamed(L"Layout1"));
+  const double ownFit = 195.0 / 100.0;
+  auto aside = ZaDbLayout::cast(asideId.safeOpenObject(ZaDb::kForWrite).get());
+  ASSERT_EQ(aside->plotType(), ZaDbPlotSettings::kExtents);
+  ASSERT_EQ(aside->plotRotation(), ZaDbPlotSettings::k90degrees);
+  double scale = 0;
+  aside->getStdScale(scale);
+  EXPECT_NEAR(scale, ownFit, 1e-9);
+  ZaDbPlotSettingsValidator* validator = rt.host.plotSettingsValidator();
+  ASSERT_EQ(validator->setStdScaleType(aside.get(), ZaDbPlotSettings::k1_1), eOk);
+  ASSERT_EQ(validator->setStdScaleType(aside.get(), ZaDbPlotSettings::kScaleToFit), eOk);
+  aside->getStdScale(scale);
+  EXPECT_NEAR(scale, ownFit, 1e-9);
 }
 
 // Page setup of a layout, written straight into its record.
@@ -756,6 +872,42 @@ TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
   EXPECT_EQ(transientReactorCount(shown), 1u);
 }
 
+// Floating viewports get their views most recently active first, not in
+// the order the sheet holds them; one without a view height, width or
+// height gets none, and one that is off gets a hidden view.
+TEST(ZaGsLayoutHelper, FloatingViewsFollowTheActivityOrder) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  auto addViewport = [&](double width, double height, double viewHeight, bool on) {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint({100, 100, 0});
+    viewport->setWidth(width);
+    viewport->setHeight(height);
+    viewport->setViewHeight(viewHeight);
+    const ZaDbObjectId id = block->appendZaDbEntity(viewport.get());
+    on ? viewport->setOn() : viewport->setOff();
+    return id;
+  };
+  const ZaDbObjectId a = addViewport(40, 30, 20, true), b = addViewport(50, 30, 20, true);
+  const ZaDbObjectId narrow = addViewport(1e-12, 30, 20, true), flat = addViewport(40, 1e-12, 20, true);
+  const ZaDbObjectId blind = addViewport(40, 30, 1e-12, true), off = addViewport(60, 30, 20, false);
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  for (const ZaDbObjectId& id : {off, b})
+    ZaDbLayout::cast(layoutId.safeOpenObject(ZaDb::kForWrite).get())->setActiveViewportId(id);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  std::vector<ZaDbStub*> shown;
+  for (int i = 1; i < helper->numViews(); ++i) shown.push_back(helper->viewAt(i)->viewportObjectId());
+  EXPECT_EQ(shown, (std::vector<ZaDbStub*>{b, off, a}));
+  for (const ZaDbObjectId& none : {narrow, flat, blind})
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), static_cast<ZaDbStub*>(none)), 0);
+  ASSERT_EQ(helper->numViews(), 4);
+  EXPECT_FALSE(helper->viewAt(2)->isVisible());
+  EXPECT_EQ(paper->activeView()->viewportObjectId(), static_cast<ZaDbStub*>(b));
+}
+
 // Catches viewports added after set-up left without a view (or given two),
 // views for a viewport without size or for one that is off left showing,
 // and the layout's active viewport not followed.
@@ -783,7 +935,8 @@ TEST(ZaGsLayoutHelper, ViewportsAddedLaterGetViews) {
   std::vector<ZaDbStub*> shown;
   for (int i = 0; i < helper->numViews(); ++i) shown.push_back(helper->viewAt(i)->viewportObjectId());
   std::sort(shown.begin() + 1, shown.end());
-  std::vector<ZaDbStub*> expected{nullptr, first, later, off};
+  const ZaDbObjectId sheet = ZaDbLayout::cast(paper->layoutId().safeOpenObject().get())->overallVportId();
+  std::vector<ZaDbStub*> expected{sheet, first, later, off};
   std::sort(expected.begin() + 1, expected.end());
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), static_cast<ZaDbStub*>(empty)), 0);
