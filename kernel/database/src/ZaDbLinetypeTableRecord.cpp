@@ -5,6 +5,8 @@
 
 #include "GiTraits.h"
 #include "ZaAuditInfo.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -47,11 +49,11 @@ void ZaDbLinetypeTableRecord::setPatternLength(double length) {
 }
 bool ZaDbLinetypeTableRecord::isScaledToFit() const {
   assertReadEnabled();
-  return linetypeImpl()->m_alignment == 'A';
+  return linetypeImpl()->m_alignment == 'S';
 }
 void ZaDbLinetypeTableRecord::setIsScaledToFit(bool fit) {
   assertWriteEnabled();
-  linetypeImpl()->m_alignment = fit ? 'A' : 'S';
+  linetypeImpl()->m_alignment = fit ? 'S' : 'A';
 }
 int ZaDbLinetypeTableRecord::numDashes() const {
   assertReadEnabled();
@@ -152,15 +154,37 @@ void ZaDbLinetypeTableRecord::setTextAt(int index, const ZaString& text) {
   dash.setEmbeddedTextString(hasText);
 }
 
+namespace zadb_ltype_traits {
+/// The flags that mark the drawing's standard linetypes, which set no traits.
+constexpr std::uint32_t kContinuous = 0x80000, kByBlock = 0x20000, kByLayer = 0x40000;
+constexpr std::uint32_t kScaledToFit = 0x100000;
+
+std::uint32_t standardFlags(const ZaDbObject* record) {
+  ZaDbDatabase* db = record->database();
+  if (!db) return 0;
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  const ZaDbObjectId id = record->objectId();
+  if (id == ids.linetypeContinuous) return kContinuous;
+  if (id == ids.linetypeByBlock) return kByBlock;
+  if (id == ids.linetypeByLayer) return kByLayer;
+  return 0;
+}
+}  // namespace zadb_ltype_traits
+
 std::uint32_t ZaDbLinetypeTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
   assertReadEnabled();
+  namespace T = zadb_ltype_traits;
+  std::uint32_t flags = ZaDbSymbolTableRecord::subSetAttributes(traits);
+  flags &= ~(T::kContinuous | T::kByBlock | T::kByLayer);
+  flags |= T::standardFlags(this);
+  if (flags & (T::kContinuous | T::kByBlock | T::kByLayer)) return flags;
   ZaGiLinetypeTraits* lt =
       traits ? static_cast<ZaGiLinetypeTraits*>(traits->queryX(ZaGiLinetypeTraits::desc())) : nullptr;
-  if (!lt) return 0;
+  if (!lt) return flags;
   lt->setDashes(linetypeImpl()->m_dashes);
   lt->setPatternLength(linetypeImpl()->m_patternLength);
   lt->release();
-  return 0;
+  return isScaledToFit() ? flags | T::kScaledToFit : flags & ~T::kScaledToFit;
 }
 
 namespace zadb_ltype {

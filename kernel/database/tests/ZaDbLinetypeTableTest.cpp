@@ -351,4 +351,23 @@ TEST(ZaDbLinetypeTable, AuditKeepsContinuousFirst) {
     }
   }
 }
+// Catches a standard linetype that fills drawing traits or is not told
+// apart by its flag.
+TEST(ZaDbLinetypeTable, StandardRecordsSetNoTraits) {
+  LtFixture f;
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds();
+  ids.linetypeContinuous = f.add(L"Continuous");
+  ids.linetypeByBlock = f.add(L"ByBlock");
+  ids.linetypeByLayer = f.add(L"ByLayer");
+  const ZaDbObjectId dashed = f.add(L"Dashed");
+  const struct {
+    ZaDbObjectId id;
+    std::uint32_t flags;
+  } cases[] = {{ids.linetypeContinuous, 0x80000}, {ids.linetypeByBlock, 0x20000}, {ids.linetypeByLayer, 0x40000},
+               {dashed, 0}};
+  for (const auto& c : cases) {
+    ZaSmartPtr<ZaDbObject> record = c.id.safeOpenObject(ZaDb::kForRead);
+    EXPECT_EQ(ZaDbLinetypeTableRecord::cast(record.get())->setAttributes(nullptr) & 0xE0000u, c.flags);
+  }
+}
 }  // namespace zatest_ZaDbLinetypeTableTest

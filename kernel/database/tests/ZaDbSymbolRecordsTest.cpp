@@ -165,7 +165,13 @@ TEST(ZaDbLinetypeTableRecord, DashesReachTraitsAndSurviveACopy) {
   lt->setIsScaledToFit(false);
 
   RecLinetypeTraits traits;
-  lt->setAttributes(&traits);
+  // New records and files carry 'A', which is not scaled to fit; 'S' is.
+  constexpr std::uint32_t kScaledToFit = 0x100000;
+  EXPECT_EQ(lt->setAttributes(&traits) & kScaledToFit, 0u);
+  lt->setIsScaledToFit(true);
+  EXPECT_TRUE(lt->isScaledToFit());
+  EXPECT_EQ(lt->setAttributes(&traits) & kScaledToFit, kScaledToFit);
+  lt->setIsScaledToFit(false);
   ASSERT_EQ(traits.m_dashes.size(), 3u);
   EXPECT_EQ(traits.m_length, 0.95);
   EXPECT_EQ(traits.m_dashes[1].textString, ZaString(L"GAS"));
