@@ -170,6 +170,7 @@ ZaResult ZaDbTextStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   style.setFileName(filer->rdString());
   style.setBigFontFileName(filer->rdString());
   impl->setFlagBit(1, shape);
+  impl->setFlagBit(4, vertical);
   style.setIsShape(shape);
   style.setVertical(vertical);
   if (filer->filerType() != ZaDb::kFileFiler) {
@@ -257,6 +258,7 @@ ZaResult ZaDbTextStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
     }
   }
   style.setIsShape(impl->testFlag(1));
+  style.setVertical(impl->testFlag(4));
   return eOk;
 }
 
@@ -278,6 +280,7 @@ ZaResult ZaDbTextStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   while (int code = nextR12Item(filer))
     if (!dxfInNameAndFlags(filer, code)) zadb_textstyle::readGroup(impl, filer, code);
   impl->m_style.setIsShape(impl->testFlag(1));
+  impl->m_style.setVertical(impl->testFlag(4));
   return eOk;
 }
 

@@ -324,6 +324,7 @@ TEST(ZaDbTextStyleTableRecord, DxfRoundTripAndNameOnlyRecords) {
   style->setXScale(0.8);
   style->setObliquingAngle(0.25);
   style->styleImpl()->m_style.setBackward(true);
+  style->setIsVertical(true);
   TestController ctrl;
   TestDxfFiler out;
   out.ctrl = &ctrl;
@@ -341,6 +342,18 @@ TEST(ZaDbTextStyleTableRecord, DxfRoundTripAndNameOnlyRecords) {
   EXPECT_EQ(back->xScale(), 0.8);
   EXPECT_EQ(back->obliquingAngle(), 0.25);
   EXPECT_TRUE(back->textStyle().isBackward());
+  // Group 70's vertical bit reaches the style the drawing draws with.
+  EXPECT_EQ(out.items[3]->getInt16() & 4, 4);
+  EXPECT_TRUE(back->textStyle().isVertical());
+
+  // A vertical style read from a DWG stream keeps the bit for DXF saves.
+  ZaSmartPtr<ZaDbTextStyleTableRecord> dwgStyle = ZaDbTextStyleTableRecord::createObject();
+  dwgStyle->setName(L"Tall");
+  dwgStyle->styleImpl()->m_style.setVertical(true);
+  ZaSmartPtr<ZaDbTextStyleTableRecord> dwgBack = ZaDbTextStyleTableRecord::createObject();
+  copyThrough(dwgStyle.get(), dwgBack.get());
+  EXPECT_TRUE(dwgBack->isVertical());
+  EXPECT_TRUE(dwgBack->styleImpl()->testFlag(4));
 
   ZaSmartPtr<ZaDbRegAppTableRecord> app = ZaDbRegAppTableRecord::createObject();
   app->setName(L"MYAPP");
