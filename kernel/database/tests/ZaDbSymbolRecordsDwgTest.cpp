@@ -149,7 +149,7 @@ ZaSmartPtr<ZaDbSymbolTableRecord> makeTextStyle(DwgRecFixture&) {
   style->setXScale(0.8);
   style->setObliquingAngle(0.25);
   style->styleImpl()->m_style.setBackward(true);
-  style->styleImpl()->m_style.setVertical(true);
+  style->setIsVertical(true);
   return style;
 }
 
