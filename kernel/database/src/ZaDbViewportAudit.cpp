@@ -1,33 +1,24 @@
 // Viewport audit: the values filing lets through unchecked (sizes, snap
 // increments, a degenerate saved UCS, a clip flag without clip entity) and
 // frozen-layer ids that name no layer record.
-#include <cstdarg>
 #include <cmath>
 
 #include "ZaAuditInfo.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbViewport.h"
 
-namespace {
-ZaString zaDbVpAuditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-
+namespace zadb_vpaudit {
 /// Whether the id opens (erased or not) as a layer record.
-bool zaDbVpIsLayer(const ZaDbObjectId& id) {
+bool isLayer(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> obj;
   if (id.isNull() || id.openObject(obj, ZaDb::kForRead, true) != eOk) return false;
   return ZaDbLayerTableRecord::cast(obj.get()).get() != nullptr;
 }
-}  // namespace
+}  // namespace zadb_vpaudit
 
 int ZaDbViewportImpl::auditSizes(ZaAuditInfo* info, bool fix) {
   ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
@@ -38,8 +29,8 @@ int ZaDbViewportImpl::auditSizes(ZaAuditInfo* info, bool fix) {
   for (int i = 0; i < 2; ++i) {
     if (*sizes[i] > 1e-10) continue;
     ++errors;
-    info->printError(self, zaDbVpAuditText(services, names[i], *sizes[i]), zaDbVpAuditText(services, 553),
-                     zaDbVpAuditText(services, 568, 1.0));
+    info->printError(self, zadbHostMessage(services, names[i], *sizes[i]), zadbHostMessage(services, 553),
+                     zadbHostMessage(services, 568, 1.0));
     if (fix) *sizes[i] = 1.0;
   }
   return errors;
@@ -54,14 +45,14 @@ int ZaDbViewportImpl::auditSnap(ZaAuditInfo* info, bool fix) {
   int errors = 0;
   if (m_snapIncrement.x < 1e-13) {
     ++errors;
-    info->printError(self, zaDbVpAuditText(services, 655, m_snapIncrement.x), zaDbVpAuditText(services, 553),
-                     zaDbVpAuditText(services, 568, d));
+    info->printError(self, zadbHostMessage(services, 655, m_snapIncrement.x), zadbHostMessage(services, 553),
+                     zadbHostMessage(services, 568, d));
     if (fix) m_snapIncrement.x = m_snapIncrement.y >= 1e-13 ? m_snapIncrement.y : d;
   }
   if (m_snapIncrement.y < 1e-13) {
     ++errors;
-    info->printError(self, zaDbVpAuditText(services, 656, m_snapIncrement.y), zaDbVpAuditText(services, 553),
-                     zaDbVpAuditText(services, 568, d));
+    info->printError(self, zadbHostMessage(services, 656, m_snapIncrement.y), zadbHostMessage(services, 553),
+                     zadbHostMessage(services, 568, d));
     if (fix) m_snapIncrement.y = m_snapIncrement.x;
   }
   return errors;
@@ -72,8 +63,8 @@ int ZaDbViewportImpl::auditUcs(ZaAuditInfo* info, bool fix) {
   const bool yZero = m_ucsYAxis.isZeroLength(ZaGeContext::gTol);
   if (!m_ucsPerViewport || (!xZero && !yZero)) return 0;
   ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
-  info->printError(static_cast<const ZaDbObject*>(getObject()), zaDbVpAuditText(services, 668),
-                   zaDbVpAuditText(services, 563), ZaString());
+  info->printError(static_cast<const ZaDbObject*>(getObject()), zadbHostMessage(services, 668),
+                   zadbHostMessage(services, 563), ZaString());
   if (!fix) return 1;
   if (!xZero) m_ucsYAxis = m_ucsXAxis.perpVector();
   else if (yZero) m_ucsXAxis = ZaGeVector3d::kXAxis, m_ucsYAxis = ZaGeVector3d::kYAxis;
@@ -88,7 +79,7 @@ int ZaDbViewportImpl::auditFrozenLayers(bool fix) {
   int errors = 0;
   ZaDbObjectIdArray kept;
   for (const ZaDbObjectId& id : m_frozenLayers) {
-    if (zaDbVpIsLayer(id)) kept.append(id);
+    if (zadb_vpaudit::isLayer(id)) kept.append(id);
     else ++errors;
   }
   if (fix && errors) m_frozenLayers = kept;
