@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ZaBinaryData.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbSymbolTable.h"
@@ -50,6 +51,9 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   static void removeNestedXrefId(ZaDbBlockTableRecord* record, const ZaDbObjectId& id);
   static void clearNestedXrefIds(ZaDbBlockTableRecord* record);
 
+  /// Record flag 0x02: the block holds attribute definitions.
+  bool hasAttributes() const { return testFlag(kHasAttributes); }
+  void setHasAttributes(bool on) { setFlagBit(kHasAttributes, on); }
   bool isXRef() const { return testFlag(kXref); }
   void setXRef(bool on) { setFlagBit(kXref, on); }
   bool isOverlaid() const { return testFlag(kOverlaid); }
@@ -153,6 +157,17 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// False: references of the block are never exploded.
   bool explodable() const;
   void setExplodable(bool explodable);
+  /// The units code of the block (the codes of INSUNITS).
+  ZaDb::UnitsValue blockInsertUnits() const;
+  void setBlockInsertUnits(ZaDb::UnitsValue units);
+  /// Whether the block carries preview icon bytes; the getter and setter
+  /// copy them whole.
+  bool hasPreviewIcon() const;
+  void getPreviewIcon(ZaBinaryData& icon) const;
+  void setPreviewIcon(const ZaBinaryData& icon);
+  /// Record flag 0x02: set by appending an attribute definition, kept by
+  /// appending anything else.
+  bool hasAttributeDefinitions() const;
   /// Appends `entity` (which must not be in another list) and returns its
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);

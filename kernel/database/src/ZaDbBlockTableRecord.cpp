@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "RxDictionary.h"
+#include "RxInit.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbEntNext.h"
@@ -74,9 +76,47 @@ void ZaDbBlockTableRecord::setBlockScaling(std::uint8_t scaling) {
   assertWriteEnabled();
   blockImpl()->m_blockScaling = scaling;
 }
+ZaDb::UnitsValue ZaDbBlockTableRecord::blockInsertUnits() const {
+  assertReadEnabled();
+  return ZaDb::UnitsValue(blockImpl()->m_insertUnits);
+}
+void ZaDbBlockTableRecord::setBlockInsertUnits(ZaDb::UnitsValue units) {
+  assertWriteEnabled();
+  blockImpl()->m_insertUnits = std::int16_t(units);
+}
+bool ZaDbBlockTableRecord::hasPreviewIcon() const {
+  assertReadEnabled();
+  return !blockImpl()->m_preview.empty();
+}
+void ZaDbBlockTableRecord::getPreviewIcon(ZaBinaryData& icon) const {
+  assertReadEnabled();
+  const std::vector<std::uint8_t>& bytes = blockImpl()->m_preview;
+  icon.setLogicalLength(ZaBinaryData::size_type(bytes.size()));
+  if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), icon.asArrayPtr());
+}
+void ZaDbBlockTableRecord::setPreviewIcon(const ZaBinaryData& icon) {
+  assertWriteEnabled();
+  blockImpl()->m_preview.assign(icon.begin(), icon.end());
+}
+bool ZaDbBlockTableRecord::hasAttributeDefinitions() const {
+  assertReadEnabled();
+  return blockImpl()->hasAttributes();
+}
+
+namespace zadb_blockrecord {
+bool isAttributeDefinition(const ZaDbEntity* entity) {
+  ZaRxDictionaryPtr classes = ::zarxClassDictionary();
+  ZaRxClass* attdef = classes ? ZaRxClass::cast(classes->getAt(ZaDbFileLiterals::kAttributeDefinitionClassName).get()).get()
+                              : nullptr;
+  return entity && attdef && entity->isKindOf(attdef);
+}
+}  // namespace zadb_blockrecord
+
 ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
   assertWriteEnabled();
-  const ZaDbObjectId id = blockImpl()->append(entity);
+  ZaDbBlockTableRecordImpl* impl = blockImpl();
+  const ZaDbObjectId id = impl->append(entity);
+  if (!impl->hasAttributes() && zadb_blockrecord::isAttributeDefinition(entity)) impl->setHasAttributes(true);
   zadbNoteEntityAppended(database(), objectId(), id);
   return id;
 }
