@@ -11,6 +11,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaGePoint3d.h"
 
+class ZaDbBlockBegin;
+class ZaDbBlockEnd;
 class ZaDbBlockTableRecord;
 
 /// Record of a block: the entity list and the block's settings.
@@ -201,6 +203,13 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaDbObjectId blockBeginId() const;
   ZaDbObjectId blockEndId() const;
+  /// The begin or end marker opened in `mode`: created (owned by this
+  /// record, which is made writable for it) when the record has none yet;
+  /// null for a record outside a database or an erased marker;
+  /// ZaError_NotThatKindOfClass when the id names an object of another
+  /// class (ZaDbBlockTableRecordMarkers.cpp).
+  ZaSmartPtr<ZaDbBlockBegin> openBlockBegin(ZaDb::OpenMode mode);
+  ZaSmartPtr<ZaDbBlockEnd> openBlockEnd(ZaDb::OpenMode mode);
   ZaString comments() const;
   void setComments(const ZaString& text);
   ZaString pathName() const;

@@ -128,4 +128,50 @@ TEST(ZaDbBlockTableRecord, ReferencedIsFlag0x40) {
   impl->setReferenced(false);
   EXPECT_EQ(block->flags(), 0);
 }
+
+// Catches a marker made outside a database, a second marker made on the
+// second call, a marker owned by something else, and a marker of the
+// wrong class handed out.
+TEST(ZaDbBlockTableRecord, OpeningTheMarkersCreatesThemOnce) {
+  BtrFixture fx;
+  ZaSmartPtr<ZaDbBlockTableRecord> loose = ZaDbBlockTableRecord::createObject();
+  EXPECT_TRUE(loose->openBlockBegin(ZaDb::kForRead).isNull());
+  EXPECT_TRUE(loose->openBlockEnd(ZaDb::kForRead).isNull());
+
+  ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock(L"Door");
+  ZaDbObjectId beginId, endId;
+  {
+    ZaSmartPtr<ZaDbBlockBegin> begin = block->openBlockBegin(ZaDb::kForRead);
+    ZaSmartPtr<ZaDbBlockEnd> end = block->openBlockEnd(ZaDb::kForRead);
+    ASSERT_FALSE(begin.isNull());
+    ASSERT_FALSE(end.isNull());
+    EXPECT_EQ(begin->ownerId(), block->objectId());
+    EXPECT_EQ(end->ownerId(), block->objectId());
+    beginId = begin->objectId();
+    endId = end->objectId();
+  }
+  EXPECT_EQ(block->blockBeginId(), beginId);
+  EXPECT_EQ(block->blockEndId(), endId);
+  EXPECT_EQ(block->openBlockBegin(ZaDb::kForRead)->objectId(), beginId);
+  EXPECT_EQ(block->openBlockEnd(ZaDb::kForRead)->objectId(), endId);
+
+  block->blockImpl()->m_blockBeginId = endId;
+  EXPECT_THROW(block->openBlockBegin(ZaDb::kForRead), ZaError_NotThatKindOfClass);
+  block->blockImpl()->m_blockBeginId = beginId;
+  beginId.safeOpenObject(ZaDb::kForWrite)->erase(true);
+  EXPECT_TRUE(block->openBlockBegin(ZaDb::kForRead).isNull());
+  EXPECT_EQ(block->blockBeginId(), beginId);
+}
+
+// Catches a record open for read that is not made writable before its
+// marker is added.
+TEST(ZaDbBlockTableRecord, OpeningAMissingMarkerUpgradesTheRecord) {
+  BtrFixture fx;
+  const ZaDbObjectId id = fx.addBlock(L"Window")->objectId();
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(id.safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_FALSE(block->isWriteEnabled());
+  ASSERT_FALSE(block->openBlockEnd(ZaDb::kForRead).isNull());
+  EXPECT_TRUE(block->isWriteEnabled());
+  EXPECT_FALSE(block->blockEndId().isNull());
+}
 }  // namespace zatest_blocktablerecord
