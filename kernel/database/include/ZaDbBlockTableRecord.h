@@ -234,3 +234,12 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// Draws every live entity through the geometry's nested draw.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };
+
+/// Whether `object` is a dynamic block definition: its extension
+/// dictionary holds the block's graph and it carries a true name
+/// (ZaDbBlockTableRecordDynamic.cpp).
+bool zadbIsBlockDynamic(const ZaDbObject* object);
+/// Appends to `ids`, in block table order, the live anonymous blocks whose
+/// representation tag names the block `blockId` (third item, a handle).
+/// Nothing for an invalid id; the block table's opening error is raised.
+void zadbGetAnonymousBlockIds(const ZaDbObjectId& blockId, ZaArray<ZaDbObjectId>& ids);

@@ -8,8 +8,12 @@
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 
@@ -32,6 +36,9 @@ ZA_DEFINE_MEMBERS_EX(BtrTestLine, ZaDbEntity, L"BtrTestLine", makeBtrTestLine)
 
 struct BtrRuntime : CoreRuntime {
   ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
   ScopedRxClass<ZaDbEntity> entity;
   ScopedRxClass<ZaDbSymbolTable> table;
   ScopedRxClass<ZaDbSymbolTableRecord> record;
@@ -39,16 +46,23 @@ struct BtrRuntime : CoreRuntime {
   ScopedRxClass<ZaDbBlockTable> blockTable;
   ScopedRxClass<ZaDbBlockBegin> begin;
   ScopedRxClass<ZaDbBlockEnd> end;
+  ScopedRxClass<ZaDbRegAppTable> appTable;
+  ScopedRxClass<ZaDbRegAppTableRecord> app;
+  ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<BtrTestAttdef> attdef;
   ScopedRxClass<BtrTestLine> line;
 };
 
-/// A database with an empty block table.
+/// A database with an empty block table and a table of applications.
 struct BtrFixture {
   BtrRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db{new ZaDbDatabase, kZaRxObjAttach};
   ZaSmartPtr<ZaDbBlockTable> table = ZaDbBlockTable::createObject();
-  BtrFixture() { ZaDbDatabaseImpl::getImpl(db.get())->dbIds().blockTable = db->addZaDbObject(table.get()); }
+  ZaSmartPtr<ZaDbRegAppTable> apps = ZaDbRegAppTable::createObject();
+  BtrFixture() {
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().blockTable = db->addZaDbObject(table.get());
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().regAppTable = db->addZaDbObject(apps.get());
+  }
   ZaSmartPtr<ZaDbBlockTableRecord> addBlock(const wchar_t* name) {
     auto block = ZaDbBlockTableRecord::createObject();
     block->setName(name);
@@ -173,5 +187,91 @@ TEST(ZaDbBlockTableRecord, OpeningAMissingMarkerUpgradesTheRecord) {
   ASSERT_FALSE(block->openBlockEnd(ZaDb::kForRead).isNull());
   EXPECT_TRUE(block->isWriteEnabled());
   EXPECT_FALSE(block->blockEndId().isNull());
+}
+
+/// Extended data of `app`: the application name, a 1070 item and, when
+/// `handle` is not null, a 1005 item of it.
+void tag(ZaDbObject* object, const wchar_t* app, const ZaDbHandle& handle) {
+  object->database()->addRegApp(app);
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(app);
+  ZaSmartPtr<ZaResBuf> second = ZaResBuf::newRb(1070);
+  second->setInt16(1);
+  head->setNext(second.get());
+  if (!handle.isNull()) {
+    ZaSmartPtr<ZaResBuf> third = ZaResBuf::newRb(1005);
+    third->setHandle(handle);
+    second->setNext(third.get());
+  }
+  object->setXData(head.get());
+}
+
+void addEnhancedEntry(ZaDbObject* object) {
+  object->createExtensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> xdict =
+      ZaDbDictionary::cast(object->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbDictionary> graph = ZaDbDictionary::createObject();
+  object->database()->addZaDbObject(graph.get(), xdict->objectId());
+  xdict->setAt(ZaDbFileLiterals::kXDictEnhancedBlockKey, graph.get());
+}
+
+// Catches a block taken for dynamic on the graph or the true name alone.
+TEST(ZaDbBlockTableRecord, DynamicNeedsGraphAndTrueName) {
+  BtrFixture fx;
+  struct Row {
+    const char* what;
+    bool graph;
+    const wchar_t* app;
+    bool dynamic;
+  };
+  const std::vector<Row> rows = {
+      {"graph and true name", true, ZaDbFileLiterals::kRegAppDynamicBlockTrueName, true},
+      {"graph and second true name", true, ZaDbFileLiterals::kRegAppDynamicBlockTrueName2, true},
+      {"graph only", true, nullptr, false},
+      {"true name only", false, ZaDbFileLiterals::kRegAppDynamicBlockTrueName, false},
+      {"graph and another application", true, L"OTHERAPP", false},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock((L"D" + std::to_wstring(n++)).c_str());
+    if (row.graph) addEnhancedEntry(block.get());
+    if (row.app) tag(block.get(), row.app, ZaDbHandle());
+    EXPECT_EQ(zadbIsBlockDynamic(block.get()), row.dynamic);
+  }
+  EXPECT_FALSE(zadbIsBlockDynamic(nullptr));
+}
+
+// Catches representations missed or taken from the wrong item, named
+// blocks taken along, and an output array that is cleared first.
+TEST(ZaDbBlockTableRecord, AnonymousRepresentationsOfADynamicBlock) {
+  BtrFixture fx;
+  const ZaDbObjectId dynamicId = fx.addBlock(L"Dyn")->objectId();
+  const ZaDbObjectId otherId = fx.addBlock(L"Other")->objectId();
+  const ZaDbHandle dyn = dynamicId.getHandle();
+  struct Row {
+    const wchar_t* name;
+    ZaDbHandle handle;
+    bool found;
+  };
+  const std::vector<Row> rows = {
+      {L"*U", dyn, true},
+      {L"*U", otherId.getHandle(), false},
+      {L"Named", dyn, false},
+      {L"*U", ZaDbHandle(), false},
+      {L"*U", dyn, true},
+  };
+  std::vector<ZaDbObjectId> expected{otherId};
+  for (const Row& row : rows) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock(row.name);
+    tag(block.get(), ZaDbFileLiterals::kRegAppBlockRepBTag, row.handle);
+    if (row.found) expected.push_back(block->objectId());
+  }
+  ZaArray<ZaDbObjectId> ids;
+  zadbGetAnonymousBlockIds(ZaDbObjectId(), ids);
+  EXPECT_TRUE(ids.isEmpty());
+  ids.append(otherId);
+  zadbGetAnonymousBlockIds(dynamicId, ids);
+  EXPECT_EQ(std::vector<ZaDbObjectId>(ids.begin(), ids.end()), expected);
 }
 }  // namespace zatest_blocktablerecord
