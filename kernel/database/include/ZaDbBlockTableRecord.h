@@ -187,6 +187,14 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   std::vector<ZaDbObjectId> getBlockReferenceIds(bool directOnly = true, bool forceValidity = false) const;
   /// The references of the list that are erased (null slots left out).
   std::vector<ZaDbObjectId> getErasedBlockReferenceIds() const;
+  /// Counts the annotative entities and the references to annotative
+  /// blocks; unless `countOnly`, those references are exploded into the
+  /// block and erased and those entities made plain. The last flag has no
+  /// effect (ZaDbBlockTableRecordAnnotative.cpp).
+  void postProcessAnnotativeBTR(int& count, bool countOnly = false, bool unused = false);
+  /// Adds the current annotation scale to every reference of the list and
+  /// sets their scale factors to that scale's value (`scale`) or to 1.
+  void addAnnoScalestoBlkRefs(bool scale);
   /// Name (group 2), insert units (70), the nested references of the
   /// "{BLKREFS" group (332; 331 is skipped), explodable (280), scaling
   /// (281), preview chunks (310) and layout (340).
