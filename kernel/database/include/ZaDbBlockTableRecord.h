@@ -116,6 +116,12 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// one of a record the table does not hold and any name while the
   /// database is being read, as it is.
   ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
+  /// After a load: a dynamic block definition saved as an anonymous block
+  /// takes back the true name its extended data keeps (unless `table`
+  /// already has a record of it); a named definition whose true name is
+  /// another keeps its present name there instead
+  /// (ZaDbBlockTableRecordDynamic.cpp).
+  void restoreDynamicBlockName(ZaDbBlockTableRecord* record, const ZaDbSymbolTable* table);
   /// The annotative extended data of the block, or for an anonymous block
   /// of a database that of the block its representation tag names
   /// (ZaDbBlockTableRecordAnnotative.cpp).

@@ -42,3 +42,29 @@ void zadbGetAnonymousBlockIds(const ZaDbObjectId& blockId, ZaArray<ZaDbObjectId>
       ids.append(it->getRecordId());
   }
 }
+
+namespace zadb_blockdynamic {
+/// The true-name extended data of `block` (the first application, else
+/// the second); null when the block carries neither.
+ZaSmartPtr<ZaResBuf> trueNameData(const ZaDbBlockTableRecord* block) {
+  namespace L = ZaDbFileLiterals;
+  ZaSmartPtr<ZaResBuf> rb = block->xData(L::kRegAppDynamicBlockTrueName);
+  return rb.isNull() ? block->xData(L::kRegAppDynamicBlockTrueName2) : rb;
+}
+}  // namespace zadb_blockdynamic
+
+void ZaDbBlockTableRecordImpl::restoreDynamicBlockName(ZaDbBlockTableRecord* record, const ZaDbSymbolTable* table) {
+  ZaSmartPtr<ZaResBuf> chain = zadb_blockdynamic::trueNameData(record);
+  ZaSmartPtr<ZaResBuf> item = chain.isNull() ? chain : chain->next();
+  ZaString trueName = item.isNull() ? ZaString() : item->getString();
+  if (table && !trueName.isEmpty() && table->has(trueName)) trueName = ZaString();
+  if (trueName.isEmpty() || trueName.getAt(0) == L'*') return;
+  if (testFlag(kAnonymous)) {
+    record->setName(trueName);
+    setFlagBit(kAnonymous, false);
+    return;
+  }
+  if (!zadb_blockdynamic::xDictHas(record, ZaDbFileLiterals::kXDictEnhancedBlockKey) || trueName == m_name) return;
+  item->setString(m_name);
+  record->setXData(chain.get());
+}

@@ -274,4 +274,57 @@ TEST(ZaDbBlockTableRecord, AnonymousRepresentationsOfADynamicBlock) {
   zadbGetAnonymousBlockIds(dynamicId, ids);
   EXPECT_EQ(std::vector<ZaDbObjectId>(ids.begin(), ids.end()), expected);
 }
+
+/// True-name extended data of `app` holding `name`.
+void trueName(ZaDbObject* object, const wchar_t* app, const wchar_t* name) {
+  object->database()->addRegApp(app);
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(app);
+  ZaSmartPtr<ZaResBuf> second = ZaResBuf::newRb(1000);
+  second->setString(name);
+  head->setNext(second.get());
+  object->setXData(head.get());
+}
+
+// Catches an anonymous definition left anonymous or renamed onto a taken
+// or anonymous name, and a named definition whose kept true name is not
+// brought up to its present name (or is, without its graph).
+TEST(ZaDbBlockTableRecord, DynamicBlocksTakeTheirTrueNameBack) {
+  namespace L = ZaDbFileLiterals;
+  BtrFixture fx;
+  fx.addBlock(L"Taken");
+  struct Row {
+    const wchar_t* name;
+    const wchar_t* app;
+    const wchar_t* trueName;
+    bool graph;
+    const wchar_t* nameAfter;  // null: the name with index it had
+    bool anonymousAfter;
+    const wchar_t* trueNameAfter;
+  };
+  const std::vector<Row> rows = {
+      {L"*U", L::kRegAppDynamicBlockTrueName, L"Door", false, L"Door", false, L"Door"},
+      {L"*U", L::kRegAppDynamicBlockTrueName2, L"Gate", false, L"Gate", false, L"Gate"},
+      {L"*U", L::kRegAppDynamicBlockTrueName, L"taken", false, nullptr, true, L"taken"},
+      {L"*U", L::kRegAppDynamicBlockTrueName, L"*X", false, nullptr, true, L"*X"},
+      {L"Window2", L::kRegAppDynamicBlockTrueName, L"Window", true, L"Window2", false, L"Window2"},
+      {L"Window3", L::kRegAppDynamicBlockTrueName, L"Window", false, L"Window3", false, L"Window"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock(row.name);
+    const ZaString before = block->getName();
+    if (row.graph) addEnhancedEntry(block.get());
+    trueName(block.get(), row.app, row.trueName);
+    block->blockImpl()->restoreDynamicBlockName(block.get(), fx.table.get());
+    EXPECT_EQ(block->getName(), row.nameAfter ? ZaString(row.nameAfter) : before);
+    EXPECT_EQ(block->isAnonymous(), row.anonymousAfter);
+    if (row.nameAfter) {
+      EXPECT_EQ(fx.table->getAt(row.nameAfter), block->objectId());
+    }
+    ZaSmartPtr<ZaResBuf> kept = block->xData(row.app);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept->next()->getString(), ZaString(row.trueNameAfter));
+  }
+}
 }  // namespace zatest_blocktablerecord
