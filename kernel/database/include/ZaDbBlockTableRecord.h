@@ -116,6 +116,11 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// one of a record the table does not hold and any name while the
   /// database is being read, as it is.
   ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
+  /// `name` followed by the record's index in its block table (`table`,
+  /// else the owner's; `index` -1 looks it up); `name` itself for a record
+  /// outside a block table, one the table does not hold, and the model-
+  /// and paper-space blocks.
+  void getNameWithIndex(const ZaString& name, ZaString& output, const ZaDbSymbolTableImpl* table, int index) const;
   /// After a load: a dynamic block definition saved as an anonymous block
   /// takes back the true name its extended data keeps (unless `table`
   /// already has a record of it); a named definition whose true name is

@@ -12,6 +12,7 @@
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbEntNext.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaGeExtents3d.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
@@ -224,13 +225,36 @@ bool ZaDbBlockTableRecordImpl::verifyNameWithIndex(ZaString& name, ZaString& out
   return old;
 }
 
-ZaString ZaDbBlockTableRecordImpl::keyInTable(const ZaString& name, const ZaDbSymbolTableImpl*, int index) const {
+ZaString ZaDbBlockTableRecordImpl::keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const {
   if (index < 0 || name.getLength() != 2 || name.getAt(0) != L'*') return name;
   // Records being read keep the names their file gives; the readers pair
   // blocks with their markers by those names.
   const ZaDbDatabase* db = database();
   if (db && ZaDbDatabaseImpl::getImpl(db)->isDatabaseLoading()) return name;
-  return name + ZaString(std::to_wstring(index).c_str());
+  ZaString output;
+  getNameWithIndex(name, output, table, index);
+  return output;
+}
+
+namespace zadb_blockrecord {
+/// The table implementation of the block table that owns `record` (erased
+/// owners included); null when the owner is no block table.
+const ZaDbSymbolTableImpl* ownerTable(const ZaDbBlockTableRecordImpl* record, ZaSmartPtr<ZaDbObject>& holder) {
+  if (record->ownerId().isNull() || record->ownerId().openObject(holder, ZaDb::kForRead, true) != eOk) return nullptr;
+  ZaSmartPtr<ZaDbBlockTable> table = ZaDbBlockTable::cast(holder.get());
+  return table ? table->tableImpl() : nullptr;
+}
+}  // namespace zadb_blockrecord
+
+void ZaDbBlockTableRecordImpl::getNameWithIndex(const ZaString& name, ZaString& output,
+                                                const ZaDbSymbolTableImpl* table, int index) const {
+  output = name;
+  ZaSmartPtr<ZaDbObject> holder;
+  if (!table) table = zadb_blockrecord::ownerTable(this, holder);
+  ZaDbDatabase* db = database();
+  if (!table || (db && (objectId() == db->modelSpaceId() || objectId() == db->paperSpaceId()))) return;
+  if (index == -1) index = std::int16_t(table->getIndexById(objectId()));
+  if (index != -1) output = name + ZaString(std::to_wstring(index).c_str());
 }
 
 void ZaDbBlockTableRecord::setName(const ZaString& name) {

@@ -327,4 +327,37 @@ TEST(ZaDbBlockTableRecord, DynamicBlocksTakeTheirTrueNameBack) {
     EXPECT_EQ(kept->next()->getString(), ZaString(row.trueNameAfter));
   }
 }
+
+// Catches an index taken from the wrong place, space blocks given one,
+// and a record outside any table given one.
+TEST(ZaDbBlockTableRecord, NameWithIndex) {
+  BtrFixture fx;
+  ZaSmartPtr<ZaDbBlockTableRecord> model = fx.addBlock(L"*Model_Space");  // item 0
+  fx.addBlock(L"Named");                                                   // item 1
+  ZaSmartPtr<ZaDbBlockTableRecord> anon = fx.addBlock(L"*U");             // item 2
+  ZaDbDatabaseImpl::getImpl(fx.db.get())->dbIds().modelSpace = model->objectId();
+  ZaSmartPtr<ZaDbBlockTableRecord> loose = ZaDbBlockTableRecord::createObject();
+  struct Row {
+    const char* what;
+    ZaDbBlockTableRecord* record;
+    bool passTable;
+    int index;
+    const wchar_t* expected;
+  };
+  const std::vector<Row> rows = {
+      {"looked up in the owner", anon.get(), false, -1, L"*U2"},
+      {"looked up in the table given", anon.get(), true, -1, L"*U2"},
+      {"index given", anon.get(), false, 7, L"*U7"},
+      {"model space", model.get(), false, -1, L"*Model_Space"},
+      {"outside a table", loose.get(), false, -1, L"*U"},
+  };
+  EXPECT_EQ(anon->getName(), ZaString(L"*U2"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    ZaString out = L"stale";
+    const ZaString name = row.record == model.get() ? ZaString(L"*Model_Space") : ZaString(L"*U");
+    row.record->blockImpl()->getNameWithIndex(name, out, row.passTable ? fx.table->tableImpl() : nullptr, row.index);
+    EXPECT_EQ(out, ZaString(row.expected));
+  }
+}
 }  // namespace zatest_blocktablerecord
