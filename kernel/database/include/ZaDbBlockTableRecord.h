@@ -5,11 +5,14 @@
 
 #include <vector>
 
+#include "ZaBinaryData.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaGePoint3d.h"
 
+class ZaDbBlockBegin;
+class ZaDbBlockEnd;
 class ZaDbBlockTableRecord;
 
 /// Record of a block: the entity list and the block's settings.
@@ -50,6 +53,9 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   static void removeNestedXrefId(ZaDbBlockTableRecord* record, const ZaDbObjectId& id);
   static void clearNestedXrefIds(ZaDbBlockTableRecord* record);
 
+  /// Record flag 0x02: the block holds attribute definitions.
+  bool hasAttributes() const { return testFlag(kHasAttributes); }
+  void setHasAttributes(bool on) { setFlagBit(kHasAttributes, on); }
   bool isXRef() const { return testFlag(kXref); }
   void setXRef(bool on) { setFlagBit(kXref, on); }
   bool isOverlaid() const { return testFlag(kOverlaid); }
@@ -110,6 +116,17 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// one of a record the table does not hold and any name while the
   /// database is being read, as it is.
   ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
+  /// `name` followed by the record's index in its block table (`table`,
+  /// else the owner's; `index` -1 looks it up); `name` itself for a record
+  /// outside a block table, one the table does not hold, and the model-
+  /// and paper-space blocks.
+  void getNameWithIndex(const ZaString& name, ZaString& output, const ZaDbSymbolTableImpl* table, int index) const;
+  /// After a load: a dynamic block definition saved as an anonymous block
+  /// takes back the true name its extended data keeps (unless `table`
+  /// already has a record of it); a named definition whose true name is
+  /// another keeps its present name there instead
+  /// (ZaDbBlockTableRecordDynamic.cpp).
+  void restoreDynamicBlockName(ZaDbBlockTableRecord* record, const ZaDbSymbolTable* table);
   /// The annotative extended data of the block, or for an anonymous block
   /// of a database that of the block its representation tag names
   /// (ZaDbBlockTableRecordAnnotative.cpp).
@@ -153,6 +170,17 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// False: references of the block are never exploded.
   bool explodable() const;
   void setExplodable(bool explodable);
+  /// The units code of the block (the codes of INSUNITS).
+  ZaDb::UnitsValue blockInsertUnits() const;
+  void setBlockInsertUnits(ZaDb::UnitsValue units);
+  /// Whether the block carries preview icon bytes; the getter and setter
+  /// copy them whole.
+  bool hasPreviewIcon() const;
+  void getPreviewIcon(ZaBinaryData& icon) const;
+  void setPreviewIcon(const ZaBinaryData& icon);
+  /// Record flag 0x02: set by appending an attribute definition, kept by
+  /// appending anything else.
+  bool hasAttributeDefinitions() const;
   /// Appends `entity` (which must not be in another list) and returns its
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
@@ -170,6 +198,14 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   std::vector<ZaDbObjectId> getBlockReferenceIds(bool directOnly = true, bool forceValidity = false) const;
   /// The references of the list that are erased (null slots left out).
   std::vector<ZaDbObjectId> getErasedBlockReferenceIds() const;
+  /// Counts the annotative entities and the references to annotative
+  /// blocks; unless `countOnly`, those references are exploded into the
+  /// block and erased and those entities made plain. The last flag has no
+  /// effect (ZaDbBlockTableRecordAnnotative.cpp).
+  void postProcessAnnotativeBTR(int& count, bool countOnly = false, bool unused = false);
+  /// Adds the current annotation scale to every reference of the list and
+  /// sets their scale factors to that scale's value (`scale`) or to 1.
+  void addAnnoScalestoBlkRefs(bool scale);
   /// Name (group 2), insert units (70), the nested references of the
   /// "{BLKREFS" group (332; 331 is skipped), explodable (280), scaling
   /// (281), preview chunks (310) and layout (340).
@@ -186,6 +222,13 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaDbObjectId blockBeginId() const;
   ZaDbObjectId blockEndId() const;
+  /// The begin or end marker opened in `mode`: created (owned by this
+  /// record, which is made writable for it) when the record has none yet;
+  /// null for a record outside a database or an erased marker;
+  /// ZaError_NotThatKindOfClass when the id names an object of another
+  /// class (ZaDbBlockTableRecordMarkers.cpp).
+  ZaSmartPtr<ZaDbBlockBegin> openBlockBegin(ZaDb::OpenMode mode);
+  ZaSmartPtr<ZaDbBlockEnd> openBlockEnd(ZaDb::OpenMode mode);
   ZaString comments() const;
   void setComments(const ZaString& text);
   ZaString pathName() const;
@@ -210,3 +253,12 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// Draws every live entity through the geometry's nested draw.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };
+
+/// Whether `object` is a dynamic block definition: its extension
+/// dictionary holds the block's graph and it carries a true name
+/// (ZaDbBlockTableRecordDynamic.cpp).
+bool zadbIsBlockDynamic(const ZaDbObject* object);
+/// Appends to `ids`, in block table order, the live anonymous blocks whose
+/// representation tag names the block `blockId` (third item, a handle).
+/// Nothing for an invalid id; the block table's opening error is raised.
+void zadbGetAnonymousBlockIds(const ZaDbObjectId& blockId, ZaArray<ZaDbObjectId>& ids);

@@ -1220,6 +1220,11 @@ inline constexpr const wchar_t* kEntPlotStyleColorFormat = L"Color_%d";
 // does not carry over, and the audit's note on a missing entities module.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kRegAppBlockRepBTag = L"AcDbBlockRepBTag";
+/// A dynamic block definition: its graph in the extension dictionary and
+/// the true name kept on a definition saved as an anonymous block.
+inline constexpr const wchar_t* kXDictEnhancedBlockKey = L"ACAD_ENHANCEDBLOCK";
+inline constexpr const wchar_t* kRegAppDynamicBlockTrueName = L"AcDbDynamicBlockTrueName";
+inline constexpr const wchar_t* kRegAppDynamicBlockTrueName2 = L"AcDbDynamicBlockTrueName2";
 inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
 inline constexpr const wchar_t* kRegAppNonAnnoHatchDecomposition = L"AcadNonAnnoHatchDecomposition";
 inline constexpr const wchar_t* kXDictFieldKey = L"ACAD_FIELD";

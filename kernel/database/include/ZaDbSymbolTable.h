@@ -46,6 +46,9 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
 
   bool testFlag(std::uint8_t bit) const { return (m_flags & bit) != 0; }
   void setFlagBit(std::uint8_t bit, bool on) { m_flags = std::uint8_t(on ? m_flags | bit : m_flags & ~bit); }
+  /// Flag 0x40: the record is in use by something that refers to it.
+  bool isReferenced() const { return testFlag(kReferenced); }
+  void setReferenced(bool on) { setFlagBit(kReferenced, on); }
   /// True only for records with extended data filed after AC1009.
   bool hasXData(ZaDb::DwgVersion version, ZaDb::FilerType type) const override;
   /// Marks the owning table for re-sorting (the record's name leaves the

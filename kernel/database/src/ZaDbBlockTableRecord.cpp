@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "RxDictionary.h"
+#include "RxInit.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbEntNext.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaGeExtents3d.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
@@ -74,9 +77,47 @@ void ZaDbBlockTableRecord::setBlockScaling(std::uint8_t scaling) {
   assertWriteEnabled();
   blockImpl()->m_blockScaling = scaling;
 }
+ZaDb::UnitsValue ZaDbBlockTableRecord::blockInsertUnits() const {
+  assertReadEnabled();
+  return ZaDb::UnitsValue(blockImpl()->m_insertUnits);
+}
+void ZaDbBlockTableRecord::setBlockInsertUnits(ZaDb::UnitsValue units) {
+  assertWriteEnabled();
+  blockImpl()->m_insertUnits = std::int16_t(units);
+}
+bool ZaDbBlockTableRecord::hasPreviewIcon() const {
+  assertReadEnabled();
+  return !blockImpl()->m_preview.empty();
+}
+void ZaDbBlockTableRecord::getPreviewIcon(ZaBinaryData& icon) const {
+  assertReadEnabled();
+  const std::vector<std::uint8_t>& bytes = blockImpl()->m_preview;
+  icon.setLogicalLength(ZaBinaryData::size_type(bytes.size()));
+  if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), icon.asArrayPtr());
+}
+void ZaDbBlockTableRecord::setPreviewIcon(const ZaBinaryData& icon) {
+  assertWriteEnabled();
+  blockImpl()->m_preview.assign(icon.begin(), icon.end());
+}
+bool ZaDbBlockTableRecord::hasAttributeDefinitions() const {
+  assertReadEnabled();
+  return blockImpl()->hasAttributes();
+}
+
+namespace zadb_blockrecord {
+bool isAttributeDefinition(const ZaDbEntity* entity) {
+  ZaRxDictionaryPtr classes = ::zarxClassDictionary();
+  ZaRxClass* attdef = classes ? ZaRxClass::cast(classes->getAt(ZaDbFileLiterals::kAttributeDefinitionClassName).get()).get()
+                              : nullptr;
+  return entity && attdef && entity->isKindOf(attdef);
+}
+}  // namespace zadb_blockrecord
+
 ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
   assertWriteEnabled();
-  const ZaDbObjectId id = blockImpl()->append(entity);
+  ZaDbBlockTableRecordImpl* impl = blockImpl();
+  const ZaDbObjectId id = impl->append(entity);
+  if (!impl->hasAttributes() && zadb_blockrecord::isAttributeDefinition(entity)) impl->setHasAttributes(true);
   zadbNoteEntityAppended(database(), objectId(), id);
   return id;
 }
@@ -184,13 +225,36 @@ bool ZaDbBlockTableRecordImpl::verifyNameWithIndex(ZaString& name, ZaString& out
   return old;
 }
 
-ZaString ZaDbBlockTableRecordImpl::keyInTable(const ZaString& name, const ZaDbSymbolTableImpl*, int index) const {
+ZaString ZaDbBlockTableRecordImpl::keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const {
   if (index < 0 || name.getLength() != 2 || name.getAt(0) != L'*') return name;
   // Records being read keep the names their file gives; the readers pair
   // blocks with their markers by those names.
   const ZaDbDatabase* db = database();
   if (db && ZaDbDatabaseImpl::getImpl(db)->isDatabaseLoading()) return name;
-  return name + ZaString(std::to_wstring(index).c_str());
+  ZaString output;
+  getNameWithIndex(name, output, table, index);
+  return output;
+}
+
+namespace zadb_blockrecord {
+/// The table implementation of the block table that owns `record` (erased
+/// owners included); null when the owner is no block table.
+const ZaDbSymbolTableImpl* ownerTable(const ZaDbBlockTableRecordImpl* record, ZaSmartPtr<ZaDbObject>& holder) {
+  if (record->ownerId().isNull() || record->ownerId().openObject(holder, ZaDb::kForRead, true) != eOk) return nullptr;
+  ZaSmartPtr<ZaDbBlockTable> table = ZaDbBlockTable::cast(holder.get());
+  return table ? table->tableImpl() : nullptr;
+}
+}  // namespace zadb_blockrecord
+
+void ZaDbBlockTableRecordImpl::getNameWithIndex(const ZaString& name, ZaString& output,
+                                                const ZaDbSymbolTableImpl* table, int index) const {
+  output = name;
+  ZaSmartPtr<ZaDbObject> holder;
+  if (!table) table = zadb_blockrecord::ownerTable(this, holder);
+  ZaDbDatabase* db = database();
+  if (!table || (db && (objectId() == db->modelSpaceId() || objectId() == db->paperSpaceId()))) return;
+  if (index == -1) index = std::int16_t(table->getIndexById(objectId()));
+  if (index != -1) output = name + ZaString(std::to_wstring(index).c_str());
 }
 
 void ZaDbBlockTableRecord::setName(const ZaString& name) {
