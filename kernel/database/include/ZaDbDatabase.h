@@ -222,6 +222,9 @@ class ZaDbDatabase : public ZaDbObject {
   void setFilename(const ZaString& name);
   /// The name of the file the database was read from.
   ZaString originalFilename() const;
+  /// The indexing mode, stored as it is given.
+  std::int32_t indexingMode() const;
+  void setIndexingMode(std::int32_t mode);
   /// False: the whole library serves this database.
   virtual bool usingCoreOnly() const { return false; }
   /// True when the drawing carries the educational-version stamp.

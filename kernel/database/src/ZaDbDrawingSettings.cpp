@@ -63,6 +63,9 @@ void ZaDbDatabase::setThumbnailBitmap(const void* data, std::size_t size) {
   preview.header.assign(kZaDbPreviewHeaderSize, 0);
 }
 
+std::int32_t ZaDbDatabase::indexingMode() const { return m_pImpl->indexingMode(); }
+void ZaDbDatabase::setIndexingMode(std::int32_t mode) { m_pImpl->setIndexingMode(mode); }
+
 bool ZaDbDatabase::retainOriginalThumbnailBitmap() const { return m_pImpl->retainOriginalThumbnailBitmap(); }
 void ZaDbDatabase::setRetainOriginalThumbnailBitmap(bool retain) { m_pImpl->setRetainOriginalThumbnailBitmap(retain); }
 
