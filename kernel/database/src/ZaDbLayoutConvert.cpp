@@ -142,7 +142,10 @@ void takePreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
     converted = preview.convBmpToPng();
   } catch (const ZaError&) {
   }
-  if (!converted) return preview.bmp.clear();
+  if (!converted) {
+    preview.bmp.clear();
+    return;
+  }
   xrecord->erase();
   xrecord.release();
   entry.release();
