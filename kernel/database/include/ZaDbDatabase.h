@@ -222,10 +222,24 @@ class ZaDbDatabase : public ZaDbObject {
   void setFilename(const ZaString& name);
   /// The name of the file the database was read from.
   ZaString originalFilename() const;
+  /// The indexing mode, stored as it is given.
+  std::int32_t indexingMode() const;
+  void setIndexingMode(std::int32_t mode);
   /// False: the whole library serves this database.
   virtual bool usingCoreOnly() const { return false; }
   /// True when the drawing carries the educational-version stamp.
   bool isEMR() const;
+  /// The preview's BMP bytes, owned by the database, and their count in
+  /// `size` (null and 0 without one). A PNG preview is made the BMP first
+  /// (the PNG emptied), so that a later call converts nothing.
+  const void* thumbnailBitmap(std::size_t& size) const;
+  /// The preview's BMP becomes a copy of the bytes (none for null data)
+  /// and its header 80 zero bytes; a PNG preview stays.
+  void setThumbnailBitmap(const void* data, std::size_t size);
+  /// Whether saves keep the preview read from the file; when clear, or
+  /// without a preview, a save renders a new one.
+  bool retainOriginalThumbnailBitmap() const;
+  void setRetainOriginalThumbnailBitmap(bool retain);
   /// Stores a copy of the parameters; the second argument is not used.
   void setSecurityParams(const ZaSecurityParams& params, bool setDbMod = true);
   /// Copies the stored parameters out; true when their flags are set and

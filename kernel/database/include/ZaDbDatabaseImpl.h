@@ -286,6 +286,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// saves (modeler data and thumbnails by object handle); null for none.
   ZaRxObject* dataStorageRecords() const { return m_pDsRecords.get(); }
   void setDataStorageRecords(ZaRxObject* records) { m_pDsRecords = records; }
+  std::int32_t indexingMode() const { return m_indexingMode; }
+  void setIndexingMode(std::int32_t mode) { m_indexingMode = mode; }
 
  private:
   ZaDbClassList m_classes;
@@ -332,4 +334,5 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   std::uint32_t m_educationalStamp = 0;
   ZaRxObjectPtr m_pFilerController;
   ZaRxObjectPtr m_pDsRecords;
+  std::int32_t m_indexingMode = 0;
 };

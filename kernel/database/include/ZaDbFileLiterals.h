@@ -1276,9 +1276,11 @@ inline constexpr const char* kAliases[][2] = {{"3DLINE", "LINE"}};
 }  // namespace ZaDbFileLiterals::DxfRecordAliases
 
 // Layouts saved for older versions: the xrecord in the extension dictionary
-// of the space block that names the block itself.
+// of the space block that names the block itself, and the xrecord in the
+// layout's own that holds its preview (R2010 and older).
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kLayoutSelfRefXrecord = L"ACAD_LAYOUTSELFREF";
+inline constexpr const wchar_t* kLayoutThumbnailXrecord = L"ADSK_XREC_LAYOUTTHUMBNAIL";
 }  // namespace ZaDbFileLiterals
 
 // Objects an older-version save split up, listed in the named-objects

@@ -1,6 +1,6 @@
 // The layout: one sheet of a drawing, the model layout or a paper layout.
 // It is a page setup extended by its name, tab position, space block,
-// limits, extents, user coordinate system and viewport lists.
+// limits, extents, user coordinate system, viewport lists and preview.
 #pragma once
 
 #include <vector>
@@ -8,6 +8,7 @@
 #include "ZaDbPlotSettings.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
+#include "ZaThumbnailImage.h"
 
 class ZaDbDictionary;
 class ZaDbLayout;
@@ -29,11 +30,15 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   /// rebuilt) and that the `modelType` flag agrees with the block.
   void audit(ZaAuditInfo* info) override;
   /// R14 and older: the space block names itself in the xrecord
-  /// "ACAD_LAYOUTSELFREF" of its extension dictionary.
+  /// "ACAD_LAYOUTSELFREF" of its extension dictionary. R2010 and older:
+  /// a preview goes as a BMP into the layout's xrecord
+  /// "ADSK_XREC_LAYOUTTHUMBNAIL" (a PNG made BMP first).
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   /// Removes that xrecord again, rebuilds the lists of the current paper
   /// layout of an R2000 or older DWG from the viewport-entity header table
-  /// and, for R14 and older, links the block back to the layout.
+  /// and, for R14 and older, links the block back to the layout. The
+  /// preview xrecord of R2010 and older becomes the PNG preview (the
+  /// xrecord stays when its BMP does not convert).
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                       ZaAuditInfo* audit) override;
   using ZaDbPlotSettingsImpl::composeForLoad;
@@ -115,6 +120,8 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   std::vector<ZaDbObjectId> m_activity;
   /// Set by DXF input: the next rebuild orders by the stored numbers.
   bool m_listsFromDxf = false;
+  /// The sheet's preview; not among the DWG and DXF fields.
+  ZaThumbnailImage m_preview;
 };
 
 /// A sheet. Getters need read access, setters write access. The layout
@@ -168,6 +175,17 @@ class ZaDbLayout : public ZaDbPlotSettings {
   /// nothing.
   bool annoAllVisible() const;
   void setAnnoAllVisible(bool on);
+  /// The preview's bytes: the BMP, else the PNG, else the WMF (null and
+  /// 0 without one).
+  const void* thumbnailBitmap(std::size_t& size) const;
+  /// Stores preview bytes by their kind (ZaThumbnailImage::setImageData).
+  void setThumbnailBitmap(const void* data, std::size_t size);
+  /// The preview as a raster image (a BMP preview is made PNG first);
+  /// null without one or without the raster services.
+  ZaSmartPtr<ZaGiRasterImage> getPreviewImage() const;
+  /// Stores the image as the PNG preview; false without the raster
+  /// services (nothing changes) or when it does not encode (no preview).
+  bool setPreviewImage(const ZaGiRasterImage* image);
   /// The viewports in number order, erased ones left out; the first is the
   /// overall viewport.
   std::vector<ZaDbObjectId> getViewportArray() const;

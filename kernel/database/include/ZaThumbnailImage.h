@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "RxObject.h"
+
+class ZaGiRasterImage;
+
 /// Header data and BMP, WMF and PNG images, each empty when there is none.
 /// The BMP is a device-independent bitmap without the 14-byte file header
 /// (information header, palette, pixel rows); the WMF a whole placeable
@@ -17,6 +21,22 @@ struct ZaThumbnailImage {
   bool hasPng() const { return !png.empty(); }
   /// How many of the four arrays are not empty (the header counts).
   int getNumEntries() const { return int(hasHeader()) + int(hasBmp()) + int(hasWmf()) + int(hasPng()); }
+
+  /// Stores image bytes by their first bytes, the three images emptied
+  /// first (the header stays): a PNG file, a BMP file (its 14-byte file
+  /// header dropped), a placeable metafile, else a bitmap without file
+  /// header. Null data changes nothing; a BMP file of no more than its
+  /// file header leaves no image.
+  void setImageData(const std::uint8_t* data, std::size_t size);
+  /// The BMP, else the PNG, else the WMF; null and size 0 without any.
+  const std::uint8_t* getImageData(std::size_t& size) const;
+  /// The PNG as a raster image, a BMP made PNG first; null without the
+  /// raster services, a PNG codec or a PNG that decodes.
+  ZaSmartPtr<ZaGiRasterImage> getRasterImage();
+  /// Stores `image` as the PNG, the three images emptied first; false,
+  /// with nothing changed, without the raster services or a PNG codec,
+  /// and false with the images emptied when the image does not encode.
+  bool setRasterImage(const ZaGiRasterImage* image);
 
   /// Replaces the BMP by the PNG decoded through the module
   /// "RxRasterServices". False, with the BMP emptied, when there is no PNG

@@ -1,6 +1,6 @@
 // Drawing-wide settings of a database beyond the plain header variables:
-// file names, orthographic UCS origins, current view styles, the checked
-// code page, lineweight rules and the raw header stores.
+// file names, the preview, orthographic UCS origins, current view styles,
+// the checked code page, lineweight rules and the raw header stores.
 #include <iterator>
 
 #include "ZaDbDatabase.h"
@@ -10,6 +10,9 @@
 #include "ZaError.h"
 
 namespace {
+// The header block of a preview set by hand: all zero.
+constexpr std::size_t kZaDbPreviewHeaderSize = 80;
+
 constexpr int kZaDbValidLineWeights[] = {0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,  50,
                                          53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
@@ -44,6 +47,27 @@ const ZaDbOrthoOrigin& zaDbOrthoOrigin(const ZaDbOrthoOrigin (&table)[6], ZaDb::
 ZaString ZaDbDatabase::getFilename() const { return m_pImpl->fileName(); }
 void ZaDbDatabase::setFilename(const ZaString& name) { m_pImpl->setFileName(name); }
 ZaString ZaDbDatabase::originalFilename() const { return m_pImpl->originalFileName(); }
+
+const void* ZaDbDatabase::thumbnailBitmap(std::size_t& size) const {
+  ZaThumbnailImage& preview = m_pImpl->thumbnail();
+  if (preview.hasPng()) preview.convPngToBmp();
+  size = preview.bmp.size();
+  return preview.hasBmp() ? preview.bmp.data() : nullptr;
+}
+
+void ZaDbDatabase::setThumbnailBitmap(const void* data, std::size_t size) {
+  ZaThumbnailImage& preview = m_pImpl->thumbnail();
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  if (bytes) preview.bmp.assign(bytes, bytes + size);
+  else preview.bmp.clear();
+  preview.header.assign(kZaDbPreviewHeaderSize, 0);
+}
+
+std::int32_t ZaDbDatabase::indexingMode() const { return m_pImpl->indexingMode(); }
+void ZaDbDatabase::setIndexingMode(std::int32_t mode) { m_pImpl->setIndexingMode(mode); }
+
+bool ZaDbDatabase::retainOriginalThumbnailBitmap() const { return m_pImpl->retainOriginalThumbnailBitmap(); }
+void ZaDbDatabase::setRetainOriginalThumbnailBitmap(bool retain) { m_pImpl->setRetainOriginalThumbnailBitmap(retain); }
 
 void ZaDbDatabase::setSecurityParams(const ZaSecurityParams& params, bool) { m_pImpl->security() = params; }
 

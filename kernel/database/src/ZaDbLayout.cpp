@@ -265,3 +265,15 @@ void ZaDbLayout::setAnnoAllVisible(bool on) {
   }
   setXData(chain.get());
 }
+
+const void* ZaDbLayout::thumbnailBitmap(std::size_t& size) const { return layoutImpl(true)->m_preview.getImageData(size); }
+
+void ZaDbLayout::setThumbnailBitmap(const void* data, std::size_t size) {
+  layoutWriteImpl()->m_preview.setImageData(static_cast<const std::uint8_t*>(data), size);
+}
+
+ZaSmartPtr<ZaGiRasterImage> ZaDbLayout::getPreviewImage() const { return layoutImpl(true)->m_preview.getRasterImage(); }
+
+bool ZaDbLayout::setPreviewImage(const ZaGiRasterImage* image) {
+  return layoutWriteImpl()->m_preview.setRasterImage(image);
+}

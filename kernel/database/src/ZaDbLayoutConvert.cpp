@@ -1,5 +1,8 @@
-// The layout saved for and loaded from older versions, and its audit.
+// The layout saved for and loaded from older versions (the space block's
+// self reference, the preview's xrecord), and its audit.
+#include <algorithm>
 #include <cstdarg>
+#include <cstring>
 
 #include "ZaAuditInfo.h"
 #include "ZaDbBaseHostAppServices.h"
@@ -79,6 +82,78 @@ bool listsInVxTable(ZaDbDatabase* db, const ZaDbObjectId& blockId, ZaDb::SaveTyp
          blockId == db->paperSpaceId() && !ZaDbDatabaseImpl::getImpl(db)->dbIds().vxTable.isNull();
 }
 
+constexpr std::size_t kPreviewChunk = 127;
+
+// Files up to 2010 keep a layout's preview as a BMP in an xrecord of
+// binary chunks.
+void addPreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
+  if (!preview.hasBmp()) preview.convPngToBmp();
+  if (!preview.hasBmp()) return;
+  ZaSmartPtr<ZaResBuf> head;
+  ZaResBuf* tail = nullptr;
+  for (std::size_t at = 0; at < preview.bmp.size(); at += kPreviewChunk) {
+    const std::size_t n = std::min(kPreviewChunk, preview.bmp.size() - at);
+    ZaBinaryData chunk;
+    chunk.resize(ZaBinaryData::size_type(n));
+    std::memcpy(chunk.asArrayPtr(), preview.bmp.data() + at, n);
+    ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(310);
+    item->setBinaryChunk(chunk);
+    if (tail) tail->setNext(item.get());
+    else head = item;
+    tail = item.get();
+  }
+  ZaSmartPtr<ZaDbXrecord> xrecord = layout->createXrecord(ZaDbFileLiterals::kLayoutThumbnailXrecord);
+  if (xrecord) xrecord->setFromRbChain(head.get(), layout->database());
+}
+
+/// The bytes of the leading run of binary chunks of `xrecord`.
+std::vector<std::uint8_t> previewChunks(const ZaDbXrecord& xrecord) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(32767);
+  for (ZaSmartPtr<ZaResBuf> item = xrecord.rbChain(); item && item->restype() == 310; item = item->next()) {
+    const ZaBinaryData& chunk = item->getBinaryChunk();
+    bytes.insert(bytes.end(), chunk.asArrayPtr(), chunk.asArrayPtr() + chunk.length());
+  }
+  return bytes;
+}
+
+/// The entry `name` of the extension dictionary of `object`, open for
+/// write, with the dictionary; null when either is missing.
+ZaSmartPtr<ZaDbObject> xdictEntry(ZaDbObject* object, const ZaString& name, ZaSmartPtr<ZaDbDictionary>& dict) {
+  ZaSmartPtr<ZaDbObject> opened;
+  if (object->extensionDictionary().openObject(opened, ZaDb::kForWrite) != eOk) return nullptr;
+  dict = ZaDbDictionary::cast(opened.get());
+  const ZaDbObjectId id = dict ? dict->getAt(name) : ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> entry;
+  if (id.isNull() || id.openObject(entry, ZaDb::kForWrite) != eOk) return nullptr;
+  return entry;
+}
+
+// The preview xrecord becomes the PNG preview; one that does not convert
+// stays, and the preview keeps no BMP.
+void takePreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
+  ZaSmartPtr<ZaDbDictionary> dict;
+  ZaSmartPtr<ZaDbObject> entry = xdictEntry(layout, ZaDbFileLiterals::kLayoutThumbnailXrecord, dict);
+  ZaSmartPtr<ZaDbXrecord> xrecord = ZaDbXrecord::cast(entry.get());
+  if (!xrecord) return;
+  preview.bmp = previewChunks(*xrecord);
+  bool converted = false;
+  try {
+    converted = preview.convBmpToPng();
+  } catch (const ZaError&) {
+  }
+  if (!converted) {
+    preview.bmp.clear();
+    return;
+  }
+  xrecord->erase();
+  xrecord.release();
+  entry.release();
+  dict->remove(ZaDbFileLiterals::kLayoutThumbnailXrecord);
+  dict.release();
+  layout->releaseExtensionDictionary();
+}
+
 }  // namespace zadb_layout_convert
 
 void ZaDbLayoutImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
@@ -86,6 +161,8 @@ void ZaDbLayoutImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveTyp
     if (ZaSmartPtr<ZaDbBlockTableRecord> block = zadb_layout_convert::openBlock(m_blockRecordId))
       zadb_layout_convert::addSelfRef(block.get());
   }
+  if (version <= ZaDb::kDHL_1024 && m_preview.getNumEntries() != 0)
+    zadb_layout_convert::addPreviewXrecord(object, m_preview);
   ZaDbPlotSettingsImpl::decomposeForSave(object, saveType, version);
 }
 
@@ -101,6 +178,9 @@ void ZaDbLayoutImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
     buildListsFromVXTAB(db, ZaDbDatabaseImpl::getImpl(db)->headerKept().activeVxRecordId);
   }
   if (version <= ZaDb::kDHL_1014) block->setLayoutId(object->objectId());
+  block.release();
+  if (version <= ZaDb::kDHL_1024 && !object->extensionDictionary().isNull())
+    zadb_layout_convert::takePreviewXrecord(object, m_preview);
 }
 
 namespace zadb_layout_convert {

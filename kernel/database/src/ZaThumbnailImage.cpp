@@ -1,9 +1,11 @@
-// Preview images converted between PNG and BMP through the raster services
-// module, loaded by name for the time of one conversion.
+// Preview images: bytes recognised by their first bytes, and conversions
+// between PNG, BMP and raster images through the raster services module,
+// loaded by name for the time of one conversion.
 #include "ZaThumbnailImage.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 
 #include "GiRasterImage.h"
@@ -144,4 +146,52 @@ bool ZaThumbnailImage::convBmpToPng() {
   png = std::move(encoded);
   bmp.clear();
   return true;
+}
+
+namespace zadb_thumbnail {
+
+/// Whether `data` (of `size` bytes) starts with `pattern`.
+bool startsWith(const std::uint8_t* data, std::size_t size, std::initializer_list<std::uint8_t> pattern) {
+  return size >= pattern.size() && std::equal(pattern.begin(), pattern.end(), data);
+}
+
+}  // namespace zadb_thumbnail
+
+void ZaThumbnailImage::setImageData(const std::uint8_t* data, std::size_t size) {
+  using namespace zadb_thumbnail;
+  if (!data) return;
+  png.clear(), bmp.clear(), wmf.clear();
+  if (startsWith(data, size, {0x89, 'P', 'N', 'G'})) png.assign(data, data + size);
+  else if (startsWith(data, size, {'B', 'M'})) {
+    if (size > kFileHeaderSize) bmp.assign(data + kFileHeaderSize, data + size);
+  } else if (startsWith(data, size, {0xD7, 0xCD, 0xC6})) wmf.assign(data, data + size);
+  else bmp.assign(data, data + size);
+}
+
+const std::uint8_t* ZaThumbnailImage::getImageData(std::size_t& size) const {
+  const std::vector<std::uint8_t>* held = hasBmp() ? &bmp : hasPng() ? &png : hasWmf() ? &wmf : nullptr;
+  size = held ? held->size() : 0;
+  return held ? held->data() : nullptr;
+}
+
+ZaSmartPtr<ZaGiRasterImage> ZaThumbnailImage::getRasterImage() {
+  using namespace zadb_thumbnail;
+  ZaRxModulePtr module;
+  ZaRxRasterServices* raster = services(module, kPngType);
+  if (!raster) return ZaSmartPtr<ZaGiRasterImage>();
+  if (png.empty()) convBmpToPng();
+  if (png.empty()) return ZaSmartPtr<ZaGiRasterImage>();
+  return raster->loadRasterImage(over(png).get(), nullptr);
+}
+
+bool ZaThumbnailImage::setRasterImage(const ZaGiRasterImage* image) {
+  using namespace zadb_thumbnail;
+  ZaRxModulePtr module;
+  ZaRxRasterServices* raster = services(module, kPngType);
+  if (!raster) return false;
+  png.clear(), bmp.clear(), wmf.clear();
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(2048);
+  if (!image || !raster->convertRasterImage(image, kPngType, stream.get(), nullptr)) return false;
+  png = allOf(*stream);
+  return !png.empty();
 }

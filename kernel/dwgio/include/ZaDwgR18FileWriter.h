@@ -38,12 +38,14 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
 /// bytes incrementally: the header variables, classes, object map, objects
 /// and template are made again as by `zadwgWritePaged` and their old pages
 /// become free gaps (merged with gaps beside them), as do the old maps and
-/// the signature; the other sections keep their pages where they are. New
-/// pages go into gaps that hold them, else after the last page; the page
-/// map and the header copy end the file. Throws ZaError(eNotApplicable)
-/// for an R2007 or R13 to R2000 source and for a page map off the 32-byte
-/// grid.
-void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file);
+/// the signature; the preview is written anew (`preview`, else the
+/// source's, in one plain page as `zadwgWritePaged` writes it); the other
+/// sections keep their pages where they are. New pages go into gaps that
+/// hold them, else after the last page; the page map and the header copy
+/// end the file. Throws ZaError(eNotApplicable) for an R2007 or R13 to
+/// R2000 source and for a page map off the 32-byte grid.
+void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file,
+                                 const ZaThumbnailImage* preview = nullptr);
 
 /// Bytes of the objects section that `source` read that no record of its
 /// object map takes: records that incremental saves made obsolete.
@@ -59,7 +61,6 @@ std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source);
 /// failed save or a recovering read that found errors
 /// (`auditErrorCount`), both cleared by the full save. True for an
 /// incremental save.
-/// A full save writes `preview` (else the source's) as `zadwgWritePaged`
-/// does; an incremental one keeps the preview's pages.
+/// Both write `preview` (else the source's) as `zadwgWritePaged` does.
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
                     std::uint64_t randomSeed = 0, const ZaThumbnailImage* preview = nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ class ZaDwgR18PagedWriter {
   /// Incremental save: the section's pages become gaps and it leaves the
   /// map; false when there is none.
   bool dropSection(std::string_view name);
+  /// Incremental save: the section is written again in one plain page of
+  /// `pageSize` (a multiple of 32) bytes, whose bytes `bytesAt` makes for
+  /// the file offset of its first data byte (for sections that place data
+  /// by file offset); that offset, or 0 when there is no such section.
+  /// Throws ZaError(eInvalidInput) for bytes that do not fit the page.
+  std::uint64_t rewriteInOnePage(std::string_view name, std::uint32_t pageSize,
+                                 const std::function<std::vector<std::uint8_t>(std::uint64_t)>& bytesAt);
 
   /// The crypt service that enciphers the pages of sections created with
   /// encryption 1 (not owned; without one such pages are
@@ -80,6 +88,9 @@ class ZaDwgR18PagedWriter {
   /// Incremental save: `bytes` (a multiple of 32 long) of page `id` written
   /// into a gap that holds them or after the last page; their offset.
   std::uint64_t placePage(std::int32_t id, const std::vector<std::uint8_t>& bytes);
+  /// Incremental save: the offset `placePage` gives a page of `size` bytes
+  /// stored next.
+  std::uint64_t nextPageOffset(std::uint32_t size);
   /// Incremental save: gives every page of `section` back as a gap.
   void freePages(ZaDwgR18FileSection& section);
   std::vector<std::uint8_t> finishIncremental(const ZaDwgR18PlainHeader& plain);

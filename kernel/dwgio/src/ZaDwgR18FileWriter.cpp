@@ -761,7 +761,23 @@ void keepUnchangedMap(const Source& source, bool objectsChanged, MapEntries entr
 
 }  // namespace zadwg_pagedsave
 
-void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file) {
+namespace zadwg_pagedsave {
+
+/// The preview written anew into the file's gaps: the one given, else the
+/// source's, in the form of the file's version.
+void rewritePreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain, const ZaDwgFileLoader& source,
+                    const ZaThumbnailImage* preview) {
+  const ZaThumbnailImage image = zadwgPreviewForVersion(preview ? *preview : source.previewImage(),
+                                                        source.getDwgVer(nullptr));
+  const std::uint64_t address = writer.rewriteInOnePage(L::kDwgSectionPreview, std::uint32_t(previewPageSize(image)),
+                                                        [&image](std::uint64_t base) { return previewBytes(image, base); });
+  if (address != 0) plain.previewAddress = std::uint32_t(address);
+}
+
+}  // namespace zadwg_pagedsave
+
+void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file,
+                                 const ZaThumbnailImage* preview) {
   using namespace zadwg_pagedsave;
   if (!db) throw ZaError(eNoDatabase);
   Source container(source);
@@ -782,6 +798,8 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   ZaDwgR18PagedWriter writer(file, *container.r18());
   writer.dropSection(L::kDwgSectionSignature);
   writer.appendToSection(L::kDwgSectionObjects, objects);
+  // First, so that a preview as read goes back into its own place.
+  rewritePreview(writer, plain, source, preview);
   for (const auto& [name, bytes] : made) {
     // A section the file lacks stays out, as it was.
     if (!writer.rewriteSection(name) || bytes.empty()) continue;
@@ -850,7 +868,7 @@ bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector
                      wastePercent(container, file.size()) <= double(isavePercent);
   zadwgTrackSave(db, source.getDwgVer(nullptr), [&] {
     zadwgCheckNoneOpenForWrite(db);
-    if (incremental) zadwgSavePagedIncrementally(db, source, file);
+    if (incremental) zadwgSavePagedIncrementally(db, source, file, preview);
     else zadwgWritePaged(db, source, file, randomSeed, preview);
   });
   if (incremental) return true;

@@ -89,10 +89,37 @@ bool ZaDwgR18PagedWriter::dropSection(std::string_view name) {
   return true;
 }
 
-std::uint64_t ZaDwgR18PagedWriter::placePage(std::int32_t id, const std::vector<std::uint8_t>& bytes) {
+// The page goes where the next page of its size goes, so its data start
+// is known before its bytes are made.
+std::uint64_t ZaDwgR18PagedWriter::rewriteInOnePage(
+    std::string_view name, std::uint32_t pageSize,
+    const std::function<std::vector<std::uint8_t>(std::uint64_t)>& bytesAt) {
+  if (!m_incremental) throw ZaError(eNotApplicable);
+  if (pageSize == 0 || pageSize % 32 != 0) throw ZaError(eInvalidInput);
+  const auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const auto& s) { return s.name == name; });
+  if (it == m_sections.end()) return 0;
+  freePages(*it);
+  it->pageSize = pageSize;
+  it->compression = 1;
+  m_written[std::size_t(it - m_sections.begin())] = false;
+  const std::uint64_t address = nextPageOffset(pageSize + 32) + 32;
+  const std::vector<std::uint8_t> bytes = bytesAt(address);
+  if (bytes.empty() || bytes.size() > pageSize) throw ZaError(eInvalidInput);
+  if (writeSection(name, bytes.data(), bytes.size()) != address) throw ZaError(eInvalidInput);
+  return address;
+}
+
+std::uint64_t ZaDwgR18PagedWriter::nextPageOffset(std::uint32_t size) {
   // Gaps at the end go: pages after the last one are written from there.
   if (!m_trimmed) m_out.resize(std::size_t(m_incremental->removeEndGaps()));
   m_trimmed = true;
+  std::uint64_t offset = 0;
+  IncSaveNamespace::GapsTreeNode* node = nullptr;
+  return m_incremental->getOffsetOfSuitableGap(size, offset, node) ? offset : m_out.size();
+}
+
+std::uint64_t ZaDwgR18PagedWriter::placePage(std::int32_t id, const std::vector<std::uint8_t>& bytes) {
+  nextPageOffset(std::uint32_t(bytes.size()));
   const std::uint32_t size = std::uint32_t(bytes.size());
   std::uint64_t offset = 0;
   IncSaveNamespace::GapsTreeNode* node = nullptr;

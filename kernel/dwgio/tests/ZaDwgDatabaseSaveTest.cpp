@@ -27,6 +27,8 @@
 #include "ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
+#include "ZaDwgR18FileLoader.h"
+#include "ZaDwgR18FileController.h"
 
 namespace zatest_ZaDwgDatabaseSaveTest {
 namespace fs = std::filesystem;
@@ -71,10 +73,17 @@ ZaSmartPtr<ZaDbDatabase> readDrawing(std::string& bytes) {
   return db;
 }
 
-/// True when `saved` holds the first KiB after the 256-byte file header of
-/// `read` unchanged.
-bool keptAfterHeader(const Bytes& saved, const std::string& read) {
-  constexpr std::size_t kFrom = 0x100, kTo = 0x500;
+/// True when `saved` holds the first KiB of the first objects page of
+/// `read` unchanged (a full save moves it: the preview before it is
+/// stored in a page of its own size).
+bool keptObjectsPage(const Bytes& saved, const std::string& read) {
+  DwgDrawing drawing(read);
+  const auto* container = dynamic_cast<const ZaDwgR18FileLoader&>(*drawing.loader()).container();
+  const ZaDwgR18FileSection* objects = container->findSection(ZaDbFileLiterals::kDwgSectionObjects);
+  if (!objects || objects->pages.empty()) return false;
+  const auto page = container->pageIndex().find(objects->pages.front().id);
+  if (page == container->pageIndex().end()) return false;
+  const std::size_t kFrom = std::size_t(container->pageList()[page->second].offset), kTo = kFrom + 0x400;
   if (saved.size() < kTo || read.size() < kTo) return false;
   return std::equal(saved.begin() + kFrom, saved.begin() + kTo, read.begin() + kFrom,
                     [](std::uint8_t a, char b) { return a == std::uint8_t(b); });
@@ -145,8 +154,8 @@ TEST(DwgDatabaseSave, IncrementalChoice) {
     ZaSmartPtr<ZaMemoryStream> stream = memoryWith(target);
     db->save(stream.get());
     const Bytes saved = bytesOf(stream.get());
-    // A save into the file keeps the pages after the file header in place.
-    EXPECT_EQ(keptAfterHeader(saved, read), c.incremental);
+    // A save into the file keeps the objects' pages in place.
+    EXPECT_EQ(keptObjectsPage(saved, read), c.incremental);
     EXPECT_FALSE(ZaDbDatabaseImpl::getImpl(db.get())->isIncrementalSaving());
     EXPECT_FALSE(ZaDbDatabaseImpl::getImpl(db.get())->isSavingInProgress());
     std::string again(saved.begin(), saved.end());

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -418,4 +419,53 @@ TEST(PagedSaveIncremental, ObjectPagesKeptChangesAppended) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
+}
+
+namespace zatest_ZaDwgR18FileWriterTest {
+
+/// A preview with a header and a PNG of `size` bytes (signature first).
+ZaThumbnailImage previewOfSize(std::size_t size) {
+  ZaThumbnailImage image;
+  image.header = Bytes(80, 3);
+  image.png = Bytes(size, 0x5A);
+  std::copy_n(Bytes{0x89, 'P', 'N', 'G'}.begin(), 4, image.png.begin());
+  return image;
+}
+
+}  // namespace zatest_ZaDwgR18FileWriterTest
+
+// Catches an incremental save that keeps the old preview, one whose image
+// addresses miss the page it lands in, and a preview larger than the old
+// page cut or spread over pages: saved into their own bytes with a new
+// preview, larger and then smaller than the one read, drawings read back
+// the new one with their objects and the objects' pages as they were.
+TEST(PagedSaveIncremental, NewPreviewWrittenIntoTheFile) {
+  SaveRuntime rt;
+  std::size_t tried = 0;
+  for (const char* version : {"AC1018", "AC1032"}) {
+    std::vector<std::string> files = saveCorpusFiles(version);
+    if (files.empty()) continue;
+    SCOPED_TRACE(files.front());
+    std::optional<Loaded> source(std::in_place, saveBytes(files.front()));
+    const auto objects = source->loader().realObjects();
+    Bytes file(source->bytes.begin(), source->bytes.end());
+    const auto pages = objectPages(file);
+    for (std::size_t size : {std::size_t(40000), std::size_t(300)}) {
+      SCOPED_TRACE(size);
+      ZaThumbnailImage preview = previewOfSize(size);
+      // Files before 2013 keep a BMP.
+      if (std::string(version) == "AC1018") std::swap(preview.bmp, preview.png);
+      zadwgSavePagedIncrementally(source->db.get(), source->loader(), file, &preview);
+      EXPECT_EQ(objectPages(file), pages);
+      source.emplace(std::string(file.begin(), file.end()));
+      const ZaThumbnailImage& read = source->loader().previewImage();
+      EXPECT_EQ(read.header, preview.header);
+      EXPECT_EQ(read.png, preview.png);
+      EXPECT_EQ(read.bmp, preview.bmp);
+      EXPECT_EQ(source->loader().realObjects(), objects);
+      EXPECT_TRUE(source->loader().warnings().empty());
+      ++tried;
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no R2004-family drawings in " ZA_CORPUS_DIR;
 }

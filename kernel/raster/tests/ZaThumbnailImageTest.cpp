@@ -10,6 +10,7 @@
 
 #include "RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
+#include "ZaTestTable.h"
 #include "ZaThumbnailImage.h"
 
 namespace zatest_ZaThumbnailImageTest {
@@ -84,6 +85,11 @@ Bytes pngOf(std::uint32_t w, std::uint32_t h, const Bytes& rgb) {
   out.resize(size);
   return out;
 }
+
+struct DataCase {
+  Bytes given;
+  Bytes bmp, wmf, png;
+};
 
 struct BmpCase {
   const char* name;
@@ -197,4 +203,99 @@ TEST(ThumbnailImage, NoRasterServices) {
   EXPECT_FALSE(image.convBmpToPng());
   EXPECT_TRUE(image.hasBmp());
   EXPECT_FALSE(image.hasPng());
+}
+
+// Catches a kind taken from too few bytes, a BMP file keeping its file
+// header, forms of an earlier image left behind and the header touched:
+// each row's bytes land in the one form their first bytes name.
+TEST(ThumbnailImage, ImageDataByItsFirstBytes) {
+  const Bytes png = {0x89, 'P', 'N', 'G', 13, 10};
+  const Bytes wmf = {0xD7, 0xCD, 0xC6, 0x9A, 1};
+  Bytes bmpFile = {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 40, 0, 0};
+  const DataCase cases[] = {
+      {png, {}, {}, png},
+      {bmpFile, {40, 0, 0}, {}, {}},
+      {wmf, {}, wmf, {}},
+      {{0x89, 'P', 'N', 'X'}, {0x89, 'P', 'N', 'X'}, {}, {}},
+      {{0xD7, 0xCD, 0x00}, {0xD7, 0xCD, 0x00}, {}, {}},
+      {{'B', 'M', 1}, {}, {}, {}},
+      {{0x89}, {0x89}, {}, {}},
+      {{40, 0, 0, 0, 3}, {40, 0, 0, 0, 3}, {}, {}},
+  };
+  for (const DataCase& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    ZaThumbnailImage image;
+    image.header = {1, 2};
+    image.bmp = {9}, image.wmf = {9}, image.png = {9};
+    image.setImageData(c.given.data(), c.given.size());
+    EXPECT_EQ(image.bmp, c.bmp);
+    EXPECT_EQ(image.wmf, c.wmf);
+    EXPECT_EQ(image.png, c.png);
+    EXPECT_EQ(image.header, Bytes({1, 2}));
+  }
+  ZaThumbnailImage kept;
+  kept.png = png;
+  kept.setImageData(nullptr, 4);
+  EXPECT_EQ(kept.png, png);
+}
+
+// Catches the wrong form handed out: the BMP before the PNG before the
+// WMF, and null with size 0 without any (a header alone is no image).
+TEST(ThumbnailImage, ImageDataHandsOutBmpThenPngThenWmf) {
+  ZaThumbnailImage image;
+  image.header = {1};
+  std::size_t size = 7;
+  EXPECT_EQ(image.getImageData(size), nullptr);
+  EXPECT_EQ(size, 0u);
+  image.wmf = {1, 2, 3};
+  EXPECT_EQ(image.getImageData(size), image.wmf.data());
+  EXPECT_EQ(size, 3u);
+  image.png = {4, 5};
+  EXPECT_EQ(image.getImageData(size), image.png.data());
+  EXPECT_EQ(size, 2u);
+  image.bmp = {6};
+  EXPECT_EQ(image.getImageData(size), image.bmp.data());
+  EXPECT_EQ(size, 1u);
+}
+
+// Catches a raster image stored in another form or the old forms kept,
+// and a BMP preview not made PNG on the way out: the image set comes back
+// with its size and pixels, and its bytes are the PNG.
+TEST(ThumbnailImage, RasterImagesGoInAsPngAndComeBack) {
+  RasterRuntime rt;
+  ZaThumbnailImage source;
+  source.bmp = dib(3, 2, 8, palette(256), 0, {10, 20, 30, 0, 1, 2, 3, 0});
+  ZaSmartPtr<ZaGiRasterImage> image = source.getRasterImage();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_FALSE(source.hasBmp());
+  EXPECT_TRUE(source.hasPng());
+  ZaThumbnailImage target;
+  target.bmp = {1}, target.wmf = {2};
+  ASSERT_TRUE(target.setRasterImage(image.get()));
+  EXPECT_FALSE(target.hasBmp());
+  EXPECT_FALSE(target.hasWmf());
+  std::size_t size = 0;
+  EXPECT_EQ(target.getImageData(size), target.png.data());
+  std::uint32_t w = 0, h = 0;
+  EXPECT_EQ(pngPixels(target.png, w, h), rgbOfIndex({1, 2, 3, 10, 20, 30}));
+  ZaSmartPtr<ZaGiRasterImage> back = target.getRasterImage();
+  ASSERT_FALSE(back.isNull());
+  EXPECT_EQ(back->pixelWidth(), 3u);
+  EXPECT_EQ(back->pixelHeight(), 2u);
+  // A bitmap that does not decode gives no image.
+  ZaThumbnailImage broken;
+  broken.bmp = Bytes(10, 40);
+  EXPECT_TRUE(broken.getRasterImage().isNull());
+  EXPECT_FALSE(broken.setRasterImage(nullptr));
+}
+
+// Without the raster services there is no image, and setting one changes
+// nothing.
+TEST(ThumbnailImage, RasterImagesNeedTheRasterServices) {
+  ScopedRxRuntime runtime;
+  ZaThumbnailImage image;
+  image.bmp = dib(1, 1, 24, {}, 0, {1, 2, 3, 0});
+  EXPECT_TRUE(image.getRasterImage().isNull());
+  EXPECT_FALSE(image.setRasterImage(nullptr));
+  EXPECT_TRUE(image.hasBmp());
 }
