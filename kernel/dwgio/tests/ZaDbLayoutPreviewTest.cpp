@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
+#include "PreviewTestImages.h"
 #include "RxRasterServicesModule.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
@@ -26,7 +25,7 @@
 #include "ZaTestTable.h"
 
 namespace zatest_ZaDbLayoutPreviewTest {
-using Bytes = std::vector<std::uint8_t>;
+using namespace zatest_preview_images;
 
 /// Layouts of their own class and the raster services the conversions
 /// load by name.
@@ -38,40 +37,6 @@ struct PreviewRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   }
   ~PreviewRuntime() { zarxDynamicLinker()->unloadModule(L"RxRasterServices"); }
 };
-
-void put32(Bytes& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
-}
-
-/// An 8-bit bitmap of 3 x 2 pixels without file header: palette entry i
-/// is red 255 - i, green i, blue 3i; top row indices 1 2 3, bottom row
-/// 10 20 30 (1072 bytes).
-Bytes handMadeDib() {
-  Bytes out;
-  put32(out, 40), put32(out, 3), put32(out, 2);
-  out.insert(out.end(), {1, 0, 8, 0});
-  for (std::uint32_t v : {0u, 8u, 0u, 0u, 0u, 0u}) put32(out, v);
-  for (int i = 0; i < 256; ++i) out.insert(out.end(), {std::uint8_t(3 * i), std::uint8_t(i), std::uint8_t(255 - i), 0});
-  out.insert(out.end(), {10, 20, 30, 0, 1, 2, 3, 0});
-  return out;
-}
-
-std::vector<int> handMadePixels() {
-  std::vector<int> rgb;
-  for (int i : {1, 2, 3, 10, 20, 30}) rgb.insert(rgb.end(), {255 - i, i, (3 * i) & 0xFF});
-  return rgb;
-}
-
-/// The pixels of a PNG file as red, green, blue, top row first (libpng).
-std::vector<int> pngPixels(const Bytes& png) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
-  image.format = PNG_FORMAT_RGB;
-  Bytes rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  return std::vector<int>(rgb.begin(), rgb.end());
-}
 
 Bytes pngOfHandMade() {
   ZaThumbnailImage image;

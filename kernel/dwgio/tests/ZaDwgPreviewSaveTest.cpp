@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "GiModule.h"
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeDevice.h"
@@ -26,6 +24,7 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
+#include "PreviewTestImages.h"
 #include "RxRasterServicesModule.h"
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
@@ -39,7 +38,7 @@
 
 namespace zatest_ZaDwgPreviewSaveTest {
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using namespace zatest_preview_images;
 
 /// The I/O module's services (the runtime registers the classes) and the
 /// raster services the conversions load by name.
@@ -60,59 +59,6 @@ struct PreviewRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
     zarxDynamicLinker()->unloadModule(L"KV_DbIO.qx");
   }
 };
-
-void put32(Bytes& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
-}
-
-std::uint32_t get32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-
-/// An 8-bit bitmap of 3 x 2 pixels as previews hold it (no file header, a
-/// palette of 256 entries): entry i is red 255 - i, green i, blue 3i; the
-/// top row has indices 1 2 3, the bottom row 10 20 30.
-Bytes handMadeDib() {
-  Bytes out;
-  put32(out, 40), put32(out, 3), put32(out, 2);
-  out.insert(out.end(), {1, 0, 8, 0});
-  for (std::uint32_t v : {0u, 8u, 0u, 0u, 0u, 0u}) put32(out, v);
-  for (int i = 0; i < 256; ++i) out.insert(out.end(), {std::uint8_t(3 * i), std::uint8_t(i), std::uint8_t(255 - i), 0});
-  out.insert(out.end(), {10, 20, 30, 0, 1, 2, 3, 0});
-  return out;
-}
-
-std::vector<int> handMadePixels() {
-  std::vector<int> rgb;
-  for (int i : {1, 2, 3, 10, 20, 30}) rgb.insert(rgb.end(), {255 - i, i, (3 * i) & 0xFF});
-  return rgb;
-}
-
-/// Red, green, blue top row first of a PNG (libpng) or of an 8- or 24-bit
-/// bitmap without file header (read here by its layout); empty otherwise.
-std::vector<int> pixelsOf(const ZaThumbnailImage& image) {
-  if (image.hasPng()) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, image.png.data(), image.png.size())) return {};
-    png.format = PNG_FORMAT_RGB;
-    Bytes rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return {};
-    return std::vector<int>(rgb.begin(), rgb.end());
-  }
-  const Bytes& b = image.bmp;
-  if (b.size() < 40) return {};
-  const std::uint32_t header = get32(&b[0]), w = get32(&b[4]), h = get32(&b[8]), bits = b[14];
-  const std::uint32_t used = get32(&b[32]);
-  const std::size_t pal = bits == 8 ? 4 * (used ? used : 256) : 0, line = (w * bits + 31) / 32 * 4;
-  if (b.size() < header + pal + line * h || (bits != 8 && bits != 24)) return {};
-  std::vector<int> rgb;
-  for (std::uint32_t y = h; y-- > 0;)
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const std::uint8_t* p = &b[header + pal + line * y + x * (bits / 8)];
-      if (bits == 8) p = &b[header + 4 * std::size_t(*p)];
-      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
-    }
-  return rgb;
-}
 
 ZaSmartPtr<ZaDbDatabase> drawingWithPreview(const ZaThumbnailImage& preview) {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
