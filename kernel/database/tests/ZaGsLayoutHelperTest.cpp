@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <cstring>
 #include <cstdio>
 #include <sstream>
@@ -192,6 +193,21 @@ struct HelperRuntime {
     viewport->setViewCenter(ZaGePoint2d(centre.x, centre.y));
     viewport->setViewHeight(h);
   }
+  /// Appends a floating viewport to the current paper space, switched on
+  /// or off, and hands it back still open for write.
+  ZaSmartPtr<ZaDbViewport> addFloatingViewport(ZaGePoint3d centre, double w, double h, double viewHeight,
+                                               bool on = true, std::optional<ZaGePoint2d> viewCentre = {}) {
+    auto block = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint(centre);
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    if (viewCentre) viewport->setViewCenter(*viewCentre);
+    viewport->setViewHeight(viewHeight);
+    block->appendZaDbEntity(viewport.get());
+    on ? viewport->setOn() : viewport->setOff();
+    return viewport;
+  }
   ZaSmartPtr<ZaGsDevice> device(std::int64_t w, std::int64_t h) {
     ZaSmartPtr<ZaGsDevice> d = module.createDevice();
     d->onSize(ZaGsDCRect{0, 0, w, h});
@@ -289,19 +305,8 @@ TEST(ZaGsLayoutHelper, SheetViewIsItsOverallViewports) {
 TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
-  auto addViewport = [&](ZaGePoint3d centre, double w, double h, ZaGePoint2d viewCentre, double viewHeight) {
-    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-    auto viewport = ZaDbViewport::createObject();
-    viewport->setCenterPoint(centre);
-    viewport->setWidth(w);
-    viewport->setHeight(h);
-    viewport->setViewCenter(viewCentre);
-    viewport->setViewHeight(viewHeight);
-    block->appendZaDbEntity(viewport.get());
-    viewport->setOn();
-  };
   rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
-  addViewport({100, 100, 0}, 100, 50, {30, 20}, 40);
+  rt.addFloatingViewport({100, 100, 0}, 100, 50, 40, true, ZaGePoint2d(30, 20));
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {60, 40, 0});
   ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
@@ -344,17 +349,7 @@ TEST(ZaGsLayoutHelper, ViewsDrawAtTheirViewportsAnnotationScale) {
   }
   rt.db->setCurrentLayout(L"Layout1");
   rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
-  {
-    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-    auto viewport = ZaDbViewport::createObject();
-    viewport->setCenterPoint({100, 100, 0});
-    viewport->setWidth(100);
-    viewport->setHeight(50);
-    viewport->setViewHeight(25);
-    block->appendZaDbEntity(viewport.get());
-    viewport->setOn();
-    ASSERT_EQ(viewport->setAnnotationScale(scaleNamed(L"1:2").get()), eOk);
-  }
+  ASSERT_EQ(rt.addFloatingViewport({100, 100, 0}, 100, 50, 25)->setAnnotationScale(scaleNamed(L"1:2").get()), eOk);
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {10, 10, 0});
   scales.clear();
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
@@ -408,15 +403,7 @@ TEST(ZaGsLayoutHelper, ViewportsFirstDrawsPaperSpaceOverThem) {
     rt.db->setCurrentLayout(L"Layout1");
     rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
     {
-      auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-      auto viewport = ZaDbViewport::createObject();
-      viewport->setCenterPoint({100, 100, 0});
-      viewport->setWidth(100);
-      viewport->setHeight(50);
-      viewport->setViewCenter({30, 20});
-      viewport->setViewHeight(40);
-      block->appendZaDbEntity(viewport.get());
-      viewport->setOn();
+      auto viewport = rt.addFloatingViewport({100, 100, 0}, 100, 50, 40, true, ZaGePoint2d(30, 20));
       auto layout = ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject(ZaDb::kForWrite).get());
       layout->setDrawViewportsFirst(first);
     }
@@ -449,16 +436,7 @@ TEST(ZaGsLayoutHelper, PsltscaleScalesViewportLinetypes) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
   rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
-  {
-    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-    auto viewport = ZaDbViewport::createObject();
-    viewport->setCenterPoint({100, 100, 0});
-    viewport->setWidth(100);
-    viewport->setHeight(50);
-    viewport->setViewHeight(40);
-    block->appendZaDbEntity(viewport.get());
-    viewport->setOn();
-  }
+  rt.addFloatingViewport({100, 100, 0}, 100, 50, 40);
   ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
   ASSERT_EQ(helper->numViews(), 2);
@@ -880,15 +858,7 @@ TEST(ZaGsLayoutHelper, FloatingViewsFollowTheActivityOrder) {
   rt.db->setCurrentLayout(L"Layout1");
   rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
   auto addViewport = [&](double width, double height, double viewHeight, bool on) {
-    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-    auto viewport = ZaDbViewport::createObject();
-    viewport->setCenterPoint({100, 100, 0});
-    viewport->setWidth(width);
-    viewport->setHeight(height);
-    viewport->setViewHeight(viewHeight);
-    const ZaDbObjectId id = block->appendZaDbEntity(viewport.get());
-    on ? viewport->setOn() : viewport->setOff();
-    return id;
+    return rt.addFloatingViewport({100, 100, 0}, width, height, viewHeight, on)->objectId();
   };
   const ZaDbObjectId a = addViewport(40, 30, 20, true), b = addViewport(50, 30, 20, true);
   const ZaDbObjectId narrow = addViewport(1e-12, 30, 20, true), flat = addViewport(40, 1e-12, 20, true);
@@ -916,15 +886,7 @@ TEST(ZaGsLayoutHelper, ViewportsAddedLaterGetViews) {
   rt.db->setCurrentLayout(L"Layout1");
   rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
   auto addViewport = [&](double width, bool on) {
-    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-    auto viewport = ZaDbViewport::createObject();
-    viewport->setCenterPoint({100, 100, 0});
-    viewport->setWidth(width);
-    viewport->setHeight(50);
-    viewport->setViewHeight(25);
-    const ZaDbObjectId id = block->appendZaDbEntity(viewport.get());
-    on ? viewport->setOn() : viewport->setOff();
-    return id;
+    return rt.addFloatingViewport({100, 100, 0}, width, 50, 25, on)->objectId();
   };
   const ZaDbObjectId first = addViewport(100, true);
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
@@ -1508,16 +1470,7 @@ TEST(ZaGsLayoutHelper, ViewsGetContextualColoursOfTheirKind) {
 
   rt.db->setCurrentLayout(L"Layout1");
   rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
-  {
-    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
-    auto viewport = ZaDbViewport::createObject();
-    viewport->setCenterPoint({100, 100, 0});
-    viewport->setWidth(100);
-    viewport->setHeight(50);
-    viewport->setViewHeight(40);
-    block->appendZaDbEntity(viewport.get());
-    viewport->setOn();
-  }
+  rt.addFloatingViewport({100, 100, 0}, 100, 50, 40);
   ZaSmartPtr<ZaGsDevice> paper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
   ASSERT_EQ(paper->numViews(), 2);
   paper->update();
