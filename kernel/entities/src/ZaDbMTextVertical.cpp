@@ -190,11 +190,110 @@ void addWord(ZaMTextLine& line, const ZaMTextComplexWord& word) {
   flush();
 }
 
+/// Splits a word longer than a line of a table cell between characters:
+/// each line but the last is filled with as many characters as fit down
+/// it, one at least; the pieces are appended to `runs`. Answers the rest,
+/// which starts the next line.
+class SplitterV {
+ public:
+  SplitterV(std::vector<ZaMTextLine>& lines, double length, std::list<TextProps>& runs, ZaDbDatabase* db)
+      : m_lines(lines), m_length(length), m_room(length), m_runs(runs), m_db(db) {}
+  ZaMTextComplexWord run(const ZaMTextComplexWord& word);
+
+ private:
+  void addStack(TextProps* r);
+  void addText(const TextProps& r);
+  TextProps* piece(const TextProps& r, const ZaString& text);
+  void take(TextProps* r);
+  void pushPiece();
+  std::vector<ZaMTextLine>& m_lines;
+  double m_length, m_room;
+  std::list<TextProps>& m_runs;
+  ZaDbDatabase* m_db;
+  ZaMTextComplexWord m_piece;
+};
+
+void SplitterV::take(TextProps* r) {
+  m_piece.runs.push_back(r);
+  measureWord(m_piece);
+}
+
+/// The piece so far goes onto a line of its own.
+void SplitterV::pushPiece() {
+  ZaMTextLine line;
+  line.vertical = true;
+  addWord(line, m_piece);
+  m_lines.push_back(std::move(line));
+  m_piece = ZaMTextComplexWord();
+  m_room = m_length;
+}
+
+void SplitterV::addStack(TextProps* r) {
+  if (!m_piece.isEmpty() && r->width > m_room) pushPiece();
+  take(r);
+  if (r->width > m_room) pushPiece();
+  else m_room -= r->width;
+}
+
+/// A measured copy of `r` holding `text`, starting a format of its own.
+TextProps* SplitterV::piece(const TextProps& r, const ZaString& text) {
+  m_runs.push_back(r);
+  TextProps& p = m_runs.back();
+  p.formatBreak = true;
+  p.text = text;
+  measureRun(p, m_db);
+  return &p;
+}
+
+void SplitterV::addText(const TextProps& r) {
+  ZaString rest = r.text;
+  const int n = rest.getLength();
+  int k = std::max(1, int(1.5 * m_length / (r.width / n)));
+  while (!rest.isEmpty()) {
+    const int c = std::min(k, rest.getLength());
+    TextProps* p = piece(r, rest.left(c));
+    if (p->width < m_room && c == rest.getLength()) {
+      take(p);
+      m_room -= p->width;
+      return;
+    }
+    if (p->width < m_room) {  // all that is left may fit as well
+      k = rest.getLength();
+      m_runs.pop_back();
+      continue;
+    }
+    while (p->inkWidth > m_room + kTol && p->text.getLength() > 1) {
+      const ZaString shorter = p->text.left(p->text.getLength() - 1);
+      m_runs.pop_back();
+      p = piece(r, shorter);
+    }
+    if (p->inkWidth > m_room + kTol && !m_piece.isEmpty()) {
+      m_runs.pop_back();
+      pushPiece();
+      continue;
+    }
+    take(p);
+    pushPiece();
+    rest = rest.mid(p->text.getLength());
+  }
+}
+
+ZaMTextComplexWord SplitterV::run(const ZaMTextComplexWord& word) {
+  for (TextProps* r : word.runs) {
+    if (r->stacked) addStack(r);
+    else if (r->isHasText() && r->width > 0.0) addText(*r);
+    else take(r);
+  }
+  return m_piece;
+}
+
 /// Breaks one paragraph's words into lines.
 class BreakerV {
  public:
-  BreakerV(std::vector<ZaMTextLine>& lines, const ZaMTextRendererData& d)
-      : m_lines(lines), m_width(d.definedWidth), m_wrap(d.textHeight < 10 * d.definedWidth) {
+  BreakerV(std::vector<ZaMTextLine>& lines, const ZaMTextRendererData& d, std::list<TextProps>& runs,
+           ZaDbDatabase* db)
+      : m_lines(lines), m_width(d.definedWidth), m_wrap(d.textHeight < 10 * d.definedWidth),
+        m_split(d.inTableBlock == 1), m_runs(runs), m_db(db) {
     m_cur.vertical = true;
   }
   void run(std::vector<ZaMTextComplexWord>& words);
@@ -203,10 +302,14 @@ class BreakerV {
   bool placeOverflowing(std::vector<ZaMTextComplexWord>& words, std::size_t& i);
   bool placeBreak(const ZaMTextComplexWord& w);
   void add(const ZaMTextComplexWord& w) { addWord(m_cur, w), m_x += w.width; }
+  void split(const ZaMTextComplexWord& w);
   void push();
   std::vector<ZaMTextLine>& m_lines;
   double m_width;
   bool m_wrap;
+  bool m_split;  ///< a table cell: words longer than a line are split
+  std::list<TextProps>& m_runs;
+  ZaDbDatabase* m_db;
   ZaMTextLine m_cur;
   double m_x = 0.0;
 };
@@ -216,6 +319,15 @@ void BreakerV::push() {
   m_cur = ZaMTextLine();
   m_cur.vertical = true;
   m_x = 0.0;
+}
+
+/// The lines a split word fills follow the line so far; the rest starts
+/// the current line.
+void BreakerV::split(const ZaMTextComplexWord& w) {
+  ZaMTextComplexWord rest = SplitterV(m_lines, m_width, m_runs, m_db).run(w);
+  m_cur.clear();
+  m_x = 0.0;
+  if (!rest.isEmpty()) add(rest);
 }
 
 /// Whether `w` (measured here) is a word of blanks only, not Asian.
@@ -231,6 +343,7 @@ bool onlyBlanksAfter(ZaMTextComplexWord& w) {
 bool BreakerV::placeOverflowing(std::vector<ZaMTextComplexWord>& words, std::size_t& i) {
   const ZaMTextComplexWord& w = words[i];
   if (m_cur.words.empty() && std::fabs(w.width) > kTol) {
+    if (m_split) return split(w), true;
     add(w);
     while (i + 1 < words.size() && onlyBlanksAfter(words[i + 1])) add(words[++i]);
     push();
@@ -278,7 +391,9 @@ void BreakerV::run(std::vector<ZaMTextComplexWord>& words) {
     if (overflows && placeOverflowing(words, i)) continue;
     if (!overflows && placeBreak(w)) continue;
     push();
-    if (!lineBreak) add(w);
+    if (lineBreak) continue;
+    if (m_split && std::fabs(w.width) > kTol && w.trimmedWidth > m_width) split(w);
+    else add(w);
   }
   if (!m_cur.words.empty()) push();
   else if (!words.empty() && words.back().runs.front()->lineBreak && !words.back().runs.front()->paragraphBreak &&
@@ -290,8 +405,7 @@ void BreakerV::run(std::vector<ZaMTextComplexWord>& words) {
 
 void breakToLinesV(std::vector<ZaMTextLine>& lines, std::vector<ZaMTextComplexWord>& words,
                    const ZaMTextRendererData& data, std::list<TextProps>& runs, ZaDbDatabase* db) {
-  (void)runs, (void)db;
-  ZaDbMTextVerticalDetail::BreakerV(lines, data).run(words);
+  ZaDbMTextVerticalDetail::BreakerV(lines, data, runs, db).run(words);
 }
 
 namespace ZaDbMTextVerticalDetail {

@@ -266,4 +266,36 @@ TEST(ZaDbMTextVertical, StackMeasuresRunDownTheColumn) {
   EXPECT_NEAR(run.advance, -0.5, 1e-9);
   EXPECT_NEAR(run.boxMax.x, 1.0, 1e-9);
 }
+/// The fragments of `data` laid out top to bottom, as "x,y text".
+std::vector<std::string> fragmentList(Fixture& f, ZaMTextRendererData data) {
+  data.flowDirection = ZaDbMText::kTtoB;
+  ZaColumnsData columns;
+  std::vector<std::string> out;
+  for (const ZaMTextFragmentData& fr : zaDbMTextLayout(data, columns, f.style, nullptr).fragments) {
+    std::ostringstream s;
+    s << fr.location.x << "," << fr.location.y << " "
+      << std::string(fr.text.c_str(), fr.text.c_str() + fr.text.getLength());
+    out.push_back(s.str());
+  }
+  return out;
+}
+
+// Catches words longer than a table cell's line left whole (they overrun
+// the cell), split outside tables, or split into pieces whose ink overfills
+// a line. Down the column each character of the column font takes 0.8 and
+// inks 0.6 of it: a line of 2 holds the ink of two (1.4), not of three
+// (2.2); the lines follow each other 0.4 + 2/3 apart.
+TEST(ZaDbMTextVertical, TableCellsSplitWordsBetweenCharacters) {
+  Fixture f(true);
+  ZaMTextRendererData data;
+  data.textHeight = 1.0;
+  data.definedWidth = 2.0;
+  data.contents = L"ab cdefgh";
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"-0.1,0 ab", "0.966667,0 cdefgh"}));
+  data.inTableBlock = 1;
+  EXPECT_EQ(fragmentList(f, data),
+            (std::vector<std::string>{"-0.1,0 ab", "0.966667,0 cd", "2.03333,0 ef", "3.1,0 gh"}));
+  data.contents = L"abcde";
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"-0.1,0 ab", "0.966667,0 cd", "2.03333,0 e"}));
+}
 }  // namespace zatest_ZaDbMTextVerticalTest
