@@ -196,7 +196,9 @@ TEST(ZaDbMTextVertical, ActualSizeAndStyles) {
 // line a third of a height either side of the ink on: 0.4 + 2/3 for the
 // font inking from 0.1, 1/3 + 0.15 + 1/3 for the one centred on the pen.
 // A bottom attachment lifts each line by its ink's length (1.4, 0.6); a
-// colour change starts a fragment of its own within the line.
+// colour change starts a fragment of its own within the line. An empty
+// line (a second line break) reaches one text height across: 1/3 + 1 +
+// 1/3 on.
 TEST(ZaDbMTextVertical, WordsMeasuredDownTheirColumn) {
   struct Row {
     const char* name;
@@ -210,6 +212,12 @@ TEST(ZaDbMTextVertical, WordsMeasuredDownTheirColumn) {
       {"a colour change", 0.1, {L"ab {\\C1;cd}"}, {"text (-0.1,0,0) \"ab \"", "text (-0.1,-2.4,0) \"cd\""}},
       {"bottom right", 0.1, {L"ab\\Pc", 9}, {"text (-1.5,1.4,0) \"ab\"", "text (-0.433333,0.6,0) \"c\""}},
       {"centred on the pen", -0.15, {L"ab\\Pc"}, {"text (0.15,0,0) \"ab\"", "text (0.966667,0,0) \"c\""}},
+      // The line break joins the line that the long word filled alone
+      // rather than leaving an empty line after it.
+      {"a line break after a word alone on its line", 0.1, {L"abcdef\nx", 1, 2.0},
+       {"text (-0.1,0,0) \"abcdef\"", "text (0.966667,0,0) \"x\""}},
+      {"a line break after a word that fits", 0.1, {L"ab\n\nx", 1, 2.0},
+       {"text (-0.1,0,0) \"ab\"", "text (2.63333,0,0) \"x\""}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(tableRow(rows, row) + " " + row.name);
