@@ -306,4 +306,46 @@ TEST(ZaDbMTextVertical, TableCellsSplitWordsBetweenCharacters) {
   data.contents = L"abcde";
   EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"-0.1,0 ab", "0.966667,0 cd", "2.03333,0 e"}));
 }
+// Catches stack parts that keep the vertical style, lose the height of
+// their base point, or lose the fraction bar when the top is empty (it
+// then goes with the bottom). By hand for the fixed font at height 1 from
+// (1, 2, 3): "1" over "22" is 7/3 high, its bar half way up (2 + 7/6),
+// the top a sixth above it centred on the bar (1 + 1/2 - 1/4); with no
+// top the stack is 4/3 high and the bar stands a sixth above the bottom's
+// ink (2 + 1/6 + 1); a tolerance has no bar.
+TEST(ZaDbMTextVertical, StackedFragments) {
+  Fixture f;
+  struct Row {
+    const wchar_t *top, *bottom;
+    wchar_t kind;
+    double topX, topY, bottomX, bottomY, barY;
+    bool underline, overline;
+  } rows[] = {
+      {L"1", L"22", L'/', 1.25, 2 + 7.0 / 6 + 1.0 / 6, 1, 2, 2 + 7.0 / 6, true, false},
+      {L"", L"22", L'/', 1.5, 2 + 2.0 / 3 + 1.0 / 6, 1, 2, 2 + 1.0 / 6 + 1, false, true},
+      {L"1", L"22", L'^', 1, 2 + 7.0 / 6 + 1.0 / 6, 1, 2, 0, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    TextProps run;
+    run.style = f.style;
+    run.style.setTextSize(1.0);
+    run.style.setVertical(true);
+    run.stacked = true;
+    run.stack.top = row.top, run.stack.bottom = row.bottom, run.stack.kind = row.kind;
+    run.calculateSize(nullptr, true);
+    ZaMTextFragmentData top, bottom;
+    run.getStackedFragments(ZaGePoint3d(1, 2, 3), top, bottom);
+    EXPECT_TRUE(top.stackTop && bottom.stackBottom);
+    EXPECT_FALSE(top.style.isVertical() || bottom.style.isVertical());
+    EXPECT_STREQ(top.text.c_str(), row.top);
+    EXPECT_STREQ(bottom.text.c_str(), row.bottom);
+    EXPECT_PT_NEAR(top.location, ZaGePoint3d(row.topX, row.topY, 3), 1e-9);
+    EXPECT_PT_NEAR(bottom.location, ZaGePoint3d(row.bottomX, row.bottomY, 3), 1e-9);
+    EXPECT_EQ(top.hasUnderline, row.underline);
+    EXPECT_EQ(bottom.hasOverline, row.overline);
+    if (row.underline) EXPECT_PT_NEAR(top.underlineEnd, ZaGePoint3d(2, row.barY, 3), 1e-9);
+    if (row.overline) EXPECT_PT_NEAR(bottom.overlineStart, ZaGePoint3d(1, row.barY, 3), 1e-9);
+  }
+}
 }  // namespace zatest_ZaDbMTextVerticalTest
