@@ -134,6 +134,10 @@ struct TextProps {
 
   /// The run's format as a fragment (no lines of its own).
   ZaMTextFragmentData fragment() const;
+  /// The two parts of a measured stacked run standing on the base line at
+  /// `at`, as horizontal text in the run's format: the bar or diagonal
+  /// goes with the top part (with the bottom when the top is empty).
+  void getStackedFragments(const ZaGePoint3d& at, ZaMTextFragmentData& top, ZaMTextFragmentData& bottom) const;
   /// The run as MText contents behind `openGroup` (the run whose format
   /// group is open, or null): its text alone when it is of the open
   /// group's format; else the open group closed and, when it differs from

@@ -249,3 +249,20 @@ ZaDbMTextStackPlace zaDbMTextPlaceStack(const TextProps& run, const ZaDbMTextSta
   if (run.stack.kind == L'#') return ZaDbMTextStackDetail::placeDiagonal(m, h, x0, y0);
   return ZaDbMTextStackDetail::placeAbove(run, m, h, x0, y0);
 }
+
+void TextProps::getStackedFragments(const ZaGePoint3d& at, ZaMTextFragmentData& top,
+                                    ZaMTextFragmentData& bottom) const {
+  const ZaDbMTextStackMetrics m = zaDbMTextStackMetricsOf(*this);
+  const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(*this, m, at.x, at.y);
+  const bool bar = stack.kind != L'^';
+  top = bottom = fragment();
+  top.style.setVertical(false), bottom.style.setVertical(false);
+  top.stackTop = true, bottom.stackBottom = true;
+  top.text = stack.top, bottom.text = stack.bottom;
+  top.location.set(q.top.x, q.top.y, at.z), bottom.location.set(q.bottom.x, q.bottom.y, at.z);
+  top.advance = m.topWidth, bottom.advance = m.bottomWidth;
+  if (!bar) return;
+  const ZaGePoint3d from(q.barFrom.x, q.barFrom.y, at.z), to(q.barTo.x, q.barTo.y, at.z);
+  if (!stack.top.isEmpty()) top.hasUnderline = true, top.underlineStart = from, top.underlineEnd = to;
+  else bottom.hasOverline = true, bottom.overlineStart = from, bottom.overlineEnd = to;
+}

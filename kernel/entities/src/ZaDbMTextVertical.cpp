@@ -1,18 +1,19 @@
-// Vertical MText: words measured through the drawing context along their
-// column (one text size a character where the font gives no vertical
-// advance); lines follow each other to the right, at least as far apart
-// as the ink across them reaches (two text heights with exact spacing),
-// times the spacing factor. A stack stands upright as in horizontal text
-// and takes its width along the line.
+// Vertical MText: the runs grouped into words and paragraphs, each word
+// measured down its column (one text size a character where the font
+// gives no vertical advance), the paragraphs broken into lines at the
+// reference width; lines follow each other to the right by their pitch
+// (the ink across them, or two text heights with exact spacing), each
+// word moved left by its lead so that the ink starts at the pen. A stack
+// stands upright as in horizontal text, as long down the column as its
+// vertical measures make it.
 #include "ZaDbMTextVertical.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaDbMTextStack.h"
+#include "ZaDbMTextLines.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaMTextIterator.h"
@@ -21,28 +22,14 @@
 namespace ZaDbMTextVerticalDetail {
 constexpr double kTol = 1e-10;
 
-/// One word (its text and the blanks that follow) of one run, and the
-/// run as it measured the word (its width the word's length).
-struct Word {
-  const TextProps* run = nullptr;
-  ZaString text;
-  double length = 0.0, trailing = 0.0;
-  TextProps measured;
-};
+bool isBreak(const TextProps& r) { return r.lineBreak || r.paragraphBreak || r.columnBreak; }
+bool startsWithBreak(const ZaMTextComplexWord& w) { return !w.runs.empty() && isBreak(*w.runs.front()); }
+bool startsWithTab(const ZaMTextComplexWord& w) { return !w.runs.empty() && w.runs.front()->tab; }
 
-/// One line with the statistics its words leave.
-struct Line {
-  std::vector<Word> words;
-  double tallest = 0.0;
-  ZaMTextLine stats;
-  Line() { stats.vertical = true; }
-};
-
-/// A word whose run measured `text` as `measured`, `length` long.
-Word measuredWord(const TextProps& run, const ZaString& text, double length, double trailing, TextProps measured) {
-  measured.text = text;
-  measured.width = length;
-  return Word{&run, text, length, trailing, std::move(measured)};
+bool allBlanks(const ZaString& t) {
+  for (int i = 0; i < t.getLength(); ++i)
+    if (t.getAt(i) != L' ') return false;
+  return true;
 }
 
 /// The downward advance of one character: the font's vertical advance,
@@ -64,197 +51,465 @@ double lengthOf(const ZaGiTextStyle& style, const ZaString& s) {
   return sum;
 }
 
-/// A word measured through the drawing context of `db` along its column
-/// (pen moves included), its ending blanks by what they add to it; a font
-/// that gives no vertical advance moves the pen one text size a character.
-Word wordOf(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
-  TextProps measured = run;
-  measured.text = text;
-  measured.calculateSize(db, true);
-  if (std::fabs(measured.advance) > kTol)
-    return measuredWord(run, text, measured.width, measured.trailingSpacesWidth, measured);
-  int n = text.getLength();
-  while (n > 0 && text.getAt(n - 1) == L' ') --n;
-  return measuredWord(run, text, lengthOf(run.style, text), lengthOf(run.style, text.mid(n)), measured);
+/// Measures a text or stacked run down its column. A font that moves the
+/// pen no way down there takes one text size a character, its ink all but
+/// the ending blanks.
+void measureRun(TextProps& r, ZaDbDatabase* db) {
+  r.calculateSize(db, true);
+  if (r.stacked || r.text.isEmpty() || std::fabs(r.advance) > kTol) return;
+  int n = r.text.getLength();
+  while (n > 0 && r.text.getAt(n - 1) == L' ') --n;
+  r.width = lengthOf(r.style, r.text);
+  r.trailingSpacesWidth = lengthOf(r.style, r.text.mid(n));
+  r.inkWidth = r.width - r.trailingSpacesWidth;
 }
 
-/// A stacked run as horizontal text: its vertical flag cleared.
-TextProps upright(const TextProps& run) {
-  TextProps r = run;
-  r.style.setVertical(false);
-  return r;
-}
-
-/// Words of a run, each with the blanks after it; a stack is one word as
-/// long as it is wide, a tab one text size of blank.
-void wordsOf(const TextProps& run, ZaDbDatabase* db, std::vector<Word>& out) {
-  if (run.stacked) {
-    TextProps measured = run;
-    measured.calculateSize(db, true);
-    return out.push_back(measuredWord(run, ZaString(), zaDbMTextMeasureStack(upright(run), db).width, 0.0, measured));
+/// A vertical word's measures: its length down the column (a stack by its
+/// length less its own advance), the length without the blank after the
+/// ink of its last run with text, and as lead the smallest ink start
+/// across of its runs with text.
+void measureWord(ZaMTextComplexWord& w) {
+  w.vertical = true;
+  w.width = w.trimmedWidth = w.lead = w.height = w.overhang = 0.0;
+  if (w.runs.empty()) return;
+  const TextProps& first = *w.runs.front();
+  w.lead = first.crossInkMin;
+  w.height = first.actualHeight;
+  w.alignment = first.alignment;
+  double gap = 0.0;
+  for (const TextProps* r : w.runs) {
+    w.width += r->stacked ? r->width - r->advance : r->width;
+    if (r->tab || !r->isHasText()) continue;
+    gap = r->width - r->inkWidth;
+    w.lead = std::min(w.lead, r->crossInkMin);
   }
-  if (run.tab) return out.push_back(measuredWord(run, ZaString(L" "), run.style.textSize(), run.style.textSize(), run));
-  const ZaString& t = run.text;
-  int start = 0;
-  for (int i = 0; i < t.getLength(); ++i) {
-    if (t.getAt(i) != L' ' || (i + 1 < t.getLength() && t.getAt(i + 1) == L' ')) continue;
-    out.push_back(wordOf(run, t.mid(start, i + 1 - start), db));
-    start = i + 1;
-  }
-  if (start < t.getLength()) out.push_back(wordOf(run, t.mid(start), db));
-}
-
-double lineLength(const Line& l) {
-  double sum = 0.0;
-  for (const Word& w : l.words) sum += w.length;
-  return l.words.empty() ? 0.0 : sum - l.words.back().trailing;
-}
-
-/// Breaks the runs into lines at `limit` (no wrapping when 0).
-class Breaker {
- public:
-  Breaker(double limit, ZaDbDatabase* db) : m_limit(limit), m_db(db) {}
-  std::vector<Line> run(const std::list<TextProps>& runs);
-
- private:
-  void add(const Word& w);
-  void push(double emptyHeight);
-  double m_limit, m_y = 0.0;
-  ZaDbDatabase* m_db;  ///< whose drawing context measures the words
-  Line m_cur;
-  std::vector<Line> m_lines;
-};
-
-void Breaker::push(double emptyHeight) {
-  if (m_cur.words.empty()) m_cur.tallest = emptyHeight;
-  m_lines.push_back(std::move(m_cur));
-  m_cur = Line();
-  m_y = 0.0;
-}
-
-void Breaker::add(const Word& w) {
-  if (m_limit > kTol && !m_cur.words.empty() && m_limit < m_y + w.length - w.trailing - kTol) push(0.0);
-  m_cur.words.push_back(w);
-  m_cur.tallest = std::max(m_cur.tallest, w.run->style.textSize());
-  m_cur.stats.addToLineStat(w.measured);
-  m_y += w.length;
-}
-
-std::vector<Line> Breaker::run(const std::list<TextProps>& runs) {
-  bool pending = false;
-  for (const TextProps& r : runs) {
-    if (r.lineBreak || r.paragraphBreak || r.columnBreak) {
-      m_cur.stats.addToLineStat(r);
-      push(r.style.textSize());
-      pending = true;
-      continue;
-    }
-    std::vector<Word> words;
-    wordsOf(r, m_db, words);
-    for (const Word& w : words) add(w);
-    pending = false;
-  }
-  if (!m_cur.words.empty() || pending) push(0.0);
-  return std::move(m_lines);
-}
-
-/// Places lines left to right and the words of each line top down.
-class Placer {
- public:
-  Placer(const ZaMTextRendererData& d, ZaDbMTextLayoutResult& out) : m_data(d), m_out(out) {}
-  void place(std::vector<Line> lines);
-
- private:
-  void linePitches(std::vector<Line>& lines) const;
-  void placeLine(const Line& l, double x, double length);
-  void placeStack(const TextProps& run, double x0, double y0);
-  const ZaMTextRendererData& m_data;
-  ZaDbMTextLayoutResult& m_out;
-};
-
-/// The lines' pitches from their statistics, one line after the other.
-void Placer::linePitches(std::vector<Line>& lines) const {
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    lines[i].stats.calcLineParam(i == 0, m_data, i ? &lines[i - 1].stats : nullptr, true);
-}
-
-void Placer::placeLine(const Line& l, double x, double length) {
-  const int row = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) / 3;
-  double y = length * row / 2.0;
-  const std::size_t first = m_out.fragments.size();
-  for (const Word& w : l.words) {
-    if (w.run->stacked) {
-      placeStack(*w.run, x, y - w.length);
-      y -= w.length;
-      continue;
-    }
-    ZaMTextFragmentData f;
-    f.style = w.run->style;
-    f.style.setUnderlined(false), f.style.setOverlined(false);
-    f.color = w.run->color;
-    f.fieldText = w.run->fieldText;
-    f.location.set(x + l.tallest / 2, y, 0.0);
-    f.text = w.text;
-    f.advance = w.length;
-    f.tab = w.run->tab;
-    y -= w.length;
-    if (!f.tab) m_out.fragments.push_back(std::move(f));
-  }
-  if (m_out.fragments.size() == first) return;
-  ZaMTextFragmentData& last = m_out.fragments.back();
-  if (!last.stackTop && !last.stackBottom) last.text.trimRight();
-  last.lineBreak = true;
-}
-
-/// The stack's top and bottom (each only with text) placed as horizontal
-/// text from (x0, y0), with the fraction bar on the top (on the bottom
-/// when the top is empty).
-void Placer::placeStack(const TextProps& run, double x0, double y0) {
-  const TextProps r = upright(run);
-  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(r);
-  const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(r, m, x0, y0);
-  const bool bar = r.stack.kind != L'^';
-  auto part = [&](const ZaString& text, const ZaGePoint3d& at, double advance) -> ZaMTextFragmentData& {
-    ZaMTextFragmentData f;
-    f.style = r.style;
-    f.style.setUnderlined(false), f.style.setOverlined(false);
-    f.color = r.color;
-    f.fieldText = r.fieldText;
-    f.location = at, f.text = text, f.advance = advance;
-    m_out.fragments.push_back(std::move(f));
-    return m_out.fragments.back();
-  };
-  if (!r.stack.top.isEmpty()) {
-    ZaMTextFragmentData& f = part(r.stack.top, q.top, m.topWidth);
-    f.stackTop = true, f.hasUnderline = bar, f.underlineStart = q.barFrom, f.underlineEnd = q.barTo;
-  }
-  if (!r.stack.bottom.isEmpty()) {
-    ZaMTextFragmentData& f = part(r.stack.bottom, q.bottom, m.bottomWidth);
-    f.stackBottom = true, f.hasOverline = bar && r.stack.top.isEmpty();
-    f.overlineStart = q.barFrom, f.overlineEnd = q.barTo;
-  }
-}
-
-void Placer::place(std::vector<Line> lines) {
-  linePitches(lines);
-  double width = 0.0, depth = 0.0;
-  for (const Line& l : lines) width += l.stats.linePitch, depth = std::max(depth, lineLength(l));
-  if (!lines.empty()) width += lines.back().stats.verticalLength - lines.back().stats.linePitch;
-  const int col = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) % 3;
-  double x = -width * col / 2.0;
-  const double left = x;
-  for (const Line& l : lines) placeLine(l, x, lineLength(l)), x += l.stats.linePitch;
-  const int row = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) / 3;
-  m_out.vertical = true;
-  m_out.actualWidth = width, m_out.actualHeight = depth;
-  m_out.minX = left, m_out.maxX = left + width;
-  m_out.maxY = depth * row / 2.0, m_out.minY = m_out.maxY - depth;
+  w.trimmedWidth = w.width - gap;
 }
 }  // namespace ZaDbMTextVerticalDetail
 
-void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, const std::list<TextProps>& runs, ZaDbDatabase* db,
+namespace ZaDbMTextVerticalDetail {
+/// The runs of a vertical text grouped into paragraphs of words.
+class Grouper {
+ public:
+  explicit Grouper(ZaDbDatabase* db) : m_db(db) {}
+  std::vector<std::vector<ZaMTextComplexWord>> run(std::list<TextProps>& runs);
+
+ private:
+  void finishWord();
+  void addText(TextProps& r);
+  void addMark(TextProps& r);
+  ZaDbDatabase* m_db;
+  ZaMTextComplexWord m_word;
+  std::vector<ZaMTextComplexWord> m_words;
+  std::vector<std::vector<ZaMTextComplexWord>> m_paragraphs;
+};
+
+void Grouper::finishWord() {
+  if (m_word.isEmpty()) return;
+  m_word.vertical = true;
+  m_words.push_back(std::move(m_word));
+  m_word = ZaMTextComplexWord();
+}
+
+/// A text run joins the word's last run when nothing of format, tab or
+/// stack stands between them; else it follows it.
+void Grouper::addText(TextProps& r) {
+  if (r.text.getAt(0) == L' ') finishWord();
+  measureRun(r, m_db);
+  TextProps* last = m_word.isEmpty() ? nullptr : m_word.runs.back();
+  if (r.asianWord && last && last->isHasText()) finishWord(), last = nullptr;
+  if (last && !r.formatBreak && last->isHasText() && !last->tab && !last->stacked) {
+    last->text += r.text;
+    measureRun(*last, m_db);
+  } else {
+    m_word.runs.push_back(&r);
+  }
+  const ZaString& t = r.text;
+  if (t.getAt(t.getLength() - 1) == L' ' || r.asianWord || r.lineBreak) finishWord();
+}
+
+/// A run without text: a paragraph or column break ends the paragraph
+/// (standing as a word of its own on a paragraph without words, or always
+/// for a column break); other marks join the word, a line break ending it.
+/// A run that marks nothing (the parser ends the text with one) adds no
+/// word, so that a text ending in a line break ends with an empty line.
+void Grouper::addMark(TextProps& r) {
+  finishWord();
+  if (!isBreak(r) && !r.tab && !r.divider) return;
+  if (r.paragraphBreak || r.columnBreak) {
+    if (m_words.empty() || r.columnBreak) m_word.runs.push_back(&r), finishWord();
+    m_paragraphs.push_back(std::move(m_words));
+    m_words.clear();
+    return;
+  }
+  m_word.runs.push_back(&r);
+  if (r.lineBreak) finishWord();
+}
+
+std::vector<std::vector<ZaMTextComplexWord>> Grouper::run(std::list<TextProps>& runs) {
+  for (TextProps& r : runs) {
+    if (r.stacked) measureRun(r, m_db), m_word.runs.push_back(&r);
+    else if (!r.isHasText()) addMark(r);
+    else addText(r);
+  }
+  finishWord();
+  if (!m_words.empty()) m_paragraphs.push_back(std::move(m_words));
+  return std::move(m_paragraphs);
+}
+}  // namespace ZaDbMTextVerticalDetail
+
+namespace ZaDbMTextVerticalDetail {
+/// Adds `word` to the line, its runs regrouped so that each of the line's
+/// words has one format: a format break, a stack or a tab starts a word of
+/// its own (a stack and a tab end it again); a word's first run of the
+/// same font as the line's last run carries on that run's word.
+void addWord(ZaMTextLine& line, const ZaMTextComplexWord& word) {
+  ZaMTextComplexWord part;
+  part.vertical = true;
+  auto flush = [&] {
+    if (!part.isEmpty()) line.words.push_back(part);
+    part.runs.clear();
+  };
+  const bool hadWords = !line.words.empty();
+  bool first = true;
+  for (TextProps* r : word.runs) {
+    const bool counts = r->isHasText() || isBreak(*r) || r->tab;
+    if (r->formatBreak || r->stacked) {
+      flush();
+      if (counts || r->stacked) part.runs.push_back(r), line.addToLineStat(*r);
+      if (r->stacked || r->tab) flush();
+    } else if (counts) {
+      ZaMTextComplexWord* prev = hadWords && first && part.isEmpty() ? &line.words.back() : nullptr;
+      const TextProps* end = prev && !prev->runs.empty() ? prev->runs.back() : nullptr;
+      const bool joins = end && !end->stacked && !end->tab && end->style.getFont() == r->style.getFont();
+      (joins ? *prev : part).runs.push_back(r);
+      line.addToLineStat(*r);
+    }
+    first = false;
+  }
+  flush();
+}
+
+/// Splits a word longer than a line of a table cell between characters:
+/// each line but the last is filled with as many characters as fit down
+/// it, one at least; the pieces are appended to `runs`. Answers the rest,
+/// which starts the next line.
+class SplitterV {
+ public:
+  SplitterV(std::vector<ZaMTextLine>& lines, double length, std::list<TextProps>& runs, ZaDbDatabase* db)
+      : m_lines(lines), m_length(length), m_room(length), m_runs(runs), m_db(db) {}
+  ZaMTextComplexWord run(const ZaMTextComplexWord& word);
+
+ private:
+  void addStack(TextProps* r);
+  void addText(const TextProps& r);
+  TextProps* piece(const TextProps& r, const ZaString& text);
+  void take(TextProps* r);
+  void pushPiece();
+  std::vector<ZaMTextLine>& m_lines;
+  double m_length, m_room;
+  std::list<TextProps>& m_runs;
+  ZaDbDatabase* m_db;
+  ZaMTextComplexWord m_piece;
+};
+
+void SplitterV::take(TextProps* r) {
+  m_piece.runs.push_back(r);
+  measureWord(m_piece);
+}
+
+/// The piece so far goes onto a line of its own.
+void SplitterV::pushPiece() {
+  ZaMTextLine line;
+  line.vertical = true;
+  addWord(line, m_piece);
+  m_lines.push_back(std::move(line));
+  m_piece = ZaMTextComplexWord();
+  m_room = m_length;
+}
+
+void SplitterV::addStack(TextProps* r) {
+  if (!m_piece.isEmpty() && r->width > m_room) pushPiece();
+  take(r);
+  if (r->width > m_room) pushPiece();
+  else m_room -= r->width;
+}
+
+/// A measured copy of `r` holding `text`, starting a format of its own.
+TextProps* SplitterV::piece(const TextProps& r, const ZaString& text) {
+  m_runs.push_back(r);
+  TextProps& p = m_runs.back();
+  p.formatBreak = true;
+  p.text = text;
+  measureRun(p, m_db);
+  return &p;
+}
+
+void SplitterV::addText(const TextProps& r) {
+  ZaString rest = r.text;
+  const int n = rest.getLength();
+  int k = std::max(1, int(1.5 * m_length / (r.width / n)));
+  while (!rest.isEmpty()) {
+    const int c = std::min(k, rest.getLength());
+    TextProps* p = piece(r, rest.left(c));
+    if (p->width < m_room && c == rest.getLength()) {
+      take(p);
+      m_room -= p->width;
+      return;
+    }
+    if (p->width < m_room) {  // all that is left may fit as well
+      k = rest.getLength();
+      m_runs.pop_back();
+      continue;
+    }
+    while (p->inkWidth > m_room + kTol && p->text.getLength() > 1) {
+      const ZaString shorter = p->text.left(p->text.getLength() - 1);
+      m_runs.pop_back();
+      p = piece(r, shorter);
+    }
+    if (p->inkWidth > m_room + kTol && !m_piece.isEmpty()) {
+      m_runs.pop_back();
+      pushPiece();
+      continue;
+    }
+    take(p);
+    pushPiece();
+    rest = rest.mid(p->text.getLength());
+  }
+}
+
+ZaMTextComplexWord SplitterV::run(const ZaMTextComplexWord& word) {
+  for (TextProps* r : word.runs) {
+    if (r->stacked) addStack(r);
+    else if (r->isHasText() && r->width > 0.0) addText(*r);
+    else take(r);
+  }
+  return m_piece;
+}
+
+/// Breaks one paragraph's words into lines.
+class BreakerV {
+ public:
+  BreakerV(std::vector<ZaMTextLine>& lines, const ZaMTextRendererData& d, std::list<TextProps>& runs,
+           ZaDbDatabase* db)
+      : m_lines(lines), m_width(d.definedWidth), m_wrap(d.textHeight < 10 * d.definedWidth),
+        m_split(d.inTableBlock == 1), m_runs(runs), m_db(db) {
+    m_cur.vertical = true;
+  }
+  void run(std::vector<ZaMTextComplexWord>& words);
+
+ private:
+  bool placeOverflowing(std::vector<ZaMTextComplexWord>& words, std::size_t& i);
+  bool placeBreak(const ZaMTextComplexWord& w);
+  void add(const ZaMTextComplexWord& w) { addWord(m_cur, w), m_x += w.width; }
+  void split(const ZaMTextComplexWord& w);
+  void push();
+  std::vector<ZaMTextLine>& m_lines;
+  double m_width;
+  bool m_wrap;
+  bool m_split;  ///< a table cell: words longer than a line are split
+  std::list<TextProps>& m_runs;
+  ZaDbDatabase* m_db;
+  ZaMTextLine m_cur;
+  double m_x = 0.0;
+};
+
+void BreakerV::push() {
+  m_lines.push_back(std::move(m_cur));
+  m_cur = ZaMTextLine();
+  m_cur.vertical = true;
+  m_x = 0.0;
+}
+
+/// The lines a split word fills follow the line so far; the rest starts
+/// the current line.
+void BreakerV::split(const ZaMTextComplexWord& w) {
+  ZaMTextComplexWord rest = SplitterV(m_lines, m_width, m_runs, m_db).run(w);
+  m_cur.clear();
+  m_x = 0.0;
+  if (!rest.isEmpty()) add(rest);
+}
+
+/// Whether `w` (measured here) is a word of blanks only, not Asian.
+bool onlyBlanksAfter(ZaMTextComplexWord& w) {
+  measureWord(w);
+  const TextProps& first = *w.runs.front();
+  return !first.asianWord && first.isHasText() && std::fabs(w.trimmedWidth) <= kTol;
+}
+
+/// A word longer than the room left. True when it is placed: alone on an
+/// empty line (with the blanks that follow it), after a line's lone tab,
+/// with no ink at all, or in place of a line's lone leading blanks.
+bool BreakerV::placeOverflowing(std::vector<ZaMTextComplexWord>& words, std::size_t& i) {
+  const ZaMTextComplexWord& w = words[i];
+  if (m_cur.words.empty() && std::fabs(w.width) > kTol) {
+    if (m_split) return split(w), true;
+    add(w);
+    while (i + 1 < words.size() && onlyBlanksAfter(words[i + 1])) add(words[++i]);
+    push();
+    return true;
+  }
+  const auto& lw = m_cur.words;
+  if ((lw.size() == 1 && startsWithTab(lw.front()) && !startsWithTab(w)) || std::fabs(w.trimmedWidth) <= kTol) {
+    add(w);
+    return true;
+  }
+  const bool loneBlanks = lw.size() == 1 && lw.front().runs.size() == 1 &&
+                          lw.front().runs.front()->text.getAt(0) == L' ' && !m_lines.empty();
+  if (!loneBlanks) return false;
+  m_cur.clear();
+  m_x = 0.0;
+  add(w);
+  push();
+  return true;
+}
+
+/// A line-break word: on a line of its own it joins the paragraph's last
+/// line when that holds one word not ended by a break. True when it did.
+bool BreakerV::placeBreak(const ZaMTextComplexWord& w) {
+  if (std::fabs(m_x) <= kTol && !m_lines.empty() && m_lines.back().words.size() == 1) {
+    const ZaMTextComplexWord& last = m_lines.back().words.back();
+    if (!last.runs.empty() && !last.runs.back()->lineBreak) {
+      addWord(m_lines.back(), w);
+      return true;
+    }
+  }
+  add(w);
+  return false;
+}
+
+void BreakerV::run(std::vector<ZaMTextComplexWord>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    ZaMTextComplexWord& w = words[i];
+    measureWord(w);
+    const bool overflows = m_wrap && m_width > 0.0 && m_width < m_x + w.trimmedWidth - kTol;
+    const bool lineBreak = startsWithBreak(w);
+    if (!overflows && !lineBreak) {
+      add(w);
+      continue;
+    }
+    if (overflows && placeOverflowing(words, i)) continue;
+    if (!overflows && placeBreak(w)) continue;
+    push();
+    if (lineBreak) continue;
+    if (m_split && std::fabs(w.width) > kTol && w.trimmedWidth > m_width) split(w);
+    else add(w);
+  }
+  if (!m_cur.words.empty()) push();
+  else if (!words.empty() && words.back().runs.front()->lineBreak && !words.back().runs.front()->paragraphBreak &&
+           !words.back().runs.front()->columnBreak)
+    add(words.back()), push();
+  if (!m_lines.empty()) m_lines.back().lastLine = true;
+}
+}  // namespace ZaDbMTextVerticalDetail
+
+void breakToLinesV(std::vector<ZaMTextLine>& lines, std::vector<ZaMTextComplexWord>& words,
+                   const ZaMTextRendererData& data, std::list<TextProps>& runs, ZaDbDatabase* db) {
+  ZaDbMTextVerticalDetail::BreakerV(lines, data, runs, db).run(words);
+}
+
+namespace ZaDbMTextVerticalDetail {
+/// A word at `q`: a stack's parts (the stack moved down by its length
+/// first), else one fragment of the runs' texts in the first run's format.
+void placeWord(const ZaMTextComplexWord& w, const ZaGePoint3d& q, std::vector<ZaMTextFragmentData>& out) {
+  const TextProps& first = *w.runs.front();
+  if (isBreak(first)) return;
+  if (first.stacked) {
+    ZaMTextFragmentData top, bottom;
+    first.getStackedFragments(ZaGePoint3d(q.x, q.y - first.width, q.z), top, bottom);
+    if (!top.text.isEmpty()) out.push_back(std::move(top));
+    if (!bottom.text.isEmpty()) out.push_back(std::move(bottom));
+    return;
+  }
+  ZaMTextFragmentData f = first.fragment();
+  for (const TextProps* r : w.runs) f.text += r->text;
+  if (f.text.isEmpty()) return;
+  f.location = q;
+  f.advance = w.width;
+  out.push_back(std::move(f));
+}
+
+/// The line's last fragment (from `first` on) ends the line, without its
+/// ending blanks.
+void endLine(std::vector<ZaMTextFragmentData>& out, std::size_t first) {
+  if (out.size() <= first) return;
+  ZaMTextFragmentData& last = out.back();
+  if (!last.stackTop && !last.stackBottom) last.text.trimRight();
+  last.lineBreak = true;
+}
+}  // namespace ZaDbMTextVerticalDetail
+
+void getFragmentsV(ZaMTextLine& line, ZaGePoint3d& pen, bool middle, bool bottom,
+                   std::vector<ZaMTextFragmentData>& out) {
+  using namespace ZaDbMTextVerticalDetail;
+  const ZaGePoint3d start = pen;
+  ZaGePoint3d q = pen;
+  const double length = line.width - line.trailingGap;
+  if (middle) q.y += length / 2;
+  else if (bottom) q.y += length;
+  const std::size_t first = out.size();
+  for (ZaMTextComplexWord& w : line.words) {
+    if (w.runs.empty()) continue;
+    measureWord(w);
+    q.x = start.x - w.lead;
+    placeWord(w, q, out);
+    q.y -= w.width;
+  }
+  endLine(out, first);
+  pen.x = start.x + line.linePitch;
+}
+
+void getFragmentsV(std::vector<ZaMTextLine>& lines, ZaGePoint3d& pen, bool middle, bool bottom,
+                   std::vector<ZaMTextFragmentData>& out) {
+  for (ZaMTextLine& line : lines) getFragmentsV(line, pen, middle, bottom, out);
+}
+
+namespace ZaDbMTextVerticalDetail {
+/// The text's extent across its lines (X: the pitches, the last line by
+/// its own length across) and down them (D: the longest line's ink).
+struct Extent {
+  double across = 0.0, down = 0.0;
+};
+
+Extent measureLines(std::vector<std::vector<ZaMTextLine>>& paragraphs, const ZaMTextRendererData& data) {
+  Extent e;
+  const ZaMTextLine* prev = nullptr;
+  for (auto& lines : paragraphs) {
+    for (ZaMTextLine& l : lines) {
+      l.calcLineParam(prev == nullptr, data, prev, true);
+      e.down = std::max(e.down, l.width - l.trailingGap);
+      e.across += l.linePitch;
+      prev = &l;
+    }
+  }
+  if (prev) e.across += prev->verticalLength - prev->linePitch;
+  return e;
+}
+}  // namespace ZaDbMTextVerticalDetail
+
+void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, std::list<TextProps>& runs, ZaDbDatabase* db,
                              ZaDbMTextLayoutResult& out) {
   using namespace ZaDbMTextVerticalDetail;
-  const bool wrap = data.definedWidth > kTol && data.textHeight < 10 * data.definedWidth;
-  Placer(data, out).place(Breaker(wrap ? data.definedWidth : 0.0, db).run(runs));
+  ZaMTextRendererData d = data;
+  d.vertical = true;
+  std::vector<std::vector<ZaMTextComplexWord>> words = Grouper(db).run(runs);
+  std::vector<std::vector<ZaMTextLine>> paragraphs(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) breakToLinesV(paragraphs[i], words[i], d, runs, db);
+  const Extent e = measureLines(paragraphs, d);
+  // Without Asian processing (a reference width of a tenth of the height
+  // or less) exact spacing leaves the pen where the location is.
+  const bool asianOff = d.textHeight >= 10 * d.definedWidth;
+  const double placed = asianOff && d.lineSpacingStyle == 2 ? 0.0 : e.across;
+  const int a = d.attachment >= 1 && d.attachment <= 9 ? d.attachment : 1, col = (a - 1) % 3, row = (a - 1) / 3;
+  ZaGePoint3d pen(-placed * col / 2.0, 0.0, 0.0);
+  const double left = pen.x;
+  for (auto& lines : paragraphs) {
+    pen.y = 0.0;
+    getFragmentsV(lines, pen, row == 1, row == 2, out.fragments);
+  }
+  if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
+  out.vertical = true;
+  out.actualWidth = e.across, out.actualHeight = e.down;
+  out.minX = left, out.maxX = left + e.across;
+  out.maxY = e.down * row / 2.0, out.minY = out.maxY - e.down;
 }

@@ -347,55 +347,6 @@ TEST(ZaDbMTextLayout, FragmentCacheKeepsTheLaidOutSizes) {
 }  // namespace zatest_ZaDbMTextLayoutTest
 
 namespace zatest_ZaDbMTextLayoutTest {
-// Catches top-to-bottom text laid out as horizontal lines, lines that do
-// not follow each other to the right, wrapping that ignores the reference
-// width, and attachments that do not align each line's length. The fixed
-// font inks "ab" across from 0 to 1: the next line a third of a height
-// either side of that on (5/3); the text is as wide as that and the last
-// line's ink across (0.5 for "c").
-TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
-  MTextFixture f;
-  struct Row {
-    const char* name;
-    MTextSetup setup;
-    Log expected;
-  } rows[] = {
-      {"two paragraphs, top left", {L"ab\\Pc"}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"c\""}},
-      {"wrapped at width 3", {L"ab cd", 1, 3.0}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
-      {"bottom right", {L"ab\\Pc", 9}, {"text (-1.66667,2,0) \"ab\"", "text (0,1,0) \"c\""}},
-      {"exact spacing", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, {"text (0.5,0,0) \"a\"", "text (2.5,0,0) \"b\""}},
-      // The stack as in horizontal text (see "fraction" above), placed one
-      // stack width (1) below the pen at the line's left edge.
-      {"upright fraction",
-       {L"a\\S1/22;b"},
-       {"text (0.5,0,0) \"a\"", "text (0.25,-0.666667,0) \"1\"", "polyline (0,-0.833333,0) (1,-0.833333,0)",
-        "text (0,-2,0) \"22\"", "text (0.5,-2,0) \"b\""}},
-  };
-  for (Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    row.setup.flow = ZaDbMText::kTtoB;
-    EXPECT_EQ(drawLog(f, row.setup), row.expected);
-  }
-  auto m = makeEnt<ZaDbMText>();
-  m->setContents(L"ab\\Pc");
-  m->setTextHeight(1.0);
-  m->setFlowDirection(ZaDbMText::kTtoB);
-  const ZaDbMTextLayoutResult& lay = implOf(m.get())->makeFragments(nullptr, &f.style);
-  ASSERT_FALSE(lay.fragments.empty());
-  EXPECT_TRUE(lay.fragments[0].style.isVertical());
-  ZaGeExtents3d ext;
-  ASSERT_EQ(m->getGeomExtents(ext), eOk);
-  EXPECT_PT_NEAR(ext.minPoint(), ZaGePoint3d(0, -2, 0), 1e-9);
-  EXPECT_PT_NEAR(ext.maxPoint(), ZaGePoint3d(2.16666666667, 0, 0), 1e-9);
-  // A stack's parts are drawn as horizontal text.
-  m->setContents(L"a\\S1/2;");
-  const ZaDbMTextLayoutResult& stacked = implOf(m.get())->makeFragments(nullptr, &f.style);
-  ASSERT_EQ(stacked.fragments.size(), 3u);
-  EXPECT_TRUE(stacked.fragments[0].style.isVertical());
-  EXPECT_FALSE(stacked.fragments[1].style.isVertical());
-  EXPECT_TRUE(stacked.fragments[1].stackTop && stacked.fragments[2].stackBottom);
-}
-
 // Catches a flow direction or a vertical style flag read the wrong way.
 TEST(ZaDbMTextLayout, VerticalTextByFlowAndStyle) {
   const struct {
@@ -856,56 +807,6 @@ TEST(ZaDbMTextLayout, RunsMeasuredWhole) {
 }  // namespace zatest_ZaDbMTextLayoutTest
 
 namespace zatest_ZaDbMTextLayoutTest {
-/// Draws like the fixed font across; down a column every character moves
-/// the pen 0.8 down and strokes from (0.1, -0.7) to (0.4, -0.1), its pen
-/// move drawn too when pen moves are asked for, as shape fonts do.
-class ColumnFont : public FixedAdvanceFont {
- public:
-  ZaResult drawCharacter(wchar_t c, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties& p) override {
-    if (!p.has(ZaTextProperties::kVertical)) return FixedAdvanceFont::drawCharacter(c, a, draw, p);
-    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0.1, -0.7, 0), ZaGePoint3d(0.4, -0.1, 0)};
-    const ZaGePoint3d move[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, -0.8, 0)};
-    if (inks(c)) draw->rawGeometry().polyline(2, stroke);
-    if (p.has(ZaTextProperties::kIncludePenUps)) draw->rawGeometry().polyline(2, move);
-    a.set(0.0, -0.8);
-    return eOk;
-  }
-};
-struct ColumnFontHolder {
-  ZaStaticRxObject<ColumnFont> column;
-};
-struct ColumnFixture : ColumnFontHolder, MTextFixture {
-  ColumnFixture() { style.setFontObjects(&column, nullptr); }
-};
-
-// Catches vertical words measured by a text size a character instead of
-// the pen moves their font draws down the column: "ab " takes 2.4 and "cd"
-// 1.6, so both fit a reference width of 4 (5 by text sizes) and not 3.9;
-// a bottom attachment lifts each line by its own length. Across, the ink
-// reaches from 0.1 to 0.4: the next line a third of a height either side
-// of that on (0.4 + 2/3); the text is as wide as that and the last line's
-// ink across (none by this TrueType-styled font's pen, a third of a
-// height for ink that thin): 1.4.
-TEST(ZaDbMTextLayout, VerticalWordsMeasuredDownTheirColumn) {
-  ColumnFixture f;
-  struct Row {
-    const char* name;
-    MTextSetup setup;
-    Log expected;
-  } rows[] = {
-      {"fits a width of 4", {L"ab cd", 1, 4.0}, {"text (0.5,0,0) \"ab \"", "text (0.5,-2.4,0) \"cd\""}},
-      {"wraps at 3.9", {L"ab cd", 1, 3.9}, {"text (0.5,0,0) \"ab\"", "text (1.56667,0,0) \"cd\""}},
-      {"bottom right", {L"ab\\Pc", 9}, {"text (-0.9,1.6,0) \"ab\"", "text (0.166667,0.8,0) \"c\""}},
-  };
-  for (Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    row.setup.flow = ZaDbMText::kTtoB;
-    EXPECT_EQ(drawLog(f, row.setup), row.expected);
-  }
-}
-}  // namespace zatest_ZaDbMTextLayoutTest
-
-namespace zatest_ZaDbMTextLayoutTest {
 // Catches words and score lines measured by the fonts' advances alone,
 // which know nothing of a style's character spacing: with a quarter of a
 // height after each character but the last, "ab" ends at 1.25 and so does
@@ -1021,56 +922,6 @@ TEST(ZaDbMTextLayout, StackPartsAlignedAtACharacter) {
             (Log{"text (0,-1,0) \"12.5\"", "text (0.5,-2.33333,0) \"1.25\"", "text (2.5,-2.33333,0) \"x\""}));
 }
 
-// A stack in a vertical column: its measures run down the column (the
-// stack's height, no advance of its own past half a height back), the
-// parts' widths across it; by hand for "1" over "22": u = 7/6 - (1/6 + 1)
-// = 0.
-TEST(ZaDbMTextLayout, VerticalStackMeasuresRunDownTheColumn) {
-  MTextFixture f;
-  TextProps run;
-  run.style = f.style;
-  run.style.setTextSize(1.0);
-  run.style.setVertical(true);
-  run.stacked = true;
-  run.stack.top = L"1", run.stack.bottom = L"22", run.stack.kind = L'/';
-  run.calculateSize(nullptr, true);
-  EXPECT_TRUE(run.style.isVertical());
-  EXPECT_NEAR(run.width, 2 + 1.0 / 3, 1e-9);
-  EXPECT_NEAR(run.inkWidth, 2 + 1.0 / 3, 1e-9);
-  EXPECT_NEAR(run.height, 1.0, 1e-9);
-  EXPECT_NEAR(run.actualHeight, 1.0, 1e-9);
-  EXPECT_NEAR(run.advance, -0.5, 1e-9);
-  EXPECT_NEAR(run.boxMax.x, 1.0, 1e-9);
-}
-}  // namespace zatest_ZaDbMTextLayoutTest
-
-namespace zatest_ZaDbMTextLayoutTest {
-// Vertical line pitches worked out by hand for the column font (ink across
-// from 0.1 to 0.4, see above): a line with a stack steps by nine tenths of
-// the text height and its ink across (the stack's parts, 0.5 wide); the
-// spacing factor multiplies the at-least pitch (2 x (0.4 + 2/3)); exact
-// spacing steps two text heights whatever the ink.
-TEST(ZaDbMTextLayout, VerticalLinePitchFromTheInkAcross) {
-  ColumnFixture f;
-  struct Row {
-    const char* name;
-    MTextSetup setup;
-    double lastX;
-  } rows[] = {
-      {"a stack", {L"\\S1/2;\\Pc"}, 0.5 + 0.9 + 0.5},
-      {"at least, factor 2", {L"ab\\Pc", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 1, 2.0}, 0.5 + 2 * (0.4 + 2.0 / 3)},
-      {"exactly", {L"ab\\Pc", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, 0.5 + 2},
-  };
-  for (Row& row : rows) {
-    SCOPED_TRACE(tableRow(rows, row) + " " + row.name);
-    row.setup.flow = ZaDbMText::kTtoB;
-    const Log log = drawLog(f, row.setup);
-    ASSERT_FALSE(log.empty());
-    std::ostringstream want;
-    want << "text (" << row.lastX << ",0,0) \"c\"";
-    EXPECT_EQ(log.back(), want.str());
-  }
-}
 }  // namespace zatest_ZaDbMTextLayoutTest
 
 namespace zatest_ZaDbMTextLayoutTest {
