@@ -5,6 +5,10 @@
 
 #include "ZaDbText.h"
 
+#include <vector>
+
+#include "ZaDbMTextLayout.h"
+
 class ZaDbMText;
 class ZaDbAttributeDefinition;
 
@@ -54,6 +58,19 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   /// filer, or to a file of R2018 and later; read at an embedded object.
   void dxfOutMultiline(ZaDbDxfFiler* filer) const;
   void dxfInMultiline(ZaDbDxfFiler* filer, bool ownerIsAttribute);
+
+  /// Multiline text taken apart into single-line lines: the text of each
+  /// line and the fragment before the next one on the current line.
+  struct MTextEnumParams {
+    std::vector<ZaString> lineTexts;
+    ZaMTextFragmentData previousFragment;
+    bool hasPreviousFragment = false;
+    /// Appends to `lineText` the %% codes that switch underline and
+    /// overline from the fragment before (when on this line) to `f`, then
+    /// `f`'s text; the line text becomes a new line (`newLine`, and always
+    /// for the top of a stack) or is added to the last one.
+    void appendFragment(ZaString& lineText, const ZaMTextFragmentData& f, bool newLine);
+  };
 
   ZaString m_tag;
   std::uint16_t m_fieldLength = 0;

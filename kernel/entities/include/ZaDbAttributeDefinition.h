@@ -44,6 +44,9 @@ class ZaDbAttributeDefinition : public ZaDbText {
   bool isMTextAttributeDefinition() const;
   /// The embedded MText, or null for a single-line definition.
   ZaSmartPtr<ZaDbMText> getMTextAttributeDefinition() const;
+  /// Makes the definition multiline with `mtext` itself (shared), or
+  /// single-line with null; the text string stays as it is.
+  void setMTextAttributeDefinition(ZaDbMText* mtext);
   void convertIntoMTextAttributeDefinition(bool toMText = true);
   void updateMTextAttributeDefinition();
 

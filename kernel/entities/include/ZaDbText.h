@@ -51,6 +51,15 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   ZaGePoint3d positionFor(const ZaDbTextObjectContextData* data) const;
   double rotationFor(const ZaDbTextObjectContextData* data) const;
 
+  /// The drawing's standard text style is the text's (an unset style
+  /// counts as it); ZaError(eNoDatabase) outside a drawing.
+  bool hasDefaultTextStyle() const;
+  /// The text takes the drawing's standard text style; ZaError(eNoDatabase)
+  /// outside a drawing.
+  void setDefaultTextStyle();
+  /// The text's drawing; ZaError(eNoDatabase) without one.
+  ZaDbDatabase* safeGetDb() const;
+
   virtual const ZaString& getString() const { return m_text; }
   virtual ZaString getTextString() const { return m_text; }
   virtual void setTextString(const ZaString& text) { m_text = text; }

@@ -227,6 +227,7 @@ bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
     // The embedded MText follows the attribute's own edits, so it is laid
     // out afresh on every draw.
     auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
+    r->isAttributeText = true;
     r->clearCache();
     r->draw(wd->geometry(), wd);
     return true;

@@ -108,6 +108,7 @@ void ZaDbAttributeImpl::updateMTextAttribute(bool ownerIsAttribute) {
     mtext()->setContents(ZaDbAttributeTextCodes::convertToMText(ownerIsAttribute ? m_text : m_tag, false));
   }
   ZaDbMText* m = mtext();
+  ZaDbAttributeMTextDetail::mtextImplOf(m)->isAttributeText = true;
   ZaDbAttributeMTextDetail::mtextImplOf(m)->setPropertiesFrom(this, true);
   ZaString contents = m->contents();
   if (ZaDbAttributeTextCodes::applyWidthFactor(contents, m_widthFactor)) m->setContents(contents);
@@ -151,6 +152,7 @@ ZaSmartPtr<ZaDbMText> ZaDbAttribute::getMTextAttribute() const {
 void ZaDbAttribute::setMTextAttribute(ZaDbMText* mtext) {
   assertWriteEnabled();
   if (mtext) attributeImpl()->m_text = mtext->contents();
+  if (mtext) ZaDbAttributeMTextDetail::mtextImplOf(mtext)->isAttributeText = true;
   attributeImpl()->m_mtext = ZaSmartPtr<ZaDbEntity>(mtext);
 }
 
@@ -178,6 +180,7 @@ void ZaDbAttributeImpl::dwgInMultiline(ZaDbDwgFiler* filer) {
     return;
   }
   if (!m_mtext) m_mtext = ZaSmartPtr<ZaDbEntity>(new ZaDbMText, kZaRxObjAttach);
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->isAttributeText = true;
   ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgInFields(filer, ZaDbObjectId());
   const std::uint16_t size = std::uint16_t(filer->rdInt16());
   if (size == 0) return;
@@ -284,6 +287,12 @@ bool ZaDbAttributeDefinition::isMTextAttributeDefinition() const {
 ZaSmartPtr<ZaDbMText> ZaDbAttributeDefinition::getMTextAttributeDefinition() const {
   assertReadEnabled();
   return ZaSmartPtr<ZaDbMText>(definitionImpl()->mtext());
+}
+
+void ZaDbAttributeDefinition::setMTextAttributeDefinition(ZaDbMText* mtext) {
+  assertWriteEnabled();
+  if (mtext) ZaDbAttributeMTextDetail::mtextImplOf(mtext)->isAttributeText = true;
+  definitionImpl()->m_mtext = ZaSmartPtr<ZaDbEntity>(mtext);
 }
 
 void ZaDbAttributeDefinition::convertIntoMTextAttributeDefinition(bool toMText) {

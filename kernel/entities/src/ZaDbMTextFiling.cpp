@@ -14,6 +14,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextStyleRef.h"
 #include "ZaError.h"
 #include "fonts/ZaTextIterator.h"
 
@@ -103,8 +104,7 @@ void ZaDbMTextImpl::dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   d.location = filer->rdPoint3d();
   const ZaGeVector3d n = ZaDb::rdR13Extrusion(filer);
   d.normal = ZaDb::checkNormal(n, filer->getAuditInfo(), id);
-  const ZaGeVector3d x = filer->rdVector3d();
-  d.direction = x.isZeroLength() ? ZaGeVector3d::kXAxis : x / x.length();
+  d.setXDirWithCheck(filer->rdVector3d(), filer->getAuditInfo(), id);
   d.definedWidth = filer->rdDouble();
   if (v > 25) d.definedHeight = filer->rdDouble();
   d.textHeight = filer->rdDouble();
@@ -188,8 +188,7 @@ void ZaDbMTextImpl::writeContents(ZaDbDxfFiler* filer) const {
 void ZaDbMTextImpl::writeStyleName(ZaDbDxfFiler* filer) const {
   const ZaString name = ZaDbTextMeasure::styleNameOf(m_textStyle);
   if (name.isEmpty()) return;
-  const ZaDbObjectId standard = ZaDbTextMeasure::styleIdByName(filer->database(), ZaDbFileLiterals::kTextStyleStandard);
-  if (filer->includesDefaultValues() || m_textStyle != standard) filer->wrString(7, name);
+  if (ZaDbTextStyleRef::namedInDxf(*this, m_textStyle, filer)) filer->wrString(7, name);
 }
 
 void ZaDbMTextImpl::dxfOutFields(ZaDbDxfFiler* filer) const {
@@ -264,7 +263,7 @@ void ZaDbMTextImpl::dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id) {
       case 11: {
         ZaGeVector3d x;
         filer->rdVector3d(x);
-        if (!x.isZeroLength()) d.direction = x / x.length();
+        d.setXDirWithCheck(x, filer->getAuditInfo(), id);
         return true;
       }
       case 40: d.textHeight = filer->rdDouble(); return true;

@@ -9,6 +9,7 @@
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextStyleRef.h"
 #include "ZaDbTextObjectContextData.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbText, ZaDbEntity, ZaDbFileLiterals::kTextClassName, ZaDbFileLiterals::kTextDxfName)
@@ -55,6 +56,10 @@ void ZaDbTextImpl::setOcsAlignmentPoint(const ZaGePoint3d& p) {
   m_alignmentPoint.set(p.x, p.y);
   m_elevation = p.z;
 }
+bool ZaDbTextImpl::hasDefaultTextStyle() const { return ZaDbTextStyleRef::isDefault(safeGetDb(), m_textStyle); }
+void ZaDbTextImpl::setDefaultTextStyle() { m_textStyle = ZaDbTextStyleRef::standardOf(safeGetDb()); }
+ZaDbDatabase* ZaDbTextImpl::safeGetDb() const { return ZaDbTextStyleRef::safeGetDb(*this); }
+
 bool ZaDbTextImpl::isDefaultAlignment() const {
   return (m_horizontalMode == ZaDb::kTextLeft && m_verticalMode == ZaDb::kTextBase) ||
          m_horizontalMode == ZaDb::kTextMid;
