@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
@@ -11,6 +12,7 @@
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbAttributeTextCodes.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextLayout.h"
 
 namespace zatest_ZaDbAttributeMTextTest {
 using namespace ZaDbAttributeTextCodes;
@@ -241,6 +243,54 @@ TEST(ZaDbAttributeMText, SharedMTextGivesTheTextString) {
   a->setMTextAttribute(nullptr);
   EXPECT_FALSE(a->isMTextAttribute());
   EXPECT_EQ(narrow(a->textString()), "{\\Lx}");
+
+  // A definition takes the MText as it is and keeps its own text string.
+  auto d = makeEnt<ZaDbAttributeDefinition>();
+  d->setTextString(L"kept");
+  d->setMTextAttributeDefinition(m.get());
+  EXPECT_EQ(d->getMTextAttributeDefinition().get(), m.get());
+  EXPECT_EQ(narrow(ZaDbAttributeImpl::getImpl(d.get())->m_text), "kept");
+  d->setMTextAttributeDefinition(nullptr);
+  EXPECT_FALSE(d->isMTextAttributeDefinition());
+}
+
+// Catches line texts that switch a mark already on off again (two
+// underlined fragments of a line), a fraction bar written as underline,
+// and fragments of one line given lines of their own.
+TEST(ZaDbAttributeTextCodes, LineTextsFromFragments) {
+  auto fragment = [](const wchar_t* text, bool u, bool o, bool top = false) {
+    ZaMTextFragmentData f;
+    f.text = text, f.hasUnderline = u, f.hasOverline = o, f.stackTop = top;
+    return f;
+  };
+  struct Row {
+    const char* name;
+    bool hasBefore, beforeU, beforeO;
+    ZaMTextFragmentData f;
+    bool newLine;
+    std::vector<std::string> lines;  // starting from the one line "a"
+  } rows[] = {
+      {"first underlined", false, false, false, fragment(L"b", true, false), false, {"a%%Ub"}},
+      {"underline goes on", true, true, false, fragment(L"b", true, false), false, {"ab"}},
+      {"both stay", true, true, true, fragment(L"b", true, true), false, {"ab"}},
+      {"overline joins", true, true, false, fragment(L"b", true, true), false, {"a%%Ob"}},
+      {"underline gives way to overline", true, true, false, fragment(L"b", false, true), false, {"a%%u%%Ob"}},
+      {"marks end", true, true, true, fragment(L"b", false, false), false, {"a%%u%%ob"}},
+      {"both start", false, false, false, fragment(L"b", true, true), true, {"a", "%%U%%Ob"}},
+      {"fraction top", true, false, true, fragment(L"1", true, false, true), false, {"a", "%%o1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaDbAttributeImpl::MTextEnumParams params;
+    params.lineTexts.push_back(L"a");
+    params.hasPreviousFragment = row.hasBefore;
+    params.previousFragment = fragment(L"", row.beforeU, row.beforeO);
+    ZaString line;
+    params.appendFragment(line, row.f, row.newLine);
+    std::vector<std::string> lines;
+    for (const ZaString& l : params.lineTexts) lines.push_back(narrow(l));
+    EXPECT_EQ(lines, row.lines);
+  }
 }
 }  // namespace zatest_ZaDbAttributeMTextTest
 

@@ -68,6 +68,27 @@ TEST(ZaDbMText, SetterChecks) {
   EXPECT_EQ(m->lineSpacingFactor(), 1.0);
 }
 
+// Catches contents stored with their character escapes (the layout and
+// the text calls would show them as typed) and a rotation folded into
+// [0, 2 pi) for a direction a rounding below the x axis.
+TEST(ZaDbMText, ContentsAndRotation) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  EXPECT_EQ(m->setContents(L"25\\U+00B0C"), 4);
+  EXPECT_EQ(std::wstring(m->contents().c_str()), L"25\u00B0C");
+  const struct {
+    ZaGeVector3d direction;
+    double rotation;
+  } rows[] = {{ZaGeVector3d(1, -1e-12, 0), -1e-12}, {ZaGeVector3d(0, -1, 0), 1.5 * M_PI}, {ZaGeVector3d(0, 1, 0), M_PI / 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.rotation);
+    m->setDirection(row.direction);
+    EXPECT_NEAR(m->rotation(), row.rotation, 1e-15);
+  }
+  m->setRotation(M_PI / 2);
+  EXPECT_TRUE(m->direction().isEqualTo(ZaGeVector3d(0, 1, 0)));
+}
+
 // R2000 carries no reference height, background or columns; R2018 carries
 // all, with the dynamic column heights.
 TEST(ZaDbMText, DwgByVersion) {

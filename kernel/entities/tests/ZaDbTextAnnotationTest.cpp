@@ -38,6 +38,8 @@
 #include "ZaDbTestFilers.h"
 #include "ZaDbText.h"
 #include "ZaDbTextContextPE.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaFont.h"
 #include "ZaDbViewport.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaDbXrecord.h"
@@ -374,6 +376,25 @@ TEST(ZaDbMTextAnnotation, TransformMovesEveryScale) {
   EXPECT_TRUE(data(L"1:2")->location().isEqualTo(ZaGePoint3d(10, 5, 0)));
   EXPECT_TRUE(data(L"1:2")->direction().isEqualTo(ZaGeVector3d(0, 1, 0)));
   EXPECT_DOUBLE_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->renderData.textHeight, 1.0);
+}
+
+// Catches the MText of a multiline attribute moving its per-scale data
+// itself: the attribute places them, so only the entity's own values move.
+TEST(ZaDbMTextAnnotation, AttributeTextLeavesItsScalesToTheAttribute) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"ab");
+  mtext->setTextHeight(1.0);
+  mtext->setLocation(ZaGePoint3d(1, 0, 0));
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(mtext.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(mtext.get(), *rt.scale(name)), eOk);
+  ZaSmartPtr<ZaDbMTextObjectContextData> half =
+      ZaDbMTextObjectContextData::cast(pe->getContextData(mtext.get(), *rt.scale(L"1:2")).get());
+  half->setLocation(ZaGePoint3d(5, 0, 0));
+  static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->isAttributeText = true;
+  ASSERT_EQ(mtext->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0))), eOk);
+  EXPECT_TRUE(mtext->location().isEqualTo(ZaGePoint3d(11, 0, 0)));
+  EXPECT_TRUE(half->location().isEqualTo(ZaGePoint3d(5, 0, 0)));
 }
 
 // Catches MText extents taken from the entity's own placement while
@@ -1065,3 +1086,57 @@ TEST(ZaDbTextAnnotation, ExplodedAttributeKeepsItsScales) {
   ASSERT_TRUE(half);
   EXPECT_DOUBLE_EQ(half->positionInEcs().x, 40.0);
 }
+
+namespace zatest_ZaDbTextAnnotationTest {
+/// Every character advances half the height above the base line.
+class HalfAdvanceFont : public ZaFont {
+ public:
+  ZaResult initialize(ZaStreamBuf*) override { return eOk; }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw*, ZaTextProperties&) override {
+    return a.set(0.5, 0.0), eOk;
+  }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry*, ZaTextProperties&) override {
+    return a.set(0.5, 0.0), eOk;
+  }
+  void getScore(wchar_t, ZaGePoint2d& a, ZaGePoint3d*, ZaGePoint3d*, const ZaTextProperties&) override {
+    a.set(0.5, 0.0);
+  }
+  double getAbove() const override { return 1.0; }
+  double getBelow() const override { return 0.2; }
+  int getAvailableChars(ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>>&) override { return 0; }
+  bool hasCharacter(wchar_t) const override { return true; }
+};
+
+// Catches laid-out sizes of the entity's own scale reported while another
+// annotation scale, which shows the text larger, is current.
+TEST(ZaDbMTextAnnotation, LaidOutSizesOfTheCurrentScale) {
+  AnnotationRuntime rt;
+  ScopedRxClass<ZaDbTextStyleTableRecord> styleClass;
+  ZaSmartPtr<ZaFont> font = ZaRxObjectImpl<HalfAdvanceFont, ZaFont>::createObject();
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+  auto* styleImpl = static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(style.get()));
+  styleImpl->m_style.setFontObjects(font.get(), nullptr);
+  styleImpl->m_style.setPreLoaded(true);
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"abcd");
+  mtext->setTextHeight(1.0);
+  mtext->setTextStyle(rt.db->addZaDbObject(style.get()));
+  markAnnotativeByXData(mtext.get());
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  // Four characters of half the text height each: 2 wide at 1:1, where the
+  // text is 1 high, and 4 at 1:2, where it shows 2 high.
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_NEAR(mtext->actualWidth(), 2.0, 1e-9);
+  const double h = mtext->actualHeight();
+  ASSERT_GT(h, 0.0);
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  EXPECT_NEAR(mtext->actualWidth(), 4.0, 1e-9);
+  EXPECT_NEAR(mtext->actualHeight(), 2 * h, 1e-9);
+  // The entity's own layout stays its own.
+  EXPECT_NEAR(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->renderData.actualWidth, 2.0, 1e-9);
+}
+}  // namespace zatest_ZaDbTextAnnotationTest
