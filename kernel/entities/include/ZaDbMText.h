@@ -8,9 +8,11 @@
 
 #include "ZaCmColor.h"
 #include "ZaCmTransparency.h"
+#include "ZaDbCurve.h"
 #include "ZaDbEntity.h"
 #include "ZaDbTextEnums.h"
 
+class ZaGePlane;
 class ZaGiGeometry;
 class ZaGiViewport;
 class ZaGiCommonDraw;
@@ -404,6 +406,14 @@ class ZaDbMText : public ZaDbEntity {
 
   /// Always planar; the plane-to-world matrix of the normal.
   bool isPlanar() const override { return true; }
+  /// The plane through the location (the current scale's) spanned by the
+  /// direction and normal x direction, reported as planar.
+  ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+  /// eExplodeBeforeTransform for a matrix that is not uniformly scaled and
+  /// orthogonal; else a transformed clone.
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
+  /// The entity's flags with 0x10000, which every MText reports.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   ZaGeMatrix3d getEcs() const override;
   /// A text without a style takes TEXTSTYLE, one without a height TEXTSIZE.
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;

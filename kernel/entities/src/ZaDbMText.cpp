@@ -13,6 +13,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGePlane.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleRef.h"
 
@@ -275,6 +276,18 @@ void ZaMTextRendererData::setXDirWithCheck(const ZaGeVector3d& x, ZaAuditInfo* a
   audit->errorsFixed(1);
   audit->printError(id.openObject(ZaDb::kForRead, true).get(), ZaString(L"X-axis direction"), ZaString(L"Invalid"),
                     ZaString(zero ? L"1.0 0.0 0.0" : L"Normalized"));
+}
+
+ZaResult ZaDbMText::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
+  assertReadEnabled();
+  const ZaGeVector3d x = direction(), n = mtextImpl()->renderData.normal;
+  plane.set(location(), x, n.crossProduct(x));
+  planarity = ZaDb::kPlanar;
+  return eOk;
+}
+
+std::uint32_t ZaDbMText::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  return ZaDbEntity::subSetAttributes(traits) | 0x10000;
 }
 
 ZaGeMatrix3d ZaDbMText::getEcs() const {

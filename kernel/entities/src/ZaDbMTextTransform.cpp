@@ -99,3 +99,8 @@ ZaResult ZaDbMText::subTransformBy(const ZaGeMatrix3d& m) {
   xDataTransformBy(m);
   return eOk;
 }
+
+ZaResult ZaDbMText::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
+  if (!m.isUniScaledOrtho()) return eExplodeBeforeTransform;
+  return ZaDbEntity::subGetTransformedCopy(m, copy);
+}
