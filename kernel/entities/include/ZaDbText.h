@@ -80,6 +80,10 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   bool isMirroredInY() const { return (m_generationFlags & 4) != 0; }
   void mirrorInX(bool on);
   void mirrorInY(bool on);
+  /// The two mirroring bits (2 and 4) from `flags`, the other bits kept.
+  void setGenerationFlags(std::uint16_t flags) {
+    m_generationFlags = std::uint8_t((m_generationFlags & ~6) | (flags & 6));
+  }
   /// Stores the angle, or 0 for one above 1e16.
   void setRotation(double angle) { m_rotation = angle > 1e16 ? 0.0 : angle; }
 
@@ -237,6 +241,14 @@ class ZaDbText : public ZaDbEntity {
   bool isPlanar() const override { return true; }
   /// The plane through the position with the normal, reported as planar.
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+  /// The corners of the text's box at the current annotation scale in
+  /// world coordinates: top left, top right, bottom left, bottom right.
+  ZaResult getBoundingPoints(ZaGePoint3dArray& points) const;
+  /// Always eNotApplicable: text is no other geometry.
+  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
+  /// A text without a style takes TEXTSTYLE, one without a height TEXTSIZE
+  /// (when the drawing has one above 0).
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ZaCharMapper.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
 #include "ZaDbTextMeasure.h"
@@ -242,6 +243,24 @@ void ZaDbText::setVerticalMode(ZaDb::TextVertMode mode) {
 void ZaDbText::correctSpelling() {
   assertWriteEnabled();
   throw ZaError(eNotImplementedYet);
+}
+ZaResult ZaDbText::getBoundingPoints(ZaGePoint3dArray& points) const {
+  assertReadEnabled();
+  ZaGiTextStyle style;
+  ZaDbTextMeasure::styleFromRecord(textStyle(), style);
+  ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(database());
+  ZaGePoint3d c[4];
+  textImpl()->getBoundingPoints(ctx, style, c);
+  points.setLogicalLength(0);
+  for (const ZaGePoint3d& p : c) points.append(p);
+  return eOk;
+}
+ZaResult ZaDbText::explodeGeometry(ZaArray<ZaRxObjectPtr>&) const { return eNotApplicable; }
+void ZaDbText::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
+  if (!db) return;
+  ZaDbDatabaseImpl* dbImpl = ZaDbDatabaseImpl::getImpl(db);
+  if (textImpl()->m_textStyle.isNull()) setTextStyle(dbImpl->getTEXTSTYLE());
+  if (std::fabs(textImpl()->m_height) <= 1e-10 && dbImpl->getTEXTSIZE() > 0.0) setHeight(dbImpl->getTEXTSIZE());
 }
 ZaResult ZaDbText::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
   assertReadEnabled();

@@ -10,6 +10,7 @@
 #include "EntCurveTestSupport.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbMText.h"
@@ -90,6 +91,26 @@ TEST(ZaDbTextStyleRef, StandardStyleOfTextAndMText) {
   tr->setDefaultTextStyle(), mr->setDefaultTextStyle();
   EXPECT_EQ(tr->m_textStyle, standard);
   EXPECT_EQ(mr->m_textStyle, standard);
+}
+
+// Catches a new text left without the drawing's current style and text
+// size, and values of its own overwritten by them.
+TEST(ZaDbTextStyleRef, NewTextTakesTheDrawingsDefaults) {
+  Runtime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId mono = addStyle(db.get(), L"Mono"), other = addStyle(db.get(), L"Other");
+  ZaDbDatabaseImpl::getImpl(db.get())->setTEXTSTYLE(mono);
+  ZaDbDatabaseImpl::getImpl(db.get())->setTEXTSIZE(2.5);
+  ZaSmartPtr<ZaDbText> fresh(new ZaDbText, kZaRxObjAttach);
+  fresh->setDatabaseDefaults(db.get());
+  EXPECT_EQ(ZaDbTextImpl::getImpl(fresh.get())->m_textStyle, mono);
+  EXPECT_EQ(fresh->height(), 2.5);
+  ZaSmartPtr<ZaDbText> own(new ZaDbText, kZaRxObjAttach);
+  own->setTextStyle(other);
+  own->setHeight(1);
+  own->setDatabaseDefaults(db.get());
+  EXPECT_EQ(ZaDbTextImpl::getImpl(own.get())->m_textStyle, other);
+  EXPECT_EQ(own->height(), 1.0);
 }
 
 // Catches "Standard" written into text records where readers take an
