@@ -46,6 +46,9 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   void updateMTextAttribute(bool ownerIsAttribute);
   /// To multiline (when not yet) or back to single line (when multiline).
   void convertIntoMText(bool toMText, bool ownerIsAttribute);
+  /// After a change of the graphics: the embedded MText laid out afresh
+  /// and brought in line with the single-line data.
+  void closeMText(bool ownerIsAttribute);
 
   /// The attribute's own DWG fields after the text's.
   void dwgOutAttributeFields(ZaDbDwgFiler* filer) const;
@@ -129,6 +132,8 @@ class ZaDbAttribute : public ZaDbText {
 
  protected:
   bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
+  /// A changed attribute is placed again; a multiline one's MText follows.
+  void subClose() override;
   /// Hidden by ATTMODE 0, or by ATTMODE 1 when invisible: nothing drawn.
   /// Annotative ones draw per viewport.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

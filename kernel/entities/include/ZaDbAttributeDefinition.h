@@ -59,6 +59,8 @@ class ZaDbAttributeDefinition : public ZaDbText {
 
  protected:
   bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
+  /// A changed definition is placed again; a multiline one's MText follows.
+  void subClose() override;
   /// The tag (outside a block definition), the value of a constant
   /// definition that ATTMODE shows (a multiline one through its MText), or
   /// nothing; annotative definitions draw per viewport.

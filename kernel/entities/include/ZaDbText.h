@@ -269,6 +269,9 @@ class ZaDbText : public ZaDbEntity {
   /// objects of its extension dictionary.
   void subClose() override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
+  /// Whether a close follows a change of the graphics of a resident text,
+  /// outside undo and loading: the text is placed again then.
+  bool graphicsChangedOnClose() const;
   explicit ZaDbText(ZaDbTextImpl* impl);
   /// A group of the R12 record that a derived class reads itself; false
   /// leaves it to the text.

@@ -124,6 +124,24 @@ void ZaDbAttributeImpl::updateMTextAttribute(bool ownerIsAttribute) {
       ZaDbAttributeTextCodes::calculateMTextAttachment(m_horizontalMode, m_verticalMode)));
 }
 
+void ZaDbAttributeImpl::closeMText(bool ownerIsAttribute) {
+  if (!m_mtext) return;
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->clearCache();
+  updateMTextAttribute(ownerIsAttribute);
+}
+
+void ZaDbAttribute::subClose() {
+  const bool changed = graphicsChangedOnClose();
+  ZaDbText::subClose();
+  if (changed) attributeImpl()->closeMText(true);
+}
+
+void ZaDbAttributeDefinition::subClose() {
+  const bool changed = graphicsChangedOnClose();
+  ZaDbText::subClose();
+  if (changed) definitionImpl()->closeMText(false);
+}
+
 void ZaDbAttributeImpl::convertIntoMText(bool toMText, bool ownerIsAttribute) {
   if (toMText && !m_mtext) {
     if (m_horizontalMode >= 3) m_horizontalMode = 0;

@@ -111,6 +111,28 @@ TEST(ZaDbAttributeMText, ConvertsToMultilineAndBack) {
   EXPECT_EQ(narrow(a->textString()), "xy");
 }
 
+// Catches the MText of a resident multiline attribute left behind when
+// the attribute is moved: drawing shows the MText, so it must follow.
+TEST(ZaDbAttributeMText, MTextFollowsTheAttributeWhenItCloses) {
+  AttributeMTextFixture f;
+  for (bool definition : {false, true}) {
+    SCOPED_TRACE(definition);
+    ZaSmartPtr<ZaDbText> t;
+    if (definition) t = makeEnt<ZaDbAttributeDefinition>();
+    else t = makeEnt<ZaDbAttribute>();
+    t->setTextString(L"ab");
+    t->setHeight(1);
+    t->setPosition(ZaGePoint3d(1, 2, 0));
+    ZaDbAttributeImpl::getImpl(t.get())->convertIntoMText(true, !definition);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), t.detach());
+    ZaSmartPtr<ZaDbText> open = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+    ASSERT_EQ(open->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0))), eOk);
+    open = nullptr;  // closes it
+    open = ZaDbText::cast(id.openObject(ZaDb::kForRead).get());
+    EXPECT_PT_NEAR(ZaDbAttributeImpl::getImpl(open.get())->mtext()->location(), ZaGePoint3d(11, 3, 0), 1e-12);
+  }
+}
+
 TEST(ZaDbAttributeMText, MirroredTextTurnsTheMTextOver) {
   AttributeMTextFixture f;
   auto a = makeEnt<ZaDbAttribute>();
