@@ -123,7 +123,10 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   void dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
-  void dxfOutFields(ZaDbDxfFiler* filer) const;
+  /// To the result-buffer filer of an entity get, `mtext`'s placement and
+  /// sizes as the current annotation scale shows them (the stored values
+  /// without `mtext`, and for every other filer).
+  void dxfOutFields(ZaDbDxfFiler* filer, const ZaDbMText* mtext = nullptr) const;
   void dxfInEmbObject(ZaDbDxfFiler* filer);
   /// The groups of an entity modify (the result-buffer filer) through the
   /// public setters of `mtext`, whose checks raise their errors

@@ -1107,25 +1107,70 @@ class HalfAdvanceFont : public ZaFont {
   bool hasCharacter(wchar_t) const override { return true; }
 };
 
-// Catches laid-out sizes of the entity's own scale reported while another
-// annotation scale, which shows the text larger, is current.
-TEST(ZaDbMTextAnnotation, LaidOutSizesOfTheCurrentScale) {
-  AnnotationRuntime rt;
-  ScopedRxClass<ZaDbTextStyleTableRecord> styleClass;
+/// A text style whose font advances half the height for each character.
+ZaDbObjectId halfAdvanceStyle(AnnotationRuntime& rt) {
   ZaSmartPtr<ZaFont> font = ZaRxObjectImpl<HalfAdvanceFont, ZaFont>::createObject();
   ZaSmartPtr<ZaDbTextStyleTableRecord> style(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
   auto* styleImpl = static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(style.get()));
   styleImpl->m_style.setFontObjects(font.get(), nullptr);
   styleImpl->m_style.setPreLoaded(true);
+  return rt.db->addZaDbObject(style.get());
+}
+/// Annotative MText 1 high in that style in model space, open for write,
+/// with data at 1:1 (the default) and 1:2.
+ZaSmartPtr<ZaDbMText> annotativeMText(AnnotationRuntime& rt, const wchar_t* contents) {
   ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
-  mtext->setContents(L"abcd");
+  mtext->setContents(contents);
   mtext->setTextHeight(1.0);
-  mtext->setTextStyle(rt.db->addZaDbObject(style.get()));
+  mtext->setTextStyle(halfAdvanceStyle(rt));
   markAnnotativeByXData(mtext.get());
   const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
   mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
   for (const wchar_t* name : {L"1:1", L"1:2"})
-    ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+    EXPECT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  return mtext;
+}
+
+// Catches an entity get of MText that shows the entity's own placement
+// and sizes while another annotation scale is current: a modify of the
+// list would then write the own values into that scale.
+TEST(ZaDbMTextAnnotation, EntityGetShowsTheCurrentScale) {
+  AnnotationRuntime rt;
+  ScopedRxClass<ZaDbTextStyleTableRecord> styleClass;
+  ZaSmartPtr<ZaDbMText> mtext = annotativeMText(rt, L"abcd");
+  mtext->setLocation(ZaGePoint3d(1, 0, 0));
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  mtext->setLocation(ZaGePoint3d(100, 0, 0));
+  mtext->setAttachment(ZaDbMText::kMiddleCenter);
+  const struct {
+    const char* name;
+    ZaDb::FilerType type;
+    ZaGePoint3d location;
+    double height, laidOutWidth;
+    int attachment;
+  } rows[] = {
+      {"entity get", ZaDb::kBagFiler, ZaGePoint3d(100, 0, 0), 2.0, 4.0, ZaDbMText::kMiddleCenter},
+      {"file", ZaDb::kFileFiler, ZaGePoint3d(1, 0, 0), 1.0, -1.0, ZaDbMText::kTopLeft},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestDxfFiler out;
+    out.type = row.type;
+    ASSERT_EQ(mtext->dxfOutFields(&out), eOk);
+    EXPECT_EQ(groupOf(out, 10)->getPoint3d(), row.location);
+    EXPECT_DOUBLE_EQ(groupOf(out, 40)->getDouble(), row.height);
+    EXPECT_EQ(groupOf(out, 71)->getInt16(), row.attachment);
+    const ZaResBuf* width = groupOf(out, 42);
+    EXPECT_NEAR(width ? width->getDouble() : -1.0, row.laidOutWidth, 1e-9);
+  }
+}
+
+// Catches laid-out sizes of the entity's own scale reported while another
+// annotation scale, which shows the text larger, is current.
+TEST(ZaDbMTextAnnotation, LaidOutSizesOfTheCurrentScale) {
+  AnnotationRuntime rt;
+  ScopedRxClass<ZaDbTextStyleTableRecord> styleClass;
+  ZaSmartPtr<ZaDbMText> mtext = annotativeMText(rt, L"abcd");
   ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
   // Four characters of half the text height each: 2 wide at 1:1, where the
   // text is 1 high, and 4 at 1:2, where it shows 2 high.
