@@ -46,6 +46,9 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   void updateMTextAttribute(bool ownerIsAttribute);
   /// To multiline (when not yet) or back to single line (when multiline).
   void convertIntoMText(bool toMText, bool ownerIsAttribute);
+  /// The MText's location follows: that of the MText data `data` holds,
+  /// and the embedded MText's own for the attribute's own values.
+  void positionSet(const ZaDbTextObjectContextData* data) override;
   /// After a change of the graphics: the embedded MText laid out afresh
   /// and brought in line with the single-line data.
   void closeMText(bool ownerIsAttribute);
@@ -87,7 +90,12 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
 
  private:
   bool m_effectivelyAnnotative = false;
-  ZaGeVector3d upDirection() const;
+  ZaGeVector3d upDirection(double rotation) const;
+  ZaGeVector3d upDirection() const { return upDirection(m_rotation); }
+  /// Where the MText stands for the values `data` holds (null: the own):
+  /// the alignment point of aligned text, else one height above the
+  /// insertion point.
+  ZaGePoint3d mtextLocationFor(const ZaDbTextObjectContextData* data) const;
   double mtextRotation(ZaGeVector3d& normal) const;
 };
 

@@ -60,6 +60,10 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// The text's drawing; ZaError(eNoDatabase) without one.
   ZaDbDatabase* safeGetDb() const;
 
+  /// After the insertion point was set through `data` (null for the
+  /// text's own values): nothing for text; an attribute moves its MText.
+  virtual void positionSet(const ZaDbTextObjectContextData*) {}
+
   virtual const ZaString& getString() const { return m_text; }
   virtual ZaString getTextString() const { return m_text; }
   virtual void setTextString(const ZaString& text) { m_text = text; }

@@ -91,8 +91,9 @@ void ZaDbText::setPosition(const ZaGePoint3d& p) {
   ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::current(this, own);
   const ZaGePoint3d ocs = textImpl()->toOcs(p);
   if (data) data->setPositionInEcs(ZaGePoint2d(ocs.x, ocs.y));
-  if (own) return textImpl()->setOcsPosition(ocs);
-  textImpl()->m_elevation = ocs.z;
+  if (own) textImpl()->setOcsPosition(ocs);
+  else textImpl()->m_elevation = ocs.z;
+  textImpl()->positionSet(data.get());
 }
 ZaGePoint3d ZaDbText::alignmentPoint() const {
   assertReadEnabled();

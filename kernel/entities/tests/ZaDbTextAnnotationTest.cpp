@@ -287,6 +287,33 @@ TEST(ZaDbTextAnnotation, MultilineAttributeScaleDataMovesItsMText) {
   EXPECT_EQ(attribute->getMTextAttribute()->location(), ZaGePoint3d(50, 0, 0));
 }
 
+// Catches a multiline attribute whose MText stays behind when its insertion
+// point is set: the MText data of the scale written, and at the own values
+// the embedded MText, stand one text height above it.
+TEST(ZaDbTextAnnotation, MultilineAttributePositionMovesItsMText) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbAttribute> attribute = makeEnt<ZaDbAttribute>();
+  attribute->setTextString(L"V");
+  attribute->setHeight(2);
+  ZaDbAttributeImpl* r = ZaDbAttributeImpl::getImpl(attribute.get());
+  r->convertIntoMText(true, true);
+  r->m_verticalMode = 0;  // left/baseline: placed above the insertion point
+  attribute->setPosition(ZaGePoint3d(4, 0, 0));
+  EXPECT_PT_NEAR(attribute->getMTextAttribute()->location(), ZaGePoint3d(4, 2, 0), 1e-12);
+
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), attribute.detach());
+  attribute = ZaDbAttribute::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attribute.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(attribute.get(), *rt.scale(name)), eOk);
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  attribute->setPosition(ZaGePoint3d(10, 0, 0));
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> half = ZaDbMTextAttributeObjectContextData::cast(
+      pe->getContextData(attribute.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half && half->getMTextObjectContextData());
+  EXPECT_PT_NEAR(half->getMTextObjectContextData()->location(), ZaGePoint3d(10, 2, 0), 1e-12);
+  EXPECT_PT_NEAR(attribute->getMTextAttribute()->location(), ZaGePoint3d(4, 2, 0), 1e-12);
+}
+
 // Under a scale other than the default the accessors read and write that
 // scale's data (the height as that scale shows it); under the default one
 // they write the entity and the default data together.
