@@ -5,6 +5,10 @@
 
 #include "ZaDbText.h"
 
+#include <vector>
+
+#include "ZaDbMTextLayout.h"
+
 class ZaDbMText;
 class ZaDbAttributeDefinition;
 
@@ -42,6 +46,12 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   void updateMTextAttribute(bool ownerIsAttribute);
   /// To multiline (when not yet) or back to single line (when multiline).
   void convertIntoMText(bool toMText, bool ownerIsAttribute);
+  /// The MText's location follows: that of the MText data `data` holds,
+  /// and the embedded MText's own for the attribute's own values.
+  void positionSet(const ZaDbTextObjectContextData* data) override;
+  /// After a change of the graphics: the embedded MText laid out afresh
+  /// and brought in line with the single-line data.
+  void closeMText(bool ownerIsAttribute);
 
   /// The attribute's own DWG fields after the text's.
   void dwgOutAttributeFields(ZaDbDwgFiler* filer) const;
@@ -55,6 +65,19 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   void dxfOutMultiline(ZaDbDxfFiler* filer) const;
   void dxfInMultiline(ZaDbDxfFiler* filer, bool ownerIsAttribute);
 
+  /// Multiline text taken apart into single-line lines: the text of each
+  /// line and the fragment before the next one on the current line.
+  struct MTextEnumParams {
+    std::vector<ZaString> lineTexts;
+    ZaMTextFragmentData previousFragment;
+    bool hasPreviousFragment = false;
+    /// Appends to `lineText` the %% codes that switch underline and
+    /// overline from the fragment before (when on this line) to `f`, then
+    /// `f`'s text; the line text becomes a new line (`newLine`, and always
+    /// for the top of a stack) or is added to the last one.
+    void appendFragment(ZaString& lineText, const ZaMTextFragmentData& f, bool newLine);
+  };
+
   ZaString m_tag;
   std::uint16_t m_fieldLength = 0;
   std::uint8_t m_classVersion = 0;
@@ -67,7 +90,12 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
 
  private:
   bool m_effectivelyAnnotative = false;
-  ZaGeVector3d upDirection() const;
+  ZaGeVector3d upDirection(double rotation) const;
+  ZaGeVector3d upDirection() const { return upDirection(m_rotation); }
+  /// Where the MText stands for the values `data` holds (null: the own):
+  /// the alignment point of aligned text, else one height above the
+  /// insertion point.
+  ZaGePoint3d mtextLocationFor(const ZaDbTextObjectContextData* data) const;
   double mtextRotation(ZaGeVector3d& normal) const;
 };
 
@@ -112,6 +140,8 @@ class ZaDbAttribute : public ZaDbText {
 
  protected:
   bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
+  /// A changed attribute is placed again; a multiline one's MText follows.
+  void subClose() override;
   /// Hidden by ATTMODE 0, or by ATTMODE 1 when invisible: nothing drawn.
   /// Annotative ones draw per viewport.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

@@ -44,6 +44,9 @@ class ZaDbAttributeDefinition : public ZaDbText {
   bool isMTextAttributeDefinition() const;
   /// The embedded MText, or null for a single-line definition.
   ZaSmartPtr<ZaDbMText> getMTextAttributeDefinition() const;
+  /// Makes the definition multiline with `mtext` itself (shared), or
+  /// single-line with null; the text string stays as it is.
+  void setMTextAttributeDefinition(ZaDbMText* mtext);
   void convertIntoMTextAttributeDefinition(bool toMText = true);
   void updateMTextAttributeDefinition();
 
@@ -56,6 +59,8 @@ class ZaDbAttributeDefinition : public ZaDbText {
 
  protected:
   bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
+  /// A changed definition is placed again; a multiline one's MText follows.
+  void subClose() override;
   /// The tag (outside a block definition), the value of a constant
   /// definition that ATTMODE shows (a multiline one through its MText), or
   /// nothing; annotative definitions draw per viewport.

@@ -4,6 +4,8 @@
 // factor written as a leading \W code.
 #pragma once
 
+#include <string>
+
 #include "ZaString.h"
 
 namespace ZaDbAttributeTextCodes {
@@ -15,6 +17,9 @@ ZaString convertToText(const ZaString& contents, bool keepParagraphs, bool field
 /// MText contents of single-line text: %%U and %%O as \L and \O groups,
 /// "%%%" as one percent sign. Groups open at the end stay open.
 ZaString convertToMText(const ZaString& text, bool fieldMode);
+/// Appends the underline code "%%U" (the overline code "%%O").
+void appendU(std::wstring& buffer);
+void appendO(std::wstring& buffer);
 /// True for A, C, F, H, Q, T, W in either case.
 bool isMTextSwitch(wchar_t c);
 /// The contents without their "\px...;" codes; empty when there is none.

@@ -8,9 +8,11 @@
 
 #include "ZaCmColor.h"
 #include "ZaCmTransparency.h"
+#include "ZaDbCurve.h"
 #include "ZaDbEntity.h"
 #include "ZaDbTextEnums.h"
 
+class ZaGePlane;
 class ZaGiGeometry;
 class ZaGiViewport;
 class ZaGiCommonDraw;
@@ -23,6 +25,7 @@ class ZaDbMTextObjectContextData;
 std::shared_ptr<ZaDbObjectContextDataManager> zaDbTextNewContextDataManager();
 
 class ZaAnsiString;
+class ZaAuditInfo;
 class ZaDbDatabase;
 
 /// The contents as files of R2004 and older store them: 8-bit text in the
@@ -43,6 +46,9 @@ class ZaDbMText;
 /// Whether `mtext` reads the bold and italic switches of TrueType fonts;
 /// its laid-out text is dropped. No write check.
 void zadbSetHandleSigleTTFSwitches(ZaDbMText* mtext, bool on);
+/// Whether `mtext` has no text style of its own (it then draws in the
+/// drawing's standard style); the style is not looked up.
+bool zadbIsTextStyleNull(const ZaDbMText* mtext);
 
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
@@ -89,6 +95,10 @@ struct ZaMTextRendererData {
   /// falls back to the plane's arbitrary x axis). Paper-oriented: the
   /// world's X and Z axes, under a layout those of the viewport's eye.
   void getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& z) const;
+  /// Stores `x` as the direction, made of unit length when it is not (a
+  /// zero or non-finite vector becomes the x axis); each repair is reported
+  /// to `audit` (when given) as an error found and fixed on entity `id`.
+  void setXDirWithCheck(const ZaGeVector3d& x, ZaAuditInfo* audit, const ZaDbObjectId& id);
 };
 
 /// Background fill and text frame.
@@ -113,7 +123,10 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   void dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
-  void dxfOutFields(ZaDbDxfFiler* filer) const;
+  /// To the result-buffer filer of an entity get, `mtext`'s placement and
+  /// sizes as the current annotation scale shows them (the stored values
+  /// without `mtext`, and for every other filer).
+  void dxfOutFields(ZaDbDxfFiler* filer, const ZaDbMText* mtext = nullptr) const;
   void dxfInEmbObject(ZaDbDxfFiler* filer);
   /// The groups of an entity modify (the result-buffer filer) through the
   /// public setters of `mtext`, whose checks raise their errors
@@ -170,6 +183,14 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextObjectContextData* data,
                    double scale, bool paperOriented = false) const;
 
+  /// Lays `mtext` out as `data` shows it, without drawing: `render` (a
+  /// copy of the entity's data) takes the data's placement, box and
+  /// columns, the text height of the current annotation scale and the
+  /// laid-out sizes; `fragments`, when given, the laid-out text. Dynamic
+  /// columns of manual heights are counted afresh when `render` says no
+  /// column was filled yet (`lastColumn` 0). Always true.
+  bool getAnnotativeTextParams(const ZaDbMText* mtext, const ZaDbMTextObjectContextData& data,
+                               ZaMTextRendererData& render, ZaDbMTextLayoutResult* fragments = nullptr) const;
   /// Lays the text out in the style of its text style record (the fonts
   /// loaded for `db`); a text height of 0 takes TEXTSIZE of `db`.
   ZaDbMTextLayoutResult layout(ZaDbDatabase* db) const;
@@ -195,6 +216,14 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// Each annotation scale's data moved by `m` as the entity's values
   /// would be; the entity's own values are left as they were.
   void transformAnnotations(ZaDbMText* mtext, const ZaGeMatrix3d& m, bool mirrorText);
+  /// The drawing's standard text style is the text's (an unset style
+  /// counts as it); ZaError(eNoDatabase) outside a drawing.
+  bool hasDefaultTextStyle() const;
+  /// The text takes the drawing's standard text style; ZaError(eNoDatabase)
+  /// outside a drawing.
+  void setDefaultTextStyle();
+  /// The text's drawing; ZaError(eNoDatabase) without one.
+  ZaDbDatabase* safeGetDb() const;
   /// Empties the cache; every change of what the layout reads calls it.
   void clearCache() { m_fragments.reset(); }
   /// The entity's own column count: heights kept up to it, new ones 0;
@@ -215,6 +244,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   ZaBackgroundData background;
   ZaColumnsData columns;
   ZaDbObjectId m_textStyle;
+  /// The MText a multiline attribute carries: the attribute places its
+  /// per-scale data, so the MText's own transformation leaves them alone.
+  bool isAttributeText = false;
   ZaDbObjectId scaleId;
   std::int16_t dataVersion = 4;
   bool defaultFlag = true;
@@ -272,12 +304,15 @@ class ZaDbMText : public ZaDbEntity {
   ZaGeVector3d direction() const;
   void setDirection(const ZaGeVector3d& v);
   /// The angle of the direction from the x axis of the plane's arbitrary
-  /// axes, about the normal.
+  /// axes, about the normal, in [0, 2 pi) (an angle just below 0 by 1e-10
+  /// or less stays as it is).
   double rotation() const;
   /// The direction at `angle` from the x axis of the plane's arbitrary axes.
   void setRotation(double angle);
   ZaString contents() const;
-  void setContents(const ZaString& text);
+  /// Stores the contents with their "\U+" and "\M+" escapes made the
+  /// characters they stand for; the length stored.
+  int setContents(const ZaString& text);
   double textHeight() const;
   /// Throws ZaError(eInvalidInput) for a height of 0 or less.
   void setTextHeight(double h);
@@ -374,6 +409,14 @@ class ZaDbMText : public ZaDbEntity {
 
   /// Always planar; the plane-to-world matrix of the normal.
   bool isPlanar() const override { return true; }
+  /// The plane through the location (the current scale's) spanned by the
+  /// direction and normal x direction, reported as planar.
+  ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+  /// eExplodeBeforeTransform for a matrix that is not uniformly scaled and
+  /// orthogonal; else a transformed clone.
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
+  /// The entity's flags with 0x10000, which every MText reports.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   ZaGeMatrix3d getEcs() const override;
   /// A text without a style takes TEXTSTYLE, one without a height TEXTSIZE.
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;

@@ -51,6 +51,19 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   ZaGePoint3d positionFor(const ZaDbTextObjectContextData* data) const;
   double rotationFor(const ZaDbTextObjectContextData* data) const;
 
+  /// The drawing's standard text style is the text's (an unset style
+  /// counts as it); ZaError(eNoDatabase) outside a drawing.
+  bool hasDefaultTextStyle() const;
+  /// The text takes the drawing's standard text style; ZaError(eNoDatabase)
+  /// outside a drawing.
+  void setDefaultTextStyle();
+  /// The text's drawing; ZaError(eNoDatabase) without one.
+  ZaDbDatabase* safeGetDb() const;
+
+  /// After the insertion point was set through `data` (null for the
+  /// text's own values): nothing for text; an attribute moves its MText.
+  virtual void positionSet(const ZaDbTextObjectContextData*) {}
+
   virtual const ZaString& getString() const { return m_text; }
   virtual ZaString getTextString() const { return m_text; }
   virtual void setTextString(const ZaString& text) { m_text = text; }
@@ -71,6 +84,10 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   bool isMirroredInY() const { return (m_generationFlags & 4) != 0; }
   void mirrorInX(bool on);
   void mirrorInY(bool on);
+  /// The two mirroring bits (2 and 4) from `flags`, the other bits kept.
+  void setGenerationFlags(std::uint16_t flags) {
+    m_generationFlags = std::uint8_t((m_generationFlags & ~6) | (flags & 6));
+  }
   /// Stores the angle, or 0 for one above 1e16.
   void setRotation(double angle) { m_rotation = angle > 1e16 ? 0.0 : angle; }
 
@@ -228,6 +245,14 @@ class ZaDbText : public ZaDbEntity {
   bool isPlanar() const override { return true; }
   /// The plane through the position with the normal, reported as planar.
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+  /// The corners of the text's box at the current annotation scale in
+  /// world coordinates: top left, top right, bottom left, bottom right.
+  ZaResult getBoundingPoints(ZaGePoint3dArray& points) const;
+  /// Always eNotApplicable: text is no other geometry.
+  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
+  /// A text without a style takes TEXTSTYLE, one without a height TEXTSIZE
+  /// (when the drawing has one above 0).
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -248,6 +273,9 @@ class ZaDbText : public ZaDbEntity {
   /// objects of its extension dictionary.
   void subClose() override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
+  /// Whether a close follows a change of the graphics of a resident text,
+  /// outside undo and loading: the text is placed again then.
+  bool graphicsChangedOnClose() const;
   explicit ZaDbText(ZaDbTextImpl* impl);
   /// A group of the R12 record that a derived class reads itself; false
   /// leaves it to the text.

@@ -142,7 +142,7 @@ ZaResult ZaDbAttribute::dxfInFields(ZaDbDxfFiler* filer) {
       case 70: r->disassembleFlags(std::uint8_t(filer->rdInt16() & 0xFF)); return true;
       case 71:
         if (late) filer->rdInt16();
-        else r->m_generationFlags = std::uint8_t(filer->rdInt16() & 0xFF);
+        else r->setGenerationFlags(std::uint16_t(filer->rdInt16()));
         return true;
       case 72:
         if (late) filer->rdInt16();
@@ -179,6 +179,7 @@ bool ZaDbAttribute::dxfInR12Group(ZaDbDxfFiler* filer, int code) {
     case 2: filer->rdString(r->m_tag); return true;
     case 67: filer->rdInt16(); return true;
     case 70: r->disassembleFlags(std::uint8_t(filer->rdInt16() & 0xFF)); return true;
+    case 71: r->setGenerationFlags(std::uint16_t(filer->rdInt16())); return true;
     case 73: r->m_fieldLength = std::uint16_t(filer->rdInt16()); return true;
     case 74: r->m_verticalMode = std::uint8_t(filer->rdInt16() & 0xFF); return true;
     default: return false;
@@ -227,6 +228,7 @@ bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
     // The embedded MText follows the attribute's own edits, so it is laid
     // out afresh on every draw.
     auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
+    r->isAttributeText = true;
     r->clearCache();
     r->draw(wd->geometry(), wd);
     return true;

@@ -157,6 +157,7 @@ bool ZaDbAttributeDefinition::dxfInR12Group(ZaDbDxfFiler* filer, int code) {
     case 2: filer->rdString(r->m_tag); return true;
     case 3: filer->rdString(r->m_prompt); return true;
     case 70: r->disassembleFlags(std::uint8_t(filer->rdInt16() & 0xFF)); return true;
+    case 71: r->setGenerationFlags(std::uint16_t(filer->rdInt16())); return true;
     case 73: r->m_fieldLength = std::uint16_t(filer->rdInt16()); return true;
     case 74: r->m_verticalMode = std::uint8_t(filer->rdInt16() & 0xFF); return true;
     default: return false;

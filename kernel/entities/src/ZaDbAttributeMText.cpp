@@ -16,7 +16,9 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextObjectContextData.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbAttributeMTextDetail {
@@ -81,11 +83,29 @@ void ZaDbAttributeImpl::setTextString(const ZaString& text) {
   if (m_mtext) mtext()->setContents(ZaDbAttributeTextCodes::convertToMText(text, false));
 }
 
-/// The y axis turned by the rotation, in world coordinates.
-ZaGeVector3d ZaDbAttributeImpl::upDirection() const {
+/// The y axis turned by `rotation`, in world coordinates.
+ZaGeVector3d ZaDbAttributeImpl::upDirection(double rotation) const {
   ZaGeVector3d u = ZaGeVector3d::kYAxis;
-  u.rotateBy(m_rotation, ZaGeVector3d::kZAxis);
+  u.rotateBy(rotation, ZaGeVector3d::kZAxis);
   return u.transformBy(ecs());
+}
+
+ZaGePoint3d ZaDbAttributeImpl::mtextLocationFor(const ZaDbTextObjectContextData* data) const {
+  if (data && data->isDefaultContextData()) data = nullptr;
+  if (m_horizontalMode == 0 && m_verticalMode == 0) return positionFor(data) + upDirection(rotationFor(data)) * m_height;
+  if (!data) return alignmentPoint();
+  const ZaGePoint2d a = data->alignmentPointInEcs();
+  return toWcs(ZaGePoint3d(a.x, a.y, m_elevation));
+}
+
+void ZaDbAttributeImpl::positionSet(const ZaDbTextObjectContextData* data) {
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> attr =
+      ZaDbMTextAttributeObjectContextData::cast(const_cast<ZaDbTextObjectContextData*>(data));
+  if (ZaSmartPtr<ZaDbMTextObjectContextData> md = attr ? attr->getMTextObjectContextData() : nullptr)
+    md->setLocation(mtextLocationFor(data));
+  if (!m_mtext || (data && !data->isDefaultContextData())) return;
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->clearCache();
+  mtext()->setLocation(mtextLocationFor(nullptr));
 }
 
 /// The MText's rotation; for text mirrored in x the normal turns over.
@@ -108,19 +128,37 @@ void ZaDbAttributeImpl::updateMTextAttribute(bool ownerIsAttribute) {
     mtext()->setContents(ZaDbAttributeTextCodes::convertToMText(ownerIsAttribute ? m_text : m_tag, false));
   }
   ZaDbMText* m = mtext();
+  ZaDbAttributeMTextDetail::mtextImplOf(m)->isAttributeText = true;
   ZaDbAttributeMTextDetail::mtextImplOf(m)->setPropertiesFrom(this, true);
   ZaString contents = m->contents();
   if (ZaDbAttributeTextCodes::applyWidthFactor(contents, m_widthFactor)) m->setContents(contents);
   ZaGeVector3d normal;
   const double rotation = mtextRotation(normal);
-  const bool aligned = m_horizontalMode != 0 || m_verticalMode != 0;
-  m->setLocation(aligned ? alignmentPoint() : position() + upDirection() * m_height);
+  m->setLocation(mtextLocationFor(nullptr));
   m->setNormal(normal);
   m->setRotation(rotation);
   if (m_height > 0.0) m->setTextHeight(m_height);
   m->setTextStyle(m_textStyle);
   m->setAttachment(ZaDbMText::AttachmentPoint(
       ZaDbAttributeTextCodes::calculateMTextAttachment(m_horizontalMode, m_verticalMode)));
+}
+
+void ZaDbAttributeImpl::closeMText(bool ownerIsAttribute) {
+  if (!m_mtext) return;
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->clearCache();
+  updateMTextAttribute(ownerIsAttribute);
+}
+
+void ZaDbAttribute::subClose() {
+  const bool changed = graphicsChangedOnClose();
+  ZaDbText::subClose();
+  if (changed) attributeImpl()->closeMText(true);
+}
+
+void ZaDbAttributeDefinition::subClose() {
+  const bool changed = graphicsChangedOnClose();
+  ZaDbText::subClose();
+  if (changed) definitionImpl()->closeMText(false);
 }
 
 void ZaDbAttributeImpl::convertIntoMText(bool toMText, bool ownerIsAttribute) {
@@ -151,6 +189,7 @@ ZaSmartPtr<ZaDbMText> ZaDbAttribute::getMTextAttribute() const {
 void ZaDbAttribute::setMTextAttribute(ZaDbMText* mtext) {
   assertWriteEnabled();
   if (mtext) attributeImpl()->m_text = mtext->contents();
+  if (mtext) ZaDbAttributeMTextDetail::mtextImplOf(mtext)->isAttributeText = true;
   attributeImpl()->m_mtext = ZaSmartPtr<ZaDbEntity>(mtext);
 }
 
@@ -178,6 +217,7 @@ void ZaDbAttributeImpl::dwgInMultiline(ZaDbDwgFiler* filer) {
     return;
   }
   if (!m_mtext) m_mtext = ZaSmartPtr<ZaDbEntity>(new ZaDbMText, kZaRxObjAttach);
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->isAttributeText = true;
   ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgInFields(filer, ZaDbObjectId());
   const std::uint16_t size = std::uint16_t(filer->rdInt16());
   if (size == 0) return;
@@ -284,6 +324,12 @@ bool ZaDbAttributeDefinition::isMTextAttributeDefinition() const {
 ZaSmartPtr<ZaDbMText> ZaDbAttributeDefinition::getMTextAttributeDefinition() const {
   assertReadEnabled();
   return ZaSmartPtr<ZaDbMText>(definitionImpl()->mtext());
+}
+
+void ZaDbAttributeDefinition::setMTextAttributeDefinition(ZaDbMText* mtext) {
+  assertWriteEnabled();
+  if (mtext) ZaDbAttributeMTextDetail::mtextImplOf(mtext)->isAttributeText = true;
+  definitionImpl()->m_mtext = ZaSmartPtr<ZaDbEntity>(mtext);
 }
 
 void ZaDbAttributeDefinition::convertIntoMTextAttributeDefinition(bool toMText) {

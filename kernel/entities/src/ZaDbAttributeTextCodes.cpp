@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ZaDToStr.h"
+#include "ZaDbAttribute.h"
+#include "ZaDbMTextLayout.h"
 
 namespace ZaDbAttributeTextCodesDetail {
 /// The conversion of MText contents to single-line text.
@@ -42,8 +44,8 @@ std::wstring ToText::run() {
 }
 
 void ToText::closeGroup() {
-  if (m_field && m_u) m_out += L"%%U";
-  else if (m_field && m_o) m_out += L"%%O";
+  if (m_field && m_u) ZaDbAttributeTextCodes::appendU(m_out);
+  else if (m_field && m_o) ZaDbAttributeTextCodes::appendO(m_out);
   m_u = m_o = m_l = false;
   if (!m_stacked) return;
   m_stacked = false;
@@ -83,8 +85,8 @@ void ToText::paragraph() {
   if (m_keep) m_out += L"\\P";
   m_j += 2;
   if (at(m_j) == L'\\' && (at(m_j + 1) == L'l' || at(m_j + 1) == L'u')) m_u = m_o = false, m_since = 0;
-  if (m_since > 0 && m_u) m_out += L"%%U";
-  if (m_since > 0 && m_o) m_out += L"%%O";
+  if (m_since > 0 && m_u) ZaDbAttributeTextCodes::appendU(m_out);
+  if (m_since > 0 && m_o) ZaDbAttributeTextCodes::appendO(m_out);
 }
 
 bool ToText::stack() {
@@ -103,7 +105,7 @@ bool ToText::stack() {
 }
 
 void ToText::switchCode() {
-  if (m_since > 0 && m_o) m_out += L"%%O";
+  if (m_since > 0 && m_o) ZaDbAttributeTextCodes::appendO(m_out);
   const std::size_t semi = m_s.find(L';', m_j), brace = m_s.find(L'}', m_j);
   if (semi == std::wstring::npos && brace == std::wstring::npos) {
     ++m_j;  // only the backslash is dropped
@@ -120,6 +122,9 @@ void ToText::plain() {
   else m_out += c;
 }
 }  // namespace ZaDbAttributeTextCodesDetail
+
+void ZaDbAttributeTextCodes::appendU(std::wstring& buffer) { buffer += L"%%U"; }
+void ZaDbAttributeTextCodes::appendO(std::wstring& buffer) { buffer += L"%%O"; }
 
 bool ZaDbAttributeTextCodes::isMTextSwitch(wchar_t c) {
   switch (c) {
@@ -184,4 +189,35 @@ bool ZaDbAttributeTextCodes::applyWidthFactor(ZaString& text, double widthFactor
   if (std::fabs(widthFactor - 1.0) <= 1e-10) return changed;
   text = ZaString(L"\\W") + zaDToStr(widthFactor, 'f', 5, 0) + ZaString(L";") + text;
   return true;
+}
+
+namespace ZaDbAttributeTextCodesDetail {
+/// The codes that switch the marks of `before` (null: none on) to those of
+/// `f`: what goes off first (lower case), then what comes on (upper case).
+ZaString decorationCodes(const ZaMTextFragmentData* before, const ZaMTextFragmentData& f) {
+  const bool u0 = before && before->hasUnderline, o0 = before && before->hasOverline;
+  ZaString codes;
+  if (u0 && !f.hasUnderline) codes += L"%%u";
+  if (o0 && !f.hasOverline) codes += L"%%o";
+  if (!u0 && f.hasUnderline) codes += L"%%U";
+  if (!o0 && f.hasOverline) codes += L"%%O";
+  return codes;
+}
+}  // namespace ZaDbAttributeTextCodesDetail
+
+void ZaDbAttributeImpl::MTextEnumParams::appendFragment(ZaString& lineText, const ZaMTextFragmentData& f,
+                                                        bool newLine) {
+  const ZaMTextFragmentData* before = hasPreviousFragment ? &previousFragment : nullptr;
+  if (f.stackTop && f.hasUnderline) {
+    // The top of a fraction is underlined for its bar, which is no
+    // underline of the text: only the marks of the fragment before end.
+    if (before && before->hasUnderline) lineText += L"%%u";
+    if (before && before->hasOverline) lineText += L"%%o";
+    newLine = true;
+  } else {
+    lineText += ZaDbAttributeTextCodesDetail::decorationCodes(before, f);
+  }
+  lineText += f.text;
+  if (newLine || lineTexts.empty()) lineTexts.push_back(lineText);
+  else lineTexts.back() += lineText;
 }

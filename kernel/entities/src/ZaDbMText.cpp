@@ -1,14 +1,21 @@
 // The MText entity: registration and accessors.
 #include "ZaDbMText.h"
 
+#include <cmath>
+
 #include "GiGeometry.h"
+#include "ZaAuditInfo.h"
+#include "ZaGeContext.h"
+#include "ZaDbMTextLayout.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
 
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGePlane.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextStyleRef.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbMText, ZaDbEntity, ZaDbFileLiterals::kMTextClassName, ZaDbFileLiterals::kMTextDxfName)
 
@@ -83,7 +90,8 @@ double ZaDbMText::rotation() const {
   assertReadEnabled();
   ZaGeVector3d x = direction();  // the current scale's
   x.transformBy(ZaGeMatrix3d::worldToPlane(mtextImpl()->renderData.normal));
-  return ZaGeVector3d::kXAxis.angleTo(x, ZaGeVector3d::kZAxis);
+  const double a = std::atan2(x.y, x.x);
+  return a < -1e-10 ? a + 6.283185307179586 : a;
 }
 void ZaDbMText::setRotation(double angle) {
   assertWriteEnabled();
@@ -101,10 +109,12 @@ ZaString ZaDbMText::contents() const {
   assertReadEnabled();
   return mtextImpl()->renderData.contents;
 }
-void ZaDbMText::setContents(const ZaString& text) {
+int ZaDbMText::setContents(const ZaString& text) {
   assertWriteEnabled();
   mtextImpl()->clearCache();
   mtextImpl()->renderData.contents = text;
+  mtextImpl()->correctUnicodeWithCIF();
+  return mtextImpl()->renderData.contents.getLength();
 }
 // The stored height is the default scale's; under another scale the
 // height reads and sets as that scale shows it.
@@ -195,13 +205,43 @@ std::int32_t ZaDbMText::columnType() const {
   assertReadEnabled();
   return mtextImpl()->columns.type;
 }
+// Under an annotation scale with data of its own the text is laid out as
+// that scale shows it; otherwise the entity's own layout (kept) answers.
 double ZaDbMText::actualWidth() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextAnnoDetail::reading(this)) {
+    ZaMTextRendererData shown = mtextImpl()->renderData;
+    return mtextImpl()->getAnnotativeTextParams(this, *d, shown), shown.actualWidth;
+  }
   return mtextImpl()->makeFragments(database()), mtextImpl()->renderData.actualWidth;
 }
 double ZaDbMText::actualHeight() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextAnnoDetail::reading(this)) {
+    ZaMTextRendererData shown = mtextImpl()->renderData;
+    return mtextImpl()->getAnnotativeTextParams(this, *d, shown), shown.actualHeight;
+  }
   return mtextImpl()->makeFragments(database()), mtextImpl()->renderData.actualHeight;
+}
+
+bool ZaDbMTextImpl::getAnnotativeTextParams(const ZaDbMText* mtext, const ZaDbMTextObjectContextData& data,
+                                            ZaMTextRendererData& render, ZaDbMTextLayoutResult* fragments) const {
+  ZaColumnsData cols = columns;
+  applyContextData(data, 1.0, render, cols);
+  ZaDbDatabase* db = database();
+  render.textHeight = mtext->textHeight();
+  if (render.textHeight <= 0.0 && db) render.textHeight = ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE();
+  if (cols.type == ZaDbMText::kDynamicColumns && !cols.autoHeight && render.lastColumn == 0) cols.count = 0;
+  ZaGiTextStyle base;
+  ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(m_textStyle, db), base);
+  ZaDbMTextLayoutResult lay = zaDbMTextLayout(render, cols, base, db);
+  render.actualWidth = lay.actualWidth;
+  render.actualHeight = lay.actualHeight;
+  render.lastColumn = lay.columnCount;
+  render.vertical = lay.vertical;
+  calcRealExtents(lay, render);
+  if (fragments) *fragments = std::move(lay);
+  return true;
 }
 
 void ZaMTextRendererData::getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& z) const {
@@ -222,6 +262,34 @@ void ZaMTextRendererData::getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeV
   y = z.crossProduct(x);
 }
 
+void ZaMTextRendererData::setXDirWithCheck(const ZaGeVector3d& x, ZaAuditInfo* audit, const ZaDbObjectId& id) {
+  direction = x;
+  const double t = ZaGeContext::gTol.equalVector();
+  const double l2 = x.lengthSqrd();
+  if (std::fabs(l2 - 1.0) <= t * t) return;
+  const double l = std::sqrt(l2);
+  if (std::fabs(l - 1.0) <= t) return;
+  const bool zero = !std::isfinite(l) || l < t * t;
+  direction = zero ? ZaGeVector3d::kXAxis : x / l;
+  if (!audit) return;
+  audit->errorsFound(1);
+  audit->errorsFixed(1);
+  audit->printError(id.openObject(ZaDb::kForRead, true).get(), ZaString(L"X-axis direction"), ZaString(L"Invalid"),
+                    ZaString(zero ? L"1.0 0.0 0.0" : L"Normalized"));
+}
+
+ZaResult ZaDbMText::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
+  assertReadEnabled();
+  const ZaGeVector3d x = direction(), n = mtextImpl()->renderData.normal;
+  plane.set(location(), x, n.crossProduct(x));
+  planarity = ZaDb::kPlanar;
+  return eOk;
+}
+
+std::uint32_t ZaDbMText::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  return ZaDbEntity::subSetAttributes(traits) | 0x10000;
+}
+
 ZaGeMatrix3d ZaDbMText::getEcs() const {
   assertReadEnabled();
   return ZaGeMatrix3d::planeToWorld(mtextImpl()->renderData.normal);
@@ -232,6 +300,17 @@ void ZaDbMText::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
   ZaDbDatabaseImpl* dbImpl = ZaDbDatabaseImpl::getImpl(db);
   if (mtextImpl()->m_textStyle.isNull()) setTextStyle(dbImpl->getTEXTSTYLE());
   if (textHeight() <= 0.0 && dbImpl->getTEXTSIZE() > 0.0) setTextHeight(dbImpl->getTEXTSIZE());
+}
+
+bool ZaDbMTextImpl::hasDefaultTextStyle() const { return ZaDbTextStyleRef::isDefault(safeGetDb(), m_textStyle); }
+void ZaDbMTextImpl::setDefaultTextStyle() {
+  clearCache();
+  m_textStyle = ZaDbTextStyleRef::standardOf(safeGetDb());
+}
+ZaDbDatabase* ZaDbMTextImpl::safeGetDb() const { return ZaDbTextStyleRef::safeGetDb(*this); }
+
+bool zadbIsTextStyleNull(const ZaDbMText* mtext) {
+  return mtext && static_cast<const ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext))->m_textStyle.isNull();
 }
 
 void zadbSetHandleSigleTTFSwitches(ZaDbMText* mtext, bool on) {

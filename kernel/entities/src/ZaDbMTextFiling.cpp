@@ -14,6 +14,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextStyleRef.h"
 #include "ZaError.h"
 #include "fonts/ZaTextIterator.h"
 
@@ -103,8 +104,7 @@ void ZaDbMTextImpl::dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   d.location = filer->rdPoint3d();
   const ZaGeVector3d n = ZaDb::rdR13Extrusion(filer);
   d.normal = ZaDb::checkNormal(n, filer->getAuditInfo(), id);
-  const ZaGeVector3d x = filer->rdVector3d();
-  d.direction = x.isZeroLength() ? ZaGeVector3d::kXAxis : x / x.length();
+  d.setXDirWithCheck(filer->rdVector3d(), filer->getAuditInfo(), id);
   d.definedWidth = filer->rdDouble();
   if (v > 25) d.definedHeight = filer->rdDouble();
   d.textHeight = filer->rdDouble();
@@ -188,14 +188,29 @@ void ZaDbMTextImpl::writeContents(ZaDbDxfFiler* filer) const {
 void ZaDbMTextImpl::writeStyleName(ZaDbDxfFiler* filer) const {
   const ZaString name = ZaDbTextMeasure::styleNameOf(m_textStyle);
   if (name.isEmpty()) return;
-  const ZaDbObjectId standard = ZaDbTextMeasure::styleIdByName(filer->database(), ZaDbFileLiterals::kTextStyleStandard);
-  if (filer->includesDefaultValues() || m_textStyle != standard) filer->wrString(7, name);
+  if (ZaDbTextStyleRef::namedInDxf(*this, m_textStyle, filer)) filer->wrString(7, name);
 }
 
-void ZaDbMTextImpl::dxfOutFields(ZaDbDxfFiler* filer) const {
+namespace ZaDbMTextFilingDetail {
+/// What an entity get shows of `mtext`: placement, sizes and box of the
+/// current annotation scale through the public getters (laid out when
+/// needed); the stored values without an entity.
+ZaMTextRendererData shownOf(const ZaMTextRendererData& stored, const ZaDbMText* mtext) {
+  ZaMTextRendererData d = stored;
+  if (!mtext) return d;
+  d.location = mtext->location(), d.direction = mtext->direction();
+  d.textHeight = mtext->textHeight(), d.definedWidth = mtext->width(), d.definedHeight = mtext->height();
+  d.attachment = std::uint8_t(mtext->attachment());
+  d.actualWidth = mtext->actualWidth(), d.actualHeight = mtext->actualHeight();
+  return d;
+}
+}  // namespace ZaDbMTextFilingDetail
+
+void ZaDbMTextImpl::dxfOutFields(ZaDbDxfFiler* filer, const ZaDbMText* mtext) const {
   const int v = ZaDbMTextFilingDetail::version(filer);
   const bool bag = ZaDbEntFiling::isBag(filer);
-  const ZaMTextRendererData& d = renderData;
+  if (!bag) mtext = nullptr;
+  const ZaMTextRendererData d = ZaDbMTextFilingDetail::shownOf(renderData, mtext);
   filer->wrPoint3d(10, d.location);
   filer->wrDouble(40, bag || d.textHeight >= 1e-16 ? d.textHeight : 0.0);
   filer->wrDouble(41, d.definedWidth);
@@ -209,9 +224,9 @@ void ZaDbMTextImpl::dxfOutFields(ZaDbDxfFiler* filer) const {
   if (bag) filer->wrVector3d(11, d.direction, 16);
   else filer->wrVector3dOpt(11, d.direction, ZaGeVector3d::kXAxis, 16);
   if (bag) filer->wrDouble(42, d.actualWidth), filer->wrDouble(43, d.actualHeight);
-  if (bag) filer->wrAngle(50, ZaGeVector3d::kXAxis.angleTo(d.direction, d.normal));
+  if (bag) filer->wrAngle(50, mtext ? mtext->rotation() : ZaGeVector3d::kXAxis.angleTo(d.direction, d.normal));
   if (v > 21) filer->wrInt16(73, d.lineSpacingStyle), filer->wrDouble(44, d.lineSpacingFactor);
-  if (bag && v > 21) filer->wrInt16(75, std::int16_t(columns.type));
+  if (bag && v > 21) filer->wrInt16(75, std::int16_t(mtext ? mtext->getColumnType() : columns.type));
   if (v > 27 && background.flags != 0) {
     filer->wrInt32(90, background.flags);
     if (writesBackground(filer)) {
@@ -264,7 +279,7 @@ void ZaDbMTextImpl::dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id) {
       case 11: {
         ZaGeVector3d x;
         filer->rdVector3d(x);
-        if (!x.isZeroLength()) d.direction = x / x.length();
+        d.setXDirWithCheck(x, filer->getAuditInfo(), id);
         return true;
       }
       case 40: d.textHeight = filer->rdDouble(); return true;
@@ -315,7 +330,7 @@ ZaResult ZaDbMText::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk) return result;
   filer->wrSubclassMarker(ZaDbFileLiterals::kMTextClassName);
-  mtextImpl()->dxfOutFields(filer);
+  mtextImpl()->dxfOutFields(filer, this);
   return eOk;
 }
 

@@ -298,7 +298,14 @@ void ZaDbMText::setColumnHeight(std::int16_t index, double height) {
   if (entity) ZaDbMTextSettingsDetail::requireManualHeights(r->columns);
   ZaDbMTextColumnsDetail::requireManualHeights(d.get());
   if (d) d->setColumnHeight(index, height);
-  if (!entity || index < 0 || unsigned(index) >= r->columns.heights.length()) return;
+  if (!entity) {
+    // The scale's own columns are counted again as its heights lay out.
+    ZaMTextRendererData shown = r->renderData;
+    shown.lastColumn = 0;
+    r->getAnnotativeTextParams(this, *d, shown);
+    return d->setColumnCount(shown.lastColumn);
+  }
+  if (index < 0 || unsigned(index) >= r->columns.heights.length()) return;
   r->columns.heights[unsigned(index)] = height;
   r->clearCache();
   r->columns.count = 0;

@@ -94,8 +94,13 @@ ZaResult ZaDbMText::subTransformBy(const ZaGeMatrix3d& m) {
   const bool mirrorText = db && ZaDbDatabaseImpl::getImpl(db)->getMIRRTEXT();
   ZaDbMTextImpl* impl = mtextImpl();
   impl->clearCache();
-  impl->transformAnnotations(this, m, mirrorText);
+  if (!impl->isAttributeText) impl->transformAnnotations(this, m, mirrorText);
   impl->transformBy(m, mirrorText);
   xDataTransformBy(m);
   return eOk;
+}
+
+ZaResult ZaDbMText::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
+  if (!m.isUniScaledOrtho()) return eExplodeBeforeTransform;
+  return ZaDbEntity::subGetTransformedCopy(m, copy);
 }

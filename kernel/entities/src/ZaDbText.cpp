@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "ZaCharMapper.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextStyleRef.h"
 #include "ZaDbTextObjectContextData.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbText, ZaDbEntity, ZaDbFileLiterals::kTextClassName, ZaDbFileLiterals::kTextDxfName)
@@ -55,6 +57,10 @@ void ZaDbTextImpl::setOcsAlignmentPoint(const ZaGePoint3d& p) {
   m_alignmentPoint.set(p.x, p.y);
   m_elevation = p.z;
 }
+bool ZaDbTextImpl::hasDefaultTextStyle() const { return ZaDbTextStyleRef::isDefault(safeGetDb(), m_textStyle); }
+void ZaDbTextImpl::setDefaultTextStyle() { m_textStyle = ZaDbTextStyleRef::standardOf(safeGetDb()); }
+ZaDbDatabase* ZaDbTextImpl::safeGetDb() const { return ZaDbTextStyleRef::safeGetDb(*this); }
+
 bool ZaDbTextImpl::isDefaultAlignment() const {
   return (m_horizontalMode == ZaDb::kTextLeft && m_verticalMode == ZaDb::kTextBase) ||
          m_horizontalMode == ZaDb::kTextMid;
@@ -85,8 +91,9 @@ void ZaDbText::setPosition(const ZaGePoint3d& p) {
   ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::current(this, own);
   const ZaGePoint3d ocs = textImpl()->toOcs(p);
   if (data) data->setPositionInEcs(ZaGePoint2d(ocs.x, ocs.y));
-  if (own) return textImpl()->setOcsPosition(ocs);
-  textImpl()->m_elevation = ocs.z;
+  if (own) textImpl()->setOcsPosition(ocs);
+  else textImpl()->m_elevation = ocs.z;
+  textImpl()->positionSet(data.get());
 }
 ZaGePoint3d ZaDbText::alignmentPoint() const {
   assertReadEnabled();
@@ -237,6 +244,24 @@ void ZaDbText::setVerticalMode(ZaDb::TextVertMode mode) {
 void ZaDbText::correctSpelling() {
   assertWriteEnabled();
   throw ZaError(eNotImplementedYet);
+}
+ZaResult ZaDbText::getBoundingPoints(ZaGePoint3dArray& points) const {
+  assertReadEnabled();
+  ZaGiTextStyle style;
+  ZaDbTextMeasure::styleFromRecord(textStyle(), style);
+  ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(database());
+  ZaGePoint3d c[4];
+  textImpl()->getBoundingPoints(ctx, style, c);
+  points.setLogicalLength(0);
+  for (const ZaGePoint3d& p : c) points.append(p);
+  return eOk;
+}
+ZaResult ZaDbText::explodeGeometry(ZaArray<ZaRxObjectPtr>&) const { return eNotApplicable; }
+void ZaDbText::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
+  if (!db) return;
+  ZaDbDatabaseImpl* dbImpl = ZaDbDatabaseImpl::getImpl(db);
+  if (textImpl()->m_textStyle.isNull()) setTextStyle(dbImpl->getTEXTSTYLE());
+  if (std::fabs(textImpl()->m_height) <= 1e-10 && dbImpl->getTEXTSIZE() > 0.0) setHeight(dbImpl->getTEXTSIZE());
 }
 ZaResult ZaDbText::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
   assertReadEnabled();

@@ -9,6 +9,7 @@
 #include "ZaDbText.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextStyleRef.h"
 #include "ZaDbTextObjectContextData.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "fonts/ZaTextIterator.h"
@@ -229,7 +230,7 @@ void ZaDbTextImpl::dxfOutTextFieldsData(ZaDbDxfFiler* filer) const {
   if (all) filer->wrAngle(50, v.rotation), filer->wrDouble(41, m_widthFactor), filer->wrAngle(51, m_oblique);
   else filer->wrAngleOpt(50, m_rotation, 0.0), filer->wrDoubleOpt(41, m_widthFactor, 1.0), filer->wrAngleOpt(51, m_oblique, 0.0);
   const ZaString style = ZaDbTextFilingDetail::styleName(m_textStyle);
-  if (!style.isEmpty()) filer->wrString(7, style);
+  if (!style.isEmpty() && (all || ZaDbTextStyleRef::namedInDxf(*this, m_textStyle, filer))) filer->wrString(7, style);
   if (all) filer->wrInt16(71, getGenerationFlags()), filer->wrInt16(72, std::int16_t(v.horizontalMode));
   else filer->wrInt16Opt(71, getGenerationFlags(), 0), filer->wrInt16Opt(72, m_horizontalMode, 0);
   if (all || m_horizontalMode != 0 || m_verticalMode != 0) filer->wrPoint3d(11, v.alignment);
@@ -326,7 +327,7 @@ void ZaDbText::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   filer->wrDoubleOpt(41, r->m_widthFactor, 1.0);
   filer->wrAngleOpt(51, r->m_oblique, 0.0);
   const ZaString style = ZaDbTextFilingDetail::styleName(r->m_textStyle);
-  if (!style.isEmpty()) filer->wrString(7, style);
+  if (!style.isEmpty() && ZaDbTextStyleRef::namedInR12(*r, r->m_textStyle, filer)) filer->wrString(7, style);
   filer->wrInt16Opt(71, r->getGenerationFlags(), 0);
   filer->wrInt16Opt(72, r->m_horizontalMode, 0);
   if (r->m_horizontalMode != 0) {

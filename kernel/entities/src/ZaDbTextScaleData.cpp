@@ -166,14 +166,18 @@ void ZaDbText::copyFromAttribute(const ZaDbAttribute* attribute) {
     ZaDbTextScaleDataDetail::copyScaleData(*from, *to);
 }
 
+bool ZaDbText::graphicsChangedOnClose() const {
+  ZaDbDatabase* db = database();
+  const ZaDbTextImpl* r = textImpl();
+  return isWriteEnabled() && r->hasFlag(ZaDbObjectImpl::kModifiedGraphics) && !r->hasFlag(ZaDbObjectImpl::kUndoing) &&
+         !isErased() && db && !db->isDatabaseLoading();
+}
+
 void ZaDbText::subClose() {
   // Text changed in its graphics is placed again at every scale it has
   // data for, then by its own values.
-  ZaDbDatabase* db = database();
-  ZaDbTextImpl* r = textImpl();
-  if (isWriteEnabled() && r->hasFlag(ZaDbObjectImpl::kModifiedGraphics) && !r->hasFlag(ZaDbObjectImpl::kUndoing) &&
-      !isErased() && db && !db->isDatabaseLoading()) {
-    r->adjustAlignmentContext(this, db);
+  if (graphicsChangedOnClose()) {
+    textImpl()->adjustAlignmentContext(this, database());
     adjustAlignment(nullptr);
   }
   ZaDbEntity::subClose();

@@ -16,6 +16,7 @@
 #include "ZaDbXrecord.h"
 #include "ZaResBuf.h"
 #include "ZaDbTextMeasure.h"
+#include "fonts/ZaAnsiTextIterator.h"
 
 namespace ZaDbTextVersionDetail {
 /// The text without "%%K" and "%%k"; escaped percent signs ("%%%") stay.
@@ -64,11 +65,6 @@ void eraseEntity(const ZaDbObjectId& id) {
   if (id.isNull() || id.openObject(obj, ZaDb::kForWrite, false) != eOk) return;
   if (ZaDbEntity::cast(obj.get())) obj->erase(true);
 }
-/// Code pages whose characters may take two bytes.
-bool isMultiByte(ZaCodePageId cp) {
-  return cp == CP_DOS932 || cp == CP_BIG5 || cp == CP_KSC5601 || cp == CP_JOHAB || cp == CP_GB2312 ||
-         (cp >= CP_ANSI_932 && cp <= CP_ANSI_1361);
-}
 
 /// The degree sign of a single-byte code page (byte 0xB0) as its escape,
 /// which every font reads the same; the text as it was when it has none.
@@ -90,7 +86,7 @@ ZaString degreeSignsEscaped(const ZaString& text, ZaCodePageId cp) {
 /// the drawing's).
 ZaCodePageId bigFontCodePage(const ZaString& bigFont, ZaCodePageId cp) {
   const ZaCodePageId big = ZaCharMapper::getCpByBigFont(bigFont);
-  if (big != 0 && isMultiByte(cp) && big == CP_ANSI_932 && cp == CP_ANSI_949) return ZaCodePageId(0);
+  if (big != 0 && IsMultiByteCodePage(cp) && big == CP_ANSI_932 && cp == CP_ANSI_949) return ZaCodePageId(0);
   return big;
 }
 
@@ -113,7 +109,7 @@ void ZaDbTextImpl::repairEightBitText() {
   const ZaString bigFont = rec->bigFontFileName();
   const bool shx = rec->styleImpl()->m_style.ttfdescriptor().typeface().isEmpty();
   const ZaCodePageId cp = db->dwgCodePage();
-  if (!isMultiByte(cp) && bigFont.isEmpty()) m_text = degreeSignsEscaped(m_text, cp);
+  if (!IsMultiByteCodePage(cp) && bigFont.isEmpty()) m_text = degreeSignsEscaped(m_text, cp);
   if (!shx || bigFont.isEmpty()) return;
   const ZaCodePageId big = bigFontCodePage(bigFont, cp);
   if (big == 0) return;

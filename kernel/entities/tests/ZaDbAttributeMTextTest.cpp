@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
@@ -11,6 +12,7 @@
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbAttributeTextCodes.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextLayout.h"
 
 namespace zatest_ZaDbAttributeMTextTest {
 using namespace ZaDbAttributeTextCodes;
@@ -107,6 +109,28 @@ TEST(ZaDbAttributeMText, ConvertsToMultilineAndBack) {
   a->convertIntoMTextAttribute(false);
   EXPECT_FALSE(a->isMTextAttribute());
   EXPECT_EQ(narrow(a->textString()), "xy");
+}
+
+// Catches the MText of a resident multiline attribute left behind when
+// the attribute is moved: drawing shows the MText, so it must follow.
+TEST(ZaDbAttributeMText, MTextFollowsTheAttributeWhenItCloses) {
+  AttributeMTextFixture f;
+  for (bool definition : {false, true}) {
+    SCOPED_TRACE(definition);
+    ZaSmartPtr<ZaDbText> t;
+    if (definition) t = makeEnt<ZaDbAttributeDefinition>();
+    else t = makeEnt<ZaDbAttribute>();
+    t->setTextString(L"ab");
+    t->setHeight(1);
+    t->setPosition(ZaGePoint3d(1, 2, 0));
+    ZaDbAttributeImpl::getImpl(t.get())->convertIntoMText(true, !definition);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), t.detach());
+    ZaSmartPtr<ZaDbText> open = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+    ASSERT_EQ(open->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0))), eOk);
+    open = nullptr;  // closes it
+    open = ZaDbText::cast(id.openObject(ZaDb::kForRead).get());
+    EXPECT_PT_NEAR(ZaDbAttributeImpl::getImpl(open.get())->mtext()->location(), ZaGePoint3d(11, 3, 0), 1e-12);
+  }
 }
 
 TEST(ZaDbAttributeMText, MirroredTextTurnsTheMTextOver) {
@@ -241,6 +265,54 @@ TEST(ZaDbAttributeMText, SharedMTextGivesTheTextString) {
   a->setMTextAttribute(nullptr);
   EXPECT_FALSE(a->isMTextAttribute());
   EXPECT_EQ(narrow(a->textString()), "{\\Lx}");
+
+  // A definition takes the MText as it is and keeps its own text string.
+  auto d = makeEnt<ZaDbAttributeDefinition>();
+  d->setTextString(L"kept");
+  d->setMTextAttributeDefinition(m.get());
+  EXPECT_EQ(d->getMTextAttributeDefinition().get(), m.get());
+  EXPECT_EQ(narrow(ZaDbAttributeImpl::getImpl(d.get())->m_text), "kept");
+  d->setMTextAttributeDefinition(nullptr);
+  EXPECT_FALSE(d->isMTextAttributeDefinition());
+}
+
+// Catches line texts that switch a mark already on off again (two
+// underlined fragments of a line), a fraction bar written as underline,
+// and fragments of one line given lines of their own.
+TEST(ZaDbAttributeTextCodes, LineTextsFromFragments) {
+  auto fragment = [](const wchar_t* text, bool u, bool o, bool top = false) {
+    ZaMTextFragmentData f;
+    f.text = text, f.hasUnderline = u, f.hasOverline = o, f.stackTop = top;
+    return f;
+  };
+  struct Row {
+    const char* name;
+    bool hasBefore, beforeU, beforeO;
+    ZaMTextFragmentData f;
+    bool newLine;
+    std::vector<std::string> lines;  // starting from the one line "a"
+  } rows[] = {
+      {"first underlined", false, false, false, fragment(L"b", true, false), false, {"a%%Ub"}},
+      {"underline goes on", true, true, false, fragment(L"b", true, false), false, {"ab"}},
+      {"both stay", true, true, true, fragment(L"b", true, true), false, {"ab"}},
+      {"overline joins", true, true, false, fragment(L"b", true, true), false, {"a%%Ob"}},
+      {"underline gives way to overline", true, true, false, fragment(L"b", false, true), false, {"a%%u%%Ob"}},
+      {"marks end", true, true, true, fragment(L"b", false, false), false, {"a%%u%%ob"}},
+      {"both start", false, false, false, fragment(L"b", true, true), true, {"a", "%%U%%Ob"}},
+      {"fraction top", true, false, true, fragment(L"1", true, false, true), false, {"a", "%%o1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaDbAttributeImpl::MTextEnumParams params;
+    params.lineTexts.push_back(L"a");
+    params.hasPreviousFragment = row.hasBefore;
+    params.previousFragment = fragment(L"", row.beforeU, row.beforeO);
+    ZaString line;
+    params.appendFragment(line, row.f, row.newLine);
+    std::vector<std::string> lines;
+    for (const ZaString& l : params.lineTexts) lines.push_back(narrow(l));
+    EXPECT_EQ(lines, row.lines);
+  }
 }
 }  // namespace zatest_ZaDbAttributeMTextTest
 

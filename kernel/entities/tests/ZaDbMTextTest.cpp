@@ -68,6 +68,61 @@ TEST(ZaDbMText, SetterChecks) {
   EXPECT_EQ(m->lineSpacingFactor(), 1.0);
 }
 
+// Catches contents stored with their character escapes (the layout and
+// the text calls would show them as typed) and a rotation folded into
+// [0, 2 pi) for a direction a rounding below the x axis.
+TEST(ZaDbMText, ContentsAndRotation) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  EXPECT_EQ(m->setContents(L"25\\U+00B0C"), 4);
+  EXPECT_EQ(std::wstring(m->contents().c_str()), L"25\u00B0C");
+  const struct {
+    ZaGeVector3d direction;
+    double rotation;
+  } rows[] = {{ZaGeVector3d(1, -1e-12, 0), -1e-12}, {ZaGeVector3d(0, -1, 0), 1.5 * M_PI}, {ZaGeVector3d(0, 1, 0), M_PI / 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.rotation);
+    m->setDirection(row.direction);
+    EXPECT_NEAR(m->rotation(), row.rotation, 1e-15);
+  }
+  m->setRotation(M_PI / 2);
+  EXPECT_TRUE(m->direction().isEqualTo(ZaGeVector3d(0, 1, 0)));
+}
+
+// Catches a transformed copy that squashes MText by a non-uniform scale
+// (the text cannot take it: it must be exploded first), and a plane off
+// the text's own location or axes.
+TEST(ZaDbMText, PlaneAndTransformedCopy) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"ab");
+  m->setTextHeight(1);
+  m->setLocation(ZaGePoint3d(1, 2, 3));
+  m->setDirection(ZaGeVector3d(0, 1, 0));
+  ZaGePlane plane;
+  ZaDb::Planarity planarity = ZaDb::kNonPlanar;
+  ASSERT_EQ(m->getPlane(plane, planarity), eOk);
+  EXPECT_EQ(planarity, ZaDb::kPlanar);
+  ZaGePoint3d origin;
+  ZaGeVector3d u, v;
+  plane.get(origin, u, v);
+  EXPECT_TRUE(origin.isEqualTo(ZaGePoint3d(1, 2, 3)));
+  EXPECT_TRUE(u.normal().isEqualTo(ZaGeVector3d(0, 1, 0)));
+  EXPECT_TRUE(v.normal().isEqualTo(ZaGeVector3d(-1, 0, 0)));
+
+  ZaGeMatrix3d squash;
+  squash.setToScaling(ZaGeScale3d(2, 1, 1));
+  ZaSmartPtr<ZaDbEntity> copy;
+  EXPECT_EQ(m->getTransformedCopy(squash, copy), eExplodeBeforeTransform);
+  EXPECT_FALSE(copy);
+  ASSERT_EQ(m->getTransformedCopy(ZaGeMatrix3d::scaling(2.0), copy), eOk);
+  ZaSmartPtr<ZaDbMText> big = ZaDbMText::cast(copy.get());
+  ASSERT_TRUE(big);
+  EXPECT_DOUBLE_EQ(big->textHeight(), 2.0);
+  EXPECT_TRUE(big->location().isEqualTo(ZaGePoint3d(2, 4, 6)));
+  EXPECT_DOUBLE_EQ(m->textHeight(), 1.0);
+}
+
 // R2000 carries no reference height, background or columns; R2018 carries
 // all, with the dynamic column heights.
 TEST(ZaDbMText, DwgByVersion) {

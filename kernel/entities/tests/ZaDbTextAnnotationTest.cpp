@@ -38,6 +38,8 @@
 #include "ZaDbTestFilers.h"
 #include "ZaDbText.h"
 #include "ZaDbTextContextPE.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaFont.h"
 #include "ZaDbViewport.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaDbXrecord.h"
@@ -285,6 +287,33 @@ TEST(ZaDbTextAnnotation, MultilineAttributeScaleDataMovesItsMText) {
   EXPECT_EQ(attribute->getMTextAttribute()->location(), ZaGePoint3d(50, 0, 0));
 }
 
+// Catches a multiline attribute whose MText stays behind when its insertion
+// point is set: the MText data of the scale written, and at the own values
+// the embedded MText, stand one text height above it.
+TEST(ZaDbTextAnnotation, MultilineAttributePositionMovesItsMText) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbAttribute> attribute = makeEnt<ZaDbAttribute>();
+  attribute->setTextString(L"V");
+  attribute->setHeight(2);
+  ZaDbAttributeImpl* r = ZaDbAttributeImpl::getImpl(attribute.get());
+  r->convertIntoMText(true, true);
+  r->m_verticalMode = 0;  // left/baseline: placed above the insertion point
+  attribute->setPosition(ZaGePoint3d(4, 0, 0));
+  EXPECT_PT_NEAR(attribute->getMTextAttribute()->location(), ZaGePoint3d(4, 2, 0), 1e-12);
+
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), attribute.detach());
+  attribute = ZaDbAttribute::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attribute.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(attribute.get(), *rt.scale(name)), eOk);
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  attribute->setPosition(ZaGePoint3d(10, 0, 0));
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> half = ZaDbMTextAttributeObjectContextData::cast(
+      pe->getContextData(attribute.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half && half->getMTextObjectContextData());
+  EXPECT_PT_NEAR(half->getMTextObjectContextData()->location(), ZaGePoint3d(10, 2, 0), 1e-12);
+  EXPECT_PT_NEAR(attribute->getMTextAttribute()->location(), ZaGePoint3d(4, 2, 0), 1e-12);
+}
+
 // Under a scale other than the default the accessors read and write that
 // scale's data (the height as that scale shows it); under the default one
 // they write the entity and the default data together.
@@ -374,6 +403,25 @@ TEST(ZaDbMTextAnnotation, TransformMovesEveryScale) {
   EXPECT_TRUE(data(L"1:2")->location().isEqualTo(ZaGePoint3d(10, 5, 0)));
   EXPECT_TRUE(data(L"1:2")->direction().isEqualTo(ZaGeVector3d(0, 1, 0)));
   EXPECT_DOUBLE_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->renderData.textHeight, 1.0);
+}
+
+// Catches the MText of a multiline attribute moving its per-scale data
+// itself: the attribute places them, so only the entity's own values move.
+TEST(ZaDbMTextAnnotation, AttributeTextLeavesItsScalesToTheAttribute) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"ab");
+  mtext->setTextHeight(1.0);
+  mtext->setLocation(ZaGePoint3d(1, 0, 0));
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(mtext.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(mtext.get(), *rt.scale(name)), eOk);
+  ZaSmartPtr<ZaDbMTextObjectContextData> half =
+      ZaDbMTextObjectContextData::cast(pe->getContextData(mtext.get(), *rt.scale(L"1:2")).get());
+  half->setLocation(ZaGePoint3d(5, 0, 0));
+  static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->isAttributeText = true;
+  ASSERT_EQ(mtext->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0))), eOk);
+  EXPECT_TRUE(mtext->location().isEqualTo(ZaGePoint3d(11, 0, 0)));
+  EXPECT_TRUE(half->location().isEqualTo(ZaGePoint3d(5, 0, 0)));
 }
 
 // Catches MText extents taken from the entity's own placement while
@@ -1065,3 +1113,102 @@ TEST(ZaDbTextAnnotation, ExplodedAttributeKeepsItsScales) {
   ASSERT_TRUE(half);
   EXPECT_DOUBLE_EQ(half->positionInEcs().x, 40.0);
 }
+
+namespace zatest_ZaDbTextAnnotationTest {
+/// Every character advances half the height above the base line.
+class HalfAdvanceFont : public ZaFont {
+ public:
+  ZaResult initialize(ZaStreamBuf*) override { return eOk; }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw*, ZaTextProperties&) override {
+    return a.set(0.5, 0.0), eOk;
+  }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry*, ZaTextProperties&) override {
+    return a.set(0.5, 0.0), eOk;
+  }
+  void getScore(wchar_t, ZaGePoint2d& a, ZaGePoint3d*, ZaGePoint3d*, const ZaTextProperties&) override {
+    a.set(0.5, 0.0);
+  }
+  double getAbove() const override { return 1.0; }
+  double getBelow() const override { return 0.2; }
+  int getAvailableChars(ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>>&) override { return 0; }
+  bool hasCharacter(wchar_t) const override { return true; }
+};
+
+/// A text style whose font advances half the height for each character.
+ZaDbObjectId halfAdvanceStyle(AnnotationRuntime& rt) {
+  ZaSmartPtr<ZaFont> font = ZaRxObjectImpl<HalfAdvanceFont, ZaFont>::createObject();
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+  auto* styleImpl = static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(style.get()));
+  styleImpl->m_style.setFontObjects(font.get(), nullptr);
+  styleImpl->m_style.setPreLoaded(true);
+  return rt.db->addZaDbObject(style.get());
+}
+/// Annotative MText 1 high in that style in model space, open for write,
+/// with data at 1:1 (the default) and 1:2.
+ZaSmartPtr<ZaDbMText> annotativeMText(AnnotationRuntime& rt, const wchar_t* contents) {
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(contents);
+  mtext->setTextHeight(1.0);
+  mtext->setTextStyle(halfAdvanceStyle(rt));
+  markAnnotativeByXData(mtext.get());
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    EXPECT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  return mtext;
+}
+
+// Catches an entity get of MText that shows the entity's own placement
+// and sizes while another annotation scale is current: a modify of the
+// list would then write the own values into that scale.
+TEST(ZaDbMTextAnnotation, EntityGetShowsTheCurrentScale) {
+  AnnotationRuntime rt;
+  ScopedRxClass<ZaDbTextStyleTableRecord> styleClass;
+  ZaSmartPtr<ZaDbMText> mtext = annotativeMText(rt, L"abcd");
+  mtext->setLocation(ZaGePoint3d(1, 0, 0));
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  mtext->setLocation(ZaGePoint3d(100, 0, 0));
+  mtext->setAttachment(ZaDbMText::kMiddleCenter);
+  const struct {
+    const char* name;
+    ZaDb::FilerType type;
+    ZaGePoint3d location;
+    double height, laidOutWidth;
+    int attachment;
+  } rows[] = {
+      {"entity get", ZaDb::kBagFiler, ZaGePoint3d(100, 0, 0), 2.0, 4.0, ZaDbMText::kMiddleCenter},
+      {"file", ZaDb::kFileFiler, ZaGePoint3d(1, 0, 0), 1.0, -1.0, ZaDbMText::kTopLeft},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestDxfFiler out;
+    out.type = row.type;
+    ASSERT_EQ(mtext->dxfOutFields(&out), eOk);
+    EXPECT_EQ(groupOf(out, 10)->getPoint3d(), row.location);
+    EXPECT_DOUBLE_EQ(groupOf(out, 40)->getDouble(), row.height);
+    EXPECT_EQ(groupOf(out, 71)->getInt16(), row.attachment);
+    const ZaResBuf* width = groupOf(out, 42);
+    EXPECT_NEAR(width ? width->getDouble() : -1.0, row.laidOutWidth, 1e-9);
+  }
+}
+
+// Catches laid-out sizes of the entity's own scale reported while another
+// annotation scale, which shows the text larger, is current.
+TEST(ZaDbMTextAnnotation, LaidOutSizesOfTheCurrentScale) {
+  AnnotationRuntime rt;
+  ScopedRxClass<ZaDbTextStyleTableRecord> styleClass;
+  ZaSmartPtr<ZaDbMText> mtext = annotativeMText(rt, L"abcd");
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  // Four characters of half the text height each: 2 wide at 1:1, where the
+  // text is 1 high, and 4 at 1:2, where it shows 2 high.
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_NEAR(mtext->actualWidth(), 2.0, 1e-9);
+  const double h = mtext->actualHeight();
+  ASSERT_GT(h, 0.0);
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  EXPECT_NEAR(mtext->actualWidth(), 4.0, 1e-9);
+  EXPECT_NEAR(mtext->actualHeight(), 2 * h, 1e-9);
+  // The entity's own layout stays its own.
+  EXPECT_NEAR(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->renderData.actualWidth, 2.0, 1e-9);
+}
+}  // namespace zatest_ZaDbTextAnnotationTest

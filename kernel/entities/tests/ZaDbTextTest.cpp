@@ -60,6 +60,16 @@ TEST(ZaDbText, DefaultsAndSetterChecks) {
   EXPECT_EQ(ZaDbTextImpl::getImpl(t.get())->m_generationFlags, 4);
   EXPECT_FALSE(t->isMirroredInX());
   EXPECT_TRUE(t->isMirroredInY());
+
+  // The record's setter takes the mirroring bits only.
+  ZaDbTextImpl* r = ZaDbTextImpl::getImpl(t.get());
+  r->m_generationFlags = 0x10;
+  r->setGenerationFlags(0xFFFF);
+  EXPECT_EQ(r->m_generationFlags, 0x16);
+  r->setGenerationFlags(0);
+  EXPECT_EQ(r->m_generationFlags, 0x10);
+  ZaArray<ZaRxObjectPtr> pieces;
+  EXPECT_EQ(t->explodeGeometry(pieces), eNotApplicable);
 }
 
 TEST(ZaDbText, DefaultAlignmentByModes) {

@@ -223,7 +223,8 @@ TEST(ZaDbTextVersion, MTextCodePagesOfOlderFiles) {
     SCOPED_TRACE(row.name);
     if (!row.supported) continue;  // no double-byte tables here
     ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
-    m->setContents(row.contents);
+    // As the file holds them: the readers store the contents unchanged.
+    static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m.get()))->renderData.contents = row.contents;
     m->setTextStyle(row.style);
     ZaSmartPtr<ZaDbBlockTableRecord> ms =
         ZaDbBlockTableRecord::cast(rt.db->modelSpaceId().openObject(ZaDb::kForWrite).get());
