@@ -50,307 +50,31 @@ Piece sizedPiece(const TextProps& run, const ZaString& text, const RunSize& size
   return p;
 }
 
-/// A part of a run's text, measured as a copy of the run holding it.
-Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
-  return sizedPiece(run, text, measureRun(run.style, text, db));
-}
-
-/// Whether blanks stand inside `t` (not only at its end).
-bool hasInnerBlank(const ZaString& t) {
-  int n = t.getLength();
-  while (n > 0 && isBlank(t.getAt(n - 1))) --n;
-  for (int i = 0; i < n; ++i)
-    if (isBlank(t.getAt(i))) return true;
-  return false;
-}
-
-/// A text run as a word: the parser ends each run after its blanks, so a
-/// run is measured whole and keeps its measures; a run holding more words
-/// gives a piece for each, with the blanks that follow it.
-void splitText(TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
-  const ZaString& t = run.text;
-  if (!hasInnerBlank(t)) {
-    run.calculateSize(db, true);
-    out.push_back(sizedPiece(run, t, sizeOf(run)));
-    return;
-  }
-  int start = 0;
-  for (int i = 0; i < t.getLength(); ++i) {
-    const bool endOfWord = isBlank(t.getAt(i)) && (i + 1 == t.getLength() || !isBlank(t.getAt(i + 1)));
-    if (!endOfWord) continue;
-    out.push_back(textPiece(run, t.mid(start, i + 1 - start), db));
-    start = i + 1;
-  }
-  if (start < t.getLength()) out.push_back(textPiece(run, t.mid(start), db));
-}
-
-/// A stacked run, measured once: the placing reads its stack's measures.
-Piece stackPiece(TextProps& run, ZaDbDatabase* db) {
-  Piece p;
-  p.run = &run;
-  p.kind = Piece::kStack;
-  run.calculateSize(db, true);
-  p.width = run.width;
-  p.stackHeight = run.stack.height;
-  return p;
-}
-
-Piece markPiece(const TextProps& run, Piece::Kind kind) {
-  Piece p;
-  p.run = &run;
-  p.kind = kind;
-  p.endsWord = true;
-  return p;
-}
-
-/// The pieces of all runs in order.
-std::vector<Piece> piecesOf(std::list<TextProps>& runs, ZaDbDatabase* db) {
-  std::vector<Piece> out;
-  for (TextProps& r : runs) {
-    if (r.stacked) out.push_back(stackPiece(r, db));
-    else if (r.tab) out.push_back(markPiece(r, Piece::kTab));
-    else if (r.paragraphBreak) out.push_back(markPiece(r, Piece::kParagraphBreak));
-    else if (r.columnBreak) out.push_back(markPiece(r, Piece::kColumnBreak));
-    else if (r.lineBreak) out.push_back(markPiece(r, Piece::kLineBreak));
-    else splitText(r, db, out);
-  }
-  return out;
-}
-
 /// The indents in force: the first line's is the first-line indent added
 /// to the left one; neither goes below 0.
 double firstIndent(const ZaTextIndent& i) { return std::max(0.0, i.firstLineIndentation + i.paragraphIndentation); }
 double leftIndent(const ZaTextIndent& i) { return std::max(0.0, i.paragraphIndentation); }
-/// A hanging first line: a bullet or a number before the paragraph.
-bool isBullet(const ZaTextIndent& i) { return i.firstLineIndentation < 0.0; }
-
-struct TabStop {
-  double position = 0.0;
-  bool fromList = false;
-  int kind = ZaTabulation::kLeft;
-};
-
-/// The default grid's next stop for the pen `x` and the text end `e`.
-TabStop gridStop(const ZaTextIndent& ind, double x, double e) {
-  const double s = ind.tabStep;
-  if (s <= kSpaceTol) return {x + kSpaceTol, false};
-  double g = s * std::trunc(e / s + 1);
-  if (x > g || (std::fabs(x - e) <= kTol && std::fabs(x - g) <= kTol)) g += s;
-  return {g, false};
-}
-
-/// The next tab stop (measured from the column's left edge): the first
-/// listed stop beyond the text end `e` when it lies beyond the pen `x`;
-/// with `nextStop` a listed stop at or before the pen gives way to the
-/// first one beyond it; else the default grid.
-TabStop nextTabStop(const ZaTextIndent& ind, double x, double e, bool defaultOnly, bool nextStop) {
-  const TabStop grid = gridStop(ind, x, e);
-  if (defaultOnly) return grid;
-  const auto& tabs = ind.tabulations;
-  auto it = std::find_if(tabs.begin(), tabs.end(), [e](const ZaTabulation& t) { return t.position > e; });
-  if (it == tabs.end()) return grid;
-  if (x + kSpaceTol < it->position) return {it->position, true, it->type};
-  if (!nextStop) return grid;
-  it = std::find_if(it, tabs.end(), [x](const ZaTabulation& t) { return t.position > x + kSpaceTol; });
-  return it == tabs.end() ? grid : TabStop{it->position, true, it->type};
-}
-
-/// Breaks the pieces into lines.
-class Breaker {
- public:
-  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height, bool splitWords,
-          ZaDbDatabase* db)
-      : m_paragraphs(paragraphs), m_width(wrapWidth), m_wrap(wrapWidth > kTol && height < 10 * wrapWidth),
-        m_splitWords(splitWords), m_db(db) {
-    m_cur.firstOfParagraph = true;
+/// A laid-out run as the placing's piece: a break ends the line.
+void addPiece(Line& l, const TextProps& r) {
+  if (r.stacked) {
+    Piece p;
+    p.run = &r;
+    p.kind = Piece::kStack;
+    p.width = r.width;
+    p.stackHeight = r.stack.height;
+    l.pieces.push_back(p);
+  } else if (r.tab) {
+    Piece p;
+    p.run = &r;
+    p.kind = Piece::kTab;
+    p.width = r.width;
+    l.pieces.push_back(p);
+  } else if (r.lineBreak || r.paragraphBreak || r.columnBreak) {
+    l.endRun = &r;
+    l.emptyHeight = textSize(r);
+  } else if (r.isHasText()) {
+    l.pieces.push_back(sizedPiece(r, r.text, sizeOf(r)));
   }
-  std::vector<Line> run(const std::vector<Piece>& pieces);
-
- private:
-  const ZaTextIndent& indent() const { return m_paragraphs[std::min(m_cur.paragraph, m_paragraphs.size() - 1)]; }
-  double lineIndent() const;
-  double tabGap(double x, double e);
-  double alignedStart(const TabStop& t, double x) const;
-  double room() const;
-  void placePiece(Piece& p);
-  void addWord(std::vector<Piece>& word);
-  void splitWord(std::vector<Piece>& word);
-  void push();
-  void addBreak(const Piece& p);
-
-  const std::vector<ZaTextIndent>& m_paragraphs;
-  double m_width;
-  bool m_wrap;
-  bool m_splitWords;  ///< a table cell: words wider than the line are split
-  ZaDbDatabase* m_db;  ///< whose drawing context measures split words
-  std::vector<Line> m_lines;
-  Line m_cur;
-  double m_x = 0.0, m_end = 0.0;
-  bool m_firstBullet = true;
-  /// The pieces after the tab being placed, up to the end of the text.
-  const Piece* m_after = nullptr;
-  const Piece* m_piecesEnd = nullptr;
-};
-
-double Breaker::lineIndent() const {
-  if (m_width <= kTol) return 0.0;
-  return m_cur.firstOfParagraph ? firstIndent(indent()) : leftIndent(indent());
-}
-
-/// The gap from the pen `x` to the next tab stop. The first tab of a
-/// bullet paragraph goes to the left indent, so that the text after the
-/// bullet lines up with the paragraph's other lines.
-double Breaker::tabGap(double x, double e) {
-  const ZaTextIndent& ind = indent();
-  const bool bullet = isBullet(ind);
-  const double room = m_width - (m_width > kTol ? ind.paragraphRightIndentation : 0.0);
-  TabStop t = nextTabStop(ind, x, e, !bullet && !m_wrap, bullet);
-  if (m_wrap && t.position > room && (m_cur.pieces.empty() || t.fromList)) t = nextTabStop(ind, x, e, true, false);
-  if (bullet && m_firstBullet) {
-    const double p = leftIndent(ind);
-    if ((p > x && t.position > p) || (p > t.position && !t.fromList)) {
-      m_firstBullet = false;
-      return std::max(0.0, p - x);
-    }
-  }
-  if (t.kind != ZaTabulation::kLeft) t.position = alignedStart(t, x);
-  return std::max(0.0, t.position - x);
-}
-
-/// The width of `text` before its first `delimiter`; the width without the
-/// trailing blanks when it has none.
-double widthToDelimiter(const Piece& p, wchar_t delimiter, ZaDbDatabase* db) {
-  const int at = p.text.find(delimiter);
-  if (at < 0) return p.width - p.trailing;
-  return measureRun(p.run->style, p.text.left(at), db).width;
-}
-
-/// Where the text after a centred, right or decimal tab starts: the stop
-/// less the width of the words that fit before the next tab or break (less
-/// half of it when centred), or of the first word up to its "." or ",";
-/// never left of the pen.
-double Breaker::alignedStart(const TabStop& t, double x) const {
-  const Piece* first = m_after != m_piecesEnd && m_after->kind == Piece::kText ? m_after : nullptr;
-  double w = 0.0;
-  if (t.kind == ZaTabulation::kCenter || t.kind == ZaTabulation::kRight) {
-    const double room = m_width - indent().paragraphRightIndentation;
-    double sum = 0.0, trailing = 0.0;
-    for (const Piece* p = m_after; p != m_piecesEnd && (p->kind == Piece::kText || p->kind == Piece::kStack); ++p) {
-      if (room <= x + sum + p->width - p->trailing) break;
-      sum += p->width, trailing = p->trailing;
-    }
-    w = sum - trailing;
-    if (t.kind == ZaTabulation::kCenter) w /= 2;
-  } else if (first) {
-    w = t.kind == ZaTabulation::kSpace ? first->width - first->trailing
-                                       : widthToDelimiter(*first, t.kind == ZaTabulation::kDecimalPoint ? L'.' : L',', m_db);
-  }
-  const double start = t.position - w;
-  return start > x + kTol ? start : x;
-}
-
-void Breaker::push() {
-  Line next;
-  next.paragraph = m_cur.paragraph;
-  m_lines.push_back(std::move(m_cur));
-  m_cur = std::move(next);
-  m_x = 0.0, m_end = 0.0;
-}
-
-/// The width a line of the paragraph has for its text.
-double Breaker::room() const {
-  return m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
-}
-
-void Breaker::placePiece(Piece& p) {
-  if (p.kind == Piece::kTab) p.width = tabGap(lineIndent() + m_x, lineIndent() + m_end);
-  m_x += p.width;
-  m_end = p.kind == Piece::kText ? m_x - p.trailing : m_x;
-  m_cur.pieces.push_back(std::move(p));
-}
-
-void Breaker::addWord(std::vector<Piece>& word) {
-  double w = 0.0;
-  for (const Piece& p : word) w += p.width;
-  const double ink = w - word.back().trailing;
-  if (m_wrap && !m_cur.pieces.empty() && m_x + ink > room() + kTol) push();
-  if (m_wrap && m_splitWords && m_x + ink > room() + kTol) return splitWord(word);
-  for (Piece& p : word) placePiece(p);
-  word.clear();
-}
-
-/// The most leading characters of `text` whose ink fits `width`; 0 when
-/// not even one does.
-int fittingChars(const TextProps& run, const ZaString& text, double width, ZaDbDatabase* db) {
-  int n = 0;
-  while (n < text.getLength()) {
-    const Piece p = textPiece(run, text.left(n + 1), db);
-    if (p.width - p.trailing > width + kTol) break;
-    ++n;
-  }
-  return n;
-}
-
-/// A word wider than a table cell's line: as many characters as fit go
-/// on each line, one at least, the rest starting the next.
-void Breaker::splitWord(std::vector<Piece>& word) {
-  for (Piece& p : word) {
-    if (p.kind != Piece::kText) {
-      if (!m_cur.pieces.empty() && m_x + p.width > room() + kTol) push();
-      placePiece(p);
-      continue;
-    }
-    ZaString rest = p.text;
-    while (!rest.isEmpty()) {
-      int n = fittingChars(*p.run, rest, room() - m_x, m_db);
-      if (n == 0 && !m_cur.pieces.empty()) {
-        push();
-        continue;
-      }
-      Piece q = textPiece(*p.run, rest.left(std::max(n, 1)), m_db);
-      rest = rest.mid(std::max(n, 1));
-      placePiece(q);
-      if (!rest.isEmpty()) push();
-    }
-  }
-  word.clear();
-}
-
-void Breaker::addBreak(const Piece& p) {
-  m_cur.emptyHeight = textSize(*p.run);
-  m_cur.endRun = p.run;
-  if (p.kind == Piece::kParagraphBreak) m_cur.lastOfParagraph = true;
-  if (p.kind == Piece::kColumnBreak) m_cur.columnBreakAfter = true;
-  const std::size_t paragraph = m_cur.paragraph + (p.kind == Piece::kParagraphBreak ? 1 : 0);
-  push();
-  m_cur.paragraph = paragraph;
-  m_cur.firstOfParagraph = p.kind == Piece::kParagraphBreak;
-  if (m_cur.firstOfParagraph) m_firstBullet = true;
-}
-
-std::vector<Line> Breaker::run(const std::vector<Piece>& pieces) {
-  std::vector<Piece> word;
-  bool endedWithLineBreak = false;
-  m_piecesEnd = pieces.data() + pieces.size();
-  for (const Piece& p : pieces) {
-    const bool isBreak = p.kind == Piece::kLineBreak || p.kind == Piece::kParagraphBreak ||
-                         p.kind == Piece::kColumnBreak;
-    m_after = &p + 1;
-    if (p.kind == Piece::kTab && !word.empty()) addWord(word);
-    if (isBreak) {
-      if (!word.empty()) addWord(word);
-      addBreak(p);
-      endedWithLineBreak = p.kind != Piece::kParagraphBreak;
-      continue;
-    }
-    endedWithLineBreak = false;
-    word.push_back(p);
-    if (p.endsWord || p.kind == Piece::kTab) addWord(word);
-  }
-  if (!word.empty()) addWord(word);
-  if (!m_cur.pieces.empty() || endedWithLineBreak) push();
-  if (!m_lines.empty()) m_lines.back().lastOfParagraph = true;
-  return std::move(m_lines);
 }
 
 /// Whether two runs draw as one fragment.
@@ -388,7 +112,7 @@ ZaMTextLine lineStatsOf(const Line& line, std::vector<TextProps>& runs) {
   ZaMTextLine l;
   for (TextProps& r : runs) {
     l.words.emplace_back();
-    l.words.back().addWordProp(&r);
+    l.words.back().addWord(&r);
     l.addToLineStat(r);
   }
   return l;
@@ -488,6 +212,7 @@ class Placer {
   Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
          ZaDbDatabase* db, ZaDbMTextLayoutResult& out);
   double wrapWidth() const { return m_colWidth; }
+  bool columnsOn() const { return m_columnsOn; }
   void place(const std::vector<Line>& lines);
 
  private:
@@ -814,19 +539,6 @@ bool isTextRun(const TextProps& r) {
          !r.text.isEmpty();
 }
 
-/// Text runs with characters their fonts lack give way to their pieces in
-/// the fonts the host offers for those characters.
-void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db) {
-  for (auto it = runs.begin(); it != runs.end(); ++it) {
-    std::vector<TextProps> pieces;
-    if (!isTextRun(*it) || !ZaMTextIterator::breakWordByFonts(*it, pieces, db, false)) continue;
-    for (TextProps& p : pieces) {
-      if (!p.text.isEmpty()) runs.insert(it, std::move(p));
-    }
-    it = std::prev(runs.erase(it));
-  }
-}
-
 /// A shape file draws no text: the host's substitute font for 'A' takes
 /// its place (its fonts loaded for `db`).
 ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
@@ -846,10 +558,33 @@ ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
 }  // namespace ZaDbMTextLayoutDetail
 
 namespace ZaDbMTextLayoutDetail {
+std::vector<Line> linesOf(const std::vector<ZaMTextParagraph>& paragraphs) {
+  std::vector<Line> out;
+  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    const auto& lines = paragraphs[p].lines;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      Line l;
+      l.paragraph = p;
+      l.firstOfParagraph = k == 0;
+      l.lastOfParagraph = k + 1 == lines.size();
+      l.columnBreakAfter = lines[k].columnBreak;
+      for (const ZaMTextComplexWord& w : lines[k].words)
+        for (const TextProps* r : w.runs) addPiece(l, *r);
+      out.push_back(std::move(l));
+    }
+  }
+  return out;
+}
+
 std::vector<Line> breakLines(std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
                              double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db) {
-  Breaker breaker(paragraphs, wrapWidth, textHeight, splitWords, db);
-  return breaker.run(piecesOf(runs, db));
+  ZaMTextRendererData d;
+  d.definedWidth = wrapWidth;
+  d.textHeight = textHeight;
+  d.inTableBlock = splitWords ? 1 : 0;
+  std::vector<ZaMTextParagraph> out;
+  getParagraphs(db, d, runs, paragraphs, out);
+  return linesOf(out);
 }
 }  // namespace ZaDbMTextLayoutDetail
 
@@ -881,10 +616,14 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
     zaDbMTextLayoutVertical(data, runs, db, out);
     return out;
   }
-  splitRunsByFonts(runs, db);
   Placer placer(data, columns, paragraphs, db, out);
-  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight, data.inTableBlock == 1, db);
-  placer.place(breaker.run(piecesOf(runs, db)));
+  ZaMTextRendererData d = data;
+  d.definedWidth = placer.wrapWidth();
+  d.columnLayout = placer.columnsOn() && d.definedWidth > kTol;
+  d.vertical = false;
+  std::vector<ZaMTextParagraph> laid;
+  getParagraphs(db, d, runs, paragraphs, laid);
+  placer.place(linesOf(laid));
   return out;
 }
 

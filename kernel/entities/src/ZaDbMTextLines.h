@@ -21,10 +21,26 @@ struct ZaMTextComplexWord {
   std::vector<TextProps*> runs;  ///< into the layout's run list
   bool vertical = false;
 
-  /// Appends `run`: the first sets the word's alignment and height.
-  void addWordProp(TextProps* run);
+  /// Appends `run`.
+  void addWord(TextProps* run) { runs.push_back(run); }
+  /// Appends `run`, or joins its characters to the last run when both are
+  /// plain text of one format (no format break, no blank between them);
+  /// the joined run is measured again through the drawing context of `db`.
+  void addWordProp(TextProps* run, ZaDbDatabase* db);
   void clear();
   bool isEmpty() const { return runs.empty(); }
+  /// Sums the runs' measures: width, trimmed width, height, alignment and
+  /// the lead (`startsLine`) or the overhang left of the pen.
+  void calcWidht(bool startsLine);
+  /// The width up to the first `delimiter` ("." or ",").
+  double getWidthToDelimiter(wchar_t delimiter) const;
+  /// Where the word starts for a tab stop at `t` of `kind` (`w` the width
+  /// a centred or right stop centres or ends), never left of the pen `x`.
+  double getTabPosition(double x, double t, double w, int kind) const;
+  /// The word's characters (`spaces` receives its blanks; `trim` leaves
+  /// out those at its end): 0 for a break, 1 for a stack.
+  int getAmountSymbols(int& spaces, bool trim) const;
+  bool startsWith(bool TextProps::*flag) const { return !runs.empty() && runs.front()->*flag; }
 };
 
 /// One laid-out line: its words, the statistics of their runs and the
@@ -63,12 +79,52 @@ struct ZaMTextLine : LineStats {
   /// height `h`.
   double getLineSpaceForNext(double h) const;
   void clear();
+  /// Takes the runs of `word` into the line's own words, one word for
+  /// each stretch of one format (a stack and a tab each alone).
+  void addWord(const ZaMTextComplexWord& word);
+  /// The width of the words from `k` on without what trails the last ink
+  /// (for `k` 0 without the lead too); 0 for an empty line.
+  double calcTrimmLineWidth(std::size_t k) const;
+  /// The characters and blanks after the last tab; `tabIndex` receives
+  /// the index of the first word after it (0 without tabs).
+  int getAmountSymbols(int& spaces, std::size_t& tabIndex) const;
 
  private:
   void addToVerticalStat(const TextProps& run, double h);
   void trimLine();
   double verticalPitch(const ZaMTextRendererData& d) const;
 };
+
+/// A paragraph: its settings and its lines.
+struct ZaMTextParagraph : ZaTextIndent {
+  std::vector<ZaMTextLine> lines;
+
+  ZaMTextParagraph() = default;
+  explicit ZaMTextParagraph(const ZaTextIndent& i) : ZaTextIndent(i) {}
+  void setUseIndentation(bool on) { useIndentation = on; }
+  /// Breaks `words` into lines at the reference width of `d` less the
+  /// right indent, with the tab stops, indents and bullets; words wider
+  /// than a line stand alone, or in a table cell are split (their pieces
+  /// appended to `runs`, measured through the drawing context of `db`).
+  void breakToLines(std::vector<ZaMTextComplexWord>& words, const ZaMTextRendererData& d,
+                    std::list<TextProps>& runs, ZaDbDatabase* db);
+
+ private:
+  struct Breaking;
+};
+
+/// Splits `word`, wider than a line of `width`, between characters: the
+/// full pieces go onto lines of their own appended to `lines`, the rest is
+/// returned (empty when nothing remains). Every line gets one character
+/// at least.
+ZaMTextComplexWord breakComplexWordToLines(ZaMTextComplexWord word, std::vector<ZaMTextLine>& lines, double width,
+                                           std::list<TextProps>& runs, ZaDbDatabase* db);
+
+/// Groups the parsed `runs` into words (split by fonts, measured) and the
+/// words into paragraphs of lines, one for each settings record of
+/// `indents`, into `out`.
+void getParagraphs(ZaDbDatabase* db, const ZaMTextRendererData& d, std::list<TextProps>& runs,
+                   const std::vector<ZaTextIndent>& indents, std::vector<ZaMTextParagraph>& out);
 
 namespace ZaDbMTextLayoutDetail {
 /// One measured piece of a run: a word's text, a tab, a stack or a break.
@@ -125,11 +181,10 @@ ZaMTextLine lineStatsOf(const Line& line, std::vector<TextProps>& runs);
 /// of its words, 0 at the most), from its statistics.
 double lineAscent(const Line& line);
 double lineLowestInk(const Line& line);
-/// Text runs with characters their fonts lack give way to their pieces in
-/// the fonts the host offers for those characters.
-void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db);
 /// The runs (which the lines point into) broken into lines at `wrapWidth`
 /// (0: no wrapping) by the paragraphs' indents and tabs.
 std::vector<Line> breakLines(std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
                              double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db);
+/// The paragraphs' lines as the placing reads them.
+std::vector<Line> linesOf(const std::vector<ZaMTextParagraph>& paragraphs);
 }  // namespace ZaDbMTextLayoutDetail
