@@ -6,6 +6,7 @@
 #include <list>
 #include <vector>
 
+#include "ZaDbMTextLayout.h"
 #include "ZaGePoint3d.h"
 #include "ZaMTextIterator.h"
 
@@ -41,6 +42,14 @@ struct ZaMTextComplexWord {
   /// out those at its end): 0 for a break, 1 for a stack.
   int getAmountSymbols(int& spaces, bool trim) const;
   bool startsWith(bool TextProps::*flag) const { return !runs.empty() && runs.front()->*flag; }
+  /// Places the word at `q`: a break's fragment, a stack's two parts or
+  /// one fragment of all its runs' text with its score lines (`lastWord`:
+  /// without the blanks at the line's end).
+  void getFragments(const ZaGePoint3d& q, std::vector<ZaMTextFragmentData>& out, bool firstLine, bool lastWord);
+  /// A justified (`alignment` 4: at its blanks) or distributed (5: after
+  /// each character) word, `gap` added; `q` moves past it.
+  void getFragmentsAligned(ZaGePoint3d& q, std::vector<ZaMTextFragmentData>& out, bool firstLine, bool lastWord,
+                           double gap, int alignment);
 };
 
 /// One laid-out line: its words, the statistics of their runs and the
@@ -88,6 +97,15 @@ struct ZaMTextLine : LineStats {
   /// The characters and blanks after the last tab; `tabIndex` receives
   /// the index of the first word after it (0 without tabs).
   int getAmountSymbols(int& spaces, std::size_t& tabIndex) const;
+  /// Places the line below the pen `p` (which moves down by the pitch):
+  /// by the attachment's `centred` and `right` flags, the indents of
+  /// `ind` and the reference width `w`, justified or distributed by the
+  /// paragraph's alignment; the last fragment ends the line. `tabs`: tab
+  /// gaps become blanks of the fragments they join.
+  void getFragments(ZaGePoint3d& p, bool centred, bool right, bool firstLine, const ZaTextIndent& ind, double w,
+                    std::vector<ZaMTextFragmentData>& out, bool tabs);
+  /// Where the placed line starts and how wide it is (for the text box).
+  double placedStart = 0.0, placedWidth = 0.0;
 
  private:
   void addToVerticalStat(const TextProps& run, double h);
@@ -108,6 +126,16 @@ struct ZaMTextParagraph : ZaTextIndent {
   /// appended to `runs`, measured through the drawing context of `db`).
   void breakToLines(std::vector<ZaMTextComplexWord>& words, const ZaMTextRendererData& d,
                     std::list<TextProps>& runs, ZaDbDatabase* db);
+  /// Places the lines below the pen `p`, the spaces before and after
+  /// the paragraph included; `p` moves down past them.
+  void getFragments(ZaGePoint3d& p, bool centred, bool right, double w, std::vector<ZaMTextFragmentData>& out,
+                    bool tabs);
+  /// Moves the pen and the attachment's flags for the paragraph's own
+  /// left, centred or right alignment inside the width `w`.
+  void alignPosition(ZaGePoint3d& p, bool& centred, bool& right, double w) const;
+  /// The spaces above and below the paragraph in force.
+  double spaceBeforeValue() const;
+  double spaceAfterValue() const;
 
  private:
   struct Breaking;
@@ -119,6 +147,10 @@ struct ZaMTextParagraph : ZaTextIndent {
 /// at least.
 ZaMTextComplexWord breakComplexWordToLines(ZaMTextComplexWord word, std::vector<ZaMTextLine>& lines, double width,
                                            std::list<TextProps>& runs, ZaDbDatabase* db);
+
+/// Joins the neighbouring fragments of a line that draw alike into
+/// `out` (with `tabs` a tab too, as blanks of its gap).
+void mergeLineFragments(std::vector<ZaMTextFragmentData>& line, std::vector<ZaMTextFragmentData>& out, bool tabs);
 
 /// Groups the parsed `runs` into words (split by fonts, measured) and the
 /// words into paragraphs of lines, one for each settings record of
@@ -171,8 +203,6 @@ double firstIndent(const ZaTextIndent& i);
 double leftIndent(const ZaTextIndent& i);
 /// The width of a line without the blanks at its end.
 double trimmedWidth(const Line& line);
-/// Tallest text size and stack height of a line.
-void lineHeights(const Line& line, double& tallest, double& stack);
 /// The line's statistics: a word for each piece and for the break that
 /// ends it, their runs kept in `runs`.
 ZaMTextLine lineStatsOf(const Line& line, std::vector<TextProps>& runs);
