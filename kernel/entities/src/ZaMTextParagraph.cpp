@@ -402,6 +402,10 @@ struct Grouping {
       finishParagraph();
       return;
     }
+    // A run of no text and no mark (the parser's last one, or one a group
+    // leaves) shows nothing: it joins a word but starts none.
+    const bool marks = r.lineBreak || r.tab || r.divider || r.stacked;
+    if (!marks && word.isEmpty()) return;
     word.addWord(&r);
     if (r.lineBreak) finishWord();
   }
