@@ -152,6 +152,10 @@ struct TextProps {
 
   /// The run's format as a fragment (no lines of its own).
   ZaMTextFragmentData fragment() const;
+  /// The two fragments of a measured stacked run placed at `at`: the upper
+  /// part with the fraction bar or diagonal as its underline (the lower
+  /// part's overline when the upper part is empty).
+  void getStackedFragments(const ZaGePoint3d& at, ZaMTextFragmentData& top, ZaMTextFragmentData& bottom) const;
   /// The run as MText contents behind `openGroup` (the run whose format
   /// group is open, or null): its text alone when it is of the open
   /// group's format; else the open group closed and, when it differs from

@@ -48,26 +48,12 @@ ZaMTextFragmentData fragmentAt(const TextProps& run, const ZaGePoint3d& at) {
   return f;
 }
 
-/// The two parts of a stacked run with its bar or diagonal.
+/// The two parts of a stacked run, each that has text.
 void stackFragments(const TextProps& r, const ZaGePoint3d& at, std::vector<ZaMTextFragmentData>& out) {
-  const StackedText& s = r.stack;
-  const ZaDbMTextStackMetrics m = zaDbMTextStackMetricsOf(r);
-  const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(r, m, at.x, at.y);
-  const bool line = s.kind != L'^';
-  ZaMTextFragmentData base = fragmentAt(r, at);
-  base.style.setVertical(false);
-  if (!s.top.isEmpty()) {
-    ZaMTextFragmentData f = base;
-    f.location = q.top, f.text = s.top, f.stackTop = true, f.advance = m.topWidth;
-    f.hasUnderline = line, f.underlineStart = q.barFrom, f.underlineEnd = q.barTo;
-    out.push_back(std::move(f));
-  }
-  if (!s.bottom.isEmpty()) {
-    ZaMTextFragmentData f = base;
-    f.location = q.bottom, f.text = s.bottom, f.stackBottom = true, f.advance = m.bottomWidth;
-    f.hasOverline = line && s.top.isEmpty(), f.overlineStart = q.barFrom, f.overlineEnd = q.barTo;
-    out.push_back(std::move(f));
-  }
+  ZaMTextFragmentData top, bottom;
+  r.getStackedFragments(at, top, bottom);
+  if (!top.text.isEmpty()) out.push_back(std::move(top));
+  if (!bottom.text.isEmpty()) out.push_back(std::move(bottom));
 }
 
 /// The score lines of `run` (measured with the fragment's text) on `f`.
@@ -129,6 +115,25 @@ double raiseOf(const ZaMTextComplexWord& w, double h) {
 }  // namespace ZaMTextLineFragmentsDetail
 
 // ----- Fragment operations -----
+
+void TextProps::getStackedFragments(const ZaGePoint3d& at, ZaMTextFragmentData& top,
+                                    ZaMTextFragmentData& bottom) const {
+  const ZaDbMTextStackMetrics m = zaDbMTextStackMetricsOf(*this);
+  const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(*this, m, at.x, at.y);
+  const bool bar = stack.kind != L'^';
+  top = bottom = ZaMTextLineFragmentsDetail::fragmentAt(*this, at);
+  top.style.setVertical(false), bottom.style.setVertical(false);
+  top.location = q.top, top.text = stack.top, top.stackTop = true, top.advance = m.topWidth;
+  top.size.set(m.topWidth, m.topHeight);
+  bottom.location = q.bottom, bottom.text = stack.bottom, bottom.stackBottom = true, bottom.advance = m.bottomWidth;
+  bottom.size.set(m.bottomWidth, m.bottomHeight);
+  if (!bar) return;
+  ZaMTextFragmentData& carrier = stack.top.isEmpty() ? bottom : top;
+  bool& has = stack.top.isEmpty() ? carrier.hasOverline : carrier.hasUnderline;
+  ZaGePoint3d& from = stack.top.isEmpty() ? carrier.overlineStart : carrier.underlineStart;
+  ZaGePoint3d& to = stack.top.isEmpty() ? carrier.overlineEnd : carrier.underlineEnd;
+  has = true, from = q.barFrom, to = q.barTo;
+}
 
 void ZaMTextFragmentData::calculateExtents(ZaDbDatabase* db) {
   if (extentsValid) return;
