@@ -181,3 +181,44 @@ TEST(ZaMTextParagraph, Placement) {
   }
 }
 }  // namespace zatest_ZaMTextParagraphTest
+
+namespace zatest_ZaMTextParagraphTest {
+// Catches a dynamic first column of height 0 taken as no room at all,
+// dynamic columns that ignore their own heights, or static columns whose
+// width follows the text instead of their count.
+TEST(ZaMTextParagraph, Columns) {
+  Fixture f;
+  struct Case {
+    const char* name;
+    int type, count;
+    std::vector<double> heights;
+    const wchar_t* contents;
+    Frags fragments;
+    double actualWidth;
+  } cases[] = {
+      {"dynamic, first height 0: one column", 2, 2, {0.0}, L"aa\\Pbb\\Pcc",
+       {"0,-1 aa", "0,-2.66667 bb", "0,-4.33333 cc"}, 1.0},
+      {"dynamic by its heights", 2, 2, {2.0, 5.0}, L"aa\\Pbb\\Pcc",
+       {"0,-1 aa", "4,-1 bb", "4,-2.66667 cc"}, 7.0},
+      {"static three columns", 1, 3, {}, L"aa", {"0,-1 aa"}, 11.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaMTextRendererData d = f.data(c.contents);
+    d.definedHeight = 1.0;
+    ZaColumnsData cols;
+    cols.type = c.type, cols.count = c.count, cols.width = 3.0, cols.gutter = 1.0;
+    for (double h : c.heights) cols.heights.append(h);
+    const ZaDbMTextLayoutResult lay = zaDbMTextLayout(d, cols, f.style, nullptr);
+    Frags got;
+    for (const ZaMTextFragmentData& fr : lay.fragments) {
+      std::ostringstream s;
+      s << fr.location.x << "," << fr.location.y << " "
+        << std::string(fr.text.c_str(), fr.text.c_str() + fr.text.getLength());
+      got.push_back(s.str());
+    }
+    EXPECT_EQ(got, c.fragments);
+    EXPECT_DOUBLE_EQ(lay.actualWidth, c.actualWidth);
+  }
+}
+}  // namespace zatest_ZaMTextParagraphTest
