@@ -67,8 +67,11 @@ ZaMTextComplexWord breakComplexWordToLines(ZaMTextComplexWord word, std::vector<
       copy.text = rest.left(std::min(k, rest.getLength()));
       copy.calculateSize(db, true);
       if (copy.width < room) {
+        // More may fit: twice the chunk rather than all that is left, so
+        // that a long word is not shortened character by character from
+        // its end on every line.
         if (k < rest.getLength()) {
-          k = rest.getLength();
+          k = std::min(rest.getLength(), 2 * k);
           continue;
         }
         runs.push_back(copy);
