@@ -143,6 +143,7 @@ struct TextProps {
   double endingSpace() const;
   /// Whether the run has characters (a stacked run: either part).
   bool isHasText() const;
+  void setAsLineBreak() { lineBreak = true; }
   /// The height for the line statistics: down a column the actual height,
   /// a stack's height, else the actual height but at least the text size.
   double getActualHeight(bool vertical) const;

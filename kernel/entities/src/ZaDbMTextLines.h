@@ -1,6 +1,7 @@
-// The MText layout's lines before placement: runs cut into measured
-// pieces and broken into lines, for the services that write the laid-out
-// text back as contents.
+// The MText layout's words, lines and paragraphs: runs grouped into words,
+// paragraphs broken into line records with their statistics and pitch,
+// and the placing that cuts them into fragments; and, for the services
+// that write the laid-out text back as contents, the lines as pieces.
 #pragma once
 
 #include <list>
@@ -159,6 +160,7 @@ void getParagraphs(ZaDbDatabase* db, const ZaMTextRendererData& d, std::list<Tex
                    const std::vector<ZaTextIndent>& indents, std::vector<ZaMTextParagraph>& out);
 
 namespace ZaDbMTextLayoutDetail {
+// The lines as the write-back services read them (from the line records).
 /// One measured piece of a run: a word's text, a tab, a stack or a break.
 struct Piece {
   enum Kind { kText, kTab, kStack, kLineBreak, kParagraphBreak, kColumnBreak };
