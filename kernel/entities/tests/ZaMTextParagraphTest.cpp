@@ -222,3 +222,48 @@ TEST(ZaMTextParagraph, Columns) {
   }
 }
 }  // namespace zatest_ZaMTextParagraphTest
+
+namespace zatest_ZaMTextParagraphTest {
+/// A fragment of `text` at `x` in the fixture's style.
+ZaMTextFragmentData fragmentOf(const Fixture& f, const wchar_t* text, double x) {
+  ZaMTextFragmentData fr;
+  fr.style = f.style;
+  fr.style.setTextSize(1.0);
+  fr.text = text;
+  fr.location.set(x, 0.0, 0.0);
+  return fr;
+}
+
+std::vector<std::string> textsOf(const std::vector<ZaMTextFragmentData>& frags) {
+  std::vector<std::string> out;
+  for (const ZaMTextFragmentData& f : frags)
+    out.push_back(std::string(f.text.c_str(), f.text.c_str() + f.text.getLength()));
+  return out;
+}
+
+// Catches field text or a tab joined into its neighbours, a tab that
+// does not become blanks of its gap while exploding, or a joined
+// fragment whose underline stops at its first part.
+TEST(ZaMTextParagraph, MergedLineFragments) {
+  Fixture f;
+  std::vector<ZaMTextFragmentData> line{fragmentOf(f, L"ab", 0.0), fragmentOf(f, L"cd", 1.0),
+                                        fragmentOf(f, L"ef", 2.0), fragmentOf(f, L"", 3.0),
+                                        fragmentOf(f, L"gh", 4.0)};
+  for (ZaMTextFragmentData& fr : line) {
+    fr.hasUnderline = true;
+    fr.underlineEnd.set(fr.location.x + 1.0, -0.2, 0.0);
+  }
+  line[2].fieldText = true;
+  line[3].tab = true;
+  line[3].extentsMax.x = 1.0;  // the gap: two blanks of 0.5
+  std::vector<ZaMTextFragmentData> out;
+  std::vector<ZaMTextFragmentData> copy = line;
+  mergeLineFragments(copy, out, false);
+  EXPECT_EQ(textsOf(out), (std::vector<std::string>{"abcd", "ef", "", "gh"}));
+  EXPECT_DOUBLE_EQ(out.at(0).underlineEnd.x, 2.0);
+  line[2].fieldText = false;
+  out.clear();
+  mergeLineFragments(line, out, true);
+  EXPECT_EQ(textsOf(out), (std::vector<std::string>{"abcdef  gh"}));
+}
+}  // namespace zatest_ZaMTextParagraphTest
