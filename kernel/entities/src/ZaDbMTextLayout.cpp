@@ -401,6 +401,9 @@ void drawMultiColumnsHMText(ZaMTextRendererData& d, ZaColumnsData& c, std::vecto
     const double top = k < tops.size() ? tops[k] : tops.front();
     out.columnBoxes.push_back({left, left + c.width, top - f.heights[k], top});
   }
+  // Never less than the tallest column holds (a dynamic column of no set
+  // height counts -1).
+  d.actualHeight = std::max(d.actualHeight, *std::max_element(f.heights.begin(), f.heights.end()));
   out.minX = out.columnBoxes.front().minX, out.maxX = out.columnBoxes.back().maxX;
   out.maxY = tops.front(), out.minY = tops.front() - d.actualHeight;
   out.actualWidth = d.actualWidth, out.actualHeight = d.actualHeight;

@@ -267,3 +267,18 @@ TEST(ZaMTextParagraph, MergedLineFragments) {
   EXPECT_EQ(textsOf(out), (std::vector<std::string>{"abcdef  gh"}));
 }
 }  // namespace zatest_ZaMTextParagraphTest
+
+namespace zatest_ZaMTextParagraphTest {
+// Catches dynamic columns of no set height (counted -1) leaving the text
+// a negative height and its box upside down.
+TEST(ZaMTextParagraph, ColumnsOfNoSetHeight) {
+  Fixture f;
+  ZaColumnsData cols;
+  cols.type = 2, cols.count = 2, cols.width = 3.0, cols.gutter = 1.0;
+  cols.heights.append(0.0);
+  const ZaDbMTextLayoutResult lay = zaDbMTextLayout(f.data(L"aa\\Nbb"), cols, f.style, nullptr);
+  EXPECT_DOUBLE_EQ(lay.actualHeight, 1.0);
+  EXPECT_DOUBLE_EQ(lay.maxY - lay.minY, 1.0);
+  EXPECT_EQ(lay.columnCount, 2);
+}
+}  // namespace zatest_ZaMTextParagraphTest
