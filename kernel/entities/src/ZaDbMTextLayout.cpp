@@ -212,9 +212,10 @@ void dropEmpty(std::vector<ZaMTextFragmentData>& frags) {
               frags.end());
 }
 
-/// Horizontal text in one column: the lines measured, the text's size,
-/// the pen started by the attachment and every paragraph placed.
-void drawHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraphs, ZaDbMTextLayoutResult& out) {
+/// Measures every line of one column and answers the text's height: the
+/// pitches, the paragraphs' spaces, the last line's descent and what the
+/// last paragraph's spacing leaves; `d` takes the width, ascent and descent.
+double measureHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraphs) {
   double h = 0.0, w = 0.0, wl = 0.0, ws = 0.0, lastDescent = 0.0, e = 0.0, s = 0.0;
   const ZaMTextLine* prev = nullptr;
   for (ZaMTextParagraph& p : paragraphs) {
@@ -232,6 +233,7 @@ void drawHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraph
     e = spacingExtra(p, d);
   }
   d.descent = std::fabs(lastDescent);
+  d.actualWidth = std::fabs(w) <= kTol ? std::max(wl, ws) : w;
   const ZaMTextParagraph* lastPara = paragraphs.empty() ? nullptr : &paragraphs.back();
   const ZaMTextLine* last = lastPara && !lastPara->lines.empty() ? &lastPara->lines.back() : nullptr;
   if (last && std::fabs(last->calcTrimmLineWidth(0)) <= kTol && lastPara->lines.size() > 1 &&
@@ -243,8 +245,14 @@ void drawHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraph
     else if (e == 0.0) h -= std::min(0.0, lastDescent);
   }
   if (last && last->spacingKind == 1 && 1 - last->spacingFactor >= -kTol) h += last->spaceForNext;
-  if (std::fabs(w) <= kTol) w = std::max(wl, ws);
-  d.actualWidth = w, d.actualHeight = h, d.lastColumn = 1;
+  return h;
+}
+
+/// Horizontal text in one column: the lines measured, the text's size,
+/// the pen started by the attachment and every paragraph placed.
+void drawHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraphs, ZaDbMTextLayoutResult& out) {
+  const double h = measureHMText(d, paragraphs);
+  d.actualHeight = h, d.lastColumn = 1;
   const int a = attachmentOf(d);
   ZaGePoint3d pen(0.0, a >= 7 ? h : a >= 4 ? h / 2 : 0.0, 0.0);
   out.maxY = pen.y, out.minY = pen.y - h;
@@ -254,7 +262,7 @@ void drawHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraph
   }
   if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
   spanOf(paragraphs, d.definedWidth, a, out);
-  out.actualWidth = w, out.actualHeight = h, out.columnCount = 1;
+  out.actualWidth = d.actualWidth, out.actualHeight = h, out.columnCount = 1;
 }
 
 /// The start of the first column: the columns centred on or ending at
@@ -347,11 +355,9 @@ ColumnFlow flowColumns(ZaMTextRendererData& d, ZaColumnsData& c, std::vector<ZaM
   return f;
 }
 
-/// Horizontal text in columns: flowed into columns by their heights and
-/// breaks, then each column placed from its own start.
-void drawMultiColumnsHMText(ZaMTextRendererData& d, ZaColumnsData& c, std::vector<ZaMTextParagraph>& paragraphs,
-                            ZaDbMTextLayoutResult& out) {
-  ColumnFlow f = flowColumns(d, c, paragraphs);
+/// The text's size in columns, and what the flow leaves of it: the last
+/// column's height, each column's, the number of columns.
+void columnSizes(ZaMTextRendererData& d, ZaColumnsData& c, ColumnFlow& f) {
   if (c.type == 1) f.column = std::uint32_t(std::max(0, c.count - 1));
   if (f.column != 0) d.actualWidth = f.column * c.gutter + (f.column + 1) * c.width;
   else d.actualWidth = f.widest, d.actualHeight = f.y + f.extra - f.spaceAfter;
@@ -362,15 +368,24 @@ void drawMultiColumnsHMText(ZaMTextRendererData& d, ZaColumnsData& c, std::vecto
     d.actualHeight -= std::min(0.0, f.descent);
   }
   f.widths.push_back(f.widest), f.heights.push_back(f.y);
+  // Never less than the tallest column holds (a dynamic column of no set
+  // height counts -1).
+  d.actualHeight = std::max(d.actualHeight, *std::max_element(f.heights.begin(), f.heights.end()));
   d.descent = std::fabs(f.descent);
   d.lastColumn = std::int32_t(f.column);
   if (c.type != 1) c.count = std::int32_t(f.heights.size());
+}
+
+/// The second pass: each paragraph's lines placed, a line that starts a
+/// column from that column's start. Answers the columns' tops.
+std::vector<double> placeColumns(const ZaMTextRendererData& d, const ZaColumnsData& c,
+                                 std::vector<ZaMTextParagraph>& paragraphs, const ColumnFlow& f,
+                                 std::vector<ZaMTextFragmentData>& out) {
   const int a = attachmentOf(d);
   const ZaGePoint3d origin = getFirstColumnPos(d, c);
   ZaGePoint3d pen = origin;
   addjustColumn(pen, f.heights[0], a);
   std::vector<double> tops{pen.y};
-  std::size_t next = 1;
   double x0 = pen.x;
   for (ZaMTextParagraph& p : paragraphs) {
     bool firstInParagraph = true, centred = centredOf(a), right = rightOf(a);
@@ -379,31 +394,39 @@ void drawMultiColumnsHMText(ZaMTextRendererData& d, ZaColumnsData& c, std::vecto
     p.alignPosition(pen, centred, right, c.width);
     for (ZaMTextLine& l : p.lines) {
       if (l.columnBreak) {
+        const std::size_t k = tops.size();
         pen = origin;
-        pen.x = origin.x + double(next) * (c.gutter + c.width);
-        addjustColumn(pen, next < f.heights.size() ? f.heights[next] : 0.0, a);
+        pen.x = origin.x + double(k) * (c.gutter + c.width);
+        addjustColumn(pen, k < f.heights.size() ? f.heights[k] : 0.0, a);
         tops.push_back(pen.y);
-        ++next;
         if (firstInParagraph) pen.y -= p.spaceBeforeValue();
         x0 = pen.x;
         centred = centredOf(a), right = rightOf(a);
         p.alignPosition(pen, centred, right, c.width);
       }
-      l.getFragments(pen, centred, right, firstInParagraph, p, c.width, out.fragments, d.mergeTabsForExplode);
+      l.getFragments(pen, centred, right, firstInParagraph, p, c.width, out, d.mergeTabsForExplode);
       firstInParagraph = false;
     }
     pen.y -= p.spaceAfterValue();
   }
+  return tops;
+}
+
+/// Horizontal text in columns: flowed into columns by their heights and
+/// breaks, then each column placed from its own start.
+void drawMultiColumnsHMText(ZaMTextRendererData& d, ZaColumnsData& c, std::vector<ZaMTextParagraph>& paragraphs,
+                            ZaDbMTextLayoutResult& out) {
+  ColumnFlow f = flowColumns(d, c, paragraphs);
+  columnSizes(d, c, f);
+  const std::vector<double> tops = placeColumns(d, c, paragraphs, f, out.fragments);
   if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
-  const double shift = centredOf(a) ? c.width / 2 : rightOf(a) ? c.width : 0.0;
+  const int a = attachmentOf(d);
+  const double left0 = getFirstColumnPos(d, c).x - (centredOf(a) ? c.width / 2 : rightOf(a) ? c.width : 0.0);
   for (std::size_t k = 0; k < f.heights.size(); ++k) {
-    const double left = origin.x + double(k) * (c.gutter + c.width) - shift;
+    const double left = left0 + double(k) * (c.gutter + c.width);
     const double top = k < tops.size() ? tops[k] : tops.front();
     out.columnBoxes.push_back({left, left + c.width, top - f.heights[k], top});
   }
-  // Never less than the tallest column holds (a dynamic column of no set
-  // height counts -1).
-  d.actualHeight = std::max(d.actualHeight, *std::max_element(f.heights.begin(), f.heights.end()));
   out.minX = out.columnBoxes.front().minX, out.maxX = out.columnBoxes.back().maxX;
   out.maxY = tops.front(), out.minY = tops.front() - d.actualHeight;
   out.actualWidth = d.actualWidth, out.actualHeight = d.actualHeight;

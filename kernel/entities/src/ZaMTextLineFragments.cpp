@@ -301,84 +301,118 @@ double tabStopBefore(const std::vector<ZaMTextFragmentData>& out, std::size_t fi
 }
 }  // namespace ZaMTextLineFragmentsDetail
 
-void ZaMTextLine::getFragments(ZaGePoint3d& p, bool centred, bool right, bool firstLine, const ZaTextIndent& ind,
-                               double w, std::vector<ZaMTextFragmentData>& out, bool tabs) {
-  using namespace ZaMTextLineFragmentsDetail;
-  const double indent = firstLine ? firstIndentOf(ind) : leftIndentOf(ind), r = rightIndentOf(ind);
-  const double tw = trimmedInkEnd;
-  const int a = ind.isAlignment() ? ind.alignment : 0;
-  const bool spread = a == 5 || (a == 4 && !lastLine);
-  // The line's left edge (tab stops count from it) and where its text starts.
-  ZaGePoint3d l = p, q = p;
-  const auto ordinaryStart = [&](bool c, bool rt) {
+namespace ZaMTextLineFragmentsDetail {
+/// Placing one line: its left edge `l` (tab stops count from it), the
+/// placing pen `q`, its base line and the gap a spread adds.
+struct LinePlacing {
+  ZaMTextLine& line;
+  const ZaTextIndent& ind;
+  const ZaGePoint3d& p;
+  bool centred, right, firstLine;
+  double w, indent, r, tw;
+  int alignment;
+  ZaGePoint3d l, q;
+  double base = 0.0, gap = 0.0;
+  std::size_t afterTab = 0;
+
+  LinePlacing(ZaMTextLine& ln, const ZaTextIndent& i, const ZaGePoint3d& pen, bool c, bool rt, bool first,
+              double width)
+      : line(ln), ind(i), p(pen), centred(c), right(rt), firstLine(first), w(width),
+        indent(first ? firstIndentOf(i) : leftIndentOf(i)), r(rightIndentOf(i)), tw(ln.trimmedInkEnd),
+        alignment(i.isAlignment() ? i.alignment : 0), l(pen), q(pen) {}
+
+  bool spread() const { return alignment == 5 || (alignment == 4 && !line.lastLine); }
+  /// Where an ordinary line starts by the attachment and the indents.
+  void ordinaryStart() {
     q = p;
-    if (c) q.x -= r / 2 + (tw - indent) / 2;
-    else if (rt) q.x -= r + tw;
+    if (centred) q.x -= r / 2 + (tw - indent) / 2;
+    else if (right) q.x -= r + tw;
     else q.x += indent;
     l = q;
     l.x -= indent;
-  };
-  if (spread) {
-    if (centred) q.x -= w / 2;
-    else if (right) q.x -= w;
-    l = q;
+  }
+  /// A spread line starts at the reference width's left edge.
+  void spreadStart() {
+    l = q = p;
+    if (centred) l.x -= w / 2;
+    else if (right) l.x -= w;
+    q = l;
     q.x += indent;
-  } else {
-    ordinaryStart(centred, right);
   }
-  q.y -= linePitch;
-  p.y -= linePitch;
-  const double base = q.y, h = getHeightForAligned(spacingStyle);
-  const std::size_t firstFragment = out.size();
-  double gap = 0.0;
-  std::size_t t = 0;
-  if (spread) {
+  /// The gap of a justified or distributed line after its last tab; a
+  /// line that cannot spread stands centred (distributed) or as an
+  /// ordinary line (justified).
+  void spreadGap() {
     int spaces = 0;
-    const int c = getAmountSymbols(spaces, t);
+    const int c = line.getAmountSymbols(spaces, afterTab);
     const double room = w - r;
-    const double rest = t ? room - words[t - 1].runs.front()->advance - calcTrimmLineWidth(t) : room - tw - indent;
-    gap = a == 5 && c > 1 ? rest / (c - 1) : a == 4 && spaces > 0 ? rest / spaces : 0.0;
-    if (gap <= kTol && a == 5 && (tw > room || c <= 1)) {
-      // A distributed line that cannot spread stands centred.
-      l = q = p;
-      if (centred) l.x -= w / 2;
-      else if (right) l.x -= w;
+    const double rest = afterTab ? room - line.words[afterTab - 1].runs.front()->advance -
+                                       line.calcTrimmLineWidth(afterTab)
+                                 : room - tw - indent;
+    gap = alignment == 5 && c > 1 ? rest / (c - 1) : alignment == 4 && spaces > 0 ? rest / spaces : 0.0;
+    if (gap > kTol) return;
+    gap = 0.0;
+    if (alignment == 5 && (tw > room || c <= 1)) {
+      spreadStart();
       q.x = l.x + room / 2 - tw / 2 + (ind.isBullet() ? indent / 2 : 0.0);
-    } else if (gap <= kTol) {
-      ordinaryStart(centred, right);
+    } else {
+      ordinaryStart();
+    }
+  }
+  void start() {
+    if (spread()) {
+      spreadStart();
+      spreadGap();
+    } else {
+      ordinaryStart();
+    }
+    q.y = base = p.y - line.linePitch;
+    line.placedStart = q.x;
+    line.placedWidth = gap > 0.0 ? w - r - indent : tw;
+  }
+  /// Each word at its place (after a tab at the tab's stop, raised for
+  /// in-line alignment) into `into`.
+  void placeWords(std::vector<ZaMTextFragmentData>& into) {
+    const std::size_t first = into.size();
+    const double h = line.getHeightForAligned(line.spacingStyle);
+    const ZaMTextComplexWord* lastTab = nullptr;
+    for (std::size_t k = 0; k < line.words.size(); ++k) {
+      ZaMTextComplexWord& word = line.words[k];
+      word.calcWidht(k == 0);
+      if (gap == 0.0) word.width += word.overhang;
+      const double stop = k > 0 ? tabStopBefore(into, first, lastTab) : -1.0;
+      const TextProps& lead = *word.runs.front();
+      if (stop >= 0.0) q.x = l.x + stop - (lead.stacked ? 0.0 : lead.leadingSpace());
+      else q.x -= word.lead;
+      q.y = base + raiseOf(word, h);
+      const bool last = k + 1 == line.words.size();
+      if (gap > 0.0 && k >= afterTab) {
+        word.getFragmentsAligned(q, into, firstLine, last, gap, alignment);
+      } else {
+        word.getFragments(q, into, firstLine, last);
+        q.x += word.width;
+      }
       q.y = base;
+      if (word.startsWith(&TextProps::tab)) lastTab = &word;
     }
   }
-  placedStart = q.x;
-  placedWidth = gap > kTol ? w - r - indent : tw;
-  std::vector<ZaMTextFragmentData> placed;
-  const bool merge = gap <= kTol && zadbIsEnableMergeMTextFragments();
-  std::vector<ZaMTextFragmentData>& into = merge ? placed : out;
-  const std::size_t intoFirst = into.size();
-  const ZaMTextComplexWord* lastTab = nullptr;
-  for (std::size_t k = 0; k < words.size(); ++k) {
-    ZaMTextComplexWord& word = words[k];
-    word.calcWidht(k == 0);
-    const double stop = k > 0 ? tabStopBefore(into, intoFirst, lastTab) : -1.0;
-    if (gap <= kTol) word.width += word.overhang;
-    if (stop >= 0.0) {
-      q.x = l.x + stop;
-      q.x -= word.runs.front()->stacked ? 0.0 : word.runs.front()->leadingSpace();
-    } else {
-      q.x -= word.lead;
-    }
-    q.y = base + raiseOf(word, h);
-    const bool last = k + 1 == words.size();
-    if (gap > kTol && k >= t) {
-      word.getFragmentsAligned(q, into, firstLine, last, gap, a);
-    } else {
-      word.getFragments(q, into, firstLine, last);
-      q.x += word.width;
-    }
-    q.y = base;
-    if (word.startsWith(&TextProps::tab)) lastTab = &word;
+};
+}  // namespace ZaMTextLineFragmentsDetail
+
+void ZaMTextLine::getFragments(ZaGePoint3d& p, bool centred, bool right, bool firstLine, const ZaTextIndent& ind,
+                               double w, std::vector<ZaMTextFragmentData>& out, bool tabs) {
+  using namespace ZaMTextLineFragmentsDetail;
+  LinePlacing placing(*this, ind, p, centred, right, firstLine, w);
+  placing.start();
+  p.y = placing.base;
+  const std::size_t firstFragment = out.size();
+  if (placing.gap > 0.0 || !zadbIsEnableMergeMTextFragments()) {
+    placing.placeWords(out);
+  } else {
+    std::vector<ZaMTextFragmentData> placed;
+    placing.placeWords(placed);
+    mergeLineFragments(placed, out, tabs);
   }
-  if (merge) mergeLineFragments(placed, out, tabs);
   finishLine(out, firstFragment);
 }
 
