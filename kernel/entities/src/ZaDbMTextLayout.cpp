@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iterator>
 #include <list>
 #include <string>
 
@@ -15,18 +14,14 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLines.h"
-#include "ZaDbMTextStack.h"
 #include "ZaDbMTextVertical.h"
-#include "ZaDbTextMeasure.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
-#include "ZaGeVector3d.h"
 #include "ZaMTextIterator.h"
 #include "fonts/ZaTextIterator.h"
 
 namespace ZaDbMTextLayoutDetail {
 constexpr double kTol = 1e-10;
-constexpr double kSpaceTol = 1e-5;
 
 bool isBlank(wchar_t c) { return c == L' '; }
 double textSize(const TextProps& r) { return r.style.textSize(); }
