@@ -10,10 +10,13 @@
 
 #include "GiTextStyle.h"
 #include "ZaCmEntityColor.h"
+#include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaString.h"
 
 class ZaDbDatabase;
+class ZaGeMatrix3d;
+struct TextProps;
 struct ZaMTextRendererData;
 struct ZaColumnsData;
 
@@ -34,6 +37,24 @@ struct ZaMTextFragmentData : ZaTextFragmentData {
   ZaGePoint3d underlineStart, underlineEnd, overlineStart, overlineEnd, strikeStart, strikeEnd;
   bool lineBreak = false, tab = false, paragraphBreak = false, columnBreak = false, fieldText = false;
   int alignment = 0;
+  /// The ink box (location included) and its size; a tab's maximum x is
+  /// its gap.
+  ZaGePoint2d size{0.0, 0.0};
+  ZaGePoint3d extentsMin, extentsMax;
+  bool extentsValid = false;
+
+  /// Measures the text (raw) for the ink box and, unless a stack part,
+  /// the size and advance; nothing when the extents are valid.
+  void calculateExtents(ZaDbDatabase* db);
+  /// The ink box and advance from the measures of `run`.
+  void setExtentsFrom(const TextProps& run);
+  /// Moves the location and the score lines in force by `m`.
+  void tranformBy(const ZaGeMatrix3d& m);
+  /// The score line of `run`'s style, when on, as a segment of its own
+  /// over `run`'s score range (the style's flag cleared).
+  void makeUnderline(const TextProps& run);
+  void makeOverline(const TextProps& run);
+  void makeStrike(const TextProps& run);
 
   // Writing fragments back as MText contents.
   /// Whether `other` draws in the same format: neither a stack part, equal

@@ -44,6 +44,18 @@ struct ZaTextIndent {
   /// and tabs only); empty when nothing is set. "\pxi-2,l2;" for a hanging
   /// first line of two text heights.
   ZaString getParamAsString(bool compact) const;
+
+  bool isAlignment() const { return alignmentSet; }
+  const std::vector<ZaTabulation>& getTabulations() const { return tabulations; }
+  /// A hanging first line (a bullet or a number before the paragraph).
+  bool isBullet() const { return firstLineIndentation < 0.0; }
+  int getTabSpaces(double) const { return 1; }
+  /// The next tab stop for the pen `x` and the end of the text so far
+  /// `e`, into `tab`: the first listed stop beyond `e` when it lies beyond
+  /// the pen, else the default grid of the tab step; with `nextStop` a
+  /// listed stop at or before the pen gives way to the first one beyond
+  /// it; with `defaultOnly` the grid alone.
+  bool getTabulation(double x, double e, ZaTabulation& tab, bool defaultOnly, bool nextStop) const;
 };
 
 /// A number formatted with "%f" shortened for a format code: trailing
@@ -131,6 +143,13 @@ struct TextProps {
   double endingSpace() const;
   /// Whether the run has characters (a stacked run: either part).
   bool isHasText() const;
+  void setAsLineBreak() { lineBreak = true; }
+  /// The height for the line statistics: down a column the actual height,
+  /// a stack's height, else the actual height but at least the text size.
+  double getActualHeight(bool vertical) const;
+  /// The height in-line alignment centres or tops against: down a column
+  /// the actual height, a stack's height, else the text size.
+  double getHeightForAligned(bool vertical) const;
 
   /// The run's format as a fragment (no lines of its own).
   ZaMTextFragmentData fragment() const;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iterator>
 #include <list>
 #include <string>
 
@@ -15,18 +14,14 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLines.h"
-#include "ZaDbMTextStack.h"
 #include "ZaDbMTextVertical.h"
-#include "ZaDbTextMeasure.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
-#include "ZaGeVector3d.h"
 #include "ZaMTextIterator.h"
 #include "fonts/ZaTextIterator.h"
 
 namespace ZaDbMTextLayoutDetail {
 constexpr double kTol = 1e-10;
-constexpr double kSpaceTol = 1e-5;
 
 bool isBlank(wchar_t c) { return c == L' '; }
 double textSize(const TextProps& r) { return r.style.textSize(); }
@@ -50,318 +45,31 @@ Piece sizedPiece(const TextProps& run, const ZaString& text, const RunSize& size
   return p;
 }
 
-/// A part of a run's text, measured as a copy of the run holding it.
-Piece textPiece(const TextProps& run, const ZaString& text, ZaDbDatabase* db) {
-  return sizedPiece(run, text, measureRun(run.style, text, db));
-}
-
-/// Whether blanks stand inside `t` (not only at its end).
-bool hasInnerBlank(const ZaString& t) {
-  int n = t.getLength();
-  while (n > 0 && isBlank(t.getAt(n - 1))) --n;
-  for (int i = 0; i < n; ++i)
-    if (isBlank(t.getAt(i))) return true;
-  return false;
-}
-
-/// A text run as a word: the parser ends each run after its blanks, so a
-/// run is measured whole and keeps its measures; a run holding more words
-/// gives a piece for each, with the blanks that follow it.
-void splitText(TextProps& run, ZaDbDatabase* db, std::vector<Piece>& out) {
-  const ZaString& t = run.text;
-  if (!hasInnerBlank(t)) {
-    run.calculateSize(db, true);
-    out.push_back(sizedPiece(run, t, sizeOf(run)));
-    return;
-  }
-  int start = 0;
-  for (int i = 0; i < t.getLength(); ++i) {
-    const bool endOfWord = isBlank(t.getAt(i)) && (i + 1 == t.getLength() || !isBlank(t.getAt(i + 1)));
-    if (!endOfWord) continue;
-    out.push_back(textPiece(run, t.mid(start, i + 1 - start), db));
-    start = i + 1;
-  }
-  if (start < t.getLength()) out.push_back(textPiece(run, t.mid(start), db));
-}
-
-/// A stacked run, measured once: the placing reads its stack's measures.
-Piece stackPiece(TextProps& run, ZaDbDatabase* db) {
-  Piece p;
-  p.run = &run;
-  p.kind = Piece::kStack;
-  run.calculateSize(db, true);
-  p.width = run.width;
-  p.stackHeight = run.stack.height;
-  return p;
-}
-
-Piece markPiece(const TextProps& run, Piece::Kind kind) {
-  Piece p;
-  p.run = &run;
-  p.kind = kind;
-  p.endsWord = true;
-  return p;
-}
-
-/// The pieces of all runs in order.
-std::vector<Piece> piecesOf(std::list<TextProps>& runs, ZaDbDatabase* db) {
-  std::vector<Piece> out;
-  for (TextProps& r : runs) {
-    if (r.stacked) out.push_back(stackPiece(r, db));
-    else if (r.tab) out.push_back(markPiece(r, Piece::kTab));
-    else if (r.paragraphBreak) out.push_back(markPiece(r, Piece::kParagraphBreak));
-    else if (r.columnBreak) out.push_back(markPiece(r, Piece::kColumnBreak));
-    else if (r.lineBreak) out.push_back(markPiece(r, Piece::kLineBreak));
-    else splitText(r, db, out);
-  }
-  return out;
-}
-
 /// The indents in force: the first line's is the first-line indent added
 /// to the left one; neither goes below 0.
 double firstIndent(const ZaTextIndent& i) { return std::max(0.0, i.firstLineIndentation + i.paragraphIndentation); }
 double leftIndent(const ZaTextIndent& i) { return std::max(0.0, i.paragraphIndentation); }
-/// A hanging first line: a bullet or a number before the paragraph.
-bool isBullet(const ZaTextIndent& i) { return i.firstLineIndentation < 0.0; }
-
-struct TabStop {
-  double position = 0.0;
-  bool fromList = false;
-  int kind = ZaTabulation::kLeft;
-};
-
-/// The default grid's next stop for the pen `x` and the text end `e`.
-TabStop gridStop(const ZaTextIndent& ind, double x, double e) {
-  const double s = ind.tabStep;
-  if (s <= kSpaceTol) return {x + kSpaceTol, false};
-  double g = s * std::trunc(e / s + 1);
-  if (x > g || (std::fabs(x - e) <= kTol && std::fabs(x - g) <= kTol)) g += s;
-  return {g, false};
-}
-
-/// The next tab stop (measured from the column's left edge): the first
-/// listed stop beyond the text end `e` when it lies beyond the pen `x`;
-/// with `nextStop` a listed stop at or before the pen gives way to the
-/// first one beyond it; else the default grid.
-TabStop nextTabStop(const ZaTextIndent& ind, double x, double e, bool defaultOnly, bool nextStop) {
-  const TabStop grid = gridStop(ind, x, e);
-  if (defaultOnly) return grid;
-  const auto& tabs = ind.tabulations;
-  auto it = std::find_if(tabs.begin(), tabs.end(), [e](const ZaTabulation& t) { return t.position > e; });
-  if (it == tabs.end()) return grid;
-  if (x + kSpaceTol < it->position) return {it->position, true, it->type};
-  if (!nextStop) return grid;
-  it = std::find_if(it, tabs.end(), [x](const ZaTabulation& t) { return t.position > x + kSpaceTol; });
-  return it == tabs.end() ? grid : TabStop{it->position, true, it->type};
-}
-
-/// Breaks the pieces into lines.
-class Breaker {
- public:
-  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height, bool splitWords,
-          ZaDbDatabase* db)
-      : m_paragraphs(paragraphs), m_width(wrapWidth), m_wrap(wrapWidth > kTol && height < 10 * wrapWidth),
-        m_splitWords(splitWords), m_db(db) {
-    m_cur.firstOfParagraph = true;
+/// A laid-out run as the placing's piece: a break ends the line.
+void addPiece(Line& l, const TextProps& r) {
+  if (r.stacked) {
+    Piece p;
+    p.run = &r;
+    p.kind = Piece::kStack;
+    p.width = r.width;
+    p.stackHeight = r.stack.height;
+    l.pieces.push_back(p);
+  } else if (r.tab) {
+    Piece p;
+    p.run = &r;
+    p.kind = Piece::kTab;
+    p.width = r.width;
+    l.pieces.push_back(p);
+  } else if (r.lineBreak || r.paragraphBreak || r.columnBreak) {
+    l.endRun = &r;
+    l.emptyHeight = textSize(r);
+  } else if (r.isHasText()) {
+    l.pieces.push_back(sizedPiece(r, r.text, sizeOf(r)));
   }
-  std::vector<Line> run(const std::vector<Piece>& pieces);
-
- private:
-  const ZaTextIndent& indent() const { return m_paragraphs[std::min(m_cur.paragraph, m_paragraphs.size() - 1)]; }
-  double lineIndent() const;
-  double tabGap(double x, double e);
-  double alignedStart(const TabStop& t, double x) const;
-  double room() const;
-  void placePiece(Piece& p);
-  void addWord(std::vector<Piece>& word);
-  void splitWord(std::vector<Piece>& word);
-  void push();
-  void addBreak(const Piece& p);
-
-  const std::vector<ZaTextIndent>& m_paragraphs;
-  double m_width;
-  bool m_wrap;
-  bool m_splitWords;  ///< a table cell: words wider than the line are split
-  ZaDbDatabase* m_db;  ///< whose drawing context measures split words
-  std::vector<Line> m_lines;
-  Line m_cur;
-  double m_x = 0.0, m_end = 0.0;
-  bool m_firstBullet = true;
-  /// The pieces after the tab being placed, up to the end of the text.
-  const Piece* m_after = nullptr;
-  const Piece* m_piecesEnd = nullptr;
-};
-
-double Breaker::lineIndent() const {
-  if (m_width <= kTol) return 0.0;
-  return m_cur.firstOfParagraph ? firstIndent(indent()) : leftIndent(indent());
-}
-
-/// The gap from the pen `x` to the next tab stop. The first tab of a
-/// bullet paragraph goes to the left indent, so that the text after the
-/// bullet lines up with the paragraph's other lines.
-double Breaker::tabGap(double x, double e) {
-  const ZaTextIndent& ind = indent();
-  const bool bullet = isBullet(ind);
-  const double room = m_width - (m_width > kTol ? ind.paragraphRightIndentation : 0.0);
-  TabStop t = nextTabStop(ind, x, e, !bullet && !m_wrap, bullet);
-  if (m_wrap && t.position > room && (m_cur.pieces.empty() || t.fromList)) t = nextTabStop(ind, x, e, true, false);
-  if (bullet && m_firstBullet) {
-    const double p = leftIndent(ind);
-    if ((p > x && t.position > p) || (p > t.position && !t.fromList)) {
-      m_firstBullet = false;
-      return std::max(0.0, p - x);
-    }
-  }
-  if (t.kind != ZaTabulation::kLeft) t.position = alignedStart(t, x);
-  return std::max(0.0, t.position - x);
-}
-
-/// The width of `text` before its first `delimiter`; the width without the
-/// trailing blanks when it has none.
-double widthToDelimiter(const Piece& p, wchar_t delimiter, ZaDbDatabase* db) {
-  const int at = p.text.find(delimiter);
-  if (at < 0) return p.width - p.trailing;
-  return measureRun(p.run->style, p.text.left(at), db).width;
-}
-
-/// Where the text after a centred, right or decimal tab starts: the stop
-/// less the width of the words that fit before the next tab or break (less
-/// half of it when centred), or of the first word up to its "." or ",";
-/// never left of the pen.
-double Breaker::alignedStart(const TabStop& t, double x) const {
-  const Piece* first = m_after != m_piecesEnd && m_after->kind == Piece::kText ? m_after : nullptr;
-  double w = 0.0;
-  if (t.kind == ZaTabulation::kCenter || t.kind == ZaTabulation::kRight) {
-    const double room = m_width - indent().paragraphRightIndentation;
-    double sum = 0.0, trailing = 0.0;
-    for (const Piece* p = m_after; p != m_piecesEnd && (p->kind == Piece::kText || p->kind == Piece::kStack); ++p) {
-      if (room <= x + sum + p->width - p->trailing) break;
-      sum += p->width, trailing = p->trailing;
-    }
-    w = sum - trailing;
-    if (t.kind == ZaTabulation::kCenter) w /= 2;
-  } else if (first) {
-    w = t.kind == ZaTabulation::kSpace ? first->width - first->trailing
-                                       : widthToDelimiter(*first, t.kind == ZaTabulation::kDecimalPoint ? L'.' : L',', m_db);
-  }
-  const double start = t.position - w;
-  return start > x + kTol ? start : x;
-}
-
-void Breaker::push() {
-  Line next;
-  next.paragraph = m_cur.paragraph;
-  m_lines.push_back(std::move(m_cur));
-  m_cur = std::move(next);
-  m_x = 0.0, m_end = 0.0;
-}
-
-/// The width a line of the paragraph has for its text.
-double Breaker::room() const {
-  return m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
-}
-
-void Breaker::placePiece(Piece& p) {
-  if (p.kind == Piece::kTab) p.width = tabGap(lineIndent() + m_x, lineIndent() + m_end);
-  m_x += p.width;
-  m_end = p.kind == Piece::kText ? m_x - p.trailing : m_x;
-  m_cur.pieces.push_back(std::move(p));
-}
-
-void Breaker::addWord(std::vector<Piece>& word) {
-  double w = 0.0;
-  for (const Piece& p : word) w += p.width;
-  const double ink = w - word.back().trailing;
-  if (m_wrap && !m_cur.pieces.empty() && m_x + ink > room() + kTol) push();
-  if (m_wrap && m_splitWords && m_x + ink > room() + kTol) return splitWord(word);
-  for (Piece& p : word) placePiece(p);
-  word.clear();
-}
-
-/// The most leading characters of `text` whose ink fits `width`; 0 when
-/// not even one does.
-int fittingChars(const TextProps& run, const ZaString& text, double width, ZaDbDatabase* db) {
-  int n = 0;
-  while (n < text.getLength()) {
-    const Piece p = textPiece(run, text.left(n + 1), db);
-    if (p.width - p.trailing > width + kTol) break;
-    ++n;
-  }
-  return n;
-}
-
-/// A word wider than a table cell's line: as many characters as fit go
-/// on each line, one at least, the rest starting the next.
-void Breaker::splitWord(std::vector<Piece>& word) {
-  for (Piece& p : word) {
-    if (p.kind != Piece::kText) {
-      if (!m_cur.pieces.empty() && m_x + p.width > room() + kTol) push();
-      placePiece(p);
-      continue;
-    }
-    ZaString rest = p.text;
-    while (!rest.isEmpty()) {
-      int n = fittingChars(*p.run, rest, room() - m_x, m_db);
-      if (n == 0 && !m_cur.pieces.empty()) {
-        push();
-        continue;
-      }
-      Piece q = textPiece(*p.run, rest.left(std::max(n, 1)), m_db);
-      rest = rest.mid(std::max(n, 1));
-      placePiece(q);
-      if (!rest.isEmpty()) push();
-    }
-  }
-  word.clear();
-}
-
-void Breaker::addBreak(const Piece& p) {
-  m_cur.emptyHeight = textSize(*p.run);
-  m_cur.endRun = p.run;
-  if (p.kind == Piece::kParagraphBreak) m_cur.lastOfParagraph = true;
-  if (p.kind == Piece::kColumnBreak) m_cur.columnBreakAfter = true;
-  const std::size_t paragraph = m_cur.paragraph + (p.kind == Piece::kParagraphBreak ? 1 : 0);
-  push();
-  m_cur.paragraph = paragraph;
-  m_cur.firstOfParagraph = p.kind == Piece::kParagraphBreak;
-  if (m_cur.firstOfParagraph) m_firstBullet = true;
-}
-
-std::vector<Line> Breaker::run(const std::vector<Piece>& pieces) {
-  std::vector<Piece> word;
-  bool endedWithLineBreak = false;
-  m_piecesEnd = pieces.data() + pieces.size();
-  for (const Piece& p : pieces) {
-    const bool isBreak = p.kind == Piece::kLineBreak || p.kind == Piece::kParagraphBreak ||
-                         p.kind == Piece::kColumnBreak;
-    m_after = &p + 1;
-    if (p.kind == Piece::kTab && !word.empty()) addWord(word);
-    if (isBreak) {
-      if (!word.empty()) addWord(word);
-      addBreak(p);
-      endedWithLineBreak = p.kind != Piece::kParagraphBreak;
-      continue;
-    }
-    endedWithLineBreak = false;
-    word.push_back(p);
-    if (p.endsWord || p.kind == Piece::kTab) addWord(word);
-  }
-  if (!word.empty()) addWord(word);
-  if (!m_cur.pieces.empty() || endedWithLineBreak) push();
-  if (!m_lines.empty()) m_lines.back().lastOfParagraph = true;
-  return std::move(m_lines);
-}
-
-/// Whether two runs draw as one fragment.
-bool sameFormat(const TextProps& a, const TextProps& b) {
-  if (&a == &b) return true;
-  const ZaGiTextStyle &s = a.style, &t = b.style;
-  return a.color == b.color && a.alignment == b.alignment && a.fieldText == b.fieldText && !b.fieldText &&
-         s.getFont() == t.getFont() && s.getBigFont() == t.getBigFont() && s.textSize() == t.textSize() &&
-         s.xScale() == t.xScale() && s.obliquingAngle() == t.obliquingAngle() &&
-         s.trackingPercent() == t.trackingPercent() && s.isUnderlined() == t.isUnderlined() &&
-         s.isOverlined() == t.isOverlined() && s.isStriked() == t.isStriked() && s.isVertical() == t.isVertical();
 }
 
 /// A piece as the run it measures: a word's text with its measures, a tab
@@ -388,20 +96,10 @@ ZaMTextLine lineStatsOf(const Line& line, std::vector<TextProps>& runs) {
   ZaMTextLine l;
   for (TextProps& r : runs) {
     l.words.emplace_back();
-    l.words.back().addWordProp(&r);
+    l.words.back().addWord(&r);
     l.addToLineStat(r);
   }
   return l;
-}
-
-/// Tallest text size and stack height of a line.
-void lineHeights(const Line& line, double& tallest, double& stack) {
-  tallest = 0.0, stack = 0.0;
-  for (const Piece& p : line.pieces) {
-    if (p.kind == Piece::kStack) stack = std::max(stack, p.stackHeight);
-    else tallest = std::max(tallest, textSize(*p.run));
-  }
-  if (line.pieces.empty()) tallest = line.emptyHeight;
 }
 
 double lineAscent(const Line& line) {
@@ -426,27 +124,6 @@ double trimmedWidth(const Line& line) {
   return w;
 }
 
-/// Line pitches by the MText spacing style and factor, or by a
-/// paragraph's own line spacing (\\ps: 1 exactly, 2 at least, 3 multiple),
-/// worked out by the lines' statistics from one line to the next.
-class Spacing {
- public:
-  explicit Spacing(const ZaMTextRendererData& d) : m_data(d) {}
-  double pitch(const Line& line, const ZaTextIndent& ind, bool first);
-
- private:
-  const ZaMTextRendererData& m_data;
-  ZaMTextLine m_prev;  ///< the previous line's statistics (without its words)
-};
-
-double Spacing::pitch(const Line& line, const ZaTextIndent& ind, bool first) {
-  std::vector<TextProps> runs;
-  ZaMTextLine l = lineStatsOf(line, runs);
-  l.calcLineParam(first, m_data, first ? nullptr : &m_prev, ind, true);
-  m_prev = l;
-  m_prev.words.clear();
-  return l.linePitch;
-}
 }  // namespace ZaDbMTextLayoutDetail
 
 double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text, bool raw) {
@@ -482,350 +159,277 @@ ZaString zaDbMTextNonBreakSpaces(const ZaString& contents) {
 }
 
 namespace ZaDbMTextLayoutDetail {
-/// Places lines into columns and cuts them into fragments.
-class Placer {
- public:
-  Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
-         ZaDbDatabase* db, ZaDbMTextLayoutResult& out);
-  double wrapWidth() const { return m_colWidth; }
-  void place(const std::vector<Line>& lines);
+/// The attachment, top left for a value outside 1 to 9 (as a damaged file
+/// may give).
+int attachmentOf(const ZaMTextRendererData& d) { return d.attachment >= 1 && d.attachment <= 9 ? d.attachment : 1; }
+bool centredOf(int a) { return a == 2 || a == 5 || a == 8; }
+bool rightOf(int a) { return a == 3 || a == 6 || a == 9; }
 
- private:
-  const ZaTextIndent& indent(const Line& l) const {
-    return m_paragraphs[std::min(l.paragraph, m_paragraphs.size() - 1)];
+/// The extra height the last paragraph's line spacing leaves below it.
+double spacingExtra(const ZaMTextParagraph& p, const ZaMTextRendererData& d) {
+  const int kind = p.lineSpacingSet ? p.lineSpacingType : 0;
+  if ((kind != 2 && kind != 3) || p.lines.empty()) return 0.0;
+  double e = p.lines.back().extraTextHeight / 3;
+  if (kind == 3 && p.lineSpacing < 0.8) e = d.textHeight * (10 * std::max(0.25, p.lineSpacing) - 6) / 6;
+  return e;
+}
+
+/// The box the lines cover across (with a reference width at least that
+/// width, placed by the attachment) into `out`.
+void spanOf(const std::vector<ZaMTextParagraph>& paragraphs, double width, int attachment,
+            ZaDbMTextLayoutResult& out) {
+  bool any = false;
+  const double col = (attachment - 1) % 3;
+  if (width > kTol) {
+    out.minX = -width * col / 2, out.maxX = out.minX + width;
+    any = true;
   }
-  /// The attachment, top left for a value outside 1 to 9 (as a damaged
-  /// file may give).
-  int attachment() const { return m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment : 1; }
-  double columnHeight() const;
-  void nextColumn();
-  double paragraphSpace(const ZaTextIndent& ind, bool before) const;
-  double lineIndent(const Line& line) const;
-  double spreadGap(const Line& line) const;
-  double lineStart(const Line& line) const;
-  void placeLine(const Line& line, double x);
-  void placeSpread(const Line& line, double x, double gap);
-  void placePieces(const Line& line, double x);
-  ZaMTextFragmentData& startFragment(const TextProps& run, double x, double raise);
-  void placeStack(const Piece& p, double x);
-  void finishLine(std::size_t firstFragment);
-  void decorate(ZaMTextFragmentData& f) const;
-  void shiftByAttachment(const std::vector<Line>& lines);
+  for (const ZaMTextParagraph& p : paragraphs)
+    for (const ZaMTextLine& l : p.lines) {
+      out.minX = any ? std::min(out.minX, l.placedStart) : l.placedStart;
+      out.maxX = any ? std::max(out.maxX, l.placedStart + l.placedWidth) : l.placedStart + l.placedWidth;
+      any = true;
+    }
+}
 
-  const ZaMTextRendererData& m_data;
-  const ZaColumnsData& m_columns;
-  const std::vector<ZaTextIndent>& m_paragraphs;
-  ZaDbDatabase* m_db;  ///< whose drawing context measures fragments
-  ZaDbMTextLayoutResult& m_out;
-  Spacing m_spacing;
-  bool m_columnsOn;
-  double m_colWidth;
-  int m_column = 0;
-  double m_y = 0.0, m_depth = 0.0, m_widest = 0.0, m_minX = 0.0, m_maxX = 0.0;
-  std::vector<double> m_columnDepths{0.0};
-  bool m_columnEmpty = true, m_anyLine = false;
+/// Fragments that draw nothing (breaks, tabs and blanks without score
+/// lines) go.
+void dropEmpty(std::vector<ZaMTextFragmentData>& frags) {
+  frags.erase(std::remove_if(frags.begin(), frags.end(),
+                             [](const ZaMTextFragmentData& f) {
+                               if (f.stackTop || f.stackBottom || f.hasUnderline || f.hasOverline ||
+                                   f.hasStrikethrough)
+                                 return false;
+                               for (int i = 0; i < f.text.getLength(); ++i)
+                                 if (f.text.getAt(i) != L' ') return f.tab;
+                               return true;
+                             }),
+              frags.end());
+}
+
+/// Measures every line of one column and answers the text's height: the
+/// pitches, the paragraphs' spaces, the last line's descent and what the
+/// last paragraph's spacing leaves; `d` takes the width, ascent and descent.
+double measureHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraphs) {
+  double h = 0.0, w = 0.0, wl = 0.0, ws = 0.0, lastDescent = 0.0, e = 0.0, s = 0.0;
+  const ZaMTextLine* prev = nullptr;
+  for (ZaMTextParagraph& p : paragraphs) {
+    for (ZaMTextLine& l : p.lines) {
+      l.calcLineParam(!prev, d, prev, p, true);
+      if (!prev) d.ascent = l.maxCharHeight;
+      w = std::max(w, l.calcTrimmLineWidth(0));
+      wl = std::max(wl, l.width), ws = std::max(ws, l.trailingGap);
+      h += l.linePitch;
+      lastDescent = l.lowestInk;
+      prev = &l;
+    }
+    h += p.spaceBeforeValue() + p.spaceAfterValue();
+    s = p.spaceAfterValue();
+    e = spacingExtra(p, d);
+  }
+  d.descent = std::fabs(lastDescent);
+  d.actualWidth = std::fabs(w) <= kTol ? std::max(wl, ws) : w;
+  const ZaMTextParagraph* lastPara = paragraphs.empty() ? nullptr : &paragraphs.back();
+  const ZaMTextLine* last = lastPara && !lastPara->lines.empty() ? &lastPara->lines.back() : nullptr;
+  if (last && std::fabs(last->calcTrimmLineWidth(0)) <= kTol && lastPara->lines.size() > 1 &&
+      last != &paragraphs.front().lines.front())
+    h -= last->linePitch;
+  h = e - s + h;
+  if (!last || last->spacingKind != 1) {
+    if (d.lineSpacingStyle == 2) h += d.textHeight / 3;
+    else if (e == 0.0) h -= std::min(0.0, lastDescent);
+  }
+  if (last && last->spacingKind == 1 && 1 - last->spacingFactor >= -kTol) h += last->spaceForNext;
+  return h;
+}
+
+/// Horizontal text in one column: the lines measured, the text's size,
+/// the pen started by the attachment and every paragraph placed.
+void drawHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraphs, ZaDbMTextLayoutResult& out) {
+  const double h = measureHMText(d, paragraphs);
+  d.actualHeight = h, d.lastColumn = 1;
+  const int a = attachmentOf(d);
+  ZaGePoint3d pen(0.0, a >= 7 ? h : a >= 4 ? h / 2 : 0.0, 0.0);
+  out.maxY = pen.y, out.minY = pen.y - h;
+  for (ZaMTextParagraph& p : paragraphs) {
+    pen.x = 0.0;
+    p.getFragments(pen, centredOf(a), rightOf(a), d.definedWidth, out.fragments, d.mergeTabsForExplode);
+  }
+  if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
+  spanOf(paragraphs, d.definedWidth, a, out);
+  out.actualWidth = d.actualWidth, out.actualHeight = h, out.columnCount = 1;
+}
+
+/// The start of the first column: the columns centred on or ending at
+/// the location by the attachment.
+ZaGePoint3d getFirstColumnPos(const ZaMTextRendererData& d, const ZaColumnsData& c) {
+  ZaGePoint3d p(0.0, 0.0, 0.0);
+  const double total = c.count * c.width + (c.count - 1) * c.gutter;
+  const int a = attachmentOf(d);
+  if (centredOf(a)) p.x = p.x - total / 2 + c.width / 2;
+  else if (rightOf(a)) p.x = p.x - total + c.width;
+  return p;
+}
+
+/// A column's start raised for a middle or bottom attachment.
+void addjustColumn(ZaGePoint3d& p, double height, int attachment) {
+  if (attachment >= 7) p.y += height;
+  else if (attachment >= 4) p.y += height / 2;
+}
+
+/// The limits of column flow: the first column's height (-1: none) and
+/// how many breaks the columns allow.
+void columnLimits(const ZaMTextRendererData& d, const ZaColumnsData& c, double& height, std::uint32_t& breaks) {
+  height = d.definedHeight, breaks = 0;
+  if (c.type == 2) {
+    if (c.autoHeight) {
+      breaks = 0xFFFF;
+    } else if (!c.heights.isEmpty()) {
+      height = c.heights[0] == 0.0 ? -1.0 : c.heights[0];
+      breaks = c.count > 1 ? std::uint32_t(c.count - 1) : 0xFFFF;
+    }
+  } else if (c.type == 1 && c.count > 0) {
+    breaks = std::uint32_t(c.count - 1);
+  }
+}
+
+/// The first pass in columns: each line measured, the lines that start a
+/// column marked, the columns' widths and heights collected.
+struct ColumnFlow {
+  std::vector<double> widths, heights;
+  std::uint32_t column = 0;
+  double y = 0.0, widest = 0.0, descent = 0.0, extra = 0.0, spaceAfter = 0.0;
 };
-
-Placer::Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
-               ZaDbDatabase* db, ZaDbMTextLayoutResult& out)
-    : m_data(d), m_columns(c), m_paragraphs(paragraphs), m_db(db), m_out(out), m_spacing(d),
-      m_columnsOn(c.type == 1 || c.type == 2),
-      m_colWidth(m_columnsOn && c.width > kTol ? c.width : std::max(0.0, d.definedWidth)) {}
-
-double Placer::columnHeight() const {
-  if (!m_columnsOn) return 0.0;
-  const std::size_t k = std::size_t(m_column);
-  if (m_columns.type == 2 && !m_columns.autoHeight && k < m_columns.heights.size() && m_columns.heights[k] > kTol)
-    return m_columns.heights[k];
-  return m_data.definedHeight;
-}
-
-void Placer::nextColumn() {
-  ++m_column;
-  m_columnDepths.push_back(0.0);
-  m_y = 0.0;
-  m_columnEmpty = true;
-}
-
-double Placer::paragraphSpace(const ZaTextIndent& ind, bool before) const {
-  const bool set = before ? ind.spaceBeforeSet : ind.spaceAfterSet;
-  const double v = before ? ind.spaceBefore : ind.spaceAfter;
-  if (!set) return 0.0;
-  return std::fabs(v) <= kTol ? ind.tabStep / 16 : v;
-}
-
-/// The x of the line's start inside its column, by the paragraph's
-/// alignment or else the attachment.
-double Placer::lineIndent(const Line& line) const {
-  const ZaTextIndent& ind = indent(line);
-  return m_colWidth > kTol ? (line.firstOfParagraph ? firstIndent(ind) : leftIndent(ind)) : 0.0;
-}
-
-/// The index of the first piece after a line's last tab (0 without tabs):
-/// only the words after it are spread.
-std::size_t afterLastTab(const Line& line) {
-  std::size_t t = 0;
-  for (std::size_t k = 0; k < line.pieces.size(); ++k)
-    if (line.pieces[k].kind == Piece::kTab) t = k + 1;
-  return t;
-}
-
-/// The gap a justified line (paragraph alignment 4, not its last line)
-/// adds at each blank after its last tab, or a distributed one (5) after
-/// each character there, to fill the available width; 0 for other lines.
-double Placer::spreadGap(const Line& line) const {
-  const ZaTextIndent& ind = indent(line);
-  const int a = ind.alignmentSet ? ind.alignment : 0;
-  if (m_colWidth <= kTol || !(a == 5 || (a == 4 && !line.lastOfParagraph))) return 0.0;
-  const std::size_t t = afterLastTab(line);
-  double before = lineIndent(line);
-  for (std::size_t k = 0; k < t; ++k) before += line.pieces[k].width;
-  Line rest;
-  rest.pieces.assign(line.pieces.begin() + std::ptrdiff_t(t), line.pieces.end());
-  std::wstring text;
-  for (const Piece& p : rest.pieces) {
-    if (p.kind == Piece::kStack) text += L'#';  // a stack spreads as one character
-    else text.append(p.text.c_str(), std::size_t(p.text.getLength()));
-  }
-  while (!text.empty() && isBlank(text.back())) text.pop_back();
-  const auto blanks = std::count_if(text.begin(), text.end(), isBlank);
-  const double room = m_colWidth - ind.paragraphRightIndentation - trimmedWidth(rest) - before;
-  const double n = a == 5 ? double(text.size()) - 1 : double(blanks);
-  return n > 0 && room > kTol ? room / n : 0.0;
-}
-
-/// The pen's end after `text` (taken raw) in `style`, through the drawing
-/// context of `db`, with the style's tracking and character spacing; by
-/// the fonts' advances for a style without a main font.
-double penAdvance(const ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db) {
-  if (!style.getFont()) return zaDbMTextAdvance(style, text);
-  ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(db);
-  ZaGePoint3d min, max, end;
-  ctx.textExtentsBox(style, text.c_str(), std::int32_t(text.getLength()), 0x4, min, max, &end);
-  return end.x;
-}
-
-/// A spread line: the words up to the last tab as they come, then a
-/// fragment per word (justified) or per character (distributed), moved
-/// apart by the gap.
-void Placer::placeSpread(const Line& line, double x, double gap) {
-  const bool perChar = indent(line).alignment == 5;
-  const std::size_t first = m_out.fragments.size(), t = afterLastTab(line);
-  for (std::size_t k = 0; k < line.pieces.size(); ++k) {
-    const Piece& p = line.pieces[k];
-    if (p.kind == Piece::kStack) placeStack(p, x);
-    if (p.kind != Piece::kText || k < t) {
-      if (p.kind == Piece::kText) startFragment(*p.run, x, 0.0).text = p.text;
-      x += p.width + (p.kind == Piece::kStack && perChar && k >= t ? gap : 0.0);
-      continue;
+ColumnFlow flowColumns(ZaMTextRendererData& d, ZaColumnsData& c, std::vector<ZaMTextParagraph>& paragraphs) {
+  ColumnFlow f;
+  double limit = 0.0;
+  std::uint32_t breaks = 0;
+  columnLimits(d, c, limit, breaks);
+  d.actualHeight = limit;
+  bool forced = false;
+  const ZaMTextLine* prev = nullptr;
+  for (ZaMTextParagraph& p : paragraphs) {
+    f.y += p.spaceBeforeValue();
+    for (ZaMTextLine& l : p.lines) {
+      const bool veryFirst = !prev;
+      l.calcLineParam(veryFirst, d, prev, p, true);
+      if (veryFirst) d.ascent = l.maxCharHeight;
+      if (forced && c.type == 1 && f.column >= breaks) forced = false;
+      const double bottom = f.y + l.linePitch - l.lowestInk;
+      const bool overflows = limit >= 0.0 && bottom > limit && std::fabs(bottom - limit) > kTol;
+      if (forced || (overflows && f.column < breaks && !veryFirst)) {
+        ++f.column;
+        f.y += d.lineSpacingStyle == 2 ? d.textHeight / 3 : -std::min(0.0, f.descent);
+        f.widths.push_back(f.widest), f.heights.push_back(f.y);
+        forced = l.columnBreak;
+        l.columnBreak = true;
+        l.calcLineParam(true, d, prev, p, false);
+        f.y = l.linePitch;
+        f.widest = l.calcTrimmLineWidth(0);
+        if (c.type == 2 && !c.autoHeight) {
+          limit = f.column < c.heights.length() ? c.heights[int(f.column)] : 0.0;
+          if (std::fabs(limit) <= kTol) limit = -1.0;
+          d.actualHeight = std::max(d.actualHeight, limit);
+        }
+      } else {
+        f.y += l.linePitch;
+        f.widest = std::max(f.widest, l.calcTrimmLineWidth(0));
+        forced = l.columnBreak;
+        l.columnBreak = false;
+      }
+      prev = &l;
     }
-    if (!perChar) {
-      startFragment(*p.run, x, 0.0).text = p.text;
-      const int n = p.text.getLength();
-      int blanks = 0;
-      while (blanks < n && isBlank(p.text.getAt(n - 1 - blanks))) ++blanks;
-      x += p.width + (k + 1 < line.pieces.size() ? blanks * gap : 0.0);
-      continue;
+    if (!p.lines.empty()) {
+      f.descent = p.lines.back().lowestInk;
+      const int kind = p.lineSpacingSet ? p.lineSpacingType : 0;
+      if (kind == 2 || kind == 3) f.extra = p.lines.back().extraTextHeight / 3;
     }
-    for (int c = 0; c < p.text.getLength(); ++c) {
-      const ZaString one = p.text.mid(c, 1);
-      if (!isBlank(one.getAt(0))) startFragment(*p.run, x, 0.0).text = one;
-      x += penAdvance(p.run->style, one, m_db) + gap;
+    f.spaceAfter = p.spaceAfterValue();
+    f.y += f.spaceAfter;
+  }
+  return f;
+}
+
+/// The text's size in columns, and what the flow leaves of it: the last
+/// column's height, each column's, the number of columns.
+void columnSizes(ZaMTextRendererData& d, ZaColumnsData& c, ColumnFlow& f) {
+  if (c.type == 1) f.column = std::uint32_t(std::max(0, c.count - 1));
+  if (f.column != 0) d.actualWidth = f.column * c.gutter + (f.column + 1) * c.width;
+  else d.actualWidth = f.widest, d.actualHeight = f.y + f.extra - f.spaceAfter;
+  if (d.lineSpacingStyle == 2) {
+    f.y += d.textHeight / 3;
+  } else if (f.extra == 0.0) {
+    f.y -= std::min(0.0, f.descent);
+    d.actualHeight -= std::min(0.0, f.descent);
+  }
+  f.widths.push_back(f.widest), f.heights.push_back(f.y);
+  // Never less than the tallest column holds (a dynamic column of no set
+  // height counts -1).
+  d.actualHeight = std::max(d.actualHeight, *std::max_element(f.heights.begin(), f.heights.end()));
+  d.descent = std::fabs(f.descent);
+  d.lastColumn = std::int32_t(f.column);
+  if (c.type != 1) c.count = std::int32_t(f.heights.size());
+}
+
+/// The second pass: each paragraph's lines placed, a line that starts a
+/// column from that column's start. Answers the columns' tops.
+std::vector<double> placeColumns(const ZaMTextRendererData& d, const ZaColumnsData& c,
+                                 std::vector<ZaMTextParagraph>& paragraphs, const ColumnFlow& f,
+                                 std::vector<ZaMTextFragmentData>& out) {
+  const int a = attachmentOf(d);
+  const ZaGePoint3d origin = getFirstColumnPos(d, c);
+  ZaGePoint3d pen = origin;
+  addjustColumn(pen, f.heights[0], a);
+  std::vector<double> tops{pen.y};
+  double x0 = pen.x;
+  for (ZaMTextParagraph& p : paragraphs) {
+    bool firstInParagraph = true, centred = centredOf(a), right = rightOf(a);
+    pen.y -= p.spaceBeforeValue();
+    pen.x = x0;
+    p.alignPosition(pen, centred, right, c.width);
+    for (ZaMTextLine& l : p.lines) {
+      if (l.columnBreak) {
+        const std::size_t k = tops.size();
+        pen = origin;
+        pen.x = origin.x + double(k) * (c.gutter + c.width);
+        addjustColumn(pen, k < f.heights.size() ? f.heights[k] : 0.0, a);
+        tops.push_back(pen.y);
+        if (firstInParagraph) pen.y -= p.spaceBeforeValue();
+        x0 = pen.x;
+        centred = centredOf(a), right = rightOf(a);
+        p.alignPosition(pen, centred, right, c.width);
+      }
+      l.getFragments(pen, centred, right, firstInParagraph, p, c.width, out, d.mergeTabsForExplode);
+      firstInParagraph = false;
     }
+    pen.y -= p.spaceAfterValue();
   }
-  finishLine(first);
+  return tops;
 }
 
-double Placer::lineStart(const Line& line) const {
-  const ZaTextIndent& ind = indent(line);
-  const double w = m_colWidth;
-  const double r = w > kTol ? ind.paragraphRightIndentation : 0.0;
-  const double i = lineIndent(line);
-  const int mode = ind.alignment >= 1 && ind.alignment <= 3 ? ind.alignment - 1 : (attachment() - 1) % 3;
-  const double tw = trimmedWidth(line);
-  const double x = mode == 0 ? i : mode == 1 ? w / 2 + (i - r) / 2 - tw / 2 : w - r - tw;
-  return x + m_column * (m_colWidth + m_columns.gutter);
-}
-
-void Placer::place(const std::vector<Line>& lines) {
-  for (const Line& line : lines) {
-    const ZaTextIndent& ind = indent(line);
-    if (line.firstOfParagraph) m_y -= paragraphSpace(ind, true);
-    double pitch = m_spacing.pitch(line, ind, m_columnEmpty);
-    if (m_columnsOn && !m_columnEmpty && columnHeight() > kTol && m_y - pitch < -columnHeight() - kTol) {
-      nextColumn();
-      pitch = m_spacing.pitch(line, ind, true);
-    }
-    m_y -= pitch;
-    placeLine(line, lineStart(line));
-    m_columnEmpty = false;
-    if (line.lastOfParagraph) m_y -= paragraphSpace(ind, false);
-    m_depth = std::max(m_depth, -m_y);
-    m_columnDepths.back() = std::max(m_columnDepths.back(), -m_y);
-    if (line.columnBreakAfter && m_columnsOn) nextColumn();
+/// Horizontal text in columns: flowed into columns by their heights and
+/// breaks, then each column placed from its own start.
+void drawMultiColumnsHMText(ZaMTextRendererData& d, ZaColumnsData& c, std::vector<ZaMTextParagraph>& paragraphs,
+                            ZaDbMTextLayoutResult& out) {
+  ColumnFlow f = flowColumns(d, c, paragraphs);
+  columnSizes(d, c, f);
+  const std::vector<double> tops = placeColumns(d, c, paragraphs, f, out.fragments);
+  if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
+  const int a = attachmentOf(d);
+  const double left0 = getFirstColumnPos(d, c).x - (centredOf(a) ? c.width / 2 : rightOf(a) ? c.width : 0.0);
+  for (std::size_t k = 0; k < f.heights.size(); ++k) {
+    const double left = left0 + double(k) * (c.gutter + c.width);
+    const double top = k < tops.size() ? tops[k] : tops.front();
+    out.columnBoxes.push_back({left, left + c.width, top - f.heights[k], top});
   }
-  shiftByAttachment(lines);
-}
-
-ZaMTextFragmentData& Placer::startFragment(const TextProps& run, double x, double raise) {
-  ZaMTextFragmentData f;
-  f.style = run.style;
-  f.color = run.color;
-  f.alignment = run.alignment;
-  f.fieldText = run.fieldText;
-  f.location = ZaGePoint3d(x, m_y + raise, 0.0);
-  m_out.fragments.push_back(std::move(f));
-  return m_out.fragments.back();
-}
-
-void Placer::placeLine(const Line& line, double x) {
-  const double gap = spreadGap(line);
-  if (gap > 0.0) x = lineIndent(line) + m_column * (m_colWidth + m_columns.gutter);
-  const double start = x;
-  if (gap > 0.0) placeSpread(line, x, gap);
-  else placePieces(line, x);
-  const double tw = gap > 0.0 ? m_colWidth - indent(line).paragraphRightIndentation - lineIndent(line)
-                              : trimmedWidth(line);
-  m_widest = std::max(m_widest, tw);
-  m_minX = m_anyLine ? std::min(m_minX, start) : start;
-  m_maxX = m_anyLine ? std::max(m_maxX, start + tw) : start + tw;
-  m_anyLine = true;
-}
-
-/// Blanks in `style` that fill `width` up to half a blank; none when a
-/// blank has no width or the gap is narrower than half of one.
-ZaString blanksFor(const ZaGiTextStyle& style, double width) {
-  const double w = zaDbMTextAdvance(style, ZaString(L" "));
-  ZaString out;
-  if (w <= kSpaceTol || width - w / 2 <= kSpaceTol) return out;
-  for (double sum = 0.0; sum < width - w / 2; sum += w) out += L' ';
-  return out;
-}
-
-/// An ordinary line: runs of one format joined into one fragment; while
-/// the MText explodes a tab joins them too, as blanks of its gap.
-void Placer::placePieces(const Line& line, double x) {
-  double tallest = 0.0, stack = 0.0;
-  lineHeights(line, tallest, stack);
-  const std::size_t first = m_out.fragments.size();
-  const TextProps* open = nullptr;
-  const bool mergeTabs = m_data.mergeTabsForExplode, merge = zadbIsEnableMergeMTextFragments();
-  for (const Piece& p : line.pieces) {
-    const bool asText = p.kind == Piece::kText || (mergeTabs && p.kind == Piece::kTab);
-    const ZaString text = p.kind == Piece::kTab ? blanksFor(p.run->style, p.width) : p.text;
-    if (asText && open && merge && sameFormat(*open, *p.run)) {
-      m_out.fragments.back().text += text;
-    } else if (asText) {
-      const double h = textSize(*p.run);
-      const double raise = p.run->alignment == 1 ? (tallest - h) / 2 : p.run->alignment == 2 ? tallest - h : 0.0;
-      startFragment(*p.run, x, raise).text = text;
-      open = p.run;
-    } else {
-      open = nullptr;
-      if (p.kind == Piece::kStack) placeStack(p, x);
-    }
-    x += p.width;
-  }
-  finishLine(first);
-}
-
-/// Top and bottom of a stacked run with the fraction bar or diagonal.
-void Placer::placeStack(const Piece& p, double x0) {
-  const TextProps& r = *p.run;
-  const StackedText& s = r.stack;
-  const ZaDbMTextStackMetrics m = zaDbMTextStackMetricsOf(r);
-  const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(r, m, x0, m_y);
-  const bool line = s.kind != L'^';
-  if (!s.top.isEmpty()) {
-    ZaMTextFragmentData& f = startFragment(r, q.top.x, 0.0);
-    f.location = q.top, f.text = s.top, f.stackTop = true, f.advance = m.topWidth;
-    f.hasUnderline = line, f.underlineStart = q.barFrom, f.underlineEnd = q.barTo;
-  }
-  if (!s.bottom.isEmpty()) {
-    ZaMTextFragmentData& f = startFragment(r, q.bottom.x, 0.0);
-    f.location = q.bottom, f.text = s.bottom, f.stackBottom = true, f.advance = m.bottomWidth;
-    f.hasOverline = line && s.top.isEmpty(), f.overlineStart = q.barFrom, f.overlineEnd = q.barTo;
-  }
-}
-
-/// Trailing blanks off the line's last fragment; decoration lines.
-void Placer::finishLine(std::size_t firstFragment) {
-  auto& frags = m_out.fragments;
-  while (frags.size() > firstFragment && !frags.back().stackTop && !frags.back().stackBottom) {
-    ZaString t = frags.back().text;
-    t.trimRight();
-    if (!t.isEmpty()) {
-      frags.back().text = t;
-      break;
-    }
-    frags.pop_back();
-  }
-  for (std::size_t i = firstFragment; i < frags.size(); ++i)
-    if (!frags[i].stackTop && !frags[i].stackBottom) decorate(frags[i]);
-  if (frags.size() > firstFragment) frags.back().lineBreak = true;
-}
-
-void Placer::decorate(ZaMTextFragmentData& f) const {
-  const double h = f.style.textSize();
-  f.advance = penAdvance(f.style, f.text, m_db);
-  ZaFont* font = f.style.getFont();
-  const ZaGePoint3d& p = f.location;
-  auto line = [&](double dy, ZaGePoint3d& a, ZaGePoint3d& b) {
-    a.set(p.x, p.y + dy, 0.0);
-    b.set(p.x + f.advance, p.y + dy, 0.0);
-  };
-  if ((f.hasUnderline = f.style.isUnderlined()))
-    line(font ? font->getUnderlinePos(h) : -0.2 * h, f.underlineStart, f.underlineEnd);
-  if ((f.hasOverline = f.style.isOverlined()))
-    line(font ? font->getOverlinePos(h) : 1.2 * h, f.overlineStart, f.overlineEnd);
-  if ((f.hasStrikethrough = f.style.isStriked())) line(h / 2, f.strikeStart, f.strikeEnd);
-}
-
-/// Moves everything so that the attachment point is the origin.
-void Placer::shiftByAttachment(const std::vector<Line>& lines) {
-  (void)lines;
-  const int col = (attachment() - 1) % 3, row = (attachment() - 1) / 3;
-  const int n = m_column + 1;
-  const double total = m_colWidth > kTol ? n * m_colWidth + (n - 1) * m_columns.gutter : 0.0;
-  const ZaGeVector3d shift(-total * col / 2, m_depth * row / 2, 0.0);
-  for (ZaMTextFragmentData& f : m_out.fragments) {
-    for (ZaGePoint3d* q : {&f.location, &f.underlineStart, &f.underlineEnd, &f.overlineStart, &f.overlineEnd,
-                           &f.strikeStart, &f.strikeEnd})
-      *q += shift;
-  }
-  m_out.minX = (total > kTol ? std::min(0.0, m_minX) : m_minX) + shift.x;
-  m_out.maxX = (total > kTol ? std::max(total, m_maxX) : m_maxX) + shift.x;
-  m_out.maxY = shift.y;
-  m_out.minY = shift.y - m_depth;
-  m_out.actualWidth = m_columnsOn ? total : m_widest;
-  m_out.actualHeight = m_depth;
-  m_out.columnCount = n;
-  if (!m_columnsOn || m_colWidth <= kTol) return;
-  for (int k = 0; k < n; ++k) {
-    const double left = k * (m_colWidth + m_columns.gutter) + shift.x;
-    m_out.columnBoxes.push_back({left, left + m_colWidth, shift.y - m_columnDepths[std::size_t(k)], shift.y});
-  }
+  out.minX = out.columnBoxes.front().minX, out.maxX = out.columnBoxes.back().maxX;
+  out.maxY = tops.front(), out.minY = tops.front() - d.actualHeight;
+  out.actualWidth = d.actualWidth, out.actualHeight = d.actualHeight;
+  out.columnCount = int(f.heights.size());
 }
 }  // namespace ZaDbMTextLayoutDetail
 
 namespace ZaDbMTextLayoutDetail {
-bool isTextRun(const TextProps& r) {
-  return !r.stacked && !r.tab && !r.paragraphBreak && !r.columnBreak && !r.lineBreak && !r.divider &&
-         !r.text.isEmpty();
-}
-
-/// Text runs with characters their fonts lack give way to their pieces in
-/// the fonts the host offers for those characters.
-void splitRunsByFonts(std::list<TextProps>& runs, ZaDbDatabase* db) {
-  for (auto it = runs.begin(); it != runs.end(); ++it) {
-    std::vector<TextProps> pieces;
-    if (!isTextRun(*it) || !ZaMTextIterator::breakWordByFonts(*it, pieces, db, false)) continue;
-    for (TextProps& p : pieces) {
-      if (!p.text.isEmpty()) runs.insert(it, std::move(p));
-    }
-    it = std::prev(runs.erase(it));
-  }
-}
 
 /// A shape file draws no text: the host's substitute font for 'A' takes
 /// its place (its fonts loaded for `db`).
@@ -846,10 +450,33 @@ ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
 }  // namespace ZaDbMTextLayoutDetail
 
 namespace ZaDbMTextLayoutDetail {
+std::vector<Line> linesOf(const std::vector<ZaMTextParagraph>& paragraphs) {
+  std::vector<Line> out;
+  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    const auto& lines = paragraphs[p].lines;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      Line l;
+      l.paragraph = p;
+      l.firstOfParagraph = k == 0;
+      l.lastOfParagraph = k + 1 == lines.size();
+      l.columnBreakAfter = lines[k].columnBreak;
+      for (const ZaMTextComplexWord& w : lines[k].words)
+        for (const TextProps* r : w.runs) addPiece(l, *r);
+      out.push_back(std::move(l));
+    }
+  }
+  return out;
+}
+
 std::vector<Line> breakLines(std::list<TextProps>& runs, const std::vector<ZaTextIndent>& paragraphs,
                              double wrapWidth, double textHeight, bool splitWords, ZaDbDatabase* db) {
-  Breaker breaker(paragraphs, wrapWidth, textHeight, splitWords, db);
-  return breaker.run(piecesOf(runs, db));
+  ZaMTextRendererData d;
+  d.definedWidth = wrapWidth;
+  d.textHeight = textHeight;
+  d.inTableBlock = splitWords ? 1 : 0;
+  std::vector<ZaMTextParagraph> out;
+  getParagraphs(db, d, runs, paragraphs, out);
+  return linesOf(out);
 }
 }  // namespace ZaDbMTextLayoutDetail
 
@@ -871,6 +498,8 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   ZaMTextIterator it(db, contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
   it.setDoParsePercentPercent(false);
   it.setHandleSingleTTFSwitches(data.handleSingleTtfSwitches);
+  // Vertical text too tall for its width does not wrap: no breaks around Asian characters either.
+  if (vertical && data.textHeight >= 10 * data.definedWidth) it.setProcessAsian(false);
   it.process(runs, stack, paragraphs);
   if (paragraphs.empty()) {
     paragraphs.emplace_back();
@@ -881,10 +510,18 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
     zaDbMTextLayoutVertical(data, runs, db, out);
     return out;
   }
-  splitRunsByFonts(runs, db);
-  Placer placer(data, columns, paragraphs, db, out);
-  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight, data.inTableBlock == 1, db);
-  placer.place(breaker.run(piecesOf(runs, db)));
+  ZaMTextRendererData d = data;
+  ZaColumnsData cols = columns;
+  d.vertical = false;
+  const bool inColumns = (cols.type == 1 || cols.type == 2) && cols.width > kTol;
+  if (inColumns) d.definedWidth = cols.width;
+  d.definedWidth = std::max(0.0, d.definedWidth);
+  d.columnLayout = inColumns;
+  std::vector<ZaMTextParagraph> laid;
+  getParagraphs(db, d, runs, paragraphs, laid);
+  if (inColumns) drawMultiColumnsHMText(d, cols, laid, out);
+  else drawHMText(d, laid, out);
+  dropEmpty(out.fragments);
   return out;
 }
 

@@ -242,6 +242,16 @@ double TextProps::endingSpace() const {
 
 bool TextProps::isHasText() const { return stacked ? !stack.top.isEmpty() || !stack.bottom.isEmpty() : !text.isEmpty(); }
 
+double TextProps::getActualHeight(bool vertical) const {
+  if (vertical) return actualHeight;
+  return stacked ? stack.height : std::max(actualHeight, style.textSize());
+}
+
+double TextProps::getHeightForAligned(bool vertical) const {
+  if (vertical) return actualHeight;
+  return stacked ? stack.height : style.textSize();
+}
+
 namespace ZaDbMTextLayoutDetail {
 RunSize sizeOf(const TextProps& run) {
   RunSize s;

@@ -256,11 +256,15 @@ void TextProps::getStackedFragments(const ZaGePoint3d& at, ZaMTextFragmentData& 
   const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(*this, m, at.x, at.y);
   const bool bar = stack.kind != L'^';
   top = bottom = fragment();
+  top.lineBreak = bottom.lineBreak = lineBreak;
+  top.paragraphBreak = bottom.paragraphBreak = paragraphBreak;
+  top.columnBreak = bottom.columnBreak = columnBreak;
   top.style.setVertical(false), bottom.style.setVertical(false);
   top.stackTop = true, bottom.stackBottom = true;
   top.text = stack.top, bottom.text = stack.bottom;
   top.location.set(q.top.x, q.top.y, at.z), bottom.location.set(q.bottom.x, q.bottom.y, at.z);
   top.advance = m.topWidth, bottom.advance = m.bottomWidth;
+  top.size.set(m.topWidth, m.topHeight), bottom.size.set(m.bottomWidth, m.bottomHeight);
   if (!bar) return;
   const ZaGePoint3d from(q.barFrom.x, q.barFrom.y, at.z), to(q.barTo.x, q.barTo.y, at.z);
   if (!stack.top.isEmpty()) top.hasUnderline = true, top.underlineStart = from, top.underlineEnd = to;

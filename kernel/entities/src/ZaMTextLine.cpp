@@ -18,14 +18,29 @@ bool allBlanks(const ZaString& t) {
   return true;
 }
 
+/// Whether the run is a line, paragraph or column break.
+bool isBreak(const TextProps& r) { return r.lineBreak || r.paragraphBreak || r.columnBreak; }
+
+/// The run's characters up to `n` measured alone (raw, without a database).
+TextProps measuredPart(const TextProps& run, int n) {
+  TextProps part = run;
+  part.text = run.text.left(n);
+  part.calculateSize(nullptr, true);
+  return part;
+}
+
 /// The MText's spacing factor; 1 for a factor that is not positive.
 double factorOf(const ZaMTextRendererData& d) { return d.lineSpacingFactor > kTol ? d.lineSpacingFactor : 1.0; }
 }  // namespace ZaMTextLineDetail
 
-void ZaMTextComplexWord::addWordProp(TextProps* run) {
-  if (runs.empty()) alignment = run->alignment, height = run->style.textSize();
-  runs.push_back(run);
-  width += run->width;
+void ZaMTextComplexWord::addWordProp(TextProps* run, ZaDbDatabase* db) {
+  TextProps* last = runs.empty() ? nullptr : runs.back();
+  const bool joins = last && !run->formatBreak && run->isHasText() && run->text.getAt(0) != L' ' &&
+                     last->isHasText() && !run->tab && !last->tab && !run->stacked && !last->stacked;
+  if (!joins) return runs.push_back(run);
+  last->text += run->text;
+  last->sourceLength += run->sourceLength;
+  last->calculateSize(db, true);
 }
 
 void ZaMTextComplexWord::clear() { *this = ZaMTextComplexWord(); }
@@ -159,4 +174,131 @@ void ZaMTextLine::clear() {
   maxCharHeight = tallestRunTextHeight = extraTextHeight = maxTextHeight = maxStackHeight = 0.0;
   linePitch = trailingGap = verticalLength = verticalRight = verticalExtra = 0.0;
   columnBreak = false;
+}
+
+void ZaMTextComplexWord::calcWidht(bool startsLine) {
+  width = trimmedWidth = lead = height = overhang = 0.0;
+  if (runs.empty()) return;
+  const TextProps& first = *runs.front();
+  if (!first.stacked && startsLine) lead = first.leadingSpace();
+  else if (!first.stacked && !vertical) overhang = -std::min(0.0, first.boxMin.x);
+  if (vertical) lead = first.crossInkMin;
+  height = first.getHeightForAligned(vertical);
+  alignment = first.alignment;
+  double gap = 0.0;
+  for (const TextProps* r : runs) {
+    width += r->stacked && vertical ? r->width - r->advance : r->width;
+    if (vertical) lead = std::min(lead, r->crossInkMin);
+    if (r->tab || !r->isHasText()) continue;
+    gap = std::fabs(r->trailingSpacesWidth) <= ZaMTextLineDetail::kTol || vertical ? r->width - r->inkWidth
+                                                                                 : r->trailingSpacesWidth;
+  }
+  trimmedWidth = width - gap;
+}
+
+double ZaMTextComplexWord::getWidthToDelimiter(wchar_t delimiter) const {
+  if (runs.empty() || runs.front()->lineBreak || runs.front()->stacked) return 0.0;
+  double sum = 0.0;
+  for (const TextProps* r : runs) {
+    const int at = r->stacked ? -1 : r->text.find(delimiter);
+    if (at < 0) {
+      sum += r->width;
+      continue;
+    }
+    if (at == 0) return sum - ZaMTextLineDetail::measuredPart(*r, 1).leadingSpace();
+    const TextProps before = ZaMTextLineDetail::measuredPart(*r, at);
+    return sum + before.width - std::max(0.0, before.leadingSpace());
+  }
+  return sum;
+}
+
+double ZaMTextComplexWord::getTabPosition(double x, double t, double w, int kind) const {
+  double start = 0.0;
+  switch (kind) {
+    case ZaTabulation::kRight: start = t - w; break;
+    case ZaTabulation::kCenter: start = t - w / 2; break;
+    case ZaTabulation::kSpace: start = t - width; break;
+    case ZaTabulation::kDecimalPoint: start = t - getWidthToDelimiter(L'.'); break;
+    default: start = t - getWidthToDelimiter(L','); break;
+  }
+  return start > x + ZaMTextLineDetail::kTol ? start : x;
+}
+
+int ZaMTextComplexWord::getAmountSymbols(int& spaces, bool trim) const {
+  if (runs.empty() || runs.front()->lineBreak) return 0;
+  if (runs.front()->stacked) return 1;
+  std::wstring text;
+  for (const TextProps* r : runs) text.append(r->text.c_str(), std::size_t(r->text.getLength()));
+  if (trim)
+    while (!text.empty() && text.back() == L' ') text.pop_back();
+  spaces = int(std::count(text.begin(), text.end(), L' '));
+  return int(text.size());
+}
+
+void ZaMTextLine::addWord(const ZaMTextComplexWord& word) {
+  ZaMTextComplexWord temp;
+  temp.vertical = vertical;
+  const auto flush = [&] {
+    if (!temp.isEmpty()) words.push_back(temp);
+    temp.runs.clear();
+  };
+  const bool hadWords = !words.empty();
+  bool firstRun = true;
+  for (TextProps* r : word.runs) {
+    const bool counts = r->isHasText() || ZaMTextLineDetail::isBreak(*r) || r->tab || r->stacked;
+    if (r->formatBreak || r->stacked || r->tab) {
+      flush();
+      if (counts) {
+        temp.addWord(r);
+        addToLineStat(*r);
+        if (r->stacked || r->tab) flush();
+      }
+    } else if (counts) {
+      ZaMTextComplexWord* into = &temp;
+      if (firstRun && hadWords && temp.isEmpty() && !words.back().runs.empty() &&
+          words.back().runs.back()->style.getFont() == r->style.getFont() && !words.back().runs.back()->tab &&
+          !words.back().runs.back()->stacked)
+        into = &words.back();
+      into->addWord(r);
+      addToLineStat(*r);
+    }
+    firstRun = false;
+  }
+  flush();
+}
+
+double ZaMTextLine::calcTrimmLineWidth(std::size_t k) const {
+  if (words.empty()) return 0.0;
+  double sum = 0.0;
+  for (std::size_t i = k; i < words.size(); ++i)
+    for (const TextProps* r : words[i].runs) sum += r->width;
+  for (std::size_t i = words.size(); i-- > k;) {
+    const auto& rs = words[i].runs;
+    for (auto it = rs.rbegin(); it != rs.rend(); ++it) {
+      const TextProps& r = **it;
+      if (r.tab) return sum - (k == 0 ? lead : 0.0);
+      if (r.stacked || (r.isHasText() && !ZaMTextLineDetail::allBlanks(r.text))) {
+        sum -= std::max(0.0, r.stacked ? r.width - r.inkWidth : r.width - r.boxMax.x);
+        return sum - (k == 0 ? lead : 0.0);
+      }
+      sum -= r.width;
+    }
+  }
+  return sum - (k == 0 ? lead : 0.0);
+}
+
+int ZaMTextLine::getAmountSymbols(int& spaces, std::size_t& tabIndex) const {
+  int count = 0;
+  tabIndex = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].startsWith(&TextProps::tab)) {
+      spaces = count = 0;
+      tabIndex = i + 1;
+      continue;
+    }
+    int s = 0;
+    count += words[i].getAmountSymbols(s, i + 1 == words.size());
+    spaces += s;
+  }
+  return count;
 }

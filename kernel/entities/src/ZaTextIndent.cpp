@@ -1,5 +1,6 @@
 // Paragraph settings written back as a "\p" format code.
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -49,4 +50,32 @@ ZaString ZaTextIndent::getParamAsString(bool compact) const {
   if (s.size() <= 3) return ZaString();
   s.back() = L';';
   return ZaString(s.c_str());
+}
+
+namespace ZaTextIndentDetail {
+/// The default grid's next stop for the pen `x` and the text end `e`.
+double gridStop(double step, double x, double e) {
+  if (step <= 1e-5) return x + 1e-5;
+  double g = step * std::trunc(e / step + 1);
+  if (x > g || (std::fabs(x - e) <= 1e-10 && std::fabs(x - g) <= 1e-10)) g += step;
+  return g;
+}
+}  // namespace ZaTextIndentDetail
+
+bool ZaTextIndent::getTabulation(double x, double e, ZaTabulation& tab, bool defaultOnly, bool nextStop) const {
+  tab = ZaTabulation();
+  tab.fromList = false;
+  tab.position = ZaTextIndentDetail::gridStop(tabStep, x, e);
+  if (defaultOnly) return true;
+  auto it = std::find_if(tabulations.begin(), tabulations.end(), [e](const ZaTabulation& t) { return t.position > e; });
+  if (it == tabulations.end()) return true;
+  if (x + 1e-5 >= it->position) {
+    if (!nextStop) return true;
+    // The first listed stop beyond the pen: the bullet handling expects one.
+    it = std::find_if(it, tabulations.end(), [x](const ZaTabulation& t) { return t.position > x + 1e-5; });
+    if (it == tabulations.end()) return true;
+  }
+  tab = *it;
+  tab.fromList = true;
+  return true;
 }

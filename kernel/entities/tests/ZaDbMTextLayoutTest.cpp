@@ -66,6 +66,7 @@ struct MTextSetup {
   std::int16_t spacingStyle = 1;
   double spacingFactor = 1.0;
   std::uint8_t flow = 1;
+  std::int32_t columnCount = 0;
 };
 
 ZaDbMTextImpl* implOf(ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
@@ -82,6 +83,7 @@ std::vector<std::string> drawLog(MTextFixture& f, const MTextSetup& s) {
   r->columns.type = s.columnType;
   r->columns.width = s.columnWidth;
   r->columns.gutter = s.gutter;
+  r->columns.count = s.columnCount;
   r->background.flags = s.background;
   r->renderData.lineSpacingStyle = s.spacingStyle;
   r->renderData.lineSpacingFactor = s.spacingFactor;
@@ -150,7 +152,7 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
       {"diagonal fraction", {L"\\S1#2;"},
        {"text (0,-1,0) \"1\"", "polyline (0.0930902,-1.81915,0) (1.24024,-0.180848,0)", "text (0.833333,-2,0) \"2\""}},
       {"static columns",
-       {L"aa\\Pbb\\Pcc", 1, 0.0, 1, 3.0, 1.0, 2.0},
+       {L"aa\\Pbb\\Pcc", 1, 0.0, 1, 3.0, 1.0, 2.0, 0, 1, 1.0, 1, 3},
        {"text (0,-1,0) \"aa\"", "text (4,-1,0) \"bb\"", "text (8,-1,0) \"cc\""}},
       {"column break", {L"aa\\Nbb", 1, 0.0, 2, 3.0, 1.0, 10.0}, {"text (0,-1,0) \"aa\"", "text (4,-1,0) \"bb\""}},
       // The overline reaches 1.2 heights up: the line's ascent, so that
@@ -199,7 +201,8 @@ TEST(ZaDbMTextLayout, WordsMeasuredByTheirInk) {
 }
 
 // An obliqued TrueType word grows by its slant over the box's top, and by
-// one more slant over the text size when it is underlined.
+// one more slant over the text size when it is underlined; the underline
+// spans the run's score range, shifted by the slant at its height.
 TEST(ZaDbMTextLayout, ObliquedTrueTypeWords) {
   MTextFixture f;
   f.style.setShxFont(false);
@@ -210,7 +213,7 @@ TEST(ZaDbMTextLayout, ObliquedTrueTypeWords) {
   } rows[] = {
       {"slanted", {L"{\\Q45;ab }c"}, {"text (0,-1,0) \"ab \"", "text (2.5,-1,0) \"c\""}},
       {"slanted and underlined", {L"{\\Q45;\\Lab }c"},
-       {"text (0,-1,0) \"ab \"", "polyline (0,-1.2,0) (1.5,-1.2,0)", "text (3.5,-1,0) \"c\""}},
+       {"text (0,-1,0) \"ab \"", "polyline (-0.2,-1.2,0) (2.3,-1.2,0)", "text (3.5,-1,0) \"c\""}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -711,8 +714,12 @@ TEST(ZaDbMTextLayout, MergeAndTrueTypeSwitches) {
   MTextFixture f;
   ZaMTextRendererData data;
   data.textHeight = 1.0;
+  // Words of one font and format are one fragment whatever the switch; a
+  // group end breaks the format, and merging joins what draws alike again.
   data.contents = L"ab cd";
   zadbSetEnableMergeMTextFragments(false);
+  EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab cd"}));
+  data.contents = L"{ab }cd";
   EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab ", "1.5,-1 cd"}));
   zadbSetEnableMergeMTextFragments(true);
   EXPECT_EQ(fragmentList(f, data), (std::vector<std::string>{"0,-1 ab cd"}));
