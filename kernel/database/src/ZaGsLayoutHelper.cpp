@@ -11,7 +11,7 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaGsLayoutHelper, ZaGsDevice)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsPaperLayoutHelper, ZaGsLayoutHelper)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsModelLayoutHelper, ZaGsLayoutHelper)
 
-ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelper::addViewport(const ZaGsPaperViewportData& viewport) {
+ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelper::addViewport(const ZaDbViewport* viewport) {
   return insertViewport(-1, viewport);
 }
 
