@@ -64,6 +64,8 @@ class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
   /// a state of another drawing.
   bool loadDeviceState(ZaGsFilerGSS& filer, bool preRead);
   void goodbye(const ZaDbDatabase*) override;
+  /// Every view's viewport object (not erased) names that view again.
+  void restoreDbLinkState();
 
   ZaDbDatabase* m_db = nullptr;
   ZaSmartPtr<ZaGsDevice> m_device;
@@ -204,7 +206,13 @@ class ZaGsLayoutHelperImpl : public TInterface {
     return true;
   }
   using TInterface::setActiveViewport;
-  void restoreGsViewDbLinkState() override {}
+  /// setActiveViewport by the viewport object's stub.
+  bool setActiveViewportStub(ZaDbStub* viewportId) { return setActiveViewport(ZaDbObjectId(viewportId)); }
+  /// Lights inside blocks for the graphics model share; nothing without one.
+  void enableLightsInBlocks(bool on) {
+    if (ZaGsModel* model = gsModel()) model->setEnableLightsInBlocks(on);
+  }
+  void restoreGsViewDbLinkState() override { m_core.restoreDbLinkState(); }
 
   bool storeLayoutGsState(ZaStreamBuf* stream, unsigned) const override {
     ZaSmartPtr<ZaGsFilerGSS> filer = ZaGsLayoutHelperInt::initGsFiler(stream, true, m_core.database());
@@ -329,8 +337,13 @@ class ZaGsModelLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsModelLayoutHel
   using ZaGsLayoutHelperImpl<ZaGsModelLayoutHelper>::setActiveViewport;
   void attachLinkReactors();
   void detachLinkReactors();
+  /// The active view follows the viewport table's active record: true
+  /// when it was another; false, and no change, while link reactors are
+  /// off or without views.
+  bool viewportTableRecordModified(const ZaDbObject* table);
 
  private:
+  void dbObjectModified(const ZaDbObject* object) override;
   void applyLineweights(ZaGiContextForDbDatabase& context);
   bool m_lastLwDisplay = false;
   double m_lastLwDisplayScale = 0.55;
@@ -500,6 +513,10 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// Takes the helper-space view off the device and gives the paper-space
   /// block back to the overall view.
   void restoreSpaceView(ZaGsView& overall);
+  /// The view that draws paper space over the viewports: a view of the
+  /// overall viewport (flags 0xE), given the paper-space block when asked.
+  ZaSmartPtr<ZaGsView> createHelperSpaceView(ZaGiContextForDbDatabase* context, const ZaGsView& overall,
+                                             const ZaDbLayout& layout, bool addPaperSpace);
   void addSizedView(ZaGsView* view);
   /// The linetype scale of viewport view `index`: its field width over its
   /// sheet width with PSLTSCALE on, else 1.

@@ -55,7 +55,7 @@ bool ZaGsPaperLayoutHelperImpl::layoutChanged(const ZaDbLayout* layout, bool che
   bool changed = added > 0;
   const ZaDbObjectId active = layout->activeViewportId();
   if (active != m_lastActiveViewportId) {
-    setActiveViewport(active);
+    setActiveViewportStub(active);
     m_lastActiveViewportId = active;
     changed = true;
   }

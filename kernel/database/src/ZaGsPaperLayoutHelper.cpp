@@ -320,6 +320,7 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
     overall->setLineweightToDcScale(lw);
     overall->setLinetypeScaleMultiplier(1.0);
     moved = moveSpaceOverViewports(*overall, layout.get(), lw);
+    enableLightsInBlocks(ZaDbDatabaseImpl::getImpl(db)->getLIGHTSINBLOCKS() != 0);
     setViewsParams(context, *overall, !layout || layout->getPSLTSCALE(), lw);
   }
   try {
@@ -380,19 +381,27 @@ void copyViewParameters(const ZaGsView& from, ZaGsView& to) {
 
 }  // namespace zadb_paper_helper
 
+// Views here keep no viewport id number to share with the overall view.
+ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::createHelperSpaceView(ZaGiContextForDbDatabase* context,
+                                                                      const ZaGsView& /*overall*/,
+                                                                      const ZaDbLayout& layout, bool addPaperSpace) {
+  ZaSmartPtr<ZaGsView> view = createView();
+  const ZaDbObjectId sheet = layout.overallVportId();
+  zaGsFillClientView(context, *view, sheet.isNull() || sheet.isErased() ? nullptr : sheet);
+  view->setClientViewportFlags(0xEu);
+  if (!addPaperSpace) return view;
+  ZaSmartPtr<ZaDbObject> block = layout.getBlockTableRecordId().openObject();
+  if (block) view->add(block.get(), gsModel());
+  return view;
+}
+
 bool ZaGsPaperLayoutHelperImpl::moveSpaceOverViewports(ZaGsView& overall, const ZaDbLayout* layout,
                                                        double lineweightScale) {
   if (!layout || !layout->drawViewportsFirst() || numViews() < 2) return false;
   ZaSmartPtr<ZaDbBlockTableRecord> block =
       ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject().get());
   if (!block) return false;
-  if (!m_helperSpaceView) {
-    m_helperSpaceView = createView();
-    const ZaDbObjectId sheet = layout->overallVportId();
-    zaGsFillClientView(m_core.context(), *m_helperSpaceView, sheet.isNull() || sheet.isErased() ? nullptr : sheet);
-    m_helperSpaceView->setClientViewportFlags(0xEu);
-    m_helperSpaceView->add(block.get(), gsModel());
-  }
+  if (!m_helperSpaceView) m_helperSpaceView = createHelperSpaceView(m_core.context(), overall, *layout, true);
   // Last on the device, so drawn last; placed once the device holds it.
   addSizedView(m_helperSpaceView.get());
   if (!overall.erase(block.get())) {

@@ -772,6 +772,38 @@ TEST(ZaGsLayoutHelper, ModelViewFollowsItsRecord) {
   EXPECT_EQ(open(ZaDb::kForRead)->gsView(), nullptr);
 }
 
+// Two tiled viewports: making the second record the table's active one
+// moves the active view to its view; a table change that leaves the
+// active record as it is moves nothing. A view's record that forgot its
+// view names it again after the helper relinks its views.
+TEST(ZaGsLayoutHelper, ModelActiveViewFollowsTheViewportTable) {
+  HelperRuntime rt;
+  ViewProtocols protocols;
+  {
+    auto table = ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbViewportTableRecord> record = ZaDbViewportTableRecord::createObject();
+    record->setName(L"*Active");
+    table->add(record.get());
+  }
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto model = ZaGsModelLayoutHelper::cast(helper.get());
+  ASSERT_EQ(helper->numViews(), 2);
+  const ZaDbObjectId tableActive =
+      ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject().get())->getActiveViewportId();
+  ZaGsView* other = helper->viewAt(ZaDbObjectId(helper->viewAt(0)->viewportObjectId()) == tableActive ? 1 : 0);
+  const ZaDbObjectId otherId(other->viewportObjectId());
+  ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get())->SetActiveViewport(otherId);
+  EXPECT_EQ(model->activeView().get(), other);
+  auto& impl = dynamic_cast<ZaGsModelLayoutHelperImpl&>(*helper);
+  {
+    auto table = ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject().get());
+    EXPECT_FALSE(impl.viewportTableRecordModified(table.get()));
+  }
+  ZaDbViewportTableRecord::cast(otherId.safeOpenObject(ZaDb::kForWrite).get())->setGsView(nullptr);
+  model->restoreGsViewDbLinkState();
+  EXPECT_EQ(ZaDbViewportTableRecord::cast(otherId.safeOpenObject().get())->gsView(), other);
+}
+
 // A "view" plot shows the named view (centre (10, 20), 80 x 40) fitted and
 // centred on 210 x 297 mm: scale 2.625 gives 210 x 105 mm, moved up by
 // (297 - 105) / 2 = 96 mm, whatever the model view showed before.
