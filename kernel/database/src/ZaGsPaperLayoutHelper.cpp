@@ -74,9 +74,11 @@ bool ZaGsPaperLayoutHelperImpl::eraseView(int index) {
   if (index < 0 || index >= numViews()) return false;
   ZaGsView* view = viewAt(index);
   if (!ZaGsLayoutHelperImpl::eraseView(view)) return false;
-  const bool filtered = view != m_helperSpaceView.get();
-  if (filtered && !(m_records[std::size_t(index)].flags & ZaGsPaperViewportsFilter::kBeyondMax)) m_filter.setRecompute();
-  m_records.erase(m_records.begin() + index);
+  if (index < int(m_records.size())) {
+    const bool counted = !(m_records[std::size_t(index)].flags & ZaGsPaperViewportsFilter::kBeyondMax);
+    if (counted && view != m_helperSpaceView.get()) m_filter.setRecompute();
+    m_records.erase(m_records.begin() + index);
+  }
   if (index < m_overallIndex) --m_overallIndex;
   return true;
 }

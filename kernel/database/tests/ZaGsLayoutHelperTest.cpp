@@ -772,8 +772,9 @@ TEST(ZaGsLayoutHelper, ModelViewFollowsItsRecord) {
   EXPECT_EQ(open(ZaDb::kForRead)->gsView(), nullptr);
 }
 
-// Two tiled viewports: making the second record the table's active one
-// moves the active view to its view; a table change that leaves the
+// Two tiled viewports: the set-up makes the table's active record's view
+// active (the first "*Active" record, not the last added); making the other
+// record the table's active one moves the active view to its view; a table change that leaves the
 // active record as it is moves nothing. A view's record that forgot its
 // view names it again after the helper relinks its views.
 TEST(ZaGsLayoutHelper, ModelActiveViewFollowsTheViewportTable) {
@@ -791,6 +792,7 @@ TEST(ZaGsLayoutHelper, ModelActiveViewFollowsTheViewportTable) {
   const ZaDbObjectId tableActive =
       ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject().get())->getActiveViewportId();
   ZaGsView* other = helper->viewAt(ZaDbObjectId(helper->viewAt(0)->viewportObjectId()) == tableActive ? 1 : 0);
+  EXPECT_EQ(ZaDbObjectId(model->activeView()->viewportObjectId()), tableActive);
   const ZaDbObjectId otherId(other->viewportObjectId());
   ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get())->SetActiveViewport(otherId);
   EXPECT_EQ(model->activeView().get(), other);
