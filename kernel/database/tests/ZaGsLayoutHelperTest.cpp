@@ -1191,6 +1191,33 @@ TEST(ZaGsLayoutHelper, FloatingViewTakesItsViewportsWholeView) {
   EXPECT_NEAR(up.z, 2 / std::sqrt(6.0), 1e-9);
 }
 
+// Catches a visual style id of another drawing handed to a view as it is:
+// a viewport takes its own drawing's ids unchanged, another drawing's
+// style becomes its own style of that name, or none; other objects of
+// another drawing give none.
+TEST(ZaGsLayoutHelper, ViewportsTakeStylesOfTheirOwnDrawing) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaDbVisualStyle> visualStyleClass;
+  auto addStyle = [](ZaDbDatabase* db, const wchar_t* name) {
+    auto styles = ZaDbDictionary::cast(db->getVisualStyleDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbVisualStyle> style(new ZaDbVisualStyle, kZaRxObjAttach);
+    db->addZaDbObject(style.get());
+    return styles->setAt(name, style.get());
+  };
+  ZaSmartPtr<ZaDbDatabase> other = rt.host.createDatabase(true, ZaDb::kMetric);
+  const ZaDbObjectId own = addStyle(rt.db.get(), L"Shaded");
+  const ZaDbObjectId shaded = addStyle(other.get(), L"Shaded"), lonely = addStyle(other.get(), L"Only Over There");
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaDbViewport> vp = rt.addFloatingViewport({50, 50, 0}, 40, 30, 20);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(vp.get());
+  ASSERT_TRUE(pe);
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), own), static_cast<ZaDbStub*>(own));
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), shaded), static_cast<ZaDbStub*>(own));
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), lonely), nullptr);
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), other->getLayerTableId()), nullptr);
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), nullptr), nullptr);
+}
+
 // The record of a floating view: an off viewport is marked and its
 // hidden view stays hidden; a view hidden behind the helper's back is
 // compared once and shown again by the next update; a non-rectangular
