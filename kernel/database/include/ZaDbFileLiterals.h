@@ -1140,6 +1140,8 @@ inline constexpr const wchar_t* kDefaultImperialMedia = L"Letter_(8.50_x_11.00_I
 inline constexpr const wchar_t* kCameraModuleName = L"DEVOVOVO";
 /// The module that collects a drawing's lights for the views.
 inline constexpr const wchar_t* kLightsModuleName = L"KV_Ave";
+/// The module that reads plot style tables for the drawing context.
+inline constexpr const wchar_t* kPlotStyleServicesModule = L"PlotStyleServices";
 /// The module that reads and writes raster image files.
 inline constexpr const wchar_t* kRasterServicesModuleName = L"RxRasterServices";
 inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";

@@ -66,6 +66,14 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   /// 0 when off or unlisted; else the rank among the viewports that are on
   /// in activity order, -1 beyond MAXACTVP.
   static int vpStatusField(const ZaDbViewportImpl* viewport);
+  /// Iterators over the validated lists from their first element: the
+  /// viewport list (erased ids skipped at the start when asked) and the
+  /// activity list (erased ids skipped).
+  static ZaSmartPtr<ZaDbObjectIterator> newViewportsIterator(const ZaDbLayout* layout, bool skipErased);
+  static ZaSmartPtr<ZaDbObjectIterator> newViewportsActivityIterator(const ZaDbLayout* layout);
+  /// Whether a name may name a layout: none of < > / \ " : ; ? * | , = `
+  /// (the same rule for every drawing).
+  static bool isValidLayoutName(const ZaString& name, const ZaDbDatabase* db);
 
   // ----- Activation and the sheet -----
   /// Sets up the database for this layout becoming current: the model

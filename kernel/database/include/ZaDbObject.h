@@ -317,6 +317,8 @@ class ZaDbObject : public ZaGiDrawable {
   ZaDbObjectImpl* m_pImpl;
 };
 
+using ZaDbObjectPtr = ZaSmartPtr<ZaDbObject>;
+
 /// Reaches the implementation record of any object.
 class ZaDbSystemInternals {
  public:

@@ -8,6 +8,7 @@
 #include "ZaString.h"
 
 struct ZaDbPlotPaperInfo;
+class ZaDbPlotSettings;
 
 namespace plotsettings {
 
@@ -52,5 +53,11 @@ const Paper* findPaperByCanonicalName(const ZaString& name, const Paper* table, 
 /// the result is empty and the arguments stay.
 ZaString findClosestPaper(double& width, double& height, int& units, bool& rotated,
                           const std::vector<ZaDbPlotPaperInfo>& list, bool matchPrintableArea);
+
+/// Whether the page is turned a quarter (90 or 270 degrees), so that the
+/// paper's width runs along the plot's height.
+bool isHWSwap(const ZaDbPlotSettings& pageSetup);
+/// Whether the paper is narrower than it is high.
+bool isWLessH(const ZaDbPlotSettings& pageSetup);
 
 }  // namespace plotsettings

@@ -132,6 +132,11 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   static int isOverallInvalid(const ZaDbViewport* viewport);
   /// Repairs those parts through the setters (open for write).
   static void fixOverallParams(ZaDbViewport* viewport, int bits);
+  /// Repairs a view object (anything with the view protocol) that shows
+  /// the overall viewport: a plan view of the stored target moved by the
+  /// view centre, parallel, and render mode 0, for the bits that need it.
+  /// Nothing for a null view or a valid viewport.
+  static void fixOverallParams(ZaRxObject* view, const ZaDbViewport* viewport);
   /// A null visual style becomes the "2dWireframe" entry of the database's
   /// visual styles; a drawing without them leaves it null.
   static void defaultVisualStyle(ZaDbViewport* viewport, ZaDbDatabase* db);

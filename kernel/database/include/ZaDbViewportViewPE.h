@@ -30,6 +30,12 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   /// the view does not plot, the source has no plot data or plots as
   /// shown.
   bool applyPlotSettings(ZaRxObject* view, const ZaRxObject* source) const override;
+  /// The id standing for `id` in the object's database: the id itself when
+  /// it is of that database; for a visual style of another drawing the
+  /// same-named style of the object's database (null when it has none);
+  /// null otherwise. ZaError_NotThatKindOfClass for an object that is not
+  /// a database object.
+  ZaDbStub* compatibleCopyObject(const ZaRxObject* view, ZaDbStub* id) const override;
   // Settings only some viewports keep (ZaDbAbstractViewportDataSlots.cpp):
   // the answers of an object without them, whose setters change nothing.
   virtual bool isUcsSavedWithViewport(const ZaRxObject* view) const;

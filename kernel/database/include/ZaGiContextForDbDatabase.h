@@ -14,6 +14,7 @@ class ZaGiContextualColorsImpl;
 class ZaGsView;
 class ZaDbHostAppServices;
 class ZaStreamBuf;
+class ZaDbPlotStyleServices;
 
 /// Without a database every property answers the context interface's
 /// default. Switches steer the layout helpers and the export.
@@ -81,11 +82,18 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   std::uint32_t fadingIntensityPercentage(FadingType fadingType) const override;
   CoordinatesSystem customViewportGeometryCS(CoordinatesSystem cs) const override;
   bool ttfPolyDraw() const override { return hasSwitch(kTtfPolyDraw); }
-  /// 0 while no plot style table is loaded.
+  /// 0 while no plot style table is loaded; else 1 (colour-dependent) or
+  /// 2 (named) as PSTYLEMODE says, 1 without a database.
   std::uint32_t plotStyleType() const override;
-  /// Takes the plot style table read from the stream for what this context
-  /// plots; a host's context that plots with styles reads it, this one
-  /// keeps none.
+  /// The loaded table's style for a colour (a colour-dependent table) or
+  /// for a plot style name of the database, its lineweight taken from the
+  /// table's list (-1 and below: the object's own); else the default
+  /// style.
+  void plotStyle(std::int32_t penNumber, ZaPsPlotStyleData& plotStyleData) const override;
+  void plotStyle(ZaDbStub* psNameId, ZaPsPlotStyleData& plotStyleData) const override;
+  /// Reads a plot style table from the stream through the module
+  /// "PlotStyleServices" and keeps it in place of the one before; nothing
+  /// without the module. The reader's errors pass to the caller.
   virtual void loadPlotStyleTable(ZaStreamBuf* stream);
   std::uint32_t displaySilhouettes() const override;
   /// The interface default without a database or with SELECTIONEFFECT 0;
@@ -139,6 +147,11 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   std::uint32_t m_switches = 0;
   ZaStaticRxObject<DatabaseHolder> m_holder;
   std::uint32_t m_paletteBackground = 0;
+  /// The loaded plot style table, the module's object, with the services
+  /// that read it.
+  ZaRxObjectPtr m_plotStyleTable;
+  ZaDbPlotStyleServices* m_plotStyleServices = nullptr;
+  bool convertPlotStyle(bool found, ZaPsPlotStyleData& data) const;
 };
 
 class ZaGiRasterImage;

@@ -16,6 +16,7 @@ class ZaGePoint2d;
 class ZaStreamBuf;
 class ZaGiContextForDbDatabase;
 class ZaDbEntity;
+class ZaDbViewport;
 
 /// Every device operation that is not the helper's own goes to the
 /// underlying device.
@@ -57,21 +58,6 @@ class ZaGsModelLayoutHelper : public ZaGsLayoutHelper {
   ZA_DECLARE_MEMBERS(ZaGsModelLayoutHelper);
 };
 
-/// Data of one paper-space viewport a paper helper makes a view of.
-struct ZaGsPaperViewportData {
-  ZaDbObjectId id;
-  /// Centre, width and height on the sheet.
-  double centerX = 0.0, centerY = 0.0, width = 0.0, height = 0.0;
-  bool on = true;
-  /// The model view: target, direction (target to eye), view centre in
-  /// eye coordinates, view height and twist.
-  double target[3] = {0.0, 0.0, 0.0};
-  double direction[3] = {0.0, 0.0, 1.0};
-  double viewCenterX = 0.0, viewCenterY = 0.0, viewHeight = 0.0, twist = 0.0;
-  /// The non-rectangular clip entity when that clip is on; null for none.
-  ZaDbObjectId clipEntityId;
-};
-
 /// A paper layout's helper: the overall view of the sheet and one view per
 /// floating viewport.
 class ZaGsPaperLayoutHelper : public ZaGsLayoutHelper {
@@ -83,13 +69,18 @@ class ZaGsPaperLayoutHelper : public ZaGsLayoutHelper {
   virtual ZaSmartPtr<ZaGsView> overallView() const = 0;
   /// ZaError(eInvalidInput) for a view that is not one of the device's.
   virtual void makeViewOverall(ZaGsView* view) = 0;
-  /// Sets the view's camera and sheet rectangle from the viewport.
-  virtual void initGsView(ZaGsView* view, const ZaGsPaperViewportData& viewport) = 0;
+  /// Sets the view up from a viewport entity: its whole view (camera, lens,
+  /// clipping, render mode, visual style, background, lighting) through
+  /// the view protocol, its frozen layers and its sheet rectangle. Nothing
+  /// for null; ZaError(eInvalidInput) for a view that is not one of the
+  /// device's.
+  virtual void initGsView(ZaGsView* view, const ZaDbViewport* viewport) = 0;
   /// insertViewport (-1, viewport).
-  virtual ZaSmartPtr<ZaGsView> addViewport(const ZaGsPaperViewportData& viewport);
-  /// Creates the view of a viewport, inserts it (a negative index appends),
-  /// initialises it, gives it the model-space block and makes it active.
-  virtual ZaSmartPtr<ZaGsView> insertViewport(int index, const ZaGsPaperViewportData& viewport) = 0;
+  virtual ZaSmartPtr<ZaGsView> addViewport(const ZaDbViewport* viewport);
+  /// Creates the view of a viewport entity, inserts it (a negative index
+  /// appends), initialises it, gives it the model-space block and makes it
+  /// active.
+  virtual ZaSmartPtr<ZaGsView> insertViewport(int index, const ZaDbViewport* viewport) = 0;
   /// Switches a filter of the named branches on (marking, or hiding with
   /// kFilterHide) or off; `value` is the size filter's limit in device units.
   /// Nothing here.

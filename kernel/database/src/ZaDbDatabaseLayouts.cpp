@@ -72,10 +72,14 @@ std::uint32_t ZaDbDatabase::countLayouts() {
   return dict ? dict->numEntries() : 0;
 }
 
+bool ZaDbLayoutImpl::isValidLayoutName(const ZaString& name, const ZaDbDatabase*) {
+  return name.findOneOf(L"<>/\\\":;?*|,=`") < 0;
+}
+
 ZaSmartPtr<ZaDbLayout> createLayout(ZaDbDatabase* db, const ZaString& name, const ZaDbObjectId& blockId) {
   ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::createObject();
   if (!layout) throw ZaError(eNotThatKindOfClass);
-  if (name.findOneOf(L"<>/\\\":;?*|,=`") >= 0) throw ZaError(eRenameInvalidLayoutName);
+  if (!ZaDbLayoutImpl::isValidLayoutName(name, db)) throw ZaError(eRenameInvalidLayoutName);
   layout->setLayoutName(name);
   ZaDbPlotSettingsValidator* validator = zadb_layouts::validatorOf(db);
   if (validator && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric)

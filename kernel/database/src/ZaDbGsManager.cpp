@@ -230,7 +230,7 @@ ZaSmartPtr<ZaGsView> addOverallView(ZaGsPaperLayoutHelper& helper, const ZaDbLay
   helper.addView(overall.get());
   helper.makeViewOverall(overall.get());
   if (sheet)
-    helper.initGsView(overall.get(), zadb_paper_helper::viewportData(*sheet));
+    helper.initGsView(overall.get(), sheet.get());
   else
     setOverallView(*overall, layout);
   return overall;
@@ -246,7 +246,7 @@ void addFloatingViews(ZaGsPaperLayoutHelper& helper, const ZaDbLayout& layout, c
     ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(it->objectId().safeOpenObject().get());
     if (!viewport || viewport->objectId() == overallId || !zaGsViewportHasArea(*viewport)) continue;
     if (selection && !selection->isMember(viewport->objectId())) continue;
-    ZaSmartPtr<ZaGsView> view = helper.addViewport(zadb_paper_helper::viewportData(*viewport));
+    ZaSmartPtr<ZaGsView> view = helper.addViewport(viewport.get());
     if (!viewport->isOn() && view->isVisible()) view->hide();
   }
 }

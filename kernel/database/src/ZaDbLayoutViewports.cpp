@@ -8,6 +8,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbVXTableRecord.h"
@@ -252,8 +253,10 @@ ZaDbObjectId ZaDbLayout::overallVportId() const {
 ZaDbObjectId ZaDbLayout::activeViewportId() const {
   ZaDbLayoutImpl* d = layoutImpl(true);
   if (zadb_layout_vports::isModelBlock(*d)) {
-    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(database()->getViewportTableId().openObject().get());
-    return table ? table->getAt(ZaDbFileLiterals::kViewportActive) : ZaDbObjectId();
+    // The table's active record: the first "*Active" one when there are
+    // several tiled viewports.
+    ZaSmartPtr<ZaDbViewportTable> table = ZaDbViewportTable::cast(database()->getViewportTableId().openObject().get());
+    return table ? table->getActiveViewportId() : ZaDbObjectId();
   }
   for (const ZaDbObjectId& id : d->validateLists()->m_activity)
     if (!id.isNull() && !id.isErased()) return id;

@@ -48,12 +48,20 @@ class ZaDbLayoutVpIter : public ZaDbObjectIterator {
   std::int32_t m_index = 0;
 };
 
-ZaSmartPtr<ZaDbObjectIterator> zadbNewViewportsIterator(const ZaDbLayout* layout) {
+ZaSmartPtr<ZaDbObjectIterator> ZaDbLayoutImpl::newViewportsIterator(const ZaDbLayout* layout, bool skipErased) {
   layout->assertReadEnabled();
-  return ZaDbLayoutVpIter::make(layout, &ZaDbLayoutImpl::getImpl(layout)->validateLists()->m_viewports, true);
+  return ZaDbLayoutVpIter::make(layout, &getImpl(layout)->validateLists()->m_viewports, skipErased);
+}
+
+ZaSmartPtr<ZaDbObjectIterator> ZaDbLayoutImpl::newViewportsActivityIterator(const ZaDbLayout* layout) {
+  layout->assertReadEnabled();
+  return ZaDbLayoutVpIter::make(layout, &getImpl(layout)->validateLists()->m_activity, true);
+}
+
+ZaSmartPtr<ZaDbObjectIterator> zadbNewViewportsIterator(const ZaDbLayout* layout) {
+  return ZaDbLayoutImpl::newViewportsIterator(layout, true);
 }
 
 ZaSmartPtr<ZaDbObjectIterator> zadbNewViewportsActivityIterator(const ZaDbLayout* layout) {
-  layout->assertReadEnabled();
-  return ZaDbLayoutVpIter::make(layout, &ZaDbLayoutImpl::getImpl(layout)->validateLists()->m_activity, true);
+  return ZaDbLayoutImpl::newViewportsActivityIterator(layout);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ZaDbPlotSettings.h"
 #include "ZaDbPlotSettingsValidator.h"
 
 namespace plotsettings {
@@ -143,6 +144,17 @@ ZaString findClosestPaper(double& width, double& height, int& units, bool& rotat
   height = best->height;
   units = best->units;
   return best->canonicalName;
+}
+
+bool isHWSwap(const ZaDbPlotSettings& pageSetup) {
+  const ZaDbPlotSettings::PlotRotation r = pageSetup.plotRotation();
+  return r == ZaDbPlotSettings::k90degrees || r == ZaDbPlotSettings::k270degrees;
+}
+
+bool isWLessH(const ZaDbPlotSettings& pageSetup) {
+  double width = 0.0, height = 0.0;
+  pageSetup.getPlotPaperSize(width, height);
+  return width < height;
 }
 
 }  // namespace plotsettings

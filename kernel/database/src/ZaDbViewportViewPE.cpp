@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "RxInit.h"
+#include "ZaBaseDatabaseBy.h"
 #include "ZaDbAnnotationScale.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbVisualStyle.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbViewport.h"
@@ -320,6 +323,51 @@ ZaDbStub* ZaDbAbstractViewportDataForDbViewport::annotationScale(const ZaRxObjec
 ZaGsView* ZaDbAbstractViewportDataForDbViewport::gsView(const ZaRxObject* v) const { return viewport(v)->gsView(); }
 void ZaDbAbstractViewportDataForDbViewport::setGsView(ZaRxObject* v, ZaGsView* gsView) const {
   viewport(v)->setGsView(gsView);
+}
+
+namespace zadb_vpview {
+// The name a visual style is filed under in its owner dictionary; empty
+// when it has none.
+ZaString visualStyleName(const ZaDbObject& style) {
+  ZaDbObjectPtr owner;
+  if (style.ownerId().openObject(owner, ZaDb::kForRead) != eOk) return ZaString();
+  ZaSmartPtr<ZaDbDictionary> dictionary = ZaDbDictionary::cast(owner.get());
+  return dictionary ? dictionary->nameAt(style.objectId()) : ZaString();
+}
+}  // namespace zadb_vpview
+
+ZaDbStub* ZaDbAbstractViewportData::compatibleCopyObject(const ZaRxObject* view, ZaDbStub* id) const {
+  if (!id) return nullptr;
+  ZaSmartPtr<ZaDbObject> object = ZaDbObject::cast(view);
+  if (!object) throw ZaError_NotThatKindOfClass(view ? view->isA() : nullptr, ZaDbObject::desc());
+  ZaDbDatabase* own = object->database();
+  ZaRxObject* from = baseDatabaseBy(id);
+  if (from == own) return id;
+  if (!own || !ZaDbDatabase::cast(from)) return nullptr;
+  ZaDbObjectPtr style;
+  if (ZaDbObjectId(id).openObject(style, ZaDb::kForRead) != eOk || !ZaDbVisualStyle::cast(style.get())) return nullptr;
+  const ZaDbObjectId dictId = own->getVisualStyleDictionaryId(false);
+  ZaDbObjectPtr dict;
+  if (dictId.isNull() || dictId.openObject(dict, ZaDb::kForRead) != eOk) return nullptr;
+  ZaSmartPtr<ZaDbDictionary> styles = ZaDbDictionary::cast(dict.get());
+  const ZaString name = zadb_vpview::visualStyleName(*style);
+  return styles && !name.isEmpty() ? static_cast<ZaDbStub*>(styles->getAt(name)) : nullptr;
+}
+
+void ZaDbViewportImpl::fixOverallParams(ZaRxObject* view, const ZaDbViewport* viewport) {
+  const int bits = isOverallInvalid(viewport);
+  if (!view || !bits) return;
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(view);
+  ZaSmartPtr<ZaAbstractViewPE> source = ZaAbstractViewPE::cast(viewport);
+  if (!pe) throw ZaError_NotThatKindOfClass(view->isA(), ZaAbstractViewPE::desc());
+  if (!source) throw ZaError_NotThatKindOfClass(viewport->isA(), ZaAbstractViewPE::desc());
+  if (bits & 5) {
+    const ZaGePoint2d c = viewport->viewCenter();
+    const ZaGePoint3d target = viewport->viewTarget() + ZaGeVector3d(c.x, c.y, 0.0);
+    pe->setView(view, target, ZaGeVector3d::kZAxis, ZaGeVector3d::kYAxis, source->fieldWidth(viewport),
+                source->fieldHeight(viewport), false, source->viewOffset(viewport));
+  }
+  if (bits & 2) pe->setRenderMode(view, ZaDb::k2DOptimized);
 }
 
 void zaDbRegisterViewportViewPE() {

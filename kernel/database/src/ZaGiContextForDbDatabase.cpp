@@ -1,6 +1,9 @@
 // The drawing context of a drawing database.
 #include "ZaGiContextForDbDatabase.h"
 
+#include <cmath>
+
+#include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbBaseDatabasePE.h"
@@ -12,6 +15,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFrameVariables.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbPlotStyleServices.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportViewPE.h"
@@ -145,11 +149,72 @@ ZaGiContext::CoordinatesSystem ZaGiContextForDbDatabase::customViewportGeometryC
   return hasSwitch(kViewportGeomCSCompatibility) ? kWorldCoordinates : cs;
 }
 
-// TODO-INTEGRATION: 1 (colour-dependent) or 2 (named) by PSTYLEMODE once a
-// plot style table can be loaded through the plot style services.
-std::uint32_t ZaGiContextForDbDatabase::plotStyleType() const { return 0; }
+std::uint32_t ZaGiContextForDbDatabase::plotStyleType() const {
+  if (!m_plotStyleTable) return 0;
+  return !header() || header()->getPSTYLEMODE() ? 1u : 2u;
+}
 
-void ZaGiContextForDbDatabase::loadPlotStyleTable(ZaStreamBuf*) {}
+void ZaGiContextForDbDatabase::loadPlotStyleTable(ZaStreamBuf* stream) {
+  ZaDbPlotStyleServices* services = zadbPlotStyleServices();
+  if (!services) return;
+  m_plotStyleTable = services->readPlotStyleTable(stream);
+  m_plotStyleServices = services;
+}
+
+// The style's lineweight is its one-based place in the table's list: 0 and
+// below stay as the negative place (-1: the object's own lineweight), a
+// place beyond the list is the object's own too.
+bool ZaGiContextForDbDatabase::convertPlotStyle(bool found, ZaPsPlotStyleData& data) const {
+  if (!found) return false;
+  const double place = std::trunc(data.m_lineweight) - 1.0;
+  double lineweight = -1.0;
+  if (place < 0.0)
+    lineweight = place;
+  else if (!m_plotStyleServices->lineweightAt(m_plotStyleTable.get(), std::uint32_t(place), lineweight))
+    lineweight = -1.0;
+  data.m_lineweight = lineweight;
+  return true;
+}
+
+void ZaGiContextForDbDatabase::plotStyle(std::int32_t penNumber, ZaPsPlotStyleData& plotStyleData) const {
+  const ZaRxObject* table = m_plotStyleTable.get();
+  ZaPsPlotStyleData data;
+  if (table && m_plotStyleServices->isColorDependentTable(table) &&
+      convertPlotStyle(m_plotStyleServices->plotStyleData(table, int(penNumber) - 1, data), data)) {
+    plotStyleData = data;
+    return;
+  }
+  plotStyleData = ZaPsPlotStyleData::kDefault;
+}
+
+namespace zagi_ctx_plotstyle {
+// The name a plot style name object is filed under; empty when the
+// drawing has no such entry (the dictionary is not made for the asking).
+ZaString plotStyleName(ZaDbDatabase* db, ZaDbStub* id) {
+  const ZaDbObjectId dictionaryId = db ? db->getPlotStyleNameDictionaryId(false) : ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> object;
+  if (!id || dictionaryId.isNull() || dictionaryId.openObject(object, ZaDb::kForRead) != eOk) return ZaString();
+  ZaSmartPtr<ZaDbDictionary> dictionary = ZaDbDictionary::cast(object.get());
+  return dictionary ? dictionary->nameAt(ZaDbObjectId(id)) : ZaString();
+}
+}  // namespace zagi_ctx_plotstyle
+
+void ZaGiContextForDbDatabase::plotStyle(ZaDbStub* psNameId, ZaPsPlotStyleData& plotStyleData) const {
+  const ZaRxObject* table = m_plotStyleTable.get();
+  const ZaString name = table ? zagi_ctx_plotstyle::plotStyleName(getDatabase(), psNameId) : ZaString();
+  ZaPsPlotStyleData data;
+  if (!name.isEmpty() && convertPlotStyle(m_plotStyleServices->plotStyleData(table, name, data), data)) {
+    plotStyleData = data;
+    return;
+  }
+  plotStyleData = ZaPsPlotStyleData::kDefault;
+}
+
+ZaDbPlotStyleServices* zadbPlotStyleServices() {
+  ZaRxDynamicLinker* linker = zarxDynamicLinker();
+  ZaRxModulePtr module = linker ? linker->loadModule(ZaDbFileLiterals::kPlotStyleServicesModule, true) : ZaRxModulePtr();
+  return dynamic_cast<ZaDbPlotStyleServices*>(module.get());
+}
 
 std::uint32_t ZaGiContextForDbDatabase::displaySilhouettes() const {
   if (!header()) return 0;

@@ -6,12 +6,13 @@
 #include "ZaGsLayoutHelperImpl.h"
 #include "ZaGsLayoutHelperIntCache.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbViewportViewPE.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsLayoutHelper, ZaGsDevice)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsPaperLayoutHelper, ZaGsLayoutHelper)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsModelLayoutHelper, ZaGsLayoutHelper)
 
-ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelper::addViewport(const ZaGsPaperViewportData& viewport) {
+ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelper::addViewport(const ZaDbViewport* viewport) {
   return insertViewport(-1, viewport);
 }
 
@@ -114,6 +115,19 @@ void ZaGsLayoutHelperInt::goodbye(const ZaDbDatabase*) {
   releaseModel();
   dropDevice();
   m_db = nullptr;
+}
+
+void ZaGsLayoutHelperInt::restoreDbLinkState() {
+  const int n = m_device && m_db ? m_device->numViews() : 0;
+  for (int i = 0; i < n; ++i) {
+    ZaGsView* view = m_device->viewAt(i);
+    ZaSmartPtr<ZaDbObject> object;
+    if (!view->viewportObjectId() || ZaDbObjectId(view->viewportObjectId()).openObject(object, ZaDb::kForRead) != eOk)
+      continue;
+    ZaDbAbstractViewportData* data =
+        ZaDbAbstractViewportData::cast(object->queryX(ZaDbAbstractViewportData::desc())).get();
+    if (data) data->setGsView(object.get(), view);
+  }
 }
 
 void ZaGsLayoutHelperInt::dropDevice() {

@@ -64,6 +64,8 @@ class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
   /// a state of another drawing.
   bool loadDeviceState(ZaGsFilerGSS& filer, bool preRead);
   void goodbye(const ZaDbDatabase*) override;
+  /// Every view's viewport object (not erased) names that view again.
+  void restoreDbLinkState();
 
   ZaDbDatabase* m_db = nullptr;
   ZaSmartPtr<ZaGsDevice> m_device;
@@ -204,7 +206,13 @@ class ZaGsLayoutHelperImpl : public TInterface {
     return true;
   }
   using TInterface::setActiveViewport;
-  void restoreGsViewDbLinkState() override {}
+  /// setActiveViewport by the viewport object's stub.
+  bool setActiveViewportStub(ZaDbStub* viewportId) { return setActiveViewport(ZaDbObjectId(viewportId)); }
+  /// Lights inside blocks for the graphics model share; nothing without one.
+  void enableLightsInBlocks(bool on) {
+    if (ZaGsModel* model = gsModel()) model->setEnableLightsInBlocks(on);
+  }
+  void restoreGsViewDbLinkState() override { m_core.restoreDbLinkState(); }
 
   bool storeLayoutGsState(ZaStreamBuf* stream, unsigned) const override {
     ZaSmartPtr<ZaGsFilerGSS> filer = ZaGsLayoutHelperInt::initGsFiler(stream, true, m_core.database());
@@ -329,8 +337,13 @@ class ZaGsModelLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsModelLayoutHel
   using ZaGsLayoutHelperImpl<ZaGsModelLayoutHelper>::setActiveViewport;
   void attachLinkReactors();
   void detachLinkReactors();
+  /// The active view follows the viewport table's active record: true
+  /// when it was another; false, and no change, while link reactors are
+  /// off or without views.
+  bool viewportTableRecordModified(const ZaDbObject* table);
 
  private:
+  void dbObjectModified(const ZaDbObject* object) override;
   void applyLineweights(ZaGiContextForDbDatabase& context);
   bool m_lastLwDisplay = false;
   double m_lastLwDisplayScale = 0.55;
@@ -343,11 +356,75 @@ class ZaGsModelLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsModelLayoutHel
   ZaDbObjectId m_viewportTableId;
 };
 
-/// The view record of a paper helper: the viewport's sheet rectangle, flags
-/// (0x001 viewport off, 0x040 shown, 0x100 clip contours to build) and the
-/// clip contours in paper space.
-struct ZaGsPaperViewInfo {
-  std::uint32_t flags = 0;
+/// The filters that hide the viewport views of a paper helper that need not
+/// be drawn, for two branches (display, and plot while the context makes
+/// a plot): views wholly outside the device, views smaller than a size
+/// limit, and views beyond MAXACTVP active viewports (the overall view
+/// counting as one). Each filter only marks the views it rejects or also
+/// hides them. A pass is `startViewsFiltration`, `filterView` for every
+/// viewport view, then `executeViewsFiltration`.
+class ZaGsPaperViewportsFilter {
+ public:
+  /// What the filter keeps of a view: its flags word.
+  struct ViewClient {
+    std::uint32_t flags = 0;
+  };
+  /// View flags.
+  enum : std::uint32_t {
+    kViewOff = 0x001, kOutside = 0x002, kTooSmall = 0x004, kBeyondMax = 0x008, kAddedLater = 0x010,
+    kSeen = 0x020, kShown = 0x040, kCompareVisibility = 0x080, kRebuildClip = 0x100
+  };
+  /// Branch flags: each filter's on and hides bits, then the pass state.
+  enum : std::uint32_t {
+    kScreenOn = 0x001, kScreenHides = 0x002, kSizeOn = 0x004, kSizeHides = 0x008, kCountOn = 0x010,
+    kCountHides = 0x020, kNoPassYet = 0x040, kRecompute = 0x080, kPassHasNew = 0x100, kPassHasUnseen = 0x200
+  };
+  struct Branch {
+    std::uint32_t flags;
+    std::uint32_t sizeLimit;
+  };
+
+  /// Sets a filter's on and hides bits (and the size limit) in the named
+  /// branches; other filters do nothing.
+  void setViewportFilter(ZaGsPaperLayoutHelper::ViewportFilter filter, ZaGsPaperLayoutHelper::ViewportFilterBranch branch,
+                         ZaGsPaperLayoutHelper::ViewportFilterMode mode, std::uint32_t value);
+  /// Branch bits: 1 display, 2 plot.
+  void setFlag(unsigned branches, std::uint32_t flags, bool on);
+  bool getFlag(unsigned branches, std::uint32_t flags) const;
+  /// The active-count marks are computed again on the next pass.
+  void setRecompute() { setFlag(3, kRecompute, true); }
+  void setBranch(bool plot) { m_plot = plot; }
+  bool branch() const { return m_plot; }
+  unsigned branchBit() const { return m_plot ? 2u : 1u; }
+  const Branch& current() const { return m_branches[m_plot ? 1 : 0]; }
+  void startViewsFiltration(unsigned viewCount);
+  /// Enters the view and marks it outside the device or too small.
+  void filterView(unsigned index, ZaGsView* view, ViewClient* client);
+  /// One counting pass over the entered views (forward or from the last):
+  /// of the views selected (any of `selectAny`, none of `selectNone`; 0
+  /// selects all), those counted (likewise) take the next number and are
+  /// beyond MAXACTVP from `limit` on. True when a selected view was not
+  /// counted.
+  bool filtrationPass(bool forward, std::uint32_t selectAny, std::uint32_t selectNone, std::uint32_t countAny,
+                      std::uint32_t countNone, unsigned limit, unsigned& counter);
+  /// Ends the pass: active places, then every entered view shown or hidden.
+  void executeViewsFiltration();
+
+  Branch m_branches[2] = {{0xFF, 10}, {0xCF, 10}};
+  ZaGsDCRectDouble m_deviceRect;
+  std::int32_t m_maxActVp = 0;
+  bool m_plot = false;
+  std::vector<std::pair<ZaGsView*, ViewClient*>> m_table;
+
+ private:
+  void markActivePlaces();
+  void swapActivePlaces();
+  void applyVisibility(ZaGsView& view, ViewClient& client) const;
+};
+
+/// The view record of a paper helper: the viewport's sheet rectangle, the
+/// filter's flags and the clip contours in paper space.
+struct ZaGsPaperViewInfo : ZaGsPaperViewportsFilter::ViewClient {
   ZaGePoint2d lowerLeft, upperRight;
   ZaDbObjectId clipEntityId;
   int loops = 0;
@@ -359,6 +436,8 @@ struct ZaGsPaperViewInfo {
 class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>,
                                   public ZaGsLayoutHelperIntCallback {
  public:
+  using ViewportsFilter = ZaGsPaperViewportsFilter;
+  using ViewInfo = ZaGsPaperViewInfo;
   static ZaSmartPtr<ZaGsPaperLayoutHelper> createObject(ZaGsDevice* device, const ZaDbObjectId& layoutId);
   ~ZaGsPaperLayoutHelperImpl() override;
   /// Device units per hundredth of a millimetre of lineweight for a view:
@@ -368,6 +447,9 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   void update(ZaGsDCRect* updatedRect = nullptr) override;
   void onSize(const ZaGsDCRect& rect) override;
   using ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>::onSize;
+  /// The device operations keep one record per view; views added after
+  /// the first filtration are marked new; the active places are computed
+  /// again after each change.
   void addView(ZaGsView* view) override;
   void insertView(int index, ZaGsView* view) override;
   bool eraseView(ZaGsView* view) override;
@@ -377,8 +459,15 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   using ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>::setActiveViewport;
   ZaSmartPtr<ZaGsView> overallView() const override;
   void makeViewOverall(ZaGsView* view) override;
-  void initGsView(ZaGsView* view, const ZaGsPaperViewportData& viewport) override;
-  ZaSmartPtr<ZaGsView> insertViewport(int index, const ZaGsPaperViewportData& viewport) override;
+  /// The viewport entity the overall view shows, open for read; null when
+  /// there is none or it does not open.
+  ZaDbObjectPtr overallViewport() const;
+  void initGsView(ZaGsView* view, const ZaDbViewport* viewport) override;
+  /// The view's camera, rendering, clipping and frozen layers taken from
+  /// the viewport through the view protocol, its sheet rectangle, and for
+  /// a floating viewport its clip entity and on state in the record.
+  void initGsView(int index, const ZaDbViewport* viewport);
+  ZaSmartPtr<ZaGsView> insertViewport(int index, const ZaDbViewport* viewport) override;
   void setViewportFilter(ViewportFilter filter, ViewportFilterBranch branch, ViewportFilterMode mode,
                          std::uint32_t value) override;
   /// The sheet corners of a view's record; nothing without that view.
@@ -398,7 +487,7 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   void storeFlags(std::vector<std::uint32_t>& flags) const;
   void restoreFlags(const std::vector<std::uint32_t>& flags);
   /// After a viewport view came or went: MAXACTVP and the layout's
-  /// viewports followed, the views filtered again.
+  /// viewports followed.
   void updateViewportsState(ZaGsView* view);
   /// Records the viewports of the views, the layout's active viewport and
   /// MAXACTVP; runs when the link reactors are attached.
@@ -410,16 +499,13 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   bool layoutChanged(const ZaDbLayout* layout, bool checkMaxActVp);
   /// Takes MAXACTVP again; true when it changed.
   bool MAXACTVPChanged();
-  /// Hides the viewport views that need not be drawn: those of viewports
-  /// that are off, and by the filters of the current branch (plot while
-  /// the context generates a plot) those wholly outside the device
-  /// (0x002), smaller than the size limit (0x004) or beyond MAXACTVP
-  /// (0x008, the overall view counting as one; only while link reactors
-  /// are on). Marks are kept in the view records.
-  void filterViewports();
+  /// Prepares a filtration pass over `viewCount` views: the branch (plot
+  /// while the context makes a plot), the device area and MAXACTVP.
+  void setupFilters(int viewCount);
   /// Places every viewport view where its sheet rectangle lies under the
-  /// overall view.
-  void placeViewports();
+  /// overall view, with its linetype scale, lineweight scale and clip
+  /// region, and filters the views.
+  void setViewsParams(ZaGiContextForDbDatabase* context, ZaGsView& overall, bool psltscale, double lineweightScale);
   /// With the layout drawing its viewports first, the paper-space block
   /// moves from the overall view into the helper-space view, the last
   /// view, so that it draws over the viewports; true when it moved.
@@ -427,10 +513,15 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// Takes the helper-space view off the device and gives the paper-space
   /// block back to the overall view.
   void restoreSpaceView(ZaGsView& overall);
+  /// The view that draws paper space over the viewports: a view of the
+  /// overall viewport (flags 0xE), given the paper-space block when asked.
+  ZaSmartPtr<ZaGsView> createHelperSpaceView(ZaGiContextForDbDatabase* context, const ZaGsView& overall,
+                                             const ZaDbLayout& layout, bool addPaperSpace);
   void addSizedView(ZaGsView* view);
   /// The linetype scale of viewport view `index`: its field width over its
   /// sheet width with PSLTSCALE on, else 1.
   double linetypeScaleMultiplier(int index, bool psltscale) const;
+  const ViewportsFilter& viewportsFilter() const { return m_filter; }
 
  private:
   void dbObjectModified(const ZaDbObject* object) override;
@@ -438,18 +529,14 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   bool isKnownViewport(const ZaDbObjectId& id) const;
   int newViewportIndex() const;
   bool addChangedViewport(const ZaDbObjectId& id, int insertAt);
+  void recordViewAdded(ZaGsView* view, ZaGsView* overall);
+  void initClipState(int index, const ZaDbViewport& viewport);
+  void initRecordFlags(int index, const ZaDbViewport& viewport);
   /// The viewport entities that have a view (or were seen by set-up).
   std::vector<ZaDbObjectId> m_knownViewportIds;
   ZaGsPaperLayoutHelperImpl* linkOwner() override { return this; }
   bool isSheetView(const ZaGsView* view) const override { return view && view == overallView().get(); }
-  /// Per branch (display, plot): filter bits 0x1/0x2 screen area on/hides,
-  /// 0x4/0x8 size, 0x10/0x20 active count; and the size limit.
-  struct FilterBranch {
-    std::uint32_t flags;
-    std::uint32_t sizeLimit;
-  };
-  void markScreenAndSize(ZaGsPaperViewInfo& record, ZaGsView& view, const FilterBranch& branch) const;
-  void markActiveCount(bool countOn);
+  void placeView(int index, const ZaGeMatrix3d& toDevice);
   void buildClipContours(ZaGsPaperViewInfo& record, const ZaGsView& overall);
   void applyClipContours(const ZaGsPaperViewInfo& record, ZaGsView& view, const ZaGeMatrix3d& toDevice) const;
   std::vector<ZaGsPaperViewInfo> m_records;
@@ -458,7 +545,7 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// on the device only while it draws) and the block it draws.
   ZaSmartPtr<ZaGsView> m_helperSpaceView;
   ZaDbObjectId m_helperSpaceBlockId;
-  FilterBranch m_filters[2] = {{0x3F, 10}, {0x0F, 10}};
+  ViewportsFilter m_filter;
 
  public:
   /// Section 1 with the paper fields: the active viewport as last seen,
@@ -466,13 +553,10 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   bool saveDeviceState(ZaGsFiler* filer) const override;
   bool loadDeviceState(ZaGsFiler* filer) override;
   ZaDbObjectId m_lastActiveViewportId;
-  std::int32_t m_maxActVp = 64;
+  /// The database's MAXACTVP as last taken (only while link reactors are
+  /// on; 0 limits nothing).
+  std::int32_t m_maxActVp = 0;
 };
-
-namespace zadb_paper_helper {
-/// The data of a viewport entity that a paper view is set up from.
-ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport);
-}  // namespace zadb_paper_helper
 
 /// Whether a floating viewport shows anything and so gets a view: it has
 /// a view height and a size on the sheet.

@@ -57,12 +57,12 @@ void ZaDbGsLinkReactorMS::modified(const ZaDbObject* object) {
 void ZaDbGsLinkReactor::modified(const ZaDbObject* object) {
   if (!m_helper || !m_view || object->isErased()) return;
   if (ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(object)) {
-    m_helper->initGsView(m_view, zadb_paper_helper::viewportData(*viewport));
+    m_helper->initGsView(m_view, viewport.get());
     if (m_view->clientViewportFlags() & 1u) m_helper->updateViewportsState(m_view);
     return;
   }
   ZaSmartPtr<ZaDbViewport> own = ZaDbViewport::cast(m_viewportId.safeOpenObject().get());
-  if (own && own->isNonRectClipOn()) m_helper->initGsView(m_view, zadb_paper_helper::viewportData(*own));
+  if (own && own->isNonRectClipOn()) m_helper->initGsView(m_view, own.get());
 }
 
 void ZaDbGsLinkReactor::erased(const ZaDbObject*, bool erasing) {

@@ -3,6 +3,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayout.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGsLayoutHelperImpl.h"
 
@@ -15,7 +16,25 @@ ZaSmartPtr<ZaGsModelLayoutHelper> ZaGsModelLayoutHelperImpl::createObject(ZaGsDe
 
 ZaGsModelLayoutHelperImpl::~ZaGsModelLayoutHelperImpl() { detachLinkReactors(); }
 
-void ZaGsModelLayoutHelperImpl::attachLinkReactors() { attachLinks(); }
+void ZaGsModelLayoutHelperImpl::attachLinkReactors() {
+  if (ZaDbDatabase* db = m_core.database()) m_viewportTableId = db->getViewportTableId();
+  attachLinks();
+}
+
+void ZaGsModelLayoutHelperImpl::dbObjectModified(const ZaDbObject* object) {
+  if (object && !m_viewportTableId.isNull() && object->objectId() == m_viewportTableId)
+    viewportTableRecordModified(object);
+}
+
+bool ZaGsModelLayoutHelperImpl::viewportTableRecordModified(const ZaDbObject* object) {
+  ZaSmartPtr<ZaDbViewportTable> table = ZaDbViewportTable::cast(object);
+  ZaSmartPtr<ZaGsView> active = activeView();
+  if (!m_core.linkReactorsEnabled() || !table || !active) return false;
+  const ZaDbObjectId record = table->getActiveViewportId();
+  if (ZaDbObjectId(active->viewportObjectId()) == record) return false;
+  setActiveViewport(record);
+  return true;
+}
 
 void ZaGsModelLayoutHelperImpl::detachLinkReactors() { detachLinks(); }
 
@@ -51,6 +70,7 @@ void ZaGsModelLayoutHelperImpl::applyLineweights(ZaGiContextForDbDatabase& conte
 void ZaGsModelLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
   updateGeoDrawables();
   applyLineweights(*m_core.context());
+  if (ZaDbDatabase* db = m_core.database()) enableLightsInBlocks(ZaDbDatabaseImpl::getImpl(db)->getLIGHTSINBLOCKS() != 0);
   zaGsUpdateContextualColors(m_core.context(), dev());
   dev().update(updatedRect);
 }

@@ -34,7 +34,7 @@ bool ZaGsPaperLayoutHelperImpl::addChangedViewport(const ZaDbObjectId& id, int i
   if (!vp || !zaGsViewportHasArea(*vp)) return false;
   ZaSmartPtr<ZaGsView> active = activeView();
   ZaSmartPtr<ZaGsView> view(vp->gsView());
-  if (!view) view = insertViewport(insertAt, zadb_paper_helper::viewportData(*vp));
+  if (!view) view = insertViewport(insertAt, vp.get());
   if (!vp->isOn() && view->isVisible()) view->hide();
   m_knownViewportIds.push_back(id);
   if (active) makeViewActive(active.get());
@@ -55,7 +55,7 @@ bool ZaGsPaperLayoutHelperImpl::layoutChanged(const ZaDbLayout* layout, bool che
   bool changed = added > 0;
   const ZaDbObjectId active = layout->activeViewportId();
   if (active != m_lastActiveViewportId) {
-    setActiveViewport(active);
+    setActiveViewportStub(active);
     m_lastActiveViewportId = active;
     changed = true;
   }
@@ -82,7 +82,6 @@ ZaSmartPtr<ZaDbLayout> openLayout(const ZaDbObjectId& id) {
 void ZaGsPaperLayoutHelperImpl::updateViewportsState(ZaGsView*) {
   MAXACTVPChanged();
   layoutChanged(zadb_paper_changes::openLayout(layoutId()).get(), false);
-  filterViewports();
   invalidate();
 }
 
@@ -93,5 +92,4 @@ void ZaGsPaperLayoutHelperImpl::dbObjectModified(const ZaDbObject* object) {
 void ZaGsPaperLayoutHelperImpl::dbMAXACTVPModified(const ZaDbDatabase*) {
   MAXACTVPChanged();
   layoutChanged(zadb_paper_changes::openLayout(layoutId()).get(), false);
-  filterViewports();
 }

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZaAbstractViewPE.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbViewport.h"
 #include "ZaGeMatrix3d.h"
@@ -31,24 +33,52 @@ void ZaGsPaperLayoutHelperImpl::attachLinkReactors() {
 
 void ZaGsPaperLayoutHelperImpl::detachLinkReactors() { detachLinks(); }
 
-void ZaGsPaperLayoutHelperImpl::addView(ZaGsView* view) {
-  ZaGsLayoutHelperImpl::addView(view);
+namespace zadb_paper_helper {
+// A new record starts with the view's own visibility as the shown state.
+ZaGsPaperViewInfo newRecord(const ZaGsView* view, bool addedLater) {
+  ZaGsPaperViewInfo record;
+  if (view && view->isVisible()) record.flags |= ZaGsPaperViewportsFilter::kShown;
+  if (addedLater) record.flags |= ZaGsPaperViewportsFilter::kAddedLater;
+  return record;
+}
+}  // namespace zadb_paper_helper
+
+// The device may hold a view from its creation on; its record comes with
+// the helper's add, at the view's place on the device. The helper-space
+// view, never filtered, comes and goes without a new count.
+void ZaGsPaperLayoutHelperImpl::recordViewAdded(ZaGsView* view, ZaGsView* overall) {
+  const bool later = !m_filter.getFlag(3, ZaGsPaperViewportsFilter::kNoPassYet);
+  const int at = viewportIndex(view);
+  if (at >= 0 && m_records.size() < std::size_t(numViews())) {
+    const std::size_t place = std::min(std::size_t(at), m_records.size());
+    m_records.insert(m_records.begin() + std::ptrdiff_t(place), zadb_paper_helper::newRecord(view, later));
+  }
   m_records.resize(std::size_t(numViews()));
+  if (overall && viewportIndex(overall) >= 0) m_overallIndex = viewportIndex(overall);
+  if (view != m_helperSpaceView.get()) m_filter.setRecompute();
+}
+
+void ZaGsPaperLayoutHelperImpl::addView(ZaGsView* view) {
+  ZaSmartPtr<ZaGsView> overall = overallView();
+  ZaGsLayoutHelperImpl::addView(view);
+  recordViewAdded(view, overall.get());
 }
 
 void ZaGsPaperLayoutHelperImpl::insertView(int index, ZaGsView* view) {
-  const int before = numViews();
+  ZaSmartPtr<ZaGsView> overall = overallView();
   ZaGsLayoutHelperImpl::insertView(index, view);
-  if (numViews() == before) return;
-  const std::size_t at = index < 0 || index >= before ? m_records.size() : std::size_t(index);
-  m_records.insert(m_records.begin() + std::ptrdiff_t(at), ZaGsPaperViewInfo{});
-  if (int(at) <= m_overallIndex && before > 0 && index >= 0 && index < before) ++m_overallIndex;
+  recordViewAdded(view, overall.get());
 }
 
 bool ZaGsPaperLayoutHelperImpl::eraseView(int index) {
   if (index < 0 || index >= numViews()) return false;
-  if (!ZaGsLayoutHelperImpl::eraseView(viewAt(index))) return false;
-  m_records.erase(m_records.begin() + index);
+  ZaGsView* view = viewAt(index);
+  if (!ZaGsLayoutHelperImpl::eraseView(view)) return false;
+  if (index < int(m_records.size())) {
+    const bool counted = !(m_records[std::size_t(index)].flags & ZaGsPaperViewportsFilter::kBeyondMax);
+    if (counted && view != m_helperSpaceView.get()) m_filter.setRecompute();
+    m_records.erase(m_records.begin() + index);
+  }
   if (index < m_overallIndex) --m_overallIndex;
   return true;
 }
@@ -61,6 +91,7 @@ bool ZaGsPaperLayoutHelperImpl::eraseView(ZaGsView* view) {
 void ZaGsPaperLayoutHelperImpl::eraseAllViews() {
   ZaGsLayoutHelperImpl::eraseAllViews();
   m_records.clear();
+  m_filter.setRecompute();
 }
 
 ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::overallView() const {
@@ -71,6 +102,14 @@ void ZaGsPaperLayoutHelperImpl::makeViewOverall(ZaGsView* view) {
   unsigned index = 0;
   if (!m_core.viewIndex(view, index)) throw ZaError(eInvalidInput);
   m_overallIndex = int(index);
+}
+
+ZaDbObjectPtr ZaGsPaperLayoutHelperImpl::overallViewport() const {
+  ZaSmartPtr<ZaGsView> overall = overallView();
+  ZaDbObjectPtr viewport;
+  if (overall && overall->viewportObjectId())
+    ZaDbObjectId(overall->viewportObjectId()).openObject(viewport, ZaDb::kForRead);
+  return viewport;
 }
 
 bool ZaGsPaperLayoutHelperImpl::setActiveViewport(const ZaGePoint2d& point) {
@@ -90,50 +129,100 @@ void ZaGsPaperLayoutHelperImpl::setViewPsCoordinates(int index, const ZaGePoint2
   m_records[std::size_t(index)].upperRight = upperRight;
 }
 
+void ZaGsPaperLayoutHelperImpl::initGsView(ZaGsView* view, const ZaDbViewport* viewport) {
+  unsigned index = 0;
+  if (!m_core.viewIndex(view, index)) throw ZaError(eInvalidInput);
+  initGsView(int(index), viewport);
+}
+
 namespace zadb_paper_helper {
-// The camera of a viewport: looking along -direction at the target shifted
-// by the view centre, the field as high as the view height and as wide as
-// the viewport's aspect makes it.
-void setViewportCamera(ZaGsView& view, const ZaGsPaperViewportData& vp) {
-  ZaGeVector3d dir(vp.direction[0], vp.direction[1], vp.direction[2]);
-  if (dir.length() < 1e-12) dir = ZaGeVector3d::kZAxis;
-  dir.normalize();
-  ZaGeVector3d up = dir.isParallelTo(ZaGeVector3d::kYAxis) ? ZaGeVector3d::kZAxis : ZaGeVector3d::kYAxis;
-  up = (up - dir * up.dotProduct(dir)).normal();
-  up.rotateBy(-vp.twist, dir);
-  const ZaGeVector3d x = up.crossProduct(dir);
-  const ZaGePoint3d target =
-      ZaGePoint3d(vp.target[0], vp.target[1], vp.target[2]) + x * vp.viewCenterX + up * vp.viewCenterY;
-  const double h = vp.viewHeight, w = vp.height > 0.0 ? h * vp.width / vp.height : h;
-  view.setView(target + dir, target, up, w, h);
+// The viewport's frozen layers, as stubs, frozen in the view.
+void setFrozenLayers(ZaAbstractViewPE& pe, ZaGsView& view, const ZaDbViewport& viewport) {
+  ZaDbObjectIdArray frozen;
+  viewport.getFrozenLayerList(frozen);
+  ZaArray<ZaDbStub*> stubs;
+  for (const ZaDbObjectId& id : frozen) stubs.append(id);
+  pe.setFrozenLayers(&view, stubs);
 }
 }  // namespace zadb_paper_helper
 
-void ZaGsPaperLayoutHelperImpl::initGsView(ZaGsView* view, const ZaGsPaperViewportData& vp) {
-  unsigned index = 0;
-  if (!m_core.viewIndex(view, index)) throw ZaError(eInvalidInput);
-  zadb_paper_helper::setViewportCamera(*view, vp);
-  setViewPsCoordinates(int(index), ZaGePoint2d(vp.centerX - vp.width / 2, vp.centerY - vp.height / 2),
-                       ZaGePoint2d(vp.centerX + vp.width / 2, vp.centerY + vp.height / 2));
-  if (int(index) == m_overallIndex) return;
-  ZaGsPaperViewInfo& record = m_records[index];
-  record.clipEntityId = vp.clipEntityId;
-  if (vp.clipEntityId.isNull())
-    setViewportClipRegion(int(index), 0, nullptr, nullptr);
-  else
-    record.flags |= 0x100u;
-  record.flags = vp.on ? (record.flags & ~1u) | 0x40u : (record.flags | 1u) & ~0x40u;
+void ZaGsPaperLayoutHelperImpl::initGsView(int index, const ZaDbViewport* viewport) {
+  if (!viewport || index < 0 || index >= numViews()) return;
+  ZaGsView* view = viewAt(index);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(view);
+  if (!pe) throw ZaError_NotThatKindOfClass(view->isA(), ZaAbstractViewPE::desc());
+  pe->setView(view, viewport);
+  ZaDbViewportImpl::fixOverallParams(view, viewport);
+  zadb_paper_helper::setFrozenLayers(*pe, *view, *viewport);
+  const ZaGePoint3d c = viewport->centerPoint();
+  const double w = viewport->width() / 2, h = viewport->height() / 2;
+  setViewPsCoordinates(index, ZaGePoint2d(c.x - w, c.y - h), ZaGePoint2d(c.x + w, c.y + h));
+  ZaDbObjectPtr overall = overallViewport();
+  if (!overall || overall->objectId() == viewport->objectId()) return;
+  initClipState(index, *viewport);
+  initRecordFlags(index, *viewport);
 }
 
-ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::insertViewport(int index, const ZaGsPaperViewportData& vp) {
+namespace zadb_paper_helper {
+// Whether the layer of the viewport's clip entity is frozen; false when
+// anything on the way does not open.
+bool clipLayerFrozen(const ZaDbViewport& viewport) {
+  const ZaDbObjectId clipId = viewport.nonRectClipEntityId();
+  if (!viewport.isNonRectClipOn() || !clipId.isValid()) return false;
+  ZaDbObjectPtr clip;
+  if (clipId.openObject(clip, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(clip.get());
+  ZaDbObjectPtr layer;
+  if (!entity || entity->layerId().openObject(layer, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbLayerTableRecord> record = ZaDbLayerTableRecord::cast(layer.get());
+  return record && record->isFrozen();
+}
+
+// Whether the sheet's own viewport freezes the viewport's layer.
+bool ownLayerFrozenInSheet(const ZaDbObject* overall, const ZaDbViewport& viewport) {
+  ZaSmartPtr<ZaDbViewport> sheet = ZaDbViewport::cast(overall);
+  return sheet && sheet->isLayerFrozenInViewport(viewport.layerId());
+}
+}  // namespace zadb_paper_helper
+
+// A non-rectangular clip takes effect unless its entity's layer is frozen
+// or the viewport's own layer is frozen in the sheet; the contours are
+// built at the next update.
+void ZaGsPaperLayoutHelperImpl::initClipState(int index, const ZaDbViewport& viewport) {
+  ZaDbObjectPtr overall = overallViewport();
+  const bool clipFrozen = zadb_paper_helper::clipLayerFrozen(viewport);
+  if (viewport.isNonRectClipOn() && !zadb_paper_helper::ownLayerFrozenInSheet(overall.get(), viewport) &&
+      !clipFrozen) {
+    ZaGsPaperViewInfo& record = m_records[std::size_t(index)];
+    record.flags |= ZaGsPaperViewportsFilter::kRebuildClip;
+    record.clipEntityId = viewport.nonRectClipEntityId();
+  } else {
+    setViewportClipRegion(index, 0, nullptr, nullptr);
+  }
+}
+
+// Off viewports are marked; a view whose visibility differs from its
+// viewport's is compared at the next filtration; the shown state follows
+// the viewport until the view has passed the filters once.
+void ZaGsPaperLayoutHelperImpl::initRecordFlags(int index, const ZaDbViewport& viewport) {
+  using F = ZaGsPaperViewportsFilter;
+  std::uint32_t& flags = m_records[std::size_t(index)].flags;
+  const bool on = viewport.isOn();
+  flags = on ? flags & ~F::kViewOff : flags | F::kViewOff;
+  flags = viewAt(index)->isVisible() != on ? flags | F::kCompareVisibility : flags & ~F::kCompareVisibility;
+  if (!(flags & F::kSeen)) flags = on ? flags | F::kShown : flags & ~F::kShown;
+}
+
+ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::insertViewport(int index, const ZaDbViewport* viewport) {
+  if (!viewport) throw ZaError(eNullObjectPointer);
   ZaSmartPtr<ZaGsView> view = createView();
-  zaGsFillClientView(m_core.context(), *view, vp.id);
+  zaGsFillClientView(m_core.context(), *view, viewport->objectId());
   view->setClientViewportFlags(view->clientViewportFlags() | 1u);
   if (index < 0)
     addView(view.get());
   else
     insertView(index, view.get());
-  initGsView(view.get(), vp);
+  initGsView(view.get(), viewport);
   if (ZaDbDatabase* db = m_core.database()) {
     ZaSmartPtr<ZaDbObject> ms = db->modelSpaceId().openObject();
     if (ms) view->add(ms.get(), gsModel());
@@ -154,7 +243,7 @@ void ZaGsPaperLayoutHelperImpl::setViewportClipRegion(int index, int loops, cons
 }
 
 void ZaGsPaperLayoutHelperImpl::buildClipContours(ZaGsPaperViewInfo& record, const ZaGsView& overall) {
-  record.flags &= ~0x100u;
+  record.flags &= ~ZaGsPaperViewportsFilter::kRebuildClip;
   ZaGsClippingBoundaryBuilder builder;
   builder.setContext(m_core.context());
   builder.setDeviation(&overall);
@@ -177,87 +266,22 @@ void ZaGsPaperLayoutHelperImpl::applyClipContours(const ZaGsPaperViewInfo& recor
   view.setViewportClipRegion(record.loops, record.counts.data(), device.data());
 }
 
-void ZaGsPaperLayoutHelperImpl::placeViewports() {
-  ZaSmartPtr<ZaGsView> overall = overallView();
-  if (!overall) return;
-  const ZaGeMatrix3d m = overall->worldToDeviceMatrix();
-  for (int i = 0; i < numViews() && i < int(m_records.size()); ++i) {
-    if (i == m_overallIndex) continue;
-    const ZaGePoint3d p1 = m * ZaGePoint3d(m_records[std::size_t(i)].lowerLeft.x, m_records[std::size_t(i)].lowerLeft.y, 0.0);
-    const ZaGePoint3d p2 = m * ZaGePoint3d(m_records[std::size_t(i)].upperRight.x, m_records[std::size_t(i)].upperRight.y, 0.0);
-    viewAt(i)->setViewport(ZaGsDCRectDouble{p1.x, p1.y, p2.x, p2.y});
-    ZaGsPaperViewInfo& record = m_records[std::size_t(i)];
-    if (record.flags & 0x100u) buildClipContours(record, *overall);
-    applyClipContours(record, *viewAt(i), m);
-  }
+// The view's viewport is its sheet rectangle as the overall view puts it
+// on the device.
+void ZaGsPaperLayoutHelperImpl::placeView(int index, const ZaGeMatrix3d& toDevice) {
+  const ZaGsPaperViewInfo& record = m_records[std::size_t(index)];
+  const ZaGePoint3d p1 = toDevice * ZaGePoint3d(record.lowerLeft.x, record.lowerLeft.y, 0.0);
+  const ZaGePoint3d p2 = toDevice * ZaGePoint3d(record.upperRight.x, record.upperRight.y, 0.0);
+  viewAt(index)->setViewport(ZaGsDCRectDouble{p1.x, p1.y, p2.x, p2.y});
 }
 
 void ZaGsPaperLayoutHelperImpl::onSize(const ZaGsDCRect& rect) {
   dev().onSize(rect);
-  if (numViews() > 1) placeViewports();
-}
-
-void ZaGsPaperLayoutHelperImpl::setViewportFilter(ViewportFilter filter, ViewportFilterBranch branch,
-                                                  ViewportFilterMode mode, std::uint32_t value) {
-  const std::uint32_t on = filter == kScreenAreaFilter ? 0x1u : filter == kSizeFilter ? 0x4u
-                         : filter == kActiveCountFilter ? 0x10u : 0u;
-  if (!on) return;
-  for (int b = 0; b < 2; ++b) {
-    if (!(unsigned(branch) & (1u << b))) continue;
-    FilterBranch& f = m_filters[b];
-    f.flags = (f.flags & ~(on | on << 1)) | (mode != kFilterDisabled ? on : 0u) | (mode == kFilterHide ? on << 1 : 0u);
-    if (filter == kSizeFilter) f.sizeLimit = value;
-  }
-}
-
-void ZaGsPaperLayoutHelperImpl::markScreenAndSize(ZaGsPaperViewInfo& record, ZaGsView& view,
-                                                  const FilterBranch& branch) const {
-  record.flags &= ~0x6u;
-  if (!(branch.flags & 0x5u)) return;
-  ZaGsDCRectDouble r, d;
-  view.getViewport(r);
-  getSize(d);
-  const double rx1 = std::min(r.m_minX, r.m_maxX), rx2 = std::max(r.m_minX, r.m_maxX);
-  const double ry1 = std::min(r.m_minY, r.m_maxY), ry2 = std::max(r.m_minY, r.m_maxY);
-  const double dx1 = std::min(d.m_minX, d.m_maxX), dx2 = std::max(d.m_minX, d.m_maxX);
-  const double dy1 = std::min(d.m_minY, d.m_maxY), dy2 = std::max(d.m_minY, d.m_maxY);
-  if ((branch.flags & 0x1u) && (rx2 < dx1 || rx1 > dx2 || ry2 < dy1 || ry1 > dy2)) record.flags |= 0x2u;
-  const double limit = branch.sizeLimit;
-  if ((branch.flags & 0x4u) && (limit > rx2 - rx1 || limit > ry2 - ry1)) record.flags |= 0x4u;
-}
-
-// Active places go, in device order, to the views that are on, inside and
-// large enough; the overall view holds one place.
-void ZaGsPaperLayoutHelperImpl::markActiveCount(bool countOn) {
-  ZaDbDatabase* db = m_core.database();
-  const int maxActive = db && m_core.linkReactorsEnabled() ? ZaDbDatabaseImpl::getImpl(db)->getMAXACTVP() : 0;
-  const int limit = countOn && maxActive != 0 ? maxActive - 1 : int(m_records.size());
-  int counter = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < int(m_records.size()); ++i) {
-      ZaGsPaperViewInfo& record = m_records[std::size_t(i)];
-      if (i == m_overallIndex || ((record.flags & 0x7u) != 0) != (pass == 1)) continue;
-      record.flags = counter++ < limit ? record.flags & ~0x8u : record.flags | 0x8u;
-    }
-  }
-}
-
-void ZaGsPaperLayoutHelperImpl::filterViewports() {
-  const bool plot = m_core.m_device && userGiContext() && m_core.context()->isPlotGeneration();
-  const FilterBranch& branch = m_filters[plot ? 1 : 0];
+  ZaSmartPtr<ZaGsView> overall = overallView();
+  if (numViews() < 2 || !overall) return;
+  const ZaGeMatrix3d m = overall->worldToDeviceMatrix();
   for (int i = 0; i < numViews() && i < int(m_records.size()); ++i)
-    if (i != m_overallIndex) markScreenAndSize(m_records[std::size_t(i)], *viewAt(i), branch);
-  markActiveCount(((m_filters[0].flags | m_filters[1].flags) & 0x10u) != 0);
-  const std::uint32_t hideMask = 0x1u | ((branch.flags & 0x20u) ? 0x8u : 0u) | ((branch.flags & 0x2u) ? 0x2u : 0u) |
-                                 ((branch.flags & 0x8u) ? 0x4u : 0u);
-  for (int i = 0; i < numViews() && i < int(m_records.size()); ++i) {
-    if (i == m_overallIndex) continue;
-    ZaGsPaperViewInfo& record = m_records[std::size_t(i)];
-    const bool hidden = (record.flags & hideMask) != 0;
-    if (hidden && viewAt(i)->isVisible()) viewAt(i)->hide();
-    if (!hidden && !viewAt(i)->isVisible()) viewAt(i)->show();
-    record.flags = hidden ? record.flags & ~0x40u : record.flags | 0x40u;
-  }
+    if (i != m_overallIndex && viewAt(i) != m_helperSpaceView.get()) placeView(i, m);
 }
 
 double ZaGsPaperLayoutHelperImpl::calcLwScale(const ZaGsView& view, const ZaDbDatabase& db, const ZaDbLayout* layout,
@@ -289,26 +313,18 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
   ZaDbDatabase* db = m_core.database();
   bool moved = false;
   if (overall && db) {
-    const bool plot = m_core.context()->isPlotGeneration();
+    ZaGiContextForDbDatabase* context = m_core.context();
+    const bool plot = context->isPlotGeneration();
     ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutId().openObject().get());
     const double lw = ZaDbDatabaseImpl::getImpl(db)->getLWDISPLAY() || plot
                           ? calcLwScale(*overall, *db, layout.get(), plot)
                           : 0.0;
     overall->setLineweightToDcScale(lw);
     overall->setLinetypeScaleMultiplier(1.0);
-    placeViewports();
-    const bool psltscale = !layout || layout->getPSLTSCALE();
-    for (int i = 0; i < numViews(); ++i) {
-      if (i == m_overallIndex) continue;
-      viewAt(i)->setLineweightToDcScale(lw);
-      viewAt(i)->setLinetypeScaleMultiplier(linetypeScaleMultiplier(i, psltscale));
-    }
-    filterViewports();
     moved = moveSpaceOverViewports(*overall, layout.get(), lw);
-  } else {
-    filterViewports();
+    enableLightsInBlocks(ZaDbDatabaseImpl::getImpl(db)->getLIGHTSINBLOCKS() != 0);
+    setViewsParams(context, *overall, !layout || layout->getPSLTSCALE(), lw);
   }
-  zaGsUpdateContextualColors(m_core.context(), dev());
   try {
     dev().update(updatedRect);
   } catch (...) {
@@ -316,6 +332,29 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
     throw;
   }
   if (moved) restoreSpaceView(*overall);
+}
+
+// Every viewport view placed, scaled and clipped, then filtered; the
+// overall and helper-space views only get their contextual colours.
+void ZaGsPaperLayoutHelperImpl::setViewsParams(ZaGiContextForDbDatabase* context, ZaGsView& overall, bool psltscale,
+                                               double lineweightScale) {
+  const ZaGeMatrix3d m = overall.worldToDeviceMatrix();
+  const int n = numViews();
+  setupFilters(n);
+  const bool colours = context && context->isContextualColorsManagementEnabled();
+  for (int i = 0; i < n && i < int(m_records.size()); ++i) {
+    ZaGsView* view = viewAt(i);
+    if (colours) context->updateContextualColors(view);
+    if (view == &overall || view == m_helperSpaceView.get()) continue;
+    placeView(i, m);
+    ZaGsPaperViewInfo& record = m_records[std::size_t(i)];
+    m_filter.filterView(unsigned(i), view, &record);
+    view->setLinetypeScaleMultiplier(linetypeScaleMultiplier(i, psltscale));
+    if (record.flags & ZaGsPaperViewportsFilter::kRebuildClip) buildClipContours(record, overall);
+    applyClipContours(record, *view, m);
+    view->setLineweightToDcScale(lineweightScale);
+  }
+  m_filter.executeViewsFiltration();
 }
 
 // With PSLTSCALE a viewport's linetypes keep their size on the sheet: the
@@ -344,19 +383,27 @@ void copyViewParameters(const ZaGsView& from, ZaGsView& to) {
 
 }  // namespace zadb_paper_helper
 
+// Views here keep no viewport id number to share with the overall view.
+ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::createHelperSpaceView(ZaGiContextForDbDatabase* context,
+                                                                      const ZaGsView& /*overall*/,
+                                                                      const ZaDbLayout& layout, bool addPaperSpace) {
+  ZaSmartPtr<ZaGsView> view = createView();
+  const ZaDbObjectId sheet = layout.overallVportId();
+  zaGsFillClientView(context, *view, sheet.isNull() || sheet.isErased() ? nullptr : sheet);
+  view->setClientViewportFlags(0xEu);
+  if (!addPaperSpace) return view;
+  ZaSmartPtr<ZaDbObject> block = layout.getBlockTableRecordId().openObject();
+  if (block) view->add(block.get(), gsModel());
+  return view;
+}
+
 bool ZaGsPaperLayoutHelperImpl::moveSpaceOverViewports(ZaGsView& overall, const ZaDbLayout* layout,
                                                        double lineweightScale) {
   if (!layout || !layout->drawViewportsFirst() || numViews() < 2) return false;
   ZaSmartPtr<ZaDbBlockTableRecord> block =
       ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject().get());
   if (!block) return false;
-  if (!m_helperSpaceView) {
-    m_helperSpaceView = createView();
-    const ZaDbObjectId sheet = layout->overallVportId();
-    zaGsFillClientView(m_core.context(), *m_helperSpaceView, sheet.isNull() || sheet.isErased() ? nullptr : sheet);
-    m_helperSpaceView->setClientViewportFlags(0xEu);
-    m_helperSpaceView->add(block.get(), gsModel());
-  }
+  if (!m_helperSpaceView) m_helperSpaceView = createHelperSpaceView(m_core.context(), overall, *layout, true);
   // Last on the device, so drawn last; placed once the device holds it.
   addSizedView(m_helperSpaceView.get());
   if (!overall.erase(block.get())) {
@@ -387,35 +434,6 @@ void ZaGsPaperLayoutHelperImpl::restoreSpaceView(ZaGsView& overall) {
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(m_helperSpaceBlockId.openObject().get());
   if (block) overall.add(block.get(), gsModel());
 }
-
-namespace zadb_paper_helper {
-
-// The view data of one floating viewport.
-ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport) {
-  ZaGsPaperViewportData data;
-  data.id = viewport.objectId();
-  const ZaGePoint3d centre = viewport.centerPoint();
-  data.centerX = centre.x, data.centerY = centre.y;
-  data.width = viewport.width(), data.height = viewport.height();
-  data.on = viewport.isOn();
-  const ZaGePoint3d target = viewport.viewTarget();
-  const ZaGeVector3d direction = viewport.viewDirection();
-  data.target[0] = target.x, data.target[1] = target.y, data.target[2] = target.z;
-  data.direction[0] = direction.x, data.direction[1] = direction.y, data.direction[2] = direction.z;
-  const ZaGePoint2d viewCentre = viewport.viewCenter();
-  data.viewCenterX = viewCentre.x, data.viewCenterY = viewCentre.y;
-  data.viewHeight = viewport.viewHeight();
-  data.twist = viewport.twistAngle();
-  if (viewport.isNonRectClipOn()) data.clipEntityId = viewport.nonRectClipEntityId();
-  // The sheet is seen in plan, whatever view its overall viewport stores.
-  if (ZaDbViewportImpl::isOverallInvalid(&viewport) & 1) {
-    data.direction[0] = data.direction[1] = 0.0, data.direction[2] = 1.0;
-    data.twist = 0.0;
-  }
-  return data;
-}
-
-}  // namespace zadb_paper_helper
 
 bool zaGsViewportHasArea(const ZaDbViewport& viewport) {
   return std::fabs(viewport.viewHeight()) > 1e-10 && std::fabs(viewport.width()) > 1e-10 &&

@@ -224,6 +224,18 @@ TEST(ZaDbLayoutManager, DeleteRefusals) {
   EXPECT_ZA_ERROR(f.db->createLayout(L"Bad|Name"), eRenameInvalidLayoutName);
   EXPECT_ZA_ERROR(f.manager->isVpnumClipped(f.db.get(), 1), eNotImplementedYet);
 }
+// Catches a layout name rule that lets a character through which the
+// layout tabs and plot file names cannot take, or refuses ordinary text.
+TEST(ZaDbLayoutManager, ValidLayoutNames) {
+  for (const wchar_t* bad : {L"a<b", L"a>b", L"a/b", L"a\\b", L"a\"b", L"a:b", L"a;b", L"a?b", L"a*b", L"a|b",
+                             L"a,b", L"a=b", L"a`b"}) {
+    SCOPED_TRACE(std::wstring(bad));
+    EXPECT_FALSE(ZaDbLayoutImpl::isValidLayoutName(bad, nullptr));
+  }
+  for (const wchar_t* good : {L"Layout1", L"Sheet A-1 (rev. 2)", L"Plan_\u00c9tage", L"#1 & 2"})
+    EXPECT_TRUE(ZaDbLayoutImpl::isValidLayoutName(good, nullptr));
+}
+
 
 // A rename is told, recorded, undone and redone; a refused one is told as
 // aborted and thrown again.

@@ -4,6 +4,8 @@
 // are copied from its documentation, not from the code).
 #include <gtest/gtest.h>
 
+#include "ZaTestTable.h"
+
 #include <cmath>
 
 #include "ZaAbstractViewPE.h"
@@ -23,6 +25,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbTestFilers.h"
+#include "ZaTestTable.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
@@ -143,6 +146,27 @@ std::vector<ZaDbPlotPaperInfo> nonePaperInfos() {
     list.push_back(info);
   }
   return list;
+}
+
+// A quarter turn either way swaps the paper's width and height; only the
+// stored size (not the turn) tells a portrait paper.
+TEST(ZaDbPlotSettingsTables, TurnAndPortraitOfAPage) {
+  ValidatorRuntime rt;
+  const struct {
+    int rotation;
+    double width, height;
+    bool swap, wLessH;
+  } rows[] = {{0, 297, 210, false, false}, {1, 297, 210, true, false}, {2, 210, 297, false, true},
+              {3, 210, 297, true, true}, {1, 210, 210, true, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    auto page = ZaDbPlotSettings::createObject();
+    ZaDbPlotSettingsImpl& d = *ZaDbPlotSettingsImpl::getImpl(page.get());
+    d.m_plotRotation = std::int16_t(row.rotation);
+    d.m_paperWidth = row.width, d.m_paperHeight = row.height;
+    EXPECT_EQ(plotsettings::isHWSwap(*page), row.swap);
+    EXPECT_EQ(plotsettings::isWLessH(*page), row.wLessH);
+  }
 }
 
 // The closest paper: ties, rotation, printable area, pixel media apart.

@@ -313,7 +313,8 @@ TEST(ZaDbViewportLayout, LayoutCopiedWithItsBlock) {
   EXPECT_EQ(copy->getViewportArray().size(), 1u);
 }
 
-// Catches an iterator that walks erased viewports when skipping, a
+// Catches an iterator that walks erased viewports when skipping (or skips
+// them when not asked to), a
 // backward start that does not step back over them, and an empty list
 // that is not done at once.
 TEST(ZaDbViewportLayout, ViewportIterators) {
@@ -329,6 +330,11 @@ TEST(ZaDbViewportLayout, ViewportIterators) {
   it->step(false, true);
   EXPECT_TRUE(it->done());
   EXPECT_EQ(zadbNewViewportsActivityIterator(f.layout().get())->objectId(), a);
+  // Without skipping, the erased viewport is walked too.
+  walked.clear();
+  for (it = ZaDbLayoutImpl::newViewportsIterator(f.layout().get(), false); !it->done(); it->step(true, false))
+    walked.push_back(it->objectId());
+  EXPECT_EQ(walked, (Ids{a, b}));
   auto model = ZaDbLayout::cast(f.db->findLayoutNamed(L"Model").safeOpenObject().get());
   EXPECT_TRUE(zadbNewViewportsIterator(model.get())->done());
 }

@@ -46,6 +46,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
+#include "ZaDbVisualStyle.h"
 #include "ZaDbXrecord.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGiContextForDbDatabase.h"
@@ -61,6 +62,7 @@
 #include "ZaMemoryStream.h"
 #include "GsFiler.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 #include "ZaDbTableTestClasses.h"
 
 namespace zatest_ZaGsLayoutHelperTest {
@@ -136,6 +138,23 @@ struct GiModuleScope {
   ~GiModuleScope() { zagiUninitialize(); }
 };
 
+// The view protocols of viewport entities and graphics views, which paper
+// views are set up through, as the core and graphics modules register them.
+struct PaperViewProtocols {
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  PaperViewProtocols() {
+    zaDbRegisterViewportViewPE();
+    zagsInitialize();
+    zagsAttachAbstractViewPE();
+  }
+  ~PaperViewProtocols() {
+    zagsDetachAbstractViewPE();
+    zagsUninitialize();
+    ZaGsDbRootLinkage::uninitialize();
+    zaDbUnregisterViewportViewPE();
+  }
+};
+
 struct HelperRuntime {
   EntityRuntime entities;
   GiModuleScope giModule;
@@ -163,6 +182,7 @@ struct HelperRuntime {
   ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   ZaRxStaticModule<LogModule> module{ZaString(L"TestLayoutGs")};
+  PaperViewProtocols viewProtocols;
   ZaStaticRxObject<ZaDbDatabasePE> pe;
   std::vector<std::string> log;
   ZaSmartPtr<ZaDbDatabase> db;
@@ -319,23 +339,12 @@ TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
   EXPECT_NEAR(target.y, 20.0, 1e-9);
 }
 
-// The view protocol of viewport entities, which graphics views ask for
-// the annotation scale of the viewport they show.
-struct ViewportViewProtocol {
-  ScopedRxClass<ZaAbstractViewPE> viewPE;
-  ViewportViewProtocol() { zaDbRegisterViewportViewPE(); }
-  ~ViewportViewProtocol() {
-    ZaGsDbRootLinkage::uninitialize();
-    zaDbUnregisterViewportViewPE();
-  }
-};
 
 // Catches views that do not show their viewport's annotation scale: the
 // view of a floating viewport at 1:2 draws at 1:2, the sheet's own view
 // and the model view at CANNOSCALE (1:5 here).
 TEST(ZaGsLayoutHelper, ViewsDrawAtTheirViewportsAnnotationScale) {
   HelperRuntime rt;
-  ViewportViewProtocol protocol;
   auto scaleNamed = [&](const wchar_t* name) {
     return ZaDbAnnotationScale::cast(zadbAnnotationScales(rt.db.get())->getContext(name).get());
   };
@@ -365,7 +374,6 @@ TEST(ZaGsLayoutHelper, ViewsDrawAtTheirViewportsAnnotationScale) {
 // carries one (1:2 here), and at CANNOSCALE (1:5) when it carries none.
 TEST(ZaGsLayoutHelper, SheetDrawsAtItsOverallViewportsScale) {
   HelperRuntime rt;
-  ViewportViewProtocol protocol;
   auto scaleNamed = [&](const wchar_t* name) {
     return ZaDbAnnotationScale::cast(zadbAnnotationScales(rt.db.get())->getContext(name).get());
   };
@@ -506,19 +514,19 @@ TEST(ZaGsLayoutHelper, ObjectChangesInvalidateAndActiveViewRules) {
 // A paper layout set up by id without ever being made current gets its
 // sheet viewport (205.6 x 156 metric, 8.4 x 6.4 imperial) and the default
 // page of its measurement, plotting its extents scaled to fit; the paper
-// limits are the page's sheet, A4 or Letter turned a quarter and moved by
-// its margins (scale 1 while there is nothing to fit). A second set-up
-// makes nothing more, and the sheet viewport is never a floating view.
+// limits are the page's sheet, A4 or Letter turned a quarter, at the
+// page's scale (with nothing drawn the extents fitted are the limits). A
+// second set-up makes nothing more, and the sheet viewport is never a
+// floating view.
 TEST(ZaGsLayoutHelper, PaperLayoutSetUpByIdGetsSheetViewportAndPage) {
   const struct {
     ZaDb::MeasurementValue measurement;
     double width, height;
     const wchar_t* media;
-    ZaGePoint2d limMin, limMax;
+    ZaGeVector2d sheet;
   } rows[] = {
-      {ZaDb::kMetric, 205.6, 156, L"ISO_A4_(210.00_x_297.00_MM)", {-20, -7.5}, {277, 202.5}},
-      {ZaDb::kEnglish, 8.4, 6.4, L"Letter_(8.50_x_11.00_Inches)", {-6.35001 / 25.4, -0.25},
-       {11 - 6.35001 / 25.4, 8.25}},
+      {ZaDb::kMetric, 205.6, 156, L"ISO_A4_(210.00_x_297.00_MM)", {297, 210}},
+      {ZaDb::kEnglish, 8.4, 6.4, L"Letter_(8.50_x_11.00_Inches)", {11, 8.5}},
   };
   HelperRuntime rt;
   for (const auto& row : rows) {
@@ -541,10 +549,11 @@ TEST(ZaGsLayoutHelper, PaperLayoutSetUpByIdGetsSheetViewportAndPage) {
     EXPECT_EQ(layout->stdScaleType(), ZaDbPlotSettings::kScaleToFit);
     EXPECT_TRUE(layout->useStandardScale());
     const ZaDbDatabaseImpl* header = ZaDbDatabaseImpl::getImpl(rt.db.get());
-    EXPECT_NEAR(header->getPLIMMIN().x, row.limMin.x, 1e-9);
-    EXPECT_NEAR(header->getPLIMMIN().y, row.limMin.y, 1e-9);
-    EXPECT_NEAR(header->getPLIMMAX().x, row.limMax.x, 1e-9);
-    EXPECT_NEAR(header->getPLIMMAX().y, row.limMax.y, 1e-9);
+    double scale = 0;
+    layout->getStdScale(scale);
+    const ZaGeVector2d limits = header->getPLIMMAX() - header->getPLIMMIN();
+    EXPECT_NEAR(limits.x * scale, row.sheet.x, 1e-6);
+    EXPECT_NEAR(limits.y * scale, row.sheet.y, 1e-6);
     EXPECT_TRUE(header->getTILEMODE());
   }
 }
@@ -608,22 +617,6 @@ TEST(ZaGsLayoutHelper, SetUpGivesTheActiveViewportItsSun) {
   EXPECT_FALSE(ZaDbViewport::cast(active.safeOpenObject().get())->sunId().isNull());
 }
 
-/// The graphics system's services and the graphics views' view protocol,
-/// over the viewport entities' protocol: what measuring a viewport's view
-/// extents draws through.
-struct MeasuredViewports {
-  ViewportViewProtocol protocol;
-  struct Graphics {
-    Graphics() {
-      zagsInitialize();
-      zagsAttachAbstractViewPE();
-    }
-    ~Graphics() {
-      zagsDetachAbstractViewPE();
-      zagsUninitialize();
-    }
-  } graphics;
-};
 
 // A layout set up while another is current fits its default page to its
 // own sheet: a 10 x 100 line on A4 turned a quarter, printable 257 x 195 mm
@@ -632,7 +625,6 @@ struct MeasuredViewports {
 // Fitting it again through the validator keeps that.
 TEST(ZaGsLayoutHelper, LayoutSetUpAsideFitsItsOwnExtents) {
   HelperRuntime rt;
-  MeasuredViewports measured;
   rt.db->setCurrentLayout(L"Layout1");
   rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1000, 10, 0});
   ZaDbObjectId asideBlock;
@@ -697,22 +689,11 @@ TEST(ZaGsLayoutHelper, LayoutPlotFillsTheSheet) {
   }
 }
 
-/// The view protocols of the viewport records and of graphics views, and
-/// the graphics system's services, as the core and graphics modules
-/// register them.
+/// The view protocol of the viewport records, as the core module registers
+/// it.
 struct ViewProtocols {
-  ScopedRxClass<ZaAbstractViewPE> viewPE;
-  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
-  ViewProtocols() {
-    zaDbRegisterViewRecordViewPE();
-    zagsInitialize();
-    zagsAttachAbstractViewPE();
-  }
-  ~ViewProtocols() {
-    zagsDetachAbstractViewPE();
-    zagsUninitialize();
-    zaDbUnregisterViewRecordViewPE();
-  }
+  ViewProtocols() { zaDbRegisterViewRecordViewPE(); }
+  ~ViewProtocols() { zaDbUnregisterViewRecordViewPE(); }
 };
 
 // Model extents (0,0)-(100,50) fitted and centred on 210 x 297 mm at ten
@@ -791,6 +772,40 @@ TEST(ZaGsLayoutHelper, ModelViewFollowsItsRecord) {
   EXPECT_EQ(open(ZaDb::kForRead)->gsView(), nullptr);
 }
 
+// Two tiled viewports: the set-up makes the table's active record's view
+// active (the first "*Active" record, not the last added); making the other
+// record the table's active one moves the active view to its view; a table change that leaves the
+// active record as it is moves nothing. A view's record that forgot its
+// view names it again after the helper relinks its views.
+TEST(ZaGsLayoutHelper, ModelActiveViewFollowsTheViewportTable) {
+  HelperRuntime rt;
+  ViewProtocols protocols;
+  {
+    auto table = ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbViewportTableRecord> record = ZaDbViewportTableRecord::createObject();
+    record->setName(L"*Active");
+    table->add(record.get());
+  }
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto model = ZaGsModelLayoutHelper::cast(helper.get());
+  ASSERT_EQ(helper->numViews(), 2);
+  const ZaDbObjectId tableActive =
+      ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject().get())->getActiveViewportId();
+  ZaGsView* other = helper->viewAt(ZaDbObjectId(helper->viewAt(0)->viewportObjectId()) == tableActive ? 1 : 0);
+  EXPECT_EQ(ZaDbObjectId(model->activeView()->viewportObjectId()), tableActive);
+  const ZaDbObjectId otherId(other->viewportObjectId());
+  ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get())->SetActiveViewport(otherId);
+  EXPECT_EQ(model->activeView().get(), other);
+  auto& impl = dynamic_cast<ZaGsModelLayoutHelperImpl&>(*helper);
+  {
+    auto table = ZaDbViewportTable::cast(rt.db->getViewportTableId().safeOpenObject().get());
+    EXPECT_FALSE(impl.viewportTableRecordModified(table.get()));
+  }
+  ZaDbViewportTableRecord::cast(otherId.safeOpenObject(ZaDb::kForWrite).get())->setGsView(nullptr);
+  model->restoreGsViewDbLinkState();
+  EXPECT_EQ(ZaDbViewportTableRecord::cast(otherId.safeOpenObject().get())->gsView(), other);
+}
+
 // A "view" plot shows the named view (centre (10, 20), 80 x 40) fitted and
 // centred on 210 x 297 mm: scale 2.625 gives 210 x 105 mm, moved up by
 // (297 - 105) / 2 = 96 mm, whatever the model view showed before.
@@ -825,20 +840,18 @@ TEST(ZaGsLayoutHelper, ViewPlotShowsTheNamedView) {
   EXPECT_NEAR(view->fieldHeight(), 40, 1e-9);
 }
 
-// Erasing the object a paper view shows takes the view out of the helper;
-// unerasing puts the same view back at its index, linked once.
+// Erasing the viewport a paper view shows takes the view out of the
+// helper; unerasing puts the same view back at its index, linked once.
 TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
-  const ZaDbObjectId shown = rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {10, 10, 0});
+  const ZaDbObjectId shown = rt.addFloatingViewport({50, 50, 0}, 20, 10, 5)->objectId();
   ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
   auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
-  ZaGsPaperViewportData data;
-  data.id = shown, data.centerX = 50, data.centerY = 50, data.width = 20, data.height = 10, data.viewHeight = 5;
-  ZaSmartPtr<ZaGsView> view = paper->addViewport(data);
   ASSERT_EQ(helper->numViews(), 2);
-  EXPECT_EQ(paper->activeView().get(), view.get());
+  ZaSmartPtr<ZaGsView> view(helper->viewAt(1));
+  EXPECT_EQ(view->viewportObjectId(), static_cast<ZaDbStub*>(shown));
   EXPECT_EQ(transientReactorCount(shown), 1u);
   rt.db->startUndoRecord();  // keeps the erased line for its unerase
   shown.safeOpenObject(ZaDb::kForWrite)->erase(true);
@@ -978,32 +991,31 @@ TEST(ZaGsLayoutHelper, FilteredContextDrawsTheSelectionOnly) {
 TEST(ZaGsLayoutHelper, PaperViewportFilters) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
-  for (int i = 0; i < 5; ++i) rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 1, 0});
-  const std::vector<ZaDbObjectId> ids = entityIds(rt.db->paperSpaceId());
+  struct Row { double cx, cy, w, h; bool on; };
+  const Row rows[] = {{20, 20, 10, 10, true}, {50, 25, 0.9, 5, true}, {50, 25, 1.0, 5, true},
+                      {300, 25, 10, 10, true}, {20, 20, 10, 10, false}};
+  std::vector<ZaDbStub*> ids;
+  for (const Row& row : rows) ids.push_back(rt.addFloatingViewport({row.cx, row.cy, 0}, row.w, row.h, 1, row.on)->objectId());
   ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
   auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
   helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
   paper->overallView()->setView({50, 25, 1}, {50, 25, 0}, {0, 1, 0}, 100, 50);
-  struct Row { double cx, cy, w, h; bool on; };
-  const Row rows[] = {{20, 20, 10, 10, true}, {50, 25, 0.9, 5, true}, {50, 25, 1.0, 5, true},
-                      {300, 25, 10, 10, true}, {20, 20, 10, 10, false}};
-  for (int i = 0; i < 5; ++i) {
-    ZaGsPaperViewportData vp;
-    vp.id = ids[std::size_t(i)], vp.centerX = rows[i].cx, vp.centerY = rows[i].cy;
-    vp.width = rows[i].w, vp.height = rows[i].h, vp.viewHeight = 1, vp.on = rows[i].on;
-    paper->addViewport(vp);
-  }
+  ASSERT_EQ(helper->numViews(), 6);
+  // Visibility by row, whatever device order the activity order gave.
   auto visible = [&] {
-    std::vector<bool> out;
-    for (int i = 1; i < helper->numViews(); ++i) out.push_back(helper->viewAt(i)->isVisible());
+    std::vector<bool> out(ids.size());
+    for (int i = 1; i < helper->numViews(); ++i) {
+      const auto row = std::find(ids.begin(), ids.end(), helper->viewAt(i)->viewportObjectId());
+      if (row != ids.end()) out[std::size_t(row - ids.begin())] = helper->viewAt(i)->isVisible();
+    }
     return out;
   };
   helper->update();
   EXPECT_EQ(visible(), (std::vector<bool>{true, false, true, false, false}));
   // MAXACTVP 2: the overall view and one viewport view on the display
   // branch; plots do not count active viewports.
-  ZaDbDatabaseImpl::getImpl(rt.db.get())->setMAXACTVP(2);
+  rt.db->setMAXACTVP(2);
   helper->update();
   EXPECT_EQ(visible(), (std::vector<bool>{true, false, false, false, false}));
   rt.gi->setPlotGeneration(true);
@@ -1096,10 +1108,13 @@ TEST(ZaGsLayoutHelper, ClipEntityBecomesTheViewsClipRegion) {
   helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
   auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
   paper->overallView()->setView({50, 25, 1}, {50, 25, 0}, {0, 1, 0}, 100, 50);
-  ZaGsPaperViewportData vp;
-  vp.id = clipId, vp.centerX = 15, vp.centerY = 12.5, vp.width = 10, vp.height = 5, vp.viewHeight = 5;
-  vp.clipEntityId = clipId;
-  ZaSmartPtr<ZaGsView> view = paper->addViewport(vp);
+  ZaSmartPtr<ZaGsView> view;
+  {
+    ZaSmartPtr<ZaDbViewport> vp = rt.addFloatingViewport({15, 12.5, 0}, 10, 5, 5);
+    vp->setNonRectClipEntityId(clipId);
+    vp->setNonRectClipOn();
+    view = paper->addViewport(vp.get());
+  }
   helper->update();
   std::vector<int> counts;
   std::vector<ZaGePoint2d> points;
@@ -1112,6 +1127,203 @@ TEST(ZaGsLayoutHelper, ClipEntityBecomesTheViewsClipRegion) {
     EXPECT_NEAR(points[i].x, expected[i].x, 1e-9);
     EXPECT_NEAR(points[i].y, expected[i].y, 1e-9);
   }
+}
+
+ZaDbObjectId addLayer(ZaDbDatabase* db, const wchar_t* name, bool frozen = false) {
+  auto table = ZaDbSymbolTable::cast(db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(name);
+  layer->setIsFrozen(frozen);
+  return table->add(layer.get());
+}
+
+ZaGsPaperLayoutHelperImpl& paperImpl(ZaGsDevice* helper) { return dynamic_cast<ZaGsPaperLayoutHelperImpl&>(*helper); }
+
+// A floating viewport's whole view reaches its graphics view: lens, front
+// (not at the eye) and back clipping, perspective, render mode, visual style and frozen
+// layers, and a 3D direction seen with the drawing's Z upwards (direction
+// (1,-1,1): up (-1,1,2)/sqrt 6).
+TEST(ZaGsLayoutHelper, FloatingViewTakesItsViewportsWholeView) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaDbVisualStyle> visualStyleClass;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  ZaDbObjectId styleId;
+  {
+    auto styles = ZaDbDictionary::cast(rt.db->getVisualStyleDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbVisualStyle> style(new ZaDbVisualStyle, kZaRxObjAttach);
+    rt.db->addZaDbObject(style.get());
+    styleId = styles->setAt(L"Shaded", style.get());
+  }
+  const ZaDbObjectId hidden = addLayer(rt.db.get(), L"Hidden");
+  {
+    ZaSmartPtr<ZaDbViewport> vp = rt.addFloatingViewport({100, 100, 0}, 40, 30, 20);
+    vp->setViewDirection(ZaGeVector3d(1, -1, 1));
+    vp->setLensLength(80);
+    vp->setFrontClipOn();
+    vp->setFrontClipAtEyeOff();
+    vp->setFrontClipDistance(5);
+    vp->setBackClipOn();
+    vp->setBackClipDistance(-3);
+    vp->setPerspectiveOn();
+    vp->setRenderMode(ZaDb::kGouraudShaded);
+    vp->setVisualStyle(styleId);
+    ZaDbObjectIdArray frozen;
+    frozen.append(hidden);
+    vp->freezeLayersInViewport(frozen);
+  }
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(297, 210).get(), rt.gi.get());
+  ASSERT_EQ(helper->numViews(), 2);
+  auto& view = dynamic_cast<ZaGsViewImpl&>(*helper->viewAt(1));
+  EXPECT_DOUBLE_EQ(view.lensLength(), 80);
+  EXPECT_TRUE(view.isFrontClipped());
+  EXPECT_TRUE(view.isBackClipped());
+  EXPECT_DOUBLE_EQ(view.frontClip(), 5);
+  EXPECT_DOUBLE_EQ(view.backClip(), -3);
+  EXPECT_TRUE(view.isPerspective());
+  EXPECT_EQ(view.renderMode(), int(ZaDb::kGouraudShaded));
+  EXPECT_EQ(view.visualStyle(), static_cast<ZaDbStub*>(styleId));
+  EXPECT_EQ(view.frozenLayers(), std::vector<ZaDbStub*>{hidden});
+  EXPECT_TRUE((view.position() - view.target()).isCodirectionalTo(ZaGeVector3d(1, -1, 1)));
+  const ZaGeVector3d up = view.upVector().normal();
+  EXPECT_NEAR(up.x, -1 / std::sqrt(6.0), 1e-9);
+  EXPECT_NEAR(up.y, 1 / std::sqrt(6.0), 1e-9);
+  EXPECT_NEAR(up.z, 2 / std::sqrt(6.0), 1e-9);
+}
+
+// Catches a visual style id of another drawing handed to a view as it is:
+// a viewport takes its own drawing's ids unchanged, another drawing's
+// style becomes its own style of that name, or none; other objects of
+// another drawing give none.
+TEST(ZaGsLayoutHelper, ViewportsTakeStylesOfTheirOwnDrawing) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaDbVisualStyle> visualStyleClass;
+  auto addStyle = [](ZaDbDatabase* db, const wchar_t* name) {
+    auto styles = ZaDbDictionary::cast(db->getVisualStyleDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbVisualStyle> style(new ZaDbVisualStyle, kZaRxObjAttach);
+    db->addZaDbObject(style.get());
+    return styles->setAt(name, style.get());
+  };
+  ZaSmartPtr<ZaDbDatabase> other = rt.host.createDatabase(true, ZaDb::kMetric);
+  const ZaDbObjectId own = addStyle(rt.db.get(), L"Shaded");
+  const ZaDbObjectId shaded = addStyle(other.get(), L"Shaded"), lonely = addStyle(other.get(), L"Only Over There");
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaDbViewport> vp = rt.addFloatingViewport({50, 50, 0}, 40, 30, 20);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(vp.get());
+  ASSERT_TRUE(pe);
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), own), static_cast<ZaDbStub*>(own));
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), shaded), static_cast<ZaDbStub*>(own));
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), lonely), nullptr);
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), other->getLayerTableId()), nullptr);
+  EXPECT_EQ(pe->compatibleCopyObject(vp.get(), nullptr), nullptr);
+}
+
+// The record of a floating view: an off viewport is marked and its
+// hidden view stays hidden; a view hidden behind the helper's back is
+// compared once and shown again by the next update; a non-rectangular
+// clip is kept only when neither the clip entity's layer is frozen nor
+// the viewport's own layer is frozen in the sheet.
+TEST(ZaGsLayoutHelper, FloatingViewRecordFollowsItsViewport) {
+  using F = ZaGsPaperViewportsFilter;
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  const ZaDbObjectId cold = addLayer(rt.db.get(), L"Cold", true), sheetFrozen = addLayer(rt.db.get(), L"Sheet");
+  const ZaDbObjectId clipOnCold = rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 0, 0});
+  const ZaDbObjectId clip = rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 1, 0});
+  ZaDbEntity::cast(clipOnCold.safeOpenObject(ZaDb::kForWrite).get())->setLayer(cold);
+  {
+    auto sheet = ZaDbViewport::cast(
+        ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->overallVportId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaDbObjectIdArray frozen;
+    frozen.append(sheetFrozen);
+    sheet->freezeLayersInViewport(frozen);
+  }
+  struct Row { bool on; ZaDbObjectId clip, layer; bool rebuild; };
+  const Row rows[] = {{false, {}, {}, false}, {true, clip, {}, true}, {true, clipOnCold, {}, false},
+                      {true, clip, sheetFrozen, false}};
+  std::vector<ZaDbStub*> ids;
+  for (const Row& row : rows) {
+    ZaSmartPtr<ZaDbViewport> vp = rt.addFloatingViewport({50.0 + 60 * double(ids.size()), 50, 0}, 40, 30, 20, row.on);
+    if (!row.layer.isNull()) vp->setLayer(row.layer);
+    if (!row.clip.isNull()) vp->setNonRectClipEntityId(row.clip), vp->setNonRectClipOn();
+    ids.push_back(vp->objectId());
+  }
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(297, 210).get(), rt.gi.get());
+  ZaGsPaperLayoutHelperImpl& paper = paperImpl(helper.get());
+  ASSERT_EQ(helper->numViews(), 5);
+  for (int i = 1; i < 5; ++i) {
+    const std::size_t r = std::size_t(std::find(ids.begin(), ids.end(), helper->viewAt(i)->viewportObjectId()) - ids.begin());
+    ASSERT_LT(r, std::size(rows));
+    SCOPED_TRACE(tableRow(rows, rows[r]));
+    const std::uint32_t flags = paper.viewInfo(i).flags;
+    EXPECT_EQ((flags & F::kViewOff) != 0, !rows[r].on);
+    EXPECT_EQ((flags & F::kShown) != 0, rows[r].on);
+    EXPECT_EQ((flags & F::kRebuildClip) != 0, rows[r].rebuild);
+    EXPECT_EQ(helper->viewAt(i)->isVisible(), rows[r].on);
+  }
+  helper->onSize(ZaGsDCRect{0, 0, 297, 210});
+  helper->update();
+  for (int i = 1; i < 5; ++i) {
+    const bool on = helper->viewAt(i)->viewportObjectId() != ids[0];
+    EXPECT_EQ(helper->viewAt(i)->isVisible(), on) << i;
+    EXPECT_EQ((paper.viewInfo(i).flags & F::kSeen) != 0, true) << i;
+  }
+  // Hidden behind the helper's back: the viewport's next change marks the
+  // view for comparison, and the update shows it although its record says
+  // shown.
+  int shownIndex = 1;
+  while (helper->viewAt(shownIndex)->viewportObjectId() != ids[1]) ++shownIndex;
+  ZaGsView* behind = helper->viewAt(shownIndex);
+  behind->hide();
+  ZaDbViewport::cast(ZaDbObjectId(behind->viewportObjectId()).safeOpenObject(ZaDb::kForWrite).get())->setViewHeight(25);
+  EXPECT_NE(paper.viewInfo(paper.viewportIndex(behind)).flags & F::kCompareVisibility, 0u);
+  helper->update();
+  EXPECT_TRUE(behind->isVisible());
+  EXPECT_EQ(paper.viewInfo(paper.viewportIndex(behind)).flags & F::kCompareVisibility, 0u);
+}
+
+// MAXACTVP 2 leaves one active place besides the sheet: the first view in
+// device order at first, then a viewport added later; erasing a view
+// beyond the limit asks for no new count, erasing the active one does. A
+// plain view added outside the sheet is hidden like any other.
+TEST(ZaGsLayoutHelper, ViewsAddedLaterTakeTheActivePlacesFirst) {
+  using F = ZaGsPaperViewportsFilter;
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+  rt.db->setMAXACTVP(2);
+  for (double x : {50.0, 150.0, 250.0}) rt.addFloatingViewport({x, 50, 0}, 40, 30, 20);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(rt.device(297, 210).get(), rt.gi.get());
+  ZaGsPaperLayoutHelperImpl& paper = paperImpl(helper.get());
+  helper->onSize(ZaGsDCRect{0, 0, 297, 210});
+  auto visible = [&] {
+    std::vector<bool> out;
+    for (int i = 1; i < helper->numViews(); ++i) out.push_back(helper->viewAt(i)->isVisible());
+    return out;
+  };
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false, false}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(paper.viewInfo(i).flags & F::kAddedLater, 0u) << i;
+  rt.addFloatingViewport({150, 150, 0}, 40, 30, 20);
+  ASSERT_EQ(helper->numViews(), 5);
+  EXPECT_NE(paper.viewInfo(4).flags & F::kAddedLater, 0u);
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{false, false, false, true}));
+  EXPECT_FALSE(paper.viewportsFilter().getFlag(3, F::kRecompute));
+  ASSERT_TRUE(helper->eraseView(1));
+  EXPECT_FALSE(paper.viewportsFilter().getFlag(3, F::kRecompute));
+  ASSERT_TRUE(helper->eraseView(3));
+  EXPECT_TRUE(paper.viewportsFilter().getFlag(3, F::kRecompute));
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false}));
+  // A view that comes without a viewport's set-up is hidden when it lies
+  // outside the device.
+  ZaSmartPtr<ZaGsView> plain = helper->createView();
+  helper->addView(plain.get());
+  paper.setViewPsCoordinates(paper.viewportIndex(plain.get()), ZaGePoint2d(1000, 1000), ZaGePoint2d(1040, 1030));
+  helper->update();
+  EXPECT_FALSE(plain->isVisible());
 }
 
 TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
@@ -1487,7 +1699,6 @@ TEST(ZaGsLayoutHelper, ViewsGetContextualColoursOfTheirKind) {
 TEST(ZaGsLayoutHelper, ContextLooksUpViewportsImagesAndMaterials) {
   using namespace zatest_ZaGsLayoutHelperTest;
   HelperRuntime rt;
-  ViewportViewProtocol protocol;
   ScopedRxClass<ZaDbMaterial> materialClass;
   ScopedRxClass<ZaDbRasterVariables> rasterClass;
   auto vp = ZaDbViewport::createObject();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "GiContext.h"
+#include "GsAbstractViewPE.h"
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeView.h"
 #include "GsDbRootLinkage.h"
@@ -42,8 +43,12 @@ void ZaGsBaseVectorizeDevice::onSize(const ZaGsDCRect& outputRect) {
 
 void ZaGsBaseVectorizeDevice::getSize(ZaGsDCRect& outputRect) const { outputRect = m_outputRect; }
 
+// The database classes may come after the graphics module, and a device
+// may be made without it: the links to them and the views' view protocol
+// are made once both sides exist.
 void ZaGsBaseVectorizeDevice::setUserGiContext(ZaGiContext* context) {
   ZaGsDbRootLinkage::initialize();
+  zagsAttachAbstractViewPE();
   m_context = context;
   for (ZaGsBaseVectorizeView* view : m_views) view->setUserGiContext(context);
 }

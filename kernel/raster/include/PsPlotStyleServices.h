@@ -3,10 +3,11 @@
 #pragma once
 
 #include "PsPlotStyleTable.h"
+#include "ZaDbPlotStyleServices.h"
 
 class ZaStreamBuf;
 
-class ZaPsPlotStyleServicesImpl : public ZaPsPlotStyleServices {
+class ZaPsPlotStyleServicesImpl : public ZaPsPlotStyleServices, public ZaDbPlotStyleServices {
  public:
   void initApp() override { g_pModule = this; }
   void uninitApp() override { g_pModule = nullptr; }
@@ -19,6 +20,13 @@ class ZaPsPlotStyleServicesImpl : public ZaPsPlotStyleServices {
   virtual ZaPsPlotStyleTablePtr loadPlotStyleTable(ZaStreamBuf* stream);
   /// Writes `table` as a file into the empty `stream`.
   virtual void savePlotStyleTable(ZaStreamBuf* stream, ZaPsPlotStyleTablePtr table);
+
+  // What the drawing context asks of the module, over these tables.
+  ZaRxObjectPtr readPlotStyleTable(ZaStreamBuf* stream) override;
+  bool isColorDependentTable(const ZaRxObject* table) const override;
+  bool plotStyleData(const ZaRxObject* table, int index, ZaPsPlotStyleData& data) const override;
+  bool plotStyleData(const ZaRxObject* table, const ZaString& name, ZaPsPlotStyleData& data) const override;
+  bool lineweightAt(const ZaRxObject* table, std::uint32_t index, double& lineweight) const override;
 
   /// The module object while it is initialised.
   static ZaPsPlotStyleServicesImpl* g_pModule;

@@ -33,3 +33,45 @@ std::uint32_t zapsWriteColor(const ZaCmEntityColor& color) {
   if (color.isByACI()) return 0xC3000000u | (ZaCmEntityColor::lookUpRGB(std::uint8_t(color.colorIndex())) & 0xFFFFFFu);
   return 0xC3000000u | (color.color() & 0xFFFFFFu);
 }
+
+namespace zaps_services {
+// The table behind an object of this module; null for anything else.
+const ZaPsPlotStyleTableImpl* tableOf(const ZaRxObject* object) {
+  return dynamic_cast<const ZaPsPlotStyleTableImpl*>(object);
+}
+
+bool styleData(const ZaPsPlotStylePtr& style, ZaPsPlotStyleData& data) {
+  if (!style) return false;
+  style->getData(data);
+  return true;
+}
+}  // namespace zaps_services
+
+ZaRxObjectPtr ZaPsPlotStyleServicesImpl::readPlotStyleTable(ZaStreamBuf* stream) {
+  if (!stream) return ZaRxObjectPtr();
+  return ZaRxObjectPtr(loadPlotStyleTable(stream).get());
+}
+
+bool ZaPsPlotStyleServicesImpl::isColorDependentTable(const ZaRxObject* table) const {
+  const ZaPsPlotStyleTableImpl* t = zaps_services::tableOf(table);
+  return t && t->isAciTableAvailable();
+}
+
+bool ZaPsPlotStyleServicesImpl::plotStyleData(const ZaRxObject* table, int index, ZaPsPlotStyleData& data) const {
+  const ZaPsPlotStyleTableImpl* t = zaps_services::tableOf(table);
+  if (!t || index < 0 || std::uint32_t(index) >= t->plotStyleSize()) return false;
+  return zaps_services::styleData(t->plotStyleAt(index), data);
+}
+
+bool ZaPsPlotStyleServicesImpl::plotStyleData(const ZaRxObject* table, const ZaString& name,
+                                              ZaPsPlotStyleData& data) const {
+  const ZaPsPlotStyleTableImpl* t = zaps_services::tableOf(table);
+  return t && zaps_services::styleData(t->plotStyleAt(name), data);
+}
+
+bool ZaPsPlotStyleServicesImpl::lineweightAt(const ZaRxObject* table, std::uint32_t index, double& lineweight) const {
+  const ZaPsPlotStyleTableImpl* t = zaps_services::tableOf(table);
+  if (!t || index >= t->lineweightSize()) return false;
+  lineweight = t->getLineweightAt(index);
+  return true;
+}
