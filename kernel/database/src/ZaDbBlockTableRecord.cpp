@@ -162,27 +162,6 @@ void ZaDbBlockTableRecordImpl::loadAc15Content(ZaDbDwgFiler* filer) {
   if (!m_firstPending.isNull()) filer->addReference(m_firstPending, ZaDb::kSoftOwnershipRef);
 }
 
-// While it runs the block is marked, so that entities that would reach back
-// into it (the overall viewport of a layout block) can leave themselves out.
-ZaResult ZaDbBlockTableRecord::getGeomExtents(ZaGeExtents3d& extents) const {
-  assertReadEnabled();
-  ZaResult result = eInvalidExtents;
-  struct Mark {
-    bool& flag;
-    const bool before = flag;
-    ~Mark() { flag = before; }
-  } mark{blockImpl()->m_extentsInProgress};
-  mark.flag = true;
-  for (auto it = newIterator(true, true); !it->done(); it->step(true, true)) {
-    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
-    ZaGeExtents3d one;
-    if (!e || e->getGeomExtents(one) != eOk) continue;
-    extents.addExt(one);
-    result = eOk;
-  }
-  return result;
-}
-
 ZaDbObjectId ZaDbBlockTableRecord::getLayoutId() const {
   assertReadEnabled();
   return blockImpl()->m_layoutId;
