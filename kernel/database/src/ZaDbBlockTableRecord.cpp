@@ -42,8 +42,24 @@ void ZaDbBlockTableRecord::rxInit(AppNameChangeFuncPtr) {
   zaDbDwgClassMap()->initBuiltIn(49, ZaDbSymbolTableRecord::desc(), &pseudoConstructor);
 }
 
+namespace zadb_blockrecord {
+/// The classes that belong to another entity and never stand in a block's
+/// list on their own: the block's markers, sequence ends, vertices, face
+/// records and attributes.
+bool isPartClass(const ZaRxClass* cls) {
+  namespace L = ZaDbFileLiterals;
+  for (; cls; cls = cls->myParent()) {
+    const ZaString name = cls->name();
+    for (const wchar_t* part : {L::kBlockBeginClassName, L::kBlockEndClassName, L::kSequenceEndClassName,
+                                L::kVertexClassName, L::kFaceRecordClassName, L::kAttributeClassName})
+      if (name == part) return true;
+  }
+  return false;
+}
+}  // namespace zadb_blockrecord
+
 bool ZaDbBlockTableRecordImpl::isValidSubentityClass(ZaRxClass* cls) const {
-  return cls && ZaDbEntity::desc() && cls->isDerivedFrom(ZaDbEntity::desc());
+  return cls && ZaDbEntity::desc() && cls->isDerivedFrom(ZaDbEntity::desc()) && !zadb_blockrecord::isPartClass(cls);
 }
 
 ZaDbBlockTableRecord::ZaDbBlockTableRecord() : ZaDbSymbolTableRecord(new ZaDbBlockTableRecordImpl) {}

@@ -34,6 +34,33 @@ class BtrTestLine : public ZaDbEntity {
 ZaRxObjectPtr makeBtrTestLine() { return ZaRxObjectPtr(new BtrTestLine, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(BtrTestLine, ZaDbEntity, L"BtrTestLine", makeBtrTestLine)
 
+/// Stand in for the vertex and attribute classes of the entities library,
+/// and a class derived from the vertex (as the polyline vertices are).
+class BtrTestVertex : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(BtrTestVertex);
+};
+ZaRxObjectPtr makeBtrTestVertex() { return ZaRxObjectPtr(new BtrTestVertex, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(BtrTestVertex, ZaDbEntity, ZaDbFileLiterals::kVertexClassName, makeBtrTestVertex)
+class BtrTest2dVertex : public BtrTestVertex {
+ public:
+  ZA_DECLARE_MEMBERS(BtrTest2dVertex);
+};
+ZaRxObjectPtr makeBtrTest2dVertex() { return ZaRxObjectPtr(new BtrTest2dVertex, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(BtrTest2dVertex, BtrTestVertex, ZaDbFileLiterals::k2dVertexClassName, makeBtrTest2dVertex)
+class BtrTestAttribute : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(BtrTestAttribute);
+};
+ZaRxObjectPtr makeBtrTestAttribute() { return ZaRxObjectPtr(new BtrTestAttribute, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(BtrTestAttribute, ZaDbEntity, ZaDbFileLiterals::kAttributeClassName, makeBtrTestAttribute)
+class BtrTestFaceRecord : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(BtrTestFaceRecord);
+};
+ZaRxObjectPtr makeBtrTestFaceRecord() { return ZaRxObjectPtr(new BtrTestFaceRecord, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(BtrTestFaceRecord, ZaDbEntity, ZaDbFileLiterals::kFaceRecordClassName, makeBtrTestFaceRecord)
+
 struct BtrRuntime : CoreRuntime {
   ScopedRxClass<ZaDbDictionary> dictionary;
   ScopedRxClass<ZaDbFiler> filer;
@@ -51,6 +78,11 @@ struct BtrRuntime : CoreRuntime {
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<BtrTestAttdef> attdef;
   ScopedRxClass<BtrTestLine> line;
+  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
+  ScopedRxClass<BtrTestVertex> vertex;
+  ScopedRxClass<BtrTest2dVertex> vertex2d;
+  ScopedRxClass<BtrTestAttribute> attribute;
+  ScopedRxClass<BtrTestFaceRecord> faceRecord;
 };
 
 /// A database with an empty block table and a table of applications.
@@ -99,6 +131,49 @@ TEST(ZaDbBlockTableRecord, AppendingAnAttributeDefinitionMarksTheBlock) {
     for (bool attdef : row.attdefs) EXPECT_FALSE(block->appendZaDbEntity(make(attdef).get()).isNull());
     EXPECT_EQ(block->hasAttributeDefinitions(), row.marked);
     EXPECT_EQ(block->blockImpl()->m_flags & 0x02, row.marked ? 0x02 : 0);
+  }
+}
+
+// Entities that belong to another entity are refused with
+// eIllegalEntityType (classes derived from them too), leaving the list and
+// the attribute mark as they were; any other entity is taken.
+TEST(ZaDbBlockTableRecord, PartsOfOtherEntitiesAreRefused) {
+  BtrFixture fx;
+  struct Row {
+    const char* what;
+    ZaRxObjectPtr (*make)();
+    bool taken;
+  };
+  const std::vector<Row> rows = {
+      {"block begin", &ZaDbBlockBegin::pseudoConstructor, false},
+      {"block end", &ZaDbBlockEnd::pseudoConstructor, false},
+      {"sequence end", [] { return ZaRxObjectPtr(new ZaDbSequenceEnd, kZaRxObjAttach); }, false},
+      {"vertex", &makeBtrTestVertex, false},
+      {"derived vertex", &makeBtrTest2dVertex, false},
+      {"attribute", &makeBtrTestAttribute, false},
+      {"face record", &makeBtrTestFaceRecord, false},
+      {"line", &makeBtrTestLine, true},
+      {"attribute definition", &makeBtrTestAttdef, true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock((L"P" + std::to_wstring(n++)).c_str());
+    ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(row.make().get());
+    ASSERT_TRUE(entity);
+    if (row.taken) {
+      EXPECT_FALSE(block->appendZaDbEntity(entity.get()).isNull());
+      continue;
+    }
+    try {
+      block->appendZaDbEntity(entity.get());
+      ADD_FAILURE() << "appended";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eIllegalEntityType);
+    }
+    EXPECT_TRUE(block->newIterator(true, false)->done());
+    EXPECT_FALSE(block->hasAttributeDefinitions());
+    EXPECT_TRUE(entity->objectId().isNull());
   }
 }
 
