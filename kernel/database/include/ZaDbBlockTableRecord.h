@@ -158,6 +158,15 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// one of a record the table does not hold and any name while the
   /// database is being read, as it is.
   ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
+  /// Gives a record named "*..." the name with index of item `index` of
+  /// `table` (`getNameWithIndex` of its name without index): "*U7" at item
+  /// 3 becomes "*U3", a layout block "*Paper_Space7" "*Paper_Space3"; the
+  /// spaces of the drawing keep their plain names. A name that keeps no
+  /// index is cut to its kind ("*ABC" to "*A") when it is marked as
+  /// needing correction, else left alone. The name is set without the
+  /// table's checks: the table re-sorts its index afterwards.
+  void adjustNameWithIndex(const ZaDbSymbolTableImpl* table, int index);
+  static void adjustNameWithIndex(ZaDbBlockTableRecord* record, const ZaDbSymbolTableImpl* table, int index);
   /// `name` followed by the record's index in its block table (`table`,
   /// else the owner's; `index` -1 looks it up); `name` itself for a record
   /// outside a block table, one the table does not hold, and the model-

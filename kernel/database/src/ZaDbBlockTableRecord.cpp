@@ -252,6 +252,26 @@ void ZaDbBlockTableRecordImpl::getNameWithIndex(const ZaString& name, ZaString& 
   if (index != -1) output = name + ZaString(std::to_wstring(index).c_str());
 }
 
+void ZaDbBlockTableRecordImpl::adjustNameWithIndex(const ZaDbSymbolTableImpl* table, int index) {
+  if (m_name.isEmpty() || m_name.getAt(0) != L'*') return;
+  // Names in memory carry the current spelling of the space names.
+  ZaString stored = m_name, full;
+  if (!verifyNameWithIndex(stored, full, ZaDb::kDHL_CURRENT) && stored.getLength() > 2) {
+    // A whole name takes no index unless it is marked for correction.
+    if (!m_needCorrection) return;
+    stored = stored.left(2);
+  }
+  ZaString key;
+  getNameWithIndex(stored, key, table, index);
+  setKeyName(key);
+}
+
+void ZaDbBlockTableRecordImpl::adjustNameWithIndex(ZaDbBlockTableRecord* record, const ZaDbSymbolTableImpl* table,
+                                                   int index) {
+  record->assertWriteEnabled();
+  record->blockImpl()->adjustNameWithIndex(table, index);
+}
+
 void ZaDbBlockTableRecord::setName(const ZaString& name) {
   namespace L = ZaDbFileLiterals;
   const bool space = name.iCompare(L::kBlockModelSpace) == 0 ||
