@@ -90,6 +90,10 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   bool isOverlaid() const { return testFlag(kOverlaid); }
   void setOverlaid(bool on) { setFlagBit(kOverlaid, on); }
   bool isXrefResolved() const { return testFlag(kResolved); }
+  void setXrefResolved(bool on) { setFlagBit(kResolved, on); }
+  /// Record flag 0x10: the block comes from an external reference.
+  bool isDependentOnXref() const { return testFlag(kDependent); }
+  void setDependentOnXref(bool on) { setFlagBit(kDependent, on); }
   bool isXrefUnresolved() const { return hasState(kUnresolved); }
   void setXrefUnresolved(bool on) { setState(kUnresolved, on); }
   bool isXrefUnloaded() const { return hasState(kUnloaded); }

@@ -12,6 +12,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbTestFilers.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
@@ -174,6 +175,38 @@ TEST(ZaDbBlockTableRecord, PartsOfOtherEntitiesAreRefused) {
     EXPECT_TRUE(block->newIterator(true, false)->done());
     EXPECT_FALSE(block->hasAttributeDefinitions());
     EXPECT_TRUE(entity->objectId().isNull());
+  }
+}
+
+// A block read from a file is marked for name correction exactly when its
+// name does not split into a kind and an index (the mark decides whether a
+// renumbering cuts the name); in-memory copies keep the mark they had.
+TEST(ZaDbBlockTableRecord, FileReadMarksNamesWithoutIndex) {
+  BtrFixture fx;
+  struct Row {
+    const char* what;
+    const wchar_t* name;
+    ZaDb::FilerType type;
+    bool marked;
+  };
+  const std::vector<Row> rows = {
+      {"anonymous with index", L"*U12", ZaDb::kFileFiler, false},
+      {"layout block", L"*Paper_Space3", ZaDb::kFileFiler, false},
+      {"named", L"Door", ZaDb::kFileFiler, false},
+      {"anonymous without index", L"*ABC", ZaDb::kFileFiler, true},
+      {"copied, not a file", L"*U12", ZaDb::kCopyFiler, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    ZaSmartPtr<ZaDbBlockTableRecord> from = ZaDbBlockTableRecord::createObject(),
+                                     to = ZaDbBlockTableRecord::createObject();
+    from->recordImpl()->setKeyName(row.name);
+    TestDwgFiler filer;
+    filer.type = row.type;
+    ASSERT_EQ(from->dwgOutFields(&filer), eOk);
+    filer.pos = 0;
+    ASSERT_EQ(to->dwgInFields(&filer), eOk);
+    EXPECT_EQ(to->blockImpl()->m_needCorrection, row.marked);
   }
 }
 
