@@ -58,6 +58,10 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// Block names may begin with "*" (anonymous and space blocks).
   int verifyName(const ZaString& name, bool allowAsterisk) const override;
 
+  /// Empties the record's entity list (open for write): the ids are
+  /// dropped, entities held outside a database released; no entity is
+  /// erased.
+  static void clearContainer(ZaDbBlockTableRecord* record);
   /// Adds a reference's id to the record's list once; false for a null
   /// record or id.
   static bool addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId);

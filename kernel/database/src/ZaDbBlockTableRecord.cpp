@@ -148,6 +148,11 @@ ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginnin
   return blockImpl()->newIterator(atBeginning, skipErased);
 }
 
+void ZaDbBlockTableRecordImpl::clearContainer(ZaDbBlockTableRecord* record) {
+  record->assertWriteEnabled();
+  record->blockImpl()->clearEntityList();
+}
+
 bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId) {
   if (!record || refId.isNull()) return false;
   auto& list = record->m_references;

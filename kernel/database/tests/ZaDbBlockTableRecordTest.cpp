@@ -178,6 +178,26 @@ TEST(ZaDbBlockTableRecord, PartsOfOtherEntitiesAreRefused) {
   }
 }
 
+// Clearing the list drops the ids only: the entities stay in the drawing,
+// not erased; a block outside a database lets go of the entities it held.
+TEST(ZaDbBlockTableRecord, ClearContainerDropsTheListOnly) {
+  BtrFixture fx;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock(L"C");
+  const ZaDbObjectId a = block->appendZaDbEntity(make(false).get()), b = block->appendZaDbEntity(make(true).get());
+  ZaDbBlockTableRecordImpl::clearContainer(block.get());
+  EXPECT_TRUE(block->newIterator(true, false)->done());
+  EXPECT_FALSE(a.isErased());
+  EXPECT_FALSE(b.isErased());
+  EXPECT_FALSE(a.openObject().isNull());
+
+  ZaSmartPtr<ZaDbBlockTableRecord> loose = ZaDbBlockTableRecord::createObject();
+  ZaSmartPtr<ZaDbEntity> held = make(false);
+  loose->appendZaDbEntity(held.get());
+  ZaDbBlockTableRecordImpl::clearContainer(loose.get());
+  EXPECT_TRUE(loose->newIterator(true, false)->done());
+  EXPECT_EQ(held->numRefs(), 1);
+}
+
 // A block read from a file is marked for name correction exactly when its
 // name does not split into a kind and an index (the mark decides whether a
 // renumbering cuts the name); in-memory copies keep the mark they had.
