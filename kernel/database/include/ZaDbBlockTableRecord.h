@@ -3,6 +3,8 @@
 // entities, which it draws in block coordinates.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "ZaBinaryData.h"
@@ -14,6 +16,33 @@
 class ZaDbBlockBegin;
 class ZaDbBlockEnd;
 class ZaDbBlockTableRecord;
+class ZaGeMatrix3d;
+
+/// Which entities an extents computation of a block leaves out by the
+/// state of their layer: 0x1 those on frozen layers, 0x2 those on layers
+/// that are off (other bits are ignored; 0 checks nothing). Each layer is
+/// opened once per computation (ZaDbBlockTableRecordExtents.cpp).
+class ZaDbBTROptLayersCheck {
+ public:
+  enum Options : unsigned { kSkipFrozen = 0x1, kSkipOff = 0x2 };
+  explicit ZaDbBTROptLayersCheck(unsigned options);
+  /// True when any layer state is checked.
+  bool needCheck() const { return m_needCheck; }
+  /// Everything passes without a check; with one only entities do.
+  bool check(const ZaDbObject* object);
+  /// False for no entity; true when its layer is in none of the states
+  /// checked (a layer that does not open counts as in none).
+  bool check(const ZaDbEntity* entity);
+
+ private:
+  unsigned statusOf(const ZaDbObjectId& layerId) const;
+
+  unsigned m_options;
+  bool m_needCheck;
+  std::map<ZaDbStub*, unsigned> m_cache;
+  ZaDbObjectId m_lastLayer;
+  unsigned m_lastStatus = 0;
+};
 
 /// Record of a block: the entity list and the block's settings.
 class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEntityContainer {
@@ -29,6 +58,10 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// Block names may begin with "*" (anonymous and space blocks).
   int verifyName(const ZaString& name, bool allowAsterisk) const override;
 
+  /// Empties the record's entity list (open for write): the ids are
+  /// dropped, entities held outside a database released; no entity is
+  /// erased.
+  static void clearContainer(ZaDbBlockTableRecord* record);
   /// Adds a reference's id to the record's list once; false for a null
   /// record or id.
   static bool addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId);
@@ -61,6 +94,10 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   bool isOverlaid() const { return testFlag(kOverlaid); }
   void setOverlaid(bool on) { setFlagBit(kOverlaid, on); }
   bool isXrefResolved() const { return testFlag(kResolved); }
+  void setXrefResolved(bool on) { setFlagBit(kResolved, on); }
+  /// Record flag 0x10: the block comes from an external reference.
+  bool isDependentOnXref() const { return testFlag(kDependent); }
+  void setDependentOnXref(bool on) { setFlagBit(kDependent, on); }
   bool isXrefUnresolved() const { return hasState(kUnresolved); }
   void setXrefUnresolved(bool on) { setState(kUnresolved, on); }
   bool isXrefUnloaded() const { return hasState(kUnloaded); }
@@ -88,6 +125,19 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// Whether the block's own extents are being computed (not filed).
   bool isExtentsReentered() const { return m_extentsInProgress; }
   mutable bool m_extentsInProgress = false;
+  /// The union of the extents of the live entities that pass the layer
+  /// check of `layerOptions`, relative to the base point; eInvalidExtents
+  /// (the output empty) when none has any, and at once (the output
+  /// untouched) while the block's extents are already being computed
+  /// further up the call chain (ZaDbBlockTableRecordExtents.cpp).
+  static ZaResult getGeomExtents(const ZaDbBlockTableRecord* record, ZaGeExtents3d& extents, unsigned layerOptions);
+  /// The same with every entity measured in the system `m` (block
+  /// references by their own best fit, other entities through a
+  /// transformed copy unless `m` is the identity). The result is that of
+  /// the last entity measured: when it failed, the output keeps what the
+  /// entities before it gave, not moved by the base point.
+  static ZaResult geomExtentsBestFit(const ZaDbBlockTableRecord* record, ZaGeExtents3d& extents,
+                                     unsigned layerOptions, const ZaGeMatrix3d& m);
   /// The name with index of an anonymous block, as files give it.
   ZaString m_keyName;
   ZaDbObjectId m_blockBeginId, m_blockEndId;
@@ -116,6 +166,15 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// one of a record the table does not hold and any name while the
   /// database is being read, as it is.
   ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
+  /// Gives a record named "*..." the name with index of item `index` of
+  /// `table` (`getNameWithIndex` of its name without index): "*U7" at item
+  /// 3 becomes "*U3", a layout block "*Paper_Space7" "*Paper_Space3"; the
+  /// spaces of the drawing keep their plain names. A name that keeps no
+  /// index is cut to its kind ("*ABC" to "*A") when it is marked as
+  /// needing correction, else left alone. The name is set without the
+  /// table's checks: the table re-sorts its index afterwards.
+  void adjustNameWithIndex(const ZaDbSymbolTableImpl* table, int index);
+  static void adjustNameWithIndex(ZaDbBlockTableRecord* record, const ZaDbSymbolTableImpl* table, int index);
   /// `name` followed by the record's index in its block table (`table`,
   /// else the owner's; `index` -1 looks it up); `name` itself for a record
   /// outside a block table, one the table does not hold, and the model-
@@ -187,9 +246,13 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// The entities of the block; an attached external reference walks the
   /// model space of its drawing.
   ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
-  /// The union of the live entities' extents; eInvalidExtents when none
-  /// has any.
+  /// The union of the live entities' extents, relative to the base point
+  /// (a reference's block transform places them); eInvalidExtents when
+  /// none has any.
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The entities' extents measured in the system `m` (see the
+  /// implementation's best fit), relative to the base point.
+  ZaResult geomExtentsBestFit(ZaGeExtents3d& extents, const ZaGeMatrix3d& m) const;
   /// The live references that insert the block, in list order; with
   /// `directOnly` false also those of every block that contains one,
   /// directly or further down, each block walked once. `forceValidity`

@@ -307,6 +307,12 @@ class ZaDbDatabase : public ZaDbObject {
   /// The model-space and paper-space block records; null when none.
   virtual ZaDbObjectId modelSpaceId();
   virtual ZaDbObjectId paperSpaceId();
+  /// EXTMIN/EXTMAX from the model space's entities and PEXTMIN/PEXTMAX
+  /// from the current paper space's, those on frozen layers left out (with
+  /// `bestFit` each measured by its best fit); a space without extents
+  /// leaves its pair unchanged. Raises when a space does not open
+  /// (ZaDbDatabaseExtents.cpp).
+  void updateExt(bool bestFit = false);
 
   // ----- System variables (ZaDbSysVar*.cpp) -----
   ZA_DB_SYSVAR_DATABASE_MEMBERS

@@ -51,11 +51,31 @@ class ZaDbAbstractViewTable : public ZaDbSymbolTable {
   }
 
 class ZaDbBlockTableRecord;
+class ZaDbBlockTable;
+/// Record of the block table: block records only, entries "BLOCK_RECORD";
+/// the spaces are items like the other blocks, their ids kept by the
+/// drawing (ZaDbBlockTable.cpp).
+class ZaDbBlockTableImpl : public ZaDbSymbolTableImplOf<ZaDbBlockTableRecord> {
+ public:
+  ZaDbBlockTableImpl();
+  /// Gives every item its name with index from its item number (the
+  /// spaces and named blocks keep theirs); with `eraseUnreferenced` the
+  /// anonymous blocks whose id carries no hard reference mark are erased.
+  void updateAnonymousBlocks(bool eraseUnreferenced);
+  /// Makes the item `id` the current paper space of the drawing: it takes
+  /// the former paper space's place in the table and its plain name, the
+  /// former one takes its place and the paper-space name with that item
+  /// number (the next free number when another block has it).
+  /// eInvalidDrawing when `id` is no item or is the model space; nothing
+  /// for the current paper space.
+  void swapPaperSpaceId(ZaDbBlockTable* table, const ZaDbObjectId& id);
+};
 /// The block definitions of a drawing.
 class ZaDbBlockTable : public ZaDbSymbolTable {
  public:
   ZA_DECLARE_MEMBERS(ZaDbBlockTable);
   ZaDbBlockTable();
+  ZaDbBlockTableImpl* blockTableImpl() const { return static_cast<ZaDbBlockTableImpl*>(tableImpl()); }
   ZaSmartPtr<ZaDbBlockTableRecord> getRecord(const ZaString& name, ZaDb::OpenMode mode,
                                              bool allowErased = false) const;
   /// The model space and the current paper space record as the drawing

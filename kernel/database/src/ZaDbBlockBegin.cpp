@@ -102,8 +102,8 @@ void fillBlock(BlockImpl *block, ZaDbBlockTableRecord *record, const Header &h) 
   block->setFlagBit(BlockImpl::kAnonymous, (h.flags & 1) != 0);
   block->setFlagBit(BlockImpl::kXref, (h.flags & 4) != 0);
   block->setFlagBit(BlockImpl::kOverlaid, (h.flags & 8) != 0);
-  block->setFlagBit(ZaDbSymbolTableRecordImpl::kDependent, (h.flags & 0x10) != 0);
-  block->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, false);
+  block->setDependentOnXref((h.flags & 0x10) != 0);
+  block->setXrefResolved(false);
   block->m_comments = h.comments;
   block->m_xrefPath = h.path;
   block->m_origin = h.origin;

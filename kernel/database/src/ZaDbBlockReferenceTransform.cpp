@@ -114,9 +114,9 @@ ZaResult ZaDbBlockReference::subGetGeomExtents(ZaGeExtents3d& extents) const {
     if (block->xrefStatus() > 3) return ZaDbEntity::subGetGeomExtents(extents);
     ZaGeExtents3d inner;
     if (block->getGeomExtents(inner) == eOk) {
-      // The record's extents are in block coordinates: the block transform
-      // (base point included) maps them as it maps the drawing.
-      inner.transformBy(r->blockTransform());
+      // The record's extents are relative to its base point, which the
+      // block transform takes off the block's coordinates.
+      inner.transformBy(r->blockTransform() * ZaGeMatrix3d::translation(block->origin().asVector()));
       extents.addExt(inner);
       result = eOk;
     }

@@ -42,8 +42,24 @@ void ZaDbBlockTableRecord::rxInit(AppNameChangeFuncPtr) {
   zaDbDwgClassMap()->initBuiltIn(49, ZaDbSymbolTableRecord::desc(), &pseudoConstructor);
 }
 
+namespace zadb_blockrecord {
+/// The classes that belong to another entity and never stand in a block's
+/// list on their own: the block's markers, sequence ends, vertices, face
+/// records and attributes.
+bool isPartClass(const ZaRxClass* cls) {
+  namespace L = ZaDbFileLiterals;
+  for (; cls; cls = cls->myParent()) {
+    const ZaString name = cls->name();
+    for (const wchar_t* part : {L::kBlockBeginClassName, L::kBlockEndClassName, L::kSequenceEndClassName,
+                                L::kVertexClassName, L::kFaceRecordClassName, L::kAttributeClassName})
+      if (name == part) return true;
+  }
+  return false;
+}
+}  // namespace zadb_blockrecord
+
 bool ZaDbBlockTableRecordImpl::isValidSubentityClass(ZaRxClass* cls) const {
-  return cls && ZaDbEntity::desc() && cls->isDerivedFrom(ZaDbEntity::desc());
+  return cls && ZaDbEntity::desc() && cls->isDerivedFrom(ZaDbEntity::desc()) && !zadb_blockrecord::isPartClass(cls);
 }
 
 ZaDbBlockTableRecord::ZaDbBlockTableRecord() : ZaDbSymbolTableRecord(new ZaDbBlockTableRecordImpl) {}
@@ -132,6 +148,11 @@ ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginnin
   return blockImpl()->newIterator(atBeginning, skipErased);
 }
 
+void ZaDbBlockTableRecordImpl::clearContainer(ZaDbBlockTableRecord* record) {
+  record->assertWriteEnabled();
+  record->blockImpl()->clearEntityList();
+}
+
 bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId) {
   if (!record || refId.isNull()) return false;
   auto& list = record->m_references;
@@ -160,27 +181,6 @@ void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, c
 
 void ZaDbBlockTableRecordImpl::loadAc15Content(ZaDbDwgFiler* filer) {
   if (!m_firstPending.isNull()) filer->addReference(m_firstPending, ZaDb::kSoftOwnershipRef);
-}
-
-// While it runs the block is marked, so that entities that would reach back
-// into it (the overall viewport of a layout block) can leave themselves out.
-ZaResult ZaDbBlockTableRecord::getGeomExtents(ZaGeExtents3d& extents) const {
-  assertReadEnabled();
-  ZaResult result = eInvalidExtents;
-  struct Mark {
-    bool& flag;
-    const bool before = flag;
-    ~Mark() { flag = before; }
-  } mark{blockImpl()->m_extentsInProgress};
-  mark.flag = true;
-  for (auto it = newIterator(true, true); !it->done(); it->step(true, true)) {
-    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
-    ZaGeExtents3d one;
-    if (!e || e->getGeomExtents(one) != eOk) continue;
-    extents.addExt(one);
-    result = eOk;
-  }
-  return result;
 }
 
 ZaDbObjectId ZaDbBlockTableRecord::getLayoutId() const {
@@ -255,6 +255,26 @@ void ZaDbBlockTableRecordImpl::getNameWithIndex(const ZaString& name, ZaString& 
   if (!table || (db && (objectId() == db->modelSpaceId() || objectId() == db->paperSpaceId()))) return;
   if (index == -1) index = std::int16_t(table->getIndexById(objectId()));
   if (index != -1) output = name + ZaString(std::to_wstring(index).c_str());
+}
+
+void ZaDbBlockTableRecordImpl::adjustNameWithIndex(const ZaDbSymbolTableImpl* table, int index) {
+  if (m_name.isEmpty() || m_name.getAt(0) != L'*') return;
+  // Names in memory carry the current spelling of the space names.
+  ZaString stored = m_name, full;
+  if (!verifyNameWithIndex(stored, full, ZaDb::kDHL_CURRENT) && stored.getLength() > 2) {
+    // A whole name takes no index unless it is marked for correction.
+    if (!m_needCorrection) return;
+    stored = stored.left(2);
+  }
+  ZaString key;
+  getNameWithIndex(stored, key, table, index);
+  setKeyName(key);
+}
+
+void ZaDbBlockTableRecordImpl::adjustNameWithIndex(ZaDbBlockTableRecord* record, const ZaDbSymbolTableImpl* table,
+                                                   int index) {
+  record->assertWriteEnabled();
+  record->blockImpl()->adjustNameWithIndex(table, index);
 }
 
 void ZaDbBlockTableRecord::setName(const ZaString& name) {

@@ -163,6 +163,11 @@ ZaResult ZaDbBlockTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   } else if (type != ZaDb::kIdXlateFiler) {
     impl->m_keyName = impl->m_name;
   }
+  if (type == ZaDb::kFileFiler) {
+    // A name of the file that does not split into a kind and an index.
+    ZaString stored = impl->m_name, full;
+    impl->m_needCorrection = !ZaDbBlockTableRecordImpl::verifyNameWithIndex(stored, full, version);
+  }
   for (std::uint8_t bit : {1, 2, 4, 8}) impl->setFlagBit(bit, filer->rdBool());
   if (version > ZaDb::kDHL_1014) {
     const bool unloaded = filer->rdBool();

@@ -16,12 +16,6 @@
 
 namespace zadb_layoutedits {
 
-ZaSmartPtr<ZaDbSymbolTableRecord> openRecord(const ZaDbObjectId& id) {
-  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(id.safeOpenObject(ZaDb::kForWrite).get());
-  if (!record) throw ZaError(eNotThatKindOfClass);
-  return record;
-}
-
 // "*Paper_Space<n>" with the first n from `start` that the table lacks.
 ZaString numberedPaperName(const ZaDbSymbolTable* table, int start) {
   ZaString name;
@@ -36,19 +30,9 @@ ZaDbLayoutManagerImpl* manager(ZaDbDatabase* db) { return zaDbLayoutManagerImplO
 }  // namespace zadb_layoutedits
 
 void zaDbSwapPaperSpaceId(ZaDbDatabase* db, const ZaDbObjectId& blockId) {
-  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
+  ZaSmartPtr<ZaDbBlockTable> table = ZaDbBlockTable::cast(db->getBlockTableId().safeOpenObject().get());
   if (!table) throw ZaError(eNotThatKindOfClass);
-  const int index = table->tableImpl()->getIndexById(blockId);
-  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
-  if (index < 0 || blockId == ids.modelSpace) throw ZaError(eInvalidDrawing);
-  if (blockId == ids.paperSpace) return;
-  ZaSmartPtr<ZaDbSymbolTableRecord> former = zadb_layoutedits::openRecord(ids.paperSpace);
-  ZaSmartPtr<ZaDbSymbolTableRecord> next = zadb_layoutedits::openRecord(blockId);
-  const ZaString formerName = zadb_layoutedits::numberedPaperName(table.get(), table->tableImpl()->getIndexById(ids.paperSpace));
-  table.release();
-  former->setName(formerName);
-  next->setName(ZaDbFileLiterals::kBlockPaperSpace);
-  ids.paperSpace = blockId;
+  table->blockTableImpl()->swapPaperSpaceId(table.get(), blockId);
 }
 
 ZaDbObjectId ZaDbDatabase::createLayout(const ZaString& name, ZaDbObjectId* blockId) {

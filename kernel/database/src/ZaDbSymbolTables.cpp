@@ -68,25 +68,7 @@ void ZaDbAbstractViewTable::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
 ZaDbAbstractViewTable::ZaDbAbstractViewTable() : ZaDbSymbolTable(new zadb_symtables::AnyRecordTableImpl) {}
 ZaDbAbstractViewTable::ZaDbAbstractViewTable(ZaDbSymbolTableImpl* impl) : ZaDbSymbolTable(impl) {}
 
-ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbBlockTable, ZaDbBlockTableRecord, 48, L"BLOCK_RECORD")
-
-namespace zadb_symtables {
-/// The drawing of `table` when it is that drawing's block table.
-ZaDbDatabase* blockTableDatabase(const ZaDbBlockTable* table) {
-  table->assertReadEnabled();
-  ZaDbDatabase* db = table->database();
-  return db && db->getBlockTableId() == table->objectId() ? db : nullptr;
-}
-}  // namespace zadb_symtables
-
-ZaDbObjectId ZaDbBlockTable::getModelSpaceId() const {
-  ZaDbDatabase* db = zadb_symtables::blockTableDatabase(this);
-  return db ? db->modelSpaceId() : ZaDbObjectId();
-}
-ZaDbObjectId ZaDbBlockTable::getPaperSpaceId() const {
-  ZaDbDatabase* db = zadb_symtables::blockTableDatabase(this);
-  return db ? db->paperSpaceId() : ZaDbObjectId();
-}
+// The block table is in ZaDbBlockTable.cpp.
 // The layer table's audit and reconciled layers are in ZaDbLayerTableAudit.cpp.
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbLayerTable, ZaDbSymbolTable, 50)
 ZaDbLayerTableImpl::ZaDbLayerTableImpl() : ZaDbSymbolTableImplOf<ZaDbLayerTableRecord>(L"LAYER") {}

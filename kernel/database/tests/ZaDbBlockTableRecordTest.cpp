@@ -12,6 +12,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbTestFilers.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
@@ -34,6 +35,33 @@ class BtrTestLine : public ZaDbEntity {
 ZaRxObjectPtr makeBtrTestLine() { return ZaRxObjectPtr(new BtrTestLine, kZaRxObjAttach); }
 ZA_DEFINE_MEMBERS_EX(BtrTestLine, ZaDbEntity, L"BtrTestLine", makeBtrTestLine)
 
+/// Stand in for the vertex and attribute classes of the entities library,
+/// and a class derived from the vertex (as the polyline vertices are).
+class BtrTestVertex : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(BtrTestVertex);
+};
+ZaRxObjectPtr makeBtrTestVertex() { return ZaRxObjectPtr(new BtrTestVertex, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(BtrTestVertex, ZaDbEntity, ZaDbFileLiterals::kVertexClassName, makeBtrTestVertex)
+class BtrTest2dVertex : public BtrTestVertex {
+ public:
+  ZA_DECLARE_MEMBERS(BtrTest2dVertex);
+};
+ZaRxObjectPtr makeBtrTest2dVertex() { return ZaRxObjectPtr(new BtrTest2dVertex, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(BtrTest2dVertex, BtrTestVertex, ZaDbFileLiterals::k2dVertexClassName, makeBtrTest2dVertex)
+class BtrTestAttribute : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(BtrTestAttribute);
+};
+ZaRxObjectPtr makeBtrTestAttribute() { return ZaRxObjectPtr(new BtrTestAttribute, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(BtrTestAttribute, ZaDbEntity, ZaDbFileLiterals::kAttributeClassName, makeBtrTestAttribute)
+class BtrTestFaceRecord : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(BtrTestFaceRecord);
+};
+ZaRxObjectPtr makeBtrTestFaceRecord() { return ZaRxObjectPtr(new BtrTestFaceRecord, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(BtrTestFaceRecord, ZaDbEntity, ZaDbFileLiterals::kFaceRecordClassName, makeBtrTestFaceRecord)
+
 struct BtrRuntime : CoreRuntime {
   ScopedRxClass<ZaDbDictionary> dictionary;
   ScopedRxClass<ZaDbFiler> filer;
@@ -51,6 +79,11 @@ struct BtrRuntime : CoreRuntime {
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<BtrTestAttdef> attdef;
   ScopedRxClass<BtrTestLine> line;
+  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
+  ScopedRxClass<BtrTestVertex> vertex;
+  ScopedRxClass<BtrTest2dVertex> vertex2d;
+  ScopedRxClass<BtrTestAttribute> attribute;
+  ScopedRxClass<BtrTestFaceRecord> faceRecord;
 };
 
 /// A database with an empty block table and a table of applications.
@@ -99,6 +132,101 @@ TEST(ZaDbBlockTableRecord, AppendingAnAttributeDefinitionMarksTheBlock) {
     for (bool attdef : row.attdefs) EXPECT_FALSE(block->appendZaDbEntity(make(attdef).get()).isNull());
     EXPECT_EQ(block->hasAttributeDefinitions(), row.marked);
     EXPECT_EQ(block->blockImpl()->m_flags & 0x02, row.marked ? 0x02 : 0);
+  }
+}
+
+// Entities that belong to another entity are refused with
+// eIllegalEntityType (classes derived from them too), leaving the list and
+// the attribute mark as they were; any other entity is taken.
+TEST(ZaDbBlockTableRecord, PartsOfOtherEntitiesAreRefused) {
+  BtrFixture fx;
+  struct Row {
+    const char* what;
+    ZaRxObjectPtr (*make)();
+    bool taken;
+  };
+  const std::vector<Row> rows = {
+      {"block begin", &ZaDbBlockBegin::pseudoConstructor, false},
+      {"block end", &ZaDbBlockEnd::pseudoConstructor, false},
+      {"sequence end", [] { return ZaRxObjectPtr(new ZaDbSequenceEnd, kZaRxObjAttach); }, false},
+      {"vertex", &makeBtrTestVertex, false},
+      {"derived vertex", &makeBtrTest2dVertex, false},
+      {"attribute", &makeBtrTestAttribute, false},
+      {"face record", &makeBtrTestFaceRecord, false},
+      {"line", &makeBtrTestLine, true},
+      {"attribute definition", &makeBtrTestAttdef, true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock((L"P" + std::to_wstring(n++)).c_str());
+    ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(row.make().get());
+    ASSERT_TRUE(entity);
+    if (row.taken) {
+      EXPECT_FALSE(block->appendZaDbEntity(entity.get()).isNull());
+      continue;
+    }
+    try {
+      block->appendZaDbEntity(entity.get());
+      ADD_FAILURE() << "appended";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eIllegalEntityType);
+    }
+    EXPECT_TRUE(block->newIterator(true, false)->done());
+    EXPECT_FALSE(block->hasAttributeDefinitions());
+    EXPECT_TRUE(entity->objectId().isNull());
+  }
+}
+
+// Clearing the list drops the ids only: the entities stay in the drawing,
+// not erased; a block outside a database lets go of the entities it held.
+TEST(ZaDbBlockTableRecord, ClearContainerDropsTheListOnly) {
+  BtrFixture fx;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock(L"C");
+  const ZaDbObjectId a = block->appendZaDbEntity(make(false).get()), b = block->appendZaDbEntity(make(true).get());
+  ZaDbBlockTableRecordImpl::clearContainer(block.get());
+  EXPECT_TRUE(block->newIterator(true, false)->done());
+  EXPECT_FALSE(a.isErased());
+  EXPECT_FALSE(b.isErased());
+  EXPECT_FALSE(a.openObject().isNull());
+
+  ZaSmartPtr<ZaDbBlockTableRecord> loose = ZaDbBlockTableRecord::createObject();
+  ZaSmartPtr<ZaDbEntity> held = make(false);
+  loose->appendZaDbEntity(held.get());
+  ZaDbBlockTableRecordImpl::clearContainer(loose.get());
+  EXPECT_TRUE(loose->newIterator(true, false)->done());
+  EXPECT_EQ(held->numRefs(), 1);
+}
+
+// A block read from a file is marked for name correction exactly when its
+// name does not split into a kind and an index (the mark decides whether a
+// renumbering cuts the name); in-memory copies keep the mark they had.
+TEST(ZaDbBlockTableRecord, FileReadMarksNamesWithoutIndex) {
+  BtrFixture fx;
+  struct Row {
+    const char* what;
+    const wchar_t* name;
+    ZaDb::FilerType type;
+    bool marked;
+  };
+  const std::vector<Row> rows = {
+      {"anonymous with index", L"*U12", ZaDb::kFileFiler, false},
+      {"layout block", L"*Paper_Space3", ZaDb::kFileFiler, false},
+      {"named", L"Door", ZaDb::kFileFiler, false},
+      {"anonymous without index", L"*ABC", ZaDb::kFileFiler, true},
+      {"copied, not a file", L"*U12", ZaDb::kCopyFiler, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    ZaSmartPtr<ZaDbBlockTableRecord> from = ZaDbBlockTableRecord::createObject(),
+                                     to = ZaDbBlockTableRecord::createObject();
+    from->recordImpl()->setKeyName(row.name);
+    TestDwgFiler filer;
+    filer.type = row.type;
+    ASSERT_EQ(from->dwgOutFields(&filer), eOk);
+    filer.pos = 0;
+    ASSERT_EQ(to->dwgInFields(&filer), eOk);
+    EXPECT_EQ(to->blockImpl()->m_needCorrection, row.marked);
   }
 }
 

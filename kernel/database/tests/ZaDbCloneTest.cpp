@@ -494,7 +494,7 @@ ZaDbObjectId tableBlock(EntityTestDb* db, std::initializer_list<ZaDbEntity* (*)(
 }
 
 ZaDbEntity* newLine() { return new EntTestLine; }
-ZaDbEntity* newAttribute() { return new EntTestAttribute; }
+ZaDbEntity* newReference() { return new ZaDbBlockReference; }
 
 // A block cloned into another drawing that has a block of its name maps
 // onto it, and its entities map onto that block's entities one for one
@@ -505,7 +505,7 @@ TEST(ZaDbRecordCloneBlocks, DuplicateBlockMapsOntoExistingEntities) {
     ExplodeFixture f;
     ZaSmartPtr<EntityTestDb> dest(new EntityTestDb, kZaRxObjAttach);
     ZaDbObjectId source = tableBlock(f.db.get(), {newLine, newLine});
-    ZaDbObjectId existing = tableBlock(dest.get(), {newLine, matching ? newLine : newAttribute});
+    ZaDbObjectId existing = tableBlock(dest.get(), {newLine, matching ? newLine : newReference});
     ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
     ZaDbClone::wblockCloneObjects(ids(source), dest->getBlockTableId(), *m, ZaDb::kDrcIgnore);
     ZaDbIdPair blockPair(source);

@@ -296,7 +296,7 @@ TEST(ZaDbEntityDefaults, ProxyGraphicsOfCustomClasses) {
   ZaSmartPtr<ZaDbEntity> custom(new EntDefaultsCustomEnt, kZaRxObjAttach);
   appendToModel(db.get(), custom.get());
   ZaSmartPtr<ZaDbEntity> plain(new ZaDbSequenceEnd, kZaRxObjAttach);  // a class of the DWG class map
-  appendToModel(db.get(), plain.get());
+  db->addZaDbObject(plain.get(), db->modelSpaceId());  // no block lists a sequence end
   // Without the module nothing is written.
   zaDbAppendClass(db.get(), EntDefaultsCustomEnt::desc(), false);
   EXPECT_FALSE(hasCode(entityCodes(custom.get(), ZaDb::kDHL_CURRENT, ZaDb::kFileFiler), 310));

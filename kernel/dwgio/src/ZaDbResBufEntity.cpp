@@ -360,7 +360,13 @@ ZaResult makeBlockEntity(ZaDbDatabase* db, const ZaResBuf* record, bool newest, 
   if (!cls || !cls->isDerivedFrom(ZaDbEntity::desc())) return eInvalidResBuf;
   ZaResult result = eOk;
   ZaSmartPtr<ZaDbEntity> entity = makeSequenceEntity(db, cls, record, newest, result);
-  if (entity.get()) block->appendZaDbEntity(entity.get());
+  if (!entity.get()) return result;
+  try {
+    block->appendZaDbEntity(entity.get());  // refuses vertices, attributes, ends
+  } catch (const ZaError& e) {
+    entity->erase();
+    return e.code();
+  }
   return result;
 }
 

@@ -859,7 +859,9 @@ TEST(ZaDbTextAnnotation, TextFromAnAttributeKeepsItsScales) {
   attr->setPosition(ZaGePoint3d(1, 2, 0));
   attr->setRotation(0.5);
   attr->setColorIndex(3);
-  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), attr.detach());
+  // An attribute stands in no block's list: its owner is model space alone.
+  const ZaDbObjectId id = rt.db->addZaDbObject(attr.get(), rt.db->modelSpaceId());
+  attr = nullptr;
   attr = ZaDbAttribute::cast(id.openObject(ZaDb::kForWrite).get());
   ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attr.get());
   for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(attr.get(), *rt.scale(name)), eOk);
@@ -1040,7 +1042,9 @@ TEST(ZaDbTextAnnotation, MultilineAttributeRecordCarriesAnnotativeData) {
   attribute->setTag(L"TAG");
   attribute->setTextString(L"V");
   attribute->convertIntoMTextAttribute(true);
-  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), attribute.detach());
+  // An attribute stands in no block's list: its owner is model space alone.
+  const ZaDbObjectId id = rt.db->addZaDbObject(attribute.get(), rt.db->modelSpaceId());
+  attribute = nullptr;
   attribute = ZaDbAttribute::cast(id.openObject(ZaDb::kForWrite).get());
   ASSERT_EQ(rt.protocol(attribute.get())->addContext(attribute.get(), *rt.scale(L"1:1")), eOk);
   markAnnotativeByXData(attribute.get());
