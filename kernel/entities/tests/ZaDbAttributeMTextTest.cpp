@@ -124,7 +124,9 @@ TEST(ZaDbAttributeMText, MTextFollowsTheAttributeWhenItCloses) {
     t->setHeight(1);
     t->setPosition(ZaGePoint3d(1, 2, 0));
     ZaDbAttributeImpl::getImpl(t.get())->convertIntoMText(true, !definition);
-    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), t.detach());
+    // An attribute stands in no block's list: its owner is model space alone.
+    const ZaDbObjectId id = f.db->addZaDbObject(t.get(), f.db->modelSpaceId());
+    t = nullptr;
     ZaSmartPtr<ZaDbText> open = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
     ASSERT_EQ(open->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0))), eOk);
     open = nullptr;  // closes it

@@ -301,7 +301,9 @@ TEST(ZaDbTextAnnotation, MultilineAttributePositionMovesItsMText) {
   attribute->setPosition(ZaGePoint3d(4, 0, 0));
   EXPECT_PT_NEAR(attribute->getMTextAttribute()->location(), ZaGePoint3d(4, 2, 0), 1e-12);
 
-  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), attribute.detach());
+  // An attribute stands in no block's list: its owner is model space alone.
+  const ZaDbObjectId id = rt.db->addZaDbObject(attribute.get(), rt.db->modelSpaceId());
+  attribute = nullptr;
   attribute = ZaDbAttribute::cast(id.openObject(ZaDb::kForWrite).get());
   ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attribute.get());
   for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(attribute.get(), *rt.scale(name)), eOk);
