@@ -1353,3 +1353,81 @@ TEST(ZaDbAnnotativeObjectPEImpl, SetsAndClearsAnnotativeText) {
   EXPECT_EQ(pe->setAnnotative(ref.get(), true), eNotApplicable);
   EXPECT_TRUE(ref->xData(ZaDbFileLiterals::kAnnotativeApp).isNull());
 }
+
+// Catches an attribute from an annotative definition left plain, or at
+// the definition's height rather than that of the scale in force (twice
+// as high at 1:2); one from a plain definition in a plain block staying
+// annotative; and one from a plain definition in an annotative block
+// left plain (unless constant).
+TEST(ZaDbTextAnnotation, AttributeFromAnnotativeDefinition) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbAttributeDefinition> def = makeEnt<ZaDbAttributeDefinition>();
+  def->setTag(L"T");
+  def->setHeight(2.0);
+  def = rt.inModelSpace(def);
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(def.get());
+  ASSERT_TRUE(pe);
+  ASSERT_EQ(pe->setAnnotative(def.get(), true), eOk);  // at 1:1
+  rt.useScale(L"1:2");
+
+  ZaSmartPtr<ZaDbAttribute> a = makeEnt<ZaDbAttribute>();
+  a->setDatabaseDefaults(rt.db.get());
+  a->setAttributeFromBlock(def.get(), ZaGeMatrix3d::kIdentity);
+  EXPECT_TRUE(pe->annotative(a.get()));
+  EXPECT_TRUE(rt.protocol(a.get())->getContextData(a.get(), *rt.scale(L"1:2")));
+  EXPECT_DOUBLE_EQ(a->height(), 4.0);
+
+  ZaSmartPtr<ZaDbAttributeDefinition> plain = rt.inModelSpace(makeEnt<ZaDbAttributeDefinition>());
+  a->setAttributeFromBlock(plain.get(), ZaGeMatrix3d::kIdentity);
+  EXPECT_FALSE(pe->annotative(a.get()));
+
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(rt.db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  zadbSetAnnoXData(space.get(), true);
+  space = nullptr;
+  for (bool constant : {false, true}) {
+    SCOPED_TRACE(constant ? "constant" : "not constant");
+    plain->setConstant(constant);
+    ZaSmartPtr<ZaDbAttribute> b = makeEnt<ZaDbAttribute>();
+    b->setDatabaseDefaults(rt.db.get());
+    b->setAttributeFromBlock(plain.get(), ZaGeMatrix3d::kIdentity);
+    EXPECT_EQ(pe->annotative(b.get()), !constant);
+  }
+}
+
+// Catches a multiline attribute whose MText does not follow it into
+// annotation: an MText made for an annotative attribute, and the copy of an
+// annotative definition's MText, must be annotative and hold the MText data
+// of the attribute's scales.
+TEST(ZaDbTextAnnotation, MultilineAttributeMTextFollowsAnnotation) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbAttributeDefinition> def = makeEnt<ZaDbAttributeDefinition>();
+  def->setTag(L"T");
+  def->setHeight(1.0);
+  def = rt.inModelSpace(def);
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(def.get());
+  ASSERT_EQ(pe->setAnnotative(def.get(), true), eOk);
+  def->convertIntoMTextAttributeDefinition(true);
+  ASSERT_TRUE(def->isMTextAttributeDefinition());
+  EXPECT_TRUE(pe->annotative(def->getMTextAttributeDefinition().get()));
+
+  rt.useScale(L"1:2");
+  ZaSmartPtr<ZaDbAttribute> a = makeEnt<ZaDbAttribute>();
+  a->setDatabaseDefaults(rt.db.get());
+  a->setAttributeFromBlock(def.get(), ZaGeMatrix3d::kIdentity);
+  ASSERT_TRUE(a->isMTextAttribute());
+  ZaSmartPtr<ZaDbMText> m = a->getMTextAttribute();
+  EXPECT_TRUE(pe->annotative(m.get()));
+  ASSERT_EQ(rt.scaleCount(m.get()), 1u);
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> data = ZaDbMTextAttributeObjectContextData::cast(
+      rt.protocol(a.get())->getContextData(a.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(data && data->getMTextObjectContextData());
+  EXPECT_EQ(rt.scaleStore(m.get())->getContextData(*rt.scale(L"1:2")).get(),
+            static_cast<ZaDbObjectContextData*>(data->getMTextObjectContextData().get()));
+
+  ZaSmartPtr<ZaDbAttribute> single = rt.inModelSpace(makeEnt<ZaDbAttribute>());
+  single->setTextString(L"V");
+  ASSERT_EQ(pe->setAnnotative(single.get(), true), eOk);
+  single->convertIntoMTextAttribute(true);
+  EXPECT_TRUE(pe->annotative(single->getMTextAttribute().get()));
+}
