@@ -24,6 +24,9 @@ class ZaDbAnnotativeObjectPEImpl : public ZaDbAnnotativeObjectPE {
   /// Writes that flag (the object becomes annotative by extended data when
   /// it had no flag yet); always eOk.
   ZaResult setForceAnnoAllVisible(ZaDbObject* object, bool force) const override;
+  /// Every scale's data made afresh from the object's values (the default
+  /// one stays the default); eOk, also without scale data.
+  ZaResult resetScaleDependentProperties(ZaDbObject* object) override;
 };
 
 /// Writes the annotative extended data of `object` with its flag: the

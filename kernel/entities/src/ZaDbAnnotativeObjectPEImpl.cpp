@@ -9,6 +9,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
+#include "ZaDbObjectContext.h"
+#include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbObjectContextPE.h"
 #include "ZaDbText.h"
@@ -155,6 +157,35 @@ ZaResult ZaDbAnnotativeObjectPEImpl::setForceAnnoAllVisible(ZaDbObject* object, 
   walk.step(anyItem, 1070, nullptr, 0)->setInt16(force ? 1 : 0);
   walkClose(walk);
   object->setXData(chain.get());
+  return eOk;
+}
+
+namespace ZaDbAnnotativeObjectPEImplDetail {
+/// `data` takes the values of fresh data of its context made from the object.
+void remake(ZaDbObject* object, const ZaDbObjectContextPE& pe, ZaDbObjectContextData* data,
+            const ZaDbObjectContextData* defaultData) {
+  const ZaDbObjectContext* context = data->context();
+  const ZaDbObjectContext* base = defaultData && defaultData->context() ? defaultData->context() : context;
+  if (!context) return;
+  ZaSmartPtr<ZaDbObjectContextData> fresh = pe.createContextData(object, *context, *base);
+  if (!fresh) return;
+  data->copyFrom(fresh.get());
+  if (data == defaultData) data->setIsDefault(true);
+}
+}  // namespace ZaDbAnnotativeObjectPEImplDetail
+
+ZaResult ZaDbAnnotativeObjectPEImpl::resetScaleDependentProperties(ZaDbObject* object) {
+  using namespace ZaDbAnnotativeObjectPEImplDetail;
+  ZaDbObjectContextDataManager* manager = ZaDbSystemInternals::getImpl(object)->contextDataManager();
+  ZaDbContextDataSubManager* store =
+      manager ? manager->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+  if (!store) return eOk;
+  object->assertWriteEnabled();
+  ZaSmartPtr<ZaDbObjectContextData> defaultData = store->getDefaultContextData();
+  ZaSmartPtr<ZaDbObjectContextPE> pe = contextPE(object);
+  for (ZaDbObjectContextDataIterator it(store); !it.done(); it.next())
+    if (ZaSmartPtr<ZaDbObjectContextData> data = it.contextData()) remake(object, *pe, data.get(), defaultData.get());
+  if (object->isDBRO()) manager->saveToExtensionDictionary(object);
   return eOk;
 }
 

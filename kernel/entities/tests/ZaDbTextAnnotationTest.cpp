@@ -1354,6 +1354,30 @@ TEST(ZaDbAnnotativeObjectPEImpl, SetsAndClearsAnnotativeText) {
   EXPECT_TRUE(ref->xData(ZaDbFileLiterals::kAnnotativeApp).isNull());
 }
 
+// Catches scale data that keeps stale values after a reset, or a reset
+// that loses which data is the default.
+TEST(ZaDbAnnotativeObjectPEImpl, ResetRemakesEveryScale) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbText> text = rt.inModelSpace(makeEnt<ZaDbText>());
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(text.get());
+  EXPECT_EQ(pe->resetScaleDependentProperties(text.get()), eOk);  // nothing to remake
+  ASSERT_EQ(pe->setAnnotative(text.get(), true), eOk);
+  ASSERT_EQ(rt.protocol(text.get())->addContext(text.get(), *rt.scale(L"1:2")), eOk);
+  for (ZaDbObjectContextData* d : {rt.protocol(text.get())->getContextData(text.get(), *rt.scale(L"1:1")).get(),
+                                   rt.protocol(text.get())->getContextData(text.get(), *rt.scale(L"1:2")).get()})
+    ZaDbTextObjectContextData::cast(d)->setRotation(0.25);
+  ZaDbTextImpl::getImpl(text.get())->m_rotation = 1.0;
+  ASSERT_EQ(pe->resetScaleDependentProperties(text.get()), eOk);
+  for (const wchar_t* name : {L"1:1", L"1:2"}) {
+    SCOPED_TRACE(name);
+    ZaSmartPtr<ZaDbTextObjectContextData> d =
+        ZaDbTextObjectContextData::cast(rt.protocol(text.get())->getContextData(text.get(), *rt.scale(name)).get());
+    ASSERT_TRUE(d);
+    EXPECT_DOUBLE_EQ(d->rotation(), 1.0);
+    EXPECT_EQ(d->isDefaultContextData(), std::wstring(name) == L"1:1");
+  }
+}
+
 // Catches an attribute from an annotative definition left plain, or at
 // the definition's height rather than that of the scale in force (twice
 // as high at 1:2); one from a plain definition in a plain block staying
