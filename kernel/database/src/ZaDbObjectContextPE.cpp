@@ -97,7 +97,7 @@ ZaResult ZaDbObjectContextPE::addContext(ZaDbObject* object, const ZaDbObjectCon
   if (store->getDataCount() == 0) made->setIsDefault(true);
   object->assertWriteEnabled();
   store->addContextData(made.get());
-  if (object->database()) mgr->saveToExtensionDictionary(object);
+  if (object->isDBRO()) mgr->saveToExtensionDictionary(object);
   return eOk;
 }
 

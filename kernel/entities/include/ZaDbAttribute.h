@@ -44,6 +44,9 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   /// it when missing (its contents the text string, or the tag when the
   /// owner is a definition).
   void updateMTextAttribute(bool ownerIsAttribute);
+  /// The MText's annotation-scale store holds the MText data of each of
+  /// the attribute's scales (when it has any and is multiline).
+  void propagateContextDataToMText();
   /// To multiline (when not yet) or back to single line (when multiline).
   void convertIntoMText(bool toMText, bool ownerIsAttribute);
   /// The MText's location follows: that of the MText data `data` holds,

@@ -9,6 +9,8 @@
 #include "GiCommonDraw.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
+#include "ZaDbAnnotativeObjectPE.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbAttributeTextCodes.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -17,6 +19,8 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
+#include "ZaDbObjectContextDataManager.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextObjectContextData.h"
 #include "ZaResBuf.h"
@@ -50,7 +54,60 @@ ZaSmartPtr<ZaDbMText> copyOf(const ZaDbMText* m) {
   to->background = from->background;
   to->columns = from->columns;
   to->m_textStyle = from->m_textStyle;
+  // The annotative marking goes along; the attribute gives the scale data.
+  if (ZaSmartPtr<ZaResBuf> xd = m->xData()) copy->setXData(xd.get());
   return copy;
+}
+
+/// The object's annotative extension; null when its class has none.
+ZaSmartPtr<ZaDbAnnotativeObjectPE> annotativePE(const ZaDbObject* object) {
+  const ZaRxClass* cls = ZaDbAnnotativeObjectPE::desc();
+  ZaRxObjectPtr x(cls ? object->queryX(cls) : nullptr, kZaRxObjAttach);
+  return ZaSmartPtr<ZaDbAnnotativeObjectPE>(dynamic_cast<ZaDbAnnotativeObjectPE*>(x.get()));
+}
+
+/// Through the extension, else the object's own record.
+bool isAnnotative(const ZaDbObject* object) {
+  if (ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = annotativePE(object)) return pe->annotative(object);
+  return ZaDbSystemInternals::getImpl(object)->isAnnotative();
+}
+
+void setAnnotative(ZaDbObject* object, bool on) {
+  if (ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = annotativePE(object)) pe->setAnnotative(object, on);
+}
+
+/// Whether the block that holds the definition is annotative.
+bool ownerBlockIsAnnotative(const ZaDbAttributeDefinition* definition) {
+  const ZaDbObjectId owner = definition->ownerId();
+  ZaSmartPtr<ZaDbObject> object;
+  if (owner.isNull() || owner.openObject(object, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(object.get());
+  return block && isAnnotative(block.get());
+}
+
+/// The scale of annotation data; 1 without one (or for a zero scale).
+double scaleOr1(const ZaDbObjectContextData* data) {
+  double s = 1.0;
+  return data && ZaDbTextAnnotation::scaleOf(data, s) ? s : 1.0;
+}
+
+/// An attribute from an annotative definition takes the current scale,
+/// its height that scale's; from a plain definition of an annotative
+/// block, a new attribute that is not constant becomes annotative.
+void takeAnnotationScales(ZaDbAttribute* a, const ZaDbAttributeDefinition* d, bool definitionIsAnnotative) {
+  if (!definitionIsAnnotative) {
+    if (a->ownerId().isNull() && !a->isConstant()) setAnnotative(a, true);
+    return;
+  }
+  if (ZaDbTextAnnotation::currentContextData(a)) return;
+  setAnnotative(a, true);
+  ZaSmartPtr<ZaDbObjectContextData> current = ZaDbTextAnnotation::currentContextData(a);
+  if (!ZaDbMTextAttributeObjectContextData::cast(current.get())) return;
+  const double s = scaleOr1(current.get());
+  const double ds = scaleOr1(ZaDbTextAnnotation::defaultContextData(d).get());
+  // The definition's stored height is that of its default scale.
+  const double h = ZaDbTextImpl::getImpl(d)->m_height;
+  if (h > 0.0) a->setHeight(ds * h / s);
 }
 
 /// The contents as single-line text: paragraph, underline and overline
@@ -120,9 +177,48 @@ double ZaDbAttributeImpl::mtextRotation(ZaGeVector3d& normal) const {
   return ZaGeVector3d::kXAxis.angleTo(x, ZaGeVector3d::kZAxis);
 }
 
+namespace ZaDbAttributeMTextDetail {
+/// An annotative record's new MText is annotative too.
+void makeAnnotativeLike(ZaDbMText* m, const ZaDbAttributeImpl* r) {
+  if (!r->isAnnotative()) return;
+  mtextImplOf(m)->setDatabase(r->database());
+  setAnnotative(m, true);
+}
+
+/// The text height of an annotative MText at its current scale when that
+/// is not the default one.
+double mtextHeightAtScale(const ZaDbMText* m, double height) {
+  if (!isAnnotative(m)) return height;
+  ZaSmartPtr<ZaDbObjectContextData> current = ZaDbTextAnnotation::currentNonDefaultData(m);
+  double s = 1.0;
+  if (!current || !ZaDbTextAnnotation::scaleOf(current.get(), s)) return height;
+  return scaleOr1(ZaDbTextAnnotation::defaultContextData(m).get()) * height / s;
+}
+}  // namespace ZaDbAttributeMTextDetail
+
+void ZaDbAttributeImpl::propagateContextDataToMText() {
+  ZaDbObjectContextDataManager* own = contextDataManager();
+  ZaDbContextDataSubManager* from = own ? own->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+  ZaDbObjectContextDataManager* theirs = m_mtext ? ZaDbSystemInternals::getImpl(mtext())->contextDataManager() : nullptr;
+  if (!from || from->getDataCount() == 0 || !theirs) return;
+  ZaDbContextDataSubManager* to = theirs->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection);
+  if (!to) {
+    to = new ZaDbContextDataSubManager(ZaDbFileLiterals::kAnnotationScalesCollection);
+    theirs->addSubManager(to);
+  } else {
+    to->removeAllContextData(true);
+  }
+  for (ZaDbObjectContextDataIterator it(from); !it.done(); it.next()) {
+    ZaSmartPtr<ZaDbMTextAttributeObjectContextData> data = ZaDbMTextAttributeObjectContextData::cast(it.contextData().get());
+    if (ZaSmartPtr<ZaDbMTextObjectContextData> md = data ? data->getMTextObjectContextData() : nullptr)
+      to->addContextData(md.get());
+  }
+}
+
 void ZaDbAttributeImpl::updateMTextAttribute(bool ownerIsAttribute) {
   if (!m_mtext) {
     m_mtext = ZaSmartPtr<ZaDbEntity>(new ZaDbMText, kZaRxObjAttach);
+    ZaDbAttributeMTextDetail::makeAnnotativeLike(mtext(), this);
     // The single-line codes become MText codes, so that the text string
     // reads back as it was.
     mtext()->setContents(ZaDbAttributeTextCodes::convertToMText(ownerIsAttribute ? m_text : m_tag, false));
@@ -137,10 +233,11 @@ void ZaDbAttributeImpl::updateMTextAttribute(bool ownerIsAttribute) {
   m->setLocation(mtextLocationFor(nullptr));
   m->setNormal(normal);
   m->setRotation(rotation);
-  if (m_height > 0.0) m->setTextHeight(m_height);
+  if (m_height > 0.0) m->setTextHeight(ZaDbAttributeMTextDetail::mtextHeightAtScale(m, m_height));
   m->setTextStyle(m_textStyle);
   m->setAttachment(ZaDbMText::AttachmentPoint(
       ZaDbAttributeTextCodes::calculateMTextAttachment(m_horizontalMode, m_verticalMode)));
+  propagateContextDataToMText();
 }
 
 void ZaDbAttributeImpl::closeMText(bool ownerIsAttribute) {
@@ -283,8 +380,12 @@ void copyTextValues(ZaDbAttribute* a, const ZaDbAttributeDefinition* d) {
 }  // namespace ZaDbAttributeMTextDetail
 
 void ZaDbAttribute::setAttributeFromBlock(const ZaDbAttributeDefinition* definition, const ZaGeMatrix3d& blockTransform) {
+  namespace detail = ZaDbAttributeMTextDetail;
   assertWriteEnabled();
   definition->assertReadEnabled();
+  const bool blockIsAnnotative = detail::ownerBlockIsAnnotative(definition);
+  const bool definitionIsAnnotative = detail::isAnnotative(definition);
+  if (!blockIsAnnotative && !definitionIsAnnotative && detail::isAnnotative(this)) detail::setAnnotative(this, false);
   setPropertiesFrom(definition, true);
   if (ZaSmartPtr<ZaResBuf> xd = definition->xData()) setXData(xd.get());
   ZaDbAttributeMTextDetail::copyTextValues(this, definition);
@@ -298,6 +399,7 @@ void ZaDbAttribute::setAttributeFromBlock(const ZaDbAttributeDefinition* definit
   r->setFlag(ZaDbAttributeImpl::kLockPosition, definition->lockPositionInBlock());
   if (ZaSmartPtr<ZaDbMText> m = definition->getMTextAttributeDefinition()) r->m_mtext = ZaDbAttributeMTextDetail::copyOf(m.get());
   setTextString(definition->textString());
+  if (blockIsAnnotative || definitionIsAnnotative) detail::takeAnnotationScales(this, definition, definitionIsAnnotative);
   setAttributeFromBlock(blockTransform);
 }
 

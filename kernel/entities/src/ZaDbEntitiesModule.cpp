@@ -46,6 +46,7 @@
 #include "ZaDbTextObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextContextPE.h"
+#include "ZaDbAnnotativeObjectPEImpl.h"
 #include "ZaDbHatchScaleContextData.h"
 #include "ZaDbDimensionRecomputePE.h"
 #include "ZaDbMTextPropertiesAttachment.h"
@@ -87,6 +88,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
     zaEntModEntry<ZaDbMTextObjectContextData>(),
     zaEntModEntry<ZaDbTextContextPEAttachment>(),
+    zaEntModEntry<ZaDbTextAnnotativePEAttachment>(),
     zaEntModEntry<ZaDbMTextPropertiesAttachment>(),
     zaEntModEntry<ZaDbFieldList>(),
     zaEntModEntry<ZaDbDimensionObjectContextData>(), zaEntModEntry<ZaDbAlignedDimensionObjectContextData>(),

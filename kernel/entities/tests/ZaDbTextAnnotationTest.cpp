@@ -16,6 +16,9 @@
 #include "GiTextStyle.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbAnnotativeObjectPEImpl.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaTestTable.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbBlockReference.h"
@@ -1218,3 +1221,243 @@ TEST(ZaDbMTextAnnotation, LaidOutSizesOfTheCurrentScale) {
   EXPECT_NEAR(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->renderData.actualWidth, 2.0, 1e-9);
 }
 }  // namespace zatest_ZaDbTextAnnotationTest
+
+namespace zatest_ZaDbTextAnnotationTest {
+/// The annotation runtime with the annotative extension on text and MText.
+struct AnnotativeRuntime : AnnotationRuntime {
+  ScopedRxClass<ZaDbAnnotativeObjectPE> annotativeBase;
+  AnnotativeRuntime() { ZaDbTextAnnotativePEAttachment::rxInit(); }
+  ~AnnotativeRuntime() {
+    db = nullptr;
+    ZaDbTextAnnotativePEAttachment::rxUninit();
+  }
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> annotative(const ZaDbObject* object) {
+    ZaRxObjectPtr x(object->queryX(ZaDbAnnotativeObjectPE::desc()), kZaRxObjAttach);
+    return ZaSmartPtr<ZaDbAnnotativeObjectPE>(dynamic_cast<ZaDbAnnotativeObjectPE*>(x.get()));
+  }
+  /// Makes `name` the current annotation scale of the drawing.
+  void useScale(const wchar_t* name) {
+    ASSERT_EQ(zadbAnnotationScales(db.get())->setCurrentContext(scale(name).get()), eOk);
+    db->setCANNOSCALE(ZaDbAnnotationScale::cast(scale(name).get()));
+  }
+  template <class T>
+  ZaSmartPtr<T> inModelSpace(ZaSmartPtr<T> entity) {
+    const ZaDbObjectId id = db->append(db->modelSpaceId(), entity.detach());
+    return T::cast(id.openObject(ZaDb::kForWrite).get());
+  }
+  static ZaDbContextDataSubManager* scaleStore(const ZaDbObject* object) {
+    ZaDbObjectContextDataManager* manager = ZaDbSystemInternals::getImpl(object)->contextDataManager();
+    return manager ? manager->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+  }
+  std::size_t scaleCount(const ZaDbObject* object) {
+    ZaDbContextDataSubManager* store = scaleStore(object);
+    return store ? store->getDataCount() : 0;
+  }
+};
+
+using XItems = std::vector<std::pair<int, std::wstring>>;
+
+/// The chain as (group code, value) pairs; 1070 values as numbers.
+XItems itemsOf(const ZaResBuf* rb) {
+  XItems out;
+  for (; rb; rb = rb->next().get())
+    out.emplace_back(rb->restype(), rb->restype() == 1070 ? std::to_wstring(rb->getInt16()) : std::wstring(rb->getString().c_str()));
+  return out;
+}
+
+ZaSmartPtr<ZaResBuf> chainOf(const XItems& items) {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), last = head;
+  head->setString(ZaDbFileLiterals::kAnnotativeApp);
+  for (const auto& [code, value] : items) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code == 1070) rb->setInt16(std::int16_t(std::stoi(value)));
+    else rb->setString(value.c_str());
+    last->setNext(rb.get());
+    last = rb;
+  }
+  return head;
+}
+}  // namespace zatest_ZaDbTextAnnotationTest
+
+// Catches a rebuilt annotative chain that keeps foreign items, keeps a
+// version other than 1 (readers would skip it), loses the optional
+// all-visible flag of a well-formed chain, or leaves the application
+// unregistered in the drawing.
+TEST(ZaDbAnnotativeObjectPEImpl, WritesTheAnnotativeChain) {
+  AnnotativeRuntime rt;
+  const std::wstring app = ZaDbFileLiterals::kAnnotativeApp;
+  struct Row {
+    XItems before;
+    bool flag;
+    XItems after;
+  };
+  const XItems good = {{1000, L"AnnotativeData"}, {1002, L"{"}, {1070, L"1"}, {1070, L"1"}, {1002, L"}"}};
+  const Row rows[] = {
+      {{}, true, good},
+      {{{1000, L"Other"}, {1002, L"{"}, {1070, L"1"}, {1070, L"0"}, {1002, L"}"}}, true, good},
+      {{{1000, L"AnnotativeData"}, {1002, L"{"}, {1070, L"2"}, {1070, L"1"}, {1070, L"1"}, {1002, L"}"}},
+       false,
+       {{1000, L"AnnotativeData"}, {1002, L"{"}, {1070, L"1"}, {1070, L"0"}, {1002, L"}"}}},
+      {{{1000, L"AnnotativeData"}, {1002, L"{"}, {1070, L"1"}, {1070, L"1"}, {1070, L"1"}, {1002, L"}"}},
+       false,
+       {{1000, L"AnnotativeData"}, {1002, L"{"}, {1070, L"1"}, {1070, L"0"}, {1070, L"1"}, {1002, L"}"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    ZaSmartPtr<ZaDbText> text = rt.inModelSpace(makeEnt<ZaDbText>());
+    if (!row.before.empty()) text->setXData(chainOf(row.before).get());
+    zadbSetAnnoXData(text.get(), row.flag);
+    XItems expected = row.after;
+    expected.insert(expected.begin(), {1001, app});
+    EXPECT_EQ(itemsOf(text->xData(app.c_str()).get()), expected);
+    EXPECT_EQ(ZaDbSystemInternals::getImpl(text.get())->isAnnotativeByXdata(), row.flag);
+  }
+  EXPECT_FALSE(rt.db->regAppIdOf(app.c_str()).isNull());
+
+  // The all-visible flag: a text without the chain becomes annotative by it.
+  ZaSmartPtr<ZaDbText> text = rt.inModelSpace(makeEnt<ZaDbText>());
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(text.get());
+  ASSERT_TRUE(pe);
+  EXPECT_FALSE(pe->forceAnnoAllVisible(text.get()));
+  EXPECT_EQ(pe->setForceAnnoAllVisible(text.get(), true), eOk);
+  EXPECT_TRUE(pe->forceAnnoAllVisible(text.get()));
+  EXPECT_TRUE(ZaDbSystemInternals::getImpl(text.get())->isAnnotativeByXdata());
+  EXPECT_EQ(pe->setForceAnnoAllVisible(text.get(), false), eOk);
+  EXPECT_FALSE(pe->forceAnnoAllVisible(text.get()));
+}
+
+// Catches setting annotative that adds a second data for the same scale,
+// clearing that leaves data behind or drops the chain, and changes made to
+// objects outside a drawing or to block references.
+TEST(ZaDbAnnotativeObjectPEImpl, SetsAndClearsAnnotativeText) {
+  AnnotativeRuntime rt;
+  rt.useScale(L"1:2");
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(text.get());
+  ASSERT_TRUE(pe);
+  EXPECT_EQ(pe->setAnnotative(text.get(), true), eNoDatabase);
+  EXPECT_TRUE(text->xData(ZaDbFileLiterals::kAnnotativeApp).isNull());
+
+  text = rt.inModelSpace(text);
+  EXPECT_FALSE(pe->annotative(text.get()));
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(pe->setAnnotative(text.get(), true), eOk);
+  EXPECT_TRUE(pe->annotative(text.get()));
+  ASSERT_EQ(rt.scaleCount(text.get()), 1u);
+  EXPECT_TRUE(rt.protocol(text.get())->getContextData(text.get(), *rt.scale(L"1:2")));
+
+  ASSERT_EQ(pe->setAnnotative(text.get(), false), eOk);
+  EXPECT_FALSE(pe->annotative(text.get()));
+  EXPECT_EQ(rt.scaleCount(text.get()), 0u);
+  EXPECT_FALSE(text->xData(ZaDbFileLiterals::kAnnotativeApp).isNull());
+
+  ZaSmartPtr<ZaDbMText> mtext = rt.inModelSpace(makeEnt<ZaDbMText>());
+  ASSERT_EQ(rt.annotative(mtext.get()).get(), pe.get());
+  ASSERT_EQ(pe->setAnnotative(mtext.get(), true), eOk);
+  EXPECT_TRUE(ZaDbSystemInternals::getImpl(mtext.get())->isAnnotative());
+
+  ZaSmartPtr<ZaDbBlockReference> ref = rt.inModelSpace(makeEnt<ZaDbBlockReference>());
+  EXPECT_EQ(pe->setAnnotative(ref.get(), true), eNotApplicable);
+  EXPECT_TRUE(ref->xData(ZaDbFileLiterals::kAnnotativeApp).isNull());
+}
+
+// Catches scale data that keeps stale values after a reset, or a reset
+// that loses which data is the default.
+TEST(ZaDbAnnotativeObjectPEImpl, ResetRemakesEveryScale) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbText> text = rt.inModelSpace(makeEnt<ZaDbText>());
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(text.get());
+  EXPECT_EQ(pe->resetScaleDependentProperties(text.get()), eOk);  // nothing to remake
+  ASSERT_EQ(pe->setAnnotative(text.get(), true), eOk);
+  ASSERT_EQ(rt.protocol(text.get())->addContext(text.get(), *rt.scale(L"1:2")), eOk);
+  for (ZaDbObjectContextData* d : {rt.protocol(text.get())->getContextData(text.get(), *rt.scale(L"1:1")).get(),
+                                   rt.protocol(text.get())->getContextData(text.get(), *rt.scale(L"1:2")).get()})
+    ZaDbTextObjectContextData::cast(d)->setRotation(0.25);
+  ZaDbTextImpl::getImpl(text.get())->m_rotation = 1.0;
+  ASSERT_EQ(pe->resetScaleDependentProperties(text.get()), eOk);
+  for (const wchar_t* name : {L"1:1", L"1:2"}) {
+    SCOPED_TRACE(name);
+    ZaSmartPtr<ZaDbTextObjectContextData> d =
+        ZaDbTextObjectContextData::cast(rt.protocol(text.get())->getContextData(text.get(), *rt.scale(name)).get());
+    ASSERT_TRUE(d);
+    EXPECT_DOUBLE_EQ(d->rotation(), 1.0);
+    EXPECT_EQ(d->isDefaultContextData(), std::wstring(name) == L"1:1");
+  }
+}
+
+// Catches an attribute from an annotative definition left plain, or at
+// the definition's height rather than that of the scale in force (twice
+// as high at 1:2); one from a plain definition in a plain block staying
+// annotative; and one from a plain definition in an annotative block
+// left plain (unless constant).
+TEST(ZaDbTextAnnotation, AttributeFromAnnotativeDefinition) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbAttributeDefinition> def = makeEnt<ZaDbAttributeDefinition>();
+  def->setTag(L"T");
+  def->setHeight(2.0);
+  def = rt.inModelSpace(def);
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(def.get());
+  ASSERT_TRUE(pe);
+  ASSERT_EQ(pe->setAnnotative(def.get(), true), eOk);  // at 1:1
+  rt.useScale(L"1:2");
+
+  ZaSmartPtr<ZaDbAttribute> a = makeEnt<ZaDbAttribute>();
+  a->setDatabaseDefaults(rt.db.get());
+  a->setAttributeFromBlock(def.get(), ZaGeMatrix3d::kIdentity);
+  EXPECT_TRUE(pe->annotative(a.get()));
+  EXPECT_TRUE(rt.protocol(a.get())->getContextData(a.get(), *rt.scale(L"1:2")));
+  EXPECT_DOUBLE_EQ(a->height(), 4.0);
+
+  ZaSmartPtr<ZaDbAttributeDefinition> plain = rt.inModelSpace(makeEnt<ZaDbAttributeDefinition>());
+  a->setAttributeFromBlock(plain.get(), ZaGeMatrix3d::kIdentity);
+  EXPECT_FALSE(pe->annotative(a.get()));
+
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(rt.db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  zadbSetAnnoXData(space.get(), true);
+  space = nullptr;
+  for (bool constant : {false, true}) {
+    SCOPED_TRACE(constant ? "constant" : "not constant");
+    plain->setConstant(constant);
+    ZaSmartPtr<ZaDbAttribute> b = makeEnt<ZaDbAttribute>();
+    b->setDatabaseDefaults(rt.db.get());
+    b->setAttributeFromBlock(plain.get(), ZaGeMatrix3d::kIdentity);
+    EXPECT_EQ(pe->annotative(b.get()), !constant);
+  }
+}
+
+// Catches a multiline attribute whose MText does not follow it into
+// annotation: an MText made for an annotative attribute, and the copy of an
+// annotative definition's MText, must be annotative and hold the MText data
+// of the attribute's scales.
+TEST(ZaDbTextAnnotation, MultilineAttributeMTextFollowsAnnotation) {
+  AnnotativeRuntime rt;
+  ZaSmartPtr<ZaDbAttributeDefinition> def = makeEnt<ZaDbAttributeDefinition>();
+  def->setTag(L"T");
+  def->setHeight(1.0);
+  def = rt.inModelSpace(def);
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(def.get());
+  ASSERT_EQ(pe->setAnnotative(def.get(), true), eOk);
+  def->convertIntoMTextAttributeDefinition(true);
+  ASSERT_TRUE(def->isMTextAttributeDefinition());
+  EXPECT_TRUE(pe->annotative(def->getMTextAttributeDefinition().get()));
+
+  rt.useScale(L"1:2");
+  ZaSmartPtr<ZaDbAttribute> a = makeEnt<ZaDbAttribute>();
+  a->setDatabaseDefaults(rt.db.get());
+  a->setAttributeFromBlock(def.get(), ZaGeMatrix3d::kIdentity);
+  ASSERT_TRUE(a->isMTextAttribute());
+  ZaSmartPtr<ZaDbMText> m = a->getMTextAttribute();
+  EXPECT_TRUE(pe->annotative(m.get()));
+  ASSERT_EQ(rt.scaleCount(m.get()), 1u);
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> data = ZaDbMTextAttributeObjectContextData::cast(
+      rt.protocol(a.get())->getContextData(a.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(data && data->getMTextObjectContextData());
+  EXPECT_EQ(rt.scaleStore(m.get())->getContextData(*rt.scale(L"1:2")).get(),
+            static_cast<ZaDbObjectContextData*>(data->getMTextObjectContextData().get()));
+
+  ZaSmartPtr<ZaDbAttribute> single = rt.inModelSpace(makeEnt<ZaDbAttribute>());
+  single->setTextString(L"V");
+  ASSERT_EQ(pe->setAnnotative(single.get(), true), eOk);
+  single->convertIntoMTextAttribute(true);
+  EXPECT_TRUE(pe->annotative(single->getMTextAttribute().get()));
+}
