@@ -1240,9 +1240,14 @@ struct AnnotativeRuntime : AnnotationRuntime {
     ASSERT_EQ(zadbAnnotationScales(db.get())->setCurrentContext(scale(name).get()), eOk);
     db->setCANNOSCALE(ZaDbAnnotationScale::cast(scale(name).get()));
   }
+  /// The entity made resident, owned by model space; an attribute stands in
+  /// no block's list, so it is only owned there.
   template <class T>
   ZaSmartPtr<T> inModelSpace(ZaSmartPtr<T> entity) {
-    const ZaDbObjectId id = db->append(db->modelSpaceId(), entity.detach());
+    const bool listed = !ZaDbAttribute::cast(entity.get());
+    const ZaDbObjectId id = listed ? db->append(db->modelSpaceId(), entity.detach())
+                                   : db->addZaDbObject(entity.get(), db->modelSpaceId());
+    entity = nullptr;
     return T::cast(id.openObject(ZaDb::kForWrite).get());
   }
   static ZaDbContextDataSubManager* scaleStore(const ZaDbObject* object) {
