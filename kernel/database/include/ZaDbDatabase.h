@@ -215,6 +215,15 @@ class ZaDbDatabase : public ZaDbObject {
   /// file throws ZaError with the reason, before anything is written.
   void save(const ZaString& path, bool saveThumbnail = false);
 
+  // ----- Audit (ZaDbDatabaseAudit.cpp) -----
+  /// Audits the whole drawing through the entities module "KV_DbEntities"
+  /// inside one transaction (aborted when the audit fails, the error passed
+  /// on), then prints the objects audited and the errors found and fixed.
+  /// ZaError(eNullObjectPointer) without audit information.
+  void auditDatabase(ZaAuditInfo* info);
+  /// The same as auditDatabase.
+  void audit(ZaAuditInfo* info);
+
   // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
   /// The path of the file the database was read from or last saved to.
   ZaString getFilename() const;

@@ -185,6 +185,12 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// when fixing (the report's own switch decides when there is one).
   /// ZaError(eMissingSymbolTable) without a block table.
   void auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
+  /// The database's own share of a database audit (ZaDbDatabaseAudit.cpp):
+  /// the required objects, the header's dimension variables and DIMLFAC.
+  void audit(ZaAuditInfo* info) override;
+  /// Reports DIMLFAC of magnitude 1e-7 or less (1 when fixing); the
+  /// number of problems, counted by the caller.
+  int auditDimlfac(ZaAuditInfo* info);
   /// The last pass of the database audit (ZaDbVXTable.cpp): the VX table's
   /// own check, then each paper-space viewport against its VX record.
   void auditFinal(ZaDbDatabase* db, ZaAuditInfo* audit);

@@ -4,6 +4,7 @@
 
 #include "ZaAbstractViewPE.h"
 #include "ZaDbAnnotationScale.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDatabasePE.h"
