@@ -20,6 +20,9 @@ struct ZaDbDatabaseIds {
       detailViewStyleDict, sectionViewStyleDict, pointCloudDict;
   ZaDbObjectId modelSpace, paperSpace, linetypeByLayer, linetypeByBlock, linetypeContinuous;
   ZaDbObjectId materialByLayer, materialByBlock, materialGlobal;
+  /// Layers "0" and "Defpoints" and the drawing's own registered
+  /// application, found on first request and again once erased.
+  ZaDbObjectId layerZero, layerDefpoints, regAppZevu;
   /// The standard text and dimension styles, found on first request.
   ZaDbObjectId textStyleStandard, dimStyleStandard;
 };

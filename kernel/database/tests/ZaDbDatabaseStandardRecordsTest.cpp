@@ -1,0 +1,126 @@
+// The standard records a database hands out: each getter against the
+// record of its name, the caches once their record is erased, and the
+// layers made on request without undo.
+#include <gtest/gtest.h>
+
+#include "ZaDbSysVarTestSupport.h"
+#include "ZaDbIdMapping.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbDatabaseStandardRecordsTest {
+using namespace zatest_sysvar_support;
+
+struct RecordsRuntime : SysVarRuntime {
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+};
+
+ZaString nameOf(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(id.safeOpenObject().get());
+  return record ? record->getName() : ZaString();
+}
+
+}  // namespace zatest_ZaDbDatabaseStandardRecordsTest
+using namespace zatest_ZaDbDatabaseStandardRecordsTest;
+
+// Catches a getter that answers another record than its name's, or a slot
+// getter that reads the ordinary list.
+TEST(ZaDbDatabaseStandardRecords, GettersNameTheirRecords) {
+  RecordsRuntime rt;
+  ZaDbDatabase* db = rt.db.get();
+  const struct {
+    const char* getter;
+    ZaDbObjectId id;
+    const wchar_t* name;
+  } rows[] = {
+      {"getLayerZeroId", db->getLayerZeroId(), L"0"},
+      {"getRegAppZevuId", db->getRegAppZevuId(), L"ACAD"},
+      {"getLinetypeContinuousId", db->getLinetypeContinuousId(), L"Continuous"},
+      {"getLinetypeByLayerId", db->getLinetypeByLayerId(), L"ByLayer"},
+      {"getLinetypeByBlockId", db->getLinetypeByBlockId(), L"ByBlock"},
+      {"getTextStyleStandardId", db->getTextStyleStandardId(), L"Standard"},
+      {"getModelSpaceId", db->getModelSpaceId(), L"*Model_Space"},
+      {"getPaperSpaceId", db->getPaperSpaceId(), L"*Paper_Space"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.getter);
+    ASSERT_FALSE(row.id.isNull());
+    EXPECT_EQ(nameOf(row.id), ZaString(row.name));
+  }
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db)->getLOFTNORMALS(), ZaDb::kLoftSmooth);
+}
+
+// An erased layer "0" is looked up again (null while none lives); a new
+// one is found after it.
+TEST(ZaDbDatabaseStandardRecords, ErasedLayerZeroIsLookedUpAgain) {
+  RecordsRuntime rt;
+  const ZaDbObjectId zero = rt.db->getLayerZeroId();
+  zero.safeOpenObject(ZaDb::kForWrite)->erase(true);
+  EXPECT_TRUE(rt.db->getLayerZeroId().isNull());
+  ZaSmartPtr<ZaDbSymbolTable> layers =
+      ZaDbSymbolTable::cast(rt.db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLayerTableRecord> again(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  again->setName(L"0");
+  const ZaDbObjectId added = layers->add(again.get());
+  layers = ZaSmartPtr<ZaDbSymbolTable>();
+  EXPECT_EQ(rt.db->getLayerZeroId(), added);
+}
+
+// "Defpoints" and the drawing's own layers are made only when asked, and
+// not undone; a kind of no layer is refused.
+TEST(ZaDbDatabaseStandardRecords, LayersMadeOnRequestWithoutUndo) {
+  RecordsRuntime rt;
+  EXPECT_TRUE(rt.db->getLayerDefpointsId(false).isNull());
+  EXPECT_TRUE(rt.db->layerIdOf(L"Defpoints").isNull());
+  rt.db->startUndoRecord();
+  const ZaDbObjectId defpoints = rt.db->getLayerDefpointsId(true);
+  const ZaDbObjectId lights = rt.db->getLayerZodeId(ZaDb::kLayerZodeSystemLights, true);
+  const ZaDbObjectId constraints = rt.db->getLayerZodeId(ZaDb::kLayerZodeConstraints, true);
+  EXPECT_EQ(nameOf(defpoints), ZaString(L"Defpoints"));
+  EXPECT_EQ(nameOf(lights), ZaString(L"*ADSK_SYSTEM_LIGHTS"));
+  EXPECT_EQ(nameOf(constraints), ZaString(L"*ADSK_CONSTRAINTS"));
+  EXPECT_EQ(rt.db->getLayerDefpointsId(false), defpoints);
+  EXPECT_EQ(rt.db->getLayerZodeId(ZaDb::kLayerZodeConstraints, true), constraints);
+  rt.db->undo();
+  for (const ZaDbObjectId& id : {defpoints, lights, constraints}) EXPECT_FALSE(id.isErased());
+  EXPECT_EQ(thrownCode([&] { rt.db->getLayerZodeId(ZaDb::LayerZodeType(2), true); }), eInvalidInput);
+}
+
+// The section manager is what the named-objects dictionary holds under its
+// key; nothing is made when it holds none.
+TEST(ZaDbDatabaseStandardRecords, SectionManagerIsOnlyFound) {
+  RecordsRuntime rt;
+  EXPECT_TRUE(rt.db->getSectionManager().isNull());
+  ZaSmartPtr<ZaDbDictionary> nod =
+      ZaDbDictionary::cast(rt.db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+  EXPECT_TRUE(nod->getAt(L"ACAD_SECTION_MANAGER").isNull());
+  ZaSmartPtr<ZaDbDictionary> manager(new ZaDbDictionary, kZaRxObjAttach);
+  rt.db->addZaDbObject(manager.get());
+  const ZaDbObjectId id = nod->setAt(L"ACAD_SECTION_MANAGER", manager.get());
+  nod = ZaSmartPtr<ZaDbDictionary>();
+  EXPECT_EQ(rt.db->getSectionManager(), id);
+}
+
+// A registered application is added once; a second request adds nothing.
+// The attach mapping's block becomes the drawing's external-reference
+// block, and no mapping takes it away again.
+TEST(ZaDbDatabaseStandardRecords, RegAppsAndTheAttachMapping) {
+  RecordsRuntime rt;
+  ScopedRxClass<ZaDbIdMapping> mappingClass;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImplClass;
+  EXPECT_TRUE(rt.db->newRegApp(L"MYAPP"));
+  const ZaDbObjectId app = rt.db->regAppIdOf(L"MYAPP");
+  ASSERT_FALSE(app.isNull());
+  EXPECT_FALSE(rt.db->newRegApp(L"MYAPP"));
+  EXPECT_FALSE(rt.db->newRegApp(L"ACAD"));
+  EXPECT_EQ(rt.db->regAppIdOf(L"MYAPP"), app);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(rt.db.get());
+  EXPECT_TRUE(rt.db->xrefBlockId().isNull());
+  ZaSmartPtr<ZaDbIdMapping> mapping = ZaDbIdMapping::createObject(ZaDb::kCloneXrefBind);
+  static_cast<ZaDbIdMappingImpl*>(mapping.get())->setInsertingXrefBlockId(rt.db->getModelSpaceId());
+  impl->setXrefIdMapping(rt.db.get(), mapping.get());
+  EXPECT_EQ(rt.db->xrefBlockId(), rt.db->getModelSpaceId());
+  EXPECT_EQ(impl->xrefIdMapping(), mapping.get());
+  impl->setXrefIdMapping(rt.db.get(), nullptr);
+  EXPECT_TRUE(rt.db->xrefBlockId().isNull());
+  EXPECT_EQ(impl->xrefIdMapping(), nullptr);
+}
