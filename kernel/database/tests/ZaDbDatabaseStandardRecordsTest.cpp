@@ -124,3 +124,27 @@ TEST(ZaDbDatabaseStandardRecords, RegAppsAndTheAttachMapping) {
   EXPECT_TRUE(rt.db->xrefBlockId().isNull());
   EXPECT_EQ(impl->xrefIdMapping(), nullptr);
 }
+
+// The arrow names an R14 header leaves become the arrow blocks; "." and an
+// empty name keep what the variable held.
+TEST(ZaDbDatabaseStandardRecords, R14ArrowNamesBecomeBlocks) {
+  RecordsRuntime rt;
+  ZaSmartPtr<ZaDbSymbolTable> blocks =
+      ZaDbSymbolTable::cast(rt.db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbBlockTableRecord> arrow(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  arrow->setName(L"MYARROW");
+  const ZaDbObjectId arrowId = blocks->add(arrow.get());
+  blocks = ZaSmartPtr<ZaDbSymbolTable>();
+  arrow = ZaSmartPtr<ZaDbBlockTableRecord>();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(rt.db.get());
+  const ZaDbObjectId kept = rt.db->getModelSpaceId();
+  impl->setDimblk(kept);
+  impl->setDimblk2(kept);
+  ZaDbHeaderLoadInfo info;
+  info.dimblk = L".";
+  info.dimblk1 = L"MYARROW";
+  info.loadR14Dimblk(rt.db.get());
+  EXPECT_EQ(impl->dimblk(), kept);
+  EXPECT_EQ(impl->dimblk1(), arrowId);
+  EXPECT_EQ(impl->dimblk2(), kept);
+}
