@@ -1,15 +1,19 @@
 // The standard records other code asks the database for: the two spaces,
 // layers "0" and "Defpoints", the drawing's own layers, the three standard
 // linetypes, the first text style, the drawing's registered application and
-// the section manager. Cached ids are looked up again once erased.
+// the section manager. Cached ids are looked up again once erased. Also the
+// entities module's checks of the default styles, whose classes live here.
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbEntitiesServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTable.h"
+#include "ZaDbMLeaderStyle.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbTableStyle.h"
 #include "ZaDbUndoRecordingOff.h"
 #include "ZaError.h"
 
@@ -142,3 +146,9 @@ void ZaDbDatabaseImpl::setXrefIdMapping(ZaDbDatabase*, ZaDbIdMapping* mapping) {
 }
 
 ZaDbIdMapping* ZaDbDatabaseImpl::xrefIdMapping() const { return static_cast<ZaDbIdMapping*>(m_xrefIdMapping.get()); }
+
+void ZaDbEntitiesServices::VerifyDefTableStyle(ZaDbDatabase* db) { zadbVerifyDefTableStyle(db); }
+
+void ZaDbEntitiesServices::VerifyDefMLeaderStyle(ZaDbDatabase* db, ZaAuditInfo* info) {
+  zadbVerifyDefMLeaderStyle(db, info);
+}

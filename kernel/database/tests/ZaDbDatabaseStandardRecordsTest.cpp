@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbEntitiesServices.h"
 #include "ZaDbIdMapping.h"
+#include "ZaDbMLeaderStyle.h"
+#include "ZaDbTableStyle.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbDatabaseStandardRecordsTest {
@@ -147,4 +150,33 @@ TEST(ZaDbDatabaseStandardRecords, R14ArrowNamesBecomeBlocks) {
   EXPECT_EQ(impl->dimblk(), kept);
   EXPECT_EQ(impl->dimblk1(), arrowId);
   EXPECT_EQ(impl->dimblk2(), kept);
+}
+
+/// An entities module that leaves the style checks to the services' defaults.
+class StyleServices : public ZaDbEntitiesServices {
+ public:
+  ZaResult Explode(const ZaDbEntity*, ZaArray<ZaRxObjectPtr>&) override { return eNotImplementedYet; }
+  ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference*, ZaArray<ZaRxObjectPtr>&) override {
+    return eNotImplementedYet;
+  }
+};
+
+// The module's style checks give a drawing that lost its current table and
+// multileader styles the ones its dictionaries hold.
+TEST(ZaDbDatabaseStandardRecords, StyleChecksOfTheModuleServices) {
+  RecordsRuntime rt;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
+  ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  const ZaDbObjectId table = impl->getCTABLESTYLE(), mleader = impl->getCMLEADERSTYLE();
+  ASSERT_FALSE(table.isNull());
+  ASSERT_FALSE(mleader.isNull());
+  impl->setCTABLESTYLE(ZaDbObjectId());
+  impl->setCMLEADERSTYLE(ZaDbObjectId());
+  StyleServices services;
+  services.VerifyDefTableStyle(db.get());
+  services.VerifyDefMLeaderStyle(db.get(), nullptr);
+  EXPECT_EQ(impl->getCTABLESTYLE(), table);
+  EXPECT_EQ(impl->getCMLEADERSTYLE(), mleader);
 }
