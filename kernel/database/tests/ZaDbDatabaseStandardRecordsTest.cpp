@@ -180,3 +180,20 @@ TEST(ZaDbDatabaseStandardRecords, StyleChecksOfTheModuleServices) {
   EXPECT_EQ(impl->getCTABLESTYLE(), table);
   EXPECT_EQ(impl->getCMLEADERSTYLE(), mleader);
 }
+
+// The header's dimension variables by group code: DIMASZ (41) read and
+// stored as a real; a code of no variable gives nothing and stores nothing.
+TEST(ZaDbDatabaseStandardRecords, DimensionVariablesByGroupCode) {
+  RecordsRuntime rt;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(rt.db.get());
+  impl->setDimasz(0.25);
+  ZaSmartPtr<ZaResBuf> read = impl->getByDxfCode(41);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->restype(), 1040);
+  EXPECT_EQ(read->getDouble(), 0.25);
+  EXPECT_TRUE(impl->setByDxfCode(41, rbReal(1040, 0.5).get(), rt.db.get()));
+  EXPECT_EQ(impl->dimasz(), 0.5);
+  EXPECT_FALSE(impl->getByDxfCode(9));
+  EXPECT_FALSE(impl->setByDxfCode(9, rbReal(1040, 0.75).get(), rt.db.get()));
+  EXPECT_EQ(impl->dimasz(), 0.5);
+}
