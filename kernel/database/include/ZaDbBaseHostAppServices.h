@@ -76,7 +76,15 @@ enum FindFileHint {
 };
 
 /// The kind of font a font name stands for.
-enum ZaFontType { kFontTypeUnknown = 0, kFontTypeShx = 1, kFontTypeTrueType = 2, kFontTypeShape = 3, kFontTypeBig = 4 };
+enum ZaTagFontType {
+  kFontTypeUnknown = 0,
+  kFontTypeShx = 1,
+  kFontTypeTrueType = 2,
+  kFontTypeShape = 3,
+  kFontTypeBig = 4,
+  kFontTypeRsc = 5
+};
+using ZaFontType = ZaTagFontType;
 
 /// The interface through which the kernel asks its host for everything
 /// host-dependent. Operations without a default are supplied by each host;

@@ -138,6 +138,37 @@ class ZaDbDatabase : public ZaDbObject {
   /// an empty table or one that does not open.
   ZaDbObjectId getDimStyleStandardId() const;
   ZaDbObjectId getNamedObjectsDictionaryId() const;
+  // Standard records (ZaDbDatabaseStandardRecords.cpp). Those cached are
+  // looked up again once erased; the tables' open errors pass on.
+  ZaDbObjectId getModelSpaceId() const;
+  /// The current paper-space block, looked up every time.
+  ZaDbObjectId getPaperSpaceId() const;
+  ZaDbObjectId getLayerZeroId() const;
+  /// Layer "Defpoints"; with `create` a missing or erased one is added
+  /// without undo. The cache takes the id only when it held none.
+  ZaDbObjectId getLayerDefpointsId(bool create = false);
+  /// The drawing's system-lights (0) or constraints (1) layer, looked up
+  /// every time, added without undo with `create`; ZaError(eInvalidInput)
+  /// for another kind.
+  ZaDbObjectId getLayerZodeId(ZaDb::LayerZodeType kind, bool create = false);
+  /// The drawing's own registered application.
+  ZaDbObjectId getRegAppZevuId() const;
+  /// "Continuous"; the ByLayer and ByBlock slots are cached with it.
+  ZaDbObjectId getLinetypeContinuousId() const;
+  ZaDbObjectId getLinetypeByLayerId() const;
+  ZaDbObjectId getLinetypeByBlockId() const;
+  /// The first text style of the table, erased ones skipped; null for an
+  /// empty table.
+  ZaDbObjectId getTextStyleStandardId() const;
+  /// The section manager of the named-objects dictionary, or null; nothing
+  /// is made.
+  ZaDbObjectId getSectionManager() const;
+  /// Adds the registered application; false, adding nothing, when the
+  /// table has the name. The table's open errors pass on.
+  bool newRegApp(const ZaString& name);
+  /// The block through which this drawing is attached as an external
+  /// reference; null for a drawing that is none.
+  ZaDbObjectId xrefBlockId() const;
   /// The dictionaries of the named-objects dictionary: the cached id, looked
   /// up again when it is erased; with `create`, a missing one is made.
   ZaDbObjectId getGroupDictionaryId(bool create = true);
@@ -214,6 +245,15 @@ class ZaDbDatabase : public ZaDbObject {
   /// shorter than 25 bytes, not starting with "AC" or not this database's
   /// file throws ZaError with the reason, before anything is written.
   void save(const ZaString& path, bool saveThumbnail = false);
+
+  // ----- Audit (ZaDbDatabaseAudit.cpp) -----
+  /// Audits the whole drawing through the entities module "KV_DbEntities"
+  /// inside one transaction (aborted when the audit fails, the error passed
+  /// on), then prints the objects audited and the errors found and fixed.
+  /// ZaError(eNullObjectPointer) without audit information.
+  void auditDatabase(ZaAuditInfo* info);
+  /// The same as auditDatabase.
+  void audit(ZaAuditInfo* info);
 
   // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
   /// The path of the file the database was read from or last saved to.

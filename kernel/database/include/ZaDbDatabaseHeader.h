@@ -12,6 +12,8 @@ class ZaDbDwgFiler;
 
 /// Ids of the symbol tables, the well-known dictionaries and the standard
 /// records, as the database caches them.
+class ZaDbDatabase;
+
 struct ZaDbDatabaseIds {
   ZaDbObjectId blockTable, layerTable, textStyleTable, linetypeTable, viewTable, ucsTable, viewportTable,
       regAppTable, dimStyleTable, vxTable;
@@ -20,6 +22,9 @@ struct ZaDbDatabaseIds {
       detailViewStyleDict, sectionViewStyleDict, pointCloudDict;
   ZaDbObjectId modelSpace, paperSpace, linetypeByLayer, linetypeByBlock, linetypeContinuous;
   ZaDbObjectId materialByLayer, materialByBlock, materialGlobal;
+  /// Layers "0" and "Defpoints" and the drawing's own registered
+  /// application, found on first request and again once erased.
+  ZaDbObjectId layerZero, layerDefpoints, regAppZevu;
   /// The standard text and dimension styles, found on first request.
   ZaDbObjectId textStyleStandard, dimStyleStandard;
 };
@@ -39,6 +44,9 @@ struct ZaDbHeaderKeptValues {
 /// the DIMBLK, DIMBLK1 and DIMBLK2 block names.
 struct ZaDbHeaderLoadInfo {
   ZaString dimblk, dimblk1, dimblk2;
+  /// Once the blocks are loaded: DIMBLK, DIMBLK1 and DIMBLK2 of `db` become
+  /// the arrow blocks of the names that are neither empty nor ".".
+  void loadR14Dimblk(ZaDbDatabase* db) const;
 };
 
 /// The header variables with the ids and kept values the header section

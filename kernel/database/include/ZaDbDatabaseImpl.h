@@ -30,6 +30,8 @@ class ZaDbDatabaseReactor;
 /// their own parts.
 struct ZaDbEntWalkState;
 
+class ZaDbIdMapping;
+
 class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public ZaDbDatabaseHeader {
  public:
   /// Flag bits of the database's own flag word.
@@ -85,6 +87,11 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// The block that external references end in when they cannot go on: an
   /// anonymous block made on first use and again after it is erased.
   ZaDbObjectId deadendXrefBlock(ZaDbDatabase* db);
+  /// Keeps the mapping (counted); the external-reference block becomes its
+  /// inserting block, or null without a mapping.
+  void setXrefIdMapping(ZaDbDatabase* db, ZaDbIdMapping* mapping);
+  ZaDbIdMapping* xrefIdMapping() const;
+  const ZaDbObjectId& xrefBlockId() const { return m_xrefBlockId; }
 
   ZaDbBaseHostAppServices* appServices() const { return m_pAppServices; }
   void setAppServices(ZaDbBaseHostAppServices* services) { m_pAppServices = services; }
@@ -185,6 +192,12 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// when fixing (the report's own switch decides when there is one).
   /// ZaError(eMissingSymbolTable) without a block table.
   void auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
+  /// The database's own share of a database audit (ZaDbDatabaseAudit.cpp):
+  /// the required objects, the header's dimension variables and DIMLFAC.
+  void audit(ZaAuditInfo* info) override;
+  /// Reports DIMLFAC of magnitude 1e-7 or less (1 when fixing); the
+  /// number of problems, counted by the caller.
+  int auditDimlfac(ZaAuditInfo* info);
   /// The last pass of the database audit (ZaDbVXTable.cpp): the VX table's
   /// own check, then each paper-space viewport against its VX record.
   void auditFinal(ZaDbDatabase* db, ZaAuditInfo* audit);
@@ -312,6 +325,9 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaMutexPool m_mutexPool;
   int m_renderingRequests = 0;
   ZaDbObjectId m_deadendXrefBlock;
+  /// The mapping of an external-reference attach and the block it ends in.
+  ZaRxObjectPtr m_xrefIdMapping;
+  ZaDbObjectId m_xrefBlockId;
   bool m_incrementalSaving = false;
   ZaDbTransactionState m_transactions;
   ZaString m_fileName;

@@ -6,10 +6,12 @@
 #include "RxObject.h"
 #include "ZaArray.h"
 #include "ZaGeDoubleArray.h"
+#include "ZaError.h"
 #include "ZaResult.h"
 
 class ZaAuditInfo;
 class ZaDbBlockReference;
+class ZaDbDatabase;
 class ZaDbEntity;
 class ZaDbObject;
 class ZaDbViewport;
@@ -35,6 +37,15 @@ class ZaDbEntitiesServices {
   /// `compose` of its object-context extension; nothing without one
   /// (ZaDbBlockReferenceCompose.cpp).
   virtual void AnnotativeObject_composeBlockReference(ZaDbObject* object);
+  /// Makes sure the current table style names a table style
+  /// (`zadbVerifyDefTableStyle`).
+  virtual void VerifyDefTableStyle(ZaDbDatabase* db);
+  /// Makes sure the current multileader style names one, reporting to the
+  /// audit information when given (`zadbVerifyDefMLeaderStyle`).
+  virtual void VerifyDefMLeaderStyle(ZaDbDatabase* db, ZaAuditInfo* info);
+  /// Audits the whole database, repairing when the audit information asks
+  /// for it.
+  virtual void AuditDatabase(ZaDbDatabase*, ZaAuditInfo*) { throw ZaError(eNotImplementedYet); }
   /// A new audit information for a drawing's audit or recovery; the
   /// caller owns it. Null from a module that makes none.
   virtual ZaAuditInfo* CreateAuditInfo() { return nullptr; }

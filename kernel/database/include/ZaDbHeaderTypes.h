@@ -81,6 +81,12 @@ enum RenderMode : std::int32_t {
 
 /// How proxy entities are shown.
 enum ProxyImage : std::int32_t { kProxyNotShow = 0, kProxyShow = 1, kProxyBoundingBox = 2 };
+/// How lofted surfaces meet their cross sections (LOFTNORMALS); smooth
+/// fitting is the default.
+enum LoftNormalsType : std::int32_t { kLoftSmooth = 1 };
+/// The layers the drawing keeps for its own use: system lights (0) and
+/// constraints (1).
+enum LayerZodeType : std::int32_t { kLayerZodeSystemLights = 0, kLayerZodeConstraints = 1 };
 }  // namespace ZaDb
 
 namespace ZaDbUtils {

@@ -199,7 +199,7 @@ ZaString zaDbNewFingerprintGuid();
   X(std::int8_t, SHOWHIST, 1, 1, 165, I8)                                                                      \
   X(double, PSOLWIDTH, 0.25, 5.0, 166, D)                                                                      \
   X(std::int32_t, LOFTPARAM, 7, 7, 167, I8)                                                                    \
-  X(std::int32_t, LOFTNORMALS, 1, 1, 168, I16)                                                                 \
+  X(std::int32_t, LOFTNORMALS, ZaDb::kLoftSmooth, ZaDb::kLoftSmooth, 168, I16)                                                                 \
   X(double, LOFTANG1, 1.5707963267948966, 1.5707963267948966, 169, D)                                          \
   X(double, LOFTANG2, 1.5707963267948966, 1.5707963267948966, 170, D)                                          \
   X(double, LOFTMAG1, 0.0, 0.0, 171, D)                                                                        \

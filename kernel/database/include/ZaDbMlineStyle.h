@@ -77,6 +77,8 @@ class ZaDbMlineStyle : public ZaDbObject {
   }
 };
 
+namespace ZaDbUtils {
 /// The style "Standard" of a new drawing: elements at 0.5 and -0.5, both
 /// by layer with the given linetype, not yet in a database.
-ZaSmartPtr<ZaDbMlineStyle> zadbCreateDefaultMlineStyle(const ZaDbObjectId& byLayerLinetype);
+ZaSmartPtr<ZaDbMlineStyle> createDefaultMlineStyle(const ZaDbObjectId& byLayerLinetype);
+}  // namespace ZaDbUtils

@@ -153,6 +153,9 @@ class ZaDbObjectImpl {
   void setTransSavedIn(int n) { m_transSavedIn = n; }
   int transModifiedIn() const { return m_transModifiedIn; }
   void setTransModifiedIn(int n) { m_transModifiedIn = n; }
+  /// Whether the object has joined a transaction (and stays open with it).
+  bool isTransactionResident() const { return hasFlag(kTransactionResident); }
+  void setTransactionResident(bool on) { setFlag(kTransactionResident, on); }
   bool isUndoRecordingDisabled() const { return hasFlag(kIdsInFlux) || m_undoDisable.load() != 0; }
   /// Counts nested disables; an enable while recording is on does nothing.
   void disableUndoRecording(bool disable);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "RxObject.h"
 #include "ZaCmColor.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObjectId.h"
@@ -13,6 +14,7 @@
 class ZaAuditInfo;
 class ZaDbDatabase;
 class ZaDbObject;
+class ZaResBuf;
 
 /// Colour by block, the default of the dimension colours.
 inline ZaCmColor zaDbDimColorByBlock() { return ZaCmColor(ZaCmEntityColor::kByBlock); }
@@ -123,6 +125,14 @@ class ZaDimensionInfo {
   std::int16_t dimunit() const;
   /// Sets DIMLUNIT and DIMFRAC from a release-14 unit value.
   void setDimunit(std::int16_t unit);
+
+  /// The value item of the variable filed under group `code`; null for a
+  /// code of no dimension variable (ZaDbDimVarOverrides.cpp).
+  ZaSmartPtr<ZaResBuf> getByDxfCode(int code) const;
+  /// Stores the value item into the variable of `code` (ids given as
+  /// handles looked up in `db`), unchecked; false for a code of no
+  /// variable, a value of the wrong kind throws.
+  bool setByDxfCode(int code, const ZaResBuf* value, ZaDbDatabase* db);
 
   /// Audits the per-object overrides of the object `id`: a value its
   /// variable's check refuses is reported and, when fixing, set to the

@@ -1,6 +1,6 @@
 // Repair of a block reference's scale while it is read, and its audit.
-#include <cstdarg>
 
+#include "ZaDbAuditReporter.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBlockReference.h"
@@ -11,26 +11,15 @@
 #include "ZaResBuf.h"
 #include "ZaError.h"
 
-namespace {
-ZaString zaDbBlkRefAuditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-}  // namespace
-
 void ZaDbBlockReferenceImpl::fixScale(ZaAuditInfo* info) {
   if (is_valid_scale(m_scale)) return;
   ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
   ZaDbObject* self = static_cast<ZaDbObject*>(getObject());
-  ZaString what = zaDbBlkRefAuditText(services, 771, m_scale.sx, m_scale.sy, m_scale.sz);
+  ZaString what = zadbHostMessage(services, 771, m_scale.sx, m_scale.sy, m_scale.sz);
   if (info) {
     info->errorsFound(1);
     info->errorsFixed(1);
-    info->printError(self, what, zaDbBlkRefAuditText(services, 772), ZaString(L"1.0"));
+    info->printError(self, what, zadbHostMessage(services, 772), ZaString(L"1.0"));
   } else if (services) {
     services->warning(zaDbGetObjectName(self) + L":\n" + what);
   }
@@ -66,10 +55,10 @@ void ZaDbBlockReferenceImpl::auditMissingBlock(ZaDbObject* self, ZaAuditInfo* in
   const bool isErased = !m_blockRecordId.isNull() &&
                         m_blockRecordId.openObject(erased, ZaDb::kForRead, true) == eOk &&
                         ZaDbBlockTableRecord::cast(erased.get());
-  ZaString value = isErased ? zaDbBlkRefAuditText(services, 768, zaDbGetObjectName(erased.get()).c_str())
-                            : zaDbBlkRefAuditText(services, 769, zaDbGetObjectIdName(m_blockRecordId).c_str());
-  info->printError(self, value, zaDbBlkRefAuditText(services, 563),
-                   zaDbBlkRefAuditText(services, isErased ? 585 : 581));
+  ZaString value = isErased ? zadbHostMessage(services, 768, zaDbGetObjectName(erased.get()).c_str())
+                            : zadbHostMessage(services, 769, zaDbGetObjectIdName(m_blockRecordId).c_str());
+  info->printError(self, value, zadbHostMessage(services, 563),
+                   zadbHostMessage(services, isErased ? 585 : 581));
   if (!info->fixErrors()) return;
   if (isErased) {
     erased->upgradeOpen();

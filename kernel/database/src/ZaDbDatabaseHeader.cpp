@@ -6,6 +6,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDmUtil.h"
 #include "ZaError.h"
 
 namespace {
@@ -65,3 +66,15 @@ std::int16_t ZaDbDatabaseImpl::getDRAGMODE() const { return zaDbHdrHostOrDefault
 std::int16_t ZaDbDatabaseImpl::getOSMODE() const { return zaDbHdrHostOrDefault(this).getOSMODE(); }
 std::int16_t ZaDbDatabaseImpl::getPICKSTYLE() const { return zaDbHdrHostOrDefault(this).getPICKSTYLE(); }
 
+
+void ZaDbHeaderLoadInfo::loadR14Dimblk(ZaDbDatabase* db) const {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaString* names[3] = {&dimblk, &dimblk1, &dimblk2};
+  void (ZaDimensionInfo::*setters[3])(const ZaDbObjectId&) = {&ZaDimensionInfo::setDimblk, &ZaDimensionInfo::setDimblk1,
+                                                               &ZaDimensionInfo::setDimblk2};
+  for (int i = 0; i < 3; ++i) {
+    // An empty name and "." keep the default arrowhead the header gave.
+    if (names[i]->isEmpty() || *names[i] == L".") continue;
+    (impl->*setters[i])(ZaDmUtil::getArrowId(*names[i], db));
+  }
+}

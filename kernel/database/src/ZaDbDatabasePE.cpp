@@ -181,7 +181,7 @@ ZaDbStub* ZaDbDatabasePE::getPaperBlockId(ZaRxObject* db) { return zadb_pe::impl
 ZaDbStub* ZaDbDatabasePE::currentLayoutId(ZaRxObject* db) { return zadb_pe::database(db)->currentLayoutId(); }
 ZaDbStub* ZaDbDatabasePE::xrefBlockId(ZaRxObject* db) {
   zadb_pe::database(db);
-  return nullptr;  // TODO-INTEGRATION: the xref block id joins with cross-references.
+  return zadb_pe::impl(db).xrefBlockId();
 }
 
 void ZaDbDatabasePE::setMultiThreadedRender(ZaRxObject* db, bool on) {

@@ -1,8 +1,8 @@
 // The audit of a dictionary: merge style, entries naming one object twice
 // and entries whose objects do not open.
-#include <cstdarg>
 #include <vector>
 
+#include "ZaDbAuditReporter.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
@@ -10,15 +10,6 @@
 #include "ZaDbStub.h"
 
 namespace {
-ZaString zaDbDictAuditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-
 /// Clears the item into a hole and drops its index element.
 void zaDbDictAuditDrop(ZaDbDictionaryImpl* d, std::uint32_t itemPos) {
   d->items()[itemPos] = ZaDbDictItem();
@@ -51,8 +42,8 @@ void ZaDbDictionaryImpl::audit(ZaAuditInfo* info) {
     info->printError(self, value, validation, fixText);
   };
   if (m_mergeStyle < 0 || m_mergeStyle > 5) {
-    report(zaDbDictAuditText(services, 614, int(m_mergeStyle)), zaDbDictAuditText(services, 558, 0, 5),
-           zaDbDictAuditText(services, 569, 1));
+    report(zadbHostMessage(services, 614, int(m_mergeStyle)), zadbHostMessage(services, 558, 0, 5),
+           zadbHostMessage(services, 569, 1));
     if (fix) m_mergeStyle = ZaDb::kDrcIgnore;
   }
   // The first entry of an object (in item order) stays; later ones go.
@@ -64,8 +55,8 @@ void ZaDbDictionaryImpl::audit(ZaAuditInfo* info) {
       stub->setFlag(ZaDbStub::kStubAuditMark, true);
       continue;
     }
-    report(zaDbDictAuditText(services, 759, zaDbGetObjectIdName(stub).c_str()), zaDbDictAuditText(services, 563),
-           zaDbDictAuditText(services, 582));
+    report(zadbHostMessage(services, 759, zaDbGetObjectIdName(stub).c_str()), zadbHostMessage(services, 563),
+           zadbHostMessage(services, 582));
     if (fix) zaDbDictAuditDrop(this, i);
   }
   for (std::uint32_t i = 0; i < list.size(); ++i)
@@ -78,8 +69,8 @@ void ZaDbDictionaryImpl::audit(ZaAuditInfo* info) {
     ZaSmartPtr<ZaDbObject> obj;
     bool named = !id.isNull() && id.openObject(obj, ZaDb::kForRead, true) == eOk;
     ZaString name = named ? zaDbGetObjectName(obj.get()) : zaDbGetObjectIdName(id);
-    report(zaDbDictAuditText(services, 757, name.c_str()), zaDbDictAuditText(services, 563),
-           zaDbDictAuditText(services, 582));
+    report(zadbHostMessage(services, 757, name.c_str()), zadbHostMessage(services, 563),
+           zadbHostMessage(services, 582));
     if (fix) zaDbDictAuditDrop(this, pos);
   }
   if (errors == 0) return;

@@ -317,6 +317,12 @@ ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int co
   return var ? zaDbDimVarItem(*var, var->get(info)) : ZaSmartPtr<ZaResBuf>();
 }
 
+ZaSmartPtr<ZaResBuf> ZaDimensionInfo::getByDxfCode(int code) const { return zaDbDimInfoGetByDxfCode(*this, code); }
+
+bool ZaDimensionInfo::setByDxfCode(int code, const ZaResBuf* value, ZaDbDatabase* db) {
+  return zaDbDimInfoSetByDxfCode(*this, code, value, db);
+}
+
 bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db) {
   switch (code) {
 #define ZA_DB_DIMVAR_SETCODE(name, Set, dxf, Kind)                       \

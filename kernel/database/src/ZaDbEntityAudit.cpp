@@ -1,8 +1,8 @@
 // The audit of the common entity data, the check of normals and the
 // linetype lookup of DXF reading.
 #include <cmath>
-#include <cstdarg>
 
+#include "ZaDbAuditReporter.h"
 #include "ZaAuditInfo.h"
 #include "ZaCmColor.h"
 #include "ZaDbBaseHostAppServices.h"
@@ -17,15 +17,6 @@
 
 namespace {
 /// A host message with its printf-style arguments; empty without host.
-ZaString zaDbEntAuditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-
 ZaDbBaseHostAppServices* zaDbEntAuditServices(const ZaDbObjectImpl* r) {
   return r->database() ? r->database()->appServices() : nullptr;
 }
@@ -79,12 +70,12 @@ void ZaDbEntityImpl::audit(ZaAuditInfo* info) {
   int errors = 0;
   auto report = [&](const ZaString& value, unsigned validation, const ZaString& fixText) {
     ++errors;
-    info->printError(object, value, zaDbEntAuditText(services, validation), fixText);
+    info->printError(object, value, zadbHostMessage(services, validation), fixText);
   };
   ZaDbDatabase* db = database();
   if (plotStyleNameType() == ZaDb::kPlotStyleNameById && !plotStyleValid(db, m_plotStyleId)) {
-    report(zaDbEntAuditText(services, 601, zaDbGetObjectIdName(m_plotStyleId).c_str()), 563,
-           zaDbEntAuditText(services, 616));
+    report(zadbHostMessage(services, 601, zaDbGetObjectIdName(m_plotStyleId).c_str()), 563,
+           zadbHostMessage(services, 616));
     if (fix) {
       m_plotStyleType = std::int8_t(ZaDb::kPlotStyleNameByLayer);
       m_plotStyleId.setNull();
@@ -95,28 +86,28 @@ void ZaDbEntityImpl::audit(ZaAuditInfo* info) {
     if (!zaDbAuditColorIndex(index, info, services, object) && fix) m_color.setColorIndex(index);
   }
   if (m_linetypeScale < 0.0) {
-    report(zaDbEntAuditText(services, 595, L"LinetypeScale", m_linetypeScale), 553,
-           zaDbEntAuditText(services, 568, 1.0));
+    report(zadbHostMessage(services, 595, L"LinetypeScale", m_linetypeScale), 553,
+           zadbHostMessage(services, 568, 1.0));
     if (fix) m_linetypeScale = 1.0;
   }
   // Unset references read as the by-layer linetype and layer "0".
   const ZaDbObjectId byLayer = db ? db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer) : ZaDbObjectId();
   const ZaDbObjectId linetype = m_linetypeId.isNull() ? byLayer : m_linetypeId;
   if (db && !recordValid<ZaDbLinetypeTableRecord>(linetype, db->getLinetypeTableId())) {
-    report(zaDbEntAuditText(services, 599, zaDbGetObjectIdName(linetype).c_str()), 563,
-           zaDbEntAuditText(services, 574, ZaDbFileLiterals::kLinetypeByLayer));
+    report(zadbHostMessage(services, 599, zaDbGetObjectIdName(linetype).c_str()), 563,
+           zadbHostMessage(services, 574, ZaDbFileLiterals::kLinetypeByLayer));
     if (fix) m_linetypeId = byLayer;
   }
   const ZaDbObjectId zero = db ? db->layerIdOf(ZaDbFileLiterals::kLayerZero) : ZaDbObjectId();
   const ZaDbObjectId layer = m_layerId.isNull() ? zero : m_layerId;
   if (db && !recordValid<ZaDbLayerTableRecord>(layer, db->getLayerTableId())) {
-    report(zaDbEntAuditText(services, 598, zaDbGetObjectIdName(layer).c_str()), 563,
-           zaDbEntAuditText(services, 573, ZaDbFileLiterals::kLayerZero));
+    report(zadbHostMessage(services, 598, zaDbGetObjectIdName(layer).c_str()), 563,
+           zadbHostMessage(services, 573, ZaDbFileLiterals::kLayerZero));
     if (fix) m_layerId = zero;
   }
   if (!m_materialId.isNull() && !materialValid(db, m_materialId)) {
-    report(zaDbEntAuditText(services, 617, zaDbGetObjectIdName(m_materialId).c_str()), 563,
-           zaDbEntAuditText(services, 618));
+    report(zadbHostMessage(services, 617, zaDbGetObjectIdName(m_materialId).c_str()), 563,
+           zadbHostMessage(services, 618));
     if (fix) {
       m_materialId = db ? db->byLayerMaterialId() : ZaDbObjectId();
       setMaterialFlags(0);
@@ -145,12 +136,12 @@ ZaGeVector3d checkNormal(const ZaGeVector3d& normal, ZaAuditInfo* info, const Za
   ZaDbDatabase* db = id.database();
   ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
   if (!services) return result;
-  ZaString what = zaDbEntAuditText(services, 777, normal.x, normal.y, normal.z);
+  ZaString what = zadbHostMessage(services, 777, normal.x, normal.y, normal.z);
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead, true);
   if (info) {
     info->errorsFound(1);
     if (info->fixErrors()) info->errorsFixed(1);
-    info->printError(object.get(), what, zaDbEntAuditText(services, 563), zaDbEntAuditText(services, usable ? 790 : 575));
+    info->printError(object.get(), what, zadbHostMessage(services, 563), zadbHostMessage(services, usable ? 790 : 575));
   } else {
     services->warning(zaDbGetObjectName(object.get()) + L":\n" + what);
   }
@@ -167,9 +158,9 @@ void ZaDbEntityImpl::setLinetypeWithCheck(const ZaString& name, ZaAuditInfo* inf
       ZaDbBaseHostAppServices* services = db->appServices();
       info->errorsFound(1);
       info->errorsFixed(1);
-      info->printError(static_cast<ZaDbObject*>(getObject()), zaDbEntAuditText(services, 600, name.c_str()),
-                       zaDbEntAuditText(services, 563),
-                       zaDbEntAuditText(services, 574, ZaDbFileLiterals::kLinetypeByLayer));
+      info->printError(static_cast<ZaDbObject*>(getObject()), zadbHostMessage(services, 600, name.c_str()),
+                       zadbHostMessage(services, 563),
+                       zadbHostMessage(services, 574, ZaDbFileLiterals::kLinetypeByLayer));
     }
   }
   m_linetypeId = id;

@@ -72,7 +72,7 @@ int ZaDbMlineStyle::addElement(double offset, const ZaCmColor& color, const ZaDb
   return styleImpl()->addElement(offset, color, linetype, true);
 }
 
-ZaSmartPtr<ZaDbMlineStyle> zadbCreateDefaultMlineStyle(const ZaDbObjectId& byLayerLinetype) {
+ZaSmartPtr<ZaDbMlineStyle> ZaDbUtils::createDefaultMlineStyle(const ZaDbObjectId& byLayerLinetype) {
   ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::createObject();
   style->setName(ZaDbFileLiterals::kMlineStyleStandard);
   const ZaCmColor byLayer(ZaCmEntityColor::kByLayer);

@@ -1,7 +1,7 @@
 // The audit of what every object has: its extension dictionary reference
 // and its persistent reactors, then its extended data.
-#include <cstdarg>
 
+#include "ZaDbAuditReporter.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
@@ -10,15 +10,6 @@
 #include "ZaError.h"
 
 namespace {
-ZaString zaDbObjAuditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-
 ZaSmartPtr<ZaDbObject> zaDbObjAuditOpen(const ZaDbObjectId& id, bool openErased) {
   ZaSmartPtr<ZaDbObject> obj;
   try {
@@ -43,8 +34,8 @@ void ZaDbObjectImpl::audit(ZaAuditInfo* info) {
     if (!opened || !ZaDbDictionary::cast(opened.get()) || named) {
       ++errors;
       ZaString name = opened ? zaDbGetObjectName(opened.get()) : zaDbGetObjectIdName(dict);
-      info->printError(self, zaDbObjAuditText(services, 603, name.c_str()), zaDbObjAuditText(services, 563),
-                       zaDbObjAuditText(services, 579));
+      info->printError(self, zadbHostMessage(services, 603, name.c_str()), zadbHostMessage(services, 563),
+                       zadbHostMessage(services, 579));
       if (fix) setExtDictionaryId(ZaDbObjectId());
     }
   }
@@ -56,8 +47,8 @@ void ZaDbObjectImpl::audit(ZaAuditInfo* info) {
       continue;
     }
     ++errors;
-    info->printError(self, zaDbObjAuditText(services, 602, zaDbGetObjectIdName(id).c_str()),
-                     zaDbObjAuditText(services, 563), zaDbObjAuditText(services, 582));
+    info->printError(self, zadbHostMessage(services, 602, zaDbGetObjectIdName(id).c_str()),
+                     zadbHostMessage(services, 563), zadbHostMessage(services, 582));
     if (fix) reactors.removeAt(i);
     else ++i;
   }

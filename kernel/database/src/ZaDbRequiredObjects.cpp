@@ -73,7 +73,7 @@ void auditStandardMlineStyle(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
     if (!fix) return;
     dict->upgradeOpen();
     if (!found.isNull()) dict->remove(found);
-    ZaSmartPtr<ZaDbMlineStyle> style = zadbCreateDefaultMlineStyle(impl->dbIds().linetypeByLayer);
+    ZaSmartPtr<ZaDbMlineStyle> style = ZaDbUtils::createDefaultMlineStyle(impl->dbIds().linetypeByLayer);
     db->addZaDbObject(style.get(), dict->objectId());
     dict->setAt(ZaDbFileLiterals::kMlineStyleStandard, style.get());
     if (audit) audit->errorsFixed(1);

@@ -90,7 +90,7 @@ ZaSmartPtr<ZaDbDictionary> newDictionary(ZaDbDatabase* db, const ZaDbObjectId& o
 void addDefaultMlineStyle(ZaDbDatabase* db, ZaDbDictionary* dict) {
   if (!ZaDbMlineStyle::desc()) return;
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
-  ZaSmartPtr<ZaDbMlineStyle> style = zadbCreateDefaultMlineStyle(impl->dbIds().linetypeByLayer);
+  ZaSmartPtr<ZaDbMlineStyle> style = ZaDbUtils::createDefaultMlineStyle(impl->dbIds().linetypeByLayer);
   db->addZaDbObject(style.get(), dict->objectId());
   impl->setCMLSTYLE(dict->setAt(ZaDbFileLiterals::kMlineStyleStandard, style.get()));
 }

@@ -103,7 +103,7 @@ void closeTransacted(ZaDbObject* object) {
     object->downgradeOpen();
     impl->setFlag(ZaDbObjectImpl::kWriteEnabled, true);
   }
-  impl->setFlag(ZaDbObjectImpl::kTransactionResident, false);
+  impl->setTransactionResident(false);
 }
 
 // Closes every object of the queue, the first joined first.
@@ -112,7 +112,7 @@ void closeAll(ZaDbTransactionState& state, bool apply) {
   while (!state.queue.empty()) {
     ZaSmartPtr<ZaDbObject> object = state.queue.back();
     ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object.get());
-    if (impl->isDBRO() && impl->hasFlag(ZaDbObjectImpl::kTransactionResident)) {
+    if (impl->isDBRO() && impl->isTransactionResident()) {
       if (apply) applyTransaction(object.get(), 0);
       closeTransacted(object.get());
     }
@@ -228,8 +228,8 @@ void zaDbRecordWriteAccess(ZaDbObject* object, bool autoUndo, bool recordModifie
     if (ZaDbUndoFilerImpl* kept = zaDbKeptUndoFiler(db)) kept->checkDiffUndoState(n, object);
   if (undo && n == 0 && !undo->hasUndo()) undo = nullptr;
   if (recordModified && n > 0 && impl->transModifiedIn() < n) {
-    if (!impl->hasFlag(ZaDbObjectImpl::kTransactionResident)) {
-      impl->setFlag(ZaDbObjectImpl::kTransactionResident, true);
+    if (!impl->isTransactionResident()) {
+      impl->setTransactionResident(true);
       dbImpl->transactions().queue.push_front(ZaSmartPtr<ZaDbObject>(object));
     }
     zaDbSaveTransactionContext(object);

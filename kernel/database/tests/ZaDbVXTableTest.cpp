@@ -16,6 +16,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"

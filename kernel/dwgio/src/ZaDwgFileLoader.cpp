@@ -391,16 +391,7 @@ void ZaDwgFileLoader::resolveDocumentProperties() {
 
 void ZaDwgFileLoader::convertR14ArrowNames() {
   if (getDwgVer(nullptr) > ZaDb::kDHL_1014) return;
-  ZaDbDatabase* db = database();
-  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
-  const ZaString* names[3] = {&m_headerInfo.dimblk, &m_headerInfo.dimblk1, &m_headerInfo.dimblk2};
-  void (ZaDimensionInfo::*setters[3])(const ZaDbObjectId&) = {&ZaDimensionInfo::setDimblk, &ZaDimensionInfo::setDimblk1,
-                                                               &ZaDimensionInfo::setDimblk2};
-  for (int i = 0; i < 3; ++i) {
-    // An empty name and "." keep the default arrowhead the header gave.
-    if (names[i]->isEmpty() || *names[i] == L".") continue;
-    (impl->*setters[i])(ZaDmUtil::getArrowId(*names[i], db));
-  }
+  m_headerInfo.loadR14Dimblk(database());
 }
 
 void ZaDwgFileLoader::loadMapObject(std::uint64_t handle, std::uint32_t offset) {

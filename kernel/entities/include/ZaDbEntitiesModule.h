@@ -31,6 +31,8 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   /// Through the R12 explode vectorizer.
   void ExplodeAsR12(const ZaDbEntity* entity, const ZaGeDoubleArray& deviations,
                     ZaArray<ZaRxObjectPtr>& pieces) override;
+  /// The whole-drawing audit (`exAuditDatabase`).
+  void AuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) override;
   /// A new plain audit information, owned by the caller.
   ZaAuditInfo* CreateAuditInfo() override;
 };

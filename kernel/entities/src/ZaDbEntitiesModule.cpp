@@ -2,6 +2,7 @@
 #include "ZaDbEntitiesModule.h"
 
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditController.h"
 
 #include <iterator>
 
@@ -122,6 +123,8 @@ void ZaDbEntitiesModule::uninitApp() {
   ZaDmUtil::setArrowHeadCreator(nullptr);
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
 }
+
+void ZaDbEntitiesModule::AuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) { exAuditDatabase(db, info); }
 
 ZaAuditInfo* ZaDbEntitiesModule::CreateAuditInfo() { return new ZaAuditInfo; }
 

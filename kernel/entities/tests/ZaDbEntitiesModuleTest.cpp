@@ -6,6 +6,7 @@
 #include "DbEntityTestSupport.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaGsLayoutHelper.h"
@@ -50,4 +51,19 @@ TEST(ZaDbEntitiesModule, RegistersTheLightsModuleClass) {
   module->uninitApp();
   module->deleteModule();
   EXPECT_EQ(ZaAveModule::desc(), nullptr);
+}
+
+// The module's audit entry runs the database audit (which refuses a missing
+// drawing), not the services' default that audits nothing.
+TEST(ZaDbEntitiesModule, AuditEntryRunsTheDatabaseAudit) {
+  EntityFixture f;
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbEntitiesModule(L"KV_DbEntities.qx");
+  ZaAuditInfo info;
+  try {
+    dynamic_cast<ZaDbEntitiesServices*>(module)->AuditDatabase(nullptr, &info);
+    ADD_FAILURE() << "no error";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eNullObjectPointer);
+  }
+  module->deleteModule();
 }
