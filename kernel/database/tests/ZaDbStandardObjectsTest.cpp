@@ -170,9 +170,15 @@ TEST(ZaDbStandardObjects, RequiredRecordsAreRepaired) {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
   auto table = [&](const ZaDbObjectId& id) { return ZaDbSymbolTable::cast(id.safeOpenObject().get()); };
   const ZaDbObjectId oldStyle = impl->getTEXTSTYLE(), oldDim = impl->getDIMSTYLE();
-  for (ZaDbObjectId id : {table(db->getLinetypeTableId())->getAt(L"Continuous"), oldStyle, oldDim,
+  for (ZaDbObjectId id : {table(db->getLinetypeTableId())->getAt(L"Continuous"), oldDim,
                           table(db->getViewportTableId())->getAt(L"*Active")})
     id.safeOpenObject(ZaDb::kForWrite)->erase();
+  // The standard text style refuses to be erased; a drawing that lost it
+  // anyway is made by marking it erased behind the record's back.
+  ZaSmartPtr<ZaDbObject> standard = oldStyle.safeOpenObject(ZaDb::kForWrite);
+  EXPECT_EQ(standard->erase(), eCannotBeErasedByCaller);
+  ZaDbSystemInternals::getImpl(standard.get())->setErased(true);
+  standard = nullptr;
   ValueLog log;
   log.setFixErrors(true);
   impl->auditDefaultSymbolTables(db.get(), &log, true);
