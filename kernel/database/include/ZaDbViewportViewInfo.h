@@ -27,6 +27,11 @@ struct ZaUCSInfo {
   ZaDbObjectId m_baseUcsId;
   ZaDbObjectId m_namedUcsId;
 
+  /// Checks, and repairs when `info` is null or fixes errors, unit and
+  /// perpendicular axes, reporting for `owner` (either may be null). True
+  /// when the axes were sound.
+  bool auditAxes(ZaAuditInfo* info, const ZaDbObject* owner);
+
   const ZaGePoint3d& getUcsOrigin() const { return m_ucsOrigin; }
   void setUcsOrigin(const ZaGePoint3d& origin) { m_ucsOrigin = origin; }
   const ZaGeVector3d& getUcsXAxisDir() const { return m_ucsXAxis; }

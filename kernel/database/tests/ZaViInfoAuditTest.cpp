@@ -1,5 +1,6 @@
 // The audit of the view fields: each bad value is reported with its
-// messages and repaired only when the audit fixes; the counts follow.
+// messages and repaired only when the audit fixes; the counts follow. View
+// and tiled viewport records run it in their audit, with their view width.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbViewTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 
@@ -94,5 +96,32 @@ TEST(ZaViInfoAudit, SoundFieldsPass) {
   vi.auditViInfo(&log, nullptr);
   EXPECT_TRUE(log.rows.empty());
   EXPECT_EQ(log.numErrors(), 0);
+}
+
+// A view and a tiled viewport record audit their view fields and their
+// view width: a zero height and a zero width are both reported and fixed.
+TEST(ZaViInfoAudit, RecordsAuditTheirViewFields) {
+  AuditRuntime rt;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  ZaSmartPtr<ZaDbViewTableRecord> view = ZaDbViewTableRecord::createObject();
+  ZaSmartPtr<ZaDbViewportTableRecord> tiled = ZaDbViewportTableRecord::createObject();
+  for (ZaDbAbstractViewTableRecord* rec : {static_cast<ZaDbAbstractViewTableRecord*>(view.get()),
+                                          static_cast<ZaDbAbstractViewTableRecord*>(tiled.get())}) {
+    SCOPED_TRACE(zaDbGetObjectName(rec).c_str());
+    db->addZaDbObject(rec);
+    auto* impl = static_cast<ZaDbAbstractViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(rec));
+    impl->m_view.m_viewHeight = 0.0;
+    impl->m_viewWidth = 0.0;
+    ViAuditLog log;
+    log.setFixErrors(true);
+    impl->audit(&log);
+    ASSERT_GE(log.rows.size(), 2u);
+    EXPECT_EQ(log.rows[0], "660 | 553 | 568");
+    EXPECT_EQ(log.rows[1], "659 | 553 | 568");
+    EXPECT_EQ(impl->m_view.m_viewHeight, 1.0);
+    EXPECT_EQ(impl->m_viewWidth, 1.0);
+    EXPECT_EQ(log.numFixes(), log.numErrors());
+  }
 }
 }  // namespace zatest_ZaViInfoAuditTest
