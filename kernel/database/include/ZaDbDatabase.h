@@ -287,6 +287,10 @@ class ZaDbDatabase : public ZaDbObject {
   /// Registers an application (the existing one when the name is taken);
   /// throws ZaError(eMissingSymbolTable) without the table.
   virtual ZaDbObjectId addRegApp(const ZaString& name);
+  /// Registers an application for extended data; nothing when it exists.
+  void newRegApp(const ZaString& name) { addRegApp(name); }
+  /// The drawing's own application, "ACAD" (null without it).
+  ZaDbObjectId getRegAppZevuId();
   /// The model space of `sourceDb` inserted as the new block `blockName`
   /// (ZaDbClone::insertBlock); the source is never changed, whatever
   /// `preserveSourceDatabase` says. Throws ZaError(eNoDatabase) without a

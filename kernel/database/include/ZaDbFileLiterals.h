@@ -831,6 +831,9 @@ inline constexpr const wchar_t* kLayerReconciled = L"ADSK_XREC_LAYER_RECONCILED"
 inline constexpr const wchar_t* kGroupClose = L"}";
 /// The application whose extended data holds a layer's transparency.
 inline constexpr const wchar_t* kTransparencyXDataApp = L"AcCmTransparency";
+/// The application whose extended data holds a layer's description (the
+/// second of its two 1000 strings).
+inline constexpr const wchar_t* kLayerDescriptionXDataApp = L"AcAecLayerStandard";
 }  // namespace ZaDbFileLiterals
 
 // The extension records of a named view: view information, thumbnail, and

@@ -31,6 +31,9 @@ class ZaDbLinetypeTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   /// One dash, flags above 0xF, a continuous pattern with a length, and
   /// unprintable characters in the description; repaired when fixing.
   void audit(ZaAuditInfo* info) override;
+  /// The drawing's "Continuous", "ByLayer" and "ByBlock" keep their names
+  /// (a change of letter case only is allowed; else eInvalidInput).
+  void setName(ZaDbSymbolTableRecord* record, const ZaString& name) override;
 
   /// Characters 1 to 31 of `text`, deleted when the audit fixes; when
   /// there was one, a "Description unprintable" report against `object`
@@ -95,6 +98,9 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   /// clears the text mark.
   void setTextAt(int index, const ZaString& text);
 
+  /// The drawing's "Continuous", "ByLayer", "ByBlock" and current linetype
+  /// (CELTYPE) cannot be erased.
+  ZaResult subErase(bool erasing) override;
   /// Linetype traits get the dashes and the pattern length.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 

@@ -34,8 +34,8 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
   /// Throws eInvalidInput for 65535 characters or more.
   virtual int verifyName(const ZaString& name, bool allowAsterisk) const;
   /// Stores the name, re-keying it in the owning table (see the record's
-  /// `setName`).
-  void setName(ZaDbSymbolTableRecord* record, const ZaString& name);
+  /// `setName`). Records whose standard names are fixed refuse others.
+  virtual void setName(ZaDbSymbolTableRecord* record, const ZaString& name);
   /// Stores the name without any check; the table's key setter.
   void setKeyName(const ZaString& name) { m_name = name; }
   /// The key under which a record named `name` is known in `table`, which

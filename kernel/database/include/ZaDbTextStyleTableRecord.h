@@ -132,13 +132,28 @@ void giFromDbTextStyle(const ZaDbObjectId& styleId, ZaGiTextStyle& style);
 ZaGiTextStyle giTextStyleFromDb(const ZaDbTextStyleTableRecord* record);
 ZaGiTextStyle giTextStyleFromDb(const ZaDbObjectId& styleId);
 
-/// Record of a registered application.
-class ZaDbRegAppTableRecordImpl : public ZaDbSymbolTableRecordImpl {};
+/// Record of a registered application: a byte of its own that files keep
+/// (DXF group 71) and nothing reads a meaning into.
+class ZaDbRegAppTableRecordImpl : public ZaDbSymbolTableRecordImpl {
+ public:
+  std::uint8_t m_extraByte = 0;
+};
 
 /// A registered application: the name under which extended data is kept.
 class ZaDbRegAppTableRecord : public ZaDbSymbolTableRecord {
  public:
   ZA_DECLARE_MEMBERS(ZaDbRegAppTableRecord);
   ZaDbRegAppTableRecord();
+  /// The drawing's own application ("ACAD") cannot be erased.
+  ZaResult subErase(bool erasing) override;
+  /// The common fields and the extra byte, for every filer.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// Groups 2, 70 and 71 (the extra byte, not written back);
+  /// eInvalidSymbolTableName without 2, eInvalidSymTableFlag without 70.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+
+  ZaDbRegAppTableRecordImpl* regAppImpl() const {
+    return static_cast<ZaDbRegAppTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
 };

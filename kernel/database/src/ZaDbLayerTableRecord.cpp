@@ -65,20 +65,6 @@ ZaCmColor ZaDbLayerTableRecord::color() const {
   assertReadEnabled();
   return layerImpl()->m_color;
 }
-void ZaDbLayerTableRecord::setColor(const ZaCmColor& color) {
-  const std::uint8_t method = std::uint8_t(color.colorMethod());
-  if (method == 0xC0 || method == 0xC1 || method == 0xC4 || method == 0xC7) throw ZaError(eInvalidInput);
-  assertWriteEnabled();
-  layerImpl()->m_color = color;
-}
-ZaDbObjectId ZaDbLayerTableRecord::linetypeObjectId() const {
-  assertReadEnabled();
-  return layerImpl()->m_linetypeId;
-}
-void ZaDbLayerTableRecord::setLinetypeObjectId(const ZaDbObjectId& id) {
-  assertWriteEnabled();
-  layerImpl()->m_linetypeId = id;
-}
 ZaDb::LineWeight ZaDbLayerTableRecord::lineWeight() const {
   assertReadEnabled();
   return ZaDbUtils::lineWeightByIndex(layerImpl()->m_lineWeightIndex);
@@ -87,24 +73,6 @@ void ZaDbLayerTableRecord::setLineWeight(ZaDb::LineWeight weight) {
   assertWriteEnabled();
   const std::uint16_t index = ZaDbUtils::lineWeightIndex(weight);
   layerImpl()->m_lineWeightIndex = index == 0xFFFF ? std::int8_t(-1) : std::int8_t(index);
-}
-
-ZaResult ZaDbLayerTableRecord::setPlotStyleName(const ZaString& name) {
-  assertWriteEnabled();
-  ZaDbDatabase* db = database();
-  if (name.isEmpty()) return eInvalidInput;
-  if (db == nullptr) return eNoDatabase;
-  ZaSmartPtr<ZaDbObject> dictObj = db->getPlotStyleNameDictionaryId(true).safeOpenObject(ZaDb::kForWrite);
-  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::cast(dictObj.get());
-  if (!dict) throw ZaError_NotThatKindOfClass(dictObj->isA(), ZaDbDictionaryWithDefault::desc());
-  ZaDbObjectId id = dict->getAt(name);
-  if (id.isNull()) {
-    ZaSmartPtr<ZaDbPlaceHolder> holder(new ZaDbPlaceHolder, kZaRxObjAttach);
-    db->addZaDbObject(holder.get(), dict->objectId());
-    id = dict->setAt(name, holder.get());
-  }
-  layerImpl()->m_plotStyleId = id;
-  return eOk;
 }
 
 std::uint32_t ZaDbLayerTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
@@ -119,10 +87,11 @@ std::uint32_t ZaDbLayerTableRecord::subSetAttributes(ZaGiDrawableTraits* traits)
   if (isPlottable()) bits |= zadb_layer::kTraitPlottable;
   if (impl->testFlag(zadb_layer::Impl::kLocked)) bits |= zadb_layer::kTraitLocked;
   layer->setColor(impl->m_color.entityColor());
-  layer->setPlotStyleName(ZaDb::PlotStyleNameType(3), impl->m_plotStyleId);
-  layer->setLinetype(impl->m_linetypeId);
+  layer->setPlotStyleName(ZaDb::PlotStyleNameType(3), plotStyleNameId());
+  layer->setLinetype(linetypeObjectId());
   layer->setLineweight(lineWeight());
-  layer->setMaterial(impl->m_materialId);
+  layer->setMaterial(materialId());
+  layer->setTransparency(transparency());
   layer->release();
   return bits;
 }
@@ -152,6 +121,7 @@ ZaResult ZaDbLayerTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbLayerTableRecordImpl* impl = layerImpl();
+  impl->m_transparency.reset();
   const ZaDb::DwgVersion version = filer->dwgVersion();
   if (version <= ZaDb::kDHL_1014) {
     impl->setFlagBit(zadb_layer::Impl::kFrozen, filer->rdBool());
@@ -220,6 +190,7 @@ void writeColorAndLinetype(const ZaDbLayerTableRecord* layer, ZaDbDxfFiler* file
 
 ZaResult ZaDbLayerTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  layerImpl()->m_transparency.reset();
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kLayerTableRecordClassName)) return result;
   ZaDbLayerTableRecordImpl* impl = layerImpl();
   while (!filer->atEOF()) {

@@ -180,6 +180,25 @@ std::uint32_t standardFlags(const ZaDbObject* record) {
 }
 }  // namespace zadb_ltype_traits
 
+void ZaDbLinetypeTableRecordImpl::setName(ZaDbSymbolTableRecord* record, const ZaString& name) {
+  namespace T = zadb_ltype_traits;
+  const std::uint32_t standard = T::standardFlags(record);
+  const wchar_t* fixed = standard == T::kContinuous ? ZaDbFileLiterals::kLinetypeContinuous
+                         : standard == T::kByLayer  ? ZaDbFileLiterals::kLinetypeByLayer
+                         : standard == T::kByBlock  ? ZaDbFileLiterals::kLinetypeByBlock
+                                                    : nullptr;
+  if (fixed && name.iCompare(fixed) != 0) throw ZaError(eInvalidInput);
+  ZaDbSymbolTableRecordImpl::setName(record, name);
+}
+
+ZaResult ZaDbLinetypeTableRecord::subErase(bool erasing) {
+  ZaDbDatabase* db = database();
+  if (erasing && db && (zadb_ltype_traits::standardFlags(this) != 0 ||
+                        objectId() == ZaDbDatabaseImpl::getImpl(db)->getCELTYPE()))
+    return eCannotBeErasedByCaller;
+  return ZaDbSymbolTableRecord::subErase(erasing);
+}
+
 std::uint32_t ZaDbLinetypeTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
   assertReadEnabled();
   namespace T = zadb_ltype_traits;

@@ -64,6 +64,8 @@ ZaDbObjectId ZaDbDatabase::dimStyleIdOf(const ZaString& name) {
 ZaDbObjectId ZaDbDatabase::modelSpaceId() { return m_pImpl->dbIds().modelSpace; }
 ZaDbObjectId ZaDbDatabase::paperSpaceId() { return m_pImpl->dbIds().paperSpace; }
 
+ZaDbObjectId ZaDbDatabase::getRegAppZevuId() { return regAppIdOf(ZaDbFileLiterals::kRegAppAcad); }
+
 ZaDbObjectId ZaDbDatabase::addRegApp(const ZaString& name) {
   ZaDbObjectId existing = regAppIdOf(name);
   if (!existing.isNull()) return existing;

@@ -184,8 +184,51 @@ ZaResult ZaDbTextStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   return eOk;
 }
 
+ZaResult ZaDbRegAppTableRecord::subErase(bool erasing) {
+  ZaDbDatabase* db = database();
+  if (erasing && db && objectId() == db->getRegAppZevuId()) return eCannotBeErasedByCaller;
+  return ZaDbSymbolTableRecord::subErase(erasing);
+}
+
+ZaResult ZaDbRegAppTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  regAppImpl()->m_extraByte = filer->rdUInt8();
+  return eOk;
+}
+
+ZaResult ZaDbRegAppTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  const ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  filer->wrUInt8(regAppImpl()->m_extraByte);
+  return eOk;
+}
+
 ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
-  return dxfInNameOnly(filer, ZaDbFileLiterals::kRegAppTableRecordClassName);
+  assertWriteEnabled();
+  const ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kRegAppTableRecordClassName)) return result;
+  bool named = false, flagged = false;
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    if (code == 2) {
+      recordImpl()->setKeyName(filer->rdString());
+      named = true;
+    } else if (code == 70) {
+      setFlags(std::uint8_t(filer->rdInt16()));
+      flagged = true;
+    } else if (code == 71) {
+      regAppImpl()->m_extraByte = std::uint8_t(filer->rdInt16());
+    }
+  }
+  if (!named) return eInvalidSymbolTableName;
+  return flagged ? eOk : eInvalidSymTableFlag;
 }
 
 namespace zadb_textstyle {

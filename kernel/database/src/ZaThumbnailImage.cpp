@@ -10,6 +10,7 @@
 
 #include "GiRasterImage.h"
 #include "RxDynamicLinker.h"
+#include "RxInit.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 #include "ZaFlatMemStream.h"

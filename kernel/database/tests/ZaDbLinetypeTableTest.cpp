@@ -49,7 +49,12 @@ struct LtFixture {
     linetype->setName(name);
     return table->add(linetype.get());
   }
-  void erase(const ZaDbObjectId& id) { id.safeOpenObject(ZaDb::kForWrite)->erase(true); }
+  /// The drawing's standard linetypes refuse to be erased; a drawing that
+  /// lost one anyway is made by marking it erased behind its back.
+  void erase(const ZaDbObjectId& id) {
+    ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(ZaDb::kForWrite);
+    if (object->erase(true) == eCannotBeErasedByCaller) ZaDbSystemInternals::getImpl(object.get())->setErased(true);
+  }
   std::vector<ZaDbObjectId> walk(bool forward, bool skipErased) const {
     std::vector<ZaDbObjectId> out;
     for (auto it = table->newIterator(forward, skipErased); !it->done(); it->step(forward, skipErased))
