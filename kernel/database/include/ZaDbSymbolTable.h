@@ -218,10 +218,16 @@ class ZaDbSymbolTable : public ZaDbObject {
   /// returns its id. Throws eNoDatabase, eNotThatKindOfClass,
   /// eEmptyRecordName or ZaError_DuplicateRecordName.
   virtual ZaDbObjectId add(ZaDbSymbolTableRecord* record);
+  /// The records a DXF file gets: live ones of the table's drawing that
+  /// open, those dependent on an external reference only with
+  /// `keepDependent`.
+  int getOwnRecordsNumber(bool keepDependent) const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  /// Group 70: for files the records they get (VISRETAIN keeps dependent
+  /// ones), else the item count.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   ZaDbSymbolTableImpl* tableImpl() const {

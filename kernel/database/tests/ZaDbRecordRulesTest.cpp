@@ -242,4 +242,21 @@ TEST(ZaDbRecordRules, RegAppByteAndDxfGroups) {
   EXPECT_EQ(copy->regAppImpl()->m_extraByte, 44);
   EXPECT_EQ(copy->getName(), ZaString(L"MYAPP"));
 }
+
+// A DXF file's record count: erased records never, records dependent on an
+// external reference only when kept.
+TEST(ZaDbRecordRules, RecordsADxfFileGets) {
+  RulesFixture f;
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(f.open(f.db->getLayerTableId()).get());
+  const int before = layers->getOwnRecordsNumber(false);
+  ZaSmartPtr<ZaDbLayerTableRecord> dependent = f.add<ZaDbLayerTableRecord>(f.db->getLayerTableId(), L"X|Walls");
+  dependent->setXrefBlockId(f.db->modelSpaceId());
+  ZaSmartPtr<ZaDbLayerTableRecord> gone = f.add<ZaDbLayerTableRecord>(f.db->getLayerTableId(), L"Gone");
+  ASSERT_EQ(gone->erase(), eOk);
+  f.add<ZaDbLayerTableRecord>(f.db->getLayerTableId(), L"Kept");
+  dependent = nullptr;
+  gone = nullptr;
+  EXPECT_EQ(layers->getOwnRecordsNumber(false), before + 1);
+  EXPECT_EQ(layers->getOwnRecordsNumber(true), before + 2);
+}
 }  // namespace zatest_ZaDbRecordRulesTest
