@@ -933,6 +933,10 @@ inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
 inline constexpr const wchar_t* kVisualStyleWireframe = L"Wireframe";
 inline constexpr const wchar_t* kVisualStyleHidden = L"Hidden";
 inline constexpr const wchar_t* kVisualStyleGouraud = L"Gouraud";
+/// The visual styles that stand for render modes 3, 5 and 6 of older files.
+inline constexpr const wchar_t* kVisualStyleFlat = L"Flat";
+inline constexpr const wchar_t* kVisualStyleFlatWithEdges = L"FlatWithEdges";
+inline constexpr const wchar_t* kVisualStyleGouraudWithEdges = L"GouraudWithEdges";
 inline constexpr const wchar_t* kSunClassName = L"AcDbSun";
 }  // namespace ZaDbFileLiterals
 

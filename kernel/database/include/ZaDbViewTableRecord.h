@@ -141,9 +141,13 @@ class ZaDbViewTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
   /// DWG saves of R2004 and older keep the fields those versions lack in
   /// the round-trip xrecord (ZaDbViewTableRecordXData.cpp).
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
-  /// Takes the kept fields back out of the round-trip xrecord.
+  /// Takes the kept fields back out of the round-trip xrecord, then gives
+  /// the view the visual style of its render mode.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbAbstractViewTableRecordImpl::composeForLoad;
+  /// Takes back the fields kept in the round-trip record and drops what
+  /// is left of it.
+  void takeRoundTripRecord(ZaDbObject* object, ZaDb::DwgVersion version);
 };
 
 /// A named view.

@@ -1,15 +1,18 @@
 // The audit of the view fields: each bad value is reported with its
 // messages and repaired only when the audit fixes; the counts follow. View
 // and tiled viewport records run it in their audit, with their view width.
+// The visual style a loaded view takes for its render mode.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbViewTableRecord.h"
@@ -123,5 +126,52 @@ TEST(ZaViInfoAudit, RecordsAuditTheirViewFields) {
     EXPECT_EQ(impl->m_viewWidth, 1.0);
     EXPECT_EQ(log.numFixes(), log.numErrors());
   }
+}
+
+// Files up to AC1018 pick the visual style by render mode (others
+// "2dWireframe"); later files take "2dWireframe" and lose the render mode;
+// a view that has a style, or no drawing, is left alone.
+TEST(ZaViInfoAudit, RenderModeBecomesAVisualStyle) {
+  AuditRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbDictionary> styles =
+      ZaDbDictionary::cast(db->getVisualStyleDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+  std::map<std::wstring, ZaDbObjectId> ids;
+  for (const wchar_t* name : {L"Wireframe", L"Hidden", L"Flat", L"Gouraud", L"FlatWithEdges", L"GouraudWithEdges",
+                              L"2dWireframe"}) {
+    ZaSmartPtr<ZaDbPlaceHolder> holder(new ZaDbPlaceHolder, kZaRxObjAttach);
+    db->addZaDbObject(holder.get(), styles->objectId());
+    ids[name] = styles->setAt(name, holder.get());
+  }
+  styles = nullptr;
+  struct Row {
+    ZaDb::DwgVersion version;
+    int renderMode;
+    const wchar_t* style;
+    int renderModeAfter;
+  };
+  const Row cases[] = {{ZaDb::kDHL_1015, 1, L"Wireframe", 1},        {ZaDb::kDHL_1015, 2, L"Hidden", 2},
+                       {ZaDb::kDHL_1800, 3, L"Flat", 3},             {ZaDb::kDHL_1800, 4, L"Gouraud", 4},
+                       {ZaDb::kDHL_1015, 5, L"FlatWithEdges", 5},    {ZaDb::kDHL_1015, 6, L"GouraudWithEdges", 6},
+                       {ZaDb::kDHL_1015, 0, L"2dWireframe", 0},      {ZaDb::kDHL_1021, 2, L"2dWireframe", 0}};
+  for (const Row& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    ZaSmartPtr<ZaDbViewTableRecord> view = ZaDbViewTableRecord::createObject();
+    db->addZaDbObject(view.get());
+    ZaViInfo& vi = static_cast<ZaDbAbstractViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(view.get()))->m_view;
+    vi.m_renderMode = std::uint8_t(c.renderMode);
+    vi.composeForLoadRenderMode(view.get(), ZaDb::kDwg, c.version);
+    EXPECT_EQ(vi.m_visualStyleId, ids[c.style]);
+    EXPECT_EQ(vi.m_renderMode, c.renderModeAfter);
+    // A style once given stays.
+    vi.composeForLoadRenderMode(view.get(), ZaDb::kDwg, ZaDb::kDHL_1021);
+    EXPECT_EQ(vi.m_visualStyleId, ids[c.style]);
+  }
+  ZaSmartPtr<ZaDbViewTableRecord> loose = ZaDbViewTableRecord::createObject();
+  ZaViInfo& vi = static_cast<ZaDbAbstractViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(loose.get()))->m_view;
+  vi.m_renderMode = 2;
+  vi.composeForLoadRenderMode(loose.get(), ZaDb::kDwg, ZaDb::kDHL_1021);
+  EXPECT_TRUE(vi.m_visualStyleId.isNull());
+  EXPECT_EQ(vi.m_renderMode, 2);
 }
 }  // namespace zatest_ZaViInfoAuditTest
