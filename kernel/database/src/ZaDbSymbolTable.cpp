@@ -279,6 +279,10 @@ ZaResult ZaDbSymbolTable::dxfOutFields(ZaDbDxfFiler* filer) const {
   return eOk;
 }
 
+ZaDbRecordCollectionView ZaDbSymbolTable::records(bool fromStart, bool skipErased) const {
+  return ZaDbRecordCollectionView(newIterator(fromStart, skipErased));
+}
+
 int ZaDbSymbolTable::getOwnRecordsNumber(bool keepDependent) const {
   int count = 0;
   for (ZaSmartPtr<ZaDbSymbolTableIterator> it = newIterator(true, true); !it->done(); it->step(true, true)) {

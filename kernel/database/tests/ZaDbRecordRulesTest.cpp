@@ -259,4 +259,34 @@ TEST(ZaDbRecordRules, RecordsADxfFileGets) {
   EXPECT_EQ(layers->getOwnRecordsNumber(false), before + 1);
   EXPECT_EQ(layers->getOwnRecordsNumber(true), before + 2);
 }
+
+// A range loop over a table's records visits the live ones in insertion
+// order; begin iterators of one view share its position, and the end
+// stays the end.
+TEST(ZaDbRecordRules, RecordsInARangeLoop) {
+  RulesFixture f;
+  f.add<ZaDbLayerTableRecord>(f.db->getLayerTableId(), L"A");
+  ASSERT_EQ(f.add<ZaDbLayerTableRecord>(f.db->getLayerTableId(), L"Gone")->erase(), eOk);
+  f.add<ZaDbLayerTableRecord>(f.db->getLayerTableId(), L"B");
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(f.open(f.db->getLayerTableId()).get());
+  std::vector<std::wstring> walked, expected;
+  for (ZaSmartPtr<ZaDbSymbolTableRecord> record : layers->records()) walked.push_back(record->getName().c_str());
+  for (auto it = layers->newIterator(); !it->done(); it->step())
+    expected.push_back(it->getRecord()->getName().c_str());
+  EXPECT_EQ(walked, expected);
+  EXPECT_EQ(walked.back(), L"B");
+  EXPECT_EQ(std::count(walked.begin(), walked.end(), L"Gone"), 0);
+
+  ZaDbRecordCollectionView view = layers->records();
+  ZaDbRecordCollectionView::Iterator first = view.begin(), second = view.begin();
+  ++first;
+  EXPECT_EQ((*second)->getName(), (*first)->getName());
+  ZaDbRecordCollectionView::Iterator end = view.end();
+  ++end;
+  EXPECT_TRUE(end == view.end());
+  // An iterator that is done at once is the end.
+  ZaSmartPtr<ZaDbSymbolTableIterator> done = layers->newIterator(false, true);
+  while (!done->done()) done->step(false, true);
+  EXPECT_TRUE(ZaDbRecordCollectionView(done).begin() == ZaDbRecordCollectionView(done).end());
+}
 }  // namespace zatest_ZaDbRecordRulesTest
