@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLinetypeTable.h"
@@ -288,5 +289,53 @@ TEST(ZaDbRecordRules, RecordsInARangeLoop) {
   ZaSmartPtr<ZaDbSymbolTableIterator> done = layers->newIterator(false, true);
   while (!done->done()) done->step(false, true);
   EXPECT_TRUE(ZaDbRecordCollectionView(done).begin() == ZaDbRecordCollectionView(done).end());
+}
+
+/// Each printed problem as "value | validation | default".
+class RulesAuditLog : public ZaAuditInfo {
+ public:
+  std::vector<std::wstring> rows;
+  void printError(const ZaString&, const ZaString& value, const ZaString& validation,
+                  const ZaString& fix) override {
+    rows.push_back(std::wstring(value.c_str()) + L" | " + validation.c_str() + L" | " + fix.c_str());
+  }
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString& validation,
+                  const ZaString& fix) override {
+    printError(ZaString(), value, validation, fix);
+  }
+};
+
+// "ACAD" must be the first application: moved there from item 3, and made
+// (at the end, then moved) when a drawing lost it.
+TEST(ZaDbRecordRules, AcadIsTheFirstApplication) {
+  RulesFixture f;
+  ZaDbObjectId third;
+  for (const wchar_t* name : {L"A", L"B", L"C"}) third = f.add<ZaDbRegAppTableRecord>(f.db->getRegAppTableId(), name)->objectId();
+  ZaSmartPtr<ZaDbSymbolTable> apps = ZaDbSymbolTable::cast(f.open(f.db->getRegAppTableId()).get());
+  apps->tableImpl()->makeRecordFirst(third);
+  apps = nullptr;
+  auto firstName = [&] {
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(f.db->getRegAppTableId().safeOpenObject().get());
+    return std::wstring(table->newIterator()->getRecord()->getName().c_str());
+  };
+  EXPECT_EQ(firstName(), L"C");
+  RulesAuditLog log;
+  log.setFixErrors(true);
+  f.impl->auditDefaultSymbolTables(f.db.get(), &log, true);
+  EXPECT_EQ(log.rows, (std::vector<std::wstring>{L"RegApp ACAD has invalid index 3 | Not 0 | Set to 0"}));
+  EXPECT_EQ(firstName(), L"ACAD");
+
+  {
+    ZaSmartPtr<ZaDbObject> acad = f.open(f.db->getRegAppZevuId());
+    ZaDbSystemInternals::getImpl(acad.get())->setErased(true);
+  }
+  RulesAuditLog lost;
+  lost.setFixErrors(true);
+  f.impl->auditDefaultSymbolTables(f.db.get(), &lost, true);
+  ASSERT_EQ(lost.rows.size(), 2u);
+  EXPECT_EQ(lost.rows[0], L"RegApp ACAD missing | Invalid | Created");
+  EXPECT_EQ(lost.rows[1].rfind(L"RegApp ACAD has invalid index ", 0), 0u);
+  EXPECT_EQ(lost.numFixes(), 2);
+  EXPECT_EQ(firstName(), L"ACAD");
 }
 }  // namespace zatest_ZaDbRecordRulesTest
