@@ -310,7 +310,8 @@ class RulesAuditLog : public ZaAuditInfo {
 TEST(ZaDbRecordRules, AcadIsTheFirstApplication) {
   RulesFixture f;
   ZaDbObjectId third;
-  for (const wchar_t* name : {L"A", L"B", L"C"}) third = f.add<ZaDbRegAppTableRecord>(f.db->getRegAppTableId(), name)->objectId();
+  for (const wchar_t* name : {L"A", L"B", L"C"})
+    third = f.add<ZaDbRegAppTableRecord>(f.db->getRegAppTableId(), name)->objectId();
   ZaSmartPtr<ZaDbSymbolTable> apps = ZaDbSymbolTable::cast(f.open(f.db->getRegAppTableId()).get());
   apps->tableImpl()->makeRecordFirst(third);
   apps = nullptr;
