@@ -305,4 +305,16 @@ TEST(ZaDbTextStyleFlags, GenerationFlagsAndStylesForDrawing) {
   giFromDbTextStyle(db->getLayerTableId(), kept);
   EXPECT_EQ(kept.styleName(), ZaString(L"Mine"));
 }
+
+// A shape file needs no name of its own in its table; named styles do.
+TEST(ZaDbTextStyleFlags, ShapeFilesNeedNoUniqueName) {
+  StyleRuntime rt;
+  ZaDbTextStyleTableImpl impl;
+  ZaSmartPtr<ZaDbTextStyleTableRecord> rec = ZaDbTextStyleTableRecord::createObject();
+  EXPECT_TRUE(impl.needNameUnicity(rec.get()));
+  rec->setIsShapeFile(true);
+  EXPECT_FALSE(impl.needNameUnicity(rec.get()));
+  EXPECT_TRUE(impl.needNameUnicity(nullptr));
+  EXPECT_EQ(impl.getEntryDxfName(), ZaString(L"STYLE"));
+}
 }  // namespace zatest_ZaDbTextStyleFlagsTest
