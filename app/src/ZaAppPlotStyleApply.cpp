@@ -116,8 +116,9 @@ void setLayerStyles(ZaDbDatabase* db, const std::map<std::string, std::string>& 
       record = it->getRecord(ZaDb::kForWrite);
       auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(record.get());
       if (!layer) continue;
+      // A name new to the drawing is added and stored (eKeyNotFound).
       const ZaResult result = layer->setPlotStyleName(zaAppWide(style->second));
-      if (result != eOk) throw ZaError(result);
+      if (result != eOk && result != eKeyNotFound) throw ZaError(result);
     }
   } catch (const ZaError&) {
     say("Warning: Failed to plot style name on layer", "Warning: applying plot styles");

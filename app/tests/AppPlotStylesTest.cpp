@@ -503,7 +503,8 @@ TEST_F(PlotStyleExportFixture, NamedTableByStyleNameOfTheLayer) {
   useSheet("named.stb");
   ZaDbObjectId layer = psOpen<ZaDbEntity>(red, ZaDb::kForRead)->layerId();
   psOpen<ZaDbLine>(red, ZaDb::kForWrite)->setPlotStyleName(ZaDb::kPlotStyleNameByLayer);
-  ASSERT_EQ(psOpen<ZaDbLayerTableRecord>(layer, ZaDb::kForWrite)->setPlotStyleName(ZaString(L"Blue")), eOk);
+  // "Blue" is new to the drawing: added, stored, and answered eKeyNotFound.
+  ASSERT_EQ(psOpen<ZaDbLayerTableRecord>(layer, ZaDb::kForWrite)->setPlotStyleName(ZaString(L"Blue")), eKeyNotFound);
   const auto runs = exportRuns();
   ASSERT_FALSE(runs.empty());
   for (const auto& run : runs) EXPECT_EQ(run.first.r + run.first.g + 255 - run.first.b, 0) << describe(runs);

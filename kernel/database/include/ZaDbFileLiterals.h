@@ -832,6 +832,9 @@ inline constexpr const wchar_t* kLayerReconciled = L"ADSK_XREC_LAYER_RECONCILED"
 inline constexpr const wchar_t* kGroupClose = L"}";
 /// The application whose extended data holds a layer's transparency.
 inline constexpr const wchar_t* kTransparencyXDataApp = L"AcCmTransparency";
+/// The application whose extended data holds a layer's description (the
+/// second of its two 1000 strings).
+inline constexpr const wchar_t* kLayerDescriptionXDataApp = L"AcAecLayerStandard";
 }  // namespace ZaDbFileLiterals
 
 // The extension records of a named view: view information, thumbnail, and
@@ -931,6 +934,10 @@ inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
 inline constexpr const wchar_t* kVisualStyleWireframe = L"Wireframe";
 inline constexpr const wchar_t* kVisualStyleHidden = L"Hidden";
 inline constexpr const wchar_t* kVisualStyleGouraud = L"Gouraud";
+/// The visual styles that stand for render modes 3, 5 and 6 of older files.
+inline constexpr const wchar_t* kVisualStyleFlat = L"Flat";
+inline constexpr const wchar_t* kVisualStyleFlatWithEdges = L"FlatWithEdges";
+inline constexpr const wchar_t* kVisualStyleGouraudWithEdges = L"GouraudWithEdges";
 inline constexpr const wchar_t* kSunClassName = L"AcDbSun";
 }  // namespace ZaDbFileLiterals
 

@@ -3,6 +3,8 @@
 // layer traits.
 #pragma once
 
+#include <optional>
+
 #include "ZaCmColor.h"
 #include "ZaCmTransparency.h"
 #include "ZaDbSymbolTable.h"
@@ -22,12 +24,27 @@ class ZaDbLayerTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   std::int8_t m_lineWeightIndex = 31;
   bool m_plottable = true;
   bool m_off = false;
+  /// Whether entities use the layer; only the layer table's usage scan
+  /// changes it.
+  bool m_inUse = true;
+  /// The layer table's usage scan: no checks, no undo.
+  void setInUse(bool inUse) { m_inUse = inUse; }
+  /// The transparency last read from or written to the extended data;
+  /// emptied when the record is read from a file.
+  mutable std::optional<ZaCmTransparency> m_transparency;
   /// Whether the layer has per-viewport overrides: bit 0 the answer is
   /// known, bit 1 the answer.
   std::uint8_t m_overrideFlags = 0;
   void clearOverridesFlags() { m_overrideFlags = 0; }
   /// The cached form of the record's hasAnyOverrides.
   bool hasAnyOverrides(const ZaDbLayerTableRecord* record);
+  /// The colour's index, negated when `negateWhenOff` and the layer is off.
+  int getLayerColorIndex(bool negateWhenOff) const;
+  /// Throws eInvalidInput for a colour a layer cannot have: an index outside
+  /// 1..255, by layer, by block, by pen and the layer-frozen method.
+  static void checkCmColor(const ZaCmColor& color);
+  /// The drawing's layer "0" keeps its name (eInvalidInput).
+  void setName(ZaDbSymbolTableRecord* record, const ZaString& name) override;
 };
 
 /// A layer.
@@ -55,21 +72,52 @@ class ZaDbLayerTableRecord : public ZaDbSymbolTableRecord {
   /// False for the "Defpoints" layer whatever the flag says.
   bool isPlottable() const;
   void setIsPlottable(bool plottable);
+  /// Set by the layer table's usage scan; true for a new record.
+  bool isInUse() const;
   ZaCmColor color() const;
   void setColor(const ZaCmColor& color);
+  /// The colour's index (the nearest index of a true colour).
+  std::int16_t colorIndex() const;
+  /// eInvalidInput outside 1..255.
+  void setColorIndex(std::int16_t index);
+  /// The linetype; inside a drawing a null one reads (and is stored) as
+  /// "Continuous".
   ZaDbObjectId linetypeObjectId() const;
+  /// A record outside a drawing takes the drawing of the id.
   void setLinetypeObjectId(const ZaDbObjectId& id);
   ZaDb::LineWeight lineWeight() const;
   void setLineWeight(ZaDb::LineWeight weight);
 
+  /// The plot style; a null one reads as the default entry of the plot
+  /// style name dictionary (stored when it is of this drawing).
   ZaDbObjectId plotStyleNameId() const;
-  /// Gives the layer the named plot style: the entry of the drawing's plot
-  /// style name dictionary, made when the name is new. eInvalidInput for an
-  /// empty name, eNoDatabase for a layer outside a drawing.
+  /// The plot style's name as the drawing names plot styles for the
+  /// layer's colour index; empty outside a drawing.
+  ZaString plotStyleName() const;
+  /// Gives the layer the named plot style through the drawing's plot
+  /// style names: eNoDatabase, ePlotStyleInColorDependentMode and
+  /// eInvalidDrawing leave it; a new name gets a place holder entry, is
+  /// stored and answers eKeyNotFound.
   ZaResult setPlotStyleName(const ZaString& name);
+  void setPlotStyleName(const ZaDbObjectId& plotStyle);
+  /// The material; a null one reads (and is stored) as the drawing's
+  /// global material.
+  ZaDbObjectId materialId() const;
+  void setMaterialId(const ZaDbObjectId& material);
   /// The transparency of the "AcCmTransparency" extended data; by layer
-  /// without it.
+  /// without it. Read once, then cached.
   ZaCmTransparency transparency() const;
+  /// Writes the "AcCmTransparency" extended data; eNoDatabase outside a
+  /// drawing, before the open check.
+  ZaResult setTransparency(const ZaCmTransparency& transparency);
+  /// The second 1000 string of the "AcAecLayerStandard" extended data.
+  ZaString description() const;
+  /// Throws eNoDatabase outside a drawing when the data is not there yet.
+  void setDescription(const ZaString& description);
+  /// Layer "0" and the current layer (CLAYER) cannot be erased.
+  ZaResult subErase(bool erasing) override;
+  /// Stores the chain; the cached transparency is read again.
+  void setXData(const ZaResBuf* chain) override;
 
   // ----- Per-viewport overrides (ZaDbLayerTableRecordOverrides.cpp) -----
   // Kept in xrecords of the extension dictionary, one per property, each a

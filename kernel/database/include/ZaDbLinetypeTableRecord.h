@@ -2,6 +2,8 @@
 // traits of drawing.
 #pragma once
 
+#include <cmath>
+
 #include "GiLinetype.h"
 #include "ZaDbSymbolTable.h"
 
@@ -15,6 +17,23 @@ class ZaDbLinetypeTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   /// 'A': the pattern is scaled to fit; 'S' otherwise.
   std::uint8_t m_alignment = 'A';
   ZaGiLinetypeDashArray m_dashes;
+  /// False after a length of 0 (within 1e-10) was set: the length is then
+  /// the sum of the dash lengths until another one is set. The stored value
+  /// is what files get.
+  bool m_patternLengthValid = true;
+
+  void setPatternLength(double length) {
+    m_patternLength = length;
+    m_patternLengthValid = !(std::fabs(length) <= 1e-10);
+  }
+  /// The stored length, or the dashes' absolute lengths summed.
+  double patternLength() const;
+  /// One dash, flags above 0xF, a continuous pattern with a length, and
+  /// unprintable characters in the description; repaired when fixing.
+  void audit(ZaAuditInfo* info) override;
+  /// The drawing's "Continuous", "ByLayer" and "ByBlock" keep their names
+  /// (a change of letter case only is allowed; else eInvalidInput).
+  void setName(ZaDbSymbolTableRecord* record, const ZaString& name) override;
 
   /// Characters 1 to 31 of `text`, deleted when the audit fixes; when
   /// there was one, a "Description unprintable" report against `object`
@@ -33,13 +52,15 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
 
   ZaString comments() const;
   void setComments(const ZaString& text);
+  /// The stored length; after a length of 0 was set, the sum of the
+  /// dashes' absolute lengths.
   double patternLength() const;
   void setPatternLength(double length);
   bool isScaledToFit() const;
   void setIsScaledToFit(bool fit);
   int numDashes() const;
-  /// Resizes the pattern (eInvalidInput outside 0 to 127); new dashes are
-  /// zero-length.
+  /// Resizes the pattern (eInvalidInput outside 0 to 127) and resets every
+  /// dash, kept ones included: set the count first, then the dashes.
   void setNumDashes(int count);
   /// The dash at `index` (eInvalidIndex outside the pattern).
   ZaGiLinetypeDash dashAt(int index) const;
@@ -77,6 +98,9 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   /// clears the text mark.
   void setTextAt(int index, const ZaString& text);
 
+  /// The drawing's "Continuous", "ByLayer", "ByBlock" and current linetype
+  /// (CELTYPE) cannot be erased.
+  ZaResult subErase(bool erasing) override;
   /// Linetype traits get the dashes and the pattern length.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 

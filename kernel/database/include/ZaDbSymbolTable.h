@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbDictionary.h"
@@ -12,6 +13,7 @@
 class ZaDbSymbolTable;
 class ZaDbSymbolTableRecord;
 class ZaDbSymbolTableIterator;
+class ZaDbRecordCollectionView;
 
 /// A name clash in a symbol table; carries the live record of that name.
 class ZaError_DuplicateRecordName : public ZaError_WithId {
@@ -34,8 +36,8 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
   /// Throws eInvalidInput for 65535 characters or more.
   virtual int verifyName(const ZaString& name, bool allowAsterisk) const;
   /// Stores the name, re-keying it in the owning table (see the record's
-  /// `setName`).
-  void setName(ZaDbSymbolTableRecord* record, const ZaString& name);
+  /// `setName`). Records whose standard names are fixed refuse others.
+  virtual void setName(ZaDbSymbolTableRecord* record, const ZaString& name);
   /// Stores the name without any check; the table's key setter.
   void setKeyName(const ZaString& name) { m_name = name; }
   /// The key under which a record named `name` is known in `table`, which
@@ -218,10 +220,18 @@ class ZaDbSymbolTable : public ZaDbObject {
   /// returns its id. Throws eNoDatabase, eNotThatKindOfClass,
   /// eEmptyRecordName or ZaError_DuplicateRecordName.
   virtual ZaDbObjectId add(ZaDbSymbolTableRecord* record);
+  /// The records a DXF file gets: live ones of the table's drawing that
+  /// open, those dependent on an external reference only with
+  /// `keepDependent`.
+  int getOwnRecordsNumber(bool keepDependent) const;
+  /// The records for a range loop, over a new iterator with these flags.
+  ZaDbRecordCollectionView records(bool fromStart = true, bool skipErased = true) const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  /// Group 70: for files the records they get (VISRETAIN keeps dependent
+  /// ones), else the item count.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   ZaDbSymbolTableImpl* tableImpl() const {
@@ -258,4 +268,60 @@ class ZaDbSymbolTableIterator : public ZaRxObject {
   std::int32_t m_pos = 0;
   std::int32_t m_step = 1;
   bool m_skipErased = true;
+};
+
+/// A table iterator as a forward position: the end holds no iterator. The
+/// wrap drops its iterator once it is done; steps go forward past erased
+/// records.
+template <class StepIterator>
+class ZaDbStepIteratorWrap {
+ public:
+  explicit ZaDbStepIteratorWrap(ZaSmartPtr<StepIterator> iterator = ZaSmartPtr<StepIterator>())
+      : m_iterator(std::move(iterator)) {
+    if (m_iterator && m_iterator->done()) m_iterator = ZaSmartPtr<StepIterator>();
+  }
+  ZaDbStepIteratorWrap& operator++() {
+    if (!m_iterator) return *this;
+    m_iterator->step(true, true);
+    if (m_iterator->done()) m_iterator = ZaSmartPtr<StepIterator>();
+    return *this;
+  }
+  bool operator!=(const ZaDbStepIteratorWrap& other) const { return m_iterator.get() != other.m_iterator.get(); }
+  bool operator==(const ZaDbStepIteratorWrap& other) const { return !(*this != other); }
+  StepIterator* iterator() const { return m_iterator.get(); }
+
+ private:
+  ZaSmartPtr<StepIterator> m_iterator;
+};
+
+/// The records of a table for range loops. Every iterator of one view
+/// shares the view's table iterator: two `begin` iterators advance
+/// together.
+class ZaDbRecordCollectionView {
+ public:
+  class Iterator {
+   public:
+    explicit Iterator(ZaDbStepIteratorWrap<ZaDbSymbolTableIterator> wrap) : m_wrap(std::move(wrap)) {}
+    /// The record, opened for read (erased records are not opened).
+    ZaSmartPtr<ZaDbSymbolTableRecord> operator*() const {
+      return m_wrap.iterator() ? m_wrap.iterator()->getRecord(ZaDb::kForRead, false)
+                               : ZaSmartPtr<ZaDbSymbolTableRecord>();
+    }
+    Iterator& operator++() {
+      ++m_wrap;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return m_wrap != other.m_wrap; }
+    bool operator==(const Iterator& other) const { return m_wrap == other.m_wrap; }
+
+   private:
+    ZaDbStepIteratorWrap<ZaDbSymbolTableIterator> m_wrap;
+  };
+
+  explicit ZaDbRecordCollectionView(ZaSmartPtr<ZaDbSymbolTableIterator> iterator) : m_iterator(std::move(iterator)) {}
+  Iterator begin() const { return Iterator(ZaDbStepIteratorWrap<ZaDbSymbolTableIterator>(m_iterator)); }
+  Iterator end() const { return Iterator(ZaDbStepIteratorWrap<ZaDbSymbolTableIterator>()); }
+
+ private:
+  ZaSmartPtr<ZaDbSymbolTableIterator> m_iterator;
 };

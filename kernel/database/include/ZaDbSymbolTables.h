@@ -106,7 +106,21 @@ class ZaDbLayerTable : public ZaDbSymbolTable {
   /// first. Always eOk.
   ZaResult getUnreconciledLayers(ZaArray<ZaDbObjectId>& ids) const;
 };
-ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord);
+class ZaDbTextStyleTableRecord;
+/// Record of the text style table: shape-file records need no unique name.
+class ZaDbTextStyleTableImpl : public ZaDbSymbolTableImplOf<ZaDbTextStyleTableRecord> {
+ public:
+  ZaDbTextStyleTableImpl();
+  bool needNameUnicity(const ZaDbSymbolTableRecord* record) const override;
+};
+/// The text styles of a drawing, and its shape files.
+class ZaDbTextStyleTable : public ZaDbSymbolTable {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbTextStyleTable);
+  ZaDbTextStyleTable();
+  ZaSmartPtr<ZaDbTextStyleTableRecord> getRecord(const ZaString& name, ZaDb::OpenMode mode,
+                                                 bool allowErased = false) const;
+};
 #include "ZaDbLinetypeTable.h"  // IWYU pragma: export
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord);
 class ZaDbViewportTableRecord;

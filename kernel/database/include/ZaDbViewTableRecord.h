@@ -15,8 +15,19 @@ class ZaDbAbstractViewTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   ZaViInfo m_view;
   double m_viewWidth = 1.0;
   bool m_ucsSavedWithViewport = false;
+  /// The record's audit, the view fields (`ZaViInfo::auditViInfo`) and a
+  /// view width not above 0 (set to 1 when fixing).
+  void audit(ZaAuditInfo* info) override;
   virtual bool isModelView() const { return true; }
   virtual bool isViewTableRecord() const { return false; }
+  bool isUcsSavedWithViewport() const { return m_ucsSavedWithViewport; }
+  void setUcsSavedWithViewport(bool on) { m_ucsSavedWithViewport = on; }
+  /// No check: the record's `setWidth` refuses negative widths.
+  void setViewWidth(double width) { m_viewWidth = width; }
+  /// Named views keep their UCS; tiled viewports are left alone.
+  void enableUcsSavedWithViewportForDbViewTableRecord() {
+    if (isViewTableRecord()) m_ucsSavedWithViewport = true;
+  }
 };
 
 /// The origin and axes of the orthographic UCS `view` of model space
@@ -130,9 +141,13 @@ class ZaDbViewTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
   /// DWG saves of R2004 and older keep the fields those versions lack in
   /// the round-trip xrecord (ZaDbViewTableRecordXData.cpp).
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
-  /// Takes the kept fields back out of the round-trip xrecord.
+  /// Takes the kept fields back out of the round-trip xrecord, then gives
+  /// the view the visual style of its render mode.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbAbstractViewTableRecordImpl::composeForLoad;
+  /// Takes back the fields kept in the round-trip record and drops what
+  /// is left of it.
+  void takeRoundTripRecord(ZaDbObject* object, ZaDb::DwgVersion version);
 };
 
 /// A named view.

@@ -43,6 +43,26 @@ class ZaDbViewportTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
   bool m_unknownFlag = false;
   std::uint16_t m_gridFlags = kGridBeyondLimits | kGridAdaptive;
 
+  // The flags and the graphics view without open checks, for the filers,
+  // copies and round trips.
+  bool isFastZoom() const { return m_fastZoom; }
+  void setFastZoom(bool on) { m_fastZoom = on; }
+  bool isUcsIconOn() const { return m_ucsIconOn; }
+  void setUcsIconOn(bool on) { m_ucsIconOn = on; }
+  bool isUcsIconAtUcsOrigin() const { return m_ucsIconAtOrigin; }
+  void setUcsIconAtUcsOrigin(bool on) { m_ucsIconAtOrigin = on; }
+  bool isGridOn() const { return m_gridOn; }
+  void setGridOn(bool on) { m_gridOn = on; }
+  bool isSnapOn() const { return m_snapOn; }
+  void setSnapOn(bool on) { m_snapOn = on; }
+  /// The isometric snap style.
+  bool getSnapStyle() const { return m_isometricSnap; }
+  void setSnapStyle(bool isometric) { m_isometricSnap = isometric; }
+  bool getUnknownFlag() const { return m_unknownFlag; }
+  void setUnknownFlag(bool on) { m_unknownFlag = on; }
+  ZaGsView* getGsView() const { return m_gsView; }
+  void setGsView(ZaGsView* view) { m_gsView = view; }
+
   /// "*Active" in any letter case, else a name without a leading "*".
   int verifyName(const ZaString& name, bool allowAsterisk) const override;
   /// Corners outside 0..1 or out of order become (0, 0)..(1, 1).

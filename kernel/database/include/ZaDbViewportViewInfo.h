@@ -9,6 +9,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObjectId.h"
+#include "ZaDbObjectImpl.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
@@ -26,6 +27,11 @@ struct ZaUCSInfo {
   double m_ucsElevation = 0.0;
   ZaDbObjectId m_baseUcsId;
   ZaDbObjectId m_namedUcsId;
+
+  /// Checks, and repairs when `info` is null or fixes errors, unit and
+  /// perpendicular axes, reporting for `owner` (either may be null). True
+  /// when the axes were sound.
+  bool auditAxes(ZaAuditInfo* info, const ZaDbObject* owner);
 
   const ZaGePoint3d& getUcsOrigin() const { return m_ucsOrigin; }
   void setUcsOrigin(const ZaGePoint3d& origin) { m_ucsOrigin = origin; }
@@ -122,4 +128,9 @@ struct ZaViInfo : ZaUCSInfo {
   /// height or lens length not above 0, a zero or huge view direction,
   /// view mode bits above 31, a render mode above 6 and a huge twist.
   void auditViInfo(ZaAuditInfo* info, const ZaDbObject* object);
+  /// After a load, a view of `object` without visual style takes the entry
+  /// of the drawing's visual style dictionary that stands for its render
+  /// mode (files up to AC1018), or "2dWireframe" with the render mode
+  /// cleared (later files); no entry of that name leaves it null.
+  void composeForLoadRenderMode(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
 };

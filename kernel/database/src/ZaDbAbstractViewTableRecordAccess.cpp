@@ -1,7 +1,11 @@
 // The abstract view record's camera, rendering and UCS accessors, and the
-// orthographic UCS of a view taken from the drawing's base UCS.
+// orthographic UCS of a view taken from the drawing's base UCS, and the audit
+// of the view fields.
 #include <cmath>
+#include <cstdarg>
 
+#include "ZaAuditInfo.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewTableRecord.h"
@@ -216,4 +220,31 @@ void ZaDbAbstractViewTableRecord::copyFrom(const ZaRxObject* source) {
   if (!view) return;
   viewImpl()->m_ucsSavedWithViewport = view->viewImpl()->m_ucsSavedWithViewport;
   viewImpl()->m_viewWidth = view->viewImpl()->m_viewWidth;
+}
+
+namespace zadb_abstractview {
+ZaString auditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
+  if (!services) return ZaString();
+  va_list args;
+  va_start(args, number);
+  ZaString text = services->formatMessage(number, &args);
+  va_end(args);
+  return text;
+}
+}  // namespace zadb_abstractview
+
+void ZaDbAbstractViewTableRecordImpl::audit(ZaAuditInfo* info) {
+  ZaDbSymbolTableRecordImpl::audit(info);
+  ZaSmartPtr<ZaDbObject> self = objectId().isNull() ? nullptr : objectId().openObject(ZaDb::kForRead);
+  const ZaDbObject* object = self ? self.get() : static_cast<const ZaDbObject*>(getObject());
+  m_view.auditViInfo(info, object);
+  if (m_viewWidth > 1e-10) return;
+  ZaDbDatabase* db = database();
+  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
+  info->printError(object, zadb_abstractview::auditText(services, 659, m_viewWidth),
+                   zadb_abstractview::auditText(services, 553), zadb_abstractview::auditText(services, 568, 1.0));
+  info->errorsFound(1);
+  if (!info->fixErrors()) return;
+  m_viewWidth = 1.0;
+  info->errorsFixed(1);
 }

@@ -1,8 +1,13 @@
 // The layer record: state, by-layer values, traits and filing.
 #include "ZaDbLayerTableRecord.h"
 
+#include <cstdarg>
+
 #include "GiTraits.h"
+#include "ZaAuditInfo.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
@@ -65,20 +70,6 @@ ZaCmColor ZaDbLayerTableRecord::color() const {
   assertReadEnabled();
   return layerImpl()->m_color;
 }
-void ZaDbLayerTableRecord::setColor(const ZaCmColor& color) {
-  const std::uint8_t method = std::uint8_t(color.colorMethod());
-  if (method == 0xC0 || method == 0xC1 || method == 0xC4 || method == 0xC7) throw ZaError(eInvalidInput);
-  assertWriteEnabled();
-  layerImpl()->m_color = color;
-}
-ZaDbObjectId ZaDbLayerTableRecord::linetypeObjectId() const {
-  assertReadEnabled();
-  return layerImpl()->m_linetypeId;
-}
-void ZaDbLayerTableRecord::setLinetypeObjectId(const ZaDbObjectId& id) {
-  assertWriteEnabled();
-  layerImpl()->m_linetypeId = id;
-}
 ZaDb::LineWeight ZaDbLayerTableRecord::lineWeight() const {
   assertReadEnabled();
   return ZaDbUtils::lineWeightByIndex(layerImpl()->m_lineWeightIndex);
@@ -87,24 +78,6 @@ void ZaDbLayerTableRecord::setLineWeight(ZaDb::LineWeight weight) {
   assertWriteEnabled();
   const std::uint16_t index = ZaDbUtils::lineWeightIndex(weight);
   layerImpl()->m_lineWeightIndex = index == 0xFFFF ? std::int8_t(-1) : std::int8_t(index);
-}
-
-ZaResult ZaDbLayerTableRecord::setPlotStyleName(const ZaString& name) {
-  assertWriteEnabled();
-  ZaDbDatabase* db = database();
-  if (name.isEmpty()) return eInvalidInput;
-  if (db == nullptr) return eNoDatabase;
-  ZaSmartPtr<ZaDbObject> dictObj = db->getPlotStyleNameDictionaryId(true).safeOpenObject(ZaDb::kForWrite);
-  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::cast(dictObj.get());
-  if (!dict) throw ZaError_NotThatKindOfClass(dictObj->isA(), ZaDbDictionaryWithDefault::desc());
-  ZaDbObjectId id = dict->getAt(name);
-  if (id.isNull()) {
-    ZaSmartPtr<ZaDbPlaceHolder> holder(new ZaDbPlaceHolder, kZaRxObjAttach);
-    db->addZaDbObject(holder.get(), dict->objectId());
-    id = dict->setAt(name, holder.get());
-  }
-  layerImpl()->m_plotStyleId = id;
-  return eOk;
 }
 
 std::uint32_t ZaDbLayerTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
@@ -119,10 +92,11 @@ std::uint32_t ZaDbLayerTableRecord::subSetAttributes(ZaGiDrawableTraits* traits)
   if (isPlottable()) bits |= zadb_layer::kTraitPlottable;
   if (impl->testFlag(zadb_layer::Impl::kLocked)) bits |= zadb_layer::kTraitLocked;
   layer->setColor(impl->m_color.entityColor());
-  layer->setPlotStyleName(ZaDb::PlotStyleNameType(3), impl->m_plotStyleId);
-  layer->setLinetype(impl->m_linetypeId);
+  layer->setPlotStyleName(ZaDb::PlotStyleNameType(3), plotStyleNameId());
+  layer->setLinetype(linetypeObjectId());
   layer->setLineweight(lineWeight());
-  layer->setMaterial(impl->m_materialId);
+  layer->setMaterial(materialId());
+  layer->setTransparency(transparency());
   layer->release();
   return bits;
 }
@@ -148,10 +122,59 @@ void unpackFlags(Impl* impl, std::int16_t word) {
 }
 }  // namespace zadb_layer
 
+namespace zadb_layer {
+bool isValidForDwgIn(const ZaCmColor& color) {
+  const std::uint8_t method = std::uint8_t(color.colorMethod());
+  return method >= 0xC0 && method <= 0xC8;
+}
+
+ZaString message(ZaDbBaseHostAppServices* services, unsigned number, ...) {
+  va_list args;
+  va_start(args, number);
+  ZaString text = services->formatMessage(number, &args);
+  va_end(args);
+  return text;
+}
+
+/// A by-block colour read becomes index 7; so does a colour of no known
+/// method read from a file, reported to the host unless an audit runs,
+/// which reports it itself.
+void checkReadColor(ZaDbLayerTableRecord* layer, ZaDbDwgFiler* filer) {
+  ZaCmColor& color = layer->layerImpl()->m_color;
+  if (color.colorMethod() == ZaCmEntityColor::kByBlock) {
+    color.setColorIndex(7);
+    return;
+  }
+  if (isValidForDwgIn(color) || filer->filerType() != ZaDb::kFileFiler || filer->getAuditInfo()) return;
+  ZaDbDatabase* db = layer->database();
+  if (ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr)
+    services->warning(zaDbGetObjectName(layer) + L": " + message(services, 588, int(color.colorMethod())));
+  color.setColorIndex(7);
+}
+
+/// A file's layer without linetype gets the drawing's ByLayer, reported.
+void checkReadLinetype(ZaDbLayerTableRecord* layer, ZaDbDwgFiler* filer) {
+  ZaDbLayerTableRecordImpl* impl = layer->layerImpl();
+  ZaDbDatabase* db = layer->database();
+  if (!impl->m_linetypeId.isNull() || filer->filerType() != ZaDb::kFileFiler || !db) return;
+  ZaDbBaseHostAppServices* services = db->appServices();
+  if (ZaAuditInfo* audit = filer->getAuditInfo(); audit && services) {
+    audit->printError(layer, message(services, 599, zaDbGetObjectIdName(impl->m_linetypeId).c_str()),
+                      message(services, 563), message(services, 574, ZaDbFileLiterals::kLinetypeByLayer));
+    audit->errorsFound(1);
+    audit->errorsFixed(1);
+  } else if (services) {
+    services->warning(eUndefinedLineType);
+  }
+  impl->m_linetypeId = ZaDbDatabaseImpl::getImpl(db)->dbIds().linetypeByLayer;
+}
+}  // namespace zadb_layer
+
 ZaResult ZaDbLayerTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbLayerTableRecordImpl* impl = layerImpl();
+  impl->m_transparency.reset();
   const ZaDb::DwgVersion version = filer->dwgVersion();
   if (version <= ZaDb::kDHL_1014) {
     impl->setFlagBit(zadb_layer::Impl::kFrozen, filer->rdBool());
@@ -163,8 +186,10 @@ ZaResult ZaDbLayerTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
     impl->m_plotStyleId = filer->rdHardPointerId();
   }
   impl->m_color.dwgIn(filer);
+  zadb_layer::checkReadColor(this, filer);
   if (version >= ZaDb::kDHL_2100a) impl->m_materialId = filer->rdHardPointerId();
   impl->m_linetypeId = filer->rdHardPointerId();
+  zadb_layer::checkReadLinetype(this, filer);
   if (version >= ZaDb::DwgVersion(30)) impl->m_r2013Id = filer->rdHardPointerId();
   return eOk;
 }
@@ -181,11 +206,11 @@ ZaResult ZaDbLayerTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
     filer->wrBool(impl->testFlag(zadb_layer::Impl::kLocked));
   } else {
     filer->wrInt16(zadb_layer::packFlags(impl));
-    filer->wrHardPointerId(impl->m_plotStyleId);
+    filer->wrHardPointerId(plotStyleNameId());
   }
   impl->m_color.dwgOut(filer);
-  if (version >= ZaDb::kDHL_2100a) filer->wrHardPointerId(impl->m_materialId);
-  filer->wrHardPointerId(impl->m_linetypeId);
+  if (version >= ZaDb::kDHL_2100a) filer->wrHardPointerId(materialId());
+  filer->wrHardPointerId(linetypeObjectId());
   if (version >= ZaDb::DwgVersion(30)) filer->wrHardPointerId(impl->m_r2013Id);
   return eOk;
 }
@@ -220,6 +245,7 @@ void writeColorAndLinetype(const ZaDbLayerTableRecord* layer, ZaDbDxfFiler* file
 
 ZaResult ZaDbLayerTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  layerImpl()->m_transparency.reset();
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kLayerTableRecordClassName)) return result;
   ZaDbLayerTableRecordImpl* impl = layerImpl();
   while (!filer->atEOF()) {

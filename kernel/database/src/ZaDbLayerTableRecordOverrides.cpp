@@ -105,22 +105,6 @@ void removeOverride(ZaDbLayerTableRecord* layer, const ZaDbObjectId& viewport, c
 
 }  // namespace zadb_layerovr
 
-ZaDbObjectId ZaDbLayerTableRecord::plotStyleNameId() const {
-  assertReadEnabled();
-  return layerImpl()->m_plotStyleId;
-}
-
-ZaCmTransparency ZaDbLayerTableRecord::transparency() const {
-  ZaCmTransparency result;
-  ZaSmartPtr<ZaResBuf> rb = xData(zadb_layerovr::L::kTransparencyXDataApp);
-  for (rb = rb ? rb->next() : rb; rb; rb = rb->next())
-    if (rb->restype() == 1071) {
-      result.serializeIn(std::uint32_t(rb->getInt32()));
-      break;
-    }
-  return result;
-}
-
 ZaCmColor ZaDbLayerTableRecord::color(const ZaDbObjectId& viewport, bool* found) const {
   ZaSmartPtr<ZaResBuf> value = zadb_layerovr::findOverride(this, viewport, zadb_layerovr::kColor);
   if (found) *found = !value.isNull();
@@ -158,8 +142,7 @@ ZaCmTransparency ZaDbLayerTableRecord::transparency(const ZaDbObjectId& viewport
 }
 
 void ZaDbLayerTableRecord::setColor(const ZaCmColor& color, const ZaDbObjectId& viewport) {
-  const std::uint8_t method = std::uint8_t(color.colorMethod());
-  if (method == 0xC0 || method == 0xC1 || method == 0xC4 || method == 0xC7) throw ZaError(eInvalidInput);
+  ZaDbLayerTableRecordImpl::checkCmColor(color);
   ZaSmartPtr<ZaResBuf> value = zadb_layerovr::item(zadb_layerovr::kColor.code);
   value->setInt32(std::int32_t(color.color()));
   zadb_layerovr::setOverride(this, viewport, zadb_layerovr::kColor, value.get());

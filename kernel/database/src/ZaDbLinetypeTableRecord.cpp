@@ -39,13 +39,20 @@ void ZaDbLinetypeTableRecord::setComments(const ZaString& text) {
   assertWriteEnabled();
   linetypeImpl()->m_comments = text;
 }
+double ZaDbLinetypeTableRecordImpl::patternLength() const {
+  if (m_patternLengthValid) return m_patternLength;
+  double sum = 0.0;
+  for (std::uint32_t i = m_dashes.size(); i-- > 0;) sum += std::fabs(m_dashes[i].length);
+  return sum;
+}
+
 double ZaDbLinetypeTableRecord::patternLength() const {
   assertReadEnabled();
-  return linetypeImpl()->m_patternLength;
+  return linetypeImpl()->patternLength();
 }
 void ZaDbLinetypeTableRecord::setPatternLength(double length) {
   assertWriteEnabled();
-  linetypeImpl()->m_patternLength = length;
+  linetypeImpl()->setPatternLength(length);
 }
 bool ZaDbLinetypeTableRecord::isScaledToFit() const {
   assertReadEnabled();
@@ -62,7 +69,9 @@ int ZaDbLinetypeTableRecord::numDashes() const {
 void ZaDbLinetypeTableRecord::setNumDashes(int count) {
   if (count < 0 || count > kMaxDashes) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  linetypeImpl()->m_dashes.resize(std::uint32_t(count));
+  ZaGiLinetypeDashArray& dashes = linetypeImpl()->m_dashes;
+  dashes.resize(std::uint32_t(count));
+  for (std::uint32_t i = 0; i < dashes.size(); ++i) dashes[i] = ZaGiLinetypeDash();
 }
 ZaGiLinetypeDash ZaDbLinetypeTableRecord::dashAt(int index) const {
   assertReadEnabled();
@@ -171,6 +180,25 @@ std::uint32_t standardFlags(const ZaDbObject* record) {
 }
 }  // namespace zadb_ltype_traits
 
+void ZaDbLinetypeTableRecordImpl::setName(ZaDbSymbolTableRecord* record, const ZaString& name) {
+  namespace T = zadb_ltype_traits;
+  const std::uint32_t standard = T::standardFlags(record);
+  const wchar_t* fixed = standard == T::kContinuous ? ZaDbFileLiterals::kLinetypeContinuous
+                         : standard == T::kByLayer  ? ZaDbFileLiterals::kLinetypeByLayer
+                         : standard == T::kByBlock  ? ZaDbFileLiterals::kLinetypeByBlock
+                                                    : nullptr;
+  if (fixed && name.iCompare(fixed) != 0) throw ZaError(eInvalidInput);
+  ZaDbSymbolTableRecordImpl::setName(record, name);
+}
+
+ZaResult ZaDbLinetypeTableRecord::subErase(bool erasing) {
+  ZaDbDatabase* db = database();
+  if (erasing && db && (zadb_ltype_traits::standardFlags(this) != 0 ||
+                        objectId() == ZaDbDatabaseImpl::getImpl(db)->getCELTYPE()))
+    return eCannotBeErasedByCaller;
+  return ZaDbSymbolTableRecord::subErase(erasing);
+}
+
 std::uint32_t ZaDbLinetypeTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
   assertReadEnabled();
   namespace T = zadb_ltype_traits;
@@ -227,7 +255,7 @@ ZaResult ZaDbLinetypeTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   if (result != eOk) return result;
   ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
   impl->m_comments = filer->rdString();
-  impl->m_patternLength = filer->rdDouble();
+  impl->setPatternLength(filer->rdDouble());
   impl->m_alignment = filer->rdUInt8();
   const std::uint8_t count = filer->rdUInt8();
   const bool file = filer->filerType() == ZaDb::kFileFiler;
@@ -304,7 +332,7 @@ ZaResult ZaDbLinetypeTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
     if (dxfInNameAndFlags(filer, code) || zadb_ltype::dxfInDash(filer, code, dash)) continue;
     switch (code) {
       case 3: impl->m_comments = filer->rdString(); break;
-      case 40: impl->m_patternLength = filer->rdDouble(); break;
+      case 40: impl->setPatternLength(filer->rdDouble()); break;
       case 72: impl->m_alignment = std::uint8_t(filer->rdInt16()); break;
       case 49:
         if (started && impl->m_dashes.size() < std::uint32_t(kMaxDashes)) impl->m_dashes.append(dash);
@@ -352,7 +380,7 @@ ZaResult ZaDbLinetypeTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
     if (dxfInNameAndFlags(filer, code)) continue;
     switch (code) {
       case 3: impl->m_comments = filer->rdString(); break;
-      case 40: impl->m_patternLength = filer->rdDouble(); break;
+      case 40: impl->setPatternLength(filer->rdDouble()); break;
       case 72: impl->m_alignment = std::uint8_t(filer->rdInt16()); break;
       case 73: {
         const std::int16_t count = filer->rdInt16();

@@ -177,11 +177,19 @@ void auditViewports(const Pass& p) {
 /// "ACAD" is the first registered application.
 void auditRegApps(const Pass& p) {
   ZaSmartPtr<ZaDbSymbolTable> table = verifySymbolTable(p, p.impl->dbIds().regAppTable, ZaDbRegAppTable::desc());
-  if (!table || !p.fix) return;
+  if (!table) return;
   ZaDbObjectId acad = table->getAt(L::kRegAppAcad);
-  if (acad.isNull()) acad = addRecord(table.get(), new ZaDbRegAppTableRecord, L::kRegAppAcad);
-  auto it = table->newIterator(true, true);
-  if (!it->done() && it->getRecordId() != acad) table->tableImpl()->makeRecordFirst(acad);
+  if (acad.isNull()) {
+    report(p, table.get(), text(p, 527), text(p, 563), text(p, 581));
+    if (!p.fix) return;
+    acad = addRecord(table.get(), new ZaDbRegAppTableRecord, L::kRegAppAcad);
+  }
+  int position = 0;
+  for (auto it = table->newIterator(true, false); !it->done() && it->getRecordId() != acad; it->step(true, false))
+    ++position;
+  if (position == 0) return;
+  report(p, table.get(), text(p, 528, position), text(p, 552, 0), text(p, 569, 0));
+  if (p.fix) table->tableImpl()->makeRecordFirst(acad);
 }
 }  // namespace zadb_reqtables
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -270,8 +271,26 @@ ZaResult ZaDbSymbolTable::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbObject::dxfOutFields(filer);
   if (result != eOk) return result;
   filer->wrSubclassMarker(ZaDbFileLiterals::kSymbolTableClassName);
-  filer->wrInt16(70, std::int16_t(tableImpl()->size()));
+  ZaDbDatabase* db = database();
+  const int count = filer->filerType() == ZaDb::kFileFiler && db
+                        ? getOwnRecordsNumber(ZaDbDatabaseImpl::getImpl(db)->getVISRETAIN())
+                        : int(tableImpl()->size());
+  filer->wrInt16(70, std::int16_t(count));
   return eOk;
+}
+
+ZaDbRecordCollectionView ZaDbSymbolTable::records(bool fromStart, bool skipErased) const {
+  return ZaDbRecordCollectionView(newIterator(fromStart, skipErased));
+}
+
+int ZaDbSymbolTable::getOwnRecordsNumber(bool keepDependent) const {
+  int count = 0;
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbObject> object = it->getRecordId().openObject(ZaDb::kForRead);
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(object.get());
+    if (record && record->database() == database() && (keepDependent || !record->isDependent())) ++count;
+  }
+  return count;
 }
 
 // --- the iterator --------------------------------------------------------------

@@ -77,7 +77,19 @@ ZaSmartPtr<ZaDbLayerTableRecord> ZaDbLayerTable::getRecord(const ZaString& name,
                                                            bool allowErased) const {
   return ZaDbLayerTableRecord::cast(getAt(name, mode, allowErased).get());
 }
-ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord, 52, L"STYLE")
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbTextStyleTable, ZaDbSymbolTable, 52)
+ZaDbTextStyleTableImpl::ZaDbTextStyleTableImpl() : ZaDbSymbolTableImplOf<ZaDbTextStyleTableRecord>(L"STYLE") {}
+ZaDbTextStyleTable::ZaDbTextStyleTable() : ZaDbSymbolTable(new ZaDbTextStyleTableImpl) {}
+ZaSmartPtr<ZaDbTextStyleTableRecord> ZaDbTextStyleTable::getRecord(const ZaString& name, ZaDb::OpenMode mode,
+                                                                   bool allowErased) const {
+  return ZaDbTextStyleTableRecord::cast(getAt(name, mode, allowErased).get());
+}
+
+bool ZaDbTextStyleTableImpl::needNameUnicity(const ZaDbSymbolTableRecord* record) const {
+  const auto* style = dynamic_cast<const ZaDbTextStyleTableRecord*>(record);
+  return !style || !style->styleImpl()->testFlag(1);
+}
+
 // The linetype table is in ZaDbLinetypeTable.cpp.
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord, 66, L"APPID")
 // The viewport table's own members are in ZaDbViewportTable.cpp.

@@ -3,6 +3,7 @@
 
 #include "GiTraits.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -26,6 +27,7 @@ ZaString ZaDbTextStyleTableRecord::fileName() const {
 void ZaDbTextStyleTableRecord::setFileName(const ZaString& name) {
   assertWriteEnabled();
   styleImpl()->m_style.setFileName(name);
+  styleImpl()->setTTFXData(this);
 }
 ZaString ZaDbTextStyleTableRecord::bigFontFileName() const {
   assertReadEnabled();
@@ -112,47 +114,25 @@ bool ZaDbTextStyleTableRecord::allowsEmptyDxfName() const { return styleImpl()->
 
 ZaGiTextStyle ZaDbTextStyleTableRecord::textStyle() const {
   assertReadEnabled();
-  ZaGiTextStyle style = styleImpl()->m_style;
-  if (ZaDbDatabase* db = database()) style.loadStyleRec(db);
-  return style;
+  return giTextStyleFromDb(this);
 }
 
 std::uint32_t ZaDbTextStyleTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
   assertReadEnabled();
+  const std::uint32_t flags = ZaDbSymbolTableRecord::subSetAttributes(traits);
+  ZaGiTextStyle& style = styleImpl()->m_style;
+  if (ZaDbDatabase* db = database()) {
+    style.loadStyleRec(db);
+    style.setCodePage(db->dwgCodePage());
+  }
   ZaGiTextStyleTraits* ts =
       traits ? static_cast<ZaGiTextStyleTraits*>(traits->queryX(ZaGiTextStyleTraits::desc())) : nullptr;
-  if (!ts) return 0;
-  ts->setTextStyle(textStyle());
+  if (!ts) return flags;
+  ts->setTextStyle(style);
   ts->release();
-  return 0;
+  return flags;
 }
 
-namespace zadb_tstyle {
-std::uint8_t generationFlags(const ZaGiTextStyle& style) {
-  return std::uint8_t((style.isBackward() ? 2 : 0) | (style.isUpsideDown() ? 4 : 0));
-}
-
-void setGenerationFlags(ZaGiTextStyle& style, int flags) {
-  style.setBackward((flags & 2) != 0);
-  style.setUpsideDown((flags & 4) != 0);
-}
-
-// Files keep the typeface and the TrueType flags in the "ACAD" extended
-// data: 1000 typeface, 1071 flags.
-void readTrueTypeXData(const ZaDbTextStyleTableRecord* record, ZaTtfDescriptor& ttf) {
-  ZaSmartPtr<ZaResBuf> rb = record->xData(ZaDbFileLiterals::kRegAppAcad);
-  bool typefaceSeen = false, flagsSeen = false;
-  for (rb = rb ? rb->next() : rb; rb; rb = rb->next()) {
-    if (rb->restype() == 1000 && !typefaceSeen) {
-      ttf.setTypeFace(rb->getString());
-      typefaceSeen = true;
-    } else if (rb->restype() == 1071 && !flagsSeen) {
-      ttf.setTtfFlags(std::uint32_t(rb->getInt32()));
-      flagsSeen = true;
-    }
-  }
-}
-}  // namespace zadb_tstyle
 
 ZaResult ZaDbTextStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
@@ -165,7 +145,7 @@ ZaResult ZaDbTextStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   style.setTextSize(filer->rdDouble());
   style.setXScale(filer->rdDouble());
   style.setObliquingAngle(filer->rdDouble());
-  zadb_tstyle::setGenerationFlags(style, filer->rdUInt8());
+  impl->setGenerationFlags(filer->rdUInt8());
   impl->m_priorSize = filer->rdDouble();
   style.setFileName(filer->rdString());
   style.setBigFontFileName(filer->rdString());
@@ -177,7 +157,7 @@ ZaResult ZaDbTextStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
     style.ttfdescriptor().setTtfFlags(std::uint32_t(filer->rdInt32()));
     style.ttfdescriptor().setTypeFace(filer->rdString());
   } else {
-    zadb_tstyle::readTrueTypeXData(this, style.ttfdescriptor());
+    impl->setTtfParams(xData(ZaDbFileLiterals::kRegAppAcad).get());
   }
   return eOk;
 }
@@ -193,7 +173,7 @@ ZaResult ZaDbTextStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrDouble(style.textSize());
   filer->wrDouble(style.xScale());
   filer->wrDouble(style.obliquingAngle());
-  filer->wrUInt8(zadb_tstyle::generationFlags(style));
+  filer->wrUInt8(std::uint8_t(impl->getGenerationFlags()));
   filer->wrDouble(impl->m_priorSize);
   filer->wrString(style.ttfdescriptor().fileName());
   filer->wrString(style.bigFontFileName());
@@ -204,8 +184,51 @@ ZaResult ZaDbTextStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   return eOk;
 }
 
+ZaResult ZaDbRegAppTableRecord::subErase(bool erasing) {
+  ZaDbDatabase* db = database();
+  if (erasing && db && objectId() == db->getRegAppZevuId()) return eCannotBeErasedByCaller;
+  return ZaDbSymbolTableRecord::subErase(erasing);
+}
+
+ZaResult ZaDbRegAppTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  regAppImpl()->m_extraByte = filer->rdUInt8();
+  return eOk;
+}
+
+ZaResult ZaDbRegAppTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  const ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  filer->wrUInt8(regAppImpl()->m_extraByte);
+  return eOk;
+}
+
 ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
-  return dxfInNameOnly(filer, ZaDbFileLiterals::kRegAppTableRecordClassName);
+  assertWriteEnabled();
+  const ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kRegAppTableRecordClassName)) return result;
+  bool named = false, flagged = false;
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    if (code == 2) {
+      recordImpl()->setKeyName(filer->rdString());
+      named = true;
+    } else if (code == 70) {
+      setFlags(std::uint8_t(filer->rdInt16()));
+      flagged = true;
+    } else if (code == 71) {
+      regAppImpl()->m_extraByte = std::uint8_t(filer->rdInt16());
+    }
+  }
+  if (!named) return eInvalidSymbolTableName;
+  return flagged ? eOk : eInvalidSymTableFlag;
 }
 
 namespace zadb_textstyle {
@@ -219,12 +242,7 @@ bool readGroup(ZaDbTextStyleTableRecordImpl* impl, ZaDbDxfFiler* filer, int code
     case 42: impl->m_priorSize = filer->rdDouble(); return true;
     case 3: style.setFileName(filer->rdString()); return true;
     case 4: style.setBigFontFileName(filer->rdString()); return true;
-    case 71: {
-      const std::int16_t generation = filer->rdInt16();
-      style.setBackward((generation & 2) != 0);
-      style.setUpsideDown((generation & 4) != 0);
-      return true;
-    }
+    case 71: impl->setGenerationFlags(filer->rdInt16()); return true;
     default: return false;
   }
 }
@@ -234,7 +252,7 @@ void writeGroups(const ZaDbTextStyleTableRecordImpl* impl, ZaDbDxfFiler* filer) 
   filer->wrDouble(40, style.textSize());
   filer->wrDouble(41, style.xScale());
   filer->wrAngle(50, style.obliquingAngle());
-  filer->wrInt16(71, std::int16_t((style.isBackward() ? 2 : 0) | (style.isUpsideDown() ? 4 : 0)));
+  filer->wrInt16(71, std::int16_t(impl->getGenerationFlags()));
   filer->wrDouble(42, impl->m_priorSize);
   filer->wrString(3, style.ttfdescriptor().fileName());
   filer->wrString(4, style.bigFontFileName());
@@ -287,8 +305,17 @@ ZaResult ZaDbTextStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
 std::uint32_t ZaDbTextStyleTableRecord::changeCount() const { return styleImpl()->m_changeCount; }
 
 void ZaDbTextStyleTableRecord::subClose() {
-  ZaDbSymbolTableRecord::subClose();
+  ZaDbTextStyleTableRecordImpl* impl = styleImpl();
   ZaDbDatabase* db = database();
-  if (!isWriteEnabled() || !isModified() || isNewObject() || !db || db->isDatabaseLoading()) return;
-  ++styleImpl()->m_changeCount;
+  const bool loading = !db || db->isDatabaseLoading();
+  if (isWriteEnabled() && !loading && isNewObject() && !impl->hasFlag(ZaDbObjectImpl::kUndoing) && !isErased()) {
+    const double size = ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE();
+    if (size > 0.0) impl->m_priorSize = size;
+  }
+  if (isWriteEnabled() && isModified()) {
+    if (!loading && !isNewObject()) ++impl->m_changeCount;
+    // The fonts are loaded again before the next use.
+    impl->m_style.setPreLoaded(false);
+  }
+  ZaDbSymbolTableRecord::subClose();
 }

@@ -84,13 +84,15 @@ bool zaDbAuditUcsAxes(ZaUCSInfo& ucs, ZaAuditInfo* info, const ZaDbObject* owner
   return false;
 }
 
+bool ZaUCSInfo::auditAxes(ZaAuditInfo* info, const ZaDbObject* owner) { return zaDbAuditUcsAxes(*this, info, owner); }
+
 void ZaDbUCSTableRecordImpl::audit(ZaAuditInfo* info) {
   ZaSmartPtr<ZaDbObject> record = objectId().openObject(ZaDb::kForRead);
-  zaDbAuditUcsAxes(*this, info, record ? record.get() : static_cast<ZaDbObject*>(getObject()));
+  auditAxes(info, record ? record.get() : static_cast<ZaDbObject*>(getObject()));
 }
 
 void ZaDbUCSTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                                             ZaAuditInfo* info) {
-  if (!info) zaDbAuditUcsAxes(*this, nullptr, object);
+  if (!info) auditAxes(nullptr, object);
   ZaDbSymbolTableRecordImpl::composeForLoad(object, saveType, version);
 }

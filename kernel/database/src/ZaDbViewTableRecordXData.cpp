@@ -286,6 +286,11 @@ void ZaDbViewTableRecordImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveTyp
 
 void ZaDbViewTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbAbstractViewTableRecordImpl::composeForLoad(object, saveType, version);
+  takeRoundTripRecord(object, version);
+  m_view.composeForLoadRenderMode(object, saveType, version);
+}
+
+void ZaDbViewTableRecordImpl::takeRoundTripRecord(ZaDbObject* object, ZaDb::DwgVersion) {
   ZaSmartPtr<ZaDbObject> extObject = extDictionaryId().openObject(ZaDb::kForWrite);
   ZaDbDictionary* ext = ZaDbDictionary::cast(extObject.get()).get();
   if (!ext) return;

@@ -15,6 +15,7 @@
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaDbXrecord.h"
 #include "ZaHandleTree.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbDatabaseAuditTest {
@@ -66,7 +67,7 @@ struct DamagedDrawing : SysVarRuntime {
     zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<AuditOnlyModule>::createModule(L"KV_DbEntities.qx"), false);
     g_failAfterAudit = false;
     db->addRegApp(L"ACAD");
-    db->layerIdOf(L"0").safeOpenObject(ZaDb::kForWrite)->erase(true);
+    zaTestLoseStandardRecord(db->layerIdOf(L"0"));
     ZaDbLinetypeTableImpl* lt = linetypes()->linetypeImpl();
     byBlock = lt->m_byBlock;
     std::swap(lt->m_byBlock, lt->m_byLayer);

@@ -8,6 +8,7 @@
 #include "ZaDbIdMapping.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbTableStyle.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbDatabaseStandardRecordsTest {
@@ -57,7 +58,7 @@ TEST(ZaDbDatabaseStandardRecords, GettersNameTheirRecords) {
 TEST(ZaDbDatabaseStandardRecords, ErasedLayerZeroIsLookedUpAgain) {
   RecordsRuntime rt;
   const ZaDbObjectId zero = rt.db->getLayerZeroId();
-  zero.safeOpenObject(ZaDb::kForWrite)->erase(true);
+  zaTestLoseStandardRecord(zero);
   EXPECT_TRUE(rt.db->getLayerZeroId().isNull());
   ZaSmartPtr<ZaDbSymbolTable> layers =
       ZaDbSymbolTable::cast(rt.db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());

@@ -1,9 +1,11 @@
 // The per-field dash accessors of linetype records against the whole
 // dash they read and write, the shape and text marks they keep, and the
 // order of their index and open checks; the clean-up of unprintable
-// characters in a description.
+// characters in a description; the dash count that resets the pattern, the
+// pattern length derived from the dashes, and the record's audit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,6 +195,107 @@ TEST(ZaDbLinetypeDashFields, UnprintableCharacters) {
     ASSERT_EQ(log.rows.size(), c.seen ? 1u : 0u);
     if (c.seen) {
       EXPECT_EQ(log.rows[0], c.report);
+    }
+  }
+}
+
+// A new count resets every dash, the kept ones too.
+TEST(ZaDbLinetypeDashFields, NewCountResetsTheDashes) {
+  DashFixture f;
+  f.rec->setNumDashes(3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const ZaGiLinetypeDash d = f.rec->dashAt(i);
+    EXPECT_EQ(d.length, 0.0);
+    EXPECT_EQ(d.flags, 0);
+    EXPECT_EQ(d.styleId, nullptr);
+    EXPECT_TRUE(d.textString.isEmpty());
+  }
+}
+
+// A length of 0 (within 1e-10) set on the record makes the getter sum the
+// dashes' absolute lengths; the stored value, which files get, stays. A new
+// record and a length read from a file are taken as they are.
+TEST(ZaDbLinetypeDashFields, PatternLengthFromTheDashes) {
+  DashFixture f;
+  ZaDbLinetypeTableRecord* r = f.rec.get();
+  r->setDashLengthAt(0, 0.5);
+  EXPECT_EQ(r->patternLength(), 0.0);
+  const double set[][2] = {{0.0, 0.75}, {1e-11, 0.75}, {2.0, 2.0}, {-3.0, -3.0}};
+  for (const auto& c : set) {
+    SCOPED_TRACE(tableRow(set, c));
+    r->setPatternLength(c[0]);
+    EXPECT_EQ(r->patternLength(), c[1]);
+    EXPECT_EQ(r->linetypeImpl()->m_patternLength, c[0]);
+  }
+  r->setPatternLength(0.0);
+  r->setDashLengthAt(1, -1.5);
+  EXPECT_EQ(r->patternLength(), 2.0);
+}
+
+// Each fault of the table: its report, the repair only when fixing, and one
+// error counted per fault.
+TEST(ZaDbLinetypeDashFields, AuditReportsAndRepairs) {
+  struct Row {
+    std::function<void(ZaDbLinetypeTableRecordImpl&)> spoil;
+    std::vector<std::string> reports;
+    std::function<bool(const ZaDbLinetypeTableRecordImpl&)> repaired;
+    // The reports of an audit that does not fix, when they differ.
+    std::vector<std::string> unfixed = {};
+  };
+  auto dashes = [](ZaDbLinetypeTableRecordImpl& impl, std::uint32_t n) {
+    impl.m_dashes.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) impl.m_dashes[i] = ZaGiLinetypeDash();
+    for (std::uint32_t i = 0; i < n; ++i) impl.m_dashes[i].length = 0.5;
+  };
+  const Row cases[] = {
+      {[&](auto& impl) { dashes(impl, 1); },
+       {"Dash count less than 2 | Invalid | Continuous"},
+       [](auto& impl) { return impl.m_dashes.isEmpty() && impl.m_patternLength == 0.0; }},
+      {[&](auto& impl) {
+         dashes(impl, 3);
+         impl.m_dashes[0].flags = 0x14;
+         impl.m_dashes[2].flags = 0x8000;
+       },
+       {"Bad complex LineType element type | Not <= 15 | Set to 0",
+        "Bad complex LineType element type | Not <= 15 | Set to 0"},
+       [](auto& impl) { return impl.m_dashes[0].length == 0.0 && impl.m_dashes[2].flags == 0 &&
+                               impl.m_dashes[1].length == 0.5; }},
+      {[&](auto& impl) {
+         dashes(impl, 0);
+         impl.setPatternLength(2.0);
+       },
+       {"Continuous pattern length is not zero | Not 0 | Set to 0"},
+       [](auto& impl) { return impl.m_patternLength == 0.0; }},
+      {[&](auto& impl) {
+         dashes(impl, 0);
+         impl.setPatternLength(std::nan(""));
+       },
+       {"Continuous pattern length is not zero | Not 0 | Set to 0"},
+       [](auto& impl) { return impl.m_patternLength == 0.0; }},
+      {[&](auto& impl) {
+         dashes(impl, 2);
+         impl.m_comments = L"Dash\x07";
+       },
+       {"Description unprintable | Dash | "},
+       [](auto& impl) { return impl.m_comments == ZaString(L"Dash"); },
+       {"Description unprintable | Dash\a | "}},
+      {[&](auto& impl) { dashes(impl, 2); }, {}, [](auto&) { return true; }},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    for (bool fix : {false, true}) {
+      DashFixture f;
+      ZaDbLinetypeTableRecordImpl& impl = *f.rec->linetypeImpl();
+      c.spoil(impl);
+      UnprintableLog log;
+      log.setFixErrors(fix);
+      impl.audit(&log);
+      EXPECT_EQ(log.rows, fix || c.unfixed.empty() ? c.reports : c.unfixed);
+      EXPECT_EQ(log.numErrors(), int(c.reports.size()));
+      EXPECT_EQ(log.numFixes(), fix ? int(c.reports.size()) : 0);
+      if (fix || c.reports.empty()) EXPECT_TRUE(c.repaired(impl));
+      else EXPECT_FALSE(c.repaired(impl));
     }
   }
 }

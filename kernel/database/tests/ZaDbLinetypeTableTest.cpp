@@ -15,6 +15,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
@@ -49,7 +50,8 @@ struct LtFixture {
     linetype->setName(name);
     return table->add(linetype.get());
   }
-  void erase(const ZaDbObjectId& id) { id.safeOpenObject(ZaDb::kForWrite)->erase(true); }
+  /// The drawing's standard linetypes refuse to be erased: lost behind their back.
+  void erase(const ZaDbObjectId& id) { zaTestLoseStandardRecord(id); }
   std::vector<ZaDbObjectId> walk(bool forward, bool skipErased) const {
     std::vector<ZaDbObjectId> out;
     for (auto it = table->newIterator(forward, skipErased); !it->done(); it->step(forward, skipErased))

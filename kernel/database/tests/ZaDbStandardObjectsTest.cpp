@@ -170,9 +170,15 @@ TEST(ZaDbStandardObjects, RequiredRecordsAreRepaired) {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
   auto table = [&](const ZaDbObjectId& id) { return ZaDbSymbolTable::cast(id.safeOpenObject().get()); };
   const ZaDbObjectId oldStyle = impl->getTEXTSTYLE(), oldDim = impl->getDIMSTYLE();
-  for (ZaDbObjectId id : {table(db->getLinetypeTableId())->getAt(L"Continuous"), oldStyle, oldDim,
-                          table(db->getViewportTableId())->getAt(L"*Active")})
+  for (ZaDbObjectId id : {oldDim, table(db->getViewportTableId())->getAt(L"*Active")})
     id.safeOpenObject(ZaDb::kForWrite)->erase();
+  // "Continuous" and the standard text style refuse to be erased; a drawing
+  // that lost them anyway is made by marking them erased behind their back.
+  for (ZaDbObjectId id : {table(db->getLinetypeTableId())->getAt(L"Continuous"), oldStyle}) {
+    ZaSmartPtr<ZaDbObject> standard = id.safeOpenObject(ZaDb::kForWrite);
+    EXPECT_EQ(standard->erase(), eCannotBeErasedByCaller);
+    ZaDbSystemInternals::getImpl(standard.get())->setErased(true);
+  }
   ValueLog log;
   log.setFixErrors(true);
   impl->auditDefaultSymbolTables(db.get(), &log, true);
@@ -312,7 +318,13 @@ TEST(ZaDbStandardObjects, AuditRestoresLayerZero) {
   StdRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
-  db->layerIdOf(L"0").safeOpenObject(ZaDb::kForWrite)->erase(true);
+  {
+    // Layer "0" refuses to be erased; a drawing that lost it anyway is made
+    // by marking it erased behind the record's back.
+    ZaSmartPtr<ZaDbObject> zero = db->layerIdOf(L"0").safeOpenObject(ZaDb::kForWrite);
+    EXPECT_EQ(zero->erase(true), eCannotBeErasedByCaller);
+    ZaDbSystemInternals::getImpl(zero.get())->setErased(true);
+  }
   ASSERT_TRUE(db->layerIdOf(L"0").isNull());
   ZaAuditInfo audit;
   audit.setFixErrors(true);

@@ -17,6 +17,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTestDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbUCSTableRecord.h"
@@ -574,6 +575,25 @@ TEST(ZaDbSymbolRecordsDwg, DependentLinetypeWithStylelessTextDash) {
   fx.add(dropped.get());
   EXPECT_EQ(readRecord(fx, dropped.get(), bytes, ZaDb::kDHL_1032, ZaDb::kFileFiler), eWasErased);
   EXPECT_TRUE(dropped->isErased());
+}
+
+// A layer read from a file with a by-block colour gets index 7, and one
+// without linetype the drawing's ByLayer.
+TEST(ZaDbSymbolRecordsDwg, LayerColourAndLinetypeRepairedOnRead) {
+  DwgRecFixture fx;
+  auto byLayer = ZaDbLinetypeTableRecord::createObject();
+  byLayer->setName(L"ByLayer");
+  ZaDbDatabaseImpl::getImpl(fx.db.get())->dbIds().linetypeByLayer = fx.add(byLayer.get());
+  auto source = ZaDbLayerTableRecord::createObject();
+  source->setName(L"Odd");
+  source->layerImpl()->m_color.setColorMethod(ZaCmEntityColor::kByBlock);
+  const std::vector<std::uint8_t> bytes = writeRecord(fx, source.get(), ZaDb::kDHL_1032, ZaDb::kFileFiler);
+  auto back = ZaDbLayerTableRecord::createObject();
+  fx.add(back.get());
+  ASSERT_EQ(readRecord(fx, back.get(), bytes, ZaDb::kDHL_1032, ZaDb::kFileFiler), eOk);
+  EXPECT_EQ(back->color().colorMethod(), ZaCmEntityColor::kByACI);
+  EXPECT_EQ(back->colorIndex(), 7);
+  EXPECT_EQ(back->layerImpl()->m_linetypeId, byLayer->objectId());
 }
 }  // namespace zatest_symrecdwg
 using namespace zatest_symrecdwg;

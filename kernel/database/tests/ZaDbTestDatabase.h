@@ -13,6 +13,14 @@ inline void zaTestKeepErasedObjects(ZaDbDatabase* db) {
   ZaDbDatabaseImpl::getImpl(db)->transactions().undoFiler = ZaDbUndoFilerImpl::createObject(db);
 }
 
+/// Erases a record the drawing refuses to let go (layer "0", "Continuous",
+/// the standard text style): a damaged drawing that lost it anyway is made
+/// by marking it erased behind the record's back.
+inline void zaTestLoseStandardRecord(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> record = id.safeOpenObject(ZaDb::kForWrite);
+  if (record->erase(true) == eCannotBeErasedByCaller) ZaDbSystemInternals::getImpl(record.get())->setErased(true);
+}
+
 /// Knows the stubs it was given; layers are stubs with a name. Lives on the
 /// stack (no counting).
 class TestDatabaseBase : public ZaDbDatabase {

@@ -16,7 +16,7 @@ class ZaGiToneOperatorParameters : public ZaRxObject {
   ZA_DECLARE_MEMBERS(ZaGiToneOperatorParameters);
 
   /// 0 to 2; the default is 2.
-  enum ExteriorDaylightMode : std::int32_t {};
+  enum ExteriorDaylightMode : std::int32_t { kDaylightOff = 0, kDaylightOn = 1, kDaylightAuto = 2 };
 
   ZaGiToneOperatorParameters() = default;
   ZaGiToneOperatorParameters(const ZaGiToneOperatorParameters&) = default;
@@ -58,7 +58,7 @@ class ZaGiToneOperatorParameters : public ZaRxObject {
   double m_dBrightness = 65.0;
   double m_dContrast = 50.0;
   double m_dMidTones = 1.0;
-  ExteriorDaylightMode m_exteriorDaylight = ExteriorDaylightMode(2);
+  ExteriorDaylightMode m_exteriorDaylight = kDaylightAuto;
 };
 
 /// Photographic exposure: tone parameters plus an exposure value (-6 to 21)

@@ -263,7 +263,12 @@ class ZaGiViewportTraits : public ZaGiSubEntityTraits {
  public:
   ZA_DECLARE_MEMBERS(ZaGiViewportTraits);
 
-  enum DefaultLightingType : std::int32_t;
+  enum DefaultLightingType : std::int32_t {
+    kOneDistantLight = 0,
+    kTwoDistantLights = 1,
+    kBackLighting = 2,
+    kUserDefinedLight = 3
+  };
 
   virtual bool isDefaultLightingOn() const = 0;
   virtual void setDefaultLightingOn(bool on) = 0;

@@ -1,0 +1,56 @@
+// The text style record's audit: last height, width factor and text size.
+#include <cstdarg>
+
+#include "ZaAuditInfo.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbTextStyleTableRecord.h"
+
+namespace zadb_tstyleaudit {
+struct Report {
+  ZaAuditInfo* info;
+  const ZaRxObject* object;
+  ZaDbBaseHostAppServices* services;
+  int faults = 0;
+
+  ZaString text(unsigned number, ...) const {
+    if (!services) return ZaString();
+    va_list args;
+    va_start(args, number);
+    ZaString out = services->formatMessage(number, &args);
+    va_end(args);
+    return out;
+  }
+  void fault(const ZaString& value, const ZaString& validation, double fix) {
+    ++faults;
+    info->printError(object, value, validation, text(568, fix));
+  }
+};
+}  // namespace zadb_tstyleaudit
+
+void ZaDbTextStyleTableRecordImpl::audit(ZaAuditInfo* info) {
+  ZaDbSymbolTableRecordImpl::audit(info);
+  ZaDbDatabase* db = database();
+  zadb_tstyleaudit::Report r{info, getObject(), db ? db->appServices() : nullptr};
+  const bool fix = info->fixErrors();
+  if (!(m_priorSize > 0.0)) {
+    const bool metric = db && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric;
+    const double size = metric ? 2.5 : 0.2;
+    r.fault(r.text(706, m_priorSize), r.text(553), size);
+    if (fix) m_priorSize = size;
+  }
+  const double width = m_style.xScale();
+  if (width < 0.01 || width > 100.0) {
+    r.fault(r.text(707, width), r.text(559, 0.01, 100.0), 1.0);
+    if (fix) m_style.setXScale(1.0);
+  }
+  const double size = m_style.textSize();
+  if (size != 0.0 && !(size > 1e-10)) {
+    r.fault(r.text(708, size), r.text(554), 0.0);
+    if (fix) m_style.setTextSize(0.0);
+  }
+  if (!r.faults) return;
+  info->errorsFound(r.faults);
+  if (fix) info->errorsFixed(r.faults);
+}
