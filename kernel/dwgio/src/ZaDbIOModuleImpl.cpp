@@ -359,6 +359,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
                                                     const ZaString& password) {
   zadbio_module::ReadMeter meter(db);
+  ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(false);
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
   controller->setPassword(password);
@@ -373,6 +374,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   // A data-storage section that cannot be read ends the read, unless it
   // recovers.
   ZaDs::keepRecordsOfRead(db, *controller);
+  ZaDs::composeLayoutPreviews(db);
   return controller;
 }
 
@@ -396,6 +398,7 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   writer->setDwgVer(version, maint);
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
+  ZaDs::SaveRecordsScope records(db);
   ZaDbSaveConversion conversion(db, version, type);
   ZaDs::DecomposeScope decomposed(db, version);
   writer->openW(stream, const_cast<ZaThumbnailImage*>(preview));
