@@ -67,9 +67,13 @@ void replaceSchemas(ZaDbDatabase* db, const std::vector<ZaSmartPtr<Schema>>& sch
 
 /// Makes "AcDsDecomposeData" in the named-objects dictionary (an entry of
 /// that name replaced): the dictionaries "AcDsRecords" (empty) and
-/// "AcDsSchemas" with the six standard schemas as xrecords, keyed by the
-/// local time. The id of the dictionary made; null for a drawing without a
-/// named-objects dictionary.
+/// "AcDsSchemas" with six empty xrecords, keyed by the local time, whose
+/// ids go to `ids`[0] to `ids`[5]. The id of the dictionary made; null
+/// (and `ids` untouched) for a drawing without a named-objects dictionary.
+ZaDbObjectId createDsDecomposeRecords(ZaDbDatabase* db, ZaDbObjectId* ids);
+/// Those objects with the six standard schemas in the xrecords (schema k
+/// in xrecord k, which its attributes name). The id of the dictionary
+/// made; null for a drawing without a named-objects dictionary.
 ZaDbObjectId saveDsDecomposeData(ZaDbDatabase* db);
 /// Takes "AcDsDecomposeData" out of the named-objects dictionary and
 /// erases it with what it holds; nothing when there is none.

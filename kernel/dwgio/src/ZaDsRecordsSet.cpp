@@ -299,7 +299,7 @@ void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controll
   }
 }
 
-ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
+ZaDbObjectId ZaDs::createDsDecomposeRecords(ZaDbDatabase* db, ZaDbObjectId* ids) {
   using namespace zads_recordsset;
   ZaSmartPtr<ZaDbDictionary> nod = namedObjects(db);
   if (!nod) return ZaDbObjectId();
@@ -310,20 +310,27 @@ ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
   data->setXData(xdata.head.get());
   newDictionary(db, *data, L::kDsDecomposeRecords);
   ZaSmartPtr<ZaDbDictionary> schemas = newDictionary(db, *data, L::kDsDecomposeSchemas);
-  std::vector<ZaSmartPtr<ZaDbXrecord>> made;
-  ZaDbObjectId ids[6];
   for (int k = 0; k < 6; ++k) {
-    made.emplace_back(new ZaDbXrecord(), kZaRxObjAttach);
-    ids[k] = db->addZaDbObject(made.back().get(), ZaDbSystemInternals::getImpl(schemas.get())->objectId());
-    schemas->setAt(schemaKey(k), made.back().get());
+    ZaSmartPtr<ZaDbXrecord> made(new ZaDbXrecord(), kZaRxObjAttach);
+    ids[k] = db->addZaDbObject(made.get(), ZaDbSystemInternals::getImpl(schemas.get())->objectId());
+    schemas->setAt(schemaKey(k), made.get());
   }
+  return ZaDbSystemInternals::getImpl(data.get())->objectId();
+}
+
+ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
+  ZaDbObjectId ids[6];
+  const ZaDbObjectId data = createDsDecomposeRecords(db, ids);
+  if (data.isNull()) return data;
   const std::vector<ZaSmartPtr<Schema>> standard = initializeDsSchema(db, ids);
   for (std::size_t k = 0; k < 6; ++k) {
-    ZaSmartPtr<ZaDbXrecDxfFiler> filer(new ZaDbXrecDxfFiler(made[k].get(), db), kZaRxObjAttach);
+    ZaSmartPtr<ZaDbXrecord> xrecord = ZaDbXrecord::cast(ids[k].openObject(ZaDb::kForWrite).get());
+    if (!xrecord) throw ZaError(eNotThatKindOfClass);
+    ZaSmartPtr<ZaDbXrecDxfFiler> filer(new ZaDbXrecDxfFiler(xrecord.get(), db), kZaRxObjAttach);
     standard[k]->dxfXrecOutFields(filer.get());
     filer->push();
   }
-  return ZaDbSystemInternals::getImpl(data.get())->objectId();
+  return data;
 }
 
 void ZaDs::removeDsDecomposeData(ZaDbDatabase* db) {

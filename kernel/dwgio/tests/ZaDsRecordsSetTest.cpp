@@ -153,10 +153,16 @@ using namespace zatest_ZaDsRecordsSetTest;
 
 // The decomposition objects: the extended data, an empty records dictionary
 // and six schema xrecords whose groups are those of real files, keyed on an
-// 8-second grid 16 apart; removed again with all they hold.
+// 8-second grid 16 apart (made bare first, then replaced with the schemas);
+// removed again with all they hold.
 TEST(DataStorageRecords, DecompositionObjects) {
   DsRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  // The bare objects: six empty xrecords whose ids are handed out in key order.
+  ZaDbObjectId bare[6];
+  EXPECT_FALSE(ZaDs::createDsDecomposeRecords(db.get(), bare).isNull());
+  EXPECT_EQ(schemaXrecords(db.get()), std::vector<ZaDbObjectId>(bare, bare + 6));
+  for (const ZaDbObjectId& id : bare) EXPECT_TRUE(ZaDbXrecord::cast(id.openObject(ZaDb::kForRead).get())->rbChain().isNull());
   const ZaDbObjectId made = ZaDs::saveDsDecomposeData(db.get());
   ASSERT_FALSE(made.isNull());
   ZaSmartPtr<ZaDbDictionary> data = decomposition(db.get());
