@@ -382,7 +382,12 @@ void ZaDs::composeLayoutPreviews(ZaDbDatabase* db) {
     if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk) continue;
     // An entry kept as read (no layout class) keeps what it holds.
     ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(object.get());
-    if (layout) ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), version);
+    if (!layout) continue;
+    try {
+      ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), version);
+    } catch (const ZaError&) {
+      // A finished read is not undone for a preview it cannot take.
+    }
   }
 }
 

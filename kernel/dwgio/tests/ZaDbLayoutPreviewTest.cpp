@@ -276,10 +276,11 @@ TEST(LayoutPreview, SurvivesDwgAndDxfOfEachVersion) {
   }
 }
 
-// Catches a record of an earlier save written again after the preview
-// changed, and a preview lost between the forms: a preview changed after
-// a 2018 save is what the next save writes, and the picture goes from a
-// 2013 DWG through a 2010 DXF into a 2018 DWG.
+// Catches a record of an earlier save or of the file read written again
+// after the preview changed, and a preview lost between the forms: a
+// preview changed after a 2018 save, or after a read of a 2018 file that is
+// saved in its own version, is what the next save writes, and the picture
+// goes from a 2013 DWG through a 2010 DXF into a 2018 DWG.
 TEST(LayoutPreview, NextSavesAndRoundTripsKeepThePreview) {
   PreviewRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = newDrawingWithPreview(pngOfHandMade());
@@ -294,6 +295,18 @@ TEST(LayoutPreview, NextSavesAndRoundTripsKeepThePreview) {
     const ReadBack read = readBack(db.get(), ZaDb::kDHL_1032, asDwg);
     EXPECT_EQ(previewPixels(paperLayout(read.get(), ZaDb::kForRead).get()), otherPixels());
   }
+  // Saved in the version of its file, a drawing read writes the preview
+  // changed since.
+  const ReadBack own = readBack(db.get(), ZaDb::kDHL_1032, true);
+  {
+    ZaSmartPtr<ZaDbLayout> layout = paperLayout(own.get(), ZaDb::kForWrite);
+    const Bytes png = pngOfHandMade();
+    layout->setThumbnailBitmap(png.data(), png.size());
+  }
+  std::vector<std::uint8_t> same;
+  zadwgSaveAs(own.get(), ZaDb::kDHL_1032, same, own.dwg->loader(), 7);
+  DwgDrawing sameRead(std::string(same.begin(), same.end()));
+  EXPECT_EQ(previewPixels(paperLayout(sameRead.db.get(), ZaDb::kForRead).get()), handMadePixels());
   const ReadBack first = readBack(newDrawingWithPreview(pngOfHandMade()).get(), ZaDb::kDHL_1027, true);
   const ReadBack second = readBack(first.get(), ZaDb::kDHL_1024, false);
   const ReadBack third = readBack(second.get(), ZaDb::kDHL_1032, true);
