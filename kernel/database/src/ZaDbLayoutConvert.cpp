@@ -170,9 +170,9 @@ ZaSmartPtr<ZaDbObject> xdictEntry(ZaDbObject* object, const ZaString& name, ZaSm
   return entry;
 }
 
-// The preview xrecord becomes the PNG preview; one that does not convert
-// stays, and the preview keeps no BMP.
-void takePreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
+// The preview xrecord becomes the PNG preview, and goes unless `keep`
+// says; one that does not convert stays, and the preview keeps no BMP.
+void takePreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview, bool keep) {
   ZaSmartPtr<ZaDbDictionary> dict;
   ZaSmartPtr<ZaDbObject> entry = xdictEntry(layout, ZaDbFileLiterals::kLayoutThumbnailXrecord, dict);
   ZaSmartPtr<ZaDbXrecord> xrecord = ZaDbXrecord::cast(entry.get());
@@ -187,6 +187,7 @@ void takePreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
     preview.bmp.clear();
     return;
   }
+  if (keep) return;
   xrecord->erase();
   xrecord.release();
   entry.release();
@@ -204,7 +205,7 @@ void ZaDbLayoutImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveTyp
   }
   if (m_preview.getNumEntries() != 0) {
     if (version <= ZaDb::kDHL_1024) zadb_layout_convert::addPreviewXrecord(object, m_preview);
-    else zadb_layout_convert::addPreviewRecord(object, m_preview);
+    else savePreviewRecord(object);
   }
   ZaDbPlotSettingsImpl::decomposeForSave(object, saveType, version);
 }
@@ -222,16 +223,20 @@ void ZaDbLayoutImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
   }
   if (version <= ZaDb::kDHL_1014) block->setLayoutId(object->objectId());
   block.release();
-  composePreview(object, version);
+  composePreview(object, version, false);
 }
 
-void ZaDbLayoutImpl::composePreview(ZaDbObject* object, ZaDb::DwgVersion version) {
+void ZaDbLayoutImpl::composePreview(ZaDbObject* object, ZaDb::DwgVersion version, bool keepXrecord) {
   if (version > ZaDb::kDHL_1024) {
     std::vector<std::uint8_t> png = zadb_layout_convert::previewRecord(object);
     if (!png.empty()) m_preview.png = std::move(png);
   } else if (!object->extensionDictionary().isNull()) {
-    zadb_layout_convert::takePreviewXrecord(object, m_preview);
+    zadb_layout_convert::takePreviewXrecord(object, m_preview, keepXrecord);
   }
+}
+
+void ZaDbLayoutImpl::savePreviewRecord(ZaDbObject* object) {
+  if (m_preview.getNumEntries() != 0) zadb_layout_convert::addPreviewRecord(object, m_preview);
 }
 
 namespace zadb_layout_convert {

@@ -80,10 +80,10 @@ ZaDbObjectId saveDsDecomposeData(ZaDbDatabase* db);
 void removeDsDecomposeData(ZaDbDatabase* db);
 
 /// For the life of a save of `db` (made before the save's conversion):
-/// the drawing has a record set for the records its objects add, and the
-/// use of decomposed data is cleared; the records the save adds (layout
-/// previews of 2013 and later files) are taken out again at the end, so
-/// that the next save takes what the objects hold then.
+/// the drawing has a record set for the records its objects add; the
+/// records the save adds (layout previews of 2013 and later files) are
+/// taken out again at the end, so that the next save takes what the
+/// objects hold then.
 class SaveRecordsScope {
  public:
   explicit SaveRecordsScope(ZaDbDatabase* db);
@@ -98,10 +98,13 @@ class SaveRecordsScope {
 };
 
 /// After a read of `db`: each layout takes its preview from the drawing's
-/// records (2013 and later) or from its preview xrecord (2010 and older),
-/// as its composition for the file's version does. A preview that cannot
-/// be read leaves the layout without one.
+/// records (2013 and later) or from its preview xrecord (2010 and older,
+/// the xrecord left in place), as its composition for the file's version
+/// does. A preview that cannot be read leaves the layout without one.
 void composeLayoutPreviews(ZaDbDatabase* db);
+/// Each layout adds its preview as a thumbnail record, unless the drawing
+/// holds one for it (the 2013 and later form of a save's conversion).
+void saveLayoutPreviews(ZaDbDatabase* db);
 
 /// For the life of a save of `db` as `version`: R2000 to 2010 saves of a
 /// drawing whose layouts keep their previews in xrecords, or that holds

@@ -399,6 +399,7 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
   ZaDs::SaveRecordsScope records(db);
+  ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(false);
   ZaDbSaveConversion conversion(db, version, type);
   ZaDs::DecomposeScope decomposed(db, version);
   writer->openW(stream, const_cast<ZaThumbnailImage*>(preview));

@@ -346,7 +346,6 @@ ZaDs::SaveRecordsScope::SaveRecordsScope(ZaDbDatabase* db) : m_db(db) {
   zads_recordsset::RecordsHolder& holder = zads_recordsset::ownHolder(db);
   m_set = &holder;
   m_count = holder.records.size();
-  ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(false);
 }
 
 ZaDs::SaveRecordsScope::~SaveRecordsScope() {
@@ -372,23 +371,36 @@ std::vector<ZaDbObjectId> layoutIds(ZaDbDatabase* db) {
   return ids;
 }
 
+/// Calls `step` with each layout of `db` and its record, open for write;
+/// entries kept as read (no layout class) are passed over.
+template <class Step>
+void forEachLayout(ZaDbDatabase* db, Step step) {
+  for (const ZaDbObjectId& id : layoutIds(db)) {
+    ZaSmartPtr<ZaDbObject> object;
+    if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk) continue;
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(object.get());
+    if (layout) step(layout.get(), ZaDbLayoutImpl::getImpl(layout.get()));
+  }
+}
+
 }  // namespace zads_recordsset
 
 void ZaDs::composeLayoutPreviews(ZaDbDatabase* db) {
   const ZaDb::DwgVersion version = db->originalFileVersion();
   ZaDbUndoRecordingOff undoOff(db);
-  for (const ZaDbObjectId& id : zads_recordsset::layoutIds(db)) {
-    ZaSmartPtr<ZaDbObject> object;
-    if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk) continue;
-    // An entry kept as read (no layout class) keeps what it holds.
-    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(object.get());
-    if (!layout) continue;
+  // The preview xrecords stay: the layouts' records, written as read,
+  // still name them.
+  zads_recordsset::forEachLayout(db, [version](ZaDbLayout* layout, ZaDbLayoutImpl* impl) {
     try {
-      ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), version);
+      impl->composePreview(layout, version, true);
     } catch (const ZaError&) {
       // A finished read is not undone for a preview it cannot take.
     }
-  }
+  });
+}
+
+void ZaDs::saveLayoutPreviews(ZaDbDatabase* db) {
+  zads_recordsset::forEachLayout(db, [](ZaDbLayout* layout, ZaDbLayoutImpl* impl) { impl->savePreviewRecord(layout); });
 }
 
 ZaDs::DecomposeScope::DecomposeScope(ZaDbDatabase* db, int version) : m_db(db) {

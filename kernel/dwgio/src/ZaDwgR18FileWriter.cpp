@@ -702,11 +702,15 @@ RecordFacts factsOf(const std::vector<ZaDs::StoredRecord>& records) {
 }
 
 /// A drawing saved in its file's version keeps the file's data storage,
-/// unless its records are no longer those of the file (a layout's preview
-/// changed since the read): then the section is made again from them. A
-/// section that cannot be read stays as read.
+/// unless its records, with the layouts' previews, are no longer those of
+/// the file (a preview changed since the read): then the section is made
+/// again from them. A section that cannot be read stays as read.
 void remakeChangedDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::map<std::string, Bytes>& made) {
   try {
+    // Without the save's conversion (a write of the drawing as read) the
+    // layouts' previews are added here, for this write only.
+    ZaDs::SaveRecordsScope previews(db);
+    ZaDs::saveLayoutPreviews(db);
     const std::vector<ZaDs::StoredRecord> live = ZaDs::liveRecords(db);
     if (live.empty() || factsOf(live) == factsOf(ZaDs::recordsOfSource(db, source))) return;
     made[L::kDwgSectionDataStorage] = ZaDs::writeFile(live);

@@ -24,6 +24,7 @@
 #include "ZaDbPlotSettings.h"
 #include "ZaDbXrecord.h"
 #include "ZaDsRecordsSet.h"
+#include "ZaDwgR18FileWriter.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
 #include "ZaResBuf.h"
@@ -251,10 +252,10 @@ TEST(LayoutPreview, SavedUpTo2010AsChunksOf127Bytes) {
 
 // Catches a preview lost on the way through a file or given in another
 // form than the version's, an xrecord or a record left in the drawing by a
-// save or by the read that takes it back, and pixels changed: a PNG
-// preview saved as 2010, 2013 and 2018 DWG and DXF is read back as the
-// same picture; 2010 files carry the data storage's decomposition beside
-// the xrecord.
+// save, a record left by the read that takes it back, and pixels changed:
+// a PNG preview saved as 2010, 2013 and 2018 DWG and DXF is read back as
+// the same picture; 2010 files carry the data storage's decomposition
+// beside the xrecord.
 TEST(LayoutPreview, SurvivesDwgAndDxfOfEachVersion) {
   PreviewRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = newDrawingWithPreview(pngOfHandMade());
@@ -269,7 +270,10 @@ TEST(LayoutPreview, SurvivesDwgAndDxfOfEachVersion) {
     EXPECT_TRUE(previewChunks(paperLayout(db.get(), ZaDb::kForRead).get()).empty());
     EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 0u);
     ZaSmartPtr<ZaDbLayout> layout = paperLayout(read.get(), ZaDb::kForRead);
-    EXPECT_TRUE(layout->extensionDictionary().isNull());
+    // The xrecord read stays (the layout's record, written as read, names
+    // it): the PNG went as a 24-bit bitmap, 40 + 2 x 12 bytes, one chunk.
+    EXPECT_EQ(previewChunks(layout.get()),
+              c.version == ZaDb::kDHL_1024 ? std::vector<std::size_t>({64}) : std::vector<std::size_t>());
     EXPECT_TRUE(ZaDs::extractDsData(read.get(), ZaDs::kThumbnailRecord, handleOf(layout.get())).empty());
     EXPECT_EQ(previewPixels(layout.get()), handMadePixels());
     EXPECT_EQ(hasDecomposition(read.get()), c.version == ZaDb::kDHL_1024);
@@ -307,6 +311,19 @@ TEST(LayoutPreview, NextSavesAndRoundTripsKeepThePreview) {
   zadwgSaveAs(own.get(), ZaDb::kDHL_1032, same, own.dwg->loader(), 7);
   DwgDrawing sameRead(std::string(same.begin(), same.end()));
   EXPECT_EQ(previewPixels(paperLayout(sameRead.db.get(), ZaDb::kForRead).get()), handMadePixels());
+  // Written as read (no conversion), unchanged and then changed.
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed" : "unchanged");
+    if (changed) {
+      const Bytes other = otherDib();
+      paperLayout(sameRead.db.get(), ZaDb::kForWrite)->setThumbnailBitmap(other.data(), other.size());
+    }
+    std::vector<std::uint8_t> asRead;
+    zadwgWritePaged(sameRead.db.get(), *sameRead.loader(), asRead, 7);
+    DwgDrawing asReadBack(std::string(asRead.begin(), asRead.end()));
+    EXPECT_EQ(previewPixels(paperLayout(asReadBack.db.get(), ZaDb::kForRead).get()),
+              changed ? otherPixels() : handMadePixels());
+  }
   const ReadBack first = readBack(newDrawingWithPreview(pngOfHandMade()).get(), ZaDb::kDHL_1027, true);
   const ReadBack second = readBack(first.get(), ZaDb::kDHL_1024, false);
   const ReadBack third = readBack(second.get(), ZaDb::kDHL_1032, true);
@@ -347,14 +364,14 @@ TEST(LayoutPreview, DamagedRecordGivesNoPreview) {
   record.type = ZaDs::kThumbnailRecord;
   record.locator = std::make_shared<ZaDs::DataInFileAsRecord>(10, 1000);
   ZaDs::keepLocatedRecords(db.get(), {record}, std::make_shared<const Bytes>(Bytes(16, 0x89)));
-  ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), ZaDb::kDHL_1032);
+  ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), ZaDb::kDHL_1032, false);
   std::size_t size = 0;
   EXPECT_EQ(layout->thumbnailBitmap(size), nullptr);
   EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 1u);
   record.locator.reset();
   record.data = {0x89, 'P', 'N', 'G', 0};
   ZaDs::keepRecords(db.get(), {record});
-  ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), ZaDb::kDHL_1032);
+  ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), ZaDb::kDHL_1032, false);
   EXPECT_NE(layout->thumbnailBitmap(size), nullptr);
   EXPECT_EQ(size, 5u);
   EXPECT_TRUE(layout->getPreviewImage().isNull());
