@@ -283,8 +283,9 @@ TEST(LayoutPreview, SurvivesDwgAndDxfOfEachVersion) {
 // Catches a record of an earlier save or of the file read written again
 // after the preview changed, and a preview lost between the forms: a
 // preview changed after a 2018 save, or after a read of a 2018 file that is
-// saved in its own version, is what the next save writes, and the picture
-// goes from a 2013 DWG through a 2010 DXF into a 2018 DWG.
+// saved in its own version, written as read or written back with the DXF
+// read's contents, is what the next save writes, and the picture goes from
+// a 2013 DWG through a 2010 DXF into a 2018 DWG.
 TEST(LayoutPreview, NextSavesAndRoundTripsKeepThePreview) {
   PreviewRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = newDrawingWithPreview(pngOfHandMade());
@@ -324,6 +325,14 @@ TEST(LayoutPreview, NextSavesAndRoundTripsKeepThePreview) {
     EXPECT_EQ(previewPixels(paperLayout(asReadBack.db.get(), ZaDb::kForRead).get()),
               changed ? otherPixels() : handMadePixels());
   }
+  // A DXF read written back with the contents of its read.
+  ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(fromDxf.get(), dxfOf(db.get(), ZaDb::kDHL_1032));
+  const Bytes png = pngOfHandMade();
+  paperLayout(fromDxf.get(), ZaDb::kForWrite)->setThumbnailBitmap(png.data(), png.size());
+  ZaSmartPtr<ZaDbDatabase> writtenBack = ZaDbDatabase::createObject();
+  readDrawing(writtenBack.get(), writeBack(fromDxf.get(), *loader, ZaDb::kDxf));
+  EXPECT_EQ(previewPixels(paperLayout(writtenBack.get(), ZaDb::kForRead).get()), handMadePixels());
   const ReadBack first = readBack(newDrawingWithPreview(pngOfHandMade()).get(), ZaDb::kDHL_1027, true);
   const ReadBack second = readBack(first.get(), ZaDb::kDHL_1024, false);
   const ReadBack third = readBack(second.get(), ZaDb::kDHL_1032, true);
