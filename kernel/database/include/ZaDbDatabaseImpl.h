@@ -8,6 +8,7 @@
 
 #include "ZaArray.h"
 #include "ZaDbClassList.h"
+#include "ZaDbDataStorage.h"
 #include "ZaDbDatabaseHeader.h"
 #include "ZaDbSecurityParams.h"
 #include "ZaDbDatabase.h"
@@ -299,6 +300,12 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// saves (modeler data and thumbnails by object handle); null for none.
   ZaRxObject* dataStorageRecords() const { return m_pDsRecords.get(); }
   void setDataStorageRecords(ZaRxObject* records) { m_pDsRecords = records; }
+  /// Those records as their objects reach them; null for none.
+  ZaDs::RecordsSet* dsRecordsSet() const { return dynamic_cast<ZaDs::RecordsSet*>(m_pDsRecords.get()); }
+  /// Set by a layout whose preview a save to R2010 or older carries in its
+  /// xrecord: the save then keeps the data storage's decomposition.
+  void setUseDsDecomposedData(bool use) { m_useDsDecomposedData = use; }
+  bool useDsDecomposedData() const { return m_useDsDecomposedData; }
   std::int32_t indexingMode() const { return m_indexingMode; }
   void setIndexingMode(std::int32_t mode) { m_indexingMode = mode; }
 
@@ -350,5 +357,6 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   std::uint32_t m_educationalStamp = 0;
   ZaRxObjectPtr m_pFilerController;
   ZaRxObjectPtr m_pDsRecords;
+  bool m_useDsDecomposedData = false;
   std::int32_t m_indexingMode = 0;
 };

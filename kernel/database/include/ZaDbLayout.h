@@ -32,16 +32,29 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   /// R14 and older: the space block names itself in the xrecord
   /// "ACAD_LAYOUTSELFREF" of its extension dictionary. R2010 and older:
   /// a preview goes as a BMP into the layout's xrecord
-  /// "ADSK_XREC_LAYOUTTHUMBNAIL" (a PNG made BMP first).
+  /// "ADSK_XREC_LAYOUTTHUMBNAIL" (a PNG made BMP first), and the database
+  /// is told to use decomposed data-storage data. 2013 and later: the
+  /// preview goes as a PNG (a BMP made PNG first) into a thumbnail record
+  /// of the layout's handle in the database's data-storage records,
+  /// unless they hold one already.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   /// Removes that xrecord again, rebuilds the lists of the current paper
   /// layout of an R2000 or older DWG from the viewport-entity header table
-  /// and, for R14 and older, links the block back to the layout. The
-  /// preview xrecord of R2010 and older becomes the PNG preview (the
-  /// xrecord stays when its BMP does not convert).
+  /// and, for R14 and older, links the block back to the layout; then the
+  /// preview (composePreview, the xrecord erased).
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                       ZaAuditInfo* audit) override;
   using ZaDbPlotSettingsImpl::composeForLoad;
+  /// The preview a `version` file holds for the layout: 2013 and later, the
+  /// bytes of its thumbnail record become the PNG preview (a record that
+  /// cannot be read gives none); 2010 and older, the preview xrecord
+  /// becomes the PNG preview, the xrecord erased unless `keepXrecord` (it
+  /// stays anyway when its BMP does not convert).
+  void composePreview(ZaDbObject* object, ZaDb::DwgVersion version, bool keepXrecord);
+  /// The 2013 and later form of the preview: a PNG thumbnail record of the
+  /// layout's handle in the database's data-storage records, unless they
+  /// hold one (decomposeForSave).
+  void savePreviewRecord(ZaDbObject* object);
   /// Viewport list empty, activity list one null id: rebuilt on next use.
   void invalidateLists();
   /// The lists are valid when both have the same length; invalid ones are

@@ -1,6 +1,8 @@
 // The layout saved for and loaded from older versions (the space block's
-// self reference, the preview's xrecord), and its audit.
+// self reference, the preview's xrecord or data-storage record), and its
+// audit.
 #include <algorithm>
+#include <cstdint>
 #include <cstdarg>
 #include <cstring>
 
@@ -10,10 +12,12 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDataStorage.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
+#include "ZaFlatMemStream.h"
 #include "ZaResBuf.h"
 
 namespace zadb_layout_convert {
@@ -89,6 +93,7 @@ constexpr std::size_t kPreviewChunk = 127;
 void addPreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
   if (!preview.hasBmp()) preview.convPngToBmp();
   if (!preview.hasBmp()) return;
+  if (ZaDbDatabase* db = layout->database()) ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(true);
   ZaSmartPtr<ZaResBuf> head;
   ZaResBuf* tail = nullptr;
   for (std::size_t at = 0; at < preview.bmp.size(); at += kPreviewChunk) {
@@ -104,6 +109,42 @@ void addPreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
   }
   ZaSmartPtr<ZaDbXrecord> xrecord = layout->createXrecord(ZaDbFileLiterals::kLayoutThumbnailXrecord);
   if (xrecord) xrecord->setFromRbChain(head.get(), layout->database());
+}
+
+ZaDs::RecordsSet* recordsOf(const ZaDbObject* layout) {
+  ZaDbDatabase* db = layout->database();
+  return db ? ZaDbDatabaseImpl::getImpl(db)->dsRecordsSet() : nullptr;
+}
+
+// Later files keep a layout's preview as a PNG in the drawing's data
+// storage, under the layout's handle; a record held already is saved.
+void addPreviewRecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
+  ZaDs::RecordsSet* records = recordsOf(layout);
+  const ZaDbHandle handle = layout->objectId().getHandle();
+  if (!records || records->hasDsRecords(ZaDs::kThumbnailRecord, handle)) return;
+  if (!preview.hasPng()) preview.convBmpToPng();
+  if (!preview.hasPng()) return;
+  ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStream::createNew(preview.png.data(), preview.png.size());
+  records->addDsRecord(ZaDs::kThumbnailRecord, handle, stream.get());
+}
+
+/// The bytes of the thumbnail record of the layout's handle; none when
+/// there is none or it cannot be read.
+std::vector<std::uint8_t> previewRecord(const ZaDbObject* layout) {
+  ZaDs::RecordsSet* records = recordsOf(layout);
+  std::vector<std::uint8_t> bytes;
+  if (!records) return bytes;
+  try {
+    ZaSmartPtr<ZaStreamBuf> stream = records->extractDsAcisData(ZaDs::kThumbnailRecord, layout->objectId().getHandle());
+    const std::uint64_t length = stream ? stream->length() : 0;
+    if (length == 0 || length > std::uint64_t(UINT32_MAX)) return bytes;
+    bytes.resize(std::size_t(length));
+    stream->seek(0, ZaDb::kSeekFromStart);
+    stream->getBytes(bytes.data(), std::uint32_t(length));
+  } catch (const ZaError&) {
+    bytes.clear();
+  }
+  return bytes;
 }
 
 /// The bytes of the leading run of binary chunks of `xrecord`.
@@ -129,9 +170,9 @@ ZaSmartPtr<ZaDbObject> xdictEntry(ZaDbObject* object, const ZaString& name, ZaSm
   return entry;
 }
 
-// The preview xrecord becomes the PNG preview; one that does not convert
-// stays, and the preview keeps no BMP.
-void takePreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
+// The preview xrecord becomes the PNG preview, and goes unless `keep`
+// says; one that does not convert stays, and the preview keeps no BMP.
+void takePreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview, bool keep) {
   ZaSmartPtr<ZaDbDictionary> dict;
   ZaSmartPtr<ZaDbObject> entry = xdictEntry(layout, ZaDbFileLiterals::kLayoutThumbnailXrecord, dict);
   ZaSmartPtr<ZaDbXrecord> xrecord = ZaDbXrecord::cast(entry.get());
@@ -146,6 +187,7 @@ void takePreviewXrecord(ZaDbObject* layout, ZaThumbnailImage& preview) {
     preview.bmp.clear();
     return;
   }
+  if (keep) return;
   xrecord->erase();
   xrecord.release();
   entry.release();
@@ -161,8 +203,10 @@ void ZaDbLayoutImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveTyp
     if (ZaSmartPtr<ZaDbBlockTableRecord> block = zadb_layout_convert::openBlock(m_blockRecordId))
       zadb_layout_convert::addSelfRef(block.get());
   }
-  if (version <= ZaDb::kDHL_1024 && m_preview.getNumEntries() != 0)
-    zadb_layout_convert::addPreviewXrecord(object, m_preview);
+  if (m_preview.getNumEntries() != 0) {
+    if (version <= ZaDb::kDHL_1024) zadb_layout_convert::addPreviewXrecord(object, m_preview);
+    else savePreviewRecord(object);
+  }
   ZaDbPlotSettingsImpl::decomposeForSave(object, saveType, version);
 }
 
@@ -179,8 +223,20 @@ void ZaDbLayoutImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
   }
   if (version <= ZaDb::kDHL_1014) block->setLayoutId(object->objectId());
   block.release();
-  if (version <= ZaDb::kDHL_1024 && !object->extensionDictionary().isNull())
-    zadb_layout_convert::takePreviewXrecord(object, m_preview);
+  composePreview(object, version, false);
+}
+
+void ZaDbLayoutImpl::composePreview(ZaDbObject* object, ZaDb::DwgVersion version, bool keepXrecord) {
+  if (version > ZaDb::kDHL_1024) {
+    std::vector<std::uint8_t> png = zadb_layout_convert::previewRecord(object);
+    if (!png.empty()) m_preview.png = std::move(png);
+  } else if (!object->extensionDictionary().isNull()) {
+    zadb_layout_convert::takePreviewXrecord(object, m_preview, keepXrecord);
+  }
+}
+
+void ZaDbLayoutImpl::savePreviewRecord(ZaDbObject* object) {
+  if (m_preview.getNumEntries() != 0) zadb_layout_convert::addPreviewRecord(object, m_preview);
 }
 
 namespace zadb_layout_convert {

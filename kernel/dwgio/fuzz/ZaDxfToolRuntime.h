@@ -9,6 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbSymbolTables.h"
@@ -83,6 +84,9 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaDbPlaceHolder>();
     registerOnce<ZaDbXrecord>();
     registerOnce<ZaDbDatabaseSummaryInfo>();
+    // Layouts of their own class, which take their previews after a read.
+    registerOnce<ZaDbPlotSettings>();
+    registerOnce<ZaDbLayout>();
     registerSymbolTables();
     // The classes stay registered; the module object itself is not needed.
     ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");

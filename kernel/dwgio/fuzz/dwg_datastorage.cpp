@@ -4,12 +4,18 @@
 // read back the same. The file is also located without its records' bytes
 // and each record fetched through its locator: a fetch fails with the
 // documented errors only, holds no more than its locator claims, and gives
-// what the whole read gave when that read succeeded.
+// what the whole read gave when that read succeeded. The located records,
+// kept by a drawing, are handed out by type and handle as its objects take
+// them: with the same errors only, and staying with the drawing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDsFileWriter.h"
+#include "ZaDsRecordsSet.h"
 #include "ZaDwgDataStorage.h"
+#include "ZaDxfToolRuntime.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_datastorage {
@@ -44,6 +50,24 @@ std::optional<std::vector<ZaDs::StoredRecord>> readWhole(std::span<const std::ui
   return reader.records();
 }
 
+/// A drawing keeps `located` with `file`; each record is handed out by its
+/// type and handle.
+void extractKept(std::span<const std::uint8_t> file, const std::vector<ZaDs::StoredRecord>& located) {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDs::keepLocatedRecords(db.get(), located, std::make_shared<const std::vector<std::uint8_t>>(file.begin(), file.end()));
+  ZaDs::RecordsSet* set = ZaDbDatabaseImpl::getImpl(db.get())->dsRecordsSet();
+  zafuzz::check(set && set->hasDsRecords() == !located.empty(), "the drawing does not hold the records kept");
+  for (const ZaDs::StoredRecord& r : located) {
+    try {
+      ZaSmartPtr<ZaStreamBuf> stream = set->extractDsAcisData(r.type, ZaDbHandle(r.handle));
+      zafuzz::check(stream && stream->length() <= file.size(), "a record handed out holds more than the file");
+    } catch (const ZaError& e) {
+      zafuzz::expectCode(e, {eEndOfFile, eDwgNeedsRecovery});
+    }
+  }
+  zafuzz::check(ZaDs::keptRecordCount(db.get()) == located.size(), "records left in the file were handed over");
+}
+
 /// Locates `file` and fetches each record; `whole` is what a whole read gave.
 void fetchLocated(std::span<const std::uint8_t> file, const std::optional<std::vector<ZaDs::StoredRecord>>& whole) {
   ZaDs::FileReader reader(file);
@@ -70,12 +94,13 @@ void fetchLocated(std::span<const std::uint8_t> file, const std::optional<std::v
     }
   }
   zafuzz::check(claimed <= file.size(), "located records claim more bytes than the file");
+  extractKept(file, reader.records());
 }
 
 }  // namespace zafuzz_dwg_datastorage
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  zafuzz::runtimeUp();
+  zadxftool::drawingRuntimeUp();
   std::span<const std::uint8_t> file(data, size);
   const std::optional<std::vector<ZaDs::StoredRecord>> whole = zafuzz_dwg_datastorage::readWhole(file);
   zafuzz_dwg_datastorage::fetchLocated(file, whole);

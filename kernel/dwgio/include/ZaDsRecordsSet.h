@@ -67,18 +67,50 @@ void replaceSchemas(ZaDbDatabase* db, const std::vector<ZaSmartPtr<Schema>>& sch
 
 /// Makes "AcDsDecomposeData" in the named-objects dictionary (an entry of
 /// that name replaced): the dictionaries "AcDsRecords" (empty) and
-/// "AcDsSchemas" with the six standard schemas as xrecords, keyed by the
-/// local time. The id of the dictionary made; null for a drawing without a
-/// named-objects dictionary.
+/// "AcDsSchemas" with six empty xrecords, keyed by the local time, whose
+/// ids go to `ids`[0] to `ids`[5]. The id of the dictionary made; null
+/// (and `ids` untouched) for a drawing without a named-objects dictionary.
+ZaDbObjectId createDsDecomposeRecords(ZaDbDatabase* db, ZaDbObjectId* ids);
+/// Those objects with the six standard schemas in the xrecords (schema k
+/// in xrecord k, which its attributes name). The id of the dictionary
+/// made; null for a drawing without a named-objects dictionary.
 ZaDbObjectId saveDsDecomposeData(ZaDbDatabase* db);
 /// Takes "AcDsDecomposeData" out of the named-objects dictionary and
 /// erases it with what it holds; nothing when there is none.
 void removeDsDecomposeData(ZaDbDatabase* db);
 
+/// For the life of a save of `db` (made before the save's conversion):
+/// the drawing has a record set for the records its objects add; the
+/// records the save adds (layout previews of 2013 and later files) are
+/// taken out again at the end, so that the next save takes what the
+/// objects hold then.
+class SaveRecordsScope {
+ public:
+  explicit SaveRecordsScope(ZaDbDatabase* db);
+  ~SaveRecordsScope();
+  SaveRecordsScope(const SaveRecordsScope&) = delete;
+  SaveRecordsScope& operator=(const SaveRecordsScope&) = delete;
+
+ private:
+  ZaDbDatabase* m_db;
+  ZaRxObjectPtr m_set;
+  std::size_t m_count = 0;
+};
+
+/// After a read of `db`: each layout takes its preview from the drawing's
+/// records (2013 and later) or from its preview xrecord (2010 and older,
+/// the xrecord left in place), as its composition for the file's version
+/// does. A preview that cannot be read leaves the layout without one.
+void composeLayoutPreviews(ZaDbDatabase* db);
+/// Each layout adds its preview as a thumbnail record, unless the drawing
+/// holds one for it (the 2013 and later form of a save's conversion).
+void saveLayoutPreviews(ZaDbDatabase* db);
+
 /// For the life of a save of `db` as `version`: R2000 to 2010 saves of a
-/// drawing that holds layout thumbnails in its data storage carry the
-/// decomposition objects, taken out of the drawing again at the end. A
-/// drawing that has them already (read from such a file) keeps its own.
+/// drawing whose layouts keep their previews in xrecords, or that holds
+/// layout thumbnails in its data storage, carry the decomposition objects,
+/// taken out of the drawing again at the end. A drawing that has them
+/// already (read from such a file) keeps its own.
 class DecomposeScope {
  public:
   DecomposeScope(ZaDbDatabase* db, int version);

@@ -11,14 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "ZaDbDataStorage.h"
 #include "ZaStreamBuf.h"
 
 class ZaByteReader;
 
 namespace ZaDs {
-
-/// Record types; a record's type comes from the name of its schema.
-enum RecordType : std::int32_t { kUnknownRecord = -1, kThumbnailRecord = 0, kAcisDataRecord = 1 };
 
 /// The type the schema name gives (names compared whole, case included).
 RecordType recordTypeOf(const std::string& schemaName);

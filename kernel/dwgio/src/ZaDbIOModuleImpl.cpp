@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <tuple>
 #include <string>
 #include <optional>
 #include <strings.h>
@@ -275,6 +276,29 @@ void loadScaleList(ZaDbDatabase* db, ZaDbFilerControllerImpl& controller) {
   }
 }
 
+/// `given` (the records of the file a DXF save writes back) with the
+/// thumbnails the drawing holds now (its layouts' previews, added by the
+/// save) in place of those of the same handles; none when that changes
+/// nothing, so that an unchanged drawing writes its records as read.
+std::optional<std::vector<ZaDs::StoredRecord>> withHeldThumbnails(const std::vector<ZaDs::StoredRecord>& given,
+                                                                  const std::vector<ZaDs::StoredRecord>& held) {
+  std::set<std::uint64_t> handles;
+  for (const ZaDs::StoredRecord& r : held)
+    if (r.type == ZaDs::kThumbnailRecord) handles.insert(r.handle);
+  std::vector<ZaDs::StoredRecord> merged = given;
+  std::erase_if(merged, [&](const ZaDs::StoredRecord& r) { return r.type == ZaDs::kThumbnailRecord && handles.count(r.handle); });
+  for (const ZaDs::StoredRecord& r : held)
+    if (r.type == ZaDs::kThumbnailRecord) merged.push_back(r);
+  using Fact = std::tuple<int, std::uint64_t, std::vector<std::uint8_t>>;
+  const auto facts = [](const std::vector<ZaDs::StoredRecord>& records) {
+    std::multiset<Fact> out;
+    for (const ZaDs::StoredRecord& r : records) out.emplace(int(r.type), r.handle, r.data);
+    return out;
+  };
+  if (facts(merged) == facts(given)) return std::nullopt;
+  return merged;
+}
+
 }  // namespace zadbio_module
 
 using namespace zadbio_module;
@@ -359,6 +383,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
                                                     const ZaString& password) {
   zadbio_module::ReadMeter meter(db);
+  ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(false);
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
   controller->setPassword(password);
@@ -373,6 +398,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   // A data-storage section that cannot be read ends the read, unless it
   // recovers.
   ZaDs::keepRecordsOfRead(db, *controller);
+  ZaDs::composeLayoutPreviews(db);
   return controller;
 }
 
@@ -396,6 +422,8 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   writer->setDwgVer(version, maint);
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
+  ZaDs::SaveRecordsScope records(db);
+  ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(false);
   ZaDbSaveConversion conversion(db, version, type);
   ZaDs::DecomposeScope decomposed(db, version);
   writer->openW(stream, const_cast<ZaThumbnailImage*>(preview));
@@ -410,6 +438,15 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
     } catch (const ZaError&) {
       writer->warning(L"Data storage of the drawing read left out of the save: it cannot be read");
     }
+  } else if (!contents.dataStorage.empty()) {
+    // A preview changed since the read is written, not the file's.
+    std::optional<std::vector<ZaDs::StoredRecord>> merged;
+    try {
+      merged = withHeldThumbnails(contents.dataStorage, ZaDs::liveRecords(db));
+    } catch (const ZaError&) {
+      // The drawing's records cannot be read: the file's are written.
+    }
+    if (merged) withRecords.emplace(contents).dataStorage = std::move(*merged);
   }
   writer->writeDatabase(withRecords ? *withRecords : contents);
   writer->setFiler(nullptr);

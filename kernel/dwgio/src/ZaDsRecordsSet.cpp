@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "ZaAuditInfo.h"
@@ -13,6 +14,8 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayout.h"
+#include "ZaDbUndoRecordingOff.h"
 #include "ZaDbXrecDxfFiler.h"
 #include "ZaDbXrecord.h"
 #include "ZaDsFileController.h"
@@ -29,13 +32,23 @@ namespace zads_recordsset {
 namespace L = ZaDbFileLiterals;
 
 /// The records held by a database.
-class RecordsHolder : public ZaRxObject {
+class RecordsHolder : public ZaDs::RecordsSet {
  public:
   std::vector<ZaDs::StoredRecord> records;
   /// The data-storage file that located records lie in.
   std::shared_ptr<const std::vector<std::uint8_t>> section;
   std::vector<ZaSmartPtr<ZaDs::Schema>> schemas;
   std::map<std::uint32_t, ZaSmartPtr<ZaDs::Schema>> schemaMap;
+
+  bool hasDsRecords(ZaDs::RecordType type, const ZaDbHandle& handle) const override;
+  bool hasDsRecords() const override { return !records.empty(); }
+  void addDsRecord(ZaDs::RecordType type, const ZaDbHandle& handle, ZaStreamBuf* stream) override;
+  ZaSmartPtr<ZaStreamBuf> extractDsAcisData(ZaDs::RecordType type, const ZaDbHandle& handle) override;
+  void clear() override;
+
+ private:
+  /// Taken while a record is handed out.
+  std::mutex m_extracting;
 };
 
 RecordsHolder* holderOf(ZaDbDatabase* db) {
@@ -136,6 +149,64 @@ ZaDs::StoredRecord fetched(const RecordsHolder& holder, ZaDs::StoredRecord recor
   return record;
 }
 
+bool RecordsHolder::hasDsRecords(ZaDs::RecordType type, const ZaDbHandle& handle) const {
+  const std::uint64_t h = std::uint64_t(handle);
+  return std::any_of(records.begin(), records.end(),
+                     [&](const ZaDs::StoredRecord& r) { return r.type == type && r.handle == h; });
+}
+
+/// The bytes of `stream` from its start to its end; its position stays.
+std::vector<std::uint8_t> streamBytes(ZaStreamBuf& stream) {
+  const std::uint64_t at = stream.tell();
+  const std::uint64_t length = stream.length();
+  if (length > std::uint64_t(UINT32_MAX)) throw ZaError(eOutOfMemory);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  stream.seek(0, ZaDb::kSeekFromStart);
+  if (!bytes.empty()) stream.getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  stream.seek(std::int64_t(at), ZaDb::kSeekFromStart);
+  return bytes;
+}
+
+void RecordsHolder::addDsRecord(ZaDs::RecordType type, const ZaDbHandle& handle, ZaStreamBuf* stream) {
+  if (!stream) return;
+  ZaDs::StoredRecord record;
+  record.handle = std::uint64_t(handle);
+  record.type = type;
+  // The standard schemas: thumbnails first, then modeler data.
+  record.schemaIndex = type == ZaDs::kThumbnailRecord ? 0 : 1;
+  record.data = streamBytes(*stream);
+  records.push_back(std::move(record));
+}
+
+ZaSmartPtr<ZaStreamBuf> streamOf(const std::vector<std::uint8_t>& bytes) {
+  ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStreamManaged::createNew(bytes.size());
+  if (!bytes.empty()) stream->putBytes(bytes.data(), std::uint32_t(bytes.size()));
+  stream->seek(0, ZaDb::kSeekFromStart);
+  return ZaSmartPtr<ZaStreamBuf>(stream.get());
+}
+
+ZaSmartPtr<ZaStreamBuf> RecordsHolder::extractDsAcisData(ZaDs::RecordType type, const ZaDbHandle& handle) {
+  std::lock_guard<std::mutex> lock(m_extracting);
+  const std::uint64_t h = std::uint64_t(handle);
+  const auto ofHandle = [&](const ZaDs::StoredRecord& r) { return r.type == type && r.handle == h; };
+  const auto inMemory = std::find_if(records.begin(), records.end(), [&](const ZaDs::StoredRecord& r) {
+    return ofHandle(r) && (!r.locator || dynamic_cast<const ZaDs::DataInMemory*>(r.locator.get()));
+  });
+  if (inMemory != records.end()) {
+    ZaSmartPtr<ZaStreamBuf> stream = streamOf(fetched(*this, *inMemory).data);
+    records.erase(inMemory);
+    return stream;
+  }
+  const auto inFile = std::find_if(records.begin(), records.end(), ofHandle);
+  if (inFile == records.end()) return ZaSmartPtr<ZaStreamBuf>();
+  return streamOf(fetched(*this, *inFile).data);
+}
+
+void RecordsHolder::clear() {
+  records.clear();
+  section.reset();
+}
+
 }  // namespace zads_recordsset
 
 std::vector<ZaDs::StoredRecord> ZaDs::keptRecords(ZaDbDatabase* db) {
@@ -228,7 +299,7 @@ void ZaDs::keepRecordsOfRead(ZaDbDatabase* db, ZaDbFilerControllerImpl& controll
   }
 }
 
-ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
+ZaDbObjectId ZaDs::createDsDecomposeRecords(ZaDbDatabase* db, ZaDbObjectId* ids) {
   using namespace zads_recordsset;
   ZaSmartPtr<ZaDbDictionary> nod = namedObjects(db);
   if (!nod) return ZaDbObjectId();
@@ -239,20 +310,27 @@ ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
   data->setXData(xdata.head.get());
   newDictionary(db, *data, L::kDsDecomposeRecords);
   ZaSmartPtr<ZaDbDictionary> schemas = newDictionary(db, *data, L::kDsDecomposeSchemas);
-  std::vector<ZaSmartPtr<ZaDbXrecord>> made;
-  ZaDbObjectId ids[6];
   for (int k = 0; k < 6; ++k) {
-    made.emplace_back(new ZaDbXrecord(), kZaRxObjAttach);
-    ids[k] = db->addZaDbObject(made.back().get(), ZaDbSystemInternals::getImpl(schemas.get())->objectId());
-    schemas->setAt(schemaKey(k), made.back().get());
+    ZaSmartPtr<ZaDbXrecord> made(new ZaDbXrecord(), kZaRxObjAttach);
+    ids[k] = db->addZaDbObject(made.get(), ZaDbSystemInternals::getImpl(schemas.get())->objectId());
+    schemas->setAt(schemaKey(k), made.get());
   }
+  return ZaDbSystemInternals::getImpl(data.get())->objectId();
+}
+
+ZaDbObjectId ZaDs::saveDsDecomposeData(ZaDbDatabase* db) {
+  ZaDbObjectId ids[6];
+  const ZaDbObjectId data = createDsDecomposeRecords(db, ids);
+  if (data.isNull()) return data;
   const std::vector<ZaSmartPtr<Schema>> standard = initializeDsSchema(db, ids);
   for (std::size_t k = 0; k < 6; ++k) {
-    ZaSmartPtr<ZaDbXrecDxfFiler> filer(new ZaDbXrecDxfFiler(made[k].get(), db), kZaRxObjAttach);
+    ZaSmartPtr<ZaDbXrecord> xrecord = ZaDbXrecord::cast(ids[k].openObject(ZaDb::kForWrite).get());
+    if (!xrecord) throw ZaError(eNotThatKindOfClass);
+    ZaSmartPtr<ZaDbXrecDxfFiler> filer(new ZaDbXrecDxfFiler(xrecord.get(), db), kZaRxObjAttach);
     standard[k]->dxfXrecOutFields(filer.get());
     filer->push();
   }
-  return ZaDbSystemInternals::getImpl(data.get())->objectId();
+  return data;
 }
 
 void ZaDs::removeDsDecomposeData(ZaDbDatabase* db) {
@@ -264,6 +342,67 @@ void ZaDs::removeDsDecomposeData(ZaDbDatabase* db) {
   zads_recordsset::eraseTree(data);
 }
 
+ZaDs::SaveRecordsScope::SaveRecordsScope(ZaDbDatabase* db) : m_db(db) {
+  zads_recordsset::RecordsHolder& holder = zads_recordsset::ownHolder(db);
+  m_set = &holder;
+  m_count = holder.records.size();
+}
+
+ZaDs::SaveRecordsScope::~SaveRecordsScope() {
+  // Records appended by the save follow those the drawing held; a set
+  // replaced meanwhile is left alone.
+  zads_recordsset::RecordsHolder* holder = zads_recordsset::holderOf(m_db);
+  if (!holder || holder != m_set.get() || holder->records.size() < m_count) return;
+  holder->records.erase(holder->records.begin() + std::ptrdiff_t(m_count), holder->records.end());
+}
+
+namespace zads_recordsset {
+
+/// The entries of the layout dictionary; none without one (a drawing
+/// without a named-objects dictionary has none either).
+std::vector<ZaDbObjectId> layoutIds(ZaDbDatabase* db) {
+  std::vector<ZaDbObjectId> ids;
+  if (!namedObjects(db)) return ids;
+  const ZaDbObjectId id = db->getLayoutDictionaryId(false);
+  ZaSmartPtr<ZaDbDictionary> dict =
+      id.isNull() ? ZaSmartPtr<ZaDbDictionary>() : ZaDbDictionary::cast(id.openObject(ZaDb::kForRead).get());
+  if (!dict) return ids;
+  for (ZaSmartPtr<ZaDbDictionaryIterator> it = dict->newIterator(); !it->done(); it->next()) ids.push_back(it->objectId());
+  return ids;
+}
+
+/// Calls `step` with each layout of `db` and its record, open for write;
+/// entries kept as read (no layout class) are passed over.
+template <class Step>
+void forEachLayout(ZaDbDatabase* db, Step step) {
+  for (const ZaDbObjectId& id : layoutIds(db)) {
+    ZaSmartPtr<ZaDbObject> object;
+    if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk) continue;
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(object.get());
+    if (layout) step(layout.get(), ZaDbLayoutImpl::getImpl(layout.get()));
+  }
+}
+
+}  // namespace zads_recordsset
+
+void ZaDs::composeLayoutPreviews(ZaDbDatabase* db) {
+  const ZaDb::DwgVersion version = db->originalFileVersion();
+  ZaDbUndoRecordingOff undoOff(db);
+  // The preview xrecords stay: the layouts' records, written as read,
+  // still name them.
+  zads_recordsset::forEachLayout(db, [version](ZaDbLayout* layout, ZaDbLayoutImpl* impl) {
+    try {
+      impl->composePreview(layout, version, true);
+    } catch (const ZaError&) {
+      // A finished read is not undone for a preview it cannot take.
+    }
+  });
+}
+
+void ZaDs::saveLayoutPreviews(ZaDbDatabase* db) {
+  zads_recordsset::forEachLayout(db, [](ZaDbLayout* layout, ZaDbLayoutImpl* impl) { impl->savePreviewRecord(layout); });
+}
+
 ZaDs::DecomposeScope::DecomposeScope(ZaDbDatabase* db, int version) : m_db(db) {
   if (version < ZaDb::kDHL_1500 || version > ZaDb::kDHL_1024) return;
   // Objects of the file read are saved as they are.
@@ -271,7 +410,7 @@ ZaDs::DecomposeScope::DecomposeScope(ZaDbDatabase* db, int version) : m_db(db) {
   if (!nod || !nod->getAt(ZaDbFileLiterals::kDsDecomposeData).isNull()) return;
   nod = ZaSmartPtr<ZaDbDictionary>();
   const std::vector<StoredRecord> records = liveRecords(db);
-  const bool thumbnails =
+  const bool thumbnails = ZaDbDatabaseImpl::getImpl(db)->useDsDecomposedData() ||
       std::any_of(records.begin(), records.end(), [](const StoredRecord& r) { return r.type == kThumbnailRecord; });
   m_made = thumbnails && !saveDsDecomposeData(db).isNull();
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "ZaByteReader.h"
 #include "ZaDbAppInfo.h"
@@ -22,6 +23,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
 #include "ZaDsFileWriter.h"
+#include "ZaDsRecordsSet.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgFileSections.h"
@@ -688,6 +690,37 @@ void carrySignature(const Source& source, const Protection& protection, std::vec
 
 }  // namespace zadwg_pagedsave
 
+namespace zadwg_pagedsave {
+
+using RecordFacts = std::vector<std::tuple<int, std::uint64_t, std::vector<std::uint8_t>>>;
+
+RecordFacts factsOf(const std::vector<ZaDs::StoredRecord>& records) {
+  RecordFacts facts;
+  for (const ZaDs::StoredRecord& r : records) facts.emplace_back(int(r.type), r.handle, r.data);
+  std::sort(facts.begin(), facts.end());
+  return facts;
+}
+
+/// A drawing saved in its file's version keeps the file's data storage,
+/// unless its records, with the layouts' previews, are no longer those of
+/// the file (a preview changed since the read): then the section is made
+/// again from them. A section that cannot be read stays as read.
+void remakeChangedDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::map<std::string, Bytes>& made) {
+  try {
+    // Without the save's conversion (a write of the drawing as read) the
+    // layouts' previews are added here, for this write only.
+    ZaDs::SaveRecordsScope previews(db);
+    ZaDs::saveLayoutPreviews(db);
+    const std::vector<ZaDs::StoredRecord> live = ZaDs::liveRecords(db);
+    if (live.empty() || factsOf(live) == factsOf(ZaDs::recordsOfSource(db, source))) return;
+    made[L::kDwgSectionDataStorage] = ZaDs::writeFile(live);
+  } catch (const ZaError&) {
+    // The records cannot be compared; the file's own are written.
+  }
+}
+
+}  // namespace zadwg_pagedsave
+
 void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
                      std::uint64_t randomSeed, const ZaThumbnailImage* preview) {
   using namespace zadwg_pagedsave;
@@ -711,6 +744,7 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   // names this application as the one that saved the drawing.
   auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
   if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());
+  if (!fresh && version > ZaDb::kDHL_1024) remakeChangedDataStorage(db, source, made);
   if (fresh)
     made[L::kDwgSectionAppInfo] =
         zadwgAppInfoSection(ZaDbAppInfo(ZaDbDatabaseImpl::getImpl(db)->appServices()), version);

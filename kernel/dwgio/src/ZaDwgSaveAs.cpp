@@ -284,6 +284,8 @@ void writeAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_
   const bool same =
       source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
   KeptThroughSave kept(same ? source : nullptr);
+  ZaDs::SaveRecordsScope records(db);
+  ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(false);
   ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
   ZaDs::DecomposeScope decomposed(db, version);

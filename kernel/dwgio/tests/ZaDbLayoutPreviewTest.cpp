@@ -1,11 +1,15 @@
 // Previews of a drawing and of its layouts: the drawing's BMP handed out
 // (a PNG made BMP once), a layout's preview as bytes and as a raster image,
-// and the layout preview that DWG and DXF files up to 2010 carry as an
-// xrecord of 127-byte chunks, taken back as a PNG after a read.
+// the layout preview that DWG and DXF files up to 2010 carry as an xrecord
+// of 127-byte chunks and later files as a PNG thumbnail record of the
+// drawing's data storage, each taken back by the layout when it is read.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,8 @@
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbXrecord.h"
+#include "ZaDsRecordsSet.h"
+#include "ZaDwgR18FileWriter.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
 #include "ZaResBuf.h"
@@ -26,6 +32,7 @@
 
 namespace zatest_ZaDbLayoutPreviewTest {
 using namespace zatest_preview_images;
+namespace fs = std::filesystem;
 
 /// Layouts of their own class and the raster services the conversions
 /// load by name.
@@ -68,12 +75,6 @@ std::vector<std::size_t> previewChunks(ZaDbLayout* layout, Bytes* bytes = nullpt
   return sizes;
 }
 
-/// Composes the paper layout of `db` after a read of a `version` file.
-void composePaperLayout(ZaDbDatabase* db, ZaDb::DwgVersion version) {
-  ZaSmartPtr<ZaDbLayout> layout = paperLayout(db, ZaDb::kForWrite);
-  ZaDbSystemInternals::getImpl(layout.get())->composeForLoad(layout.get(), ZaDb::kDwg, version, nullptr);
-}
-
 std::string dxfOf(ZaDbDatabase* db, ZaDb::DwgVersion version) {
   ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
   zadbWriteDxf(db, ZaDbDxfContents(), out.get(), ZaDb::kDxf, version, 16);
@@ -87,6 +88,64 @@ std::string dwgOf(ZaDbDatabase* db, ZaDb::DwgVersion version) {
   std::vector<std::uint8_t> out;
   zadwgSaveAs(db, version, out, nullptr, 7);
   return std::string(out.begin(), out.end());
+}
+
+/// A new drawing whose paper layout has `image` as its preview.
+ZaSmartPtr<ZaDbDatabase> newDrawingWithPreview(const Bytes& image) {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSmartPtr<ZaDbLayout> layout = paperLayout(db.get(), ZaDb::kForWrite);
+  layout->setThumbnailBitmap(image.data(), image.size());
+  return db;
+}
+
+/// A drawing read, with the bytes of a DWG read kept as long as it lives.
+struct ReadBack {
+  std::unique_ptr<DwgDrawing> dwg;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbDatabase* get() const { return db.get(); }
+};
+
+/// `db` saved as a `version` DWG or DXF and read again.
+ReadBack readBack(ZaDbDatabase* db, ZaDb::DwgVersion version, bool asDwg) {
+  ReadBack read;
+  if (asDwg) {
+    read.dwg = std::make_unique<DwgDrawing>(dwgOf(db, version));
+    read.db = read.dwg->db;
+  } else {
+    readDrawing(read.get(), dxfOf(db, version));
+  }
+  return read;
+}
+
+std::uint64_t handleOf(const ZaDbObject* object) { return std::uint64_t(object->objectId().getHandle()); }
+
+/// The pixels of the layout's preview (its PNG, else its bitmap).
+std::vector<int> previewPixels(ZaDbLayout* layout) {
+  std::size_t size = 0;
+  const auto* bytes = static_cast<const std::uint8_t*>(layout->thumbnailBitmap(size));
+  ZaThumbnailImage image;
+  image.setImageData(bytes, size);
+  return pixelsOf(image);
+}
+
+/// The hand-made bitmap with its top row's indices 1 2 3 turned 40 50 60.
+Bytes otherDib() {
+  Bytes dib = handMadeDib();
+  const std::size_t top = dib.size() - 4;
+  dib[top] = 40, dib[top + 1] = 50, dib[top + 2] = 60;
+  return dib;
+}
+
+std::vector<int> otherPixels() {
+  std::vector<int> rgb;
+  for (int i : {40, 50, 60, 10, 20, 30}) rgb.insert(rgb.end(), {255 - i, i, (3 * i) & 0xFF});
+  return rgb;
+}
+
+bool hasDecomposition(ZaDbDatabase* db) {
+  auto nod = ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject().get());
+  return nod && !nod->getAt(L"AcDsDecomposeData").isNull();
 }
 
 }  // namespace zatest_ZaDbLayoutPreviewTest
@@ -191,42 +250,93 @@ TEST(LayoutPreview, SavedUpTo2010AsChunksOf127Bytes) {
   }
 }
 
-// Catches a preview lost on the way through a file, an xrecord left in
-// the drawing after the save, one left after the read takes it back, and
-// pixels changed: a PNG preview saved as 2010 DWG and DXF is read back as
-// the chunks of its BMP and composed into the same picture as PNG.
-TEST(LayoutPreview, SurvivesDwgAndDxfOf2010) {
+// Catches a preview lost on the way through a file or given in another
+// form than the version's, an xrecord or a record left in the drawing by a
+// save, a record left by the read that takes it back, and pixels changed:
+// a PNG preview saved as 2010, 2013 and 2018 DWG and DXF is read back as
+// the same picture; 2010 files carry the data storage's decomposition
+// beside the xrecord.
+TEST(LayoutPreview, SurvivesDwgAndDxfOfEachVersion) {
   PreviewRuntime rt;
-  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  db->initialize();
+  ZaSmartPtr<ZaDbDatabase> db = newDrawingWithPreview(pngOfHandMade());
+  const struct {
+    ZaDb::DwgVersion version;
+    bool asDwg;
+  } cases[] = {{ZaDb::kDHL_1024, true}, {ZaDb::kDHL_1024, false}, {ZaDb::kDHL_1027, true},
+               {ZaDb::kDHL_1027, false}, {ZaDb::kDHL_1032, true}, {ZaDb::kDHL_1032, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    const ReadBack read = readBack(db.get(), c.version, c.asDwg);
+    EXPECT_TRUE(previewChunks(paperLayout(db.get(), ZaDb::kForRead).get()).empty());
+    EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 0u);
+    ZaSmartPtr<ZaDbLayout> layout = paperLayout(read.get(), ZaDb::kForRead);
+    // The xrecord read stays (the layout's record, written as read, names
+    // it): the PNG went as a 24-bit bitmap, 40 + 2 x 12 bytes, one chunk.
+    EXPECT_EQ(previewChunks(layout.get()),
+              c.version == ZaDb::kDHL_1024 ? std::vector<std::size_t>({64}) : std::vector<std::size_t>());
+    EXPECT_TRUE(ZaDs::extractDsData(read.get(), ZaDs::kThumbnailRecord, handleOf(layout.get())).empty());
+    EXPECT_EQ(previewPixels(layout.get()), handMadePixels());
+    EXPECT_EQ(hasDecomposition(read.get()), c.version == ZaDb::kDHL_1024);
+  }
+}
+
+// Catches a record of an earlier save or of the file read written again
+// after the preview changed, and a preview lost between the forms: a
+// preview changed after a 2018 save, or after a read of a 2018 file that is
+// saved in its own version, written as read or written back with the DXF
+// read's contents, is what the next save writes, and the picture goes from
+// a 2013 DWG through a 2010 DXF into a 2018 DWG.
+TEST(LayoutPreview, NextSavesAndRoundTripsKeepThePreview) {
+  PreviewRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawingWithPreview(pngOfHandMade());
+  readBack(db.get(), ZaDb::kDHL_1032, true);
   {
     ZaSmartPtr<ZaDbLayout> layout = paperLayout(db.get(), ZaDb::kForWrite);
+    const Bytes other = otherDib();
+    layout->setThumbnailBitmap(other.data(), other.size());
+  }
+  for (const bool asDwg : {true, false}) {
+    SCOPED_TRACE(asDwg ? "DWG" : "DXF");
+    const ReadBack read = readBack(db.get(), ZaDb::kDHL_1032, asDwg);
+    EXPECT_EQ(previewPixels(paperLayout(read.get(), ZaDb::kForRead).get()), otherPixels());
+  }
+  // Saved in the version of its file, a drawing read writes the preview
+  // changed since.
+  const ReadBack own = readBack(db.get(), ZaDb::kDHL_1032, true);
+  {
+    ZaSmartPtr<ZaDbLayout> layout = paperLayout(own.get(), ZaDb::kForWrite);
     const Bytes png = pngOfHandMade();
     layout->setThumbnailBitmap(png.data(), png.size());
   }
-  const std::string dwg = dwgOf(db.get(), ZaDb::kDHL_1024);
-  const std::string dxf = dxfOf(db.get(), ZaDb::kDHL_1024);
-  EXPECT_TRUE(previewChunks(paperLayout(db.get(), ZaDb::kForRead).get()).empty());
-  for (const bool asDwg : {true, false}) {
-    SCOPED_TRACE(asDwg ? "DWG" : "DXF");
-    std::optional<DwgDrawing> fromDwg;
-    ZaSmartPtr<ZaDbDatabase> read = ZaDbDatabase::createObject();
-    if (asDwg) read = fromDwg.emplace(dwg).db;
-    else readDrawing(read.get(), dxf);
-    // The PNG went as a 24-bit bitmap: 40 + 2 x 12 bytes, one chunk.
-    ZaThumbnailImage chunked;
-    EXPECT_EQ(previewChunks(paperLayout(read.get(), ZaDb::kForRead).get(), &chunked.bmp),
-              std::vector<std::size_t>({64}));
-    ASSERT_TRUE(chunked.convBmpToPng());
-    EXPECT_EQ(pngPixels(chunked.png), handMadePixels());
-    composePaperLayout(read.get(), ZaDb::kDHL_1024);
-    ZaSmartPtr<ZaDbLayout> layout = paperLayout(read.get(), ZaDb::kForRead);
-    EXPECT_TRUE(previewChunks(layout.get()).empty());
-    EXPECT_TRUE(layout->extensionDictionary().isNull());
-    std::size_t size = 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(layout->thumbnailBitmap(size));
-    EXPECT_EQ(pngPixels(Bytes(bytes, bytes + size)), handMadePixels());
+  std::vector<std::uint8_t> same;
+  zadwgSaveAs(own.get(), ZaDb::kDHL_1032, same, own.dwg->loader(), 7);
+  DwgDrawing sameRead(std::string(same.begin(), same.end()));
+  EXPECT_EQ(previewPixels(paperLayout(sameRead.db.get(), ZaDb::kForRead).get()), handMadePixels());
+  // Written as read (no conversion), unchanged and then changed.
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed" : "unchanged");
+    if (changed) {
+      const Bytes other = otherDib();
+      paperLayout(sameRead.db.get(), ZaDb::kForWrite)->setThumbnailBitmap(other.data(), other.size());
+    }
+    std::vector<std::uint8_t> asRead;
+    zadwgWritePaged(sameRead.db.get(), *sameRead.loader(), asRead, 7);
+    DwgDrawing asReadBack(std::string(asRead.begin(), asRead.end()));
+    EXPECT_EQ(previewPixels(paperLayout(asReadBack.db.get(), ZaDb::kForRead).get()),
+              changed ? otherPixels() : handMadePixels());
   }
+  // A DXF read written back with the contents of its read.
+  ZaSmartPtr<ZaDbDatabase> fromDxf = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(fromDxf.get(), dxfOf(db.get(), ZaDb::kDHL_1032));
+  const Bytes png = pngOfHandMade();
+  paperLayout(fromDxf.get(), ZaDb::kForWrite)->setThumbnailBitmap(png.data(), png.size());
+  ZaSmartPtr<ZaDbDatabase> writtenBack = ZaDbDatabase::createObject();
+  readDrawing(writtenBack.get(), writeBack(fromDxf.get(), *loader, ZaDb::kDxf));
+  EXPECT_EQ(previewPixels(paperLayout(writtenBack.get(), ZaDb::kForRead).get()), handMadePixels());
+  const ReadBack first = readBack(newDrawingWithPreview(pngOfHandMade()).get(), ZaDb::kDHL_1027, true);
+  const ReadBack second = readBack(first.get(), ZaDb::kDHL_1024, false);
+  const ReadBack third = readBack(second.get(), ZaDb::kDHL_1032, true);
+  EXPECT_EQ(previewPixels(paperLayout(third.get(), ZaDb::kForRead).get()), handMadePixels());
 }
 
 // Catches a damaged xrecord taken as a preview or erased: its BMP does not
@@ -247,4 +357,112 @@ TEST(LayoutPreview, AnXrecordThatDoesNotConvertStays) {
   EXPECT_EQ(previewChunks(layout.get()), std::vector<std::size_t>({10}));
   std::size_t size = 0;
   EXPECT_EQ(layout->thumbnailBitmap(size), nullptr);
+}
+
+// Catches a damaged record ending the read or taken as a preview: a
+// record left in the file whose bytes lie past it gives no preview and
+// stays; bytes that are no PNG are kept (saved again as they came) but
+// give no image.
+TEST(LayoutPreview, DamagedRecordGivesNoPreview) {
+  PreviewRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSmartPtr<ZaDbLayout> layout = paperLayout(db.get(), ZaDb::kForWrite);
+  ZaDs::StoredRecord record;
+  record.handle = handleOf(layout.get());
+  record.type = ZaDs::kThumbnailRecord;
+  record.locator = std::make_shared<ZaDs::DataInFileAsRecord>(10, 1000);
+  ZaDs::keepLocatedRecords(db.get(), {record}, std::make_shared<const Bytes>(Bytes(16, 0x89)));
+  ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), ZaDb::kDHL_1032, false);
+  std::size_t size = 0;
+  EXPECT_EQ(layout->thumbnailBitmap(size), nullptr);
+  EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 1u);
+  record.locator.reset();
+  record.data = {0x89, 'P', 'N', 'G', 0};
+  ZaDs::keepRecords(db.get(), {record});
+  ZaDbLayoutImpl::getImpl(layout.get())->composePreview(layout.get(), ZaDb::kDHL_1032, false);
+  EXPECT_NE(layout->thumbnailBitmap(size), nullptr);
+  EXPECT_EQ(size, 5u);
+  EXPECT_TRUE(layout->getPreviewImage().isNull());
+  layout.release();
+  const ReadBack read = readBack(db.get(), ZaDb::kDHL_1032, false);
+  layout = paperLayout(read.get(), ZaDb::kForRead);
+  EXPECT_NE(layout->thumbnailBitmap(size), nullptr);
+  EXPECT_EQ(size, 5u);
+}
+
+namespace zatest_ZaDbLayoutPreviewTest {
+
+/// The thumbnail records of a DXF file, read here from its groups: the
+/// bytes of each by the handle it names.
+std::map<std::uint64_t, Bytes> dxfThumbnails(const std::string& text) {
+  std::map<std::uint64_t, Bytes> found;
+  std::istringstream lines(text);
+  bool inRecord = false, inData = false;
+  std::uint64_t handle = 0;
+  for (std::string code, value; std::getline(lines, code) && std::getline(lines, value);) {
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
+    const int group = std::stoi(code);
+    if (group == 0) inRecord = value == "ACDSRECORD", inData = false;
+    if (!inRecord) continue;
+    if (group == 320) handle = std::stoull(value, nullptr, 16);
+    if (group == 2) inData = value == "Thumbnail_Data";
+    if (group != 310 || !inData) continue;
+    for (std::size_t i = 0; i + 1 < value.size(); i += 2)
+      found[handle].push_back(std::uint8_t(std::stoi(value.substr(i, 2), nullptr, 16)));
+  }
+  return found;
+}
+
+/// The previews of the layouts of `db` by the layouts' handles.
+std::map<std::uint64_t, Bytes> layoutPreviews(ZaDbDatabase* db) {
+  std::map<std::uint64_t, Bytes> found;
+  auto dict = ZaDbDictionary::cast(db->getLayoutDictionaryId(false).safeOpenObject().get());
+  for (ZaSmartPtr<ZaDbDictionaryIterator> it = dict->newIterator(); !it->done(); it->next()) {
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(it->objectId().safeOpenObject().get());
+    std::size_t size = 0;
+    const auto* bytes = layout ? static_cast<const std::uint8_t*>(layout->thumbnailBitmap(size)) : nullptr;
+    if (bytes) found[handleOf(layout.get())] = Bytes(bytes, bytes + size);
+  }
+  return found;
+}
+
+}  // namespace zatest_ZaDbLayoutPreviewTest
+
+// Catches layouts of 2013 and later files left without the preview their
+// file holds, another record's bytes taken, and the record kept beside the
+// preview: the corpus drawings whose data storage holds layout thumbnails
+// give each layout the PNG of its record (for DXF files, the record's
+// chunks read here from the file), and the DWG drawing of the same name
+// a PNG to the same layouts.
+TEST(LayoutPreview, CorpusLayoutsTakeTheirThumbnails) {
+  PreviewRuntime rt;
+  int files = 0;
+  for (const char* stem : {"2013/Constraints", "2013/Leader", "2018/Constraints", "2018/Leader", "example_2018"}) {
+    const fs::path dxf = fs::path(ZA_CORPUS_DIR) / "dwg" / (std::string(stem) + ".dxf");
+    const fs::path dwg = fs::path(ZA_CORPUS_DIR) / "dwg" / (std::string(stem) + ".dwg");
+    if (!fs::exists(dxf)) continue;
+    SCOPED_TRACE(stem);
+    ++files;
+    const std::string text = dwgFileBytes(dxf);
+    const std::map<std::uint64_t, Bytes> expected = dxfThumbnails(text);
+    ASSERT_FALSE(expected.empty());
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), text);
+    EXPECT_EQ(layoutPreviews(db.get()), expected);
+    for (const auto& [handle, png] : expected) {
+      EXPECT_TRUE(ZaDs::extractDsData(db.get(), ZaDs::kThumbnailRecord, handle).empty());
+      EXPECT_FALSE(pngPixels(png).empty());
+    }
+    if (!fs::exists(dwg)) continue;
+    // The DWG of the same name may hold another picture of the sheet.
+    DwgDrawing fromDwg(dwgFileBytes(dwg));
+    const std::map<std::uint64_t, Bytes> previews = layoutPreviews(fromDwg.db.get());
+    ASSERT_EQ(previews.size(), expected.size());
+    for (const auto& [handle, png] : previews) {
+      EXPECT_TRUE(expected.count(handle));
+      EXPECT_FALSE(pngPixels(png).empty());
+    }
+  }
+  if (files == 0) GTEST_SKIP() << "no corpus drawing with layout thumbnails in " ZA_CORPUS_DIR;
 }

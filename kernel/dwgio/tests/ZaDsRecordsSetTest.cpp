@@ -1,9 +1,11 @@
 // The data-storage records a drawing holds: kept from DWG and DXF reads,
-// written by saves of either format, and the decomposition objects that
-// R2000 to 2010 saves carry in their place.
+// written by saves of either format, the decomposition objects that
+// R2000 to 2010 saves carry in their place, and the record set's
+// operations by type and handle.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@
 #include "ZaDbXrecord.h"
 #include "ZaDsRecordsSet.h"
 #include "ZaDwgSaveAs.h"
+#include "ZaFlatMemStream.h"
 #include "ZaMemoryStream.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 namespace zatest_ZaDsRecordsSetTest {
 namespace fs = std::filesystem;
@@ -149,10 +153,16 @@ using namespace zatest_ZaDsRecordsSetTest;
 
 // The decomposition objects: the extended data, an empty records dictionary
 // and six schema xrecords whose groups are those of real files, keyed on an
-// 8-second grid 16 apart; removed again with all they hold.
+// 8-second grid 16 apart (made bare first, then replaced with the schemas);
+// removed again with all they hold.
 TEST(DataStorageRecords, DecompositionObjects) {
   DsRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  // The bare objects: six empty xrecords whose ids are handed out in key order.
+  ZaDbObjectId bare[6];
+  EXPECT_FALSE(ZaDs::createDsDecomposeRecords(db.get(), bare).isNull());
+  EXPECT_EQ(schemaXrecords(db.get()), std::vector<ZaDbObjectId>(bare, bare + 6));
+  for (const ZaDbObjectId& id : bare) EXPECT_TRUE(ZaDbXrecord::cast(id.openObject(ZaDb::kForRead).get())->rbChain().isNull());
   const ZaDbObjectId made = ZaDs::saveDsDecomposeData(db.get());
   ASSERT_FALSE(made.isNull());
   ZaSmartPtr<ZaDbDictionary> data = decomposition(db.get());
@@ -262,4 +272,59 @@ TEST(DataStorageRecords, CorpusAcrossFormats) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG with data storage in " ZA_CORPUS_DIR;
+}
+
+// Catches records of another type or handle answered, a record held in
+// memory handed out twice or after one left in the file, one left in the
+// file handed over (and gone), a stream added from its position or moved,
+// and clear taking the schemas: the operations of a drawing's record set.
+TEST(DataStorageRecords, RecordSetOperations) {
+  DsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->dsRecordsSet(), nullptr);
+  ZaDs::StoredRecord located = record(0x40, ZaDs::kThumbnailRecord, 0);
+  located.locator = std::make_shared<ZaDs::DataInFileAsRecord>(2, 3);
+  ZaDs::keepLocatedRecords(db.get(), {record(0x40, ZaDs::kAcisDataRecord, 4), located},
+                           std::make_shared<const Bytes>(Bytes{9, 8, 7, 6, 5, 4}));
+  ZaDs::RecordsSet* set = ZaDbDatabaseImpl::getImpl(db.get())->dsRecordsSet();
+  ASSERT_NE(set, nullptr);
+  const struct {
+    ZaDs::RecordType type;
+    std::uint64_t handle;
+    bool held;
+  } cases[] = {{ZaDs::kThumbnailRecord, 0x40, true}, {ZaDs::kAcisDataRecord, 0x40, true},
+               {ZaDs::kThumbnailRecord, 0x41, false}, {ZaDs::kAcisDataRecord, 0x3F, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    EXPECT_EQ(set->hasDsRecords(c.type, ZaDbHandle(c.handle)), c.held);
+  }
+  const auto bytesOf = [](const ZaSmartPtr<ZaStreamBuf>& stream) {
+    Bytes out;
+    if (!stream) return out;
+    EXPECT_EQ(stream->tell(), 0u);
+    out.resize(std::size_t(stream->length()));
+    stream->getBytes(out.data(), std::uint32_t(out.size()));
+    return out;
+  };
+  Bytes added = {1, 2, 3};
+  ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStream::createNew(added.data(), added.size(), 0);
+  stream->seek(2, ZaDb::kSeekFromStart);
+  set->addDsRecord(ZaDs::kThumbnailRecord, ZaDbHandle(0x41), stream.get());
+  EXPECT_EQ(stream->tell(), 2u);
+  EXPECT_TRUE(set->hasDsRecords(ZaDs::kThumbnailRecord, ZaDbHandle(0x41)));
+  EXPECT_EQ(bytesOf(set->extractDsAcisData(ZaDs::kThumbnailRecord, ZaDbHandle(0x41))), added);
+  EXPECT_FALSE(set->hasDsRecords(ZaDs::kThumbnailRecord, ZaDbHandle(0x41)));
+  EXPECT_TRUE(set->extractDsAcisData(ZaDs::kThumbnailRecord, ZaDbHandle(0x41)).isNull());
+  // Left in the file: read each time, and held.
+  EXPECT_EQ(bytesOf(set->extractDsAcisData(ZaDs::kThumbnailRecord, ZaDbHandle(0x40))), Bytes({7, 6, 5}));
+  EXPECT_EQ(bytesOf(set->extractDsAcisData(ZaDs::kThumbnailRecord, ZaDbHandle(0x40))), Bytes({7, 6, 5}));
+  ZaDs::appendRecord(db.get(), record(0x40, ZaDs::kThumbnailRecord, 2));
+  EXPECT_EQ(bytesOf(set->extractDsAcisData(ZaDs::kThumbnailRecord, ZaDbHandle(0x40))), record(0x40, ZaDs::kThumbnailRecord, 2).data);
+  EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 2u);
+  ZaDs::initializeDsSchema(db.get(), nullptr);
+  EXPECT_TRUE(set->hasDsRecords());
+  set->clear();
+  EXPECT_FALSE(set->hasDsRecords());
+  EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 0u);
+  EXPECT_EQ(ZaDs::keptSchemas(db.get()).size(), 6u);
 }

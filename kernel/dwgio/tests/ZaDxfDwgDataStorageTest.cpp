@@ -13,6 +13,7 @@
 #include "ZaDsRecordsSet.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDwgSaveAs.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbLayout.h"
 
 namespace zatest_ZaDxfDwgDataStorageTest {
@@ -40,6 +41,24 @@ std::vector<std::tuple<int, std::uint64_t, std::vector<std::uint8_t>>> dsHandOff
   return facts;
 }
 
+/// The records `db` holds and, as thumbnail records, the PNG previews its
+/// layouts took from theirs when it was read.
+std::vector<ZaDs::StoredRecord> dsHandOffHeld(ZaDbDatabase* db) {
+  std::vector<ZaDs::StoredRecord> held = ZaDs::liveRecords(db);
+  auto dict = ZaDbDictionary::cast(db->getLayoutDictionaryId(false).safeOpenObject().get());
+  for (ZaSmartPtr<ZaDbDictionaryIterator> it = dict->newIterator(); !it->done(); it->next()) {
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(it->objectId().safeOpenObject().get());
+    std::size_t size = 0;
+    const auto* png = static_cast<const std::uint8_t*>(layout->thumbnailBitmap(size));
+    if (!png) continue;
+    ZaDs::StoredRecord record;
+    record.handle = std::uint64_t(it->objectId().getHandle()), record.type = ZaDs::kThumbnailRecord;
+    record.data.assign(png, png + size);
+    held.push_back(record);
+  }
+  return held;
+}
+
 std::string dsHandOffDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaDb::DwgVersion version) {
   ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
   zadbWriteDxf(db, contents, out.get(), ZaDb::kDxf, version, 16);
@@ -53,8 +72,8 @@ std::string dsHandOffDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaDb
 using namespace zatest_ZaDxfDwgDataStorageTest;
 
 // Corpus DXF drawings with a data-storage section: saved as DWG of 2013 and
-// 2018, the DWG read keeps the same records, and its save as DXF writes
-// them again.
+// 2018, the DWG read keeps the same records (the thumbnails as the previews
+// of their layouts), and its save as DXF writes them again.
 TEST(DxfDwgDataStorage, CorpusRecordsThroughDwgAndBack) {
   DsHandOffRuntime rt;
   int files = 0;
@@ -75,7 +94,7 @@ TEST(DxfDwgDataStorage, CorpusRecordsThroughDwgAndBack) {
       const auto expected = dsHandOffFacts(dsHandOffOf(back.db.get(), loader->contents().dataStorage));
       // Every drawing has at least the thumbnail of a layout.
       ASSERT_FALSE(expected.empty());
-      EXPECT_EQ(dsHandOffFacts(ZaDs::liveRecords(back.db.get())), expected);
+      EXPECT_EQ(dsHandOffFacts(dsHandOffHeld(back.db.get())), expected);
       ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
       ZaSmartPtr<ZaDbDxfLoader> reread =
           readDrawing(again.get(), dsHandOffDxf(back.db.get(), ZaDbDxfContents(), version));
