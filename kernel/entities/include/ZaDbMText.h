@@ -113,6 +113,10 @@ struct ZaBackgroundData {
 struct ZaColumnsData {
   double gutter = 0.0, width = 0.0;
   ZaArray<double> heights;
+  /// Laid out in columns: the height used in the last column, and the
+  /// widest line and the height used of each column.
+  double lastColumnHeight = 0.0;
+  ZaArray<double> usedWidths, usedHeights;
   std::int32_t count = 0;
   std::int32_t type = 0;  ///< 0 none, 1 static, 2 dynamic
   bool autoHeight = false, flowReversed = false;
@@ -230,6 +234,10 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// ZaError(eNotApplicable) without columns.
   void setColumnCountOfEntity(std::int32_t count);
   /// The ink box of the fragments of `lay` into `data`'s extents.
+  /// Copies what a layout pass measured into `data` and, when given,
+  /// `columns` (sizes, ascent and descent, columns used and their sizes,
+  /// the ink extents).
+  static void takeLayoutValues(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data, ZaColumnsData* columns);
   static void calcRealExtents(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data);
   bool hasFragments() const { return m_fragments != nullptr; }
   /// Top-left, top-right, bottom-left and bottom-right of the text box in
@@ -401,6 +409,10 @@ class ZaDbMText : public ZaDbEntity {
   /// The laid-out width and height (the text laid out when it is not yet).
   double actualWidth() const;
   double actualHeight() const;
+  /// The laid-out first line's ascent and last line's descent (0 or more),
+  /// the text laid out when it is not yet.
+  double ascent() const;
+  double descent() const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -84,6 +84,13 @@ struct ZaDbMTextLayoutResult {
   int columnCount = 1;
   /// The text ran top to bottom in lines from right to left.
   bool vertical = false;
+  /// The first line's ascent and how far the last line's ink reaches
+  /// below its base line (0 or more).
+  double ascent = 0.0, descent = 0.0;
+  /// Text in columns: the widest line and the height used of each column,
+  /// and the height used in the last one.
+  std::vector<double> usedWidths, usedHeights;
+  double lastColumnHeight = 0.0;
   /// Text in columns: the box of each column (x from its left edge over
   /// the column width, y from the top down to its last line).
   struct Box {

@@ -261,11 +261,7 @@ const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, cons
   if (!m_fragments) {
     if (renderData.inTableBlock != 1) renderData.inTableBlock = ZaDbMTextDrawDetail::isTableBlock(ownerId()) ? 1 : 0;
     auto lay = std::make_shared<ZaDbMTextLayoutResult>(base ? layoutWith(db, *base) : layout(db));
-    renderData.actualWidth = lay->actualWidth;
-    renderData.actualHeight = lay->actualHeight;
-    renderData.lastColumn = lay->columnCount;
-    renderData.vertical = lay->vertical;
-    calcRealExtents(*lay, renderData);
+    takeLayoutValues(*lay, renderData, &columns);
     m_fragments = std::move(lay);
   }
   return *m_fragments;

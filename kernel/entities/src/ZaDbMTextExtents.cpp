@@ -65,6 +65,19 @@ void ZaDbMTextImpl::getBoundingPoints(ZaGePoint3d* points, const ZaMTextRenderer
   calcBoundingPoints(w, h, r, points);
 }
 
+void ZaDbMTextImpl::takeLayoutValues(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data,
+                                     ZaColumnsData* columns) {
+  data.actualWidth = lay.actualWidth, data.actualHeight = lay.actualHeight;
+  data.ascent = lay.ascent, data.descent = lay.descent;
+  data.lastColumn = lay.columnCount, data.vertical = lay.vertical;
+  calcRealExtents(lay, data);
+  if (!columns) return;
+  columns->lastColumnHeight = lay.lastColumnHeight;
+  columns->usedWidths.setLogicalLength(0), columns->usedHeights.setLogicalLength(0);
+  for (double w : lay.usedWidths) columns->usedWidths.append(w);
+  for (double h : lay.usedHeights) columns->usedHeights.append(h);
+}
+
 void ZaDbMTextImpl::calcRealExtents(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data) {
   ZaGeExtents3d box;
   for (const ZaMTextFragmentData& f : lay.fragments) ZaDbMTextExtentsDetail::addFragment(f, box);
@@ -87,9 +100,7 @@ ZaMTextRendererData scaleParams(const ZaDbMText* m, const ZaDbMTextImpl* r, cons
   if (shown.textHeight <= 0.0) shown.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
   ZaGiTextStyle base;
   ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(r->m_textStyle, db), base);
-  const ZaDbMTextLayoutResult lay = zaDbMTextLayout(shown, cols, base, db);
-  shown.actualWidth = lay.actualWidth, shown.actualHeight = lay.actualHeight;
-  shown.lastColumn = lay.columnCount, shown.vertical = lay.vertical;
+  ZaDbMTextImpl::takeLayoutValues(zaDbMTextLayout(shown, cols, base, db), shown, nullptr);
   return shown;
 }
 }  // namespace ZaDbMTextExtentsDetail

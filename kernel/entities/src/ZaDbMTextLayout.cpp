@@ -258,6 +258,7 @@ void drawHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraph
   if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
   spanOf(paragraphs, d.definedWidth, a, out);
   out.actualWidth = d.actualWidth, out.actualHeight = h, out.columnCount = 1;
+  out.ascent = d.ascent, out.descent = d.descent;
 }
 
 /// The start of the first column: the columns centred on or ending at
@@ -426,6 +427,9 @@ void drawMultiColumnsHMText(ZaMTextRendererData& d, ZaColumnsData& c, std::vecto
   out.maxY = tops.front(), out.minY = tops.front() - d.actualHeight;
   out.actualWidth = d.actualWidth, out.actualHeight = d.actualHeight;
   out.columnCount = int(f.heights.size());
+  out.ascent = d.ascent, out.descent = d.descent;
+  out.usedWidths = f.widths, out.usedHeights = f.heights;
+  out.lastColumnHeight = f.heights.back();
 }
 }  // namespace ZaDbMTextLayoutDetail
 

@@ -468,7 +468,7 @@ namespace ZaDbMTextVerticalDetail {
 /// The text's extent across its lines (X: the pitches, the last line by
 /// its own length across) and down them (D: the longest line's ink).
 struct Extent {
-  double across = 0.0, down = 0.0;
+  double across = 0.0, down = 0.0, ascent = 0.0, descent = 0.0;
 };
 
 Extent measureLines(std::vector<std::vector<ZaMTextLine>>& paragraphs, const ZaMTextRendererData& data) {
@@ -477,6 +477,8 @@ Extent measureLines(std::vector<std::vector<ZaMTextLine>>& paragraphs, const ZaM
   for (auto& lines : paragraphs) {
     for (ZaMTextLine& l : lines) {
       l.calcLineParam(prev == nullptr, data, prev, true);
+      if (!prev) e.ascent = l.maxCharHeight;
+      e.descent = std::fabs(l.lowestInk);
       e.down = std::max(e.down, l.width - l.trailingGap);
       e.across += l.linePitch;
       prev = &l;
@@ -510,6 +512,7 @@ void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, std::list<TextProp
   if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
   out.vertical = true;
   out.actualWidth = e.across, out.actualHeight = e.down;
+  out.ascent = e.ascent, out.descent = e.descent;
   out.minX = left, out.maxX = left + e.across;
   out.maxY = e.down * row / 2.0, out.minY = out.maxY - e.down;
 }

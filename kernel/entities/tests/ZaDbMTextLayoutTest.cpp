@@ -963,3 +963,37 @@ TEST(ZaDbMTextLayout, LinePitchFromTheLineStatistics) {
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// The layout leaves its measures in the entity: the first line's ascent,
+// the last line's descent, and for columns each column's widest line and
+// height with the last column's height. Catches measures left in the
+// layout's own copy and columns sized from the settings instead of the
+// text. Test font: ascent 1 and no ink below the base line at height 1;
+// a second line 5/3 below the first.
+TEST(ZaDbMTextLayout, LaidOutMeasuresKeptInTheEntity) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"aaaa\\Nbb\\Pc");
+  m->setTextHeight(1.0);
+  ZaDbMTextImpl* r = implOf(m.get());
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_DOUBLE_EQ(m->ascent(), 1.0);
+  EXPECT_DOUBLE_EQ(m->descent(), 0.0);
+  EXPECT_TRUE(r->columns.usedWidths.isEmpty());
+  m->setContents(L"{\\H2x;aaaa}\\Nbb\\Pc");
+  r->columns.type = ZaDbMText::kDynamicColumns;
+  r->columns.width = 5.0, r->columns.gutter = 1.0;
+  r->renderData.definedHeight = 10.0;
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_DOUBLE_EQ(m->ascent(), 2.0);
+  EXPECT_DOUBLE_EQ(m->descent(), 0.0);
+  ASSERT_EQ(r->columns.usedWidths.length(), 2u);
+  ASSERT_EQ(r->columns.usedHeights.length(), 2u);
+  EXPECT_DOUBLE_EQ(r->columns.usedWidths[0], 4.0);
+  EXPECT_DOUBLE_EQ(r->columns.usedWidths[1], 1.0);
+  EXPECT_NEAR(r->columns.usedHeights[0], 2.0, 1e-9);
+  EXPECT_NEAR(r->columns.usedHeights[1], 1.0 + 5.0 / 3.0, 1e-9);
+  EXPECT_DOUBLE_EQ(r->columns.lastColumnHeight, r->columns.usedHeights[1]);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
