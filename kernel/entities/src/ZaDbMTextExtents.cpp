@@ -83,6 +83,9 @@ void ZaDbMTextImpl::calcRealExtents(const ZaDbMTextLayoutResult& lay, ZaMTextRen
   for (const ZaMTextFragmentData& f : lay.fragments) ZaDbMTextExtentsDetail::addFragment(f, box);
   data.extentsMin = box.minPoint();
   data.extentsMax = box.maxPoint();
+  if (!box.isValidExtents()) return;
+  data.extentsMin += data.location.asVector();
+  data.extentsMax += data.location.asVector();
 }
 
 namespace ZaDbMTextExtentsDetail {
