@@ -32,19 +32,15 @@ void boxSize(const ZaMTextRendererData& r, double ownHeight, double& w, double& 
   w = r.definedWidth;
   if (isZero(w) || r.lastColumn > 1) w = r.actualWidth;
 }
-/// The box of one fragment in the text's frame.
+/// The ink box of one fragment in the text's frame, as the text engine
+/// measures its text (a tab's gap and an empty fragment show none).
 void addFragment(const ZaMTextFragmentData& f, ZaGeExtents3d& box) {
   if (f.text.isEmpty() || f.tab) return;
-  const double h = f.style.textSize();
-  if (f.style.isVertical()) {
-    box.addPoint(f.location + ZaGeVector3d(-h / 2, -f.advance, 0.0));
-    box.addPoint(f.location + ZaGeVector3d(h / 2, 0.0, 0.0));
-    return;
-  }
-  ZaGePoint3d min, max, end;
-  if (!zaDbTextFontExtents(f.style, f.text, true, min, max, end)) min.set(0, 0, 0), max.set(0, h, 0);
-  box.addPoint(f.location + min.asVector());
-  box.addPoint(f.location + max.asVector());
+  ZaMTextFragmentData measured = f;
+  measured.extentsValid = false;
+  measured.calculateExtents(nullptr);
+  box.addPoint(measured.extentsMin);
+  box.addPoint(measured.extentsMax);
 }
 }  // namespace ZaDbMTextExtentsDetail
 

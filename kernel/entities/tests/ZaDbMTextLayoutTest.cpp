@@ -541,8 +541,9 @@ TEST(ZaDbMTextLayout, StacksSitByTheirInk) {
 }  // namespace zatest_ZaDbMTextLayoutTest
 
 namespace zatest_ZaDbMTextLayoutTest {
-// Catches actual bounding points that ignore the gaps, the depth below the
-// base line or the plane, and an empty text without a box.
+// Catches actual bounding points that ignore the gaps, the ink or the
+// plane, and an empty text without a box. The test font's strokes rise
+// from the base line (1 below the top) to the text height.
 TEST(ZaDbMTextLayout, ActualBoundingPoints) {
   MTextFixture f;
   using P = ZaGePoint3d;
@@ -552,8 +553,8 @@ TEST(ZaDbMTextLayout, ActualBoundingPoints) {
     ZaGeVector3d direction;
     std::vector<ZaGePoint3d> points;
   } rows[] = {
-      {"text", L"ab", {1, 0, 0}, {P(-0.1, 0.1, 0), P(1.1, 0.1, 0), P(-0.1, -1.3, 0), P(1.1, -1.3, 0)}},
-      {"along y", L"ab", {0, 1, 0}, {P(-0.1, -0.1, 0), P(-0.1, 1.1, 0), P(1.3, -0.1, 0), P(1.3, 1.1, 0)}},
+      {"text", L"ab", {1, 0, 0}, {P(-0.1, 0.1, 0), P(1.1, 0.1, 0), P(-0.1, -1.1, 0), P(1.1, -1.1, 0)}},
+      {"along y", L"ab", {0, 1, 0}, {P(-0.1, -0.1, 0), P(-0.1, 1.1, 0), P(1.1, -0.1, 0), P(1.1, 1.1, 0)}},
       {"no text", L"", {1, 0, 0}, {P(-0.1, 0.1, 0), P(0.1, 0.1, 0), P(-0.1, -1.1, 0), P(0.1, -1.1, 0)}},
   };
   for (const Row& row : rows) {
@@ -606,10 +607,11 @@ TEST(ZaDbMTextLayout, DecorationsDrawSolid) {
 namespace zatest_ZaDbMTextLayoutTest {
 
 // The layout keeps the ink box of its fragments: "ab" of height 1 in the
-// test font (half the height per character, 0.2 below the base line per
-// 1.0 above) is 1 wide and 1.2 high; nothing shown leaves the minimum above
-// the maximum. Catches extents of the text box instead of the ink, and
-// stale extents after a change.
+// test font (half the height per character, strokes from the base line up
+// to the height, though the font reaches 0.2 below it) is 1 wide and 1
+// high; nothing shown leaves the minimum above the maximum. Catches
+// extents of the font's box instead of the ink, and stale extents after
+// a change.
 TEST(ZaDbMTextLayout, InkExtentsOfTheFragments) {
   MTextFixture f;
   auto m = makeEnt<ZaDbMText>();
@@ -619,7 +621,7 @@ TEST(ZaDbMTextLayout, InkExtentsOfTheFragments) {
   m->setContents(L"ab");
   r->makeFragments(nullptr, &f.style);
   EXPECT_NEAR(r->renderData.extentsMax.x - r->renderData.extentsMin.x, 1.0, 1e-12);
-  EXPECT_NEAR(r->renderData.extentsMax.y - r->renderData.extentsMin.y, 1.2, 1e-12);
+  EXPECT_NEAR(r->renderData.extentsMax.y - r->renderData.extentsMin.y, 1.0, 1e-12);
   m->setContents(L"");
   r->makeFragments(nullptr, &f.style);
   EXPECT_GT(r->renderData.extentsMin.x, r->renderData.extentsMax.x);

@@ -349,3 +349,19 @@ TEST(ZaDbMTextVertical, StackedFragments) {
   }
 }
 }  // namespace zatest_ZaDbMTextVerticalTest
+
+namespace zatest_ZaDbMTextVerticalTest {
+// The ink extents of vertical text are those of its strokes: "ab" in the
+// column font inks from 0.1 below the top to 0.1 above its 1.6 down the
+// column, and across from the pen (the line moved left by its lead 0.1)
+// 0.3 wide. Catches extents taken as a text size centred on each
+// fragment's location.
+TEST(ZaDbMTextVertical, InkExtentsOfTheStrokes) {
+  Fixture f(true);
+  auto m = verticalText({L"ab"});
+  ZaDbMTextImpl* r = implOf(m.get());
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_PT_NEAR(r->renderData.extentsMin, ZaGePoint3d(0.0, -1.5, 0.0), 1e-9);
+  EXPECT_PT_NEAR(r->renderData.extentsMax, ZaGePoint3d(0.3, -0.1, 0.0), 1e-9);
+}
+}  // namespace zatest_ZaDbMTextVerticalTest
