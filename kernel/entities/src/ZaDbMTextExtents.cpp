@@ -34,11 +34,11 @@ void boxSize(const ZaMTextRendererData& r, double ownHeight, double& w, double& 
 }
 /// The ink box of one fragment in the text's frame, as the text engine
 /// measures its text (a tab's gap and an empty fragment show none).
-void addFragment(const ZaMTextFragmentData& f, ZaGeExtents3d& box) {
+void addFragment(const ZaMTextFragmentData& f, ZaGeExtents3d& box, ZaDbDatabase* db = nullptr) {
   if (f.text.isEmpty() || f.tab) return;
   ZaMTextFragmentData measured = f;
   measured.extentsValid = false;
-  measured.calculateExtents(nullptr);
+  measured.calculateExtents(db);
   box.addPoint(measured.extentsMin);
   box.addPoint(measured.extentsMax);
 }
@@ -127,12 +127,23 @@ ZaResult ZaDbMText::subGetGeomExtents(ZaGeExtents3d& extents) const {
   return eOk;
 }
 
+// Under an annotation scale with data of its own the text is measured as
+// that scale lays it out; otherwise by the entity's own layout.
 void ZaDbMText::getActualBoundingPoints(ZaGePoint3dArray& points, double xGap, double yGap) const {
   assertReadEnabled();
   ZaDbMTextImpl* r = mtextImpl();
+  ZaMTextRendererData d = r->renderData;
+  ZaDbMTextLayoutResult scaled;
+  const ZaDbMTextLayoutResult* lay = &scaled;
+  if (ZaSmartPtr<ZaDbMTextObjectContextData> data =
+          ZaDbMTextObjectContextData::cast(ZaDbTextAnnotation::currentNonDefaultData(this).get())) {
+    r->getAnnotativeTextParams(this, *data, d, &scaled);
+  } else {
+    lay = &r->makeFragments(database());
+    d = r->renderData;
+  }
   ZaGeExtents3d box;
-  for (const ZaMTextFragmentData& f : r->makeFragments(database()).fragments) ZaDbMTextExtentsDetail::addFragment(f, box);
-  const ZaMTextRendererData& d = r->renderData;
+  for (const ZaMTextFragmentData& f : lay->fragments) ZaDbMTextExtentsDetail::addFragment(f, box, database());
   if (!box.isValidExtents()) {
     const int row = d.attachment >= 1 && d.attachment <= 9 ? (d.attachment - 1) / 3 : 0;
     box = ZaGeExtents3d();
