@@ -511,7 +511,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   }
   ZaDbMTextLayoutResult out;
   if (vertical) {
-    zaDbMTextLayoutVertical(data, runs, db, out);
+    zaDbMTextLayoutVertical(data, runs, paragraphs, db, out);
     return out;
   }
   ZaMTextRendererData d = data;

@@ -365,3 +365,30 @@ TEST(ZaDbMTextVertical, InkExtentsOfTheStrokes) {
   EXPECT_PT_NEAR(r->renderData.extentsMax, ZaGePoint3d(0.3, -0.1, 0.0), 1e-9);
 }
 }  // namespace zatest_ZaDbMTextVerticalTest
+
+namespace zatest_ZaDbMTextVerticalTest {
+// Every MText run is measured by one routine: down a column, a font that
+// moves the pen no way down takes one text size a character (its ink all
+// but the ending blanks), one that does keeps its own advances. Catches
+// the fallback kept to the vertical layout alone, and applied to fonts
+// that give a vertical advance.
+TEST(ZaDbMTextVertical, RunsMeasuredDownTheColumn) {
+  struct Row {
+    bool columnFont;
+    const wchar_t* text;
+    double width, trailing;
+  } rows[] = {{false, L"ab ", 3.0, 1.0}, {false, L"abc", 3.0, 0.0}, {true, L"ab", 1.6, 0.0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    Fixture f(row.columnFont);
+    TextProps r;
+    r.style = f.style;
+    r.style.setTextSize(1.0);
+    r.style.setVertical(true);
+    r.text = row.text;
+    r.calculateSize(nullptr, true);
+    EXPECT_NEAR(r.width, row.width, 1e-9);
+    EXPECT_NEAR(r.trailingSpacesWidth, row.trailing, 1e-9);
+  }
+}
+}  // namespace zatest_ZaDbMTextVerticalTest
