@@ -122,7 +122,7 @@ bool mergingMultiColumsFrames(const std::vector<ZaGePoint3d>& rectangles, std::v
 /// Whether text runs vertically: left to right and right to left flows
 /// (1, 2) never, top to bottom and bottom to top (3, 4) and 0 always, by
 /// style (5 and above) when the text style is vertical.
-bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection);
+bool isVerticalText(bool styleVertical, int flowDirection);
 
 /// Replaces each "\~" that is not part of an escaped backslash by U+00A0.
 ZaString zaDbMTextNonBreakSpaces(const ZaString& contents);

@@ -493,7 +493,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   std::vector<TextProps> stack(1);
   stack.front().style = base;
   stack.front().style.setTextSize(data.textHeight);
-  const bool vertical = zaDbMTextIsVerticalText(base.isVertical(), data.flowDirection);
+  const bool vertical = isVerticalText(base.isVertical(), data.flowDirection);
   stack.front().style.setUpsideDown(false);
   stack.front().style.setBackward(false);
   stack.front().style.setVertical(vertical);
@@ -540,7 +540,7 @@ bool zadbIsEnableMergeMTextFragments() { return ZaDbMTextLayoutDetail::g_mergeFr
 void zadbSetEnableMergeMTextTabForExplore(bool on) { ZaDbMTextLayoutDetail::g_mergeTabsForExplode = on; }
 bool zadbIsEnableMergeMTextTabForExplore() { return ZaDbMTextLayoutDetail::g_mergeTabsForExplode; }
 
-bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection) {
+bool isVerticalText(bool styleVertical, int flowDirection) {
   if (flowDirection == 1 || flowDirection == 2) return false;
   if (flowDirection >= 5) return styleVertical;
   return true;

@@ -360,7 +360,7 @@ TEST(ZaDbMTextLayout, VerticalTextByFlowAndStyle) {
   } rows[] = {{false, 5, false}, {true, 5, true}, {false, 0, true}, {true, 1, false}, {false, 3, true}, {true, 2, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.flow * 2 + int(row.style));
-    EXPECT_EQ(zaDbMTextIsVerticalText(row.style, row.flow), row.vertical);
+    EXPECT_EQ(isVerticalText(row.style, row.flow), row.vertical);
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
