@@ -273,11 +273,13 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
   using namespace ZaDbMTextDrawDetail;
   const ZaMTextRendererData& data = shown ? *shown : renderData;
   const Frame frame = frameOf(data);
-  // The background of the very layout drawn.
-  ZaMTextRendererData laid = data;
-  ZaColumnsData cols = columns;
-  takeLayoutValues(lay, laid, &cols);
-  drawBackground(geometry, draw, background, laid, cols);
+  if (background.flags & 0x11) {
+    // The background of the very layout drawn.
+    ZaMTextRendererData laid = data;
+    ZaColumnsData cols = columns;
+    takeLayoutValues(lay, laid, &cols);
+    drawBackground(geometry, draw, background, laid, cols);
+  }
   ZaDbDatabase* db = drawDatabase(draw, this);
   const bool exploding = isExplode(draw);
   if (exploding && db) draw->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer));
