@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "ZaCmColor.h"
 #include "ZaCmTransparency.h"
@@ -109,10 +110,20 @@ struct ZaBackgroundData {
   std::uint8_t flags = 0;  ///< 0x01 fill, 0x02 drawing background colour, 0x10 frame
 };
 
+/// Whether the bounding points `points` (top-left, top-right, bottom-left,
+/// bottom-right) of `r` hold its ink within half a text height on the side
+/// the attachment holds fixed: the left for left, the right for right,
+/// both for centred attachments; never for an attachment outside 1 to 9.
+bool isValidBoundingPointsForBackground(const ZaMTextRendererData& r, const ZaGePoint3d* points);
+
 /// Column settings.
 struct ZaColumnsData {
   double gutter = 0.0, width = 0.0;
   ZaArray<double> heights;
+  /// Laid out in columns: the height used in the last column, and the
+  /// widest line and the height used of each column.
+  double lastColumnHeight = 0.0;
+  ZaArray<double> usedWidths, usedHeights;
   std::int32_t count = 0;
   std::int32_t type = 0;  ///< 0 none, 1 static, 2 dynamic
   bool autoHeight = false, flowReversed = false;
@@ -229,8 +240,26 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// The entity's own column count: heights kept up to it, new ones 0;
   /// ZaError(eNotApplicable) without columns.
   void setColumnCountOfEntity(std::int32_t count);
-  /// The ink box of the fragments of `lay` into `data`'s extents.
+  /// Copies what a layout pass measured into `data` and, when given,
+  /// `columns` (sizes, ascent and descent, columns used and their sizes,
+  /// the ink extents).
+  static void takeLayoutValues(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data, ZaColumnsData* columns);
+  /// The ink box of the fragments of `lay` into `data`'s extents, in the
+  /// text's frame around the location.
   static void calcRealExtents(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data);
+  /// The rectangles of the background mask and frame in the text's plane,
+  /// five points each: one round single-column or vertical text (top-left,
+  /// top-right, bottom-right, bottom-left, top-left), else one per column
+  /// used (top-left, bottom-left, bottom-right, top-right, top-left), each
+  /// grown by (scale factor - 1) text heights; with the frame on, the
+  /// outline of overlapping columns in `merged` (else it stays empty).
+  void backgroundPoints(const ZaBackgroundData& bg, const ZaMTextRendererData& r, const ZaColumnsData& c,
+                        std::vector<ZaGePoint3d>& rectangles, std::vector<ZaGePoint3d>& merged) const;
+  /// The mask (filled in its colour or the drawing's background colour)
+  /// and the frame, when on and the text shows ink; exploded, the frame
+  /// only.
+  void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaBackgroundData& bg,
+                      const ZaMTextRendererData& r, const ZaColumnsData& c) const;
   bool hasFragments() const { return m_fragments != nullptr; }
   /// Top-left, top-right, bottom-left and bottom-right of the text box in
   /// the text's frame around the location, from the laid-out or defined
@@ -401,6 +430,10 @@ class ZaDbMText : public ZaDbEntity {
   /// The laid-out width and height (the text laid out when it is not yet).
   double actualWidth() const;
   double actualHeight() const;
+  /// The laid-out first line's ascent and last line's descent (0 or more),
+  /// the text laid out when it is not yet.
+  double ascent() const;
+  double descent() const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

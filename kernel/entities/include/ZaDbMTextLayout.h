@@ -84,6 +84,13 @@ struct ZaDbMTextLayoutResult {
   int columnCount = 1;
   /// The text ran top to bottom in lines from right to left.
   bool vertical = false;
+  /// The first line's ascent and how far the last line's ink reaches
+  /// below its base line (0 or more).
+  double ascent = 0.0, descent = 0.0;
+  /// Text in columns: the widest line and the height used of each column,
+  /// and the height used in the last one.
+  std::vector<double> usedWidths, usedHeights;
+  double lastColumnHeight = 0.0;
   /// Text in columns: the box of each column (x from its left edge over
   /// the column width, y from the top down to its last line).
   struct Box {
@@ -115,7 +122,7 @@ bool mergingMultiColumsFrames(const std::vector<ZaGePoint3d>& rectangles, std::v
 /// Whether text runs vertically: left to right and right to left flows
 /// (1, 2) never, top to bottom and bottom to top (3, 4) and 0 always, by
 /// style (5 and above) when the text style is vertical.
-bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection);
+bool isVerticalText(bool styleVertical, int flowDirection);
 
 /// Replaces each "\~" that is not part of an escaped backslash by U+00A0.
 ZaString zaDbMTextNonBreakSpaces(const ZaString& contents);

@@ -130,9 +130,10 @@ struct TextProps {
   /// they stand. A stacked run is measured by its stack (see
   /// `StackedText::calculateSize`; in a vertical column its measures run
   /// down the column); an empty text is left as it is; without a main
-  /// font the run is measured by its fonts' advances. The
-  /// style comes back as it was, except that vertical text keeps its
-  /// underline and overline off.
+  /// font the run is measured by its fonts' advances; vertical text of a
+  /// font that moves the pen no way down the column takes one text size a
+  /// character. The style comes back as it was, except that vertical text
+  /// keeps its underline and overline off.
   void calculateSize(ZaDbDatabase* db, bool raw);
   /// The slant overhangs and the ranges of the score lines in force.
   void calculateScorePos();

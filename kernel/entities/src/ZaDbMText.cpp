@@ -223,6 +223,14 @@ double ZaDbMText::actualHeight() const {
   }
   return mtextImpl()->makeFragments(database()), mtextImpl()->renderData.actualHeight;
 }
+double ZaDbMText::ascent() const {
+  assertReadEnabled();
+  return mtextImpl()->makeFragments(database()), mtextImpl()->renderData.ascent;
+}
+double ZaDbMText::descent() const {
+  assertReadEnabled();
+  return mtextImpl()->makeFragments(database()), mtextImpl()->renderData.descent;
+}
 
 bool ZaDbMTextImpl::getAnnotativeTextParams(const ZaDbMText* mtext, const ZaDbMTextObjectContextData& data,
                                             ZaMTextRendererData& render, ZaDbMTextLayoutResult* fragments) const {
@@ -235,11 +243,7 @@ bool ZaDbMTextImpl::getAnnotativeTextParams(const ZaDbMText* mtext, const ZaDbMT
   ZaGiTextStyle base;
   ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(m_textStyle, db), base);
   ZaDbMTextLayoutResult lay = zaDbMTextLayout(render, cols, base, db);
-  render.actualWidth = lay.actualWidth;
-  render.actualHeight = lay.actualHeight;
-  render.lastColumn = lay.columnCount;
-  render.vertical = lay.vertical;
-  calcRealExtents(lay, render);
+  takeLayoutValues(lay, render, nullptr);
   if (fragments) *fragments = std::move(lay);
   return true;
 }

@@ -23,6 +23,31 @@
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbAnnotationContext.h"
+#include "ZaGeExtents3d.h"
+#include "ZaGiContextForDbDatabase.h"
+
+/// Adds draw flags to some traits until it goes out of scope; nothing is
+/// changed (or put back) when the flags were all set already.
+class ZaDbMTextDrawFlagsHelper {
+ public:
+  ZaDbMTextDrawFlagsHelper() = default;
+  ~ZaDbMTextDrawFlagsHelper() {
+    if (m_traits) m_traits->setDrawFlags(m_saved);
+  }
+  ZaDbMTextDrawFlagsHelper(const ZaDbMTextDrawFlagsHelper&) = delete;
+  ZaDbMTextDrawFlagsHelper& operator=(const ZaDbMTextDrawFlagsHelper&) = delete;
+  void set(ZaGiSubEntityTraits* traits, std::uint32_t flags) {
+    if (!traits || m_traits) return;
+    const std::uint32_t old = traits->drawFlags();
+    if ((old | flags) == old) return;
+    m_traits = traits, m_saved = old;
+    traits->setDrawFlags(old | flags);
+  }
+
+ private:
+  ZaGiSubEntityTraits* m_traits = nullptr;
+  std::uint32_t m_saved = 0;
+};
 
 namespace ZaDbMTextDrawDetail {
 /// The text's frame in world coordinates.
@@ -63,13 +88,6 @@ class ColorScope {
   ZaCmEntityColor m_saved;
   bool m_set = false;
 };
-
-/// The mask's colour: its own, or the drawing background's.
-ZaCmEntityColor backgroundColor(const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r) {
-  if ((r.background.flags & 0x02) == 0) return r.background.color.entityColor();
-  const std::uint32_t bg = draw->context() ? draw->context()->paletteBackground() : 0;
-  return ZaCmEntityColor(std::uint8_t(bg), std::uint8_t(bg >> 8), std::uint8_t(bg >> 16));
-}
 
 void segment(ZaGiGeometry& g, const Frame& f, const ZaGePoint3d& a, const ZaGePoint3d& b) {
   const ZaGePoint3d pts[2] = {f(a), f(b)};
@@ -117,84 +135,42 @@ void drawDecorations(ZaGiGeometry& g, ZaGiSubEntityTraits& traits, ZaDbDatabase*
   if (db) traits.setLineType(saved);
 }
 
-/// The border of the background's scale factor s: (s - 1) text heights.
-/// Negative factors stand for 0.5 |s|; in one rectangle -1.1 and -1.25
-/// mean 1.1 and 1.25 with a margin of 1.8 text heights more on the left,
-/// -2.2 and -2.5 the same with 0.8 text heights more at the top.
-struct Border {
-  double around = 0.0, left = 0.0, top = 0.0;
-};
-
-Border borderOf(double s, double h, bool columns) {
-  Border b;
-  auto near = [s](double v) { return std::fabs(s - v) <= 1e-10; };
-  if (s < 0 && !columns) {
-    if (near(-1.1) || near(-1.25)) b.left = 1.8 * h;
-    if (near(-2.2) || near(-2.5)) b.top = 0.8 * h;
-    s = near(-1.1) || near(-2.2) ? 1.1 : near(-1.25) || near(-2.5) ? 1.25 : 0.5 * std::fabs(s);
-  } else if (s < 0) {
-    s = 0.5 * std::fabs(s);
-  }
-  b.around = (s - 1) * h;
-  return b;
-}
-
-/// The corners of a box grown by the border in the text's frame:
-/// top-left, bottom-left, bottom-right, top-right and top-left again.
-std::vector<ZaGePoint3d> backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box,
-                                           bool columns, double textHeight) {
-  const Border b = borderOf(r.background.scaleFactor, textHeight, columns);
-  const double left = box.minX - b.around - b.left, right = box.maxX + b.around;
-  const double top = box.maxY + b.around + b.top, bottom = box.minY - b.around;
-  return {{left, top, 0}, {left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}};
-}
-
-/// One rectangle round the text, or one per column.
-std::vector<ZaDbMTextLayoutResult::Box> backgroundBoxes(const ZaDbMTextLayoutResult& lay) {
-  if (!lay.columnBoxes.empty()) return lay.columnBoxes;
-  return {{lay.minX, lay.maxX, lay.minY, lay.maxY}};
-}
-
-void fillBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r,
-                    const std::vector<ZaGePoint3d>& rects, const Frame& f) {
+/// The mask's polygons: in the mask's colour (its own, or the drawing's
+/// background colour of a drawing's context) filled with the mask's draw
+/// flags; for extents only the polygons.
+void maskBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaBackgroundData& bg,
+                    const std::vector<ZaGePoint3d>& rects) {
   ZaGiSubEntityTraits& traits = draw->subEntityTraits();
-  ColorScope color(traits, backgroundColor(draw, r));
-  const ZaGiFillType fill = traits.fillType();
-  traits.setFillType(kZaGiFillAlways);
-  for (std::size_t i = 0; i + 4 < rects.size(); i += 5) {
-    const ZaGePoint3d pts[4] = {f(rects[i]), f(rects[i + 3]), f(rects[i + 2]), f(rects[i + 1])};
-    g.polygon(4, pts);
+  ZaCmEntityColor mask(ZaCmEntityColor::kByColor);
+  ZaDbMTextDrawFlagsHelper flags;
+  if (draw->regenType() != kZaGiForExtents) {
+    std::uint32_t d = 0x100010;
+    if (bg.flags & 0x02) {
+      if (auto* ctx = dynamic_cast<ZaGiContextForDbDatabase*>(draw->context())) {
+        d |= 0x2010080;
+        const std::uint32_t c = ctx->paletteBackground();
+        traits.setTrueColor(ZaCmEntityColor(std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)));
+      }
+    } else {
+      traits.setTrueColor(bg.color.entityColor());
+    }
+    mask = traits.trueColor();
+    traits.setFillType(kZaGiFillAlways);
+    flags.set(&traits, d);
   }
-  traits.setFillType(fill);
+  traits.setTrueColor(mask);
+  if ((bg.flags & 0x01) == 0) return;
+  for (std::size_t i = 0; i + 4 < rects.size(); i += 5) g.polygon(4, &rects[i]);
 }
 
-/// The frame: the merged outline of overlapping columns, else each
-/// rectangle on its own.
-void frameBackground(ZaGiGeometry& g, const std::vector<ZaGePoint3d>& rects, const Frame& f) {
-  std::vector<ZaGePoint3d> merged;
-  if (mergingMultiColumsFrames(rects, merged)) {
-    for (ZaGePoint3d& p : merged) p = f(p);
+/// The frame in the entity's colour: the merged outline of overlapping
+/// columns, else each rectangle on its own.
+void frameBackground(ZaGiGeometry& g, const std::vector<ZaGePoint3d>& rects, const std::vector<ZaGePoint3d>& merged) {
+  if (!merged.empty()) {
     g.polyline(std::uint32_t(merged.size()), merged.data(), nullptr, -1);
     return;
   }
-  for (std::size_t i = 0; i + 4 < rects.size(); i += 5) {
-    const ZaGePoint3d pts[5] = {f(rects[i]), f(rects[i + 3]), f(rects[i + 2]), f(rects[i + 1]), f(rects[i])};
-    g.polyline(5, pts, nullptr, -1);
-  }
-}
-
-void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r,
-                    const ZaDbMTextLayoutResult& lay, const Frame& f, double textHeight) {
-  const std::uint8_t flags = r.background.flags;
-  if ((flags & 0x11) == 0 || lay.fragments.empty()) return;
-  std::vector<ZaGePoint3d> rects;
-  for (const ZaDbMTextLayoutResult::Box& box : backgroundBoxes(lay)) {
-    const std::vector<ZaGePoint3d> corners = backgroundCorners(r, box, !lay.columnBoxes.empty(), textHeight);
-    rects.insert(rects.end(), corners.begin(), corners.end());
-  }
-  // Exploded, the mask is no entity of its own; the frame is.
-  if ((flags & 0x01) && !isExplode(draw)) fillBackground(g, draw, r, rects, f);
-  if (flags & 0x10) frameBackground(g, rects, f);
+  for (std::size_t i = 0; i + 4 < rects.size(); i += 5) g.polyline(5, &rects[i], nullptr, -1);
 }
 /// An MText without text still has a box for the extents: the defined
 /// width along the base line, one text height across, placed by the
@@ -210,6 +186,22 @@ void setEmptyExtents(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTex
   world->setExtents(ext);
 }
 }  // namespace ZaDbMTextDrawDetail
+
+void ZaDbMTextImpl::drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaBackgroundData& bg,
+                                   const ZaMTextRendererData& r, const ZaColumnsData& c) const {
+  using namespace ZaDbMTextDrawDetail;
+  if ((bg.flags & 0x11) == 0 || !ZaGeExtents3d(r.extentsMin, r.extentsMax).isValidExtents()) return;
+  std::vector<ZaGePoint3d> rects, merged;
+  backgroundPoints(bg, r, c, rects, merged);
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  const ZaCmEntityColor entityColor = traits.trueColor();
+  const ZaGiFillType fill = traits.fillType();
+  // Exploded, the mask is no entity of its own; the frame is.
+  if (!isExplode(draw)) maskBackground(g, draw, bg, rects);
+  traits.setFillType(fill);
+  traits.setTrueColor(entityColor);
+  if (bg.flags & 0x10) frameBackground(g, rects, merged);
+}
 
 ZaDbMTextLayoutResult ZaDbMTextImpl::layout(ZaDbDatabase* db) const {
   ZaGiTextStyle base;
@@ -261,11 +253,7 @@ const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, cons
   if (!m_fragments) {
     if (renderData.inTableBlock != 1) renderData.inTableBlock = ZaDbMTextDrawDetail::isTableBlock(ownerId()) ? 1 : 0;
     auto lay = std::make_shared<ZaDbMTextLayoutResult>(base ? layoutWith(db, *base) : layout(db));
-    renderData.actualWidth = lay->actualWidth;
-    renderData.actualHeight = lay->actualHeight;
-    renderData.lastColumn = lay->columnCount;
-    renderData.vertical = lay->vertical;
-    calcRealExtents(*lay, renderData);
+    takeLayoutValues(*lay, renderData, &columns);
     m_fragments = std::move(lay);
   }
   return *m_fragments;
@@ -285,7 +273,13 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
   using namespace ZaDbMTextDrawDetail;
   const ZaMTextRendererData& data = shown ? *shown : renderData;
   const Frame frame = frameOf(data);
-  drawBackground(geometry, draw, *this, lay, frame, data.textHeight);
+  if (background.flags & 0x11) {
+    // The background of the very layout drawn.
+    ZaMTextRendererData laid = data;
+    ZaColumnsData cols = columns;
+    takeLayoutValues(lay, laid, &cols);
+    drawBackground(geometry, draw, background, laid, cols);
+  }
   ZaDbDatabase* db = drawDatabase(draw, this);
   const bool exploding = isExplode(draw);
   if (exploding && db) draw->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer));

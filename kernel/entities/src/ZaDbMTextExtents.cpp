@@ -32,19 +32,15 @@ void boxSize(const ZaMTextRendererData& r, double ownHeight, double& w, double& 
   w = r.definedWidth;
   if (isZero(w) || r.lastColumn > 1) w = r.actualWidth;
 }
-/// The box of one fragment in the text's frame.
-void addFragment(const ZaMTextFragmentData& f, ZaGeExtents3d& box) {
+/// The ink box of one fragment in the text's frame, as the text engine
+/// measures its text (a tab's gap and an empty fragment show none).
+void addFragment(const ZaMTextFragmentData& f, ZaGeExtents3d& box, ZaDbDatabase* db = nullptr) {
   if (f.text.isEmpty() || f.tab) return;
-  const double h = f.style.textSize();
-  if (f.style.isVertical()) {
-    box.addPoint(f.location + ZaGeVector3d(-h / 2, -f.advance, 0.0));
-    box.addPoint(f.location + ZaGeVector3d(h / 2, 0.0, 0.0));
-    return;
-  }
-  ZaGePoint3d min, max, end;
-  if (!zaDbTextFontExtents(f.style, f.text, true, min, max, end)) min.set(0, 0, 0), max.set(0, h, 0);
-  box.addPoint(f.location + min.asVector());
-  box.addPoint(f.location + max.asVector());
+  ZaMTextFragmentData measured = f;
+  measured.extentsValid = false;
+  measured.calculateExtents(db);
+  box.addPoint(measured.extentsMin);
+  box.addPoint(measured.extentsMax);
 }
 }  // namespace ZaDbMTextExtentsDetail
 
@@ -65,11 +61,27 @@ void ZaDbMTextImpl::getBoundingPoints(ZaGePoint3d* points, const ZaMTextRenderer
   calcBoundingPoints(w, h, r, points);
 }
 
+void ZaDbMTextImpl::takeLayoutValues(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data,
+                                     ZaColumnsData* columns) {
+  data.actualWidth = lay.actualWidth, data.actualHeight = lay.actualHeight;
+  data.ascent = lay.ascent, data.descent = lay.descent;
+  data.lastColumn = lay.columnCount, data.vertical = lay.vertical;
+  calcRealExtents(lay, data);
+  if (!columns) return;
+  columns->lastColumnHeight = lay.lastColumnHeight;
+  columns->usedWidths.setLogicalLength(0), columns->usedHeights.setLogicalLength(0);
+  for (double w : lay.usedWidths) columns->usedWidths.append(w);
+  for (double h : lay.usedHeights) columns->usedHeights.append(h);
+}
+
 void ZaDbMTextImpl::calcRealExtents(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data) {
   ZaGeExtents3d box;
   for (const ZaMTextFragmentData& f : lay.fragments) ZaDbMTextExtentsDetail::addFragment(f, box);
   data.extentsMin = box.minPoint();
   data.extentsMax = box.maxPoint();
+  if (!box.isValidExtents()) return;
+  data.extentsMin += data.location.asVector();
+  data.extentsMax += data.location.asVector();
 }
 
 namespace ZaDbMTextExtentsDetail {
@@ -87,9 +99,7 @@ ZaMTextRendererData scaleParams(const ZaDbMText* m, const ZaDbMTextImpl* r, cons
   if (shown.textHeight <= 0.0) shown.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
   ZaGiTextStyle base;
   ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(r->m_textStyle, db), base);
-  const ZaDbMTextLayoutResult lay = zaDbMTextLayout(shown, cols, base, db);
-  shown.actualWidth = lay.actualWidth, shown.actualHeight = lay.actualHeight;
-  shown.lastColumn = lay.columnCount, shown.vertical = lay.vertical;
+  ZaDbMTextImpl::takeLayoutValues(zaDbMTextLayout(shown, cols, base, db), shown, nullptr);
   return shown;
 }
 }  // namespace ZaDbMTextExtentsDetail
@@ -117,12 +127,23 @@ ZaResult ZaDbMText::subGetGeomExtents(ZaGeExtents3d& extents) const {
   return eOk;
 }
 
+// Under an annotation scale with data of its own the text is measured as
+// that scale lays it out; otherwise by the entity's own layout.
 void ZaDbMText::getActualBoundingPoints(ZaGePoint3dArray& points, double xGap, double yGap) const {
   assertReadEnabled();
   ZaDbMTextImpl* r = mtextImpl();
+  ZaMTextRendererData d = r->renderData;
+  ZaDbMTextLayoutResult scaled;
+  const ZaDbMTextLayoutResult* lay = &scaled;
+  if (ZaSmartPtr<ZaDbMTextObjectContextData> data =
+          ZaDbMTextObjectContextData::cast(ZaDbTextAnnotation::currentNonDefaultData(this).get())) {
+    r->getAnnotativeTextParams(this, *data, d, &scaled);
+  } else {
+    lay = &r->makeFragments(database());
+    d = r->renderData;
+  }
   ZaGeExtents3d box;
-  for (const ZaMTextFragmentData& f : r->makeFragments(database()).fragments) ZaDbMTextExtentsDetail::addFragment(f, box);
-  const ZaMTextRendererData& d = r->renderData;
+  for (const ZaMTextFragmentData& f : lay->fragments) ZaDbMTextExtentsDetail::addFragment(f, box, database());
   if (!box.isValidExtents()) {
     const int row = d.attachment >= 1 && d.attachment <= 9 ? (d.attachment - 1) / 3 : 0;
     box = ZaGeExtents3d();

@@ -258,6 +258,7 @@ void drawHMText(ZaMTextRendererData& d, std::vector<ZaMTextParagraph>& paragraph
   if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
   spanOf(paragraphs, d.definedWidth, a, out);
   out.actualWidth = d.actualWidth, out.actualHeight = h, out.columnCount = 1;
+  out.ascent = d.ascent, out.descent = d.descent;
 }
 
 /// The start of the first column: the columns centred on or ending at
@@ -426,6 +427,9 @@ void drawMultiColumnsHMText(ZaMTextRendererData& d, ZaColumnsData& c, std::vecto
   out.maxY = tops.front(), out.minY = tops.front() - d.actualHeight;
   out.actualWidth = d.actualWidth, out.actualHeight = d.actualHeight;
   out.columnCount = int(f.heights.size());
+  out.ascent = d.ascent, out.descent = d.descent;
+  out.usedWidths = f.widths, out.usedHeights = f.heights;
+  out.lastColumnHeight = f.heights.back();
 }
 }  // namespace ZaDbMTextLayoutDetail
 
@@ -489,7 +493,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   std::vector<TextProps> stack(1);
   stack.front().style = base;
   stack.front().style.setTextSize(data.textHeight);
-  const bool vertical = zaDbMTextIsVerticalText(base.isVertical(), data.flowDirection);
+  const bool vertical = isVerticalText(base.isVertical(), data.flowDirection);
   stack.front().style.setUpsideDown(false);
   stack.front().style.setBackward(false);
   stack.front().style.setVertical(vertical);
@@ -507,7 +511,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   }
   ZaDbMTextLayoutResult out;
   if (vertical) {
-    zaDbMTextLayoutVertical(data, runs, db, out);
+    zaDbMTextLayoutVertical(data, runs, paragraphs, db, out);
     return out;
   }
   ZaMTextRendererData d = data;
@@ -536,7 +540,7 @@ bool zadbIsEnableMergeMTextFragments() { return ZaDbMTextLayoutDetail::g_mergeFr
 void zadbSetEnableMergeMTextTabForExplore(bool on) { ZaDbMTextLayoutDetail::g_mergeTabsForExplode = on; }
 bool zadbIsEnableMergeMTextTabForExplore() { return ZaDbMTextLayoutDetail::g_mergeTabsForExplode; }
 
-bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection) {
+bool isVerticalText(bool styleVertical, int flowDirection) {
   if (flowDirection == 1 || flowDirection == 2) return false;
   if (flowDirection >= 5) return styleVertical;
   return true;

@@ -145,6 +145,35 @@ void verticalSize(TextProps& r, const ZaGiTextStyle& style, std::uint32_t flags,
   }
 }
 
+/// The downward advance of one character: the font's vertical advance,
+/// else one text size.
+double columnAdvance(const ZaGiTextStyle& style, wchar_t c) {
+  ZaFont* font = style.getFont() ? style.getFont() : style.getBigFont();
+  const double h = style.textSize();
+  if (!font || std::fabs(font->getAbove()) <= kTol) return h;
+  ZaTextProperties props;
+  props.m_flags = ZaTextProperties::kVertical;
+  ZaGePoint2d a(0.0, 0.0);
+  font->getScore(c, a, nullptr, nullptr, props);
+  return std::fabs(a.y) > kTol ? std::fabs(a.y) / font->getAbove() * h : h;
+}
+
+double columnLength(const ZaGiTextStyle& style, const ZaString& s) {
+  double sum = 0.0;
+  for (int i = 0; i < s.getLength(); ++i) sum += columnAdvance(style, s.getAt(i));
+  return sum;
+}
+
+/// Vertical text of a font that moves the pen no way down the column:
+/// one text size a character, its ink all but the ending blanks.
+void columnFallback(TextProps& r) {
+  int n = r.text.getLength();
+  while (n > 0 && r.text.getAt(n - 1) == L' ') --n;
+  r.width = columnLength(r.style, r.text);
+  r.trailingSpacesWidth = columnLength(r.style, r.text.mid(n));
+  r.inkWidth = r.width - r.trailingSpacesWidth;
+}
+
 /// Horizontal text: the pen advance, the box by the font kind, the ink.
 void horizontalSize(TextProps& r, const ZaGiTextStyle& style, std::uint32_t flags, ZaDbDatabase* db, bool under,
                     bool over, double angle) {
@@ -185,29 +214,38 @@ void advanceSize(TextProps& r, bool raw) {
 }
 }  // namespace ZaDbMTextRunSizeDetail
 
-void TextProps::calculateSize(ZaDbDatabase* db, bool raw) {
-  using namespace ZaDbMTextRunSizeDetail;
-  if (stacked) return stackSize(*this, db);
-  if (text.isEmpty()) return;
-  trailingSpacesWidth = 0.0;
-  if (!style.getFont()) return advanceSize(*this, raw);
-  const bool under = style.isUnderlined(), over = style.isOverlined(), vertical = style.isVertical();
-  const double angle = style.obliquingAngle();
-  ZaGiTextStyle measured = style;
+namespace ZaDbMTextRunSizeDetail {
+/// The run's text measured through its font (or by the advances without
+/// one), across or down the column by its style.
+void measureText(TextProps& r, ZaDbDatabase* db, bool raw) {
+  r.trailingSpacesWidth = 0.0;
+  if (!r.style.getFont()) return advanceSize(r, raw);
+  const bool under = r.style.isUnderlined(), over = r.style.isOverlined(), vertical = r.style.isVertical();
+  const double angle = r.style.obliquingAngle();
+  ZaGiTextStyle measured = r.style;
   if (!vertical && !measured.isShxFont()) measured.setObliquingAngle(0.0);
   measured.setUnderlined(false);
   measured.setOverlined(false);
   const std::uint32_t flags = raw ? kRaw : 0;
-  if (vertical) verticalSize(*this, measured, flags, db);
-  else horizontalSize(*this, measured, flags, db, under, over, angle);
-  trailingBlanks(*this, measured, flags, db);
+  if (vertical) verticalSize(r, measured, flags, db);
+  else horizontalSize(r, measured, flags, db, under, over, angle);
+  trailingBlanks(r, measured, flags, db);
   if (vertical) {
-    style.setUnderlined(false);
-    style.setOverlined(false);
+    r.style.setUnderlined(false);
+    r.style.setOverlined(false);
     return;
   }
-  if (!measured.isShxFont()) slant(angle, *this);
-  calculateScorePos();
+  if (!measured.isShxFont()) slant(angle, r);
+  r.calculateScorePos();
+}
+}  // namespace ZaDbMTextRunSizeDetail
+
+void TextProps::calculateSize(ZaDbDatabase* db, bool raw) {
+  using namespace ZaDbMTextRunSizeDetail;
+  if (stacked) return stackSize(*this, db);
+  if (text.isEmpty()) return;
+  measureText(*this, db, raw);
+  if (style.isVertical() && std::fabs(advance) <= kTol) columnFallback(*this);
 }
 
 void TextProps::calculateScorePos() {

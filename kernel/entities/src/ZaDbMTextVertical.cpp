@@ -1,7 +1,7 @@
-// Vertical MText: the runs grouped into words and paragraphs, each word
-// measured down its column (one text size a character where the font
-// gives no vertical advance), the paragraphs broken into lines at the
-// reference width; lines follow each other to the right by their pitch
+// Vertical MText: the runs grouped into words and paragraphs and
+// measured as horizontal text is (down the column, one text size a
+// character where the font gives no vertical advance), each paragraph's
+// words broken into lines at the reference width; lines follow each other to the right by their pitch
 // (the ink across them, or two text heights with exact spacing), each
 // word moved left by its lead so that the ink starts at the pen. A stack
 // stands upright as in horizontal text, as long down the column as its
@@ -26,135 +26,14 @@ bool isBreak(const TextProps& r) { return r.lineBreak || r.paragraphBreak || r.c
 bool startsWithBreak(const ZaMTextComplexWord& w) { return !w.runs.empty() && isBreak(*w.runs.front()); }
 bool startsWithTab(const ZaMTextComplexWord& w) { return !w.runs.empty() && w.runs.front()->tab; }
 
-bool allBlanks(const ZaString& t) {
-  for (int i = 0; i < t.getLength(); ++i)
-    if (t.getAt(i) != L' ') return false;
-  return true;
-}
+/// A run measured down its column, as every MText run is measured.
+void measureRun(TextProps& r, ZaDbDatabase* db) { r.calculateSize(db, true); }
 
-/// The downward advance of one character: the font's vertical advance,
-/// else one text size.
-double charAdvance(const ZaGiTextStyle& style, wchar_t c) {
-  ZaFont* font = style.getFont() ? style.getFont() : style.getBigFont();
-  const double h = style.textSize();
-  if (!font || std::fabs(font->getAbove()) <= kTol) return h;
-  ZaTextProperties props;
-  props.m_flags = ZaTextProperties::kVertical;
-  ZaGePoint2d a(0.0, 0.0);
-  font->getScore(c, a, nullptr, nullptr, props);
-  return std::fabs(a.y) > kTol ? std::fabs(a.y) / font->getAbove() * h : h;
-}
-
-double lengthOf(const ZaGiTextStyle& style, const ZaString& s) {
-  double sum = 0.0;
-  for (int i = 0; i < s.getLength(); ++i) sum += charAdvance(style, s.getAt(i));
-  return sum;
-}
-
-/// Measures a text or stacked run down its column. A font that moves the
-/// pen no way down there takes one text size a character, its ink all but
-/// the ending blanks.
-void measureRun(TextProps& r, ZaDbDatabase* db) {
-  r.calculateSize(db, true);
-  if (r.stacked || r.text.isEmpty() || std::fabs(r.advance) > kTol) return;
-  int n = r.text.getLength();
-  while (n > 0 && r.text.getAt(n - 1) == L' ') --n;
-  r.width = lengthOf(r.style, r.text);
-  r.trailingSpacesWidth = lengthOf(r.style, r.text.mid(n));
-  r.inkWidth = r.width - r.trailingSpacesWidth;
-}
-
-/// A vertical word's measures: its length down the column (a stack by its
-/// length less its own advance), the length without the blank after the
-/// ink of its last run with text, and as lead the smallest ink start
-/// across of its runs with text.
+/// A vertical word's measures: its length down the column, the length
+/// without the blank after its ink and its lead across.
 void measureWord(ZaMTextComplexWord& w) {
   w.vertical = true;
-  w.width = w.trimmedWidth = w.lead = w.height = w.overhang = 0.0;
-  if (w.runs.empty()) return;
-  const TextProps& first = *w.runs.front();
-  w.lead = first.crossInkMin;
-  w.height = first.actualHeight;
-  w.alignment = first.alignment;
-  double gap = 0.0;
-  for (const TextProps* r : w.runs) {
-    w.width += r->stacked ? r->width - r->advance : r->width;
-    if (r->tab || !r->isHasText()) continue;
-    gap = r->width - r->inkWidth;
-    w.lead = std::min(w.lead, r->crossInkMin);
-  }
-  w.trimmedWidth = w.width - gap;
-}
-}  // namespace ZaDbMTextVerticalDetail
-
-namespace ZaDbMTextVerticalDetail {
-/// The runs of a vertical text grouped into paragraphs of words.
-class Grouper {
- public:
-  explicit Grouper(ZaDbDatabase* db) : m_db(db) {}
-  std::vector<std::vector<ZaMTextComplexWord>> run(std::list<TextProps>& runs);
-
- private:
-  void finishWord();
-  void addText(TextProps& r);
-  void addMark(TextProps& r);
-  ZaDbDatabase* m_db;
-  ZaMTextComplexWord m_word;
-  std::vector<ZaMTextComplexWord> m_words;
-  std::vector<std::vector<ZaMTextComplexWord>> m_paragraphs;
-};
-
-void Grouper::finishWord() {
-  if (m_word.isEmpty()) return;
-  m_word.vertical = true;
-  m_words.push_back(std::move(m_word));
-  m_word = ZaMTextComplexWord();
-}
-
-/// A text run joins the word's last run when nothing of format, tab or
-/// stack stands between them; else it follows it.
-void Grouper::addText(TextProps& r) {
-  if (r.text.getAt(0) == L' ') finishWord();
-  measureRun(r, m_db);
-  TextProps* last = m_word.isEmpty() ? nullptr : m_word.runs.back();
-  if (r.asianWord && last && last->isHasText()) finishWord(), last = nullptr;
-  if (last && !r.formatBreak && last->isHasText() && !last->tab && !last->stacked) {
-    last->text += r.text;
-    measureRun(*last, m_db);
-  } else {
-    m_word.runs.push_back(&r);
-  }
-  const ZaString& t = r.text;
-  if (t.getAt(t.getLength() - 1) == L' ' || r.asianWord || r.lineBreak) finishWord();
-}
-
-/// A run without text: a paragraph or column break ends the paragraph
-/// (standing as a word of its own on a paragraph without words, or always
-/// for a column break); other marks join the word, a line break ending it.
-/// A run that marks nothing (the parser ends the text with one) adds no
-/// word, so that a text ending in a line break ends with an empty line.
-void Grouper::addMark(TextProps& r) {
-  finishWord();
-  if (!isBreak(r) && !r.tab && !r.divider) return;
-  if (r.paragraphBreak || r.columnBreak) {
-    if (m_words.empty() || r.columnBreak) m_word.runs.push_back(&r), finishWord();
-    m_paragraphs.push_back(std::move(m_words));
-    m_words.clear();
-    return;
-  }
-  m_word.runs.push_back(&r);
-  if (r.lineBreak) finishWord();
-}
-
-std::vector<std::vector<ZaMTextComplexWord>> Grouper::run(std::list<TextProps>& runs) {
-  for (TextProps& r : runs) {
-    if (r.stacked) measureRun(r, m_db), m_word.runs.push_back(&r);
-    else if (!r.isHasText()) addMark(r);
-    else addText(r);
-  }
-  finishWord();
-  if (!m_words.empty()) m_paragraphs.push_back(std::move(m_words));
-  return std::move(m_paragraphs);
+  w.calcWidht(true);
 }
 }  // namespace ZaDbMTextVerticalDetail
 
@@ -468,15 +347,17 @@ namespace ZaDbMTextVerticalDetail {
 /// The text's extent across its lines (X: the pitches, the last line by
 /// its own length across) and down them (D: the longest line's ink).
 struct Extent {
-  double across = 0.0, down = 0.0;
+  double across = 0.0, down = 0.0, ascent = 0.0, descent = 0.0;
 };
 
-Extent measureLines(std::vector<std::vector<ZaMTextLine>>& paragraphs, const ZaMTextRendererData& data) {
+Extent measureLines(std::vector<ZaMTextParagraph>& paragraphs, const ZaMTextRendererData& data) {
   Extent e;
   const ZaMTextLine* prev = nullptr;
-  for (auto& lines : paragraphs) {
-    for (ZaMTextLine& l : lines) {
+  for (ZaMTextParagraph& p : paragraphs) {
+    for (ZaMTextLine& l : p.lines) {
       l.calcLineParam(prev == nullptr, data, prev, true);
+      if (!prev) e.ascent = l.maxCharHeight;
+      e.descent = std::fabs(l.lowestInk);
       e.down = std::max(e.down, l.width - l.trailingGap);
       e.across += l.linePitch;
       prev = &l;
@@ -487,14 +368,13 @@ Extent measureLines(std::vector<std::vector<ZaMTextLine>>& paragraphs, const ZaM
 }
 }  // namespace ZaDbMTextVerticalDetail
 
-void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, std::list<TextProps>& runs, ZaDbDatabase* db,
-                             ZaDbMTextLayoutResult& out) {
+void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, std::list<TextProps>& runs,
+                             const std::vector<ZaTextIndent>& indents, ZaDbDatabase* db, ZaDbMTextLayoutResult& out) {
   using namespace ZaDbMTextVerticalDetail;
   ZaMTextRendererData d = data;
   d.vertical = true;
-  std::vector<std::vector<ZaMTextComplexWord>> words = Grouper(db).run(runs);
-  std::vector<std::vector<ZaMTextLine>> paragraphs(words.size());
-  for (std::size_t i = 0; i < words.size(); ++i) breakToLinesV(paragraphs[i], words[i], d, runs, db);
+  std::vector<ZaMTextParagraph> paragraphs;
+  getParagraphs(db, d, runs, indents, paragraphs);
   const Extent e = measureLines(paragraphs, d);
   // Without Asian processing (a reference width of a tenth of the height
   // or less) exact spacing leaves the pen where the location is.
@@ -503,13 +383,14 @@ void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, std::list<TextProp
   const int a = d.attachment >= 1 && d.attachment <= 9 ? d.attachment : 1, col = (a - 1) % 3, row = (a - 1) / 3;
   ZaGePoint3d pen(-placed * col / 2.0, 0.0, 0.0);
   const double left = pen.x;
-  for (auto& lines : paragraphs) {
+  for (ZaMTextParagraph& p : paragraphs) {
     pen.y = 0.0;
-    getFragmentsV(lines, pen, row == 1, row == 2, out.fragments);
+    getFragmentsV(p.lines, pen, row == 1, row == 2, out.fragments);
   }
   if (!out.fragments.empty()) out.fragments.back().lineBreak = false;
   out.vertical = true;
   out.actualWidth = e.across, out.actualHeight = e.down;
+  out.ascent = e.ascent, out.descent = e.descent;
   out.minX = left, out.maxX = left + e.across;
   out.maxY = e.down * row / 2.0, out.minY = out.maxY - e.down;
 }

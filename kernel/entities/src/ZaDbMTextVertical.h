@@ -13,6 +13,7 @@ struct ZaMTextFragmentData;
 struct ZaMTextLine;
 struct ZaMTextRendererData;
 struct ZaDbMTextLayoutResult;
+struct ZaTextIndent;
 
 /// Breaks the words of one vertical paragraph (their runs measured, in
 /// `runs`) into `lines`, wrapped at the reference width, which measures the
@@ -34,5 +35,5 @@ void getFragmentsV(std::vector<ZaMTextLine>& lines, ZaGePoint3d& pen, bool middl
 /// Lays the parsed `runs` out as vertical lines into `out`, in the text's
 /// frame with the location at the origin; the runs are measured through
 /// the drawing context of `db` (which may be null).
-void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, std::list<TextProps>& runs, ZaDbDatabase* db,
-                             ZaDbMTextLayoutResult& out);
+void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, std::list<TextProps>& runs,
+                             const std::vector<ZaTextIndent>& indents, ZaDbDatabase* db, ZaDbMTextLayoutResult& out);

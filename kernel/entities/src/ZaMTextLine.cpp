@@ -188,8 +188,8 @@ void ZaMTextComplexWord::calcWidht(bool startsLine) {
   double gap = 0.0;
   for (const TextProps* r : runs) {
     width += r->stacked && vertical ? r->width - r->advance : r->width;
-    if (vertical) lead = std::min(lead, r->crossInkMin);
     if (r->tab || !r->isHasText()) continue;
+    if (vertical) lead = std::min(lead, r->crossInkMin);
     gap = std::fabs(r->trailingSpacesWidth) <= ZaMTextLineDetail::kTol || vertical ? r->width - r->inkWidth
                                                                                  : r->trailingSpacesWidth;
   }

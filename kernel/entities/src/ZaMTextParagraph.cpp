@@ -8,6 +8,7 @@
 
 #include "ZaDbMText.h"
 #include "ZaDbMTextLines.h"
+#include "ZaDbMTextVertical.h"
 #include "ZaFont.h"
 
 namespace ZaMTextParagraphDetail {
@@ -341,6 +342,7 @@ struct ZaMTextParagraph::Breaking {
 
 void ZaMTextParagraph::breakToLines(std::vector<ZaMTextComplexWord>& words, const ZaMTextRendererData& d,
                                     std::list<TextProps>& runs, ZaDbDatabase* db) {
+  if (d.vertical) return breakToLinesV(lines, words, d, runs, db);
   Breaking(*this, words, d, runs, db).run();
 }
 
@@ -368,6 +370,7 @@ struct Grouping {
   }
   void finishWord() {
     if (word.isEmpty()) return;
+    word.vertical = d.vertical;
     words.push_back(word);
     word.clear();
   }

@@ -16,6 +16,7 @@
 #include "ZaDbMTextLayout.h"
 #include "ZaFont.h"
 #include "ZaGeExtents3d.h"
+#include "ZaGiContextForDbDatabase.h"
 #include "ZaMTextIterator.h"
 #include "ZaTestTable.h"
 
@@ -164,8 +165,8 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
        {"polygon (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0)",
         "polyline (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0) (-0.5,0.5,0)", "text (0,-1,0) \"ab\""}},
       {"frame round each column", {L"aa\\Nb", 1, 0.0, 2, 3.0, 2.0, 10.0, 0x10},
-       {"polyline (-0.5,0.5,0) (3.5,0.5,0) (3.5,-1.5,0) (-0.5,-1.5,0) (-0.5,0.5,0)",
-        "polyline (4.5,0.5,0) (8.5,0.5,0) (8.5,-1.5,0) (4.5,-1.5,0) (4.5,0.5,0)", "text (0,-1,0) \"aa\"",
+       {"polyline (-0.5,0.5,0) (-0.5,-1.5,0) (3.5,-1.5,0) (3.5,0.5,0) (-0.5,0.5,0)",
+        "polyline (4.5,0.5,0) (4.5,-1.5,0) (8.5,-1.5,0) (8.5,0.5,0) (4.5,0.5,0)", "text (0,-1,0) \"aa\"",
         "text (5,-1,0) \"b\""}},
       {"one merged frame round overlapping columns", {L"aa\\Nb\\Pc", 1, 0.0, 2, 3.0, 0.5, 10.0, 0x10},
        {"polyline (-0.5,0.5,0) (-0.5,-1.5,0) (3,-1.5,0) (3,-3.16667,0) (3,-3.16667,0) (7,-3.16667,0) "
@@ -359,7 +360,7 @@ TEST(ZaDbMTextLayout, VerticalTextByFlowAndStyle) {
   } rows[] = {{false, 5, false}, {true, 5, true}, {false, 0, true}, {true, 1, false}, {false, 3, true}, {true, 2, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.flow * 2 + int(row.style));
-    EXPECT_EQ(zaDbMTextIsVerticalText(row.style, row.flow), row.vertical);
+    EXPECT_EQ(isVerticalText(row.style, row.flow), row.vertical);
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
@@ -540,8 +541,9 @@ TEST(ZaDbMTextLayout, StacksSitByTheirInk) {
 }  // namespace zatest_ZaDbMTextLayoutTest
 
 namespace zatest_ZaDbMTextLayoutTest {
-// Catches actual bounding points that ignore the gaps, the depth below the
-// base line or the plane, and an empty text without a box.
+// Catches actual bounding points that ignore the gaps, the ink or the
+// plane, and an empty text without a box. The test font's strokes rise
+// from the base line (1 below the top) to the text height.
 TEST(ZaDbMTextLayout, ActualBoundingPoints) {
   MTextFixture f;
   using P = ZaGePoint3d;
@@ -551,8 +553,8 @@ TEST(ZaDbMTextLayout, ActualBoundingPoints) {
     ZaGeVector3d direction;
     std::vector<ZaGePoint3d> points;
   } rows[] = {
-      {"text", L"ab", {1, 0, 0}, {P(-0.1, 0.1, 0), P(1.1, 0.1, 0), P(-0.1, -1.3, 0), P(1.1, -1.3, 0)}},
-      {"along y", L"ab", {0, 1, 0}, {P(-0.1, -0.1, 0), P(-0.1, 1.1, 0), P(1.3, -0.1, 0), P(1.3, 1.1, 0)}},
+      {"text", L"ab", {1, 0, 0}, {P(-0.1, 0.1, 0), P(1.1, 0.1, 0), P(-0.1, -1.1, 0), P(1.1, -1.1, 0)}},
+      {"along y", L"ab", {0, 1, 0}, {P(-0.1, -0.1, 0), P(-0.1, 1.1, 0), P(1.1, -0.1, 0), P(1.1, 1.1, 0)}},
       {"no text", L"", {1, 0, 0}, {P(-0.1, 0.1, 0), P(0.1, 0.1, 0), P(-0.1, -1.1, 0), P(0.1, -1.1, 0)}},
   };
   for (const Row& row : rows) {
@@ -605,10 +607,11 @@ TEST(ZaDbMTextLayout, DecorationsDrawSolid) {
 namespace zatest_ZaDbMTextLayoutTest {
 
 // The layout keeps the ink box of its fragments: "ab" of height 1 in the
-// test font (half the height per character, 0.2 below the base line per
-// 1.0 above) is 1 wide and 1.2 high; nothing shown leaves the minimum above
-// the maximum. Catches extents of the text box instead of the ink, and
-// stale extents after a change.
+// test font (half the height per character, strokes from the base line up
+// to the height, though the font reaches 0.2 below it) is 1 wide and 1
+// high; nothing shown leaves the minimum above the maximum. Catches
+// extents of the font's box instead of the ink, and stale extents after
+// a change.
 TEST(ZaDbMTextLayout, InkExtentsOfTheFragments) {
   MTextFixture f;
   auto m = makeEnt<ZaDbMText>();
@@ -618,7 +621,7 @@ TEST(ZaDbMTextLayout, InkExtentsOfTheFragments) {
   m->setContents(L"ab");
   r->makeFragments(nullptr, &f.style);
   EXPECT_NEAR(r->renderData.extentsMax.x - r->renderData.extentsMin.x, 1.0, 1e-12);
-  EXPECT_NEAR(r->renderData.extentsMax.y - r->renderData.extentsMin.y, 1.2, 1e-12);
+  EXPECT_NEAR(r->renderData.extentsMax.y - r->renderData.extentsMin.y, 1.0, 1e-12);
   m->setContents(L"");
   r->makeFragments(nullptr, &f.style);
   EXPECT_GT(r->renderData.extentsMin.x, r->renderData.extentsMax.x);
@@ -961,5 +964,174 @@ TEST(ZaDbMTextLayout, LinePitchFromTheLineStatistics) {
     want << "text (0," << row.lastY << ",0) \"b\"";
     EXPECT_EQ(log.back(), want.str());
   }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// The layout leaves its measures in the entity: the first line's ascent,
+// the last line's descent, and for columns each column's widest line and
+// height with the last column's height. Catches measures left in the
+// layout's own copy and columns sized from the settings instead of the
+// text. Test font: ascent 1 and no ink below the base line at height 1;
+// a second line 5/3 below the first.
+TEST(ZaDbMTextLayout, LaidOutMeasuresKeptInTheEntity) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"aaaa\\Nbb\\Pc");
+  m->setTextHeight(1.0);
+  ZaDbMTextImpl* r = implOf(m.get());
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_DOUBLE_EQ(m->ascent(), 1.0);
+  EXPECT_DOUBLE_EQ(m->descent(), 0.0);
+  EXPECT_TRUE(r->columns.usedWidths.isEmpty());
+  m->setContents(L"{\\H2x;aaaa}\\Nbb\\Pc");
+  r->columns.type = ZaDbMText::kDynamicColumns;
+  r->columns.width = 5.0, r->columns.gutter = 1.0;
+  r->renderData.definedHeight = 10.0;
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_DOUBLE_EQ(m->ascent(), 2.0);
+  EXPECT_DOUBLE_EQ(m->descent(), 0.0);
+  ASSERT_EQ(r->columns.usedWidths.length(), 2u);
+  ASSERT_EQ(r->columns.usedHeights.length(), 2u);
+  EXPECT_DOUBLE_EQ(r->columns.usedWidths[0], 4.0);
+  EXPECT_DOUBLE_EQ(r->columns.usedWidths[1], 1.0);
+  EXPECT_NEAR(r->columns.usedHeights[0], 2.0, 1e-9);
+  EXPECT_NEAR(r->columns.usedHeights[1], 1.0 + 5.0 / 3.0, 1e-9);
+  EXPECT_DOUBLE_EQ(r->columns.lastColumnHeight, r->columns.usedHeights[1]);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Laid-out values of a text of height 1 at `at`, 4 wide and 2 high, its
+/// ink filling its box.
+ZaMTextRendererData laidOut(int attachment, const ZaGePoint3d& at = ZaGePoint3d::kOrigin) {
+  ZaMTextRendererData r;
+  r.textHeight = 1.0, r.actualWidth = 4.0, r.actualHeight = 2.0, r.attachment = std::uint8_t(attachment);
+  r.location = at;
+  ZaGePoint3d p[4];
+  ZaDbMTextImpl::calcBoundingPoints(4.0, 2.0, r, p);
+  r.extentsMin = p[2], r.extentsMax = p[1];
+  return r;
+}
+
+// The background's rectangles from the laid-out and defined sizes, placed
+// by the attachment and grown by the border (scale 1.5 at height 1: 0.5).
+// Catches a box of the ink instead of at least the reference width and
+// height, a text far taller than its width not boxed by its ink, columns
+// of the settings' height instead of their own or of the text they hold,
+// a widest line not widening its column, and rectangles left out of the
+// text's plane.
+TEST(ZaDbMTextLayout, BackgroundRectangles) {
+  using P = ZaGePoint3d;
+  struct Row {
+    const char* name;
+    ZaMTextRendererData r;
+    ZaColumnsData c;
+    bool attribute;
+    std::vector<ZaGePoint3d> rects;
+    std::size_t merged;
+  };
+  std::vector<Row> rows;
+  rows.push_back({"top centre without a width: the laid-out width", laidOut(2), {}, false,
+                  {P(-2.5, 0.5, 0), P(2.5, 0.5, 0), P(2.5, -2.5, 0), P(-2.5, -2.5, 0), P(-2.5, 0.5, 0)}, 0});
+  Row wide{"at least the reference width and height", laidOut(1), {}, false,
+           {P(-0.5, 0.5, 0), P(10.5, 0.5, 0), P(10.5, -5.5, 0), P(-0.5, -5.5, 0), P(-0.5, 0.5, 0)}, 0};
+  wide.r.definedWidth = 10.0, wide.r.definedHeight = 5.0;
+  rows.push_back(wide);
+  Row attribute = wide;
+  attribute.name = "an attribute's text: the laid-out height";
+  attribute.attribute = true;
+  attribute.rects = {P(-0.5, 0.5, 0), P(10.5, 0.5, 0), P(10.5, -2.5, 0), P(-0.5, -2.5, 0), P(-0.5, 0.5, 0)};
+  rows.push_back(attribute);
+  Row ink{"taller than its width, right attached: the ink box", laidOut(3), {}, false,
+          {P(0.5, 0.5, 0), P(3.5, 0.5, 0), P(3.5, -2.5, 0), P(0.5, -2.5, 0), P(0.5, 0.5, 0)}, 0};
+  ink.r.definedWidth = 0.05, ink.r.extentsMin.set(1, -2, 0), ink.r.extentsMax.set(3, 0, 0);
+  rows.push_back(ink);
+  Row turned{"along y at (10,0,0)", laidOut(1, ZaGePoint3d(10, 0, 0)), {}, false,
+             {P(9.5, -0.5, 0), P(9.5, 4.5, 0), P(12.5, 4.5, 0), P(12.5, -0.5, 0), P(9.5, -0.5, 0)}, 0};
+  turned.r.direction = ZaGeVector3d::kYAxis;
+  rows.push_back(turned);
+  Row dynamic{"dynamic columns: own heights, the last one its text's", laidOut(1), {}, false,
+              {P(-0.5, 0.5, 0), P(-0.5, -3.5, 0), P(2.5, -3.5, 0), P(2.5, 0.5, 0), P(-0.5, 0.5, 0),
+               P(2.5, 0.5, 0), P(2.5, -2, 0), P(6, -2, 0), P(6, 0.5, 0), P(2.5, 0.5, 0)}, 7};
+  dynamic.r.lastColumn = 2;
+  dynamic.c.type = 2, dynamic.c.count = 2, dynamic.c.width = 2.0, dynamic.c.gutter = 1.0;
+  dynamic.c.heights.append(3.0), dynamic.c.heights.append(0.0);
+  dynamic.c.usedHeights.append(2.5), dynamic.c.usedHeights.append(1.5);
+  dynamic.c.usedWidths.append(2.0), dynamic.c.usedWidths.append(2.5);
+  dynamic.c.lastColumnHeight = 1.5;
+  rows.push_back(dynamic);
+  Row centred{"static columns, middle centre, no border", laidOut(5), {}, false,
+              {P(-2.5, 1, 0), P(-2.5, -1, 0), P(-0.5, -1, 0), P(-0.5, 1, 0), P(-2.5, 1, 0),
+               P(0.5, 1, 0), P(0.5, -1, 0), P(2.5, -1, 0), P(2.5, 1, 0), P(0.5, 1, 0)}, 0};
+  centred.r.lastColumn = 2;
+  centred.c.type = 1, centred.c.count = 2, centred.c.width = 2.0, centred.c.gutter = 1.0;
+  rows.push_back(centred);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto m = makeEnt<ZaDbMText>();
+    ZaDbMTextImpl* impl = implOf(m.get());
+    impl->isAttributeText = row.attribute;
+    ZaBackgroundData bg;
+    bg.flags = 0x11;
+    if (std::string(row.name).find("no border") != std::string::npos) bg.scaleFactor = 1.0;
+    std::vector<ZaGePoint3d> rects, merged;
+    impl->backgroundPoints(bg, row.r, row.c, rects, merged);
+    ASSERT_EQ(rects.size(), row.rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) EXPECT_PT_NEAR(rects[i], row.rects[i], 1e-12);
+    EXPECT_EQ(merged.size(), row.merged);
+  }
+}
+
+// The box against the ink: the side the attachment holds must reach to
+// within half a text height of the ink. Catches the sides swapped and an
+// attachment out of range taken as valid.
+TEST(ZaDbMTextLayout, BoundingPointsAgainstTheInk) {
+  ZaMTextRendererData r = laidOut(1);
+  r.extentsMin.set(1, -2, 0), r.extentsMax.set(3, 0, 0);
+  const struct {
+    int attachment;
+    double left, right;
+    bool valid;
+  } rows[] = {{1, 0.0, 4.0, true}, {1, 1.6, 4.0, false}, {3, -1.0, 2.4, false}, {3, -1.0, 2.6, true},
+              {2, 0.0, 2.6, true}, {2, 1.6, 4.0, false}, {0, 0.0, 4.0, false}, {10, 0.0, 4.0, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.attachment << " " << row.left << " " << row.right);
+    r.attachment = std::uint8_t(row.attachment);
+    const ZaGePoint3d p[4] = {{row.left, 0, 0}, {row.right, 0, 0}, {row.left, -2, 0}, {row.right, -2, 0}};
+    EXPECT_EQ(isValidBoundingPointsForBackground(r, p), row.valid);
+  }
+}
+
+// The mask in the drawing's background colour: the palette background of
+// a drawing's context, drawn before the text and the frame in the
+// entity's colour. Catches the mask left in the text's colour (it would
+// hide the text) and the frame drawn in the mask's.
+TEST(ZaDbMTextLayout, MaskInTheDrawingsBackgroundColour) {
+  MTextFixture f;
+  ScopedRxClass<ZaGiContextForDbDatabase> contextClass;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"ab");
+  m->setTextHeight(1.0);
+  ZaDbMTextImpl* r = implOf(m.get());
+  r->background.flags = 0x13;
+  ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
+  gi->setPaletteBackground(0x00302010);
+  GiDrawRecorder rec;
+  rec.giContext = gi.get();
+  rec.traits.setTrueColor(ZaCmEntityColor(ZaCmEntityColor::kByLayer));
+  r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
+  const std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_EQ(lines.size(), 3u);
+  ZaGiSubEntityTraits& traits = rec.worldDraw().subEntityTraits();
+  traits.setTrueColor(ZaCmEntityColor(0x10, 0x20, 0x30));
+  const std::string mask = rec.traitsText();
+  traits.setTrueColor(ZaCmEntityColor(ZaCmEntityColor::kByLayer));
+  const std::string entity = rec.traitsText();
+  EXPECT_EQ(lines[0].rfind("polygon", 0), 0u);
+  EXPECT_NE(lines[0].find(mask), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("polyline", 0), 0u);
+  EXPECT_NE(lines[1].find(entity), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(entity), std::string::npos) << lines[2];
 }
 }  // namespace zatest_ZaDbMTextLayoutTest

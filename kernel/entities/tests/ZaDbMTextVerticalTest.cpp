@@ -349,3 +349,46 @@ TEST(ZaDbMTextVertical, StackedFragments) {
   }
 }
 }  // namespace zatest_ZaDbMTextVerticalTest
+
+namespace zatest_ZaDbMTextVerticalTest {
+// The ink extents of vertical text are those of its strokes: "ab" in the
+// column font inks from 0.1 below the top to 0.1 above its 1.6 down the
+// column, and across from the pen (the line moved left by its lead 0.1)
+// 0.3 wide. Catches extents taken as a text size centred on each
+// fragment's location.
+TEST(ZaDbMTextVertical, InkExtentsOfTheStrokes) {
+  Fixture f(true);
+  auto m = verticalText({L"ab"});
+  ZaDbMTextImpl* r = implOf(m.get());
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_PT_NEAR(r->renderData.extentsMin, ZaGePoint3d(0.0, -1.5, 0.0), 1e-9);
+  EXPECT_PT_NEAR(r->renderData.extentsMax, ZaGePoint3d(0.3, -0.1, 0.0), 1e-9);
+}
+}  // namespace zatest_ZaDbMTextVerticalTest
+
+namespace zatest_ZaDbMTextVerticalTest {
+// Every MText run is measured by one routine: down a column, a font that
+// moves the pen no way down takes one text size a character (its ink all
+// but the ending blanks), one that does keeps its own advances. Catches
+// the fallback kept to the vertical layout alone, and applied to fonts
+// that give a vertical advance.
+TEST(ZaDbMTextVertical, RunsMeasuredDownTheColumn) {
+  struct Row {
+    bool columnFont;
+    const wchar_t* text;
+    double width, trailing;
+  } rows[] = {{false, L"ab ", 3.0, 1.0}, {false, L"abc", 3.0, 0.0}, {true, L"ab", 1.6, 0.0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    Fixture f(row.columnFont);
+    TextProps r;
+    r.style = f.style;
+    r.style.setTextSize(1.0);
+    r.style.setVertical(true);
+    r.text = row.text;
+    r.calculateSize(nullptr, true);
+    EXPECT_NEAR(r.width, row.width, 1e-9);
+    EXPECT_NEAR(r.trailingSpacesWidth, row.trailing, 1e-9);
+  }
+}
+}  // namespace zatest_ZaDbMTextVerticalTest
