@@ -10,6 +10,7 @@
 #include "ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
 #include "GsFiler.h"
 #include "ZaGsLayoutHelper.h"
 
@@ -137,6 +138,25 @@ void detachLinkReactors(ZaDbGsLinkReactors& links);
 void attachView(ZaDbGsLinkReactors& links, ZaGsView* view, ZaGsPaperLayoutHelperImpl* paper);
 void detachView(ZaDbGsLinkReactors& links, ZaGsView* view);
 }  // namespace ZaDbGsLinkReactorsHelper
+
+/// The camera of a view as last seen, to tell whether the view has moved
+/// since (map drawables are drawn again for a view that has), and whether
+/// the view is drawn 2D-optimised.
+class ZaGsViewUpdateParameters {
+ public:
+  /// Takes the view's camera; the 2D-optimised flag stays.
+  void set(const ZaGsView& view);
+  /// Whether the view still has exactly this camera (no tolerance).
+  bool isUpToDate(const ZaGsView& view) const;
+  bool is2DOptimized() const { return m_2dOptimized; }
+  void set2DOptimized(bool on) { m_2dOptimized = on; }
+
+ private:
+  ZaGePoint3d m_position, m_target;
+  ZaGeVector3d m_upVector;
+  double m_fieldWidth = 0.0, m_fieldHeight = 0.0;
+  bool m_2dOptimized = false, m_perspective = false;
+};
 
 /// GEOMARKERVISIBILITY of the database (false without one).
 bool zaGsGeoMarkerVisible(const ZaDbDatabase* db);

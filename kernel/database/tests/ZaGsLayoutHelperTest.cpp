@@ -1500,6 +1500,44 @@ TEST(ZaGsLayoutHelper, GeographicVisibility) {
   EXPECT_TRUE(geo.isNull());
 }
 
+// Catches a view that counts as unmoved after a tiny change of its camera
+// (a comparison within the geometry tolerance misses a 1e-12 move of the
+// target or 1e-9 of the up vector), a set that resets the 2D-optimised
+// flag, and a new record that matches a view it never saw.
+TEST(ZaGsLayoutHelper, ViewUpdateParametersSeeEveryCameraMove) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsView> view = rt.device(100, 100)->createView();
+  const ZaGePoint3d position(1, 2, 10), target(1, 2, 0);
+  const ZaGeVector3d up(0, 1, 0);
+  struct Row {
+    ZaGePoint3d position, target;
+    ZaGeVector3d up;
+    double width, height;
+    ZaGsView::Projection projection;
+  };
+  const Row rows[] = {
+      {position, {1 + 1e-12, 2, 0}, up, 30, 20, ZaGsView::kParallel},
+      {{1, 2, 11}, target, up, 30, 20, ZaGsView::kParallel},
+      {position, target, {1e-9, 1, 0}, 30, 20, ZaGsView::kParallel},
+      {position, target, up, 30.5, 20, ZaGsView::kParallel},
+      {position, target, up, 30, 20, ZaGsView::kPerspective},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    view->setView(position, target, up, 30, 20, ZaGsView::kParallel);
+    ZaGsViewUpdateParameters seen;
+    EXPECT_FALSE(seen.isUpToDate(*view));
+    seen.set2DOptimized(true);
+    seen.set(*view);
+    EXPECT_TRUE(seen.isUpToDate(*view));
+    EXPECT_TRUE(seen.is2DOptimized());
+    view->setView(row.position, row.target, row.up, row.width, row.height, row.projection);
+    EXPECT_FALSE(seen.isUpToDate(*view));
+    seen.set(*view);
+    EXPECT_TRUE(seen.isUpToDate(*view));
+  }
+}
+
 /// A state filer over a memory stream: a header item, then items of a tag
 /// byte and eight value bytes; sections are framed by begin and end items
 /// and the end of a section is what checkEOF looks for. It writes section
