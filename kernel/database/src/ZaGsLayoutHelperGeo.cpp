@@ -47,3 +47,28 @@ ZaResult zadbGetGeoDataObjId(ZaDbDatabase* db, ZaDbObjectId& id) {
   if (ext) id = ext->getAt(ZaDbFileLiterals::kGeoDataKey);
   return eOk;
 }
+
+void ZaGsViewUpdateParameters::set(const ZaGsView& view) {
+  m_position = view.position();
+  m_target = view.target();
+  m_upVector = view.upVector();
+  m_fieldWidth = view.fieldWidth();
+  m_fieldHeight = view.fieldHeight();
+  m_perspective = view.isPerspective();
+}
+
+namespace zadb_gs_geo {
+// Coordinate by coordinate, with no tolerance at all (a squared distance
+// would lose the smallest moves).
+template <class T>
+bool sameCoordinates(const T& a, const T& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+}  // namespace zadb_gs_geo
+
+bool ZaGsViewUpdateParameters::isUpToDate(const ZaGsView& view) const {
+  using zadb_gs_geo::sameCoordinates;
+  return sameCoordinates(m_position, view.position()) && sameCoordinates(m_target, view.target()) &&
+         sameCoordinates(m_upVector, view.upVector()) && m_fieldWidth == view.fieldWidth() &&
+         m_fieldHeight == view.fieldHeight() && m_perspective == view.isPerspective();
+}

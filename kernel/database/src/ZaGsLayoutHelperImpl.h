@@ -10,6 +10,7 @@
 #include "ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
 #include "GsFiler.h"
 #include "ZaGsLayoutHelper.h"
 
@@ -137,6 +138,25 @@ void detachLinkReactors(ZaDbGsLinkReactors& links);
 void attachView(ZaDbGsLinkReactors& links, ZaGsView* view, ZaGsPaperLayoutHelperImpl* paper);
 void detachView(ZaDbGsLinkReactors& links, ZaGsView* view);
 }  // namespace ZaDbGsLinkReactorsHelper
+
+/// The camera of a view as last seen, to tell whether the view has moved
+/// since (map drawables are drawn again for a view that has), and whether
+/// the view is drawn 2D-optimised.
+class ZaGsViewUpdateParameters {
+ public:
+  /// Takes the view's camera; the 2D-optimised flag stays.
+  void set(const ZaGsView& view);
+  /// Whether the view still has exactly this camera (no tolerance).
+  bool isUpToDate(const ZaGsView& view) const;
+  bool is2DOptimized() const { return m_2dOptimized; }
+  void set2DOptimized(bool on) { m_2dOptimized = on; }
+
+ private:
+  ZaGePoint3d m_position, m_target;
+  ZaGeVector3d m_upVector;
+  double m_fieldWidth = 0.0, m_fieldHeight = 0.0;
+  bool m_2dOptimized = false, m_perspective = false;
+};
 
 /// GEOMARKERVISIBILITY of the database (false without one).
 bool zaGsGeoMarkerVisible(const ZaDbDatabase* db);
@@ -513,6 +533,25 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// Takes the helper-space view off the device and gives the paper-space
   /// block back to the overall view.
   void restoreSpaceView(ZaGsView& overall);
+  /// Puts paper space into the view that draws it this update (the
+  /// overall view or the helper-space view); true when the helper-space
+  /// view needs work after drawing.
+  bool arrangeHelperSpaceView(ZaGsView& overall, const ZaDbLayout* layout, double lineweightScale);
+  /// With the context keeping it, the helper-space view stays on the
+  /// device between updates, holding paper space while it does not draw.
+  bool keepHelperSpaceView(ZaGsView& overall, const ZaDbLayout& layout, double lineweightScale);
+  void afterDrawing(ZaGsView& overall);
+  void keptViewAfterDrawing(ZaGsView& overall);
+  /// Takes a helper-space view kept by earlier updates off the device;
+  /// the sheet's viewport names the overall view again.
+  void dropKeptHelperView(ZaGsView& overall);
+  /// Records the view that draws the sheet as the overall viewport's
+  /// graphics view; with `onlyWhenNone` only when it names none.
+  void recordSheetView(ZaGsView* view, bool onlyWhenNone) const;
+  /// The helper-space view when it is on the device.
+  ZaGsView* helperSpaceViewOnDevice() const;
+  /// The sheet's viewport stops naming a view of this helper.
+  void forgetSheetView() noexcept;
   /// The view that draws paper space over the viewports: a view of the
   /// overall viewport (flags 0xE), given the paper-space block when asked.
   ZaSmartPtr<ZaGsView> createHelperSpaceView(ZaGiContextForDbDatabase* context, const ZaGsView& overall,
@@ -545,6 +584,10 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// on the device only while it draws) and the block it draws.
   ZaSmartPtr<ZaGsView> m_helperSpaceView;
   ZaDbObjectId m_helperSpaceBlockId;
+  /// The layout's draw-viewports-first setting and the context's keep
+  /// switch as the last update with viewports applied them.
+  bool m_viewportsFirst = false;
+  bool m_keepHelperView = false;
   ViewportsFilter m_filter;
 
  public:

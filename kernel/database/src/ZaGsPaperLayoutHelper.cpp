@@ -24,7 +24,10 @@ ZaSmartPtr<ZaGsPaperLayoutHelper> ZaGsPaperLayoutHelperImpl::createObject(ZaGsDe
   return helper;
 }
 
-ZaGsPaperLayoutHelperImpl::~ZaGsPaperLayoutHelperImpl() { detachLinkReactors(); }
+ZaGsPaperLayoutHelperImpl::~ZaGsPaperLayoutHelperImpl() {
+  detachLinkReactors();
+  forgetSheetView();
+}
 
 void ZaGsPaperLayoutHelperImpl::attachLinkReactors() {
   attachLinks();
@@ -113,7 +116,11 @@ ZaDbObjectPtr ZaGsPaperLayoutHelperImpl::overallViewport() const {
 }
 
 bool ZaGsPaperLayoutHelperImpl::setActiveViewport(const ZaGePoint2d& point) {
-  return ZaGsLayoutHelperImpl::setActiveViewport(point, m_overallIndex, -1);
+  // A helper-space view kept on the device covers the whole sheet: the
+  // search skips it with the overall view.
+  const int last = numViews() - 1;
+  const bool helperLast = m_helperSpaceView && last >= 0 && viewAt(last) == m_helperSpaceView.get();
+  return ZaGsLayoutHelperImpl::setActiveViewport(point, m_overallIndex, helperLast ? last : -1);
 }
 
 void ZaGsPaperLayoutHelperImpl::viewPsCoordinates(int index, ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const {
@@ -321,17 +328,17 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
                           : 0.0;
     overall->setLineweightToDcScale(lw);
     overall->setLinetypeScaleMultiplier(1.0);
-    moved = moveSpaceOverViewports(*overall, layout.get(), lw);
+    moved = numViews() > 1 && arrangeHelperSpaceView(*overall, layout.get(), lw);
     enableLightsInBlocks(ZaDbDatabaseImpl::getImpl(db)->getLIGHTSINBLOCKS() != 0);
     setViewsParams(context, *overall, !layout || layout->getPSLTSCALE(), lw);
   }
   try {
     dev().update(updatedRect);
   } catch (...) {
-    if (moved) restoreSpaceView(*overall);
+    if (moved) afterDrawing(*overall);
     throw;
   }
-  if (moved) restoreSpaceView(*overall);
+  if (moved) afterDrawing(*overall);
 }
 
 // Every viewport view placed, scaled and clipped, then filtered; the
@@ -364,75 +371,6 @@ double ZaGsPaperLayoutHelperImpl::linetypeScaleMultiplier(int index, bool psltsc
   const ZaGsPaperViewInfo& record = m_records[std::size_t(index)];
   const double width = record.upperRight.x - record.lowerLeft.x;
   return std::fabs(width) > 1e-10 ? viewAt(index)->fieldWidth() / width : 1.0;
-}
-
-namespace zadb_paper_helper {
-
-// The helper-space view sees what the overall view sees, on the same
-// part of the device.
-void copyViewParameters(const ZaGsView& from, ZaGsView& to) {
-  ZaGsDCRectDouble rect;
-  from.getViewport(rect);
-  to.setViewport(rect);
-  ZaGePoint2d lowerLeft, upperRight;
-  from.getViewport(lowerLeft, upperRight);
-  to.setViewport(lowerLeft, upperRight);
-  to.setView(from.position(), from.target(), from.upVector(), from.fieldWidth(), from.fieldHeight(),
-             from.isPerspective() ? ZaGsView::kPerspective : ZaGsView::kParallel);
-}
-
-}  // namespace zadb_paper_helper
-
-// Views here keep no viewport id number to share with the overall view.
-ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::createHelperSpaceView(ZaGiContextForDbDatabase* context,
-                                                                      const ZaGsView& /*overall*/,
-                                                                      const ZaDbLayout& layout, bool addPaperSpace) {
-  ZaSmartPtr<ZaGsView> view = createView();
-  const ZaDbObjectId sheet = layout.overallVportId();
-  zaGsFillClientView(context, *view, sheet.isNull() || sheet.isErased() ? nullptr : sheet);
-  view->setClientViewportFlags(0xEu);
-  if (!addPaperSpace) return view;
-  ZaSmartPtr<ZaDbObject> block = layout.getBlockTableRecordId().openObject();
-  if (block) view->add(block.get(), gsModel());
-  return view;
-}
-
-bool ZaGsPaperLayoutHelperImpl::moveSpaceOverViewports(ZaGsView& overall, const ZaDbLayout* layout,
-                                                       double lineweightScale) {
-  if (!layout || !layout->drawViewportsFirst() || numViews() < 2) return false;
-  ZaSmartPtr<ZaDbBlockTableRecord> block =
-      ZaDbBlockTableRecord::cast(layout->getBlockTableRecordId().openObject().get());
-  if (!block) return false;
-  if (!m_helperSpaceView) m_helperSpaceView = createHelperSpaceView(m_core.context(), overall, *layout, true);
-  // Last on the device, so drawn last; placed once the device holds it.
-  addSizedView(m_helperSpaceView.get());
-  if (!overall.erase(block.get())) {
-    eraseView(m_helperSpaceView.get());
-    return false;
-  }
-  m_helperSpaceBlockId = block->objectId();
-  zadb_paper_helper::copyViewParameters(overall, *m_helperSpaceView);
-  m_helperSpaceView->setLineweightToDcScale(lineweightScale);
-  return true;
-}
-
-// A view that joins a device sized before takes the device's orientation
-// from a new sizing; the views there before keep their rectangles.
-void ZaGsPaperLayoutHelperImpl::addSizedView(ZaGsView* view) {
-  std::vector<ZaGsDCRectDouble> rects(static_cast<std::size_t>(numViews()));
-  for (int i = 0; i < numViews(); ++i) viewAt(i)->getViewport(rects[std::size_t(i)]);
-  addView(view);
-  ZaGsDCRect size;
-  dev().getSize(size);
-  if (size.m_minX == size.m_maxX || size.m_minY == size.m_maxY) return;
-  dev().onSize(size);
-  for (std::size_t i = 0; i < rects.size(); ++i) viewAt(int(i))->setViewport(rects[i]);
-}
-
-void ZaGsPaperLayoutHelperImpl::restoreSpaceView(ZaGsView& overall) {
-  if (m_helperSpaceView) eraseView(m_helperSpaceView.get());
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(m_helperSpaceBlockId.openObject().get());
-  if (block) overall.add(block.get(), gsModel());
 }
 
 bool zaGsViewportHasArea(const ZaDbViewport& viewport) {

@@ -437,6 +437,85 @@ TEST(ZaGsLayoutHelper, ViewportsFirstDrawsPaperSpaceOverThem) {
   }
 }
 
+// The view the sheet's viewport names (its graphics view).
+ZaGsView* sheetGsView(const ZaDbObjectId& layoutId) {
+  auto layout = ZaDbLayout::cast(layoutId.safeOpenObject().get());
+  return ZaDbViewport::cast(layout->overallVportId().safeOpenObject().get())->gsView();
+}
+
+// Catches a kept helper-space view that leaves the device (or joins it
+// twice) between updates, paper space drawn twice or not at all while it
+// is kept, the sheet's viewport naming the wrong view (also without link
+// reactors, which otherwise name it), an erase switch that leaves the
+// view on the device, a view kept after the keep switch goes off, and a
+// viewport still naming a view of a helper that is gone, and a point
+// search that stops at the kept view, which covers the whole sheet.
+TEST(ZaGsLayoutHelper, KeptHelperSpaceViewStaysBetweenUpdates) {
+  for (bool first : {true, false})
+    for (bool links : {true, false}) {
+      SCOPED_TRACE(std::string(first ? "viewports first" : "paper first") + (links ? ", linked" : ", unlinked"));
+      HelperRuntime rt;
+      rt.gi->disableLayoutHelperLinkReactors(!links);
+      rt.db->setCurrentLayout(L"Layout1");
+      rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
+      {
+        auto viewport = rt.addFloatingViewport({100, 100, 0}, 100, 50, 40, true, ZaGePoint2d(30, 20));
+        auto layout = ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject(ZaDb::kForWrite).get());
+        layout->setDrawViewportsFirst(first);
+      }
+      rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {60, 40, 0});
+      rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {297, 0, 0});
+      ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+      ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+      auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+      ASSERT_EQ(helper->numViews(), 2);
+      const ZaDbObjectId layoutId = paper->layoutId();
+      helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
+      paper->overallView()->setView({148.5, 105, 1}, {148.5, 105, 0}, {0, 1, 0}, 297, 210);
+      auto drawn = [&] {
+        rt.log.clear();
+        helper->invalidate();
+        helper->update();
+        return rt.log;
+      };
+      const std::vector<std::string> plain = drawn();
+      ASSERT_EQ(plain.size(), 2u);
+      EXPECT_EQ(helper->numViews(), 2);
+      EXPECT_EQ(sheetGsView(layoutId), paper->overallView().get());
+
+      rt.gi->enableKeepPSLayoutHelperView(true);
+      for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(drawn(), plain);
+        ASSERT_EQ(helper->numViews(), 3);
+        EXPECT_EQ(helper->viewAt(2)->clientViewportFlags(), 0xEu);
+        EXPECT_EQ(sheetGsView(layoutId), helper->viewAt(2));
+      }
+      // A point off the viewports activates the sheet, never the kept view.
+      EXPECT_TRUE(paper->setActiveViewport(ZaGePoint2d(1, 1)));
+      EXPECT_EQ(paper->activeView().get(), paper->overallView().get());
+      rt.gi->setErasePSLayoutHelperView(true);
+      EXPECT_EQ(drawn(), plain);
+      // The erase switch acts on a layout that draws its viewports first.
+      EXPECT_EQ(helper->numViews(), first ? 2 : 3);
+      if (first) {
+        EXPECT_EQ(sheetGsView(layoutId), paper->overallView().get());
+      }
+
+      rt.gi->enableKeepPSLayoutHelperView(false);
+      rt.gi->setErasePSLayoutHelperView(false);
+      EXPECT_EQ(drawn(), plain);
+      EXPECT_EQ(helper->numViews(), 2);
+      EXPECT_EQ(sheetGsView(layoutId), paper->overallView().get());
+
+      rt.gi->enableKeepPSLayoutHelperView(true);
+      drawn();
+      paper.release();
+      helper.release();
+      EXPECT_EQ(sheetGsView(layoutId), nullptr);
+    }
+}
+
 // Catches viewport linetypes that ignore PSLTSCALE (the pattern must grow
 // by the 80 model units the 100-unit-wide viewport shows), a multiplier
 // left on the sheet's own view, and one kept after PSLTSCALE goes off.
@@ -1419,6 +1498,44 @@ TEST(ZaGsLayoutHelper, GeographicVisibility) {
   ZaDbObjectId geo;
   EXPECT_EQ(zadbGetGeoDataObjId(rt.db.get(), geo), eOk);
   EXPECT_TRUE(geo.isNull());
+}
+
+// Catches a view that counts as unmoved after a tiny change of its camera
+// (a comparison within the geometry tolerance misses a 1e-12 move of the
+// target or 1e-9 of the up vector), a set that resets the 2D-optimised
+// flag, and a new record that matches a view it never saw.
+TEST(ZaGsLayoutHelper, ViewUpdateParametersSeeEveryCameraMove) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsView> view = rt.device(100, 100)->createView();
+  const ZaGePoint3d position(1, 2, 10), target(1, 2, 0);
+  const ZaGeVector3d up(0, 1, 0);
+  struct Row {
+    ZaGePoint3d position, target;
+    ZaGeVector3d up;
+    double width, height;
+    ZaGsView::Projection projection;
+  };
+  const Row rows[] = {
+      {position, {1 + 1e-12, 2, 0}, up, 30, 20, ZaGsView::kParallel},
+      {{1, 2, 11}, target, up, 30, 20, ZaGsView::kParallel},
+      {position, target, {1e-9, 1, 0}, 30, 20, ZaGsView::kParallel},
+      {position, target, up, 30.5, 20, ZaGsView::kParallel},
+      {position, target, up, 30, 20, ZaGsView::kPerspective},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    view->setView(position, target, up, 30, 20, ZaGsView::kParallel);
+    ZaGsViewUpdateParameters seen;
+    EXPECT_FALSE(seen.isUpToDate(*view));
+    seen.set2DOptimized(true);
+    seen.set(*view);
+    EXPECT_TRUE(seen.isUpToDate(*view));
+    EXPECT_TRUE(seen.is2DOptimized());
+    view->setView(row.position, row.target, row.up, row.width, row.height, row.projection);
+    EXPECT_FALSE(seen.isUpToDate(*view));
+    seen.set(*view);
+    EXPECT_TRUE(seen.isUpToDate(*view));
+  }
 }
 
 /// A state filer over a memory stream: a header item, then items of a tag
