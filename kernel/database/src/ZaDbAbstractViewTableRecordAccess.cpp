@@ -2,9 +2,9 @@
 // orthographic UCS of a view taken from the drawing's base UCS, and the audit
 // of the view fields.
 #include <cmath>
-#include <cstdarg>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbUCSTableRecord.h"
@@ -222,17 +222,6 @@ void ZaDbAbstractViewTableRecord::copyFrom(const ZaRxObject* source) {
   viewImpl()->m_viewWidth = view->viewImpl()->m_viewWidth;
 }
 
-namespace zadb_abstractview {
-ZaString auditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-}  // namespace zadb_abstractview
-
 void ZaDbAbstractViewTableRecordImpl::audit(ZaAuditInfo* info) {
   ZaDbSymbolTableRecordImpl::audit(info);
   ZaSmartPtr<ZaDbObject> self = objectId().isNull() ? nullptr : objectId().openObject(ZaDb::kForRead);
@@ -241,8 +230,8 @@ void ZaDbAbstractViewTableRecordImpl::audit(ZaAuditInfo* info) {
   if (m_viewWidth > 1e-10) return;
   ZaDbDatabase* db = database();
   ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
-  info->printError(object, zadb_abstractview::auditText(services, 659, m_viewWidth),
-                   zadb_abstractview::auditText(services, 553), zadb_abstractview::auditText(services, 568, 1.0));
+  info->printError(object, zadbHostMessage(services, 659, m_viewWidth),
+                   zadbHostMessage(services, 553), zadbHostMessage(services, 568, 1.0));
   info->errorsFound(1);
   if (!info->fixErrors()) return;
   m_viewWidth = 1.0;

@@ -1,7 +1,7 @@
 // The text style record's audit: last height, width factor and text size.
-#include <cstdarg>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -14,17 +14,9 @@ struct Report {
   ZaDbBaseHostAppServices* services;
   int faults = 0;
 
-  ZaString text(unsigned number, ...) const {
-    if (!services) return ZaString();
-    va_list args;
-    va_start(args, number);
-    ZaString out = services->formatMessage(number, &args);
-    va_end(args);
-    return out;
-  }
   void fault(const ZaString& value, const ZaString& validation, double fix) {
     ++faults;
-    info->printError(object, value, validation, text(568, fix));
+    info->printError(object, value, validation, zadbHostMessage(services, 568, fix));
   }
 };
 }  // namespace zadb_tstyleaudit
@@ -37,17 +29,17 @@ void ZaDbTextStyleTableRecordImpl::audit(ZaAuditInfo* info) {
   if (!(m_priorSize > 0.0)) {
     const bool metric = db && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric;
     const double size = metric ? 2.5 : 0.2;
-    r.fault(r.text(706, m_priorSize), r.text(553), size);
+    r.fault(zadbHostMessage(r.services, 706, m_priorSize), zadbHostMessage(r.services, 553), size);
     if (fix) m_priorSize = size;
   }
   const double width = m_style.xScale();
   if (width < 0.01 || width > 100.0) {
-    r.fault(r.text(707, width), r.text(559, 0.01, 100.0), 1.0);
+    r.fault(zadbHostMessage(r.services, 707, width), zadbHostMessage(r.services, 559, 0.01, 100.0), 1.0);
     if (fix) m_style.setXScale(1.0);
   }
   const double size = m_style.textSize();
   if (size != 0.0 && !(size > 1e-10)) {
-    r.fault(r.text(708, size), r.text(554), 0.0);
+    r.fault(zadbHostMessage(r.services, 708, size), zadbHostMessage(r.services, 554), 0.0);
     if (fix) m_style.setTextSize(0.0);
   }
   if (!r.faults) return;

@@ -2,12 +2,12 @@
 // filing.
 #include "ZaDbViewTableRecord.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
@@ -463,25 +463,14 @@ void ZaDbViewTableRecord::subSwapIdWith(const ZaDbObjectId& otherId, bool swapXD
   std::swap(namedViewImpl()->m_cameraId, view->namedViewImpl()->m_cameraId);
 }
 
-namespace zadb_view {
-ZaString auditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-}  // namespace zadb_view
-
 void ZaDbViewTableRecordImpl::audit(ZaAuditInfo* info) {
   ZaDbAbstractViewTableRecordImpl::audit(info);
   if (isModelView() || m_view.m_lensLength == 50.0) return;
   ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
   ZaSmartPtr<ZaDbObject> self = objectId().openObject(ZaDb::kForRead);
   info->printError(self ? static_cast<const ZaRxObject*>(self.get()) : getObject(),
-                   zadb_view::auditText(services, 661, m_view.m_lensLength), zadb_view::auditText(services, 551, 50.0),
-                   zadb_view::auditText(services, 568, 50.0));
+                   zadbHostMessage(services, 661, m_view.m_lensLength), zadbHostMessage(services, 551, 50.0),
+                   zadbHostMessage(services, 568, 50.0));
   info->errorsFound(1);
   if (!info->fixErrors()) return;
   m_view.m_lensLength = 50.0;
