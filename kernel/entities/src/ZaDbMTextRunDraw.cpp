@@ -35,6 +35,11 @@ void emitText(ZaGiWorldDraw* draw, const Axes& a, const ZaGePoint3d& at, const Z
   draw->geometry().text(at, a.z, a.x, text.c_str(), text.getLength(), true, &style);
 }
 
+void emitBar(ZaGiWorldDraw* draw, const ZaGePoint3d& from, const ZaGePoint3d& to) {
+  const ZaGePoint3d bar[2] = {from, to};
+  draw->geometry().polyline(2, bar, nullptr, -1);
+}
+
 /// The pieces of the run's own text, parsed from the run's format alone
 /// (none of its text, marks, stack or measures).
 std::list<TextProps> piecesOf(const TextProps& run, ZaDbDatabase* db, bool raw) {
@@ -84,10 +89,9 @@ void TextProps::drawAsStacked(ZaGiWorldDraw* draw, const ZaGiTextStyle& textStyl
   bottom.tranformBy(m);
   setRunColor(draw, color);
   emitText(draw, a, top.location, top.text, textStyle);
-  if (top.hasUnderline) {
-    const ZaGePoint3d bar[2] = {top.underlineStart, top.underlineEnd};
-    draw->geometry().polyline(2, bar, nullptr, -1);
-  }
+  // The bar goes with the bottom part when the top has no characters.
+  if (top.hasUnderline) emitBar(draw, top.underlineStart, top.underlineEnd);
+  else if (bottom.hasOverline) emitBar(draw, bottom.overlineStart, bottom.overlineEnd);
   emitText(draw, a, bottom.location, bottom.text, textStyle);
 }
 

@@ -405,29 +405,41 @@ std::vector<std::string> callsOf(const GiDrawRecorder& rec) {
 // A stacked run drawn on its own: "1" over "22" from (1, 2, 3) as the
 // fragments above place it (top at (1.25, 2 + 4/3), bar at 2 + 7/6 from
 // x 1 to 2, bottom at (1, 2)), turned a quarter round z and moved by
-// (10, 20, 30), in the run's colour. Catches parts left at the run's own
-// frame, a bar not drawn or not moved with them, and text drawn down the
+// (10, 20, 30), in the run's colour. Without a top the bar goes with the
+// bottom part and stands as high (a sixth above the bottom's ink) and as
+// long. Catches parts left at the run's own frame, a bar not drawn, not
+// moved with them or lost with an empty top, and text drawn down the
 // column.
 TEST(ZaDbMTextVertical, DrawAsStacked) {
   Fixture f;
-  TextProps run;
-  run.style = f.style;
-  run.style.setTextSize(1.0);
-  run.stacked = true;
-  run.stack.top = L"1", run.stack.bottom = L"22", run.stack.kind = L'/';
-  run.calculateSize(nullptr, true);
-  run.style.setVertical(true);
-  run.location.set(1, 2, 3);
-  run.color.setRGB(255, 0, 0);
+  struct Row {
+    const wchar_t* top;
+    Log calls;
+  } rows[] = {
+      {L"1",
+       {"text (6.66667,21.25,33) \"1\"", "polyline (6.83333,21,33) (6.83333,22,33)", "text (8,21,33) \"22\""}},
+      {L"", {"polyline (6.83333,21,33) (6.83333,22,33)", "text (8,21,33) \"22\""}},
+  };
   ZaGeMatrix3d turn;
   turn.setToRotation(std::numbers::pi / 2, ZaGeVector3d::kZAxis);
   const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(10, 20, 30)) * turn;
-  GiDrawRecorder rec;
-  run.drawAsStacked(&rec.worldDraw(), f.style, m);
-  EXPECT_EQ(callsOf(rec), (Log{"text (6.66667,21.25,33) \"1\"", "polyline (6.83333,21,33) (6.83333,22,33)",
-                               "text (8,21,33) \"22\""}));
-  EXPECT_FALSE(run.style.isVertical());
-  EXPECT_EQ(rec.worldDraw().subEntityTraits().trueColor(), run.color);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    TextProps run;
+    run.style = f.style;
+    run.style.setTextSize(1.0);
+    run.stacked = true;
+    run.stack.top = row.top, run.stack.bottom = L"22", run.stack.kind = L'/';
+    run.calculateSize(nullptr, true);
+    run.style.setVertical(true);
+    run.location.set(1, 2, 3);
+    run.color.setRGB(255, 0, 0);
+    GiDrawRecorder rec;
+    run.drawAsStacked(&rec.worldDraw(), f.style, m);
+    EXPECT_EQ(callsOf(rec), row.calls);
+    EXPECT_FALSE(run.style.isVertical());
+    EXPECT_EQ(rec.worldDraw().subEntityTraits().trueColor(), run.color);
+  }
 }
 
 // A run that must not break, down the column font: "ab" and, at twice
