@@ -15,6 +15,8 @@
 #include "fonts/ZaTextIterator.h"
 
 class ZaDbDatabase;
+class ZaGeMatrix3d;
+class ZaGiWorldDraw;
 struct ZaMTextFragmentData;
 
 /// One tab stop of a paragraph.
@@ -97,6 +99,8 @@ struct TextProps {
   ZaCmEntityColor color;
   int alignment = 0;  ///< \A: 0 base line, 1 centre, 2 top
   ZaString text;
+  /// Where a run drawn on its own starts: its base line's start.
+  ZaGePoint3d location;
   int sourceStart = 0, sourceLength = 0;  ///< the stretch of the contents the run stands for
   bool lineBreak = false, tab = false, paragraphBreak = false, columnBreak = false;
   bool fieldText = false, stacked = false, divider = false, formatBreak = false, asianWord = false;
@@ -164,6 +168,24 @@ struct TextProps {
   /// `reference`, a group of its own opened with its codes. Backslashes
   /// and braces of the text are escaped.
   ZaString formatWord(const TextProps*& openGroup, const ZaMTextFragmentData& reference) const;
+
+  // A single run drawn outside the MText layout, from its location.
+  /// Draws the measured stacked run as horizontal text in `style` placed
+  /// by `m` (its x axis the writing direction, its z axis the normal), in
+  /// the run's colour: the top part, its fraction bar or diagonal as a
+  /// line, the bottom part.
+  void drawAsStacked(ZaGiWorldDraw* draw, const ZaGiTextStyle& style, const ZaGeMatrix3d& m);
+  /// Draws a run that must not break by the pieces its own text parses
+  /// into (from the run's format; `raw` parses it as plain text), in
+  /// `style` placed by `m`, in the run's colour: the first piece at the
+  /// location, each one after down the column by the advance before it,
+  /// its ink lined up on the run's ink. The x of the last piece (the
+  /// location's without pieces).
+  double drawAsNonBreaking(ZaGiWorldDraw* draw, ZaDbDatabase* db, const ZaGiTextStyle& style,
+                           const ZaGeMatrix3d& m, bool raw);
+  /// The pieces `drawAsNonBreaking` draws, appended to `fragments` as
+  /// fragments in the run's frame (not placed by any matrix).
+  double getNonBreakingFragments(ZaDbDatabase* db, std::vector<ZaMTextFragmentData>& fragments, bool raw);
 };
 
 class ZaMTextIterator : public ZaTextIterator {

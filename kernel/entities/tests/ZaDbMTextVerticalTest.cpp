@@ -4,6 +4,7 @@
 // as golden draw logs.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -390,5 +391,112 @@ TEST(ZaDbMTextVertical, RunsMeasuredDownTheColumn) {
     EXPECT_NEAR(r.width, row.width, 1e-9);
     EXPECT_NEAR(r.trailingSpacesWidth, row.trailing, 1e-9);
   }
+}
+}  // namespace zatest_ZaDbMTextVerticalTest
+
+namespace zatest_ZaDbMTextVerticalTest {
+/// The text and polyline calls of a recorder, without their traits.
+std::vector<std::string> callsOf(const GiDrawRecorder& rec) {
+  std::vector<std::string> out;
+  for (const std::string& line : rec.geometryLines()) out.push_back(line.substr(0, line.find(" {")));
+  return out;
+}
+
+// A stacked run drawn on its own: "1" over "22" from (1, 2, 3) as the
+// fragments above place it (top at (1.25, 2 + 4/3), bar at 2 + 7/6 from
+// x 1 to 2, bottom at (1, 2)), turned a quarter round z and moved by
+// (10, 20, 30), in the run's colour. Without a top the bar goes with the
+// bottom part and stands as high (a sixth above the bottom's ink) and as
+// long. Catches parts left at the run's own frame, a bar not drawn, not
+// moved with them or lost with an empty top, and text drawn down the
+// column.
+TEST(ZaDbMTextVertical, DrawAsStacked) {
+  Fixture f;
+  struct Row {
+    const wchar_t* top;
+    Log calls;
+  } rows[] = {
+      {L"1",
+       {"text (6.66667,21.25,33) \"1\"", "polyline (6.83333,21,33) (6.83333,22,33)", "text (8,21,33) \"22\""}},
+      {L"", {"polyline (6.83333,21,33) (6.83333,22,33)", "text (8,21,33) \"22\""}},
+  };
+  ZaGeMatrix3d turn;
+  turn.setToRotation(std::numbers::pi / 2, ZaGeVector3d::kZAxis);
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(10, 20, 30)) * turn;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    TextProps run;
+    run.style = f.style;
+    run.style.setTextSize(1.0);
+    run.stacked = true;
+    run.stack.top = row.top, run.stack.bottom = L"22", run.stack.kind = L'/';
+    run.calculateSize(nullptr, true);
+    run.style.setVertical(true);
+    run.location.set(1, 2, 3);
+    run.color.setRGB(255, 0, 0);
+    GiDrawRecorder rec;
+    run.drawAsStacked(&rec.worldDraw(), f.style, m);
+    EXPECT_EQ(callsOf(rec), row.calls);
+    EXPECT_FALSE(run.style.isVertical());
+    EXPECT_EQ(rec.worldDraw().subEntityTraits().trueColor(), run.color);
+  }
+}
+
+// A run that must not break, down the column font: "ab" and, at twice
+// the height, "cd" follow each other down by the advance before them
+// ("ab" moves 1.6 down from (1, 2)); the later piece stands with its ink
+// (0.2 right of its pen at height 2) on the run's (0.3 right of its
+// location), so at x 1.1. Raw, the codes are text and there is one piece
+// at the location. Catches pieces placed side by side, later pieces that
+// keep the location's x or line up by their pen, the run's own text or
+// measures carried into its pieces, the empty marks of the parse taken
+// for pieces, and a raw flag not passed on to the parse.
+TEST(ZaDbMTextVertical, NonBreakingPieces) {
+  Fixture f(true);
+  struct Row {
+    bool raw;
+    Log fragments;
+    double lastX;
+  } rows[] = {
+      {false, {"1,2,0 ab", "1.1,0.4,0 cd"}, 1.1},
+      {true, {"1,2,0 ab{\\H2x;cd}"}, 1.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    TextProps run;
+    run.style = f.style;
+    run.style.setTextSize(1.0);
+    run.style.setVertical(true);
+    run.text = L"ab{\\H2x;cd}";
+    run.location.set(1, 2, 0);
+    run.crossInkMin = 0.3;
+    std::vector<ZaMTextFragmentData> fragments;
+    EXPECT_NEAR(run.getNonBreakingFragments(nullptr, fragments, row.raw), row.lastX, 1e-9);
+    Log got;
+    for (const ZaMTextFragmentData& frag : fragments) {
+      std::ostringstream s;
+      s << frag.location.x << ',' << frag.location.y << ',' << frag.location.z << ' ';
+      got.push_back(s.str() + std::string(frag.text.c_str(), frag.text.c_str() + frag.text.getLength()));
+    }
+    EXPECT_EQ(got, row.fragments);
+  }
+}
+
+// Drawn, the pieces are placed by the matrix and take the run's colour.
+TEST(ZaDbMTextVertical, DrawAsNonBreaking) {
+  Fixture f(true);
+  TextProps run;
+  run.style = f.style;
+  run.style.setTextSize(1.0);
+  run.style.setVertical(true);
+  run.text = L"ab{\\H2x;cd}";
+  run.location.set(1, 2, 0);
+  run.crossInkMin = 0.3;
+  run.color.setRGB(0, 0, 255);
+  GiDrawRecorder rec;
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0));
+  EXPECT_NEAR(run.drawAsNonBreaking(&rec.worldDraw(), nullptr, f.style, m, false), 1.1, 1e-9);
+  EXPECT_EQ(callsOf(rec), (Log{"text (11,2,0) \"ab\"", "text (11.1,0.4,0) \"cd\""}));
+  EXPECT_EQ(rec.worldDraw().subEntityTraits().trueColor(), run.color);
 }
 }  // namespace zatest_ZaDbMTextVerticalTest
