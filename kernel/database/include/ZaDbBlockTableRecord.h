@@ -223,6 +223,8 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// The layout that shows this block; null for blocks that are no space.
   ZaDbObjectId getLayoutId() const;
   void setLayoutId(const ZaDbObjectId& layoutId);
+  /// True when a layout shows this block (its layout id is set).
+  bool isLayout() const;
   /// Non-zero: references must scale uniformly.
   std::uint8_t blockScaling() const;
   void setBlockScaling(std::uint8_t scaling);

@@ -118,6 +118,10 @@ class ZaDbTextStyleTable : public ZaDbSymbolTable {
  public:
   ZA_DECLARE_MEMBERS(ZaDbTextStyleTable);
   ZaDbTextStyleTable();
+  /// Shape-file records need no name: one is refused only when a live
+  /// shape-file record has the same file name (case counts), with
+  /// ZaError_DuplicateRecordName. Named styles take the general add.
+  ZaDbObjectId add(ZaDbSymbolTableRecord* record) override;
   ZaSmartPtr<ZaDbTextStyleTableRecord> getRecord(const ZaString& name, ZaDb::OpenMode mode,
                                                  bool allowErased = false) const;
 };

@@ -133,7 +133,10 @@ ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
   assertWriteEnabled();
   ZaDbBlockTableRecordImpl* impl = blockImpl();
   const ZaDbObjectId id = impl->append(entity);
-  if (!impl->hasAttributes() && zadb_blockrecord::isAttributeDefinition(entity)) impl->setHasAttributes(true);
+  // A layout's own space never takes the mark: definitions placed there
+  // prompt nothing when the layout is shown.
+  if (!impl->hasAttributes() && impl->m_layoutId.isNull() && zadb_blockrecord::isAttributeDefinition(entity))
+    impl->setHasAttributes(true);
   zadbNoteEntityAppended(database(), objectId(), id);
   return id;
 }
@@ -191,6 +194,10 @@ ZaDbObjectId ZaDbBlockTableRecord::getLayoutId() const {
 void ZaDbBlockTableRecord::setLayoutId(const ZaDbObjectId& layoutId) {
   assertWriteEnabled();
   blockImpl()->m_layoutId = layoutId;
+}
+bool ZaDbBlockTableRecord::isLayout() const {
+  assertReadEnabled();
+  return !blockImpl()->m_layoutId.isNull();
 }
 
 

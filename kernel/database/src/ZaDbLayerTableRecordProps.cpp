@@ -109,7 +109,10 @@ ZaDbObjectId ZaDbLayerTableRecord::linetypeObjectId() const {
 
 void ZaDbLayerTableRecord::setLinetypeObjectId(const ZaDbObjectId& id) {
   assertWriteEnabled();
-  layerImpl()->m_linetypeId = id;
+  ZaDbLayerTableRecordImpl* impl = layerImpl();
+  impl->m_linetypeId = id;
+  // A layer not yet in a drawing belongs to the linetype's.
+  if (!impl->database() && !id.isNull()) impl->setDatabase(id.database());
 }
 
 ZaDbObjectId ZaDbLayerTableRecord::materialId() const {

@@ -135,6 +135,9 @@ void zaDbMakeStandardBlocks(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, ZaDb::Meas
   ids.paperSpace = addPaperSpace(db, ids.blockTable, ZaDbFileLiterals::kBlockPaperSpace, 1, loading);
   skipTo(impl, 0x1F);
   ids.modelSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockModelSpace);
+  // The table lists model space first, as drawings read from files do.
+  if (ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(ids.blockTable.safeOpenObject(ZaDb::kForWrite).get()))
+    blocks->tableImpl()->makeRecordFirst(ids.modelSpace);
   addSpaceMarkers(db, ids.modelSpace, loading);
   if (ZaDbLayout::desc()) createModelLayout(db, ids.modelSpace);
   // The second paper block is a plain block that saves frame with block

@@ -85,6 +85,37 @@ ZaSmartPtr<ZaDbTextStyleTableRecord> ZaDbTextStyleTable::getRecord(const ZaStrin
   return ZaDbTextStyleTableRecord::cast(getAt(name, mode, allowErased).get());
 }
 
+namespace zadb_symboltables {
+/// The live shape-file record of `table` whose file name is `file`.
+ZaDbObjectId shapeFileRecordOf(const ZaDbTextStyleTable& table, const ZaString& file) {
+  for (ZaSmartPtr<ZaDbSymbolTableRecord> record : table.records()) {
+    ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::cast(record.get());
+    if (style && style->isShapeFile() && style->fileName() == file) return style->objectId();
+  }
+  return ZaDbObjectId();
+}
+}  // namespace zadb_symboltables
+
+ZaDbObjectId ZaDbTextStyleTable::add(ZaDbSymbolTableRecord* record) {
+  if (!record) throw ZaError(eNullObjectPointer);
+  ZaDbTextStyleTableRecord* style = dynamic_cast<ZaDbTextStyleTableRecord*>(record);
+  if (!style) throw ZaError(eNotThatKindOfClass);
+  assertWriteEnabled();
+  if (!style->isShapeFile()) return ZaDbSymbolTable::add(record);
+  ZaDbDatabase* db = database();
+  if (!db) throw ZaError(eNoDatabase);
+  const ZaDbObjectId same = zadb_symboltables::shapeFileRecordOf(*this, style->fileName());
+  if (!same.isNull()) throw ZaError_DuplicateRecordName(same);
+  ZaDbObjectId id = record->objectId();
+  if (id.isNull()) {
+    id = db->addZaDbObject(record, objectId());
+  } else {
+    record->setOwnerId(objectId());
+  }
+  tableImpl()->push_back(ZaSymbolTableItem(id));
+  return id;
+}
+
 bool ZaDbTextStyleTableImpl::needNameUnicity(const ZaDbSymbolTableRecord* record) const {
   const auto* style = dynamic_cast<const ZaDbTextStyleTableRecord*>(record);
   return !style || !style->styleImpl()->testFlag(1);

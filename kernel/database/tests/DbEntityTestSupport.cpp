@@ -96,7 +96,7 @@ ZaString EntityTestDb::symbolNameOf(const ZaDbObjectId& id) {
   for (const Names* names : {&m_layers, &m_linetypes, &m_blocks, &m_regApps})
     for (const auto& [key, value] : *names)
       if (value == id) return ZaString(key.c_str());
-  return ZaString();
+  return ZaDbDatabase::symbolNameOf(id);
 }
 
 std::string EntityTestDb::nameOf(ZaDbStub* id) {

@@ -117,17 +117,21 @@ TEST(ZaDbBlockTableRecord, AppendingAnAttributeDefinitionMarksTheBlock) {
     const char* what;
     std::vector<bool> attdefs;
     bool marked;
+    bool layout = false;
   };
   const std::vector<Row> rows = {
       {"lines only", {false, false}, false},
       {"one definition", {true}, true},
       {"a line after the definition", {true, false}, true},
       {"a definition after a line", {false, true}, true},
+      {"a definition in a layout's block", {true}, false, true},
   };
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(tableRow(rows, row));
     ZaSmartPtr<ZaDbBlockTableRecord> block = fx.addBlock((L"B" + std::to_wstring(n++)).c_str());
+    if (row.layout) block->setLayoutId(fx.db->getBlockTableId());
+    EXPECT_EQ(block->isLayout(), row.layout);
     EXPECT_FALSE(block->hasAttributeDefinitions());
     for (bool attdef : row.attdefs) EXPECT_FALSE(block->appendZaDbEntity(make(attdef).get()).isNull());
     EXPECT_EQ(block->hasAttributeDefinitions(), row.marked);

@@ -84,12 +84,12 @@ TEST(ZaDbBlockTableSpaces, SwapPaperSpace) {
   const ZaDbObjectId named = f.add(L"Door");                // item 2
   const ZaDbObjectId layout = f.add(L"*Paper_Space0");      // item 3
   const ZaDbObjectId other = f.add(L"*Paper_Space3");       // item 4
-  // A new drawing makes its paper space first.
-  ASSERT_EQ(f.order(), (std::vector<ZaDbObjectId>{paper, model, named, layout, other}));
+  // A new drawing lists its model space first.
+  ASSERT_EQ(f.order(), (std::vector<ZaDbObjectId>{model, paper, named, layout, other}));
   f.swap(layout);
   EXPECT_EQ(f.db->paperSpaceId(), layout);
   EXPECT_EQ(f.table()->getPaperSpaceId(), layout);
-  EXPECT_EQ(f.order(), (std::vector<ZaDbObjectId>{layout, model, named, paper, other}));
+  EXPECT_EQ(f.order(), (std::vector<ZaDbObjectId>{model, layout, named, paper, other}));
   EXPECT_EQ(f.nameOf(layout), ZaString(L"*Paper_Space"));
   EXPECT_EQ(f.nameOf(paper), ZaString(L"*Paper_Space4"));
   EXPECT_EQ(f.table()->getAt(L"*Paper_Space"), layout);
@@ -98,7 +98,7 @@ TEST(ZaDbBlockTableSpaces, SwapPaperSpace) {
 
   f.swap(paper);
   EXPECT_EQ(f.db->paperSpaceId(), paper);
-  EXPECT_EQ(f.order(), (std::vector<ZaDbObjectId>{paper, model, named, layout, other}));
+  EXPECT_EQ(f.order(), (std::vector<ZaDbObjectId>{model, paper, named, layout, other}));
   EXPECT_EQ(f.nameOf(paper), ZaString(L"*Paper_Space"));
   EXPECT_EQ(f.nameOf(layout), ZaString(L"*Paper_Space4"));
   EXPECT_EQ(f.table()->getAt(L"*Paper_Space4"), layout);

@@ -158,6 +158,19 @@ TEST(ZaDbRecordRules, LayerReferencesAndDefaults) {
   EXPECT_TRUE(loose->linetypeObjectId().isNull());
   EXPECT_TRUE(loose->materialId().isNull());
   EXPECT_TRUE(loose->plotStyleNameId().isNull());
+  // Given a linetype, a loose layer belongs to the linetype's drawing, and
+  // that drawing's table still takes it; a layer already in a drawing
+  // keeps its own.
+  loose->setLinetypeObjectId(dashed);
+  EXPECT_EQ(loose->database(), f.db.get());
+  loose->setName(L"Loose");
+  ZaSmartPtr<ZaDbSymbolTable> layers =
+      ZaDbSymbolTable::cast(f.db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
+  EXPECT_FALSE(layers->add(loose.get()).isNull());
+  EXPECT_EQ(loose->linetypeObjectId(), dashed);
+  ZaSmartPtr<ZaDbDatabase> other(new ZaDbDatabase, kZaRxObjAttach);
+  layer->setLinetypeObjectId(other->addZaDbObject(ZaDbLinetypeTableRecord::createObject().get()));
+  EXPECT_EQ(layer->database(), f.db.get());
 }
 
 /// The layer's data of `app` after the application item: code and text or

@@ -18,6 +18,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbTableTestClasses.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
@@ -316,5 +318,49 @@ TEST(ZaDbTextStyleFlags, ShapeFilesNeedNoUniqueName) {
   EXPECT_FALSE(impl.needNameUnicity(rec.get()));
   EXPECT_TRUE(impl.needNameUnicity(nullptr));
   EXPECT_EQ(impl.getEntryDxfName(), ZaString(L"STYLE"));
+}
+}  // namespace zatest_ZaDbTextStyleFlagsTest
+
+namespace zatest_ZaDbTextStyleFlagsTest {
+/// A shape-file record of `file` (no name) added to the drawing's table.
+ZaDbObjectId addShapeFile(ZaDbDatabase* db, const wchar_t* file) {
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(db->getTextStyleTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbTextStyleTableRecord> rec = ZaDbTextStyleTableRecord::createObject();
+  rec->setIsShapeFile(true);
+  rec->setFileName(file);
+  return table->add(rec.get());
+}
+
+// Shape files go in without a name, told apart by their file name (case
+// counts); a repeated file name is refused with the record that has it,
+// and an erased one no longer counts. Named styles keep the name rules.
+TEST(ZaDbTextStyleFlags, ShapeFilesAreAddedByFileName) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId first = addShapeFile(db.get(), L"ltypeshp.shx");
+  EXPECT_FALSE(first.isNull());
+  EXPECT_FALSE(addShapeFile(db.get(), L"other.shx").isNull());
+  EXPECT_FALSE(addShapeFile(db.get(), L"LTYPESHP.shx").isNull());
+  try {
+    addShapeFile(db.get(), L"ltypeshp.shx");
+    ADD_FAILURE() << "a repeated shape file was taken";
+  } catch (const ZaError_DuplicateRecordName& e) {
+    EXPECT_EQ(e.existingRecordId(), first);
+  }
+  first.safeOpenObject(ZaDb::kForWrite)->erase();
+  EXPECT_FALSE(addShapeFile(db.get(), L"ltypeshp.shx").isNull());
+  int shapes = 0;
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(db->getTextStyleTableId().safeOpenObject(ZaDb::kForWrite).get());
+  for (ZaSmartPtr<ZaDbSymbolTableRecord> rec : table->records())
+    if (ZaDbTextStyleTableRecord::cast(rec.get())->isShapeFile()) ++shapes;
+  EXPECT_EQ(shapes, 3);
+  ZaSmartPtr<ZaDbTextStyleTableRecord> unnamed = ZaDbTextStyleTableRecord::createObject();
+  EXPECT_THROW(table->add(unnamed.get()), ZaError);
+  ZaSmartPtr<ZaDbSymbolTableRecord> layer = ZaDbLayerTableRecord::createObject();
+  EXPECT_THROW(table->add(layer.get()), ZaError);
+  // Names of the named styles are still found as before.
+  EXPECT_FALSE(table->getAt(L"Standard").isNull());
 }
 }  // namespace zatest_ZaDbTextStyleFlagsTest

@@ -144,9 +144,9 @@ std::vector<std::string> r12FormsBareRecords(const std::string& text) {
   return bare;
 }
 
-/// Each TABLE whose group 70 is not the number of named records up to its
-/// ENDTAB (real files leave the nameless style of a shape file out of the
-/// count): "name count/records".
+/// Each TABLE whose group 70 is not the number of records up to its ENDTAB
+/// (real files count the nameless style of a shape file too, as
+/// dwg/r10/entities.dxf of the corpus does): "name count/records".
 std::vector<std::string> r12FormsWrongCounts(const std::string& text) {
   std::istringstream in(text);
   std::string code, value, table, last;
@@ -164,8 +164,6 @@ std::vector<std::string> r12FormsWrongCounts(const std::string& text) {
       ++records, countNext = false;
     } else if (c == 2 && inTable && table.empty()) {
       table = value;
-    } else if (c == 2 && inTable && value.empty()) {
-      --records;
     } else if (c == 70 && countNext) {
       said = std::atol(value.c_str()), countNext = false;
     }

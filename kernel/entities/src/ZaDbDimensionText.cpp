@@ -80,27 +80,10 @@ bool ZaDbDimension::isConstraintDynamic() const {
   return db->layerNameOf(layer) == ZaString(ZaDbFileLiterals::kConstraintsLayerName);
 }
 
-namespace ZaDbDimensionTextDetail {
-/// The constraints layer, made (without undo) when the drawing has none.
-ZaDbObjectId constraintsLayer(ZaDbDatabase* db) {
-  const ZaString name(ZaDbFileLiterals::kConstraintsLayerName);
-  ZaDbObjectId id = db->layerIdOf(name);
-  if (!id.isNull()) return id;
-  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
-  if (!table) return id;
-  ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
-  layer->setName(name);
-  table->disableUndoRecording(true);
-  id = table->add(layer.get());
-  table->disableUndoRecording(false);
-  return id;
-}
-}  // namespace ZaDbDimensionTextDetail
-
 ZaResult ZaDbDimension::setConstraintDynamic(bool) {
   ZaDbDatabase* db = database();
   if (!db) return eNotInDatabase;
-  return setLayer(ZaDbDimensionTextDetail::constraintsLayer(db), true, true);
+  return setLayer(db->getLayerZodeId(ZaDb::kLayerZodeConstraints, true), true, true);
 }
 
 void ZaDbDimension::removeTextField() {

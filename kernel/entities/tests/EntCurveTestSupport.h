@@ -9,10 +9,13 @@
 #include "ZaDb2dPolyline.h"
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbFace.h"
+#include "ZaDbLayerTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbPolyline.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbTrace.h"
 #include "ZaDwgStream.h"
@@ -32,6 +35,21 @@ struct CurveFixture : EntityFixture {
   ScopedRxClass<ZaDbEllipse> ellipse;
   ScopedRxClass<ZaDbPolyline> polyline;
   ScopedRxClass<ZaDbCurvePE> curvePE;
+};
+
+/// A real layer table for a test drawing, for code that finds or makes the
+/// drawing's own layers through it.
+struct LayerTableScope {
+  ScopedRxClass<ZaDbSymbolTable> symbolTable;
+  ScopedRxClass<ZaDbLayerTable> layerTable;
+  ScopedRxClass<ZaDbLayerTableRecord> layerRecord;
+  /// Makes the table the layer table of `db`; returns its id.
+  ZaDbObjectId install(ZaDbDatabase* db) {
+    ZaSmartPtr<ZaDbLayerTable> table(new ZaDbLayerTable, kZaRxObjAttach);
+    const ZaDbObjectId id = db->addZaDbObject(table.get());
+    ZaDbDatabaseImpl::getImpl(db)->dbIds().layerTable = id;
+    return id;
+  }
 };
 
 /// The DWG bit stream as a file filer of `version`.

@@ -217,7 +217,8 @@ TEST(ZaDbDimension, ExplodesIntoItsBlockWithoutDefinitionPoints) {
   EXPECT_PT_NEAR(first->endPoint(), ZaGePoint3d(14, 2, 0), 1e-12);
   EXPECT_PT_NEAR(circle->center(), ZaGePoint3d(12, 3, 0), 1e-12);
   // The flag reads as the inverse of what the setter is given.
-  f.db->addLayer(ZaDbFileLiterals::kConstraintsLayerName);
+  LayerTableScope layers;
+  layers.install(f.db.get());
   f.write<ZaDbDimension>(id)->setConstraintDynamic(false);
   ASSERT_TRUE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
   ZaArray<ZaRxObjectPtr> none;

@@ -119,19 +119,28 @@ TEST(ZaDbDimensionText, AuditResetsAnglesAndTextStyle) {
   EXPECT_EQ(codes, std::vector<int>{340});
 }
 
-// Moving to the constraints layer whatever the argument, and refusing
+// Moving to the constraints layer whatever the argument, making the layer
+// when the drawing has none (a name users cannot give), and refusing
 // outside a database.
 TEST(ZaDbDimensionText, SetConstraintDynamicMovesToTheConstraintsLayer) {
-  DimTextFixture f;
   ZaSmartPtr<ZaDbDimension> loose(new ZaDbAlignedDimension, kZaRxObjAttach);
   EXPECT_EQ(loose->setConstraintDynamic(true), eNotInDatabase);
-  f.db->addLayer(ZaDbFileLiterals::kConstraintsLayerName);
-  ZaSmartPtr<ZaDbDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
-  d->setDatabaseDefaults(f.db.get());
-  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
-  EXPECT_FALSE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
-  EXPECT_EQ(f.write<ZaDbDimension>(id)->setConstraintDynamic(false), eOk);
-  EXPECT_TRUE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+  for (bool layerExists : {true, false}) {
+    SCOPED_TRACE(layerExists ? "layer exists" : "layer made");
+    DimTextFixture f;
+    LayerTableScope layers;
+    layers.install(f.db.get());
+    if (layerExists) f.db->getLayerZodeId(ZaDb::kLayerZodeConstraints, true);
+    ZaSmartPtr<ZaDbDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+    d->setDatabaseDefaults(f.db.get());
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+    EXPECT_FALSE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+    EXPECT_EQ(f.write<ZaDbDimension>(id)->setConstraintDynamic(false), eOk);
+    EXPECT_TRUE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+    const ZaDbObjectId layer = f.db->getLayerZodeId(ZaDb::kLayerZodeConstraints);
+    EXPECT_FALSE(layer.isNull());
+    EXPECT_EQ(f.read<ZaDbDimension>(id)->layerId(), layer);
+  }
 }
 
 }  // namespace zatest_ZaDbDimensionTextTest
