@@ -45,6 +45,14 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                       ZaAuditInfo* audit) override;
   using ZaDbPlotSettingsImpl::composeForLoad;
+  /// composeForLoad without the preview: the space block marked referenced,
+  /// the page setup's own composition, the self-reference xrecord removed,
+  /// the lists of the current paper layout of an R2000 or older DWG rebuilt
+  /// from the viewport-entity header table and, for R14 and older with
+  /// `linkBlock`, the block linked back. False, doing nothing, when the
+  /// block does not open for write.
+  bool composeSpaceForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                           ZaAuditInfo* audit, bool linkBlock);
   /// The preview a `version` file holds for the layout: 2013 and later, the
   /// bytes of its thumbnail record become the PNG preview (a record that
   /// cannot be read gives none); 2010 and older, the preview xrecord

@@ -12,6 +12,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbFrameVariables.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayout.h"
@@ -152,6 +153,39 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
       if (id.openObject(opened, ZaDb::kForWrite) == eOk) opened->composeForLoad(type, version, nullptr);
     } catch (const ZaError&) {
       // A proxy whose kept data does not compose stays as the file gave it.
+    }
+  }
+}
+
+/// The layouts of an older file take back their space blocks: the
+/// self-reference xrecord goes, the current paper layout of an R2000 or
+/// older DWG gets its viewport lists from the viewport-entity header table.
+/// The blocks of R14 and older files are left unlinked here (the layout
+/// repair of ZaDbDatabase::readFile links them), and the previews are taken
+/// after the read, xrecords kept (the layouts' records, written as read,
+/// still name them).
+void composeLayouts(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  // R12 and older files hold no layouts (nor a named-objects dictionary).
+  if (version <= ZaDb::kDHL_1009 || version >= ZaDb::kDHL_CURRENT) return;
+  ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db);
+  if (!nod) return;
+  ZaSmartPtr<ZaDbObject> opened;
+  const ZaDbObjectId dictId = nod->getAt(ZaDbFileLiterals::kDictLayout);
+  if (dictId.isNull() || dictId.openObject(opened, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(opened.get());
+  if (!dict) return;
+  for (ZaSmartPtr<ZaDbDictionaryIterator> it = dict->newIterator(); !it->done(); it->next()) {
+    ZaDbStub* stub = it->objectId();
+    ZaSmartPtr<ZaDbObject> entry;
+    if (!stub || stub->hasFlag(ZaDbStub::kStubComposed) || it->objectId().openObject(entry, ZaDb::kForWrite) != eOk)
+      continue;
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(entry.get());
+    if (!layout) continue;
+    stub->setFlag(ZaDbStub::kStubComposed, true);
+    try {
+      ZaDbLayoutImpl::getImpl(layout.get())->composeSpaceForLoad(layout.get(), type, version, nullptr, false);
+    } catch (const ZaError&) {
+      // A layout whose block does not compose stays as the file gave it.
     }
   }
 }
@@ -395,6 +429,7 @@ void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTy
       pe->resolveHeaderRoundTrip(db, version, saveType);
   zadb_dbconvert::composeDimDefaults(db, version);
   zadb_dbconvert::composeTables(db, saveType, version);
+  zadb_dbconvert::composeLayouts(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);
 }
 

@@ -190,10 +190,6 @@ void ZaDbLayout::subClose() {
 
 namespace zadb_layout {
 
-bool isValidName(const ZaString& name) {
-  return name.findOneOf(L"<>/\\\":;?*|,=`") < 0;
-}
-
 // The layout dictionary when it owns the layout; null otherwise.
 ZaSmartPtr<ZaDbDictionary> owningDictionary(ZaDbLayout* layout) {
   ZaDbDatabase* db = layout->database();
@@ -215,7 +211,7 @@ void ZaDbLayout::setLayoutName(const ZaString& name) {
   ZaDbLayoutImpl* d = layoutImpl(true);
   if (d->isModelLayout()) throw ZaError(eRenameIsModelSpace);
   if (database()) {
-    if (!zadb_layout::isValidName(name)) throw ZaError(eRenameInvalidLayoutName);
+    if (!ZaDbLayoutImpl::isValidLayoutName(name, database())) throw ZaError(eRenameInvalidLayoutName);
     zadb_layout::renameEntry(this, d->m_layoutName, name);
   }
   layoutWriteImpl()->m_layoutName = name;

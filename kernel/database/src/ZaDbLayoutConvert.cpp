@@ -212,8 +212,13 @@ void ZaDbLayoutImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveTyp
 
 void ZaDbLayoutImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                                     ZaAuditInfo* audit) {
+  if (composeSpaceForLoad(object, saveType, version, audit, true)) composePreview(object, version, false);
+}
+
+bool ZaDbLayoutImpl::composeSpaceForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                         ZaAuditInfo* audit, bool linkBlock) {
   ZaSmartPtr<ZaDbBlockTableRecord> block = zadb_layout_convert::openBlock(m_blockRecordId);
-  if (!block) return;
+  if (!block) return false;
   m_blockRecordId->setFlag(ZaDbStub::kStubHardReferenced, true);
   ZaDbPlotSettingsImpl::composeForLoad(object, saveType, version, audit);
   if (!block->extensionDictionary().isNull()) zadb_layout_convert::removeSelfRef(block.get());
@@ -221,9 +226,8 @@ void ZaDbLayoutImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
     ZaDbDatabase* db = object->database();
     buildListsFromVXTAB(db, ZaDbDatabaseImpl::getImpl(db)->headerKept().activeVxRecordId);
   }
-  if (version <= ZaDb::kDHL_1014) block->setLayoutId(object->objectId());
-  block.release();
-  composePreview(object, version, false);
+  if (linkBlock && version <= ZaDb::kDHL_1014) block->setLayoutId(object->objectId());
+  return true;
 }
 
 void ZaDbLayoutImpl::composePreview(ZaDbObject* object, ZaDb::DwgVersion version, bool keepXrecord) {
