@@ -159,11 +159,10 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
 
 /// The layouts of an older file take back their space blocks: the
 /// self-reference xrecord goes, the current paper layout of an R2000 or
-/// older DWG gets its viewport lists from the viewport-entity header table.
-/// The blocks of R14 and older files are left unlinked here (the layout
-/// repair of ZaDbDatabase::readFile links them), and the previews are taken
-/// after the read, xrecords kept (the layouts' records, written as read,
-/// still name them).
+/// older DWG gets its viewport lists from the viewport-entity header table,
+/// and the blocks of R14 and older files are linked back to their layouts.
+/// The previews are taken after the read, xrecords kept (the layouts'
+/// records, written as read, still name them).
 void composeLayouts(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
   // R12 and older files hold no layouts (nor a named-objects dictionary).
   if (version <= ZaDb::kDHL_1009 || version >= ZaDb::kDHL_CURRENT) return;
@@ -183,7 +182,7 @@ void composeLayouts(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
     if (!layout) continue;
     stub->setFlag(ZaDbStub::kStubComposed, true);
     try {
-      ZaDbLayoutImpl::getImpl(layout.get())->composeSpaceForLoad(layout.get(), type, version, nullptr, false);
+      ZaDbLayoutImpl::getImpl(layout.get())->composeSpaceForLoad(layout.get(), type, version, nullptr, true);
     } catch (const ZaError&) {
       // A layout whose block does not compose stays as the file gave it.
     }

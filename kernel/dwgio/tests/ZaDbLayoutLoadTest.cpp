@@ -106,7 +106,8 @@ using namespace zatest_ZaDbLayoutLoadTest;
 
 // Catches a self-reference xrecord left in the drawing read or in the
 // drawing saved, and an empty extension dictionary left behind: saved as
-// R14 and read back, the paper-space block carries no xrecord.
+// R14 and read back, the paper-space block carries no xrecord and names
+// its layout again.
 TEST(LayoutLoad, R14SelfReferenceGoes) {
   LoadRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = threeViewports();
@@ -115,6 +116,8 @@ TEST(LayoutLoad, R14SelfReferenceGoes) {
   ZaSmartPtr<ZaDbBlockTableRecord> space = paperSpace(read.db.get());
   EXPECT_FALSE(hasSelfRef(space.get()));
   EXPECT_FALSE(hasEmptyXdict(space.get()));
+  // The read links the space block back to its layout.
+  EXPECT_EQ(space->getLayoutId(), layoutNamed(read.db.get(), L"Layout1"));
 }
 
 // Catches the current paper layout of an R2000 file taking its lists from
