@@ -100,10 +100,11 @@ ZaDbObjectId takeLastActive(ZaDbLayoutImpl& d, const ZaDbFiler* filer, const ZaD
 }
 
 // The activity list of a file: the stored viewports with the last active one
-// moved to the front.
+// moved to the front. While a file loads, the viewports it names are not
+// read yet and look erased: only a null id is passed over then.
 void orderActivity(ZaDbLayoutImpl& d, const ZaDbObjectId& lastActive) {
   d.m_activity = d.m_viewports;
-  bool usable = !lastActive.isNull() && !lastActive.isErased();
+  bool usable = !lastActive.isNull();
   if (d.m_activity.empty()) {
     if (usable) d.m_activity.push_back(lastActive);
     else if (!d.isModelLayout()) rebuildFromBlock(d);
@@ -123,7 +124,7 @@ void readLists(ZaDbLayoutImpl& d, ZaDbDwgFiler* filer, const ZaDbObjectId& lastA
     return;
   }
   if (filer->filerType() == ZaDb::kFileFiler) {
-    d.m_viewports = readIds(filer, false);
+    d.m_viewports = readIds(filer, true);
     orderActivity(d, lastActive);
     return;
   }

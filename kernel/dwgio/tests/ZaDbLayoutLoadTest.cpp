@@ -134,3 +134,16 @@ TEST(LayoutLoad, ViewportListsComeBackInActivityOrder) {
   EXPECT_EQ(back.viewports, saved.viewports);
   EXPECT_EQ(back.activity, saved.activity);
 }
+
+// Catches the last active viewport lost by an R2004 file: the read's
+// activity list is the viewport list with the last active viewport first.
+TEST(LayoutLoad, R2004KeepsTheLastActiveViewportFirst) {
+  LoadRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = threeViewports();
+  const Lists saved = listsOf(db.get());
+  DwgDrawing read = savedAs(db.get(), ZaDb::kDHL_1800);
+  const Lists back = listsOf(read.db.get());
+  ASSERT_EQ(back.viewports, saved.viewports);
+  ASSERT_FALSE(back.activity.empty());
+  EXPECT_EQ(back.activity.front(), saved.activity.front());
+}
