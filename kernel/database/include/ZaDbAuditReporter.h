@@ -7,11 +7,14 @@
 
 class ZaAuditInfo;
 class ZaDbBaseHostAppServices;
+class ZaDbDatabase;
 class ZaRxObject;
 
 /// The host's text of message `number` formatted with the arguments;
 /// empty without host services.
 ZaString zadbHostMessage(ZaDbBaseHostAppServices* services, unsigned number, ...);
+/// The same through the host services of `db` (empty without a drawing).
+ZaString zadbHostMessage(ZaDbDatabase* db, unsigned number, ...);
 
 struct ZaDbAuditReporter {
   const ZaRxObject* subject;

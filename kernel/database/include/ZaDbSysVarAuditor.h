@@ -3,6 +3,7 @@
 // into the variable instead of passing the error on.
 #pragma once
 
+#include "ZaDbAuditReporter.h"
 #include "ZaDbSysVarValidator.h"
 #include "ZaString.h"
 
@@ -11,8 +12,6 @@ class ZaDbObject;
 class ZaCmColor;
 
 namespace zadb_sysvaraudit {
-/// A message of the database's host services (empty without them).
-ZaString message(ZaDbDatabase* db, unsigned number, ...);
 /// The object name and description of a report: "Database header" and
 /// System Variable "name" without an owner, else the owner's name and the
 /// bare variable name.
@@ -106,7 +105,7 @@ class ZaSysVarAuditor : public ZaSysVarValidator<T> {
  private:
   template <class... Args>
   ZaString msg(unsigned number, Args... args) const {
-    return zadb_sysvaraudit::message(m_db, number, args...);
+    return zadbHostMessage(m_db, number, args...);
   }
   template <class F>
   void signRule(F rule, unsigned validation) {

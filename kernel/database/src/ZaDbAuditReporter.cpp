@@ -4,21 +4,34 @@
 
 #include "ZaAuditInfo.h"
 #include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+
+namespace zadb_auditreporter {
+ZaString formatted(ZaDbBaseHostAppServices* services, unsigned number, va_list* args) {
+  return services ? services->formatMessage(number, args) : ZaString();
+}
+}  // namespace zadb_auditreporter
 
 ZaString zadbHostMessage(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
   va_list args;
   va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
+  ZaString text = zadb_auditreporter::formatted(services, number, &args);
+  va_end(args);
+  return text;
+}
+
+ZaString zadbHostMessage(ZaDbDatabase* db, unsigned number, ...) {
+  va_list args;
+  va_start(args, number);
+  ZaString text = zadb_auditreporter::formatted(db ? db->appServices() : nullptr, number, &args);
   va_end(args);
   return text;
 }
 
 ZaString ZaDbAuditReporter::text(unsigned number, ...) const {
-  if (!services) return ZaString();
   va_list args;
   va_start(args, number);
-  ZaString out = services->formatMessage(number, &args);
+  ZaString out = zadb_auditreporter::formatted(services, number, &args);
   va_end(args);
   return out;
 }

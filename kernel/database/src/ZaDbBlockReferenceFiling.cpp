@@ -1,9 +1,9 @@
 // Block reference filing: the placement walks one declared field list for
 // DWG and DXF; the block record, the attribute flag and the attribute list
 // are the record's own steps around it.
-#include <cstdarg>
 
 #include "ZaBaseDatabaseBy.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
@@ -149,8 +149,8 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
     if (!nameBlock(block.get())) return db->blockIdOf(name);
     const ZaDbObjectId id = table->add(block.get());
     if (ZaDbBaseHostAppServices* services = db->appServices())
-      services->warning(zaDbGetObjectName(ref.get()) + ZaString(L": ") + message(services, 770, name.c_str()) +
-                        ZaString(L" - ") + message(services, 581));
+      services->warning(zaDbGetObjectName(ref.get()) + ZaString(L": ") + zadbHostMessage(services, 770, name.c_str()) +
+                        ZaString(L" - ") + zadbHostMessage(services, 581));
     return id;
   }
   // Names the new block; a name a block may not hold (a damaged file) is
@@ -168,13 +168,6 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
     if (!db->blockIdOf(name).isNull()) return false;
     block->setName(name);
     return true;
-  }
-  static ZaString message(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-    va_list args;
-    va_start(args, number);
-    ZaString text = services->formatMessage(number, &args);
-    va_end(args);
-    return text;
   }
 };
 }  // namespace zadb_blkref_r12

@@ -56,8 +56,8 @@ int ZaDbDatabaseImpl::auditDimlfac(ZaAuditInfo* info) {
   ZaDbDatabase* db = database();
   ZaString object, description;
   zadb_sysvaraudit::reportNames(db, nullptr, L"Dimlfac", object, description);
-  zadb_sysvaraudit::report(info, object, description, zadb_sysvaraudit::message(db, kMsgNotPositive),
-                           zadb_sysvaraudit::message(db, kMsgSetTo, 1.0), false);
+  zadb_sysvaraudit::report(info, object, description, zadbHostMessage(db, kMsgNotPositive),
+                           zadbHostMessage(db, kMsgSetTo, 1.0), false);
   if (info->fixErrors()) setDimlfac(1.0);
   return 1;
 }

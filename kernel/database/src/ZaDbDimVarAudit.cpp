@@ -1,10 +1,10 @@
 // The audit of a set of dimension variables: every variable checked by its
 // rule, reported, and in fix mode set to the fix value of the drawing's
 // measurement system.
-#include <cstdarg>
 
 #include "ZaAuditInfo.h"
 #include "ZaCmColor.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -18,20 +18,10 @@
 
 namespace zadb_sysvaraudit {
 
-ZaString message(ZaDbDatabase* db, unsigned number, ...) {
-  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-
 void reportNames(ZaDbDatabase* db, const ZaDbObject* owner, const wchar_t* name, ZaString& objectName,
                  ZaString& description) {
-  objectName = owner ? zaDbGetObjectName(owner) : message(db, 517);
-  description = message(db, owner ? 593 : 542, name);
+  objectName = owner ? zaDbGetObjectName(owner) : zadbHostMessage(db, 517);
+  description = zadbHostMessage(db, owner ? 593 : 542, name);
 }
 
 bool fixing(const ZaAuditInfo* audit) { return audit->fixErrors(); }
@@ -51,7 +41,7 @@ ZaString dimBlockProblem(ZaDbDatabase* db, const wchar_t* name, const ZaDbObject
     if (!id.isNull() && ZaDbBlockTableRecord::cast(id.safeOpenObject().get()).isNull())
       throw ZaError(eNotThatKindOfClass);
   } catch (const ZaError&) {
-    return message(db, 563);
+    return zadbHostMessage(db, 563);
   }
   return ZaString();
 }
@@ -61,10 +51,10 @@ ZaString textStyleProblem(ZaDbDatabase* db, const wchar_t* name, const ZaDbObjec
   try {
     ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::cast(id.safeOpenObject().get());
     if (style.isNull()) throw ZaError(eNotThatKindOfClass);
-    if (style->isShapeFile()) reason = message(db, 547);
+    if (style->isShapeFile()) reason = zadbHostMessage(db, 547);
     ZaSysVarValidator<ZaDbObjectId>(db, name, id).ValidateTextStyle(false);
   } catch (const ZaError_InvalidSysvarValue&) {
-    reason = message(db, 546);
+    reason = zadbHostMessage(db, 546);
   } catch (const ZaError& e) {
     reason = e.description();
   }
@@ -77,7 +67,7 @@ ZaString linetypeProblem(ZaDbDatabase* db, const wchar_t* name, const ZaDbObject
     if ((!id.isNull() || !allowNull) && ZaDbLinetypeTableRecord::cast(id.safeOpenObject().get()).isNull())
       throw ZaError(eNotThatKindOfClass);
   } catch (const ZaError&) {
-    return message(db, 563);
+    return zadbHostMessage(db, 563);
   }
   return ZaString();
 }

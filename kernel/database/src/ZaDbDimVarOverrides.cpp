@@ -2,11 +2,11 @@
 // group code and the typed family of getters, setters and flags.
 #include "ZaDbDimVarOverrides.h"
 
-#include <cstdarg>
 #include <functional>
 #include <utility>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimStyleTableRecord.h"
@@ -407,14 +407,6 @@ ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_FAMILY_DEF)
 
 // ----- Audit of the overrides -----
 namespace zadb_dimvaraudit {
-ZaString text(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString result = services->formatMessage(number, &args);
-  va_end(args);
-  return result;
-}
 
 // Reads the value item of `code` and runs its variable's check; codes of no
 // variable pass. ZaError_InvalidSysvarValue for a refused value, another
@@ -458,13 +450,13 @@ void ZaDimensionInfo::auditDimOverrides(ZaAuditInfo* audit, const ZaDbObjectId& 
       zadb_dimvaraudit::check(db, code, value.get());
     } catch (const ZaError_InvalidSysvarValue& e) {
       ++errors;
-      audit->printError(object.get(), zadb_dimvaraudit::text(services, 715, code), e.description(),
-                        zadb_dimvaraudit::text(services, 580));
+      audit->printError(object.get(), zadbHostMessage(services, 715, code), e.description(),
+                        zadbHostMessage(services, 580));
       if (fix) value->copyFrom(zadb_dimvaraudit::defaultItem(code, metric).get());
     } catch (const ZaError&) {
       ++errors;
-      audit->printError(object.get(), zadb_dimvaraudit::text(services, 716), zadb_dimvaraudit::text(services, 563),
-                        zadb_dimvaraudit::text(services, 582));
+      audit->printError(object.get(), zadbHostMessage(services, 716), zadbHostMessage(services, 563),
+                        zadbHostMessage(services, 582));
       if (fix) {
         chain->setNext(nullptr);
         break;

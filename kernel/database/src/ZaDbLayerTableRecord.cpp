@@ -1,10 +1,10 @@
 // The layer record: state, by-layer values, traits and filing.
 #include "ZaDbLayerTableRecord.h"
 
-#include <cstdarg>
 
 #include "GiTraits.h"
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -128,14 +128,6 @@ bool isValidForDwgIn(const ZaCmColor& color) {
   return method >= 0xC0 && method <= 0xC8;
 }
 
-ZaString message(ZaDbBaseHostAppServices* services, unsigned number, ...) {
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-
 /// A by-block colour read becomes index 7; so does a colour of no known
 /// method read from a file, reported to the host unless an audit runs,
 /// which reports it itself.
@@ -148,7 +140,7 @@ void checkReadColor(ZaDbLayerTableRecord* layer, ZaDbDwgFiler* filer) {
   if (isValidForDwgIn(color) || filer->filerType() != ZaDb::kFileFiler || filer->getAuditInfo()) return;
   ZaDbDatabase* db = layer->database();
   if (ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr)
-    services->warning(zaDbGetObjectName(layer) + L": " + message(services, 588, int(color.colorMethod())));
+    services->warning(zaDbGetObjectName(layer) + L": " + zadbHostMessage(services, 588, int(color.colorMethod())));
   color.setColorIndex(7);
 }
 
@@ -159,8 +151,8 @@ void checkReadLinetype(ZaDbLayerTableRecord* layer, ZaDbDwgFiler* filer) {
   if (!impl->m_linetypeId.isNull() || filer->filerType() != ZaDb::kFileFiler || !db) return;
   ZaDbBaseHostAppServices* services = db->appServices();
   if (ZaAuditInfo* audit = filer->getAuditInfo(); audit && services) {
-    audit->printError(layer, message(services, 599, zaDbGetObjectIdName(impl->m_linetypeId).c_str()),
-                      message(services, 563), message(services, 574, ZaDbFileLiterals::kLinetypeByLayer));
+    audit->printError(layer, zadbHostMessage(services, 599, zaDbGetObjectIdName(impl->m_linetypeId).c_str()),
+                      zadbHostMessage(services, 563), zadbHostMessage(services, 574, ZaDbFileLiterals::kLinetypeByLayer));
     audit->errorsFound(1);
     audit->errorsFixed(1);
   } else if (services) {

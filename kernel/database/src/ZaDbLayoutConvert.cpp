@@ -3,10 +3,10 @@
 // audit.
 #include <algorithm>
 #include <cstdint>
-#include <cstdarg>
 #include <cstring>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -50,16 +50,6 @@ void removeSelfRef(ZaDbBlockTableRecord* block) {
   dict.release();
   xdict.release();
   block->releaseExtensionDictionary();
-}
-
-ZaString auditText(ZaDbDatabase* db, unsigned number, ...) {
-  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
 }
 
 bool opensAsViewport(const ZaDbObjectId& id) {
@@ -251,7 +241,7 @@ int auditViewportIds(ZaDbLayoutImpl& d, ZaAuditInfo* info, const ZaDbObject* sel
   for (std::size_t i = d.m_viewports.size(); i-- > 0;) {
     if (opensAsViewport(d.m_viewports[i])) continue;
     ++errors;
-    info->printError(self, auditText(d.database(), 710), auditText(d.database(), 563), auditText(d.database(), 582));
+    info->printError(self, zadbHostMessage(d.database(), 710), zadbHostMessage(d.database(), 563), zadbHostMessage(d.database(), 582));
     if (info->fixErrors()) d.m_viewports.erase(d.m_viewports.begin() + std::ptrdiff_t(i));
   }
   return errors;
@@ -262,8 +252,8 @@ int auditOverall(ZaDbLayoutImpl& d, ZaAuditInfo* info, const ZaDbObject* self) {
   const ZaDbObjectId overall = d.m_viewports.front();
   if (opensAsViewport(overall) && inBlock(d.m_blockRecordId, overall)) return 0;
   const ZaString name = zaDbGetObjectIdName(overall);
-  info->printError(self, auditText(d.database(), 543, name.c_str()), auditText(d.database(), 563),
-                   auditText(d.database(), 583));
+  info->printError(self, zadbHostMessage(d.database(), 543, name.c_str()), zadbHostMessage(d.database(), 563),
+                   zadbHostMessage(d.database(), 583));
   if (info->fixErrors()) d.invalidateLists();
   return 1;
 }
@@ -271,8 +261,8 @@ int auditOverall(ZaDbLayoutImpl& d, ZaAuditInfo* info, const ZaDbObject* self) {
 int auditModelType(ZaDbLayoutImpl& d, ZaAuditInfo* info, const ZaDbObject* self) {
   const bool model = d.isModelLayout();
   if (model == ((d.m_plotFlags & ZaDbPlotSettings::kModelType) != 0)) return 0;
-  info->printError(self, auditText(d.database(), 905), auditText(d.database(), 563),
-                   auditText(d.database(), model ? 578 : 577));
+  info->printError(self, zadbHostMessage(d.database(), 905), zadbHostMessage(d.database(), 563),
+                   zadbHostMessage(d.database(), model ? 578 : 577));
   if (info->fixErrors()) {
     if (model) d.m_plotFlags = std::uint16_t(d.m_plotFlags | ZaDbPlotSettings::kModelType);
     else d.m_plotFlags = std::uint16_t(d.m_plotFlags & ~ZaDbPlotSettings::kModelType);

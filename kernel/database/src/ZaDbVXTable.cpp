@@ -1,6 +1,7 @@
 // The VX table: adding records, the rebuild from the paper-space layout
 // before older DWG saves, the erasing for later ones, and its audit.
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -12,7 +13,6 @@
 #include "ZaDbViewport.h"
 #include "ZaError.h"
 
-#include <cstdarg>
 
 ZaDbVXTable::ZaDbVXTable() : ZaDbSymbolTable(new ZaDbVXTableImpl) {}
 
@@ -225,16 +225,6 @@ bool ZaDbVXTableImpl::auditVX(ZaAuditInfo* info) {
 
 namespace zadb_vxtable {
 
-ZaString finalText(ZaDbDatabase* db, unsigned number, ...) {
-  ZaDbBaseHostAppServices* host = db->appServices();
-  if (!host) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString out = host->formatMessage(number, &args);
-  va_end(args);
-  return out;
-}
-
 /// Whether a paper-space viewport's VX record stands for another viewport
 /// (or is missing); the first such viewport is reported.
 bool reportUnlinkedViewport(ZaDbDatabase* db, const ZaDbBlockTableRecord* space, ZaAuditInfo* audit) {
@@ -246,7 +236,7 @@ bool reportUnlinkedViewport(ZaDbDatabase* db, const ZaDbBlockTableRecord* space,
     if (!recordId.isNull()) recordId.openObject(opened, ZaDb::kForRead, false);
     ZaSmartPtr<ZaDbVXTableRecord> record = ZaDbVXTableRecord::cast(opened.get());
     if (record && record->viewportEntityId() == viewport->objectId()) continue;
-    audit->printError(viewport.get(), finalText(db, 548), finalText(db, 563), finalText(db, 583));
+    audit->printError(viewport.get(), zadbHostMessage(db, 548), zadbHostMessage(db, 563), zadbHostMessage(db, 583));
     return true;
   }
   return false;
@@ -266,7 +256,7 @@ void ZaDbDatabaseImpl::auditFinal(ZaDbDatabase* db, ZaAuditInfo* audit) {
   ZaSmartPtr<ZaDbVXTable> table = ZaDbVXTable::cast(opened.get());
   int errors = 0;
   if (!table) {
-    audit->printError(finalText(db, 516), finalText(db, 521, L"VX"), finalText(db, 563), finalText(db, 583));
+    audit->printError(zadbHostMessage(db, 516), zadbHostMessage(db, 521, L"VX"), zadbHostMessage(db, 563), zadbHostMessage(db, 583));
     errors = 1;
   } else if (static_cast<ZaDbVXTableImpl*>(table->tableImpl())->auditVX(audit)) {
     errors = reportUnlinkedViewport(db, space.get(), audit) ? 1 : 0;

@@ -1,9 +1,8 @@
 #include "ZaDbDxfDictVars.h"
 
-#include <cstdarg>
-
 #include "RxClass.h"
 #include "ZaAuditInfo.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbSysVarErrors.h"
 #include "ZaDbDatabase.h"
@@ -135,16 +134,6 @@ void eraseObject(const ZaDbObjectId& id) {
 
 namespace zadxf_dictvars {
 
-ZaString hostMessage(ZaDbDatabase* db, unsigned number, ...) {
-  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
-  if (!services) return ZaString();
-  va_list args;
-  va_start(args, number);
-  ZaString text = services->formatMessage(number, &args);
-  va_end(args);
-  return text;
-}
-
 void eraseVar(ZaDbDictionaryVar* var) {
   if (!var) return;
   if (!var->isWriteEnabled()) var->upgradeOpen();
@@ -156,8 +145,8 @@ void eraseVar(ZaDbDictionaryVar* var) {
 void handleInvalidSysvar(ZaDbDatabase* db, const ZaString& name, ZaDbDictionaryVar* var, ZaAuditInfo* audit) {
   using namespace zadxf_dictvars;
   if (audit) {
-    audit->printError(hostMessage(db, 517), hostMessage(db, 542, name.c_str()), hostMessage(db, 563),
-                      hostMessage(db, 714));
+    audit->printError(zadbHostMessage(db, 517), zadbHostMessage(db, 542, name.c_str()), zadbHostMessage(db, 563),
+                      zadbHostMessage(db, 714));
     audit->errorsFound(1);
     if (!audit->fixErrors()) return;
     eraseVar(var);

@@ -2,10 +2,10 @@
 // style's main font and big font (font cache, the host's preferable font,
 // the file name, the typeface, the host's substitute, built-in fonts), the
 // resolved font paths and the once-per-name substitution warnings.
-#include <cstdarg>
 #include <set>
 
 #include "RxInit.h"
+#include "ZaDbAuditReporter.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
@@ -87,14 +87,6 @@ bool isGdtName(const ZaString& name, bool withAm) {
   return false;
 }
 
-ZaString formatMessage(ZaDbBaseHostAppServices* host, unsigned id, ...) {
-  va_list args;
-  va_start(args, id);
-  ZaString text = host->formatMessage(id, &args);
-  va_end(args);
-  return text;
-}
-
 ZaDbBaseHostAppServices* hostOf(ZaRxObject* db) {
   ZaSmartPtr<ZaDbBaseDatabasePE> pe(db);  // throws ZaError_NotThatKindOfClass
   return pe->appServices(db);
@@ -119,8 +111,8 @@ ZaString substitute(ZaDbBaseHostAppServices* host, const ZaString& name, ZaFontT
 void checkWarnSubstitutedFont(ZaDbBaseHostAppServices* host, const ZaString& name, const ZaString& substitute,
                               const ZaString& path) {
   if (name.isEmpty() || !host || s_warnedCases.find(name)) return;
-  host->warning("FNTSUBST", formatMessage(host, 906, name.c_str(), substitute.c_str()));
-  host->warning("FNTSUBST", formatMessage(host, 907, path.c_str()));
+  host->warning("FNTSUBST", zadbHostMessage(host, 906, name.c_str(), substitute.c_str()));
+  host->warning("FNTSUBST", zadbHostMessage(host, 907, path.c_str()));
 }
 
 void zadbrSubstitutedFontWarnCacheClear() { s_warnedCases.clear(); }
@@ -347,7 +339,7 @@ void StyleLoader::useBuiltinAndWarn() {
   builtin(gdt);
   const ZaString reported = fileName().isEmpty() ? typeface() : fileName();
   if (host && !reported.isEmpty() && !s_warnedCases.find(reported)) {
-    host->warning("FNTSUBST", formatMessage(host, gdt ? 909 : 908, reported.c_str()));
+    host->warning("FNTSUBST", zadbHostMessage(host, gdt ? 909 : 908, reported.c_str()));
   }
   cacheMain();
 }
