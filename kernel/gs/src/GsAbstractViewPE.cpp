@@ -210,8 +210,10 @@ ZaDbStub* ZaAbstractViewPeForGsView::compatibleCopyObject(const ZaRxObject* view
 }
 
 void zagsAttachAbstractViewPE() {
-  if (za_gs_avpe::g_attached || !ZaAbstractViewPE::desc() || !ZaGsView::desc()) return;
-  ZaAbstractViewPeForGsView::rxInit();
+  if (!ZaAbstractViewPE::desc() || !ZaGsView::desc()) return;
+  // The view class may have been registered again since: attach to the one there is.
+  if (za_gs_avpe::g_attached && ZaGsView::desc()->getX(ZaAbstractViewPE::desc())) return;
+  if (!za_gs_avpe::g_attached) ZaAbstractViewPeForGsView::rxInit();
   ZaGsView::desc()->addX(ZaAbstractViewPE::desc(), &za_gs_avpe::g_instance);
   za_gs_avpe::g_attached = true;
 }
