@@ -43,10 +43,13 @@ class ExHostAppServices : public ZaDbHostAppServices2, public ZaDbHostAppProgres
   bool progressSilent = false;
 };
 
-/// The two font file names of a text style.
+/// The two font file names of a text style, and the face its TrueType
+/// description asks for.
 struct ZaAppStyleFonts {
   std::string fileName;
   std::string bigFontFileName;
+  bool bold = false;
+  bool italic = false;
 };
 
 /// Resolves one style font name in place: true when a file of that name
@@ -110,6 +113,15 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   /// Points one text style's fonts at files that exist (see ZaAppStyleFonts).
   void resolveStyleFonts(ZaAppStyleFonts& style);
   static bool isMinchoJP(const std::wstring& typeface);
+  /// A font file search answered once per run: each name's answer, a miss
+  /// too, is kept (`fontSearches` counts the searches made).
+  std::string findFontFile(const std::string& fileName);
+  /// The path of a font file of this name anywhere below the font folders
+  /// (listed once per run); empty when there is none.
+  std::string machineFontFile(const std::string& fileName);
+  /// The TrueType file for a typeface by its substitution key
+  /// ("Arial", bold: "arialbd.ttf"); empty when there is none.
+  std::string typefaceSubstitute(const ZaTtfDescriptor& descriptor);
 
   // DXF code page.
   bool validateCodePageDXF(const std::string& inputPath, std::string& outputPath);
@@ -159,6 +171,10 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   std::map<std::string, std::vector<std::string>> fontFileMappings;
   std::map<std::string, FallbackFontInfo> fallbackFonts;
   bool substitutionLoaded = false;
+  std::map<std::string, std::string> fontSearchAnswers;
+  std::size_t fontSearches = 0;
+  std::map<std::string, std::string> machineFonts;
+  bool machineFontsListed = false;
   std::vector<std::string> fontFolders;
   std::vector<std::string> xrefSearchFolders;
   std::string inputPath;

@@ -141,11 +141,13 @@ bool CVXPdfExport::isMinchoJP(const std::wstring& typeface) {
 
 bool CVXPdfExport::findFallbackFontFromMap(const ZaTtfDescriptor& d, std::string& fileName) {
   std::string key = zaapp_fonts::charsetKey(d.charSet());
-  if (key == "default" && zaapp_fonts::flagsOf(d) == 0) return false;
+  // A bare descriptor asks for nothing; a typeface with no flags still
+  // names a TrueType face and takes the default list.
+  if (key == "default" && zaapp_fonts::flagsOf(d) == 0 && d.typeface().isEmpty()) return false;
   if (key == "symbol") {
     const std::string file = zaapp_fonts::symbolFile(d);
     if (!file.empty()) {
-      fileName = findFile(file, FindFileHint(1));
+      fileName = findFontFile(file);
       return !fileName.empty();
     }
   }
@@ -160,10 +162,25 @@ bool CVXPdfExport::findFallbackFontFromMap(const ZaTtfDescriptor& d, std::string
   if (!list) list = listOf("default");
   if (!list) return false;
   for (const std::string& file : *list) {
-    fileName = findFile(file, FindFileHint(1));
+    fileName = findFontFile(file);
     if (!fileName.empty()) return true;
   }
   return false;
+}
+
+std::string CVXPdfExport::typefaceSubstitute(const ZaTtfDescriptor& d) {
+  std::string key;
+  for (char c : zaAppLower(zaAppUtf8(d.typeface())))
+    if (c != ' ') key += c;
+  if (key.empty()) return std::string();
+  const char* suffix = d.isBold() && d.isItalic() ? "bi" : d.isBold() ? "bd" : d.isItalic() ? "i" : "";
+  for (const std::string& name : {key + suffix + ".ttf", key + ".ttf"}) {
+    auto it = fontFileMappings.find(name);
+    if (it == fontFileMappings.end()) continue;
+    for (const std::string& file : it->second)
+      if (std::string found = findFontFile(file); !found.empty()) return found;
+  }
+  return std::string();
 }
 
 std::vector<std::string> CVXPdfExport::candidatesFor(const ZaTtfDescriptor& d) {
@@ -183,12 +200,13 @@ bool CVXPdfExport::ttfFileNameByDescriptor(const ZaTtfDescriptor& d, ZaString& f
     if (ZaDbHostAppServices::ttfFileNameByDescriptor(d, fileName)) return true;
     const std::wstring face = d.typeface().c_str();
     if (substitutionLoaded && !isGothicJP(face) && !isMinchoJP(face)) {
-      const bool found = findFallbackFontFromMap(d, name);
+      name = typefaceSubstitute(d);
+      const bool found = !name.empty() || findFallbackFontFromMap(d, name);
       fileName = zaAppWide(name);
       return found;
     }
     for (const std::string& candidate : candidatesFor(d)) {
-      name = findFile(candidate, FindFileHint(1));
+      name = findFontFile(candidate);
       fileName = zaAppWide(name);
       if (name.size() > 3) return true;
     }

@@ -48,25 +48,27 @@ namespace zaapp_seams {
 }  // namespace zaapp_seams
 
 namespace zaapp_seams {
-ZaSmartPtr<ZaDbDatabase> readOnce(const std::string& path, ZaAuditInfo* audit) {
+// The database knows the converter's services: its text finds its fonts
+// through them.
+ZaSmartPtr<ZaDbDatabase> readOnce(CVXPdfExport& services, const std::string& path, ZaAuditInfo* audit) {
   ZaSmartPtr<ZaStreamBuf> stream = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileRead,
                                                                     Zav::kShareDenyNo, Zav::kOpenExisting);
-  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(false);
   zadbReadDrawing(db.get(), stream.get(), audit);
   return db;
 }
 }  // namespace zaapp_seams
 
-ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport&, const std::string& path, bool& recovered) {
+ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::string& path, bool& recovered) {
   recovered = false;
   try {
-    return zaapp_seams::readOnce(path, nullptr);
+    return zaapp_seams::readOnce(services, path, nullptr);
   } catch (const ZaError&) {
     // A drawing the reader rejects is read once more in recovery mode; a
     // failure there passes on.
     ZaAuditInfo audit;
     recovered = true;
-    return zaapp_seams::readOnce(path, &audit);
+    return zaapp_seams::readOnce(services, path, &audit);
   }
 }
 
@@ -244,6 +246,9 @@ void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAp
     auto* style = dynamic_cast<ZaDbTextStyleTableRecord*>(&r);
     if (!style) return;
     ZaAppStyleFonts fonts{zaAppUtf8(style->fileName()), zaAppUtf8(style->bigFontFileName())};
+    ZaString typeface;
+    int charset = 0, pitchAndFamily = 0;
+    style->font(typeface, fonts.bold, fonts.italic, charset, pitchAndFamily);
     const ZaAppStyleFonts before = fonts;
     visit(fonts);
     if (fonts.fileName != before.fileName) style->setFileName(zaAppWide(fonts.fileName));
