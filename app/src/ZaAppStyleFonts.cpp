@@ -23,7 +23,7 @@ std::string faceKey(const std::string& name, bool bold, bool italic) {
   if (!bold && !italic) return name;
   std::string base, extension;
   splitFileName(name, base, extension);
-  return base + (bold && italic ? "bi" : bold ? "bd" : "i") + "." + extension;
+  return base + (bold && italic ? "bi" : bold ? "bd" : "i") + extension;
 }
 
 void listMachineFonts(const std::string& folder, std::map<std::string, std::string>& out) {
@@ -66,7 +66,8 @@ std::string CVXPdfExport::findFontFile(const std::string& fileName) {
   auto it = fontSearchAnswers.find(fileName);
   if (it != fontSearchAnswers.end()) return it->second;
   ++fontSearches;
-  return fontSearchAnswers.emplace(fileName, findFile(fileName, zaapp_style_fonts::kFontHint)).first->second;
+  const std::string answer = zaAppUtf8(findFile(zaAppWide(fileName), nullptr, zaapp_style_fonts::kFontHint));
+  return fontSearchAnswers.emplace(fileName, answer).first->second;
 }
 
 std::string CVXPdfExport::machineFontFile(const std::string& fileName) {

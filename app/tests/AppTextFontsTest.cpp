@@ -1,0 +1,135 @@
+// Text of small DXF drawings written here, converted by the program and
+// judged from outside: the fonts pdffonts lists, the text pdftotext
+// extracts; and the font searches the services make for many styles.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CVXCadCommon.h"
+#include "DbLib.h"
+#include "RxInit.h"
+#include "ZaAppSeams.h"
+#include "ZaTestTable.h"
+
+namespace zatest_AppTextFontsTest {
+
+namespace fs = std::filesystem;
+
+/// One text style of a drawing: name, font file name, and an optional
+/// TrueType typeface with its flags word (bit 24 italic, bit 25 bold).
+struct Style {
+  std::string name, font, typeface;
+  long flags = 0;
+};
+
+struct Text {
+  double x, y;
+  std::string text, style;
+  std::string extra;  // group codes after the style (alignment, points)
+};
+
+std::string pair(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
+
+std::string styleRecord(const Style& s) {
+  std::string out = pair(0, "STYLE") + pair(2, s.name) + pair(70, "0") + pair(40, "0.0") + pair(41, "1.0") +
+                    pair(50, "0.0") + pair(71, "0") + pair(42, "2.5") + pair(3, s.font) + pair(4, "");
+  if (!s.typeface.empty()) out += pair(1001, "ACAD") + pair(1000, s.typeface) + pair(1071, std::to_string(s.flags));
+  return out;
+}
+
+std::string line(double x0, double y0, double x1, double y1) {
+  return pair(0, "LINE") + pair(8, "0") + pair(10, std::to_string(x0)) + pair(20, std::to_string(y0)) +
+         pair(11, std::to_string(x1)) + pair(21, std::to_string(y1));
+}
+
+/// An R12 drawing of the styles and texts (height 5) inside a frame from
+/// (-5, -5) to (150, 60) that sets the page.
+std::string drawing(const std::vector<Style>& styles, const std::vector<Text>& texts) {
+  std::string out = pair(0, "SECTION") + pair(2, "HEADER") + pair(9, "$ACADVER") + pair(1, "AC1009") +
+                    pair(9, "$DWGCODEPAGE") + pair(3, "ANSI_1252") + pair(0, "ENDSEC") + pair(0, "SECTION") +
+                    pair(2, "TABLES") + pair(0, "TABLE") + pair(2, "STYLE") + pair(70, std::to_string(styles.size()));
+  for (const Style& s : styles) out += styleRecord(s);
+  out += pair(0, "ENDTAB") + pair(0, "ENDSEC") + pair(0, "SECTION") + pair(2, "ENTITIES");
+  for (const Text& t : texts)
+    out += pair(0, "TEXT") + pair(8, "0") + pair(10, std::to_string(t.x)) + pair(20, std::to_string(t.y)) +
+           pair(40, "5") + pair(1, t.text) + pair(7, t.style) + t.extra;
+  out += line(-5, -5, 150, -5) + line(150, -5, 150, 60) + line(150, 60, -5, 60) + line(-5, 60, -5, -5);
+  return out + pair(0, "ENDSEC") + pair(0, "EOF");
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+bool haveTools() { return std::system("command -v pdffonts pdftotext > /dev/null 2>&1") == 0; }
+
+class TextFontsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zapdf_text_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tmp");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  /// Converts the drawing's text (zoomed to its extents); true when the PDF
+  /// was written.
+  bool convert(const std::string& dxf) {
+    std::ofstream(dir / "in.dxf", std::ios::binary) << dxf;
+    std::ofstream(dir / "job.json", std::ios::binary)
+        << R"({"Input-options":{"Input-file":"in.dxf","Output-file":"out.pdf","Output-json":"report.json",)"
+        << R"("Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
+    run("cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json 2>&1");
+    return fs::exists(dir / "out.pdf");
+  }
+  std::string fonts() { return run("pdffonts '" + (dir / "out.pdf").string() + "' 2>&1"); }
+  std::string text() { return run("pdftotext -q '" + (dir / "out.pdf").string() + "' - 2>&1"); }
+  fs::path dir;
+};
+
+struct FontRow {
+  Style style;
+  const char* family;  // the embedded font's name after its subset tag
+};
+
+// The machine holds no "arial.ttf" nor shape fonts: "substitution.json"
+// maps them to Liberation; "DejaVuSans.ttf" lies below the font folder.
+const FontRow kFontRows[] = {
+    {{"A", "arial.ttf", "", 0}, "+LiberationSans "},
+    {{"D", "DejaVuSans.ttf", "", 0}, "+DejaVuSans "},
+    {{"T", "txt", "", 0}, "+LiberationSans "},
+    {{"S", "simplex.shx", "", 0}, "+LiberationSans "},
+    {{"F", "", "Arial", 0}, "+LiberationSans "},
+    {{"B", "arial.ttf", "Arial", 1L << 25}, "+LiberationSans-Bold "},
+    {{"I", "arial.ttf", "Arial", 1L << 24}, "+LiberationSans-Italic "},
+    {{"U", "nosuchface.ttf", "", 0}, "+LiberationSans "},
+};
+
+TEST_F(TextFontsFixture, EachStyleDrawsWithItsTrueTypeFace) {
+  if (!haveTools()) GTEST_SKIP() << "poppler-utils missing";
+  for (const FontRow& row : kFontRows) {
+    SCOPED_TRACE(row.style.name + " " + row.style.font + " " + row.style.typeface);
+    ASSERT_TRUE(convert(drawing({row.style}, {{0, 0, "Hello", row.style.name, ""}})));
+    const std::string listed = fonts();
+    EXPECT_NE(listed.find(row.family), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("Type 3"), std::string::npos) << listed;
+    EXPECT_NE(text().find("Hello"), std::string::npos);
+  }
+}
+
+}  // namespace zatest_AppTextFontsTest
