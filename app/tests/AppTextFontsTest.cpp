@@ -15,6 +15,7 @@
 
 #include "CVXCadCommon.h"
 #include "DbLib.h"
+#include "ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "ZaAppSeams.h"
 #include "ZaTestTable.h"
@@ -130,6 +131,58 @@ TEST_F(TextFontsFixture, EachStyleDrawsWithItsTrueTypeFace) {
     EXPECT_EQ(listed.find("Type 3"), std::string::npos) << listed;
     EXPECT_NE(text().find("Hello"), std::string::npos);
   }
+}
+
+/// Services that count the file searches made through them.
+class CountingServices : public CVXPdfExport {
+ public:
+  using CVXPdfExport::findFile;
+  ZaString findFile(const ZaString& fileName, ZaRxObject* db, FindFileHint hint) override {
+    ++searches;
+    return CVXPdfExport::findFile(fileName, db, hint);
+  }
+  int searches = 0;
+};
+
+/// The searches of one conversion of `count` texts, each with a style of
+/// its own, all in one missing font.
+int searchesFor(int count, const fs::path& dir) {
+  std::vector<Style> styles;
+  std::vector<Text> texts;
+  for (int i = 0; i < count; ++i) {
+    styles.push_back({"S" + std::to_string(i), "nosuchfont.shx", "", 0});
+    texts.push_back({0, double(i % 50), "T", styles.back().name, ""});
+  }
+  std::ofstream(dir / "many.dxf", std::ios::binary) << drawing(styles, texts);
+  CountingServices services;
+  zarxInitStaticModuleMap(zaAppStaticModuleMap());
+  zaInitialize(&services);
+  services.fontFolders = {ZA_APP_SOURCE_DIR "/fonts", "/usr/share/fonts"};
+  services.loadFontSubstitutionInfoFromJsonFile(ZA_APP_SOURCE_DIR "/fonts/substitution.json");
+  int searches = -1;
+  {
+    bool recovered = false;
+    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, (dir / "many.dxf").string(), recovered);
+    overwriteShapeFontsInStyles(db.get(), services);
+    ZaAppPdfExportParams params;
+    params.database = db.get();
+    params.outputPath = (dir / "many.pdf").string();
+    params.flags = 0x800;
+    params.layouts = {L"Model"};
+    params.pages = {ZaGsPageParams{210, 297, 0, 0, 0, 0}};
+    std::string error;
+    if (zaRunPdfExport(params, error) == 0) searches = services.searches;
+  }
+  zaUninitialize();
+  return searches;
+}
+
+// A drawing of a thousand styles in one missing font searches for that
+// font's files no more often than a drawing of ten.
+TEST_F(TextFontsFixture, FontSearchesDoNotGrowWithTheText) {
+  const int few = searchesFor(10, dir);
+  ASSERT_GT(few, 0);
+  EXPECT_EQ(searchesFor(1000, dir), few);
 }
 
 }  // namespace zatest_AppTextFontsTest
