@@ -51,9 +51,9 @@ std::string line(double x0, double y0, double x1, double y1) {
          pair(11, std::to_string(x1)) + pair(21, std::to_string(y1));
 }
 
-/// An R12 drawing of the styles and texts (height 5) inside a frame from
-/// (-5, -5) to (150, 60) that sets the page.
-std::string drawing(const std::vector<Style>& styles, const std::vector<Text>& texts) {
+/// An R12 drawing of the styles and texts (height 5), framed: inside a
+/// frame from (-5, -5) to (150, 60) that sets the page.
+std::string drawing(const std::vector<Style>& styles, const std::vector<Text>& texts, bool framed = true) {
   std::string out = pair(0, "SECTION") + pair(2, "HEADER") + pair(9, "$ACADVER") + pair(1, "AC1009") +
                     pair(9, "$DWGCODEPAGE") + pair(3, "ANSI_1252") + pair(0, "ENDSEC") + pair(0, "SECTION") +
                     pair(2, "TABLES") + pair(0, "TABLE") + pair(2, "STYLE") + pair(70, std::to_string(styles.size()));
@@ -62,7 +62,7 @@ std::string drawing(const std::vector<Style>& styles, const std::vector<Text>& t
   for (const Text& t : texts)
     out += pair(0, "TEXT") + pair(8, "0") + pair(10, std::to_string(t.x)) + pair(20, std::to_string(t.y)) +
            pair(40, "5") + pair(1, t.text) + pair(7, t.style) + t.extra;
-  out += line(-5, -5, 150, -5) + line(150, -5, 150, 60) + line(150, 60, -5, 60) + line(-5, 60, -5, -5);
+  if (framed) out += line(-5, -5, 150, -5) + line(150, -5, 150, 60) + line(150, 60, -5, 60) + line(-5, 60, -5, -5);
   return out + pair(0, "ENDSEC") + pair(0, "EOF");
 }
 
@@ -130,6 +130,33 @@ TEST_F(TextFontsFixture, EachStyleDrawsWithItsTrueTypeFace) {
     EXPECT_NE(listed.find(row.family), std::string::npos) << listed;
     EXPECT_EQ(listed.find("Type 3"), std::string::npos) << listed;
     EXPECT_NE(text().find("Hello"), std::string::npos);
+  }
+}
+
+struct TextRow {
+  const char* font;
+  const char* dxfText;    // as the file holds it
+  const char* extracted;  // what pdftotext must find, UTF-8
+};
+
+// Each drawing holds one text alone, so its extents make the page: text
+// measured as narrower than it is was clipped to its first characters.
+const TextRow kTextRows[] = {
+    {"arial.ttf", "Gr\\U+00FC\\U+00DFe \\U+03A9\\U+03BC\\U+03AD\\U+03B3\\U+03B1 \\U+041F\\U+0440\\U+0438 \\U+2211\\U+2264",
+     "Grüße Ωμέγα При ∑≤"},
+    {"arial.ttf", "\\U+4E2D\\U+6587\\U+5B57", "中文字"},
+    {"simplex.shx", "\\U+03A9\\U+03BC\\U+03AD\\U+03B3\\U+03B1 \\U+4E2D\\U+6587", "Ωμέγα 中文"},
+    {"arial.ttf", "%%uUnder%%u 45%%d %%c10 %%p0.1 %%177", "Under 45° Ø10 ±0.1 ±"},
+    {"simplex.shx", "%%oOver%%o %%kstruck%%k %%d", "Over struck °"},
+};
+
+TEST_F(TextFontsFixture, EveryCharacterStaysTextAndExtracts) {
+  if (!haveTools()) GTEST_SKIP() << "poppler-utils missing";
+  for (const TextRow& row : kTextRows) {
+    SCOPED_TRACE(std::string(row.font) + " " + row.dxfText);
+    ASSERT_TRUE(convert(drawing({{"A", row.font, "", 0}}, {{0, 0, row.dxfText, "A", ""}}, false)));
+    EXPECT_NE(text().find(row.extracted), std::string::npos) << text();
+    EXPECT_EQ(fonts().find("Type 3"), std::string::npos) << fonts();
   }
 }
 

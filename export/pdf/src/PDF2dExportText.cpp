@@ -233,20 +233,21 @@ void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector
   if (msg == nullptr || length == 0) return;
   const PDFExportParams& p = holder().params();
   PdfDecodedText text;
-  const bool showable = pTextStyle != nullptr && pTextStyle->getFont() != nullptr &&
-                        decodeText(msg, length, raw, *pTextStyle, text);
+  const bool hasFont = pTextStyle != nullptr && pTextStyle->getFont() != nullptr;
+  const bool unscored = hasFont && decodeText(msg, length, raw, *pTextStyle, text);
   const bool flat = pExtrusion == nullptr && std::fabs(direction.z) < 1e-12 && std::fabs(upVector.z) < 1e-12;
   const bool byFlags = pTextStyle != nullptr && geometryByFlags(*pTextStyle, p.flags);
-  if (showable && flat && !byFlags && !geometryByLayout(*pTextStyle) &&
-      textObject(position, direction, upVector, text, *pTextStyle)) {
-    return;
-  }
+  const bool asText = hasFont && flat && !byFlags && !geometryByLayout(*pTextStyle);
+  if (unscored && asText && textObject(position, direction, upVector, text, *pTextStyle)) return;
+  // Score lines are drawn with the glyphs as geometry; an invisible copy of
+  // the characters keeps such text searchable and extractable.
+  const bool scoredCopy = asText && !unscored && text.decoded;
   // Drawn as geometry: searchable through an invisible copy or a text note
   // when asked for.
   const bool searchable = pTextStyle != nullptr && (p.searchableTextFlags & (pTextStyle->isShxFont()
                                                                                  ? kPdfSearchableShx
                                                                                  : kPdfSearchableTtf)) != 0;
-  const bool hidden = searchable && byFlags && p.searchableTextAsHiddenText && flat && text.decoded;
+  const bool hidden = scoredCopy || (searchable && byFlags && p.searchableTextAsHiddenText && flat && text.decoded);
   if (searchable && !hidden) m_annotationText += ZaString(L" ") + text.unicodeText(msg, length);
   m_boundingText = searchable && !hidden;
   ZaGiGeometrySimplifier::textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);

@@ -501,8 +501,8 @@ TEST_F(PdfExportViewFixture, TrueTypeTextDecodedAndTracked) {
 
 // Catches shape-font text written as its codes stand ("%%127" shown as
 // five glyphs, "%%%" as three) or drawn as text objects where the geometry
-// must draw it (score lines, the export's shape-font-as-geometry flag, a
-// glyph whose scale carries on into the next): the
+// must draw it (the export's shape-font-as-geometry flag, a glyph whose
+// scale carries on into the next), or scored text left unextractable: the
 // text that poppler extracts, and whether a Type 3 font is used at all.
 TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
   if (!have("pdftotext") || !have("pdffonts")) GTEST_SKIP() << "poppler-utils missing";
@@ -525,7 +525,7 @@ TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
       {L"L%%127I", 0, true, "L\\x7fI"},
       {L"50%%%", 0, true, nullptr},  // no glyphs for the digits: only "%" is shown
       {L"L%%%I", 0, true, "L%I"},
-      {L"%%uLI%%u", 0, false, nullptr},
+      {L"%%uLI%%u", 0, true, "LI"},  // score lines as geometry, the characters as an invisible copy
       {L"LI", kSHXTextAsGeometry, false, nullptr},
       {L"SL", 0, false, nullptr},  // the scale "S" leaves would reach the "L"
   };

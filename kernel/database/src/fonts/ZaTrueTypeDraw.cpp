@@ -151,7 +151,12 @@ void ZaTrueTypeFont::drawScore(double advanceX, ZaGiCommonDraw* pDraw, const ZaG
 
 void ZaTrueTypeFontFT::getScore(wchar_t ch, ZaGePoint2d& advance, ZaGePoint3d* pOverline, ZaGePoint3d* pUnderline,
                                 const ZaTextProperties& props) {
-  const ZaTtfInfo* info = cachedGlyph(ch);
+  // Measuring comes before drawing: a glyph not built yet is built here, or
+  // its advance would count as zero.
+  ZaTextProperties measured = props;
+  ZaGeBoundBlock3d box;
+  ZaResult built = eOk;
+  const ZaTtfInfo* info = std::uint32_t(ch) < 32 ? cachedGlyph(ch) : lookUpOrBuild(ch, measured, box, built);
   if (!info) return;
   advance = info->advance;
   advance.x += trackingGrowth(props, m_averageWidth);
