@@ -25,12 +25,12 @@
 namespace zadxf_real {
 
 /// Whether the class can take the record as read: a value with a line
-/// break has no text form to hand on, nor has a caret of a binary file (in
-/// a text file it starts an escape).
-bool replayable(const ZaDxfRawItems& items, bool binary) {
-  const char* unsafe = binary ? "\r\n^" : "\r\n";
+/// break has no text form to hand on. The texts of a binary file come
+/// caret-escaped (a line feed as "^J", a caret as "^ "), as a text file
+/// holds them, so they replay whole.
+bool replayable(const ZaDxfRawItems& items) {
   return std::none_of(items.begin(), items.end(), [&](const ZaDxfRawItem& item) {
-    return item.value.find_first_of(unsafe) != std::string::npos;
+    return item.value.find_first_of("\r\n") != std::string::npos;
   });
 }
 
@@ -285,8 +285,7 @@ ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) {
 
 ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
   ZaRxClass* cls = recordClassOf(read);
-  bool binary = dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) != nullptr;
-  if (!cls || !zadxf_real::replayable(read.items(), binary)) return ZaDbObjectId();
+  if (!cls || !zadxf_real::replayable(read.items())) return ZaDbObjectId();
   ZaSmartPtr<ZaDbObject> record = ZaDbObject::cast(cls->create().get());
   if (!record.get()) throw ZaError(eWrongObjectType);
   ZaDbObjectId id = bindRecord(record.get(), read.fileHandle(), ZaDbHandle());

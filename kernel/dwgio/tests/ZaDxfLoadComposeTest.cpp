@@ -16,6 +16,25 @@ std::string mtextDrawing(const char* version, const char* contents) {
          contents + "\n0\nENDSEC\n0\nEOF\n";
 }
 
+/// The MTEXT drawing of `mtextDrawing` (R2000) in binary DXF: two-byte
+/// codes, texts ending in a zero byte, reals of eight bytes, 71 of two.
+std::string binaryMTextDrawing(const std::string& contents) {
+  std::string out("AutoCAD Binary DXF\r\n\x1a", 21);
+  out.push_back('\0');
+  auto code = [&](int c) { out.push_back(char(c & 0xFF)), out.push_back(char(c >> 8)); };
+  auto text = [&](int c, const std::string& v) { code(c), out += v, out.push_back('\0'); };
+  auto real = [&](int c, double v) {
+    code(c);
+    out.append(reinterpret_cast<const char*>(&v), 8);  // the test machines are little-endian
+  };
+  text(0, "SECTION"), text(2, "HEADER"), text(9, "$ACADVER"), text(1, "AC1015"), text(0, "ENDSEC");
+  text(0, "SECTION"), text(2, "ENTITIES"), text(0, "MTEXT"), text(5, "2A"), text(100, "AcDbEntity"), text(8, "0");
+  text(100, "AcDbMText"), real(10, 1), real(20, 2), real(30, 0), real(40, 2.5), real(41, 0);
+  code(71), out.push_back(1), out.push_back(0);
+  text(1, contents), text(0, "ENDSEC"), text(0, "EOF");
+  return out;
+}
+
 /// The first entity of model space.
 template <class T>
 ZaSmartPtr<T> firstInModel(ZaDbDatabase* db) {
@@ -66,6 +85,21 @@ TEST(DxfLoadCompose, MTextCharacterEscapesDecodedForOlderFiles) {
     ZaSmartPtr<ZaDbMText> mtext = firstInModel<ZaDbMText>(db.get());
     ASSERT_TRUE(mtext);
     EXPECT_EQ(std::wstring(mtext->contents().c_str()), std::wstring(row.contents));
+  }
+}
+
+// A line feed or a caret in the contents of a binary file is kept as the
+// same escapes read from a text file give: the MTEXT is read, not dropped.
+TEST(DxfLoadCompose, MTextWithLineFeedReadFromBinaryAsFromText) {
+  DxfEntityRuntime rt;
+  const std::string files[] = {mtextDrawing("AC1015", "A^JB^ C"), binaryMTextDrawing("A\nB^C")};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file.substr(0, 6));
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), file);
+    ZaSmartPtr<ZaDbMText> mtext = firstInModel<ZaDbMText>(db.get());
+    ASSERT_TRUE(mtext);
+    EXPECT_EQ(std::wstring(mtext->contents().c_str()), std::wstring(L"A\nB^C"));
   }
 }
 
