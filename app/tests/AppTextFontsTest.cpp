@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,74 @@ TEST_F(TextFontsFixture, EveryCharacterStaysTextAndExtracts) {
     ASSERT_TRUE(convert(drawing({{"A", row.font, "", 0}}, {{0, 0, row.dxfText, "A", ""}}, false)));
     EXPECT_NE(text().find(row.extracted), std::string::npos) << text();
     EXPECT_EQ(fonts().find("Type 3"), std::string::npos) << fonts();
+  }
+}
+
+/// A grey rendering of the page: width, height and one byte per pixel.
+struct Pixels {
+  int width = 0, height = 0;
+  std::string bytes;
+  bool dark(int x, int y) const { return static_cast<unsigned char>(bytes[std::size_t(y * width + x)]) < 128; }
+};
+
+Pixels render(const fs::path& pdf, int dpi) {
+  Pixels p;
+  const fs::path stem = pdf.parent_path() / "page";
+  if (std::system(("pdftoppm -q -gray -r " + std::to_string(dpi) + " -singlefile '" + pdf.string() + "' '" +
+                   stem.string() + "'").c_str()) != 0)
+    return p;
+  std::ifstream in(stem.string() + ".pgm", std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> p.width >> p.height >> maxValue;
+  in.get();
+  p.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (p.bytes.size() < std::size_t(p.width) * std::size_t(p.height)) p.width = p.height = 0;
+  return p;
+}
+
+/// The box of dark pixels in drawing units, the frame's outer lines
+/// (drawing box `frame`) found as the outermost ink and left out.
+struct InkBox {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+};
+
+InkBox inkInsideFrame(const Pixels& p, double fx0, double fy0, double fx1, double fy1) {
+  int left = p.width, right = -1, top = p.height, bottom = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.dark(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  InkBox box;
+  if (right - left < 10 || bottom - top < 10) return box;
+  const double sx = (fx1 - fx0) / (right - left), sy = (fy1 - fy0) / (bottom - top);
+  for (int y = top + 3; y <= bottom - 3; ++y)
+    for (int x = left + 3; x <= right - 3; ++x) {
+      if (!p.dark(x, y)) continue;
+      const double dx = fx0 + (x - left) * sx, dy = fy1 - (y - top) * sy;
+      box.x0 = std::min(box.x0, dx), box.x1 = std::max(box.x1, dx);
+      box.y0 = std::min(box.y0, dy), box.y1 = std::max(box.y1, dy);
+    }
+  return box;
+}
+
+// An aligned text of a vertical style from (0, 0) to (40, 0), rotation and
+// height as the file gives them: its characters stack along that line,
+// not lie in one row across it at the points' direction plus 90 degrees.
+TEST_F(TextFontsFixture, AlignedVerticalTextStacksAlongItsPoints) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  for (const char* font : {"txt", "arial.ttf"}) {
+    SCOPED_TRACE(font);
+    std::string dxf = drawing({{"V", font, "", 0}}, {{0, 0, "ABCD", "V", "50\n90\n11\n40\n21\n0\n72\n3\n"}}, false);
+    dxf.replace(dxf.find("70\n0\n40\n0.0"), 5, "70\n4\n");  // the style stacks its text
+    dxf.insert(dxf.find("0\nENDSEC\n0\nEOF"), line(-60, -60, 60, -60) + line(60, -60, 60, 60) +
+                                                     line(60, 60, -60, 60) + line(-60, 60, -60, -60));
+    ASSERT_TRUE(convert(dxf));
+    const InkBox ink = inkInsideFrame(render(dir / "out.pdf", 50), -60, -60, 60, 60);
+    EXPECT_LT(ink.x0, 3);
+    EXPECT_GT(ink.x1, 37);
+    EXPECT_LT(ink.x1, 43);
+    EXPECT_GT(ink.y0, -12);
+    EXPECT_LT(ink.y1, 12);
   }
 }
 

@@ -102,6 +102,10 @@ class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
   std::uint32_t antiAliasingMode() const override;
   bool xrefPropertiesOverride() const override;
   bool isZeroTextNormals() const override { return hasSwitch(kZeroTextNormals); }
+  /// A vertical style stacks its characters whatever its font: styles of
+  /// missing shape fonts draw with TrueType substitutes, and their text is
+  /// aligned as stacked.
+  bool supportVerticalTTFText() override { return true; }
   bool useGsModel() const override { return hasSwitch(kUseGsModel); }
   void enableGsModel(bool enable) override { setSwitch(kUseGsModel, enable); }
   SolidHatchAsPolygonMode hatchAsPolygon() const override;
