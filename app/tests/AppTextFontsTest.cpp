@@ -10,6 +10,7 @@
 #include <sstream>
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,35 @@ TEST_F(TextFontsFixture, AlignedVerticalTextStacksAlongItsPoints) {
   }
 }
 
+struct JustifiedRow {
+  const char* font;
+  int horizontal, vertical;  // groups 72 and 73
+  double inkX, inkY;         // where the text's ink must be: x of its centre (right end for
+                             // right-justified text), y of its baseline (centre for middle)
+};
+
+// A text justified at its second point (100, 20), first point (0, 0): a
+// style with no font name drew it at the first.
+const JustifiedRow kJustifiedRows[] = {
+    {"", 1, 0, 100, 20}, {"", 2, 0, 100, 20}, {"", 4, 0, 100, 20}, {"", 1, 2, 100, 20},
+    {"txt", 1, 0, 100, 20}, {"txt", 2, 0, 100, 20},
+};
+
+TEST_F(TextFontsFixture, JustifiedTextStandsAtItsSecondPoint) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  for (const JustifiedRow& row : kJustifiedRows) {
+    SCOPED_TRACE(tableRow(kJustifiedRows, row));
+    const std::string extra = "11\n100\n21\n20\n72\n" + std::to_string(row.horizontal) + "\n73\n" +
+                              std::to_string(row.vertical) + "\n";
+    ASSERT_TRUE(convert(drawing({{"J", row.font, "", 0}}, {{0, 0, "MID", "J", extra}})));
+    const InkBox ink = inkInsideFrame(render(dir / "out.pdf", 50), -5, -5, 150, 60);
+    const double x = row.horizontal == 2 ? ink.x1 : (ink.x0 + ink.x1) / 2;
+    const double y = row.horizontal == 4 || row.vertical == 2 ? (ink.y0 + ink.y1) / 2 : ink.y0;
+    EXPECT_NEAR(x, row.inkX, 2.0);
+    EXPECT_NEAR(y, row.inkY, 2.0);
+  }
+}
+
 /// Services that count the file searches made through them.
 class CountingServices : public CVXPdfExport {
  public:
@@ -280,6 +310,67 @@ TEST_F(TextFontsFixture, FontSearchesDoNotGrowWithTheText) {
   const int few = searchesFor(10, dir);
   ASSERT_GT(few, 0);
   EXPECT_EQ(searchesFor(1000, dir), few);
+}
+
+/// Whether a text DXF file holds a non-empty TEXT or MTEXT whose style
+/// names a TrueType file or typeface (a plain scan of its group codes).
+bool hasTrueTypeText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::set<std::string> trueType;
+  std::string code, value, record, name, font, typeface, style, text;
+  bool any = false;
+  auto lower = [](std::string t) {
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  auto trim = [](std::string t) {
+    while (!t.empty() && (t.back() == '\r' || t.back() == ' ')) t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    return t;
+  };
+  auto endRecord = [&] {
+    const std::string f = lower(font);
+    const bool ttf = f.ends_with(".ttf") || f.ends_with(".ttc") || f.ends_with(".otf") || !typeface.empty();
+    if (record == "STYLE" && ttf) trueType.insert(lower(name));
+    if ((record == "TEXT" || record == "MTEXT") && !text.empty() && trueType.count(lower(style.empty() ? "Standard" : style)))
+      any = true;
+    name.clear(), font.clear(), typeface.clear(), style.clear(), text.clear();
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    code = trim(code), value = trim(value);
+    if (code == "0") endRecord(), record = value;
+    else if (code == "2" && name.empty()) name = value;
+    else if (code == "3" && font.empty()) font = value;
+    else if (code == "1000" && typeface.empty() && record == "STYLE") typeface = value;
+    else if (code == "7") style = value;
+    else if (code == "1" && (record == "TEXT" || record == "MTEXT")) text = value;
+  }
+  return any;
+}
+
+// Real drawings with TrueType-styled text: a page that shows any font
+// shows a TrueType one (every text came out in the stroke font before).
+TEST_F(TextFontsFixture, RealDrawingsDrawTrueTypeStylesWithTrueTypeFonts) {
+  const fs::path realworld = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld";
+  if (!fs::is_directory(realworld)) GTEST_SKIP() << "no drawings at " << realworld;
+  if (!haveTools()) GTEST_SKIP() << "poppler-utils missing";
+  std::vector<fs::path> inputs;
+  for (const auto& entry : fs::recursive_directory_iterator(realworld)) {
+    if (entry.path().extension() != ".dxf" || entry.file_size() > 3000000) continue;
+    std::ifstream head(entry.path(), std::ios::binary);
+    char start[14] = {};
+    head.read(start, sizeof start);
+    if (std::string(start, sizeof start) != "AutoCAD Binary" && hasTrueTypeText(entry.path())) inputs.push_back(entry.path());
+  }
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    std::ifstream file(input, std::ios::binary);
+    ASSERT_TRUE(convert(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())));
+    const std::string listed = fonts();
+    if (listed.find("Type 3") == std::string::npos && listed.find("TrueType") == std::string::npos) continue;
+    EXPECT_NE(listed.find("TrueType"), std::string::npos) << listed;
+  }
 }
 
 }  // namespace zatest_AppTextFontsTest
