@@ -328,6 +328,7 @@ void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d*
                                     const std::int32_t* faceList, const ZaGiEdgeData*, const ZaGiFaceData*,
                                     const ZaGiVertexData* pVertexData) {
   if (numVertices <= 0 || vertexList == nullptr || faceListSize <= 0 || faceList == nullptr) return;
+  boundText(numVertices, vertexList);  // filled glyph outlines arrive as shells
   bool drawEdges = false;
   const bool fill = drawContext() != nullptr && shmFillMode(drawEdges);
   if (fill && pVertexData != nullptr && pVertexData->trueColors() != nullptr &&

@@ -574,6 +574,36 @@ TEST_F(PdfExportViewFixture, SearchableGeometryTextGetsAnInvisibleCopy) {
   }
 }
 
+// Catches text half inside the view cut down to its visible characters
+// (the page's clip path hides the rest, so the string stays whole and
+// searchable), and searchable text drawn as outlines with an invisible copy
+// that leaves the entity's note without its text.
+TEST_F(PdfExportViewFixture, TextHalfInsideTheViewIsWrittenWhole) {
+  if (!fs::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans missing";
+  if (!have("pdftotext") || !have("qpdf") || !have("python3")) GTEST_SKIP() << "poppler-utils, qpdf or python3 missing";
+  FontEngine fonts;
+  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
+  ASSERT_FALSE(latin.isNull());
+  context.measuresText = true;
+  latinText.style.setFontObjects(latin.get(), nullptr);
+  viewportWidth = 40 / 25.4 * 600;  // the view ends at x = 40 mm, in the middle of "Hello PDF"
+  ASSERT_TRUE(drawPage("half.pdf", {&latinText}, kEmbededTTF));
+  ToolRun text = run("pdftotext half.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Hello PDF"), std::string::npos) << text.out;
+  hiddenText = true;
+  ASSERT_TRUE(drawPage("outlines.pdf", {&latinText}, kEmbededTTF | kTTFTextAsGeometry, kPdfSearchableTtf));
+  text = run("pdftotext outlines.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Hello PDF"), std::string::npos) << text.out;
+  ToolRun notes = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf outlines.pdf | python3 -c \"import json,sys; "
+      "d=json.load(sys.stdin); o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; "
+      "[print(v(x).get('/Contents')) for x in v(d['pages'][0]['object']).get('/Annots', [])]\"");
+  ASSERT_EQ(notes.status, 0) << notes.err;
+  EXPECT_EQ(notes.out, "u:Hello PDF\n");
+}
+
 // Catches text notes that viewers cannot search or that ignore their
 // layer: the note's contents and title come through as written, escaped;
 // bound to a layer it carries the layer's group after the page's one
