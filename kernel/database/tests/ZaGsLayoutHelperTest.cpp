@@ -337,6 +337,10 @@ TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
   const ZaGePoint3d target = helper->viewAt(1)->target();
   EXPECT_NEAR(target.x, 30.0, 1e-9);
   EXPECT_NEAR(target.y, 20.0, 1e-9);
+  // Viewport views are drawn over the sheet; the sheet view clears its own.
+  EXPECT_EQ(helper->viewAt(1)->clearColor(), 0);
+  helper->update(nullptr);
+  EXPECT_EQ(helper->viewAt(0)->clearColor(), 1);
 }
 
 
