@@ -1220,6 +1220,20 @@ ZaDbObjectId addLayer(ZaDbDatabase* db, const wchar_t* name, bool frozen = false
   return table->add(layer.get());
 }
 
+// Catches a sheet viewport made by the set-up on the current layer: the
+// sheet viewport belongs on layer "0", as activation puts it and as the
+// viewport audit demands.
+TEST(ZaGsLayoutHelper, SheetViewportMadeBySetUpIsOnLayerZero) {
+  HelperRuntime rt;
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setCLAYER(addLayer(rt.db.get(), L"Walls"));
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), layoutId);
+  auto layout = ZaDbLayout::cast(layoutId.safeOpenObject().get());
+  auto overall = ZaDbViewport::cast(layout->overallVportId().safeOpenObject().get());
+  ASSERT_TRUE(overall);
+  EXPECT_EQ(overall->layerId(), rt.db->getLayerZeroId());
+}
+
 ZaGsPaperLayoutHelperImpl& paperImpl(ZaGsDevice* helper) { return dynamic_cast<ZaGsPaperLayoutHelperImpl&>(*helper); }
 
 // A floating viewport's whole view reaches its graphics view: lens, front
