@@ -204,11 +204,15 @@ namespace clipeximage_detail {
 using ZaGiClipLoops::Loop;
 
 // The image's boundary in pixel coordinates: the whole image without
-// points, the rectangle two points span, else the points.
+// points, the rectangle two points span, else the points; points that are
+// not finite are left out.
 Loop pixelBoundary(const ZaGePoint2d* uv, std::uint32_t n, double w, double h) {
   if (n == 0 || !uv) return {{0, 0}, {0, h}, {w, h}, {w, 0}};
-  if (n == 2) return {uv[0], {uv[0].x, uv[1].y}, uv[1], {uv[1].x, uv[0].y}};
-  return Loop(uv, uv + n);
+  Loop loop;
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (std::isfinite(uv[i].x) && std::isfinite(uv[i].y)) loop.push_back(uv[i]);
+  if (n == 2 && loop.size() == 2) return {uv[0], {uv[0].x, uv[1].y}, uv[1], {uv[1].x, uv[0].y}};
+  return loop;
 }
 
 /// The boundary's loops sorted into outer loops and holes.
