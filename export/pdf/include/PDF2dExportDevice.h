@@ -441,6 +441,9 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   /// The entity's extents on the page in points; false when it has none or
   /// they lie wholly outside the view.
   bool extentsOnPage(const ZaDbEntity& entity, double rect[4]);
+  /// The layer group the entity's links and notes bind to; empty when the
+  /// page has no layers.
+  ZaString entityLayerGroup(const ZaDbEntity& entity);
   /// Freezes the layers frozen in the view's viewport; with
   /// `kIncludeOffLayers` notes them instead, to be drawn hidden.
   void freezeViewportLayers();
@@ -449,6 +452,10 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
  public:
   /// Whether the layer is frozen in this viewport and drawn all the same.
   bool isViewportFrozen(ZaDbStub* layer) const { return m_viewportFrozen.count(layer) != 0; }
+  /// The page's layer group of a layer named `name`: a layer frozen in
+  /// this viewport alone (drawn when off layers are included) has a hidden
+  /// group of its own, the name followed by "_VpFrozen".
+  ZaString layerGroupName(ZaDbStub* layer, const ZaString& name);
   /// The object-to-device matrix of the drawable being drawn: the lent
   /// vectorizer's, else (between drawables) the world-to-device matrix.
   ZaGeMatrix3d objectToDeviceMatrix() const;

@@ -197,17 +197,10 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
     }
     m_geometry->setTraits(thinnest ? thin : traits, layerName(traits.layer()), styled ? &style : nullptr);
   }
-  /// The layer's name; a layer frozen in this viewport alone (drawn when
-  /// off layers are included) goes into a hidden group of its own, the
-  /// name followed by "_VpFrozen".
+  /// The layer's group on the page (see `layerGroupName`).
   ZaString layerName(ZaDbStub* layer) {
-    ZaString name = m_device->layerName(layer);
-    if (m_notes == nullptr || !m_notes->isViewportFrozen(layer) || name.isEmpty()) return name;
-    PdfExportParamsHolder& holder = m_geometry->holder();
-    if (!holder.isLayerOriginallyVisible(name)) return name;
-    name += L"_VpFrozen";
-    holder.addFrozenLayer(name);
-    return name;
+    const ZaString name = m_device->layerName(layer);
+    return m_notes == nullptr ? name : m_notes->layerGroupName(layer, name);
   }
   /// `calculateTextLen`, or -1 when the database cannot say.
   std::int32_t iteratedTextLen(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle& style) {
@@ -541,6 +534,24 @@ ZaGsBaseVectorizer* PDF2dExportView::getVectorizer(bool) { return m_lending ? m_
 
 void PDF2dExportView::releaseVectorizer(ZaGsBaseVectorizer*) {}
 
+ZaString PDF2dExportView::layerGroupName(ZaDbStub* layer, const ZaString& name) {
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (pdfDevice == nullptr || !isViewportFrozen(layer) || name.isEmpty()) return name;
+  PdfExportParamsHolder& holder = pdfDevice->geometry().holder();
+  if (!holder.isLayerOriginallyVisible(name)) return name;
+  const ZaString group = name + L"_VpFrozen";
+  holder.addFrozenLayer(group);
+  return group;
+}
+
+/// The layer group a link or note of the entity binds to: the one its
+/// geometry went into.
+ZaString PDF2dExportView::entityLayerGroup(const ZaDbEntity& entity) {
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (pdfDevice == nullptr || !pdfDevice->geometry().holder().layersEnabled()) return ZaString();
+  return layerGroupName(static_cast<ZaDbStub*>(entity.layerId()), entity.layer());
+}
+
 ZaGeMatrix3d PDF2dExportView::objectToDeviceMatrix() const {
   return m_lending && m_vectorizer ? m_vectorizer->objectToDeviceMatrix() : worldToDeviceMatrix();
 }
@@ -589,7 +600,7 @@ void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
   if (!extentsOnPage(*entity, rect)) return;
   const ZaDbHyperlink& link = *links->item(0);
   ZaString url = link.name();
-  const ZaString layer = pdfDevice->geometry().holder().layersEnabled() ? entity->layer() : ZaString();
+  const ZaString layer = entityLayerGroup(*entity);
   const bool isUrl = url.getLength() > 4 && (url.left(4).iCompare(L"http") == 0 || url.left(4).iCompare(L"www.") == 0);
   if (isUrl || (link.subLocation().isEmpty() && !url.isEmpty())) {
     url.replace(L'\\', L'/');
@@ -628,7 +639,7 @@ void PDF2dExportView::passTextAnnotationToGeometry(const ZaGiDrawable& drawable)
   auto* entity = dynamic_cast<const ZaDbEntity*>(&drawable);
   if (contents.isEmpty() || !box.isValidExtents()) return;
   const PdfExportParamsHolder& holder = pdfDevice->geometry().holder();
-  const ZaString layer = holder.layersEnabled() && entity ? entity->layer() : ZaString();
+  const ZaString layer = entity ? entityLayerGroup(*entity) : ZaString();
   const double k = 72.0 / holder.params().geometryResolution;
   pdfDevice->geometry().dc_textAnnot(box.minPoint().x * k, box.minPoint().y * k, box.maxPoint().x * k,
                                      box.maxPoint().y * k, ZaString(L"Text"), contents, layer);
