@@ -339,6 +339,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   static constexpr std::uint32_t kSecondaryFillDrawFlag = 0x8000;
   bool m_secondaryFill = false;
   std::uint32_t m_secondaryColor = 0;
+  /// The plot style gives the geometry a colour of its own, which shaded
+  /// shells (gradients) take as a plain fill.
+  bool m_styleColor = false;
 
   bool m_pathOpen = false;
   bool m_lonePoint = true;
