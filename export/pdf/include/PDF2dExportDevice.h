@@ -20,6 +20,7 @@
 #include "PdfObject.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
+#include "ZaGeExtents2d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 
@@ -260,9 +261,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// escapes, code pages, big-font characters). Text out of the page
   /// plane, with score lines, vertical, spaced by a rule the text objects
   /// do not follow, or that the export flags send to geometry is drawn by
-  /// the simplifier; searchable text that the export flags send to geometry
-  /// also gets an invisible copy with `searchableTextAsHiddenText`, else
-  /// it becomes the contents of a text note.
+  /// the simplifier; searchable text drawn as geometry becomes the contents
+  /// of a text note, and when the export flags send it to geometry it also
+  /// gets an invisible copy with `searchableTextAsHiddenText`.
   void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                 const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
                 const ZaGeVector3d* pExtrusion) override;
@@ -338,6 +339,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   static constexpr std::uint32_t kSecondaryFillDrawFlag = 0x8000;
   bool m_secondaryFill = false;
   std::uint32_t m_secondaryColor = 0;
+  /// The plot style gives the geometry a colour of its own, which shaded
+  /// shells (gradients) take as a plain fill.
+  bool m_styleColor = false;
 
   bool m_pathOpen = false;
   bool m_lonePoint = true;
@@ -440,6 +444,9 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   /// The entity's extents on the page in points; false when it has none or
   /// they lie wholly outside the view.
   bool extentsOnPage(const ZaDbEntity& entity, double rect[4]);
+  /// The layer group the entity's links and notes bind to; empty when the
+  /// page has no layers.
+  ZaString entityLayerGroup(const ZaDbEntity& entity);
   /// Freezes the layers frozen in the view's viewport; with
   /// `kIncludeOffLayers` notes them instead, to be drawn hidden.
   void freezeViewportLayers();
@@ -448,12 +455,26 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
  public:
   /// Whether the layer is frozen in this viewport and drawn all the same.
   bool isViewportFrozen(ZaDbStub* layer) const { return m_viewportFrozen.count(layer) != 0; }
+  /// The page's layer group of a layer named `name`: a layer frozen in
+  /// this viewport alone (drawn when off layers are included) has a hidden
+  /// group of its own, the name followed by "_VpFrozen".
+  ZaString layerGroupName(ZaDbStub* layer, const ZaString& name);
+  /// The object-to-device matrix of the drawable being drawn: the lent
+  /// vectorizer's, else (between drawables) the world-to-device matrix.
+  ZaGeMatrix3d objectToDeviceMatrix() const;
 
  private:
 
   std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;
   bool m_lending = false;
 };
+
+/// Extents in PDF units: carried to the device by the view's
+/// object-to-device matrix and scaled by 72 / the geometry resolution, as
+/// a 2D box. False for invalid extents and for extents of a recorded
+/// metafile (`fromMetafile`), which this view does not record.
+bool textExtentsTo2d(const PDF2dExportView& view, const ZaGeExtents3d& extents, bool fromMetafile,
+                     ZaGeExtents2d& result);
 
 /// The page of every exported layout by the full path of its drawing's
 /// file and its name, shared by the pages of one export; filled once, on

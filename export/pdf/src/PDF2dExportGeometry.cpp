@@ -93,6 +93,7 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   next.join = plotStyle ? joinOf(plotStyle->m_joinStyle) : KV_PDF::kRoundJoin;
   m_lineWidth = next.width;
   m_secondaryFill = (traits.drawFlags() & kSecondaryFillDrawFlag) != 0;
+  m_styleColor = plotStyle && rgbOf(plotStyle->m_color) != rgbOf(traits.trueColor());
   m_secondaryColor = policyColor(rgbOf(traits.secondaryTrueColor()));
   // Unchanged traits write nothing, so an open path may go on.
   if (m_traitsWritten && next == m_pageTraits) return;
@@ -328,9 +329,10 @@ void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d*
                                     const std::int32_t* faceList, const ZaGiEdgeData*, const ZaGiFaceData*,
                                     const ZaGiVertexData* pVertexData) {
   if (numVertices <= 0 || vertexList == nullptr || faceListSize <= 0 || faceList == nullptr) return;
+  boundText(numVertices, vertexList);  // filled glyph outlines arrive as shells
   bool drawEdges = false;
   const bool fill = drawContext() != nullptr && shmFillMode(drawEdges);
-  if (fill && pVertexData != nullptr && pVertexData->trueColors() != nullptr &&
+  if (fill && !m_styleColor && pVertexData != nullptr && pVertexData->trueColors() != nullptr &&
       shadedTriangles(numVertices, vertexList, faceListSize, faceList, pVertexData->trueColors())) {
     return;
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "GiConveyorContext.h"
+#include "GiContext.h"
 #include "GiTextStyle.h"
 #include "PDF2dExportDevice.h"
 #include "PDFType3Optimizer.h"
@@ -118,6 +120,20 @@ ZaAnsiString trueTypeFontOf(PdfExportParamsHolder& h, const ZaGiTextStyle& style
     return ZaAnsiString();  // its widths cannot be read either: drawn as geometry
   }
   return font.isNull() ? ZaAnsiString() : key;
+}
+/// The corners of the text's box as the context measures it (none when it
+/// does not): the place of its note even when its glyphs draw nothing.
+std::vector<ZaGePoint3d> textBoxCorners(ZaGiConveyorContext* pContext, const ZaGePoint3d& position,
+                                        const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                                        const wchar_t* msg, std::int32_t length, bool raw,
+                                        const ZaGiTextStyle& style) {
+  if (pContext == nullptr) return {};
+  ZaGePoint3d lo(1.0, 1.0, 0.0), hi(-1.0, -1.0, 0.0);
+  pContext->giContext().textExtentsBox(style, msg, length, raw ? 4u : 0u, lo, hi);
+  if (!(hi.x >= lo.x && hi.y >= lo.y)) return {};
+  const ZaGePoint3d base = position + direction * lo.x + upVector * lo.y;
+  const ZaGeVector3d u = direction * (hi.x - lo.x), v = upVector * (hi.y - lo.y);
+  return {base, base + v, base + u + v, base + u};
 }
 }  // namespace pdf_export_text_detail
 
@@ -242,14 +258,19 @@ void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector
   // Score lines are drawn with the glyphs as geometry; an invisible copy of
   // the characters keeps such text searchable and extractable.
   const bool scoredCopy = asText && !unscored && text.decoded;
-  // Drawn as geometry: searchable through an invisible copy or a text note
-  // when asked for.
+  // Drawn as geometry: searchable through a text note when asked for, and
+  // through an invisible copy too when that is asked for as well.
   const bool searchable = pTextStyle != nullptr && (p.searchableTextFlags & (pTextStyle->isShxFont()
                                                                                  ? kPdfSearchableShx
                                                                                  : kPdfSearchableTtf)) != 0;
   const bool hidden = scoredCopy || (searchable && byFlags && p.searchableTextAsHiddenText && flat && text.decoded);
-  if (searchable && !hidden) m_annotationText += ZaString(L" ") + text.unicodeText(msg, length);
-  m_boundingText = searchable && !hidden;
+  if (searchable) m_annotationText += ZaString(L" ") + text.unicodeText(msg, length);
+  m_boundingText = searchable;
+  if (searchable) {
+    const std::vector<ZaGePoint3d> corners =
+        textBoxCorners(drawContext(), position, direction, upVector, msg, length, raw, *pTextStyle);
+    boundText(std::int32_t(corners.size()), corners.data());
+  }
   ZaGiGeometrySimplifier::textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
   m_boundingText = false;
   if (hidden) hiddenCopy(position, direction, upVector, text, *pTextStyle);

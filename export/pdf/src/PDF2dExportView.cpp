@@ -20,6 +20,8 @@
 #include "PDF2dExportDevice.h"
 #include "PDF2dExportHatch.h"
 #include "ZaDbBasePEs.h"
+#include "ZaDbBaseDatabasePE.h"
+#include "fonts/ZaDbTextIterator.h"
 #include "PdfContentStream.h"
 #include "ZaDbEntityContainer.h"
 #include "PdfSimpleObjects.h"
@@ -31,6 +33,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbHyperlink.h"
 #include "ZaDbObjectId.h"
+#include "ZaGeExtents2d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
@@ -45,12 +48,17 @@ constexpr std::uint32_t kNoPlotStyleDrawFlag = 0x80;
 /// Boundary information of the clippers: a box partly or wholly clipped.
 constexpr std::uint32_t kPartlyClipped = 0x8, kFullyClipped = 0x10;
 
-/// Whether a text may be cut into fragments of its own characters: plain
-/// characters alone (raw, or without "%%" codes and escapes), laid out
-/// along its baseline.
-bool fragmentable(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle& style) {
+/// Whether a text may be cut into fragments of its own characters: laid
+/// out along its baseline, and each character of the string one character
+/// as drawn (no "%%" codes or escapes), as the database's text iterator
+/// counts them (`characters`, -1 when the database has no iterator: then
+/// raw text or text without '%' and '\\' alone qualifies).
+bool fragmentable(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle& style,
+                  std::int32_t characters) {
   if (msg == nullptr || length == 0 || style.isVertical() || style.getBigFont() != nullptr) return false;
-  for (std::int32_t i = 0; length < 0 ? msg[i] != 0 : i < length; ++i)
+  const std::int32_t count = length < 0 ? std::int32_t(std::wcslen(msg)) : length;
+  if (characters >= 0) return characters == count;
+  for (std::int32_t i = 0; i < count; ++i)
     if (!raw && (msg[i] == L'%' || msg[i] == L'\\')) return false;
   return true;
 }
@@ -112,7 +120,8 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
   void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
             const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override {
     using namespace pdf_export_view_detail;
-    if (pTextStyle == nullptr || !isClipping() || !fragmentable(msg, length, raw, *pTextStyle))
+    if (pTextStyle == nullptr || !isClipping() ||
+        !fragmentable(msg, length, raw, *pTextStyle, iteratedTextLen(msg, length, raw, *pTextStyle)))
       return ZaGsBaseVectorizer::text(position, normal, direction, msg, length, raw, pTextStyle);
     ZaGeVector3d u, v;
     zagiCalculateTextBasis(u, v, normal, direction, pTextStyle->textSize(), pTextStyle->xScale(),
@@ -155,6 +164,24 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
     m_notes->passTextAnnotationToGeometry(*drawable);
   }
   void setPdfView(PDF2dExportView* view, PDF2dExportView* notes) { m_pdfView = view, m_notes = notes; }
+  /// The number of characters of a string as the database's text iterator
+  /// reads it ("%%d" is one). Throws ZaError_NotThatKindOfClass when the
+  /// context's database has no database protocol extension.
+  std::int32_t calculateTextLen(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle& style) {
+    ZaRxObject* database = giContext().database();
+    ZaSmartPtr<ZaDbBaseDatabasePE> pe = database ? ZaDbBaseDatabasePE::cast(database) : ZaSmartPtr<ZaDbBaseDatabasePE>();
+    if (pe.isNull())
+      throw ZaError_NotThatKindOfClass(database ? database->isA() : nullptr, ZaDbBaseDatabasePE::desc());
+    ZaRxObjectPtr object = pe->createTextIterator(database, msg, length, raw, &style);
+    auto* iterator = dynamic_cast<ZaBaseTextIterator*>(object.get());
+    if (iterator == nullptr) return 0;
+    std::int32_t count = 0;
+    while (iterator->nextChar() != 0) {
+      ++count;
+      if (iterator->currProperties().lastChar) break;
+    }
+    return count;
+  }
 
  private:
   /// Colour, lineweight (none when `thinnest`) and layer of the traits, or
@@ -170,17 +197,18 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
     }
     m_geometry->setTraits(thinnest ? thin : traits, layerName(traits.layer()), styled ? &style : nullptr);
   }
-  /// The layer's name; a layer frozen in this viewport alone (drawn when
-  /// off layers are included) goes into a hidden group of its own, the
-  /// name followed by "_VpFrozen".
+  /// The layer's group on the page (see `layerGroupName`).
   ZaString layerName(ZaDbStub* layer) {
-    ZaString name = m_device->layerName(layer);
-    if (m_notes == nullptr || !m_notes->isViewportFrozen(layer) || name.isEmpty()) return name;
-    PdfExportParamsHolder& holder = m_geometry->holder();
-    if (!holder.isLayerOriginallyVisible(name)) return name;
-    name += L"_VpFrozen";
-    holder.addFrozenLayer(name);
-    return name;
+    const ZaString name = m_device->layerName(layer);
+    return m_notes == nullptr ? name : m_notes->layerGroupName(layer, name);
+  }
+  /// `calculateTextLen`, or -1 when the database cannot say.
+  std::int32_t iteratedTextLen(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle& style) {
+    try {
+      return calculateTextLen(msg, length, raw, style);
+    } catch (const ZaError&) {
+      return -1;
+    }
   }
   /// The clip status of the box of the text at `position` along the unit
   /// vectors `u` and `v` (a character's box spans its advance) into
@@ -506,23 +534,57 @@ ZaGsBaseVectorizer* PDF2dExportView::getVectorizer(bool) { return m_lending ? m_
 
 void PDF2dExportView::releaseVectorizer(ZaGsBaseVectorizer*) {}
 
+ZaString PDF2dExportView::layerGroupName(ZaDbStub* layer, const ZaString& name) {
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (pdfDevice == nullptr || !isViewportFrozen(layer) || name.isEmpty()) return name;
+  PdfExportParamsHolder& holder = pdfDevice->geometry().holder();
+  if (!holder.isLayerOriginallyVisible(name)) return name;
+  const ZaString group = name + L"_VpFrozen";
+  holder.addFrozenLayer(group);
+  return group;
+}
+
+/// The layer group a link or note of the entity binds to: the one its
+/// geometry went into.
+ZaString PDF2dExportView::entityLayerGroup(const ZaDbEntity& entity) {
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (pdfDevice == nullptr || !pdfDevice->geometry().holder().layersEnabled()) return ZaString();
+  return layerGroupName(static_cast<ZaDbStub*>(entity.layerId()), entity.layer());
+}
+
+ZaGeMatrix3d PDF2dExportView::objectToDeviceMatrix() const {
+  return m_lending && m_vectorizer ? m_vectorizer->objectToDeviceMatrix() : worldToDeviceMatrix();
+}
+
+bool textExtentsTo2d(const PDF2dExportView& view, const ZaGeExtents3d& extents, bool fromMetafile,
+                     ZaGeExtents2d& result) {
+  if (fromMetafile || !extents.isValidExtents()) return false;
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(const_cast<PDF2dExportView&>(view).device());
+  if (pdfDevice == nullptr) return false;
+  const ZaGeMatrix3d m = view.objectToDeviceMatrix();
+  const double k = 72.0 / pdfDevice->geometry().holder().params().geometryResolution;
+  const ZaGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+  result = ZaGeExtents2d();
+  for (int i = 0; i < 8; ++i) {
+    const ZaGePoint3d p = m * ZaGePoint3d((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    result.addPoint(ZaGePoint2d(p.x * k, p.y * k));
+  }
+  return true;
+}
+
 bool PDF2dExportView::extentsOnPage(const ZaDbEntity& entity, double rect[4]) {
   ZaGeExtents3d extents;
-  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
-  if (pdfDevice == nullptr || entity.getGeomExtents(extents) != eOk || !extents.isValidExtents()) return false;
-  const ZaGeMatrix3d m = worldToDeviceMatrix();
-  ZaGeExtents3d onPage;
-  const ZaGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-  for (int i = 0; i < 8; ++i)
-    onPage.addPoint(m * ZaGePoint3d((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z));
+  ZaGeExtents2d onPage;
+  if (entity.getGeomExtents(extents) != eOk || !textExtentsTo2d(*this, extents, false, onPage)) return false;
+  auto* pdfDevice = static_cast<PDF2dExportDevice*>(device());
+  const double k = 72.0 / pdfDevice->geometry().holder().params().geometryResolution;
   ZaGsDCRectDouble r;
   getViewport(r);
-  if (onPage.maxPoint().x < std::min(r.m_minX, r.m_maxX) || onPage.minPoint().x > std::max(r.m_minX, r.m_maxX) ||
-      onPage.maxPoint().y < std::min(r.m_minY, r.m_maxY) || onPage.minPoint().y > std::max(r.m_minY, r.m_maxY))
+  if (onPage.maxPoint().x < std::min(r.m_minX, r.m_maxX) * k || onPage.minPoint().x > std::max(r.m_minX, r.m_maxX) * k ||
+      onPage.maxPoint().y < std::min(r.m_minY, r.m_maxY) * k || onPage.minPoint().y > std::max(r.m_minY, r.m_maxY) * k)
     return false;  // wholly clipped
-  const double k = 72.0 / pdfDevice->geometry().holder().params().geometryResolution;
-  rect[0] = onPage.minPoint().x * k, rect[1] = onPage.minPoint().y * k;
-  rect[2] = onPage.maxPoint().x * k, rect[3] = onPage.maxPoint().y * k;
+  rect[0] = onPage.minPoint().x, rect[1] = onPage.minPoint().y;
+  rect[2] = onPage.maxPoint().x, rect[3] = onPage.maxPoint().y;
   return true;
 }
 
@@ -538,7 +600,7 @@ void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
   if (!extentsOnPage(*entity, rect)) return;
   const ZaDbHyperlink& link = *links->item(0);
   ZaString url = link.name();
-  const ZaString layer = pdfDevice->geometry().holder().layersEnabled() ? entity->layer() : ZaString();
+  const ZaString layer = entityLayerGroup(*entity);
   const bool isUrl = url.getLength() > 4 && (url.left(4).iCompare(L"http") == 0 || url.left(4).iCompare(L"www.") == 0);
   if (isUrl || (link.subLocation().isEmpty() && !url.isEmpty())) {
     url.replace(L'\\', L'/');
@@ -577,7 +639,7 @@ void PDF2dExportView::passTextAnnotationToGeometry(const ZaGiDrawable& drawable)
   auto* entity = dynamic_cast<const ZaDbEntity*>(&drawable);
   if (contents.isEmpty() || !box.isValidExtents()) return;
   const PdfExportParamsHolder& holder = pdfDevice->geometry().holder();
-  const ZaString layer = holder.layersEnabled() && entity ? entity->layer() : ZaString();
+  const ZaString layer = entity ? entityLayerGroup(*entity) : ZaString();
   const double k = 72.0 / holder.params().geometryResolution;
   pdfDevice->geometry().dc_textAnnot(box.minPoint().x * k, box.minPoint().y * k, box.maxPoint().x * k,
                                      box.maxPoint().y * k, ZaString(L"Text"), contents, layer);

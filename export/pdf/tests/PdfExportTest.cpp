@@ -702,7 +702,7 @@ TEST_F(PdfExportFixture, NestedLayerNamesAsNestedBrackets) {
 // when off layers are included: a model line on "Walls" frozen in the
 // sheet's viewport goes into the hidden group "Walls_VpFrozen" (the layer is
 // on elsewhere), and poppler does not show it; without the switch it makes
-// no group.
+// no group. The line's hyperlink binds to the line's group, the hidden one.
 TEST_F(PdfExportFixture, ViewportFrozenLayerDrawnIntoAHiddenGroup) {
   if (!have("qpdf") || !have("python3") || !have("pdftoppm")) GTEST_SKIP() << "qpdf, python3 or poppler-utils missing";
   const ZaDbObjectId walls = drawing->addLayer(L"Walls");
@@ -724,12 +724,26 @@ TEST_F(PdfExportFixture, ViewportFrozenLayerDrawnIntoAHiddenGroup) {
     std::uint32_t flags;
     const char* hidden;
   } rows[] = {{kEnableLayers | kIncludeOffLayers, "Walls_VpFrozen\n"}, {kEnableLayers, "\n"}};
+  LineLinksPE pe;
+  pe.links.link.setName(ZaString(L"https://example.com/"));
   for (const Row& r : rows) {
     SCOPED_TRACE(tableRow(rows, r));
     PDFExportParams params;
-    params.flags |= r.flags;
+    params.flags |= r.flags | kExportHyperLinks;
     params.layouts = {ZaString(L"Portrait")};
-    ASSERT_EQ(exportTo("vpfrozen.pdf", params), 0u);
+    ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+    const std::uint32_t code = exportTo("vpfrozen.pdf", params);
+    ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+    ASSERT_EQ(code, 0u);
+    if (r.flags & kIncludeOffLayers) {
+      ToolRun links = run(
+          "qpdf --json=2 --json-key=pages --json-key=qpdf vpfrozen.pdf | python3 -c \"import json,sys; "
+          "d=json.load(sys.stdin); o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; "
+          "a=[v(x) for x in v(d['pages'][0]['object']).get('/Annots', [])]; "
+          "print(*[v(x['/OC'])['/Name'][2:] for x in a if x['/Subtype'] == '/Link' and '/OC' in x])\"");
+      ASSERT_EQ(links.status, 0) << links.err;
+      EXPECT_EQ(links.out, "Walls_VpFrozen\n");
+    }
     ToolRun json = run(
         "qpdf --json=2 --json-key=qpdf vpfrozen.pdf | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
         "v=lambda r: o['obj:' + r]['value']; d=[x['value'] for x in o.values() if isinstance(x.get('value'),dict) and "

@@ -27,6 +27,7 @@
 #include "GiGeometry.h"
 #include "GiTextStyle.h"
 #include "GiTraits.h"
+#include "GiVertexData.h"
 #include "PDF2dExportDevice.h"
 #include "PDFType3Optimizer.h"
 #include "PdfArray.h"
@@ -179,6 +180,14 @@ class PlainContext : public ZaStaticRxObject<ZaGiContext> {
     if (pEndPos) pEndPos->set(advance, 0, 0);
   }
   bool measuresText = false;
+  /// A plot whose colour-dependent style gives every colour red.
+  bool isPlotGeneration() const override { return plotsRed; }
+  std::uint32_t plotStyleType() const override { return plotsRed ? 1u : 0u; }
+  void plotStyle(std::int32_t, ZaPsPlotStyleData& data) const override {
+    data = ZaPsPlotStyleData::kDefault;
+    data.m_color = ZaCmEntityColor(255, 0, 0);
+  }
+  bool plotsRed = false;
 };
 
 using pdftest::have;
@@ -574,6 +583,36 @@ TEST_F(PdfExportViewFixture, SearchableGeometryTextGetsAnInvisibleCopy) {
   }
 }
 
+// Catches text half inside the view cut down to its visible characters
+// (the page's clip path hides the rest, so the string stays whole and
+// searchable), and searchable text drawn as outlines with an invisible copy
+// that leaves the entity's note without its text.
+TEST_F(PdfExportViewFixture, TextHalfInsideTheViewIsWrittenWhole) {
+  if (!fs::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans missing";
+  if (!have("pdftotext") || !have("qpdf") || !have("python3")) GTEST_SKIP() << "poppler-utils, qpdf or python3 missing";
+  FontEngine fonts;
+  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
+  ASSERT_FALSE(latin.isNull());
+  context.measuresText = true;
+  latinText.style.setFontObjects(latin.get(), nullptr);
+  viewportWidth = 40 / 25.4 * 600;  // the view ends at x = 40 mm, in the middle of "Hello PDF"
+  ASSERT_TRUE(drawPage("half.pdf", {&latinText}, kEmbededTTF));
+  ToolRun text = run("pdftotext half.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Hello PDF"), std::string::npos) << text.out;
+  hiddenText = true;
+  ASSERT_TRUE(drawPage("outlines.pdf", {&latinText}, kEmbededTTF | kTTFTextAsGeometry, kPdfSearchableTtf));
+  text = run("pdftotext outlines.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Hello PDF"), std::string::npos) << text.out;
+  ToolRun notes = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf outlines.pdf | python3 -c \"import json,sys; "
+      "d=json.load(sys.stdin); o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; "
+      "[print(v(x).get('/Contents')) for x in v(d['pages'][0]['object']).get('/Annots', [])]\"");
+  ASSERT_EQ(notes.status, 0) << notes.err;
+  EXPECT_EQ(notes.out, "u:Hello PDF\n");
+}
+
 // Catches text notes that viewers cannot search or that ignore their
 // layer: the note's contents and title come through as written, escaped;
 // bound to a layer it carries the layer's group after the page's one
@@ -698,6 +737,46 @@ TEST_F(PdfExportViewFixture, ShellsFilledEvenOddWithHoles) {
   EXPECT_EQ(at(155, 70), 0xFF00FF) << "the face";
   EXPECT_EQ(at(170, 70), 0xFFFFFF) << "its hole";
   EXPECT_EQ(at(195, 70), 0xFFFFFF) << "beside it";
+}
+
+/// A square of two triangles shaded from green on the left to blue on the
+/// right by its vertex colours.
+class GradientSquare : public Shape {
+ public:
+  GradientSquare() : Shape(kShell, {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}}, 3, nullptr) {}
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    const std::int32_t faces[] = {3, 0, 1, 2, 3, 0, 2, 3};
+    const ZaCmEntityColor colors[] = {{0, 255, 0}, {0, 0, 255}, {0, 0, 255}, {0, 255, 0}};
+    ZaGiVertexData vertexData;
+    vertexData.setTrueColors(colors);
+    wd->geometry().shell(4, points.data(), 8, faces, nullptr, nullptr, &vertexData);
+    return true;
+  }
+};
+
+// Catches a gradient that keeps its own colours under a plot style that
+// gives the entity a colour of its own (a red style paints it red, as the
+// style paints the rest of the entity); without styles it stays shaded.
+TEST_F(PdfExportViewFixture, GradientsFollowThePlotStyleColour) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  GradientSquare square;
+  for (const bool red : {false, true}) {
+    SCOPED_TRACE(red);
+    context.plotsRed = red;
+    ASSERT_TRUE(drawPage("gradient.pdf", {&square}, 0));
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile gradient.pdf gradient").status, 0);
+    const std::string ppm = slurp(dir / "gradient.ppm");
+    auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+    if (red) {
+      EXPECT_EQ(at(155, 70), 0xFF0000);
+      EXPECT_EQ(at(185, 70), 0xFF0000);
+    } else {
+      EXPECT_GT(at(155, 70) >> 8 & 0xFF, at(155, 70) & 0xFF) << "green on the left";
+      EXPECT_GT(at(185, 70) & 0xFF, at(185, 70) >> 8 & 0xFF) << "blue on the right";
+    }
+  }
 }
 
 /// A 2 x 2 picture, bottom row red and green, top row blue and yellow,

@@ -410,7 +410,8 @@ class ZaDbViewport : public ZaDbEntity {
   /// Adds `sun` to the viewport's database, owned by the viewport, as its
   /// sun and answers the new id (null for a null sun, which leaves the
   /// viewport without one). eNoDatabase for a viewport outside a
-  /// database; eAlreadyInDb for a sun that is in one already.
+  /// database; eAlreadyInDb for a sun that is in one already. The sun it
+  /// replaces, when the viewport owned it, is erased.
   ZaDbObjectId setSun(ZaDbSun* sun);
   /// Tone-operator parameters kept in the viewport's extension dictionary.
   void toneOperatorParameters(ZaGiToneOperatorParameters& params) const;
@@ -525,6 +526,7 @@ class ZaDbViewport : public ZaDbEntity {
  private:
   ZaDbViewportImpl* vpImpl() const { return static_cast<ZaDbViewportImpl*>(entityImpl()); }
   void setStatusBit(std::uint32_t mask, bool value);
+  void eraseReplacedSun(const ZaDbObjectId& replaced);
   bool dxfInItem(ZaDbDxfFiler* filer, int code);
   bool dxfInViewItem(ZaDbDxfFiler* filer, int code);
   bool dxfInSettingItem(ZaDbDxfFiler* filer, int code);

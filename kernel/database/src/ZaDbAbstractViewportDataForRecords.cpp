@@ -140,7 +140,7 @@ bool ZaAvRecPE::setUcs(ZaRxObject* v, ZaDb::OrthographicView orthoView, ZaRxObje
   return true;
 }
 bool ZaAvRecPE::setUcs(ZaRxObject* v, ZaDbStub* ucsId) const {
-  record(v)->setUcs(ZaDbObjectId(ucsId));
+  writeThrough(v, [&](ZaDbAbstractViewTableRecord* rec) { rec->setUcs(ZaDbObjectId(ucsId)); });
   return true;
 }
 ZaDb::OrthographicView ZaAvRecPE::orthoUcs(const ZaRxObject* v, ZaRxObject* database) const {

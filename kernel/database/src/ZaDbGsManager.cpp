@@ -161,7 +161,9 @@ void setOverallView(ZaGsView& view, const ZaDbLayout& layout) {
 }
 
 // A sheet viewport for a layout whose own is missing or erased, in the
-// drawing's defaults and sized for its measurement.
+// drawing's defaults and sized for its measurement. It goes on layer "0"
+// rather than the current layer, as activation places a sheet viewport and
+// as the viewport audit demands of one.
 ZaDbObjectId addOverallViewport(const ZaDbLayout& layout, ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbBlockTableRecord> block =
       ZaDbBlockTableRecord::cast(layout.getBlockTableRecordId().safeOpenObject(ZaDb::kForWrite).get());
@@ -169,6 +171,7 @@ ZaDbObjectId addOverallViewport(const ZaDbLayout& layout, ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::createObject();
   const ZaDbObjectId id = block->appendZaDbEntity(viewport.get());
   viewport->setDatabaseDefaults(db);
+  viewport->setLayer(ZaDbFileLiterals::kLayerZero, true, false);
   const bool imperial = ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kEnglish;
   viewport->setWidth(imperial ? 8.4 : 205.6);
   viewport->setHeight(imperial ? 6.4 : 156.0);

@@ -6,7 +6,10 @@
 
 #include "RxInit.h"
 #include "ZaDbFileLiterals.h"
+#include "RxSystemServices.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbPlotStyleServices.h"
 #include "ZaDbPlotSettingsTables.h"
 #include "ZaError.h"
 
@@ -35,6 +38,43 @@ bool typeRefused(PS* ps, PS::PlotType type) {
   if (type == PS::kLayout) return isModel(ps);
   if (type == PS::kLimits) return !isModel(ps);
   return false;
+}
+
+// Where the style sheet is: found by the host, else in one of the folders
+// of "QDPLOTSTYLEPATHS" that the style sheet list is made from.
+ZaString styleSheetPath(ZaDbBaseHostAppServices& host, const ZaString& name) {
+  ZaString path = host.findFile(name, nullptr);
+  ZaString folders;
+  if (path.isEmpty()) host.getEnv(L"QDPLOTSTYLEPATHS", folders);
+  while (path.isEmpty() && !folders.isEmpty()) {
+    const int semi = folders.find(L';');
+    const ZaString folder = semi < 0 ? folders : folders.left(semi);
+    folders = semi < 0 ? ZaString() : folders.mid(semi + 1);
+    if (!folder.isEmpty()) path = host.findFile(folder + L"/" + name, nullptr);
+  }
+  return path;
+}
+
+// A page setup of a drawing takes only a table of the drawing's plot style
+// mode: colour-dependent (one by colour index) under PSTYLEMODE 1, named
+// otherwise. A table that cannot be found, opened or read is refused too.
+ZaResult styleSheetKind(ZaDbDatabase& db, const ZaString& name) {
+  ZaDbPlotStyleServices* services = zadbPlotStyleServices();
+  ZaDbBaseHostAppServices* host = db.appServices();
+  if (services == nullptr || host == nullptr) return eInvalidInput;
+  const ZaString path = styleSheetPath(*host, name);
+  if (path.isEmpty()) return eInvalidInput;
+  ZaRxObjectPtr table;
+  try {
+    ZaSmartPtr<ZaStreamBuf> stream =
+        zarxSystemServices()->createFile(path, Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
+    if (!stream.isNull()) table = services->readPlotStyleTable(stream.get());
+  } catch (...) {
+    return eInvalidInput;
+  }
+  if (table.isNull()) return eInvalidInput;
+  const bool colourDependent = ZaDbDatabaseImpl::getImpl(&db)->getPSTYLEMODE();
+  return services->isColorDependentTable(table.get()) == colourDependent ? eOk : eInvalidInput;
 }
 
 }  // namespace zadb_psv
@@ -132,8 +172,10 @@ ZaResult ZaDbPlotSettingsValidatorImpl::setCurrentStyleSheet(PS* ps, const ZaStr
     return eOk;
   }
   if (!ps->objectId().isNull() && !ps->database()) return eNoDatabase;
-  // TODO-INTEGRATION: a resident page setup loads the table through the plot
-  // style services and checks its kind against PSTYLEMODE once they exist.
+  if (!ps->objectId().isNull()) {
+    const ZaResult kind = zadb_psv::styleSheetKind(*ps->database(), name);
+    if (kind != eOk) return kind;
+  }
   auto found = std::find_if(m_styleSheets.begin(), m_styleSheets.end(),
                             [&](const ZaString& sheet) { return sheet.iCompare(name) == 0; });
   if (found == m_styleSheets.end()) return eInvalidInput;

@@ -259,8 +259,19 @@ ZaDbObjectId ZaDbViewport::setSun(ZaDbSun* sun) {
   if (!db) throw ZaError(eNoDatabase);
   assertWriteEnabled();
   if (sun && sun->isDBRO()) throw ZaError(eAlreadyInDb);
+  const ZaDbObjectId replaced = vpImpl()->m_sunId;
   vpImpl()->m_sunId = db->addZaDbObject(sun, objectId());
+  eraseReplacedSun(replaced);
   return vpImpl()->m_sunId;
+}
+
+// A sun the viewport owned and no longer names would stay in the drawing
+// with nothing pointing at it.
+void ZaDbViewport::eraseReplacedSun(const ZaDbObjectId& replaced) {
+  if (replaced.isNull() || replaced.isErased() || replaced == vpImpl()->m_sunId) return;
+  ZaSmartPtr<ZaDbObject> old;
+  if (replaced.openObject(old, ZaDb::kForWrite) != eOk || !old || old->ownerId() != objectId()) return;
+  old->erase();
 }
 
 // ----- UCS -----

@@ -53,9 +53,10 @@ void addUcs(Builder& b, const Vp& r) {
   b.section(L::kVpRtUcs);
   b.i16(74, r.m_ucsFlag74 ? 1 : 0);
   b.i16(71, r.m_ucsPerViewport ? 1 : 0);
+  // The axes go as vectors, as the reader takes them.
   b.point(r.m_ucsOrigin);
-  b.point(r.m_ucsOrigin + r.m_ucsXAxis);
-  b.point(r.m_ucsOrigin + r.m_ucsYAxis);
+  b.point(ZaGePoint3d::kOrigin + r.m_ucsXAxis);
+  b.point(ZaGePoint3d::kOrigin + r.m_ucsYAxis);
   b.real(146, r.m_ucsElevation);
   b.idIfLive(nullptr, 340, r.m_namedUcsId);
   b.idIfLive(nullptr, 341, r.m_baseUcsId);

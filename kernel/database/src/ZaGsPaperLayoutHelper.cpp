@@ -225,6 +225,7 @@ ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::insertViewport(int index, const 
   ZaSmartPtr<ZaGsView> view = createView();
   zaGsFillClientView(m_core.context(), *view, viewport->objectId());
   view->setClientViewportFlags(view->clientViewportFlags() | 1u);
+  view->setClearColor(0);  // drawn over the sheet
   if (index < 0)
     addView(view.get());
   else
@@ -328,6 +329,7 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
                           : 0.0;
     overall->setLineweightToDcScale(lw);
     overall->setLinetypeScaleMultiplier(1.0);
+    overall->setClearColor(1);  // the sheet view
     moved = numViews() > 1 && arrangeHelperSpaceView(*overall, layout.get(), lw);
     enableLightsInBlocks(ZaDbDatabaseImpl::getImpl(db)->getLIGHTSINBLOCKS() != 0);
     setViewsParams(context, *overall, !layout || layout->getPSLTSCALE(), lw);

@@ -7,6 +7,9 @@
 #include "ZaTestTable.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "ZaAbstractViewPE.h"
 #include "ZaDbBlockTableRecord.h"
@@ -20,6 +23,8 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbPlotSettingsTables.h"
 #include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbPlotStyleServices.h"
+#include "RxDynamicLinker.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
@@ -416,6 +421,83 @@ TEST(ZaDbPlotSettingsValidator, ViewPlotFitsTheNamedView) {
   EXPECT_EQ(v->setPlotCentered(layout.get(), true), eNullObjectId);
   EXPECT_DOUBLE_EQ(d.m_customDrawingUnits, 1000.0 / 282.0);
   ZaDbViewTableRecord::desc()->delX(ZaAbstractViewPE::desc());
+}
+
+/// Plot style services whose tables are files starting "C" (by colour
+/// index) or "N" (named); anything else is no table.
+class KindServices : public ZaRxModule, public ZaDbPlotStyleServices {
+ public:
+  void initApp() override {}
+  void uninitApp() override {}
+  ZaRxObjectPtr readPlotStyleTable(ZaStreamBuf* stream) override {
+    if (stream->length() == 0) return ZaRxObjectPtr();
+    const std::uint8_t kind = stream->getByte();
+    if (kind != 'C' && kind != 'N') return ZaRxObjectPtr();
+    return ZaRxObjectPtr(ZaResBuf::newRb(kind).get());
+  }
+  bool isColorDependentTable(const ZaRxObject* table) const override {
+    return static_cast<const ZaResBuf*>(table)->restype() == 'C';
+  }
+  bool plotStyleData(const ZaRxObject*, int, ZaPsPlotStyleData&) const override { return false; }
+  bool plotStyleData(const ZaRxObject*, const ZaString&, ZaPsPlotStyleData&) const override { return false; }
+  bool lineweightAt(const ZaRxObject*, std::uint32_t, double&) const override { return false; }
+};
+ZaRxModule* makeKindServices(const ZaString& name) { return ZaRxStaticModule<KindServices>::createModule(name); }
+
+/// Lists the style sheets of one folder by full path.
+class SheetListPE : public ZaStaticRxObject<ZaDbPlotSettingsValidatorPE> {
+ public:
+  std::vector<ZaString> sheets;
+  ZaResult getDeviceList(std::vector<ZaString>&) override { return eOk; }
+  ZaResult getMediaList(const ZaString&, std::vector<psvPaperInfo>&, bool) override { return eInvalidInput; }
+  ZaResult getDefaultMedia(const ZaString&, ZaString&) override { return eInvalidInput; }
+  ZaResult getMediaMargins(const ZaString&, psvPaperInfo&) override { return eInvalidInput; }
+  ZaResult getPlotStyleSheetList(std::vector<ZaString>& names, ZaDbBaseHostAppServices*) override {
+    names = sheets;
+    return eOk;
+  }
+  ZaResult getPlotStyleSheetList(std::vector<ZaString>& names, ZaRxObject*) override {
+    names = sheets;
+    return eOk;
+  }
+};
+
+// Catches a page setup of a drawing that takes a table of the other plot
+// style mode, or one that cannot be found or read; a loose page setup is
+// checked against the list alone.
+TEST(ZaDbPlotSettingsValidator, StyleSheetKindFollowsPstylemode) {
+  Fixture f;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("za_psv_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto sheet = [&](const char* name, const char* bytes) {
+    std::ofstream((dir / name).string(), std::ios::binary) << bytes;
+    return ZaString((dir / name).wstring().c_str());
+  };
+  SheetListPE pe;
+  const ZaString ctb = sheet("mono.ctb", "C"), stb = sheet("named.stb", "N"), junk = sheet("junk.ctb", "?");
+  const ZaString missing((dir / "missing.ctb").wstring().c_str());
+  pe.sheets = {ctb, stb, junk, missing};
+  ZaDbPlotSettingsValidator::desc()->addX(ZaDbPlotSettingsValidatorPE::desc(), &pe);
+  ASSERT_NE(zarxLoadModuleInternal(L"PlotStyleServices", makeKindServices), nullptr);
+  f.v->refreshLists(f.model.get());
+  const struct {
+    bool colourMode;
+    ZaString name;
+    ZaResult result;
+  } rows[] = {
+      {true, ctb, eOk},  {true, stb, eInvalidInput},     {false, stb, eOk},
+      {false, ctb, eInvalidInput}, {true, junk, eInvalidInput}, {true, missing, eInvalidInput},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    zaDbSetPSTYLEMODE(f.db.get(), r.colourMode);
+    EXPECT_EQ(f.v->setCurrentStyleSheet(f.model.get(), r.name), r.result);
+  }
+  auto loose = ZaDbPlotSettings::createObject();
+  EXPECT_EQ(f.v->setCurrentStyleSheet(loose.get(), junk), eOk);
+  zarxDynamicLinker()->unloadModule(L"PlotStyleServices");
+  ZaDbPlotSettingsValidator::desc()->delX(ZaDbPlotSettingsValidatorPE::desc());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace zatest_ZaDbPlotSettingsValidatorTest

@@ -304,6 +304,14 @@ TEST(ZaDbViewRecordViewData, RecordUcsRules) {
   vp->setUcs(baseId);
   EXPECT_EQ(vp->ucsName(), baseId);
   EXPECT_FALSE(vp->isUcsOrthographic(view, nullptr));
+  // Through the protocol, by id, as by view: on a record open for read.
+  vp->setUcs(ZaDb::kFrontView, nullptr);
+  vp->downgradeOpen();
+  ZaDbAbstractViewportData* pe = dataOf(vp.get());
+  ASSERT_NE(pe, nullptr);
+  EXPECT_TRUE(pe->setUcs(vp.get(), static_cast<ZaDbStub*>(baseId)));
+  EXPECT_FALSE(vp->isWriteEnabled());
+  EXPECT_EQ(vp->ucsName(), baseId);
 }
 
 

@@ -271,6 +271,7 @@ TEST(ZaDbViewportLayout, RoundTripSectionsForOlderVersions) {
   r->m_renderMode = 0, r->m_clipEntityId = ZaDbObjectId(), r->m_shadePlot = 0, r->m_brightness = 0;
   r->setBit(ZaDbViewportImpl::kZoomLocking | ZaDbViewportImpl::kGridAdaptive, false);
   r->m_ucsOrigin = ZaGePoint3d::kOrigin;
+  r->m_ucsXAxis = r->m_ucsYAxis = ZaGeVector3d::kZAxis;
   zadbViewportRoundTripLoad(vp.get());
   EXPECT_EQ(vp->renderMode(), ZaDb::kHiddenLine);
   EXPECT_EQ(vp->nonRectClipEntityId(), clip);
@@ -280,6 +281,8 @@ TEST(ZaDbViewportLayout, RoundTripSectionsForOlderVersions) {
   EXPECT_TRUE(vp->isGridAdaptive());
   EXPECT_EQ(vp->brightness(), 12.0);
   EXPECT_EQ(r->m_ucsOrigin, ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(r->m_ucsXAxis, ZaGeVector3d(0, 1, 0));  // axes, not axis points off the origin
+  EXPECT_EQ(r->m_ucsYAxis, ZaGeVector3d(-1, 0, 0));
   EXPECT_TRUE(vp->extensionDictionary().isNull() || vp->extensionDictionary().isErased());
 
   // AC1012 has no "UCS" section; its "VIEW" is not read back and stays.

@@ -606,7 +606,8 @@ TEST(ZaDbViewport, ViewProtocolOrthographicUcs) {
 
 // The sun joins the viewport's database owned by the viewport; a viewport
 // outside a database and a sun already in one are refused and keep what
-// they had; through the protocol an object that is no sun sets none.
+// they had; through the protocol an object that is no sun sets none; a
+// replaced sun leaves the drawing.
 TEST(ZaDbViewport, SunJoinsTheDatabaseOwnedByTheViewport) {
   ViewPEFixture f;
   ScopedRxClass<ZaDbSun> sunClass;
@@ -626,9 +627,16 @@ TEST(ZaDbViewport, SunJoinsTheDatabaseOwnedByTheViewport) {
   EXPECT_EQ(sun->ownerId(), vp->objectId());
   EXPECT_ZA_ERROR(vp->setSun(sun.get()), eAlreadyInDb);
   EXPECT_EQ(vp->sunId(), id);
+  sun.release();
+  ZaSmartPtr<ZaDbSun> second(new ZaDbSun, kZaRxObjAttach);
+  const ZaDbObjectId secondId = vp->setSun(second.get());
+  second.release();
+  EXPECT_TRUE(id.isErased());
+  EXPECT_FALSE(secondId.isErased());
   ZaSmartPtr<ZaDbLayerTableRecord> other(new ZaDbLayerTableRecord, kZaRxObjAttach);
   EXPECT_EQ(pe->setSun(vp.get(), other.get()), nullptr);
   EXPECT_TRUE(vp->sunId().isNull());
+  EXPECT_TRUE(secondId.isErased());
 }
 
 // Each per-bit accessor of the record reads and writes its own bit of the

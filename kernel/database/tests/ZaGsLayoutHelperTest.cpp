@@ -337,6 +337,10 @@ TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
   const ZaGePoint3d target = helper->viewAt(1)->target();
   EXPECT_NEAR(target.x, 30.0, 1e-9);
   EXPECT_NEAR(target.y, 20.0, 1e-9);
+  // Viewport views are drawn over the sheet; the sheet view clears its own.
+  EXPECT_EQ(helper->viewAt(1)->clearColor(), 0);
+  helper->update(nullptr);
+  EXPECT_EQ(helper->viewAt(0)->clearColor(), 1);
 }
 
 
@@ -1214,6 +1218,20 @@ ZaDbObjectId addLayer(ZaDbDatabase* db, const wchar_t* name, bool frozen = false
   layer->setName(name);
   layer->setIsFrozen(frozen);
   return table->add(layer.get());
+}
+
+// Catches a sheet viewport made by the set-up on the current layer: the
+// sheet viewport belongs on layer "0", as activation puts it and as the
+// viewport audit demands.
+TEST(ZaGsLayoutHelper, SheetViewportMadeBySetUpIsOnLayerZero) {
+  HelperRuntime rt;
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setCLAYER(addLayer(rt.db.get(), L"Walls"));
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), layoutId);
+  auto layout = ZaDbLayout::cast(layoutId.safeOpenObject().get());
+  auto overall = ZaDbViewport::cast(layout->overallVportId().safeOpenObject().get());
+  ASSERT_TRUE(overall);
+  EXPECT_EQ(overall->layerId(), rt.db->getLayerZeroId());
 }
 
 ZaGsPaperLayoutHelperImpl& paperImpl(ZaGsDevice* helper) { return dynamic_cast<ZaGsPaperLayoutHelperImpl&>(*helper); }

@@ -21,6 +21,7 @@
 namespace ZaGiClipSpace {
 struct Stage;
 struct PolyInterval;
+enum class BoxClass;
 }
 class ZaGiClipPieceRecorder;
 class ZaGiMultipleClippedOutputExt;
@@ -256,7 +257,13 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   using Replay = std::function<void(ZaGiConveyorGeometry&)>;
   /// What happens to a primitive: passed whole or dropped (false), or to
   /// be cut (true).
-  bool mustClip(const Replay& replay);
+  bool mustClip(const Replay& replay, bool exact = true);
+  /// The box test's flags: exact or not, ghosts when the ghosts output is on.
+  unsigned boxTestFlags(bool exact) const;
+  /// Acts on a box test: passes the primitive whole to the destination
+  /// (inside) or the cutting output (ghost), or drops it (outside), and
+  /// answers false; true for a box across a boundary.
+  bool wrapCheckExtents(ZaGiClipSpace::BoxClass result, const Replay& replay);
   /// Breaks a primitive down (`tessellate` runs the simplifier), cuts its
   /// pieces into a recorder and then sends on the pieces, the primitive
   /// whole, or nothing (GiOrthoClipperExText.cpp). `textWhole`: a partly

@@ -1,52 +1,164 @@
 // Splitting and joining of boundary loops by bridges.
 #include "GiClipLoops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 namespace ZaGiClipLoops {
 
 namespace clip_loops_detail {
 
+/// The bridge search tries every pair of vertices against every edge: past
+/// this many points in all, loops are left apart.
+constexpr std::size_t kMaxBridgedPoints = 2048;
+
 bool samePoint(const ZaGePoint2d& a, const ZaGePoint2d& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
-/// The index of C when edge a->a+1 is walked back later as C->D, else npos.
-std::size_t doubledEdge(const Loop& p, std::size_t a, double tol) {
-  const std::size_t n = p.size();
-  const std::size_t b = (a + 1) % n;
-  for (std::size_t c = b; c != a; c = (c + 1) % n) {
-    const std::size_t d = (c + 1) % n;
-    if (samePoint(p[d], p[a], tol) && samePoint(p[c], p[b], tol)) return c;
+/// Cells of a grid at least twice the tolerance wide: a point within the
+/// tolerance of another lies in one of the two cells nearest it on each
+/// axis. Points that are not finite share one cell of their own.
+struct Cells {
+  double size;
+  std::int64_t cell(double v) const {
+    const double c = std::floor(v / size);
+    if (!std::isfinite(c)) return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(std::clamp(c, -9.0e18, 9.0e18));
   }
-  return std::numeric_limits<std::size_t>::max();
-}
+  /// The cell of v and the neighbour on the side v is nearer.
+  void near(double v, std::int64_t out[2]) const {
+    out[0] = cell(v);
+    const double f = v / size - std::floor(v / size);
+    out[1] = out[0] == std::numeric_limits<std::int64_t>::min() ? out[0] : out[0] + (f < 0.5 ? -1 : 1);
+  }
+};
 
-/// Cuts at the first doubled edge; answers false when there is none.
-bool splitOnce(Loop& p, std::vector<Loop>& appended, double tol) {
-  const std::size_t n = p.size();
-  if (n < 2) return false;
-  for (std::size_t a = 0; a < n; ++a) {
-    const std::size_t c = doubledEdge(p, a, tol);
-    if (c == std::numeric_limits<std::size_t>::max()) continue;
-    const std::size_t b = (a + 1) % n, d = (c + 1) % n;
-    std::vector<bool> drop(n, false);
-    drop[c] = drop[d] = true;
-    if (c != b) {
-      Loop moved;
-      for (std::size_t i = b; i != c; i = (i + 1) % n) moved.push_back(p[i]), drop[i] = true;
-      appended.push_back(std::move(moved));
-    }
-    Loop kept;
-    for (std::size_t i = 0; i < n; ++i)
-      if (!drop[i]) kept.push_back(p[i]);
-    p = std::move(kept);
-    return true;
+struct EdgeKey {
+  std::int64_t k[4];
+  bool operator==(const EdgeKey& o) const { return std::equal(k, k + 4, o.k); }
+};
+struct EdgeKeyHash {
+  std::size_t operator()(const EdgeKey& e) const {
+    std::size_t h = 1469598103934665603ull;
+    for (std::int64_t v : e.k) h = (h ^ std::size_t(v)) * 1099511628211ull;
+    return h;
   }
-  return false;
-}
+};
+
+/// The loop walked as a stack of vertex indices: an edge that walks back
+/// an edge still on the stack closes the stretch between them, which leaves
+/// as a loop of its own (nothing for a spike), and the walk goes on from
+/// the edge's first end. Every edge is looked up in a table of the open
+/// edges by the cells of its ends, so a boundary of n points is split in
+/// about n steps, however many loops it holds.
+class Splitter {
+ public:
+  Splitter(const Loop& p, double tol) : m_p(p), m_tol(tol), m_cells{std::max(4.0 * tol, 1e-300)} {}
+
+  std::vector<Loop> run(std::size_t& splits) {
+    for (std::size_t i = 0; i < m_p.size(); ++i) step(i);
+    closeUp();
+    splits = m_splits;
+    std::vector<Loop> loops;
+    loops.emplace_back();
+    for (std::size_t k = m_base; k < m_stack.size(); ++k) loops[0].push_back(m_p[m_stack[k]]);
+    for (Loop& l : m_moved) loops.push_back(std::move(l));
+    return loops;
+  }
+
+ private:
+  struct Open {
+    std::size_t pos, from, to;
+  };
+
+  void step(std::size_t i) {
+    if (m_stack.size() > m_base) {
+      const std::size_t top = m_stack.size() - 1;
+      const std::size_t k = openReverse(m_stack[top], i);
+      if (k != kNone) {
+        cut(k, top);
+        return;  // vertex i is the one at k again
+      }
+    }
+    push(i);
+  }
+
+  /// The closing edge may walk back an open edge too; each such cut drops
+  /// the stack's first vertex, the one the cut came back to.
+  void closeUp() {
+    while (m_stack.size() - m_base >= 2) {
+      const std::size_t top = m_stack.size() - 1;
+      const std::size_t k = openReverse(m_stack[top], m_stack[m_base]);
+      if (k == kNone) return;
+      cut(k, top);
+      if (k == m_base) return;
+      ++m_base;
+    }
+  }
+
+  /// The stretch after position k up to (not with) the top leaves.
+  void cut(std::size_t k, std::size_t top) {
+    if (top > k + 1) {
+      Loop moved;
+      for (std::size_t j = k + 1; j < top; ++j) moved.push_back(m_p[m_stack[j]]);
+      m_moved.push_back(std::move(moved));
+    }
+    m_stack.resize(k + 1);
+    ++m_splits;
+  }
+
+  void push(std::size_t i) {
+    m_stack.push_back(i);
+    if (m_stack.size() - m_base < 2) return;
+    const std::size_t pos = m_stack.size() - 2;
+    const ZaGePoint2d &a = m_p[m_stack[pos]], &b = m_p[i];
+    m_open[{{m_cells.cell(a.x), m_cells.cell(a.y), m_cells.cell(b.x), m_cells.cell(b.y)}}].push_back(
+        {pos, m_stack[pos], i});
+  }
+
+  bool live(const Open& e) const {
+    return e.pos >= m_base && e.pos + 1 < m_stack.size() && m_stack[e.pos] == e.from && m_stack[e.pos + 1] == e.to;
+  }
+
+  /// The position of the latest open edge from (about) vertex `to` to
+  /// (about) vertex `from`, or kNone.
+  std::size_t openReverse(std::size_t from, std::size_t to) {
+    const ZaGePoint2d &s = m_p[to], &e = m_p[from];
+    std::int64_t sx[2], sy[2], ex[2], ey[2];
+    m_cells.near(s.x, sx), m_cells.near(s.y, sy), m_cells.near(e.x, ex), m_cells.near(e.y, ey);
+    std::size_t best = kNone;
+    for (int q = 0; q < 16; ++q) {
+      auto it = m_open.find({{sx[q & 1], sy[(q >> 1) & 1], ex[(q >> 2) & 1], ey[(q >> 3) & 1]}});
+      if (it == m_open.end()) continue;
+      std::vector<Open>& list = it->second;
+      while (!list.empty() && !live(list.back())) list.pop_back();
+      for (std::size_t j = list.size(); j-- > 0;) {
+        const Open& o = list[j];
+        if (best != kNone && o.pos <= best) break;
+        if (live(o) && samePoint(m_p[o.from], s, m_tol) && samePoint(m_p[o.to], e, m_tol)) {
+          best = o.pos;
+          break;
+        }
+      }
+    }
+    return best;
+  }
+
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const Loop& m_p;
+  double m_tol;
+  Cells m_cells;
+  std::vector<std::size_t> m_stack;
+  std::size_t m_base = 0;
+  std::unordered_map<EdgeKey, std::vector<Open>, EdgeKeyHash> m_open;
+  std::vector<Loop> m_moved;
+  std::size_t m_splits = 0;
+};
 
 /// Whether the bridge s-e crosses the edge b-c (ends included within tol).
 bool crosses(const ZaGePoint2d& s, const ZaGePoint2d& e, const ZaGePoint2d& b, const ZaGePoint2d& c, double tol) {
@@ -130,14 +242,10 @@ bool contains(const Loop& loop, const ZaGePoint2d& pt) {
 }  // namespace clip_loops_detail
 
 std::vector<Loop> uncombine(const Loop& loop, double tol) {
-  std::vector<Loop> loops{loop};
+  if (loop.size() < 2) return {loop};
   std::size_t splits = 0;
-  for (std::size_t i = 0; i < loops.size(); ++i) {
-    std::vector<Loop> appended;
-    while (clip_loops_detail::splitOnce(loops[i], appended, tol)) ++splits;
-    for (Loop& l : appended) loops.push_back(std::move(l));
-  }
-  if (splits == 0) return loops;
+  std::vector<Loop> loops = clip_loops_detail::Splitter(loop, tol).run(splits);
+  if (splits == 0) return {loop};
   std::vector<Loop> kept;
   for (Loop& l : loops)
     if (l.size() >= 3) kept.push_back(std::move(l));
@@ -145,6 +253,9 @@ std::vector<Loop> uncombine(const Loop& loop, double tol) {
 }
 
 bool combine(std::vector<Loop>& loops, double tol) {
+  std::size_t points = 0;
+  for (const Loop& l : loops) points += l.size();
+  if (loops.size() > 1 && points > clip_loops_detail::kMaxBridgedPoints) return false;
   while (loops.size() > 1) {
     const clip_loops_detail::Bridge br = clip_loops_detail::bestBridge(loops, tol);
     if (!br.found) return false;

@@ -12,13 +12,16 @@ namespace ZaGiClipLoops {
 using Loop = std::vector<ZaGePoint2d>;
 
 /// Cuts `loop` apart at every edge that a later edge walks back (a spike
-/// is removed, a bridge separates two loops). Loops left with fewer than
-/// three points are dropped once something was split.
+/// is removed, a bridge separates two loops), in time about linear in the
+/// number of points. Loops left with fewer than three points are dropped
+/// once something was split.
 std::vector<Loop> uncombine(const Loop& loop, double tol);
 
 /// Joins every loop to another by a bridge between the nearest pair of
 /// vertices that see each other, until one loop is left. Answers false
-/// when some loop found no bridge; the loops merged so far stay merged.
+/// when some loop found no bridge (the loops merged so far stay merged),
+/// and, leaving them as they are, for loops of more than 2048 points in
+/// all, whose bridge search would take too long.
 bool combine(std::vector<Loop>& loops, double tol);
 
 /// Whether loop `index` lies inside an odd number of the other loops.

@@ -190,59 +190,140 @@ bool Stage::convexRegion() const {
 }
 
 namespace {
-// How a box lies against the planes of one stage.
-BoxClass classifyByPlanes(const Stage& st, const ZaGePoint3d& lo, const ZaGePoint3d& hi) {
+// How a box, given by its eight corners, lies against the planes of one stage.
+BoxClass classifyByPlanes(const Stage& st, const ZaGePoint3d* corners) {
   BoxClass result = BoxClass::kInside;
   for (const Plane& pl : st.planes) {
     int kept = 0;
-    for (int k = 0; k < 8; ++k) {
-      const ZaGePoint3d corner(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
-      kept += pl.signedDistance(corner) >= -kTol ? 1 : 0;
-    }
+    for (int k = 0; k < 8; ++k) kept += pl.signedDistance(corners[k]) >= -kTol ? 1 : 0;
     if (kept == 0) return BoxClass::kOutside;
     if (kept < 8) result = BoxClass::kCrossing;
   }
   return result;
 }
 
-// Whether a boundary edge or vertex lies within the box's XY rectangle.
-bool boundaryTouches(const Stage& st, const ZaGePoint3d& lo, const ZaGePoint3d& hi) {
-  const ZaGePoint2d rect[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+// The counter-clockwise convex hull of the corners seen along Z: the
+// outline of the box on the boundaries' plane.
+std::vector<ZaGePoint2d> projectedOutline(const ZaGePoint3d* corners) {
+  std::vector<ZaGePoint2d> pts;
+  for (int k = 0; k < 8; ++k) pts.emplace_back(corners[k].x, corners[k].y);
+  std::sort(pts.begin(), pts.end(), [](const ZaGePoint2d& a, const ZaGePoint2d& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::vector<ZaGePoint2d> hull(2 * pts.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && cross2(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  for (std::size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross2(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  hull.resize(k > 1 ? k - 1 : k);
+  return hull;
+}
+
+bool insideConvex(const std::vector<ZaGePoint2d>& outline, const ZaGePoint2d& p) {
+  if (outline.size() < 3) return false;
+  for (std::size_t i = 0; i < outline.size(); ++i)
+    if (cross2(outline[i], outline[(i + 1) % outline.size()], p) <= 0) return false;
+  return true;
+}
+
+// Whether a boundary edge or vertex lies within the box's outline.
+bool boundaryTouches(const Stage& st, const std::vector<ZaGePoint2d>& outline) {
   for (const Contour& c : st.contours)
     for (std::size_t i = 0; i < c.points.size(); ++i) {
       const ZaGePoint2d& a = c.points[i];
-      if (a.x > lo.x && a.x < hi.x && a.y > lo.y && a.y < hi.y) return true;
-      const ZaGePoint3d p0(a.x, a.y, 0), p1(c.points[(i + 1) % c.points.size()].x,
-                                              c.points[(i + 1) % c.points.size()].y, 0);
-      for (int e = 0; e < 4; ++e) {
+      if (insideConvex(outline, a)) return true;
+      const ZaGePoint2d& b = c.points[(i + 1) % c.points.size()];
+      const ZaGePoint3d p0(a.x, a.y, 0), p1(b.x, b.y, 0);
+      for (std::size_t e = 0; e < outline.size(); ++e) {
         double t = 0;
-        if (crossEdge(p0, p1, rect[e], rect[(e + 1) % 4], t)) return true;
+        if (crossEdge(p0, p1, outline[e], outline[(e + 1) % outline.size()], t)) return true;
       }
     }
   return false;
 }
 
-// How a box lies against the XY region of one stage.
-BoxClass classifyByRegion(const Stage& st, const ZaGePoint3d& lo, const ZaGePoint3d& hi) {
-  if (st.contours.empty()) return BoxClass::kInside;
+// How the box's outline lies against the XY region of one stage.
+BoxClass classifyByRegionExactly(const Stage& st, const ZaGePoint3d* corners) {
+  const std::vector<ZaGePoint2d> outline = projectedOutline(corners);
   int inside = 0;
-  for (int k = 0; k < 4; ++k) inside += st.inRegion(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y) ? 1 : 0;
-  const bool touched = boundaryTouches(st, lo, hi);
+  for (const ZaGePoint2d& p : outline) inside += st.inRegion(p.x, p.y) ? 1 : 0;
+  const bool touched = boundaryTouches(st, outline);
   if (inside == 0 && !touched) return BoxClass::kOutside;
-  return inside == 4 && !touched ? BoxClass::kInside : BoxClass::kCrossing;
+  return inside == int(outline.size()) && !touched ? BoxClass::kInside : BoxClass::kCrossing;
 }
-}  // namespace
 
-BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box) {
-  const ZaGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+// The quick form: the region stands for its bounding rectangle, which can
+// only prove a box outside a plain (not inverted) region.
+BoxClass classifyByRegionBounds(const Stage& st, const ZaGePoint3d* corners) {
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  for (const Contour& c : st.contours)
+    for (const ZaGePoint2d& p : c.points)
+      lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y), hi[0] = std::max(hi[0], p.x),
+      hi[1] = std::max(hi[1], p.y);
+  double blo[2] = {1e300, 1e300}, bhi[2] = {-1e300, -1e300};
+  for (int k = 0; k < 8; ++k)
+    blo[0] = std::min(blo[0], corners[k].x), blo[1] = std::min(blo[1], corners[k].y),
+    bhi[0] = std::max(bhi[0], corners[k].x), bhi[1] = std::max(bhi[1], corners[k].y);
+  const bool apart = bhi[0] < lo[0] || blo[0] > hi[0] || bhi[1] < lo[1] || blo[1] > hi[1];
+  return apart && !st.inverted ? BoxClass::kOutside : BoxClass::kCrossing;
+}
+
+BoxClass classifyByRegion(const Stage& st, const ZaGePoint3d* corners, bool exact) {
+  if (st.contours.empty()) return BoxClass::kInside;
+  return exact ? classifyByRegionExactly(st, corners) : classifyByRegionBounds(st, corners);
+}
+
+BoxClass classifyStages(const std::vector<Stage>& stages, const ZaGePoint3d* corners, unsigned flags,
+                        bool (*take)(const Stage&)) {
   BoxClass result = BoxClass::kInside;
   for (const Stage& st : stages) {
-    if (!st.enabled) continue;
-    const BoxClass byPlanes = classifyByPlanes(st, lo, hi), byRegion = classifyByRegion(st, lo, hi);
+    if (!st.enabled || !take(st)) continue;
+    const BoxClass byPlanes = classifyByPlanes(st, corners);
+    const BoxClass byRegion = classifyByRegion(st, corners, flags & kBoxExact);
     if (byPlanes == BoxClass::kOutside || byRegion == BoxClass::kOutside) return BoxClass::kOutside;
     if (byPlanes == BoxClass::kCrossing || byRegion == BoxClass::kCrossing) result = BoxClass::kCrossing;
   }
   return result;
+}
+
+bool anyStage(const Stage&) { return true; }
+bool sectionStage(const Stage& st) { return st.sections; }
+bool keptStage(const Stage& st) { return !st.cutting && st.hasShapes(); }
+bool ghostStage(const Stage& st) { return st.cutting && st.hasShapes(); }
+
+void boxCorners(const ZaGeExtents3d& box, ZaGePoint3d* corners) {
+  const ZaGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+  for (int k = 0; k < 8; ++k) corners[k].set(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+}
+}  // namespace
+
+BoxClass classifyCorners(const std::vector<Stage>& stages, const ZaGePoint3d* corners, unsigned flags) {
+  const BoxClass result = classifyStages(stages, corners, flags, flags & kBoxSections ? sectionStage : anyStage);
+  if (result != BoxClass::kOutside || !(flags & kBoxGhosts)) return result;
+  // Removed by cutting stages only, and kept by all the others: a ghost.
+  const bool ghostsCut = std::any_of(stages.begin(), stages.end(), [](const Stage& s) {
+    return s.enabled && ghostStage(s);
+  });
+  if (ghostsCut && classifyStages(stages, corners, flags, keptStage) == BoxClass::kInside) return BoxClass::kGhost;
+  return result;
+}
+
+BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box, unsigned flags) {
+  ZaGePoint3d corners[8];
+  boxCorners(box, corners);
+  return classifyCorners(stages, corners, flags);
+}
+
+BoxClass classifyOriented(const std::vector<Stage>& stages, const ZaGePoint3d& base, const ZaGeVector3d& d1,
+                          const ZaGeVector3d& d2, const ZaGeVector3d& d3, unsigned flags) {
+  ZaGePoint3d corners[8];
+  for (int k = 0; k < 8; ++k) corners[k] = base + d1 * double(k & 1) + d2 * double((k >> 1) & 1) + d3 * double(k >> 2);
+  return classifyCorners(stages, corners, flags);
 }
 
 std::vector<std::vector<ZaGePoint3d>> clipPolyline(const std::vector<Stage>& stages, const ZaGePoint3d* points,

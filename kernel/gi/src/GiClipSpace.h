@@ -50,11 +50,26 @@ struct Stage {
   bool convexRegion() const;
 };
 
-/// Where a box lies: wholly visible, wholly removed, or across a boundary.
-enum class BoxClass { kInside, kOutside, kCrossing };
+/// Where a box lies: wholly visible, wholly removed, across a boundary, or
+/// removed by cutting stages only while the others keep it (a ghost).
+enum class BoxClass { kInside, kOutside, kCrossing, kGhost };
+
+/// How a box is tested. Exact: polygonal boundaries are tested against the
+/// box's outline, not by their bounding rectangle only (which can prove a box
+/// outside but never inside). Sections: only section stages count. Ghosts:
+/// a box removed only by cutting stages is kGhost rather than kOutside.
+enum BoxTest : unsigned { kBoxExact = 1, kBoxSections = 2, kBoxGhosts = 4 };
 
 /// Classifies a box against the enabled stages of `stages`.
-BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box);
+BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box, unsigned flags = kBoxExact);
+
+/// The same for an oriented box: the base corner and its three edges.
+BoxClass classifyOriented(const std::vector<Stage>& stages, const ZaGePoint3d& base, const ZaGeVector3d& d1,
+                          const ZaGeVector3d& d2, const ZaGeVector3d& d3, unsigned flags = kBoxExact);
+
+/// The same for a box given by its eight corners (bit 0 of the index steps
+/// along the first edge, bit 1 the second, bit 2 the third).
+BoxClass classifyCorners(const std::vector<Stage>& stages, const ZaGePoint3d* corners, unsigned flags);
 
 /// The visible runs of a polyline, each as its own point list; the ends of
 /// a run are the exact crossings with the boundaries.

@@ -37,7 +37,7 @@ bool ZaGiOrthoClipperExImpl::needClip(const Replay& replay) {
   return true;
 }
 
-bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay) {
+bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay, bool exact) {
   if (!needClip(replay)) return false;
   if (m_flags & kSkipExtents) return true;
   m_pExtAccum->resetExtents(zaGiClipEmptyBox());
@@ -46,14 +46,25 @@ bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay) {
   if (!m_pExtAccum->getExtents(box)) return true;
   m_lastBox = box;
   m_lastBoxValid = true;
-  switch (ZaGiClipSpace::classify(*m_stages, box)) {
+  return wrapCheckExtents(ZaGiClipSpace::classify(*m_stages, box, boxTestFlags(exact)), replay);
+}
+
+unsigned ZaGiOrthoClipperExImpl::boxTestFlags(bool exact) const {
+  return (exact ? ZaGiClipSpace::kBoxExact : 0u) | ((m_flags & kGhostsOutputOn) ? ZaGiClipSpace::kBoxGhosts : 0u);
+}
+
+bool ZaGiOrthoClipperExImpl::wrapCheckExtents(ZaGiClipSpace::BoxClass result, const Replay& replay) {
+  switch (result) {
     case ZaGiClipSpace::BoxClass::kInside:
       m_flags |= kStatusInside;
       replay(*m_pDestGeom);
       return false;
+    case ZaGiClipSpace::BoxClass::kGhost:
+      m_flags |= kStatusOutside;
+      replay(m_cuttingOutput.destGeometry());
+      return false;
     case ZaGiClipSpace::BoxClass::kOutside:
       m_flags |= kStatusOutside;
-      ghostWhole(replay);
       return false;
     default:
       return true;
@@ -193,11 +204,15 @@ namespace clipeximage_detail {
 using ZaGiClipLoops::Loop;
 
 // The image's boundary in pixel coordinates: the whole image without
-// points, the rectangle two points span, else the points.
+// points, the rectangle two points span, else the points; points that are
+// not finite are left out.
 Loop pixelBoundary(const ZaGePoint2d* uv, std::uint32_t n, double w, double h) {
   if (n == 0 || !uv) return {{0, 0}, {0, h}, {w, h}, {w, 0}};
-  if (n == 2) return {uv[0], {uv[0].x, uv[1].y}, uv[1], {uv[1].x, uv[0].y}};
-  return Loop(uv, uv + n);
+  Loop loop;
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (std::isfinite(uv[i].x) && std::isfinite(uv[i].y)) loop.push_back(uv[i]);
+  if (n == 2 && loop.size() == 2) return {uv[0], {uv[0].x, uv[1].y}, uv[1], {uv[1].x, uv[0].y}};
+  return loop;
 }
 
 /// The boundary's loops sorted into outer loops and holes.
@@ -304,13 +319,22 @@ void ZaGiOrthoClipperExImpl::setExtentsProc(const ZaGePoint3d* points, bool tran
   m_pDestGeom->setExtentsProc(points, transform);
 }
 
+// The query is answered here and goes no further: what lies downstream
+// only ever sees what this clipper lets through.
 void ZaGiOrthoClipperExImpl::conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& boundBlock, std::uint32_t& outputFlags) {
-  ZaGeExtents3d box = zaGiClipEmptyBox();
-  box.addPoint(boundBlock.minPoint());
-  box.addPoint(boundBlock.maxPoint());
-  const int visibility = checkExtentsVisibility(box);
-  if (visibility == 0) outputFlags |= 8;
-  if (visibility < 0) outputFlags |= 16;
-  m_pDestGeom->conveyorBoundaryInfoProc(boundBlock, outputFlags);
+  const bool active = (m_flags & kHasStages) && ((m_flags & kEmptyClipSet) || (!(m_flags & kDisabled) && hasActiveShape()));
+  if (!active) return;
+  if (m_flags & kEmptyClipSet) {
+    outputFlags |= 0x18;
+    return;
+  }
+  ZaGePoint3d base;
+  ZaGeVector3d d1, d2, d3;
+  boundBlock.get(base, d1, d2, d3);
+  switch (ZaGiClipSpace::classifyOriented(*m_stages, base, d1, d2, d3, boxTestFlags(true))) {
+    case ZaGiClipSpace::BoxClass::kInside: break;
+    case ZaGiClipSpace::BoxClass::kCrossing: outputFlags |= 8; break;
+    default: outputFlags |= 0x18; break;
+  }
 }
 

@@ -103,7 +103,7 @@ void ZaGiOrthoClipperExImpl::shapeProc(const ZaGePoint3d& position, const ZaGeVe
   auto replay = [&](ZaGiConveyorGeometry& g) {
     g.shapeProc(position, direction, upVector, shapeNumber, pTextStyle, pExtrusion);
   };
-  if (!mustClip(replay)) return;
+  if (!mustClip(replay, false)) return;
   if (!m_pDrawCtx) return passWhole(true, replay);
   clipThroughSimplifier(replay, true, false, [&] {
     ZaGiGeometrySimplifier::shapeProc(position, direction, upVector, shapeNumber, pTextStyle, pExtrusion);

@@ -1,6 +1,7 @@
 // The prism intersector's shells, meshes and triangles. Small faces without
-// holes are cut one by one and keep their edge visibilities and normals;
-// larger or holed faces are cut in their plane by the scan-beam clipper.
+// holes are cut one by one, larger or holed faces in their plane by the
+// scan-beam clipper; either way faces and the parts of received edges keep
+// their attributes and new points take theirs from the face they lie in.
 // Without a boundary, shells are cut by the Z planes on their topology so
 // that neighbouring faces share their cut points.
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "GiCutShellData.h"
 #include "GiOrthoPrismIntersectorImpl.h"
 #include "GiShellData.h"
 #include "GiVertexData.h"
@@ -23,81 +25,58 @@
 namespace prismshell_detail {
 const ZaGeTol kWorkTol(1e-8, 1e-8);
 
-/// The vertex data of a cut shell, one entry per output vertex for each
-/// array the received shell came with.
-struct VertexAttrs {
-  const ZaGiVertexData* source = nullptr;
-  std::vector<ZaGeVector3d> normals;
-  std::vector<ZaCmEntityColor> colors;
-  std::vector<ZaGePoint3d> mapping;
-
-  /// Copies the received vertices' attributes.
-  void start(const ZaGiVertexData* pSource, std::int32_t count) {
-    source = pSource;
-    if (!source) return;
-    if (source->normals()) normals.assign(source->normals(), source->normals() + count);
-    if (source->trueColors()) colors.assign(source->trueColors(), source->trueColors() + count);
-    if (source->mappingCoords()) mapping.assign(source->mappingCoords(), source->mappingCoords() + count);
-  }
-  /// A new vertex at the fraction t from received vertex a to b: normals
-  /// and mapping linearly (normals renormalised), colours from the nearer end.
-  void addBetween(std::int32_t a, std::int32_t b, double t) {
-    if (!source) return;
-    if (const ZaGeVector3d* n = source->normals()) {
-      ZaGeVector3d v = n[a] + (n[b] - n[a]) * t;
-      if (v.length() > 0.0) v.normalize();
-      normals.push_back(v);
-    }
-    if (const ZaCmEntityColor* c = source->trueColors()) colors.push_back(c[t < 0.5 ? a : b]);
-    if (const ZaGePoint3d* m = source->mappingCoords()) mapping.push_back(m[a] + (m[b] - m[a]) * t);
-  }
-  void fill(ZaGiVertexData& data) const {
-    if (!source) return;
-    data.setOrientationFlag(source->orientationFlag());
-    if (!normals.empty()) data.setNormals(normals.data());
-    if (!colors.empty()) data.setTrueColors(colors.data());
-    if (!mapping.empty()) data.setMappingCoords(mapping.data());
-  }
-};
-
-/// The cut shell as it grows: vertices, face list and the attributes that
-/// travel with a shell (edge visibilities, face normals, vertex data).
+/// The cut shell as it grows, carrying the received shell's attributes:
+/// every output face, edge and vertex is appended through the record.
 struct ShellOut {
-  std::vector<ZaGePoint3d> vertices;
-  std::vector<std::int32_t> faces;
-  std::vector<std::uint8_t> visibility;
-  std::vector<ZaGeVector3d> normals;
-  VertexAttrs attrs;
-  bool attributesLost = false;
+  ShellOut(const ZaGePoint3d* pReceived, std::int32_t numVertices, std::int32_t faceListSize,
+           const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData)
+      : data(numVertices, faceListSize, faceListSize), received(pReceived), pEdges(pEdgeData), pFaces(pFaceData),
+        pVertices(pVertexData) {}
 
-  /// A vertex on the received edge from vertex a (at pa) to b (at pb);
-  /// a = b for a received vertex or one that takes that vertex's attributes.
-  std::int32_t addVertex(const ZaGePoint3d& p, std::int32_t a, const ZaGePoint3d& pa, std::int32_t b,
-                         const ZaGePoint3d& pb) {
-    const double len = pa.distanceTo(pb);
-    attrs.addBetween(a, b, len > 0.0 ? std::clamp(p.distanceTo(pa) / len, 0.0, 1.0) : 0.0);
-    vertices.push_back(p);
-    return static_cast<std::int32_t>(vertices.size() - 1);
+  ZaGiShellData data;
+  const ZaGePoint3d* received;
+  const ZaGiEdgeData* pEdges;
+  const ZaGiFaceData* pFaces;
+  const ZaGiVertexData* pVertices;
+
+  /// A received vertex, attributes and all.
+  std::int32_t keep(std::int32_t i) {
+    data.vertices.append(received[i]);
+    data.putVertData(pVertices, i);
+    return std::int32_t(data.vertices.length() - 1);
   }
-  bool anyHidden() const {
-    for (std::uint8_t v : visibility)
-      if (!v) return true;
-    return false;
+  /// A point the cut made in the received face of `n` indices.
+  std::int32_t cut(const ZaGePoint3d& p, const std::int32_t* face, std::int32_t n) {
+    data.vertices.append(p);
+    data.putInvisibleVertData(pVertices, received, face, n, p);
+    return std::int32_t(data.vertices.length() - 1);
   }
-  /// Edge visibilities go out only when some edge is hidden.
-  void send(ZaGiConveyorGeometry& dest, bool withNormals) const {
+  /// Opens an output face of `n` corners cut from received face `faceIndex`.
+  void face(std::int32_t faceIndex, std::int32_t n) {
+    data.faceList.append(n);
+    data.putFaceData(pFaces, faceIndex);
+  }
+  /// The output edge that is part of received edge `source`, or a cut edge (-1).
+  void edge(std::int32_t source) {
+    if (source < 0) data.putInvisibleEdgeData(pEdges);
+    else data.putEdgeData(pEdges, source);
+  }
+  bool empty() const { return data.faceList.isEmpty(); }
+  void send(ZaGiConveyorGeometry& dest) const {
     ZaGiEdgeData edges;
-    ZaGiFaceData faceData;
-    const bool sendEdges = !attributesLost && anyHidden();
-    const bool sendNormals = !attributesLost && withNormals && !normals.empty();
-    if (sendEdges) edges.setVisibility(visibility.data());
-    if (sendNormals) faceData.setNormals(normals.data());
-    ZaGiVertexData vertexData;
-    const bool sendVertexData = !attributesLost && attrs.source;
-    if (sendVertexData) attrs.fill(vertexData);
-    dest.shellProc(static_cast<std::int32_t>(vertices.size()), vertices.data(), static_cast<std::int32_t>(faces.size()),
-                   faces.data(), sendEdges ? &edges : nullptr, sendNormals ? &faceData : nullptr,
-                   sendVertexData ? &vertexData : nullptr);
+    ZaGiFaceData faces;
+    ZaGiVertexData vertices;
+    data.getData(vertices, edges, faces);
+    if (pVertices) vertices.setOrientationFlag(pVertices->orientationFlag());
+    const bool anyEdge = edges.colors() || edges.trueColors() || edges.layerIds() || edges.linetypeIds() ||
+                         edges.selectionMarkers() || edges.visibility();
+    const bool anyFace = faces.colors() || faces.trueColors() || faces.layerIds() || faces.selectionMarkers() ||
+                         faces.normals() || faces.visibility() || faces.materials() || faces.mappers() ||
+                         faces.transparency();
+    const bool anyVertex = vertices.normals() || vertices.trueColors() || vertices.mappingCoords();
+    dest.shellProc(std::int32_t(data.vertices.length()), data.vertices.getPtr(), std::int32_t(data.faceList.length()),
+                   data.faceList.getPtr(), anyEdge ? &edges : nullptr, anyFace ? &faces : nullptr,
+                   anyVertex ? &vertices : nullptr);
   }
 };
 
@@ -182,10 +161,13 @@ namespace prismshell_detail {
 /// The per-face work of `shellProc`, kept apart from the node's state.
 class ShellCutter {
  public:
-  ShellCutter(ZaGiOrthoPrismIntersectorImpl& node, const ZaGePoint3d* vertices, const ZaGiEdgeData* pEdges,
-              const ZaGiFaceData* pFaces)
-      : m_node(node), m_vertices(vertices), m_pVis(pEdges ? pEdges->visibility() : nullptr),
-        m_pNormals(pFaces ? pFaces->normals() : nullptr) {}
+  ShellCutter(ZaGiOrthoPrismIntersectorImpl& node, std::int32_t numVertices, const ZaGePoint3d* vertices,
+              std::int32_t faceListSize, const ZaGiEdgeData* pEdges, const ZaGiFaceData* pFaces,
+              const ZaGiVertexData* pVertexData)
+      : out(vertices, numVertices, faceListSize, pEdges, pFaces, pVertexData), m_node(node), m_vertices(vertices),
+        m_pNormals(pFaces ? pFaces->normals() : nullptr) {
+    for (std::int32_t i = 0; i < numVertices; ++i) out.keep(i);
+  }
 
   ShellOut out;
 
@@ -197,44 +179,39 @@ class ShellCutter {
     for (const ZaGePoint3dArray& loop : loops) addLoop(loop, n, face, edgeBase, faceIndex);
   }
 
-  void generalFace(const std::int32_t* faces, std::int32_t from, std::int32_t next, std::int32_t faceIndex,
-                   const ZaGePoint2dArray& boundary, double zMin, double zMax, bool& clipped);
+  void generalFace(const std::int32_t* faces, std::int32_t from, std::int32_t next, std::int32_t edgeBase,
+                   std::int32_t faceIndex, const ZaGePoint2dArray& boundary, double zMin, double zMax, bool& clipped);
 
  private:
   void addLoop(const ZaGePoint3dArray& loop, std::int32_t n, const std::int32_t* face, std::int32_t edgeBase,
                std::int32_t faceIndex) {
     const std::int32_t m = static_cast<std::int32_t>(loop.length());
-    out.faces.push_back(m);
-    if (m_pNormals) out.normals.push_back(m_pNormals[faceIndex]);
+    out.face(faceIndex, m);
     for (std::int32_t j = 0; j < m; ++j) {
       const ZaGePoint3d& p = loop[unsigned(j)];
       std::int32_t index = -1;
       for (std::int32_t i = 0; i < n; ++i)
         if (m_vertices[face[i]].isEqualTo(p, kWorkTol)) index = face[i];
-      out.faces.push_back(index >= 0 ? index : addCutVertex(p, n, face));
+      out.data.faceList.append(index >= 0 ? index : out.cut(p, face, n));
       const std::int32_t edge = matchEdge(p, loop[unsigned((j + 1) % m)], n, face, m_vertices);
-      out.visibility.push_back(edge < 0 ? 0 : (m_pVis ? m_pVis[edgeBase + edge] : 1));
+      out.edge(edge < 0 ? -1 : edgeBase + edge);
     }
   }
-
-  // A vertex the cut made: its attributes come from the received edge it
-  // lies on, or from the nearest corner of the face.
-  std::int32_t addCutVertex(const ZaGePoint3d& p, std::int32_t n, const std::int32_t* face) {
-    std::int32_t nearest = face[0];
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t a = face[i], b = face[(i + 1) % n];
-      const ZaGeVector3d ab = m_vertices[b] - m_vertices[a];
-      const double along = (p - m_vertices[a]).dotProduct(ab);
-      if (onLine(p, m_vertices[a], ab) && along >= 0.0 && along <= ab.dotProduct(ab))
-        return out.addVertex(p, a, m_vertices[a], b, m_vertices[b]);
-      if (p.distanceTo(m_vertices[a]) < p.distanceTo(m_vertices[nearest])) nearest = a;
+  /// The received edge (of any loop of the face) that the output edge p-q
+  /// is part of, or -1.
+  std::int32_t sourceEdge(const std::int32_t* faces, std::int32_t from, std::int32_t next, std::int32_t edgeBase,
+                          const ZaGePoint3d& p, const ZaGePoint3d& q) const {
+    for (std::int32_t i = from; i < next; i += std::abs(faces[i]) + 1) {
+      const std::int32_t n = std::abs(faces[i]);
+      const std::int32_t e = matchEdge(p, q, n, faces + i + 1, m_vertices);
+      if (e >= 0) return edgeBase + e;
+      edgeBase += n;
     }
-    return out.addVertex(p, nearest, m_vertices[nearest], nearest, m_vertices[nearest]);
+    return -1;
   }
 
   ZaGiOrthoPrismIntersectorImpl& m_node;
   const ZaGePoint3d* m_vertices;
-  const std::uint8_t* m_pVis;
   const ZaGeVector3d* m_pNormals;
 };
 
@@ -279,9 +256,8 @@ bool prismRegion(const PlanarFace& face, const ZaGePoint2dArray& boundary, doubl
 }
 
 void ShellCutter::generalFace(const std::int32_t* faces, std::int32_t from, std::int32_t next,
-                              std::int32_t faceIndex, const ZaGePoint2dArray& boundary, double zMin, double zMax,
-                              bool& clipped) {
-  out.attributesLost = true;
+                              std::int32_t edgeBase, std::int32_t faceIndex, const ZaGePoint2dArray& boundary,
+                              double zMin, double zMax, bool& clipped) {
   PlanarFace face;
   if (!makePlanarFace(m_vertices, faces, from, next, m_pNormals ? &m_pNormals[faceIndex] : nullptr, face)) return;
   ZaGeClipUtils::PolyPolygon2d region;
@@ -307,13 +283,21 @@ void ShellCutter::generalFace(const std::int32_t* faces, std::int32_t from, std:
   ZaArray<std::int32_t> faceList;
   ZaGiOrthoPrismIntersectorImpl::buildRegionShell(result, face.planeToWorld, vertices, faceList);
   gpc_free_polygon(&result);
-  const std::int32_t base = static_cast<std::int32_t>(out.vertices.size());
-  out.vertices.insert(out.vertices.end(), vertices.begin(), vertices.end());
+  // Every point of the result is new; one on a received corner takes that
+  // corner's attributes through the interpolation.
+  const std::int32_t base = std::int32_t(out.data.vertices.length());
+  for (const ZaGePoint3d& p : vertices) out.cut(p, faces + from + 1, faces[from]);
   for (std::int32_t i = 0; i < std::int32_t(faceList.length());) {
-    const std::int32_t n = faceList[unsigned(i)];
-    out.faces.push_back(n);
-    for (std::int32_t k = 1; k <= std::abs(n); ++k) out.faces.push_back(faceList[unsigned(i + k)] + base);
-    i += std::abs(n) + 1;
+    const std::int32_t n = faceList[unsigned(i)], m = std::abs(n);
+    if (n > 0) out.face(faceIndex, n);
+    else out.data.faceList.append(n);
+    for (std::int32_t k = 1; k <= m; ++k) {
+      out.data.faceList.append(faceList[unsigned(i + k)] + base);
+      const ZaGePoint3d& p = vertices[unsigned(faceList[unsigned(i + k)])];
+      const ZaGePoint3d& q = vertices[unsigned(faceList[unsigned(i + 1 + k % m)])];
+      out.edge(sourceEdge(faces, from, next, edgeBase, p, q));
+    }
+    i += m + 1;
   }
 }
 }  // namespace prismshell_detail
@@ -329,9 +313,8 @@ void ZaGiOrthoPrismIntersectorImpl::shellProc(std::int32_t numVertices, const Za
     return;
   const bool prior = m_polygonClipped;
   m_polygonClipped = false;
-  prismshell_detail::ShellCutter cutter(*this, vertexList, pEdgeData, pFaceData);
-  cutter.out.vertices.assign(vertexList, vertexList + numVertices);
-  cutter.out.attrs.start(pVertexData, numVertices);
+  prismshell_detail::ShellCutter cutter(*this, numVertices, vertexList, faceListSize, pEdgeData, pFaceData,
+                                        pVertexData);
   std::int32_t edgeBase = 0, faceIndex = 0;
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t n = faceList[i];
@@ -344,7 +327,9 @@ void ZaGiOrthoPrismIntersectorImpl::shellProc(std::int32_t numVertices, const Za
     if (next > faceListSize) break;  // a face running past the list is left out
     const bool simple = n <= 4 && (next >= faceListSize || faceList[next] > 0) && edges == n;
     if (simple) cutter.simpleFace(n, faceList + i + 1, edgeBase, faceIndex);
-    else cutter.generalFace(faceList, i, next, faceIndex, m_points, m_env.m_zMin, m_env.m_zMax, m_polygonClipped);
+    else
+      cutter.generalFace(faceList, i, next, edgeBase, faceIndex, m_points, m_env.m_zMin, m_env.m_zMax,
+                         m_polygonClipped);
     edgeBase += edges;
     ++faceIndex;
     i = next;
@@ -353,7 +338,7 @@ void ZaGiOrthoPrismIntersectorImpl::shellProc(std::int32_t numVertices, const Za
   m_polygonClipped = prior;
   noteCut(m_polygonClipped, cut);
   if (cut) m_clipStatus |= kClipped;
-  if (!cutter.out.faces.empty()) cutter.out.send(*m_pDestGeom, pFaceData != nullptr);
+  if (!cutter.out.empty()) cutter.out.send(*m_pDestGeom);
 }
 
 void ZaGiOrthoPrismIntersectorImpl::triangleOut(const std::int32_t* vertices, const ZaGeVector3d* pNormal) {
@@ -378,25 +363,27 @@ void ZaGiOrthoPrismIntersectorImpl::meshProc(std::int32_t rows, std::int32_t col
                                              const ZaGiEdgeData*, const ZaGiFaceData* pFaceData,
                                              const ZaGiVertexData* pVertexData) {
   if (rows < 2 || columns < 2 || !vertexList) return;
-  // Each cell as two triangles whose shared diagonal is hidden.
+  // Each cell as two triangles whose shared diagonal is hidden; both
+  // take the cell's face attributes.
   std::vector<std::int32_t> faces;
   std::vector<std::uint8_t> visibility;
-  std::vector<ZaGeVector3d> normals;
-  const ZaGeVector3d* pNormals = pFaceData ? pFaceData->normals() : nullptr;
+  ZaGiShellData cells(0, 0, 2 * (rows - 1) * (columns - 1));
   for (std::int32_t r = 0; r + 1 < rows; ++r) {
     for (std::int32_t c = 0; c + 1 < columns; ++c) {
       const std::int32_t a = r * columns + c, b = a + 1, d = a + columns, e = d + 1;
       faces.insert(faces.end(), {3, a, b, e, 3, a, e, d});
       visibility.insert(visibility.end(), {1, 1, 0, 0, 1, 1});
-      if (pNormals) normals.insert(normals.end(), 2, pNormals[r * (columns - 1) + c]);
+      cells.putFaceData(pFaceData, r * (columns - 1) + c);
+      cells.putFaceData(pFaceData, r * (columns - 1) + c);
     }
   }
-  ZaGiEdgeData edges;
+  ZaGiEdgeData edges, unused;
   edges.setVisibility(visibility.data());
+  ZaGiVertexData noVertexData;
   ZaGiFaceData faceData;
-  faceData.setNormals(normals.data());
+  cells.getData(noVertexData, unused, faceData);
   shellProc(rows * columns, vertexList, static_cast<std::int32_t>(faces.size()), faces.data(), &edges,
-            pNormals ? &faceData : nullptr, pVertexData);
+            pFaceData ? &faceData : nullptr, pVertexData);
 }
 
 // ---- Z planes on the shell's topology ----
@@ -406,46 +393,52 @@ namespace prismshell_detail {
 /// making each crossing edge's points once.
 class ZSlabCutter {
  public:
-  ZSlabCutter(const ZaGePoint3d* vertices, std::int32_t numVertices, bool hasLo, double lo, bool hasHi, double hi,
-              const std::uint8_t* pVis)
-      : m_v(vertices), m_map(std::size_t(numVertices), -1), m_hasLo(hasLo), m_hasHi(hasHi), m_lo(lo), m_hi(hi),
-        m_pVis(pVis) {}
+  ZSlabCutter(const ZaGePoint3d* vertices, std::int32_t numVertices, std::int32_t faceListSize, bool hasLo, double lo,
+              bool hasHi, double hi, const ZaGiEdgeData* pEdges, const ZaGiFaceData* pFaces,
+              const ZaGiVertexData* pVertexData)
+      : out(vertices, numVertices, faceListSize, pEdges, pFaces, pVertexData), m_v(vertices),
+        m_map(std::size_t(numVertices), -1), m_hasLo(hasLo), m_hasHi(hasHi), m_lo(lo), m_hi(hi) {}
 
   ShellOut out;
 
-  void face(std::int32_t n, const std::int32_t* w, const ZaGeVector3d* pNormal) {
+  void face(std::int32_t n, const std::int32_t* w, std::int32_t faceIndex) {
     m_face.clear();
+    m_edges.clear();
     m_pending = -1;
+    m_w = w;
+    m_n = n;
     std::int32_t p = w[0];
     for (std::int32_t k = 1; k <= n; ++k, ++m_edge) {
       const std::int32_t c = w[k % n];
       const bool crosses = below(p) != below(c) || above(p) != above(c);
       if (crosses) {
         const std::pair<std::int32_t, std::int32_t>& pts = crossing(p, c);
-        if (below(p) || above(p)) add(below(p) ? pts.first : pts.second, 0);
-        if (below(c) || above(c)) add(below(c) ? pts.first : pts.second, edgeVis());
+        if (below(p) || above(p)) add(below(p) ? pts.first : pts.second, -1);
+        if (below(c) || above(c)) add(below(c) ? pts.first : pts.second, m_edge);
       }
-      if (!below(c) && !above(c)) add(mapped(c), edgeVis());
+      if (!below(c) && !above(c)) add(mapped(c), m_edge);
       p = c;
     }
     if (m_face.empty()) return;
-    out.visibility.push_back(std::uint8_t(m_pending));
-    out.faces.push_back(std::int32_t(m_face.size()));
-    out.faces.insert(out.faces.end(), m_face.begin(), m_face.end());
-    if (pNormal) out.normals.push_back(*pNormal);
+    m_edges.push_back(m_pending);
+    out.face(faceIndex, std::int32_t(m_face.size()));
+    for (std::size_t i = 0; i < m_face.size(); ++i) {
+      out.data.faceList.append(m_face[i]);
+      out.edge(m_edges[i]);
+    }
   }
 
  private:
   bool below(std::int32_t i) const { return m_hasLo && m_v[i].z < m_lo; }
   bool above(std::int32_t i) const { return m_hasHi && m_v[i].z > m_hi; }
-  std::uint8_t edgeVis() const { return m_pVis ? m_pVis[m_edge] : 1; }
-  void add(std::int32_t index, std::uint8_t vis) {
-    if (m_face.empty()) m_pending = vis;
-    else out.visibility.push_back(vis);
+  /// A corner, with the received edge (or -1, a cut edge) that ends at it.
+  void add(std::int32_t index, std::int32_t sourceEdge) {
+    if (m_face.empty()) m_pending = sourceEdge;
+    else m_edges.push_back(sourceEdge);
     m_face.push_back(index);
   }
   std::int32_t mapped(std::int32_t i) {
-    if (m_map[std::size_t(i)] < 0) m_map[std::size_t(i)] = out.addVertex(m_v[i], i, m_v[i], i, m_v[i]);
+    if (m_map[std::size_t(i)] < 0) m_map[std::size_t(i)] = out.keep(i);
     return m_map[std::size_t(i)];
   }
   const std::pair<std::int32_t, std::int32_t>& crossing(std::int32_t p, std::int32_t c) {
@@ -453,9 +446,7 @@ class ZSlabCutter {
     auto it = m_crossings.find(key);
     if (it != m_crossings.end()) return it->second;
     const ZaGePoint3d &a = m_v[key.first], &b = m_v[key.second];
-    auto at = [&](double z) {
-      return out.addVertex(a + (b - a) * ((z - a.z) / (b.z - a.z)), key.first, a, key.second, b);
-    };
+    auto at = [&](double z) { return out.cut(a + (b - a) * ((z - a.z) / (b.z - a.z)), m_w, m_n); };
     std::pair<std::int32_t, std::int32_t> pts{-1, -1};
     if (m_hasLo) pts.first = at(m_lo);
     if (m_hasHi) pts.second = at(m_hi);
@@ -465,12 +456,13 @@ class ZSlabCutter {
   const ZaGePoint3d* m_v;
   std::vector<std::int32_t> m_map;
   std::map<std::pair<std::int32_t, std::int32_t>, std::pair<std::int32_t, std::int32_t>> m_crossings;
-  std::vector<std::int32_t> m_face;
+  std::vector<std::int32_t> m_face, m_edges;
+  const std::int32_t* m_w = nullptr;
+  std::int32_t m_n = 0;
   bool m_hasLo, m_hasHi;
   double m_lo, m_hi;
-  const std::uint8_t* m_pVis;
   std::int32_t m_edge = 0;
-  int m_pending = -1;
+  std::int32_t m_pending = -1;
 };
 }  // namespace prismshell_detail
 
@@ -496,15 +488,13 @@ bool ZaGiOrthoPrismIntersectorImpl::clipShellByZPlanes(std::int32_t numVertices,
   }
   for (std::int32_t i = 0; i < faceListSize; i += std::abs(faceList[i]) + 1)
     if (faceList[i] < 0) return false;
-  const ZaGeVector3d* pNormals = pFaceData ? pFaceData->normals() : nullptr;
-  prismshell_detail::ZSlabCutter cutter(vertexList, numVertices, lo, m_env.m_zMin, hi, m_env.m_zMax,
-                                        pEdgeData ? pEdgeData->visibility() : nullptr);
-  cutter.out.attrs.start(pVertexData, 0);  // made vertices only: attributes follow each one
+  prismshell_detail::ZSlabCutter cutter(vertexList, numVertices, faceListSize, lo, m_env.m_zMin, hi, m_env.m_zMax,
+                                        pEdgeData, pFaceData, pVertexData);
   std::int32_t faceIndex = 0;
   for (std::int32_t i = 0; i < faceListSize; i += faceList[i] + 1, ++faceIndex) {
     const std::int32_t n = std::min(faceList[i], faceListSize - i - 1);
-    if (n > 0) cutter.face(n, faceList + i + 1, pNormals ? &pNormals[faceIndex] : nullptr);
+    if (n > 0) cutter.face(n, faceList + i + 1, faceIndex);
   }
-  cutter.out.send(*m_pDestGeom, pNormals != nullptr);
+  if (!cutter.out.empty()) cutter.out.send(*m_pDestGeom);
   return true;
 }

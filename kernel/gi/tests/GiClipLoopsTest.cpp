@@ -52,4 +52,29 @@ TEST(GiClipLoops, UncombineSplitsAtDoubledEdges) {
   EXPECT_EQ(ZaGiClipLoops::uncombine(plain, 1e-10), std::vector<Loop>{plain});
 }
 
+// Catches loops that are not all taken apart when one contour bridges to
+// many of them in turn (20000 squares hung from one point, each by an edge
+// walked there and back; the split must not grow with the square of the
+// points), nor when the contour starts inside a hung loop.
+TEST(GiClipLoops, UncombineTakesApartManyBridgedLoops) {
+  const std::size_t m = 20000;
+  Loop comb{{0, 0}};
+  for (std::size_t k = 0; k < m; ++k) {
+    const double x = 2.0 * double(k) + 1.0;
+    comb.insert(comb.end(), {{x, 1}, {x + 1, 1}, {x + 1, 2}, {x, 2}, {x, 1}, {0, 0}});
+  }
+  comb.insert(comb.end(), {{2.0 * m + 2, 0}, {2.0 * m + 2, 3}, {0, 3}});
+  const std::vector<Loop> loops = ZaGiClipLoops::uncombine(comb, 1e-10);
+  ASSERT_EQ(loops.size(), m + 1);
+  EXPECT_EQ(loops[0].size(), 4u);
+  double squares = 0;
+  for (std::size_t k = 1; k < loops.size(); ++k) squares += ZaGiClipLoops::area(loops[k]);
+  EXPECT_DOUBLE_EQ(squares, double(m));
+  // Started at the hole's second corner, closing through the bridge.
+  const Loop rotated{{4, 6}, {6, 6}, {6, 4}, {4, 4}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 4}};
+  const std::vector<Loop> two = ZaGiClipLoops::uncombine(rotated, 1e-10);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_DOUBLE_EQ(ZaGiClipLoops::area(two[0]) + ZaGiClipLoops::area(two[1]), 104.0);
+}
+
 }  // namespace zatest_GiClipLoopsTest

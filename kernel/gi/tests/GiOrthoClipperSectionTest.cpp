@@ -452,5 +452,38 @@ TEST_F(GiOrthoClipperSection, ImagesCutByRegionsAndHoledBoundariesStayOneImage) 
   clip->output().setDestGeometry(sink);
 }
 
+// Catches a boundary split into its loops in time that grows with the
+// square of its points (a 10^5-point circle took minutes) and hostile
+// boundaries that hang or leak non-finite points: the circle about pixel
+// (5, 5) of radius 4.5 cut at pixel x 2.5 keeps its segment,
+// r^2 acos(d / r) - d sqrt(r^2 - d^2) with d = 2.5.
+TEST_F(GiOrthoClipperSection, LargeAndHostileImageBoundaries) {
+  ImageLoops kept;
+  clip->output().setDestGeometry(kept);
+  keepLeftOf3(0);
+  TenByTen image;
+  const std::size_t n = 100000;
+  const double r = 4.5, d = 2.5, pi = std::acos(-1.0);
+  std::vector<ZaGePoint2d> circle;
+  for (std::size_t i = 0; i < n; ++i)
+    circle.emplace_back(5 + r * std::cos(2 * pi * double(i) / double(n)), 5 + r * std::sin(2 * pi * double(i) / double(n)));
+  in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, circle.data(), std::uint32_t(n), false, 50, 50, 0);
+  double area = 0;
+  for (const auto& loop : kept.loops) area += imageLoopArea(loop);
+  EXPECT_NEAR(area, r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d), 1e-6);
+  // A boundary that crosses itself all the way round, and one with NaN points.
+  std::vector<ZaGePoint2d> zigzag, holes = circle;
+  for (std::size_t i = 0; i < n; ++i) zigzag.emplace_back(i % 2 ? 9.0 : 1.0, 1 + 8.0 * double(i) / double(n));
+  for (std::size_t i = 0; i < n; i += 7) holes[i] = ZaGePoint2d(std::nan(""), 1.0);
+  for (const auto* b : {&zigzag, &holes}) {
+    kept.loops.clear();
+    in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, b->data(), std::uint32_t(b->size()), false, 50,
+                         50, 0);
+    for (const auto& loop : kept.loops)
+      for (const ZaGePoint2d& p : loop) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  }
+  clip->output().setDestGeometry(sink);
+}
+
 }  // namespace zatest_GiOrthoClipperSectionTest
 using namespace zatest_GiOrthoClipperSectionTest;

@@ -8,6 +8,7 @@
 #include "GiOrthoClipperExImpl.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
+#include "ZaGeBoundBlock3d.h"
 #include "ZaGePoint2d.h"
 
 namespace zatest_GiOrthoClipperTest {
@@ -230,6 +231,42 @@ TEST_F(GiOrthoClipperTest, StagesAndLimits) {
   clip->setLimit(ZaGiOrthoClipperEx::kClipLimitMemory, 11999);
   EXPECT_EQ(clip->getLimit(ZaGiOrthoClipperEx::kClipLimitMemory), 12000u);
   EXPECT_ZA_ERROR(clip->setLimit(ZaGiOrthoClipperEx::ClipLimit(1), 5), eInvalidIndex);
+}
+
+// Catches a boundary query answered from the block's axis-aligned hull (the
+// diagonal slab near the corner is outside, its hull is not), forwarded
+// downstream, or not told that an empty clip set removes everything.
+TEST_F(GiOrthoClipperTest, BoundaryQueryClassifiesTheOrientedBlock) {
+  auto& impl = static_cast<ZaGiOrthoClipperExImpl&>(*clip);
+  struct Row {
+    ZaGeBoundBlock3d block;
+    std::uint32_t flags;
+  };
+  const ZaGeVector3d up(0, 0, 1);
+  const Row rows[] = {
+      {ZaGeBoundBlock3d({1, 1, 0}, {2, 2, 1}), 0x1},
+      {ZaGeBoundBlock3d({5, 5, 0}, {15, 15, 1}), 0x1 | 8},
+      {ZaGeBoundBlock3d({20, 20, 0}, {21, 21, 1}), 0x1 | 0x18},
+      {ZaGeBoundBlock3d({9, 12.5, 0}, {4, -4, 0}, {0.5, 0.5, 0}, up), 0x1 | 0x18},
+      {ZaGeBoundBlock3d({9, 9.5, 0}, {4, -4, 0}, {0.5, 0.5, 0}, up), 0x1 | 8},
+  };
+  std::uint32_t flags = 0x1;
+  impl.conveyorBoundaryInfoProc(rows[2].block, flags);
+  EXPECT_EQ(flags, 0x1u);  // nothing clips yet
+  box(0, 0, 10, 10);
+  for (const Row& r : rows) {
+    flags = 0x1;
+    impl.conveyorBoundaryInfoProc(r.block, flags);
+    EXPECT_EQ(flags, r.flags);
+  }
+  EXPECT_TRUE(sink.calls.empty());
+  const ZaGePoint2d rect[2] = {{0, 0}, {1, 1}};
+  const std::int32_t hole = -2;
+  clip->pushClipStage(1, &hole, 2, rect, 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+  ASSERT_TRUE(clip->isEmptyClipSet());
+  flags = 0;
+  impl.conveyorBoundaryInfoProc(rows[0].block, flags);
+  EXPECT_EQ(flags, 0x18u);
 }
 
 }  // namespace zatest_GiOrthoClipperTest

@@ -2,6 +2,7 @@
 // reference values), curves, lines, points, bound blocks and shells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -90,6 +91,57 @@ const std::vector<ZaGePoint3d> kSquare2{{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 
 const std::vector<ZaGePoint3d> kU{{-2, 1, 0}, {12, 1, 0}, {12, 6, 0}, {8, 6, 0},
                                   {8, 3, 0},  {2, 3, 0},  {2, 6, 0},  {-2, 6, 0}};
 const std::vector<ZaGePoint3d> kDiamond{{5, -2, 0}, {12, 5, 0}, {5, 12, 0}, {-2, 5, 0}};
+// Catches cut shells that drop the faces' and edges' attributes, give the
+// cut edges the received ones, or normalise the interpolated normal of a
+// point the cut makes.
+TEST_F(GiOrthoPrismIntersectorTest, CutShellsCarryFaceAndEdgeAttributes) {
+  struct Sink : GiCallLog {
+    std::vector<std::int64_t> faceMarkers;
+    std::vector<std::uint16_t> faceColors;
+    void shellProc(std::int32_t nv, const ZaGePoint3d* p, std::int32_t size, const std::int32_t* faces,
+                   const ZaGiEdgeData* e, const ZaGiFaceData* f, const ZaGiVertexData* v) override {
+      GiCallLog::shellProc(nv, p, size, faces, e, f, v);
+      std::int32_t count = 0;
+      for (std::int32_t i = 0; i < size; i += std::abs(faces[i]) + 1) count += faces[i] > 0;
+      faceMarkers.assign(f->selectionMarkers(), f->selectionMarkers() + count);
+      faceColors.assign(f->colors(), f->colors() + count);
+    }
+  } sink;
+  prism->output().setDestGeometry(sink);
+  boundary({{-1, -1}, {5, 20}});
+  // Two triangles; the first is cut at x = 5 through its bottom edge.
+  const ZaGePoint3d v[4] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {-1, 12, 0}};
+  const std::int32_t faces[8] = {3, 0, 1, 2, 3, 0, 2, 3};
+  const std::int64_t edgeMarkers[6] = {11, 12, 13, 14, 15, 16};
+  const std::int64_t faceMarkers[2] = {21, 22};
+  const std::uint16_t faceColors[2] = {1, 2};
+  const ZaGeVector3d normals[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}};
+  ZaGiEdgeData edges;
+  edges.setSelectionMarkers(edgeMarkers);
+  ZaGiFaceData faceData;
+  faceData.setSelectionMarkers(faceMarkers);
+  faceData.setColors(faceColors);
+  ZaGiVertexData vertexData;
+  vertexData.setNormals(normals);
+  in().shellProc(4, v, 8, faces, &edges, &faceData, &vertexData);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.faceMarkers, (std::vector<std::int64_t>{21, 22}));
+  EXPECT_EQ(sink.faceColors, (std::vector<std::uint16_t>{1, 2}));
+  // The first face's edges: part of 11, part of 12, the cut (0), 13; then 14..16.
+  std::vector<std::int64_t> sorted(sink.lastEdgeMarkers.begin(), sink.lastEdgeMarkers.begin() + 4);
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::int64_t>{0, 11, 12, 13}));
+  EXPECT_EQ(std::vector<std::int64_t>(sink.lastEdgeMarkers.begin() + 4, sink.lastEdgeMarkers.end()),
+            (std::vector<std::int64_t>{14, 15, 16}));
+  bool found = false;
+  for (std::size_t i = 0; i < sink.lastPoints.size(); ++i)
+    if (sink.lastPoints[i].isEqualTo(ZaGePoint3d(5, 0, 0))) {
+      found = true;
+      EXPECT_TRUE(sink.lastVertexNormals[i].isEqualTo(ZaGeVector3d(0.5, 0, 0.5)));
+    }
+  EXPECT_TRUE(found);
+}
+
 }  // namespace zatest_giorthoprismintersector
 using namespace zatest_giorthoprismintersector;
 

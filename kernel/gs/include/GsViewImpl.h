@@ -54,6 +54,8 @@ class ZaGsViewImpl : public ZaGsView {
     /// The culling volume needs no further narrowing to the view's
     /// rectangle (or the view has none).
     kCullingVolumeFits = 0x2000,
+    kClearColor0 = 0x80,
+    kClearColor1 = 0x100,
     kPlotTransparency = 0x10000,
     kDefaultLighting = 0x40000,
   };
@@ -306,6 +308,11 @@ class ZaGsViewImpl : public ZaGsView {
     m_viewFlags = on ? (m_viewFlags | kPlotTransparency) : (m_viewFlags & ~std::uint32_t(kPlotTransparency));
   }
   bool isPlotTransparency() const override { return (m_viewFlags & kPlotTransparency) != 0; }
+  /// Mode 0 sets flag 0x80 (0x100 stays as it was), 1 clears 0x80 and sets
+  /// 0x100, any other clears both; nothing is invalidated.
+  void setClearColor(int mode) override;
+  /// 0 while 0x80 is set, else 1 while 0x100 is, else 2.
+  int clearColor() const override;
   double getLinetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
   double linetypeAlternateScaleMultiplier() const { return m_linetypeAlternateScaleMultiplier; }
   void setLinetypeScaleMultipliers(double multiplier, double alternate);

@@ -52,7 +52,25 @@ using namespace zags_viewimpl;
 
 std::int64_t zaGsRoundToDc(double v) { return saturate(std::round(v)); }
 
-ZaGsViewImpl::ZaGsViewImpl() { activateOverlay(0); }
+ZaGsViewImpl::ZaGsViewImpl() {
+  activateOverlay(0);
+  setClearColor(2);
+}
+
+void ZaGsViewImpl::setClearColor(int mode) {
+  if (mode == 0) {
+    m_viewFlags |= kClearColor0;
+  } else if (mode == 1) {
+    m_viewFlags = (m_viewFlags & ~std::uint32_t(kClearColor0)) | kClearColor1;
+  } else {
+    m_viewFlags &= ~std::uint32_t(kClearColor0 | kClearColor1);
+  }
+}
+
+int ZaGsViewImpl::clearColor() const {
+  if (m_viewFlags & kClearColor0) return 0;
+  return (m_viewFlags & kClearColor1) ? 1 : 2;
+}
 
 ZaGsViewImpl::~ZaGsViewImpl() {
   if (m_module) m_module->fire_viewToBeDestroyed(this);

@@ -426,4 +426,25 @@ TEST(GsViewImplModes, ModeOverrideAndLegacyModes) {
     EXPECT_FALSE(v.isLegacyWireframeMode());
   }
 }
+// Catches a clear-colour mode that drops the other bit or misreads it:
+// mode 0 after mode 1 keeps both bits and reads 0; a fresh view reads 2.
+TEST(GsViewImplModes, ClearColorBits) {
+  ZaStaticRxObject<ZaGsViewImpl> view;
+  EXPECT_EQ(view.clearColor(), 2);
+  const struct {
+    std::vector<int> sets;
+    std::uint32_t bits;
+    int mode;
+  } rows[] = {
+      {{0}, 0x80, 0}, {{1}, 0x100, 1}, {{1, 0}, 0x180, 0}, {{0, 1}, 0x100, 1}, {{1, 0, 7}, 0, 2}, {{0, 2}, 0, 2},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
+    view.setClearColor(2);
+    for (int mode : r.sets) view.setClearColor(mode);
+    EXPECT_EQ(view.viewFlags() & 0x180u, r.bits);
+    EXPECT_EQ(view.clearColor(), r.mode);
+  }
+}
+
 }  // namespace zatest_gsviewimpltest

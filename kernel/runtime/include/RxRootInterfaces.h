@@ -229,6 +229,10 @@ class ZaGsView : public ZaRxObject {
   /// Whether a plotted view plots transparency; not kept here.
   virtual void setPlotTransparency(bool on);
   virtual bool isPlotTransparency() const;
+  /// How the view's rectangle is cleared before it is drawn: 0 views drawn
+  /// over the sheet, 1 the sheet view, 2 otherwise; not kept here (2).
+  virtual void setClearColor(int mode);
+  virtual int clearColor() const;
   /// The legacy wireframe and hidden plot modes; a view without them
   /// ignores the setters.
   virtual bool isSupportLegacyWireframeMode() const;

@@ -112,6 +112,8 @@ ZaGiContextualColors* ZaGsView::contextualColors() const { return nullptr; }
 void ZaGsView::setContextualColors(ZaGiContextualColors*) {}
 void ZaGsView::setPlotTransparency(bool) {}
 bool ZaGsView::isPlotTransparency() const { return false; }
+void ZaGsView::setClearColor(int) {}
+int ZaGsView::clearColor() const { return 2; }
 bool ZaGsView::isSupportLegacyWireframeMode() const { return false; }
 bool ZaGsView::isSupportLegacyHiddenMode() const { return false; }
 void ZaGsView::setLegacyWireframeMode(bool) {}

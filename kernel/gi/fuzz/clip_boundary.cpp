@@ -1,0 +1,74 @@
+// Fuzz target of clip boundaries: the first byte chooses how the rest is
+// read as points (pairs of small whole numbers, so that edges are walked
+// back and loops bridged often, or raw doubles, NaN and infinities
+// included). The boundary is split into its loops, each loop's nesting is
+// asked, the loops are joined again and cut by a clip stage. Every loop
+// that comes out holds three points or more, all of them points that went
+// in; nothing may crash or hang.
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "GiClipLoops.h"
+#include "GiClipSpace.h"
+#include "ZaFuzzSupport.h"
+
+namespace zafuzz_clip_boundary {
+
+using ZaGiClipLoops::Loop;
+
+Loop pointsOf(const std::uint8_t* data, std::size_t size, bool raw) {
+  Loop loop;
+  if (raw) {
+    for (std::size_t i = 0; i + 16 <= size; i += 16) {
+      double xy[2];
+      std::memcpy(xy, data + i, 16);
+      loop.emplace_back(xy[0], xy[1]);
+    }
+  } else {
+    for (std::size_t i = 0; i + 2 <= size; i += 2) loop.emplace_back(double(data[i] % 16), double(data[i + 1] % 16));
+  }
+  return loop;
+}
+
+void checkLoops(const std::vector<Loop>& loops, const Loop& input) {
+  std::set<std::pair<double, double>> known;
+  for (const ZaGePoint2d& p : input) known.emplace(p.x, p.y);
+  std::size_t total = 0;
+  for (const Loop& l : loops) {
+    total += l.size();
+    for (const ZaGePoint2d& p : l)
+      zafuzz::check(p.x != p.x || known.count({p.x, p.y}) != 0, "a split loop holds a point that did not go in");
+  }
+  zafuzz::check(loops.size() == 1 || total <= input.size(), "splitting made points");
+  if (loops.size() > 1)
+    for (const Loop& l : loops) zafuzz::check(l.size() >= 3, "a split left a loop of fewer than three points");
+}
+
+void clipLoops(const std::vector<Loop>& loops) {
+  ZaGiClipSpace::Stage box;
+  box.contours.push_back(ZaGiClipSpace::Contour{{{2, 2}, {12, 2}, {12, 12}, {2, 12}}, false});
+  const std::vector<ZaGiClipSpace::Stage> stages{box};
+  for (const Loop& l : loops) {
+    if (l.size() < 3 || l.size() > 512) continue;
+    std::vector<ZaGePoint3d> pts;
+    for (const ZaGePoint2d& p : l) pts.emplace_back(p.x, p.y, 0.0);
+    ZaGiClipSpace::clipPolygon(stages, pts.data(), std::int32_t(pts.size()));
+  }
+}
+
+}  // namespace zafuzz_clip_boundary
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zafuzz_clip_boundary;
+  if (size < 1) return 0;
+  const Loop input = pointsOf(data + 1, size - 1, (data[0] & 1) != 0);
+  std::vector<Loop> loops = ZaGiClipLoops::uncombine(input, 1e-10);
+  checkLoops(loops, input);
+  for (std::size_t i = 0; i < loops.size(); ++i) ZaGiClipLoops::isHole(loops, i);
+  if (!(data[0] & 2)) clipLoops(loops);
+  ZaGiClipLoops::combine(loops, 1e-10);
+  return 0;
+}
