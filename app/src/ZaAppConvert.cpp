@@ -66,6 +66,7 @@ void JobRun::convertSteps() {
   fillExportParams();
   prepareDrawing();
   exportPdf();
+  m_extentsScope.reset();
 }
 
 void JobRun::readDrawing(const std::string& path) {
@@ -152,6 +153,7 @@ void JobRun::prepareDrawing() {
   } else {
     m_services.layoutMap.erase(0);
   }
+  m_extentsScope.emplace();
   apply_MAXHATCHDENSITY_as_needed(m_services, m_database.get(), m_params);
   apply_plotstyle(m_database.get(), m_params.layouts, m_job.tempPath, m_styleFileName, m_layerToStyle, m_plotStyles);
   applyPageSizes();
