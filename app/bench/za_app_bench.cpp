@@ -101,12 +101,12 @@ Result convert(const std::string& drawing, const fs::path& work) {
   return r;
 }
 
+// The path last: names may hold spaces.
 void printRow(const Result& r) {
   const PdfExportStageClock& s = r.stages;
-  std::printf("%-60s %8.3f  %7.3f %7ld  %7.3f %7ld  %7.3f %7ld  %7.3f %7ld  %8.3f  %d\n", r.path.c_str(), r.megabytes,
-              s.seconds[0], s.peakKiB[0] / 1024, s.seconds[1], s.peakKiB[1] / 1024, s.seconds[2],
-              s.peakKiB[2] / 1024, r.seconds, r.peakKiB / 1024, r.megabytes > 0 ? r.seconds / r.megabytes : 0.0,
-              r.status);
+  std::printf("%8.3f  %7.3f %6ld  %7.3f %6ld  %7.3f %6ld  %7.3f %6ld  %7.3f %4d  %s\n", r.megabytes, s.seconds[0],
+              s.peakKiB[0] / 1024, s.seconds[1], s.peakKiB[1] / 1024, s.seconds[2], s.peakKiB[2] / 1024, r.seconds,
+              r.peakKiB / 1024, r.megabytes > 0 ? r.seconds / r.megabytes : 0.0, r.status, r.path.c_str());
   std::fflush(stdout);
 }
 }  // namespace zaapp_bench
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     for (std::string& d : drawingsUnder(argv[i])) drawings.push_back(std::move(d));
   const fs::path work = fs::temp_directory_path() / ("za_app_bench_" + std::to_string(getpid()));
-  std::printf("%-60s %8s  %7s %7s  %7s %7s  %7s %7s  %7s %7s  %8s  %s\n", "drawing", "MB", "load s", "MiB",
-              "vect s", "MiB", "write s", "MiB", "total s", "MiB", "s/MB", "exit");
+  std::printf("%8s  %7s %6s  %7s %6s  %7s %6s  %7s %6s  %7s %4s  %s\n", "MB", "load s", "MiB", "vect s", "MiB",
+              "write s", "MiB", "total s", "MiB", "s/MB", "exit", "drawing");
   std::vector<Result> results;
   for (const std::string& d : drawings) {
     results.push_back(convert(d, work));
