@@ -100,6 +100,9 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   ZaString findFile(const ZaString& fileName, ZaRxObject* pDb = nullptr, FindFileHint hint = kDefault) override;
   std::string findFile(const std::string& fileName, FindFileHint hint = kDefault);
   std::string findFileHelper(const std::string& fileName, FindFileHint hint);
+  /// The number of searches that went to the disk; an answer given before
+  /// (a miss too) comes from the run's list and is not counted.
+  std::size_t fileSearchesMade() const { return m_fileSearchesMade; }
   void HandleAbsolutePath(const std::string& fileName, std::string& result, FindFileHint hint);
   static void parseEnvPathForTest(std::string& path);
 
@@ -186,6 +189,12 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   bool includeNonPlottableLayers = false;
   std::map<std::int32_t, xref> xrefMap;
   std::map<std::int32_t, layout> layoutMap;
+  /// The answers of `findFile` for the folders and input they were found
+  /// with (the key's context): the files a search reads do not change
+  /// while a job runs, and text asks for the same few files again and again.
+  std::map<std::pair<int, std::string>, std::string> m_fileSearches;
+  std::string m_fileSearchContext;
+  std::size_t m_fileSearchesMade = 0;
   /// Files of the temporary font folder that were there before this run.
   std::set<std::string> tempFontFilesBefore;
 
@@ -193,6 +202,7 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
 
  private:
   const std::vector<std::string>& foldersFor(FindFileHint hint) const;
+  std::string searchFile(const std::string& fileName, FindFileHint hint);
   std::string searchBesideInput(const std::string& folder, const std::string& name, FindFileHint hint);
   std::string baseSearch(const std::string& path, FindFileHint hint);
   std::vector<std::string> candidatesFor(const ZaTtfDescriptor& descriptor);

@@ -98,8 +98,31 @@ std::string CVXPdfExport::searchBesideInput(const std::string& folder, const std
   return found;
 }
 
+namespace zaapp_cvxfind {
+std::string searchContext(const CVXPdfExport& services) {
+  std::string context = services.inputPath;
+  for (const auto* list : {&services.fontFolders, &services.xrefSearchFolders}) {
+    context += '\n';
+    for (const std::string& folder : *list) context += folder + '\t';
+  }
+  return context;
+}
+}  // namespace zaapp_cvxfind
+
 std::string CVXPdfExport::findFile(const std::string& fileName, FindFileHint hint) {
   if (fileName.empty()) return std::string();
+  std::string context = zaapp_cvxfind::searchContext(*this);
+  if (context != m_fileSearchContext) {
+    m_fileSearches.clear();
+    m_fileSearchContext = std::move(context);
+  }
+  const auto key = std::make_pair(int(hint), fileName);
+  if (auto known = m_fileSearches.find(key); known != m_fileSearches.end()) return known->second;
+  ++m_fileSearchesMade;
+  return m_fileSearches[key] = searchFile(fileName, hint);
+}
+
+std::string CVXPdfExport::searchFile(const std::string& fileName, FindFileHint hint) {
   std::string found = findFileHelper(fileName, hint);
   if (!found.empty()) return found;
   for (const std::string& f : foldersFor(hint)) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "PdfExportStageClock.h"
 #include "RxInit.h"
 #include "ZaAppExportParams.h"
 #include "ZaAppHatchDensity.h"
@@ -58,7 +59,10 @@ void JobRun::convertSteps() {
   ZaRxModulePtr pdfModule = linker->loadApp(L"KV_PdfExport", false);
   if (!m_styleFileName.empty()) linker->loadModule(L"PlotSettingsValidator", false);
   for (const wchar_t* name : {L"VN_Dgn7IO", L"VN_Db", L"KV_Db.dll"}) linker->loadModule(name, false);
-  readInput();
+  {
+    KV_PDF_2D_EXPORT::PdfExportStageTimer timer(KV_PDF_2D_EXPORT::kStageLoad);
+    readInput();
+  }
   if (m_database.isNull()) {
     m_modelPage = -1;
     return;
@@ -66,6 +70,7 @@ void JobRun::convertSteps() {
   fillExportParams();
   prepareDrawing();
   exportPdf();
+  m_extentsScope.reset();
 }
 
 void JobRun::readDrawing(const std::string& path) {
@@ -152,6 +157,7 @@ void JobRun::prepareDrawing() {
   } else {
     m_services.layoutMap.erase(0);
   }
+  m_extentsScope.emplace();
   apply_MAXHATCHDENSITY_as_needed(m_services, m_database.get(), m_params);
   apply_plotstyle(m_database.get(), m_params.layouts, m_job.tempPath, m_styleFileName, m_layerToStyle, m_plotStyles);
   applyPageSizes();

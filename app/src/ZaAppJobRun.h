@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ZaAppPlotStyles.h"
 #include "ZaAppSeams.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbSpaceExtents.h"
 
 namespace zaapp_run {
 
@@ -69,6 +71,9 @@ class JobRun {
   ZaSmartPtr<ZaDbDatabase> m_database;
   ZaAppPdfExportParams m_params;
   std::size_t m_layoutCount = 0;
+  /// Spans the hatch density, the page sizes and the export, which measure
+  /// the same spaces of a drawing that no longer changes.
+  std::optional<ZaDbDrawnExtentsScope> m_extentsScope;
 };
 
 }  // namespace zaapp_run

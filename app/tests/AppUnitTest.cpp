@@ -444,6 +444,24 @@ TEST_F(AppRuntimeFixture, FindFileSearchesFoldersAndInputFolder) {
   fs::remove_all(dir);
 }
 
+// Text asks for its font once per piece of text: the disk is asked once per
+// name and folder set, a miss included, and again when the folders change.
+TEST_F(AppRuntimeFixture, FindFileAsksTheDiskOncePerNameAndFolders) {
+  const fs::path dir = fs::temp_directory_path() / ("zatest_findonce_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "fonts");
+  services.fontFolders = {(dir / "none").string()};
+  services.inputPath = (dir / "plan.dxf").string();
+  const std::size_t before = services.fileSearchesMade();
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(services.findFile(std::string("missing.shx"), FindFileHint(1)), "");
+  EXPECT_EQ(services.fileSearchesMade() - before, 1u);
+  std::ofstream(dir / "fonts/missing.shx") << "x";
+  services.fontFolders = {(dir / "fonts").string()};
+  EXPECT_EQ(services.findFile(std::string("missing.shx"), FindFileHint(1)), (dir / "fonts/missing.shx").string());
+  EXPECT_EQ(services.findFile(std::string("missing.shx"), FindFileHint(0)), "");
+  EXPECT_EQ(services.fileSearchesMade() - before, 3u);
+  fs::remove_all(dir);
+}
+
 TEST_F(AppRuntimeFixture, CleanUpRemovesOnlyThisRunsFiles) {
   const fs::path dir = fs::temp_directory_path() / ("zatest_clean_" + std::to_string(::getpid()));
   fs::create_directories(dir / "fonts");

@@ -130,6 +130,8 @@ class PDFDocument {
   /// The scratch buffer (not owned; may be null): its name becomes the base
   /// of temporary paths and the Flate filter compresses through it.
   void setTmpStream(ZaStreamBuf* buf);
+  /// The zlib level of the Flate filter, held within 0 to 9.
+  void setFlateLevel(int level);
   /// The temporary path, ".", a new braced GUID and ".tmp".
   ZaString getUniqueTempPath() const;
   const ZaString& getUniqueKey() const { return m_UniqueKey; }

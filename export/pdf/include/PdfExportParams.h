@@ -123,6 +123,10 @@ struct PDFExportParams {
   /// Raster images are JPEG-compressed at `jpegQuality` (1 to 100).
   bool jpegImageCompression = false;
   std::uint16_t jpegQuality = 50;
+  /// The zlib level (0 to 9) of Flate-encoded streams. Level 6 writes
+  /// drawings' content streams some 20 % smaller than level 1 for a few
+  /// per cent more export time; 9 saves little more than 6.
+  std::int32_t flateCompressionLevel = 6;
   /// Bitmaps rendered for shaded viewports are JPEG-compressed too.
   bool jpegForRenderedBitmaps = false;
   /// Colours as drawn: 1 monochrome (all but white black), 2 grayscale,

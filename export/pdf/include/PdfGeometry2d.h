@@ -20,7 +20,8 @@ struct PDFPoint2d {
 enum CoordinatesProcessing : std::int32_t {
   kIntegerCoords = 0,  ///< truncated toward zero
   kRealCoords = 1,     ///< number text
-  kTenthCoords = 2     ///< rounded to one decimal place
+  kTenthCoords = 2,    ///< rounded to one decimal place
+  kDeviceCoords = 3    ///< rounded to whole units: device dots, finer digits draw nothing
 };
 
 /// round(10 v) / 10, halves away from zero; ZaError(eArithmeticOverflow)

@@ -70,6 +70,8 @@ class PDFFlateDecodeFilter : public PDFStreamFilter {
 
   /// The scratch buffer, not owned.
   ZaStreamBuf* m_TmpStream = nullptr;
+  /// The zlib compression level, 0 to 9.
+  int m_Level = 1;
 };
 
 /// JPEG data: the image maker compresses the pixels itself, so encoding

@@ -51,7 +51,7 @@ KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() {
 }
 
 KV_PDF::CoordinatesProcessing PDF2dExportGeometry::coordMode() const {
-  return holder().params().useNativeResolution ? KV_PDF::kTenthCoords : KV_PDF::kRealCoords;
+  return holder().params().useNativeResolution ? KV_PDF::kTenthCoords : KV_PDF::kDeviceCoords;
 }
 
 KV_PDF::CoordinatesProcessing PDF2dExportGeometry::pointMode() const {

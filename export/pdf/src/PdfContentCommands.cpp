@@ -34,7 +34,7 @@ void PDFIContentCommands::drawEllipse(PDFIContentCommands* cmds, const ZaGeEllip
     return;
   }
   // Integer mode has already moved centre and radii; the control points stay real.
-  CoordinatesProcessing opMode = mode == kTenthCoords ? kTenthCoords : kRealCoords;
+  CoordinatesProcessing opMode = mode == kTenthCoords || mode == kDeviceCoords ? mode : kRealCoords;
   for (unsigned i = 0; i < segments.length(); ++i) {
     const AUX::bzCurveControlPoints& seg = segments[i];
     bool joined = i > 0 && segments[i - 1][3].isEqualTo(seg[0], kPdfGeomTol);

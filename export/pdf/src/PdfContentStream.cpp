@@ -137,6 +137,8 @@ void PDFContentStream::coordsOp(std::initializer_list<double> values, Coordinate
     bool vertex = count == 2 || i >= count - 2;
     if (mode == kIntegerCoords && vertex) {
       text += std::to_string(truncInt32(v));
+    } else if (mode == kDeviceCoords) {
+      text += numberText(std::isfinite(v) && std::fabs(v) < 9e15 ? std::round(v) : v, 6);
     } else {
       text += numberText(mode == kTenthCoords ? pdfRoundToTenth(v) : v, 6);
     }

@@ -240,6 +240,11 @@ void PDFDocument::setTmpStream(ZaStreamBuf* buf) {
   if (flate) static_cast<PDFFlateDecodeFilter*>(flate.get())->m_TmpStream = buf;
 }
 
+void PDFDocument::setFlateLevel(int level) {
+  PDFSmartPtr<PDFStreamFilter> flate = GetFilter(ZaAnsiString("FlateDecode"));
+  if (flate) static_cast<PDFFlateDecodeFilter*>(flate.get())->m_Level = std::clamp(level, 0, 9);
+}
+
 ZaString PDFDocument::getUniqueTempPath() const {
   ZaString path = m_TempPath;
   path += L".";

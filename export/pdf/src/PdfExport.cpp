@@ -11,6 +11,7 @@
 #include "PdfExportErrors.h"
 #include "PdfExportImpl.h"
 #include "PdfExportParams.h"
+#include "PdfExportStageClock.h"
 #include "PdfObject.h"
 #include "RxClass.h"
 #include "RxInit.h"
@@ -92,8 +93,14 @@ PdfExporter::~PdfExporter() { zagiUninitialize(); }
 namespace pdf_export_entry_detail {
 std::uint32_t runStages(CPdfExportImpl& impl, const PDFExportParams& params) {
   std::uint32_t r = impl.init(params);
-  if (r == 0) r = impl.run();
-  if (r == 0) r = impl.exportFile();
+  if (r == 0) {
+    KV_PDF_2D_EXPORT::PdfExportStageTimer timer(KV_PDF_2D_EXPORT::kStageVectorize);
+    r = impl.run();
+  }
+  if (r == 0) {
+    KV_PDF_2D_EXPORT::PdfExportStageTimer timer(KV_PDF_2D_EXPORT::kStageWrite);
+    r = impl.exportFile();
+  }
   return r;
 }
 }  // namespace pdf_export_entry_detail

@@ -283,6 +283,7 @@ std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
   if (r != 0) return r;
   m_document.setPdfA(m_holder.params().pdfAMode != 0);
   m_document.dctEncode = m_holder.params().jpegImageCompression;
+  m_document.setFlateLevel(m_holder.params().flateCompressionLevel);
   return 0;
 }
 

@@ -102,7 +102,7 @@ bool PDFFlateDecodeFilter::EncodeStream(PDFIStream* stream, const PDFSmartPtr<PD
   stream->rewind();
   stream->truncate();
   uLongf produced = static_cast<uLongf>(output.size());
-  int rc = compress2(output.data(), &produced, input.data(), length, 1);
+  int rc = compress2(output.data(), &produced, input.data(), length, m_Level);
   if (rc != Z_OK) return false;
   stream->putBytes(output.data(), static_cast<std::uint32_t>(produced));
   return true;
@@ -118,7 +118,7 @@ bool PDFFlateDecodeFilter::encodeInScratch(PDFIStream* stream, std::uint32_t len
   stream->rewind();
   stream->truncate();
   z_stream zs{};
-  if (deflateInit(&zs, 1) != Z_OK) return false;
+  if (deflateInit(&zs, m_Level) != Z_OK) return false;
   std::vector<std::uint8_t> in(16384);
   std::vector<std::uint8_t> out(16384);
   int rc = Z_OK;

@@ -129,7 +129,10 @@ TEST(PdfContentStream, CoordinateModes) {
   f.cs->l(12.34, -12.35, kTenthCoords);
   f.cs->v(1, 2, 3, 4);
   f.cs->y(1, 2, 3, 4.5);
-  EXPECT_EQ(f.text(), "3 -3 l\r\n0.5 0.5 1.5 1.5 2 2 c\r\n0.1 0.2 l\r\n12.3 -12.4 l\r\n1 2 3 4 v\r\n1 2 3 4.5 y\r\n");
+  // Device dots: every coordinate, control points too, rounded half away from zero.
+  f.cs->c(0.5, -0.5, 1.49, -2.5, 2.51, 7e9 + 0.4, kDeviceCoords);
+  EXPECT_EQ(f.text(), "3 -3 l\r\n0.5 0.5 1.5 1.5 2 2 c\r\n0.1 0.2 l\r\n12.3 -12.4 l\r\n1 2 3 4 v\r\n1 2 3 4.5 y\r\n"
+                      "1 -1 1 -3 3 7000000000. c\r\n");
   try {
     f.cs->l(1e18, 0, kTenthCoords);
     ADD_FAILURE() << "no ZaError";

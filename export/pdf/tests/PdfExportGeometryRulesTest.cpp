@@ -60,14 +60,15 @@ struct RulesPage {
 };
 
 // Catches one-decimal coordinates not written so, or rounded the wrong
-// way: the same polyline written plainly, with one decimal, and through
-// the optimizer in whole units and in tenths (halves away from zero).
+// way: the same polyline written plainly in whole device units, with one
+// decimal, and through the optimizer in whole units and in tenths (halves
+// away from zero).
 TEST(PdfExportGeometryRules, CoordinatesInTheirMode) {
   struct Row {
     bool tenths, optimize;
     const char* expected;
   } rows[] = {
-      {false, false, "10.26 20.04 m\n-3.25 7 l\nS"},
+      {false, false, "10 20 m\n-3 7 l\nS"},
       {true, false, "10.3 20 m\n-3.3 7 l\nS"},
       {false, true, "10 20 m\n-3 7 l\nS"},
       {true, true, "10.3 20 m\n-3.3 7 l\nS"},

@@ -699,7 +699,8 @@ TEST_F(PdfExportViewFixture, SplinesAsBezierPieces) {
       for (const auto& piece : expected) {
         double v[6] = {};
         for (double& x : v) in >> x;
-        for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[i], device(piece[i], i % 2), 1e-3) << curves.out;
+        // Control points go out in whole device units.
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[i], device(piece[i], i % 2), 0.5 + 1e-9) << curves.out;
         in.ignore(4, '\n');
       }
     }

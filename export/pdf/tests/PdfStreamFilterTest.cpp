@@ -27,6 +27,29 @@ TEST(PdfStreamFilter, FlateOfEmptyDataIsTheEmptyZlibStream) {
   EXPECT_FALSE(PDFFlateDecodeFilter::createObject()->EncodeStream(nullptr, kNoParams));
 }
 
+// Catches the export's level not reaching the encoder: the zlib header's
+// level field (RFC 1950: 0 fastest, 1 fast, 2 default, 3 best) follows the
+// level the document gives, held within 0 to 9.
+TEST(PdfStreamFilter, FlateAtTheDocumentsLevel) {
+  const struct Row {
+    int level;
+    unsigned char second;  // the header's second byte for a 32 KiB window
+  } rows[] = {{-3, 0x01}, {1, 0x01}, {4, 0x5E}, {6, 0x9C}, {9, 0xDA}, {42, 0xDA}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.level);
+    pdftest::ScopedDocument d;
+    d.doc.setFlateLevel(row.level);
+    PDFSmartPtr<PDFStreamFilter> flate = d.doc.GetFilter(ZaAnsiString("FlateDecode"));
+    ASSERT_FALSE(flate.isNull());
+    auto s = bytes(std::string(4000, 'a'));
+    ASSERT_TRUE(flate->EncodeStream(s.get(), kNoParams));
+    const std::string zipped = contents(s.get());
+    ASSERT_GE(zipped.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(zipped[0]), 0x78);
+    EXPECT_EQ(static_cast<unsigned char>(zipped[1]), row.second);
+  }
+}
+
 // Catches data lost or changed between deflate and inflate, checked with zlib itself.
 TEST(PdfStreamFilter, FlateRoundTrip) {
   std::string data;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "ZaBinaryData.h"
@@ -71,6 +72,11 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   static bool verifyReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId, bool add);
   /// Opens the record (erased allowed) and takes the id off its list.
   static void removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId);
+  /// Whether `m_references` holds the id, in constant time for the ids of
+  /// the record's own drawing.
+  bool holdsReference(const ZaDbObjectId& refId) const;
+  /// Drops the lookup index after `m_references` was refilled as a whole.
+  void forgetReferenceIndex() const { m_referenceIndexed = kStaleIndex; }
 
   /// Attaches the drawing an external reference names (null detaches it):
   /// an attached drawing gives the block its base point and insert units,
@@ -111,6 +117,14 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
 
   /// The block references that insert this block.
   std::vector<ZaDbObjectId> m_references;
+  /// The stubs of `m_references`: a drawing with many inserts of one
+  /// block looks each new reference up here, not along the whole list. It
+  /// covers the first `m_referenceIndexed` entries ending in
+  /// `m_referenceIndexedLast`, and is rebuilt when the list moved on.
+  mutable std::unordered_set<const ZaDbStub*> m_referenceIndex;
+  mutable std::size_t m_referenceIndexed = 0;
+  mutable const ZaDbStub* m_referenceIndexedLast = nullptr;
+  static constexpr std::size_t kStaleIndex = ~std::size_t(0);
   ZaGePoint3d m_origin;
   /// The layout that shows this block (space blocks only).
   ZaDbObjectId m_layoutId;

@@ -156,10 +156,29 @@ void ZaDbBlockTableRecordImpl::clearContainer(ZaDbBlockTableRecord* record) {
   record->blockImpl()->clearEntityList();
 }
 
+bool ZaDbBlockTableRecordImpl::holdsReference(const ZaDbObjectId& refId) const {
+  const auto& list = m_references;
+  const ZaDbStub* last = list.empty() ? nullptr : static_cast<ZaDbStub*>(list.back());
+  if (m_referenceIndexed != list.size() || m_referenceIndexedLast != last) {
+    m_referenceIndex.clear();
+    for (const ZaDbObjectId& id : list) m_referenceIndex.insert(static_cast<ZaDbStub*>(id));
+    m_referenceIndexed = list.size();
+    m_referenceIndexedLast = last;
+  }
+  if (m_referenceIndex.count(static_cast<ZaDbStub*>(refId))) return true;
+  // An id of another drawing may stand for one of this drawing's: only the
+  // full comparison finds it.
+  if (refId.originalDatabase() == database()) return false;
+  return std::find(list.begin(), list.end(), refId) != list.end();
+}
+
 bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId) {
   if (!record || refId.isNull()) return false;
-  auto& list = record->m_references;
-  if (std::find(list.begin(), list.end(), refId) == list.end()) list.push_back(refId);
+  if (record->holdsReference(refId)) return true;
+  record->m_references.push_back(refId);
+  record->m_referenceIndex.insert(static_cast<ZaDbStub*>(refId));
+  record->m_referenceIndexed = record->m_references.size();
+  record->m_referenceIndexedLast = static_cast<ZaDbStub*>(refId);
   return true;
 }
 
@@ -168,8 +187,7 @@ bool ZaDbBlockTableRecordImpl::verifyReferenceId(const ZaDbObjectId& recordId, c
   if (recordId.isNull() || recordId.openObject(obj, add ? ZaDb::kForWrite : ZaDb::kForRead) != eOk) return false;
   ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(obj.get());
   if (!record) return false;
-  const auto& list = record->blockImpl()->m_references;
-  if (std::find(list.begin(), list.end(), refId) != list.end()) return true;
+  if (record->blockImpl()->holdsReference(refId)) return true;
   return add && addReferenceId(record->blockImpl(), refId);
 }
 
@@ -178,8 +196,10 @@ void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, c
   if (recordId.isNull() || recordId.openObject(obj, ZaDb::kForWrite, true) != eOk) return;
   ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(obj.get());
   if (!record) return;
-  auto& list = record->blockImpl()->m_references;
+  ZaDbBlockTableRecordImpl* impl = record->blockImpl();
+  auto& list = impl->m_references;
   list.erase(std::remove(list.begin(), list.end(), refId), list.end());
+  impl->forgetReferenceIndex();
 }
 
 void ZaDbBlockTableRecordImpl::loadAc15Content(ZaDbDwgFiler* filer) {

@@ -83,6 +83,7 @@ void writeReferences(ZaDbDwgFiler* filer, const Impl* impl) {
 // again as they load.
 void readReferences(ZaDbDwgFiler* filer, Impl* impl) {
   impl->m_references.clear();
+  impl->forgetReferenceIndex();
   impl->m_nestedXrefs.clear();
   const ZaDb::FilerType type = filer->filerType();
   for (std::uint8_t tag = filer->rdUInt8(); tag != 0; tag = filer->rdUInt8()) {
@@ -267,6 +268,7 @@ ZaResult ZaDbBlockTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaDbBlockTableRecordImpl* impl = blockImpl();
   impl->m_preview.clear();
   impl->m_references.clear();
+  impl->forgetReferenceIndex();
   impl->m_nestedXrefs.clear();
   while (!filer->atEOF()) {
     const int code = filer->nextItem();

@@ -53,13 +53,20 @@ bool tryIn(const ZaString& folder, const ZaString& name, ZaString& found) {
   return true;
 }
 
-ZaString programFolder() {
+ZaString resolveProgramFolder() {
   Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&programFolder), &info) || !info.dli_fname) return ZaString();
+  if (!dladdr(reinterpret_cast<void*>(&resolveProgramFolder), &info) || !info.dli_fname) return ZaString();
   char* absolute = ::realpath(info.dli_fname, nullptr);
   if (!absolute) return ZaString();
   ZaString folder = folderOf(ZaString(absolute));
   std::free(absolute);
+  return folder;
+}
+
+// The program does not move while it runs: resolving its path asks the disk
+// once per path component, so it is done once, not per file search.
+const ZaString& programFolder() {
+  static const ZaString folder = resolveProgramFolder();
   return folder;
 }
 

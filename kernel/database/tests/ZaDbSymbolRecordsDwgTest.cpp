@@ -387,6 +387,35 @@ TEST(ZaDbSymbolRecordsDwg, BlockFieldsByVersion) {
   }
 }
 
+// Catches a reference listed twice, one a read appended straight to the
+// list (as the file readers do) not found, one still found after its
+// removal, and a list refilled as a whole answered from the old index.
+TEST(ZaDbSymbolRecordsDwg, BlockReferenceListHoldsEachReferenceOnce) {
+  DwgRecFixture fx;
+  auto block = ZaDbBlockTableRecord::createObject();
+  block->setName(L"Door");
+  const ZaDbObjectId blockId = fx.add(block.get());
+  ZaDbObjectId refs[4];
+  for (ZaDbObjectId& id : refs) id = fx.add(ZaDbBlockTableRecord::createObject().get());
+  ZaDbBlockTableRecordImpl* impl = block->blockImpl();
+  auto& list = impl->m_references;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ZaDbBlockTableRecordImpl::addReferenceId(impl, refs[i]));
+  EXPECT_EQ(list, (std::vector<ZaDbObjectId>{refs[0], refs[1], refs[2]}));
+  list.push_back(refs[3]);
+  EXPECT_TRUE(impl->holdsReference(refs[3]));
+  ZaDbBlockTableRecordImpl::addReferenceId(impl, refs[3]);
+  EXPECT_EQ(list.size(), 4u);
+  ZaDbBlockTableRecordImpl::removeReferenceId(blockId, refs[1]);
+  EXPECT_FALSE(impl->holdsReference(refs[1]));
+  EXPECT_TRUE(impl->holdsReference(refs[2]));
+  list = {refs[3], refs[2], refs[1]};  // as a read fills it: same length, same last
+  impl->forgetReferenceIndex();
+  EXPECT_FALSE(impl->holdsReference(refs[0]));
+  EXPECT_TRUE(impl->holdsReference(refs[1]));
+  EXPECT_FALSE(impl->holdsReference(ZaDbObjectId()));
+}
+
 // Catches a preview size taken from the stream without a check: a huge
 // size in a short stream is refused before anything is sized by it.
 TEST(ZaDbSymbolRecordsDwg, BlockPreviewSizeCheckedAgainstStream) {

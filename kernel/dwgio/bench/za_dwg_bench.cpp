@@ -1,8 +1,9 @@
 // Benchmark: loads an R13 to R2000 drawing (by default the largest of the
 // corpus; with --paged the largest of R2004 to 2018) a few times and prints
-// the best time and the process's peak memory.
+// the best time and the process's peak memory. Given several files, it loads
+// each once and prints a line per file (see ZaLoadBench.h).
 //
-//     usage: za_dwg_bench [--paged] [FILE]
+//     usage: za_dwg_bench [--paged] [FILE] | za_dwg_bench --each FILE...
 #include <sys/resource.h>
 
 #include <chrono>
@@ -13,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "../fuzz/ZaDxfToolRuntime.h"
+#include "ZaLoadBench.h"
 
 namespace zadwg_bench {
 bool isOfGeneration(const std::filesystem::path& path, bool paged) {
@@ -42,6 +43,7 @@ std::string largestCorpusDwg(const char* dir, bool paged) {
 }  // namespace zadwg_bench
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--each") == 0) return zaload_bench::loadEach(argc, argv, 2);
   bool paged = argc > 1 && std::strcmp(argv[1], "--paged") == 0;
   int first = paged ? 2 : 1;
   std::string path = argc > first ? argv[first] : zadwg_bench::largestCorpusDwg("/work/shared/corpus", paged);
@@ -52,11 +54,12 @@ int main(int argc, char** argv) {
   zadxftool::drawingRuntimeUp();
   double best = 1e30;
   for (int run = 0; run < 5; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-    zadbReadDrawing(db.get(), zadxftool::openForRead(path.c_str()).get(), nullptr);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds < best) best = seconds;
+    const zaload_bench::LoadResult r = zaload_bench::timedLoad(path.c_str());
+    if (!r.error.empty()) {
+      zaload_bench::printLoad(path.c_str(), r);
+      return 0;
+    }
+    if (r.seconds < best) best = r.seconds;
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -1,5 +1,6 @@
 // Benchmark: loads a DXF file (by default the largest of the corpus) a few
-// times and prints the best time and the process's peak memory.
+// times and prints the best time and the process's peak memory; with
+// "--each FILE..." it loads each file once and prints a line per file.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -7,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../fuzz/ZaDxfToolRuntime.h"
+#include "ZaLoadBench.h"
 
 namespace {
 std::string largestCorpusDxf(const char* dir) {
@@ -25,6 +26,7 @@ std::string largestCorpusDxf(const char* dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--each") return zaload_bench::loadEach(argc, argv, 2);
   std::string path = argc > 1 ? argv[1] : largestCorpusDxf(argc > 2 ? argv[2] : "/work/shared/corpus");
   if (path.empty()) {
     std::printf("no DXF file found\n");
@@ -33,11 +35,12 @@ int main(int argc, char** argv) {
   zadxftool::drawingRuntimeUp();
   double best = 1e30;
   for (int run = 0; run < 5; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-    zadbReadDrawing(db.get(), zadxftool::openForRead(path.c_str()).get(), nullptr);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds < best) best = seconds;
+    const zaload_bench::LoadResult r = zaload_bench::timedLoad(path.c_str());
+    if (!r.error.empty()) {
+      zaload_bench::printLoad(path.c_str(), r);
+      return 0;
+    }
+    if (r.seconds < best) best = r.seconds;
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -190,11 +190,35 @@ double ZaDbHatchRings::area(const std::vector<Ring>& rings) {
   return sum;
 }
 
+namespace ZaDbHatchRingsDetail {
+/// The largest coordinate of a few evenly spread points of each edge: a
+/// boundary of one closed curve (a circle, a closed spline) flattens to no
+/// ring at all with no chord height to go by, yet it has a size.
+double sampledSize(const ZaDbHatchImpl& hatch) {
+  double size = 0.0;
+  for (const ZaDbHatchImpl::Loop& loop : hatch.m_loops) {
+    if (loop.isPolyline() || !loop.edges()) continue;
+    for (const ZaGeCurve2d* c : *loop.edges()) {
+      ZaGePoint2dArray pts;
+      try {
+        if (c) c->getSamplePoints(9, pts);
+      } catch (const ZaError&) {
+        continue;
+      }
+      for (const ZaGePoint2d& p : pts)
+        if (finitePoint(p)) size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+    }
+  }
+  return size;
+}
+}  // namespace ZaDbHatchRingsDetail
+
 double ZaDbHatchRings::defaultDeviation(const ZaDbHatchImpl& hatch) {
   std::vector<Ring> coarse = flatten(hatch, 1e300);
   double size = 0.0;
   for (const Ring& r : coarse)
     for (const ZaGePoint2d& p : r.points) size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+  if (size == 0.0) size = ZaDbHatchRingsDetail::sampledSize(hatch);
   return size > 0.0 ? size * 1e-4 : 1e-6;
 }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cwchar>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "GiExtCalc.h"
 #include "ZaDbBlockTableRecord.h"
@@ -43,10 +46,19 @@ void addExtents(ZaGiExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& exte
   extents.addExt(e);
 }
 
-}  // namespace zadb_space_extents
+/// The measures kept while a ZaDbDrawnExtentsScope lives, by drawing and
+/// space record.
+struct Memo {
+  std::mutex lock;
+  int scopes = 0;
+  std::map<std::pair<const void*, const void*>, ZaGeExtents3d> measured;
+};
+Memo& memo() {
+  static Memo m;
+  return m;
+}
 
-ZaGeExtents3d zaDbSpaceDrawnExtents(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
-  using namespace zadb_space_extents;
+ZaGeExtents3d measure(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
   ZaGeExtents3d extents;
   ZaStaticRxObject<MeasureContext> context;
   context.setDatabase(db, false);
@@ -59,4 +71,32 @@ ZaGeExtents3d zaDbSpaceDrawnExtents(ZaDbDatabase* db, const ZaDbBlockTableRecord
     if (entity && !(vp && vp->number() == 1)) addExtents(calc, *entity, extents);
   }
   return extents;
+}
+
+}  // namespace zadb_space_extents
+
+ZaGeExtents3d zaDbSpaceDrawnExtents(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
+  using namespace zadb_space_extents;
+  Memo& m = memo();
+  const auto key = std::make_pair(static_cast<const void*>(db), static_cast<const void*>(space.objectId()));
+  {
+    std::lock_guard<std::mutex> hold(m.lock);
+    if (m.scopes == 0 || space.objectId().isNull()) return measure(db, space);
+    if (auto it = m.measured.find(key); it != m.measured.end()) return it->second;
+  }
+  const ZaGeExtents3d extents = measure(db, space);
+  std::lock_guard<std::mutex> hold(m.lock);
+  if (m.scopes > 0) m.measured[key] = extents;
+  return extents;
+}
+
+ZaDbDrawnExtentsScope::ZaDbDrawnExtentsScope() {
+  std::lock_guard<std::mutex> hold(zadb_space_extents::memo().lock);
+  ++zadb_space_extents::memo().scopes;
+}
+
+ZaDbDrawnExtentsScope::~ZaDbDrawnExtentsScope() {
+  zadb_space_extents::Memo& m = zadb_space_extents::memo();
+  std::lock_guard<std::mutex> hold(m.lock);
+  if (--m.scopes == 0) m.measured.clear();
 }

@@ -42,20 +42,19 @@ bool probeIsFlat(const Curve* curve, double t, const ZaGePoint3d& chord, const Z
 
 }  // namespace ZaGeTessDetail
 
-/// The recursive step on the span [s, e] at recursion `depth`: appends the
-/// interior points of the span (and their parameters when `params` is given)
-/// in parameter order. A span passes as flat when the curve points at the
-/// fractions 0.5, 0.3102637 and 0.6897363 each lie within `tol` of the chord
-/// point at the same fraction; otherwise both halves are refined around the
-/// midpoint. A step deeper than 20 adds nothing. Returns false, leaving what
-/// it appended so far, as soon as the curve gives a non-finite point.
+/// The recursive step on the span [s, e] (whose end points `ps` and `pe` the
+/// caller has) at recursion `depth`: appends the interior points of the span
+/// (and their parameters when `params` is given) in parameter order. A span
+/// passes as flat when the curve points at the fractions 0.5, 0.3102637 and
+/// 0.6897363 each lie within `tol` of the chord point at the same fraction;
+/// otherwise both halves are refined around the midpoint. A step deeper than
+/// 20 adds nothing. Returns false, leaving what it appended so far, as soon
+/// as the curve gives a non-finite point.
 template <class Curve, class ParamArray>
-bool tesselateCurve3dImpl(const Curve* curve, double s, double e, double tol,
-                          ZaGePoint3dArray& points, ParamArray* params, int depth) {
+bool tesselateCurve3dSpan(const Curve* curve, double s, double e, const ZaGePoint3d& ps, const ZaGePoint3d& pe,
+                          double tol, ZaGePoint3dArray& points, ParamArray* params, int depth) {
   using namespace ZaGeTessDetail;
   if (depth > kTessMaxDepth) return true;
-  const ZaGePoint3d ps = curve->evalPoint(s);
-  const ZaGePoint3d pe = curve->evalPoint(e);
   const double m = (s + e) * 0.5;
   const ZaGePoint3d pm = curve->evalPoint(m);
   if (!isFinite(ps) || !isFinite(pe) || !isFinite(pm)) return false;
@@ -68,10 +67,19 @@ bool tesselateCurve3dImpl(const Curve* curve, double s, double e, double tol,
                     probeIsFlat(curve, b * s + a * e, chordPoint(ps, pe, b, a), t, finite);
   if (!finite) return false;
   if (flat) return true;
-  if (!tesselateCurve3dImpl(curve, s, m, tol, points, params, depth + 1)) return false;
+  if (!tesselateCurve3dSpan(curve, s, m, ps, pm, tol, points, params, depth + 1)) return false;
   points.append(pm);
   if (params != nullptr) params->append(m);
-  return tesselateCurve3dImpl(curve, m, e, tol, points, params, depth + 1);
+  return tesselateCurve3dSpan(curve, m, e, pm, pe, tol, points, params, depth + 1);
+}
+
+/// The recursive step on [s, e] evaluating its own end points (see
+/// tesselateCurve3dSpan).
+template <class Curve, class ParamArray>
+bool tesselateCurve3dImpl(const Curve* curve, double s, double e, double tol,
+                          ZaGePoint3dArray& points, ParamArray* params, int depth) {
+  if (depth > kTessMaxDepth) return true;
+  return tesselateCurve3dSpan(curve, s, e, curve->evalPoint(s), curve->evalPoint(e), tol, points, params, depth);
 }
 
 /// Appends the polyline of `curve` over [fromParam, toParam] to `points`
@@ -96,12 +104,13 @@ void tesselateCurve3dGeneric(const Curve* curve, double fromParam, double toPara
   const auto paramCount = params != nullptr ? params->length() : 0;
   bool ok = false;
   const ZaGePoint3d start = curve->evalPoint(fromParam);
+  ZaGePoint3d end = start;
   if (ZaGeTessDetail::isFinite(start)) {
     points.append(start);
     if (params != nullptr) params->append(fromParam);
-    ok = tesselateCurve3dImpl(curve, fromParam, toParam, tol, points, params, 0);
+    end = curve->evalPoint(toParam);
+    ok = tesselateCurve3dSpan(curve, fromParam, toParam, start, end, tol, points, params, 0);
   }
-  const ZaGePoint3d end = ok ? curve->evalPoint(toParam) : start;
   if (!ok || !ZaGeTessDetail::isFinite(end)) {
     // Drop the partial polyline: a caller must not draw half a curve as if
     // it were the whole one.

@@ -98,13 +98,21 @@ void ZaGeLightNurbCurve::evaluate(double t, ZaGeArrayView<ZaGeVector3d> out, dou
   }
   const ZaGeMatrixView<double> table(basis, unsigned(n + 1), unsigned(order));
   Utils::calcBasisFuncsDeBoor(t, p, n, span, knots, table);
-  std::vector<double> wsum(std::size_t(n + 1));
+  // Points and first derivatives are the usual asks: their weight sums stay
+  // off the heap.
+  double stackWsum[4] = {};
+  std::vector<double> heapWsum;
+  double* wsum = stackWsum;
+  if (n + 1 > 4) {
+    heapWsum.resize(std::size_t(n + 1));
+    wsum = heapWsum.data();
+  }
   for (int j = 0; j <= n; ++j) {
     const ZaGeArrayView<const double> row(basis + j * order, unsigned(order));
-    Utils::blendControlPointsCurve(span, p, points, weights, row, out[unsigned(j)], wsum[std::size_t(j)]);
+    Utils::blendControlPointsCurve(span, p, points, weights, row, out[unsigned(j)], wsum[j]);
   }
   if (weights.count > 0) {
-    Utils::projectHomogeneousDerivativesCurve(out, ZaGeArrayView<const double>(wsum.data(), unsigned(n + 1)));
+    Utils::projectHomogeneousDerivativesCurve(out, ZaGeArrayView<const double>(wsum, unsigned(n + 1)));
   }
 }
 
