@@ -259,7 +259,18 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorTex
   ZaPdfExportPtr exporter = pdf->create();
   PDFExportParams p = zaapp_seams::exportParamsOf(params);
   p.database = params.database;
-  const std::uint32_t code = exporter->exportPdf(p);
+  // What the export reports through the host (drawables that failed and
+  // were left out, fonts it could not write) goes to the report.
+  auto* host = params.database ? dynamic_cast<ExHostAppServices*>(params.database->appServices()) : nullptr;
+  if (host) host->collectedWarnings = &params.warnings;
+  std::uint32_t code = 0;
+  try {
+    code = exporter->exportPdf(p);
+  } catch (...) {
+    if (host) host->collectedWarnings = nullptr;
+    throw;
+  }
+  if (host) host->collectedWarnings = nullptr;
   if (code != 0) errorText = zaAppUtf8(exporter->exportPdfErrorCode(code));
   return code;
 }

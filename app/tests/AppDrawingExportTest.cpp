@@ -15,6 +15,7 @@
 #include "ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "ZaAppSeams.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCircle.h"
 #include "ZaDbDatabase.h"
@@ -29,6 +30,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbRay.h"
 #include "ZaDbViewTableRecord.h"
+#include "ZaError.h"
 
 namespace zatest_AppDrawingExportTest {
 
@@ -187,6 +189,55 @@ TEST_F(DrawingExportFixture, ConstructionLineAloneShowsTheActiveViewportView) {
   const std::string pgm = exportModelPgm(db.get(), dir);
   EXPECT_GT(inkIn(pgm, 176, 0, 181, 841), 290) << "the line down the page at column 178";
   EXPECT_EQ(inkIn(pgm, 0, 0, 174, 841) + inkIn(pgm, 183, 0, 594, 841), 0) << "nothing else";
+}
+
+/// A line whose drawing fails, as an entity with damaged data does.
+class FailingLine : public ZaDbLine {
+ public:
+  FailingLine(const ZaGePoint3d& from, const ZaGePoint3d& to) : ZaDbLine(from, to) {}
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw*) const override { throw ZaError(eInvalidInput); }
+};
+
+// A failing entity goes first in model space and first in a block; the
+// circle after each is still drawn and the failure reaches the warnings.
+// Two marks set the extents (0, 0)-(200, 100); they fill the page's width at
+// 1.05 mm per unit, centred down the page: circle A (50, 50) is drawn
+// around column 149, row 421 at 72 dpi, the block's circle, inserted at
+// (150, 50), around column 446.
+TEST_F(DrawingExportFixture, FailingEntityLeavesTheRestOfPageAndBlockDrawn) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);  // as a read makes it
+  append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(199, 100, 0), ZaGePoint3d(200, 100, 0));
+  append<FailingLine>(db->modelSpaceId(), ZaGePoint3d(0, 100, 0), ZaGePoint3d(200, 0, 0));
+  append<ZaDbCircle>(db->modelSpaceId(), ZaGePoint3d(50, 50, 0), ZaGeVector3d::kZAxis, 10.0);
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  block->setName(ZaString(L"B"));
+  const ZaDbObjectId blockId = openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(block.get());
+  block.release();
+  append<FailingLine>(blockId, ZaGePoint3d(-5, -5, 0), ZaGePoint3d(5, 5, 0));
+  append<ZaDbCircle>(blockId, ZaGePoint3d(0, 0, 0), ZaGeVector3d::kZAxis, 10.0);
+  auto insert = openFor<ZaDbBlockReference>(append<ZaDbBlockReference>(db->modelSpaceId()), ZaDb::kForWrite);
+  insert->setBlockTableRecord(blockId);
+  insert->setPosition(ZaGePoint3d(150, 50, 0));
+  insert.release();
+  ZaAppPdfExportParams params;
+  params.database = db.get();
+  params.outputPath = (dir / "model.pdf").string();
+  params.flags = 0x800;  // zoom to extents
+  params.layouts = {L"Model"};
+  params.pages = {ZaGsPageParams{210, 297, 0, 0, 0, 0}};
+  std::string error;
+  ASSERT_EQ(zaRunPdfExport(params, error), 0u) << error;
+  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && pdftoppm -r 72 -gray -singlefile model.pdf model").c_str()), 0);
+  std::ifstream in(dir / "model.pgm", std::ios::binary);
+  const std::string pgm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_GT(inkIn(pgm, 109, 381, 189, 461), 60) << "the model's circle after the failing line";
+  EXPECT_GT(inkIn(pgm, 406, 381, 486, 461), 60) << "the block's circle after its failing line";
+  ASSERT_FALSE(params.warnings.empty());
+  EXPECT_NE(params.warnings[0].find("could not be drawn"), std::string::npos) << params.warnings[0];
 }
 
 }  // namespace zatest_AppDrawingExportTest
