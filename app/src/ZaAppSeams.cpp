@@ -48,25 +48,58 @@ namespace zaapp_seams {
 }  // namespace zaapp_seams
 
 namespace zaapp_seams {
-ZaSmartPtr<ZaDbDatabase> readOnce(const std::string& path, ZaAuditInfo* audit) {
+/// The audit of a recovering read: it fixes what it finds and keeps each
+/// row it prints for the report.
+class RecoveryAudit : public ZaAuditInfo {
+ public:
+  using ZaAuditInfo::printError;
+  void printError(const ZaString& name, const ZaString& value, const ZaString& validation,
+                  const ZaString& defaultValue) override {
+    if (rows.size() >= kZaAppMaxCollectedWarnings) return;
+    rows.push_back("Audit: " + zaAppUtf8(name) + " " + zaAppUtf8(value) + ": " + zaAppUtf8(validation) + ", " +
+                   zaAppUtf8(defaultValue));
+  }
+  std::vector<std::string> rows;
+};
+
+std::int64_t drawnEntityCount(const ZaDbObjectId& blockId);
+
+/// Entities of the model and of every layout's sheet.
+std::int64_t spacesEntityCount(ZaDbDatabase* db) {
+  std::int64_t n = drawnEntityCount(db->modelSpaceId());
+  try {
+    for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next())
+      if (auto* l = dynamic_cast<ZaDbLayout*>(it->object().get()))
+        if (l->getBlockTableRecordId() != db->modelSpaceId()) n += drawnEntityCount(l->getBlockTableRecordId());
+  } catch (const ZaError&) {
+    // No layout dictionary: the model alone.
+  }
+  return n;
+}
+
+/// The drawing as the recovery gives it back, fixed by its audit, whose
+/// rows go to the report. A recovery that brings back no entity at all
+/// has not read the drawing: the read's own error stands.
+ZaSmartPtr<ZaDbDatabase> recover(CVXPdfExport& services, const std::string& path, const ZaError& readError) {
   ZaSmartPtr<ZaStreamBuf> stream = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileRead,
                                                                     Zav::kShareDenyNo, Zav::kOpenExisting);
-  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  zadbReadDrawing(db.get(), stream.get(), audit);
+  RecoveryAudit audit;
+  ZaSmartPtr<ZaDbDatabase> db = services.recoverFile(stream.get(), &audit);
+  out_warnings.insert(out_warnings.end(), audit.rows.begin(), audit.rows.end());
+  if (db.isNull() || spacesEntityCount(db.get()) == 0) throw readError;
   return db;
 }
 }  // namespace zaapp_seams
 
-ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport&, const std::string& path, bool& recovered) {
+ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::string& path, bool& recovered) {
   recovered = false;
   try {
-    return zaapp_seams::readOnce(path, nullptr);
-  } catch (const ZaError&) {
+    return services.readFile(zaAppWide(path), false, false, 0x40);
+  } catch (const ZaError& e) {
     // A drawing the reader rejects is read once more in recovery mode; a
     // failure there passes on.
-    ZaAuditInfo audit;
     recovered = true;
-    return zaapp_seams::readOnce(path, &audit);
+    return zaapp_seams::recover(services, path, e);
   }
 }
 

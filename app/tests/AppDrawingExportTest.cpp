@@ -1,12 +1,15 @@
-// A drawing made in memory exported through the converter's export call: a
-// paper layout whose viewport shows model space clipped to its rectangle,
-// with a layer frozen in that viewport, judged on a pdftoppm rendering.
+// Drawings made in memory exported through the converter's export call and
+// judged on a pdftoppm rendering (viewports, construction lines, entities
+// that fail to draw, zoom to extents), and damaged drawings read through
+// the converter's read call.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,10 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
+#include "GiFill.h"
+#include "ZaDbHatch.h"
 #include "ZaDbXrecord.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
@@ -238,6 +244,66 @@ TEST_F(DrawingExportFixture, FailingEntityLeavesTheRestOfPageAndBlockDrawn) {
   EXPECT_GT(inkIn(pgm, 406, 381, 486, 461), 60) << "the block's circle after its failing line";
   ASSERT_FALSE(params.warnings.empty());
   EXPECT_NE(params.warnings[0].find("could not be drawn"), std::string::npos) << params.warnings[0];
+}
+
+// A pattern hatch whose pattern has no definition lines (a name no
+// pattern file knows) draws no strokes and leaves the circle after it
+// drawn: with the hatch's square (0, 0)-(200, 100) as the extents, the
+// circle at (50, 50) is drawn around column 149, row 421 at 72 dpi.
+TEST_F(DrawingExportFixture, HatchOfAnEmptyPatternLeavesTheRestDrawn) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+  auto hatch = openFor<ZaDbHatch>(append<ZaDbHatch>(db->modelSpaceId()), ZaDb::kForWrite);
+  hatch->setRawPattern(ZaDbHatch::kPreDefined, ZaString(L"NO_SUCH_PATTERN"), 0.0, 1.0, ZaArray<ZaHatchPatternLine>());
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(200, 0), ZaGePoint2d(200, 100), ZaGePoint2d(0, 100)})
+    corners.append(p);
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, ZaArray<double>());
+  hatch.release();
+  append<ZaDbCircle>(db->modelSpaceId(), ZaGePoint3d(50, 50, 0), ZaGeVector3d::kZAxis, 10.0);
+  const std::string pgm = exportModelPgm(db.get(), dir);
+  EXPECT_GT(inkIn(pgm, 109, 381, 189, 461), 60) << "the circle after the hatch";
+}
+
+/// A DWG of one line, saved as R2018 by the kernel, with 256 bytes zeroed
+/// at `percent` % of its length.
+fs::path damagedDwg(CVXPdfExport& services, const fs::path& dir, int percent) {
+  ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+  append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(100, 50, 0));
+  std::vector<std::uint8_t> bytes;
+  zadwgSaveAs(db.get(), ZaDb::kDHL_1032, bytes);
+  const std::size_t at = bytes.size() * std::size_t(percent) / 100;
+  std::fill(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(std::min(bytes.size(), at + 256)), 0);
+  const fs::path file = dir / ("damaged" + std::to_string(percent) + ".dwg");
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return file;
+}
+
+// Damaged drawings the reader refuses go through the recovery. At 58 % it
+// brings the line back, and the rows of its audit reach the report's
+// warnings. At 70 % it brings back no entity: the read fails with the
+// reader's error instead of giving an empty drawing (which converted to an
+// empty page with success).
+TEST_F(DrawingExportFixture, RecoveryBringsTheDrawingBackOrFails) {
+  out_warnings.clear();
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> read = zaAppReadDrawing(services, damagedDwg(services, dir, 58).string(), recovered);
+  EXPECT_TRUE(recovered);
+  std::int64_t entities = 0;
+  for (const layout& l : zaAppCollectLayouts(read.get())) entities += l.entityCount;
+  EXPECT_EQ(entities, 1);
+  EXPECT_TRUE(std::any_of(out_warnings.begin(), out_warnings.end(),
+                          [](const std::string& w) { return w.rfind("Audit: ", 0) == 0; }));
+  read.release();
+  try {
+    read = zaAppReadDrawing(services, damagedDwg(services, dir, 70).string(), recovered);
+    entities = 0;
+    for (const layout& l : zaAppCollectLayouts(read.get())) entities += l.entityCount;
+    EXPECT_GT(entities, 0) << "read as an empty drawing";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eDwgNeedsRecovery);  // the reader's own error
+  }
+  out_warnings.clear();
 }
 
 }  // namespace zatest_AppDrawingExportTest
