@@ -32,6 +32,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
 #include "ZaDbLine.h"
+#include "ZaDbPoint.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbRay.h"
@@ -128,9 +129,9 @@ int inkIn(const std::string& pgm, int x0, int y0, int x1, int y1) {
 }
 
 // The window is the paper extents (0, 0)-(400, 300), fitted to A4 portrait
-// at 0.525 mm per unit and centred (69.75 mm from the bottom). At 72 dpi
-// the model line lies on row 495 between columns 74 and 223 (the viewport's
-// sides), the frozen circle around (149, 510).
+// inside margins of 2 mm at 0.515 mm per unit and centred (71.25 mm from
+// the bottom). At 72 dpi the model line lies on row 494 between columns 79
+// and 225 (the viewport's sides), the frozen circle around (152, 508).
 TEST_F(DrawingExportFixture, ViewportShowsModelClippedWithoutItsFrozenLayer) {
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
@@ -173,9 +174,10 @@ std::string exportModelPgm(ZaDbDatabase* db, const fs::path& dir) {
 
 // A construction line alone has no drawn extents: the page shows the view
 // of the "*Active" viewport record, centre (100, 0), 100 wide and 50 high,
-// fitted to the page's 210 mm width (2.1 mm per unit). The vertical line
-// x = 80 lies 42 mm left of the page's middle: 63 mm, column 178.6 at 72
-// dpi (the drawing's limits, 0..12 by 0..9, would leave it off the page).
+// fitted to the page's 210 mm width less margins of 2 mm (2.06 mm per
+// unit). The vertical line x = 80 lies 41.2 mm left of the page's middle:
+// 63.8 mm, column 180.9 at 72 dpi (the drawing's limits, 0..12 by 0..9,
+// would leave it off the page).
 TEST_F(DrawingExportFixture, ConstructionLineAloneShowsTheActiveViewportView) {
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
@@ -193,8 +195,8 @@ TEST_F(DrawingExportFixture, ConstructionLineAloneShowsTheActiveViewportView) {
   active->setWidth(100);
   active.release();
   const std::string pgm = exportModelPgm(db.get(), dir);
-  EXPECT_GT(inkIn(pgm, 176, 0, 181, 841), 290) << "the line down the page at column 178";
-  EXPECT_EQ(inkIn(pgm, 0, 0, 174, 841) + inkIn(pgm, 183, 0, 594, 841), 0) << "nothing else";
+  EXPECT_GT(inkIn(pgm, 178, 0, 183, 841), 290) << "the line down the page at column 181";
+  EXPECT_EQ(inkIn(pgm, 0, 0, 176, 841) + inkIn(pgm, 185, 0, 594, 841), 0) << "nothing else";
 }
 
 /// A line whose drawing fails, as an entity with damaged data does.
@@ -304,6 +306,57 @@ TEST_F(DrawingExportFixture, RecoveryBringsTheDrawingBackOrFails) {
     EXPECT_EQ(e.code(), eDwgNeedsRecovery);  // the reader's own error
   }
   out_warnings.clear();
+}
+
+/// Dark pixels of the page in the columns [x0, x1] over its whole height.
+int inkInColumns(const std::string& pgm, int x0, int x1) { return inkIn(pgm, x0, 0, x1, 100000); }
+
+// Zoomed to its extents, the page keeps a margin of 2 mm (5.7 pixels at 72
+// dpi) inside its edges: the lines on the extents and the figures of
+// points (PDMODE 3, an x of PDSIZE 10 reaching 7.07 units from its point)
+// are drawn whole, nothing within 4 pixels of the page's left and right
+// edges, what lies on the extents next to the margin.
+TEST_F(DrawingExportFixture, ZoomToExtentsKeepsWhatLiesOnTheExtentsWhole) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  for (const bool points : {false, true}) {
+    SCOPED_TRACE(points ? "point figures" : "outer lines");
+    ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+    const ZaGePoint3d corners[] = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
+    for (int i = 0; i < 4; ++i) {
+      if (points) append<ZaDbPoint>(db->modelSpaceId(), corners[i]);
+      else append<ZaDbLine>(db->modelSpaceId(), corners[i], corners[(i + 1) % 4]);
+    }
+    if (points) {
+      db->setPDMODE(3);
+      db->setPDSIZE(10.0);
+    }
+    const std::string pgm = exportModelPgm(db.get(), dir);
+    EXPECT_EQ(inkInColumns(pgm, 0, 3) + inkInColumns(pgm, 591, 594), 0) << "cut at the page's edge";
+    EXPECT_GT(inkInColumns(pgm, 4, 12), 10) << "the left side of the extents";
+    EXPECT_GT(inkInColumns(pgm, 582, 590), 10) << "the right side of the extents";
+  }
+}
+
+// Entities on layers that are frozen, off or not plotted leave the extents
+// of the page: the line (0, 0)-(100, 50) on layer "0" fills the page's
+// width between its margins, whatever lies at (1000, 1000) on such a layer.
+TEST_F(DrawingExportFixture, ZoomToExtentsCountsOnlyWhatIsPlotted) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  for (const int state : {0, 1, 2}) {
+    SCOPED_TRACE(state == 0 ? "frozen" : state == 1 ? "off" : "not plotted");
+    ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+    const ZaDbObjectId hidden = addLayer(db.get(), L"Hidden");
+    auto layer = openFor<ZaDbLayerTableRecord>(hidden, ZaDb::kForWrite);
+    if (state == 0) layer->setIsFrozen(true);
+    if (state == 1) layer->setIsOff(true);
+    if (state == 2) layer->setIsPlottable(false);
+    layer.release();
+    append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(100, 50, 0));
+    const ZaDbObjectId far = append<ZaDbCircle>(db->modelSpaceId(), ZaGePoint3d(1000, 1000, 0), ZaGeVector3d::kZAxis, 5.0);
+    openFor<ZaDbCircle>(far, ZaDb::kForWrite)->setLayer(hidden);
+    const std::string pgm = exportModelPgm(db.get(), dir);
+    EXPECT_GT(inkInColumns(pgm, 560, 590), 10) << "the line's upper end near the page's right side";
+  }
 }
 
 }  // namespace zatest_AppDrawingExportTest
