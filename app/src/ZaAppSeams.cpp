@@ -1,6 +1,6 @@
 // TODO-INTEGRATION: minimal versions of the calls declared in ZaAppSeams.h.
-// - Drawings are read with the I/O module's read entry into a database made
-//   here.
+// - Drawings are read through the host's readFile, recovered through its
+//   recoverFile; pages are measured through the layouts' viewports.
 // - Layouts, layer names and text styles are read from the database's own
 //   records; the export draws the layouts through the database's layout
 //   views.
@@ -36,6 +36,10 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewTableRecord.h"
+#include "ZaAbstractViewPE.h"
+#include "GsModule.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaGeBoundBlock3d.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "GiExtCalc.h"
 #include "ZaDbMTextLayout.h"
@@ -158,12 +162,6 @@ void forEachRecord(const ZaDbObjectId& tableId, ZaDb::OpenMode mode, Visit visit
     if (auto record = it->getRecord(mode)) visit(*record);
 }
 
-/// The drawn extents of a space's entities (the sheet's own viewport left out).
-ZaGeExtents3d spaceExtents(ZaDbDatabase* db, const ZaDbObjectId& blockId) {
-  auto block = openAs<ZaDbBlockTableRecord>(blockId);
-  return block ? zaDbSpaceDrawnExtents(db, *block) : ZaGeExtents3d();
-}
-
 ZaSmartPtr<ZaDbLayout> findLayout(ZaDbDatabase* db, const ZaString& name) {
   try {
     for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
@@ -201,26 +199,47 @@ bool sheetView(const ZaDbObjectId& blockId, double& w, double& h) {
   return false;
 }
 
-/// The plot window of a layout in drawing units: the drawn extents (zoom to
-/// extents, and the plot types display, extents and view), the limits
-/// (layout, limits) or the plot window (window).
-bool plotWindow(ZaDbDatabase* db, const ZaString& name, bool zoom, double& w, double& h) {
-  ZaSmartPtr<ZaDbLayout> layout = findLayout(db, name);
-  ZaDbObjectId blockId = layout ? layout->getBlockTableRecordId() : ZaDbObjectId();
-  if (!layout && name.iCompare(ZaString(ZaDbFileLiterals::kModelLayoutName)) == 0) blockId = db->modelSpaceId();
-  if (blockId.isNull()) return false;
-  const int type = layout ? int(layout->plotType()) : int(ZaDbPlotSettings::kExtents);
-  ZaGePoint2d lo, hi;
-  if (!zoom && layout && (type == ZaDbPlotSettings::kLayout || type == ZaDbPlotSettings::kLimits)) {
-    lo = layout->getLIMMIN(), hi = layout->getLIMMAX();
-  } else if (!zoom && layout && type == ZaDbPlotSettings::kWindow) {
-    layout->getPlotWindowArea(lo.x, lo.y, hi.x, hi.y);
-  } else {
-    const ZaGeExtents3d e = spaceExtents(db, blockId);
-    if (!e.isValidExtents()) return false;
-    lo = ZaGePoint2d(e.minPoint().x, e.minPoint().y), hi = ZaGePoint2d(e.maxPoint().x, e.maxPoint().y);
+/// Holds the graphics system loaded while it lives.
+struct GraphicsSystem {
+  GraphicsSystem() { zagsInitialize(); }
+  ~GraphicsSystem() { zagsUninitialize(); }
+  GraphicsSystem(const GraphicsSystem&) = delete;
+  GraphicsSystem& operator=(const GraphicsSystem&) = delete;
+};
+
+/// The viewport a layout's page shows: the model's active viewport, or the
+/// overall viewport of a sheet, which is made current for it.
+ZaDbObjectId measuredViewport(ZaDbDatabase* db, const ZaDbObjectId& layoutId) {
+  auto layout = openAs<ZaDbLayout>(layoutId);
+  if (!layout) return ZaDbObjectId();
+  if (layout->getBlockTableRecordId() == db->modelSpaceId()) {
+    auto table = openAs<ZaDbViewportTable>(db->getViewportTableId());
+    return table ? table->getActiveViewportId() : ZaDbObjectId();
   }
-  w = std::fabs(hi.x - lo.x), h = std::fabs(hi.y - lo.y);
+  const ZaString name = layout->getLayoutName();
+  layout.release();
+  db->setCurrentLayout(name);
+  layout = openAs<ZaDbLayout>(layoutId);
+  return layout ? layout->overallVportId() : ZaDbObjectId();
+}
+
+/// The extents the layout's viewport shows, in drawing units, zoomed to
+/// them first (by 1.02) when asked: the viewport keeps that zoom.
+bool getLayoutSize(ZaDbDatabase* db, const ZaDbObjectId& layoutId, bool zoom, double& width, double& height) {
+  const ZaDbObjectId viewportId = measuredViewport(db, layoutId);
+  ZaSmartPtr<ZaDbObject> viewport;
+  if (viewportId.isNull() || viewportId.openObject(viewport, ZaDb::kForWrite) != eOk || !viewport) return false;
+  ZaSmartPtr<ZaAbstractViewPE> view = ZaAbstractViewPE::cast(viewport.get());
+  if (view.isNull()) throw ZaError(eNotThatKindOfClass);
+  try {
+    if (zoom && !view->zoomExtents(viewport.get(), nullptr, 1.02)) return false;
+  } catch (const ZaError& e) {
+    if (e.code() != eInvalidInput) throw;
+  }
+  ZaGeBoundBlock3d box;
+  if (!view->viewExtents(viewport.get(), box)) return false;
+  width = box.maxPoint().x - box.minPoint().x;
+  height = box.maxPoint().y - box.minPoint().y;
   return true;
 }
 
@@ -315,22 +334,18 @@ bool zaAppLayoutViewSize(ZaDbDatabase* database, const std::wstring& name, doubl
   double w = 0.0, h = 0.0;
   const bool seen = model ? zaapp_seams::activeRecordView(database, w, h)
                           : layout && zaapp_seams::sheetView(layout->getBlockTableRecordId(), w, h);
-  // Measuring the plot area may draw through the geometry interface.
-  ZaRxModulePtr gi = seen ? ZaRxModulePtr() : zarxDynamicLinker()->loadModule(L"KV_Gi.dll", false);
-  if (!seen && !zaapp_seams::plotWindow(database, ZaString(name.c_str()), false, w, h)) return false;
+  if (!seen && !(layout && zaAppLayoutSize(database, name, false, w, h))) return false;
   width = std::fabs(w), height = std::fabs(h);
   return std::isfinite(width) && std::isfinite(height);
 }
 
 bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height) {
-  // Measuring draws through the geometry interface.
-  ZaRxModulePtr gi = zarxDynamicLinker()->loadModule(L"KV_Gi.dll", false);
-  double w = 0.0, h = 0.0;
-  if (!zaapp_seams::plotWindow(database, ZaString(name.c_str()), zoom, w, h)) return false;
-  if (!(w > 0.0 || h > 0.0)) return false;
-  width = w;
-  height = h;
-  return true;
+  ZaSmartPtr<ZaDbLayout> layout = zaapp_seams::findLayout(database, ZaString(name.c_str()));
+  if (!layout) return false;
+  // The view's extents are measured by drawing it through the graphics
+  // system.
+  const zaapp_seams::GraphicsSystem gs;
+  return zaapp_seams::getLayoutSize(database, layout->objectId(), zoom, width, height);
 }
 
 void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup) {
