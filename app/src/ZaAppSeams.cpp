@@ -121,15 +121,19 @@ ZaSmartPtr<T> openAs(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRea
 }
 
 /// Entities of a block that draw on a page; a paper space's own viewport
-/// does not count.
+/// (number 1, or the block's first viewport when its layout lists none, as
+/// a layout made anew for an older drawing) does not count.
 std::int64_t drawnEntityCount(const ZaDbObjectId& blockId) {
   auto block = openAs<ZaDbBlockTableRecord>(blockId);
   std::int64_t n = 0;
   if (!block) return n;
+  bool firstViewport = true;
   for (auto it = block->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> e = it->entity();
     auto* vp = e ? dynamic_cast<ZaDbViewport*>(e.get()) : nullptr;
-    if (e && !(vp && vp->number() == 1)) ++n;
+    const bool sheets = vp && (vp->number() == 1 || (firstViewport && vp->number() == -1));
+    if (vp) firstViewport = false;
+    if (e && !sheets) ++n;
   }
   return n;
 }
