@@ -227,9 +227,19 @@ ZaDbObjectId measuredViewport(ZaDbDatabase* db, const ZaDbObjectId& layoutId) {
   return layout ? layout->overallVportId() : ZaDbObjectId();
 }
 
+/// Whether the layout's space draws anything of finite extents.
+bool hasDrawnExtents(ZaDbDatabase* db, const ZaDbObjectId& layoutId) {
+  auto layout = openAs<ZaDbLayout>(layoutId);
+  auto block = layout ? openAs<ZaDbBlockTableRecord>(layout->getBlockTableRecordId()) : ZaSmartPtr<ZaDbBlockTableRecord>();
+  return block && zaDbSpaceDrawnExtents(db, *block).isValidExtents();
+}
+
 /// The extents the layout's viewport shows, in drawing units, zoomed to
-/// them first (by 1.02) when asked: the viewport keeps that zoom.
+/// them first (by 1.02) when asked: the viewport keeps that zoom. A space
+/// without drawn extents (construction lines alone) keeps its view, which
+/// its page then shows: zoomed to the limits they could leave it.
 bool getLayoutSize(ZaDbDatabase* db, const ZaDbObjectId& layoutId, bool zoom, double& width, double& height) {
+  zoom = zoom && hasDrawnExtents(db, layoutId);
   const ZaDbObjectId viewportId = measuredViewport(db, layoutId);
   ZaSmartPtr<ZaDbObject> viewport;
   if (viewportId.isNull() || viewportId.openObject(viewport, ZaDb::kForWrite) != eOk || !viewport) return false;

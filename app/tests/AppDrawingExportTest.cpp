@@ -156,8 +156,8 @@ TEST_F(DrawingExportFixture, ViewportShowsModelClippedWithoutItsFrozenLayer) {
 }
 
 /// The model exported to an A4 portrait page in zoom-to-extents mode,
-/// rendered in grey at 72 dpi.
-std::string exportModelPgm(ZaDbDatabase* db, const fs::path& dir) {
+/// rendered in grey at `dpi`.
+std::string exportModelPgm(ZaDbDatabase* db, const fs::path& dir, int dpi = 72) {
   ZaAppPdfExportParams params;
   params.database = db;
   params.outputPath = (dir / "model.pdf").string();
@@ -166,7 +166,8 @@ std::string exportModelPgm(ZaDbDatabase* db, const fs::path& dir) {
   params.pages = {ZaGsPageParams{210, 297, 0, 0, 0, 0}};
   std::string error;
   EXPECT_EQ(zaRunPdfExport(params, error), 0u) << error;
-  const std::string cmd = "cd '" + dir.string() + "' && pdftoppm -r 72 -gray -singlefile model.pdf model";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile model.pdf model";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream in(dir / "model.pgm", std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -194,6 +195,10 @@ TEST_F(DrawingExportFixture, ConstructionLineAloneShowsTheActiveViewportView) {
   active->setHeight(50);
   active->setWidth(100);
   active.release();
+  // The converter measures the model's page first; that leaves the view.
+  ZaAppPlotSetup setup;
+  setup.name = "Model";
+  zaAppMeasureForA4(db.get(), L"Model", setup);
   const std::string pgm = exportModelPgm(db.get(), dir);
   EXPECT_GT(inkIn(pgm, 178, 0, 183, 841), 290) << "the line down the page at column 181";
   EXPECT_EQ(inkIn(pgm, 0, 0, 176, 841) + inkIn(pgm, 185, 0, 594, 841), 0) << "nothing else";
@@ -311,11 +316,12 @@ TEST_F(DrawingExportFixture, RecoveryBringsTheDrawingBackOrFails) {
 /// Dark pixels of the page in the columns [x0, x1] over its whole height.
 int inkInColumns(const std::string& pgm, int x0, int x1) { return inkIn(pgm, x0, 0, x1, 100000); }
 
-// Zoomed to its extents, the page keeps a margin of 2 mm (5.7 pixels at 72
-// dpi) inside its edges: the lines on the extents and the figures of
-// points (PDMODE 3, an x of PDSIZE 10 reaching 7.07 units from its point)
-// are drawn whole, nothing within 4 pixels of the page's left and right
-// edges, what lies on the extents next to the margin.
+// Zoomed to its extents, the page keeps a margin of 2 mm (23.6 pixels at
+// 300 dpi) around them inside its edges, within the view's clip: the lines
+// on the extents (1 mm wide, from 17.7 to 29.5 pixels and from 2450.5 to
+// 2462.3) are drawn whole, and so are the figures of points (PDMODE 3, an
+// x of PDSIZE 10 reaching 7.07 units from its point), nothing within 15
+// pixels of the page's left and right edges.
 TEST_F(DrawingExportFixture, ZoomToExtentsKeepsWhatLiesOnTheExtentsWhole) {
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
   for (const bool points : {false, true}) {
@@ -323,17 +329,26 @@ TEST_F(DrawingExportFixture, ZoomToExtentsKeepsWhatLiesOnTheExtentsWhole) {
     ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
     const ZaGePoint3d corners[] = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
     for (int i = 0; i < 4; ++i) {
-      if (points) append<ZaDbPoint>(db->modelSpaceId(), corners[i]);
-      else append<ZaDbLine>(db->modelSpaceId(), corners[i], corners[(i + 1) % 4]);
+      if (points) {
+        append<ZaDbPoint>(db->modelSpaceId(), corners[i]);
+        continue;
+      }
+      const ZaDbObjectId line = append<ZaDbLine>(db->modelSpaceId(), corners[i], corners[(i + 1) % 4]);
+      openFor<ZaDbLine>(line, ZaDb::kForWrite)->setLineWeight(ZaDb::kLnWt100);
     }
     if (points) {
       db->setPDMODE(3);
       db->setPDSIZE(10.0);
     }
-    const std::string pgm = exportModelPgm(db.get(), dir);
-    EXPECT_EQ(inkInColumns(pgm, 0, 3) + inkInColumns(pgm, 591, 594), 0) << "cut at the page's edge";
-    EXPECT_GT(inkInColumns(pgm, 4, 12), 10) << "the left side of the extents";
-    EXPECT_GT(inkInColumns(pgm, 582, 590), 10) << "the right side of the extents";
+    const std::string pgm = exportModelPgm(db.get(), dir, 300);
+    EXPECT_EQ(inkInColumns(pgm, 0, 14) + inkInColumns(pgm, 2466, 2479), 0) << "cut at the page's edge";
+    if (points) {
+      EXPECT_GT(inkInColumns(pgm, 15, 40), 10) << "the left figures";
+      EXPECT_GT(inkInColumns(pgm, 2440, 2465), 10) << "the right figures";
+    } else {
+      EXPECT_GT(inkInColumns(pgm, 18, 22), 100) << "the left line's outer half";
+      EXPECT_GT(inkInColumns(pgm, 2458, 2462), 100) << "the right line's outer half";
+    }
   }
 }
 

@@ -146,17 +146,19 @@ bool pdfPlaceLayout(ZaGsDevice& layoutDevice, const ZaDbLayout* layout, const Pd
   // 180 and 270 degrees also plot upside down. Zooming to extents ignores it.
   const int rotation = layout && !in.zoomToExtents ? int(layout->plotRotation()) & 3 : 0;
   const int turns = rotation >= 2 ? 2 : 0;
-  const double fieldW = std::max(w.width(), 1e-9);
-  const double fieldH = std::max(w.height(), 1e-9);
+  double fieldW = std::max(w.width(), 1e-9);
+  double fieldH = std::max(w.height(), 1e-9);
+  // Zoomed to its extents, the plot's field takes a margin around them, so
+  // that lines on the extents are drawn whole, not cut along their middle
+  // by the view's clip.
+  const double margin = fit && in.zoomToExtents ? zoomMargin(printable, devicePerMm) : 0.0;
   if (fit) {
-    // Zoomed to its extents, the plot keeps a margin inside the printable
-    // area, so that lines on the extents are drawn whole, not cut along
-    // their middle by the clip.
-    const double margin = in.zoomToExtents ? zoomMargin(printable, devicePerMm) : 0.0;
     devicePerUnit = std::min((printable.m_maxX - printable.m_minX - 2 * margin) / fieldW,
                              (printable.m_maxY - printable.m_minY - 2 * margin) / fieldH);
   }
   if (!(devicePerUnit > 0.0) || !std::isfinite(devicePerUnit)) return false;
+  fieldW += 2 * margin / devicePerUnit;
+  fieldH += 2 * margin / devicePerUnit;
   const bool centred = !sheet && (fit || layout->plotCentered());
   const ZaGsDCRectDouble at = placed(layout, printable, fieldW * devicePerUnit, fieldH * devicePerUnit, centred,
                                      devicePerMm);
