@@ -18,14 +18,17 @@
 /// The POSIX system services of the converter.
 class ExSystemServices : public RxSystemServicesImpl {};
 
-/// The drawing host services: their own progress meter, warnings dropped,
-/// drawings read by path through the system services.
+/// The drawing host services: their own progress meter, warnings kept only
+/// while a list is given to collect them, drawings read by path through the
+/// system services.
 class ExHostAppServices : public ZaDbHostAppServices2, public ZaDbHostAppProgressMeter {
  public:
   ZaDbHostAppProgressMeter* newProgressMeter() override { return this; }
   void releaseProgressMeter(ZaDbHostAppProgressMeter*) override {}
   using ZaDbHostAppServices::warning;
-  void warning(const char*, const ZaString&) override {}
+  /// Appends "Warning: " and the text to `collectedWarnings` when it is set,
+  /// once per text and up to kZaAppMaxCollectedWarnings texts.
+  void warning(const char*, const ZaString& text) override;
   using ZaDbHostAppServices::readFile;
   /// The file opened through the system services, then read as a stream.
   ZaSmartPtr<ZaDbDatabase> readFile(const ZaString& path, bool allowCPConversion = false, bool partialLoad = false,
@@ -41,7 +44,11 @@ class ExHostAppServices : public ZaDbHostAppServices2, public ZaDbHostAppProgres
   std::int64_t progressCount = 0;
   std::int64_t progressShown = 0;
   bool progressSilent = false;
+  std::vector<std::string>* collectedWarnings = nullptr;
 };
+
+/// The most host warnings one export adds to the report.
+constexpr std::size_t kZaAppMaxCollectedWarnings = 200;
 
 /// The two font file names of a text style, and the face its TrueType
 /// description asks for.

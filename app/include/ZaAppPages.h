@@ -42,8 +42,8 @@ ZaGsPageParams zaAppPlotPage(const ZaAppPlotSetup& setup, bool zoomToExtents, bo
                              ZaGsPageParams& running);
 
 /// The pages of the exported layouts in the order of `names` (the export
-/// takes page i for the i-th name): each from the set-up of that layout, a
-/// name without a set-up keeping the running page.
+/// takes page i for the i-th name): each from the set-up of that layout; a
+/// name without a set-up gets no page.
 std::vector<ZaGsPageParams> zaAppPlotPages(const std::vector<std::wstring>& names,
                                            const std::map<std::wstring, ZaAppPlotSetup>& setups, bool zoomToExtents,
                                            bool modelUsesA4, ZaGsPageParams& running);

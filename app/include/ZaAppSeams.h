@@ -58,13 +58,15 @@ struct ZaAppStyleFonts;
 /// Calls `visit` with the fonts of each text style of the drawing, in table
 /// order, and stores what it leaves in them.
 void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAppStyleFonts&)>& visit);
-/// Measures what the named layout shows, in drawing units: the drawn
-/// extents with `zoom`, else the layout's plot area. False when the layout
-/// is unknown or shows nothing.
+/// Measures the extents that the named layout's viewport shows (the model's
+/// active viewport; a sheet's overall viewport, the sheet made current), in
+/// drawing units, zoomed to them by 1.02 first with `zoom` (the viewport
+/// keeps that zoom). False when the layout is unknown or its viewport does
+/// not open.
 bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height);
 /// The size (drawing units) of the view that the named layout shows as it
 /// stands: the model's "*Active" viewport record, a sheet's own viewport,
-/// else the layout's plot area. A lone horizontal line gives its layout
+/// else what zaAppLayoutSize measures without zooming. A lone horizontal line gives its layout
 /// the view's height, not the line's. False when nothing can be measured.
 bool zaAppLayoutViewSize(ZaDbDatabase* database, const std::wstring& name, double& width, double& height);
 /// Measures what the layout shows (zoomed to its extents) into the set-up

@@ -1,5 +1,6 @@
 #include "CVXCadCommon.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -39,6 +40,13 @@ ZaSmartPtr<ZaDbDatabase> ExHostAppServices::readFile(const ZaString& path, bool 
   ZaSmartPtr<ZaStreamBuf> stream =
       zarxSystemServices()->createFile(path, Zav::kFileRead, Zav::FileShareMode(shareMode), Zav::kOpenExisting);
   return readFile(stream.get(), allowCPConversion, partialLoad, password);
+}
+
+void ExHostAppServices::warning(const char*, const ZaString& text) {
+  if (!collectedWarnings || collectedWarnings->size() >= kZaAppMaxCollectedWarnings) return;
+  const std::string line = "Warning: " + zaAppUtf8(text);
+  if (std::find(collectedWarnings->begin(), collectedWarnings->end(), line) == collectedWarnings->end())
+    collectedWarnings->push_back(line);
 }
 
 void ExHostAppServices::start(const ZaString& displayString) {

@@ -1,6 +1,7 @@
 // The conversion block of the job run: input by extension, layouts, export
 // parameters, pages, export and report.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "PdfExportStageClock.h"
@@ -28,6 +29,15 @@ std::string conversionErrorText(const ZaError& e, const std::string& inputPath) 
   return zaAppUtf8(e.description());
 }
 
+/// The exit code of a failed export: its own code, unless the byte an exit
+/// status keeps of it is 0, which would read as success.
+int exportExitCode(std::uint32_t code) { return (code & 0xFFu) != 0 ? int(code) : 1; }
+
+bool outputWritten(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
 int JobRun::failed(const std::string& text, int code) {
   m_services.cleanUp();
   say(text, true);
@@ -42,6 +52,11 @@ int JobRun::convert() {
     WriteOutJson(m_job.outputJson, m_services, m_inputKind, m_job.outputFile, m_modelPage);
     m_services.cleanUp();
     return 0;
+  } catch (const ExportFailed& e) {
+    // Its message and text are out already.
+    m_services.cleanUp();
+    WriteOutJson(m_job.outputJson, m_services, m_inputKind, m_job.outputFile, -1);
+    return exportExitCode(e.code);
   } catch (const ZaError& e) {
     return failed("Morvik Error: " + conversionErrorText(e, m_inputPath), int(e.code()));
   } catch (...) {
@@ -193,6 +208,9 @@ void JobRun::exportPdf() {
     out_pipe_data += "Morvik Error: " + text;
   }
   out_warnings.insert(out_warnings.end(), m_params.warnings.begin(), m_params.warnings.end());
+  // An export that failed without writing the PDF is no success, whatever
+  // it did before; one that still wrote it goes on as a warning.
+  if (code != 0 && !outputWritten(m_job.outputFile)) throw ExportFailed{code};
 }
 
 }  // namespace zaapp_run

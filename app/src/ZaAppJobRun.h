@@ -21,6 +21,11 @@ struct EarlyExit {
   int code;
 };
 
+/// Raised when the export fails and leaves no PDF.
+struct ExportFailed {
+  std::uint32_t code;
+};
+
 /// Prints a message line, with an empty line after it when asked.
 void say(const std::string& text, bool blankLine);
 

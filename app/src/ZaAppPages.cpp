@@ -71,7 +71,7 @@ std::vector<ZaGsPageParams> zaAppPlotPages(const std::vector<std::wstring>& name
   std::vector<ZaGsPageParams> pages;
   for (const std::wstring& name : names) {
     const auto it = setups.find(name);
-    pages.push_back(it == setups.end() ? running : zaAppPlotPage(it->second, zoomToExtents, modelUsesA4, running));
+    if (it != setups.end()) pages.push_back(zaAppPlotPage(it->second, zoomToExtents, modelUsesA4, running));
   }
   return pages;
 }

@@ -1,6 +1,6 @@
 // TODO-INTEGRATION: minimal versions of the calls declared in ZaAppSeams.h.
-// - Drawings are read with the I/O module's read entry into a database made
-//   here.
+// - Drawings are read through the host's readFile, recovered through its
+//   recoverFile; pages are measured through the layouts' viewports.
 // - Layouts, layer names and text styles are read from the database's own
 //   records; the export draws the layouts through the database's layout
 //   views.
@@ -36,6 +36,10 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewTableRecord.h"
+#include "ZaAbstractViewPE.h"
+#include "GsModule.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaGeBoundBlock3d.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "GiExtCalc.h"
 #include "ZaDbMTextLayout.h"
@@ -48,13 +52,45 @@ namespace zaapp_seams {
 }  // namespace zaapp_seams
 
 namespace zaapp_seams {
-// The database knows the converter's services: its text finds its fonts
-// through them.
-ZaSmartPtr<ZaDbDatabase> readOnce(CVXPdfExport& services, const std::string& path, ZaAuditInfo* audit) {
+/// The audit of a recovering read: it fixes what it finds and keeps each
+/// row it prints for the report.
+class RecoveryAudit : public ZaAuditInfo {
+ public:
+  using ZaAuditInfo::printError;
+  void printError(const ZaString& name, const ZaString& value, const ZaString& validation,
+                  const ZaString& defaultValue) override {
+    if (rows.size() >= kZaAppMaxCollectedWarnings) return;
+    rows.push_back("Audit: " + zaAppUtf8(name) + " " + zaAppUtf8(value) + ": " + zaAppUtf8(validation) + ", " +
+                   zaAppUtf8(defaultValue));
+  }
+  std::vector<std::string> rows;
+};
+
+std::int64_t drawnEntityCount(const ZaDbObjectId& blockId);
+
+/// Entities of the model and of every layout's sheet.
+std::int64_t spacesEntityCount(ZaDbDatabase* db) {
+  std::int64_t n = drawnEntityCount(db->modelSpaceId());
+  try {
+    for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next())
+      if (auto* l = dynamic_cast<ZaDbLayout*>(it->object().get()))
+        if (l->getBlockTableRecordId() != db->modelSpaceId()) n += drawnEntityCount(l->getBlockTableRecordId());
+  } catch (const ZaError&) {
+    // No layout dictionary: the model alone.
+  }
+  return n;
+}
+
+/// The drawing as the recovery gives it back, fixed by its audit, whose
+/// rows go to the report. A recovery that brings back no entity at all
+/// has not read the drawing: the read's own error stands.
+ZaSmartPtr<ZaDbDatabase> recover(CVXPdfExport& services, const std::string& path, const ZaError& readError) {
   ZaSmartPtr<ZaStreamBuf> stream = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileRead,
                                                                     Zav::kShareDenyNo, Zav::kOpenExisting);
-  ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(false);
-  zadbReadDrawing(db.get(), stream.get(), audit);
+  RecoveryAudit audit;
+  ZaSmartPtr<ZaDbDatabase> db = services.recoverFile(stream.get(), &audit);
+  out_warnings.insert(out_warnings.end(), audit.rows.begin(), audit.rows.end());
+  if (db.isNull() || spacesEntityCount(db.get()) == 0) throw readError;
   return db;
 }
 }  // namespace zaapp_seams
@@ -62,13 +98,12 @@ ZaSmartPtr<ZaDbDatabase> readOnce(CVXPdfExport& services, const std::string& pat
 ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::string& path, bool& recovered) {
   recovered = false;
   try {
-    return zaapp_seams::readOnce(services, path, nullptr);
-  } catch (const ZaError&) {
+    return services.readFile(zaAppWide(path), false, false, 0x40);
+  } catch (const ZaError& e) {
     // A drawing the reader rejects is read once more in recovery mode; a
     // failure there passes on.
-    ZaAuditInfo audit;
     recovered = true;
-    return zaapp_seams::readOnce(services, path, &audit);
+    return zaapp_seams::recover(services, path, e);
   }
 }
 
@@ -86,15 +121,19 @@ ZaSmartPtr<T> openAs(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRea
 }
 
 /// Entities of a block that draw on a page; a paper space's own viewport
-/// does not count.
+/// (number 1, or the block's first viewport when its layout lists none, as
+/// a layout made anew for an older drawing) does not count.
 std::int64_t drawnEntityCount(const ZaDbObjectId& blockId) {
   auto block = openAs<ZaDbBlockTableRecord>(blockId);
   std::int64_t n = 0;
   if (!block) return n;
+  bool firstViewport = true;
   for (auto it = block->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> e = it->entity();
     auto* vp = e ? dynamic_cast<ZaDbViewport*>(e.get()) : nullptr;
-    if (e && !(vp && vp->number() == 1)) ++n;
+    const bool sheets = vp && (vp->number() == 1 || (firstViewport && vp->number() == -1));
+    if (vp) firstViewport = false;
+    if (e && !sheets) ++n;
   }
   return n;
 }
@@ -125,12 +164,6 @@ void forEachRecord(const ZaDbObjectId& tableId, ZaDb::OpenMode mode, Visit visit
   if (!table) return;
   for (auto it = table->newIterator(); !it->done(); it->step())
     if (auto record = it->getRecord(mode)) visit(*record);
-}
-
-/// The drawn extents of a space's entities (the sheet's own viewport left out).
-ZaGeExtents3d spaceExtents(ZaDbDatabase* db, const ZaDbObjectId& blockId) {
-  auto block = openAs<ZaDbBlockTableRecord>(blockId);
-  return block ? zaDbSpaceDrawnExtents(db, *block) : ZaGeExtents3d();
 }
 
 ZaSmartPtr<ZaDbLayout> findLayout(ZaDbDatabase* db, const ZaString& name) {
@@ -170,26 +203,57 @@ bool sheetView(const ZaDbObjectId& blockId, double& w, double& h) {
   return false;
 }
 
-/// The plot window of a layout in drawing units: the drawn extents (zoom to
-/// extents, and the plot types display, extents and view), the limits
-/// (layout, limits) or the plot window (window).
-bool plotWindow(ZaDbDatabase* db, const ZaString& name, bool zoom, double& w, double& h) {
-  ZaSmartPtr<ZaDbLayout> layout = findLayout(db, name);
-  ZaDbObjectId blockId = layout ? layout->getBlockTableRecordId() : ZaDbObjectId();
-  if (!layout && name.iCompare(ZaString(ZaDbFileLiterals::kModelLayoutName)) == 0) blockId = db->modelSpaceId();
-  if (blockId.isNull()) return false;
-  const int type = layout ? int(layout->plotType()) : int(ZaDbPlotSettings::kExtents);
-  ZaGePoint2d lo, hi;
-  if (!zoom && layout && (type == ZaDbPlotSettings::kLayout || type == ZaDbPlotSettings::kLimits)) {
-    lo = layout->getLIMMIN(), hi = layout->getLIMMAX();
-  } else if (!zoom && layout && type == ZaDbPlotSettings::kWindow) {
-    layout->getPlotWindowArea(lo.x, lo.y, hi.x, hi.y);
-  } else {
-    const ZaGeExtents3d e = spaceExtents(db, blockId);
-    if (!e.isValidExtents()) return false;
-    lo = ZaGePoint2d(e.minPoint().x, e.minPoint().y), hi = ZaGePoint2d(e.maxPoint().x, e.maxPoint().y);
+/// Holds the graphics system loaded while it lives.
+struct GraphicsSystem {
+  GraphicsSystem() { zagsInitialize(); }
+  ~GraphicsSystem() { zagsUninitialize(); }
+  GraphicsSystem(const GraphicsSystem&) = delete;
+  GraphicsSystem& operator=(const GraphicsSystem&) = delete;
+};
+
+/// The viewport a layout's page shows: the model's active viewport, or the
+/// overall viewport of a sheet, which is made current for it.
+ZaDbObjectId measuredViewport(ZaDbDatabase* db, const ZaDbObjectId& layoutId) {
+  auto layout = openAs<ZaDbLayout>(layoutId);
+  if (!layout) return ZaDbObjectId();
+  if (layout->getBlockTableRecordId() == db->modelSpaceId()) {
+    auto table = openAs<ZaDbViewportTable>(db->getViewportTableId());
+    return table ? table->getActiveViewportId() : ZaDbObjectId();
   }
-  w = std::fabs(hi.x - lo.x), h = std::fabs(hi.y - lo.y);
+  const ZaString name = layout->getLayoutName();
+  layout.release();
+  db->setCurrentLayout(name);
+  layout = openAs<ZaDbLayout>(layoutId);
+  return layout ? layout->overallVportId() : ZaDbObjectId();
+}
+
+/// Whether the layout's space draws anything of finite extents.
+bool hasDrawnExtents(ZaDbDatabase* db, const ZaDbObjectId& layoutId) {
+  auto layout = openAs<ZaDbLayout>(layoutId);
+  auto block = layout ? openAs<ZaDbBlockTableRecord>(layout->getBlockTableRecordId()) : ZaSmartPtr<ZaDbBlockTableRecord>();
+  return block && zaDbSpaceDrawnExtents(db, *block).isValidExtents();
+}
+
+/// The extents the layout's viewport shows, in drawing units, zoomed to
+/// them first (by 1.02) when asked: the viewport keeps that zoom. A space
+/// without drawn extents (construction lines alone) keeps its view, which
+/// its page then shows: zoomed to the limits they could leave it.
+bool getLayoutSize(ZaDbDatabase* db, const ZaDbObjectId& layoutId, bool zoom, double& width, double& height) {
+  zoom = zoom && hasDrawnExtents(db, layoutId);
+  const ZaDbObjectId viewportId = measuredViewport(db, layoutId);
+  ZaSmartPtr<ZaDbObject> viewport;
+  if (viewportId.isNull() || viewportId.openObject(viewport, ZaDb::kForWrite) != eOk || !viewport) return false;
+  ZaSmartPtr<ZaAbstractViewPE> view = ZaAbstractViewPE::cast(viewport.get());
+  if (view.isNull()) throw ZaError(eNotThatKindOfClass);
+  try {
+    if (zoom && !view->zoomExtents(viewport.get(), nullptr, 1.02)) return false;
+  } catch (const ZaError& e) {
+    if (e.code() != eInvalidInput) throw;
+  }
+  ZaGeBoundBlock3d box;
+  if (!view->viewExtents(viewport.get(), box)) return false;
+  width = box.maxPoint().x - box.minPoint().x;
+  height = box.maxPoint().y - box.minPoint().y;
   return true;
 }
 
@@ -264,7 +328,18 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorTex
   ZaPdfExportPtr exporter = pdf->create();
   PDFExportParams p = zaapp_seams::exportParamsOf(params);
   p.database = params.database;
-  const std::uint32_t code = exporter->exportPdf(p);
+  // What the export reports through the host (drawables that failed and
+  // were left out, fonts it could not write) goes to the report.
+  auto* host = params.database ? dynamic_cast<ExHostAppServices*>(params.database->appServices()) : nullptr;
+  if (host) host->collectedWarnings = &params.warnings;
+  std::uint32_t code = 0;
+  try {
+    code = exporter->exportPdf(p);
+  } catch (...) {
+    if (host) host->collectedWarnings = nullptr;
+    throw;
+  }
+  if (host) host->collectedWarnings = nullptr;
   if (code != 0) errorText = zaAppUtf8(exporter->exportPdfErrorCode(code));
   return code;
 }
@@ -276,22 +351,18 @@ bool zaAppLayoutViewSize(ZaDbDatabase* database, const std::wstring& name, doubl
   double w = 0.0, h = 0.0;
   const bool seen = model ? zaapp_seams::activeRecordView(database, w, h)
                           : layout && zaapp_seams::sheetView(layout->getBlockTableRecordId(), w, h);
-  // Measuring the plot area may draw through the geometry interface.
-  ZaRxModulePtr gi = seen ? ZaRxModulePtr() : zarxDynamicLinker()->loadModule(L"KV_Gi.dll", false);
-  if (!seen && !zaapp_seams::plotWindow(database, ZaString(name.c_str()), false, w, h)) return false;
+  if (!seen && !(layout && zaAppLayoutSize(database, name, false, w, h))) return false;
   width = std::fabs(w), height = std::fabs(h);
   return std::isfinite(width) && std::isfinite(height);
 }
 
 bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height) {
-  // Measuring draws through the geometry interface.
-  ZaRxModulePtr gi = zarxDynamicLinker()->loadModule(L"KV_Gi.dll", false);
-  double w = 0.0, h = 0.0;
-  if (!zaapp_seams::plotWindow(database, ZaString(name.c_str()), zoom, w, h)) return false;
-  if (!(w > 0.0 || h > 0.0)) return false;
-  width = w;
-  height = h;
-  return true;
+  ZaSmartPtr<ZaDbLayout> layout = zaapp_seams::findLayout(database, ZaString(name.c_str()));
+  if (!layout) return false;
+  // The view's extents are measured by drawing it through the graphics
+  // system.
+  const zaapp_seams::GraphicsSystem gs;
+  return zaapp_seams::getLayoutSize(database, layout->objectId(), zoom, width, height);
 }
 
 void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup) {

@@ -2,12 +2,15 @@
 // output, exit code and report.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,76 @@ TEST_F(JobRunFixture, NamedPlotStylesOfTheJobLeaveNoTableBehind) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(readText(dir / "drawing.pdf").rfind("%PDF-", 0), 0u);
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+/// DXF group-code and value lines of `pairs`.
+std::string dxfTags(std::initializer_list<std::pair<int, const char*>> pairs) {
+  std::string out;
+  for (const auto& [code, value] : pairs) out += std::to_string(code) + "\n" + value + "\n";
+  return out;
+}
+
+/// A layout record of a DXF whose block link is `block`.
+std::string dxfLayout(const char* handle, const char* name, const char* tab, const char* block) {
+  return dxfTags({{0, "LAYOUT"}, {5, handle}, {330, "D"}, {100, "AcDbPlotSettings"}, {1, ""}, {2, "none"},
+                  {4, ""}, {6, ""}, {40, "0"}, {41, "0"}, {42, "0"}, {43, "0"}, {44, "0"}, {45, "0"}, {46, "0"},
+                  {47, "0"}, {48, "0"}, {49, "0"}, {140, "0"}, {141, "0"}, {142, "1"}, {143, "1"}, {70, "688"},
+                  {72, "0"}, {73, "0"}, {74, "5"}, {7, ""}, {75, "16"}, {147, "1"}, {148, "0"}, {149, "0"},
+                  {100, "AcDbLayout"}, {1, name}, {70, "1"}, {71, tab}, {10, "0"}, {20, "0"}, {11, "420"},
+                  {21, "297"}, {12, "0"}, {22, "0"}, {32, "0"}, {14, "0"}, {24, "0"}, {34, "0"}, {15, "0"},
+                  {25, "0"}, {35, "0"}, {146, "0"}, {13, "0"}, {23, "0"}, {33, "0"}, {16, "1"}, {26, "0"},
+                  {36, "0"}, {17, "0"}, {27, "1"}, {37, "0"}, {76, "0"}, {330, block}});
+}
+
+/// An R2000 DXF of one model-space line whose two layout records link to
+/// block records that do not exist (handles FFFA and FFFB).
+std::string brokenLayoutLinksDxf() {
+  std::string s = dxfTags({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$HANDSEED"},
+                           {5, "100"}, {0, "ENDSEC"}});
+  s += dxfTags({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "9"}, {330, "0"},
+                {100, "AcDbSymbolTable"}, {70, "2"}, {0, "BLOCK_RECORD"}, {5, "17"}, {330, "9"},
+                {100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"}, {2, "*Model_Space"}, {340, "1A"},
+                {0, "BLOCK_RECORD"}, {5, "1B"}, {330, "9"}, {100, "AcDbSymbolTableRecord"},
+                {100, "AcDbBlockTableRecord"}, {2, "*Paper_Space"}, {340, "1E"}, {0, "ENDTAB"}, {0, "ENDSEC"}});
+  s += dxfTags({{0, "SECTION"}, {2, "BLOCKS"}});
+  for (const auto& [begin, end, owner, space] : {std::tuple{"18", "19", "17", "*Model_Space"},
+                                                 std::tuple{"1C", "1D", "1B", "*Paper_Space"}}) {
+    s += dxfTags({{0, "BLOCK"}, {5, begin}, {330, owner}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"},
+                  {2, space}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, space}, {1, ""}, {0, "ENDBLK"},
+                  {5, end}, {330, owner}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}});
+  }
+  s += dxfTags({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "40"}, {330, "17"},
+                {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "100"},
+                {21, "50"}, {31, "0"}, {0, "ENDSEC"}});
+  s += dxfTags({{0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "C"}, {330, "0"}, {100, "AcDbDictionary"},
+                {3, "ACAD_LAYOUT"}, {350, "D"}, {0, "DICTIONARY"}, {5, "D"}, {330, "C"}, {100, "AcDbDictionary"},
+                {3, "Layout1"}, {350, "1E"}, {3, "Model"}, {350, "1A"}});
+  s += dxfLayout("1A", "Model", "0", "FFFA") + dxfLayout("1E", "Layout1", "1", "FFFB");
+  return s + dxfTags({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// Layout records whose block links are broken are made anew for their
+// spaces: the run ends with success and a PDF of the model's line (it
+// ended with success and no PDF, the export failing on the erased layout).
+TEST_F(JobRunFixture, BrokenLayoutLinksStillGiveTheModelPage) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  std::ofstream(dir / "broken.dxf", std::ios::binary) << brokenLayoutLinksDxf();
+  writeJob(R"({"Input-options":{"Input-file":"broken.dxf","Output-file":"broken.pdf")" + std::string(kTail) +
+           R"(,"User-options":{"ZoomToExtents":true}})");
+  const RunResult r = runProgram(dir, "job.json");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(readText(dir / "report.json").find(R"("pages_data":[{"label":"Model"}])"), std::string::npos);
+  ASSERT_TRUE(fs::exists(dir / "broken.pdf")) << r.out;
+  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && pdftoppm -r 72 -gray -singlefile broken.pdf page").c_str()), 0);
+  const std::string pgm = readText(dir / "page.pgm");
+  std::istringstream header(pgm);
+  std::string magic;
+  int w = 0, h = 0, maxValue = 0;
+  header >> magic >> w >> h >> maxValue;
+  const std::size_t start = pgm.size() - std::size_t(w) * std::size_t(h);
+  const auto ink = std::count_if(pgm.begin() + std::ptrdiff_t(start), pgm.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 200; });
+  EXPECT_GT(ink, 400) << "the line across the page";
 }
 
 }  // namespace zatest_AppJobRunTest

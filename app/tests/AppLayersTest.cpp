@@ -22,6 +22,8 @@
 #include "ZaDbLine.h"
 #include "ZaDbMText.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
 
@@ -168,11 +170,13 @@ TEST_F(AppLayersFixture, ViewPagesAtTheDrawingsScale) {
   }
 }
 
-// The A4 page of "Model" turns with what the model shows: one long line of
-// MText gives a landscape page, an empty model keeps the portrait one.
+// The A4 page of "Model" turns with what the model's active viewport shows:
+// an empty model shows its limits (here 100 x 200: portrait), one long line
+// of MText gives a landscape page.
 TEST_F(AppLayersFixture, ModelA4PageFollowsTheDrawnExtents) {
   ZaAppPlotSetup setup;
   setup.name = "Model";
+  db->setLIMMAX(ZaGePoint2d(100, 200));
   zaAppMeasureForA4(db.get(), L"Model", setup);
   ZaGsPageParams running{210, 297, 0, 0, 0, 0};
   EXPECT_DOUBLE_EQ(zaAppPlotPage(setup, true, true, running).paperWidth, 210);
@@ -186,6 +190,31 @@ TEST_F(AppLayersFixture, ModelA4PageFollowsTheDrawnExtents) {
   const ZaGsPageParams page = zaAppPlotPage(setup, true, true, running);
   EXPECT_DOUBLE_EQ(page.paperWidth, 297);
   EXPECT_DOUBLE_EQ(page.paperHeight, 210);
+}
+
+// Measuring a layout zooms its viewport to the extents by 1.02 and reads
+// the view's extents: the model's line (0, 0)-(100, 50) measures 100 x 50
+// and leaves the active viewport 51 high; measuring the sheet (a line
+// (10, 10)-(40, 30)) makes it current.
+TEST_F(AppLayersFixture, LayoutSizeZoomsTheLayoutsViewport) {
+  addLine(db->modelSpaceId(), ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(100, 50, 0));
+  addLine(db->paperSpaceId(), ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(40, 30, 0));
+  double w = 0.0, h = 0.0;
+  ASSERT_TRUE(zaAppLayoutSize(db.get(), L"Model", true, w, h));
+  EXPECT_NEAR(w, 100, 1e-6);
+  EXPECT_NEAR(h, 50, 1e-6);
+  auto table = openFor<ZaDbViewportTable>(db->getViewportTableId(), ZaDb::kForRead);
+  auto active = openFor<ZaDbViewportTableRecord>(table->getActiveViewportId(), ZaDb::kForRead);
+  ASSERT_TRUE(active);
+  EXPECT_NEAR(active->height(), 51, 1e-6);
+  active.release();
+  const ZaString sheet = db->findActiveLayout(false);
+  ASSERT_FALSE(sheet.isEmpty());
+  ASSERT_TRUE(zaAppLayoutSize(db.get(), sheet.c_str(), true, w, h));
+  EXPECT_NEAR(w, 30, 1e-6);
+  EXPECT_NEAR(h, 20, 1e-6);
+  EXPECT_EQ(db->findActiveLayout(true), sheet);
+  EXPECT_FALSE(zaAppLayoutSize(db.get(), L"No such layout", true, w, h));
 }
 
 // A reference "site" of plan.dwg: layer "0" entities move to "Default", the
@@ -228,14 +257,20 @@ TEST_F(AppLayersFixture, BindingMovesReferenceInsertsToTheirChainLayer) {
   services.xrefMap.clear();
 }
 
-TEST_F(AppLayersFixture, ViewPagesOfAnEmptyDrawingKeepTheRunningPage) {
+// The active viewport of an empty model shows the limits (120 x 60 mm);
+// a layout that cannot be measured (here one the drawing lacks) keeps the
+// running page.
+TEST_F(AppLayersFixture, ViewPagesOfAnEmptyDrawingShowItsLimits) {
+  db->setINSUNITS(ZaDb::kUnitsMillimeters);
+  db->setLIMMAX(ZaGePoint2d(120, 60));
   ZaAppPdfExportParams params;
-  params.layouts = {L"Model"};
+  params.layouts = {L"Model", L"No such layout"};
   ZaGsPageParams running{100, 200, 1, 2, 3, 4};
   zaAppViewPages(db.get(), params, true, running);
-  ASSERT_EQ(params.pages.size(), 1u);
-  EXPECT_EQ(params.pages[0].paperWidth, 100);
-  EXPECT_EQ(params.pages[0].paperHeight, 200);
+  ASSERT_EQ(params.pages.size(), 2u);
+  EXPECT_NEAR(params.pages[0].paperWidth, 120, 1e-9);
+  EXPECT_NEAR(params.pages[0].paperHeight, 60, 1e-9);
+  EXPECT_NEAR(params.pages[1].paperWidth, 120, 1e-9);
 }
 
 TEST_F(AppLayersFixture, LayoutOfViewportsWithoutDataIsEmpty) {

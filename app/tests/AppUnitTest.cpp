@@ -208,6 +208,7 @@ TEST(AppPages, PlotPageFromSetUp) {
 TEST(AppPages, PagesFollowTheSortedLayoutList) {
   // Tab order: "Sheet 10" (A3 landscape), "Sheet 9" (A4 portrait); sorted
   // alphanumerically the list starts with "Sheet 9", and so do the pages.
+  // "Loose", missing from the set-up map, gets no page.
   std::map<std::wstring, ZaAppPlotSetup> setups;
   setups[L"Sheet 10"].name = "Sheet 10";
   setups[L"Sheet 10"].paperWidth = 420;
@@ -215,7 +216,7 @@ TEST(AppPages, PagesFollowTheSortedLayoutList) {
   setups[L"Sheet 9"].name = "Sheet 9";
   setups[L"Sheet 9"].paperWidth = 210;
   setups[L"Sheet 9"].paperHeight = 297;
-  std::vector<std::wstring> names = {L"Sheet 10", L"Sheet 9"};
+  std::vector<std::wstring> names = {L"Sheet 10", L"Sheet 9", L"Loose"};
   SortLayouts(names, 2);
   ZaGsPageParams running{210, 297, 0, 0, 0, 0};
   const std::vector<ZaGsPageParams> pages = zaAppPlotPages(names, setups, true, true, running);

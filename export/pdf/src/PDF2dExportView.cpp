@@ -19,6 +19,7 @@
 #include "ZaGeBoundBlock3d.h"
 #include "PDF2dExportDevice.h"
 #include "PDF2dExportHatch.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBasePEs.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "fonts/ZaDbTextIterator.h"
@@ -65,6 +66,15 @@ bool fragmentable(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiT
 
 /// A device coordinate as a 32-bit whole number, clamped.
 std::int32_t pageUnit(double v) { return std::int32_t(std::clamp(v, -2147483647.0, 2147483647.0)); }
+
+/// The warning for a drawable that failed and was left off the page: the
+/// failure, and the object by its handle when it has one.
+ZaString failureText(ZaDbStub* id, const ZaError& error) {
+  ZaString text = L"An object could not be drawn and was left out: ";
+  text += error.description();
+  if (id != nullptr) text += ZaString(L" (handle ") + ZaDbObjectId(id).getHandle().ascii() + L")";
+  return text;
+}
 }  // namespace pdf_export_view_detail
 
 /// Sends the vectorizer's output and traits to a page's geometry. The
@@ -94,11 +104,15 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
   }
   /// A drawable that fails is reported through the host; the others are
   /// still drawn.
-  void reportUpdateError(ZaDbStub*, const ZaError& error) override {
-    if (ZaGsBaseVectorizeView* v = vectorizeView()) v->reportDrawableFailure(error.description());
+  void reportUpdateError(ZaDbStub* id, const ZaError& error) override {
+    const ZaString text = pdf_export_view_detail::failureText(id, error);
+    if (ZaDbBaseHostAppServices* host = m_device ? m_device->hostServices() : nullptr) host->warning(nullptr, text);
+    else if (ZaGsBaseVectorizeView* v = vectorizeView()) v->reportDrawableFailure(text);
   }
-  /// The kernel's viewport draw, which passes raster images on to the page.
-  bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* drawable) override {
+  /// The kernel's viewport draw, which passes raster images on to the page;
+  /// the base's guard around it keeps a failing drawable from ending the
+  /// view or the block it sits in.
+  bool drawGuarded(std::uint32_t attributeFlags, const ZaGiDrawable* drawable) override {
     const ZaDbBlockReference* reference = formBlockReference(drawable);
     if (reference != nullptr) return drawBlockAsForm(attributeFlags, *reference);
     ZaSmartPtr<ZaDbBaseHatchPE> hatch = drawable ? ZaDbBaseHatchPE::cast(drawable) : ZaSmartPtr<ZaDbBaseHatchPE>();

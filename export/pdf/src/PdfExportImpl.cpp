@@ -510,6 +510,8 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   context->setPlotGeneration(true);
   pe->loadPlotstyleTableForActiveLayout(context, p.database);
   device.setBackgroundColor(p.backgroundColor);
+  // Drawables that fail are reported to the drawing's host and left out.
+  if (auto* db = dynamic_cast<ZaDbDatabase*>(p.database)) device.setHostServices(db->appServices());
   ZaSmartPtr<ZaGsDevice> layoutDevice = layoutViews(layoutId, device, context);
   if (layoutDevice.isNull()) return kInvalidOverallViewport;
   pdf_export_run_detail::ViewsErased erased(*layoutDevice);

@@ -14,6 +14,7 @@ namespace pdf_placement_detail {
 
 constexpr double kMmPerInch = 25.4;
 constexpr double kQuarterTurn = 1.5707963267948966;
+constexpr double kZoomMarginMm = 2.0;
 
 /// A window of the drawing in drawing units.
 struct Window {
@@ -118,6 +119,14 @@ ZaGsDCRectDouble placed(const ZaDbLayout* layout, const ZaGsDCRectDouble& p, dou
   return ZaGsDCRectDouble{p.m_minX + ox, p.m_minY + oy, p.m_minX + ox + w, p.m_minY + oy + h};
 }
 
+/// The margin of a plot zoomed to its extents, in device units: 2 mm, more
+/// than half the heaviest standard lineweight (2.11 mm), or a tenth of the
+/// printable area's shorter side when that is less.
+double zoomMargin(const ZaGsDCRectDouble& printable, double devicePerMm) {
+  const double shorter = std::min(printable.m_maxX - printable.m_minX, printable.m_maxY - printable.m_minY);
+  return std::min(kZoomMarginMm * devicePerMm, shorter / 10);
+}
+
 }  // namespace pdf_placement_detail
 
 bool pdfPlaceLayout(ZaGsDevice& layoutDevice, const ZaDbLayout* layout, const PdfPlacementInput& in,
@@ -137,13 +146,19 @@ bool pdfPlaceLayout(ZaGsDevice& layoutDevice, const ZaDbLayout* layout, const Pd
   // 180 and 270 degrees also plot upside down. Zooming to extents ignores it.
   const int rotation = layout && !in.zoomToExtents ? int(layout->plotRotation()) & 3 : 0;
   const int turns = rotation >= 2 ? 2 : 0;
-  const double fieldW = std::max(w.width(), 1e-9);
-  const double fieldH = std::max(w.height(), 1e-9);
+  double fieldW = std::max(w.width(), 1e-9);
+  double fieldH = std::max(w.height(), 1e-9);
+  // Zoomed to its extents, the plot's field takes a margin around them, so
+  // that lines on the extents are drawn whole, not cut along their middle
+  // by the view's clip.
+  const double margin = fit && in.zoomToExtents ? zoomMargin(printable, devicePerMm) : 0.0;
   if (fit) {
-    devicePerUnit = std::min((printable.m_maxX - printable.m_minX) / fieldW,
-                             (printable.m_maxY - printable.m_minY) / fieldH);
+    devicePerUnit = std::min((printable.m_maxX - printable.m_minX - 2 * margin) / fieldW,
+                             (printable.m_maxY - printable.m_minY - 2 * margin) / fieldH);
   }
   if (!(devicePerUnit > 0.0) || !std::isfinite(devicePerUnit)) return false;
+  fieldW += 2 * margin / devicePerUnit;
+  fieldH += 2 * margin / devicePerUnit;
   const bool centred = !sheet && (fit || layout->plotCentered());
   const ZaGsDCRectDouble at = placed(layout, printable, fieldW * devicePerUnit, fieldH * devicePerUnit, centred,
                                      devicePerMm);

@@ -212,7 +212,8 @@ struct Survey {
   bool paper = false;
 };
 
-// One dictionary entry: kept when it is a layout whose block opens.
+// One dictionary entry: kept when it is a layout whose block opens, else
+// removed.
 void adjustEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const ZaString& name, const ZaDbObjectId& id, Survey& s) {
   ZaSmartPtr<ZaDbObject> object;
   if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk || !ZaDbLayout::cast(object.get())) {
@@ -226,6 +227,8 @@ void adjustEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const ZaString& name, c
   s.paper = s.paper || (blockId == ids.paperSpace && blockId != ids.modelSpace);
   ZaSmartPtr<ZaDbBlockTableRecord> block = openBlock(blockId, ZaDb::kForWrite);
   if (!block) {
+    // Its name goes with it: the layout made anew for the space takes it.
+    dict->remove(name);
     layout->erase();
     return;
   }
@@ -238,6 +241,9 @@ void adjustEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const ZaString& name, c
 void zaAdjustLayouts(ZaDbDatabase* db) {
   // Without the layout and dictionary classes no layout can be read or made.
   if (!ZaDbLayout::desc() || !ZaDbDictionary::desc()) return;
+  // A drawing read without a named objects dictionary (a DXF of tables
+  // alone) has nowhere to keep layouts.
+  if (db->getNamedObjectsDictionaryId().isNull()) return;
   ZaSmartPtr<ZaDbDictionary> dict = zadb_layouts::openDictionary(db, ZaDb::kForWrite);
   if (!dict) return;
   std::vector<std::pair<ZaString, ZaDbObjectId>> entries;

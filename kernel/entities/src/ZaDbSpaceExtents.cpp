@@ -1,14 +1,21 @@
+// The drawn extents of a space as a plot shows them: entities on layers
+// that do not plot are left out, point figures counted.
 #include "ZaDbSpaceExtents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "GiExtCalc.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbPoint.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbViewport.h"
 #include "ZaError.h"
@@ -57,6 +64,48 @@ Memo& memo() {
   static Memo m;
   return m;
 }
+/// Whether the entity's layer is on, thawed and plotted (unknown layers
+/// count as plotted), remembered per layer.
+bool plotted(const ZaDbEntity& entity, std::map<ZaDbObjectId, bool>& layers) {
+  if (entity.visibility() != ZaDb::kVisible) return false;
+  const ZaDbObjectId id = entity.layerId();
+  auto found = layers.find(id);
+  if (found != layers.end()) return found->second;
+  ZaSmartPtr<ZaDbObject> object;
+  bool shown = true;
+  if (!id.isNull() && id.openObject(object, ZaDb::kForRead) == eOk) {
+    if (auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(object.get()))
+      shown = !layer->isOff() && !layer->isFrozen() && layer->isPlottable();
+  }
+  return layers[id] = shown;
+}
+
+/// How far the point figure of a PDMODE reaches from its point, for a
+/// figure size `s`: a cross reaches the size, an x, square or circle less.
+double figureReach(int mode, double s) {
+  double reach = (mode & 64) ? s * std::sqrt(2.0) / 2 : 0.0;
+  if (mode & 32) reach = std::max(reach, s / 2);
+  switch (mode & 31) {
+    case 2: return std::max(reach, s);
+    case 3: return std::max(reach, s * std::sqrt(2.0) / 2);
+    case 4: return std::max(reach, s / 2);
+    default: return reach;
+  }
+}
+
+/// Grows the extents by the point figures around `points`. A size of 0 or
+/// less is a share of the view's height, here that of the extents.
+void addPointFigures(ZaDbDatabase* db, const std::vector<ZaGePoint3d>& points, ZaGeExtents3d& extents) {
+  if (points.empty() || !extents.isValidExtents()) return;
+  const int mode = ZaDbDatabaseImpl::getImpl(db)->getPDMODE();
+  double size = ZaDbDatabaseImpl::getImpl(db)->getPDSIZE();
+  if (!(size > 0.0)) size = std::fabs(size == 0.0 ? 5.0 : size) * (extents.maxPoint().y - extents.minPoint().y) / 200.0;
+  const double reach = figureReach(mode, size);
+  if (!(reach > 0.0) || !std::isfinite(reach)) return;
+  const ZaGeVector3d r(reach, reach, 0.0);
+  for (const ZaGePoint3d& p : points) extents.addExt(ZaGeExtents3d(p - r, p + r));
+}
+
 
 ZaGeExtents3d measure(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
   ZaGeExtents3d extents;
@@ -65,11 +114,16 @@ ZaGeExtents3d measure(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
   context.setPlotGeneration(true);
   ZaStaticRxObject<ZaGiExtCalc> calc;
   calc.setContext(&context);
+  std::map<ZaDbObjectId, bool> layers;
+  std::vector<ZaGePoint3d> points;
   for (auto it = space.newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     auto* vp = entity ? dynamic_cast<ZaDbViewport*>(entity.get()) : nullptr;
-    if (entity && !(vp && vp->number() == 1)) addExtents(calc, *entity, extents);
+    if (!entity || (vp && vp->number() == 1) || !plotted(*entity, layers)) continue;
+    addExtents(calc, *entity, extents);
+    if (auto* point = dynamic_cast<ZaDbPoint*>(entity.get())) points.push_back(point->position());
   }
+  if (db) addPointFigures(db, points, extents);
   return extents;
 }
 

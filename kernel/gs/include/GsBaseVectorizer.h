@@ -100,6 +100,11 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) override;
   /// Does nothing here; views report to their host.
   virtual void reportUpdateError(ZaDbStub* drawableId, const ZaError& error);
+  /// The draw itself, inside the failure guard of `doDraw`: a device that
+  /// draws some drawables its own way overrides this, not `doDraw`, so that
+  /// a failing drawable (also one nested in a block) still leaves the
+  /// others drawn.
+  virtual bool drawGuarded(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable);
   /// Draws drawables straight into the conveyor; the graphics cache is off.
   virtual void displayUncached(const ZaGiDrawable& drawable);
 

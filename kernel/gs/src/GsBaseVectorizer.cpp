@@ -97,7 +97,7 @@ bool ZaGsBaseVectorizer::skippedForPlot(std::uint32_t attributeFlags) {
 bool ZaGsBaseVectorizer::drawIsolated(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) {
   try {
     if (skippedForPlot(attributeFlags)) return false;
-    return ZaGiBaseVectorizerImpl::doDraw(attributeFlags, pDrawable);
+    return drawGuarded(attributeFlags, pDrawable);
   } catch (const ZaGsDrawCancelException&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -109,6 +109,10 @@ bool ZaGsBaseVectorizer::drawIsolated(std::uint32_t attributeFlags, const ZaGiDr
     reportUpdateError(pDrawable->id(), ZaError(ZaString(L"Unknown error")));
   }
   return true;
+}
+
+bool ZaGsBaseVectorizer::drawGuarded(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) {
+  return ZaGiBaseVectorizerImpl::doDraw(attributeFlags, pDrawable);
 }
 
 void ZaGsBaseVectorizer::displayUncached(const ZaGiDrawable& drawable) { draw(&drawable); }
