@@ -277,11 +277,7 @@ ZaRxClass* ZaDbDxfLoader::r12ChainClassOf(const ZaDbDxfStandIn& read) {
   return r12ClassNamed(m_r12VertexClass ? m_r12VertexClass : r12VertexClass(flags));
 }
 
-ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) {
-  ZaRxClass* cls = realClassOf(name);
-  if (cls && getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !zadxf_real::writesR12(cls)) return nullptr;
-  return cls;
-}
+ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) { return realClassOf(name); }
 
 ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
   ZaRxClass* cls = recordClassOf(read);
@@ -291,10 +287,55 @@ ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
   if (!record.get()) throw ZaError(eWrongObjectType);
   ZaDbObjectId id = bindRecord(record.get(), read.fileHandle(), ZaDbHandle());
   m_loadingId = id;
-  bool done = readRealRecord(record.get(), read.items());
+  const bool later = getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !zadxf_real::writesR12(cls);
+  bool done = later ? readLaterRecord(record.get(), cls, read.items()) : readRealRecord(record.get(), read.items());
   m_loadingId = ZaDbObjectId();
   if (!done) keepAsStandIn(record.get(), read);
   return id;
+}
+
+namespace zadxf_real {
+
+/// The items of a record of a class newer than R13 as that version
+/// writes them: a record without subclass markers (as other programs write
+/// them into older files) gets the entity's and its class's after its
+/// handle and owner groups; the groups the entity reads join its class's,
+/// which hands them on.
+ZaDxfRawItems withLaterMarkers(ZaRxClass* cls, const ZaDxfRawItems& items) {
+  const bool marked = std::any_of(items.begin(), items.end(), [](const ZaDxfRawItem& i) { return i.code == 100; });
+  if (marked) return items;
+  ZaDxfRawItems out;
+  std::size_t i = 0;
+  for (bool inGroup = false; i < items.size(); ++i) {
+    const ZaDxfRawItem& item = items[i];
+    if (item.code == 102) inGroup = !inGroup && item.value.size() > 1 && item.value[0] == '{';
+    else if (!inGroup && item.code != 5 && item.code != 330 && item.code != 360) break;
+    out.push_back(item);
+  }
+  out.push_back({100, std::string((const char*)ZaDbEntity::desc()->name())});
+  out.push_back({100, std::string((const char*)cls->name())});
+  out.insert(out.end(), items.begin() + std::ptrdiff_t(i), items.end());
+  return out;
+}
+
+}  // namespace zadxf_real
+
+bool ZaDbDxfLoader::readLaterRecord(ZaDbObject* record, ZaRxClass* cls, const ZaDxfRawItems& items) {
+  // Older files may hold records of later classes (their header says
+  // R12, or there is none and no record has subclass markers): they are
+  // read as the first version of those classes writes them.
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  const ZaDb::DwgVersion version = getDwgVer(&maint);
+  setDwgVer(ZaDb::kDHL_1015, maint);
+  bool done = false;
+  try {
+    done = readRealRecord(record, zadxf_real::withLaterMarkers(cls, items));
+  } catch (...) {
+    setDwgVer(version, maint);
+    throw;
+  }
+  setDwgVer(version, maint);
+  return done;
 }
 
 void ZaDbDxfLoader::keepAsStandIn(ZaDbObject* record, const ZaDbDxfStandIn& read) {
