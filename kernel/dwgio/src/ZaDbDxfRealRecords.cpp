@@ -162,12 +162,13 @@ bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& item
 
 namespace zadxf_real {
 
-/// Files before R13 get only the entities of the built-in slots, which
-/// are the ones that can write themselves there.
+/// Files before R13 hold only the entities of the built-in slots up to
+/// the viewport (34); the ellipse, spline and region slots after it came
+/// with R13.
 bool writesR12(ZaRxClass* cls) {
   if (!cls->isDerivedFrom(ZaDbEntity::desc())) return true;
   std::uint16_t type = zaDbDwgClassMap()->dwgType(cls);
-  return type >= 1 && type <= 37;
+  return type >= 1 && type <= 34;
 }
 
 }  // namespace zadxf_real
