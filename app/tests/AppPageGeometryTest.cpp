@@ -1,7 +1,7 @@
 // Geometry of tiny DXF drawings converted by the program and judged on the
-// page's pixels (pdftoppm): block base points, faces, meshes, thickness,
-// ellipses written with their axes exchanged, later records in older files
-// and records that share a handle.
+// page's pixels (pdftoppm): block base points, arrayed inserts, faces,
+// meshes, thickness, ellipses written with their axes exchanged, later
+// records in older files and records that share a handle.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -190,7 +190,8 @@ std::string lwpolyline(const std::string& extra = "") {
 const std::string kThick = groups({{39, "25"}});
 
 // Each row a fault of its own: the block's base point ignored (the
-// circle lands 100 units up and right; nested blocks twice), 3DFACE and
+// circle lands 100 units up and right; nested blocks twice), MINSERT
+// drawing one copy unrotated (or at the block's origin), 3DFACE and
 // polygon meshes not drawn (or a hidden face edge drawn), entities with a
 // thickness vanishing in the plan view, an ELLIPSE of ratio 2 dropped
 // (drawn, it reaches 100 units left and right of its centre though its
@@ -204,6 +205,11 @@ TEST_F(PageGeometryFixture, TinyDrawingsDrawWhereTheirGeometryIs) {
       {"nested base points", "AC1009",
        block("B1", 100, 100, circle(100, 100, 10)) + block("B2", 50, 50, insert("B1", 50, 50)), insert("B2", 300, 150),
        {{300, 160, true}, {290, 150, true}, {350, 210, false}, {300, 210, false}}},
+      {"MINSERT of 3 columns and 2 rows turned 90 degrees", "AC1009", block("M1", 0, 0, circle(0, 0, 10)),
+       groups({{0, "INSERT"}, {8, "0"}, {2, "M1"}, {10, "100"}, {20, "100"}, {30, "0"}, {50, "90"}, {70, "3"},
+               {71, "2"}, {44, "50"}, {45, "50"}}),
+       {{100, 110, true}, {100, 160, true}, {100, 210, true}, {50, 110, true}, {50, 210, true}, {200, 110, false},
+        {150, 160, false}, {10, 10, false}}},
       {"3DFACE", "AC1009", "", face(0), {{200, 100, true}, {300, 150, true}, {200, 200, true}, {100, 150, true}}},
       {"3DFACE, first edge hidden", "AC1009", "", face(1), {{200, 100, false}, {300, 150, true}, {200, 200, true}}},
       {"polygon mesh", "AC1009", "", polygonMesh(),
