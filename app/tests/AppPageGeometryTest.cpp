@@ -189,15 +189,36 @@ std::string lwpolyline(const std::string& extra = "") {
 
 const std::string kThick = groups({{39, "25"}});
 
+/// A closed periodic cubic SPLINE with fit data: the uniform B-spline of
+/// the square (100, 50)-(300, 250) with its first three control points
+/// repeated, knots 0 to 10, and the four points it takes at knots 3 to 6,
+/// (P[i] + 4 P[i+1] + P[i+2]) / 6, as fit points. Its points halfway
+/// between them, (P[i] + 23 P[i+1] + 23 P[i+2] + P[i+3]) / 48, are
+/// (291.67, 150), (200, 241.67), (108.33, 150) and (200, 58.33), the last
+/// on the arc across the seam.
+std::string periodicSpline() {
+  std::string out = groups({{0, "SPLINE"}, {8, "0"}, {210, "0"}, {220, "0"}, {230, "1"}, {70, "1067"}, {71, "3"},
+                            {72, "11"}, {73, "7"}, {74, "4"}, {42, "1e-10"}, {43, "1e-10"}, {44, "1e-10"}});
+  for (int k = 0; k <= 10; ++k) out += groups({{40, std::to_string(k)}});
+  const char* const control[][2] = {{"100", "50"}, {"300", "50"}, {"300", "250"}, {"100", "250"},
+                                    {"100", "50"},  {"300", "50"}, {"300", "250"}};
+  for (const auto& p : control) out += groups({{10, p[0]}, {20, p[1]}, {30, "0"}});
+  const char* const fit[][2] = {{"266.6666666667", "83.3333333333"}, {"266.6666666667", "216.6666666667"},
+                                {"133.3333333333", "216.6666666667"}, {"133.3333333333", "83.3333333333"}};
+  for (const auto& p : fit) out += groups({{11, p[0]}, {21, p[1]}, {31, "0"}});
+  return out;
+}
+
 // Each row a fault of its own: the block's base point ignored (the
 // circle lands 100 units up and right; nested blocks twice), MINSERT
 // drawing one copy unrotated (or at the block's origin), 3DFACE and
 // polygon meshes not drawn (or a hidden face edge drawn), entities with a
 // thickness vanishing in the plan view, an ELLIPSE of ratio 2 dropped
 // (drawn, it reaches 100 units left and right of its centre though its
-// stored major axis is 50 long and vertical), LWPOLYLINE dropped from files
-// whose header says R12 or older or is missing, records sharing a handle
-// dropped.
+// stored major axis is 50 long and vertical), a closed periodic SPLINE
+// rebuilt from its fit points (open across its seam), LWPOLYLINE dropped
+// from files whose header says R12 or older or is missing, records sharing
+// a handle dropped.
 TEST_F(PageGeometryFixture, TinyDrawingsDrawWhereTheirGeometryIs) {
   const std::vector<GeometryRow> rows = {
       {"block base point", "AC1009", block("B1", 100, 100, circle(100, 100, 10)), insert("B1", 100, 100),
@@ -222,6 +243,8 @@ TEST_F(PageGeometryFixture, TinyDrawingsDrawWhereTheirGeometryIs) {
        groups({{0, "ELLIPSE"}, {8, "0"}, {10, "200"}, {20, "150"}, {30, "0"}, {11, "0"}, {21, "50"}, {31, "0"},
                {40, "2.0"}, {41, "0"}, {42, "6.283185307179586"}}),
        {{100, 150, true}, {300, 150, true}, {200, 200, true}, {200, 100, true}, {150, 150, false}}},
+      {"closed periodic SPLINE with fit data", "AC1009", "", periodicSpline(),
+       {{291.67, 150, true}, {200, 241.67, true}, {108.33, 150, true}, {200, 58.33, true}, {200, 150, false}}},
       {"LWPOLYLINE in R12", "AC1009", "", lwpolyline(), {{200, 100, true}, {300, 150, true}}},
       {"LWPOLYLINE in R10", "AC1006", "", lwpolyline(), {{200, 100, true}, {300, 150, true}}},
       {"LWPOLYLINE without a version", "", "", lwpolyline(), {{200, 100, true}, {300, 150, true}}},
