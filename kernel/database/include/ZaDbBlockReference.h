@@ -127,6 +127,8 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
   virtual void setNumCols(std::int16_t) {}
   virtual void setRowSpacing(double) {}
   virtual void setColSpacing(double) {}
+  /// Writes those groups into an R12 record; nothing for a plain reference.
+  virtual void dxfOutArrayGroupsR12(ZaDbDxfFiler*) const {}
   /// Pushes the clip boundary of the reference's enabled spatial filter;
   /// false when none was pushed (ZaDbBlockReferenceClip.cpp).
   virtual bool applyClipBoundary(ZaGiCommonDraw* cd, ZaGiGeometry& geom) const;

@@ -234,5 +234,6 @@ void ZaDbBlockReference::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   filer->wrName(2, db ? db->symbolNameOf(r->m_blockRecordId) : ZaString());
   const ZaDbBlockPlacement filed = r->filedPlacement();
   ZaDbDxfOutVisitor v(filer, false);
+  v.onHook = [&](const ZaDbFieldDecl&) { r->dxfOutArrayGroupsR12(filer); };
   ZaDbBlockPlacement::placementFields(filed, v);
 }

@@ -15,6 +15,7 @@ class ZaDbMInsertBlockImpl : public ZaDbBlockReferenceImpl {
   void setNumCols(std::int16_t columns) override { m_columns = std::uint16_t(columns); }
   void setRowSpacing(double spacing) override { m_rowSpacing = spacing; }
   void setColSpacing(double spacing) override { m_columnSpacing = spacing; }
+  void dxfOutArrayGroupsR12(ZaDbDxfFiler* filer) const override;
   /// The counts as drawn: read as signed, 0 and below draw one.
   int drawnRows() const { return std::int16_t(m_rows) > 0 ? std::int16_t(m_rows) : 1; }
   int drawnColumns() const { return std::int16_t(m_columns) > 0 ? std::int16_t(m_columns) : 1; }

@@ -49,7 +49,8 @@ bool ZaDbEllipseImpl::dwgInEllipse(ZaDbDwgFiler* filer, const ZaDbObject* object
   double ratio = filer->rdDouble();
   double s = filer->rdDouble(), e = filer->rdDouble();
   ZaAuditInfo* audit = filer->getAuditInfo();
-  if (!audit) zaEllFileExchangeAxes(major, n, ratio, s, e, object->database() ? object->database() : filer->database());
+  ZaDbDatabase* db = object && object->database() ? object->database() : filer->database();
+  if (!audit) zaEllFileExchangeAxes(major, n, ratio, s, e, db);
   if (!audit && !zaEllFileRatioOk(ratio)) return false;
   if (major.lengthSqrd() == 0.0) throw ZaError(eInvalidInput);
   setFromAxis(c, major, n, ratio, s, e);

@@ -224,6 +224,17 @@ ZaResult ZaDbMInsertBlock::dxfInFields(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
+namespace {
+void zaMInsertWriteArray(ZaDbDxfFiler* filer, const ZaDbMInsertBlockImpl& r) {
+  filer->wrInt16(70, std::int16_t(r.m_columns));
+  filer->wrInt16(71, std::int16_t(r.m_rows));
+  filer->wrDoubleOpt(44, r.m_columnSpacing, 0.0);
+  filer->wrDoubleOpt(45, r.m_rowSpacing, 0.0);
+}
+}  // namespace
+
+void ZaDbMInsertBlockImpl::dxfOutArrayGroupsR12(ZaDbDxfFiler* filer) const { zaMInsertWriteArray(filer, *this); }
+
 ZaResult ZaDbMInsertBlock::dxfOutFields(ZaDbDxfFiler* filer) const {
   const ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk) return result;
@@ -237,12 +248,7 @@ ZaResult ZaDbMInsertBlock::dxfOutFields(ZaDbDxfFiler* filer) const {
   filer->wrName(2, name);
   const ZaDbBlockPlacement filed = r->filedPlacement();
   ZaDbDxfOutVisitor v(filer, filer->filerType() == ZaDb::kBagFiler);
-  v.onHook = [&](const ZaDbFieldDecl&) {
-    filer->wrInt16(70, std::int16_t(r->m_columns));
-    filer->wrInt16(71, std::int16_t(r->m_rows));
-    filer->wrDoubleOpt(44, r->m_columnSpacing, 0.0);
-    filer->wrDoubleOpt(45, r->m_rowSpacing, 0.0);
-  };
+  v.onHook = [&](const ZaDbFieldDecl&) { zaMInsertWriteArray(filer, *r); };
   ZaDbBlockPlacement::placementFields(filed, v);
   return eOk;
 }

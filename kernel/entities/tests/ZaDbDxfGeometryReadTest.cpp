@@ -153,7 +153,7 @@ TEST(ZaDbDxfGeometryRead, ArrayedInsertsReadAndDrawEveryCopy) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
-    readDrawing(db.get(), drawing(row.version, block(row.entity == later), row.entity));
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing(row.version, block(row.entity == later), row.entity));
     ZaSmartPtr<ZaDbBlockReference> ref = byHandle<ZaDbBlockReference>(db.get(), L"2C");
     ASSERT_TRUE(ref);
     ZaSmartPtr<ZaDbMInsertBlock> array = ZaDbMInsertBlock::cast(ref.get());
@@ -174,6 +174,19 @@ TEST(ZaDbDxfGeometryRead, ArrayedInsertsReadAndDrawEveryCopy) {
     ASSERT_EQ(array->getGeomExtents(box), eOk);
     EXPECT_TRUE(box.minPoint().isEqualTo(ZaGePoint3d(75, 95, 0)));
     EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(105, 205, 0)));
+    array.release();
+    ref.release();
+    // Written in the version read and read again, the array stays.
+    ZaSmartPtr<ZaDbDatabase> again = rt.host.createDatabase(false);
+    readDrawing(again.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
+    ZaSmartPtr<ZaDbMInsertBlock> back = byHandle<ZaDbMInsertBlock>(again.get(), L"2C");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->columns(), 3u);
+    EXPECT_EQ(back->rows(), 2u);
+    EXPECT_EQ(back->columnSpacing(), 50.0);
+    EXPECT_EQ(back->rowSpacing(), 20.0);
+    EXPECT_NEAR(back->rotation(), 1.5707963267948966, 1e-12);
+    EXPECT_TRUE(back->position().isEqualTo(ZaGePoint3d(100, 100, 0)));
   }
 }
 
