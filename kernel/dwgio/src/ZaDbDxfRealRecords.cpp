@@ -255,12 +255,13 @@ ZaRxClass* r12DimensionClass(int flags) {
 
 namespace zadxf_real {
 
-/// Whether an INSERT record is an arrayed one: by its subclass marker from
-/// R13 on, before that by more than one row or column.
-bool isArrayedInsert(const ZaDxfRawItems& items, bool markers) {
+/// Whether an INSERT record is an arrayed one: by its subclass marker, or
+/// by more than one row or column (R12 records, and those other programs
+/// write under the plain reference's marker).
+bool isArrayedInsert(const ZaDxfRawItems& items) {
   const std::string marker((const char*)ZaString(ZaDbFileLiterals::kMInsertBlockClassName));
   return std::any_of(items.begin(), items.end(), [&](const ZaDxfRawItem& item) {
-    if (markers) return item.code == 100 && item.value == marker;
+    if (item.code == 100) return item.value == marker;
     return (item.code == 70 || item.code == 71) && std::atoi(item.value.c_str()) > 1;
   });
 }
@@ -270,7 +271,7 @@ bool isArrayedInsert(const ZaDxfRawItems& items, bool markers) {
 ZaRxClass* ZaDbDxfLoader::recordClassOf(const ZaDbDxfStandIn& read) {
   ZaRxClass* arrayed = zaDbDwgClassMap()->getClass(8);
   if (arrayed && ::strcasecmp(read.recordName().c_str(), ZaDbFileLiterals::DxfReal::kInsert) == 0 &&
-      zadxf_real::isArrayedInsert(read.items(), getDwgVer(nullptr) > ZaDb::kDHL_1009))
+      zadxf_real::isArrayedInsert(read.items()))
     return arrayed;
   if (!zadxf_real::isNamedByMarker(read.recordName())) return readingClassOf(read.recordName());
   if (getDwgVer(nullptr) > ZaDb::kDHL_1009) return zadxf_real::classOfMarkers(read.items());

@@ -58,7 +58,8 @@ class ZaDbMInsertBlock : public ZaDbBlockReference {
   /// row spacing.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
-  /// The entity's groups, then the arrayed insert's subclass (block name 2,
+  /// The entity's groups, then the arrayed insert's subclass (or the block
+  /// reference's, as other programs write it; block name 2,
   /// point 10, scales 41 to 43, rotation 50, columns 70, rows 71, spacings
   /// 44 and 45, normal 210); a record without that subclass keeps the
   /// defaults.

@@ -196,7 +196,11 @@ ZaResult ZaDbMInsertBlock::dwgOutFields(ZaDbDwgFiler* filer) const {
 ZaResult ZaDbMInsertBlock::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbEntity::dxfInFields(filer);
-  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kMInsertBlockClassName)) return result;
+  if (result != eOk) return result;
+  // Other programs write arrays under the plain reference's marker.
+  if (!filer->atSubclassData(ZaDbFileLiterals::kMInsertBlockClassName) &&
+      !filer->atSubclassData(ZaDbFileLiterals::kBlockReferenceClassName))
+    return eOk;
   ZaDbMInsertBlockImpl* r = arrayImpl();
   r->m_scale = ZaGeScale3d::kIdentity;
   while (!filer->atEOF()) {

@@ -129,7 +129,9 @@ TEST(ZaDbDxfGeometryRead, EllipseOfRatioAboveOneExchangesItsAxes) {
 
 // MINSERT was read as a plain block reference: one copy. R12 records tell
 // by their rows and columns (groups 71 and 70), later ones by the subclass
-// marker; one row and one column stays a plain reference. Drawn, copy (i,
+// marker or, under the plain reference's marker as other programs write
+// them, by their rows and columns; one row and one column stays a plain
+// reference. Drawn, copy (i,
 // j) lies j column spacings along the rotated X axis and i row spacings
 // along the rotated Y axis from the insertion point: here rotation 90
 // degrees, 3 columns 50 apart, 2 rows 20 apart from (100, 100).
@@ -143,17 +145,20 @@ TEST(ZaDbDxfGeometryRead, ArrayedInsertsReadAndDrawEveryCopy) {
   const std::string r12 = "0\nINSERT\n5\n2C\n8\n0\n2\nM1\n10\n100\n20\n100\n30\n0\n50\n90\n70\n3\n71\n2\n44\n50\n45\n20\n";
   const std::string later = "0\nINSERT\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n2\nM1\n10\n100\n20\n100\n"
                             "30\n0\n50\n90\n70\n3\n71\n2\n44\n50\n45\n20\n";
+  const std::string plainMarker = "0\nINSERT\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\nM1\n10\n100\n"
+                                  "20\n100\n30\n0\n50\n90\n70\n3\n71\n2\n44\n50\n45\n20\n";
   const std::string single = "0\nINSERT\n5\n2C\n8\n0\n2\nM1\n10\n100\n20\n100\n30\n0\n70\n1\n71\n1\n";
   struct Row {
     const char* what;
     const char* version;
     std::string entity;
     bool arrayed;
-  } rows[] = {{"R12", "AC1009", r12, true}, {"R2000 marker", "AC1015", later, true}, {"1 x 1", "AC1009", single, false}};
+  } rows[] = {{"R12", "AC1009", r12, true}, {"R2000 marker", "AC1015", later, true},
+              {"R2000 under the plain marker", "AC1015", plainMarker, true}, {"1 x 1", "AC1009", single, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
-    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing(row.version, block(row.entity == later), row.entity));
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing(row.version, block(row.entity == later || row.entity == plainMarker), row.entity));
     ZaSmartPtr<ZaDbBlockReference> ref = byHandle<ZaDbBlockReference>(db.get(), L"2C");
     ASSERT_TRUE(ref);
     ZaSmartPtr<ZaDbMInsertBlock> array = ZaDbMInsertBlock::cast(ref.get());
