@@ -121,6 +121,14 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
                  const ZaGeMatrix3d& m) const;
   /// The attributes under `c` (the paper correction alone).
   void drawAttributes(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaGeMatrix3d& c, bool worldPass) const;
+  /// The array of an arrayed insert (groups 71, 70, 45 and 44 of its R12
+  /// record); a plain reference has none.
+  virtual void setNumRows(std::int16_t) {}
+  virtual void setNumCols(std::int16_t) {}
+  virtual void setRowSpacing(double) {}
+  virtual void setColSpacing(double) {}
+  /// Writes those groups into an R12 record; nothing for a plain reference.
+  virtual void dxfOutArrayGroupsR12(ZaDbDxfFiler*) const {}
   /// Pushes the clip boundary of the reference's enabled spatial filter;
   /// false when none was pushed (ZaDbBlockReferenceClip.cpp).
   virtual bool applyClipBoundary(ZaGiCommonDraw* cd, ZaGiGeometry& geom) const;

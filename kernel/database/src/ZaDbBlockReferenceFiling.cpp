@@ -211,7 +211,10 @@ ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
       case 210: normal.x = filer->rdDouble(); break;
       case 220: normal.y = filer->rdDouble(); break;
       case 230: normal.z = filer->rdDouble(); break;
-      case 44: case 45: case 70: case 71: filer->rdDouble(); break;
+      case 44: r->setColSpacing(filer->rdDouble()); break;
+      case 45: r->setRowSpacing(filer->rdDouble()); break;
+      case 70: r->setNumCols(filer->rdInt16()); break;
+      case 71: r->setNumRows(filer->rdInt16()); break;
       default: r->dxfReadData(filer, code, nullptr); break;
     }
   }
@@ -231,5 +234,6 @@ void ZaDbBlockReference::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   filer->wrName(2, db ? db->symbolNameOf(r->m_blockRecordId) : ZaString());
   const ZaDbBlockPlacement filed = r->filedPlacement();
   ZaDbDxfOutVisitor v(filer, false);
+  v.onHook = [&](const ZaDbFieldDecl&) { r->dxfOutArrayGroupsR12(filer); };
   ZaDbBlockPlacement::placementFields(filed, v);
 }

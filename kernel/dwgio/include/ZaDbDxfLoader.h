@@ -223,8 +223,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// Maps the DXF names of the CLASS records read to the drawing's entries
   /// for their classes.
   void mapFileClasses(const ZaDxfRawItems& items);
-  /// realClassOf, less the entity classes that cannot write themselves
-  /// in the version read.
+  /// realClassOf: records of classes later than the version read are
+  /// read too (readLaterRecord).
   ZaRxClass* readingClassOf(const std::string& name);
   /// The class that reads this record: by its name, or for POLYLINE and
   /// VERTEX by its subclass markers; null for a stand-in.
@@ -238,6 +238,10 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// a warning). The null id when the record stays a stand-in.
   ZaDbObjectId loadRealRecord(const ZaDbDxfStandIn& read);
   bool readRealRecord(ZaDbObject* record, const ZaDxfRawItems& items);
+  /// readRealRecord for a record of a class that files before R13 cannot
+  /// hold, in such a file: read as R2000 writes it, subclass markers
+  /// supplied when the record has none.
+  bool readLaterRecord(ZaDbObject* record, ZaRxClass* cls, const ZaDxfRawItems& items);
   /// Registers the applications of the extended data in `items` that the
   /// database does not know yet.
   void registerXDataApps(const ZaDxfRawItems& items);

@@ -8,6 +8,7 @@
 
 #include "RxDictionary.h"
 #include "RxInit.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
@@ -39,6 +40,9 @@ ZaDbDxfLoader::ZaDbDxfLoader() {
       if (cls && !cls->dxfName().isEmpty()) setRxClass(cls->dxfName(), cls);
     }
   }
+  // The arrayed insert shares the name; its records tell by their array
+  // (recordClassOf).
+  if (ZaDbBlockReference::desc()) setRxClass(ZaString(ZaDbFileLiterals::DxfReal::kInsert), ZaDbBlockReference::desc());
   // Names of older files are read by the class of the name they stand for.
   for (const auto& alias : ZaDbFileLiterals::DxfRecordAliases::kAliases)
     if (ZaRxClass* cls = getRxClass(ZaString(alias[1]))) setRxClass(ZaString(alias[0]), cls);

@@ -3,6 +3,8 @@
 // attribute and vertex chains, and what the database needs after the load.
 #include <strings.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "RxClass.h"
@@ -162,6 +164,27 @@ void placeLinkXrefDependents(ZaDbDatabase* db, const ZaDbObjectId& tableId) {
     auto* impl = static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(record.get()));
     impl->m_xrefBlockId = db->blockIdOf(name.left(bar));
   }
+}
+
+/// The number of a group of the record; 0 when missing or no number.
+double placeGroupReal(const ZaDbDxfStandIn& read, int code) {
+  const ZaDxfRawItem* item = read.firstItem(code);
+  if (!item) return 0.0;
+  const char* begin = item->value.data();
+  const char* end = begin + item->value.size();
+  while (begin < end && *begin == ' ') ++begin;
+  double value = 0.0;
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  return error == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+/// The block's base point (groups 10, 20, 30 of its BLOCK record), which
+/// its references subtract before they place it.
+void placeBlockOrigin(const ZaDbObjectId& block, const ZaDbDxfStandIn& read) {
+  if (!read.firstItem(10)) return;
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForWrite).get());
+  if (record)
+    record->setOrigin(ZaGePoint3d(placeGroupReal(read, 10), placeGroupReal(read, 20), placeGroupReal(read, 30)));
 }
 
 /// A block reference read before the block it names (R12 blocks that
@@ -396,6 +419,7 @@ ZaDbObjectId ZaDbDxfLoader::beginBlock(const ZaDbDxfStandIn& read) {
   ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
   if (ids.modelSpace.isNull() && name.iCompare(ZaDbFileLiterals::kBlockModelSpace) == 0) ids.modelSpace = m_block;
   if (ids.paperSpace.isNull() && name.iCompare(ZaDbFileLiterals::kBlockPaperSpace) == 0) ids.paperSpace = m_block;
+  placeBlockOrigin(m_block, read);
   ZaDbObjectId begin = bindStandIn(read, false);
   ownByBlock(begin);
   return begin;

@@ -162,12 +162,13 @@ bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& item
 
 namespace zadxf_real {
 
-/// Files before R13 get only the entities of the built-in slots, which
-/// are the ones that can write themselves there.
+/// Files before R13 hold only the entities of the built-in slots up to
+/// the viewport (34); the ellipse, spline and region slots after it came
+/// with R13.
 bool writesR12(ZaRxClass* cls) {
   if (!cls->isDerivedFrom(ZaDbEntity::desc())) return true;
   std::uint16_t type = zaDbDwgClassMap()->dwgType(cls);
-  return type >= 1 && type <= 37;
+  return type >= 1 && type <= 34;
 }
 
 }  // namespace zadxf_real
@@ -252,7 +253,26 @@ ZaRxClass* r12DimensionClass(int flags) {
 
 }  // namespace zadxf_real
 
+namespace zadxf_real {
+
+/// Whether an INSERT record is an arrayed one: by its subclass marker, or
+/// by more than one row or column (R12 records, and those other programs
+/// write under the plain reference's marker).
+bool isArrayedInsert(const ZaDxfRawItems& items) {
+  const std::string marker((const char*)ZaString(ZaDbFileLiterals::kMInsertBlockClassName));
+  return std::any_of(items.begin(), items.end(), [&](const ZaDxfRawItem& item) {
+    if (item.code == 100) return item.value == marker;
+    return (item.code == 70 || item.code == 71) && std::atoi(item.value.c_str()) > 1;
+  });
+}
+
+}  // namespace zadxf_real
+
 ZaRxClass* ZaDbDxfLoader::recordClassOf(const ZaDbDxfStandIn& read) {
+  ZaRxClass* arrayed = zaDbDwgClassMap()->getClass(8);
+  if (arrayed && ::strcasecmp(read.recordName().c_str(), ZaDbFileLiterals::DxfReal::kInsert) == 0 &&
+      zadxf_real::isArrayedInsert(read.items()))
+    return arrayed;
   if (!zadxf_real::isNamedByMarker(read.recordName())) return readingClassOf(read.recordName());
   if (getDwgVer(nullptr) > ZaDb::kDHL_1009) return zadxf_real::classOfMarkers(read.items());
   // Files before R13 carry no subclass markers: polylines, vertices and
@@ -277,11 +297,7 @@ ZaRxClass* ZaDbDxfLoader::r12ChainClassOf(const ZaDbDxfStandIn& read) {
   return r12ClassNamed(m_r12VertexClass ? m_r12VertexClass : r12VertexClass(flags));
 }
 
-ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) {
-  ZaRxClass* cls = realClassOf(name);
-  if (cls && getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !zadxf_real::writesR12(cls)) return nullptr;
-  return cls;
-}
+ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) { return realClassOf(name); }
 
 ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
   ZaRxClass* cls = recordClassOf(read);
@@ -290,10 +306,55 @@ ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
   if (!record.get()) throw ZaError(eWrongObjectType);
   ZaDbObjectId id = bindRecord(record.get(), read.fileHandle(), ZaDbHandle());
   m_loadingId = id;
-  bool done = readRealRecord(record.get(), read.items());
+  const bool later = getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !zadxf_real::writesR12(cls);
+  bool done = later ? readLaterRecord(record.get(), cls, read.items()) : readRealRecord(record.get(), read.items());
   m_loadingId = ZaDbObjectId();
   if (!done) keepAsStandIn(record.get(), read);
   return id;
+}
+
+namespace zadxf_real {
+
+/// The items of a record of a class newer than R13 as that version
+/// writes them: a record without subclass markers (as other programs write
+/// them into older files) gets the entity's and its class's after its
+/// handle and owner groups; the groups the entity reads join its class's,
+/// which hands them on.
+ZaDxfRawItems withLaterMarkers(ZaRxClass* cls, const ZaDxfRawItems& items) {
+  const bool marked = std::any_of(items.begin(), items.end(), [](const ZaDxfRawItem& i) { return i.code == 100; });
+  if (marked) return items;
+  ZaDxfRawItems out;
+  std::size_t i = 0;
+  for (bool inGroup = false; i < items.size(); ++i) {
+    const ZaDxfRawItem& item = items[i];
+    if (item.code == 102) inGroup = !inGroup && item.value.size() > 1 && item.value[0] == '{';
+    else if (!inGroup && item.code != 5 && item.code != 330 && item.code != 360) break;
+    out.push_back(item);
+  }
+  out.push_back({100, std::string((const char*)ZaDbEntity::desc()->name())});
+  out.push_back({100, std::string((const char*)cls->name())});
+  out.insert(out.end(), items.begin() + std::ptrdiff_t(i), items.end());
+  return out;
+}
+
+}  // namespace zadxf_real
+
+bool ZaDbDxfLoader::readLaterRecord(ZaDbObject* record, ZaRxClass* cls, const ZaDxfRawItems& items) {
+  // Older files may hold records of later classes (their header says
+  // R12, or there is none and no record has subclass markers): they are
+  // read as the first version of those classes writes them.
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  const ZaDb::DwgVersion version = getDwgVer(&maint);
+  setDwgVer(ZaDb::kDHL_1015, maint);
+  bool done = false;
+  try {
+    done = readRealRecord(record, zadxf_real::withLaterMarkers(cls, items));
+  } catch (...) {
+    setDwgVer(version, maint);
+    throw;
+  }
+  setDwgVer(version, maint);
+  return done;
 }
 
 void ZaDbDxfLoader::keepAsStandIn(ZaDbObject* record, const ZaDbDxfStandIn& read) {

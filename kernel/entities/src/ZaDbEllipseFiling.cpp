@@ -2,6 +2,8 @@
 // DXF groups behind the ellipse subclass (R13 and later only).
 #include "ZaDbEllipse.h"
 
+#include <cmath>
+
 #include "ZaAuditInfo.h"
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbBaseHostAppServices.h"
@@ -12,6 +14,23 @@
 
 namespace {
 bool zaEllFileRatioOk(double r) { return r >= ZaDbEllipse::kRatioMin && r <= ZaDbEllipse::kRatioMax; }
+
+/// Other programs write ellipses whose minor axis is the longer one (ratio
+/// above 1). The same curve has the minor axis as its major one: major
+/// axis -(n x major) * ratio, ratio 1 / ratio, parameters a quarter turn
+/// on. Warns through the host; false when the ratio is not above 1.
+bool zaEllFileExchangeAxes(ZaGeVector3d& major, const ZaGeVector3d& n, double& ratio, double& s, double& e,
+                           ZaDbDatabase* db) {
+  if (ratio <= ZaDbEllipse::kRatioMax || !std::isfinite(ratio) || !(n.lengthSqrd() > 0.0)) return false;
+  const double quarter = 1.5707963267948966;
+  major = -((n * (1.0 / n.length())).crossProduct(major)) * ratio;
+  ratio = 1.0 / ratio;
+  s += quarter;
+  e += quarter;
+  if (ZaDbBaseHostAppServices* host = db ? db->appServices() : nullptr)
+    host->warning(ZaString(L"Ellipse with an axis ratio above 1 read with its axes exchanged"));
+  return true;
+}
 }  // namespace
 
 void ZaDbEllipseImpl::dwgOutEllipse(ZaDbDwgFiler* filer) const {
@@ -30,6 +49,8 @@ bool ZaDbEllipseImpl::dwgInEllipse(ZaDbDwgFiler* filer, const ZaDbObject* object
   double ratio = filer->rdDouble();
   double s = filer->rdDouble(), e = filer->rdDouble();
   ZaAuditInfo* audit = filer->getAuditInfo();
+  ZaDbDatabase* db = object && object->database() ? object->database() : filer->database();
+  if (!audit) zaEllFileExchangeAxes(major, n, ratio, s, e, db);
   if (!audit && !zaEllFileRatioOk(ratio)) return false;
   if (major.lengthSqrd() == 0.0) throw ZaError(eInvalidInput);
   setFromAxis(c, major, n, ratio, s, e);
@@ -95,6 +116,7 @@ ZaResult ZaDbEllipse::dxfInFields(ZaDbDxfFiler* filer) {
     ratio = -ratio;
     n = -n;
   }
+  if (!audit) zaEllFileExchangeAxes(major, n, ratio, s, e, database() ? database() : filer->database());
   if (!audit && !zaEllFileRatioOk(ratio)) throw ZaError(eInvalidInput);
   if (major.lengthSqrd() == 0.0) throw ZaError(eInvalidInput);
   ellipseImpl()->setFromAxis(c, major, n, ratio, s, e);

@@ -16,6 +16,7 @@
 #include "ZaDbCurveIntersectionPE.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbFace.h"
+#include "ZaDbMInsertBlock.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchBasePE.h"
 #include "ZaDbHatchXDataFiler.h"
@@ -65,10 +66,10 @@ constexpr ZaEntModClassEntry zaEntModEntry() {
 }
 
 // Abstract bases first, then the built-in entities in ascending order of
-// their DWG class numbers (text 1, attribute 2, attribute definition 3, 2D vertex 10, 3D vertex 11, mesh vertex 12, polyface vertex 13, face record 14, 2D polyline 15, 3D polyline 16, arc 17, circle 18, line 19, point 27, face 28, polyface mesh 29, polygon mesh 30, solid 31,
+// their DWG class numbers (text 1, attribute 2, attribute definition 3, arrayed insert 8, 2D vertex 10, 3D vertex 11, mesh vertex 12, polyface vertex 13, face record 14, 2D polyline 15, 3D polyline 16, arc 17, circle 18, line 19, point 27, face 28, polyface mesh 29, polygon mesh 30, solid 31,
 // trace 32, ellipse 35, spline 36, ray 40, xline 41, MText 44, lightweight polyline 77, hatch 78, with its base extension and its extended-data filer), the pattern manager, the helix, then the curve and join extensions.
 constexpr ZaEntModClassEntry kZaEntModClasses[] = {
-    zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbText>(), zaEntModEntry<ZaDbAttribute>(), zaEntModEntry<ZaDbAttributeDefinition>(), zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(), zaEntModEntry<ZaDb3dPolylineVertex>(), zaEntModEntry<ZaDbPolygonMeshVertex>(), zaEntModEntry<ZaDbPolyFaceMeshVertex>(),
+    zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbText>(), zaEntModEntry<ZaDbAttribute>(), zaEntModEntry<ZaDbAttributeDefinition>(), zaEntModEntry<ZaDbMInsertBlock>(), zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(), zaEntModEntry<ZaDb3dPolylineVertex>(), zaEntModEntry<ZaDbPolygonMeshVertex>(), zaEntModEntry<ZaDbPolyFaceMeshVertex>(),
     zaEntModEntry<ZaDbFaceRecord>(),
     zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDb3dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(), zaEntModEntry<ZaDbPolyFaceMesh>(), zaEntModEntry<ZaDbPolygonMesh>(),  zaEntModEntry<ZaDbSolid>(),

@@ -323,11 +323,27 @@ void applyDxfFlags(ZaDbSplineImpl* r, SplineRecord& d, int flags) {
   parameterizationFromBits(flags, r->m_knotParameterization);
 }
 
+/// Whether a periodic record with fit points keeps its control points: it
+/// has a whole definition that the knot repair accepts (on copies).
+bool keepsControlPoints(ZaDbDxfFiler* filer, const SplineRecord& d, double knotTol) {
+  if (!d.periodic || d.points.length() <= unsigned(std::max(d.degree, 1))) return false;
+  if (filer->filerType() != ZaDb::kFileFiler) return int(d.knots.length()) == int(d.points.length()) + d.degree + 1;
+  ZaGePoint3dArray points = d.points;
+  ZaGeKnotVector knots = d.knots;
+  knots.setTolerance(knotTol);
+  ZaGeDoubleArray weights = d.weights;
+  return DbNurbsUtils::fixSplineData(d.degree, points, knots, weights) == eOk;
+}
+
 /// Settles knots, periodicity and fit data after the groups are read.
 ZaResult finishDxfRead(ZaDbSplineImpl* r, ZaDbDxfFiler* filer, SplineRecord& d, double knotTol) {
   if (!degreeReadable(d.degree)) return eInvalidInput;
   ZaGeKnotVector knots(1e-9);
-  if (d.fitPoints.isEmpty()) {
+  // A periodic curve rebuilt from its fit points is open at its first fit
+  // point and turns there; the file's own control points give the closed
+  // curve, smooth through the seam, which also passes the fit points.
+  const bool keepControl = !d.fitPoints.isEmpty() && keepsControlPoints(filer, d, knotTol);
+  if (d.fitPoints.isEmpty() || keepControl) {
     knots = d.knots;
     knots.setTolerance(knotTol);
     if (filer->filerType() == ZaDb::kFileFiler) {
@@ -346,8 +362,8 @@ ZaResult finishDxfRead(ZaDbSplineImpl* r, ZaDbDxfFiler* filer, SplineRecord& d, 
     r->m_splineFlags &= ~ZaDbSplineImpl::kClosed;
   }
   d.setCurve(r->m_curve);
-  if (!d.fitPoints.isEmpty()) r->m_curve.setFitKnotParameterization(r->m_knotParameterization);
-  else if (r->fitDefined()) r->buildFitData();
+  if (!d.fitPoints.isEmpty() && !keepControl) r->m_curve.setFitKnotParameterization(r->m_knotParameterization);
+  else if (d.fitPoints.isEmpty() && r->fitDefined()) r->buildFitData();
   return eOk;
 }
 }  // namespace ZaDbSplineFilingDetail

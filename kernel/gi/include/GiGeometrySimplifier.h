@@ -31,8 +31,8 @@ class ZaGeEllipArc3d;
 /// geometry. Fill decisions need an attached context.
 ///
 /// Infinite lines, rays and metafiles are ignored: they are bounded before
-/// they reach the simplifier. Shells, meshes and text arrive through the
-/// interface defaults until their breakdown lands.
+/// they reach the simplifier. Shells and text arrive through the interface
+/// defaults until their breakdown lands; meshes become shells and wires.
 class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
  public:
   /// Bits of the flag word.
@@ -113,6 +113,11 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
   void edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMatrix3d* pXform) override;
   void rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
                      const ZaGeVector3d& dirToNextPoint) override;
+  /// Filled (by `shmFillMode`) as one shell of the grid's quadrilaterals
+  /// through `shellProc`; edges (those the edge data shows, all without
+  /// it) as two-point polylines through `polylineOut` (GiSimplifierMesh.cpp).
+  void meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* pEdgeData,
+                const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) override;
 
   // Output hooks a device overrides.
   /// A polygon with holes taken whole: false (not handled) here.
@@ -200,6 +205,9 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
   void outputPrism(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d& extrusion);
   void outputExtrudedPolyline(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d& extrusion);
   double nurbsDeviation(const ZaGeNurbCurve3d& curve) const;
+  void meshFacesAsShell(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
+                        const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData);
+  void meshWires(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const std::uint8_t* visible);
 
   std::unique_ptr<ZaGeCircArc3d> m_pTmpCircArc3d;
   std::unique_ptr<ZaGeEllipArc3d> m_pTmpEllipArc3d;

@@ -373,4 +373,68 @@ TEST(GiGeometrySimplifier, FillDataRestoresTraits) {
   EXPECT_EQ(ctx.modified, 2);
 }
 
+// A simplifier that keeps its own mesh breakdown and logs what reaches a
+// device drawing polylines and shells only.
+class MeshOutSimplifier : public ZaGiGeometrySimplifier {
+ public:
+  GiCallLog out;
+  void polylineOut(std::int32_t n, const ZaGePoint3d* p) override { out.add("out " + giPts(n, p)); }
+  using ZaGiGeometrySimplifier::polylineOut;
+  void shellProc(std::int32_t nv, const ZaGePoint3d* p, std::int32_t size, const std::int32_t* faces,
+                 const ZaGiEdgeData* e, const ZaGiFaceData* f, const ZaGiVertexData* v) override {
+    out.shellProc(nv, p, size, faces, e, f, v);
+  }
+};
+
+// Meshes (3D faces, polygon meshes, and the bands of curves with a
+// thickness) reached the device as nothing. In wireframe the edges leave
+// as two-point polylines, row edges first, then column edges, hidden ones
+// left out; a shaded mode fills the grid as one shell of quadrilaterals
+// and keeps the edges.
+TEST(GiGeometrySimplifier, MeshesBreakIntoEdgesAndFaces) {
+  const ZaGePoint3d grid[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+  const std::vector<std::string> edges = {"out (0,0,0)(1,0,0)", "out (1,0,0)(2,0,0)", "out (0,1,0)(1,1,0)",
+                                          "out (1,1,0)(2,1,0)", "out (0,0,0)(0,1,0)", "out (1,0,0)(1,1,0)",
+                                          "out (2,0,0)(2,1,0)"};
+  {
+    GiTestContext ctx;
+    MeshOutSimplifier s;
+    s.setDrawContext(&ctx);
+    s.meshProc(2, 3, grid, nullptr, nullptr, nullptr);
+    EXPECT_EQ(s.out.calls, edges);
+    EXPECT_TRUE(s.out.lastFaceList.empty());
+  }
+  {
+    GiTestContext ctx;
+    MeshOutSimplifier s;
+    s.setDrawContext(&ctx);
+    const std::uint8_t visibility[] = {0, 1, 1, 1, 0, 1, 1};
+    ZaGiEdgeData data;
+    data.setVisibility(visibility);
+    s.meshProc(2, 3, grid, &data, nullptr, nullptr);
+    EXPECT_EQ(s.out.calls, (std::vector<std::string>{edges[1], edges[2], edges[3], edges[5], edges[6]}));
+  }
+  {
+    GiTestContext ctx;
+    MeshOutSimplifier s;
+    s.setDrawContext(&ctx);
+    s.setRenderMode(5);
+    s.meshProc(2, 3, grid, nullptr, nullptr, nullptr);
+    std::vector<std::string> filled = {"shell 6 (0,0,0)(1,0,0)(2,0,0)(0,1,0)(1,1,0)(2,1,0) [4 0 1 4 3 4 1 2 5 4]"};
+    filled.insert(filled.end(), edges.begin(), edges.end());
+    EXPECT_EQ(s.out.calls, filled);
+  }
+  {
+    // A line of thickness 2: its band shows the line, its copy and the two
+    // sides.
+    GiTestContext ctx;
+    MeshOutSimplifier s;
+    s.setDrawContext(&ctx);
+    const ZaGeVector3d up(0, 0, 2);
+    s.polylineProc(2, grid, nullptr, &up, 5);
+    EXPECT_EQ(s.out.calls, (std::vector<std::string>{"out (0,0,0)(0,0,2)", "out (1,0,0)(1,0,2)", "out (0,0,0)(1,0,0)",
+                                                     "out (0,0,2)(1,0,2)"}));
+  }
+}
+
 }  // namespace zatest_GiGeometrySimplifierTest
