@@ -13,6 +13,7 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
+#include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbDatabaseImpl.h"
@@ -33,6 +34,10 @@
 #include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
 #include "ZaResBuf.h"
+#include "ZaDbScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbScaleRuntime.h"
+#include "ZaDbObjectContext.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbHeaderRoundTripTest {
@@ -57,6 +62,14 @@ struct HrtRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbBlockEnd> end;
   ScopedSysVarNames sysVarNames;
   ScopedHeaderRoundTrips roundTrips;
+};
+
+/// With the scale list and the annotation scales of CANNOSCALE.
+struct HrtScaleRuntime : HrtRuntime {
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
 };
 
 /// With the wipeout variables class.
@@ -530,4 +543,61 @@ TEST(DbSaveDecomposition, LongDependentNamesMarkTheirXrefBlock) {
   }
   EXPECT_EQ(during.substr(0, 5), L"GROU|");
   EXPECT_EQ(nameOf(), L"Groundfloorplans|walls of the east wing");
+}
+
+// The current annotation scale set before a save is the current scale of
+// the file read back, in DWG of every version from R13 and DXF from R2000
+// (R12 files have no dictionaries to keep it in), and the variable stays in the
+// drawing after the save. Without round trips only R2004 and later keep
+// it.
+TEST(DbHeaderRoundTrip, CurrentAnnotationScaleSurvivesSaves) {
+  HrtScaleRuntime rt;
+  static const char *const kEighth = "1/8\" = 1'-0\"";
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  // A new drawing's current scale is its unit scale.
+  hrtSaved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+  EXPECT_EQ(hrtVarText(db.get(), "CANNOSCALE"), "1:1");
+  ZaSmartPtr<ZaDbObjectContext> fifty =
+      zadbAnnotationScales(db.get())->getContext(ZaString(kEighth));
+  ASSERT_TRUE(fifty);
+  db->setCANNOSCALE(ZaDbAnnotationScale::cast(fifty.get()));
+  struct Row {
+    ZaDb::DwgVersion version;
+    bool roundTrip;
+    const char *expected; // the current scale read back
+  };
+  const Row rows[] = {
+      {ZaDb::kDHL_1012, true, kEighth},  {ZaDb::kDHL_1014, true, kEighth},
+      {ZaDb::kDHL_1015, true, kEighth},  {ZaDb::kDHL_1800, true, kEighth},
+      {ZaDb::kDHL_1021, true, kEighth},  {ZaDb::kDHL_1024, true, kEighth},
+      {ZaDb::kDHL_1027, true, kEighth},  {ZaDb::kDHL_1032, true, kEighth},
+      {ZaDb::kDHL_1015, false, "1:1"},   {ZaDb::kDHL_1800, false, kEighth},
+      {ZaDb::kDHL_1032, false, kEighth},
+  };
+  for (const Row &row : rows) {
+    for (ZaDb::SaveType type : {ZaDb::kDwg, ZaDb::kDxf}) {
+      // R13 and R14 DXF files keep the scale list only as proxies.
+      if (type == ZaDb::kDxf && row.version <= ZaDb::kDHL_1014) continue;
+      SCOPED_TRACE(std::to_string(int(row.version)) +
+                   (type == ZaDb::kDwg ? " DWG" : " DXF") +
+                   (row.roundTrip ? "" : " without round trips"));
+      host.setSAVEROUNDTRIP(row.roundTrip);
+      // A variable of an earlier save must not stand in for this one's.
+      ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db.get());
+      if (vars)
+        vars->upgradeOpen(), vars->remove(ZaString(L"CANNOSCALE"));
+      vars = ZaSmartPtr<ZaDbDictionary>();
+      DwgDrawing again(hrtSaved(db.get(), {"", type, row.version}));
+      ASSERT_TRUE(again.db->cannoscale());
+      EXPECT_EQ(std::string(static_cast<const char *>(
+                    again.db->cannoscale()->getName())),
+                row.expected);
+      if (row.expected == kEighth) {
+        EXPECT_EQ(hrtVarText(db.get(), "CANNOSCALE"), kEighth);
+      }
+    }
+  }
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }
