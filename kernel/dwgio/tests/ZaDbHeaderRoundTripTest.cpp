@@ -462,8 +462,44 @@ TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
     chunk->setFromRbChain(rb.get());
   }
   db->setDimtfillclr(ZaCmColor(ZaCmEntityColor::kByLayer));
+  db->setDimtfill(0);
   EXPECT_NO_THROW(ResolveHeaderForR21(db.get()));
+  // The short chunk ends the resolution: the entries before it are
+  // applied, the colour is not, and the record stays.
+  EXPECT_EQ(db->dimtfill(), 2);
   EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByLayer);
+  EXPECT_TRUE(hrtNamedObjects(db.get())->has(key));
+}
+
+// The colour chunk as the record's layout gives it: six little-endian
+// 32-bit integers, 24, 1, the packed colour (method in the top byte), then
+// zeros; the reader takes the third.
+TEST(DbHeaderRoundTrip, R2007FillColourChunkLayout) {
+  HrtRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+  const ZaString key(ZaDbFileLiterals::HeaderRoundTrip::kR2007DimVars);
+  ZaCmColor rgb;
+  rgb.setRGB(255, 128, 0);
+  db->setDimtfillclr(rgb);
+  HeaderForR21(db.get());
+  {
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(hrtNamedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
+    ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(dict->getAt(L"DIMTFILLCLR", ZaDb::kForWrite).get());
+    const ZaBinaryData written = xrec->rbChain()->getBinaryChunk();
+    const std::uint8_t expected[24] = {24, 0, 0, 0, 1, 0, 0, 0, 0x00, 0x80, 0xFF, 0xC2};
+    ASSERT_EQ(written.size(), 24u);
+    for (std::uint32_t i = 0; i < 24; ++i) EXPECT_EQ(written[i], expected[i]) << i;
+    // A chunk made by hand: index colour 3 (method 0xC3).
+    ZaBinaryData chunk;
+    for (std::uint8_t b : {24, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) chunk.append(b);
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1004);
+    rb->setBinaryChunk(chunk);
+    xrec->setFromRbChain(rb.get());
+  }
+  ResolveHeaderForR21(db.get());
+  EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByACI);
+  EXPECT_EQ(db->dimtfillclr().colorIndex(), 3);
+  EXPECT_FALSE(hrtNamedObjects(db.get())->has(key));
 }
 
 // With the records composed, an R14 DWG gives the layer its long name back
