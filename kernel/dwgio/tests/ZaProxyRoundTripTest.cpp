@@ -276,3 +276,18 @@ TEST(DwgClassesSection, R2004RecordsCarryCountAndVersion) {
   EXPECT_EQ(read->classVersion, 27);
   EXPECT_EQ(read->maintVersion, 8);
 }
+
+// Catches a proxy added to another drawing (as a clone is) that leaves its
+// original class out of that drawing's class list, so that a save files it
+// under no class.
+TEST(DwgClassesSection, ProxyBringsItsClassToAnotherDrawing) {
+  RoundTripRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSmartPtr<ZaProxyClass> thing = customClass(L"ZzThing", L"ZZTHING", 499);
+  ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+  fill(proxy->proxyStuff(), thing.get());
+  EXPECT_TRUE(zaDbGetClassAt(db.get(), L"ZzThing").isNull());
+  db->addZaDbObject(proxy.get(), db->getNamedObjectsDictionaryId());
+  EXPECT_EQ(zaDbGetClassAt(db.get(), L"ZzThing").get(), thing.get());
+}
