@@ -258,6 +258,10 @@ class ZaDbBlockReference : public ZaDbEntity {
   void storeBlockRecordId(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
   /// The annotation-scale placement in use; null without one.
   ZaSmartPtr<ZaDbBlkRefObjectContextData> currentPlacement() const;
+  /// Entity modify of an annotative reference: the placement just read
+  /// (world position, scale, rotation) goes to the current scale's `data`;
+  /// the reference keeps `own` where the data is a placement of its own.
+  void placeInContext(ZaDbBlkRefObjectContextData* data, const ZaDbBlockPlacement& own);
   /// Scales every annotation-scale placement to `scale` over its own
   /// scale, and the reference by the default's (ZaDbBlockReferenceAnnotation.cpp).
   void scaleAnnotationPlacements(const ZaGeScale3d& scale);

@@ -58,6 +58,9 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   bool isValidSubentityClass(ZaRxClass* cls) const override;
   /// Block names may begin with "*" (anonymous and space blocks).
   int verifyName(const ZaString& name, bool allowAsterisk) const override;
+  using ZaDbSymbolTableRecordImpl::verifyName;
+  /// Block records keep no dependence of their own to check.
+  void verifyXrefDependence(ZaAuditInfo*) override {}
 
   /// Empties the record's entity list (open for write): the ids are
   /// dropped, entities held outside a database released; no entity is

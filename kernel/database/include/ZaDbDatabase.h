@@ -269,6 +269,13 @@ class ZaDbDatabase : public ZaDbObject {
   virtual bool usingCoreOnly() const { return false; }
   /// True when the drawing carries the educational-version stamp.
   bool isEMR() const;
+  /// Whether the current dimension style is annotative (its class's
+  /// annotative protocol answers); false without one or when it does not
+  /// open.
+  bool getDIMANNO() const;
+  /// The coordinate-system code of the drawing's geographic data; empty
+  /// when it has none.
+  ZaString getCGEOCS() const;
   /// The preview's BMP bytes, owned by the database, and their count in
   /// `size` (null and 0 without one). A PNG preview is made the BMP first
   /// (the PNG emptied), so that a later call converts nothing.

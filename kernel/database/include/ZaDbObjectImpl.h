@@ -79,6 +79,8 @@ class ZaDbObjectImpl {
   virtual bool hasXData(ZaDb::DwgVersion version, ZaDb::FilerType filerType) const;
   virtual bool subErasePermanently() { return true; }
   virtual ZaRxClass* saveAsClass(ZaRxClass* cls) const { return cls; }
+  /// The class a proxy stands for; null for every other object.
+  virtual ZaRxClass* proxyOriginalClass() const { return nullptr; }
   /// The extended data of one application (empty name: all) as a chain.
   virtual ZaSmartPtr<ZaResBuf> xData(const ZaString& appName, bool treatLayerNamesAsHandles) const;
   /// Stores the blocks of a chain; see zaXDataStore. Marks the extended

@@ -6,6 +6,8 @@
 // compares, checks, records undo and tells the reactors.
 #pragma once
 
+#include <vector>
+
 #include "ZaString.h"
 
 class ZaDbDatabase;
@@ -14,6 +16,8 @@ class ZaDbDatabase;
 /// last step of zadbInitSysVarDict_aux, so that they replace the header
 /// entries of the same names.
 void initQuasiVars();
+/// The names initQuasiVars registers, in its order.
+std::vector<const wchar_t*> zadbQuasiVarNames();
 
 /// The database undo record that opens (442, `opening`) or closes (441) the
 /// change of a quasi variable: the class, the code and the name. Nothing

@@ -35,8 +35,27 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
   /// The position of the first character that makes `name` invalid, or -1.
   /// Throws eInvalidInput for 65535 characters or more.
   virtual int verifyName(const ZaString& name, bool allowAsterisk) const;
+  /// `verifyName` that takes a name too long to walk as bad from its start.
+  int badCharacterOf(const ZaString& name) const;
+  /// The audit of the name: an empty name or one with characters a name may
+  /// not hold is reported (685, 686) and, when fixing, replaced by the
+  /// generated or the host's repair name (keeping a reference prefix).
+  virtual void verifyName(ZaAuditInfo* info);
+  /// The audit of the external-reference dependence: the dependent flag,
+  /// the reference block and the prefix of the name are made to agree
+  /// (689 to 698). Each check counts its own errors.
+  virtual void verifyXrefDependence(ZaAuditInfo* info);
+  /// While DXF records are read: the reference block is the block of the
+  /// name's prefix before its bar in `blocks` (null when none); the flags
+  /// stay.
+  virtual void adjustXrefDependenceFromDXF(const ZaDbSymbolTable* blocks);
+  /// A record read from DXF as dependent whose name has no bar is not.
+  void verifyXrefDepFlagFromDXF();
+  /// The object audit, then the name's when it is empty.
+  void audit(ZaAuditInfo* info) override;
   /// Stores the name, re-keying it in the owning table (see the record's
-  /// `setName`). Records whose standard names are fixed refuse others.
+  /// `setName`). Records whose standard names are fixed refuse others;
+  /// during an undo of the drawing the name is only stored.
   virtual void setName(ZaDbSymbolTableRecord* record, const ZaString& name);
   /// Stores the name without any check; the table's key setter.
   void setKeyName(const ZaString& name) { m_name = name; }

@@ -11,6 +11,10 @@ class ZaAuditInfo;
 class ZaDbVXTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
   int verifyName(const ZaString&, bool) const override { return -1; }
+  using ZaDbSymbolTableRecordImpl::verifyName;
+  /// The records are known by their viewports, not by name: an empty name
+  /// is theirs to have.
+  void verifyName(ZaAuditInfo*) override {}
   /// A DWG load turns the viewport entity on or off as the record says.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   /// DWG files after R2000 have no VX records: the record erases itself.

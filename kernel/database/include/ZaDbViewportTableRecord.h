@@ -65,6 +65,7 @@ class ZaDbViewportTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
 
   /// "*Active" in any letter case, else a name without a leading "*".
   int verifyName(const ZaString& name, bool allowAsterisk) const override;
+  using ZaDbSymbolTableRecordImpl::verifyName;
   /// Corners outside 0..1 or out of order become (0, 0)..(1, 1).
   void checkTileModeCorners();
   /// The values of a new drawing; `metric` picks the metric spacing and

@@ -2,6 +2,7 @@
 // DWG and DXF; the block record, the attribute flag and the attribute list
 // are the record's own steps around it.
 
+#include "ZaAuditInfo.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
@@ -51,8 +52,11 @@ void ZaDbBlockReference::storeBlockRecordId(ZaDbDwgFiler* filer, const ZaDbObjec
     case ZaDb::kIdFiler:
     case ZaDb::kPurgeFiler: break;
     case ZaDb::kCopyFiler:
-    case ZaDb::kDeepCloneFiler:
-    case ZaDb::kIdXlateFiler: r->m_inBlockReferenceList = false; break;
+    case ZaDb::kDeepCloneFiler: r->m_inBlockReferenceList = false; break;
+    case ZaDb::kIdXlateFiler:
+      // The translated block may list the reference already (its clone).
+      if (!ZaDbBlockTableRecordImpl::verifyReferenceId(id, objectId(), false)) r->m_inBlockReferenceList = false;
+      break;
     default: r->m_inBlockReferenceList = isDBRO(); break;
   }
 }
@@ -74,7 +78,14 @@ ZaResult ZaDbBlockReference::dxfOutFields(ZaDbDxfFiler* filer) const {
     throw ZaError_WithId(eEmptyRecordName, objectId(), ZaDbFileLiterals::kBlockReferenceClassName);
   filer->wrName(2, name);
   bool bag = filer->filerType() == ZaDb::kBagFiler;
-  const ZaDbBlockPlacement filed = r->filedPlacement();
+  ZaDbBlockPlacement filed = r->filedPlacement();
+  // Entity get and modify see the placement of the current annotation
+  // scale, in world coordinates.
+  if (ZaSmartPtr<ZaDbBlkRefObjectContextData> data = bag ? currentPlacement() : nullptr) {
+    filed.m_position = position();
+    filed.m_scale = data->scaleFactors();
+    filed.m_rotation = data->rotation();
+  }
   ZaDbDxfOutVisitor v(filer, bag);
   v.onHook = [&](const ZaDbFieldDecl&) {
     if (bag) dxfOutArrayGroups(filer);
@@ -96,6 +107,9 @@ ZaResult ZaDbBlockReference::dxfInFields(ZaDbDxfFiler* filer) {
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kBlockReferenceClassName)) return eOk;
   ZaDbBlockReferenceImpl* r = refImpl();
+  ZaSmartPtr<ZaDbBlkRefObjectContextData> data =
+      filer->filerType() == ZaDb::kBagFiler ? currentPlacement() : nullptr;
+  const ZaDbBlockPlacement own = *r;
   r->m_scale = ZaGeScale3d::kIdentity;
   while (!filer->atEOF()) {
     int code = filer->nextItem();
@@ -114,10 +128,27 @@ ZaResult ZaDbBlockReference::dxfInFields(ZaDbDxfFiler* filer) {
     }
   }
   r->m_normal = checkNormal(r->m_normal, filer->getAuditInfo(), objectId());
+  if (data) placeInContext(data.get(), own);
   r->fixScale(filer->getAuditInfo());
   validate_rotation(r->m_rotation);
-  r->toWcsPosition();
+  // A placement of the current scale came in world coordinates.
+  if (!data) r->toWcsPosition();
   return eOk;
+}
+
+void ZaDbBlockReference::placeInContext(ZaDbBlkRefObjectContextData* data, const ZaDbBlockPlacement& own) {
+  ZaDbBlockReferenceImpl* r = refImpl();
+  const ZaDbBlockPlacement read = *r;
+  r->m_position = own.m_position;
+  r->m_scale = own.m_scale;
+  r->m_rotation = own.m_rotation;
+  setPosition(read.m_position);
+  data->setRotation(read.m_rotation);
+  data->setScaleFactors(read.m_scale);
+  // The default data shows the reference's own placement.
+  if (!data->isDefaultContextData()) return;
+  r->m_rotation = read.m_rotation;
+  r->m_scale = read.m_scale;
 }
 
 namespace zadb_blkref_r12 {
@@ -129,6 +160,8 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
   ZaSmartPtr<ZaDbBlockReference> ref;
   ZaString name;
   ZaDbDatabase* db = nullptr;
+  /// The audit of the load; null when none runs.
+  ZaAuditInfo* audit = nullptr;
 
   void resolve() override {
     if (!ref || !db || ref->isErased()) return;
@@ -141,6 +174,13 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
   }
 
  private:
+  ZaDbBaseHostAppServices* services() const { return db->appServices(); }
+  /// One error found and repaired, printed on the reference.
+  void report(const ZaString& value, unsigned fix) const {
+    audit->printError(ref.get(), value, zadbHostMessage(services(), 563), zadbHostMessage(services(), fix));
+    audit->errorsFound(1);
+    audit->errorsFixed(1);
+  }
   ZaDbObjectId makeBlock() {
     ZaSmartPtr<ZaDbObject> opened = db->getBlockTableId().openObject(ZaDb::kForWrite);
     ZaDbSymbolTable* table = ZaDbSymbolTable::cast(opened.get()).get();
@@ -148,19 +188,24 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
     ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
     if (!nameBlock(block.get())) return db->blockIdOf(name);
     const ZaDbObjectId id = table->add(block.get());
-    if (ZaDbBaseHostAppServices* services = db->appServices())
-      services->warning(zaDbGetObjectName(ref.get()) + ZaString(L": ") + zadbHostMessage(services, 770, name.c_str()) +
-                        ZaString(L" - ") + zadbHostMessage(services, 581));
+    const ZaString missing = zadbHostMessage(services(), 770, name.c_str());
+    if (audit) report(missing, 581);
+    else if (ZaDbBaseHostAppServices* host = services())
+      host->warning(zaDbGetObjectName(ref.get()) + ZaString(L": ") + missing + ZaString(L" - ") +
+                    zadbHostMessage(host, 581));
     return id;
   }
-  // Names the new block; a name a block may not hold (a damaged file) is
-  // repaired, and references to one such name share one block. False when
-  // the block of the repaired name exists already (`name` is then that).
+  // Names the new block. A name a block may not hold (a damaged file) is
+  // replaced by the generated name under an audit; without one it is
+  // repaired as well rather than failing the load, and references to one
+  // such name share one block. False when the block of the repaired name
+  // exists already (`name` is then that).
   bool nameBlock(ZaDbBlockTableRecord* block) {
     try {
       block->setName(!name.isEmpty() && name.getAt(0) == L'*' ? name.left(2) : name);
       return true;
     } catch (const ZaError&) {
+      if (audit) return nameGenerated(block);
       ZaString repaired;
       if (ZaDbSymUtil::repairSymbolName(repaired, name, db, false, L'_', false) != eOk || repaired.isEmpty()) throw;
       name = repaired;
@@ -169,7 +214,34 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
     block->setName(name);
     return true;
   }
+  bool nameGenerated(ZaDbBlockTableRecord* block) {
+    report(zadbHostMessage(services(), 769, name.c_str()), 584);
+    name = zaDbGenerateName(ref->objectId(), services());
+    if (!db->blockIdOf(name).isNull()) return false;
+    block->setName(name);
+    return true;
+  }
 };
+
+/// An R12 block name with blanks around it (which older programs wrote)
+/// loses them under an audit, reported on the reference; without one it
+/// stays as read.
+ZaString fixSpacesInName(ZaDbBlockReference* ref, const ZaString& name, ZaDbDxfFiler* filer) {
+  ZaAuditInfo* audit = filer->getAuditInfo();
+  const int n = name.getLength();
+  if (!audit || n == 0 || (name.getAt(0) != L' ' && name.getAt(n - 1) != L' ')) return name;
+  ZaString trimmed = name;
+  trimmed.trimLeft();
+  trimmed.trimRight();
+  ZaDbDatabase* db = filer->database() ? filer->database() : ref->database();
+  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
+  const ZaString quote(L"\"");
+  audit->printError(ref, zadbHostMessage(services, 769, L" ") + quote + name + quote,
+                    zadbHostMessage(services, 686), zadbHostMessage(services, 570, L" ") + quote + trimmed + quote);
+  audit->errorsFound(1);
+  audit->errorsFixed(1);
+  return trimmed;
+}
 }  // namespace zadb_blkref_r12
 
 ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
@@ -183,7 +255,7 @@ ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
     switch (code) {
       case 2: {
         ZaDbDatabase* db = filer->database() ? filer->database() : database();
-        const ZaString name = filer->rdString();
+        const ZaString name = zadb_blkref_r12::fixSpacesInName(this, filer->rdString(), filer);
         ZaDbObjectId id = db ? db->blockIdOf(name) : ZaDbObjectId();
         if (!id.isNull()) {
           r->m_blockRecordId = id;
@@ -193,6 +265,7 @@ ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
           resolver->ref = this;
           resolver->name = name;
           resolver->db = db;
+          resolver->audit = filer->getAuditInfo();
           DxfLoadResolver::addResolver(resolver.get(), filer);
         }
         break;

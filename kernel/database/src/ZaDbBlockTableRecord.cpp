@@ -1,6 +1,8 @@
 // The block record: settings and the entity list.
 #include "ZaDbBlockTableRecord.h"
 
+#include "ZaCharMapper.h"
+
 #include <string>
 
 #include <algorithm>
@@ -311,6 +313,9 @@ void ZaDbBlockTableRecord::setName(const ZaString& name) {
   const bool anonymous = !name.isEmpty() && name.getAt(0) == L'*' && !space;
   ZaDbSymbolTableRecord::setName(name);
   blockImpl()->setFlagBit(ZaDbBlockTableRecordImpl::kAnonymous, anonymous);
+  // The copy name goes with the rename: copies and undo must not bring the
+  // old name back.
+  blockImpl()->m_keyName = name.isEmpty() ? name : ZaCharMapper::convertCIFcoding(name);
 }
 
 void ZaDbBlockTableRecord::setNameFromDXF(const ZaString& name, int version) {

@@ -59,6 +59,9 @@ ZaDbClassList& classesOf(ZaDbDatabase* db) { return ZaDbDatabaseImpl::getImpl(db
 void zaDbTrackClass(ZaDbDatabase* db, const ZaDbObject* object) {
   ZaRxClass* cls = object->isA();
   if (!cls || cls == ZaDbObject::desc()) throw ZaError(eNoClassId);
+  // A proxy is filed under the class it stands for, which the drawing must
+  // list (a proxy cloned in from another drawing brings it along).
+  if (ZaRxClass* original = ZaDbSystemInternals::getImpl(object)->proxyOriginalClass()) cls = original;
   // Built-in classes have fixed numbers of their own.
   if (zaDbDwgClassMap()->dwgType(cls) != 0) return;
   ZaDbClassList& list = classesOf(db);

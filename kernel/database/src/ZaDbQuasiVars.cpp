@@ -112,6 +112,11 @@ RbPtr getQVar_CDATE(const ZaDbDatabase*) {
   return rb;
 }
 
+// ----- Facts of the drawing computed on each read -----
+RbPtr getQVar_DIMANNO(const ZaDbDatabase* db) { return int16Rb(db->getDIMANNO() ? 1 : 0); }
+RbPtr getQVar_CGEOCS(const ZaDbDatabase* db) { return textRb(db->getCGEOCS()); }
+RbPtr getQVar_STUDENTDRAWING(const ZaDbDatabase* db) { return int16Rb(db->isEMR() ? 1 : 0); }
+
 // ----- Current viewport and space -----
 // The handles of the "*Active" viewport records, sorted; `first` takes the
 // first of them in table order.
@@ -433,75 +438,47 @@ ZA_DB_QUASI_RW(ZA_DB_QUASI_WRAPPER)
 #undef ZA_DB_QUASI_WRAPPER
 }  // namespace zadb_quasivars
 
+namespace zadb_quasivars {
+struct QuasiRow {
+  const wchar_t* name;
+  ZaSysVarInfo::GetFn get;
+  ZaSysVarInfo::SetFn set;  // null: read-only
+};
+
+#define ZA_DB_QRW(N) {L"" #N, &getQVar_##N, &setQVar_##N##_withEvent}
+#define ZA_DB_QRO(N) {L"" #N, &getQVar_##N, nullptr}
+#define ZA_DB_QVS_ROW(N, T, Rule) ZA_DB_QRW(N),
+// In the order of registration.
+const QuasiRow kQuasiRows[] = {
+    ZA_DB_QRO(BACKZ), ZA_DB_QRW(CTAB), ZA_DB_QRW(CPLOTSTYLE), ZA_DB_QRW(CVPORT), ZA_DB_QRO(DWGNAME),
+    ZA_DB_QRO(DWGPREFIX), ZA_DB_QRO(DWGTITLED), ZA_DB_QRW(ELEVATION), ZA_DB_QRO(EXTMAX), ZA_DB_QRO(EXTMIN),
+    ZA_DB_QRO(FRONTZ), ZA_DB_QRW(GRIDMODE), ZA_DB_QRW(GRIDUNIT), ZA_DB_QRW(INSBASE), ZA_DB_QRW(LIMCHECK),
+    ZA_DB_QRW(LIMMAX), ZA_DB_QRW(LIMMIN), ZA_DB_QRW(SNAPANG), ZA_DB_QRW(SNAPBASE), ZA_DB_QRW(SNAPISOPAIR),
+    ZA_DB_QRW(SNAPMODE), ZA_DB_QRW(SNAPSTYL), ZA_DB_QRW(SNAPUNIT), ZA_DB_QRO(SYSCODEPAGE), ZA_DB_QRO(TARGET),
+    ZA_DB_QRW(UCSFOLLOW), ZA_DB_QRW(UCSICON), ZA_DB_QRW(UCSVP), ZA_DB_QRO(UCSNAME), ZA_DB_QRO(UCSORG),
+    ZA_DB_QRO(UCSXDIR), ZA_DB_QRO(UCSYDIR), ZA_DB_QRO(VIEWCTR), ZA_DB_QRO(VIEWDIR), ZA_DB_QRO(VIEWMODE),
+    ZA_DB_QRO(VIEWSIZE), ZA_DB_QRO(VIEWTWIST), ZA_DB_QRO(WORLDUCS), ZA_DB_QRO(LOGINNAME), ZA_DB_QRO(DATE),
+    ZA_DB_QRO(CDATE), {L"CANNOSCALEVALUE", &zaDbGetQVar_CANNOSCALEVALUE, nullptr}, ZA_DB_QRW(ANNOALLVISIBLE),
+    ZA_DB_QRO(DIMANNO), ZA_DB_QRW(PERSPECTIVE), ZA_DB_QRW(DIMUNIT), ZA_DB_QRW(IMAGEFRAME), ZA_DB_QRW(FRAME),
+    ZA_DB_QRW(PDFFRAME), ZA_DB_QRW(XCLIPFRAME), ZA_DB_QRW(DWFFRAME), ZA_DB_QRW(DGNFRAME), ZA_DB_QRW(OLEFRAME),
+    ZA_DB_QRW(WIPEOUTFRAME), ZA_DB_QRW(POINTCLOUDCLIPFRAME), ZA_DB_QRW(TEXTSTYLE), ZA_DB_QRW(TEXTSIZE),
+    ZA_DB_QRW(GRIDDISPLAY), ZA_DB_QRW(GRIDMAJOR),
+    // The current viewport's visual style.
+    ZA_DB_QUASI_VS(ZA_DB_QVS_ROW)
+    ZA_DB_QRW(NAVVCUBEDISPLAY), ZA_DB_QRW(DEFAULTLIGHTING), ZA_DB_QRW(DEFAULTLIGHTINGTYPE), ZA_DB_QRO(CGEOCS),
+    ZA_DB_QRO(STUDENTDRAWING),
+};
+#undef ZA_DB_QVS_ROW
+#undef ZA_DB_QRO
+#undef ZA_DB_QRW
+}  // namespace zadb_quasivars
+
 void initQuasiVars() {
-  using namespace zadb_quasivars;
-  // In the order of registration; read-only ones have no setter.
-  put(L"CTAB", &getQVar_CTAB, &setQVar_CTAB_withEvent);
-  put(L"CVPORT", &getQVar_CVPORT, &setQVar_CVPORT_withEvent);
-  put(L"DWGNAME", &getQVar_DWGNAME, nullptr);
-  put(L"DWGPREFIX", &getQVar_DWGPREFIX, nullptr);
-  put(L"DWGTITLED", &getQVar_DWGTITLED, nullptr);
-  put(L"EXTMAX", &getQVar_EXTMAX, nullptr);
-  put(L"EXTMIN", &getQVar_EXTMIN, nullptr);
-  put(L"INSBASE", &getQVar_INSBASE, &setQVar_INSBASE_withEvent);
-  put(L"LIMCHECK", &getQVar_LIMCHECK, &setQVar_LIMCHECK_withEvent);
-  put(L"LIMMAX", &getQVar_LIMMAX, &setQVar_LIMMAX_withEvent);
-  put(L"LIMMIN", &getQVar_LIMMIN, &setQVar_LIMMIN_withEvent);
-  put(L"SYSCODEPAGE", &getQVar_SYSCODEPAGE, nullptr);
-  put(L"UCSNAME", &getQVar_UCSNAME, nullptr);
-  put(L"UCSORG", &getQVar_UCSORG, nullptr);
-  put(L"UCSXDIR", &getQVar_UCSXDIR, nullptr);
-  put(L"UCSYDIR", &getQVar_UCSYDIR, nullptr);
-  put(L"WORLDUCS", &getQVar_WORLDUCS, nullptr);
-  put(L"DATE", &getQVar_DATE, nullptr);
-  put(L"CDATE", &getQVar_CDATE, nullptr);
-  put(L"CANNOSCALEVALUE", &zaDbGetQVar_CANNOSCALEVALUE, nullptr);
-  put(L"ANNOALLVISIBLE", &getQVar_ANNOALLVISIBLE, &setQVar_ANNOALLVISIBLE_withEvent);
-  put(L"DIMUNIT", &getQVar_DIMUNIT, &setQVar_DIMUNIT_withEvent);
-  put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);
-  put(L"TEXTSIZE", &getQVar_TEXTSIZE, &setQVar_TEXTSIZE_withEvent);
-  put(L"LOGINNAME", &getQVar_LOGINNAME, nullptr);
-  put(L"CPLOTSTYLE", &getQVar_CPLOTSTYLE, &setQVar_CPLOTSTYLE_withEvent);
-  // The current viewport's settings and view.
-  put(L"BACKZ", &getQVar_BACKZ, nullptr);
-  put(L"FRONTZ", &getQVar_FRONTZ, nullptr);
-  put(L"TARGET", &getQVar_TARGET, nullptr);
-  put(L"VIEWCTR", &getQVar_VIEWCTR, nullptr);
-  put(L"VIEWDIR", &getQVar_VIEWDIR, nullptr);
-  put(L"VIEWMODE", &getQVar_VIEWMODE, nullptr);
-  put(L"VIEWSIZE", &getQVar_VIEWSIZE, nullptr);
-  put(L"VIEWTWIST", &getQVar_VIEWTWIST, nullptr);
-#define ZA_DB_QFRAME_PUT(N) put(L"" #N, &getQVar_##N, &setQVar_##N##_withEvent);
-  ZA_DB_QFRAME_PUT(ELEVATION)
-  ZA_DB_QFRAME_PUT(GRIDMODE)
-  ZA_DB_QFRAME_PUT(GRIDUNIT)
-  ZA_DB_QFRAME_PUT(GRIDDISPLAY)
-  ZA_DB_QFRAME_PUT(GRIDMAJOR)
-  ZA_DB_QFRAME_PUT(SNAPANG)
-  ZA_DB_QFRAME_PUT(SNAPBASE)
-  ZA_DB_QFRAME_PUT(SNAPISOPAIR)
-  ZA_DB_QFRAME_PUT(SNAPMODE)
-  ZA_DB_QFRAME_PUT(SNAPSTYL)
-  ZA_DB_QFRAME_PUT(SNAPUNIT)
-  ZA_DB_QFRAME_PUT(UCSVP)
-  ZA_DB_QFRAME_PUT(UCSICON)
-  ZA_DB_QFRAME_PUT(UCSFOLLOW)
-  ZA_DB_QFRAME_PUT(PERSPECTIVE)
-  ZA_DB_QFRAME_PUT(DEFAULTLIGHTING)
-  ZA_DB_QFRAME_PUT(DEFAULTLIGHTINGTYPE)
-  ZA_DB_QFRAME_PUT(NAVVCUBEDISPLAY)
-  ZA_DB_QFRAME_PUT(FRAME)
-  ZA_DB_QFRAME_PUT(IMAGEFRAME)
-  ZA_DB_QFRAME_PUT(PDFFRAME)
-  ZA_DB_QFRAME_PUT(XCLIPFRAME)
-  ZA_DB_QFRAME_PUT(POINTCLOUDCLIPFRAME)
-  ZA_DB_QFRAME_PUT(WIPEOUTFRAME)
-  ZA_DB_QFRAME_PUT(DWFFRAME)
-  ZA_DB_QFRAME_PUT(DGNFRAME)
-  ZA_DB_QFRAME_PUT(OLEFRAME)
-  // The current viewport's visual style.
-#define ZA_DB_QVS_PUT(N, T, Rule) ZA_DB_QFRAME_PUT(N)
-  ZA_DB_QUASI_VS(ZA_DB_QVS_PUT)
-#undef ZA_DB_QVS_PUT
-#undef ZA_DB_QFRAME_PUT
+  for (const zadb_quasivars::QuasiRow& row : zadb_quasivars::kQuasiRows) zadb_quasivars::put(row.name, row.get, row.set);
+}
+
+std::vector<const wchar_t*> zadbQuasiVarNames() {
+  std::vector<const wchar_t*> names;
+  for (const zadb_quasivars::QuasiRow& row : zadb_quasivars::kQuasiRows) names.push_back(row.name);
+  return names;
 }

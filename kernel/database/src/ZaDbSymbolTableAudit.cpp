@@ -50,6 +50,15 @@ ZaSmartPtr<ZaDbSymbolTableRecord> openRecord(const ZaDbObjectId& id, ZaDb::OpenM
   return ZaDbSymbolTableRecord::cast(object.get());
 }
 
+/// A record's own checks of its dependence and its name, which count
+/// their own errors.
+void auditRecord(ZaDbObject* object, ZaAuditInfo* info) {
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(object);
+  if (!record) return;
+  record->recordImpl()->verifyXrefDependence(info);
+  record->recordImpl()->verifyName(info);
+}
+
 void auditItems(ZaDbSymbolTableImpl* table, Context& c) {
   std::set<ZaDbStub*> seen;
   const bool fix = c.info->fixErrors();
@@ -63,6 +72,7 @@ void auditItems(ZaDbSymbolTableImpl* table, Context& c) {
     }
     ZaSmartPtr<ZaDbObject> object;
     const bool opened = id.openObject(object, ZaDb::kForRead, false) == eOk && object;
+    if (opened) auditRecord(object.get(), c.info);
     if (opened && table->isValidRecordClass(object->isA())) continue;
     c.report(nullptr, text(c.services, 757, opened ? zaDbGetObjectName(object.get()) : handleText(id)),
              text(c.services, 582));
@@ -109,8 +119,10 @@ void ZaDbSymbolTableImpl::audit(ZaAuditInfo* info) {
   if (!info) return;
   ZaDbDatabase* db = database();
   zadb_tabaudit::Context c{info, db ? db->appServices() : nullptr, getObject()};
+  const int before = info->numErrors();
   zadb_tabaudit::auditItems(this, c);
-  if (info->fixErrors() && c.errors) needSorting();
+  // Repairs of items or of record names leave the index out of order.
+  if (info->fixErrors() && (c.errors || info->numErrors() != before)) needSorting();
   zadb_tabaudit::auditNames(this, c);
   if (c.errors == 0) return;
   info->errorsFound(c.errors);

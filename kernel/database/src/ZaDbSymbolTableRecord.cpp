@@ -1,7 +1,9 @@
 // The base of every symbol-table record: name checks, flags, filing.
 #include <iterator>
 
+#include "ZaCharMapper.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -64,7 +66,9 @@ void ZaDbSymbolTableRecordImpl::setName(ZaDbSymbolTableRecord* record, const ZaS
   ZaString name = requested;
   if (m_name == name) return;
   ZaDbObjectId id = objectId();
-  if (id.isNull()) {
+  // The undo of a drawing puts back names its tables already know.
+  ZaDbDatabase* db = database();
+  if (id.isNull() || (!record->ownerId().isNull() && db && ZaDbDatabaseImpl::getImpl(db)->isPerformingDatabaseUndo())) {
     m_name = name;
     return;
   }
@@ -149,8 +153,10 @@ ZaString ZaDbSymbolTableRecord::getName() const {
   return recordImpl()->name();
 }
 
-void ZaDbSymbolTableRecord::setName(const ZaString& name) {
+void ZaDbSymbolTableRecord::setName(const ZaString& given) {
   assertWriteEnabled();
+  // Names typed with \U+ escapes are stored as the characters they stand for.
+  const ZaString name = given.isEmpty() ? given : ZaCharMapper::convertCIFcoding(given);
   if (recordImpl()->verifyName(name, false) != -1) throw ZaError(eInvalidSymbolTableName);
   recordImpl()->setName(this, name);
 }

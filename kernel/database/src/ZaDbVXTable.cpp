@@ -256,8 +256,12 @@ void ZaDbDatabaseImpl::auditFinal(ZaDbDatabase* db, ZaAuditInfo* audit) {
   ZaSmartPtr<ZaDbVXTable> table = ZaDbVXTable::cast(opened.get());
   int errors = 0;
   if (!table) {
-    audit->printError(zadbHostMessage(db, 516), zadbHostMessage(db, 521, L"VX"), zadbHostMessage(db, 563), zadbHostMessage(db, 583));
-    errors = 1;
+    // Nothing here rebuilds the table: the finding is left as it is, not
+    // reported (or counted) as updated.
+    audit->printError(zadbHostMessage(db, 516), zadbHostMessage(db, 521, L"VX"), zadbHostMessage(db, 563),
+                      zadbHostMessage(db, 714));
+    audit->errorsFound(1);
+    return;
   } else if (static_cast<ZaDbVXTableImpl*>(table->tableImpl())->auditVX(audit)) {
     errors = reportUnlinkedViewport(db, space.get(), audit) ? 1 : 0;
   }

@@ -3,6 +3,8 @@
 // made while the core module runs.
 #include <gtest/gtest.h>
 
+#include "ZaDbDictionary.h"
+
 #include "GiLinetype.h"
 #include "RxDynamicLinker.h"
 #include "RxTestRuntime.h"
@@ -135,7 +137,13 @@ TEST(ZaDbBasePEsImpl, RecordsAndReferences) {
       ZaDbBlockTableRecord::cast(d.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
   ZaSmartPtr<ZaDbBaseBlockPE> blockPE = ZaDbBaseBlockPE::cast(model.get());
   ASSERT_TRUE(blockPE);
-  EXPECT_EQ(ZaDbObjectId(blockPE->getLayoutId(model.get())), model->getLayoutId());
+  // The model layout as the layout dictionary names it.
+  ZaSmartPtr<ZaDbDictionary> layouts =
+      ZaDbDictionary::cast(d.db->getLayoutDictionaryId(false).safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(layouts);
+  const ZaDbObjectId modelLayout = layouts->getAt(ZaDbFileLiterals::kModelLayoutName);
+  ASSERT_FALSE(modelLayout.isNull());
+  EXPECT_EQ(ZaDbObjectId(blockPE->getLayoutId(model.get())), modelLayout);
   EXPECT_FALSE(blockPE->isFromExternalReference(model.get()));
   EXPECT_EQ(blockPE->xrefDatabase(model.get()), nullptr);
 

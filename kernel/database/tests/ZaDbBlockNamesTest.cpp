@@ -53,8 +53,8 @@ using namespace zatest_ZaDbBlockNamesTest;
 
 // Catches a second anonymous block refused as a duplicate, an index taken
 // from elsewhere than the record's place in the table, a table that no
-// longer finds the records by their names, and the anonymous mark not
-// following a rename.
+// longer finds the records by their names, and the anonymous mark or the
+// copy name not following a rename.
 TEST(ZaDbBlockNames, AnonymousNamesTakeTheirIndex) {
   NamesFixture f;
   f.add(L"Door");
@@ -69,9 +69,11 @@ TEST(ZaDbBlockNames, AnonymousNamesTakeTheirIndex) {
       ZaDbBlockTableRecord::cast(f.table->getAt(L"Door").openObject(ZaDb::kForWrite).get());
   door->setName(L"*X");
   EXPECT_EQ(door->getName(), ZaString(L"*X0"));
+  EXPECT_EQ(door->blockImpl()->m_keyName, ZaString(L"*X"));  // the copy name, without the index
   EXPECT_TRUE(door->isAnonymous());
   door->setName(L"Window");
   EXPECT_EQ(door->getName(), ZaString(L"Window"));
+  EXPECT_EQ(door->blockImpl()->m_keyName, ZaString(L"Window"));
   EXPECT_FALSE(door->isAnonymous());
   EXPECT_EQ(f.table->getAt(L"Window"), door->objectId());
 

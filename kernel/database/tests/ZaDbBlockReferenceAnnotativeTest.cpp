@@ -20,6 +20,7 @@
 #include "ZaDbScaleRuntime.h"
 #include "ZaDbSpatialFilter.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbTestFilers.h"
 #include "ZaDbXrecord.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaResBuf.h"
@@ -187,6 +188,46 @@ TEST(ZaDbBlockReferenceAnnotative, AccessorsUseThePlacementInUse) {
   EXPECT_EQ(r->position(), ZaGePoint3d(3, 0, 0));
   f.db->setCannoscale(f.scale(L"1:5").get());  // no data: the default placement
   EXPECT_EQ(r->position(), ZaGePoint3d(3, 0, 0));
+  EXPECT_DOUBLE_EQ(r->rotation(), 0.0);
+}
+
+// Catches entity get and modify that see the reference's own placement
+// where the current annotation scale has one of its own, a world position
+// converted once more, and a modify that moves the own placement as well.
+TEST(ZaDbBlockReferenceAnnotative, EntityGetAndModifyUseTheCurrentPlacement) {
+  AnnoRefFixture f;
+  f.makeAnnotative();
+  f.addPlacement(L"1:1", ZaGePoint3d(0, 0, 0), 0.0);
+  f.addPlacement(L"1:2", ZaGePoint3d(10, 0, 0), 1.0);
+  f.db->setCannoscale(f.scale(L"1:2").get());
+  ZaSmartPtr<ZaDbBlockReference> r = f.ref();
+  r->setNormal(ZaGeVector3d(0, 0, -1));  // object and world coordinates differ in x
+  const ZaGePoint3d world = r->position();
+  TestDxfFiler bag;
+  bag.type = ZaDb::kBagFiler;
+  r->dxfOutFields(&bag);
+  auto item = [](TestDxfFiler& out, int code) -> ZaResBuf* {
+    for (auto& rb : out.items)
+      if (rb->restype() == code) return rb.get();
+    return nullptr;
+  };
+  ASSERT_NE(item(bag, 10), nullptr);
+  EXPECT_TRUE(item(bag, 10)->getPoint3d().isEqualTo(world, ZaGeTol(1e-12)));
+  EXPECT_DOUBLE_EQ(item(bag, 50)->getDouble(), 1.0);
+
+  TestDxfFiler in;
+  in.type = ZaDb::kBagFiler;
+  in.add(100).setString(L"AcDbEntity");
+  in.add(100).setString(L"AcDbBlockReference");
+  in.add(10).setPoint3d(ZaGePoint3d(20, 5, 0));
+  in.add(50).setDouble(0.5);
+  ASSERT_EQ(r->dxfInFields(&in), eOk);
+  EXPECT_TRUE(r->position().isEqualTo(ZaGePoint3d(20, 5, 0), ZaGeTol(1e-12)));
+  EXPECT_DOUBLE_EQ(r->rotation(), 0.5);
+  r = nullptr;
+  f.db->setCannoscale(f.scale(L"1:1").get());
+  r = f.ref();
+  EXPECT_TRUE(r->position().isEqualTo(ZaGePoint3d(0, 0, 0), ZaGeTol(1e-12)));
   EXPECT_DOUBLE_EQ(r->rotation(), 0.0);
 }
 

@@ -30,6 +30,7 @@ struct DashFixture {
   ZaSmartPtr<ZaDbLinetypeTableRecord> rec = ZaDbLinetypeTableRecord::createObject();
   ZaDbObjectId styleId;
   DashFixture() {
+    rec->setName(L"DASHED");  // an empty name is an audit finding of its own
     db->addZaDbObject(rec.get());
     ZaSmartPtr<ZaDbLinetypeTableRecord> style = ZaDbLinetypeTableRecord::createObject();
     styleId = db->addZaDbObject(style.get());

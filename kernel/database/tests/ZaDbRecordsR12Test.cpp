@@ -127,6 +127,7 @@ struct ViewDbFixture {
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
   ZaDbObjectId addView(bool paper, double lens, const ZaDbObjectId& camera = ZaDbObjectId()) {
     ZaSmartPtr<ZaDbViewTableRecord> view = ZaDbViewTableRecord::createObject();
+    view->setName(L"V");  // an empty name is an audit finding of its own
     view->setIsPaperspaceView(paper);
     view->setLensLength(lens);
     view->setCamera(camera);

@@ -4,12 +4,19 @@
 
 #include "ZaAuditInfo.h"
 #include "ZaDbCoreTestObjects.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbTableTestClasses.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTableNames.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaTestSupport.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace zatest_tableaudit {
 struct AuditRuntime : CoreRuntime {
@@ -133,6 +140,155 @@ TEST(ZaDbSymbolTableNames, AdjustedNameIsFreeInTheTable) {
     adjustRecordName(record.get(), name);
     EXPECT_EQ(name, row.out);
   }
+}
+
+/// A new drawing with host messages: a layer to audit, and blocks "XR" (an
+/// external reference with a path) and "PLAIN".
+struct RecordAuditFixture {
+  DrawingRuntimeClasses classes;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+  ZaDbObjectId xref, plain, layer;
+  RecordAuditFixture() {
+    xref = addBlock(L"XR", true);
+    plain = addBlock(L"PLAIN", false);
+    ZaSmartPtr<ZaDbLayerTableRecord> made = ZaDbLayerTableRecord::createObject();
+    made->setName(L"L");
+    layer = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForWrite).get())->add(made.get());
+  }
+  ZaDbObjectId addBlock(const wchar_t* name, bool reference) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+    block->setName(name);
+    if (reference) {
+      block->blockImpl()->setXRef(true);
+      block->setPathName(L"c:/drawings/xr.dwg");
+    }
+    return ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get())->add(block.get());
+  }
+  /// The layer's state set without any check, as a file may give it.
+  void spoil(const wchar_t* name, bool dependent, const ZaDbObjectId& block) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(layer.openObject(ZaDb::kForWrite).get());
+    record->recordImpl()->setKeyName(name);
+    record->recordImpl()->setFlagBit(ZaDbSymbolTableRecordImpl::kDependent, dependent);
+    record->recordImpl()->m_xrefBlockId = block;
+  }
+  ZaSmartPtr<ZaDbSymbolTableRecord> record() { return ZaDbSymbolTableRecord::cast(layer.openObject().get()); }
+  std::string handle(const ZaDbObjectId& id) { return "(" + std::string(static_cast<const char*>(id.getHandle().ascii())) + ")"; }
+};
+
+std::string recNarrow(const ZaString& s) { return std::string(static_cast<const char*>(s)); }
+
+/// Each report as "value | validation | fix".
+class RecordAuditLog : public ZaAuditInfo {
+ public:
+  std::vector<std::string> rows;
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString& validation,
+                  const ZaString& fix) override {
+    rows.push_back(recNarrow(value) + " | " + recNarrow(validation) + " | " + recNarrow(fix));
+  }
+};
+
+struct RecordAuditRow {
+  const char* what;
+  const wchar_t* name;
+  bool dependent;
+  int block;  // 0 none, 1 "XR", 2 "PLAIN", 3 an id that opens no block
+  /// The reports ("%H" stands for the generated name's handle part).
+  std::vector<std::string> reports;
+  int errors;
+  /// After fixing: name, dependent flag, block.
+  const wchar_t* fixedName;
+  bool fixedDependent;
+  int fixedBlock;
+};
+
+// Catches a dependence check or a name check that reports the wrong
+// message, counts other than once per finding, repairs while only
+// checking, or repairs to another state than the one its report names.
+TEST(ZaDbSymbolTableRecordAudit, DependenceAndNameFindings) {
+  const std::string gen = "$KV_AUDIT_GENERATED_";
+  const RecordAuditRow rows[] = {
+      {"dependent, lost block, prefix of a reference", L"XR|WALL", true, 3,
+       {"Is externally dependent on an Xref, but XRefBlockId (XR) | Invalid | Created"}, 1, L"XR|WALL", true, 1},
+      {"dependent, lost block, no prefix", L"WALL", true, 3,
+       {"Is externally dependent on an Xref, but Xref BlockRecord (%B) | Invalid | Removed dependence"}, 1, L"WALL",
+       false, 0},
+      {"independent, its prefix's block", L"XR|WALL", false, 1,
+       {"Is not externally dependent on an Xref, but XRefBlockId (AcDbBlockTableRecord%X) is valid and name has "
+        "vertical bar | Invalid | Set to True"},
+       1, L"XR|WALL", true, 1},
+      {"independent, another block", L"WALL", false, 2,
+       {"Is not externally dependent on an Xref, but XRefBlockId (%P) is not Null | Invalid | Set to Null"}, 1, L"WALL",
+       false, 0},
+      {"independent, prefix of a reference", L"XR|WALL", false, 0,
+       {"Is not externally dependent on an Xref, but XRefBlockId (AcDbBlockTableRecord%X) is valid and name has "
+        "vertical bar | Invalid | Set to True"},
+       1, L"XR|WALL", true, 1},
+      {"dependent without a bar", L"WALL", true, 1,
+       {"Is externally dependent on an Xref, but name (WALL) has no vertical bar | Invalid | XR|WALL"}, 1, L"XR|WALL",
+       true, 1},
+      {"independent with a bar", L"NO|WALL", false, 0,
+       {"Non Xref-dependent record contains vertical bar. | Invalid | " + gen + "%L"}, 1, nullptr, false, 0},
+      {"bad character", L"A<B", false, 0, {"Character(s) in record name | Invalid | " + gen + "%L"}, 1, nullptr,
+       false, 0},
+      {"bad character after a reference prefix", L"XR|A<B", true, 1,
+       {"Character(s) in record name | Invalid | XR|" + gen + "%L"}, 1, nullptr, true, 1},
+      {"sound", L"XR|WALL", true, 1, {}, 0, L"XR|WALL", true, 1},
+  };
+  for (const RecordAuditRow& row : rows) {
+    for (bool fix : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (fix ? ", fixing" : ", checking"));
+      RecordAuditFixture f;
+      const ZaDbObjectId lost = f.db->getLayerTableId();  // opens, but as no block
+      const ZaDbObjectId blocks[] = {ZaDbObjectId(), f.xref, f.plain, lost};
+      f.spoil(row.name, row.dependent, blocks[row.block]);
+      RecordAuditLog log;
+      log.setFixErrors(fix);
+      {
+        ZaSmartPtr<ZaDbSymbolTableRecord> record = f.record();
+        record->recordImpl()->verifyXrefDependence(&log);
+        record->recordImpl()->verifyName(&log);
+      }
+      std::vector<std::string> expected;
+      for (std::string r : row.reports) {
+        for (auto [mark, text] : {std::pair<std::string, std::string>{"%B", f.handle(lost)},
+                                  {"%X", f.handle(f.xref)}, {"%P", f.handle(f.plain)}, {"%L", f.handle(f.layer)}})
+          if (std::size_t at = r.find(mark); at != std::string::npos) r.replace(at, 2, text);
+        expected.push_back(r);
+      }
+      EXPECT_EQ(log.rows, expected);
+      EXPECT_EQ(log.numErrors(), row.errors);
+      EXPECT_EQ(log.numFixes(), fix ? row.errors : 0);
+      ZaSmartPtr<ZaDbSymbolTableRecord> after = f.record();
+      const bool changed = fix && row.errors;
+      const std::string name = recNarrow(after->recordImpl()->name());
+      if (changed && !row.fixedName) {
+        EXPECT_NE(name.find(gen), std::string::npos) << name;
+      } else {
+        EXPECT_EQ(name, recNarrow(changed ? row.fixedName : row.name));
+      }
+      EXPECT_EQ(after->isDependent(), changed ? row.fixedDependent : row.dependent);
+      EXPECT_EQ(after->recordImpl()->m_xrefBlockId, changed ? blocks[row.fixedBlock] : blocks[row.block]);
+    }
+  }
+}
+
+// Catches an empty name left unreported by the record's own audit or by
+// its table's, and escapes stored as typed by setName.
+TEST(ZaDbSymbolTableRecordAudit, EmptyNameAndEscapedNames) {
+  RecordAuditFixture f;
+  f.spoil(L"", false, ZaDbObjectId());
+  RecordAuditLog log;
+  log.setFixErrors(true);
+  ZaDbSystemInternals::getImpl(f.record().get())->audit(&log);
+  ASSERT_EQ(log.rows.size(), 1u);
+  EXPECT_EQ(log.rows[0], "Record name is empty | Invalid | $KV_AUDIT_GENERATED_" + f.handle(f.layer));
+  EXPECT_EQ(recNarrow(f.record()->getName()), "$KV_AUDIT_GENERATED_" + f.handle(f.layer));
+
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(f.layer.openObject(ZaDb::kForWrite).get());
+  record->setName(L"W\\U+00C4LL");
+  EXPECT_EQ(record->getName(), ZaString(L"W\u00C4LL"));
+  EXPECT_TRUE(ZaDbSymbolTable::cast(f.db->getLayerTableId().openObject().get())->has(L"W\u00C4LL"));
 }
 }  // namespace zatest_tableaudit
 using namespace zatest_tableaudit;

@@ -26,6 +26,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbSysVarEditorHook.h"
+#include "ZaDbQuasiVars.h"
 
 namespace zatest_ZaDbSysVarTest {
 using namespace zatest_sysvar_support;
@@ -160,8 +161,9 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
   // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE,
   // USERS1 .. USERS5 and BINDTYPE; CTAB, LOGINNAME and SYSCODEPAGE; nine
   // frame variables, two of which take header names; 26 variables of the
-  // current viewport and CPLOTSTYLE; 28 of its visual style.
-  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3 + 9 - 2 + 26 + 1 + 28);
+  // current viewport and CPLOTSTYLE; 28 of its visual style; DIMANNO,
+  // CGEOCS and STUDENTDRAWING.
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3 + 9 - 2 + 26 + 1 + 28 + 3);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
@@ -752,4 +754,79 @@ TEST(ZaDbSysVar, NamesIgnoreTheLocale) {
   const bool found = !db->getSysVar(L"limmin").isNull() && !db->getSysVar(L"dimtih").isNull();
   std::setlocale(LC_ALL, saved.c_str());
   EXPECT_TRUE(found);
+}
+
+// Catches a quasi variable missing from the registry, registered out of
+// order or under another name, writable where it must be read-only (or the
+// reverse), or read with another result type than its row gives. The rows
+// are those of the variable list: name, type code (0: either of two),
+// read-only.
+TEST(ZaDbSysVar, QuasiRegistryRowsInOrder) {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbViewport> viewport;
+  struct Row {
+    const char* name;
+    int type;
+    bool readOnly;
+  };
+  const Row rows[] = {
+      {"BACKZ", 5001, true}, {"CTAB", 330, false}, {"CPLOTSTYLE", 5005, false}, {"CVPORT", 5003, false},
+      {"DWGNAME", 5005, true}, {"DWGPREFIX", 5005, true}, {"DWGTITLED", 5003, true}, {"ELEVATION", 5001, false},
+      {"EXTMAX", 5009, true}, {"EXTMIN", 5009, true}, {"FRONTZ", 5001, true}, {"GRIDMODE", 5003, false},
+      {"GRIDUNIT", 5002, false}, {"INSBASE", 5009, false}, {"LIMCHECK", 5003, false}, {"LIMMAX", 5002, false},
+      {"LIMMIN", 5002, false}, {"SNAPANG", 5004, false}, {"SNAPBASE", 5002, false}, {"SNAPISOPAIR", 5003, false},
+      {"SNAPMODE", 5003, false}, {"SNAPSTYL", 5003, false}, {"SNAPUNIT", 5002, false}, {"SYSCODEPAGE", 5003, true},
+      {"TARGET", 5009, true}, {"UCSFOLLOW", 5003, false}, {"UCSICON", 5003, false}, {"UCSVP", 5003, false},
+      {"UCSNAME", 0, true}, {"UCSORG", 5009, true}, {"UCSXDIR", 5009, true}, {"UCSYDIR", 5009, true},
+      {"VIEWCTR", 5009, true}, {"VIEWDIR", 5009, true}, {"VIEWMODE", 5010, true}, {"VIEWSIZE", 5001, true},
+      {"VIEWTWIST", 5008, true}, {"WORLDUCS", 5003, true}, {"LOGINNAME", 5005, true}, {"DATE", 5001, true},
+      {"CDATE", 5001, true}, {"CANNOSCALEVALUE", 5001, true}, {"ANNOALLVISIBLE", 5003, false},
+      {"DIMANNO", 5003, true}, {"PERSPECTIVE", 5003, false}, {"DIMUNIT", 5003, false}, {"IMAGEFRAME", 5003, false},
+      {"FRAME", 5003, false}, {"PDFFRAME", 5003, false}, {"XCLIPFRAME", 5003, false}, {"DWFFRAME", 280, false},
+      {"DGNFRAME", 280, false}, {"OLEFRAME", 280, false}, {"WIPEOUTFRAME", 5003, false},
+      {"POINTCLOUDCLIPFRAME", 5003, false}, {"TEXTSTYLE", 330, false}, {"TEXTSIZE", 5001, false},
+      {"GRIDDISPLAY", 5003, false}, {"GRIDMAJOR", 5003, false}, {"VSBACKGROUNDS", 5003, false},
+      {"VSEDGECOLOR", 5005, false}, {"VSEDGEJITTER", 5003, false}, {"VSEDGELEX", 5003, false},
+      {"VSEDGEOVERHANG", 5003, false}, {"VSEDGES", 5003, false}, {"VSEDGESMOOTH", 5003, false},
+      {"VSFACECOLORMODE", 5003, false}, {"VSFACEHIGHLIGHT", 5003, false}, {"VSFACEOPACITY", 5003, false},
+      {"VSFACESTYLE", 5003, false}, {"VSHALOGAP", 5003, false}, {"VSINTERSECTIONCOLOR", 5005, false},
+      {"VSINTERSECTIONEDGES", 5003, false}, {"VSINTERSECTIONLTYPE", 5003, false}, {"VSISOONTOP", 5003, false},
+      {"VSLIGHTINGQUALITY", 5003, false}, {"VSMATERIALMODE", 5003, false}, {"VSMONOCOLOR", 5005, false},
+      {"VSOBSCUREDCOLOR", 5005, false}, {"VSOBSCUREDEDGES", 5003, false}, {"VSOBSCUREDLTYPE", 5003, false},
+      {"VSOCCLUDEDCOLOR", 5005, false}, {"VSOCCLUDEDEDGES", 5003, false}, {"VSOCCLUDEDLTYPE", 5003, false},
+      {"VSSHADOWS", 5003, false}, {"VSSILHEDGES", 5003, false}, {"VSSILHWIDTH", 5003, false},
+      {"NAVVCUBEDISPLAY", 5003, false}, {"DEFAULTLIGHTING", 5003, false}, {"DEFAULTLIGHTINGTYPE", 5003, false},
+      {"CGEOCS", 5005, true}, {"STUDENTDRAWING", 5003, true},
+  };
+  const std::vector<const wchar_t*> names = zadbQuasiVarNames();
+  ASSERT_EQ(names.size(), std::size(rows));
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(narrow(ZaString(names[i])), row.name);
+    const ZaRxObjectPtr entry = g_SysVarDict->getAt(ZaString(row.name));
+    auto* info = dynamic_cast<ZaSysVarInfo*>(entry.get());
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->getter, nullptr);
+    EXPECT_EQ(info->setter == nullptr, row.readOnly);
+    // The visual-style rows read the current viewport's style, which this
+    // runtime does not make (their types are checked with their style).
+    if (std::string(row.name).rfind("VS", 0) == 0) continue;
+    ZaSmartPtr<ZaResBuf> value = info->getter(db.get());
+    ASSERT_TRUE(value);
+    if (row.type) {
+      EXPECT_EQ(value->restype(), row.type);
+    }
+  }
+  // A drawing without geographic data, a current style that is not
+  // annotative, no educational mark.
+  EXPECT_EQ(narrow(db->getSysVar(L"CGEOCS")->getString()), "");
+  EXPECT_EQ(db->getSysVar(L"DIMANNO")->getInt16(), 0);
+  EXPECT_EQ(db->getSysVar(L"STUDENTDRAWING")->getInt16(), 0);
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"CGEOCS", rbOf(5005, [](ZaResBuf& r) { r.setString(L"X"); }).get()); }),
+            "4 Not applicable");
 }

@@ -233,3 +233,29 @@ TEST(ZaDbVXTable, FinalAuditChecksViewportLinks) {
   EXPECT_TRUE(f.record(records[2])->isErased());
   EXPECT_TRUE(f.record(records[3])->isErased());
 }
+
+namespace zatest_ZaDbVXTableTest {
+/// The reports printed under a name, as "name | value | default".
+class NamedLog : public ZaAuditInfo {
+ public:
+  std::vector<std::string> rows;
+  void printError(const ZaString& name, const ZaString& value, const ZaString&, const ZaString& fix) override {
+    rows.push_back(vxNarrow(name) + " | " + vxNarrow(value) + " | " + vxNarrow(fix));
+  }
+};
+}  // namespace zatest_ZaDbVXTableTest
+
+// Catches a final audit that calls a VX table it cannot open "Updated" and
+// counts it fixed, while it changes nothing.
+TEST(ZaDbVXTable, FinalAuditLeavesATableItCannotOpen) {
+  VxFixture f;
+  ZaDbVXTable::updateVxTable(f.db.get());
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(f.db.get());
+  impl->dbIds().vxTable = f.db->getLayerTableId();  // opens, but as another table
+  NamedLog log;
+  log.setFixErrors(true);
+  impl->auditFinal(f.db.get(), &log);
+  EXPECT_EQ(log.rows, std::vector<std::string>{"Database | VX Table | Ignored"});
+  EXPECT_EQ(log.numErrors(), 1);
+  EXPECT_EQ(log.numFixes(), 0);
+}

@@ -112,6 +112,7 @@ TEST(ZaViInfoAudit, RecordsAuditTheirViewFields) {
   for (ZaDbAbstractViewTableRecord* rec : {static_cast<ZaDbAbstractViewTableRecord*>(view.get()),
                                           static_cast<ZaDbAbstractViewTableRecord*>(tiled.get())}) {
     SCOPED_TRACE(zaDbGetObjectName(rec).c_str());
+    rec->setName(L"V");  // an empty name is an audit finding of its own
     db->addZaDbObject(rec);
     auto* impl = static_cast<ZaDbAbstractViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(rec));
     impl->m_view.m_viewHeight = 0.0;

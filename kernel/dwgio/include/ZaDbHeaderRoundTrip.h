@@ -40,6 +40,10 @@ void DropHeaderRoundTrip(ZaDbDatabase* db);
 /// Save later than R2000: the variables of the shorter list written as
 /// dictionary variables where they differ, with undo recording off.
 void HeaderForR18(ZaDbDatabase* db);
+/// Save of R13 or later: the current annotation scale's name as the
+/// CANNOSCALE variable (undo recording off) when the drawing holds one and
+/// it differs from the stored variable. Nothing without a current scale.
+void HeaderAnnoScaleForSave(ZaDbDatabase* db);
 /// Load of a file later than R2000: the variables applied; TEXTSIZE then
 /// takes the prior size of the current text style.
 void ResolveHeaderForR18(ZaDbDatabase* db);

@@ -21,6 +21,7 @@ class ZaDbProxyObjectImpl : public ZaDbObjectImpl, public ZaProxyStuff {
   /// as records of the original class.
   void adjustProxyForSave(ZaDbDxfFiler* filer) override { ZaProxyStuff::adjustProxyForSave(filer); }
   ZaRxClass* saveAsClass(ZaRxClass* given) const override { return ZaProxyStuff::saveAsClass(given); }
+  ZaRxClass* proxyOriginalClass() const override { return m_pClass.get(); }
   const ZaDbObject* m_owner = nullptr;
 };
 
@@ -37,6 +38,7 @@ class ZaDbProxyEntityImpl : public ZaDbEntityImpl, public ZaProxyStuff {
   /// as records of the original class.
   void adjustProxyForSave(ZaDbDxfFiler* filer) override { ZaProxyStuff::adjustProxyForSave(filer); }
   ZaRxClass* saveAsClass(ZaRxClass* given) const override { return ZaProxyStuff::saveAsClass(given); }
+  ZaRxClass* proxyOriginalClass() const override { return m_pClass.get(); }
   const ZaDbObject* m_owner = nullptr;
   /// 0 no graphics, 1 bounding box only, 2 full graphics; set by reads.
   std::uint32_t m_metafileType = 0;

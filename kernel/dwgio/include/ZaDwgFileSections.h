@@ -97,6 +97,12 @@ struct ZaDwgClassRecord {
   ZaString dxfName;
   bool wasZombie = false;
   std::int16_t itemClassId = 0;
+  /// Kept by files of R2004 and later: objects of the class (a proxy
+  /// class's count, 1 for others), the class's version and maintenance
+  /// release.
+  std::int32_t numObjects = 1;
+  std::int32_t classVersion = 0;
+  std::int32_t maintVersion = 0;
   bool isEntity() const { return itemClassId == 0x1F2; }
 };
 

@@ -149,20 +149,20 @@ void placeGiveLayersLinetypes(const ZaDbObjectId& layerTable, const ZaDbObjectId
 
 /// Records that depend on an external reference (flag 0x10) name their
 /// reference block before the first bar ("XR1|WALLS"): the block of that
-/// name, or none when the drawing has no such block. A name with no bar
-/// after its first character keeps the block it has.
+/// name, or none when the drawing has no such block; one whose name has no
+/// bar is not dependent after all.
 void placeLinkXrefDependents(ZaDbDatabase* db, const ZaDbObjectId& tableId) {
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
   if (!table) return;
+  ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
   for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(it->getRecord().get());
     if (!record || !record->isDependent()) continue;
-    const ZaString name = record->getName();
-    const int bar = name.find(L'|');
-    if (bar < 1) continue;
     record = ZaDbSymbolTableRecord::cast(it->getRecord(ZaDb::kForWrite).get());
-    auto* impl = static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(record.get()));
-    impl->m_xrefBlockId = db->blockIdOf(name.left(bar));
+    if (!record) continue;
+    ZaDbSymbolTableRecordImpl* impl = record->recordImpl();
+    impl->verifyXrefDepFlagFromDXF();
+    if (record->isDependent()) impl->adjustXrefDependenceFromDXF(blocks.get());
   }
 }
 

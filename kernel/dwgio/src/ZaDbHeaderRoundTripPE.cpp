@@ -46,6 +46,9 @@ class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
     if (!keepsObjects(db) || !ZaDbDictionaryVar::desc()) return;
     if (roundTrip && version <= ZaDb::kDHL_1800a) HeaderRoundTripForR15Variables(db);
     if (version > ZaDb::kDHL_1015) HeaderForR18(db);
+    // R2004 and later files always keep the scale; older ones only as a
+    // round trip for a later program.
+    if (version > ZaDb::kDHL_1009 && (version > ZaDb::kDHL_1800a || roundTrip)) HeaderAnnoScaleForSave(db);
   }
 };
 

@@ -103,17 +103,21 @@ void applyEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const wchar_t* key, int 
   }
 }
 
-void applyEntries(ZaDbDatabase* db, ZaDbDictionary* dict) {
+/// False when the resolution ends early: a DIMTFILLCLR chunk too short for
+/// its colour (the end of the data comes before the colour's value).
+bool applyEntries(ZaDbDatabase* db, ZaDbDictionary* dict) {
   applyEntry(db, dict, L"DIMFXL", 40, [db](const ZaResBuf* rb) { db->setDimfxl(rb->getDouble()); });
   applyEntry(db, dict, L"DIMFXLON", 290, [db](const ZaResBuf* rb) { db->setDimfxlon(rb->getBool()); });
   applyEntry(db, dict, L"DIMARCSYM", 70, [db](const ZaResBuf* rb) { db->setDimarcsym(rb->getInt16()); });
   applyEntry(db, dict, L"DIMJOGANG", 40, [db](const ZaResBuf* rb) { db->setDimjogang(rb->getDouble()); });
   applyEntry(db, dict, L"DIMTFILL", 70, [db](const ZaResBuf* rb) { db->setDimtfill(rb->getInt16()); });
-  applyEntry(db, dict, L"DIMTFILLCLR", 1004, [db](const ZaResBuf* rb) {
+  bool whole = true;
+  applyEntry(db, dict, L"DIMTFILLCLR", 1004, [db, &whole](const ZaResBuf* rb) {
     ZaCmColor color;
-    // A chunk too short for the colour is passed over like a wrong code.
-    if (chunkColor(rb->getBinaryChunk(), color)) db->setDimtfillclr(color);
+    whole = chunkColor(rb->getBinaryChunk(), color);
+    if (whole) db->setDimtfillclr(color);
   });
+  return whole;
 }
 
 }  // namespace zadb_hdrrt21
@@ -145,6 +149,7 @@ void ResolveHeaderForR21(ZaDbDatabase* db) {
   if (!found) return;
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(found.get());
   if (!dict) throw ZaError_NotThatKindOfClass(found->isA(), ZaDbDictionary::desc());
-  applyEntries(db, dict.get());
+  // A damaged record stays in the drawing as read; the load goes on.
+  if (!applyEntries(db, dict.get())) return;
   nod->remove(ZaString(RT::kR2007DimVars));
 }

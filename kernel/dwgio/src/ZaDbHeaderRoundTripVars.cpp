@@ -101,8 +101,8 @@ void readAnnoScale(ZaDbDatabase* db, ZaDbDictionaryVar* var) {
 #define ZA_RTV_C(N, def, from, to) ZA_RTV_ROW(N, false, 0.0, def, Converted<ZA_RTV_GS(N), &from, &to>)
 
 // clang-format off
-/// In the order both sides visit them; CANNOSCALE is read only (the
-/// decomposition writes it).
+/// In the order both sides visit them; CANNOSCALE is read only here
+/// (HeaderAnnoScaleForSave writes it, on its own version rule).
 const VarRow kVars[] = {
     ZA_RTV_C(CTABLESTYLE, L"", convert_from_ZATTABLESTYLEID, convert_to_ZATTABLESTYLEID),
     ZA_RTV_C(CMLEADERSTYLE, L"", convert_from_ZATMLEADERSTYLEID, convert_to_ZATMLEADERSTYLEID),
@@ -403,6 +403,17 @@ void HeaderForR18(ZaDbDatabase* db) {
   VarDict vars = openVars(openNod(db, ZaDb::kForRead).get());
   ZaDbUndoRecordingOff undoOff(db);
   writeRows(db, vars, false);
+}
+
+void HeaderAnnoScaleForSave(ZaDbDatabase* db) {
+  using namespace zadb_hdrrtvars;
+  // Only a scale the drawing holds: asking for the current one would make
+  // the scale list of a drawing that never had one.
+  const ZaSmartPtr<ZaDbAnnotationScale> scale = ZaDbDatabaseImpl::getImpl(db)->getCANNOSCALE();
+  if (!scale) return;
+  VarDict vars = openVars(openNod(db, ZaDb::kForRead).get());
+  ZaDbUndoRecordingOff undoOff(db);
+  createDictVar(db, vars, L"CANNOSCALE", convert_from_ZAANNOSCALE(scale, db), ZaString());
 }
 
 void ResolveHeaderForR18(ZaDbDatabase* db) {

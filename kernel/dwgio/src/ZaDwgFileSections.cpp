@@ -236,8 +236,9 @@ std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& 
 
 namespace zadwg_sections {
 
-/// Counted, version and two more longs after a record of R2004 and later.
-constexpr int kR18ClassLongs = 5;
+/// After a record of R2004 and later: count, version, maintenance release
+/// and two reserved longs.
+constexpr int kR18ReservedLongs = 2;
 
 }  // namespace zadwg_sections
 
@@ -249,7 +250,11 @@ std::vector<ZaDwgClassRecord> zadwgReadClassesR18(ZaDwgStream& in, std::int64_t 
   in.rdBool();
   while (in.tell() < end) {
     records.push_back(zadwg_sections::readClass(in));
-    for (int i = 0; i < zadwg_sections::kR18ClassLongs; ++i) in.rdInt32();
+    ZaDwgClassRecord& record = records.back();
+    record.numObjects = in.rdInt32();
+    record.classVersion = in.rdInt32();
+    record.maintVersion = in.rdInt32();
+    for (int i = 0; i < zadwg_sections::kR18ReservedLongs; ++i) in.rdInt32();
     if (records.back().number >= highest) break;
   }
   return records;

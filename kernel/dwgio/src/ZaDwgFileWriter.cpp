@@ -558,7 +558,7 @@ void zadwgWriteR13To2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::v
 namespace zadwg_writer {
 
 /// Class records of R2004 files: the highest number and three flags first,
-/// five longs (not kept by the loader: zeros) after each record.
+/// five longs after each record (count, version, release, two reserved).
 Bytes classesDataR18(const ZaDwgFileLoader& loader, const std::vector<ZaDwgClassRecord>& classes) {
   ZaBinaryData buffer;
   ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, loader);
@@ -576,7 +576,11 @@ Bytes classesDataR18(const ZaDwgFileLoader& loader, const std::vector<ZaDwgClass
     s->wrString(c.dxfName);
     s->wrBool(c.wasZombie);
     s->wrInt16(c.itemClassId);
-    for (int i = 0; i < 5; ++i) s->wrInt32(0);
+    s->wrInt32(c.numObjects);
+    s->wrInt32(c.classVersion);
+    s->wrInt32(c.maintVersion);
+    s->wrInt32(0);
+    s->wrInt32(0);
   }
   return closed(*s, buffer);
 }

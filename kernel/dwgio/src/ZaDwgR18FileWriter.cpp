@@ -209,7 +209,11 @@ Bytes classesBody(const ZaDwgFileLoader& source, const std::vector<ZaDwgClassRec
     s.wrString(c.dxfName);
     s.wrBool(c.wasZombie);
     s.wrInt16(c.itemClassId);
-    for (int i = 0; i < 5; ++i) s.wrInt32(0);
+    s.wrInt32(c.numObjects);
+    s.wrInt32(c.classVersion);
+    s.wrInt32(c.maintVersion);
+    s.wrInt32(0);
+    s.wrInt32(0);
   }
   body.patch32(0, std::uint32_t(body.closeData()));
   return body.close();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "RxClass.h"
+#include "RxDictionary.h"
+#include "RxInit.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
@@ -39,19 +41,36 @@ namespace zadwg_saveas {
 constexpr std::int16_t kEntityItemClass = 0x1F2;
 constexpr std::int16_t kObjectItemClass = 0x1F3;
 
+/// The registered class named `name`, or null.
+const ZaRxClass* registeredClass(const ZaString& name) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (classes.isNull() || name.isEmpty()) return nullptr;
+  return ZaRxClass::cast(classes->getAt(name)).get();
+}
+
 /// The class record of position `index` of the class list; files after R13
-/// keep the low fifteen bits of the proxy flags.
-ZaDwgClassRecord classRecord(const ZaRxClass& cls, std::uint32_t index, ZaDb::DwgVersion version) {
+/// keep the low fifteen bits of the proxy flags. A class read as a proxy
+/// whose class has been registered since is written as that class; the
+/// object count is the proxy's, 1 for other classes.
+ZaDwgClassRecord classRecord(const ZaRxClass& slot, std::uint32_t index, ZaDb::DwgVersion version) {
+  const auto* proxy = dynamic_cast<const ZaProxyClass*>(&slot);
+  const ZaRxClass* registered = registeredClass(slot.name());
+  const ZaRxClass& cls = registered ? *registered : slot;
   ZaDwgClassRecord record;
   record.number = std::int16_t(ZaDbClassList::kFirstClassNumber + int(index));
   record.proxyFlags = std::int16_t(cls.proxyFlags() & (version <= ZaDb::kDHL_1012 ? 0xFFFF : 0x7FFF));
   record.appName = cls.appName();
+  if (AppNameChangeFuncPtr callback = cls.appNameCallbackPtr()) callback(&cls, record.appName, int(version));
   record.className = cls.name();
   record.dxfName = cls.dxfName();
-  const auto* read = dynamic_cast<const ZaProxyClass*>(&cls);
-  record.wasZombie = read && read->wasAProxy();
-  bool entity = read ? read->isAnEntity() : cls.isDerivedFrom(ZaDbEntity::desc());
+  record.wasZombie = registered == nullptr;
+  const auto* own = dynamic_cast<const ZaProxyClass*>(&cls);
+  bool entity = own ? own->isAnEntity() : cls.isDerivedFrom(ZaDbEntity::desc());
   record.itemClassId = entity ? kEntityItemClass : kObjectItemClass;
+  record.numObjects = proxy ? std::int32_t(proxy->numObjects()) : 1;
+  int maint = 0;
+  record.classVersion = cls.getClassVersion(&maint);
+  record.maintVersion = maint;
   return record;
 }
 

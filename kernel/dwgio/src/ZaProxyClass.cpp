@@ -93,5 +93,7 @@ ZaSmartPtr<ZaProxyClass> zadbProxyClassOf(const ZaDwgClassRecord& record) {
   cls->setProxyFlags(std::uint16_t(record.proxyFlags));
   cls->setWasAProxy(record.wasZombie);
   cls->setItemClassId(record.itemClassId);
+  cls->setNumObjects(std::uint32_t(record.numObjects));
+  cls->setClassVersion(record.classVersion, record.maintVersion);
   return cls;
 }

@@ -13,6 +13,7 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
+#include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbDatabaseImpl.h"
@@ -33,6 +34,10 @@
 #include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
 #include "ZaResBuf.h"
+#include "ZaDbScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbScaleRuntime.h"
+#include "ZaDbObjectContext.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbHeaderRoundTripTest {
@@ -57,6 +62,14 @@ struct HrtRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbBlockEnd> end;
   ScopedSysVarNames sysVarNames;
   ScopedHeaderRoundTrips roundTrips;
+};
+
+/// With the scale list and the annotation scales of CANNOSCALE.
+struct HrtScaleRuntime : HrtRuntime {
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
 };
 
 /// With the wipeout variables class.
@@ -449,8 +462,44 @@ TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
     chunk->setFromRbChain(rb.get());
   }
   db->setDimtfillclr(ZaCmColor(ZaCmEntityColor::kByLayer));
+  db->setDimtfill(0);
   EXPECT_NO_THROW(ResolveHeaderForR21(db.get()));
+  // The short chunk ends the resolution: the entries before it are
+  // applied, the colour is not, and the record stays.
+  EXPECT_EQ(db->dimtfill(), 2);
   EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByLayer);
+  EXPECT_TRUE(hrtNamedObjects(db.get())->has(key));
+}
+
+// The colour chunk as the record's layout gives it: six little-endian
+// 32-bit integers, 24, 1, the packed colour (method in the top byte), then
+// zeros; the reader takes the third.
+TEST(DbHeaderRoundTrip, R2007FillColourChunkLayout) {
+  HrtRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+  const ZaString key(ZaDbFileLiterals::HeaderRoundTrip::kR2007DimVars);
+  ZaCmColor rgb;
+  rgb.setRGB(255, 128, 0);
+  db->setDimtfillclr(rgb);
+  HeaderForR21(db.get());
+  {
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(hrtNamedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
+    ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(dict->getAt(L"DIMTFILLCLR", ZaDb::kForWrite).get());
+    const ZaBinaryData written = xrec->rbChain()->getBinaryChunk();
+    const std::uint8_t expected[24] = {24, 0, 0, 0, 1, 0, 0, 0, 0x00, 0x80, 0xFF, 0xC2};
+    ASSERT_EQ(written.size(), 24u);
+    for (std::uint32_t i = 0; i < 24; ++i) EXPECT_EQ(written[i], expected[i]) << i;
+    // A chunk made by hand: index colour 3 (method 0xC3).
+    ZaBinaryData chunk;
+    for (std::uint8_t b : {24, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) chunk.append(b);
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1004);
+    rb->setBinaryChunk(chunk);
+    xrec->setFromRbChain(rb.get());
+  }
+  ResolveHeaderForR21(db.get());
+  EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByACI);
+  EXPECT_EQ(db->dimtfillclr().colorIndex(), 3);
+  EXPECT_FALSE(hrtNamedObjects(db.get())->has(key));
 }
 
 // With the records composed, an R14 DWG gives the layer its long name back
@@ -530,4 +579,61 @@ TEST(DbSaveDecomposition, LongDependentNamesMarkTheirXrefBlock) {
   }
   EXPECT_EQ(during.substr(0, 5), L"GROU|");
   EXPECT_EQ(nameOf(), L"Groundfloorplans|walls of the east wing");
+}
+
+// The current annotation scale set before a save is the current scale of
+// the file read back, in DWG of every version from R13 and DXF from R2000
+// (R12 files have no dictionaries to keep it in), and the variable stays in the
+// drawing after the save. Without round trips only R2004 and later keep
+// it.
+TEST(DbHeaderRoundTrip, CurrentAnnotationScaleSurvivesSaves) {
+  HrtScaleRuntime rt;
+  static const char *const kEighth = "1/8\" = 1'-0\"";
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  // A new drawing's current scale is its unit scale.
+  hrtSaved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+  EXPECT_EQ(hrtVarText(db.get(), "CANNOSCALE"), "1:1");
+  ZaSmartPtr<ZaDbObjectContext> fifty =
+      zadbAnnotationScales(db.get())->getContext(ZaString(kEighth));
+  ASSERT_TRUE(fifty);
+  db->setCANNOSCALE(ZaDbAnnotationScale::cast(fifty.get()));
+  struct Row {
+    ZaDb::DwgVersion version;
+    bool roundTrip;
+    const char *expected; // the current scale read back
+  };
+  const Row rows[] = {
+      {ZaDb::kDHL_1012, true, kEighth},  {ZaDb::kDHL_1014, true, kEighth},
+      {ZaDb::kDHL_1015, true, kEighth},  {ZaDb::kDHL_1800, true, kEighth},
+      {ZaDb::kDHL_1021, true, kEighth},  {ZaDb::kDHL_1024, true, kEighth},
+      {ZaDb::kDHL_1027, true, kEighth},  {ZaDb::kDHL_1032, true, kEighth},
+      {ZaDb::kDHL_1015, false, "1:1"},   {ZaDb::kDHL_1800, false, kEighth},
+      {ZaDb::kDHL_1032, false, kEighth},
+  };
+  for (const Row &row : rows) {
+    for (ZaDb::SaveType type : {ZaDb::kDwg, ZaDb::kDxf}) {
+      // R13 and R14 DXF files keep the scale list only as proxies.
+      if (type == ZaDb::kDxf && row.version <= ZaDb::kDHL_1014) continue;
+      SCOPED_TRACE(std::to_string(int(row.version)) +
+                   (type == ZaDb::kDwg ? " DWG" : " DXF") +
+                   (row.roundTrip ? "" : " without round trips"));
+      host.setSAVEROUNDTRIP(row.roundTrip);
+      // A variable of an earlier save must not stand in for this one's.
+      ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db.get());
+      if (vars)
+        vars->upgradeOpen(), vars->remove(ZaString(L"CANNOSCALE"));
+      vars = ZaSmartPtr<ZaDbDictionary>();
+      DwgDrawing again(hrtSaved(db.get(), {"", type, row.version}));
+      ASSERT_TRUE(again.db->cannoscale());
+      EXPECT_EQ(std::string(static_cast<const char *>(
+                    again.db->cannoscale()->getName())),
+                row.expected);
+      if (row.expected == kEighth) {
+        EXPECT_EQ(hrtVarText(db.get(), "CANNOSCALE"), kEighth);
+      }
+    }
+  }
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }

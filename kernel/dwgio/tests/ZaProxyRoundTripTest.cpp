@@ -209,3 +209,85 @@ TEST(ProxyRoundTrip, DamagedItemsLeaveTheWrapper) {
     EXPECT_TRUE(keepsRoundTripItems(db.get(), objectHandle));
   }
 }
+
+namespace zatest_ZaProxyRoundTripTest {
+const ZaDwgClassRecord* classRecordNamed(const std::vector<ZaDwgClassRecord>& records, const wchar_t* name) {
+  for (const ZaDwgClassRecord& r : records)
+    if (r.className == ZaString(name)) return &r;
+  return nullptr;
+}
+}  // namespace zatest_ZaProxyRoundTripTest
+
+// Catches R2004 class records that drop the object count, the class
+// version or the maintenance release, a proxy class written as read after
+// its class was registered, and "was a proxy" taken from the file instead
+// of from the classes registered now. The count is the proxy's (1 for
+// registered classes); a proxy of a registered class is written with that
+// class's names and flags.
+TEST(DwgClassesSection, R2004RecordsCarryCountAndVersion) {
+  RoundTripRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSmartPtr<ZaProxyClass> unknown = customClass(L"ZzThing", L"ZZTHING", 499);
+  unknown->setProxyFlags(0x8481);
+  unknown->setNumObjects(3);
+  unknown->setClassVersion(27, 8);
+  ZaSmartPtr<ZaProxyClass> known = customClass(ZaDbLine::desc()->name().c_str(), L"OLDLINE", 499);
+  known->setProxyFlags(0x1234);
+  known->setNumObjects(5);
+  zaDbAppendClass(db.get(), unknown.get(), false);
+  zaDbAppendClass(db.get(), known.get(), false);
+  zaDbAppendClass(db.get(), ZaDbArc::desc(), false);
+  ZaSmartPtr<ZaDwgSaveController> save = ZaRxObjectImpl<ZaDwgSaveController>::createObject();
+  save->plan(db.get(), ZaDb::kDHL_1800, nullptr);
+  const ZaDwgClassRecord* thing = classRecordNamed(save->classes(), L"ZzThing");
+  ASSERT_NE(thing, nullptr);
+  EXPECT_EQ(thing->proxyFlags, 0x0481);
+  EXPECT_EQ(thing->dxfName, ZaString(L"ZZTHING"));
+  EXPECT_TRUE(thing->wasZombie);
+  EXPECT_EQ(thing->itemClassId, 499);
+  EXPECT_EQ(thing->numObjects, 3);
+  EXPECT_EQ(thing->classVersion, 27);
+  EXPECT_EQ(thing->maintVersion, 8);
+  int maint = -1;
+  const int version = ZaDbLine::desc()->getClassVersion(&maint);
+  const ZaDwgClassRecord* line = classRecordNamed(save->classes(), ZaDbLine::desc()->name().c_str());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->dxfName, ZaDbLine::desc()->dxfName());
+  EXPECT_EQ(line->proxyFlags, std::int16_t(ZaDbLine::desc()->proxyFlags() & 0x7FFF));
+  EXPECT_FALSE(line->wasZombie);
+  EXPECT_EQ(line->itemClassId, 498);
+  EXPECT_EQ(line->numObjects, 5);
+  EXPECT_EQ(line->classVersion, version);
+  EXPECT_EQ(line->maintVersion, maint);
+  const ZaDwgClassRecord* arc = classRecordNamed(save->classes(), ZaDbArc::desc()->name().c_str());
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(arc->numObjects, 1);
+  EXPECT_FALSE(arc->wasZombie);
+
+  // Read back, the unknown class keeps its count and version.
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(db.get(), ZaDb::kDHL_1800, out);
+  DwgDrawing again(std::string(out.begin(), out.end()));
+  ASSERT_NE(again.loader(), nullptr);
+  const ZaDwgClassRecord* read = classRecordNamed(again.loader()->classes(), L"ZzThing");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->numObjects, 3);
+  EXPECT_EQ(read->classVersion, 27);
+  EXPECT_EQ(read->maintVersion, 8);
+}
+
+// Catches a proxy added to another drawing (as a clone is) that leaves its
+// original class out of that drawing's class list, so that a save files it
+// under no class.
+TEST(DwgClassesSection, ProxyBringsItsClassToAnotherDrawing) {
+  RoundTripRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSmartPtr<ZaProxyClass> thing = customClass(L"ZzThing", L"ZZTHING", 499);
+  ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+  fill(proxy->proxyStuff(), thing.get());
+  EXPECT_TRUE(zaDbGetClassAt(db.get(), L"ZzThing").isNull());
+  db->addZaDbObject(proxy.get(), db->getNamedObjectsDictionaryId());
+  EXPECT_EQ(zaDbGetClassAt(db.get(), L"ZzThing").get(), thing.get());
+}

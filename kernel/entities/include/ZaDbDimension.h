@@ -293,7 +293,13 @@ class ZaDbDimension : public ZaDbEntity {
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+  /// A matrix that is not a uniform scale with right angles gives
+  /// eCannotScaleNonUniformly and changes nothing; a scale marks the
+  /// measurement for a recompute (-1); two-point breaks move along.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// A moved clone outside the drawing, for any matrix; its horizontal
+  /// rotation turns with the matrix (it stays in place for subTransformBy).
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   /// The entities of the dimension block moved by the block transform
   /// (those that refuse a transformed copy in the pieces of their own
   /// explode); the definition points of the block are left out.
@@ -347,6 +353,7 @@ class ZaDbDimension : public ZaDbEntity {
   virtual void writeOwnR12(ZaDbDxfFiler*) const {}
 
  private:
+  void transformMembers(const ZaGeMatrix3d& m, bool turnHorizontal);
   void resolvePendingNames() const;
   ZaGePoint3d* coordinateOf(int code, ZaGePoint3d& blockPos);
 };

@@ -53,6 +53,10 @@ class ZaDbPoint : public ZaDbEntity {
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// A point drawn as nothing (PDMODE 1) adds nothing to the extents of
+  /// the block being measured (eNullExtents); otherwise the dot it draws
+  /// for extents.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
   /// A point on the "Defpoints" layer takes the traits of layer "0".

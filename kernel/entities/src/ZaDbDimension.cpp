@@ -8,10 +8,13 @@
 #include "GiGeometry.h"
 #include "ZaCharMapper.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbBreakData.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimensionObjectContextData.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbDimensionRx.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaGeMatrix3d.h"
@@ -262,19 +265,58 @@ ZaResult ZaDbDimension::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) c
   return eOk;
 }
 
+namespace ZaDbDimensionDetail {
+/// Whether `m` scales any axis: a measured value no longer holds.
+bool scalesAnAxis(const ZaGeMatrix3d& m) {
+  for (const ZaGeVector3d& axis : {ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, ZaGeVector3d::kZAxis})
+    if (std::fabs((m * axis).length() - 1.0) > 1e-10) return true;
+  return false;
+}
+
+/// `angle` of the old plane turned by `inPlane` (old plane to new plane).
+double turned(const ZaGeMatrix3d& inPlane, double angle) {
+  const ZaGeVector3d v = inPlane * ZaGeVector3d(std::cos(angle), std::sin(angle), 0.0);
+  return std::atan2(v.y, v.x);
+}
+
+/// The two-point breaks of the dimension's break data move with it; the
+/// other kinds follow the geometry they reference.
+void moveBreakPoints(const ZaDbDimension* dim, const ZaGeMatrix3d& m) {
+  const ZaDbObjectId dictId = dim->extensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> dict =
+      dictId.isNull() ? nullptr : ZaDbDictionary::cast(dictId.openObject(ZaDb::kForRead).get());
+  if (!dict || !dict->has(ZaDbFileLiterals::kBreakDataDictKey)) return;
+  ZaSmartPtr<ZaDbBreakData> data =
+      ZaDbBreakData::cast(dict->getAt(ZaDbFileLiterals::kBreakDataDictKey, ZaDb::kForWrite).get());
+  if (!data) return;
+  ZaDbBreakPointRefArray refs;
+  data->getBreakPointRef(refs);
+  for (const ZaDbBreakPointRefPtr& ref : refs) {
+    if (ref->pointType() != ZaDbBreakPointRef::kStatic2Point) continue;
+    ref->setBreakPoint(m * ref->breakPoint());
+    ref->setBreakPoint2(m * ref->breakPoint2());
+  }
+}
+}  // namespace ZaDbDimensionDetail
+
 // Points move with the transform; the dimension block moves with the
-// dimension: its insertion goes through the same transform.
-ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
-  assertWriteEnabled();
+// dimension: its insertion goes through the same transform. (The block is
+// moved also for a dimension in a drawing: without a recompute of the
+// block it would stay where it was.)
+void ZaDbDimension::transformMembers(const ZaGeMatrix3d& m, bool turnHorizontal) {
   ZaDbDimensionImpl* impl = dimImpl();
   const ZaGeMatrix3d placed = m * dimBlockTransform();
-  const ZaGePoint3d text = ZaDbDimensionDetail::toWorld(impl->m_normal) * impl->m_textPosition;
+  const ZaGeMatrix3d oldToWorld = ZaDbDimensionDetail::toWorld(impl->m_normal);
+  const ZaGePoint3d text = oldToWorld * impl->m_textPosition;
   impl->m_defPoint.transformBy(m);
   ZaGeVector3d normal = impl->m_normal;
   normal.transformBy(m);
-  if (normal.length() <= 1e-12) return eCannotScaleNonUniformly;
   impl->m_normal = normal.normal();
   impl->m_textPosition = ZaDbDimensionDetail::toPlane(impl->m_normal) * (m * text);
+  if (turnHorizontal) {
+    const ZaGeMatrix3d oldToNew = ZaDbDimensionDetail::toPlane(impl->m_normal) * m * oldToWorld;
+    impl->m_horizontalRotation = ZaDbDimensionDetail::turned(oldToNew, impl->m_horizontalRotation);
+  }
   const ZaGeMatrix3d inPlane = ZaDbDimensionDetail::toPlane(impl->m_normal) * placed;
   const ZaGePoint3d origin = inPlane * ZaGePoint3d::kOrigin;
   impl->m_blockPosition = ZaGePoint2d(origin.x, origin.y);
@@ -287,14 +329,39 @@ ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
   const double c = std::cos(impl->m_blockRotation), s = std::sin(impl->m_blockRotation);
   impl->m_blockScale = ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y),
                                    (inPlane * ZaGeVector3d::kZAxis).z);
+  if (ZaDbDimensionDetail::scalesAnAxis(m)) impl->m_measurement = -1.0;
   transformOwnPoints(m);
   ZaDbTextAnnotation::forEachScaleData(this, [&m](ZaDbObjectContextData* data) {
     if (ZaDbDimensionObjectContextData::cast(data))
       static_cast<ZaDbDimensionObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(data))->transformBy(m);
   });
+  // Kept in the extended data of the copy as well: a copy drawn with the
+  // jog where the original had it would be wrong.
   if (ZaDbDimensionImpl::jogSymbolOn(this))
     ZaDbDimensionImpl::setJogSymbolPosition(this, m * ZaDbDimensionImpl::jogSymbolPosition(this));
   xDataTransformBy(m);
+}
+
+// A non-uniform scale or a skew would bend the measured geometry away from
+// its text: refused, with nothing changed. The horizontal direction of the
+// text stays as it is.
+ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
+  if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  assertWriteEnabled();
+  transformMembers(m, false);
+  ZaDbDimensionDetail::moveBreakPoints(this, m);
+  return eOk;
+}
+
+// The copy takes any matrix, and its horizontal direction turns with it.
+ZaResult ZaDbDimension::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
+  assertReadEnabled();
+  // A matrix flattening the plane leaves no normal to measure in.
+  if ((m * dimImpl()->m_normal).length() <= 1e-12) return eCannotScaleNonUniformly;
+  ZaSmartPtr<ZaDbDimension> made = ZaDbDimension::cast(clone().get());
+  if (!made) return eNotApplicable;
+  made->transformMembers(m, true);
+  copy = made;
   return eOk;
 }
 

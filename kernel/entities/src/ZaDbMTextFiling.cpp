@@ -12,6 +12,7 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbFields.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleRef.h"
@@ -21,11 +22,22 @@
 namespace ZaDbMTextFilingDetail {
 int version(const ZaDbFiler* filer) { return int(filer->dwgVersion()); }
 bool backgroundFilled(std::uint8_t flags, int version) { return (flags & 0x01) || (version > 31 && (flags & 0x10)); }
-/// The drawing's TEXTSIZE for a text height of exactly 0.
-void repairHeight(ZaMTextRendererData& d, const ZaDbFiler* filer) {
+/// The drawing's TEXTSIZE for a text height of exactly 0; a file read
+/// under an audit reports the repair on `entity`.
+void repairHeight(ZaMTextRendererData& d, const ZaDbFiler* filer, const ZaRxObject* entity) {
   if (d.textHeight != 0.0) return;
   ZaDbDatabase* db = filer->database();
-  d.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.2;
+  const double size = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.2;
+  ZaAuditInfo* audit = filer->filerType() == ZaDb::kFileFiler ? filer->getAuditInfo() : nullptr;
+  if (audit) {
+    ZaString value, fix;
+    value.format(L"Height (%g)", d.textHeight);
+    fix.format(L"Set to %g", size);
+    audit->printError(entity, value, ZaString(L"Not >0"), fix);
+    audit->errorsFound(1);
+    audit->errorsFixed(1);
+  }
+  d.textHeight = size;
 }
 /// True at the start of an embedded object; a filer that knows none (it
 /// answers eNotApplicable) has none.
@@ -125,7 +137,7 @@ void ZaDbMTextImpl::dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   }
   columns.type = 0;
   if (v > 31) dwgInRedundant(filer);
-  if (filer->filerType() == ZaDb::kFileFiler) ZaDbMTextFilingDetail::repairHeight(d, filer);
+  if (filer->filerType() == ZaDb::kFileFiler) ZaDbMTextFilingDetail::repairHeight(d, filer, getObject());
 }
 
 void ZaDbMTextImpl::dwgInRedundant(ZaDbDwgFiler* filer) {
@@ -307,7 +319,7 @@ void ZaDbMTextImpl::dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id) {
   });
   if (angleRead) d.direction = ZaGeVector3d(std::cos(angle), std::sin(angle), 0).transformBy(ZaGeMatrix3d::planeToWorld(d.normal));
   if (filer->filerType() == ZaDb::kFileFiler && atEmbeddedObject(filer)) dxfInEmbObject(filer);
-  if (!ZaDbEntFiling::isBag(filer)) repairHeight(d, filer);
+  if (!ZaDbEntFiling::isBag(filer)) repairHeight(d, filer, getObject());
 }
 
 void ZaDbMTextImpl::dxfInEmbObject(ZaDbDxfFiler* filer) {

@@ -8,9 +8,11 @@
 #include "GiContext.h"
 #include "GiGeometry.h"
 #include "GiSubEntityTraits.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbCurve.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaGePlane.h"
@@ -112,6 +114,15 @@ ZaResult ZaDbPoint::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const
   plane.set(pointImpl()->m_position, pointImpl()->m_normal);
   planarity = ZaDb::kLinear;
   return eOk;
+}
+
+ZaResult ZaDbPoint::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  ZaDbDatabase* db = database();
+  if (db && ZaDbDatabaseImpl::getImpl(db)->getPDMODE() == 1) {
+    ZaSmartPtr<ZaDbBlockTableRecord> owner = ZaDbBlockTableRecord::cast(ownerId().openObject(ZaDb::kForRead).get());
+    if (owner && owner->blockImpl()->isExtentsReentered()) return eNullExtents;
+  }
+  return ZaDbEntity::subGetGeomExtents(extents);
 }
 
 ZaResult ZaDbPoint::subTransformBy(const ZaGeMatrix3d& m) {

@@ -195,4 +195,30 @@ TEST(ZaDbBreakData, ErasedBreakersLeaveTheDimension) {
   EXPECT_TRUE(f.read<ZaDbEntity>(dim)->extensionDictionary().isNull());
 }
 
+
+// Catches break points left behind by a move of their dimension, or moved
+// for the kinds that follow the geometry they reference: only the
+// two-point breaks move.
+TEST(ZaDbBreakData, TwoPointBreaksMoveWithTheirDimension) {
+  BreakFixture f;
+  const ZaDbObjectId dimId = f.addDim();
+  const ZaDbObjectId dataId = f.addBreaks(dimId, {});
+  {
+    ZaSmartPtr<ZaDbBreakData> data = f.write<ZaDbBreakData>(dataId);
+    for (auto type : {ZaDbBreakPointRef::kDynamic, ZaDbBreakPointRef::kStatic, ZaDbBreakPointRef::kStatic2Point})
+      data->addBreakPointRef(makeRef(type, 0).get());
+  }
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0));
+  ASSERT_EQ(f.write<ZaDbDimension>(dimId)->transformBy(m), eOk);
+  ZaDbBreakPointRefArray refs;
+  f.read<ZaDbBreakData>(dataId)->getBreakPointRef(refs);
+  ASSERT_EQ(refs.length(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_PT_NEAR(refs[i]->breakPoint(), ZaGePoint3d(1, 2, 3), 0.0);
+    EXPECT_PT_NEAR(refs[i]->breakPoint2(), ZaGePoint3d(4, 5, 6), 0.0);
+  }
+  EXPECT_PT_NEAR(refs[2]->breakPoint(), ZaGePoint3d(11, 2, 3), 0.0);
+  EXPECT_PT_NEAR(refs[2]->breakPoint2(), ZaGePoint3d(14, 5, 6), 0.0);
+}
+
 }  // namespace zatest_ZaDbBreakDataTest

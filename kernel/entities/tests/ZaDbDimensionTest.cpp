@@ -188,6 +188,50 @@ TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
   }
 }
 
+// Catches a non-uniform scale applied in place (it must be refused with
+// nothing changed, while a copy takes it), a measured value kept through a
+// scale or lost through a move or mirror, and a horizontal rotation that
+// turns in place (only the copy turns it).
+TEST(ZaDbDimension, TransformRefusesNonUniformScaleAndForgetsMeasurement) {
+  DimFixture f;
+  const struct {
+    const char* name;
+    ZaGeMatrix3d m;
+    ZaResult inPlace;
+    double measurement;  // after the in-place transform
+    double copyRotation;  // horizontal rotation of the copy (0.25 before)
+  } rows[] = {
+      {"move", ZaGeMatrix3d::translation(ZaGeVector3d(5, -2, 1)), eOk, 7.5, 0.25},
+      {"turn", ZaGeMatrix3d::rotation(kTestPi / 2, ZaGeVector3d::kZAxis), eOk, 7.5, 0.25 + kTestPi / 2},
+      {"scale 2", ZaGeMatrix3d::scaling(2.0), eOk, -1.0, 0.25},
+      {"mirror x", ZaGeMatrix3d::scaling(ZaGeScale3d(-1, 1, 1)), eOk, 7.5, kTestPi - 0.25},
+      {"scale 1,2,1", ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), eCannotScaleNonUniformly, 7.5,
+       std::atan2(2 * std::sin(0.25), std::cos(0.25))},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
+    d->setDatabaseDefaults(f.db.get());
+    d->kindImpl()->m_xLine1 = ZaGePoint3d(1, 0, 0);
+    d->setTextPosition(ZaGePoint3d(3, 4, 0));
+    d->dimImpl()->m_defPoint = ZaGePoint3d(2, 1, 0);
+    d->dimImpl()->m_horizontalRotation = 0.25;
+    d->dimImpl()->m_measurement = 7.5;
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+    ZaSmartPtr<ZaDbEntity> copy;
+    ASSERT_EQ(f.read<ZaDbDimension>(id)->getTransformedCopy(row.m, copy), eOk);
+    EXPECT_NEAR(ZaDbDimension::cast(copy.get())->dimImpl()->m_horizontalRotation, row.copyRotation, 1e-12);
+    ASSERT_EQ(f.write<ZaDbDimension>(id)->transformBy(row.m), row.inPlace);
+    ZaSmartPtr<ZaDbRotatedDimension> after = f.read<ZaDbRotatedDimension>(id);
+    EXPECT_EQ(after->dimImpl()->m_measurement, row.measurement);
+    EXPECT_EQ(after->dimImpl()->m_horizontalRotation, 0.25);
+    const bool moved = row.inPlace == eOk;
+    EXPECT_PT_NEAR(after->kindImpl()->m_xLine1, moved ? row.m * ZaGePoint3d(1, 0, 0) : ZaGePoint3d(1, 0, 0), 1e-12);
+    EXPECT_PT_NEAR(after->dimImpl()->m_defPoint, moved ? row.m * ZaGePoint3d(2, 1, 0) : ZaGePoint3d(2, 1, 0), 1e-12);
+    EXPECT_PT_NEAR(after->textPosition(), moved ? row.m * ZaGePoint3d(3, 4, 0) : ZaGePoint3d(3, 4, 0), 1e-12);
+  }
+}
+
 // Catches definition points among the pieces, pieces left in block
 // coordinates, and a dimension constraint that explodes.
 TEST(ZaDbDimension, ExplodesIntoItsBlockWithoutDefinitionPoints) {

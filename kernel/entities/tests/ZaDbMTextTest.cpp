@@ -207,6 +207,27 @@ TEST(ZaDbMText, DxfRoundTripAndRepairs) {
   EXPECT_EQ(odd->attachment(), ZaDbMText::kTopLeft);
   EXPECT_EQ(odd->flowDirection(), ZaDbMText::kByStyle);
   EXPECT_EQ(odd->textHeight(), ZaDbDatabaseImpl::getImpl(f.db.get())->getTEXTSIZE());
+
+  // Read under an audit, the repair is reported once and counted fixed.
+  struct HeightLog : ZaAuditInfo {
+    std::vector<std::string> rows;
+    void printError(const ZaRxObject*, const ZaString& value, const ZaString& validation,
+                    const ZaString& fix) override {
+      auto n = [](const ZaString& s) { return std::string(static_cast<const char*>(s)); };
+      rows.push_back(n(value) + " | " + n(validation) + " | " + n(fix));
+    }
+  };
+  HeightLog log;
+  ctrl.audit = &log;
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setTEXTSIZE(2.5);
+  in.pos = 0;
+  auto audited = makeEnt<ZaDbMText>();
+  ASSERT_EQ(audited->dxfInFields(&in), eOk);
+  ctrl.audit = nullptr;
+  EXPECT_EQ(log.rows, (std::vector<std::string>{"Height (0) | Not >0 | Set to 2.5"}));
+  EXPECT_EQ(log.numErrors(), 1);
+  EXPECT_EQ(log.numFixes(), 1);
+  EXPECT_EQ(audited->textHeight(), 2.5);
 }
 
 /// A runtime whose host makes drawings with their standard tables.
@@ -267,6 +288,7 @@ TEST(ZaDbMText, DxfStyleNameRoundTrip) {
     TestDxfFiler in;
     in.ctrl = &readCtrl;
     in.add(100).setString(ZaDbFileLiterals::kMTextClassName);
+    in.add(40).setDouble(1.0);  // a zero height would be a finding of its own
     in.add(7).setString(L"Nope");
     ZaSmartPtr<ZaDbMText> unknown(new ZaDbMText, kZaRxObjAttach);
     ASSERT_EQ(unknown->dxfInFields(&in), eOk);

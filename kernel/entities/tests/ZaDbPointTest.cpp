@@ -8,6 +8,7 @@
 #include "GiWrappers.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaGiDefaultContext.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbPoint.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
@@ -208,6 +209,25 @@ TEST(ZaDbPoint, DefpointsDrawAsDots) {
     p->setAttributes(&rec.traits);
     EXPECT_EQ(p->worldDraw(&wd), row.complete);
     EXPECT_EQ(rec.geometryLines(), row.lines);
+  }
+}
+
+// Catches a point drawn as nothing (PDMODE 1) that still widens the extents
+// of its block, or that loses its own extents outside a block measure.
+TEST(ZaDbPoint, InvisiblePointLeavesBlockExtents) {
+  PointFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"B");
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0)));
+  const ZaDbObjectId point = f.db->append(block, new ZaDbPoint(ZaGePoint3d(5, 5, 0)));
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    ZaDbDatabaseImpl::getImpl(f.db.get())->setPDMODE(std::int16_t(mode));
+    ZaGeExtents3d ext;
+    ASSERT_EQ(f.read<ZaDbBlockTableRecord>(block)->getGeomExtents(ext), eOk);
+    EXPECT_PT_NEAR(ext.maxPoint(), mode == 1 ? ZaGePoint3d(1, 1, 0) : ZaGePoint3d(5, 5, 0), 1e-12);
+    ZaGeExtents3d own;
+    ASSERT_EQ(f.read<ZaDbPoint>(point)->getGeomExtents(own), eOk);
+    EXPECT_PT_NEAR(own.minPoint(), ZaGePoint3d(5, 5, 0), 1e-12);
   }
 }
 
