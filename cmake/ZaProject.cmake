@@ -49,6 +49,14 @@ endif()
 if(ZA_SANITIZE OR ZA_FUZZ_ACTIVE)
   target_compile_options(za_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(za_options INTERFACE -fsanitize=address,undefined)
+  # Two checks of clang's that gcc's sanitizer builds never made (loads of
+  # enum values outside the enumerators' range, float-to-integer overflow)
+  # can be suppressed by name at run time: the unit tests pass such values on
+  # purpose (cmake/ubsan-tests.supp). UBSAN_OPTIONS=halt_on_error=1 keeps
+  # them fatal, as scripts/fuzz.sh sets it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(za_options INTERFACE -fsanitize-recover=enum,float-cast-overflow)
+  endif()
 endif()
 
 option(ZA_PCH "Precompile the headers shared by the libraries and by the tests" ON)
