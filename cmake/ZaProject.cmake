@@ -39,13 +39,24 @@ target_compile_options(za_options INTERFACE "-fmacro-prefix-map=${CMAKE_SOURCE_D
 set(ZA_FUZZ_ACTIVE OFF)
 if(ZA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(ZA_FUZZ_ACTIVE ON)
-  target_compile_options(za_options INTERFACE -fsanitize=fuzzer-no-link)
+  # Test code needs no coverage of its own: the fuzzer never runs it, and
+  # the instrumentation would only slow its compilation and its runs.
+  target_compile_options(za_options INTERFACE
+                         $<$<NOT:$<BOOL:$<TARGET_PROPERTY:ZA_TEST_CODE>>>:-fsanitize=fuzzer-no-link>)
 elseif(ZA_FUZZ)
   message(WARNING "ZA_FUZZ needs clang; only the seed replay runners are built")
 endif()
 if(ZA_SANITIZE OR ZA_FUZZ_ACTIVE)
   target_compile_options(za_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(za_options INTERFACE -fsanitize=address,undefined)
+  # Two checks of clang's that gcc's sanitizer builds never made (loads of
+  # enum values outside the enumerators' range, float-to-integer overflow)
+  # can be suppressed by name at run time: the unit tests pass such values on
+  # purpose (cmake/ubsan-tests.supp). UBSAN_OPTIONS=halt_on_error=1 keeps
+  # them fatal, as scripts/fuzz.sh sets it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(za_options INTERFACE -fsanitize-recover=enum,float-cast-overflow)
+  endif()
 endif()
 
 option(ZA_PCH "Precompile the headers shared by the libraries and by the tests" ON)
@@ -79,6 +90,7 @@ if(ZA_PCH)
     za_pch_stub(za_test_pch)
     target_link_libraries(za_test_pch PRIVATE za_options GTest::gtest)
     target_compile_options(za_test_pch PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
+    set_target_properties(za_test_pch PROPERTIES ZA_TEST_CODE ON)
     target_include_directories(za_test_pch PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/include"
                                                    "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
     target_precompile_headers(za_test_pch PRIVATE <gtest/gtest.h> ${ZA_STD_PCH_HEADERS}
@@ -118,13 +130,24 @@ endfunction()
 # za_add_check_program(<library> <target>): a program run by a CTest test
 # labelled <library>, built with the library's tests.
 function(za_add_check_program lib target)
+  get_property(labels GLOBAL PROPERTY ZA_CHECK_LABELS)
+  if(NOT lib IN_LIST labels)
+    set_property(GLOBAL APPEND PROPERTY ZA_CHECK_LABELS ${lib})
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZA_CHECK_PROGRAMS_${lib} ${target})
 endfunction()
 
 # Called once at the end of the top-level CMakeLists.txt: the target
 # za_input_reader_checks builds the tests and check programs of every input
-# reader, and <build>/input-readers.txt names them, one CTest label a line.
+# reader, and <build>/input-readers.txt names them, one CTest label a line;
+# za_checks_<label> builds those of one label.
 function(za_finish_input_readers)
+  get_property(labels GLOBAL PROPERTY ZA_CHECK_LABELS)
+  foreach(label IN LISTS labels)
+    get_property(programs GLOBAL PROPERTY ZA_CHECK_PROGRAMS_${label})
+    add_custom_target(za_checks_${label})
+    add_dependencies(za_checks_${label} ${programs})
+  endforeach()
   get_property(readers GLOBAL PROPERTY ZA_INPUT_READERS)
   set(deps "")
   foreach(lib IN LISTS readers)
@@ -176,6 +199,35 @@ function(za_define_where_used target macro value)
   endforeach()
 endfunction()
 
+# Each test binary runs as ZA_TEST_SHARDS CTest tests, one process a shard
+# (GoogleTest's own sharding: test number i runs in shard i modulo the
+# count), so a large binary spreads over the cores while a process still
+# runs many tests one after another. GTEST_SHUFFLE=1 and GTEST_RANDOM_SEED in
+# the environment of ctest shuffle each shard, as scripts/test.sh does.
+set(ZA_TEST_SHARDS 16 CACHE STRING "CTest tests (processes) each test binary is split into")
+
+# za_add_gtest_shards(<target> <label> [NAME <name>] [ENVIRONMENT <var=value>...])
+# Registers the GoogleTest binary <target> as the CTest tests
+# <name>_<i>of<n> (name defaults to the target) labelled <label>, and builds
+# it with the label's tests and check programs.
+function(za_add_gtest_shards target label)
+  cmake_parse_arguments(ARG "" "NAME" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${target})
+  endif()
+  set_target_properties(${target} PROPERTIES ZA_TEST_CODE ON)
+  set(n ${ZA_TEST_SHARDS})
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR shown "${i} + 1")
+    set(test ${ARG_NAME}_${shown}of${n})
+    add_test(NAME ${test} COMMAND ${target})
+    set_tests_properties(${test} PROPERTIES LABELS ${label}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${n};GTEST_SHARD_INDEX=${i};${ARG_ENVIRONMENT}")
+  endforeach()
+  za_add_check_program(${label} ${target})
+endfunction()
+
 # za_add_tests(<library>)
 # One GoogleTest binary per library from tests/*.cpp, registered with CTest
 # under the library's label.
@@ -198,7 +250,7 @@ function(za_add_tests lib)
   if(ZA_PCH)
     target_precompile_headers(${lib}_tests REUSE_FROM za_test_pch)
   endif()
-  gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${lib})
+  za_add_gtest_shards(${lib}_tests ${lib})
 endfunction()
 
 # za_add_fuzzer(<library> <name> <source>)

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Compiles every libFuzzer target with clang (preset "fuzz") without running
 # any, so the fuzzing command keeps building; scripts/fuzz.sh runs them.
+#
+#   scripts/build-fuzz.sh [TARGET...]
+#
+# TARGETs of the same build are compiled in the same run (scripts/test.sh
+# adds the sanitized tests this way, so one build shares every object).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset fuzz >/dev/null
@@ -10,4 +15,4 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "build-fuzz: the fuzz preset declares no fuzz target" >&2
   exit 1
 fi
-cmake --build --preset fuzz --target "${targets[@]}"
+cmake --build --preset fuzz --target "${targets[@]}" "$@"

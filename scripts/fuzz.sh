@@ -23,6 +23,9 @@ for arg in "$@"; do
 done
 
 scripts/install-deps.sh
+# Every undefined-behaviour report ends the run, also of the checks the
+# unit tests' runs suppress (cmake/ubsan-tests.supp).
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 cmake --preset fuzz >/dev/null
 if [ ${#targets[@]} -eq 0 ]; then

@@ -4,15 +4,17 @@
 # CPU-seconds (user+sys) of a cold build of one preset with the compiler cache
 # switched off.
 #
-#   scripts/measure-build.sh [PRESET...]      (default: default asan)
+#   scripts/measure-build.sh [PRESET...]      (default: default fuzz)
 #
-# Each preset's build folder is removed first. JOBS (default 8) sets the
-# parallel jobs. Prints one line per preset:
+# Each preset's build folder is removed first; every target of the preset is
+# built (for "fuzz" that is more than CI builds: also the tests of libraries
+# that read no outside input, the tools and benchmarks). JOBS (default 8)
+# sets the parallel jobs. Prints one line per preset:
 #   <preset> lines=<n> cpu_s=<user+sys> wall_s=<elapsed> cpu_us_per_line=<n>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("$@")
-[ ${#presets[@]} -eq 0 ] && presets=(default asan)
+[ ${#presets[@]} -eq 0 ] && presets=(default fuzz)
 jobs="${JOBS:-8}"
 
 dirs=()

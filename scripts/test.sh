@@ -3,18 +3,25 @@
 #
 #   scripts/test.sh [--sanitize=readers|LIBS|all|none] [--no-install]
 #
-# After the normal build and test run, the libraries that read outside input
-# are rebuilt with address and undefined-behaviour sanitizers and their tests
-# run again ("readers", the default: every library declared READS_INPUT or
-# with a fuzz target, listed by the build in build/asan/input-readers.txt).
-# LIBS names CTest labels instead (comma-separated), "all" sanitizes every
-# library, "none" skips that stage. Before it the fuzz targets are compiled
-# with clang (preset "fuzz"), so the fuzzing command of the README keeps
-# building.
+# Stages: the default build (gcc); its tests, each test binary split into
+# shards of one process each, every shard shuffled with one seed (the
+# geometry tests once more with the object pools off); then one clang build
+# with the address and undefined-behaviour sanitizers (preset "fuzz") that
+# compiles the libFuzzer targets and, from the same objects, the tests of the
+# libraries that read outside input, their fuzz seed replays and the
+# converter; and those tests under the sanitizers.
 #
-# The whole-binary shuffled pass takes its seed from ZA_TEST_SEED, else a
-# new one each run; the seed is printed so a failing order can be replayed.
-set -euo pipefail
+# "readers" (the default) sanitizes every library declared READS_INPUT or
+# with a fuzz target, listed by the build in build/fuzz/input-readers.txt,
+# and runs the converter's robustness tests (label za_robustness). LIBS names
+# CTest labels instead (comma-separated), "all" builds and tests every
+# target of the sanitizer build, "none" only compiles the fuzz targets.
+#
+# The shuffle seed comes from ZA_TEST_SEED, else a new one each run; it is
+# printed so a failing order can be replayed. JOBS sets the parallel jobs
+# (default: every core). Each stage prints its seconds, the last line the
+# total; a failing stage is named.
+set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize="readers"
@@ -28,65 +35,82 @@ for arg in "$@"; do
   esac
 done
 
-[ "$install" -eq 1 ] && scripts/install-deps.sh
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
+export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
+seed="${ZA_TEST_SEED:-$(( (RANDOM % 99999) + 1 ))}"
 
-# Prints a stage's heading with the seconds the previous stage took.
-stage_start=$SECONDS
-stage() {
-  echo "   (previous stage: $((SECONDS - stage_start)) s)"
-  stage_start=$SECONDS
-  echo "== $*"
+# CPU-seconds (user+sys) of every finished child process so far: what a
+# stage costs on a machine of any size, beside the seconds it took here.
+child_cpu() {
+  local s f
+  s="$(<"/proc/$$/stat")"
+  read -r -a f <<<"${s##*) }"
+  echo $(( (f[13] + f[14]) / $(getconf CLK_TCK) ))
 }
 
-stage "build and test (default preset)"
+stage_name="set-up"
+stage_start=$SECONDS
+stage_cpu=0
+summary=()
+trap 'echo "test.sh: stage \"$stage_name\" FAILED after $((SECONDS - stage_start)) s (seed $seed)" >&2' ERR
+
+# Closes the running stage with its seconds and opens the next one.
+stage() {
+  end_stage
+  stage_name="$1"
+  stage_start=$SECONDS
+  stage_cpu=$(child_cpu)
+  echo "== $stage_name"
+}
+end_stage() {
+  local took=$((SECONDS - stage_start)) cpu=$(( $(child_cpu) - stage_cpu ))
+  echo "   ($stage_name: $took s, $cpu CPU-s)"
+  summary+=("$(printf '%5d s %7d CPU-s  %s' "$took" "$cpu" "$stage_name")")
+}
+
+# ctest with every shard shuffled by the run's seed.
+shuffled_ctest() {
+  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" ctest "$@"
+}
+
+[ "$install" -eq 1 ] && scripts/install-deps.sh
+
+stage "default build"
 scripts/build.sh default
-ctest --preset default -j "$jobs"
 
-seed="${ZA_TEST_SEED:-$(( (RANDOM % 99999) + 1 ))}"
-stage "each test binary whole, in one process, shuffled with seed $seed (replay: ZA_TEST_SEED=$seed)"
-# The binaries run side by side; each prints only its failures.
-pids=()
-for t in build/default/*/*/*_tests build/default/*/*_tests; do
-  [ -x "$t" ] || continue
-  "$t" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed" &
-  pids+=($!)
-done
-failed=0
-for p in "${pids[@]}"; do wait "$p" || failed=1; done
-[ "$failed" -eq 0 ] || { echo "test.sh: a shuffled pass failed (seed $seed)" >&2; exit 1; }
-stage "geometry tests again with the implementation-object pools switched off"
-ZA_GEHEAP_DISABLE=1 ctest --preset default -j "$jobs" -L '^za_geometry$'
+stage "default tests, shuffled with seed $seed (replay: ZA_TEST_SEED=$seed)"
+shuffled_ctest --preset default -j "$jobs" --no-tests=error
 
-stage "compile the fuzz targets with clang (preset fuzz)"
-scripts/build-fuzz.sh
+stage "sanitizer build (clang, preset fuzz: fuzz targets, $sanitize)"
+cmake --preset fuzz >/dev/null
+labels=()
+targets=()
+case "$sanitize" in
+  none) ;;
+  all) targets=(all) ;;
+  readers)
+    mapfile -t labels < build/fuzz/input-readers.txt
+    targets=(za_input_reader_checks zapdf) ;;
+  *)
+    IFS=',' read -r -a labels <<<"$sanitize"
+    for l in "${labels[@]}"; do targets+=("za_checks_$l"); done ;;
+esac
+scripts/build-fuzz.sh "${targets[@]}"
 
 if [ "$sanitize" != "none" ]; then
-  cmake --preset asan >/dev/null
+  stage "sanitizer tests, shuffled with seed $seed (${labels[*]:-every label})"
   if [ "$sanitize" = "all" ]; then
-    stage "build and test with sanitizers (every library)"
-    scripts/build.sh asan
-    ctest --preset asan -j "$jobs"
+    shuffled_ctest --preset fuzz -j "$jobs" --no-tests=error
   else
-    if [ "$sanitize" = "readers" ]; then
-      mapfile -t libs < build/asan/input-readers.txt
-      targets=(za_input_reader_checks)
-    else
-      IFS=',' read -r -a libs <<<"$sanitize"
-      # The fuzz seed replay runners and the smoke program run under their
-      # library's label too.
-      all_targets="$(cmake --build --preset asan --target help | sed -n 's/^\([A-Za-z0-9_]*\):.*/\1/p')"
-      targets=()
-      for l in "${libs[@]}"; do
-        targets+=("${l}_tests")
-        if [ "$l" = "za_runtime" ]; then targets+=(rxsmoke); fi
-        while read -r t; do targets+=("$t"); done < <(grep -E "^${l}_fuzz_.*_replay\$" <<<"$all_targets" || true)
-      done
-    fi
-    stage "build and test with sanitizers (${libs[*]})"
-    scripts/build.sh asan "${targets[@]}"
-    ctest --preset asan -j "$jobs" -L "^($(IFS='|'; echo "${libs[*]}"))\$"
+    # The converter's robustness tests exist only in sanitizer builds and
+    # may not exist at all; the reader labels always have tests.
+    [ "$sanitize" = "readers" ] && labels+=(za_robustness)
+    shuffled_ctest --preset fuzz -j "$jobs" --no-tests=error -L "^($(IFS='|'; echo "${labels[*]}"))\$"
   fi
 fi
 
-stage "done in $SECONDS s"
+end_stage
+trap - ERR
+echo "== stages"
+printf '%s\n' "${summary[@]}"
+echo "test.sh: every stage passed in $SECONDS s, $(child_cpu) CPU-s (seed $seed)"

@@ -83,8 +83,9 @@ void ZaGeCurvesGenericIntersector::run() {
   m_points.clear();
   m_results.clear();
   if (m_ranges[0].lower > m_ranges[0].upper || m_ranges[1].lower > m_ranges[1].upper) return;
-  ZaGeStackAllocator alloc;
+  // The first chunk outlives the allocator, whose destructor walks it.
   alignas(16) char chunk[kCcFirstChunk];
+  ZaGeStackAllocator alloc;
   alloc.addPreallocatedChunk(chunk, kCcFirstChunk);
   struct Detach {
     ZaGeStackAllocator*& field;
