@@ -254,34 +254,54 @@ function(za_add_tests lib)
 endfunction()
 
 # za_add_fuzzer(<library> <name> <source>)
-# A fuzz target defines LLVMFuzzerTestOneInput. Always builds the replay
-# runner <library>_fuzz_<name>_replay, which feeds every file of
+# A fuzz target defines LLVMFuzzerTestOneInput. Without ZA_FUZZ, builds the
+# replay runner <library>_fuzz_<name>_replay, which feeds every file of
 # fuzz/seeds/<name> to the target, and registers it with CTest as
-# <library>_fuzz_<name>. With ZA_FUZZ on and clang, also builds the real
-# libFuzzer binary <library>_fuzz_<name>.
+# <library>_fuzz_<name>. With ZA_FUZZ on and clang, builds the real libFuzzer
+# binary <library>_fuzz_<name> instead, and the same CTest test runs each
+# seed file through it once (libFuzzer runs files given by name and exits),
+# so the sanitizer build compiles and links each target once.
+# za_fuzz_runner(<out> <library> <name>) sets <out> to the program that runs
+# inputs of that fuzz target by name: the libFuzzer binary with ZA_FUZZ on,
+# else the replay runner.
+function(za_fuzz_runner out lib name)
+  if(ZA_FUZZ_ACTIVE)
+    set(${out} ${lib}_fuzz_${name} PARENT_SCOPE)
+  else()
+    set(${out} ${lib}_fuzz_${name}_replay PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(za_add_fuzzer lib name source)
   set(src "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
-  set(replay ${lib}_fuzz_${name}_replay)
-  if(NOT TARGET za_fuzz_replay_main)
-    add_library(za_fuzz_replay_main OBJECT "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
-    target_link_libraries(za_fuzz_replay_main PRIVATE za_options)
-  endif()
-  add_executable(${replay} "${src}" $<TARGET_OBJECTS:za_fuzz_replay_main>)
-  set_target_properties(${replay} PROPERTIES UNITY_BUILD OFF)
-  target_link_libraries(${replay} PRIVATE ${lib})
+  set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name}")
   za_mark_input_reader(${lib})
-  za_add_check_program(${lib} ${replay})
-  target_include_directories(${replay} PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
-  if(ZA_BUILD_TESTS)
-    add_test(NAME ${lib}_fuzz_${name} COMMAND ${replay} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name}")
-    set_tests_properties(${lib}_fuzz_${name} PROPERTIES LABELS ${lib})
-  endif()
   if(ZA_FUZZ_ACTIVE)
-    add_executable(${lib}_fuzz_${name} "${src}")
-    set_target_properties(${lib}_fuzz_${name} PROPERTIES UNITY_BUILD OFF)
-    target_link_libraries(${lib}_fuzz_${name} PRIVATE ${lib})
-    target_include_directories(${lib}_fuzz_${name} PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
-    target_compile_options(${lib}_fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${lib}_fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set(runner ${lib}_fuzz_${name})
+    add_executable(${runner} "${src}")
+    target_compile_options(${runner} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${runner} PRIVATE -fsanitize=fuzzer,address,undefined)
+    file(GLOB seed_files CONFIGURE_DEPENDS "${seeds}/*")
+    if(NOT seed_files)
+      message(FATAL_ERROR "za_add_fuzzer: no seeds in ${seeds}")
+    endif()
+    list(SORT seed_files)
+    set(runner_args ${seed_files})
+  else()
+    set(runner ${lib}_fuzz_${name}_replay)
+    if(NOT TARGET za_fuzz_replay_main)
+      add_library(za_fuzz_replay_main OBJECT "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
+      target_link_libraries(za_fuzz_replay_main PRIVATE za_options)
+    endif()
+    add_executable(${runner} "${src}" $<TARGET_OBJECTS:za_fuzz_replay_main>)
+    set(runner_args "${seeds}")
+  endif()
+  set_target_properties(${runner} PROPERTIES UNITY_BUILD OFF)
+  target_link_libraries(${runner} PRIVATE ${lib})
+  target_include_directories(${runner} PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
+  za_add_check_program(${lib} ${runner})
+  if(ZA_BUILD_TESTS)
+    add_test(NAME ${lib}_fuzz_${name} COMMAND ${runner} ${runner_args})
+    set_tests_properties(${lib}_fuzz_${name} PROPERTIES LABELS ${lib})
   endif()
 endfunction()
