@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppJobFixture.h"
 #include "ZaTestTable.h"
 
 namespace zatest_AppPageGeometryTest {
@@ -107,32 +108,22 @@ Page readPgm(const fs::path& path) {
   return page;
 }
 
-class PageGeometryFixture : public ::testing::Test {
+class PageGeometryFixture : public zatest_support::AppJobFixture {
  protected:
   void SetUp() override {
     if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
-    dir = fs::temp_directory_path() / ("zapdf_geometry_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "tmp");
+    AppJobFixture::SetUp();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   /// The drawing converted with zoom to extents and rendered at 72 dpi;
   /// a page of width 0 when any step failed.
   Page convert(const std::string& dxf) {
-    std::ofstream(dir / "in.dxf", std::ios::binary) << dxf;
-    std::ofstream(dir / "job.json", std::ios::binary)
-        << R"({"Input-options":{"Input-file":"in.dxf","Output-file":"out.pdf","Output-json":"report.json",)"
-        << R"("Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
-    const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1";
     const std::string render = "cd '" + dir.string() + "' && pdftoppm -r 72 -gray -singlefile out.pdf page";
-    if (std::system(run.c_str()) != 0 || std::system(render.c_str()) != 0) return Page();
+    if (!convertDxf(dxf) || std::system(render.c_str()) != 0) return Page();
     Page page = readPgm(dir / "page.pgm");
     page.findFrame();
     return page;
   }
-  fs::path dir;
 };
 
 /// A point of the drawing and whether the page shows ink there.

@@ -20,6 +20,7 @@
 #include "DbLib.h"
 #include "ExDgnHostAppServices.h"
 #include "RxInit.h"
+#include "AppJobFixture.h"
 #include "ZaAppSeams.h"
 #include "ZaTestTable.h"
 
@@ -81,29 +82,11 @@ std::string run(const std::string& command) {
 
 bool haveTools() { return std::system("command -v pdffonts pdftotext > /dev/null 2>&1") == 0; }
 
-class TextFontsFixture : public ::testing::Test {
+class TextFontsFixture : public zatest_support::AppJobFixture {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("zapdf_text_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "tmp");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  /// Converts the drawing's text (zoomed to its extents); true when the PDF
-  /// was written.
-  bool convert(const std::string& dxf) {
-    std::ofstream(dir / "in.dxf", std::ios::binary) << dxf;
-    std::ofstream(dir / "job.json", std::ios::binary)
-        << R"({"Input-options":{"Input-file":"in.dxf","Output-file":"out.pdf","Output-json":"report.json",)"
-        << R"("Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
-    run("cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json 2>&1");
-    return fs::exists(dir / "out.pdf");
-  }
+  bool convert(const std::string& dxf) { return convertDxf(dxf); }
   std::string fonts() { return run("pdffonts '" + (dir / "out.pdf").string() + "' 2>&1"); }
   std::string text() { return run("pdftotext -q '" + (dir / "out.pdf").string() + "' - 2>&1"); }
-  fs::path dir;
 };
 
 struct FontRow {

@@ -1,0 +1,44 @@
+// A scratch folder for each test, in which a DXF drawing written by the test
+// is converted by the program (zoomed to its extents, model included).
+// The including test file is compiled with ZA_APP_PROGRAM, the program's path.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace zatest_support {
+
+class AppJobFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          ("zapdf_" + std::string(info->test_suite_name()) + "_" + std::to_string(::getpid()) + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "tmp");
+  }
+  void TearDown() override {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+
+  /// Writes the drawing as in.dxf with its job and runs the program on it;
+  /// true when it wrote out.pdf.
+  bool convertDxf(const std::string& dxf) {
+    std::ofstream(dir / "in.dxf", std::ios::binary) << dxf;
+    std::ofstream(dir / "job.json", std::ios::binary)
+        << R"({"Input-options":{"Input-file":"in.dxf","Output-file":"out.pdf","Output-json":"report.json",)"
+        << R"("Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
+    const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1";
+    return std::system(run.c_str()) >= 0 && std::filesystem::exists(dir / "out.pdf");
+  }
+
+  std::filesystem::path dir;
+};
+
+}  // namespace zatest_support
