@@ -99,6 +99,33 @@ void readBytes(ZaDbDwgFiler* filer, std::vector<std::uint8_t>& bytes, std::uint6
   if (used) filer->rdBytes(bytes.data(), used);
   count = std::uint64_t(bits);
 }
+
+/// The proxy's stored items read back, and how many data bits follow the
+/// end of the items.
+class ItemsReader : public ZaProxy2OrigDxfFiler {
+ public:
+  std::uint64_t bitsAfterItems() const { return m_pData ? m_pData->length() - std::uint64_t(m_pData->tell()) : 0; }
+};
+
+/// True when every stored item of `proxy` reads whole and they fill the data
+/// (up to the padding of its last byte): only such data can be typed again
+/// without loss, other data is written back as it came.
+bool itemsReadWhole(ZaDbDatabase* db, ZaProxyStuff* proxy) {
+  ZaStaticRxObject<ItemsReader> stored;
+  stored.openR(db, proxy);
+  bool whole = true;
+  try {
+    while (!stored.atEndOfObject()) {
+      stored.nextItem();
+      stored.skipData();
+    }
+    whole = stored.bitsAfterItems() < 8;
+  } catch (const ZaError&) {
+    whole = false;
+  }
+  stored.close();
+  return whole;
+}
 }  // namespace zadb_proxy_stuff_dwg
 
 namespace Z = zadb_proxy_stuff_dwg;
@@ -239,7 +266,8 @@ void ZaProxyStuff::dwgOutHeader(ZaDbDwgFiler* filer, int version) const {
 }
 
 void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
-  if (needsReencoding(stream.dwgVersion())) {
+  if (needsReencoding(stream.dwgVersion()) &&
+      Z::itemsReadWhole(stream.database(), const_cast<ZaProxyStuff*>(this))) {
     dwgOutReencoded(stream);
   } else if (joinsStrings(stream.dwgVersion())) {
     std::vector<std::uint8_t> joined = m_dataBits;
@@ -291,11 +319,8 @@ void ZaProxyStuff::dwgOutReencoded(ZaDwgStream& stream) const {
   ZaStaticRxObject<ZaProxy2ProxyDxfFiler> out;
   stored.openR(stream.database(), self);
   out.openW(&stream);
-  try {
-    while (!stored.atEndOfObject()) out.copyItem(&stored);
-  } catch (const ZaError&) {
-    // A damaged item ends the copy after the last whole one.
-  }
+  // The items were read whole beforehand (itemsReadWhole).
+  while (!stored.atEndOfObject()) out.copyItem(&stored);
   stored.close();
   out.close();
 }
