@@ -161,6 +161,7 @@ def main():
     parser.add_argument("--work-dir", default="build/robustness/work")
     parser.add_argument("--keep", default="build/robustness/failures")
     args = parser.parse_args()
+    args.converter = os.path.abspath(args.converter)
     kinds = [k for k in args.kinds.split(",") if k]
     if any(k not in KINDS for k in kinds) or not os.access(args.converter, os.X_OK):
         print(f"robustness: bad kinds {args.kinds} or no converter {args.converter}", file=sys.stderr)
