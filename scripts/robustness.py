@@ -29,6 +29,7 @@ import pathlib
 import random
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -113,6 +114,21 @@ def verdict(code, output, timed_out):
     return None
 
 
+def convert(args, sanitized, work):
+    """Exit code, output and whether it hung; a hung run is killed with
+    everything it started."""
+    process = subprocess.Popen([args.converter, str(work / "job.json")], cwd=work, env=sanitizer_env(args.memory_mb),
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True,
+                               preexec_fn=limits(args.memory_mb, sanitized))
+    try:
+        raw, _ = process.communicate(timeout=args.timeout)
+        return process.returncode, raw, False
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        raw, _ = process.communicate()
+        return -signal.SIGKILL, raw, True
+
+
 def run_mutant(args, files, sanitized, kind, index):
     rng = random.Random(f"{args.seed}:{kind}:{index}")
     source = files[rng.randrange(len(files))]
@@ -126,15 +142,8 @@ def run_mutant(args, files, sanitized, kind, index):
                              "Output-json": str(work / "report.json"), "Temp-path": str(work / "tmp")},
            "User-options": {"ZoomToExtents": True, "IncludeModel": True}}
     (work / "job.json").write_text(json.dumps(job))
-    timed_out = False
-    try:
-        done = subprocess.run([args.converter, str(work / "job.json")], cwd=work, env=sanitizer_env(args.memory_mb),
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=args.timeout,
-                              preexec_fn=limits(args.memory_mb, sanitized))
-        code, output = done.returncode, done.stdout.decode("utf-8", "replace")
-    except subprocess.TimeoutExpired as expired:
-        timed_out, code = True, -9
-        output = (expired.stdout or b"").decode("utf-8", "replace")
+    code, raw, timed_out = convert(args, sanitized, work)
+    output = raw.decode("utf-8", "replace")
     problem = verdict(code, output, timed_out)
     if problem and args.keep:
         keep = pathlib.Path(args.keep)
