@@ -209,6 +209,7 @@ void ZaProxyStuff::dwgInFileData(ZaDwgStream& stream) {
   Z::takeBits(bits, m_dataBits, m_dataBitCount);
   m_stringBits.clear();
   m_stringBitCount = 0;
+  m_bStringsUnsplit = false;
   m_references.clear();
   auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
   if (ZaDwgStream* strings = file ? file->stringStream() : nullptr) {
@@ -288,7 +289,8 @@ void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
 /// into a file whose records have no string stream: the texts follow the
 /// data with their length.
 bool ZaProxyStuff::joinsStrings(int version) const {
-  return !m_bDxfFormat && version <= Z::kLastJoinedStrings && m_dataVersion > Z::kLastJoinedStrings;
+  return !m_bDxfFormat && !m_bStringsUnsplit && version <= Z::kLastJoinedStrings &&
+         m_dataVersion > Z::kLastJoinedStrings;
 }
 
 /// The inverse of joinsStrings when an R2000 or R2004 file is read: a
@@ -301,6 +303,7 @@ void ZaProxyStuff::splitJoinedStrings(int version) {
     zadwgExtractStrData(m_dataBits, m_dataBitCount, m_stringBits, m_stringBitCount, version);
   } catch (const ZaError&) {
     // Read as it stands; its own class reads what it can of it.
+    m_bStringsUnsplit = true;
   }
 }
 
