@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (preset "fuzz") and runs each for a
-# while, starting from its seeds.
+# while, starting from its seeds (the seed makers *_fuzz_make_* are no
+# targets).
 #
 #   scripts/fuzz.sh [--time=SECONDS] [--jobs=N] [--extra-seeds=DIR] [--no-build] [TARGET...]
 #
@@ -46,7 +47,7 @@ if [ "$build" = 1 ]; then
 fi
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(cmake --build --preset fuzz --target help |
-    sed -n 's/^\([A-Za-z0-9_]*_fuzz_[A-Za-z0-9_]*\):.*/\1/p' | grep -v -e '_replay$' -e '^za_fuzz_replay_main$')
+    sed -n 's/^\([A-Za-z0-9_]*_fuzz_[A-Za-z0-9_]*\):.*/\1/p' | grep -v -e '_replay$' -e '^za_fuzz_replay_main$' -e '_fuzz_make_')
 fi
 if [ "$build" = 1 ]; then
   cmake --build --preset fuzz -j 6 --target "${targets[@]}"
@@ -78,6 +79,11 @@ extra_dir() {
 run_one() {
   local t="$1" bin lib name seeds kind dirs
   bin="$(find build/fuzz -name "$t" -type f -perm -u+x | head -n 1)"
+  if [ -z "$bin" ]; then
+    echo "   FAILED: $t is not built"
+    printf '%s\t-\t-\tnot built\n' "$t" >>build/fuzz/summary.tsv
+    return 1
+  fi
   lib="${t%%_fuzz_*}"
   name="${t#*_fuzz_}"
   seeds="$(dirname "$(grep -rl "za_add_fuzzer($lib $name " --include=CMakeLists.txt kernel export app)")/fuzz/seeds/$name"
