@@ -11,6 +11,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgStream.h"
+#include "ZaDxfCode.h"
 #include "ZaDbIdMapping.h"
 #include "ZaError.h"
 #include "ZaProxyDxfFiler.h"
@@ -107,19 +108,21 @@ class ItemsReader : public ZaProxy2OrigDxfFiler {
   std::uint64_t bitsAfterItems() const { return m_pData ? m_pData->length() - std::uint64_t(m_pData->tell()) : 0; }
 };
 
-/// True when every stored item of `proxy` reads whole and they fill the data
-/// (up to the padding of its last byte): only such data can be typed again
-/// without loss, other data is written back as it came.
+/// True when every stored item of `proxy` has a group code of a known kind,
+/// reads whole, and the items fill the data (up to the padding of its last
+/// byte): only such data can be typed again without loss, other data is
+/// written back as it came. An item of no kind would have no value to copy
+/// and leave the copy out of step with the items.
 bool itemsReadWhole(ZaDbDatabase* db, ZaProxyStuff* proxy) {
   ZaStaticRxObject<ItemsReader> stored;
   stored.openR(db, proxy);
   bool whole = true;
   try {
-    while (!stored.atEndOfObject()) {
-      stored.nextItem();
-      stored.skipData();
+    while (whole && !stored.atEndOfObject()) {
+      whole = ZaDxfCode::_getType(stored.nextItem()) != ZaDxfCode::kKindNone;
+      if (whole) stored.skipData();
     }
-    whole = stored.bitsAfterItems() < 8;
+    whole = whole && stored.bitsAfterItems() < 8;
   } catch (const ZaError&) {
     whole = false;
   }
