@@ -108,21 +108,24 @@ class ItemsReader : public ZaProxy2OrigDxfFiler {
   std::uint64_t bitsAfterItems() const { return m_pData ? m_pData->length() - std::uint64_t(m_pData->tell()) : 0; }
 };
 
-/// True when every stored item of `proxy` has a group code of a known kind,
-/// reads whole, and the items fill the data (up to the padding of its last
-/// byte): only such data can be typed again without loss, other data is
-/// written back as it came. An item of no kind would have no value to copy
-/// and leave the copy out of step with the items.
-bool itemsReadWhole(ZaDbDatabase* db, ZaProxyStuff* proxy) {
+/// True when the stored items of `proxy` hold texts to move and can be typed
+/// again without loss: every group code has a known kind, every item reads
+/// whole and the items fill the data (up to the padding of its last byte).
+/// Other data is written back as it came: items without texts are where
+/// they belong in any version, and an item of no kind would have no value
+/// to copy and leave the copy out of step with the items.
+bool itemsToReencode(ZaDbDatabase* db, ZaProxyStuff* proxy) {
   ZaStaticRxObject<ItemsReader> stored;
   stored.openR(db, proxy);
-  bool whole = true;
+  bool whole = true, texts = !proxy->m_stringBits.empty();
   try {
     while (whole && !stored.atEndOfObject()) {
-      whole = ZaDxfCode::_getType(stored.nextItem()) != ZaDxfCode::kKindNone;
+      const ZaDxfCode::Type kind = ZaDxfCode::_getType(stored.nextItem());
+      whole = kind != ZaDxfCode::kKindNone;
+      texts = texts || ZaDxfCode::isTextKind(kind);
       if (whole) stored.skipData();
     }
-    whole = whole && stored.bitsAfterItems() < 8;
+    whole = whole && texts && stored.bitsAfterItems() < 8;
   } catch (const ZaError&) {
     whole = false;
   }
@@ -271,7 +274,7 @@ void ZaProxyStuff::dwgOutHeader(ZaDbDwgFiler* filer, int version) const {
 
 void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
   if (needsReencoding(stream.dwgVersion()) &&
-      Z::itemsReadWhole(stream.database(), const_cast<ZaProxyStuff*>(this))) {
+      Z::itemsToReencode(stream.database(), const_cast<ZaProxyStuff*>(this))) {
     dwgOutReencoded(stream);
   } else if (joinsStrings(stream.dwgVersion())) {
     std::vector<std::uint8_t> joined = m_dataBits;
@@ -325,7 +328,7 @@ void ZaProxyStuff::dwgOutReencoded(ZaDwgStream& stream) const {
   ZaStaticRxObject<ZaProxy2ProxyDxfFiler> out;
   stored.openR(stream.database(), self);
   out.openW(&stream);
-  // The items were read whole beforehand (itemsReadWhole).
+  // The items were read whole beforehand (itemsToReencode).
   while (!stored.atEndOfObject()) out.copyItem(&stored);
   stored.close();
   out.close();
