@@ -300,10 +300,12 @@ bool ZaProxyStuff::joinsStrings(int version) const {
 }
 
 /// The inverse of joinsStrings when an R2000 or R2004 file is read: a
-/// trailer that does not fit leaves the data as it is.
+/// trailer that does not fit leaves the data as it is. Data of version 26
+/// is joined when written, so it is split here too; splitting only from
+/// version 27 on made every round trip add a trailer to it.
 void ZaProxyStuff::splitJoinedStrings(int version) {
   if (m_bDxfFormat || m_bWrapper || version < ZaDb::kDHL_1500 || version > Z::kLastJoinedStrings ||
-      m_dataVersion <= ZaDb::kDHL_2100a || m_stringBitCount != 0)
+      m_dataVersion <= Z::kLastJoinedStrings || m_stringBitCount != 0)
     return;
   try {
     zadwgExtractStrData(m_dataBits, m_dataBitCount, m_stringBits, m_stringBitCount, version);
