@@ -273,7 +273,11 @@ void ZaProxyStuff::dwgOutHeader(ZaDbDwgFiler* filer, int version) const {
 }
 
 void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
-  if (needsReencoding(stream.dwgVersion()) &&
+  // Items are typed again only to move their texts: a stream without a
+  // string stream of its own keeps them joined whatever its version says.
+  auto* output = dynamic_cast<ZaDwgFileStream*>(&stream);
+  const bool movesTexts = m_stringBitCount != 0 || (output && output->stringStream());
+  if (needsReencoding(stream.dwgVersion()) && movesTexts &&
       Z::itemsToReencode(stream.database(), const_cast<ZaProxyStuff*>(this))) {
     dwgOutReencoded(stream);
   } else if (joinsStrings(stream.dwgVersion())) {
