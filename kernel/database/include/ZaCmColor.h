@@ -124,7 +124,8 @@ class ZaCmColor : public ZaCmColorBase {
   /// name; names of true and index colours) and the names.
   void dwgOutAsTrueColor(ZaDbDwgFiler* filer) const;
   /// Reads the form of the filer's version; a bad index read from a file is
-  /// repaired to by layer (fixColorIndex). Throws what the filer throws.
+  /// repaired to by layer (fixColorIndex), one read through another filer
+  /// throws ZaError_DwgObjectImproperlyRead. Throws what the filer throws.
   void dwgIn(ZaDbDwgFiler* filer);
   /// Takes the word as stored, without checks, then the names.
   void dwgInAsTrueColor(ZaDbDwgFiler* filer);

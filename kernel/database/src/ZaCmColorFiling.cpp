@@ -104,6 +104,9 @@ void ZaCmColor::dwgIn(ZaDbDwgFiler* filer) {
   if (filer->dwgVersion() < ZaDb::kDHL_1800a) {
     std::int16_t index = filer->rdInt16();
     if (isFileFiler(filer)) fixColorIndex(index, filer, nullptr);
+    // Other filers carry what this process wrote: an index no colour has is
+    // damaged data, not a bad argument.
+    else if (std::uint16_t(index) > ZaCmColor::MaxColorIndex) throw ZaError_DwgObjectImproperlyRead();
     return setColorIndex(index);
   }
   dwgInAsTrueColor(filer);

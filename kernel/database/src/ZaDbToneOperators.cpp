@@ -3,6 +3,7 @@
 
 #include "GiToneOperatorParameters.h"
 #include "GiTraits.h"
+#include "ZaCheckedMath.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
@@ -80,8 +81,9 @@ std::int32_t asInt32(const ZaResBuf& rb) {
     case ZaDxfCode::kKindInt16: return rb.getInt16();
     case ZaDxfCode::kKindInt32: return rb.getInt32();
     case ZaDxfCode::kKindInt64: return std::int32_t(rb.getInt64());
+    // A real of any size or NaN saturates instead of converting out of range.
     case ZaDxfCode::kKindReal:
-    case ZaDxfCode::kKindAngle: return std::int32_t(rb.getDouble());
+    case ZaDxfCode::kKindAngle: return zaClampToInt<std::int32_t>(rb.getDouble());
     default: return 0;
   }
 }

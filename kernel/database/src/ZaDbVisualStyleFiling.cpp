@@ -2,6 +2,7 @@
 // older (properties 0 to 27 without operations), the property lists with
 // operations of later versions.
 #include "ZaBaseDatabaseBy.h"
+#include "ZaCheckedMath.h"
 #include "ZaCmColor.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
@@ -78,7 +79,7 @@ void dwgOutOld(const ZaDbVisualStyleImpl* impl, ZaDbDwgFiler* f) {
   for (const DwgField& d : kDwgOld) {
     const ZaGiVariant* v = d.prop >= 0 ? &s.value(d.prop) : nullptr;
     switch (d.kind) {
-      case kI32: f->wrInt32(d.prop == 26 ? std::int32_t(v->asDouble()) : v->asInt()); break;
+      case kI32: f->wrInt32(d.prop == 26 ? zaClampToInt<std::int32_t>(v->asDouble()) : v->asInt()); break;
       case kI16: f->wrInt16(std::int16_t(v->asInt())); break;
       case kDbl: f->wrDouble(v->asDouble()); break;
       case kBool: f->wrBool(v->asBoolean()); break;

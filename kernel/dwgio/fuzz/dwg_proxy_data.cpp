@@ -63,9 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZaRxObjectImpl<F::FileStream> out(version, db.get());
   out.openW(written);
   stuff.dwgOutFields(&out);
+  // Files from R2000 on give a record's data size in bits: read back exactly
+  // the bits written, not the padding of the last byte.
+  const std::uint64_t writtenBits = std::uint64_t(out.tell());
   out.close();
+  ZaBitBinaryData exact;
+  exact.resize(written.size());
+  std::copy(written.begin(), written.end(), exact.begin());
+  exact.setBitSize(writtenBits);
   ZaRxObjectImpl<F::FileStream> again(version, db.get());
-  again.openR(&written);
+  again.openR(&exact);
   ZaSmartPtr<ZaDbProxyObject> copy = ZaDbProxyObject::createObject();
   copy->proxyStuff().dwgInFields(&again);
   const ZaProxyStuff& back = copy->proxyStuff();

@@ -155,11 +155,14 @@ class ZaDwgR12EntityWalker {
   /// Recovery, after next() failed: moves past the failed record by its
   /// length when it has one inside the list, else (files with record check
   /// sums) to the next position holding a plausible record whose check sum
-  /// is right. False when there is none: the list ends.
+  /// is right. False when there is none: the list ends. The search sums at
+  /// most kResyncBytes bytes over the whole list, so damage cannot make it
+  /// check every byte against a record of up to 64 KiB.
   bool resume();
+  static constexpr std::uint64_t kResyncBytes = std::uint64_t(1) << 24;
 
  private:
-  bool plausibleAt(std::uint32_t pos) const;
+  bool plausibleAt(std::uint32_t pos);
   bool readRecord(ZaDwgR12EntityRecord& record);
   bool follow(std::uint32_t jump);
 
@@ -175,5 +178,6 @@ class ZaDwgR12EntityWalker {
   /// The record being read and the length its envelope gave.
   std::uint32_t m_recordStart = 0;
   std::uint16_t m_recordLength = 0;
+  std::uint64_t m_resyncLeft = kResyncBytes;
   std::function<void(std::uint32_t)> m_crcReport;
 };

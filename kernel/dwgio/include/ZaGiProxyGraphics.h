@@ -70,13 +70,17 @@ enum Opcode : std::int32_t {
 /// Size of the stream header and of a record head.
 inline constexpr std::size_t kHeaderSize = 8;
 inline constexpr std::size_t kRecordHeadSize = 8;
+/// The dots all rows of dots of one stream may draw together: a row is 36
+/// bytes whatever its count, so the count alone could make a few bytes
+/// draw without end.
+inline constexpr std::int64_t kMaxDotsPerStream = 16384;
 }  // namespace ZaGiProxyGraphics
 
 /// Plays a proxy graphics stream into a world draw. The stream is borrowed
 /// and never trusted: every size and count is checked against the bytes
 /// left, a damaged record is skipped by its size, a broken stream ends the
 /// playback quietly, and model transforms left pushed by a damaged stream
-/// are popped.
+/// are popped. A row of dots past kMaxDotsPerStream is a damaged record.
 class GrDataDrawer {
  public:
   /// `db` serves the layer, linetype, material and code page lookups; when
@@ -105,5 +109,6 @@ class GrDataDrawer {
   std::size_t m_length;
   ZaDbDatabase* m_db;
   std::int32_t m_pushed = 0;
+  std::int64_t m_dotsLeft = ZaGiProxyGraphics::kMaxDotsPerStream;
   bool m_damaged = false;
 };

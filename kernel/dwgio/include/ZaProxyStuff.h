@@ -83,6 +83,10 @@ class ZaProxyStuff {
   bool m_bDxfFormat = false;
   bool m_bWrapper = false;
   bool m_bDxfZombie = false;
+  /// Data of a version that keeps its texts apart, read from a file that
+  /// joins them, whose texts did not split off: it has no trailer of ours
+  /// and is written back as read.
+  bool m_bStringsUnsplit = false;
   ZaSmartPtr<ZaRxClass> m_pClass;
   /// The file's class number when the drawing's class list has no class
   /// for it; written back unchanged.

@@ -413,7 +413,7 @@ bool ZaDwgR12EntityWalker::resume() {
     return true;
   }
   if (m_header.version <= 13) return false;
-  for (std::uint32_t p = m_recordStart + 1; p < m_end && p < m_file.size(); ++p) {
+  for (std::uint32_t p = m_recordStart + 1; p < m_end && p < m_file.size() && m_resyncLeft > 0; ++p) {
     if (plausibleAt(p)) {
       m_pos = p;
       return true;
@@ -423,10 +423,12 @@ bool ZaDwgR12EntityWalker::resume() {
 }
 
 /// A legal type code, a length above 4 that stays inside the list and a
-/// record check sum that comes out right.
-bool ZaDwgR12EntityWalker::plausibleAt(std::uint32_t pos) const {
+/// record check sum that comes out right; the sum is paid from the search's
+/// budget.
+bool ZaDwgR12EntityWalker::plausibleAt(std::uint32_t pos) {
   if (!DwgR12FileInfo::isLegalEntityType(m_file[pos] & 0x7F) || std::size_t(pos) + 4 > m_file.size()) return false;
   const std::uint16_t length = std::uint16_t(m_file[pos + 2] | (m_file[pos + 3] << 8));
   if (length <= 4 || std::uint64_t(pos) + length > m_end || std::size_t(pos) + length > m_file.size()) return false;
+  m_resyncLeft = length < m_resyncLeft ? m_resyncLeft - length : 0;
   return ZaDwgCrc16::update(kEntityCrcSeed, m_file.data() + pos, length) == 0;
 }

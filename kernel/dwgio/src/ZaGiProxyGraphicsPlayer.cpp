@@ -22,6 +22,7 @@ GrDataDrawer::~GrDataDrawer() = default;
 bool GrDataDrawer::worldDraw(ZaGiWorldDraw* wd) {
   if (m_length == 0 || !wd) return true;
   m_pushed = 0;
+  m_dotsLeft = kMaxDotsPerStream;
   m_damaged = false;
   if (!m_db && wd->context()) m_db = ZaDbDatabase::cast(wd->context()->database()).get();
   playRecords(wd);
@@ -222,6 +223,8 @@ void GrDataDrawer::Impl::rowOfDots() {
   ZaGePoint3d dot = point();
   const ZaGeVector3d step = vector();
   if (bad()) return;
+  if (count > player.m_dotsLeft) return r.fail();
+  if (count > 0) player.m_dotsLeft -= count;
   for (std::int32_t i = 0; i < count; ++i, dot += step) {
     const ZaGePoint3d pts[2] = {dot, dot};
     geometry().polyline(2, pts, nullptr, -1);

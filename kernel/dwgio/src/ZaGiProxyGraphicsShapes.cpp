@@ -11,6 +11,7 @@
 #include "GiGeometry.h"
 #include "GiShellData.h"
 #include "GiSubEntityTraits.h"
+#include "ZaCheckedMath.h"
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
 #include "RxInit.h"
@@ -245,7 +246,9 @@ class RasterDrawable : public ZaGiDrawable {
 
 void GrDataDrawer::Impl::image() {
   const std::uint32_t width = r.u32le(), height = r.u32le();
-  if (bad() || !fits(std::int64_t(width) * height, 4)) return r.fail();
+  // Two 32-bit sizes can overflow even a 64-bit signed product.
+  std::int64_t count = 0;
+  if (bad() || !zaCheckedMul<std::int64_t>(width, height, count) || !fits(count, 4)) return r.fail();
   std::vector<ZaGiPixelBGRA32> pixels;
   try {
     pixels.resize(std::size_t(width) * height);

@@ -228,7 +228,7 @@ void ZaProxyStuff::dxfOutData(ZaDbDxfFiler* filer) const {
   }
   std::vector<std::uint8_t> joined;
   std::uint64_t bits = m_dataBitCount;
-  if (v <= ZaDb::kDHL_2100a && !m_bDxfFormat && m_dataVersion > ZaDb::kDHL_1800) {
+  if (v <= ZaDb::kDHL_2100a && !m_bDxfFormat && !m_bStringsUnsplit && m_dataVersion > ZaDb::kDHL_1800) {
     joined = m_dataBits;
     zadwgAppendStrData(joined, bits, m_stringBits, m_stringBitCount, v);
   }

@@ -11,6 +11,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgStream.h"
+#include "ZaDxfCode.h"
 #include "ZaDbIdMapping.h"
 #include "ZaError.h"
 #include "ZaProxyDxfFiler.h"
@@ -99,6 +100,38 @@ void readBytes(ZaDbDwgFiler* filer, std::vector<std::uint8_t>& bytes, std::uint6
   if (used) filer->rdBytes(bytes.data(), used);
   count = std::uint64_t(bits);
 }
+
+/// The proxy's stored items read back, and how many data bits follow the
+/// end of the items.
+class ItemsReader : public ZaProxy2OrigDxfFiler {
+ public:
+  std::uint64_t bitsAfterItems() const { return m_pData ? m_pData->length() - std::uint64_t(m_pData->tell()) : 0; }
+};
+
+/// True when the stored items of `proxy` hold texts to move and can be typed
+/// again without loss: every group code has a known kind, every item reads
+/// whole and the items fill the data (up to the padding of its last byte).
+/// Other data is written back as it came: items without texts are where
+/// they belong in any version, and an item of no kind would have no value
+/// to copy and leave the copy out of step with the items.
+bool itemsToReencode(ZaDbDatabase* db, ZaProxyStuff* proxy) {
+  ZaStaticRxObject<ItemsReader> stored;
+  stored.openR(db, proxy);
+  bool whole = true, texts = !proxy->m_stringBits.empty();
+  try {
+    while (whole && !stored.atEndOfObject()) {
+      const ZaDxfCode::Type kind = ZaDxfCode::_getType(stored.nextItem());
+      whole = kind != ZaDxfCode::kKindNone;
+      texts = texts || ZaDxfCode::isTextKind(kind);
+      if (whole) stored.skipData();
+    }
+    whole = whole && texts && stored.bitsAfterItems() < 8;
+  } catch (const ZaError&) {
+    whole = false;
+  }
+  stored.close();
+  return whole;
+}
 }  // namespace zadb_proxy_stuff_dwg
 
 namespace Z = zadb_proxy_stuff_dwg;
@@ -182,6 +215,7 @@ void ZaProxyStuff::dwgInFileData(ZaDwgStream& stream) {
   Z::takeBits(bits, m_dataBits, m_dataBitCount);
   m_stringBits.clear();
   m_stringBitCount = 0;
+  m_bStringsUnsplit = false;
   m_references.clear();
   auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
   if (ZaDwgStream* strings = file ? file->stringStream() : nullptr) {
@@ -239,7 +273,12 @@ void ZaProxyStuff::dwgOutHeader(ZaDbDwgFiler* filer, int version) const {
 }
 
 void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
-  if (needsReencoding(stream.dwgVersion())) {
+  // Items are typed again only to move their texts: a stream without a
+  // string stream of its own keeps them joined whatever its version says.
+  auto* output = dynamic_cast<ZaDwgFileStream*>(&stream);
+  const bool movesTexts = m_stringBitCount != 0 || (output && output->stringStream());
+  if (needsReencoding(stream.dwgVersion()) && movesTexts &&
+      Z::itemsToReencode(stream.database(), const_cast<ZaProxyStuff*>(this))) {
     dwgOutReencoded(stream);
   } else if (joinsStrings(stream.dwgVersion())) {
     std::vector<std::uint8_t> joined = m_dataBits;
@@ -260,19 +299,23 @@ void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
 /// into a file whose records have no string stream: the texts follow the
 /// data with their length.
 bool ZaProxyStuff::joinsStrings(int version) const {
-  return !m_bDxfFormat && version <= Z::kLastJoinedStrings && m_dataVersion > Z::kLastJoinedStrings;
+  return !m_bDxfFormat && !m_bStringsUnsplit && version <= Z::kLastJoinedStrings &&
+         m_dataVersion > Z::kLastJoinedStrings;
 }
 
 /// The inverse of joinsStrings when an R2000 or R2004 file is read: a
-/// trailer that does not fit leaves the data as it is.
+/// trailer that does not fit leaves the data as it is. Data of version 26
+/// is joined when written, so it is split here too; splitting only from
+/// version 27 on made every round trip add a trailer to it.
 void ZaProxyStuff::splitJoinedStrings(int version) {
   if (m_bDxfFormat || m_bWrapper || version < ZaDb::kDHL_1500 || version > Z::kLastJoinedStrings ||
-      m_dataVersion <= ZaDb::kDHL_2100a || m_stringBitCount != 0)
+      m_dataVersion <= Z::kLastJoinedStrings || m_stringBitCount != 0)
     return;
   try {
     zadwgExtractStrData(m_dataBits, m_dataBitCount, m_stringBits, m_stringBitCount, version);
   } catch (const ZaError&) {
     // Read as it stands; its own class reads what it can of it.
+    m_bStringsUnsplit = true;
   }
 }
 
@@ -291,11 +334,8 @@ void ZaProxyStuff::dwgOutReencoded(ZaDwgStream& stream) const {
   ZaStaticRxObject<ZaProxy2ProxyDxfFiler> out;
   stored.openR(stream.database(), self);
   out.openW(&stream);
-  try {
-    while (!stored.atEndOfObject()) out.copyItem(&stored);
-  } catch (const ZaError&) {
-    // A damaged item ends the copy after the last whole one.
-  }
+  // The items were read whole beforehand (itemsToReencode).
+  while (!stored.atEndOfObject()) out.copyItem(&stored);
   stored.close();
   out.close();
 }

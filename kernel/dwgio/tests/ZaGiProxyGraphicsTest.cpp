@@ -169,6 +169,22 @@ TEST(ZaGiProxyGraphicsPlayer, DamagedStreamsEndQuietly) {
   }
 }
 
+// Catches a row of dots whose count alone (a few bytes naming a billion
+// dots) makes the player draw without end: rows past the stream's dot
+// budget are skipped as damaged, the rows within it draw.
+TEST(ZaGiProxyGraphicsPlayer, RowsOfDotsStopAtTheStreamBudget) {
+  GrStream s;
+  s.i32(0x3FF00000).pt(0, 0).pt(1, 0).rec(kRowOfDots);
+  s.i32(std::int32_t(kMaxDotsPerStream) - 2).pt(0, 0).pt(0, 0).rec(kRowOfDots);
+  s.i32(3).pt(5, 0).pt(1, 0).rec(kRowOfDots);
+  s.i32(2).pt(7, 0).pt(1, 0).rec(kRowOfDots);
+  const std::vector<std::string> lines = play(s.bytes);
+  ASSERT_EQ(lines.size(), std::size_t(kMaxDotsPerStream));
+  EXPECT_EQ(shape(lines.front()), "polyline (0,0,0) (0,0,0)");
+  EXPECT_EQ(shape(lines[lines.size() - 2]), "polyline (7,0,0) (7,0,0)");
+  EXPECT_EQ(shape(lines.back()), "polyline (8,0,0) (8,0,0)");
+}
+
 TEST(ZaGiProxyGraphicsPlayer, TransformsLeftOpenArePoppedOnlyAfterDamage) {
   GrStream clean;
   ZaGeMatrix3d m;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZaCheckedMath.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaError.h"
 #include "ZaGeCurve2d.h"
@@ -38,7 +39,8 @@ void addBulge(std::vector<ZaGePoint2d>& out, const ZaGePoint2d& a, const ZaGePoi
   const ZaGePoint2d mid = a + ab / 2.0;
   const ZaGePoint2d center = mid + ZaGeVector2d(-ab.y, ab.x) / chord * h;
   const double step = 2.0 * std::acos(std::clamp(1.0 - deviation / radius, -1.0, 1.0));
-  const int n = std::clamp(int(std::ceil(std::fabs(sweep) / std::max(step, 1e-3))), 1, 1024);
+  // A NaN step (a damaged deviation or radius) must not reach the cast.
+  const int n = std::clamp(zaClampToInt<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-3))), 1, 1024);
   const double a0 = std::atan2(a.y - center.y, a.x - center.x);
   for (int i = 1; i < n; ++i) {
     const double t = a0 + sweep * i / n;

@@ -8,6 +8,7 @@
 #include "GiCommonDraw.h"
 #include "GiGeometry.h"
 #include "GiSubEntityTraits.h"
+#include "ZaCheckedMath.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
@@ -57,7 +58,9 @@ void ZaDbHelixImpl::updateNurbsData() {
   if (!(m_helixFlags & kDefined)) return;
   const ZaGeMatrix3d toWorld = ZaGeMatrix3d::planeToWorld(m_axisVector);
   const ZaGeMatrix3d toPlane = toWorld.inverse();
-  const int n = std::max(2, int(std::lround(1 + 8 * m_turns)));
+  // Turns come from the file: any real gives a count, and a helix is drawn
+  // from at most a million points.
+  const int n = std::max(2, zaClampCount(zaClampToInt<int>(std::round(1 + 8 * m_turns)), 1 << 20));
   const ZaGePoint3d s = toPlane * m_startPoint, a = toPlane * m_axisPoint;
   const double dir = (m_helixFlags & kTwist) ? 1.0 : -1.0;
   const double theta0 = std::atan2((s.y - a.y) * dir, s.x - a.x);

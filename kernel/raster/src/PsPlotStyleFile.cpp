@@ -11,6 +11,7 @@
 
 #include "PsPlotStyleServices.h"
 #include "ZaAnsiString.h"
+#include "ZaCheckedMath.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDToStr.h"
 #include "ZaError.h"
@@ -70,7 +71,9 @@ std::string tableText(const ZaPsPlotStyleTableImpl& t) {
   text += styles + "}\n" + lit::kPsLineweightTable + "\n";
   for (std::uint32_t j = 0; j < t.lineweightSize(); ++j) {
     const double v = t.getLineweightAt(j);
-    const bool whole = v == double(static_cast<long long>(v));
+    // A weight read from a file may be any real: only one that converts is whole.
+    long long integral = 0;
+    const bool whole = zaCheckedToInt(v, integral) && v == double(integral);
     text += "  " + std::to_string(j) + "=" + number(v, whole ? 'f' : 'g', whole ? 1 : 6) + "\n";
   }
   return text + "}\n";
