@@ -23,6 +23,8 @@ void readOnce(const std::uint8_t* data, std::size_t size, ZaAuditInfo* audit) {
     controller->startDbLoading(db.get(), nullptr);
     controller->closeInput();
   } catch (const ZaError& e) {
+    // A recovery ends only with its own code, when no database can be built.
+    if (audit != nullptr && e.code() == eRecoveryFailed) return;
     zafuzz::expectCode(e, {eBadDwgFile, eDwgCRCError, eInvalidInput, eIllegalEntityType, eInvalidIndex,
                            eDwgObjectImproperlyRead, eUnsupportedEarlyDwgVersion, eInvalidFileVersion, eEndOfFile,
                            eBadDxfFile, eNotImplementedYet, eInvalidGroupCode, eBadDxfSequence, eOutOfRange,

@@ -365,12 +365,16 @@ void ResolveHeaderRoundTripForR14(ZaDbDatabase* db) {
   // A drawing without a named-objects dictionary (R12 files) keeps nothing.
   ZaSmartPtr<ZaDbObject> nodObject = db->getNamedObjectsDictionaryId().openObject(ZaDb::kForWrite);
   if (!nodObject) return;
+  // A damaged file may name another kind of object in either place: the
+  // data is then left as read, with a warning, and the load goes on.
   ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObject.get());
-  if (!nod) throw ZaError_NotThatKindOfClass(nodObject->isA(), ZaDbDictionary::desc());
-  ZaSmartPtr<ZaDbObject> found = nod->getAt(RT::kDictionary, ZaDb::kForWrite);
-  if (!found) return;
+  ZaSmartPtr<ZaDbObject> found = nod ? nod->getAt(RT::kDictionary, ZaDb::kForWrite) : ZaSmartPtr<ZaDbObject>();
+  if (nod && !found) return;
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(found.get());
-  if (!dict) throw ZaError_NotThatKindOfClass(found->isA(), ZaDbDictionary::desc());
+  if (!dict) {
+    warn(db, eInvalidRoundTripR14Data);
+    return;
+  }
   try {
     applyEntries(db, dict.get());
   } catch (const ZaError&) {

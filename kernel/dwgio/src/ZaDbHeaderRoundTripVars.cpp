@@ -162,6 +162,19 @@ ZaSmartPtr<ZaDbDictionary> asDictionary(const ZaSmartPtr<ZaDbObject>& object) {
   return dict;
 }
 
+/// Runs a resolution step of a load. A damaged file may name an object of
+/// another kind where a dictionary belongs: what the step did not reach is
+/// left as read, with a warning, and the load goes on.
+template <class Step>
+void loadTolerant(ZaDbDatabase* db, Step step) {
+  try {
+    step();
+  } catch (const ZaError& e) {
+    if (e.code() != eNotThatKindOfClass) throw;
+    if (ZaDbBaseHostAppServices* host = db->appServices()) host->warning(e.code());
+  }
+}
+
 ZaSmartPtr<ZaDbDictionary> openNod(ZaDbDatabase* db, ZaDb::OpenMode mode) {
   return asDictionary(db->getNamedObjectsDictionaryId().safeOpenObject(mode));
 }
@@ -382,9 +395,11 @@ void ResolveHeaderRoundTripForR15(ZaDbDatabase* db, ZaDb::SaveType) {
   using namespace zadb_hdrrtvars;
   // A drawing without a named-objects dictionary (R12 files) keeps nothing.
   if (!db->getNamedObjectsDictionaryId().openObject(ZaDb::kForRead)) return;
-  ZaSmartPtr<ZaDbDictionary> nod = openNod(db, ZaDb::kForWrite);
-  resolveVars(db, nod.get());
-  resolveDictIds(db, nod.get());
+  loadTolerant(db, [db] {
+    ZaSmartPtr<ZaDbDictionary> nod = openNod(db, ZaDb::kForWrite);
+    resolveVars(db, nod.get());
+    resolveDictIds(db, nod.get());
+  });
 }
 
 void DropHeaderRoundTrip(ZaDbDatabase* db) {
@@ -420,9 +435,11 @@ void ResolveHeaderForR18(ZaDbDatabase* db) {
   using namespace zadb_hdrrtvars;
   // A file without a named-objects dictionary (DXF files of entities
   // only) has no variables; it loads all the same.
-  ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().openObject(ZaDb::kForWrite);
-  ZaSmartPtr<ZaDbDictionary> nod = asDictionary(object);
-  if (VarDict vars = nod ? openVars(nod.get()) : VarDict()) applyRows(db, vars.get(), false);
+  loadTolerant(db, [db] {
+    ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().openObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbDictionary> nod = asDictionary(object);
+    if (VarDict vars = nod ? openVars(nod.get()) : VarDict()) applyRows(db, vars.get(), false);
+  });
   takeTextSize(db);
 }
 
