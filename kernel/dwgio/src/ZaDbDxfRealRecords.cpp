@@ -302,8 +302,10 @@ ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) { return realC
 ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
   ZaRxClass* cls = recordClassOf(read);
   if (!cls || !zadxf_real::replayable(read.items())) return ZaDbObjectId();
+  // A name of a class that makes no object of its own (an abstract base
+  // named as a record type in a damaged file) is kept as read.
   ZaSmartPtr<ZaDbObject> record = ZaDbObject::cast(cls->create().get());
-  if (!record.get()) throw ZaError(eWrongObjectType);
+  if (!record.get()) return ZaDbObjectId();
   ZaDbObjectId id = bindRecord(record.get(), read.fileHandle(), ZaDbHandle());
   m_loadingId = id;
   const bool later = getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !zadxf_real::writesR12(cls);
