@@ -431,9 +431,12 @@ bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
   std::uint32_t size = zadwgReadModularShort(in);
   if (getDwgVer(nullptr) >= ZaDb::kDHL_2400a) record.handleBits = zadwgReadModularChar(in);
   std::size_t sizeBytes = in.position();
-  if (size > in.remaining() || in.remaining() - size < 2) size = resizedRecord(offset, size, in.remaining());
+  // A record resized to the rest of the file has no check sum of its own
+  // to test; testing one would sum the rest of the file once a record.
+  const bool resized = size > in.remaining() || in.remaining() - size < 2;
+  if (resized) size = resizedRecord(offset, size, in.remaining());
   std::span<const std::uint8_t> data = in.bytes(size);
-  if (m_checkCrc) checkRecordCrc(offset, sizeBytes + size + 2);
+  if (m_checkCrc && !resized) checkRecordCrc(offset, sizeBytes + size + 2);
   record.bytes.assign(data.begin(), data.end());
   record.buffer.resize(ZaBinaryData::size_type(size));
   if (size) std::memcpy(record.buffer.asArrayPtr(), data.data(), size);
