@@ -49,8 +49,16 @@ void checkPointers(const void* dest, const void* src) {
 
 }  // namespace
 
-int getOffsetToUpper(const wchar_t& ch) { return lookup(kToUpper, ch); }
-int getOffsetToLower(const wchar_t& ch) { return lookup(kToLower, ch); }
+// Names and keys are mostly ASCII, compared case-blind by the million on a
+// load: their one run of each table answers without the search.
+int getOffsetToUpper(const wchar_t& ch) {
+  if (static_cast<unsigned>(ch) < 0x80) return (ch >= L'a' && ch <= L'z') ? -32 : 0;
+  return lookup(kToUpper, ch);
+}
+int getOffsetToLower(const wchar_t& ch) {
+  if (static_cast<unsigned>(ch) < 0x80) return (ch >= L'A' && ch <= L'Z') ? 32 : 0;
+  return lookup(kToLower, ch);
+}
 
 int caseEq(wchar_t a, wchar_t b) {
   auto fold = [](wchar_t c) { return static_cast<int>((c >= L'a' && c <= L'z') ? c - 32 : c); };
