@@ -123,8 +123,7 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   /// Points one text style's fonts at files that exist (see ZaAppStyleFonts).
   void resolveStyleFonts(ZaAppStyleFonts& style);
   static bool isMinchoJP(const std::wstring& typeface);
-  /// A font file search answered once per run: each name's answer, a miss
-  /// too, is kept (`fontSearches` counts the searches made).
+  /// A font file search; `findFile` keeps each answer, a miss too.
   std::string findFontFile(const std::string& fileName);
   /// The path of a font file of this name anywhere below the font folders
   /// (listed once per run); empty when there is none.
@@ -181,8 +180,6 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   std::map<std::string, std::vector<std::string>> fontFileMappings;
   std::map<std::string, FallbackFontInfo> fallbackFonts;
   bool substitutionLoaded = false;
-  std::map<std::string, std::string> fontSearchAnswers;
-  std::size_t fontSearches = 0;
   std::map<std::string, std::string> machineFonts;
   bool machineFontsListed = false;
   std::vector<std::string> fontFolders;

@@ -63,11 +63,7 @@ std::vector<std::string> builtInList(const ZaAppStyleFonts& style) {
 }  // namespace zaapp_style_fonts
 
 std::string CVXPdfExport::findFontFile(const std::string& fileName) {
-  auto it = fontSearchAnswers.find(fileName);
-  if (it != fontSearchAnswers.end()) return it->second;
-  ++fontSearches;
-  const std::string answer = zaAppUtf8(findFile(zaAppWide(fileName), nullptr, zaapp_style_fonts::kFontHint));
-  return fontSearchAnswers.emplace(fileName, answer).first->second;
+  return findFile(fileName, zaapp_style_fonts::kFontHint);
 }
 
 std::string CVXPdfExport::machineFontFile(const std::string& fileName) {

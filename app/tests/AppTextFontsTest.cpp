@@ -243,16 +243,6 @@ TEST_F(TextFontsFixture, JustifiedTextStandsAtItsSecondPoint) {
   }
 }
 
-/// Services that count the file searches made through them.
-class CountingServices : public CVXPdfExport {
- public:
-  using CVXPdfExport::findFile;
-  ZaString findFile(const ZaString& fileName, ZaRxObject* db, FindFileHint hint) override {
-    ++searches;
-    return CVXPdfExport::findFile(fileName, db, hint);
-  }
-  int searches = 0;
-};
 
 /// The searches of one conversion of `count` texts, each with a style of
 /// its own, all in one missing font.
@@ -264,7 +254,7 @@ int searchesFor(int count, const fs::path& dir) {
     texts.push_back({0, double(i % 50), "T", styles.back().name, ""});
   }
   std::ofstream(dir / "many.dxf", std::ios::binary) << drawing(styles, texts);
-  CountingServices services;
+  CVXPdfExport services;
   zarxInitStaticModuleMap(zaAppStaticModuleMap());
   zaInitialize(&services);
   services.fontFolders = {ZA_APP_SOURCE_DIR "/fonts", "/usr/share/fonts"};
@@ -281,7 +271,7 @@ int searchesFor(int count, const fs::path& dir) {
     params.layouts = {L"Model"};
     params.pages = {ZaGsPageParams{210, 297, 0, 0, 0, 0}};
     std::string error;
-    if (zaRunPdfExport(params, error) == 0) searches = services.searches;
+    if (zaRunPdfExport(params, error) == 0) searches = int(services.fileSearchesMade());
   }
   zaUninitialize();
   return searches;
