@@ -167,7 +167,8 @@ endfunction()
 
 # za_define_where_used(<target> <macro> <value> <sources...>)
 # Defines <macro> as the string <value> only in those of <sources> that name
-# it (all of them when a header beside them does). Values such as absolute
+# it (all of them when a header beside them, or at the root of their tests/
+# folder, does). Values such as absolute
 # paths would otherwise differ between two clones and keep the compiler
 # cache from reusing any object of the target.
 function(za_define_where_used target macro value)
@@ -176,6 +177,8 @@ function(za_define_where_used target macro value)
   foreach(src IN LISTS ARGN)
     get_filename_component(dir "${src}" DIRECTORY)
     list(APPEND dirs "${dir}")
+    string(REGEX REPLACE "/tests/.*" "/tests" root "${dir}")
+    list(APPEND dirs "${root}")
     file(READ "${src}" text)
     string(FIND "${text}" "${macro}" at)
     if(NOT at EQUAL -1)
@@ -246,6 +249,10 @@ function(za_add_tests lib)
   # Helpers every test suite may use: thrown-error codes, a runtime brought
   # up for one test, recording system services.
   target_include_directories(${lib}_tests PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
+  # Test files of every family see the library's own private headers and
+  # the helpers at the root of tests/.
+  target_include_directories(${lib}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src"
+                                                  "${CMAKE_CURRENT_SOURCE_DIR}/tests")
   za_define_where_used(${lib}_tests ZA_CORPUS_DIR "${ZA_CORPUS_DIR}" ${tsrcs})
   if(ZA_PCH)
     target_precompile_headers(${lib}_tests REUSE_FROM za_test_pch)

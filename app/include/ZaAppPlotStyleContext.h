@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "PsPlotStyleTable.h"
+#include "raster/PsPlotStyleTable.h"
 #include "ZaGiContextForDbDatabase.h"
 
 class ZaAppPlotStyleContext : public ZaGiContextForDbDatabase {

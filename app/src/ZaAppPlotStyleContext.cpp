@@ -4,7 +4,7 @@
 
 #include "PdfExport.h"
 #include "PdfExportParams.h"
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "CVXCadCommon.h"
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "ZaAppJobRun.h"

@@ -13,7 +13,7 @@
 #include "CVXCadCommon.h"
 #include "DbLib.h"
 #include "ExDgnHostAppServices.h"
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "RxInit.h"
 #include <nlohmann/json.hpp>
 #include "ZaAppPlotStyleContext.h"

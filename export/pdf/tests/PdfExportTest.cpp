@@ -61,7 +61,7 @@
 #include "ZaGiDefaultContext.h"
 #include "ZaTimeStamp.h"
 #include "ZaGeVector3d.h"
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 #include <png.h>
 
 namespace zatest_PdfExportTest {

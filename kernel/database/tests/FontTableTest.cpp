@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "../src/fonts/ZaBuiltinFonts.h"
+#include "fonts/ZaBuiltinFonts.h"
 #include "FontTestSupport.h"
 #include "fonts/ZaFontTable.h"
 #include "ZaTestTable.h"

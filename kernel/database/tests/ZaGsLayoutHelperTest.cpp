@@ -53,7 +53,7 @@
 #include "ZaGiFilteredContextForDbDatabase.h"
 #include "ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
-#include "../src/ZaGsLayoutHelperImpl.h"
+#include "ZaGsLayoutHelperImpl.h"
 #include "ZaDbDictionaryVar.h"
 #include "ZaDbFrameVariables.h"
 #include "ZaDbMaterial.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZaTestTable.h"
-#include "../src/ZaGsLayoutHelperImpl.h"
+#include "ZaGsLayoutHelperImpl.h"
 
 namespace zatest_ZaGsPaperLayoutHelperFiltersTest {
 

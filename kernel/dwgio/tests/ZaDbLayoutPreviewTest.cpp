@@ -16,7 +16,7 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "PreviewTestImages.h"
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"

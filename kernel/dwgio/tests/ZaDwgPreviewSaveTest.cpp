@@ -25,7 +25,7 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "PreviewTestImages.h"
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbDatabaseImpl.h"

@@ -16,7 +16,7 @@
 #include "ZaFont.h"
 #include "ZaMTextIterator.h"
 #include "ZaTestTable.h"
-#include "../src/ZaDbMTextLines.h"
+#include "ZaDbMTextLines.h"
 
 namespace zatest_ZaMTextParagraphTest {
 class HalfAdvanceFont : public ZaFont {

@@ -15,7 +15,7 @@
 #include "ZaGeLineSeg2d.h"
 #include "ZaGeEllipArc2d.h"
 #include "ZaGeLoopsBuilder.h"
-#include "../src/ZaGeLoopsBuilderImpl.h"
+#include "ZaGeLoopsBuilderImpl.h"
 
 namespace zatest_loopsbuilder {
 

@@ -9,7 +9,7 @@
 
 #include "ZaError.h"
 #include "ZaGePolygonClipper.h"
-#include "../src/ZaGePolygonClipperCore.h"
+#include "ZaGePolygonClipperCore.h"
 #include "ZaMemory.h"
 
 namespace zatest_ZaGePolygonClipperTest {

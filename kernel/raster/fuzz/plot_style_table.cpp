@@ -2,7 +2,7 @@
 // file, and the loaded table written out again.
 #include <cstdint>
 
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "ZaFuzzSupport.h"
 #include "ZaMemoryStream.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "RxDynamicLinker.h"
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 #include "ZaFuzzSupport.h"
 #include "ZaThumbnailImage.h"
 

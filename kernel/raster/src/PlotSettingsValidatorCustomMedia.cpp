@@ -1,4 +1,4 @@
-#include "PlotSettingsValidatorCustomMedia.h"
+#include "raster/PlotSettingsValidatorCustomMedia.h"
 
 #include <algorithm>
 #include <memory>

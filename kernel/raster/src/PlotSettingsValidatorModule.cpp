@@ -1,5 +1,5 @@
-#include "PlotSettingsValidatorModule.h"
-#include "PlotSettingsValidatorCustomMedia.h"
+#include "raster/PlotSettingsValidatorModule.h"
+#include "raster/PlotSettingsValidatorCustomMedia.h"
 
 #include <glob.h>
 

@@ -1,6 +1,6 @@
 // The papers of the two built-in plot devices, by display name; sizes and
 // margins follow from the name.
-#include "PlotSettingsValidatorModule.h"
+#include "raster/PlotSettingsValidatorModule.h"
 
 #include <cmath>
 #include <cwchar>

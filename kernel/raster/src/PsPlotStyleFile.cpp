@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "ZaAnsiString.h"
 #include "ZaCheckedMath.h"
 #include "ZaDbFileLiterals.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 #include "ZaStrToD.h"

@@ -1,4 +1,4 @@
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 
 #include <zlib.h>
 

@@ -1,8 +1,8 @@
-#include "PsPlotStyleTable.h"
+#include "raster/PsPlotStyleTable.h"
 
 #include <cstdio>
 
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "ZaError.h"
 
 ZaPsPlotStyleData zapsNewStyleData() {

@@ -1,6 +1,6 @@
 // The raster processor: brightness and contrast tables, fade, and the
 // conversion of an image's pixels into another layout.
-#include "RasterProcessingServices.h"
+#include "raster/RasterProcessingServices.h"
 
 #include <algorithm>
 #include <cmath>

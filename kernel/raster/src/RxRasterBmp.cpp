@@ -4,7 +4,7 @@
 // that are there.
 #include <cstring>
 
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 
 namespace zaraster_bmp {
 constexpr std::uint32_t kFileHeader = 14;

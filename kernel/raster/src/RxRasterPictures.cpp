@@ -6,7 +6,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 
 namespace zaraster_pictures {
 

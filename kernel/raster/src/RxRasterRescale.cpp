@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 
 namespace zaraster_rescale {
 double boxWeight(double x) { return std::fabs(x) <= 0.5 ? 1.0 : 0.0; }

@@ -1,4 +1,4 @@
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 
 #include <algorithm>
 #include <utility>

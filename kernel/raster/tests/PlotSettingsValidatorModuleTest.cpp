@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "PlotSettingsValidatorCustomMedia.h"
-#include "PlotSettingsValidatorModule.h"
+#include "raster/PlotSettingsValidatorCustomMedia.h"
+#include "raster/PlotSettingsValidatorModule.h"
 #include "RxSystemServices.h"
 #include "RxTestRuntime.h"
 #include "ZaAnsiString.h"

@@ -3,7 +3,7 @@
 // lineweight a style's place in the table's list stands for.
 #include <gtest/gtest.h>
 
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "ZaGiContextForDbDatabase.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "RxTestRuntime.h"
 #include "ZaMemoryStream.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PsPlotStyleServices.h"
+#include "raster/PsPlotStyleServices.h"
 #include "RxTestRuntime.h"
 
 namespace zatest_psplotstyletable {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "RasterProcessingServices.h"
+#include "raster/RasterProcessingServices.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
 #include "ZaMemoryStream.h"
 

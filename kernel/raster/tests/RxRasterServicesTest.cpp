@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
 
 namespace zatest_RxRasterServicesTest {

@@ -8,7 +8,7 @@
 
 #include <png.h>
 
-#include "RxRasterServicesModule.h"
+#include "raster/RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
 #include "ZaTestTable.h"
 #include "ZaThumbnailImage.h"

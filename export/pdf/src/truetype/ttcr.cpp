@@ -6,7 +6,7 @@
 
 #include "ZaByteReader.h"
 #include "truetype/TTHandles.h"
-#include "ttcrData.h"
+#include "truetype/ttcrData.h"
 
 namespace KV_PDF::TrueType {
 

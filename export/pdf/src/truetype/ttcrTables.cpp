@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "truetype/TTHandles.h"
-#include "ttcrData.h"
+#include "truetype/ttcrData.h"
 
 namespace KV_PDF::TrueType {
 

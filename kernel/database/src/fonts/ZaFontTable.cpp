@@ -11,7 +11,7 @@
 #include "ZaError.h"
 #include "ZaFlatMemStream.h"
 #include "ZaFileModes.h"
-#include "ZaBuiltinFonts.h"
+#include "fonts/ZaBuiltinFonts.h"
 #include "fonts/ZaShxFont.h"
 #include "fonts/ZaTrueTypeEngine.h"
 

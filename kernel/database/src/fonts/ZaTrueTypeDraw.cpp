@@ -5,7 +5,7 @@
 #include "GiShellData.h"
 #include "ZaGeContext.h"
 #include "fonts/ZaTrueTypeFont.h"
-#include "ZaFTData.h"
+#include "fonts/ZaFTData.h"
 
 namespace {
 

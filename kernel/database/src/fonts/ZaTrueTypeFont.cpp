@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "ZaError.h"
-#include "ZaFTData.h"
+#include "fonts/ZaFTData.h"
 #include "fonts/ZaSystemFontByChar.h"
 
 void ZaTrueTypeFontBase::getGlyphIndexes(const std::vector<wchar_t>& chars, std::vector<std::uint32_t>& glyphs,

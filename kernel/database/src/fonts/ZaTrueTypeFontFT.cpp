@@ -18,7 +18,7 @@
 #include "ZaMemory.h"
 #include "ZaStreamBuf.h"
 #include "fonts/ZaTrueTypeFont.h"
-#include "ZaFTData.h"
+#include "fonts/ZaFTData.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"
 #include "fonts/ZaTrueTypeFont.h"
-#include "ZaFTData.h"
+#include "fonts/ZaFTData.h"
 
 namespace {
 

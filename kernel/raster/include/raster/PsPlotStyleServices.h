@@ -2,7 +2,7 @@
 // writes their files (".ctb", ".stb").
 #pragma once
 
-#include "PsPlotStyleTable.h"
+#include "raster/PsPlotStyleTable.h"
 #include "ZaDbPlotStyleServices.h"
 
 class ZaStreamBuf;
