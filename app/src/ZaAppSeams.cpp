@@ -37,7 +37,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaAbstractViewPE.h"
-#include "GsModule.h"
+#include "gs/GsModule.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaDbBaseDatabasePE.h"

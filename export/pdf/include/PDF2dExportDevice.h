@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "GiGeometrySimplifier.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeView.h"
 #include "PdfExportParamsHolder.h"
 #include "PdfGeometry2d.h"
 #include "PdfObject.h"

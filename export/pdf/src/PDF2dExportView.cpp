@@ -8,8 +8,8 @@
 
 #include "ColorMapping.h"
 #include "GiBaseVectorizer.h"
-#include "GiBaseVectorizerImpl.h"
-#include "GsBaseVectorizer.h"
+#include "gs/GiBaseVectorizerImpl.h"
+#include "gs/GsBaseVectorizer.h"
 #include "GiConveyorEmbranchment.h"
 #include "GiContext.h"
 #include "GiEmptyGeometry.h"

@@ -7,7 +7,7 @@
 
 #include "GiDrawable.h"
 #include "GiModule.h"
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "PdfExportErrors.h"
 #include "PdfExportImpl.h"
 #include "PdfExportParams.h"

@@ -37,7 +37,7 @@
 #include "PdfQpdfHelper.h"
 #include "PdfWatermark.h"
 #include "PdfExport.h"
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "ZaDbBasePEs.h"
 #include "ZaGePoint3d.h"
 #include "ZaError.h"

@@ -3,9 +3,9 @@
 // setup's device and paper fields.
 #include <gtest/gtest.h>
 
-#include "GsAbstractViewPE.h"
-#include "GsBaseVectorizeViewJoin.h"
-#include "GsModule.h"
+#include "gs/GsAbstractViewPE.h"
+#include "gs/GsBaseVectorizeViewJoin.h"
+#include "gs/GsModule.h"
 #include "ZaDbAbstractPlotData.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLayout.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DbEntityTestSupport.h"
-#include "GsModule.h"
+#include "gs/GsModule.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbGsServices.h"
 #include "ZaDbLayout.h"

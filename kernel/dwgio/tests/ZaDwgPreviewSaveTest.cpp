@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "GiModule.h"
-#include "GsBaseModule.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeViewJoin.h"
+#include "gs/GsBaseModule.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeViewJoin.h"
 #include "RxDictionary.h"
 #include "RxVariant.h"
 #include "ZaDbHostAppServices.h"

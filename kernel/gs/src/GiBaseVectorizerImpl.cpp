@@ -1,6 +1,6 @@
 // The view-bound vectorizer: conveyor, binding to the view, view queries
 // with their awareness bits, model transforms and view-dependent geometry.
-#include "GiBaseVectorizerImpl.h"
+#include "gs/GiBaseVectorizerImpl.h"
 
 #include <cmath>
 
@@ -9,12 +9,12 @@
 #include "GiLinetypeRedir.h"
 #include "GiModelToViewProc.h"
 #include "GiOrthoClipper.h"
-#include "GiPalette.h"
+#include "gs/GiPalette.h"
 #include "GiPostTransform.h"
 #include "GiXform.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
-#include "GsViewImpl.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsViewImpl.h"
 #include "ZaError.h"
 
 namespace za_gs_vectorizer_impl_detail {

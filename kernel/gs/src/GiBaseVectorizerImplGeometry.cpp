@@ -3,11 +3,11 @@
 // path by linetype and sectioning.
 #include <cmath>
 
-#include "GiBaseVectorizerImpl.h"
+#include "gs/GiBaseVectorizerImpl.h"
 #include "GiLinetypeRedir.h"
 #include "GiModelToViewProc.h"
 #include "GiOrthoClipper.h"
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "ZaGePoint2d.h"
 
 namespace za_gs_vectorizer_geometry_detail {

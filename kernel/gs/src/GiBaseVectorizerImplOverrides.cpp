@@ -2,11 +2,11 @@
 #include <cmath>
 #include <limits>
 
-#include "GiBaseVectorizerImpl.h"
-#include "GiPalette.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
-#include "GsViewImpl.h"
+#include "gs/GiBaseVectorizerImpl.h"
+#include "gs/GiPalette.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsViewImpl.h"
 #include "ZaError.h"
 
 namespace za_gs_vectorizer_overrides_detail {

@@ -3,13 +3,13 @@
 #include <array>
 #include <cmath>
 
-#include "GiBaseVectorizerImpl.h"
+#include "gs/GiBaseVectorizerImpl.h"
 #include "GiContext.h"
 #include "GiLinetypeRedir.h"
 #include "GiModelToViewProc.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
-#include "GsViewImpl.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsViewImpl.h"
 #include "ZaError.h"
 #include "ZaGeTol.h"
 

@@ -1,7 +1,7 @@
 // Viewport drawing: a drawable whose world draw leaves part of its graphics
 // to the view draws it through a viewport draw context whose queries the
 // view-bound vectorizer answers and whose geometry it receives.
-#include "GiBaseVectorizerImpl.h"
+#include "gs/GiBaseVectorizerImpl.h"
 #include "GiDrawable.h"
 #include "GiWrappers.h"
 #include "ZaGeEllipArc3d.h"

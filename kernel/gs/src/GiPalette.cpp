@@ -1,4 +1,4 @@
-#include "GiPalette.h"
+#include "gs/GiPalette.h"
 
 #include <algorithm>
 

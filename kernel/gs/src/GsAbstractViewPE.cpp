@@ -1,11 +1,11 @@
 // The abstract-view protocol of graphics views.
-#include "GsAbstractViewPE.h"
+#include "gs/GsAbstractViewPE.h"
 
 #include <cmath>
 
 #include "GiContext.h"
-#include "GsBaseVectorizeView.h"
-#include "GsViewImpl.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsViewImpl.h"
 #include "RxRootInterfaces.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaError.h"

@@ -1,10 +1,10 @@
-#include "GsBaseModule.h"
+#include "gs/GsBaseModule.h"
 
 #include <algorithm>
 
-#include "GsBaseVectorizeDevice.h"
-#include "GsModule.h"
-#include "GsViewImpl.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsModule.h"
+#include "gs/GsViewImpl.h"
 #include "ZaError.h"
 
 // A graphics-device module holds the graphics-system module for its life.

@@ -1,13 +1,13 @@
-#include "GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeDevice.h"
 
 #include <algorithm>
 #include <new>
 
 #include "GiContext.h"
-#include "GsAbstractViewPE.h"
-#include "GsBaseModule.h"
-#include "GsBaseVectorizeView.h"
-#include "GsDbRootLinkage.h"
+#include "gs/GsAbstractViewPE.h"
+#include "gs/GsBaseModule.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsDbRootLinkage.h"
 #include "ZaError.h"
 
 ZaGsBaseVectorizeDevice::ZaGsBaseVectorizeDevice() { activateOverlay(0); }

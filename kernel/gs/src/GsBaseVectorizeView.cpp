@@ -1,11 +1,11 @@
-#include "GsBaseVectorizeView.h"
+#include "gs/GsBaseVectorizeView.h"
 
 #include <algorithm>
 
 #include "GiContext.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizer.h"
-#include "GsDrawableListScopes.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizer.h"
+#include "gs/GsDrawableListScopes.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
 #include "ZaGeBoundBlock3d.h"

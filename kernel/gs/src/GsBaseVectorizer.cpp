@@ -1,4 +1,4 @@
-#include "GsBaseVectorizer.h"
+#include "gs/GsBaseVectorizer.h"
 
 #include <new>
 
@@ -8,7 +8,7 @@
 #include "GiDrawableDesc.h"
 #include "GiContext.h"
 #include "GiLayerTraitsData.h"
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 
 ZaGsBaseVectorizer::ZaGsBaseVectorizer() = default;
 ZaGsBaseVectorizer::~ZaGsBaseVectorizer() = default;

@@ -7,9 +7,9 @@
 #include "GiConveyorEmbranchment.h"
 #include "GiDrawable.h"
 #include "GiEmptyGeometry.h"
-#include "GsBaseVectorizeView.h"
-#include "GsBaseVectorizer.h"
-#include "GsExtAccum.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsBaseVectorizer.h"
+#include "gs/GsExtAccum.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeContext.h"
 

@@ -3,8 +3,8 @@
 
 #include "GiContext.h"
 #include "GiDrawableDesc.h"
-#include "GsBaseVectorizer.h"
-#include "GsViewImpl.h"
+#include "gs/GsBaseVectorizer.h"
+#include "gs/GsViewImpl.h"
 
 namespace za_gs_vectorizer_frame_detail {
 /// Lends the border width to the lineweight in force and gives everything

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "GiContext.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
-#include "GsBaseVectorizer.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsBaseVectorizer.h"
 #include "RxDictionary.h"
 #include "RxVariant.h"
 #include "ZaPerfTimer.h"

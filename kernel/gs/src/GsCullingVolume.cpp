@@ -1,4 +1,4 @@
-#include "GsCullingVolume.h"
+#include "gs/GsCullingVolume.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The id functions of the graphics system over the database's id stubs.
-#include "GsDbRootLinkage.h"
+#include "gs/GsDbRootLinkage.h"
 #include "ZaDbStub.h"
 
 namespace za_gs_db_ids_detail {

@@ -1,4 +1,4 @@
-#include "GsDbRootLinkage.h"
+#include "gs/GsDbRootLinkage.h"
 
 #include <iterator>
 

@@ -2,8 +2,8 @@
 // a drawable as a temporary view set up like a viewport sees them.
 #include "GsDbServices.h"
 
-#include "GsAbstractViewPE.h"
-#include "GsBaseVectorizeViewJoin.h"
+#include "gs/GsAbstractViewPE.h"
+#include "gs/GsBaseVectorizeViewJoin.h"
 #include "ZaDbGsServices.h"
 #include "ZaDbObject.h"
 #include "ZaGeBoundBlock3d.h"

@@ -2,8 +2,8 @@
 // render-type mapping and the invalid rectangles of each overlay.
 #include <algorithm>
 
-#include "GsBaseVectorizeDevice.h"
-#include "GsViewImpl.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsViewImpl.h"
 #include "ZaError.h"
 
 namespace za_gs_device_overlays_detail {

@@ -1,7 +1,7 @@
-#include "GsDrawableListScopes.h"
+#include "gs/GsDrawableListScopes.h"
 
-#include "GsBaseVectorizeDevice.h"
-#include "GsDbRootLinkage.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsDbRootLinkage.h"
 #include "ZaError.h"
 
 namespace za_gs_list_scopes_detail {

@@ -1,12 +1,12 @@
-#include "GsExtAccum.h"
+#include "gs/GsExtAccum.h"
 
 #include <cmath>
 
-#include "GiBaseVectorizerImpl.h"
+#include "gs/GiBaseVectorizerImpl.h"
 #include "GiConveyorContext.h"
 #include "GiSubEntityTraitsData.h"
 #include "GiTextStyle.h"
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 

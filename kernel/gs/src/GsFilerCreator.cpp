@@ -1,4 +1,4 @@
-#include "GsFilerCreator.h"
+#include "gs/GsFilerCreator.h"
 
 namespace za_gs_filer_creator_detail {
 /// The cache is off in this system, so no filer format takes a stream.

@@ -6,8 +6,8 @@
 #include <numeric>
 
 #include "GiClipBoundary.h"
-#include "GsViewImpl.h"
-#include "GsClipBoundaryWithAbstractData.h"
+#include "gs/GsViewImpl.h"
+#include "gs/GsClipBoundaryWithAbstractData.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"

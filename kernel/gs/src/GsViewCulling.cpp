@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "GsCullingVolume.h"
-#include "GsViewImpl.h"
+#include "gs/GsCullingVolume.h"
+#include "gs/GsViewImpl.h"
 #include "ZaGeMatrix3d.h"
 
 namespace za_gs_view_culling_detail {

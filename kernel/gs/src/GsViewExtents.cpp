@@ -1,6 +1,6 @@
 // A view's overlays with the extents of their geometry and the rectangles
 // waiting to be redrawn, and its border.
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "ZaError.h"
 
 namespace za_gs_view_extents_detail {

@@ -1,14 +1,14 @@
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "GiContext.h"
-#include "GsBaseModule.h"
-#include "GsCullingVolume.h"
-#include "GsClipBoundaryWithAbstractData.h"
-#include "GsViewportProperties.h"
+#include "gs/GsBaseModule.h"
+#include "gs/GsCullingVolume.h"
+#include "gs/GsClipBoundaryWithAbstractData.h"
+#include "gs/GsViewportProperties.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "ZaGeExtents3d.h"
 
 namespace zags_viewmatrices {

@@ -4,9 +4,9 @@
 
 #include "GiContext.h"
 #include "GiVisualStyleData.h"
-#include "GsDbRootLinkage.h"
-#include "GsViewImpl.h"
-#include "GsViewportProperties.h"
+#include "gs/GsDbRootLinkage.h"
+#include "gs/GsViewImpl.h"
+#include "gs/GsViewportProperties.h"
 #include "RxInit.h"
 #include "ZaAbstractViewPE.h"
 #include "ZaError.h"

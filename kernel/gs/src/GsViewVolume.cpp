@@ -1,7 +1,7 @@
 // Whether points and boxes lie in the volume a view sees.
 #include <cmath>
 
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "ZaGeContext.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeTol.h"

@@ -1,10 +1,10 @@
 // The view's display companions: the properties base, the transient
 // drawables that stand for a view's viewport, and the visual-style traits.
-#include "GsViewportProperties.h"
+#include "gs/GsViewportProperties.h"
 
 #include "GiTraits.h"
 #include "GiVisualStyleData.h"
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsProperties, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsTransientVisualStyleDrawable, ZaGiDrawable)

@@ -1,4 +1,4 @@
-#include "SiSpatialIndex.h"
+#include "gs/SiSpatialIndex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "SiSpatialIndex.h"
+#include "gs/SiSpatialIndex.h"
 
 namespace ZaSi {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "GsAbstractViewPE.h"
-#include "GsViewImpl.h"
+#include "gs/GsAbstractViewPE.h"
+#include "gs/GsViewImpl.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 

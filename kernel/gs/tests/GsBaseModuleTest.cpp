@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "GsBaseModule.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
+#include "gs/GsBaseModule.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeView.h"
 #include "RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "GsCullingVolume.h"
-#include "GsModule.h"
+#include "gs/GsCullingVolume.h"
+#include "gs/GsModule.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 #include "ZaGeMatrix3d.h"

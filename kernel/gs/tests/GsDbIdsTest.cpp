@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GsDbRootLinkage.h"
+#include "gs/GsDbRootLinkage.h"
 #include "RxTestRuntime.h"
 #include "ZaDbStub.h"
 

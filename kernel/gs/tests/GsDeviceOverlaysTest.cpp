@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "GiDrawable.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsViewImpl.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsViewImpl.h"
 #include "RxTestRuntime.h"
 
 namespace zatest_gsdeviceoverlaystest {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "GiContext.h"
-#include "GsBaseVectorizeDevice.h"
-#include "GsDbRootLinkage.h"
-#include "GsDrawableListScopes.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsDbRootLinkage.h"
+#include "gs/GsDrawableListScopes.h"
 #include "RxClass.h"
 #include "RxTestRuntime.h"
 #include "ZaDbBasePEs.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "GiBaseVectorizerImpl.h"
+#include "gs/GiBaseVectorizerImpl.h"
 #include "GiTestSupport.h"
-#include "GsExtAccum.h"
-#include "GsFilerCreator.h"
-#include "GsModule.h"
-#include "GsViewImpl.h"
+#include "gs/GsExtAccum.h"
+#include "gs/GsFilerCreator.h"
+#include "gs/GsModule.h"
+#include "gs/GsViewImpl.h"
 #include "RxRootInterfaces.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GsBaseVectorizeDevice.h"
-#include "GsBaseVectorizeView.h"
-#include "GsCullingVolume.h"
-#include "GsModule.h"
+#include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsCullingVolume.h"
+#include "gs/GsModule.h"
 #include "RxTestRuntime.h"
 
 namespace zatest_gsviewcullingtest {

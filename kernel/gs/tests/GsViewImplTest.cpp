@@ -6,7 +6,7 @@
 #include "GiClipBoundary.h"
 #include "GiContext.h"
 #include "GiDrawable.h"
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 #include "ZaTestTable.h"

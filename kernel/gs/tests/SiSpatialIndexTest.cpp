@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "SiSpatialIndex.h"
+#include "gs/SiSpatialIndex.h"
 
 namespace zatest_sispatialindextest {
 

@@ -2,8 +2,8 @@
 // lends itself as its vectorizer for every operation.
 #pragma once
 
-#include "GsBaseVectorizeView.h"
-#include "GsBaseVectorizer.h"
+#include "gs/GsBaseVectorizeView.h"
+#include "gs/GsBaseVectorizer.h"
 
 /// A view and its single vectorizer of type `Vectorizer` (a
 /// ZaGsBaseVectorizer or a class derived from it).

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GsBaseVectorizeView.h"
+#include "gs/GsBaseVectorizeView.h"
 #include "RxRootInterfaces.h"
 
 /// Overlay numbers: 0 the main overlay, up to 12.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "GiBaseVectorizerImpl.h"
+#include "gs/GiBaseVectorizerImpl.h"
 #include "ZaError.h"
 
 class ZaGiConveyorOutput;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GsBaseVectorizeView.h"
+#include "gs/GsBaseVectorizeView.h"
 
 class ZaGsBaseVectorizeDevice;
 

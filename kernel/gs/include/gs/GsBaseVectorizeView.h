@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GiDrawable.h"
-#include "GsViewImpl.h"
+#include "gs/GsViewImpl.h"
 #include "ZaGeExtents3d.h"
 
 class ZaGiDrawable;
