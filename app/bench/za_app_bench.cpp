@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "PdfExportStageClock.h"
+#include "pdf/PdfExportStageClock.h"
 #include "ZaPdfExportEx.h"
 
 namespace zaapp_bench {

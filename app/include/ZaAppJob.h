@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PdfExportParams.h"
+#include "pdf/PdfExportParams.h"
 
 /// One page of the export in millimetres: the export's page record.
 using ZaGsPageParams = KV_PDF_2D_EXPORT::PdfPageParams;

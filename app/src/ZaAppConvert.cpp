@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "PdfExportStageClock.h"
+#include "pdf/PdfExportStageClock.h"
 #include "RxInit.h"
 #include "ZaAppExportParams.h"
 #include "ZaAppHatchDensity.h"

@@ -10,7 +10,7 @@
 // stays out until a display device exists.
 #include "ExDgnHostAppServices.h"
 #include "GiModule.h"
-#include "PdfExport.h"
+#include "pdf/PdfExport.h"
 #include "raster/PlotSettingsValidatorModule.h"
 #include "raster/PsPlotStyleServices.h"
 #include "raster/RasterProcessingServices.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "PdfExport.h"
-#include "PdfExportParams.h"
+#include "pdf/PdfExport.h"
+#include "pdf/PdfExportParams.h"
 #include "raster/PsPlotStyleServices.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"

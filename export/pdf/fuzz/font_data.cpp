@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "GiTextStyle.h"
-#include "PdfDocument.h"
-#include "PdfFontHelpers.h"
-#include "PdfTTFontData.h"
-#include "PdfTrueTypeFont.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfFontHelpers.h"
+#include "pdf/PdfTTFontData.h"
+#include "pdf/PdfTrueTypeFont.h"
 #include "ZaFuzzSupport.h"
 
 using namespace KV_PDF;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZaFuzzSupport.h"
-#include "truetype/TTHandles.h"
+#include "pdf/truetype/TTHandles.h"
 
 using namespace KV_PDF::TrueType;
 

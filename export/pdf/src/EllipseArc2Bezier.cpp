@@ -1,4 +1,4 @@
-#include "EllipseArc2Bezier.h"
+#include "pdf/EllipseArc2Bezier.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "PDF2dExportDevice.h"
-#include "PdfContentStream.h"
-#include "PdfDocument.h"
-#include "PdfPages.h"
-#include "PdfResourceDictionary.h"
-#include "PdfSimpleObjects.h"
-#include "PdfStream.h"
+#include "pdf/PDF2dExportDevice.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfPages.h"
+#include "pdf/PdfResourceDictionary.h"
+#include "pdf/PdfSimpleObjects.h"
+#include "pdf/PdfStream.h"
 #include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "PDF2dExportDevice.h"
+#include "pdf/PDF2dExportDevice.h"
 #include "PdfBezierSpline.h"
-#include "PdfContentStream.h"
+#include "pdf/PdfContentStream.h"
 #include "ZaDbBasePEs.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCurve2d.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "PdfGeometry2d.h"
+#include "pdf/PdfGeometry2d.h"
 
 class ZaDbBaseHatchPE;
 class ZaRxObject;

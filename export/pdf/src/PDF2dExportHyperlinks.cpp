@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "PDF2dExportDevice.h"
-#include "PdfArray.h"
-#include "PdfDocument.h"
-#include "PdfPages.h"
-#include "PdfOCManager.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PDF2dExportDevice.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfPages.h"
+#include "pdf/PdfOCManager.h"
+#include "pdf/PdfSimpleObjects.h"
 #include "RxSystemServices.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseHostAppServices.h"

@@ -1,10 +1,10 @@
 // Layers as optional content: what the page draws is bracketed with the
 // group of its layer, nested inside the groups its name places it in.
-#include "PDF2dExportDevice.h"
-#include "PdfContentStream.h"
-#include "PdfDocument.h"
-#include "PdfOCManager.h"
-#include "PdfPages.h"
+#include "pdf/PDF2dExportDevice.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfOCManager.h"
+#include "pdf/PdfPages.h"
 
 namespace KV_PDF_2D_EXPORT {
 

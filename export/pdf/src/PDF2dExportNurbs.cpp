@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "PDF2dExportDevice.h"
+#include "pdf/PDF2dExportDevice.h"
 #include "PdfBezierSpline.h"
-#include "PdfContentStream.h"
+#include "pdf/PdfContentStream.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGeInterval.h"
 #include "ZaGeKnotVector.h"

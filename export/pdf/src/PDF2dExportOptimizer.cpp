@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PDF2dExportDevice.h"
-#include "PdfContentStream.h"
+#include "pdf/PDF2dExportDevice.h"
+#include "pdf/PdfContentStream.h"
 #include "ZaError.h"
 
 #include "ZaGeEllipArc2d.h"

@@ -1,13 +1,13 @@
 // The drawing palette: colour indices as an indexed colour space shared by
 // every page of the document.
 #include "ColorMapping.h"
-#include "PDF2dExportDevice.h"
-#include "PdfContentStream.h"
-#include "PdfDocument.h"
-#include "PdfImage.h"
-#include "PdfPages.h"
-#include "PdfResourceDictionary.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PDF2dExportDevice.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfImage.h"
+#include "pdf/PdfPages.h"
+#include "pdf/PdfResourceDictionary.h"
+#include "pdf/PdfSimpleObjects.h"
 #include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "GiSubEntityTraitsData.h"
-#include "PDF2dExportDevice.h"
-#include "PdfContentStream.h"
-#include "PdfDocument.h"
-#include "PdfPages.h"
-#include "PdfResourceDictionary.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PDF2dExportDevice.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfPages.h"
+#include "pdf/PdfResourceDictionary.h"
+#include "pdf/PdfSimpleObjects.h"
 #include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {

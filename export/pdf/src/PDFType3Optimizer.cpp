@@ -1,15 +1,15 @@
-#include "PDFType3Optimizer.h"
+#include "pdf/PDFType3Optimizer.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "GiEmptyGeometry.h"
 #include "GiTextStyle.h"
-#include "PdfCMap.h"
-#include "PdfContentStream.h"
-#include "PdfDocument.h"
-#include "PdfFontHelpers.h"
-#include "PdfPages.h"
+#include "pdf/PdfCMap.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfFontHelpers.h"
+#include "pdf/PdfPages.h"
 #include "PdfShxGeomStore.h"
 #include "ZaError.h"
 #include "ZaFont.h"

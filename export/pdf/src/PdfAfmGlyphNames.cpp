@@ -1,7 +1,7 @@
 // Unicode values of the glyph names that the metric files of the standard
 // Latin fonts use, after the Adobe Glyph List (names sorted bytewise), and
 // of the "uniXXXX" and "uXXXX" names.
-#include "PdfAfmReader.h"
+#include "pdf/PdfAfmReader.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 // Reader of AFM font metric files: line by line, keys and values separated
 // by blanks, the character metrics as fields separated by ";".
-#include "PdfAfmReader.h"
+#include "pdf/PdfAfmReader.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "PdfArray.h"
+#include "pdf/PdfArray.h"
 
-#include "PdfIStream.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PdfIStream.h"
+#include "pdf/PdfSimpleObjects.h"
 
 namespace KV_PDF {
 

@@ -4,13 +4,13 @@
 
 #include "ZaError.h"
 
-#include "PdfArray.h"
-#include "PdfContentStream.h"
-#include "PdfDocument.h"
-#include "PdfExportParamsHolder.h"
-#include "PdfPages.h"
-#include "PdfResourceDictionary.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfExportParamsHolder.h"
+#include "pdf/PdfPages.h"
+#include "pdf/PdfResourceDictionary.h"
+#include "pdf/PdfSimpleObjects.h"
 #include "ZaTimeStamp.h"
 
 namespace KV_PDF_2D_EXPORT {

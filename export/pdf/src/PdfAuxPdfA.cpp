@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "PdfArray.h"
+#include "pdf/PdfArray.h"
 #include "PdfAux.h"
-#include "PdfDocument.h"
-#include "PdfExportParamsHolder.h"
-#include "PdfIStream.h"
-#include "PdfPages.h"
-#include "PdfSimpleObjects.h"
-#include "PdfStream.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfExportParamsHolder.h"
+#include "pdf/PdfIStream.h"
+#include "pdf/PdfPages.h"
+#include "pdf/PdfSimpleObjects.h"
+#include "pdf/PdfStream.h"
 #include "ZaCharMapper.h"
 #include "ZaTimeStamp.h"
 

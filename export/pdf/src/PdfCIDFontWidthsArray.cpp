@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "PdfDocument.h"
-#include "PdfType0Font.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfType0Font.h"
 #include "ZaError.h"
 
 namespace KV_PDF {

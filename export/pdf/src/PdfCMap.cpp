@@ -1,11 +1,11 @@
-#include "PdfCMap.h"
+#include "pdf/PdfCMap.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <vector>
 
-#include "PdfDocument.h"
+#include "pdf/PdfDocument.h"
 
 namespace KV_PDF {
 

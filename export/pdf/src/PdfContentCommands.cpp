@@ -1,5 +1,5 @@
-#include "EllipseArc2Bezier.h"
-#include "PdfContentStream.h"
+#include "pdf/EllipseArc2Bezier.h"
+#include "pdf/PdfContentStream.h"
 
 namespace KV_PDF {
 

@@ -1,4 +1,4 @@
-#include "PdfContentStream.h"
+#include "pdf/PdfContentStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "PdfDocument.h"
+#include "pdf/PdfDocument.h"
 #include "ZaDToStr.h"
 #include "ZaError.h"
 

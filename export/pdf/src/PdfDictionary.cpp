@@ -1,9 +1,9 @@
-#include "PdfDictionary.h"
+#include "pdf/PdfDictionary.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "PdfIStream.h"
+#include "pdf/PdfIStream.h"
 
 namespace KV_PDF {
 

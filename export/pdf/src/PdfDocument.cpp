@@ -1,10 +1,10 @@
-#include "PdfDocument.h"
+#include "pdf/PdfDocument.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "PdfIStream.h"
-#include "PdfPages.h"
+#include "pdf/PdfIStream.h"
+#include "pdf/PdfPages.h"
 #include "RxSystemServices.h"
 #include "ZaError.h"
 #include "ZaGUID.h"

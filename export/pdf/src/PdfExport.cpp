@@ -1,6 +1,6 @@
 // The export module and the exporter's entry: runs the three stages and maps
 // every failure to one export error code.
-#include "PdfExport.h"
+#include "pdf/PdfExport.h"
 
 #include <exception>
 #include <new>
@@ -8,11 +8,11 @@
 #include "GiDrawable.h"
 #include "GiModule.h"
 #include "gs/GsViewImpl.h"
-#include "PdfExportErrors.h"
+#include "pdf/PdfExportErrors.h"
 #include "PdfExportImpl.h"
-#include "PdfExportParams.h"
-#include "PdfExportStageClock.h"
-#include "PdfObject.h"
+#include "pdf/PdfExportParams.h"
+#include "pdf/PdfExportStageClock.h"
+#include "pdf/PdfObject.h"
 #include "RxClass.h"
 #include "RxInit.h"
 #include "ZaDbBaseDatabasePE.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "PDFType3Optimizer.h"
-#include "PdfDocument.h"
-#include "PdfExportParamsHolder.h"
-#include "PdfFontOptimizer.h"
-#include "PdfKernelFonts.h"
+#include "pdf/PDFType3Optimizer.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfExportParamsHolder.h"
+#include "pdf/PdfFontOptimizer.h"
+#include "pdf/PdfKernelFonts.h"
 
 class ZaDbBaseDatabasePE;
 class ZaDbStub;

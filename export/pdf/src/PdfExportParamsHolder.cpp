@@ -1,11 +1,11 @@
 #include <algorithm>
 // Validation and completion of the export parameters.
-#include "PdfExportParamsHolder.h"
+#include "pdf/PdfExportParamsHolder.h"
 
 #include <cmath>
 
-#include "PdfExportErrors.h"
-#include "PdfOCManager.h"
+#include "pdf/PdfExportErrors.h"
+#include "pdf/PdfOCManager.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbPlotSettings.h"

@@ -1,5 +1,5 @@
 // The stage clock of the benchmark (see PdfExportStageClock.h).
-#include "PdfExportStageClock.h"
+#include "pdf/PdfExportStageClock.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,10 +1,10 @@
-#include "PdfFont.h"
+#include "pdf/PdfFont.h"
 
 #include <cstdio>
 #include <string>
 
-#include "PdfDocument.h"
-#include "PdfPages.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfPages.h"
 #include "ZaError.h"
 
 namespace KV_PDF {

@@ -1,13 +1,13 @@
-#include "PdfFontHelpers.h"
+#include "pdf/PdfFontHelpers.h"
 
 #include <algorithm>
 
 #include "GiTextStyle.h"
-#include "PdfDocument.h"
-#include "PdfFontSubDictionary.h"
-#include "PdfPages.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfFontSubDictionary.h"
+#include "pdf/PdfPages.h"
 #include "ZaError.h"
-#include "truetype/TTFontTruncation.h"
+#include "pdf/truetype/TTFontTruncation.h"
 
 namespace KV_PDF::KV_PDF_HELPER_FUNCS {
 

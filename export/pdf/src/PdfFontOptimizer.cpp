@@ -1,4 +1,4 @@
-#include "PdfFontOptimizer.h"
+#include "pdf/PdfFontOptimizer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PdfFontSubDictionary.h"
+#include "pdf/PdfFontSubDictionary.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "PdfGeometry2d.h"
+#include "pdf/PdfGeometry2d.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "PdfIStream.h"
+#include "pdf/PdfIStream.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "PdfDocument.h"
+#include "pdf/PdfDocument.h"
 #include "RxSystemServices.h"
 #include "ZaError.h"
 #include "ZaMemoryStream.h"

@@ -1,6 +1,6 @@
-#include "PdfImage.h"
+#include "pdf/PdfImage.h"
 
-#include "PdfDocument.h"
+#include "pdf/PdfDocument.h"
 #include "ZaError.h"
 
 namespace KV_PDF {

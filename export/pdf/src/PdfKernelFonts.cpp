@@ -1,4 +1,4 @@
-#include "PdfKernelFonts.h"
+#include "pdf/PdfKernelFonts.h"
 
 #include "GiTextStyle.h"
 #include "ZaFont.h"

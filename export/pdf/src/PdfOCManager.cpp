@@ -1,11 +1,11 @@
-#include "PdfOCManager.h"
+#include "pdf/PdfOCManager.h"
 
 #include <cstdio>
 #include <cwchar>
 
-#include "PdfArray.h"
-#include "PdfDocument.h"
-#include "PdfPages.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfPages.h"
 
 namespace KV_PDF {
 

@@ -1,8 +1,8 @@
-#include "PdfObject.h"
+#include "pdf/PdfObject.h"
 
 #include <cstdio>
 
-#include "PdfIStream.h"
+#include "pdf/PdfIStream.h"
 
 namespace KV_PDF {
 

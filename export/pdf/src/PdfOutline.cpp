@@ -1,12 +1,12 @@
-#include "PdfOutline.h"
+#include "pdf/PdfOutline.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "PdfArray.h"
-#include "PdfDocument.h"
-#include "PdfPages.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfPages.h"
+#include "pdf/PdfSimpleObjects.h"
 #include "ZaGePoint3d.h"
 
 namespace KV_PDF {

@@ -2,7 +2,7 @@
 // names, at its scale, centred or offset, turned by its plot rotation.
 #pragma once
 
-#include "PdfExportParams.h"
+#include "pdf/PdfExportParams.h"
 #include "RxRootInterfaces.h"
 
 class ZaDbLayout;

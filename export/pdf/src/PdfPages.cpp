@@ -1,8 +1,8 @@
-#include "PdfPages.h"
+#include "pdf/PdfPages.h"
 
 #include <cstdio>
 
-#include "PdfIStream.h"
+#include "pdf/PdfIStream.h"
 
 namespace KV_PDF {
 

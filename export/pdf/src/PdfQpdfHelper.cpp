@@ -1,4 +1,4 @@
-#include "PdfQpdfHelper.h"
+#include "pdf/PdfQpdfHelper.h"
 
 #include <qpdf/qpdf-c.h>
 

@@ -1,6 +1,6 @@
-#include "PdfResourceDictionary.h"
+#include "pdf/PdfResourceDictionary.h"
 
-#include "PdfContentStream.h"
+#include "pdf/PdfContentStream.h"
 
 namespace KV_PDF {
 

@@ -1,8 +1,8 @@
 // A raster image as an RGB image XObject of the document.
 #pragma once
 
-#include "PdfImage.h"
-#include "PdfObject.h"
+#include "pdf/PdfImage.h"
+#include "pdf/PdfObject.h"
 
 class ZaGiRasterImage;
 

@@ -1,8 +1,8 @@
-#include "PdfShadingT4.h"
+#include "pdf/PdfShadingT4.h"
 
-#include "PdfArray.h"
-#include "PdfDocument.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfSimpleObjects.h"
 
 namespace KV_PDF {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "EllipseArc2Bezier.h"
-#include "PdfContentStream.h"
-#include "PdfFont.h"
+#include "pdf/EllipseArc2Bezier.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfFont.h"
 #include "ZaError.h"
 #include "ZaGeCircArc3d.h"
 

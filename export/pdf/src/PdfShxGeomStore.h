@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GiEmptyGeometry.h"
-#include "PdfGeometry2d.h"
+#include "pdf/PdfGeometry2d.h"
 #include "ZaGeEllipArc2d.h"
 
 namespace KV_PDF {

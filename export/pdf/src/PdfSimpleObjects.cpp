@@ -1,8 +1,8 @@
-#include "PdfSimpleObjects.h"
+#include "pdf/PdfSimpleObjects.h"
 
 #include <cstdio>
 
-#include "PdfIStream.h"
+#include "pdf/PdfIStream.h"
 
 namespace KV_PDF {
 

@@ -1,7 +1,7 @@
-#include "PdfStream.h"
+#include "pdf/PdfStream.h"
 
-#include "PdfArray.h"
-#include "PdfDocument.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfDocument.h"
 #include "ZaError.h"
 
 namespace KV_PDF {

@@ -1,4 +1,4 @@
-#include "PdfStreamFilter.h"
+#include "pdf/PdfStreamFilter.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "PdfIStream.h"
+#include "pdf/PdfIStream.h"
 #include "ZaError.h"
 
 namespace KV_PDF {

@@ -1,4 +1,4 @@
-#include "PdfTTFontData.h"
+#include "pdf/PdfTTFontData.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "GiTextStyle.h"
-#include "PdfTTFontData.h"
+#include "pdf/PdfTTFontData.h"
 #include "ZaByteReader.h"
 #include "ZaError.h"
 

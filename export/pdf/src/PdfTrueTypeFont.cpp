@@ -1,6 +1,6 @@
-#include "PdfTrueTypeFont.h"
+#include "pdf/PdfTrueTypeFont.h"
 
-#include "PdfDocument.h"
+#include "pdf/PdfDocument.h"
 
 namespace KV_PDF {
 

@@ -1,12 +1,12 @@
-#include "PdfType0Font.h"
+#include "pdf/PdfType0Font.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "PdfDocument.h"
+#include "pdf/PdfDocument.h"
 #include "ZaError.h"
-#include "truetype/TTFontTruncation.h"
-#include "truetype/sft.h"
+#include "pdf/truetype/TTFontTruncation.h"
+#include "pdf/truetype/sft.h"
 
 namespace KV_PDF {
 

@@ -1,19 +1,19 @@
 // The standard Type 1 fonts: their dictionaries, their published heights
 // and boxes, and character widths from the metric files of the URW base
 // fonts that the system carries (metric-compatible with the fourteen).
-#include "PdfType1Font.h"
+#include "pdf/PdfType1Font.h"
 
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "PdfAfmReader.h"
-#include "PdfDocument.h"
-#include "PdfFontHelpers.h"
-#include "PdfFontSubDictionary.h"
-#include "PdfResourceDictionary.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PdfAfmReader.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfFontHelpers.h"
+#include "pdf/PdfFontSubDictionary.h"
+#include "pdf/PdfResourceDictionary.h"
+#include "pdf/PdfSimpleObjects.h"
 
 namespace KV_PDF {
 

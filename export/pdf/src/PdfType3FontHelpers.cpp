@@ -3,8 +3,8 @@
 #include <string>
 
 #include "GiTextStyle.h"
-#include "PdfDocument.h"
-#include "PdfFontHelpers.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfFontHelpers.h"
 #include "ZaDToStr.h"
 #include "ZaGeVector2d.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "PdfExportParams.h"
+#include "pdf/PdfExportParams.h"
 
 class ZaRxObject;
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "EllipseArc2Bezier.h"
+#include "pdf/EllipseArc2Bezier.h"
 #include "ZaError.h"
 #include "ZaGeEllipArc2d.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PdfTestSupport.h"
-#include "PdfType0Font.h"
+#include "pdf/PdfType0Font.h"
 #include "ZaError.h"
 #include "ZaTestTable.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "PdfCMap.h"
+#include "pdf/PdfCMap.h"
 #include "PdfTestSupport.h"
 #include "ZaTestTable.h"
 

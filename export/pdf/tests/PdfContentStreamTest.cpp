@@ -3,10 +3,10 @@
 #include <clocale>
 #include <cmath>
 
-#include "PdfContentStream.h"
+#include "pdf/PdfContentStream.h"
 #include "PdfTestSupport.h"
 #include "ZaError.h"
-#include "EllipseArc2Bezier.h"
+#include "pdf/EllipseArc2Bezier.h"
 #include "ZaGeEllipArc2d.h"
 
 namespace zatest_PdfContentStreamTest {

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "PdfPages.h"
+#include "pdf/PdfPages.h"
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "PdfFontOptimizer.h"
-#include "PdfFontSubDictionary.h"
+#include "pdf/PdfFontOptimizer.h"
+#include "pdf/PdfFontSubDictionary.h"
 #include "PdfFontTestSupport.h"
-#include "PdfPages.h"
+#include "pdf/PdfPages.h"
 
 namespace zatest_PdfEmbeddedFontDocumentTest {
 

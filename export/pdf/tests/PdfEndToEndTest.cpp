@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "GiTextStyle.h"
-#include "PdfContentStream.h"
-#include "PdfFontHelpers.h"
-#include "PdfFontOptimizer.h"
-#include "PdfImage.h"
-#include "PdfPages.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfFontHelpers.h"
+#include "pdf/PdfFontOptimizer.h"
+#include "pdf/PdfImage.h"
+#include "pdf/PdfPages.h"
 #include "PdfTestSupport.h"
 #include "PdfToolSupport.h"
 #include "TrueTypeTestFont.h"
-#include "EllipseArc2Bezier.h"
+#include "pdf/EllipseArc2Bezier.h"
 #include "ZaGeEllipArc2d.h"
 
 namespace zatest_PdfEndToEndTest {

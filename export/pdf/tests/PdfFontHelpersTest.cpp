@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GiTextStyle.h"
-#include "PdfFontHelpers.h"
-#include "PdfFontOptimizer.h"
-#include "PdfFontSubDictionary.h"
+#include "pdf/PdfFontHelpers.h"
+#include "pdf/PdfFontOptimizer.h"
+#include "pdf/PdfFontSubDictionary.h"
 #include "PdfFontTestSupport.h"
 
 namespace zatest_PdfFontHelpersTest {

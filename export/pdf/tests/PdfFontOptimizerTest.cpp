@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "PdfFontOptimizer.h"
+#include "pdf/PdfFontOptimizer.h"
 #include "PdfTestSupport.h"
 
 namespace zatest_PdfFontOptimizerTest {

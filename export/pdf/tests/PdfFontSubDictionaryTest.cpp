@@ -1,10 +1,10 @@
 // Font lookup in the "Font" resource dictionary by kind and name.
 #include <gtest/gtest.h>
 
-#include "PdfFontSubDictionary.h"
+#include "pdf/PdfFontSubDictionary.h"
 #include "PdfTestSupport.h"
-#include "PdfTrueTypeFont.h"
-#include "PdfType0Font.h"
+#include "pdf/PdfTrueTypeFont.h"
+#include "pdf/PdfType0Font.h"
 
 namespace zatest_PdfFontSubDictionaryTest {
 

@@ -2,7 +2,7 @@
 // procedure operators, matrix, widths and differences.
 #include <gtest/gtest.h>
 
-#include "PdfFont.h"
+#include "pdf/PdfFont.h"
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <string>
 
-#include "PdfPages.h"
+#include "pdf/PdfPages.h"
 #include "PdfTestSupport.h"
-#include "PdfType0Font.h"
+#include "pdf/PdfType0Font.h"
 #include "TrueTypeTestFont.h"
-#include "truetype/sft.h"
+#include "pdf/truetype/sft.h"
 
 namespace pdftest {
 

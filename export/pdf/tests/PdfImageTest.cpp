@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PdfImage.h"
+#include "pdf/PdfImage.h"
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PdfOCManager.h"
-#include "PdfPages.h"
+#include "pdf/PdfOCManager.h"
+#include "pdf/PdfPages.h"
 #include "PdfTestSupport.h"
 
 namespace zatest_PdfOCManagerTest {

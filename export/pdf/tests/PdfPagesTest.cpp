@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PdfPages.h"
+#include "pdf/PdfPages.h"
 #include "PdfTestSupport.h"
 
 namespace zatest_PdfPagesTest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PdfContentStream.h"
-#include "PdfResourceDictionary.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
 
 namespace zatest_PdfResourceDictionaryTest {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PdfShadingT4.h"
+#include "pdf/PdfShadingT4.h"
 #include "PdfTestSupport.h"
 
 namespace zatest_PdfShadingT4Test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "PdfStreamFilter.h"
+#include "pdf/PdfStreamFilter.h"
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 #include "ZaTestTable.h"

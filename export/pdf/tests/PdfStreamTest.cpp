@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "PdfStream.h"
+#include "pdf/PdfStream.h"
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 

@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "GiTextStyle.h"
-#include "PdfFontHelpers.h"
-#include "PdfTTFontData.h"
+#include "pdf/PdfFontHelpers.h"
+#include "pdf/PdfTTFontData.h"
 #include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
 #include "ZaError.h"

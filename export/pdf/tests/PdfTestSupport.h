@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "PdfDocument.h"
-#include "PdfIStream.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfIStream.h"
 
 namespace pdftest {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PdfTestSupport.h"
-#include "PdfTrueTypeFont.h"
+#include "pdf/PdfTrueTypeFont.h"
 
 namespace zatest_PdfTrueTypeFontTest {
 

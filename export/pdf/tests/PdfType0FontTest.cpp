@@ -6,7 +6,7 @@
 
 #include "PdfFontTestSupport.h"
 #include "ZaError.h"
-#include "truetype/TTFontTruncation.h"
+#include "pdf/truetype/TTFontTruncation.h"
 
 namespace zatest_PdfType0FontTest {
 

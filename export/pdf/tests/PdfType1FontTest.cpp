@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "PdfAfmReader.h"
-#include "PdfDocument.h"
-#include "PdfFontSubDictionary.h"
-#include "PdfFontHelpers.h"
-#include "PdfPages.h"
-#include "PdfResourceDictionary.h"
+#include "pdf/PdfAfmReader.h"
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfFontSubDictionary.h"
+#include "pdf/PdfFontHelpers.h"
+#include "pdf/PdfPages.h"
+#include "pdf/PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
-#include "PdfType1Font.h"
+#include "pdf/PdfType1Font.h"
 
 namespace zatest_PdfType1FontTest {
 

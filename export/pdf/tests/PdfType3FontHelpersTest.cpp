@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GiTextStyle.h"
-#include "PdfFontHelpers.h"
+#include "pdf/PdfFontHelpers.h"
 #include "PdfFontTestSupport.h"
 #include "ZaGeVector2d.h"
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PdfContentStream.h"
-#include "PdfPages.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfPages.h"
 #include "PdfTestSupport.h"
-#include "EllipseArc2Bezier.h"
+#include "pdf/EllipseArc2Bezier.h"
 #include "ZaGeEllipArc2d.h"
 
 namespace zatest_PdfWholeDocumentTest {

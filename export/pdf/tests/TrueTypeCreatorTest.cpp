@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "TrueTypeTestFont.h"
-#include "truetype/sft.h"
-#include "truetype/ttcr.h"
+#include "pdf/truetype/sft.h"
+#include "pdf/truetype/ttcr.h"
 
 namespace zatest_TrueTypeCreatorTest {
 

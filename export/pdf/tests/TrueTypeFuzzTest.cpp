@@ -8,9 +8,9 @@
 #include "TrueTypeTestFont.h"
 #include "ZaMutation.h"
 #include "ZaTestSupport.h"
-#include "truetype/TTHandles.h"
-#include "truetype/sft.h"
-#include "truetype/ttcr.h"
+#include "pdf/truetype/TTHandles.h"
+#include "pdf/truetype/sft.h"
+#include "pdf/truetype/ttcr.h"
 
 namespace zatest_TrueTypeFuzzTest {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "TrueTypeTestFont.h"
-#include "truetype/sft.h"
-#include "truetype/ttcr.h"
+#include "pdf/truetype/sft.h"
+#include "pdf/truetype/ttcr.h"
 
 namespace zatest_TrueTypeGlyphTest {
 

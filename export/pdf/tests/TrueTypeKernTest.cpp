@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "TrueTypeTestFont.h"
-#include "truetype/sft.h"
+#include "pdf/truetype/sft.h"
 
 namespace zatest_TrueTypeKernTest {
 

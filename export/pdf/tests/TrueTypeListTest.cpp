@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "truetype/list.h"
+#include "pdf/truetype/list.h"
 
 namespace zatest_TrueTypeListTest {
 

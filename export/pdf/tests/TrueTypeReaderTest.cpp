@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "TrueTypeTestFont.h"
-#include "truetype/sft.h"
+#include "pdf/truetype/sft.h"
 
 namespace zatest_TrueTypeReaderTest {
 

@@ -6,9 +6,9 @@
 
 #include "TrueTypeTestFont.h"
 #include "ZaError.h"
-#include "truetype/TTFontTruncation.h"
-#include "truetype/sft.h"
-#include "truetype/ttcr.h"
+#include "pdf/truetype/TTFontTruncation.h"
+#include "pdf/truetype/sft.h"
+#include "pdf/truetype/ttcr.h"
 
 namespace zatest_TrueTypeSubsetTest {
 

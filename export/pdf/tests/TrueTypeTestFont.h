@@ -13,7 +13,7 @@
 
 #include "ZaByteReader.h"
 #include "ZaTestSupport.h"
-#include "truetype/sft.h"
+#include "pdf/truetype/sft.h"
 
 namespace tttest {
 

@@ -1,5 +1,5 @@
 // Truncation of an embedded TrueType program to the used glyphs.
-#include "truetype/TTFontTruncation.h"
+#include "pdf/truetype/TTFontTruncation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "ZaAnsiString.h"
 #include "ZaError.h"
-#include "truetype/TTHandles.h"
+#include "pdf/truetype/TTHandles.h"
 
 namespace KV_PDF {
 

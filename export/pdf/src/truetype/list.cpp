@@ -1,5 +1,5 @@
 // Doubly linked list of the TrueType subsetter.
-#include "truetype/list.h"
+#include "pdf/truetype/list.h"
 
 #include <cstdlib>
 

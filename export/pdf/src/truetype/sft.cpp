@@ -1,12 +1,12 @@
 // TrueType font reader: opening, tables, names and character maps.
-#include "truetype/sft.h"
+#include "pdf/truetype/sft.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "ZaByteReader.h"
-#include "truetype/TTHandles.h"
+#include "pdf/truetype/TTHandles.h"
 
 namespace KV_PDF::TrueType {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "ZaByteReader.h"
-#include "truetype/TTHandles.h"
-#include "truetype/sft.h"
+#include "pdf/truetype/TTHandles.h"
+#include "pdf/truetype/sft.h"
 
 namespace KV_PDF::TrueType {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ZaByteReader.h"
-#include "truetype/sft.h"
+#include "pdf/truetype/sft.h"
 
 namespace KV_PDF::TrueType {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "ZaByteReader.h"
-#include "truetype/TTHandles.h"
-#include "truetype/sft.h"
-#include "truetype/ttcr.h"
+#include "pdf/truetype/TTHandles.h"
+#include "pdf/truetype/sft.h"
+#include "pdf/truetype/ttcr.h"
 
 namespace KV_PDF::TrueType {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ZaByteReader.h"
-#include "truetype/TTHandles.h"
+#include "pdf/truetype/TTHandles.h"
 #include "truetype/ttcrData.h"
 
 namespace KV_PDF::TrueType {

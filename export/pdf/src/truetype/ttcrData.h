@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "truetype/ttcr.h"
+#include "pdf/truetype/ttcr.h"
 
 namespace KV_PDF::TrueType {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "truetype/TTHandles.h"
+#include "pdf/truetype/TTHandles.h"
 #include "truetype/ttcrData.h"
 
 namespace KV_PDF::TrueType {

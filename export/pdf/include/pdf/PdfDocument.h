@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "PdfArray.h"
-#include "PdfDictionary.h"
-#include "PdfObject.h"
-#include "PdfSimpleObjects.h"
-#include "PdfStreamFilter.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfDictionary.h"
+#include "pdf/PdfObject.h"
+#include "pdf/PdfSimpleObjects.h"
+#include "pdf/PdfStreamFilter.h"
 #include "ZaArray.h"
 #include "ZaString.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "PdfDictionary.h"
+#include "pdf/PdfDictionary.h"
 #include "ZaArray.h"
 #include "ZaString.h"
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "PdfDictionary.h"
-#include "PdfIStream.h"
-#include "PdfResourceDictionary.h"
-#include "PdfStreamFilter.h"
+#include "pdf/PdfDictionary.h"
+#include "pdf/PdfIStream.h"
+#include "pdf/PdfResourceDictionary.h"
+#include "pdf/PdfStreamFilter.h"
 
 namespace KV_PDF {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "PdfFontHelpers.h"
+#include "pdf/PdfFontHelpers.h"
 
 class ZaFont;
 

@@ -3,8 +3,8 @@
 // creates, registers and finds groups.
 #pragma once
 
-#include "PdfDictionary.h"
-#include "PdfResourceDictionary.h"
+#include "pdf/PdfDictionary.h"
+#include "pdf/PdfResourceDictionary.h"
 #include "ZaAnsiString.h"
 #include "ZaArray.h"
 #include "ZaString.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "PdfObject.h"
+#include "pdf/PdfObject.h"
 #include "ZaAnsiString.h"
 #include "ZaString.h"
 #include "ZaTimeStamp.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "PdfFont.h"
-#include "PdfStream.h"
+#include "pdf/PdfFont.h"
+#include "pdf/PdfStream.h"
 #include "ZaString.h"
 
 namespace KV_PDF {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "PdfObject.h"
-#include "PdfSimpleObjects.h"
+#include "pdf/PdfObject.h"
+#include "pdf/PdfSimpleObjects.h"
 #include "ZaArray.h"
 
 namespace KV_PDF {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "PdfArray.h"
-#include "PdfStream.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfStream.h"
 
 namespace KV_PDF {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "truetype/sft.h"
-#include "truetype/ttcr.h"
+#include "pdf/truetype/sft.h"
+#include "pdf/truetype/ttcr.h"
 
 namespace KV_PDF::TrueType {
 

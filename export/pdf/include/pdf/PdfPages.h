@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "PdfArray.h"
-#include "PdfDictionary.h"
-#include "PdfResourceDictionary.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfDictionary.h"
+#include "pdf/PdfResourceDictionary.h"
 
 namespace KV_PDF {
 

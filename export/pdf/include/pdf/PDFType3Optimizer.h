@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "PdfFont.h"
-#include "PdfResourceDictionary.h"
+#include "pdf/PdfFont.h"
+#include "pdf/PdfResourceDictionary.h"
 #include "ZaAnsiString.h"
 
 class ZaGiTextStyle;

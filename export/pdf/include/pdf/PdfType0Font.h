@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "PdfCMap.h"
-#include "PdfFont.h"
-#include "PdfTrueTypeFont.h"
+#include "pdf/PdfCMap.h"
+#include "pdf/PdfFont.h"
+#include "pdf/PdfTrueTypeFont.h"
 
 namespace KV_PDF {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "PdfObject.h"
+#include "pdf/PdfObject.h"
 #include "RxObject.h"
 #include "ZaStreamBuf.h"
 #include "ZaString.h"

@@ -2,7 +2,7 @@
 // already holds by kind and name so that a document holds each font once.
 #pragma once
 
-#include "PdfResourceDictionary.h"
+#include "pdf/PdfResourceDictionary.h"
 #include "ZaAnsiString.h"
 
 namespace KV_PDF {

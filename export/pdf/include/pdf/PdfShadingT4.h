@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "PdfStream.h"
+#include "pdf/PdfStream.h"
 
 namespace KV_PDF {
 

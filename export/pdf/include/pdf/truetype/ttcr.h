@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "truetype/list.h"
-#include "truetype/sft.h"
+#include "pdf/truetype/list.h"
+#include "pdf/truetype/sft.h"
 
 namespace KV_PDF::TrueType {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "truetype/list.h"
+#include "pdf/truetype/list.h"
 
 class ZaByteReader;
 

@@ -2,7 +2,7 @@
 // ellipse each, for the path operators (PDF has no arc operator).
 #pragma once
 
-#include "PdfGeometry2d.h"
+#include "pdf/PdfGeometry2d.h"
 #include "ZaArray.h"
 
 class ZaGeEllipArc2d;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "PdfArray.h"
-#include "PdfContentStream.h"
-#include "PdfDictionary.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfContentStream.h"
+#include "pdf/PdfDictionary.h"
 #include "ZaAnsiString.h"
 #include "ZaBasicArrays.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "PdfObject.h"
+#include "pdf/PdfObject.h"
 #include "ZaArray.h"
 
 namespace KV_PDF {

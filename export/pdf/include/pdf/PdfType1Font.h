@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "PdfFont.h"
+#include "pdf/PdfFont.h"
 #include "ZaAnsiString.h"
 #include "ZaString.h"
 

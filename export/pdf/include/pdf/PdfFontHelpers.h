@@ -3,11 +3,11 @@
 // TrueType fonts that register each font once per document.
 #pragma once
 
-#include "PdfFontSubDictionary.h"
-#include "PdfResourceDictionary.h"
-#include "PdfTTFontData.h"
-#include "PdfTrueTypeFont.h"
-#include "PdfType0Font.h"
+#include "pdf/PdfFontSubDictionary.h"
+#include "pdf/PdfResourceDictionary.h"
+#include "pdf/PdfTTFontData.h"
+#include "pdf/PdfTrueTypeFont.h"
+#include "pdf/PdfType0Font.h"
 #include "ZaAnsiString.h"
 #include "ZaString.h"
 

@@ -3,8 +3,8 @@
 // decode-parameters dictionaries they take.
 #pragma once
 
-#include "PdfDictionary.h"
-#include "PdfObject.h"
+#include "pdf/PdfDictionary.h"
+#include "pdf/PdfObject.h"
 #include "ZaAnsiString.h"
 
 class ZaStreamBuf;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "PdfArray.h"
-#include "PdfGeometry2d.h"
-#include "PdfResourceDictionary.h"
-#include "PdfSimpleObjects.h"
-#include "PdfStream.h"
+#include "pdf/PdfArray.h"
+#include "pdf/PdfGeometry2d.h"
+#include "pdf/PdfResourceDictionary.h"
+#include "pdf/PdfSimpleObjects.h"
+#include "pdf/PdfStream.h"
 
 class ZaGeEllipArc2d;
 

@@ -2,7 +2,7 @@
 // sub-dictionaries, which hand out unique resource names.
 #pragma once
 
-#include "PdfDictionary.h"
+#include "pdf/PdfDictionary.h"
 #include "ZaAnsiString.h"
 #include "ZaArray.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "PdfFont.h"
+#include "pdf/PdfFont.h"
 #include "ZaArray.h"
 #include "ZaBasicArrays.h"
 

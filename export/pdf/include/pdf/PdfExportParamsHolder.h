@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "PdfExportParams.h"
+#include "pdf/PdfExportParams.h"
 
 namespace KV_PDF {
 class PDFDocument;
