@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "pdf/PdfExportStageClock.h"
-#include "ZaPdfExportEx.h"
+#include "app/ZaPdfExportEx.h"
 
 namespace zaapp_bench {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ZaAppJob.h"
+#include "app/ZaAppJob.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ZaAppJob job;

@@ -1,4 +1,4 @@
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaPrintConsole.h"
 #include "ZaStreamBuf.h"
-#include "ZaAppPaths.h"
+#include "app/ZaAppPaths.h"
 
 std::string out_pipe_data;
 std::vector<std::string> out_warnings;

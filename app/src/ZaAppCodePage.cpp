@@ -1,4 +1,4 @@
-#include "ZaAppCodePage.h"
+#include "app/ZaAppCodePage.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,8 +9,8 @@
 
 #include <uchardet.h>
 
-#include "CVXCadCommon.h"
-#include "ZaAppPaths.h"
+#include "app/CVXCadCommon.h"
+#include "app/ZaAppPaths.h"
 #include "ZaCharMapper.h"
 #include "ZaDbFileLiterals.h"
 #include "RxInit.h"

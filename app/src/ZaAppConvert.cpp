@@ -6,13 +6,13 @@
 
 #include "pdf/PdfExportStageClock.h"
 #include "RxInit.h"
-#include "ZaAppExportParams.h"
-#include "ZaAppHatchDensity.h"
+#include "app/ZaAppExportParams.h"
+#include "app/ZaAppHatchDensity.h"
 #include "ZaAppJobRun.h"
-#include "ZaAppPaths.h"
-#include "ZaAppPlotStyleContext.h"
+#include "app/ZaAppPaths.h"
+#include "app/ZaAppPlotStyleContext.h"
 #include "ZaError.h"
-#include "ZaPdfExportEx.h"
+#include "app/ZaPdfExportEx.h"
 #include "ZaResult.h"
 #include "ZaStreamBuf.h"
 

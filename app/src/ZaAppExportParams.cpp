@@ -1,4 +1,4 @@
-#include "ZaAppExportParams.h"
+#include "app/ZaAppExportParams.h"
 
 namespace zaapp_export_params {
 std::uint32_t bit(std::uint32_t word, int n) { return (word >> n) & 1u; }

@@ -4,10 +4,10 @@
 #include <iterator>
 
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "ZaAppJson.h"
 #include "GiTextStyle.h"
-#include "ZaAppPaths.h"
+#include "app/ZaAppPaths.h"
 #include "ZaError.h"
 #include "ZaResult.h"
 #include "ZaStreamBuf.h"

@@ -1,9 +1,9 @@
-#include "ZaAppHatchDensity.h"
+#include "app/ZaAppHatchDensity.h"
 
 #include <algorithm>
 
-#include "CVXCadCommon.h"
-#include "ZaAppSeams.h"
+#include "app/CVXCadCommon.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbDatabase.h"
 

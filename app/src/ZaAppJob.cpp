@@ -1,4 +1,4 @@
-#include "ZaAppJob.h"
+#include "app/ZaAppJob.h"
 
 #include "ZaAppJson.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ExDgnHostAppServices.h"
-#include "ZaAppJob.h"
-#include "ZaAppPlotStyles.h"
-#include "ZaAppSeams.h"
+#include "app/ExDgnHostAppServices.h"
+#include "app/ZaAppJob.h"
+#include "app/ZaAppPlotStyles.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbSpaceExtents.h"
 

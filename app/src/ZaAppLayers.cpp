@@ -1,6 +1,6 @@
 // Layer adjustments before the export: plottable, frozen, prefixed and
 // erased layers.
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"

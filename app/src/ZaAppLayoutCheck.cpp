@@ -2,8 +2,8 @@
 // names and layouts that show nothing.
 #include <set>
 
-#include "CVXCadCommon.h"
-#include "ZaAppSeams.h"
+#include "app/CVXCadCommon.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"

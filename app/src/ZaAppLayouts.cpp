@@ -1,6 +1,6 @@
 // Layouts that count for the export, and the cross-reference tree of a
 // drawing without references.
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 
 namespace zaapp_layouts {
 std::int32_t node_counter = 0;

@@ -8,14 +8,14 @@
 // "VN_ModelerGeometry", "KV_Dwf7Import", "ZaSpatialReference", "ZaGeoData",
 // "VeViraviderizEvo", "ZaDbGeoMapPE" and "PDFiumModule". "WinOpenGL.qxv"
 // stays out until a display device exists.
-#include "ExDgnHostAppServices.h"
+#include "app/ExDgnHostAppServices.h"
 #include "GiModule.h"
 #include "pdf/PdfExport.h"
 #include "raster/PlotSettingsValidatorModule.h"
 #include "raster/PsPlotStyleServices.h"
 #include "raster/RasterProcessingServices.h"
 #include "raster/RxRasterServicesModule.h"
-#include "ZaAppSeams.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbIOModuleImpl.h"

@@ -1,10 +1,10 @@
-#include "ZaAppPages.h"
+#include "app/ZaAppPages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "ZaAppJob.h"
+#include "app/ZaAppJob.h"
 
 bool IsZero(double a, double t) { return std::fabs(a) < t; }
 bool IsEQ(double a, double b, double t) { return std::fabs(a - b) < t; }

@@ -1,4 +1,4 @@
-#include "ZaAppPaths.h"
+#include "app/ZaAppPaths.h"
 
 #include <cctype>
 #include <cstdlib>

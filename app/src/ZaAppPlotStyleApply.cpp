@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "RxSystemServices.h"
 #include "ZaAppJobRun.h"
-#include "ZaAppPlotStyles.h"
+#include "app/ZaAppPlotStyles.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"

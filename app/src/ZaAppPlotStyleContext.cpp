@@ -1,4 +1,4 @@
-#include "ZaAppPlotStyleContext.h"
+#include "app/ZaAppPlotStyleContext.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbLayout.h"

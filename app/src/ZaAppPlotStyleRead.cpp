@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "ZaAppJson.h"
-#include "ZaAppPlotStyles.h"
+#include "app/ZaAppPlotStyles.h"
 
 namespace zaapp_psread {
 // The standard lineweights (hundredths of a millimetre) by position.

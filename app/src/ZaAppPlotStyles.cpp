@@ -1,19 +1,19 @@
 // Plot styles of a job (see ZaAppPlotStyles.h) and the job run's choice of
 // their source.
-#include "ZaAppPlotStyles.h"
+#include "app/ZaAppPlotStyles.h"
 
 #include <cctype>
 #include <cstdio>
 #include <functional>
 #include <set>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "raster/PsPlotStyleServices.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "ZaAppJobRun.h"
 #include "ZaAppJson.h"
-#include "ZaAppPaths.h"
+#include "app/ZaAppPaths.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 

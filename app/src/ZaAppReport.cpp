@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "RxInit.h"
-#include "ZaPdfExportEx.h"
+#include "app/ZaPdfExportEx.h"
 #include "ZaStreamBuf.h"
 
 #define BUILD_DATE "251125"

@@ -5,13 +5,13 @@
 //   records; the export draws the layouts through the database's layout
 //   views.
 // - DGN and DWF import answer ZaError(eNotImplementedYet).
-#include "ZaAppSeams.h"
+#include "app/ZaAppSeams.h"
 
 #include <cmath>
 #include <cwchar>
 #include <map>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "RxInit.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"

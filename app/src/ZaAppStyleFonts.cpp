@@ -3,8 +3,8 @@
 // built-in lists. Font searches are answered once per run.
 #include <filesystem>
 
-#include "CVXCadCommon.h"
-#include "ZaAppPaths.h"
+#include "app/CVXCadCommon.h"
+#include "app/ZaAppPaths.h"
 
 namespace zaapp_style_fonts {
 

@@ -2,8 +2,8 @@
 // references' inserts are moved to, and the extra "Default" layer.
 #include <algorithm>
 
-#include "CVXCadCommon.h"
-#include "ZaAppSeams.h"
+#include "app/CVXCadCommon.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"

@@ -1,6 +1,6 @@
 // The job run: start the kernel, read the job, set up fonts, read the
 // input, prepare the layouts and pages, export, report, clean up.
-#include "ZaPdfExportEx.h"
+#include "app/ZaPdfExportEx.h"
 
 #include <unistd.h>
 
@@ -13,8 +13,8 @@
 #include "ZaAppJobRun.h"
 #include "RxInit.h"
 #include "GiTextStyle.h"
-#include "ZaAppExportParams.h"
-#include "ZaAppPaths.h"
+#include "app/ZaAppExportParams.h"
+#include "app/ZaAppPaths.h"
 #include "ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaError.h"

@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "DbLib.h"
-#include "ExDgnHostAppServices.h"
+#include "app/ExDgnHostAppServices.h"
 #include "RxInit.h"
-#include "ZaAppSeams.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCircle.h"

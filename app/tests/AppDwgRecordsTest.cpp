@@ -20,11 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "AppReadCompletion.h"
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "DbLib.h"
-#include "ExDgnHostAppServices.h"
+#include "app/ExDgnHostAppServices.h"
 #include "RxInit.h"
-#include "ZaAppSeams.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"

@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "AppReadCompletion.h"
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "DbLib.h"
-#include "ExDgnHostAppServices.h"
+#include "app/ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbFilerControllerImpl.h"

@@ -8,11 +8,11 @@
 
 #include "ZaDbViewTableRecord.h"
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "DbLib.h"
-#include "ExDgnHostAppServices.h"
+#include "app/ExDgnHostAppServices.h"
 #include "RxInit.h"
-#include "ZaAppSeams.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"

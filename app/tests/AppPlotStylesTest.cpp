@@ -10,15 +10,15 @@
 
 #include <gtest/gtest.h>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "DbLib.h"
-#include "ExDgnHostAppServices.h"
+#include "app/ExDgnHostAppServices.h"
 #include "raster/PsPlotStyleServices.h"
 #include "RxInit.h"
 #include <nlohmann/json.hpp>
-#include "ZaAppPlotStyleContext.h"
-#include "ZaAppPlotStyles.h"
-#include "ZaAppSeams.h"
+#include "app/ZaAppPlotStyleContext.h"
+#include "app/ZaAppPlotStyles.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
 #include "ZaDbBlockReference.h"

@@ -16,12 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "DbLib.h"
-#include "ExDgnHostAppServices.h"
+#include "app/ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "AppJobFixture.h"
-#include "ZaAppSeams.h"
+#include "app/ZaAppSeams.h"
 #include "ZaTestTable.h"
 
 namespace zatest_AppTextFontsTest {

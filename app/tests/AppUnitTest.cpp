@@ -7,19 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 #include "DbLib.h"
-#include "ExDgnHostAppServices.h"
+#include "app/ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "GiTextStyle.h"
 #include "RxTestRuntime.h"
-#include "ZaAppCodePage.h"
-#include "ZaAppExportParams.h"
-#include "ZaAppHatchDensity.h"
-#include "ZaAppJob.h"
-#include "ZaAppPages.h"
-#include "ZaAppPaths.h"
-#include "ZaPdfExportEx.h"
+#include "app/ZaAppCodePage.h"
+#include "app/ZaAppExportParams.h"
+#include "app/ZaAppHatchDensity.h"
+#include "app/ZaAppJob.h"
+#include "app/ZaAppPages.h"
+#include "app/ZaAppPaths.h"
+#include "app/ZaPdfExportEx.h"
 #include "ZaPrintConsole.h"
 #include "ZaTestTable.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "RxDynamicLinker.h"
-#include "ZaAppJob.h"
-#include "ZaAppPages.h"
+#include "app/ZaAppJob.h"
+#include "app/ZaAppPages.h"
 
 class ZaDbDatabase;
 class CVXPdfExport;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CVXCadCommon.h"
+#include "app/CVXCadCommon.h"
 
 /// The DGN host services: resource fonts, the fast font's name, the meter.
 class ZaExDgnHostAppServices {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RxSystemServicesImpl.h"
-#include "ZaAppSeams.h"
+#include "app/ZaAppSeams.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbHostAppServices.h"
