@@ -66,7 +66,7 @@ option(ZA_PCH "Precompile the headers shared by the libraries and by the tests" 
 # (za_lib_pch, za_test_pch); the stub sources are empty.
 set(ZA_STD_PCH_HEADERS <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
     <utility> <vector>)
-set(ZA_RUNTIME_PCH_HEADERS <RxObject.h> <ZaError.h> <ZaString.h>)
+set(ZA_RUNTIME_PCH_HEADERS <runtime/rx/RxObject.h> <runtime/rx/ZaError.h> <runtime/text/ZaString.h>)
 
 function(za_pch_stub target)
   set(stub "${CMAKE_BINARY_DIR}/pch/${target}.cpp")

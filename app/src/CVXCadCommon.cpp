@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "RxInit.h"
-#include "ZaCharMapper.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
-#include "ZaPrintConsole.h"
-#include "ZaStreamBuf.h"
+#include "runtime/text/ZaPrintConsole.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "app/ZaAppPaths.h"
 
 std::string out_pipe_data;

@@ -11,10 +11,10 @@
 
 #include "app/CVXCadCommon.h"
 #include "app/ZaAppPaths.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbFileLiterals.h"
-#include "RxInit.h"
-#include "RxSystemServices.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
 
 namespace zaapp_codepage {
 constexpr std::size_t kLast = 399;

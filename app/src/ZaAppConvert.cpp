@@ -5,16 +5,16 @@
 #include <optional>
 
 #include "pdf/PdfExportStageClock.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "app/ZaAppExportParams.h"
 #include "app/ZaAppHatchDensity.h"
 #include "ZaAppJobRun.h"
 #include "app/ZaAppPaths.h"
 #include "app/ZaAppPlotStyleContext.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "app/ZaPdfExportEx.h"
-#include "ZaResult.h"
-#include "ZaStreamBuf.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zaapp_run {
 

@@ -6,11 +6,11 @@
 
 #include "app/CVXCadCommon.h"
 #include "ZaAppJson.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "app/ZaAppPaths.h"
-#include "ZaError.h"
-#include "ZaResult.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zaapp_fonts {
 

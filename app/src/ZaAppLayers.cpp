@@ -6,8 +6,8 @@
 #include "ZaDbEntity.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
-#include "ZaPrintConsole.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaPrintConsole.h"
 
 namespace zaapp_layer_ops {
 

@@ -11,7 +11,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbLayout.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zaapp_layout_check {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/CVXCadCommon.h"
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaAppJobRun.h"
 #include "app/ZaAppPlotStyles.h"
 #include "ZaDbBlockReference.h"
@@ -16,7 +16,7 @@
 #include "ZaDbLayoutIterator.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zaapp_psapply {
 template <class T>

@@ -5,15 +5,15 @@
 #include "pdf/PdfExport.h"
 #include "pdf/PdfExportParams.h"
 #include "raster/PsPlotStyleServices.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
-#include "RxSystemServices.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
 #include "app/CVXCadCommon.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 void ZaAppPlotStyleContext::setPlotStyleTable(const ZaPsPlotStyleTablePtr& table, bool named) {
   m_table = table;

@@ -9,13 +9,13 @@
 
 #include "app/CVXCadCommon.h"
 #include "raster/PsPlotStyleServices.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaAppJobRun.h"
 #include "ZaAppJson.h"
 #include "app/ZaAppPaths.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zaapp_psnamed {
 /// Prints a message with a blank line after it and collects "Error:

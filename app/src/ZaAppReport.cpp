@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CVXCadCommon.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "app/ZaPdfExportEx.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 #define BUILD_DATE "251125"
 

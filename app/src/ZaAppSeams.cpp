@@ -12,7 +12,7 @@
 #include <map>
 
 #include "app/CVXCadCommon.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
@@ -25,7 +25,7 @@
 #include "ZaDbObjectReactor.h"
 #include "ZaDbXrecord.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 #include "pdf/PdfExport.h"
 #include "pdf/PdfExportParams.h"

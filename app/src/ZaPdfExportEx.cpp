@@ -9,16 +9,16 @@
 #include <iostream>
 #include <set>
 
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "ZaAppJobRun.h"
-#include "RxInit.h"
-#include "GiTextStyle.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "app/ZaAppExportParams.h"
 #include "app/ZaAppPaths.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zaapp_run {
 

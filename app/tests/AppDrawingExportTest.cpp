@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "app/CVXCadCommon.h"
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "app/ZaAppSeams.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
@@ -24,7 +24,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "ZaDbHatch.h"
 #include "ZaDbXrecord.h"
 #include "ZaDwgSaveAs.h"
@@ -37,7 +37,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbRay.h"
 #include "ZaDbViewTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_AppDrawingExportTest {
 

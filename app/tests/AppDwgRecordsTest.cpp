@@ -21,9 +21,9 @@
 
 #include "AppReadCompletion.h"
 #include "app/CVXCadCommon.h"
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "app/ZaAppSeams.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDbBlockBegin.h"
@@ -49,8 +49,8 @@
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileWriter.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaFlatMemStream.h"
-#include "RxDictionary.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/rx/RxDictionary.h"
 
 namespace zatest_AppDwgRecordsTest {
 

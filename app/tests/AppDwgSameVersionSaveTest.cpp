@@ -16,16 +16,16 @@
 
 #include "AppReadCompletion.h"
 #include "app/CVXCadCommon.h"
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileWriter.h"
 #include "ZaDwgR18FileWriter.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 
 namespace zatest_AppDwgSameVersionSaveTest {
 

@@ -9,9 +9,9 @@
 #include "ZaDbViewTableRecord.h"
 
 #include "app/CVXCadCommon.h"
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "app/ZaAppSeams.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "app/CVXCadCommon.h"
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
 #include "raster/PsPlotStyleServices.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include <nlohmann/json.hpp>
 #include "app/ZaAppPlotStyleContext.h"
 #include "app/ZaAppPlotStyles.h"
@@ -30,7 +30,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaFileBuf.h"
+#include "runtime/io/ZaFileBuf.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbLine.h"
 

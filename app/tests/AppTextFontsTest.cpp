@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "app/CVXCadCommon.h"
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "AppJobFixture.h"
 #include "app/ZaAppSeams.h"
 #include "ZaTestTable.h"

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "app/CVXCadCommon.h"
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
-#include "RxInit.h"
-#include "GiTextStyle.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
 #include "app/ZaAppCodePage.h"
 #include "app/ZaAppExportParams.h"
@@ -20,7 +20,7 @@
 #include "app/ZaAppPages.h"
 #include "app/ZaAppPaths.h"
 #include "app/ZaPdfExportEx.h"
-#include "ZaPrintConsole.h"
+#include "runtime/text/ZaPrintConsole.h"
 #include "ZaTestTable.h"
 
 namespace zatest_AppUnitTest {

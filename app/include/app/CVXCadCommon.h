@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RxSystemServicesImpl.h"
+#include "runtime/io/RxSystemServicesImpl.h"
 #include "app/ZaAppSeams.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "app/ZaAppJob.h"
 #include "app/ZaAppPages.h"
 

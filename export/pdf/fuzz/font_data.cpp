@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfFontHelpers.h"
 #include "pdf/PdfTTFontData.h"

@@ -11,7 +11,7 @@
 #include "pdf/PdfResourceDictionary.h"
 #include "pdf/PdfSimpleObjects.h"
 #include "pdf/PdfStream.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "ColorMapping.h"
+#include "runtime/color/ColorMapping.h"
 #include "pdf/EllipseArc2Bezier.h"
 #include "GiSubEntityTraitsData.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PDFType3Optimizer.h"
 #include "pdf/PdfContentStream.h"
@@ -19,10 +19,10 @@
 #include "pdf/PdfOCManager.h"
 #include "pdf/PdfPages.h"
 #include "pdf/PdfShadingT4.h"
-#include "GiVertexData.h"
-#include "RxRootInterfaces.h"
-#include "ZaError.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiVertexData.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeEllipArc2d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeVector2d.h"

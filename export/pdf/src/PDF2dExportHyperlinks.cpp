@@ -11,10 +11,10 @@
 #include "pdf/PdfPages.h"
 #include "pdf/PdfOCManager.h"
 #include "pdf/PdfSimpleObjects.h"
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
 

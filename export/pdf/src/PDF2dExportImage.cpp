@@ -14,7 +14,7 @@
 // libjpeg's header needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
-#include "GiRasterImage.h"
+#include "runtime/gi/GiRasterImage.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "PdfRgbImage.h"
 #include "pdf/PdfContentStream.h"
@@ -22,13 +22,13 @@
 #include "pdf/PdfImage.h"
 #include "pdf/PdfPages.h"
 #include "pdf/PdfResourceDictionary.h"
-#include "ColorMapping.h"
+#include "runtime/color/ColorMapping.h"
 #include "pdf/PdfArray.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeTol.h"
-#include "RxInit.h"
-#include "ZaMemoryStream.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace KV_PDF_2D_EXPORT {
 

@@ -8,7 +8,7 @@
 
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PdfContentStream.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 #include "ZaGeEllipArc2d.h"
 #include "ZaGeExtents2d.h"

@@ -1,6 +1,6 @@
 // The drawing palette: colour indices as an indexed colour space shared by
 // every page of the document.
-#include "ColorMapping.h"
+#include "runtime/color/ColorMapping.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfDocument.h"
@@ -8,7 +8,7 @@
 #include "pdf/PdfPages.h"
 #include "pdf/PdfResourceDictionary.h"
 #include "pdf/PdfSimpleObjects.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GiConveyorContext.h"
-#include "GiContext.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PDFType3Optimizer.h"
 #include "pdf/PdfContentStream.h"
@@ -17,9 +17,9 @@
 #include "pdf/PdfFontOptimizer.h"
 #include "pdf/PdfPages.h"
 #include "pdf/PdfTrueTypeFont.h"
-#include "RxSystemServices.h"
-#include "ZaError.h"
-#include "ZaFont.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeVector2d.h"
 #include "fonts/ZaTextIterator.h"
 

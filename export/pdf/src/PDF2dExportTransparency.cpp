@@ -8,7 +8,7 @@
 #include "pdf/PdfPages.h"
 #include "pdf/PdfResourceDictionary.h"
 #include "pdf/PdfSimpleObjects.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
 

@@ -6,16 +6,16 @@
 #include <cwchar>
 #include <limits>
 
-#include "ColorMapping.h"
+#include "runtime/color/ColorMapping.h"
 #include "GiBaseVectorizer.h"
 #include "gs/GiBaseVectorizerImpl.h"
 #include "gs/GsBaseVectorizer.h"
 #include "GiConveyorEmbranchment.h"
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiEmptyGeometry.h"
 #include "GiSubEntityTraitsData.h"
 #include "GiTextBasis.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGeBoundBlock3d.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "PDF2dExportHatch.h"

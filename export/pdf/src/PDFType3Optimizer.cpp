@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "GiEmptyGeometry.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfCMap.h"
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfFontHelpers.h"
 #include "pdf/PdfPages.h"
 #include "PdfShxGeomStore.h"
-#include "ZaError.h"
-#include "ZaFont.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeVector2d.h"
 #include "fonts/ZaShxFont.h"
 

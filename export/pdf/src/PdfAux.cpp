@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 #include "pdf/PdfArray.h"
 #include "pdf/PdfContentStream.h"
@@ -11,7 +11,7 @@
 #include "pdf/PdfPages.h"
 #include "pdf/PdfResourceDictionary.h"
 #include "pdf/PdfSimpleObjects.h"
-#include "ZaTimeStamp.h"
+#include "runtime/text/ZaTimeStamp.h"
 
 namespace KV_PDF_2D_EXPORT {
 namespace PDFAUX {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGePoint2d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace KV_PDF {
 class PDFDocument;

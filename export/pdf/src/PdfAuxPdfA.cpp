@@ -13,8 +13,8 @@
 #include "pdf/PdfPages.h"
 #include "pdf/PdfSimpleObjects.h"
 #include "pdf/PdfStream.h"
-#include "ZaCharMapper.h"
-#include "ZaTimeStamp.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/text/ZaTimeStamp.h"
 
 namespace KV_PDF_2D_EXPORT {
 namespace PDFAUX {

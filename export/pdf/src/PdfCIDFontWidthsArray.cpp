@@ -4,7 +4,7 @@
 
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfType0Font.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

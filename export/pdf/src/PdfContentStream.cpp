@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "pdf/PdfDocument.h"
-#include "ZaDToStr.h"
-#include "ZaError.h"
+#include "runtime/text/ZaDToStr.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

@@ -5,9 +5,9 @@
 
 #include "pdf/PdfIStream.h"
 #include "pdf/PdfPages.h"
-#include "RxSystemServices.h"
-#include "ZaError.h"
-#include "ZaGUID.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaGUID.h"
 
 namespace KV_PDF {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <new>
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiModule.h"
 #include "gs/GsViewImpl.h"
 #include "pdf/PdfExportErrors.h"
@@ -13,10 +13,10 @@
 #include "pdf/PdfExportParams.h"
 #include "pdf/PdfExportStageClock.h"
 #include "pdf/PdfObject.h"
-#include "RxClass.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBaseDatabasePE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 using KV_PDF_2D_EXPORT::ZaPdfExportModule;
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaPdfExportModule)

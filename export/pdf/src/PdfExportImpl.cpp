@@ -19,7 +19,7 @@
 #include "pdf/PdfExportErrors.h"
 #include "pdf/PdfIStream.h"
 #include "pdf/PdfPages.h"
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbEntity.h"
@@ -40,7 +40,7 @@
 #include "gs/GsViewImpl.h"
 #include "ZaDbBasePEs.h"
 #include "ZaGePoint3d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaGsLayoutHelper.h"
 

@@ -11,7 +11,7 @@
 #include "ZaDbPlotSettings.h"
 #include "ZaDbPlotSettingsTables.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
 

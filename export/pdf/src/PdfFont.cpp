@@ -5,7 +5,7 @@
 
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfPages.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfFontSubDictionary.h"
 #include "pdf/PdfPages.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "pdf/truetype/TTFontTruncation.h"
 
 namespace KV_PDF::KV_PDF_HELPER_FUNCS {

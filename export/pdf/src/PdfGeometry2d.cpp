@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "pdf/PdfDocument.h"
-#include "RxSystemServices.h"
-#include "ZaError.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace KV_PDF {
 

@@ -1,7 +1,7 @@
 #include "pdf/PdfImage.h"
 
 #include "pdf/PdfDocument.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

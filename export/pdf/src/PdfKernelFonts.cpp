@@ -1,7 +1,7 @@
 #include "pdf/PdfKernelFonts.h"
 
-#include "GiTextStyle.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 
 namespace KV_PDF {
 

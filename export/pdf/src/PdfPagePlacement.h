@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pdf/PdfExportParams.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 
 class ZaDbLayout;
 class ZaGeExtents3d;

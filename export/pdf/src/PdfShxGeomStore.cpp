@@ -6,7 +6,7 @@
 #include "pdf/EllipseArc2Bezier.h"
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfFont.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 
 namespace KV_PDF_2D_EXPORT {

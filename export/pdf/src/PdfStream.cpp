@@ -2,7 +2,7 @@
 
 #include "pdf/PdfArray.h"
 #include "pdf/PdfDocument.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pdf/PdfIStream.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

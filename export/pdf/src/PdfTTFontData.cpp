@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "GiTextStyle.h"
-#include "ZaByteReader.h"
-#include "ZaError.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <memory>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfTTFontData.h"
-#include "ZaByteReader.h"
-#include "ZaError.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pdf/PdfDocument.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "pdf/truetype/TTFontTruncation.h"
 #include "pdf/truetype/sft.h"
 

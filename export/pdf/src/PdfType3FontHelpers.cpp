@@ -2,10 +2,10 @@
 #include <cmath>
 #include <string>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfFontHelpers.h"
-#include "ZaDToStr.h"
+#include "runtime/text/ZaDToStr.h"
 #include "ZaGeVector2d.h"
 
 namespace KV_PDF::KV_PDF_HELPER_FUNCS {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "GiRasterImage.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfAfmReader.h"
 #include "pdf/PdfArray.h"
 #include "pdf/PdfContentStream.h"
@@ -20,9 +20,9 @@
 #include "pdf/PdfStream.h"
 #include "pdf/PdfType1Font.h"
 #include "PdfRgbImage.h"
-#include "RxInit.h"
-#include "RxSystemServices.h"
-#include "ZaError.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/rx/ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
 namespace PDFAUX {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "pdf/EllipseArc2Bezier.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeEllipArc2d.h"
 
 namespace zatest_EllipseArc2BezierTest {

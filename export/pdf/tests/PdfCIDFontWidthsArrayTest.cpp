@@ -4,7 +4,7 @@
 
 #include "PdfTestSupport.h"
 #include "pdf/PdfType0Font.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaTestTable.h"
 
 namespace zatest_PdfCIDFontWidthsArrayTest {

@@ -5,7 +5,7 @@
 
 #include "pdf/PdfContentStream.h"
 #include "PdfTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "pdf/EllipseArc2Bezier.h"
 #include "ZaGeEllipArc2d.h"
 

@@ -4,7 +4,7 @@
 
 #include "pdf/PdfPages.h"
 #include "PdfTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_PdfDocumentTest {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfFontHelpers.h"
 #include "pdf/PdfFontOptimizer.h"

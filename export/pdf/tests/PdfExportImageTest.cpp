@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "GiRasterImage.h"
+#include "runtime/gi/GiRasterImage.h"
 #include "GiSubEntityTraitsData.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PdfContentStream.h"

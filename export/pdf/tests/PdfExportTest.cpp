@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "DbLib.h"
+#include "runtime/db/DbLib.h"
 #include "GiModule.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfExport.h"
@@ -27,10 +27,10 @@
 #include "pdf/PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
 #include "PdfToolSupport.h"
-#include "RxClass.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
-#include "RxSystemServicesImpl.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServicesImpl.h"
 #include "ZaDbArc.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
@@ -59,7 +59,7 @@
 #include "ZaGeCircArc2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGiDefaultContext.h"
-#include "ZaTimeStamp.h"
+#include "runtime/text/ZaTimeStamp.h"
 #include "ZaGeVector3d.h"
 #include "raster/RxRasterServicesModule.h"
 #include <png.h>

@@ -2,7 +2,7 @@
 // streams, name repair, and the Type 0 and TrueType font makers.
 #include <gtest/gtest.h>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfFontHelpers.h"
 #include "pdf/PdfFontOptimizer.h"
 #include "pdf/PdfFontSubDictionary.h"

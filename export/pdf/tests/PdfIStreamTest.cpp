@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PdfTestSupport.h"
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 
 namespace zatest_PdfIStreamTest {
 

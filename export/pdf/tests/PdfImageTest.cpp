@@ -2,7 +2,7 @@
 
 #include "pdf/PdfImage.h"
 #include "PdfTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_PdfImageTest {
 

@@ -3,7 +3,7 @@
 
 #include "pdf/PdfStreamFilter.h"
 #include "PdfTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaTestTable.h"
 
 namespace zatest_PdfStreamFilterTest {

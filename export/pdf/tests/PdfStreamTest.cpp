@@ -3,7 +3,7 @@
 
 #include "pdf/PdfStream.h"
 #include "PdfTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_PdfStreamTest {
 

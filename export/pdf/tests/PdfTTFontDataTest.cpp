@@ -6,12 +6,12 @@
 #include <map>
 #include <tuple>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfFontHelpers.h"
 #include "pdf/PdfTTFontData.h"
 #include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaMutation.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"

@@ -1,9 +1,9 @@
 // Brings the runtime (system services, GUIDs, files) up once for all PDF tests.
 #include <gtest/gtest.h>
 
-#include "RxInit.h"
-#include "RxObject.h"
-#include "RxSystemServicesImpl.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/io/RxSystemServicesImpl.h"
 
 namespace zatest_PdfTestSupport {
 class RuntimeEnvironment : public ::testing::Environment {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "PdfFontTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "pdf/truetype/TTFontTruncation.h"
 
 namespace zatest_PdfType0FontTest {

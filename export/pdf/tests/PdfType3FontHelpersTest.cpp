@@ -1,7 +1,7 @@
 // Type 3 fonts for shape-font styles, their names, and the text metrics of styles.
 #include <gtest/gtest.h>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfFontHelpers.h"
 #include "PdfFontTestSupport.h"
 #include "ZaGeVector2d.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "TrueTypeTestFont.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "pdf/truetype/TTFontTruncation.h"
 #include "pdf/truetype/sft.h"
 #include "pdf/truetype/ttcr.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaTestSupport.h"
 #include "pdf/truetype/sft.h"
 

@@ -22,7 +22,7 @@
 #include "ZaDbLayouts.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDbLayoutActivationCorpusTest {
 namespace fs = std::filesystem;

@@ -24,7 +24,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDbXrecord.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaResBuf.h"
 
 namespace zatest_ZaDbLayoutCorpusTest {

@@ -9,10 +9,10 @@
 
 #include "ZaDbDxfFiler.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaFlatFiler.h"
-#include "ZaFlatMemStream.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zafuzz_db {
 

@@ -8,7 +8,7 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_db {

@@ -10,9 +10,9 @@
 #include "ZaDbDictionaryVar.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaFlatFiler.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaResBuf.h"
 
 namespace zafuzz_dictvar {

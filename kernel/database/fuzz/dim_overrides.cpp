@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "FuzzDwgFiler.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbResBufFiling.h"

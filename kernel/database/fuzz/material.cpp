@@ -10,8 +10,8 @@
 
 #include "FuzzFlatIdFiler.h"
 #include "ZaDbDatabase.h"
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaDbMaterial.h"
 #include "ZaFuzzSupport.h"
 #include "ZaResBuf.h"

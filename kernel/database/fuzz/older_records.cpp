@@ -7,8 +7,8 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbMLeaderStyle.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GiConveyorGeometry.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/gi/GiConveyorGeometry.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
 #include "fonts/ZaShxBigFont.h"
 #include "fonts/ZaShxFont.h"

@@ -5,7 +5,7 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbVisualStyle.h"

@@ -8,7 +8,7 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "GiToneOperatorParameters.h"
+#include "runtime/gi/GiToneOperatorParameters.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbSun.h"

@@ -19,9 +19,9 @@
 #include "ZaDbViewportTableRecord.h"
 #include "FuzzFlatIdFiler.h"
 #include "ZaFlatFiler.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaResBuf.h"
 
 namespace zafuzz_symtab {

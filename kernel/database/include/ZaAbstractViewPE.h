@@ -3,9 +3,9 @@
 // in one way, with the algorithms all kinds share.
 #pragma once
 
-#include "GiTraits.h"
-#include "RxClass.h"
-#include "ZaArray.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"

@@ -3,7 +3,7 @@
 // regeneration request and the last message an auditing object left.
 #pragma once
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaRxObject;
 class ZaAuditInfoImpl;

@@ -3,9 +3,9 @@
 // the base database extension, and the error that names an object id.
 #pragma once
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbHandle.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 class ZaDbStub;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ZaBasicArrays.h"
+#include "runtime/base/ZaBasicArrays.h"
 
 /// A copy-on-write array of unsigned bytes: copies share one block until
 /// one of them writes.

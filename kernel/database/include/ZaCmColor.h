@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
-#include "ZaCmColorBase.h"
-#include "ZaCmEntityColor.h"
-#include "ZaResult.h"
-#include "ZaSharedPtr.h"
-#include "ZaString.h"
+#include "runtime/color/ZaCmColorBase.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/base/ZaSharedPtr.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;

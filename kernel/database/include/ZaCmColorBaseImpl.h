@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "ZaCmColorBase.h"
-#include "ZaCmEntityColor.h"
-#include "ZaSharedPtr.h"
-#include "ZaString.h"
+#include "runtime/color/ZaCmColorBase.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/base/ZaSharedPtr.h"
+#include "runtime/text/ZaString.h"
 
 /// The stand-alone colour; new ones are true colour black without names.
 class ZaCmColorBaseImpl : public ZaCmColorBase {

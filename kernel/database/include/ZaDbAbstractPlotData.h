@@ -5,10 +5,10 @@
 // for importers that take them from another format.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbPlotSettings.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaGePoint2d;
 

@@ -2,7 +2,7 @@
 // object's context data for it, and the paper-orientation mark.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbAnnotationScale;
 class ZaDbAnnotScaleObjectContextData;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "RxClass.h"
-#include "RxObject.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbAnnotationScale;
 class ZaDbDatabase;

@@ -3,10 +3,10 @@
 // Classes attach concrete extensions; the bases give the defaults.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectImpl.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbObject;
 class ZaDbViewport;

@@ -3,7 +3,7 @@
 // handed to the audit record at the end.
 #pragma once
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaAuditInfo;
 class ZaDbBaseHostAppServices;

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbHandle.h"
-#include "ZaResult.h"
-#include "ZaTimeStamp.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/text/ZaTimeStamp.h"
 
 class ZaDbStub;
 class ZaDbBaseHostAppServices;

@@ -6,9 +6,9 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "RxClass.h"
-#include "ZaArray.h"
-#include "ZaResult.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaAuditInfo;
 class ZaGsDevice;

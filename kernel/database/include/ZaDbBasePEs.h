@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbStub;
 class ZaGiAuxiliaryData;

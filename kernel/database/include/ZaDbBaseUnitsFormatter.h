@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ZaCmColorBaseImpl.h"
-#include "ZaUnitsFormatter.h"
+#include "runtime/units/ZaUnitsFormatter.h"
 
 /// Database-independent units formatter; the drawing database's formatter
 /// derives from it. Created counted by its pseudo-constructor.

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "RxClass.h"
-#include "ZaString.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaDbObject;

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbIdMapping;
 

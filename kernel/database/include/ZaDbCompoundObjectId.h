@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbHandle.h"
 #include "ZaDbObjectId.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbDatabase;
 class ZaDbDwgFiler;

@@ -3,8 +3,8 @@
 // the object model; shutdown removes them in reverse.
 #pragma once
 
-#include "RxDynamicLinker.h"
-#include "ZaString.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/text/ZaString.h"
 
 class ZaRxSystemServices;
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbHandle.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace ZaDs {
 

@@ -3,15 +3,15 @@
 // out handles and finds objects again by handle.
 #pragma once
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbFiler.h"
-#include "ZaCodePageId.h"
+#include "runtime/text/ZaCodePageId.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaGePoint3d.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbSysVarMembers.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;

@@ -5,7 +5,7 @@
 // conversion leaves the header as it is.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectImpl.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ZaDbHeaderVariables.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDwgFiler;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDataStorage.h"
 #include "ZaDbDatabaseHeader.h"

@@ -2,7 +2,7 @@
 // the drawing, user timer): one time stamp with its DWG form.
 #pragma once
 
-#include "ZaTimeStamp.h"
+#include "runtime/text/ZaTimeStamp.h"
 
 class ZaDbDwgFiler;
 

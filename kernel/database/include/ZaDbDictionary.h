@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "RxDictionary.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 class ZaDbDictionary;
 class ZaAuditInfo;

@@ -15,8 +15,8 @@
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObjectId.h"
 #include "ZaDimensionInfo.h"
-#include "ZaSharedPtr.h"
-#include "ZaString.h"
+#include "runtime/base/ZaSharedPtr.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaDbDwgFiler;

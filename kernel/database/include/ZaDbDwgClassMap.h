@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
-#include "ZaString.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/text/ZaString.h"
 
 /// Slot pointers of the built-in classes: slot i holds the class record of
 /// slot i while it is registered, null otherwise.

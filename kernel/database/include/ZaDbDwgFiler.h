@@ -7,14 +7,14 @@
 
 #include "ZaDbFiler.h"
 #include "ZaDbHandle.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDbObjectId.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeScale3d.h"
 #include "ZaGeVector2d.h"
 #include "ZaGeVector3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// A DWG filer: reads throw what the concrete filer throws at the end of
 /// its data (a truncated stream is an error, never a silent zero). Address,

@@ -14,7 +14,7 @@
 #include "ZaGeScale3d.h"
 #include "ZaGeVector2d.h"
 #include "ZaGeVector3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaResBuf;
 

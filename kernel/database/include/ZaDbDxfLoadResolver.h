@@ -4,7 +4,7 @@
 // define).
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbObjectId.h"
 
 class ZaCmEntityColor;

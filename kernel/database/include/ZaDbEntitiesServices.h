@@ -3,11 +3,11 @@
 // audit information of a recovery.
 #pragma once
 
-#include "RxObject.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeDoubleArray.h"
-#include "ZaError.h"
-#include "ZaResult.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaAuditInfo;
 class ZaDbBlockReference;

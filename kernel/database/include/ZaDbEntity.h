@@ -9,15 +9,15 @@
 
 #include "ZaBinaryData.h"
 #include "ZaCmColor.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbFields.h"
 #include "ZaDbObject.h"
 #include "ZaDbSubentId.h"
 #include "ZaDbUtils.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaEntityContainer;
 class ZaDbEntity;

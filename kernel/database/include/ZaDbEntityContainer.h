@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZaCmColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbEntity.h"
 #include "ZaDbObjectId.h"
 

@@ -3,7 +3,7 @@
 // default data as fall-back.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbAnnotationScale;
 class ZaDbEntity;

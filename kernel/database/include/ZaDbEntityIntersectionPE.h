@@ -4,11 +4,11 @@
 // implementations are attached to entity classes by their users.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbSubentId.h"
 #include "ZaDbUtils.h"
 #include "ZaGePoint3d.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbEntity;
 class ZaGePlane;

@@ -3,12 +3,12 @@
 // grip-points protocol extension the base operations fall back on.
 #pragma once
 
-#include "RxOverrule.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxOverrule.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbSubentId.h"
 #include "ZaDbUtils.h"
 #include "ZaGePoint3d.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbEntity;
 class ZaGeExtents3d;

@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 

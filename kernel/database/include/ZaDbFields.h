@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectId.h"
 #include "ZaGePoint3d.h"

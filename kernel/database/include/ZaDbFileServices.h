@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ZaDbDate.h"
-#include "RxClass.h"
-#include "ZaString.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaStreamBuf;

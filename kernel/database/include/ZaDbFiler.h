@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "RxClass.h"
-#include "ZaResult.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 class ZaDbDatabase;
 class ZaAuditInfo;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "GiDrawable.h"
-#include "GiPathNode.h"
+#include "runtime/gi/GiDrawable.h"
+#include "runtime/gi/GiPathNode.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbSubentId.h"
 

@@ -3,7 +3,7 @@
 // takes them back when it stops.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbObject;
 class ZaGeBoundBlock3d;

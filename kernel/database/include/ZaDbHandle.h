@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// A 64-bit handle value; 0 is the null handle. Copied by value. Text is
 /// written by ascii and read back by the text assignments, which trim

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Gi.h"
+#include "runtime/gi/Gi.h"
 
 namespace ZaDb {
 /// Imperial or metric drawing.

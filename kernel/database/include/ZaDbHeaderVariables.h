@@ -7,14 +7,14 @@
 #include <cstdint>
 
 #include "ZaCmColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbDate.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObjectId.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// A colour of the given method, for the colour defaults of the table.
 inline ZaCmColor zaDbHeaderColor(ZaCmEntityColor::ColorMethod method) { return ZaCmColor(method); }

@@ -9,7 +9,7 @@
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaPwdCache.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaAuditInfo;
 class ZaDbDatabase;

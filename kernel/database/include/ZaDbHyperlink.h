@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbStub;
 class ZaGePlane;

@@ -2,7 +2,7 @@
 // reads and writes whole files.
 #pragma once
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaBinaryData.h"
 #include "ZaDbFiler.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
 

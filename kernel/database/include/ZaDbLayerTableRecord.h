@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "ZaCmColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbSymbolTable.h"
 
 /// Record of a layer. Flag bits of the record base: 1 frozen, 2 frozen in

@@ -5,7 +5,7 @@
 
 #include "ZaDbObjectId.h"
 #include "ZaRxEvent.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaCloneEventReactor : public ZaRxEventReactor {
  public:

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "RxDictionary.h"
+#include "runtime/rx/RxDictionary.h"
 
 class ZaDbDatabase;
 class ZaDbLayout;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbObjectId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaDbLayout;

@@ -3,8 +3,8 @@
 // over each part of the sheet it answers true for.
 #pragma once
 
-#include "RxClass.h"
-#include "RxObject.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbLayout;
 class ZaGiWorldDraw;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ZaDbObjectId.h"
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbDatabase;
 class ZaDbLayout;

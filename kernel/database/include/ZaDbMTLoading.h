@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbObjectId.h"
 
 class ZaDbFilerController;

@@ -4,9 +4,9 @@
 // entity through it and not through a link to that library.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbObjectId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbEntity;
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "GiMaterialColor.h"
+#include "runtime/gi/GiMaterialColor.h"
 #include "GiMaterialMap.h"
 #include "ZaDbObject.h"
 

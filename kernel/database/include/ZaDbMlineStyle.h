@@ -8,7 +8,7 @@
 // is the default "Standard" style of a new drawing in a DXF file.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaCmColor.h"
 #include "ZaDbObject.h"
 

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "ZaDbObjectId.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaBinaryData.h"
 #include "ZaDbObjectImpl.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaDbBaseHostAppServices;

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbObjectId.h"
-#include "ZaResult.h"
-#include "ZaString.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDwgFiler;
 class ZaDbObject;

@@ -5,10 +5,10 @@
 // kind of data.
 #pragma once
 
-#include "RxClass.h"
-#include "RxObject.h"
-#include "ZaResult.h"
-#include "ZaString.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbObject;
 class ZaDbObjectContext;

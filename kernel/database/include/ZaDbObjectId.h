@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbHandle.h"
 #include "ZaDbStub.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbDatabase;
 class ZaDbObject;

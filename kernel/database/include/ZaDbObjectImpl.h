@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "RxObject.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbObjectReactor.h"

@@ -2,7 +2,7 @@
 // erasing and cloning, one for the automation class id.
 #pragma once
 
-#include "RxOverrule.h"
+#include "runtime/rx/RxOverrule.h"
 #include "ZaDbObjectImpl.h"
 
 class ZaDbObject;

@@ -3,7 +3,7 @@
 // notifications, and the database-side notices about objects.
 #pragma once
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 
 class ZaDbDatabase;
 class ZaDbObject;

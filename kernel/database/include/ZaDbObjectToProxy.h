@@ -1,7 +1,7 @@
 // Objects written as proxy objects to files that cannot hold their class.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbObjectImpl.h"  // ZaDb::SaveType

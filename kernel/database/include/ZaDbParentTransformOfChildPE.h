@@ -2,8 +2,8 @@
 // maps the contents of its block into the space where it stands.
 #pragma once
 
-#include "RxClass.h"
-#include "ZaResult.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbObject;
 class ZaDbObjectId;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 struct ZaDbPlotPaperInfo;
 class ZaDbPlotSettings;

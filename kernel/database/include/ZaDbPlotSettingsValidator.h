@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbPlotSettings.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbBaseHostAppServices;
 

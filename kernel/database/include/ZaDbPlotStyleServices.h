@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "RxObject.h"
-#include "RxRootInterfaces.h"
-#include "ZaString.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/text/ZaString.h"
 
 class ZaStreamBuf;
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 

@@ -2,7 +2,7 @@
 // in the form the code's value kind asks for.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbDwgFiler;
 class ZaResBuf;

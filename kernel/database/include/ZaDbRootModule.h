@@ -3,8 +3,8 @@
 // whichever of them starts first and unloaded when the last one leaves.
 #pragma once
 
-#include "RxDynamicLinker.h"
-#include "RxMember.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxMember.h"
 
 /// The module class. initApp registers the root classes; uninitApp deletes
 /// the collected member descriptions and unregisters the classes in reverse.

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "ZaResult.h"
-#include "ZaString.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbAnnotationScale;
 class ZaDbAnnotationScaleCollection;

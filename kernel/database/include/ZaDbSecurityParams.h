@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 struct ZaSecurityParams {
   std::uint32_t nFlags = 0;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbHandle.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 /// The record an object id points to: flags, auxiliary data, handle, the
 /// held object (one reference; or the resolver that reads it while it is

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "DbObjectModelStandIn.h"
-#include "ZaArray.h"
+#include "runtime/db/DbObjectModelStandIn.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbObjectId.h"
 
 /// The graphics-system marker given to drawn geometry.

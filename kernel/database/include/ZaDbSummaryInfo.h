@@ -2,11 +2,11 @@
 // custom name/value pairs, and the database's stored copy of them.
 #pragma once
 
-#include "RxClass.h"
-#include "RxObject.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
 #include <cstdint>
 #include <vector>
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaDbDwgFiler;

@@ -7,7 +7,7 @@
 //   0 SUN ... 100 AcDbSun  90 1  290 0  63 7  421 16777215  40 1.0 ...
 #pragma once
 
-#include "GiShadowParameters.h"
+#include "runtime/gi/GiShadowParameters.h"
 #include "ZaCmColor.h"
 #include "ZaDbDate.h"
 #include "ZaDbObject.h"

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "ZaDbObjectId.h"
-#include "ZaResult.h"
-#include "ZaString.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 

@@ -2,8 +2,8 @@
 // the routine that makes a name unique in its record's table.
 #pragma once
 
-#include "ZaCodePageId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaCodePageId.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbSymbolTableRecord;
 

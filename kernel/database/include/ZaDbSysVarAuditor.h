@@ -5,7 +5,7 @@
 
 #include "ZaDbAuditReporter.h"
 #include "ZaDbSysVarValidator.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaAuditInfo;
 class ZaDbObject;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "RxObject.h"
-#include "ZaSharedPtr.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaCmColor;
 class ZaCmTransparency;

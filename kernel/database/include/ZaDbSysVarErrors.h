@@ -3,9 +3,9 @@
 // Each carries the result code eInvalidInput.
 #pragma once
 
-#include "ZaError.h"
-#include "ZaSharedPtr.h"
-#include "ZaString.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/base/ZaSharedPtr.h"
+#include "runtime/text/ZaString.h"
 
 class ZaResBuf;
 

@@ -8,7 +8,7 @@
 //   280 0  281 0  7 Standard  140 0.18  170 2  62 0  63 257  283 0 ...
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaCmColor.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObject.h"

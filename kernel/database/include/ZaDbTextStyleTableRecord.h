@@ -2,7 +2,7 @@
 // text style with its fonts loaded.
 #pragma once
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbSymbolTable.h"
 
 class ZaResBuf;

@@ -4,7 +4,7 @@
 // photographic exposure.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbObject;
 class ZaGiToneOperatorParameters;

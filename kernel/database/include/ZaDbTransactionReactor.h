@@ -1,7 +1,7 @@
 // The observer of a database's transactions.
 #pragma once
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 
 class ZaDbDatabase;
 class ZaDbObject;

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaCmColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectId.h"
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbBlockTableRecord;
 class ZaDbDatabase;

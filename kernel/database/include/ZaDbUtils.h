@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObjectId.h"
 

@@ -2,7 +2,7 @@
 // share (camera, UCS, render and lighting settings) and the view record.
 #pragma once
 
-#include "GiTraits.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewportViewInfo.h"

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaCmColor.h"
 #include "ZaDbEntity.h"
 #include "ZaDbHeaderTypes.h"

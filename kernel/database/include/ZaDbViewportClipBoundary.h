@@ -2,7 +2,7 @@
 // non-rectangular clip entity, else its rectangle.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGePoint3d.h"
 
 class ZaDbViewport;

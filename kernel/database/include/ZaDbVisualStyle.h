@@ -8,7 +8,7 @@
 #pragma once
 
 #include "ZaDbObject.h"
-#include "GiVisualStyleData.h"
+#include "runtime/gi/GiVisualStyleData.h"
 
 class ZaCmColor;
 class ZaDbDatabase;

@@ -7,7 +7,7 @@
 // where the words are those of the handle with its eight bytes reversed.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbHandle.h"
 #include "ZaDbObjectId.h"
 

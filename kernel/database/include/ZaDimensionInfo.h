@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaCmColor.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObjectId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaAuditInfo;
 class ZaDbDatabase;

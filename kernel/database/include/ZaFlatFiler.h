@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ZaDbDwgFiler.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 /// Values back to back, little-endian, no tags or padding: bool 1 byte,
 /// integers 1/2/4/8 bytes, reals 8 bytes (a stored zero, subnormal,

@@ -3,7 +3,7 @@
 // rest. The drawing-database and DGN contexts derive from it.
 #pragma once
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 
 struct ZaTextProperties;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ZaGeVector3d.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaCmColorBase;
 

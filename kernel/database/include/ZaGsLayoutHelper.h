@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "RxDictionary.h"
-#include "RxRootInterfaces.h"
-#include "RxVariant.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/rx/RxVariant.h"
 #include "ZaDbObjectId.h"
 
 class ZaGePoint2d;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "GsModel.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/GsModel.h"
+#include "runtime/gi/RxRootInterfaces.h"
 
 class ZaDbDatabase;
 class ZaGeExtents3d;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZaDbStub.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 /// The B-tree steps over nodes of 22 keys and 23 children. Keys are stubs,
 /// ordered by their handles as unsigned numbers. The functions hold no

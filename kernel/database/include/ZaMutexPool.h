@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZaMutex.h"
+#include "runtime/base/ZaMutex.h"
 
 class ZaDbDatabase;
 class ZaDbStub;

@@ -1,9 +1,9 @@
 // The host's cache of passwords that opened protected drawings.
 #pragma once
 
-#include "RxObject.h"
-#include "ZaArray.h"
-#include "ZaString.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaString.h"
 
 /// Walks the passwords of a cache in the order they were added, reading
 /// the cache's list in place (it sees passwords added after it was made);

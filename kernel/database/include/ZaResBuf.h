@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <new>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaBinaryData.h"
 #include "ZaCmColor.h"
 #include "ZaDbObjectId.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector2d.h"
 #include "ZaGeVector3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaSelectionSet;

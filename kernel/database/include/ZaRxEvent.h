@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "RxClass.h"
-#include "RxObject.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbDatabase;
 class ZaDbIdMapping;

@@ -9,7 +9,7 @@
 // leading "~" negates an alternative.
 #pragma once
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// True when the whole `text` matches `pattern`, case-sensitive.
 bool zautWcMatch(const wchar_t* text, const wchar_t* pattern);

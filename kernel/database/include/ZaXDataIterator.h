@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaBinaryData.h"
 #include "ZaDbHandle.h"
 #include "ZaDxfCode.h"
 #include "ZaGePoint3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaByteReader;
 class ZaResBuf;

@@ -1,6 +1,6 @@
 #include "ZaAuditInfo.h"
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 
 /// The data of an audit record.
 class ZaAuditInfoImpl {

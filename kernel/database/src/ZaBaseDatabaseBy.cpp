@@ -7,7 +7,7 @@
 
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbStub.h"
-#include "ZaMessages.h"
+#include "runtime/rx/ZaMessages.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaBaseDatabaseByResolver, ZaRxObject)
 

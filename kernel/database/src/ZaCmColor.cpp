@@ -1,7 +1,7 @@
 // Values, names and display text of the full colour.
 #include "ZaCmColor.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 const wchar_t* const kUnnamedBook = L"UNNAMED";

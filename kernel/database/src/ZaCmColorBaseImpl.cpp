@@ -1,6 +1,6 @@
 #include "ZaCmColorBaseImpl.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 using CM = ZaCmEntityColor;
 

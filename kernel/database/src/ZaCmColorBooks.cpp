@@ -1,9 +1,9 @@
 // Colours taken from colour books, by book and colour name.
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaCmColor.h"
 #include "ZaDbRootModule.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 const wchar_t* const kBooksService = L"ZARX_COLOR_BOOKS_CACHE";

@@ -2,8 +2,8 @@
 // the direct writes of a page setup's device and paper fields.
 #include "ZaDbAbstractPlotData.h"
 
-#include "RxDictionary.h"
-#include "RxRootInterfaces.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbViewportViewPE.h"
@@ -12,7 +12,7 @@
 #include "ZaDbPlotSettings.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDbHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint2d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractPlotData, ZaRxObject)

@@ -9,7 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 
 namespace zadb_avaccess {

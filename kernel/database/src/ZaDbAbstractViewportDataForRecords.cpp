@@ -6,11 +6,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeContext.h"
 #include "ZaDbAbstractViewportDataRecordsDetail.h"

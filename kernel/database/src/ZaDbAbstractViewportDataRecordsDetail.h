@@ -4,7 +4,7 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbViewTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_avdata {
 

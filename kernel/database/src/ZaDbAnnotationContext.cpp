@@ -3,8 +3,8 @@
 #include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbAnnotationContext.h"
 
-#include "GiCommonDraw.h"
-#include "GiContext.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"

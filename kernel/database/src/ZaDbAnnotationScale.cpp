@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbAnnotationScale, ZaDbObjectContext)
 ZA_CONS_DEFINE_MEMBERS(ZaDbAnnotationScaleView, ZaDbAnnotationScale)

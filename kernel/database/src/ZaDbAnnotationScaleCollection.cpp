@@ -2,11 +2,11 @@
 // adding a name with a new scale list entry, removing one, and iterating.
 #include "ZaDbAnnotationScaleCollection.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbAnnotationScaleCollection, ZaDbObjectContextCollection)
 ZA_CONS_DEFINE_MEMBERS(ZaDbAnnotationScaleViewCollection, ZaDbAnnotationScaleCollection)

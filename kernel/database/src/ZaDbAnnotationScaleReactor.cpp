@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
-#include "ZaError.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_annoscale_reactors {
 const wchar_t* const kServiceName = L"ANNOTATION_SCALE_REACTOR_MANAGER";

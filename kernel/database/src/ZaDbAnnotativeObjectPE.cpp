@@ -1,7 +1,7 @@
 // The defaults of the annotative object and paper orientation extensions.
 #include "ZaDbAnnotativeObjectPE.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAnnotativeObjectPE, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbPaperOrientationPE, ZaRxObject)

@@ -1,14 +1,14 @@
 // The walk of a database audit over everything the drawing owns.
 #include "ZaDbAuditController.h"
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbAuditReporter.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectIdRefList.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_auditctl {
 constexpr unsigned kMsgAuditing = 887;

@@ -2,7 +2,7 @@
 
 #include "ZaDbBasePEs.h"
 #include "ZaDbStub.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiDefaultContext.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseDatabasePE, ZaRxObject)

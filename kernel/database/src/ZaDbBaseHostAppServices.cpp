@@ -1,12 +1,12 @@
 #include "ZaDbBaseHostAppServices.h"
 
-#include "RxDictionary.h"
-#include "RxInit.h"
-#include "RxRootInterfaces.h"
-#include "RxSystemServices.h"
-#include "ThreadsCounter.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/base/ThreadsCounter.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "fonts/ZaDbFontServices.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseHostAppServices, ZaRxObject)

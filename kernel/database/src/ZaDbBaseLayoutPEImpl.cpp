@@ -8,7 +8,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbLayout.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseLayoutPEImpl, ZaBaseLayoutPEImpl)

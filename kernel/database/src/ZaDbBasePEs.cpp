@@ -1,6 +1,6 @@
 #include "ZaDbBasePEs.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseLayerPE, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaBaseLayerPEImpl, ZaDbBaseLayerPE)

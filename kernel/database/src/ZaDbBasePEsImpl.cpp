@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -15,7 +15,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbVisualStyle.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "GiLinetype.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseLayerPEImpl, ZaBaseLayerPEImpl)

@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbBaseUnitsFormatter, ZaUnitsFormatter)
 

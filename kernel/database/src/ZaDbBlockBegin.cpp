@@ -12,7 +12,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaRxClass *ZaDbBlockBegin::desc() { return g_zaDbRegistredDwgClasses[4]; }
 ZaRxClass *ZaDbBlockBegin::isA() const { return g_zaDbRegistredDwgClasses[4]; }

@@ -4,7 +4,7 @@
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaRxClass *ZaDbBlockEnd::desc() { return g_zaDbRegistredDwgClasses[5]; }
 ZaRxClass *ZaDbBlockEnd::isA() const { return g_zaDbRegistredDwgClasses[5]; }

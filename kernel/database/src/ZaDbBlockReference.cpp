@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 constexpr double kBlkRefTwoPi = 6.283185307179586;

@@ -3,7 +3,7 @@
 // with the view so that their X axis stays on the paper.
 #include <cmath>
 
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaDbAnnotationContext.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
@@ -14,7 +14,7 @@
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePlane.h"
 
 namespace zadb_blkref_anno {

@@ -9,7 +9,7 @@
 #include "ZaDbEntitiesServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaResBuf.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 void ZaDbBlockReferenceImpl::fixScale(ZaAuditInfo* info) {
   if (is_valid_scale(m_scale)) return;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbFileLiterals.h"

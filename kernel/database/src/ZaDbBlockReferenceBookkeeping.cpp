@@ -9,7 +9,7 @@
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbObjectContextPE.h"
 #include "ZaDbDwgFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaFlatFiler.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // block draws. A frame that XCLIPFRAME hides is still emitted, transparent
 // and for selection only.
 #include "GiClipBoundary.h"
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbSpatialFilter.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_blkref_clip {
 /// Switches the traits to transparent selection geometry for its lifetime,

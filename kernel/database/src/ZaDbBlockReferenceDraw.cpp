@@ -1,15 +1,15 @@
 // Drawing a block reference: the block under the block transform, then
 // the attributes in world coordinates; and the draw flags it reports.
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbAnnotationContext.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbObjectContextData.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 constexpr std::uint32_t kBlkRefDrawCompound = 0x4;

@@ -13,7 +13,7 @@
 #include "ZaDbStubExt.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaResBuf.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_blkrefexplode {
 

@@ -15,7 +15,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymUtil.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaResult ZaDbBlockReference::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaDbEntity::dwgOutFields(filer);

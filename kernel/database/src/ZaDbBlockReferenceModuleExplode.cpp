@@ -1,6 +1,6 @@
 // Exploding a block reference into free entities, done by the entities
 // module that the drawing library reaches by name.
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbEntitiesServices.h"

@@ -1,7 +1,7 @@
 // Extension dictionaries of nested block references through a geometry
 // explode: the copies keep the entries of their source's dictionary in
 // memory until they join a database, then get clones of them.
-#include "RxDictionary.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbClone.h"
 #include "ZaDbDatabase.h"

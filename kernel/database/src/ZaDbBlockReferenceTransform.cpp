@@ -8,7 +8,7 @@
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaGeExtents3d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 constexpr double kBlkRefXfPi = 3.141592653589793;

@@ -8,7 +8,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbBlockTable, ZaDbSymbolTable, 48)
 ZaDbBlockTable::ZaDbBlockTable() : ZaDbSymbolTable(new ZaDbBlockTableImpl) {}

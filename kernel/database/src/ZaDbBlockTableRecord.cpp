@@ -1,15 +1,15 @@
 // The block record: settings and the entity list.
 #include "ZaDbBlockTableRecord.h"
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 
 #include <string>
 
 #include <algorithm>
 #include <cwchar>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbEntNext.h"
@@ -17,7 +17,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaGeExtents3d.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 
 ZaRxClass* ZaDbBlockTableRecord::desc() { return g_zaDbRegistredDwgClasses[49]; }

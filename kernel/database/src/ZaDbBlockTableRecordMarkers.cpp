@@ -3,7 +3,7 @@
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_blockmarkers {
 /// Adds a new marker owned by `block` and returns its id; the record is

@@ -5,10 +5,10 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbEntity.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabaseImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaRxObjectPtr ZaDbClassList::getAt(std::uint32_t position) const {
   return position < m_entries.size() ? m_entries[position].record : ZaRxObjectPtr();

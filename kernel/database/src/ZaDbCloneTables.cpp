@@ -10,7 +10,7 @@
 #include "ZaDbIdMapping.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_clonetables {
 using DictGetter = ZaDbObjectId (ZaDbDatabase::*)(bool);

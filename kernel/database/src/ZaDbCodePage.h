@@ -1,8 +1,8 @@
 // The code page of 8-bit text that the drawing database writes.
 #pragma once
 
-#include "RxSystemServices.h"
-#include "ZaCharMapper.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/text/ZaCharMapper.h"
 
 /// The system services' code page, or the character mapper's when no
 /// services are installed.

@@ -4,7 +4,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxClass* g_pZaDbColorDesc = nullptr;

@@ -1,7 +1,7 @@
 // Compound object ids and their block-reference path implementation.
 #include "ZaDbCompoundObjectId.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -10,7 +10,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbParentTransformOfChildPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
 
 namespace {

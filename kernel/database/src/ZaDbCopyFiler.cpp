@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZaFlatFiler.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace {
 /// The flat filer's stream handling with native reals, full wide text and

@@ -55,7 +55,7 @@
 
 #include <iterator>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabasePE.h"
 #include "ZaDbDictionary.h"

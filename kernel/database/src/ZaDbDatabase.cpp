@@ -4,8 +4,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStubExt.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
-#include "ZaSharedPtr.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 namespace {
 ZaRxObjectPtr makeDatabase() { return ZaRxObjectPtr(new ZaDbDatabaseHelper, kZaRxObjAttach); }

@@ -3,14 +3,14 @@
 // the database's own share of that audit, its required objects and header.
 #include <cmath>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbAuditReporter.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntitiesServices.h"
 #include "ZaDbSysVarAuditor.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_dbaudit {
 constexpr unsigned kMsgObjectsAudited = 518;

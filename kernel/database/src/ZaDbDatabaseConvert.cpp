@@ -23,7 +23,7 @@
 #include "ZaDbTransactionState.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaDbUndoRecords.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaHandleTree.h"
 
 namespace zadb_dbconvert {

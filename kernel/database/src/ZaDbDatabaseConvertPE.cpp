@@ -1,7 +1,7 @@
 // The default header round trips of the version conversion: none.
 #include "ZaDbDatabaseConvertPE.h"
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbDatabase.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabaseConvertPE, ZaRxObject)

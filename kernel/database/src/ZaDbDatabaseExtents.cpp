@@ -1,7 +1,7 @@
 // The drawing extents of model and paper space, as the header keeps them.
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 

@@ -7,7 +7,7 @@
 #include "ZaDbObjectContext.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDmUtil.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaDbDate zaDbHdrToLocal(const ZaDbDate& universal) {

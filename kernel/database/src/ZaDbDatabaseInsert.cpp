@@ -2,7 +2,7 @@
 // blocks becomes a new block of this drawing.
 #include "ZaDbClone.h"
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaDbObjectId ZaDbDatabase::insert(const ZaString& blockName, ZaDbDatabase* sourceDb, bool) {
   if (!sourceDb) throw ZaError(eNoDatabase);

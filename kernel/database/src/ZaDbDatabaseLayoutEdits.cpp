@@ -12,7 +12,7 @@
 #include "ZaDbLayouts.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbUndoRecords.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_layoutedits {
 

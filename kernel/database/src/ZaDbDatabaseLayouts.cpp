@@ -15,7 +15,7 @@
 #include "ZaDbLayouts.h"
 #include "ZaDbSysVarEditorHook.h"
 #include "ZaDbUndoRecords.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_layouts {
 

@@ -5,7 +5,7 @@
 #include "ZaDbEntityContainer.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStubExt.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 // Objects added while an R12 or older file loads keep their conversion.

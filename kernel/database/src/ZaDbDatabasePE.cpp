@@ -1,6 +1,6 @@
 #include "ZaDbDatabasePE.h"
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbLayout.h"
@@ -12,7 +12,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "fonts/ZaDbTextIterator.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabasePE, ZaBaseDatabasePEImpl)

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "RxInit.h"
-#include "RxSystemServices.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
@@ -17,13 +17,13 @@
 #include "ZaDbLayout.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGiFilteredContextForDbDatabase.h"
-#include "ZaSelectionSet.h"
+#include "runtime/ed/ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
 
 namespace zadb_pe_graphics {

@@ -8,7 +8,7 @@
 #include "ZaDbDatabasePE.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbMaterial.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_pe_materials {
 

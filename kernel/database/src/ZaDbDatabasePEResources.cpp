@@ -14,7 +14,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGsLayoutHelper.h"
 
 namespace zadb_pe_resources {

@@ -15,7 +15,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTableStyle.h"
 #include "ZaDbUndoRecordingOff.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_stdrecords {
 namespace L = ZaDbFileLiterals;

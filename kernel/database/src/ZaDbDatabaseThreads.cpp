@@ -7,7 +7,7 @@
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 /// Lets go of the objects held locked while several threads drew.

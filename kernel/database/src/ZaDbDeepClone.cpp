@@ -11,7 +11,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbStubExt.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaRxEvent.h"
 
 namespace zadb_deepclone {

@@ -5,7 +5,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxClass* g_pZaDbDictionaryDesc = nullptr;

@@ -2,7 +2,7 @@
 // (forward or reverse) over the item array.
 #include "ZaDbDictionary.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDictionaryIterator, ZaRxIterator)
 

@@ -7,7 +7,7 @@
 
 #include "ZaDbDwgFiler.h"
 #include "ZaDbStub.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 void ZaDbDictionaryImpl::writeInsertedUndo(ZaDbDwgFiler* undo, const ZaString& key) {
   if (!undo) return setSeparatedPartialUndo();

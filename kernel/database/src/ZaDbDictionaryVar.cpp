@@ -4,18 +4,18 @@
 #include <cmath>
 #include <cwchar>
 
-#include "ZaDToStr.h"
+#include "runtime/text/ZaDToStr.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSysVarErrors.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaResBuf.h"
-#include "ZaStrToD.h"
+#include "runtime/text/ZaStrToD.h"
 
 namespace zadb_dictvar {
 ZaRxClass* g_pDesc = nullptr;

@@ -1,8 +1,8 @@
 // Dimension-variable sets between the database and dimension styles.
 #include "ZaDbDimVarExchange.h"
 
-#include "RxInit.h"
-#include "RxDictionary.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"

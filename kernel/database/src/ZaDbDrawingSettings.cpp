@@ -7,7 +7,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbTableStyle.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 // The header block of a preview set by hand: all zero.

@@ -1,9 +1,9 @@
 // The built-in class slots and the process-wide DWG class map.
 #include "ZaDbDwgClassMap.h"
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDwgFiler, ZaDbFiler)
 

@@ -4,7 +4,7 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDxfCode.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaResBuf.h"
 

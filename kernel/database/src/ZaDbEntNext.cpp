@@ -7,7 +7,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaDbEntWalkState& ZaDbDatabaseImpl::entWalk() {
   if (!m_pEntWalk) m_pEntWalk = std::make_shared<ZaDbEntWalkState>();

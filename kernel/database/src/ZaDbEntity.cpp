@@ -12,7 +12,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbObjectContextDataManager.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxClass* g_pZaDbEntityDesc = nullptr;

@@ -1,8 +1,8 @@
 // Keeping an annotative entity's fields and its default annotation-scale
 // data in step after a load: one default among the data, and whichever
 // side holds the values the file meant hands them to the other.
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"

@@ -13,7 +13,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbMaterial.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 /// A host message with its printf-style arguments; empty without host.

@@ -7,7 +7,7 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectIteratorImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 /// The list links an entity carries; false when it does not open.

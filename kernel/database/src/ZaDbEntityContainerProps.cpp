@@ -6,7 +6,7 @@
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectIteratorImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 template <class F>
 void ZaEntityContainer::forEachSubent(F apply) {

@@ -3,9 +3,9 @@
 // entity classes inherit.
 #include <set>
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "GiFastExtCalc.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
@@ -13,12 +13,12 @@
 #include "ZaDbEntityContainer.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGsLayoutHelperIntCache.h"
-#include "GsModel.h"
+#include "runtime/gi/GsModel.h"
 
 namespace {
 constexpr std::uint32_t kEntDrawIsEntity = 0x01;

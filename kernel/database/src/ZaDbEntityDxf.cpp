@@ -2,7 +2,7 @@
 // 380/390, 284, 347, 348 and 67, for current DXF and for R12.
 #include "ZaCmColor.h"
 #include "ZaDbBlockTableRecord.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbIOModule.h"
@@ -12,7 +12,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace {

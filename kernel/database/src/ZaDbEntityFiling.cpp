@@ -10,7 +10,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectContextDataManager.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 constexpr ZaDb::DwgVersion kEntR2000 = ZaDb::kDHL_1500;  // 22

@@ -7,7 +7,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMaterial.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_entplotstyle {
 namespace L = ZaDbFileLiterals;

@@ -22,7 +22,7 @@
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbObjectContextPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_entity_rt {

@@ -9,7 +9,7 @@
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_entsetters {
 /// Whether `id` opens as a hidden layer.

@@ -6,7 +6,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxObjectPtr zaDbNewEvalVariant() { return ZaRxObjectPtr(::zaRxNewObject<ZaDbEvalVariant>()); }

@@ -13,10 +13,10 @@
 #include "ZaDbIOModule.h"
 #include "ZaDbLayoutUpdater.h"
 #include "ZaDbLayouts.h"
-#include "ZaError.h"
-#include "ZaFileModes.h"
-#include "ZaStreamBuf.h"
-#include "RxSystemServices.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFileModes.h"
+#include "runtime/io/ZaStreamBuf.h"
+#include "runtime/io/RxSystemServices.h"
 
 namespace zadb_fileentry {
 

@@ -1,7 +1,7 @@
 // Base behaviour of the root filer.
 #include "ZaDbFiler.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbFiler, ZaRxObject)
 

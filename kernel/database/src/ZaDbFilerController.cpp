@@ -11,9 +11,9 @@
 #include "ZaDbIOModule.h"
 #include "ZaDbObjectIdRefList.h"
 #include "ZaDbStub.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaHandleTree.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "ZaDbUndoRecords.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbFilerController, ZaRxObject)

@@ -16,12 +16,12 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbUndoRecordingOff.h"
-#include "ZaError.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
-#include "RxDictionary.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/RxDictionary.h"
 
 namespace zadb_filer_controller_load {
 /// The module name an application name of the class section gives: the

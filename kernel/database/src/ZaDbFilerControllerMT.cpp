@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
-#include "RxDictionary.h"
-#include "RxRootInterfaces.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntityContainer.h"
@@ -17,7 +17,7 @@
 #include "ZaDbMTLoading.h"
 #include "ZaDbObject.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_filer_controller_mt {
 /// Custom class flag: objects of the class may be read on worker threads.

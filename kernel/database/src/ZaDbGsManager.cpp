@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "ColorMapping.h"
+#include "runtime/color/ColorMapping.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
@@ -16,12 +16,12 @@
 #include "ZaGeVector3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGiFilteredContextForDbDatabase.h"
-#include "ZaSelectionSet.h"
+#include "runtime/ed/ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
 #include "ZaGsLayoutHelperImpl.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
-#include "ZaError.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaAveModule, ZaRxModule)
 

@@ -2,9 +2,9 @@
 // deeper ones allocated.
 #include "ZaDbGsPath.h"
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 const ZaGeMatrix3d* ZaDbGsPath::Node::modelToWorld() const { throw ZaError(eNotApplicable); }
 

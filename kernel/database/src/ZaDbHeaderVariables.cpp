@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbCoreModule.h"
-#include "ZaGUID.h"
+#include "runtime/text/ZaGUID.h"
 
 namespace {
 #define ZA_DB_HDR_NAME(T, N, imp, met, kind, F) #N,

@@ -5,15 +5,15 @@
 
 #include <cstdlib>
 
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbCodePage.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
-#include "ZaFileModes.h"
-#include "ZaFilePath.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFileModes.h"
+#include "runtime/io/ZaFilePath.h"
 #include "ZaRxEvent.h"
 #include "fonts/ZaFontMapper.h"
 

@@ -1,8 +1,8 @@
 // The host's typeface for a character a font cannot draw.
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbHostAppServices.h"
-#include "ZaError.h"
-#include "ZaFont.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/ZaFont.h"
 #include "fonts/ZaTrueTypeFont.h"
 
 namespace zadb_hostfontchar {

@@ -1,7 +1,7 @@
 #include "ZaDbHyperlink.h"
 
-#include "GiGeometry.h"
-#include "ZaError.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbHyperlinkCollection, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbEntityHyperlinkPE, ZaRxObject)

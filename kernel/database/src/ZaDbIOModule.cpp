@@ -3,7 +3,7 @@
 
 #include "ZaDbDate.h"
 #include "ZaDbEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 ZaSmartPtr<ZaDbEntity> ZaDbIOModule::EntityToProxy(const ZaDbEntity*, ZaDb::DwgVersion, ZaDb::MaintReleaseVer) {

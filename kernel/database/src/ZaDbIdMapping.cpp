@@ -1,7 +1,7 @@
 // The standard id mapping and its iterator.
 #include "ZaDbIdMapping.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxObjectPtr zaDbNewStandardIdMapping() { return ZaRxObjectPtr(ZaDbIdMappingImpl::createObject().get()); }

@@ -2,7 +2,7 @@
 #include "ZaDbLayerTableRecord.h"
 
 
-#include "GiTraits.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
@@ -14,7 +14,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbSymbolTableRx.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbLayerTableRecord, ZaDbSymbolTableRecord, 51)
 

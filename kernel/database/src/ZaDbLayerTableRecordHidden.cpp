@@ -1,6 +1,6 @@
 // Hidden layers: a layer is hidden while its name begins with "*".
 #include "ZaDbLayerTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_layer_hidden {
 bool hasMark(const ZaString& name) { return !name.isEmpty() && name[0] == L'*'; }

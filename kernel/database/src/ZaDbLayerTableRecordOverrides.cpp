@@ -1,8 +1,8 @@
 // Per-viewport layer overrides: entries of the override xrecords in the
 // layer's extension dictionary, read, set and removed per viewport, and the
 // viewport draw that hands them to the traits of each viewport.
-#include "GiCommonDraw.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"

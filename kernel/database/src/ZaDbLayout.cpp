@@ -7,13 +7,13 @@
 #include "ZaDbSysVarEditorHook.h"
 #include "ZaDbDatabaseImpl.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbLayout, ZaDbPlotSettings)

@@ -4,8 +4,8 @@
 // viewports and viewport records.
 #include <cmath>
 
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -17,7 +17,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 
 namespace zadb_layout_activation {

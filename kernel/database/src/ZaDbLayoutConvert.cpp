@@ -17,7 +17,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaResBuf.h"
 
 namespace zadb_layout_convert {

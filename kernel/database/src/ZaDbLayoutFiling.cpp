@@ -11,7 +11,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_layout_filing {
 

@@ -6,7 +6,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbLayout.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaSmartPtr<ZaDbLayoutIterator> ZaDbLayoutIterator::createObject(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbLayoutIterator> it = ZaRxObjectImpl<ZaDbLayoutIterator>::createObject();

@@ -8,7 +8,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayouts.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbLayoutManagerReactor, ZaRxObject)
 ZA_CONS_DEFINE_MEMBERS(ZaDbLayoutManager, ZaRxObject)

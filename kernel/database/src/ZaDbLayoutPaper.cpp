@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "GiGeometrySimplifier.h"
-#include "GiCommonDraw.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
-#include "RxInit.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbLayout.h"

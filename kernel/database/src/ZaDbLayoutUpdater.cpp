@@ -2,11 +2,11 @@
 // layout of its block.
 #include "ZaDbLayoutUpdater.h"
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbLayout.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_layout_updater {
 

@@ -7,7 +7,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTableRx.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_ltypetable {
 ZaRxClass* g_iteratorDesc = nullptr;

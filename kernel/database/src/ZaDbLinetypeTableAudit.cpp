@@ -10,7 +10,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLinetypeTable.h"
 #include "ZaDbLinetypeTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_ltypeaudit {
 namespace L = ZaDbFileLiterals;

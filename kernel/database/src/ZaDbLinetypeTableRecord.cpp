@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "GiTraits.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -11,7 +11,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbLinetypeTableRecord, ZaDbSymbolTableRecord, 57)
 

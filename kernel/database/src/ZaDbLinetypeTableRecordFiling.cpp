@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbCodePage.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbLinetypeTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_ltfile {
 constexpr std::uint32_t kNarrowArea = 256;

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <type_traits>
 
-#include "RxClass.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_mleaderstyle {
 constexpr double kAngleStep = std::numbers::pi / 12.0;

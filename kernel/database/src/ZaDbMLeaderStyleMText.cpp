@@ -2,14 +2,14 @@
 // MText extension the entities module attaches to its MText class.
 #include <cmath>
 
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbMTextPropertiesPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbMTextPropertiesPE, ZaRxObject)
 

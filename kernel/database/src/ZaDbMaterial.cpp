@@ -1,12 +1,12 @@
 // Materials: registration, defaults, accessors, the name and erasing.
 #include "ZaDbMaterial.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_material {
 ZaRxClass* g_pDesc = nullptr;

@@ -5,9 +5,9 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbMaterialFiling.h"
-#include "GiMaterialTexture.h"
-#include "ZaError.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/GiVariant.h"
 
 namespace zadb_matfile {
 

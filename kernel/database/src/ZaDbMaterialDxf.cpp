@@ -1,14 +1,14 @@
 // Materials in DXF: colours, the seven groups of each map, texture blocks,
 // typed values of generic textures and the advanced block of non-file
 // filers.
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaCmColor.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbMaterialFiling.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_matdxf {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "GiMaterialColor.h"
+#include "runtime/gi/GiMaterialColor.h"
 #include "GiMaterialMap.h"
 #include "ZaDbFiler.h"
 

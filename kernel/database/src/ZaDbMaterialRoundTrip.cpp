@@ -2,8 +2,8 @@
 // record cannot hold moves from the sync maps into xrecords of the
 // material's extension dictionary; after a load it comes back and the
 // records go.
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"

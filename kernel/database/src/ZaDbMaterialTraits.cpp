@@ -1,5 +1,5 @@
 // A material hands its values to the material traits of a vectorizer.
-#include "GiTraits.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMaterial.h"
 

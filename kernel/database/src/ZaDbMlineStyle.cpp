@@ -4,7 +4,7 @@
 
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_mlinestyle {
 constexpr std::uint16_t kSlot = 73;

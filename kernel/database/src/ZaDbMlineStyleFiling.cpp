@@ -7,7 +7,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMlineStyle.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_mlinefile {
 

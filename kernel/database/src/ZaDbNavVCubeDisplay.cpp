@@ -3,7 +3,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_navvcube {

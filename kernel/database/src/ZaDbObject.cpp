@@ -11,7 +11,7 @@
 #include "ZaDbUndoDiff.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaMutexPool.h"
 
 // The class boilerplate written out: the class record carries DWG version

@@ -7,7 +7,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaSmartPtr<ZaDbObject> zaDbObjAuditOpen(const ZaDbObjectId& id, bool openErased) {

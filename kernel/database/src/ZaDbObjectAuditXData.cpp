@@ -13,7 +13,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDxfCode.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint3d.h"
 #include "ZaXData.h"
 

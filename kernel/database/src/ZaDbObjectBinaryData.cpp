@@ -3,7 +3,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbObject.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ZaDbObject.h"
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_objectclone {
 

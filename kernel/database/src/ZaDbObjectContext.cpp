@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "RxInit.h"
-#include "ZaError.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbObjectContext, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbObjectContextCollection, ZaRxObject)

@@ -3,7 +3,7 @@
 // and DXF forms.
 #include "ZaDbObjectContextData.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
@@ -12,7 +12,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbScale.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDbObjectToProxy.h"
 
 

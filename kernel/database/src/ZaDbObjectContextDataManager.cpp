@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgFiler.h"
@@ -15,7 +15,7 @@
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
 #include "ZaDbUndoRecordingOff.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_ctxmgr {
 

@@ -2,7 +2,7 @@
 // the default answer of objects without contexts.
 #include "ZaDbObjectContextPE.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbDatabase.h"

@@ -7,7 +7,7 @@
 #include "ZaDbObject.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 /// Revives the erased dictionary of `id` emptied; false when it does not open.

@@ -1,13 +1,13 @@
 // Fields on objects: the field dictionary of a resident object, the fields
 // kept in memory by an object outside a database, and the move from one to
 // the other when the object joins a database.
-#include "RxDictionary.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFieldList.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_fields {
 

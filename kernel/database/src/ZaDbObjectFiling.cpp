@@ -3,8 +3,8 @@
 // copying one object into another.
 #include <algorithm>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
@@ -12,7 +12,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaBaseDatabaseBy.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaFlatFiler.h"
 #include "ZaResBuf.h"
 

@@ -11,7 +11,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbObject.h"
 #include "ZaDbStubExt.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaMutexPool.h"
 
 const ZaDbObjectId ZaDbObjectId::kNull;

@@ -4,7 +4,7 @@
 
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 #include "ZaXDataFiling.h"
 

@@ -2,7 +2,7 @@
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbObjectIteratorImpl.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbObjectIterator, ZaRxObject)
 

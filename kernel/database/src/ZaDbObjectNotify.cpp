@@ -4,7 +4,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectReactor.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 void ZaDbObject::addReactor(ZaDbObjectReactor* reactor) const {
   assertReadEnabled();

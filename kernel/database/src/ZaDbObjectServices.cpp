@@ -2,7 +2,7 @@
 // discarding differential undo data.
 #include "ZaDbDatabaseConvertPE.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbUndoDiff.h"
 #include "ZaDbUndoFiler.h"

@@ -1,12 +1,12 @@
 // Objects written as proxy objects, made by the I/O module.
 #include "ZaDbObjectToProxy.h"
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbIOModule.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaSmartPtr<ZaDbObject> zaObjectToProxy(const ZaDbObject* object, ZaDb::DwgVersion version,
                                        ZaDb::MaintReleaseVer maint) {

@@ -2,8 +2,8 @@
 // of an object's identity to a replacement.
 #include <utility>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbObject.h"
@@ -12,7 +12,7 @@
 #include "ZaDbUndoDiff.h"
 #include "ZaDbUndoXlateFiler.h"
 #include "ZaDbDatabaseImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 // The undo filer files classes as pointers; other filers by name.
 void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls) {

@@ -2,11 +2,11 @@
 // device knowledge.
 #include "ZaDbPlotSettings.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbPlotSettings, ZaDbObject)

@@ -11,7 +11,7 @@
 #include "ZaDbPlotSettingsTables.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeContext.h"
 #include "ZaGeMatrix3d.h"

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbFileLiterals.h"
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbPlotStyleServices.h"
 #include "ZaDbPlotSettingsTables.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbPlotSettingsValidator, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbPlotSettingsValidatorPE, ZaRxObject)

@@ -7,7 +7,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbPlotSettingsTables.h"
 #include "ZaDbPlotSettingsValidator.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_psv_media {
 

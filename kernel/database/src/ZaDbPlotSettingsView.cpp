@@ -4,7 +4,7 @@
 #include "ZaDbPlotSettings.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaString ZaDbPlotSettingsImpl::plotViewName() const {
   ZaSmartPtr<ZaDbObject> obj;

@@ -2,7 +2,7 @@
 // with their wrappers by the quasi-variable registry.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbDatabase;
 class ZaResBuf;

@@ -13,7 +13,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbViewport.h"
 #include "ZaDxfCode.h"
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbDate.h"
 #include "ZaDbDwgFiler.h"

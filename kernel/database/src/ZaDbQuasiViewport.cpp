@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"

@@ -3,7 +3,7 @@
 // registered with their wrappers by the quasi-variable registry.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbDatabase;
 class ZaDbObject;

@@ -18,7 +18,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbVisualStyle.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_qvstyle {

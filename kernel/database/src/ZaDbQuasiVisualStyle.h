@@ -2,7 +2,7 @@
 // read and changed through a private anonymous copy.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbObjectId.h"
 
 class ZaCmColor;

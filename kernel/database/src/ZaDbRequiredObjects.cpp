@@ -8,7 +8,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMlineStyle.h"
 #include "ZaDbStandardTables.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_required {
 

@@ -1,7 +1,7 @@
 #include "ZaDbRootModule.h"
 
 #include "ZaDbClassEntries.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 
 #include "ZaGeHeap.h"
 #include "fonts/ZaDbFontServices.h"
@@ -14,14 +14,14 @@
 
 #include <memory>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaAbstractViewPE.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBasePEs.h"
 #include "ZaDbBaseUnitsFormatter.h"
 #include "ZaDbHyperlink.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiDefaultContext.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaRxBooksMapServices, ZaRxObject)

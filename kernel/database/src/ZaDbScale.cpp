@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
@@ -16,7 +16,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbScaleRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDbObjectToProxy.h"
 
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cwctype>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
@@ -18,7 +18,7 @@
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbScale.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_scalert {
 

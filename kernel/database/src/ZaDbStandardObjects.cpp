@@ -17,7 +17,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutUpdater.h"
 #include "ZaDbLayouts.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_std {
 

@@ -3,7 +3,7 @@
 
 #include "ZaDbObjectId.h"
 #include "ZaDbHeaderTypes.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbDatabase;
 class ZaDbDatabaseImpl;

@@ -2,12 +2,12 @@
 
 #include "ZaDbSummaryInfo.h"
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_summary_info {
 ZaRxObjectPtr makeSummaryInfo() { return zaRxNewObject<ZaDbSummaryInfoImpl>(); }

@@ -11,7 +11,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSummaryInfo.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_summary_r15 {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "GiTraits.h"
-#include "RxInit.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaSunParamsCalc.h"
 
 namespace zadb_sun {

@@ -5,7 +5,7 @@
 #include "ZaDbSun.h"
 #include "ZaDbXrecDxfFiler.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiSkyParameters.h"
 
 namespace zadb_sunsky {

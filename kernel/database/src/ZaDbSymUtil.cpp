@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "ZaCharCase.h"
+#include "runtime/text/ZaCharCase.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -13,7 +13,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_symutil {
 using Range = ZaDbSymUtil::Range;

@@ -6,7 +6,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_lookup {
 // The object of `id` in memory, of class T; no opening.

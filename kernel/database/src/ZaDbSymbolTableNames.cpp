@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaExtendSymNameCounter::ZaExtendSymNameCounter() {
   std::memset(m_buf, '0', kPlaces);

@@ -1,7 +1,7 @@
 // The base of every symbol-table record: name checks, flags, filing.
 #include <iterator>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
@@ -9,7 +9,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymUtil.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_symrec {
 ZaRxClass* g_recordDesc = nullptr;

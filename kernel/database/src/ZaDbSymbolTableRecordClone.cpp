@@ -8,7 +8,7 @@
 #include "ZaDbIdMapping.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_recordclone {
 

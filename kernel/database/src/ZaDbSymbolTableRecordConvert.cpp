@@ -1,7 +1,7 @@
 // Record names for files of AC1014 and older: shortened, converted and made
 // unique before such a save, with the long name kept in the round-trip
 // xrecord; restored, with stale flags fixed, after loading.
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"

@@ -16,7 +16,7 @@
 #include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarDict.h"
 #include "ZaDbSysVarErrors.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 #include "ZaDbViewport.h"
 

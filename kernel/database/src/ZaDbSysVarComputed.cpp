@@ -1,6 +1,6 @@
 // Header variables computed on each read instead of stored: DIMANNO from
 // the current dimension style, CGEOCS from the drawing's geographic data.
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"

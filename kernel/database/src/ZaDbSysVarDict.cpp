@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <type_traits>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaCmColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"

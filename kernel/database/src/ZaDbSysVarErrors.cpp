@@ -1,7 +1,7 @@
 // The errors of system variables and their messages.
 #include "ZaDbSysVarErrors.h"
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaResBuf.h"
 
 namespace zadb_sysvarerr {

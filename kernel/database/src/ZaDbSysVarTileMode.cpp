@@ -7,7 +7,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_sysvartilemode {
 

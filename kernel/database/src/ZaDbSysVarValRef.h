@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "ZaCmColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbSysVarDict.h"
 #include "ZaDxfCode.h"

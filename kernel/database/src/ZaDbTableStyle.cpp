@@ -4,14 +4,14 @@
 
 #include <string_view>
 
-#include "RxClass.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbTableStyle, ZaDbObject)
 ZaRxObjectPtr ZaDbTableStyle::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbTableStyle, kZaRxObjAttach); }

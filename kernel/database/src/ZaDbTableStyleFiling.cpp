@@ -7,7 +7,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTableStyle.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_tablefile {
 

@@ -4,7 +4,7 @@
 
 #include "ZaDbTableStyle.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_tablerows {
 

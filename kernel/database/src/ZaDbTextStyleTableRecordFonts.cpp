@@ -1,6 +1,6 @@
 // The text style record's TrueType description and its "ACAD" extended
 // data, the styles handed to drawing, shape lookups and erase rules.
-#include "GiTraits.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDxfFiler.h"

@@ -1,9 +1,9 @@
 // Tone-operator parameters in the xrecords of views and viewports.
 #include "ZaDbToneOperators.h"
 
-#include "GiToneOperatorParameters.h"
-#include "GiTraits.h"
-#include "ZaCheckedMath.h"
+#include "runtime/gi/GiToneOperatorParameters.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/base/ZaCheckedMath.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
@@ -12,7 +12,7 @@
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbXrecord.h"
 #include "ZaDxfCode.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_toneops {

@@ -9,7 +9,7 @@
 #include "ZaDbTransactionReactor.h"
 #include "ZaDbUndoDiff.h"
 #include "ZaDbUndoFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbTransactionReactor, ZaRxObject)
 

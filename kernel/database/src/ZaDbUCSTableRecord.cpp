@@ -7,7 +7,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbUCSTableRecord, ZaDbSymbolTableRecord, 63)
 

@@ -8,7 +8,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaDbUndoRecords.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_undo {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_undodiff {
 bool g_DiffUndoEnabled = false;

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "RxDictionary.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
-#include "ZaMemoryStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaDbUndoDiff.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbUndoFiler, ZaDbDwgFiler)

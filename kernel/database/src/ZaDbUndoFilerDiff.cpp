@@ -7,7 +7,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbUndoDiff.h"
 #include "ZaDbUndoFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_undofilerdiff {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaSmartPtr<ZaDbUndoObjFiler> ZaDbUndoObjFiler::createObject(ZaDbDatabase* db) {
   struct Counted : ZaDbUndoObjFiler {};

@@ -18,7 +18,7 @@
 #include "ZaDbLayouts.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaDbDwgFiler* zaDbStartDbUndoRecord(ZaDbDatabase* db, std::int16_t kind) {
   db->assertWriteEnabled(false, true);

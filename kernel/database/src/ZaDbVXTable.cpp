@@ -11,7 +11,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 
 ZaDbVXTable::ZaDbVXTable() : ZaDbSymbolTable(new ZaDbVXTableImpl) {}

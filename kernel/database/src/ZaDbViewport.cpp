@@ -3,11 +3,11 @@
 // frozen layers, shading and UCS.
 #include "ZaDbViewport.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbSun.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 constexpr int kViewportSlot = 34;

@@ -9,7 +9,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_vpanno {

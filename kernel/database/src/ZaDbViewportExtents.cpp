@@ -9,7 +9,7 @@
 #include "ZaDbObjectId.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"

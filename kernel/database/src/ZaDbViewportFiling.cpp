@@ -6,7 +6,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 // Ids are read in chunks of at most this many, so a damaged count is

@@ -17,7 +17,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewportRoundTrip.h"
 #include "ZaDbBlockTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDxfCode.h"
 #include "ZaResBuf.h"
 

@@ -6,7 +6,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaDbViewportTable::ZaDbViewportTable()
     : ZaDbAbstractViewTable(new ZaDbSymbolTableImplOf<ZaDbViewportTableRecord>(L"VPORT")) {}

@@ -3,7 +3,7 @@
 
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbViewportTableRecord, ZaDbAbstractViewTableRecord, 65)
 

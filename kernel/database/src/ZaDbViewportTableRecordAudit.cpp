@@ -1,8 +1,8 @@
 // The tiled viewport record's audit: spacing, UCS axes and view centre.
 #include <cmath>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbDatabase.h"

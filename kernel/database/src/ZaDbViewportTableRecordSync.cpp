@@ -2,8 +2,8 @@
 // drawing, the re-aiming of the records that follow the UCS, its zoom to
 // the drawing's extents, its copy and what it does when it is closed.
 #include "ZaDbLayout.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbSun.h"

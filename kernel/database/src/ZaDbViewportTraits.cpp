@@ -1,8 +1,8 @@
 // What a viewport hands to the traits of the view it sets up: its visual
 // style, sun, background, default lighting, ambient light, brightness and
 // contrast, render settings used as its shade plot, and tone operators.
-#include "GiTraits.h"
-#include "RxDictionary.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbToneOperators.h"
 #include "ZaDbViewport.h"

@@ -6,7 +6,7 @@
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_vpucs {
 

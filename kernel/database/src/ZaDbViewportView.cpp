@@ -3,10 +3,10 @@
 // how a transform moves it.
 #include <cmath>
 
-#include "GiCommonDraw.h"
-#include "RxRootInterfaces.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
@@ -14,7 +14,7 @@
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayout.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ZaDbSun.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_vpaids {
 

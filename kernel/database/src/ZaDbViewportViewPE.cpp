@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbDictionary.h"
@@ -13,7 +13,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractViewportData, ZaAbstractViewPE)

@@ -1,7 +1,7 @@
 // Copying the drawing aids and lighting of one viewport-like object into
 // another through the viewport protocol.
 #include "ZaDbViewportViewPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_vpprops {
 

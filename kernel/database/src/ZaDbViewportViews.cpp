@@ -14,7 +14,7 @@
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbXrecord.h"
 #include "ZaDbXrefObjectId.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 ZaSmartPtr<ZaResBuf> ZaDbXrefObjectId::serializeToResbuf() const {

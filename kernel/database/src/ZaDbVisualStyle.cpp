@@ -1,7 +1,7 @@
 // Visual style objects: registration, accessors and the style's name.
 #include "ZaDbVisualStyle.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
@@ -9,7 +9,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbSavedByMark.h"
 #include "ZaDbVisualStyleRoundTrip.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDbObjectToProxy.h"
 
 namespace zadb_visualstyle {

@@ -2,13 +2,13 @@
 // older (properties 0 to 27 without operations), the property lists with
 // operations of later versions.
 #include "ZaBaseDatabaseBy.h"
-#include "ZaCheckedMath.h"
+#include "runtime/base/ZaCheckedMath.h"
 #include "ZaCmColor.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbVisualStyle.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_vsfile {
 

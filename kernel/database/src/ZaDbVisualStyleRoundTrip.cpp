@@ -1,7 +1,7 @@
 // What files of AC1024 and older cannot hold of a visual style (the
 // operations of AC1021 and older, the properties added later) kept in the
 // round-trip xrecord, and the mark of AC1018 and older files.
-#include "GiVariant.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"

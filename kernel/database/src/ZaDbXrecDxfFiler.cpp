@@ -2,7 +2,7 @@
 #include "ZaDbXrecDxfFiler.h"
 
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaDbXrecDxfFiler::ZaDbXrecDxfFiler(ZaDbXrecord* xrecord, ZaDbDatabase* database)
     : m_iterator(xrecord->newIterator(database)),

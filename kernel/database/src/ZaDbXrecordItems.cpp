@@ -2,12 +2,12 @@
 // buffer as an item and decoding an item into one.
 #include <cstring>
 
-#include "ZaAnsiString.h"
-#include "ZaByteReader.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbCodePage.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
-#include "ZaPlatformStreamer.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaPlatformStreamer.h"
 
 namespace {
 using K = ZaDxfCode;

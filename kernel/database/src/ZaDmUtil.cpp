@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaMutexPool.h"
 
 namespace {

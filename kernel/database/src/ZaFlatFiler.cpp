@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "ZaAnsiString.h"
-#include "ZaPlatformStreamer.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/io/ZaPlatformStreamer.h"
 
 namespace PS = ZaPlatformStreamer;
 

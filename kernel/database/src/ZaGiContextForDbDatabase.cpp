@@ -3,14 +3,14 @@
 
 #include <cmath>
 
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "GiContextualColors.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFrameVariables.h"
@@ -19,8 +19,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaError.h"
-#include "RxInit.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/rx/RxInit.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaGiContextForDbDatabase, ZaGiDefaultContext)
 

@@ -1,9 +1,9 @@
 #include "ZaGiDefaultContext.h"
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbStub.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiDefaultContext, ZaGiContext)
 

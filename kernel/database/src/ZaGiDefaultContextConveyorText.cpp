@@ -7,7 +7,7 @@
 #include "AddExtrusion.h"
 #include "GiConveyorPassing.h"
 #include "GiGeometrySimplifier.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "GiXformImpl.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaGiTextRun.h"

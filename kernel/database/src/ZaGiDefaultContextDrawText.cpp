@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "GiCommonDraw.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaGiTextRun.h"
 #include "fonts/ZaTextIterator.h"

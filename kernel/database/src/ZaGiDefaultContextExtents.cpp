@@ -4,8 +4,8 @@
 // the shared text-extents cache.
 #include "GiFastExtCalc.h"
 #include "GiTextExtentsCache.h"
-#include "GiTextStyle.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGiDefaultContext.h"
 

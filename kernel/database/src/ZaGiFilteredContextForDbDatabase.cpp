@@ -1,11 +1,11 @@
 #include "ZaGiFilteredContextForDbDatabase.h"
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaGeMatrix3d.h"  // before the wrappers, which return matrices by value
-#include "GiWrappers.h"
+#include "runtime/gi/GiWrappers.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectId.h"
-#include "ZaSelectionSet.h"
+#include "runtime/ed/ZaSelectionSet.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiFilteredContextForDbDatabase, ZaGiContextForDbDatabase)
 

@@ -1,11 +1,11 @@
 // The raster image loader of drawing contexts: a picture file named by an
 // image is searched for through its drawing's host, then read by the
 // raster services module.
-#include "GiRasterImage.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiContextForDbDatabase.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiRasterImageLoaderPE, ZaRxObject)

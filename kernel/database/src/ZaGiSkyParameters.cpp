@@ -1,7 +1,7 @@
 // Sky settings: defaults and the shared colour objects.
 #include "ZaGiSkyParameters.h"
 
-#include "ZaCmColorBase.h"
+#include "runtime/color/ZaCmColorBase.h"
 #include "ZaCmColorBaseImpl.h"
 
 namespace zagi_skyparams {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "GiTextStyle.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
 #include "fonts/ZaShxFont.h"

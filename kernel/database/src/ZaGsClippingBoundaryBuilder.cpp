@@ -1,6 +1,6 @@
 #include "ZaGsClippingBoundaryBuilder.h"
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiModelToViewProc.h"
 #include "ZaDbEntity.h"
 #include "ZaGeTol.h"

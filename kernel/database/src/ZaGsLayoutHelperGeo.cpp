@@ -3,7 +3,7 @@
 // data object.
 #include "ZaGsLayoutHelperImpl.h"
 
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"

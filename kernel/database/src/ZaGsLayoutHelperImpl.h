@@ -7,11 +7,11 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectReactor.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
-#include "GsFiler.h"
+#include "runtime/gi/GsFiler.h"
 #include "ZaGsLayoutHelper.h"
 
 class ZaDbViewport;

@@ -4,7 +4,7 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
 
 // ----- forwarding -----

@@ -8,7 +8,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbLayout.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZaSmartPtr<ZaGsFilerGSS> ZaGsLayoutHelperInt::initGsFiler(ZaStreamBuf* stream, bool write, ZaDbDatabase* db) {
   ZaRxClass* creatorClass = ZaGsFilerCreatorPE::desc();

@@ -3,7 +3,7 @@
 #include <deque>
 #include <tuple>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 using Node = ZaStubBTree::Node;
 

@@ -3,7 +3,7 @@
 
 #include "ZaDbStub.h"
 
-#include "ThreadsCounter.h"
+#include "runtime/base/ThreadsCounter.h"
 #include "ZaDbDatabaseImpl.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDxfCode.h"
 #include "ZaResBufCodes.h"
-#include "ZaSelectionSet.h"
+#include "runtime/ed/ZaSelectionSet.h"
 
 namespace {
 using namespace zaresbuf;

@@ -6,7 +6,7 @@
 #include "ZaDxfCode.h"
 #include "ZaResBufCodes.h"
 #include "ZaResBuf.h"
-#include "ZaSelectionSet.h"
+#include "runtime/ed/ZaSelectionSet.h"
 
 namespace {
 using namespace zaresbuf;

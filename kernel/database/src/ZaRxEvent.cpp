@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaRxEventReactor, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaRxEvent, ZaRxObject)

@@ -8,13 +8,13 @@
 #include <initializer_list>
 #include <limits>
 
-#include "GiRasterImage.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
-#include "ZaFlatMemStream.h"
-#include "ZaMemoryStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zadb_thumbnail {
 

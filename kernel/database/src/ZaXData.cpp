@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbCodePage.h"
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace {

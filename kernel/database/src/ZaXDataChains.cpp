@@ -2,7 +2,7 @@
 // storing the blocks of a chain into it.
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 #include "ZaXData.h"
 

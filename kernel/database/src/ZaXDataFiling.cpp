@@ -8,7 +8,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbObject.h"
 #include "ZaDbStub.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace {

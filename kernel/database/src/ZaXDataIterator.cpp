@@ -5,8 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "ZaByteReader.h"
-#include "ZaError.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 using K = ZaDxfCode;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ZaAnsiString.h"
-#include "ZaByteReader.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbCodePage.h"
-#include "ZaError.h"
-#include "ZaPlatformStreamer.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaPlatformStreamer.h"
 #include "ZaXDataIterator.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "RxClass.h"
-#include "RxDictionary.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBasePEs.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FontTestSupport.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 
 namespace zatest_FontInterfaceTest {
 

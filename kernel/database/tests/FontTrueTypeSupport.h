@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "FontTestSupport.h"
-#include "GiShellData.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "fonts/ZaTrueTypeEngine.h"
 #include "fonts/ZaTrueTypeFont.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "GiPolyline.h"
-#include "GiRasterImage.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaDbHandle.h"
 #include "ZaDbStub.h"
 #include "ZaGePoint2d.h"

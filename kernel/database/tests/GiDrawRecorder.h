@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "GiCommonDraw.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiNeutralTraits.h"
-#include "GiTextStyle.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaGeMatrix3d.h"
 
 /// The traits a drawable set, as values.

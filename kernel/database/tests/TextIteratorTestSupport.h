@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ZaCharMapper.h"
-#include "ZaFont.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/gi/ZaFont.h"
 #include "fonts/ZaTextIterator.h"
 
 /// A font that only answers its flags and whether it has a code.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "RxTestRuntime.h"
 #include "ZaCmColor.h"
 #include "ZaDbRootModule.h"

@@ -5,7 +5,7 @@
 #include "RxTestRuntime.h"
 #include "ZaAuditInfo.h"
 #include "ZaCmColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbTestFilers.h"
 
 namespace zatest_ZaCmColorFilingTest {

@@ -1,6 +1,6 @@
 #include "ZaCmColor.h"
 
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
-#include "ZaMessages.h"
+#include "runtime/rx/ZaMessages.h"
 
 namespace zatest_ZaDbBaseHostAppServicesTest {
 

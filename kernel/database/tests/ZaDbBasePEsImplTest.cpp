@@ -6,7 +6,7 @@
 #include "ZaDbDictionary.h"
 
 #include "GiLinetype.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"

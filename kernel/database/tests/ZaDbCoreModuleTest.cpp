@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DbModulesStandIn.h"
+#include "runtime/db/DbModulesStandIn.h"
 #include "RxTestRuntime.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbAuditController.h"
 #include "ZaDbBlockReference.h"

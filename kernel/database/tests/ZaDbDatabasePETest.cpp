@@ -2,12 +2,12 @@
 // core module runs, forwarding transactions and reporting header values.
 #include <gtest/gtest.h>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "GiMapper.h"
 #include "GiMaterialTraitsData.h"
-#include "GiTextStyle.h"
-#include "ZaCmEntityColor.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/color/ZaCmEntityColor.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDatabasePE.h"

@@ -3,7 +3,7 @@
 // the layout group of the bag filer and proxy graphics of custom classes.
 #include <gtest/gtest.h>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbClassList.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"

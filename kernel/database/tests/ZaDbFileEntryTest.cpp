@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaAuditInfo.h"
@@ -15,8 +15,8 @@
 #include "ZaDbEntitiesServices.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIOModule.h"
-#include "ZaMemoryStream.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaMemoryStream.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbFileEntryTest {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "GiTextStyle.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "RxTestRuntime.h"
 #include "ZaDbHostAppServices.h"
 #include "fonts/ZaSystemFontByChar.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "RxTestRuntime.h"
 
 namespace zatest_ZaDbHyperlinkTest {

@@ -12,7 +12,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSysVarTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbInsertBlockTest {

@@ -31,7 +31,7 @@
 #include "ZaDbScale.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaRxEvent.h"
 #include "ZaTestSupport.h"
 

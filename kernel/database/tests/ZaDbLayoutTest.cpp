@@ -23,7 +23,7 @@
 #include "ZaDbStub.h"
 #include "ZaDbXrecord.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaTestSupport.h"
 #include "ZaDbTableTestClasses.h"
 

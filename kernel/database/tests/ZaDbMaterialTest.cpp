@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaCmColor.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockTableRecord.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DbEntityTestSupport.h"
-#include "ThreadsCounter.h"
+#include "runtime/base/ThreadsCounter.h"
 #include "ZaMutexPool.h"
 
 /// An entity that notes how many pool entries are in use while it is

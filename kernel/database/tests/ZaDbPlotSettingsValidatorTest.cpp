@@ -24,7 +24,7 @@
 #include "ZaDbPlotSettingsTables.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbPlotStyleServices.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"

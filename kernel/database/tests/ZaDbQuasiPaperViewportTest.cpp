@@ -3,7 +3,7 @@
 // tone-operator parameters through the view protocol.
 #include <gtest/gtest.h>
 
-#include "GiToneOperatorParameters.h"
+#include "runtime/gi/GiToneOperatorParameters.h"
 
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"

@@ -5,7 +5,7 @@
 #include "RxTestRuntime.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseUnitsFormatter.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "fonts/ZaFontTable.h"
 #include "fonts/ZaShxFont.h"
 

@@ -14,7 +14,7 @@
 #include "ZaDbXrecord.h"
 #include "ZaResBuf.h"
 #include "ZaDbSysVarTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDbSummaryInfoTest {
 using namespace zatest_sysvar_support;

@@ -4,7 +4,7 @@
 // views.
 #include <gtest/gtest.h>
 
-#include "GiToneOperatorParameters.h"
+#include "runtime/gi/GiToneOperatorParameters.h"
 #include "ZaCmColor.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"

@@ -2,7 +2,7 @@
 // what survives the in-memory copy filer.
 #include <gtest/gtest.h>
 
-#include "GiTraits.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbLayerTableRecord.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RxDictionary.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarUcs.h"
 #include "ZaDbDate.h"
@@ -19,7 +19,7 @@
 #include "ZaDbVisualStyle.h"
 #include "ZaDbViewport.h"
 #include "ZaDbDictionaryVar.h"
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbXrecord.h"
 #include "ZaDbPlotSettings.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
-#include "ZaCmTransparency.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCoreTestObjects.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "RxDictionary.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbTransactionReactor.h"
 #include "ZaDbUndoFiler.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbTransactionTest {

@@ -21,7 +21,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaTestSupport.h"
 #include "GiNeutralTraits.h"
-#include "GiTraits.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaTestTable.h"
 
 namespace zatest_ZaDbViewportTest {

@@ -4,7 +4,7 @@
 // saves without round trip.
 #include <gtest/gtest.h>
 
-#include "GiVariant.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbHostAppServices.h"

@@ -8,7 +8,7 @@
 #include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
 #include "ZaFlatFiler.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbXrecordTest {

@@ -8,8 +8,8 @@
 
 #include "RxTestRuntime.h"
 #include "ZaDbTestDatabase.h"
-#include "ZaFlatMemStream.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 

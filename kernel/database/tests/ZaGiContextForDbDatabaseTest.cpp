@@ -2,8 +2,8 @@
 // from the header and the host, the switches, and detaching on goodbye.
 #include <gtest/gtest.h>
 
-#include "GiRasterImage.h"
-#include "RxDynamicLinker.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"

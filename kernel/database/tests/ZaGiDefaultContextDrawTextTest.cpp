@@ -9,7 +9,7 @@
 
 #include "FontTestSupport.h"
 #include "GiTextTestContext.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGiDefaultContext.h"
 
 namespace zatest_ZaGiDefaultContextDrawTextTest {

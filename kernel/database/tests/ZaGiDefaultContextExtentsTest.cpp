@@ -4,7 +4,7 @@
 
 #include "FontTestSupport.h"
 #include "GiTextExtentsCache.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "GiTextTestContext.h"
 #include "ZaTestTable.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DbTestObjects.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
 
 namespace zatest_ZaGiDefaultContextTest {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "GsNeutralModel.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbTableTestClasses.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGsLayoutHelperIntCache.h"
 #include "ZaTestSupport.h"

@@ -14,7 +14,7 @@
 #include "ZaDbIdMapping.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 #include "ZaRxEvent.h"
 #include "ZaTestSupport.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "RxTestRuntime.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"

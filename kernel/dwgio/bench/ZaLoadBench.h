@@ -12,7 +12,7 @@
 
 #include "../fuzz/ZaDxfToolRuntime.h"
 #include "ZaAuditInfo.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zaload_bench {
 

@@ -9,7 +9,7 @@
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDxfToolRuntime.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
 
 namespace zadxffuzz {

@@ -2,8 +2,8 @@
 // process for the fuzz targets, the dump tool and the benchmark.
 #pragma once
 
-#include "RxInit.h"
-#include "RxSystemServicesImpl.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServicesImpl.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -26,7 +26,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbObjectReactor.h"
-#include "ZaFileBuf.h"
+#include "runtime/io/ZaFileBuf.h"
 #include "ZaResBuf.h"
 
 namespace zadxftool {

@@ -7,7 +7,7 @@
 #include "ZaAuditInfo.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDxfToolRuntime.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_r12 {

@@ -6,7 +6,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDxfToolRuntime.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaFuzzSupport.h"
 #include "ZaProxyDxfFiler.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbBaseHostAppServices;
 

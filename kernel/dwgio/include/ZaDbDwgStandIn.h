@@ -6,7 +6,7 @@
 
 #include "ZaDbHandle.h"
 #include "ZaDbObject.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// Keeps one object record of a drawing file as read: its type code, the
 /// class and DXF names of that code, and the record's data bytes

@@ -4,9 +4,9 @@
 // conversions.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbObjectId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaAuditInfo;
 class ZaDbDatabase;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZaCodePageId.h"
+#include "runtime/text/ZaCodePageId.h"
 #include "ZaDbDxfFiler.h"
 
 class ZaStreamBuf;

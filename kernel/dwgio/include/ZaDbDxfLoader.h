@@ -14,7 +14,7 @@
 #include "ZaDbDxfLoadResolver.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectId.h"
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbDictionary.h"
 #include "ZaDwgDataStorage.h"
 #include "ZaDwgFileSections.h"

@@ -3,11 +3,11 @@
 // files carry.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbObjectIdRefList.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// A filer controller of this library. Reads are controlled by openR,
 /// startDbLoading and closeInput (which runs endDbLoading); writes by openW,

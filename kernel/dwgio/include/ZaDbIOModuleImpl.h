@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbFiler.h"
 #include "ZaDbIOModule.h"
 #include "ZaDbFilerControllerImpl.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "RxObject.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaProxyStuff.h"
 
 class ZaDbObject;

@@ -4,7 +4,7 @@
 // gives a proxy entity or object marked as wrapper or zombie.
 #pragma once
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaRxClass;
 

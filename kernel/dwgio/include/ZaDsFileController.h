@@ -3,8 +3,8 @@
 // of them into the section.
 #pragma once
 
-#include "RxObject.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 class ZaDbDatabase;
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "RxClass.h"
-#include "RxObject.h"
-#include "ZaAnsiString.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaBinaryData.h"
 #include "ZaDbObjectId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaDbDwgFiler;

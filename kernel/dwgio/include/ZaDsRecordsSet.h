@@ -10,7 +10,7 @@
 
 #include "ZaDbObjectId.h"
 #include "ZaDwgDataStorage.h"
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbDatabase;
 class ZaDbFilerControllerImpl;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ZaDbDataStorage.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 class ZaByteReader;
 

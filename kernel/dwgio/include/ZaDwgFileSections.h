@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 #include "ZaThumbnailImage.h"
 
 class ZaByteReader;

@@ -10,8 +10,8 @@
 
 #include "ZaDbSecurityParams.h"
 #include "ZaPwdCache.h"
-#include "ZaResult.h"
-#include "ZaString.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDwgR18FileController;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaDbDxfContents;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZaDbObjectId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 #include "ZaXDataIterator.h"
 
 class ZaDbDatabase;

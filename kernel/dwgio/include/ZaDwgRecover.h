@@ -9,7 +9,7 @@ class ZaRxClass;
 #include <span>
 
 #include "ZaDwgFileLoader.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaAuditInfo;
 class ZaDbBaseHostAppServices;

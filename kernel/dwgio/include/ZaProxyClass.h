@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 
 struct ZaDwgClassRecord;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDwgStream.h"
 #include "ZaProxyStuff.h"

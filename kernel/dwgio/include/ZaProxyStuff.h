@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbObjectImpl.h"

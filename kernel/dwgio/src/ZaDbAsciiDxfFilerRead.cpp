@@ -2,14 +2,14 @@
 // the value readers.
 #include <cmath>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDxfCode.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDxfTextCodec.h"
-#include "ZaError.h"
-#include "ZaStrToD.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaStrToD.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAsciiDxfFilerImpl, ZaDbCommonDxfFilerImpl)
 

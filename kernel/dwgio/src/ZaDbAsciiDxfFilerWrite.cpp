@@ -7,13 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "ZaAnsiString.h"
-#include "ZaDToStr.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/text/ZaDToStr.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbObjectId.h"
 #include "ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zadxf_ascii_write {
 

@@ -7,8 +7,8 @@
 #include "ZaDxfCode.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDxfTextCodec.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBinaryDxfFilerImpl, ZaDbCommonDxfFilerImpl)
 

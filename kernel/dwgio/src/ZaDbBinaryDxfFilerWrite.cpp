@@ -6,8 +6,8 @@
 #include "ZaDbObjectId.h"
 #include "ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
-#include "ZaStrToD.h"
-#include "ZaStreamBuf.h"
+#include "runtime/text/ZaStrToD.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zadxf_binary_write {
 

@@ -1,16 +1,16 @@
 #include "ZaDbDxfFilerImpl.h"
 
-#include "ZaAnsiString.h"
-#include "ZaArray.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfWriter.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbStub.h"
 #include "ZaDxfCode.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbCommonDxfFilerImpl, ZaDbDxfFiler)
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbDxfLoader.h"

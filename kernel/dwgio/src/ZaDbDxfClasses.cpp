@@ -1,6 +1,6 @@
 #include "ZaDbDxfClasses.h"
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"

@@ -11,7 +11,7 @@
 #include "ZaDbHandle.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDxfTextCodec.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadxf_dsdata {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaCmColor.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
@@ -28,7 +28,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDmUtil.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaHandleTree.h"
 
 namespace L = ZaDbFileLiterals::Dxf;

@@ -1,6 +1,6 @@
 #include "ZaDbDxfDictVars.h"
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbAuditReporter.h"
 #include "ZaDbBaseHostAppServices.h"
@@ -10,7 +10,7 @@
 #include "ZaDbDictionaryVar.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaResBuf.h"
 

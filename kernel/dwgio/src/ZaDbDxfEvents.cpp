@@ -1,6 +1,6 @@
 #include "ZaDbDxfEvents.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaRxEvent.h"
 
 namespace zadb_dxfevents {

@@ -14,7 +14,7 @@
 #include "ZaDbScaleRuntime.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadxf_hdrconv {
 

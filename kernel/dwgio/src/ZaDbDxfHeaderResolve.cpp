@@ -10,8 +10,8 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaError.h"
-#include "ZaStrToD.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaStrToD.h"
 
 namespace HR = ZaDbFileLiterals::DxfHeaderResolve;
 

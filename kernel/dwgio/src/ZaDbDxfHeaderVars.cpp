@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"

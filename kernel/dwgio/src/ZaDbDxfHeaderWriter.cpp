@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -14,7 +14,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDmUtil.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "fonts/ZaAnsiTextIterator.h"
 
 namespace zadxf_hdrout_literals = ZaDbFileLiterals::DxfHeaderOut;

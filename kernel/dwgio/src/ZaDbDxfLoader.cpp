@@ -15,7 +15,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -23,7 +23,7 @@
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbStub.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDxfTextCodec.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbDxfLoader, ZaDbFilerControllerImpl)

@@ -8,7 +8,7 @@
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadxf_preview {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfChainClasses.h"
 #include "ZaDbDxfLoader.h"
@@ -19,8 +19,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaError.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFlatMemStream.h"
 
 namespace zadxf_real {
 

@@ -2,7 +2,7 @@
 // database class.
 #include "ZaDbHeaderRoundTrip.h"
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvertPE.h"
 #include "ZaDbDictionaryVar.h"

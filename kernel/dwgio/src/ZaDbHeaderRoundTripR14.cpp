@@ -18,7 +18,7 @@
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_hdrrt14 {

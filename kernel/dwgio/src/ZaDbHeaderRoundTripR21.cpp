@@ -10,7 +10,7 @@
 #include "ZaDbDxfDictVars.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_hdrrt21 {

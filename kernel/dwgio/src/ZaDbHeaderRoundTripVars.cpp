@@ -15,7 +15,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbUndoRecordingOff.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaResBuf.h"
 

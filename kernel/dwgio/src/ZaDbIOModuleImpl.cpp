@@ -53,8 +53,8 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDsRecordsSet.h"
 #include "ZaDsObjects.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbIOModuleImpl)
 namespace zadbio_module {

@@ -3,15 +3,15 @@
 #include <span>
 #include <vector>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbDate.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbSummaryInfo.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zadbio_modtime {
 

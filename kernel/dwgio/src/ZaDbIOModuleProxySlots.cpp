@@ -1,7 +1,7 @@
 // The I/O module's proxy slots: an object's data as a chain, proxies turned
 // back into objects of their classes, the class a proxy stands for and the
 // permission to erase its proxies.
-#include "RxClassImpl.h"
+#include "runtime/rx/RxClassImpl.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDbResBufEntity.h"

@@ -2,17 +2,17 @@
 // through the host's bitmap device when the host has one.
 #include <cstring>
 
-#include "ColorMapping.h"
-#include "GiRasterImage.h"
-#include "RxDictionary.h"
-#include "RxRootInterfaces.h"
-#include "RxVariant.h"
+#include "runtime/color/ColorMapping.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/rx/RxVariant.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIOModuleImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGsLayoutHelper.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabaseImpl.h"
@@ -15,12 +15,12 @@
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaError.h"
-#include "ZaFileModes.h"
-#include "ZaCharMapper.h"
-#include "ZaMemoryStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFileModes.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaRxEvent.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "ZaDbSummaryInfo.h"
 #include "ZaDbClassList.h"
 #include "ZaProxyClass.h"

@@ -5,7 +5,7 @@
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbProxyEntityData.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveType saveType,
                                const std::vector<ZaDbObjectId>& ids, bool withLists) {

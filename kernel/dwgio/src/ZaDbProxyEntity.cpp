@@ -3,7 +3,7 @@
 // stored proxy graphics.
 #include "ZaDbProxyEntity.h"
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -11,7 +11,7 @@
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbProxyEntityData.h"
 #include "ZaDbProxyGraphicsPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiProxyGraphicsTransformer.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIdMapping.h"

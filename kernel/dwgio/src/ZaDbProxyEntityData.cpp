@@ -1,8 +1,8 @@
 // The transform kept for a proxy entity: its filing and its application.
 #include "ZaDbProxyEntityData.h"
 
-#include "RxClass.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDwgClassMap.h"
@@ -11,7 +11,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 class ZaDbProxyEntityDataImpl : public ZaDbObjectImpl {
  public:

@@ -2,7 +2,7 @@
 #include "ZaDbProxyExt.h"
 
 #include "ZaDbProxyEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbProxyExt, ZaRxObject)
 

@@ -1,16 +1,16 @@
 // The drawing of entities from their stored graphics.
 #include "ZaDbProxyGraphicsPE.h"
 
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsRecorder.h"
 

@@ -1,12 +1,12 @@
 // The wrapper and DXF zombie classes and the proxies they make.
 #include "ZaDbProxyWrappers.h"
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_proxy_wrappers {
 namespace L = ZaDbFileLiterals::ProxyWrapper;

@@ -13,12 +13,12 @@
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbObject.h"
 #include "ZaDbResBufFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaWildcard.h"
 
 namespace zadxf_entget {

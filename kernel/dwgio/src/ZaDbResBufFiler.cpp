@@ -4,8 +4,8 @@
 
 #include "ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
-#include "ZaError.h"
-#include "ZaStrToD.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaStrToD.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaBagFiler, ZaDbCommonDxfFilerImpl)
 

@@ -8,7 +8,7 @@
 #include "ZaDbFiler.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsRecordsSet.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDs {
 ZA_DEFINE_MEMBERS_EX(FileController, ZaRxObject, L"ZaDs::FileController", ::zaRxNewObject<FileController>)

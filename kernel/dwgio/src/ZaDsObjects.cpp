@@ -9,7 +9,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDsFileController.h"
 #include "ZaDsRecordsSet.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace ZaDs {

@@ -22,10 +22,10 @@
 #include "ZaDsFileWriter.h"
 #include "ZaDsObjects.h"
 #include "ZaDwgFileLoader.h"
-#include "ZaError.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaResBuf.h"
-#include "ZaTimeStamp.h"
+#include "runtime/text/ZaTimeStamp.h"
 
 namespace zads_recordsset {
 

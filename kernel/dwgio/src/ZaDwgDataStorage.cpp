@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <map>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
-#include "ZaMemoryStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zadwg_datastorage {
 

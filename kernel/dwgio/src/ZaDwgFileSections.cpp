@@ -5,9 +5,9 @@
 #include <array>
 #include <cstring>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDwgStream.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_sections {
 

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <string>
 
-#include "ZaByteReader.h"
-#include "ZaError.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_security {
 

@@ -4,7 +4,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbStub.h"
 #include "ZaDbFilerControllerImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgFileStream, ZaDwgStream)
 

@@ -21,7 +21,7 @@
 #include "ZaDwgFileLoader.h"
 
 #include "ZaDbDatabaseConvert.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_wiring {
 

@@ -22,7 +22,7 @@
 #include "ZaDwgR18WriterParts.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_writer {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 
 namespace zadwg_hostcrypt {
 

@@ -9,7 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaDbCrypt* ZaDwgFileLoader::loadSecurity(std::uint32_t flags) {
   std::vector<std::uint8_t> bytes;

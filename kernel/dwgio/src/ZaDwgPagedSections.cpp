@@ -1,10 +1,10 @@
 // The section steps of the paged drawings (R2004 and later): the bodies of
 // the named sections handed to the steps shared with R13 to R2000 files.
 #include "ZaAuditInfo.h"
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileLoader.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_pagedsections {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_pagestogether {
 

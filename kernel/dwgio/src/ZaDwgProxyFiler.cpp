@@ -1,7 +1,7 @@
 // The filer of conversions between objects and proxies.
 #include "ZaDwgProxyFiler.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaDwgProxyFiler::ZaDwgProxyFiler(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint)
     : m_pDb(db), m_version(version), m_maint(maint) {}

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <numbers>
 
-#include "ZaByteReader.h"
-#include "ZaCharMapper.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR12XDataIterator.h"
 #include "ZaDxfCode.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint3d.h"
 
 namespace zadwg_r12_dxf {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ZaDwgR12File.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaByteReader;
 class ZaXDataIterator;

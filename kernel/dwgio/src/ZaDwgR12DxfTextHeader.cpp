@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 
 namespace zadwg_r12_dxfhdr {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileSections.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 
 const DwgR12FileInfo::TableRow DwgR12FileInfo::m_TableMap[kTableTypes] = {

@@ -9,15 +9,15 @@
 #include <map>
 #include <numbers>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfWriter.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgR12File.h"
-#include "ZaError.h"
-#include "ZaMemoryStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zadwg_r12_writer {
 

@@ -6,9 +6,9 @@
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDwgR12DxfText.h"
-#include "ZaError.h"
-#include "ZaFlatMemStream.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR12Loader, ZaDbFilerControllerImpl)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR12Recover, ZaDwgR12Loader)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -14,7 +14,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDwgR12DxfText.h"
 #include "ZaDwgR12FileWriter.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_r12vx {
 

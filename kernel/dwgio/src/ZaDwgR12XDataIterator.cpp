@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "ZaAnsiString.h"
-#include "ZaByteReader.h"
-#include "RxSystemServices.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDxfCode.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_r12xdata {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwgr18lz {
 constexpr std::size_t kTableSize = 0x8000;

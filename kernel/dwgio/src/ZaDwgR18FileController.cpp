@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "ZaAuditInfo.h"
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
 #include "ZaDwgPagesTogether.h"
 #include "ZaDwgR18GapsTree.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwgr18controller {
 constexpr std::size_t kSysPageHeaderSize = 20;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR18Checksum.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwgr18header {
 constexpr unsigned kCrcOffset = 0x68;

@@ -9,7 +9,7 @@
 #include "ZaDwgFileSections.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR21FileController.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR18FileLoader, ZaDwgFileLoader)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR24FileLoader, ZaDwgR18FileLoader)

@@ -11,7 +11,7 @@
 #include <string>
 #include <tuple>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbAppInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -40,7 +40,7 @@
 #include "ZaDwgR24ObjectType.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_pagedsave {
 

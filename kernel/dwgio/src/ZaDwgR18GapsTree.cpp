@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZaDwgR18FileController.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_gapstree {
 

@@ -7,7 +7,7 @@
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
 #include "ZaDwgR18GapsTree.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwgr18writer {
 constexpr std::size_t kNameFieldSize = 64;

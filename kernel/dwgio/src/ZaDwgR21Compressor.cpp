@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwgr21lz {
 // For a remainder of r literal bytes: the stored index of each output byte.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDwgR21Crc64.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgPagesTogether.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwgr21controller {
 constexpr std::size_t kHeaderPageOffset = 0x80;

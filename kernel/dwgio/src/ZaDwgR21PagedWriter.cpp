@@ -5,7 +5,7 @@
 
 #include "ZaDwgR21Crc64.h"
 #include "ZaDwgFileSecurity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwgr21writer {
 constexpr std::size_t kPagesStart = 0x480;

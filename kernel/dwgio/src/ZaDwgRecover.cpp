@@ -8,9 +8,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaAuditInfo.h"
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -27,8 +27,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDwgStream.h"
-#include "ZaError.h"
-#include "ZaMessages.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/rx/ZaMessages.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgRecover, ZaDwgFileLoader)
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwgreedsolomon {
 constexpr unsigned kBlock = 255;

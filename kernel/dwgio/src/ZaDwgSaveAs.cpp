@@ -10,9 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
@@ -31,7 +31,7 @@
 #include "ZaDwgFileWriter.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR18FileWriter.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaHandleTree.h"
 #include "ZaProxyClass.h"
 

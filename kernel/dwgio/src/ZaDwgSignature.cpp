@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18FileController.h"
-#include "ZaError.h"
-#include "ZaFileModes.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFileModes.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zadwg_signature {
 

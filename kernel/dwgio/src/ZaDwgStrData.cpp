@@ -3,7 +3,7 @@
 
 #include "ZaDbDwgFiler.h"
 #include "ZaDwgFileStream.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadwg_strdata {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <string>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDwgStream.h"
 
 namespace {

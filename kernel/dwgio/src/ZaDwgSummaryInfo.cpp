@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <string>
 
-#include "ZaAnsiString.h"
-#include "ZaByteReader.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbSummaryInfo.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileLoader.h"
-#include "ZaError.h"
-#include "ZaString.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaString.h"
 
 namespace zadwg_summary {
 

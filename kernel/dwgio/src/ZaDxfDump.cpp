@@ -7,12 +7,12 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfWriter.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbStub.h"
 #include "ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
-#include "ZaStrToD.h"
+#include "runtime/text/ZaStrToD.h"
 
 namespace zadxf_dump {
 

@@ -2,13 +2,13 @@
 #include <cstring>
 
 #include "GiClipBoundary.h"
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "GiGeometry.h"
-#include "GiShellData.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"
 

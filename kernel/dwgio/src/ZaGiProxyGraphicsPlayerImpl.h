@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphics.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaGiWorldDraw;
 class ZaGiWorldGeometry;

@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "GiClipBoundary.h"
-#include "GiImageBGRA32.h"
-#include "GiShellData.h"
-#include "GiTextStyle.h"
-#include "ZaAnsiString.h"
+#include "runtime/gi/GiImageBGRA32.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
 #include "ZaDbSymbolTable.h"

@@ -3,11 +3,11 @@
 
 #include "ZaDwgFileSections.h"
 
-#include "RxClassImpl.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClassImpl.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbEntity.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 class ZaProxyClassImpl : public ZaRxClassImpl {
  public:

@@ -1,7 +1,7 @@
 // Objects turned into proxies and proxies turned back into their objects.
 #include "ZaProxyConversion.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgClassMap.h"
@@ -9,7 +9,7 @@
 #include "ZaDbProxyEntityData.h"
 #include "ZaDbStubExt.h"
 #include "ZaDwgProxyFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaFlatFiler.h"
 #include "ZaGiProxyGraphicsRecorder.h"
 #include "ZaProxyDxfFiler.h"

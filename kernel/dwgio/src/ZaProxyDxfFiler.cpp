@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "ZaDxfCode.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_proxy_dxf_filer {
 constexpr int kLastJoinedStrings = 25;

@@ -5,8 +5,8 @@
 
 #include "ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
-#include "ZaError.h"
-#include "ZaStrToD.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaStrToD.h"
 
 void ZaProxyRawItemReader::open(ZaDbCommonDxfFilerImpl* source, const ZaDxfRawItems* items) {
   m_pSource = source;

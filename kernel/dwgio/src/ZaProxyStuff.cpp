@@ -11,7 +11,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaProxyDxfFiler.h"
 #include "ZaProxyRawItemReader.h"
 

@@ -13,7 +13,7 @@
 #include "ZaDwgStream.h"
 #include "ZaDxfCode.h"
 #include "ZaDbIdMapping.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaProxyDxfFiler.h"
 #include "ZaProxyClass.h"
 #include "ZaProxyStuff.h"

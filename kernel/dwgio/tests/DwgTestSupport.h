@@ -19,7 +19,7 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDwgStream.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 
 /// `Base` (a DXF runtime) plus the DWG streams, the loaders of every
 /// generation and the stand-in of records no class reads.

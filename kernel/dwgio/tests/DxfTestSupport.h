@@ -30,8 +30,8 @@
 #include "ZaDsObjects.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDxfDump.h"
-#include "ZaFlatMemStream.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaProxyClass.h"
 #include "ZaResBuf.h"
 

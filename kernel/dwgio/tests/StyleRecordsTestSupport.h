@@ -3,8 +3,8 @@
 // styles), registered together by the corpus tests of those records.
 #pragma once
 
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbMlineStyle.h"

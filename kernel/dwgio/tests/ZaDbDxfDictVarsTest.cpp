@@ -10,7 +10,7 @@
 #include "ZaDbDictionaryVar.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePoint2d.h"
 
 namespace zatest_ZaDbDxfDictVarsTest {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "DxfEntityTestSupport.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbClassList.h"
@@ -17,7 +17,7 @@
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbLine.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaProxyClass.h"
 #include "ZaTestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbColor.h"
 #include "ZaDbDatabaseImpl.h"

@@ -32,7 +32,7 @@
 #include "ZaDbSysVarDict.h"
 #include "ZaDbXrecord.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaResBuf.h"
 #include "ZaDbScale.h"
 #include "ZaDbAnnotationScaleCollection.h"

@@ -26,7 +26,7 @@
 #include "ZaDsRecordsSet.h"
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaResBuf.h"
 #include "ZaTestTable.h"
 

@@ -30,7 +30,7 @@
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDwgStream.h"
 #include "ZaProxyClass.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zatest_ZaDbProxyDwgTest {
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "GiModule.h"
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyGraphicsPE.h"
 #include "ZaGiProxyGraphicsRecorder.h"

@@ -7,7 +7,7 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "StyleRecordsTestSupport.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbBlockBegin.h"
@@ -28,8 +28,8 @@
 #include "ZaDbScaleRuntime.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaFlatMemStream.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaProxyClass.h"
 #include "ZaTestSupport.h"
 

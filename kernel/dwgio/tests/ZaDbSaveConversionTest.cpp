@@ -21,7 +21,7 @@
 #include "ZaDwgR12Loader.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaDxfDump.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_ZaDbSaveConversionTest {
 

@@ -10,9 +10,9 @@
 #include "ZaDbResBufFiler.h"
 #include "ZaDsObjects.h"
 #include "ZaDsRecordsSet.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaFlatFiler.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 

@@ -29,7 +29,7 @@
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDwgR18PagedWriter.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 #include "../fuzz/ZaDwgPagedSeeds.h"
 

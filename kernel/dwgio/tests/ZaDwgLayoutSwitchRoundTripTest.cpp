@@ -15,7 +15,7 @@
 #include "ZaDbPlotSettings.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewport.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 

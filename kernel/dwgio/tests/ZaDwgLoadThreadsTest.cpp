@@ -13,7 +13,7 @@
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDwgR21FileController.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 
 namespace zatest_ZaDwgLoadThreadsTest {
 using Bytes = std::vector<std::uint8_t>;

@@ -15,7 +15,7 @@
 #include "DwgTestSupport.h"
 #include "DxfTestSupport.h"
 #include "ZaAuditInfo.h"
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbEntity.h"
@@ -27,7 +27,7 @@
 #include "ZaDwgFileWriter.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDbIOModuleImpl.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgLoaderTest {

@@ -16,7 +16,7 @@
 #include "ZaDwgHostCrypt.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgPasswordTest {

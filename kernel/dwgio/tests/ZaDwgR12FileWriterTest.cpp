@@ -20,7 +20,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 
 namespace zatest_ZaDwgR12FileWriterTest {

@@ -21,7 +21,7 @@
 #include "ZaDbHeaderVariables.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDwgR12LoaderTest {
 namespace fs = std::filesystem;

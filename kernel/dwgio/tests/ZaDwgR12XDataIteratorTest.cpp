@@ -7,7 +7,7 @@
 
 #include "DxfEntityTestSupport.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDwgR12XDataIteratorTest {
 

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18TestContainer.h"
 #include "ZaMutation.h"

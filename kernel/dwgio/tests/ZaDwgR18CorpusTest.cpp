@@ -13,7 +13,7 @@
 #include "ZaDwgR18Compressor.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18PagedWriter.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaMutation.h"
 #include "ZaTestSupport.h"
 

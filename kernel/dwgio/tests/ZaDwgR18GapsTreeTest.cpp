@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18GapsTree.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgR18GapsTreeTest {

@@ -12,7 +12,7 @@
 #include "ZaDwgR21Compressor.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaDwgR21PagedWriter.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaMutation.h"
 #include "ZaTestSupport.h"
 

@@ -10,12 +10,12 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDate.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbSummaryInfo.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaRxEvent.h"
 #include "ZaTestSupport.h"
 

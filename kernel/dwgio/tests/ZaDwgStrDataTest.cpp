@@ -16,8 +16,8 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaDwgStrData.h"
-#include "ZaError.h"
-#include "ZaMemoryStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaProxyClass.h"
 #include "ZaProxyStuff.h"
 

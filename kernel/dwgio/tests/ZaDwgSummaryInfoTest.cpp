@@ -21,7 +21,7 @@
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaDwgSummaryInfo.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDwgSummaryInfoTest {
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/gi/GiVariant.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbLayout.h"
 #include "ZaDbMaterial.h"

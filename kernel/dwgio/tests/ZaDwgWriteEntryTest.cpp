@@ -29,7 +29,7 @@
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaProxyClass.h"
 #include "ZaTestSupport.h"
 

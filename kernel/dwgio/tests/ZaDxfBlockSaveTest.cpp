@@ -17,7 +17,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_ZaDxfBlockSaveTest {
 namespace fs = std::filesystem;

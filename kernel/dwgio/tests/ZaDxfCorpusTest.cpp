@@ -14,11 +14,11 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDwgFileLoader.h"
-#include "ZaStrToD.h"
+#include "runtime/text/ZaStrToD.h"
 
 namespace zatest_ZaDxfCorpusTest {
 

@@ -13,7 +13,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbSymUtil.h"
 #include "ZaDwgR12Loader.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"

@@ -20,7 +20,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 
 namespace zatest_ZaDxfR12SaveFormsTest {
 

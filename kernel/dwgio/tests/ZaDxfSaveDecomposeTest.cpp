@@ -8,7 +8,7 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbDxfWriter.h"
 #include "ZaDbIOModuleImpl.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_ZaDxfSaveDecomposeTest {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "StyleRecordsTestSupport.h"
 #include "ZaDbHeaderRoundTrip.h"
 #include "ZaDbIOModuleImpl.h"

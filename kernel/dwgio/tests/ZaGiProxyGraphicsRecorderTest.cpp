@@ -9,13 +9,13 @@
 #include "DxfEntityTestSupport.h"
 #include "GiClipBoundary.h"
 #include "GiDrawRecorder.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "GiModule.h"
 #include "RxTestRuntime.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsRecorder.h"
 #include "ZaGiProxyGraphicsTransformer.h"
-#include "GiImageBGRA32.h"
+#include "runtime/gi/GiImageBGRA32.h"
 
 namespace zatest_ZaGiProxyGraphicsRecorderTest {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaProxyDxfFiler.h"
 
 namespace zatest_proxy_dxf_filer {

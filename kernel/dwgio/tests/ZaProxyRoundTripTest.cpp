@@ -20,7 +20,7 @@
 #include "ZaDbProxyWrappers.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaProxyClass.h"
 #include "ZaResBuf.h"
 

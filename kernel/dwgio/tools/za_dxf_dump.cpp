@@ -11,7 +11,7 @@
 #include "ZaDxfDump.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbIOModuleImpl.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {

@@ -15,7 +15,7 @@
 #include "ZaDbAttributeTextCodes.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaDbText.h"
 #include "ZaDwgStream.h"
 #include "ZaFuzzSupport.h"

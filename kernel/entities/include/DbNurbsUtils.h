@@ -4,7 +4,7 @@
 #include "ZaGeDoubleArray.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaGeKnotVector;
 

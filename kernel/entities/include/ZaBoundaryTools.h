@@ -4,13 +4,13 @@
 // back into entities.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbHandle.h"
 #include "ZaDbObjectId.h"
 #include "ZaGeVector3d.h"
-#include "ZaResult.h"
-#include "ZaSharedPtr.h"
-#include "RxObject.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/base/ZaSharedPtr.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbDatabase;
 class ZaDbEntity;

@@ -8,7 +8,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaAuditInfo;
 class ZaDbDwgFiler;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace ZaDbAttributeTextCodes {
 /// Single-line text of MText contents: underline and overline as %%U and

@@ -4,7 +4,7 @@
 // protocol extension through which a host adds curve algorithms.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbEntity.h"
 
 class ZaGeCurve3d;

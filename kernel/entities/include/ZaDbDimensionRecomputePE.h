@@ -3,9 +3,9 @@
 // one, recompute and measurement do nothing.
 #pragma once
 
-#include "RxClass.h"
-#include "RxObject.h"
-#include "ZaString.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDimension;
 class ZaDbDimensionObjectContextData;

@@ -3,9 +3,9 @@
 // and removes them again in reverse order.
 #pragma once
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbEntitiesServices.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// TODO-INTEGRATION: the other entities and objects of the module, the DWG
 /// class map bindings, the protocol extensions it attaches, its services

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaGePoint3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "RxClass.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbCompoundObjectId.h"
 #include "ZaDbSubentId.h"
 #include "ZaGeMatrix3d.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbCurve.h"  // ZaDb::Planarity
 #include "ZaDbEntity.h"
 #include "ZaGePoint2d.h"

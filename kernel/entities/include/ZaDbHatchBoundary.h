@@ -2,7 +2,7 @@
 // curves in world space, then as 2D edges in the hatch plane.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaDbEntity;
 class ZaGeCurve2d;

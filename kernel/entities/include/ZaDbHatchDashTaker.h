@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "GiFill.h"
-#include "ZaArray.h"
+#include "runtime/gi/GiFill.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeHatchDashCollector.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaGeExtents2d;
 class ZaGeShellData;

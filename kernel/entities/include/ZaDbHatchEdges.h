@@ -5,7 +5,7 @@
 // spline can have fails with eInvalidInput.
 #pragma once
 
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbDxfFiler;
 class ZaDbDwgFiler;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ZaCmEntityColor.h"
+#include "runtime/color/ZaCmEntityColor.h"
 
 /// Hue, saturation and lightness, each 0..1.
 template <class T>

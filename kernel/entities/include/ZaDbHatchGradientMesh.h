@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaSharedPtr.h"
-#include "ZaCmEntityColor.h"
+#include "runtime/base/ZaSharedPtr.h"
+#include "runtime/color/ZaCmEntityColor.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeShellData.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "ZaCmColor.h"
 #include "ZaDbHatch.h"
 #include "ZaGeExtents3d.h"

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <string>
 
-#include "GiFill.h"
-#include "RxObject.h"
-#include "ZaString.h"
+#include "runtime/gi/GiFill.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbHostAppServices;
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "GiFill.h"
-#include "ZaResult.h"
-#include "ZaString.h"
+#include "runtime/gi/GiFill.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/text/ZaString.h"
 
 using ZaDbHatchPatternSink = std::function<void(const ZaString&, const ZaArray<ZaHatchPatternLine>&)>;
 

@@ -3,9 +3,9 @@
 // texts as islands, appended to the hatch as derived edge loops.
 #pragma once
 
-#include "RxObject.h"
-#include "ZaArray.h"
-#include "ZaResult.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbDatabase;
 class ZaDbEntity;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaGePoint2d.h"
 

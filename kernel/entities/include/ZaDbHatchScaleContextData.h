@@ -4,7 +4,7 @@
 // with its viewport, target and twist.
 #pragma once
 
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZaCmColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbCurve.h"
 #include "ZaDbEntity.h"
 #include "ZaDbTextEnums.h"

@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "GiTextStyle.h"
-#include "ZaCmEntityColor.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/color/ZaCmEntityColor.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaGeMatrix3d;

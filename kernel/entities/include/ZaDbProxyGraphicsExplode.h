@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "RxObject.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaDbDatabase;
 

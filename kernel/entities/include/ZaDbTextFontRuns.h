@@ -2,10 +2,10 @@
 // draws the characters its font lacks in the typeface offered for them.
 #pragma once
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;
 class ZaGiGeometry;

@@ -5,8 +5,8 @@
 // is then left as it was).
 #pragma once
 
-#include "ZaResult.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaDbDwgFiler;
 class ZaGeMatrix3d;

@@ -4,8 +4,8 @@
 // value that is refused); the target is then left as it was.
 #pragma once
 
-#include "ZaResult.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaDbDxfFiler;
 class ZaGeMatrix3d;

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "GiMapper.h"
-#include "ZaArray.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 

@@ -11,10 +11,10 @@
 
 #include "GiBaseVectorizer.h"
 #include "GiGeometrySimplifier.h"
-#include "RxObject.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGiContextForDbDatabase.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbEntity;
 class ZaGiViewport;

@@ -8,10 +8,10 @@
 #include <list>
 #include <vector>
 
-#include "GiTextStyle.h"
-#include "ZaCmEntityColor.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/color/ZaCmEntityColor.h"
 #include "ZaGePoint3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 #include "fonts/ZaTextIterator.h"
 
 class ZaDbDatabase;

@@ -10,7 +10,7 @@
 #include "ZaDbLine.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbSpline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCompositeCurve3d.h"
 #include "ZaGeCurve3d.h"

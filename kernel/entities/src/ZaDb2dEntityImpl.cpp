@@ -9,7 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeTol.h"
 
 void ZaDb2dEntityImpl::setNormal(const ZaGeVector3d& v) {

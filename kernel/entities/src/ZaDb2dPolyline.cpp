@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
-#include "RxDictionary.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/rx/RxDictionary.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"

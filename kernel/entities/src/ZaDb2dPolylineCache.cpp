@@ -8,7 +8,7 @@
 #include "ZaDbPolyline.h"
 #include "ZaDbPolylineOwner.h"
 #include "ZaDbStub.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDb2dPolylineCacheDetail {
 /// Records `value` at `index` of an optional array: an absent array is made

@@ -7,7 +7,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaGePoint2d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeTol.h"
 
 namespace {

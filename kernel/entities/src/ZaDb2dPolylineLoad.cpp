@@ -10,7 +10,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbPolylineOwner.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_2dpolyline_load {
 

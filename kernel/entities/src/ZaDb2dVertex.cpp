@@ -5,7 +5,7 @@
 
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DBENT_DEFINE_BUILTIN(ZaDbVertex, ZaDbEntity, 85, nullptr)
 ZaRxObjectPtr ZaDbVertex::pseudoConstructor() { return ZaRxObjectPtr(); }

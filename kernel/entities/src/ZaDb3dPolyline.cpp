@@ -2,8 +2,8 @@
 // transformation, drawing, explode and filing.
 #include "ZaDb3dPolyline.h"
 
-#include "GiCommonDraw.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"

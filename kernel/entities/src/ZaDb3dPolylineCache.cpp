@@ -7,7 +7,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbPolylineOwner.h"
 #include "ZaDbStub.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDb3dPolylineCacheDetail {
 /// Flags every 3D polyline vertex may have without being recorded.

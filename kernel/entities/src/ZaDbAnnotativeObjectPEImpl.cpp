@@ -2,7 +2,7 @@
 // not, and their annotative extended data.
 #include "ZaDbAnnotativeObjectPEImpl.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbDatabase.h"
@@ -14,7 +14,7 @@
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbObjectContextPE.h"
 #include "ZaDbText.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 ZA_DEFINE_MEMBERS_EX(ZaDbAnnotativeObjectPEImpl, ZaDbAnnotativeObjectPE, L"ZaDbAnnotativeObjectPEImpl",

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ZaDbArc.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeInterval.h"

@@ -12,7 +12,7 @@
 #include "ZaDbPolyline.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTrace.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDbArrowHeadDetail {
 constexpr double kDeg = 3.141592653589793 / 180.0;

@@ -6,8 +6,8 @@
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbTextAnnotation.h"
 
-#include "GiCommonDraw.h"
-#include "GiContext.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"

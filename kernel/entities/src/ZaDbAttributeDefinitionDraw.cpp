@@ -1,7 +1,7 @@
 // Drawing an attribute definition: its tag where a user edits it, its
 // value where a constant definition inside a block shows, else nothing.
-#include "GiCommonDraw.h"
-#include "GiContext.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbDatabase.h"

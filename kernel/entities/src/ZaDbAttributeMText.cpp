@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbAnnotativeObjectPE.h"

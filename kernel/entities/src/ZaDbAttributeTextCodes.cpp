@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "ZaDToStr.h"
+#include "runtime/text/ZaDToStr.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbMTextLayout.h"
 

@@ -8,7 +8,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDimension.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBreakDataWatcherPE, ZaDbEvalWatcherPE)
 

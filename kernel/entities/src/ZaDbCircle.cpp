@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"

@@ -4,7 +4,7 @@
 
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeTol.h"
 

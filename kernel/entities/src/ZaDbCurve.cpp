@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
@@ -17,7 +17,7 @@
 #include "ZaDbLine.h"
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGePlane.h"

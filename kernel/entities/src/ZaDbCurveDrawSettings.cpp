@@ -1,7 +1,7 @@
 #include "ZaDbCurveDrawSettings.h"
 
-#include "Gi.h"
-#include "GiContext.h"
+#include "runtime/gi/Gi.h"
+#include "runtime/gi/GiContext.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"

@@ -8,7 +8,7 @@
 #include "ZaDbPolyline.h"
 #include "ZaDbSubentMarkers.h"
 #include "ZaDbTrace.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeLineSeg3d.h"
 

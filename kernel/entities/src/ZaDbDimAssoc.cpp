@@ -14,7 +14,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIdMapping.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaProxyConversion.h"
 
 namespace ZaDbDimAssocDetail {

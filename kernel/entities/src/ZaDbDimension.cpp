@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
-#include "GiGeometry.h"
-#include "ZaCharMapper.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbBreakData.h"
 #include "ZaDbDatabase.h"

@@ -1,7 +1,7 @@
 // The object-context protocol of dimensions and feature control frames.
 #include "ZaDbDimensionContextPE.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbFcf.h"

@@ -2,7 +2,7 @@
 // DWG fields.
 #include <cmath>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDimension.h"

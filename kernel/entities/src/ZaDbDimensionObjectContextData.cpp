@@ -2,7 +2,7 @@
 // copying from a dimension, transformation and the DWG and DXF forms.
 #include "ZaDbDimensionObjectContextData.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDimVarOverrides.h"
@@ -13,7 +13,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextObjectContextData.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 #include "ZaGeMatrix3d.h"
 

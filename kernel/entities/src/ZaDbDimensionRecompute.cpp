@@ -15,7 +15,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDimensionInfo.h"
 

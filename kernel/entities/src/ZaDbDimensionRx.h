@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ZaDbDwgClassMap.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 #define ZA_DBDIM_SLOT_COMMON(ClassName, ParentName, Slot)                                                   \
   ZaRxClass* ClassName::desc() { return g_zaDbRegistredDwgClasses[Slot]; }                                  \

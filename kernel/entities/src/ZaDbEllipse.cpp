@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbEntRx.h"
 #include "ZaGeEllipArc3d.h"

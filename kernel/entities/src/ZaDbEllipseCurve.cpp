@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ZaDbEllipse.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeInterval.h"
 

@@ -2,11 +2,11 @@
 // registers with its DXF name, version R13 and the built-in class flags.
 #pragma once
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 #define ZA_DBENT_DEFINE_MEMBERS(ClassName, ParentName, RegName, DxfName)                                     \
   ZA_DEFINE_RX_COMMON_MEMBERS(ClassName, ParentName)                                                         \

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ZaDbCurve.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCurveCurveInt3d.h"
 #include "ZaGeEllipArc3d.h"

@@ -1,9 +1,9 @@
 // The 3D face: registration, corners and edges, plane, drawing and filing.
 #include "ZaDbFace.h"
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbCurveDrawSettings.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"

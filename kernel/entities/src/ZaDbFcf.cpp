@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimVarOverrides.h"

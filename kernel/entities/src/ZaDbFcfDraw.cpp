@@ -8,9 +8,9 @@
 #include <mutex>
 #include <vector>
 
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimVarOverrides.h"

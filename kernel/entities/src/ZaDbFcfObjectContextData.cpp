@@ -2,13 +2,13 @@
 // accessors, copying from a frame, transformation, DWG and DXF forms.
 #include "ZaDbFcfObjectContextData.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFcf.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbTextObjectContextData.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbFcfObjectContextData, ZaDbAnnotScaleObjectContextData)

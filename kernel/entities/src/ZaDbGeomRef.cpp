@@ -7,7 +7,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbPoint.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeCurve3d.h"
 

@@ -2,7 +2,7 @@
 #include "ZaDbHatchBasePE.h"
 
 #include "ZaDbHatch.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDbHatchBasePEDetail {
 ZaStaticRxObject<ZaDbBaseHatchPEImpl>& instance() {

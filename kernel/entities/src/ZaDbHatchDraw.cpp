@@ -7,11 +7,11 @@
 #include <set>
 #include <utility>
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "GiClipBoundary.h"
 #include "GiGeometrySimplifier.h"
-#include "GiShellData.h"
-#include "GiVertexData.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiVertexData.h"
 #include "ZaDbHatchGradientMesh.h"
 #include "fonts/ZaTrueTypeGlyph.h"
 #include "ZaCmColor.h"
@@ -27,8 +27,8 @@
 #include "ZaGeClipUtils.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGiDefaultContext.h"
-#include "GiContext.h"
-#include "GiPathNode.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiPathNode.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"

@@ -10,7 +10,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbGeEdgesDwgIO.h"
 #include "ZaDbGeEdgesDxfIO.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeEllipArc2d.h"
 #include "ZaGeKnotVector.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GiFill.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiFill.h"
+#include "runtime/gi/GiGeometry.h"
 #include "GiGeometrySimplifier.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"

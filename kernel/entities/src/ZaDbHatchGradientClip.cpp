@@ -5,7 +5,7 @@
 #include <array>
 
 #include "ZaDbHatchGradientMesh.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeVector2d.h"
 
 namespace ZaGradient {

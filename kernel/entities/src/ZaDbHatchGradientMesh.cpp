@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "ZaDbHatchGradient.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents2d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace ZaDbHatchGradientMeshDetail {
 constexpr double kPi = 3.141592653589793;

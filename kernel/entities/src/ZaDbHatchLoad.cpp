@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHatchImpl.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDbHatchPatternTables.h"
 
 namespace ZaDbHatchPatternBinaryDetail {

@@ -9,13 +9,13 @@
 #include <sstream>
 #include <vector>
 
-#include "RxInit.h"
-#include "ZaAnsiString.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHostAppServices.h"
-#include "ZaError.h"
-#include "ZaStrToD.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaStrToD.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaHatchPatternManager, ZaRxObject)
 

@@ -10,7 +10,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeCurveCurveInt2d.h"
 #include "ZaGeExtents2d.h"

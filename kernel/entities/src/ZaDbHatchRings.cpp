@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaCheckedMath.h"
+#include "runtime/base/ZaCheckedMath.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeInterval.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -14,7 +14,7 @@
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchShared.h"
 #include "ZaDbObjectContext.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGeMatrix3d.h"

@@ -3,9 +3,9 @@
 // and pattern lines.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;

@@ -1,8 +1,8 @@
 // The extended-data filer of hatch boundaries and the section search.
 #include "ZaDbHatchXDataFiler.h"
 
-#include "RxInit.h"
-#include "ZaError.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeScale3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(HatchXDataFiler, ZaDbDwgFiler)

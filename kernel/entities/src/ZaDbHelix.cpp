@@ -4,16 +4,16 @@
 
 #include <cmath>
 
-#include "RxInit.h"
-#include "GiCommonDraw.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
-#include "ZaCheckedMath.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/base/ZaCheckedMath.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeMatrix3d.h"

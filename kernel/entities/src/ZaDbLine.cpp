@@ -1,7 +1,7 @@
 // The line: registration, accessors, transformation, drawing and extents.
 #include "ZaDbLine.h"
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbEntRx.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"

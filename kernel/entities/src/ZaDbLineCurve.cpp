@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZaDbLine.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeInterval.h"
 

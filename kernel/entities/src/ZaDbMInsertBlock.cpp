@@ -2,8 +2,8 @@
 // copy, extents over the whole array, transformation and filing.
 #include "ZaDbMInsertBlock.h"
 
-#include "GiCommonDraw.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"

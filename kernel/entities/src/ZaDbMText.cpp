@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaAuditInfo.h"
 #include "ZaGeContext.h"
 #include "ZaDbMTextLayout.h"

@@ -5,7 +5,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDbMTextAttachmentDetail {
 bool isZero(double v) { return std::fabs(v) <= 1e-10; }

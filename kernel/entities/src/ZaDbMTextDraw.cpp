@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaCmColor.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"

@@ -4,7 +4,7 @@
 // older files and explode get instead of the MText.
 #include "ZaDbMText.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 namespace ZaDbMTextExplodeDetail {
 /// Lays the MText out with its tabs merged for as long as it explodes

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -16,7 +16,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleRef.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "fonts/ZaTextIterator.h"
 
 namespace ZaDbMTextFilingDetail {

@@ -8,14 +8,14 @@
 #include <list>
 #include <string>
 
-#include "ZaCharMapper.h"
-#include "ZaError.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLines.h"
 #include "ZaDbMTextVertical.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaMTextIterator.h"
 #include "fonts/ZaTextIterator.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <list>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"

@@ -3,14 +3,14 @@
 // DXF forms.
 #include "ZaDbMTextObjectContextData.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectContext.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbMTextObjectContextData, ZaDbAnnotScaleObjectContextData)

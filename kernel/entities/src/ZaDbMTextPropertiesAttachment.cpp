@@ -1,9 +1,9 @@
 // The MText's text properties for the database.
 #include "ZaDbMTextPropertiesAttachment.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbMText.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DEFINE_MEMBERS_EX(ZaDbMTextPropertiesOfMText, ZaDbMTextPropertiesPE, L"ZaDbMTextPropertiesOfMText",
                      ZaRxObjectImpl<ZaDbMTextPropertiesOfMText>::createObject)

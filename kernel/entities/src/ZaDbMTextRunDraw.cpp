@@ -4,9 +4,9 @@
 #include <list>
 #include <vector>
 
-#include "GiCommonDraw.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaGeMatrix3d.h"

@@ -9,8 +9,8 @@
 #include "ZaDbMTextLayout.h"
 #include "ZaDbMTextLines.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaError.h"
-#include "ZaFont.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeExtents3d.h"
 
 /// An extents calculator before which the fonts draw their real glyph

@@ -10,7 +10,7 @@
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaMTextIterator.h"
 
 namespace ZaDbMTextSettingsDetail {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ZaAnsiString.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"

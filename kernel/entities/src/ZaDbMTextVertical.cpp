@@ -14,7 +14,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbMTextLines.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaMTextIterator.h"
 #include "fonts/ZaTextIterator.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "GiTextStyle.h"
-#include "ZaDToStr.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/text/ZaDToStr.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaMTextIterator.h"
 
 namespace ZaDbMTextWriteBackDetail {

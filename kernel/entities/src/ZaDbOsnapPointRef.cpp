@@ -5,7 +5,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbPointRef, ZaRxObject)
 ZA_CONS_DEFINE_MEMBERS(ZaDbOsnapPointRef, ZaDbPointRef)

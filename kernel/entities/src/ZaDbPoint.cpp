@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCurve.h"
 #include "ZaDbCurveDrawSettings.h"

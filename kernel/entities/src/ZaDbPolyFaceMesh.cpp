@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GiCommonDraw.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbDatabase.h"

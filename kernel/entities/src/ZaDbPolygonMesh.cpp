@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "GiCommonDraw.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
@@ -14,7 +14,7 @@
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbFace.h"
 #include "ZaDbFileLiterals.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolygonMeshVertex, ZaDbVertex, 12)
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolygonMesh, ZaDbEntity, 30)

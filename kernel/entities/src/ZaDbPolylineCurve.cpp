@@ -5,7 +5,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbPolyline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeTol.h"
 

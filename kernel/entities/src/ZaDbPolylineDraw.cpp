@@ -2,8 +2,8 @@
 // adaptor, which the geometry pipeline draws (segments, filled widths in the
 // polyline's plane, thickness, the linetype run over the vertices, a
 // selection marker per segment).
-#include "GiCommonDraw.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbPolyline.h"
 #include "ZaGiPolylineImplForDbPolyline.h"

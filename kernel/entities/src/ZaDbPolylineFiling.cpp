@@ -6,7 +6,7 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbPolyline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 

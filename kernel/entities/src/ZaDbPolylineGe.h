@@ -6,8 +6,8 @@
 
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
-#include "ZaResult.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaGeCurve3d;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ZaDbPolyline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 // ----- Bulge arcs -----
 ZaDbBulgeArc::ZaDbBulgeArc(const ZaGePoint2d& p, const ZaGePoint2d& q, double bulge) {

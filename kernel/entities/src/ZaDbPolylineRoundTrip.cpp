@@ -8,7 +8,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbXrecord.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
 
 namespace {

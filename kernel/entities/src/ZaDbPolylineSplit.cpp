@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ZaDbPolyline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 double zadbBulgeFromPoint(const ZaGePoint2d& p, const ZaGePoint2d& q, const ZaGePoint2d& c, double r, bool ccw) {
   const double h2 = ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y)) / 4;

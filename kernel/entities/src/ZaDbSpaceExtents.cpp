@@ -18,7 +18,7 @@
 #include "ZaDbPoint.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGiContextForDbDatabase.h"
 
 namespace zadb_space_extents {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbEntRx.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeContext.h"

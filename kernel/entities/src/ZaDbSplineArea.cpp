@@ -6,7 +6,7 @@
 #include "ZaDbEntRx.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbSplinePE, ZaRxObject, ZaDbFileLiterals::kSplinePEClassName)

@@ -7,7 +7,7 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaResBuf.h"
 

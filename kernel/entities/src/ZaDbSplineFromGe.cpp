@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ZaDbSpline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeContext.h"
 #include "ZaGeEllipArc3d.h"

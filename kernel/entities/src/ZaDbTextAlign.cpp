@@ -3,12 +3,12 @@
 // aligned and fit text the rotation and height or width factor.
 #include <cmath>
 
-#include "GiContext.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleTableRecord.h"
 

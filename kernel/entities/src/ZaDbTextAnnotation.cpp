@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -19,7 +19,7 @@
 #include "ZaDbObjectContextPE.h"
 #include "ZaDbScale.h"
 #include "ZaDbViewport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaMutexPool.h"
 
 namespace ZaDbTextAnnotationDetail {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaDbAnnotScaleObjectContextData;
 class ZaDbContextDataSubManager;

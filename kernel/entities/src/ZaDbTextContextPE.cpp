@@ -1,7 +1,7 @@
 // The object-context protocol of text, attributes and MText.
 #include "ZaDbTextContextPE.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbMText.h"

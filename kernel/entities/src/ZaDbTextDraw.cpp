@@ -3,11 +3,11 @@
 // a plot with a TrueType font).
 #include <cmath>
 
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbAnnotationContext.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -16,7 +16,7 @@
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextObjectContextData.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 
 namespace ZaDbTextDrawDetail {
 ZaDbDatabase* drawDatabase(const ZaGiCommonDraw* draw, const ZaDbTextImpl* r) {

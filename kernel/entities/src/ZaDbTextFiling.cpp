@@ -1,7 +1,7 @@
 // Single-line text filing: the DWG record in its plain and data-flags
 // forms, and the DXF record of R13 and later and of R12 and older files.
-#include "ZaAnsiString.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
@@ -13,7 +13,7 @@
 #include "ZaDbTextObjectContextData.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "fonts/ZaTextIterator.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDbTextFilingDetail {
 bool isZero(double v) { return v <= 1e-10 && v >= -1e-10; }

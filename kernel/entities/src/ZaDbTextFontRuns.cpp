@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "GiGeometry.h"
-#include "ZaCharMapper.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaError.h"
-#include "ZaFont.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaMTextIterator.h"
 
 void ZaDbTextFontRuns::useScriptCharset(ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db) {

@@ -6,8 +6,8 @@
 
 #include "ZaAuditInfo.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaError.h"
-#include "ZaFont.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/ZaFont.h"
 
 bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool raw, ZaGePoint3d& min,
                          ZaGePoint3d& max, ZaGePoint3d& end) {

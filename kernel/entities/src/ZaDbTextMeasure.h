@@ -2,7 +2,7 @@
 // the drawing context whose text extents the placement uses.
 #pragma once
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"

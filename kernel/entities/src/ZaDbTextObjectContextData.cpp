@@ -2,12 +2,12 @@
 // copying from a text and the DWG and DXF forms.
 #include "ZaDbTextObjectContextData.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbText.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbTextObjectContextData, ZaDbAnnotScaleObjectContextData)
 ZaRxObjectPtr ZaDbTextObjectContextData::pseudoConstructor() {

@@ -4,7 +4,7 @@
 
 #include "ZaDbObjectImpl.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDbTextStyleRef {
 /// The drawing of `impl`; ZaError(eNoDatabase) outside one.

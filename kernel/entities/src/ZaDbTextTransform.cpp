@@ -4,13 +4,13 @@
 // and the text's box and corner points.
 #include <cmath>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextObjectContextData.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 
 namespace ZaDbTextTransformDetail {
 constexpr double kPi = 3.141592653589793;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "ZaAnsiString.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"

@@ -1,14 +1,14 @@
 // Trace and solid: registration, corners, transformation, drawing.
 #include "ZaDbTrace.h"
 
-#include "GiPathNode.h"
+#include "runtime/gi/GiPathNode.h"
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
-#include "GiPathNode.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiPathNode.h"
 #include "ZaDbCurveDrawSettings.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntRx.h"

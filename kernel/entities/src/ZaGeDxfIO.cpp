@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ZaDbDxfFiler.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLine3d.h"

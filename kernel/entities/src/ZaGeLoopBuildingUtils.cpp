@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "ZaBoundaryTools.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeLoopsBuilder.h"
 

@@ -1,9 +1,9 @@
 // The shell builder.
 #include "ZaGeShell.h"
 
-#include "GiGeometry.h"
-#include "GiShellData.h"
-#include "GiVertexData.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiVertexData.h"
 
 void ZaGeShell::startFace(bool hole) {
   currentFace = std::int32_t(faceList.length());

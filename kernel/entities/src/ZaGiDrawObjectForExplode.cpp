@@ -5,7 +5,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGiDummyViewportForExplode.h"
 #include "ZaGiExplodeNew.h"

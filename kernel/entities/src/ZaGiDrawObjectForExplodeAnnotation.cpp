@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <string>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbPoint.h"
 #include "ZaDbSpline.h"
 #include "ZaGeKnotVector.h"

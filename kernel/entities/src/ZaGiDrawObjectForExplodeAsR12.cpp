@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
 #include "ZaDbHostAppServices.h"

@@ -3,7 +3,7 @@
 // DIMTXT.
 #include <cmath>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimension.h"

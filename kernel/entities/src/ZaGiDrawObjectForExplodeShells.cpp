@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaCmColor.h"
 #include "ZaDbFace.h"
 #include "ZaDbPolyFaceMesh.h"

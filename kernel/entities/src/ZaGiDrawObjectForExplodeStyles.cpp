@@ -1,6 +1,6 @@
 // Text style records that exploded text refers to when the drawing has
 // none drawing like the text: styles named after their font.
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbMText.h"

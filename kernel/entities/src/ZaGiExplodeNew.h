@@ -2,9 +2,9 @@
 // classes: a class that is not registered stops the explode.
 #pragma once
 
-#include "RxObject.h"
-#include "ZaError.h"
-#include "ZaString.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaString.h"
 
 /// "ZaDb" + the class name + "is not loaded".
 ZaString zaGiExplodeNotLoaded(const wchar_t* className);

@@ -2,7 +2,7 @@
 // vectorizer's, answering the vectorizer's viewport and viewport id.
 #pragma once
 
-#include "GiWrappers.h"
+#include "runtime/gi/GiWrappers.h"
 #include "ZaGiDrawObjectForExplode.h"
 
 class ZaGiDrawObjectForExplode::ExplodeViewportDraw : public ZaGiWrapperViewportDraw<ZaGiViewportDraw> {

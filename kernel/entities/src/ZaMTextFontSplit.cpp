@@ -2,12 +2,12 @@
 // character its own font lacks is drawn in the typeface offered for it.
 #include <vector>
 
-#include "GiTextStyle.h"
-#include "ZaCharMapper.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
-#include "ZaFont.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaMTextIterator.h"
 #include "fonts/ZaAnsiTextIterator.h"
 #include "fonts/ZaTextIterator.h"

@@ -10,12 +10,12 @@
 #include <cwctype>
 #include <string>
 
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaDbDatabase.h"
-#include "ZaError.h"
-#include "ZaDToStr.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaDToStr.h"
 #include "ZaDbMText.h"
-#include "ZaStrToD.h"
+#include "runtime/text/ZaStrToD.h"
 
 namespace ZaMTextParseDetail_ {
 constexpr wchar_t kNonStarters[] = {0x002C, 0x002E, 0x003A, 0x003B, 0x3001, 0x3002, 0x17D6, 0x203C, 0x203D, 0x2047,

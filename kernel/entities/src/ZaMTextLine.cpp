@@ -7,7 +7,7 @@
 
 #include "ZaDbMText.h"
 #include "ZaDbMTextLines.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 
 namespace ZaMTextLineDetail {
 constexpr double kTol = 1e-10;

@@ -9,7 +9,7 @@
 #include "ZaDbMTextLines.h"
 #include "ZaDbMTextStack.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeMatrix3d.h"
 
 namespace ZaMTextLineFragmentsDetail {

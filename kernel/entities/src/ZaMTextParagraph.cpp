@@ -9,7 +9,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLines.h"
 #include "ZaDbMTextVertical.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 
 namespace ZaMTextParagraphDetail {
 constexpr double kTol = 1e-10;

@@ -7,7 +7,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbSysVarMappers.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockTableRecord.h"

@@ -9,7 +9,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbMText.h"
 #include "ZaResBuf.h"
-#include "GiWrappers.h"
+#include "runtime/gi/GiWrappers.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaGiDefaultContext.h"

@@ -5,7 +5,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiWrappers.h"
+#include "runtime/gi/GiWrappers.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHelix.h"

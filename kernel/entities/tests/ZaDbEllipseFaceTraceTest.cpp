@@ -7,7 +7,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaGeCachingCurve3d.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"

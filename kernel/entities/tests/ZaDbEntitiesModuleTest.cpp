@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "DbEntityTestSupport.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbFileLiterals.h"

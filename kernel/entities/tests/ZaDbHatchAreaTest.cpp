@@ -5,7 +5,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaDbHatch.h"
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeLineSeg2d.h"
 

@@ -5,9 +5,9 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiFill.h"
-#include "GiPathNode.h"
-#include "GiWrappers.h"
+#include "runtime/gi/GiFill.h"
+#include "runtime/gi/GiPathNode.h"
+#include "runtime/gi/GiWrappers.h"
 #include "ZaDbLine.h"
 #include "ZaDbHatch.h"
 #include "ZaGeCircArc2d.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "DbEntityTestSupport.h"
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"

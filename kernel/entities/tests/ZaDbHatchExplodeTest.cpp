@@ -6,7 +6,7 @@
 #include "EntCurveTestSupport.h"
 #include "ZaCmColor.h"
 #include "ZaDbHatch.h"
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 
 namespace zatest_ZaDbHatchExplodeTest {
 struct ExplodeFixture : CurveFixture {

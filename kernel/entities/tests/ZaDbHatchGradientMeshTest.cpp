@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "ZaDbHatchGradientMesh.h"
-#include "ZaError.h"
-#include "ZaString.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaString.h"
 
 namespace zatest_ZaDbHatchGradientMeshTest {
 

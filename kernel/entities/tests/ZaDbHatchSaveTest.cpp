@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"

@@ -191,7 +191,7 @@ TEST(ZaDbHatchScaleContextData, CopyFromHatchAndTransform) {
 #include "ZaDbDictionary.h"
 #include "ZaDbEntityContextData.h"
 #include "ZaDbObjectContext.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionaryWithDefault.h"

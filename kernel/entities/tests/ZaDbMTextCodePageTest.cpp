@@ -6,7 +6,7 @@
 #include <string>
 
 #include "EntCurveTestSupport.h"
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMText.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace zatest_ZaDbMTextCorpusCheck {
 /// One character as the recorder logs it: non-ASCII as '?'.

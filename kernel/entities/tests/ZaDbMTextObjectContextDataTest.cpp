@@ -9,7 +9,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTestFilers.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDbMTextObjectContextDataTest {
 struct MTextDataRuntime : CurveFixture {

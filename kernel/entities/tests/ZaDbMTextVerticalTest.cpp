@@ -11,10 +11,10 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaMTextIterator.h"
 #include "ZaTestTable.h"
 

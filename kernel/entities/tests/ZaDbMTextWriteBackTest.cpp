@@ -7,10 +7,10 @@
 #include <numbers>
 
 #include "EntCurveTestSupport.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaMTextIterator.h"
 #include "ZaTestTable.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "GiDrawRecorder.h"
-#include "GiWrappers.h"
+#include "runtime/gi/GiWrappers.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaDbBlockTableRecord.h"

@@ -3,7 +3,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbText.h"
 
 namespace zatest_ZaDbTextDrawTest {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EntCurveTestSupport.h"
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHostAppServices.h"

@@ -5,8 +5,8 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiPathNode.h"
-#include "GiWrappers.h"
+#include "runtime/gi/GiPathNode.h"
+#include "runtime/gi/GiWrappers.h"
 #include "ZaDbBlockTableRecord.h"
 
 namespace zatest_ZaDbTraceDrawPathTest {

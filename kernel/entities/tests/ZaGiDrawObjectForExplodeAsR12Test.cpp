@@ -6,7 +6,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiModule.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayout.h"

@@ -9,8 +9,8 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiModule.h"
-#include "GiShellData.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbHatch.h"

@@ -10,7 +10,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "GiModule.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"

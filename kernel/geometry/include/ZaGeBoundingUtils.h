@@ -4,7 +4,7 @@
 // extents and handedness by sampling.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeArrayView.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeExtents3d.h"

@@ -3,8 +3,8 @@
 // closed and pole properties of surfaces.
 #pragma once
 
-#include "ZaArray.h"
-#include "ZaError.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGe.h"
 #include "ZaGeContext.h"
 #include "ZaGePoint2d.h"

@@ -3,7 +3,7 @@
 // half-spaces, prism sections, and segment clipping by polygons and faces.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"

@@ -4,10 +4,10 @@
 
 #include <map>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGeInterval.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 /// A chain of sub-curves behaving as one curve. `Traits` selects the point,
 /// vector, matrix, curve, line, point-on-curve and extents types and the

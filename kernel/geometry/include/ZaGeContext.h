@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ZaGeTol.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaGeVector2d;
 class ZaGeVector3d;

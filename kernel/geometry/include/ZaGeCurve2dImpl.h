@@ -8,7 +8,7 @@
 #include "ZaGeEntity2dImpl.h"
 #include "ZaGeHeap.h"
 #include "ZaGeInterval.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaGeBoundBlock2d;
 class ZaGeCurve3dImpl;

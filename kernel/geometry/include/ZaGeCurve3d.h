@@ -5,8 +5,8 @@
 #include "ZaGeDoubleArray.h"
 #include "ZaGeEntity3d.h"
 #include "ZaGeInterval.h"
-#include "ZaResult.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaGeBoundBlock3d;
 class ZaGeCurve3dImpl;

@@ -9,8 +9,8 @@
 #include "ZaGeInterval.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
-#include "ZaResult.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaResult.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaGeBoundBlock3d;
 class ZaGeCurve3d;

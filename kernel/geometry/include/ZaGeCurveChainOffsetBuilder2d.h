@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGe.h"
 #include "ZaGeInterval.h"
 #include "ZaGeTol.h"

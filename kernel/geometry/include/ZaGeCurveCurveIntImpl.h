@@ -3,7 +3,7 @@
 // queries and reordering.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeInterval.h"
 
 /// Inputs (borrowed curves, intervals, tolerance) and the results computed

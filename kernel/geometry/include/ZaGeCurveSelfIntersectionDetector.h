@@ -2,7 +2,7 @@
 // and stretches it runs over twice.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeArrayView.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"

@@ -2,7 +2,7 @@
 // known meeting points (inherited points) handed in beforehand.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeArrayView.h"
 #include "ZaGeCurvesIntersection.h"
 #include "ZaGeTol.h"

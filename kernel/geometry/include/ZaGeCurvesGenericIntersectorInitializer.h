@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeArrayView.h"
 #include "ZaGeCurvesIntersection.h"
 #include "ZaGeExtents3d.h"

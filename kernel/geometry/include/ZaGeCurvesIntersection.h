@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeArrayView.h"
 
 /// A point record carries the parameters of the point on both curves and

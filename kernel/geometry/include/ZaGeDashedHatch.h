@@ -4,8 +4,8 @@
 // Also the working tolerances and the density estimate of a hatch.
 #pragma once
 
-#include "GiFill.h"
-#include "ZaArray.h"
+#include "runtime/gi/GiFill.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGeTol.h"

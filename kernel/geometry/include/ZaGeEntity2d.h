@@ -6,7 +6,7 @@
 #include "ZaGeContext.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 class ZaGeEntity2dImpl;
 class ZaGeMatrix2d;

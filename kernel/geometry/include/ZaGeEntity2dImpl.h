@@ -6,7 +6,7 @@
 #include "ZaGeContext.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 class ZaGeEntity2d;
 class ZaGeMatrix2d;

@@ -6,7 +6,7 @@
 #include "ZaGeContext.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 class ZaGeEntity3dImpl;
 class ZaGeMatrix3d;

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeHatchDashTaker.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 class ZaGeShellData;
 

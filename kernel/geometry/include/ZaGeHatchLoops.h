@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"

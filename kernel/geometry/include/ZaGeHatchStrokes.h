@@ -3,7 +3,7 @@
 // "no further stroke" answer; callers compare against it exactly.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 /// A family of stroke positions. A walk starts with getNearestStroke and
 /// goes on with getNextStroke until the value passes the walk's end.

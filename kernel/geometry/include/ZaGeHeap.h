@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "ZaInterlocked.h"
-#include "ZaMutex.h"
+#include "runtime/base/ZaInterlocked.h"
+#include "runtime/base/ZaMutex.h"
 
 /// The mutex of one pool.
 class GeHeapMutex {

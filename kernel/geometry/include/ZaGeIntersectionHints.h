@@ -2,7 +2,7 @@
 // that an intersection graph already holds, asked through the graph.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeArrayView.h"
 
 class ZaGeCurve3d;

@@ -2,8 +2,8 @@
 // values with the tolerance within which two knots count as one.
 #pragma once
 
-#include "ZaArray.h"
-#include "ZaArrayAllocators.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaArrayAllocators.h"
 #include "ZaGeVector2d.h"
 
 class ZaGeInterval;

@@ -4,7 +4,7 @@
 // clamping and the repair of over-multiple knots.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeArrayView.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGeKnotParameterization.h"

@@ -1,7 +1,7 @@
 // Where a 3D curve or one of its derivatives jumps.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeInterval.h"
 
 class ZaGeCurve3d;

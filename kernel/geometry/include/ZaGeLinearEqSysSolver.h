@@ -3,8 +3,8 @@
 // tridiagonal matrices, and weighted Jacobi iteration for scalar systems.
 #pragma once
 
-#include "ZaArray.h"
-#include "ZaArrayAllocators.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaArrayAllocators.h"
 #include "ZaGeMatrix.h"
 #include "ZaGePoint3d.h"
 

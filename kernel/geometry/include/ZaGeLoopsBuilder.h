@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeTol.h"
-#include "ZaResult.h"
+#include "runtime/base/ZaResult.h"
 
 class ZaGeCurve2d;
 

@@ -3,8 +3,8 @@
 // and a vector of doubles with element-wise arithmetic.
 #pragma once
 
-#include "ZaArray.h"
-#include "ZaArrayAllocators.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaArrayAllocators.h"
 #include "ZaGePoint3d.h"
 
 class ZaGeMatrix;

@@ -2,9 +2,9 @@
 // operation, and the report procedure that default implementation slots run.
 #pragma once
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGe.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// Error context of a missing operation: holds a text with one "%s", which
 /// the description replaces by the message of eNotImplementedYet.

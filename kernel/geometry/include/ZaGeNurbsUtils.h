@@ -3,8 +3,8 @@
 // knot rescaling, a cached binomial table and a row-pointer matrix.
 #pragma once
 
-#include "ZaArray.h"
-#include "ZaArrayAllocators.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaArrayAllocators.h"
 #include "ZaGeKnotVector.h"
 
 /// Stateless free functions over a knot vector U[0 .. K-1] and a degree p.

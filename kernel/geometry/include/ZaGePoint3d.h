@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGe.h"
 #include "ZaGeContext.h"
 #include "ZaGeVector3d.h"

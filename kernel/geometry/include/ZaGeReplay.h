@@ -8,7 +8,7 @@
 #pragma once
 
 #include "ZaGePoint2d.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 /// One recorded call: its inputs at creation, its outputs before stop.
 class ZaReplayOperator {

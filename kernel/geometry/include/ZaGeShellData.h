@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaCmEntityColor.h"
+#include "runtime/color/ZaCmEntityColor.h"
 #include "ZaGePoint3d.h"
 
 /// A shell of triangles: vertices, a face list (3 and three indices per

@@ -2,7 +2,7 @@
 // that its tests use.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGe.h"
 #include "ZaGeInterval.h"
 #include "ZaGePoint2d.h"

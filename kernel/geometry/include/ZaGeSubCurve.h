@@ -4,7 +4,7 @@
 // separation test of two sub-curves by their control points.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeBoundingCone.h"
 #include "ZaGeArrayView.h"
 #include "ZaGeExtents3d.h"

@@ -3,8 +3,8 @@
 // provide.
 #pragma once
 
-#include "ZaArray.h"
-#include "ZaArrayAllocators.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaArrayAllocators.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGeEntity3dImpl.h"
 #include "ZaGeExtents3d.h"

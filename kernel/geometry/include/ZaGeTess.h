@@ -5,8 +5,8 @@
 // into triangles. Vertices hold point indices; no coordinate is copied.
 #pragma once
 
-#include "RxObject.h"
-#include "ZaArray.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaGePoint2d;
 class ZaGeTol;

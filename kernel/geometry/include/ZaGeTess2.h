@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaGePoint2d;
 class ZaGeTol;

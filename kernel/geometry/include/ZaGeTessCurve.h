@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeContext.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGePoint3d.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGe.h"
 #include "ZaGeContext.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeKnotVector.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 namespace za_ge_alloc_detail {
 

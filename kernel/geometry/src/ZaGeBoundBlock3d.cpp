@@ -8,7 +8,7 @@
 #include "ZaGeBoundBlock3dImpl.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 

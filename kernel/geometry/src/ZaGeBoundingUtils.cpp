@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 

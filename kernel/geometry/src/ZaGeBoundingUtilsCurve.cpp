@@ -1,7 +1,7 @@
 // Sampled extents of curves and the parameter box a 3D box cuts from a plane.
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeCurve2dImpl.h"

@@ -1,7 +1,7 @@
 // Sampling-based extents and handedness of surfaces without closed formulas.
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundingUtils.h"
 #include "ZaGePeriodUtils.h"
 #include "ZaGeSurface.h"

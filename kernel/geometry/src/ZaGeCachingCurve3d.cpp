@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCachingCurve3dImpl.h"
 #include "ZaGeContext.h"
 

@@ -2,7 +2,7 @@
 // in 3D, keeping the side the boundary's normal points to.
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeContext.h"
 #include "ZaGeLine2d.h"

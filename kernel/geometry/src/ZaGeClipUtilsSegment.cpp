@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeContext.h"
 #include "ZaGeLineSeg2d.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <limits>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCompositeCurveImpl.h"
 #include "ZaGeContext.h"
 

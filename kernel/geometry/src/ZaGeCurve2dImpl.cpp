@@ -10,7 +10,7 @@
 #include "ZaGeExtents2d.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGePointOnCurve2d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaGeCurve2dImpl::~ZaGeCurve2dImpl() = default;
 

@@ -2,7 +2,7 @@
 // and end points, evaluation, membership, shape tests, extents and sampling.
 #include "ZaGeCurve3dImpl.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 #include <algorithm>
 

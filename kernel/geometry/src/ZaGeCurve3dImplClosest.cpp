@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurve3dImpl.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCompositeCurve2d.h"
 #include "ZaGeContext.h"

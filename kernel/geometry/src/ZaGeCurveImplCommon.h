@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeInterval.h"
 
 namespace ZaGeCurveImplCommon {

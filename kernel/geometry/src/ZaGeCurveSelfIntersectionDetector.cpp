@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCompositeCurve3d.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeEntity3d.h"

@@ -3,7 +3,7 @@
 // offset there and carried back.
 #include <memory>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCompositeCurve2d.h"
 #include "ZaGeCompositeCurve3d.h"
 #include "ZaGeCurve2d.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeAllocator.h"
 #include "ZaGeBoundingCone.h"
 #include "ZaGeCurve3d.h"

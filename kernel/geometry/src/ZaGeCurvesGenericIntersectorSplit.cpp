@@ -4,7 +4,7 @@
 // inherited points, and what is left of each curve is the break ranges.
 #include <algorithm>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeAllocator.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurvesGenericIntersector.h"

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "ZaGeCurve3d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurvesGenericIntersector.h"
 #include "ZaGeCurvesGenericIntersectorInitializer.h"
 #include "ZaGeCurvesIntersectorDetail.h"

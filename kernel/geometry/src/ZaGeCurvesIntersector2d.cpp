@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurvesIntersector.h"

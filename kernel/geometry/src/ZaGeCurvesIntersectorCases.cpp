@@ -12,7 +12,7 @@
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeLinearEnt3d.h"
 #include "ZaGePolyline3d.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 namespace za_ge_curves_cases_detail {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeHatchDashTaker.h"
 #include "ZaGeHatchStrokes.h"
 #include "ZaGeSegmentHatch.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeDashedHatch.h"
 #include "ZaGeHatchDashCollector.h"
 #include "ZaGeHatchDashTaker.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeAnalyticalUtils.h"
 #include "ZaGeContext.h"
 #include "ZaGeCurve3d.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeAngleConstants.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeEllipArc3dImpl.h"

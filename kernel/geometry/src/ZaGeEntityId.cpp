@@ -1,7 +1,7 @@
 // Texts of the geometry entity kinds.
 #include "ZaGe.h"
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace {
 

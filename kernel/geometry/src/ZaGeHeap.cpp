@@ -5,8 +5,8 @@
 #include <cwctype>
 #include <string>
 
-#include "ZaError.h"
-#include "ZaMemory.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/base/ZaMemory.h"
 
 GeHeap* GeHeap::g_GeHeaps[GeHeap::kMaxHeaps] = {};
 unsigned GeHeap::g_GeHeapsNum = 0;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeInterval.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 const double ZaGeKnotVector::globalKnotTolerance = 1e-9;
 ZaGeVector2d ZaGeKnotVector::globalKnotTolerance2d(1e-9, 1e-9);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeLightNurbsUtils.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLightNurbsUtils.h"
 
 namespace {

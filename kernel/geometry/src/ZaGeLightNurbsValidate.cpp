@@ -2,7 +2,7 @@
 // eInvalidInput and a message naming the first offending element.
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLightNurbsUtils.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCompositeCurve3d.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeNurbCurve3d.h"

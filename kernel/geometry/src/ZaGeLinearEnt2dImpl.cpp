@@ -12,7 +12,7 @@
 #include "ZaGeLine2dImpl.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGePointOnCurve2d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaGeLinearEnt2dImpl::~ZaGeLinearEnt2dImpl() = default;
 

@@ -1,6 +1,6 @@
 // Conversion of the 2D line, segment and ray to their 3D twins in the plane
 // z = 0.
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeHeap.h"
 #include "ZaGeLine2dImpl.h"
 #include "ZaGeLine3dImpl.h"

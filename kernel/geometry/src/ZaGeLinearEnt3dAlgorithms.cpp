@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeLine3d.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 
 ZaGeTriDiagonalMatrix::ZaGeTriDiagonalMatrix(int dim) : n(dim) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 
 ZaGeVector& ZaGeVector::operator+=(const ZaGeVector& v) {

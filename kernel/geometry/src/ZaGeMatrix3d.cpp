@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGeScale3d.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ZaGeContext.h"
-#include "ZaMessages.h"
+#include "runtime/rx/ZaMessages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurveRecording.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGeMatrix3d.h"

@@ -1,6 +1,6 @@
 // The 2D NURBS curve: area, splitting into 2D curves and fit-data edits,
 // through the embedded 3D curve.
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeCurveRecording.h"
 #include "ZaGeNurbCurve2d.h"

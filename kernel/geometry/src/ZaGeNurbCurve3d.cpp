@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLightNurbCurve.h"
 #include "ZaGeLineSeg3d.h"

@@ -1,6 +1,6 @@
 // Edits of single items of the NURBS definition: weights, one knot, one
 // control point, and control points added or removed with a knot.
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbCurve3dImpl.h"

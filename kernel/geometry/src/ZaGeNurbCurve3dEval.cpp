@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeContext.h"

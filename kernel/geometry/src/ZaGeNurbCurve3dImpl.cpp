@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeLightNurbsUtils.h"
 #include "ZaGeNotImplemented.h"

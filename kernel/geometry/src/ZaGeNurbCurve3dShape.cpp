@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLightNurbsUtils.h"

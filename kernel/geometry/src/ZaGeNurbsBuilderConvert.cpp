@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCompositeCurve3d.h"
 #include "ZaGeCurve2d.h"

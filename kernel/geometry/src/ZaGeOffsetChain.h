@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGe.h"
 #include "ZaGeInterval.h"
 #include "ZaGePoint2d.h"

@@ -1,7 +1,7 @@
 // Periodic parameters of surfaces.
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeAngleConstants.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGePeriodUtils.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePolygonClipper.h"
 #include "ZaGePolygonClipperCore.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 namespace za_gpc_detail {
 

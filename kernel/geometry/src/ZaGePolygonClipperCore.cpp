@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "ZaError.h"
-#include "ZaMemory.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/base/ZaMemory.h"
 
 namespace za_gpc_detail {
 

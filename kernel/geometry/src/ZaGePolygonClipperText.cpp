@@ -5,7 +5,7 @@
 
 #include "ZaGePolygonClipper.h"
 #include "ZaGePolygonClipperCore.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 using za_gpc_detail::clipperAlloc;
 

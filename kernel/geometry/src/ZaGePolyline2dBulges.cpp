@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeBulgeArc.h"
 #include "ZaGePolyline2dImpl.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock2d.h"
 #include "ZaGeContext.h"
 #include "ZaGeExtents2d.h"

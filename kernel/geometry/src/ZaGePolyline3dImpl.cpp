@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeCurveLengthUtils.h"
 #include "ZaGeMatrix3d.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeContext.h"
 #include "ZaGeExtents3d.h"

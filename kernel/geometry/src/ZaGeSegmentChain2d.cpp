@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBulgeArc.h"
 #include "ZaGeContext.h"
 #include "ZaGeMatrix2d.h"

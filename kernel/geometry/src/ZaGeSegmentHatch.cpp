@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeHatchStrokes.h"
 #include "ZaGeShellData.h"
 

@@ -2,7 +2,7 @@
 // polyline, the segment chain and the 2D NURBS curve.
 #include "ZaGeSplineEnt2d.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLine2dImpl.h"
 #include "ZaGeSplineEnt2dImpl.h"
 

@@ -2,7 +2,7 @@
 // polyline and the 3D NURBS curve.
 #include "ZaGeSplineEnt3d.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLine3dImpl.h"
 #include "ZaGeSplineEnt3dImpl.h"
 

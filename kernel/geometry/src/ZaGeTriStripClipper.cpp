@@ -1,9 +1,9 @@
 // The triangle-strip output of the scan-beam clipper: the clipped area as
 // strips, each grown from a left and a right vertex list.
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePolygonClipper.h"
 #include "ZaGePolygonClipperCore.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 namespace za_gpc_detail {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <set>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeAllocator.h"
 #include "ZaGeKnotVector.h"
 

@@ -8,7 +8,7 @@
 #include "ZaGeBoundBlock2d.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeMatrix2d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaGeBoundBlock2dTest {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock2d.h"
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeCircArc2d.h"

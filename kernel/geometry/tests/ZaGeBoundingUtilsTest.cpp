@@ -7,7 +7,7 @@
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeCurve3dImpl.h"
 #include "ZaGePlane.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaGeBoundingUtilsTest {
 

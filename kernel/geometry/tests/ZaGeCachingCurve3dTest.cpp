@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCachingCurve3d.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeLineSeg3d.h"

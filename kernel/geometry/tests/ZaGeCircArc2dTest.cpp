@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCircArc2dImpl.h"
 #include "ZaGeLine2d.h"

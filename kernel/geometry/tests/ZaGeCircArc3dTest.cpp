@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeCircArc3dImpl.h"
 #include "ZaGeExtents3d.h"

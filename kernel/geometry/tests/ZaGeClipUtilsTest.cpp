@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGeMatrix3d.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGeVector2d.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCompositeCurve2d.h"
 #include "ZaGeCompositeCurve3d.h"

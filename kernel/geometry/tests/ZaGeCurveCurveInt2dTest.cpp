@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCompositeCurve2d.h"
 #include "ZaGeEllipArc2d.h"
@@ -21,7 +21,7 @@
 #include "ZaGeNotImplemented.h"
 #include "ZaGeNurbCurve2d.h"
 #include "ZaGePointOnCurve2d.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 namespace zatest_curvecurveint2d {
 

@@ -12,14 +12,14 @@
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCompositeCurve3d.h"
 #include "ZaGeCurveCurveInt3d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurvesIntersector.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLine3d.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGePolyline3d.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 namespace zatest_curvesintersector {
 

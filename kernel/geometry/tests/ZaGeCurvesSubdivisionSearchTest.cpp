@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCurveSelfIntersectionDetector.h"
 #include "ZaGeCurvesGenericIntersector.h"

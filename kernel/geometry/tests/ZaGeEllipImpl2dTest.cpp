@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock2d.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCircArc2dImpl.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeDashedHatch.h"
 #include "ZaGeHatchDashTaker.h"
 #include "ZaGeHatchStrokes.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeHeap.h"
 
 namespace zatest_ZaGeHeapTest {

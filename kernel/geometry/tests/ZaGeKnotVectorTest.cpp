@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeInterval.h"
 #include "ZaGeKnotVector.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLightNurbCurve.h"
 #include "ZaGeNurbCurve3d.h"
 

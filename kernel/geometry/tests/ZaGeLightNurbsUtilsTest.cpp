@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLightNurbCurve.h"
 #include "ZaGeLightNurbsUtils.h"
 #include "ZaTestTable.h"

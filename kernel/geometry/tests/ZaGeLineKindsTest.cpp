@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeInterval.h"
 #include "ZaGeLine3d.h"
 #include "ZaGeLineSeg3d.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeLine2dImpl.h"
 #include "ZaGeLine3d.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeCurve3dImpl.h"
 #include "ZaGeExtents3d.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLinearEqSysSolver.h"
 
 namespace zatest_ZaGeLinearEqSysSolverTest {

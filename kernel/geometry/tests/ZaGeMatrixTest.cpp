@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix.h"
 
 namespace zatest_ZaGeMatrixTest {

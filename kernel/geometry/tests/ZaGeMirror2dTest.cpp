@@ -7,7 +7,7 @@
 #include "ZaGeLine2d.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGeMatrix2d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaGeMirror2dTest {
 

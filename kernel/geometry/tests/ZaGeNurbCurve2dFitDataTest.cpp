@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeEllipArc2d.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLineSeg2d.h"

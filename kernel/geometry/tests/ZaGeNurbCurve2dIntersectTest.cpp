@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeNotImplemented.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeMatrix3d.h"

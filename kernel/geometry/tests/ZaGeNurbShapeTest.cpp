@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLightNurbsUtils.h"
 #include "ZaGeNurbCurve3d.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCompositeCurve3d.h"
 #include "ZaGeKnotVector.h"
@@ -18,7 +18,7 @@
 #include "ZaGeNurbCurve2d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGePolyline3d.h"
-#include "ZaSharedPtr.h"
+#include "runtime/base/ZaSharedPtr.h"
 
 namespace zatest_nurbsconvert {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeNurbsUtils.h"
 #include "ZaTestTable.h"
 

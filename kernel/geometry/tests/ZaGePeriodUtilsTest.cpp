@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeHeap.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGePlane.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePolygonClipper.h"
 #include "ZaGePolygonClipperCore.h"
-#include "ZaMemory.h"
+#include "runtime/base/ZaMemory.h"
 
 namespace zatest_ZaGePolygonClipperTest {
 

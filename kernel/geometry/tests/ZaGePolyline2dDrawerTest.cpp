@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGePolyline2d.h"
 #include "ZaGeSegmentChain2d.h"
 #include "ZaGeSegmentChain2dImpl.h"

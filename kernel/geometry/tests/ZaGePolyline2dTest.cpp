@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock2d.h"
 #include "ZaGeLine2dImpl.h"
 #include "ZaGePolyline2d.h"

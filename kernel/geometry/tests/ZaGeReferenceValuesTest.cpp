@@ -10,7 +10,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace zatest_ZaGeReferenceValuesTest {
 

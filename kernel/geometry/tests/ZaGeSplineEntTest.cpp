@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLine2dImpl.h"
 #include "ZaGeLine3dImpl.h"
 #include "ZaGeNotImplemented.h"

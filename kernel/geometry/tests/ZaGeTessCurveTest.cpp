@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurve3dImpl.h"
 #include "ZaGeTessCurve.h"
 #include "ZaTestTable.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "GeTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeVector2d.h"

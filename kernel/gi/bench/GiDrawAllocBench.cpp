@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "GiBaseVectorizer.h"
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "ZaGePoint3d.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiModule.h"
 #include "RxTestRuntime.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Gi.h"
+#include "runtime/gi/Gi.h"
 
 struct ZaGiAnnoScaleSet {
   std::vector<ZaDbStub*> scales;

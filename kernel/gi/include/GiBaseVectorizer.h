@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "GiCommonDraw.h"
+#include "runtime/gi/GiCommonDraw.h"
 #include "GiConveyorContext.h"
 #include "GiConveyorNode.h"
 #include "GiDeviation.h"
@@ -15,8 +15,8 @@
 #include "GiLayerTraitsData.h"
 #include "GiMapper.h"
 #include "GiSubEntityTraitsData.h"
-#include "GiTextStyle.h"
-#include "GiTraits.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaGeVector3d.h"
 
 class ZaGiModelToViewProc;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"

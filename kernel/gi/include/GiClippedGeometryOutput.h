@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "GiConveyorPassing.h"
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaGePoint3d.h"
 
 class ZaGiConveyorContext;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
-#include "ZaCmEntityColor.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/color/ZaCmEntityColor.h"
 
 /// The colours of context-dependent objects.
 class ZaGiContextualColors : public ZaRxObject {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Gi.h"
+#include "runtime/gi/Gi.h"
 
 class ZaGiSubEntityTraits;
 class ZaGiSubEntityTraitsData;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "GiConveyorNode.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaGiDeviation;
 

@@ -11,11 +11,11 @@
 
 #include <cstdint>
 
-#include "GiConveyorGeometry.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "GiEmptyGeometry.h"
-#include "RxClass.h"
-#include "ZaArray.h"
-#include "ZaArrayAllocators.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaArrayAllocators.h"
 
 class ZaGiConveyorInput;
 class ZaGiConveyorContext;

@@ -2,7 +2,7 @@
 // names anew for each call.
 #pragma once
 
-#include "GiConveyorGeometry.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 
 /// `Passing` supplies `passGeometry()`: the sink of the current call. When
 /// it also has `passScope()`, the object that returns lives while each

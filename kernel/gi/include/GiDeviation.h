@@ -2,7 +2,7 @@
 // to tessellate curves near a point.
 #pragma once
 
-#include "Gi.h"
+#include "runtime/gi/Gi.h"
 
 /// Answers the allowed chordal deviation of a kind at a point.
 class ZaGiDeviation {

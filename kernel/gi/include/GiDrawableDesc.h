@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Gi.h"
-#include "GiPathNode.h"
+#include "runtime/gi/Gi.h"
+#include "runtime/gi/GiPathNode.h"
 #include "ZaGeMatrix3d.h"
 
 class ZaGiDrawable;

@@ -2,7 +2,7 @@
 // at the origin looking along +Z, every layer visible.
 #pragma once
 
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"

@@ -2,7 +2,7 @@
 // and the base of sinks that take only a few primitives.
 #pragma once
 
-#include "GiConveyorGeometry.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 
 /// Drops every primitive. The interface's forwarding defaults stay, so
 /// `xlineProc2` still reaches the (empty) `xlineProc`.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "GiConveyorNode.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaGeExtents3d;
 class ZaGePoint3d;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "GiCommonDraw.h"
-#include "GiGeometry.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "GiSubEntityTraitsData.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "GiConveyorGeometry.h"
-#include "ZaArray.h"
+#include "runtime/gi/GiConveyorGeometry.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"

@@ -2,7 +2,7 @@
 // sent on as filled shell triangles or as numbered two-point dashes.
 #pragma once
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGePoint2d.h"
 
 class ZaGeMatrix3d;

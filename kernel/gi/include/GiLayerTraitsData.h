@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "Gi.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/gi/Gi.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 
 /// What a layer reports about itself; `flags` is its setAttributes result.
 class ZaGiLayerTraitsData {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeVector2d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbStub;
 

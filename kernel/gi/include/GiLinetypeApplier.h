@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "GiLinetype.h"
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaGeInterval.h"
 
 class ZaGeCurve3d;

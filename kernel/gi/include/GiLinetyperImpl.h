@@ -10,8 +10,8 @@
 #include "GiLinetype.h"
 #include "GiLinetypeApplier.h"
 #include "GiLinetyper.h"
-#include "GiTextStyle.h"
-#include "GiTraits.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/GiTraits.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "GiMapper.h"
-#include "GiMaterialTexture.h"
-#include "RxObject.h"
-#include "ZaString.h"
+#include "runtime/gi/GiMaterialTexture.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaString.h"
 
 /// One channel's map: the source of its texture, blending, placement and
 /// the texture. The source and the texture are kept consistent.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "GiMaterialColor.h"
+#include "runtime/gi/GiMaterialColor.h"
 #include "GiMaterialMap.h"
 
 /// Every material channel with its defaults. Holds references to the

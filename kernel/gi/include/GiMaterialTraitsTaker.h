@@ -3,7 +3,7 @@
 #pragma once
 
 #include "GiMaterialTraitsData.h"
-#include "GiTraits.h"
+#include "runtime/gi/GiTraits.h"
 
 /// The traits object a material drawable fills; every setter writes the
 /// record it points at, every getter reads it. Always a member of its

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "ZaGePoint2d.h"
-#include "RxDynamicLinker.h"
-#include "ZaString.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/text/ZaString.h"
 
 class ZaGiClipBoundary;
 

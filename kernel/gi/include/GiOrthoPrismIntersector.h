@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "GiConveyorNode.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGePoint2d.h"
 
 class ZaGiConveyorContext;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "GiConveyorNode.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaGiConveyorContext;
 class ZaGiDeviation;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "GiRasterImage.h"
-#include "ZaArray.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 
 class ZaGeVector3d;
 class ZaGePoint2d;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "GiPolyline.h"
-#include "ZaArray.h"
-#include "ZaArrayAllocators.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaArrayAllocators.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "GiImageBGRA32.h"
-#include "GiRasterImage.h"
+#include "runtime/gi/GiImageBGRA32.h"
+#include "runtime/gi/GiRasterImage.h"
 
 class ZaGiRasterImageBGRA32 : public ZaGiRasterImageParam {
  public:

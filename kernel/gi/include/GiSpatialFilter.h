@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "GiConveyorNode.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaGeExtents2d;
 class ZaGiConveyorContext;

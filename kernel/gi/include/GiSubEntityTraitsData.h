@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "Gi.h"
-#include "GiAuxiliaryData.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/gi/Gi.h"
+#include "runtime/gi/GiAuxiliaryData.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 
 /// Layer state bits of `flags`.
 enum : std::uint16_t { kZaGiLayerOff = 0x1, kZaGiLayerFrozen = 0x2, kZaGiLayerNotPlottable = 0x4 };

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "GiXYProjector.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeCircArc3d.h"

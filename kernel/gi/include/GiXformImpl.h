@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "GiXform.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeEllipArc3d.h"

@@ -1,16 +1,16 @@
 // The base vectorizer: conveyor wiring, view life and the draw cycle.
 #include "GiBaseVectorizer.h"
 
-#include "GiContext.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiBaseVectorizerViewportDraw.h"
 #include "GiDrawableDesc.h"
 #include "GiMaterialTraitsCache.h"
 #include "GiModelToViewProc.h"
 #include "GiXform.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 
 namespace za_gi_base_vectorizer_detail {
 constexpr std::uint32_t kInheritableDrawFlags = 0x302F00A5;

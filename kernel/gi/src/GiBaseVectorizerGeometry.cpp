@@ -5,8 +5,8 @@
 
 #include "GiBaseVectorizer.h"
 #include "GiClipBoundary.h"
-#include "GiContext.h"
-#include "GiConveyorGeometry.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "GiModelToViewProc.h"
 #include "GiRasterWrappers.h"
 #include "GiTextBasis.h"

@@ -3,8 +3,8 @@
 #include "GiBaseVectorizer.h"
 #include "GiDgLinetypeModifiers.h"
 
-#include "GiContext.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiDrawable.h"
 
 namespace za_gi_vect_traits_detail {
 /// The layer that the auxiliary data's layer overrides put in place of

@@ -5,7 +5,7 @@
 
 #include "GiBaseVectorizer.h"
 #include "GiDummyViewport.h"
-#include "GiWrappers.h"
+#include "runtime/gi/GiWrappers.h"
 
 namespace za_gi_vectorizer_viewport_detail {
 /// The viewport of drawing outside a view.

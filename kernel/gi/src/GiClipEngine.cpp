@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GiConveyorGeometry.h"
-#include "ZaError.h"
+#include "runtime/gi/GiConveyorGeometry.h"
+#include "runtime/rx/ZaError.h"
 
 namespace clipengine_detail {
 constexpr double kParallelTol = 1e-10;

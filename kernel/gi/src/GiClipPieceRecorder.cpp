@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "GiConveyorContext.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeNurbCurve3d.h"
 

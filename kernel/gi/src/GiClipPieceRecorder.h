@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "GiConveyorGeometry.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 

@@ -1,7 +1,7 @@
 // The clipped-geometry connector and the two clipped-geometry outputs.
 #include "GiClippedGeometryConnector.h"
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxObjectPtr zaGiClippedConnectorCreate() {

@@ -3,11 +3,11 @@
 #include "GiClippedGeometryOutput.h"
 
 #include "GiConveyorContext.h"
-#include "GiShellData.h"
-#include "GiSubEntityTraits.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
-#include "ZaError.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaGiSectionGeometryOutput, ZaRxObject)
 ZA_CONS_DEFINE_MEMBERS(ZaGiCuttedGeometryOutput, ZaRxObject)

@@ -1,7 +1,7 @@
 // Class records and default answers of the contextual colours.
 #include "GiContextualColors.h"
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiContextualColors, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiContextualColorsImpl, ZaGiContextualColors)

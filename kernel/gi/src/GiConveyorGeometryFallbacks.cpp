@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "GiConveyorContext.h"
-#include "GiConveyorGeometry.h"
-#include "GiSubEntityTraits.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/gi/GiConveyorGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiConveyorNode, ZaRxObject)
 

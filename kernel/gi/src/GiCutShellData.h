@@ -8,11 +8,11 @@
 
 #include "GiGeometrySimplifier.h"
 #include "GiMapper.h"
-#include "GiShellData.h"
-#include "GiVertexData.h"
-#include "ZaArray.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiVertexData.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 

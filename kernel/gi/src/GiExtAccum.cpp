@@ -2,14 +2,14 @@
 // the accumulated one.
 #include <numbers>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiExtAccumImpl.h"
-#include "GiFill.h"
-#include "GiRasterImage.h"
-#include "GiShellData.h"
-#include "GiSubEntityTraits.h"
-#include "GiTextStyle.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiFill.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeEllipArc3d.h"

@@ -1,9 +1,9 @@
 #include "GiExtCalc.h"
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiExtAccum.h"
 #include "GiModelToViewProc.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 
 ZaGiExtCalc::ZaGiExtCalc() {

@@ -5,16 +5,16 @@
 
 #include <cmath>
 
-#include "GiContext.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiPolyline.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeNurbCurve3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace fastextcalc_detail {
 ZaGeExtents3d emptyBox() { return {ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)}; }

@@ -1,18 +1,18 @@
 // The fast extents calculator's primitives: each grows the current box.
 #include <cmath>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiFastExtCalc.h"
 #include "GiPolyline.h"
-#include "GiRasterImage.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeInterval.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeNurbCurve3d.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace fastextgeom_detail {
 constexpr double kTwoPi = 6.283185307179586;

@@ -5,7 +5,7 @@
 
 #include "GiDummyViewport.h"
 #include "GiFastExtCalc.h"
-#include "GiWrappers.h"
+#include "runtime/gi/GiWrappers.h"
 
 class ZaGiFastExtCalcViewportDraw : public ZaGiWrapperCommonDraw<ZaGiViewportDraw>,
                                     public ZaGiWrapperGeometry<ZaGiViewportGeometry> {

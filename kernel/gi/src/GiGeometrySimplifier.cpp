@@ -7,12 +7,12 @@
 
 #include "GiConveyorContext.h"
 #include "GiDeviation.h"
-#include "GiShellData.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "GiSubEntityTraitsData.h"
-#include "RxRootInterfaces.h"
-#include "GiContext.h"
-#include "ZaError.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"
 

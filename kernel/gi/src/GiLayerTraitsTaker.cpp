@@ -1,7 +1,7 @@
 // The layer traits taker: what a layer sets while it draws itself.
 #include "GiBaseVectorizer.h"
-#include "GiAuxiliaryData.h"
-#include "GiContext.h"
+#include "runtime/gi/GiAuxiliaryData.h"
+#include "runtime/gi/GiContext.h"
 #include "ZaGeMatrix3d.h"
 
 /// The traits a layer sets: colour, linetype and lineweight go into the

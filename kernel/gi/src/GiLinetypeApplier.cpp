@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "RxClass.h"
-#include "ZaError.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeCurve3d.h"
 

@@ -2,8 +2,8 @@
 // that draws the current linetype.
 #include "GiLinetypeRedirImpl.h"
 
-#include "RxDictionary.h"
-#include "ZaError.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxObjectPtr zaGiLtRedirCreate() {

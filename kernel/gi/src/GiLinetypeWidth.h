@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint3d.h"

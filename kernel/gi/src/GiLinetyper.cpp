@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "GiConveyorContext.h"
-#include "GiContext.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiCompositeCurve3d.h"
 #include "GiLengthScaledCurve3d.h"
 #include "GiLinetypeWidth.h"
 #include "GiPolylineCurve3d.h"
 #include "ZaGeCircArc3d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLineSeg3d.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "GiConveyorContext.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaGeMatrix3d.h"
 #include "GiLinetyperImpl.h"
 #include "GiPolylineCurve3d.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLineSeg3d.h"

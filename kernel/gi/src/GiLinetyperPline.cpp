@@ -11,7 +11,7 @@
 #include "GiLinetyperImpl.h"
 #include "GiPolyline.h"
 #include "GiPolylineCurve3d.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLineSeg3d.h"

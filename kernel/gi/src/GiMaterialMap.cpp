@@ -1,7 +1,7 @@
 #include "GiMaterialMap.h"
 
-#include "RxClass.h"
-#include "ZaError.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/ZaError.h"
 
 const ZaGiMapper ZaGiMapper::kIdentity;
 const ZaGiMaterialMap ZaGiMaterialMap::kNull;

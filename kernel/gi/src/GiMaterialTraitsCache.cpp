@@ -1,7 +1,7 @@
 #include "GiMaterialTraitsCache.h"
 
-#include "GiContext.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiDrawable.h"
 
 void ZaGiMaterialTraitsCache::load(ZaDbStub* materialId, ZaGiContext& context) {
   if (!materialId) {

@@ -2,8 +2,8 @@
 // coordinates, the model transform stack, clip boundaries and deviations.
 #include "GiClipBoundary.h"
 #include "GiModelToViewProcImpl.h"
-#include "ThreadsCounter.h"
-#include "ZaError.h"
+#include "runtime/base/ThreadsCounter.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 ZaRxObjectPtr zaGiModelToViewProcCreate() {

@@ -3,7 +3,7 @@
 #include "GiOrthoClipperImpl.h"
 
 #include "GiEmptyGeometry.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeVector2d.h"

@@ -8,7 +8,7 @@
 #include "GiEmptyGeometry.h"
 #include "GiConveyorContext.h"
 #include "GiOrthoClipperExImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
 
 namespace {

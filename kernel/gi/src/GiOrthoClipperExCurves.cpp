@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "GiClipSpace.h"
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiConveyorContext.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiPolyline.h"
-#include "GiSubEntityTraits.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeMatrix3d.h"

@@ -3,14 +3,14 @@
 #include "GiClipLoops.h"
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
-#include "GiRasterImage.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/gi/GiShellData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeExtents3d.h"

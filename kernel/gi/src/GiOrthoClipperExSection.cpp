@@ -7,8 +7,8 @@
 #include "GiClipSpace.h"
 #include "GiMultiGeometryClipConnector.h"
 #include "GiOrthoClipperExImpl.h"
-#include "GiShellData.h"
-#include "ZaError.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/rx/ZaError.h"
 
 namespace clipexsection_detail {
 // Newell's normal of a closed polygon, unit length when not degenerate.

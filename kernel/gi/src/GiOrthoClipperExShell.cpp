@@ -7,7 +7,7 @@
 
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaGePoint2d.h"
 
 namespace clipexshell_detail {

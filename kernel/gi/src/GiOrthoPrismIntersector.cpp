@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "GiPrismRecorder.h"
-#include "ZaCmEntityColor.h"
-#include "ZaCmTransparency.h"
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
 #include "ZaGeBoundBlock3d.h"
 
 namespace prismintersector_detail {

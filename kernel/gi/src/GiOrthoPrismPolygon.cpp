@@ -7,8 +7,8 @@
 
 #include "GiConveyorContext.h"
 #include "GiOrthoPrismIntersectorImpl.h"
-#include "GiRasterImage.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiRasterImage.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeLineSeg2d.h"

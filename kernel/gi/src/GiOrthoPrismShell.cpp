@@ -13,9 +13,9 @@
 
 #include "GiCutShellData.h"
 #include "GiOrthoPrismIntersectorImpl.h"
-#include "GiShellData.h"
-#include "GiVertexData.h"
-#include "ZaCmEntityColor.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiVertexData.h"
+#include "runtime/color/ZaCmEntityColor.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeMatrix3d.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace perspimage_detail {
 ZaGePoint2d apply(const ZaGeMatrix2d& m, double x, double y) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "GiPerspectiveRasterImage.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeTol.h"
 

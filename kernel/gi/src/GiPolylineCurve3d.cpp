@@ -78,7 +78,7 @@ void ZaGiLengthScaledCurve3dImpl::evaluate(double param, int order, ZaGeVector3d
 }
 
 #include "GiCompositeCurve3d.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 void ZaGiCompositeCurve3dImpl::clear() {
   m_curves.clear();

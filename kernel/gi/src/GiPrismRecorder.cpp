@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 
 namespace prismrecorder_detail {
 /// Number of edges of a face list: one per loop vertex.

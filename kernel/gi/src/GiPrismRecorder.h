@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GiConveyorGeometry.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 

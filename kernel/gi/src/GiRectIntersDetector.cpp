@@ -8,7 +8,7 @@
 
 #include "GiConveyorContext.h"
 #include "GiDrawableDesc.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeLineSeg2d.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GiRasterImage.h"
+#include "runtime/gi/GiRasterImage.h"
 #include "GiRectIntersDetectorImpl.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeMatrix3d.h"
 

@@ -7,9 +7,9 @@
 
 #include "GiConveyorContext.h"
 #include "GiGeometrySimplifier.h"
-#include "GiShellData.h"
-#include "GiSubEntityTraits.h"
-#include "ZaCmEntityColor.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/color/ZaCmEntityColor.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeContext.h"
 #include "ZaGeEllipArc3d.h"

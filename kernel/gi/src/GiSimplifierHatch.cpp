@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "GiConveyorContext.h"
-#include "GiContext.h"
-#include "GiFill.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiFill.h"
 #include "GiGeometrySimplifier.h"
 #include "GiHatchFill.h"
-#include "GiShellData.h"
-#include "GiSubEntityTraits.h"
-#include "ZaError.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeDashedHatch.h"
 #include "ZaGeHatchDashCollector.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 
 namespace {
 /// Edge visibilities of a mesh come row edges first (row by row, rows x

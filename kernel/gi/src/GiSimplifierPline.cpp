@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "GiConveyorContext.h"
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiGeometrySimplifier.h"
 #include "GiPlineOutline.h"
 #include "GiPolyline.h"
-#include "GiShellData.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiShellData.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"

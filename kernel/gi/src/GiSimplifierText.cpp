@@ -2,11 +2,11 @@
 // the glyphs and draws them back into the simplifier as geometry; the
 // simplifier only decides their fill, and draws quick text as boxes.
 #include "GiConveyorContext.h"
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiGeometrySimplifier.h"
-#include "GiSubEntityTraits.h"
-#include "GiTextStyle.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeExtents3d.h"
 
 namespace gisimplifiertext_detail {

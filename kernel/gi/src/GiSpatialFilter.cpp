@@ -4,7 +4,7 @@
 
 #include "GiConveyorContext.h"
 #include "GiEmptyGeometry.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"

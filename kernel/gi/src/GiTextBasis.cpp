@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGeVector3d.h"
 
 namespace za_gi_text_basis_detail {

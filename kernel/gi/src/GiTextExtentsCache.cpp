@@ -5,8 +5,8 @@
 #include <cwchar>
 #include <mutex>
 
-#include "GiTextStyle.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 
 namespace gitextextents_detail {
 constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;

@@ -1,8 +1,8 @@
 // Measuring a text for the text-extents cache.
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiExtCalc.h"
 #include "GiTextExtentsCache.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGeExtents3d.h"
 
 namespace gi_text_extents_calc_detail {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GiTextExtentsCache.h"
-#include "ThreadsCounter.h"
+#include "runtime/base/ThreadsCounter.h"
 
 namespace gitextextentspool_detail {
 struct ThreadCache {

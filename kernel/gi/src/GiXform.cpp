@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "GiXformImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 
 namespace {

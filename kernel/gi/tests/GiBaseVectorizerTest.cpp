@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GiClipBoundary.h"
-#include "GiImageBGRA32.h"
+#include "runtime/gi/GiImageBGRA32.h"
 
 #include <cstdio>
 #include <map>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GiBaseVectorizer.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiDrawableDesc.h"
 #include "GiMaterialTraitsCache.h"
 #include "GiModule.h"

@@ -7,7 +7,7 @@
 
 #include "GiClipEngine.h"
 #include "GiTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_giclipengine {
 using namespace ZaGiClip;

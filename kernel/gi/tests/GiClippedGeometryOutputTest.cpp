@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GiClippedGeometryOutput.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 #include "ZaTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "GiConveyorEmbranchmentImpl.h"
 #include "GiTestSupport.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
 #include "ZaGeCircArc3d.h"
 

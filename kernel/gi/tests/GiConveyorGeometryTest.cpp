@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GiConveyorGeometry.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "GiEmptyGeometry.h"
 #include "GiFaceNormal.h"
 #include "GiTestSupport.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "GiBaseVectorizer.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiModule.h"
-#include "GiPathNode.h"
+#include "runtime/gi/GiPathNode.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiExtCalc.h"
 #include "GiModule.h"
 #include "RxTestRuntime.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <functional>
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiFastExtCalc.h"
 #include "GiTestSupport.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
 
 namespace zatest_gifastextcalc {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "GiGeometrySimplifier.h"
 #include "GiHatchFill.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeLineSeg2d.h"
 

@@ -8,7 +8,7 @@
 #include "GiLinetypeApplier.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeLine3d.h"
 #include "ZaGeLineSeg3d.h"

@@ -2,12 +2,12 @@
 
 #include <map>
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiLinetypeRedirImpl.h"
 #include "GiLinetyperImpl.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_GiLinetypeRedirTest {
 

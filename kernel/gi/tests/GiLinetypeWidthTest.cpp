@@ -2,7 +2,7 @@
 
 #include "GiLinetypeWidth.h"
 #include "GiTestSupport.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeLineSeg3d.h"
 

@@ -5,12 +5,12 @@
 #include <map>
 #include <numbers>
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiLinetyperImpl.h"
 #include "GiTestPolyline.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_GiLinetyperTest {
 

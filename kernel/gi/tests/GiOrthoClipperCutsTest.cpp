@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "GiOrthoClipperExImpl.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "GiTestPolyline.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"

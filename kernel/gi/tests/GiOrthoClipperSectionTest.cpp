@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "GiMultiGeometryClipConnector.h"
-#include "GiRasterImage.h"
+#include "runtime/gi/GiRasterImage.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "GiOrthoClipperExImpl.h"

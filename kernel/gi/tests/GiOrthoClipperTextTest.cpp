@@ -7,7 +7,7 @@
 
 #include "GiOrthoClipperExImpl.h"
 #include "GiTestSupport.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGePoint2d.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GiOrthoPrismIntersectorImpl.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiShellData.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 #include "ZaGeBoundBlock3d.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "GiPerspectiveRasterImage.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"

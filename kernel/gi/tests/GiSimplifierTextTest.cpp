@@ -6,8 +6,8 @@
 
 #include "GiGeometrySimplifier.h"
 #include "GiTestSupport.h"
-#include "GiTextStyle.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 
 namespace zatest_GiSimplifierTextTest {
 

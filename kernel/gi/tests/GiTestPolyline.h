@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GiPolyline.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeLineSeg2d.h"

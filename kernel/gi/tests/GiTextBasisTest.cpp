@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "GiTextBasis.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "ZaGeVector3d.h"
 
 namespace zatest_GiTextBasisTest {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "GiTextExtentsCache.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 
 namespace zatest_GiTextExtentsCacheTest {
 

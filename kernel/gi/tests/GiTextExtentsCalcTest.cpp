@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "GiCommonDraw.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
 #include "GiModule.h"
 #include "GiTestSupport.h"
 #include "GiTextExtentsCache.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
-#include "ThreadsCounter.h"
+#include "runtime/base/ThreadsCounter.h"
 
 namespace zatest_GiTextExtentsCalcTest {
 

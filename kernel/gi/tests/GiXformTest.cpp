@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GiPerspectiveRasterImage.h"
-#include "GiRasterImage.h"
+#include "runtime/gi/GiRasterImage.h"
 #include "GiTestSupport.h"
 #include "GiXformImpl.h"
 #include "RxTestRuntime.h"

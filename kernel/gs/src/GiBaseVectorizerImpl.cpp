@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiConveyorEmbranchment.h"
 #include "GiLinetypeRedir.h"
 #include "GiModelToViewProc.h"
@@ -15,7 +15,7 @@
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsViewImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace za_gs_vectorizer_impl_detail {
 /// A conveyor node of class T made through its run-time class.

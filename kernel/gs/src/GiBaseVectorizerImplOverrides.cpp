@@ -7,7 +7,7 @@
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsViewImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace za_gs_vectorizer_overrides_detail {
 const ZaGiLineweightOverride kDefaultOverride{};

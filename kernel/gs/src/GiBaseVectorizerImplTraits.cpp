@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "gs/GiBaseVectorizerImpl.h"
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiLinetypeRedir.h"
 #include "GiModelToViewProc.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsViewImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeTol.h"
 
 namespace za_gs_vectorizer_traits_detail {

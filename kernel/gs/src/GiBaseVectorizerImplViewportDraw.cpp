@@ -2,8 +2,8 @@
 // to the view draws it through a viewport draw context whose queries the
 // view-bound vectorizer answers and whose geometry it receives.
 #include "gs/GiBaseVectorizerImpl.h"
-#include "GiDrawable.h"
-#include "GiWrappers.h"
+#include "runtime/gi/GiDrawable.h"
+#include "runtime/gi/GiWrappers.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"

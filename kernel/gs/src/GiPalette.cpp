@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiPalette, ZaRxObject)
 

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsViewImpl.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaBaseDatabaseBy.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaAbstractViewPeForGsView, ZaAbstractViewPE)

@@ -5,7 +5,7 @@
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsModule.h"
 #include "gs/GsViewImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 // A graphics-device module holds the graphics-system module for its life.
 void ZaGsBaseModule::initApp() {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "gs/GsAbstractViewPE.h"
 #include "gs/GsBaseModule.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsDbRootLinkage.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaGsBaseVectorizeDevice::ZaGsBaseVectorizeDevice() { activateOverlay(0); }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizer.h"
 #include "gs/GsDrawableListScopes.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeBoundBlock3d.h"
 
 const ZaGsUpdateExtents ZaGsUpdateExtents::kInvalid{};

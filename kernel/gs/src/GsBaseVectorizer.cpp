@@ -4,9 +4,9 @@
 
 #include "GiConveyorEmbranchment.h"
 #include "GiEmptyGeometry.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiDrawableDesc.h"
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiLayerTraitsData.h"
 #include "gs/GsViewImpl.h"
 

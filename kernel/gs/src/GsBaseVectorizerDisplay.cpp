@@ -5,7 +5,7 @@
 #include <new>
 
 #include "GiConveyorEmbranchment.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "GiEmptyGeometry.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsBaseVectorizer.h"

@@ -1,7 +1,7 @@
 // The viewport frame: the view's border drawn last, snapped to whole pixels.
 #include <vector>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiDrawableDesc.h"
 #include "gs/GsBaseVectorizer.h"
 #include "gs/GsViewImpl.h"

@@ -3,13 +3,13 @@
 // the fading of the three fading types.
 #include <algorithm>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsBaseVectorizer.h"
-#include "RxDictionary.h"
-#include "RxVariant.h"
-#include "ZaPerfTimer.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxVariant.h"
+#include "runtime/base/ZaPerfTimer.h"
 
 namespace za_gs_vectorizer_settings_detail {
 constexpr std::uint32_t kAbsoluteDeviation = 0x100;  // view-bound flags B

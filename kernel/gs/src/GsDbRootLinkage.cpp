@@ -2,15 +2,15 @@
 
 #include <iterator>
 
-#include "GiDrawable.h"
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "RxInit.h"
+#include "runtime/gi/GiDrawable.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaAbstractViewPE.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBasePEs.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace za_gs_db_root_linkage_detail {
 enum Entry {

@@ -4,7 +4,7 @@
 
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsViewImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace za_gs_device_overlays_detail {
 constexpr std::uint32_t kOverlayCount = 13;

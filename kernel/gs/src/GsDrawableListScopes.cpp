@@ -2,7 +2,7 @@
 
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsDbRootLinkage.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace za_gs_list_scopes_detail {
 bool isLayout(const ZaGsBaseVectorizeView& view, const ZaGsBaseVectorizeView::DrawableHolder& holder) {

@@ -5,9 +5,9 @@
 #include "gs/GiBaseVectorizerImpl.h"
 #include "GiConveyorContext.h"
 #include "GiSubEntityTraitsData.h"
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "gs/GsViewImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 
 namespace za_gs_ext_accum_detail {

@@ -8,9 +8,9 @@
 #include "gs/GsExtAccum.h"
 #include "gs/GsFilerCreator.h"
 #include "gs/GsViewportProperties.h"
-#include "RxRootInterfaces.h"
-#include "RxInit.h"
-#include "ZaError.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaGsModuleObject)
 

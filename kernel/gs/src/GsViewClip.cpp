@@ -8,7 +8,7 @@
 #include "GiClipBoundary.h"
 #include "gs/GsViewImpl.h"
 #include "gs/GsClipBoundaryWithAbstractData.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"
 

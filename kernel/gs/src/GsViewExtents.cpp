@@ -1,7 +1,7 @@
 // A view's overlays with the extents of their geometry and the rectangles
 // waiting to be redrawn, and its border.
 #include "gs/GsViewImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace za_gs_view_extents_detail {
 bool isValid(const ZaGeExtents3d& e) {

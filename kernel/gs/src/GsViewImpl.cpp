@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "gs/GsBaseModule.h"
 #include "gs/GsCullingVolume.h"
 #include "gs/GsClipBoundaryWithAbstractData.h"
 #include "gs/GsViewportProperties.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"
 

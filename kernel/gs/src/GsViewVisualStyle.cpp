@@ -2,14 +2,14 @@
 // drawable that stands for its viewport and its viewport properties.
 #include <utility>
 
-#include "GiContext.h"
-#include "GiVisualStyleData.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiVisualStyleData.h"
 #include "gs/GsDbRootLinkage.h"
 #include "gs/GsViewImpl.h"
 #include "gs/GsViewportProperties.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaAbstractViewPE.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace za_gs_view_vs_detail {
 

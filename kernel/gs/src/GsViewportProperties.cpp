@@ -2,8 +2,8 @@
 // drawables that stand for a view's viewport, and the visual-style traits.
 #include "gs/GsViewportProperties.h"
 
-#include "GiTraits.h"
-#include "GiVisualStyleData.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/gi/GiVisualStyleData.h"
 #include "gs/GsViewImpl.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsProperties, ZaRxObject)

@@ -6,11 +6,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "SiTree.h"
-#include "ThreadsCounter.h"
+#include "runtime/base/ThreadsCounter.h"
 #include "ZaGeContext.h"
-#include "ZaMutex.h"
+#include "runtime/base/ZaMutex.h"
 
 namespace zasi_index {
 

@@ -9,7 +9,7 @@
 #include "gs/GsAbstractViewPE.h"
 #include "gs/GsViewImpl.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_gsabstractviewpetest {
 

@@ -6,9 +6,9 @@
 #include "gs/GsBaseModule.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_gsbasemoduletest {
 

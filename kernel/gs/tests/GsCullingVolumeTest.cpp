@@ -6,7 +6,7 @@
 #include "gs/GsCullingVolume.h"
 #include "gs/GsModule.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeVector3d.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsViewImpl.h"
 #include "RxTestRuntime.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiModule.h"
 #include "GiTestSupport.h"
-#include "GiSubEntityTraits.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
 #include "RxTestRuntime.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_gsdeviceupdatetest {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsDbRootLinkage.h"
 #include "gs/GsDrawableListScopes.h"
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "RxTestRuntime.h"
 #include "ZaDbBasePEs.h"
 

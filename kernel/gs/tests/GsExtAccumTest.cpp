@@ -6,9 +6,9 @@
 #include "gs/GsFilerCreator.h"
 #include "gs/GsModule.h"
 #include "gs/GsViewImpl.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeExtents3d.h"
 
 namespace zatest_gsextaccumtest {

@@ -16,11 +16,11 @@
 #include "GiTestSupport.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
-#include "RxDictionary.h"
+#include "runtime/rx/RxDictionary.h"
 #include "RxTestRuntime.h"
-#include "RxVariant.h"
+#include "runtime/rx/RxVariant.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_gsvectorizertest {
 

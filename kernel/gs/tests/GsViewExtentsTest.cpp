@@ -9,7 +9,7 @@
 #include "gs/GsBaseVectorizeViewJoin.h"
 #include "gs/GsDbRootLinkage.h"
 #include "gs/GsModule.h"
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "RxTestRuntime.h"
 #include "ZaDbBasePEs.h"
 #include "ZaGeBoundBlock3d.h"

@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "GiClipBoundary.h"
-#include "GiContext.h"
-#include "GiDrawable.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiDrawable.h"
 #include "gs/GsViewImpl.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaTestTable.h"
 #include "ZaGeExtents3d.h"
 

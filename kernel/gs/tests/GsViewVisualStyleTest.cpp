@@ -5,18 +5,18 @@
 #include <map>
 
 #include "GiNeutralTraits.h"
-#include "GiContext.h"
+#include "runtime/gi/GiContext.h"
 #include "GiModule.h"
-#include "GiShadowParameters.h"
-#include "GiToneOperatorParameters.h"
-#include "GiTraits.h"
-#include "GiVisualStyleData.h"
+#include "runtime/gi/GiShadowParameters.h"
+#include "runtime/gi/GiToneOperatorParameters.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/gi/GiVisualStyleData.h"
 #include "gs/GsModule.h"
 #include "gs/GsViewImpl.h"
 #include "gs/GsViewportProperties.h"
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_gsviewvisualstyle {

@@ -4,7 +4,7 @@
 
 #include "raster/PsPlotStyleServices.h"
 #include "ZaFuzzSupport.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "raster/RxRasterServicesModule.h"
 #include "ZaFuzzSupport.h"
 #include "ZaThumbnailImage.h"

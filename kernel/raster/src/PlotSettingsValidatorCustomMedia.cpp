@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbPlotSettingsValidatorCustomMediaPE, ZaRxObject)
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "RxSystemServices.h"
-#include "ZaAnsiString.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zapsv_module {
 const wchar_t* const kPdfDevice = L"DWG To PDF.pc3";

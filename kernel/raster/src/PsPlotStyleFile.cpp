@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "raster/PsPlotStyleServices.h"
-#include "ZaAnsiString.h"
-#include "ZaCheckedMath.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/base/ZaCheckedMath.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaDToStr.h"
-#include "ZaError.h"
-#include "ZaStrToD.h"
-#include "ZaStreamBuf.h"
+#include "runtime/text/ZaDToStr.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaStrToD.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zaps_file {
 namespace lit = ZaDbFileLiterals;

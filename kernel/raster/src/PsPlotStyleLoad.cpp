@@ -10,9 +10,9 @@
 
 #include "raster/PsPlotStyleServices.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaError.h"
-#include "ZaStrToD.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaStrToD.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zaps_load {
 namespace lit = ZaDbFileLiterals;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZaPsPlotStyleServicesImpl* ZaPsPlotStyleServicesImpl::g_pModule = nullptr;
 

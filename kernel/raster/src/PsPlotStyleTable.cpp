@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "raster/PsPlotStyleServices.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 ZaPsPlotStyleData zapsNewStyleData() {
   ZaPsPlotStyleData d;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zaraster_processing {
 constexpr double kTol = 1e-10;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "RxSystemServices.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 namespace zaraster_module {
 using namespace ZaRxRasterOptions;

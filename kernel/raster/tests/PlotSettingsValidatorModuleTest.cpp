@@ -10,9 +10,9 @@
 
 #include "raster/PlotSettingsValidatorCustomMedia.h"
 #include "raster/PlotSettingsValidatorModule.h"
-#include "RxSystemServices.h"
+#include "runtime/io/RxSystemServices.h"
 #include "RxTestRuntime.h"
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 
 namespace zatest_PlotSettingsValidatorModuleTest {
 std::string narrow(const ZaString& text) { return ZaAnsiString(text, CP_UTF_8).c_str(); }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "raster/PsPlotStyleServices.h"
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "ZaGiContextForDbDatabase.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "ZaTestTable.h"
 
 namespace zatest_PsPlotStyleContextTest {

@@ -7,7 +7,7 @@
 
 #include "raster/PsPlotStyleServices.h"
 #include "RxTestRuntime.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_psplotstylefile {
 std::uint32_t wordAt(const std::string& b, std::size_t at) {

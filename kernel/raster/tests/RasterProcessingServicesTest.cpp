@@ -7,7 +7,7 @@
 
 #include "raster/RasterProcessingServices.h"
 #include "RxTestRuntime.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zatest_RasterProcessingServicesTest {
 

@@ -6,7 +6,7 @@
 
 #include "raster/RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
-#include "ZaMemoryStream.h"
+#include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_RxRasterConvertTest {
 using Bytes = std::vector<std::uint8_t>;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaCharMapper.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

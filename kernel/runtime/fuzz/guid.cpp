@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaFuzzSupport.h"
-#include "ZaGUID.h"
+#include "runtime/text/ZaGUID.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string narrow(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "GiFill.h"
+#include "runtime/gi/GiFill.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

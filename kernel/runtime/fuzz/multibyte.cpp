@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

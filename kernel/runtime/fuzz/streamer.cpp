@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaFlatMemStream.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
-#include "ZaPlatformStreamer.h"
+#include "runtime/io/ZaPlatformStreamer.h"
 
 namespace {
 

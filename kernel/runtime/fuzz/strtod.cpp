@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 #include "ZaFuzzSupport.h"
-#include "ZaStrToD.h"
+#include "runtime/text/ZaStrToD.h"
 
 namespace {
 

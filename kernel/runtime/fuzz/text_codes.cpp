@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ZaCharMapper.h"
-#include "ZaFont.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

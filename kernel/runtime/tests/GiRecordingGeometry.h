@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GiGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "GiTestGeometry.h"
 
 /// Logs the primitives; every defaulted operation must end here.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ZaCharMapper.h"
+#include "runtime/text/ZaCharMapper.h"
 
 inline std::wstring toWide(ZaCodePageId id, const std::string& bytes) {
   ZaArray<wchar_t> out;

@@ -2,7 +2,7 @@
 // font object and override only what they look at.
 #pragma once
 
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 
 /// Answers no character, draws nothing, has no height.
 class ZaFontTestStub : public ZaFont {

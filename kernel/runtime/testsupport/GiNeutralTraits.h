@@ -4,8 +4,8 @@
 // interface (viewport traits, for instance).
 #pragma once
 
-#include "GiSubEntityTraits.h"
-#include "RxObject.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/rx/RxObject.h"
 
 template <class Base = ZaGiSubEntityTraits>
 class GiNeutralTraitsOf : public ZaStaticRxObject<Base> {

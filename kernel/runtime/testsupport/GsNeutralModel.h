@@ -2,7 +2,7 @@
 // and ignores what it is given. Tests override the calls they record.
 #pragma once
 
-#include "GsModel.h"
+#include "runtime/gi/GsModel.h"
 #include "ZaGeMatrix3d.h"
 
 class GsNeutralModel : public ZaGsModel {

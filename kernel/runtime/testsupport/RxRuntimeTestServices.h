@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "RxSystemServicesImpl.h"
-#include "ZaMessages.h"
+#include "runtime/io/RxSystemServicesImpl.h"
+#include "runtime/rx/ZaMessages.h"
 
 class RecordingServices : public RxSystemServicesImpl {
  public:

@@ -3,13 +3,13 @@
 // again.
 #pragma once
 
-#include "RxClass.h"
-#include "RxDictionary.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
 #include "RxRuntimeTestServices.h"
-#include "ZaCharMapper.h"
-#include "ZaError.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaTestSupport.h"
 
 /// The runtime up while the object lives.

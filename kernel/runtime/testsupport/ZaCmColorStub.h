@@ -2,7 +2,7 @@
 // interface: a packed entity colour, with names kept as given.
 #pragma once
 
-#include "ZaCmColorBase.h"
+#include "runtime/color/ZaCmColorBase.h"
 
 class ZaCmColorStub : public ZaCmColorBase {
  public:

@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "RxInit.h"
-#include "RxSystemServicesImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServicesImpl.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zafuzz {
 

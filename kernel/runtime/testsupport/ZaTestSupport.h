@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 /// The code of the ZaError that `f` throws, or eOk when it throws none.
 inline ZaResult thrownCode(const std::function<void()>& f) {

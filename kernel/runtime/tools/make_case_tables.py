@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes src/ZaCharCaseTables.inc: the runs of characters that have another
+"""Writes src/text/ZaCharCaseTables.inc: the runs of characters that have another
 case, with the offset to it. Needs a Python whose unicodedata gives the same
 simple case mappings inside these runs as Unicode 16.0 (checked by the counts).
 
-Usage: python3 make_case_tables.py > ../src/ZaCharCaseTables.inc
+Usage: python3 make_case_tables.py > ../src/text/ZaCharCaseTables.inc
 """
 import unicodedata
 

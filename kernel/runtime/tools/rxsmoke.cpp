@@ -4,12 +4,12 @@
 // down. Prints every step; exits with 1 when any step fails.
 #include <cstdio>
 
-#include "DbLib.h"
-#include "EdCommandStack.h"
-#include "RxDynamicLinker.h"
-#include "RxInit.h"
-#include "RxSystemServicesImpl.h"
-#include "ZaError.h"
+#include "runtime/db/DbLib.h"
+#include "runtime/ed/EdCommandStack.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServicesImpl.h"
+#include "runtime/rx/ZaError.h"
 
 namespace {
 int g_inits = 0;

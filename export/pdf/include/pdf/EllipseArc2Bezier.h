@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pdf/PdfGeometry2d.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 class ZaGeEllipArc2d;
 

@@ -8,7 +8,7 @@
 
 #include "pdf/PdfFont.h"
 #include "pdf/PdfResourceDictionary.h"
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 
 class ZaGiTextStyle;
 class ZaGeVector2d;

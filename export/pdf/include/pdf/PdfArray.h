@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "pdf/PdfObject.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 namespace KV_PDF {
 

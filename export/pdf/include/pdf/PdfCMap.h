@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "pdf/PdfStream.h"
-#include "ZaArray.h"
-#include "ZaBasicArrays.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaBasicArrays.h"
 
 namespace KV_PDF {
 

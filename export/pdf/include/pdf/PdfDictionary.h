@@ -6,7 +6,7 @@
 
 #include "pdf/PdfObject.h"
 #include "pdf/PdfSimpleObjects.h"
-#include "ZaArray.h"
+#include "runtime/base/ZaArray.h"
 
 namespace KV_PDF {
 

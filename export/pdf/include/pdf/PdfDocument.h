@@ -10,8 +10,8 @@
 #include "pdf/PdfObject.h"
 #include "pdf/PdfSimpleObjects.h"
 #include "pdf/PdfStreamFilter.h"
-#include "ZaArray.h"
-#include "ZaString.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaString.h"
 
 class ZaStreamBuf;
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "RxDynamicLinker.h"
-#include "RxObject.h"
-#include "ZaString.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaString.h"
 
 class ZaGiDefaultContext;
 class ZaGiDrawable;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RxObject.h"
-#include "ZaString.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaString.h"
 
 class ZaRxObject;
 

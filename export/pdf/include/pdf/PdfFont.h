@@ -8,8 +8,8 @@
 #include "pdf/PdfArray.h"
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfDictionary.h"
-#include "ZaAnsiString.h"
-#include "ZaBasicArrays.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/base/ZaBasicArrays.h"
 
 namespace KV_PDF {
 

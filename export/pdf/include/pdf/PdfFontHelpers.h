@@ -8,8 +8,8 @@
 #include "pdf/PdfTTFontData.h"
 #include "pdf/PdfTrueTypeFont.h"
 #include "pdf/PdfType0Font.h"
-#include "ZaAnsiString.h"
-#include "ZaString.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/text/ZaString.h"
 
 class ZaGiTextStyle;
 class ZaTtfDescriptor;

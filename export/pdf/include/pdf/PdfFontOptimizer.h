@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "pdf/PdfFont.h"
-#include "ZaArray.h"
-#include "ZaBasicArrays.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaBasicArrays.h"
 
 namespace KV_PDF {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pdf/PdfResourceDictionary.h"
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 
 namespace KV_PDF {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "pdf/PdfObject.h"
-#include "RxObject.h"
-#include "ZaStreamBuf.h"
-#include "ZaString.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/io/ZaStreamBuf.h"
+#include "runtime/text/ZaString.h"
 
 namespace KV_PDF {
 

@@ -5,9 +5,9 @@
 
 #include "pdf/PdfDictionary.h"
 #include "pdf/PdfResourceDictionary.h"
-#include "ZaAnsiString.h"
-#include "ZaArray.h"
-#include "ZaString.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaString.h"
 
 namespace KV_PDF {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "pdf/PdfDictionary.h"
-#include "ZaArray.h"
-#include "ZaString.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaString.h"
 
 class ZaGePoint3d;
 

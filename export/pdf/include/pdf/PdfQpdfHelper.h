@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace KV_PDF {
 namespace KV_PDF_HELPER_FUNCS {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "pdf/PdfDictionary.h"
-#include "ZaAnsiString.h"
-#include "ZaArray.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/base/ZaArray.h"
 
 namespace KV_PDF {
 

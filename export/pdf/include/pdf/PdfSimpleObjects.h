@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "pdf/PdfObject.h"
-#include "ZaAnsiString.h"
-#include "ZaString.h"
-#include "ZaTimeStamp.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/text/ZaString.h"
+#include "runtime/text/ZaTimeStamp.h"
 
 namespace ZaPDF {
 /// The PDF versions the writer knows; 0 is "none".

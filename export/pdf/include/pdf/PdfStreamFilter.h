@@ -5,7 +5,7 @@
 
 #include "pdf/PdfDictionary.h"
 #include "pdf/PdfObject.h"
-#include "ZaAnsiString.h"
+#include "runtime/text/ZaAnsiString.h"
 
 class ZaStreamBuf;
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaAnsiString.h"
-#include "ZaBasicArrays.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/base/ZaBasicArrays.h"
 
 class ZaGiTextStyle;
 

@@ -6,7 +6,7 @@
 
 #include "pdf/PdfFont.h"
 #include "pdf/PdfStream.h"
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 namespace KV_PDF {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "pdf/PdfFont.h"
-#include "ZaAnsiString.h"
-#include "ZaString.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/text/ZaString.h"
 
 namespace KV_PDF {
 

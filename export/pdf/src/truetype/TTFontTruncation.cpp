@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ZaAnsiString.h"
-#include "ZaError.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/rx/ZaError.h"
 #include "pdf/truetype/TTHandles.h"
 
 namespace KV_PDF {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "pdf/truetype/TTHandles.h"
 
 namespace KV_PDF::TrueType {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "pdf/truetype/TTHandles.h"
 #include "pdf/truetype/sft.h"
 

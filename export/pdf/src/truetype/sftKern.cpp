@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "pdf/truetype/sft.h"
 
 namespace KV_PDF::TrueType {

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "pdf/truetype/TTHandles.h"
 #include "pdf/truetype/sft.h"
 #include "pdf/truetype/ttcr.h"

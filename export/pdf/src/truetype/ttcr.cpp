@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ZaByteReader.h"
+#include "runtime/io/ZaByteReader.h"
 #include "pdf/truetype/TTHandles.h"
 #include "truetype/ttcrData.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "ZaAnsiString.h"
-#include "ZaCodePageId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/text/ZaCodePageId.h"
+#include "runtime/text/ZaString.h"
 
 /// The names of the code-page ids 0 to 45, lower case ("ansi_1252" is 30).
 extern const wchar_t* const CodePageStr[46];

@@ -10,11 +10,11 @@
 #include <set>
 #include <vector>
 
-#include "GiTextStyle.h"
-#include "RxRootInterfaces.h"
-#include "ZaArray.h"
-#include "ZaMutex.h"
-#include "ZaString.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/base/ZaMutex.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDbBaseHostAppServices;
 class ZaStreamBuf;

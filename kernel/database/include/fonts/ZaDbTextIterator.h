@@ -2,8 +2,8 @@
 // drawing text of any kind of database walks it the same way.
 #pragma once
 
-#include "RxObject.h"
-#include "ZaCodePageId.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaCodePageId.h"
 #include "fonts/ZaTextIterator.h"
 
 class ZaGiTextStyle;

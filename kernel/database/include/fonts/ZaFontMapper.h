@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "RxObject.h"
-#include "ZaMutex.h"
-#include "ZaString.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/base/ZaMutex.h"
+#include "runtime/text/ZaString.h"
 
 class ZaStreamBuf;
 class ZaDbBaseHostAppServices;

@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "GiTextStyle.h"
-#include "RxObject.h"
-#include "ZaFont.h"
-#include "ZaMutex.h"
-#include "ZaString.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/gi/ZaFont.h"
+#include "runtime/base/ZaMutex.h"
+#include "runtime/text/ZaString.h"
 
 /// A cached font with the path it came from.
 struct ZaFontStore {

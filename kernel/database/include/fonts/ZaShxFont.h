@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
-#include "ZaFont.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
-#include "ZaMutex.h"
+#include "runtime/base/ZaMutex.h"
 
 class ZaByteReader;
 class ZaShxVectorizer;

@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
-#include "ZaByteReader.h"
-#include "ZaFont.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 

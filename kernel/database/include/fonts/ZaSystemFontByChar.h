@@ -1,7 +1,7 @@
 // The typeface of an outline font of the system that has a character.
 #pragma once
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 
 /// The family name of the first outline font fontconfig offers for `ch`
 /// that has a glyph for it; empty when there is none (or no fontconfig

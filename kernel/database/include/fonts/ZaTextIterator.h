@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "ZaAnsiString.h"
-#include "ZaArray.h"
-#include "ZaCodePageId.h"
-#include "ZaString.h"
+#include "runtime/text/ZaAnsiString.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaCodePageId.h"
+#include "runtime/text/ZaString.h"
 
 class ZaFont;
 class ZaShxBigFont;

@@ -3,9 +3,9 @@
 // implementation.
 #pragma once
 
-#include "RxClass.h"
-#include "RxObject.h"
-#include "ZaFont.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/gi/ZaFont.h"
 
 class ZaTtfDescriptor;
 class ZaTrueTypeFont;

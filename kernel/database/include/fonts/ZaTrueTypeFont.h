@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "GiTextStyle.h"
-#include "ZaFont.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/ZaFont.h"
 #include "ZaGeBoundBlock3d.h"
-#include "ZaMutex.h"
+#include "runtime/base/ZaMutex.h"
 #include "fonts/ZaTrueTypeGlyph.h"
 
 struct ZaFTData;

@@ -1,8 +1,8 @@
 // Code-page names and the walking of 8-bit text.
 #include "fonts/ZaAnsiTextIterator.h"
 
-#include "ZaCharMapper.h"
-#include "ZaError.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/rx/ZaError.h"
 
 const wchar_t* const CodePageStr[46] = {
     L"undefined", L"ascii",     L"iso8859-1", L"iso8859-2", L"iso8859-3", L"iso8859-4", L"iso8859-5",

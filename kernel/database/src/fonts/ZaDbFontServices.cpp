@@ -8,14 +8,14 @@
 
 #include <string>
 
-#include "RxInit.h"
-#include "RxSystemServices.h"
-#include "ZaByteReader.h"
-#include "ZaCharMapper.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaError.h"
-#include "ZaFileModes.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFileModes.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "ZaWildcard.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbFontServices, ZaFontServices)

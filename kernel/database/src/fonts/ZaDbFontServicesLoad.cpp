@@ -4,12 +4,12 @@
 // resolved font paths and the once-per-name substitution warnings.
 #include <set>
 
-#include "RxInit.h"
+#include "runtime/rx/RxInit.h"
 #include "ZaDbAuditReporter.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaError.h"
-#include "ZaFlatMemStream.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFlatMemStream.h"
 #include "fonts/ZaDbFontServices.h"
 #include "fonts/ZaFontTable.h"
 #include "fonts/ZaShxBigFont.h"

@@ -1,6 +1,6 @@
 #include "fonts/ZaDbTextIterator.h"
 
-#include "GiTextStyle.h"
+#include "runtime/gi/GiTextStyle.h"
 
 namespace zadb_text_iterator {
 

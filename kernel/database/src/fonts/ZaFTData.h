@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "ZaString.h"
+#include "runtime/text/ZaString.h"
 #include "fonts/ZaTrueTypeGlyph.h"
 
 /// Owned by its font; closes the library (and the face) on destruction.

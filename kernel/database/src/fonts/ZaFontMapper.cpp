@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "RxInit.h"
-#include "RxSystemServices.h"
-#include "ZaCharMapper.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "ZaDbBaseHostAppServices.h"
-#include "ZaFileModes.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaFileModes.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZaSmartPtr<ZaFontMapper> ZaFontMapper::s_FontMapper;
 ZaMutex ZaFontMapper::s_mt;

@@ -5,12 +5,12 @@
 #include <cwchar>
 #include <iterator>
 
-#include "RxInit.h"
-#include "RxDictionary.h"
-#include "RxSystemServices.h"
-#include "ZaError.h"
-#include "ZaFlatMemStream.h"
-#include "ZaFileModes.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFlatMemStream.h"
+#include "runtime/io/ZaFileModes.h"
 #include "fonts/ZaBuiltinFonts.h"
 #include "fonts/ZaShxFont.h"
 #include "fonts/ZaTrueTypeEngine.h"

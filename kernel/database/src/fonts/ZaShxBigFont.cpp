@@ -2,9 +2,9 @@
 // font record.
 #include "fonts/ZaShxBigFont.h"
 
-#include "ZaByteReader.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaShxBigFont, ZaShxFont)
 

@@ -9,10 +9,10 @@
 #include <new>
 #include <string>
 
-#include "GiTextStyle.h"
-#include "ZaByteReader.h"
-#include "ZaError.h"
-#include "ZaStreamBuf.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/io/ZaByteReader.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "fonts/ZaShxBigFont.h"
 #include "fonts/ZaShxVectorizer.h"
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "GiCommonDraw.h"
-#include "GiConveyorGeometry.h"
-#include "GiGeometry.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiConveyorGeometry.h"
+#include "runtime/gi/GiGeometry.h"
 #include "ZaGeVector3d.h"
 #include "fonts/ZaShxVectorizer.h"
 

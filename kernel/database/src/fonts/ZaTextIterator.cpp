@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "RxInit.h"
-#include "RxSystemServices.h"
-#include "ZaCharMapper.h"
-#include "ZaFont.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/gi/ZaFont.h"
 #include "fonts/ZaAnsiTextIterator.h"
 #include "fonts/ZaShxBigFont.h"
 

@@ -2,8 +2,8 @@
 // decoded characters with their style words, and 8-bit output in a code page.
 #include <cstdio>
 
-#include "ZaCharMapper.h"
-#include "ZaFont.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/gi/ZaFont.h"
 #include "fonts/ZaAnsiTextIterator.h"
 #include "fonts/ZaTextIterator.h"
 

@@ -1,8 +1,8 @@
 // Drawing one TrueType character: glyph lookup or build under the font
 // lock, the filled or outlined glyph, the score lines and the advance.
-#include "GiCommonDraw.h"
-#include "GiConveyorGeometry.h"
-#include "GiShellData.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiConveyorGeometry.h"
+#include "runtime/gi/GiShellData.h"
 #include "ZaGeContext.h"
 #include "fonts/ZaTrueTypeFont.h"
 #include "fonts/ZaFTData.h"

@@ -1,10 +1,10 @@
 // The TrueType engine and the run-time classes of the TrueType fonts.
 #include "fonts/ZaTrueTypeEngine.h"
 
-#include "RxInit.h"
-#include "RxSystemServices.h"
-#include "ZaError.h"
-#include "ZaFileModes.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFileModes.h"
 #include "fonts/ZaTrueTypeFont.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaTrueTypeEngine, ZaRxObject)

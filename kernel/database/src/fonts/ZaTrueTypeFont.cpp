@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "fonts/ZaFTData.h"
 #include "fonts/ZaSystemFontByChar.h"
 

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <new>
 
-#include "RxInit.h"
-#include "RxSystemServices.h"
-#include "ZaCharMapper.h"
-#include "ZaError.h"
-#include "ZaFileModes.h"
-#include "ZaMemory.h"
-#include "ZaStreamBuf.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/io/RxSystemServices.h"
+#include "runtime/text/ZaCharMapper.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/io/ZaFileModes.h"
+#include "runtime/base/ZaMemory.h"
+#include "runtime/io/ZaStreamBuf.h"
 #include "fonts/ZaTrueTypeFont.h"
 #include "fonts/ZaFTData.h"
 

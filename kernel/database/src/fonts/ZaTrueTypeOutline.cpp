@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"
 #include "fonts/ZaTrueTypeFont.h"

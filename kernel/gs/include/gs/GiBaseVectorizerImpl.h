@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "GiBaseVectorizer.h"
-#include "GiGeometry.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGeMatrix3d.h"
 

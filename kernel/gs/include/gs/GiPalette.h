@@ -5,7 +5,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "RxObject.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaGiPalette : public ZaRxObject {
  public:

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 
 /// Hears of views created, changed and destroyed, and of the graphics
 /// system being unloaded. Every notification does nothing by default.

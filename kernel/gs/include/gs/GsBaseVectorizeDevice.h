@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gs/GsBaseVectorizeView.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 
 /// Overlay numbers: 0 the main overlay, up to 12.
 using ZaGsOverlayId = std::uint32_t;

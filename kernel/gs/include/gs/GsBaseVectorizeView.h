@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "GiDrawable.h"
+#include "runtime/gi/GiDrawable.h"
 #include "gs/GsViewImpl.h"
 #include "ZaGeExtents3d.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gs/GiBaseVectorizerImpl.h"
-#include "ZaError.h"
+#include "runtime/rx/ZaError.h"
 
 class ZaGiConveyorOutput;
 class ZaGeBoundBlock3d;

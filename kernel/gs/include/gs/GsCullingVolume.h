@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
-#include "RxObject.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGePoint3d.h"

@@ -3,8 +3,8 @@
 // the run-time class dictionary and looked up along an object's classes.
 #pragma once
 
-#include "RxObject.h"
-#include "ZaString.h"
+#include "runtime/rx/RxObject.h"
+#include "runtime/text/ZaString.h"
 
 class ZaRxClass;
 class ZaGiDrawable;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "GiExtAccum.h"
-#include "Gi.h"
+#include "runtime/gi/Gi.h"
 
 class ZaGsViewImpl;
 

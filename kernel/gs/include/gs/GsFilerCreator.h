@@ -2,7 +2,7 @@
 // graphics-system module attaches to the device class while it is loaded.
 #pragma once
 
-#include "GsFiler.h"
+#include "runtime/gi/GsFiler.h"
 
 /// The creator the module attaches to the device class.
 ZaGsFilerCreatorPE& zagsFilerCreator();

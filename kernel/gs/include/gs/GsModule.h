@@ -3,8 +3,8 @@
 // graphics system. Graphics-device modules load it in their initApp.
 #pragma once
 
-#include "RxDynamicLinker.h"
-#include "ZaString.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/text/ZaString.h"
 
 /// It registers the extents node, the culling volumes, the properties base
 /// with the transient visual-style and viewport drawables and the

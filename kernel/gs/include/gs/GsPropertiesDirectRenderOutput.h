@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ZaCmEntityColor.h"
+#include "runtime/color/ZaCmEntityColor.h"
 #include "ZaGePoint3d.h"
 
 class ZaGiRasterImage;

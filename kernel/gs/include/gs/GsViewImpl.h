@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GiContextualColors.h"
-#include "RxRootInterfaces.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"

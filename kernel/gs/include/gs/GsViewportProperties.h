@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "GiDrawable.h"
-#include "GiVisualStyle.h"
-#include "RxClass.h"
+#include "runtime/gi/GiDrawable.h"
+#include "runtime/gi/GiVisualStyle.h"
+#include "runtime/rx/RxClass.h"
 
 class ZaGsViewImpl;
 

@@ -2,8 +2,8 @@
 // halves one root box, and queries that visit the items a shape touches.
 #pragma once
 
-#include "RxClass.h"
-#include "RxObject.h"
+#include "runtime/rx/RxClass.h"
+#include "runtime/rx/RxObject.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeTol.h"
 

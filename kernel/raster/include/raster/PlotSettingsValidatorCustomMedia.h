@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "RxClass.h"
+#include "runtime/rx/RxClass.h"
 #include "ZaDbPlotSettingsValidator.h"
 
 /// Custom papers by canonical name (case-sensitive), in insertion order.

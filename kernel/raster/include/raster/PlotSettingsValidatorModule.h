@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "RxDynamicLinker.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbPlotSettingsValidator.h"
 
 /// The validator's device extension.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <map>
 
-#include "RxRootInterfaces.h"
-#include "ZaArray.h"
-#include "ZaString.h"
+#include "runtime/gi/RxRootInterfaces.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaString.h"
 
 /// The settings of a style made anew: no colour of its own (by colour,
 /// white), policy 0, screening 100, pens -1, linetype 31, fill 73, end 4,

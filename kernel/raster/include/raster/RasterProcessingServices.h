@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "GiRasterImage.h"
+#include "runtime/gi/GiRasterImage.h"
 
 /// A raster image made by the conversion: its own fields, palette and rows.
 class ZaRasterImageImpl : public ZaGiRasterImageParam {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GiRasterImage.h"
+#include "runtime/gi/GiRasterImage.h"
 
 /// A picture held in memory: 24-bit rows, blue first, padded to four bytes,
 /// the bottom row first.

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZaBasicArrays.h"
-#include "ZaString.h"
+#include "runtime/base/ZaBasicArrays.h"
+#include "runtime/text/ZaString.h"
 
 namespace KV_PDF {
 

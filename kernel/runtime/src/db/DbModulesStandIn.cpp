@@ -1,0 +1,57 @@
+// TODO-INTEGRATION: minimal stand-ins, see the header.
+#include "runtime/db/DbModulesStandIn.h"
+
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+
+namespace {
+// A module that registers nothing yet.
+#define ZA_EMPTY_MODULE(Name)          \
+  class Name : public ZaRxModule {     \
+   public:                             \
+    void initApp() override {}         \
+    void uninitApp() override {}       \
+  };
+
+ZA_EMPTY_MODULE(DbCoreModuleStandIn)
+ZA_EMPTY_MODULE(DbEntitiesModuleStandIn)
+ZA_EMPTY_MODULE(SCENEOEModule)
+ZA_EMPTY_MODULE(CameraModule)
+ZA_EMPTY_MODULE(DbIOModuleStandIn)
+ZA_EMPTY_MODULE(ISMModule)
+ZA_EMPTY_MODULE(WipeOutModule)
+ZA_EMPTY_MODULE(RTextModule)
+ZA_EMPTY_MODULE(ATEXTModule)
+ZA_EMPTY_MODULE(MPolygonModule)
+
+ZA_DEFINE_STATIC_MODULE_ENTRY(DbCoreModuleStandIn)
+
+ZaRxModule* loadCoreModule() { return zarxLoadDbCoreModuleByName(); }
+}  // namespace
+
+ZaRxModule* zarxLoadDbCoreModuleByName() {
+  return zarxLoadModuleInternal(L"KV_DbCore.dll", zarxCreateModuleObject_For_DbCoreModuleStandIn);
+}
+ZA_DEFINE_STATIC_MODULE_ENTRY(DbEntitiesModuleStandIn)
+ZA_DEFINE_STATIC_MODULE_ENTRY(SCENEOEModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(CameraModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(DbIOModuleStandIn)
+ZA_DEFINE_STATIC_MODULE_ENTRY(ISMModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(WipeOutModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(RTextModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(ATEXTModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(MPolygonModule)
+
+void zaInitializeDbCore(ZaRxSystemServices* services) {
+  zarxInitialize(services);
+  ZaRxModule* core = loadCoreModule();
+  if (!core) throw ZaError(ZaString(L"KV_DbCore.dll"), ZaError(eLoadFailed));
+  core->addRef();
+}
+
+void zaUninitializeDbCore() {
+  ZaRxModule* core = loadCoreModule();
+  if (!core || core->numRefs() < 1) throw ZaError(eNotInitializedYet);
+  core->release();
+  zarxUninitialize();
+}
