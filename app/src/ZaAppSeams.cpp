@@ -39,12 +39,12 @@
 #include "ZaAbstractViewPE.h"
 #include "gs/GsModule.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "GiExtCalc.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbSpaceExtents.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGiContextForDbDatabase.h"
 
 namespace zaapp_seams {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ZaGeEllipArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
 
 namespace KV_PDF {
 namespace AUX {

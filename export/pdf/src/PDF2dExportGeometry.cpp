@@ -23,9 +23,9 @@
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeVector2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace KV_PDF_2D_EXPORT {
 

@@ -25,8 +25,8 @@
 #include "runtime/color/ColorMapping.h"
 #include "pdf/PdfArray.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeClipUtils.h"
-#include "ZaGeTol.h"
+#include "geometry/clip/ZaGeClipUtils.h"
+#include "geometry/basics/ZaGeTol.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/io/ZaMemoryStream.h"
 

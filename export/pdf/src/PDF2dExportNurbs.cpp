@@ -7,11 +7,11 @@
 #include "pdf/PDF2dExportDevice.h"
 #include "PdfBezierSpline.h"
 #include "pdf/PdfContentStream.h"
-#include "ZaGeDoubleArray.h"
-#include "ZaGeInterval.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace KV_PDF_2D_EXPORT {
 

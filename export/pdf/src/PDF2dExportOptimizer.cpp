@@ -10,9 +10,9 @@
 #include "pdf/PdfContentStream.h"
 #include "runtime/rx/ZaError.h"
 
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeVector2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace KV_PDF_2D_EXPORT {
 

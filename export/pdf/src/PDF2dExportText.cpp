@@ -20,7 +20,7 @@
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 #include "fonts/ZaTextIterator.h"
 
 namespace KV_PDF_2D_EXPORT {

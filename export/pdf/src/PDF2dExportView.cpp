@@ -16,7 +16,7 @@
 #include "GiSubEntityTraitsData.h"
 #include "GiTextBasis.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "PDF2dExportHatch.h"
 #include "ZaDbBaseHostAppServices.h"
@@ -34,11 +34,11 @@
 #include "ZaDbEntity.h"
 #include "ZaDbHyperlink.h"
 #include "ZaDbObjectId.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 
 namespace KV_PDF_2D_EXPORT {
 

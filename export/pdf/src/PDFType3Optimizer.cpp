@@ -13,7 +13,7 @@
 #include "PdfShxGeomStore.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 #include "fonts/ZaShxFont.h"
 
 namespace KV_PDF_2D_EXPORT {

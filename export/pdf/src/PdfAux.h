@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "runtime/base/ZaArray.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "runtime/text/ZaString.h"
 
 namespace KV_PDF {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaGeDoubleArray.h"
-#include "ZaGeInterval.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace KV_PDF_2D_EXPORT {
 

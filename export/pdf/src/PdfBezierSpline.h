@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ZaGeDoubleArray.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaGeInterval;
 class ZaGeKnotVector;

@@ -7,7 +7,7 @@
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfPages.h"
 #include "pdf/PdfSimpleObjects.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 namespace KV_PDF {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ZaDbLayout.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGsLayoutHelper.h"
 
 namespace KV_PDF_2D_EXPORT {

@@ -7,7 +7,7 @@
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfFont.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
 
 namespace KV_PDF_2D_EXPORT {
 

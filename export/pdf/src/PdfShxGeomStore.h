@@ -6,7 +6,7 @@
 
 #include "GiEmptyGeometry.h"
 #include "pdf/PdfGeometry2d.h"
-#include "ZaGeEllipArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
 
 namespace KV_PDF {
 class PDFIContentCommands;

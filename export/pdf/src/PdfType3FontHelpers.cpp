@@ -6,7 +6,7 @@
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfFontHelpers.h"
 #include "runtime/text/ZaDToStr.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace KV_PDF::KV_PDF_HELPER_FUNCS {
 

@@ -6,7 +6,7 @@
 
 #include "pdf/EllipseArc2Bezier.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeEllipArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
 
 namespace zatest_EllipseArc2BezierTest {
 

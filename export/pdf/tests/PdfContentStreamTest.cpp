@@ -7,7 +7,7 @@
 #include "PdfTestSupport.h"
 #include "runtime/rx/ZaError.h"
 #include "pdf/EllipseArc2Bezier.h"
-#include "ZaGeEllipArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
 
 namespace zatest_PdfContentStreamTest {
 

@@ -28,7 +28,7 @@
 #include "PdfToolSupport.h"
 #include "TrueTypeTestFont.h"
 #include "pdf/EllipseArc2Bezier.h"
-#include "ZaGeEllipArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
 
 namespace zatest_PdfEndToEndTest {
 

@@ -15,8 +15,8 @@
 #include "pdf/PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace zatest_PdfExportGeometryRulesTest {
 

@@ -25,9 +25,9 @@
 #include "raster/RasterProcessingServices.h"
 #include "raster/RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace zatest_PdfExportImageTest {
 

@@ -56,11 +56,11 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewTableRecord.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "ZaGiDefaultContext.h"
 #include "runtime/text/ZaTimeStamp.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "raster/RxRasterServicesModule.h"
 #include <png.h>
 

@@ -10,10 +10,10 @@
 #include "PDF2dExportHatch.h"
 #include "RxTestRuntime.h"
 #include "ZaDbBasePEs.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve2d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve2d.h"
 
 namespace zatest_PdfHatchSplineTest {
 

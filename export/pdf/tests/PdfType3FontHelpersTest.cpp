@@ -4,7 +4,7 @@
 #include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfFontHelpers.h"
 #include "PdfFontTestSupport.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace zatest_PdfType3FontHelpersTest {
 

@@ -13,7 +13,7 @@
 #include "pdf/PdfPages.h"
 #include "PdfTestSupport.h"
 #include "pdf/EllipseArc2Bezier.h"
-#include "ZaGeEllipArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
 
 namespace zatest_PdfWholeDocumentTest {
 

@@ -7,11 +7,11 @@
 #include "runtime/rx/RxClass.h"
 #include "runtime/base/ZaArray.h"
 #include "ZaDbHeaderTypes.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbStub;
 class ZaGeBoundBlock3d;

@@ -10,8 +10,8 @@
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "runtime/base/ZaResult.h"
 
 class ZaDbStub;

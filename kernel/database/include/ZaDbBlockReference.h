@@ -6,7 +6,7 @@
 
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFields.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 class ZaDbBaseHostAppServices;
 class ZaDbBlkRefObjectContextData;

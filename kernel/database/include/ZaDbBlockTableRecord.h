@@ -12,7 +12,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 class ZaDbBlockBegin;
 class ZaDbBlockEnd;

@@ -7,7 +7,7 @@
 #include "ZaDbFiler.h"
 #include "runtime/text/ZaCodePageId.h"
 #include "ZaDbHeaderTypes.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbSysVarMembers.h"

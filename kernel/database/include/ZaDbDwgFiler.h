@@ -9,11 +9,11 @@
 #include "ZaDbHandle.h"
 #include "runtime/rx/ZaError.h"
 #include "ZaDbObjectId.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeScale3d.h"
-#include "ZaGeVector2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/text/ZaString.h"
 
 /// A DWG filer: reads throw what the concrete filer throws at the end of

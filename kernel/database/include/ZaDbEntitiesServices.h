@@ -5,7 +5,7 @@
 
 #include "runtime/rx/RxObject.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/base/ZaResult.h"
 

@@ -15,8 +15,8 @@
 #include "ZaDbObject.h"
 #include "ZaDbSubentId.h"
 #include "ZaDbUtils.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/base/ZaSharedPtr.h"
 
 class ZaEntityContainer;

@@ -7,7 +7,7 @@
 #include "runtime/base/ZaArray.h"
 #include "ZaDbSubentId.h"
 #include "ZaDbUtils.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/base/ZaResult.h"
 
 class ZaDbEntity;

@@ -30,9 +30,9 @@
 #include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectId.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeScale3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;

@@ -11,9 +11,9 @@
 #include "ZaDbDate.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObjectId.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/text/ZaString.h"
 
 /// A colour of the given method, for the colour defaults of the table.

@@ -8,9 +8,9 @@
 
 #include "runtime/rx/RxClass.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/base/ZaResult.h"
 
 class ZaDbStub;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ZaDbPlotSettings.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "ZaThumbnailImage.h"
 
 class ZaDbDictionary;

@@ -9,7 +9,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObject.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 class ZaDbDatabase;
 class ZaDbEntity;

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "ZaDbObject.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 class ZaDbObjectContext;
 

@@ -7,7 +7,7 @@
 
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaDbPlotSettings;
 

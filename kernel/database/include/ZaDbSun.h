@@ -11,7 +11,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbDate.h"
 #include "ZaDbObject.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiSkyParameters;
 

@@ -6,7 +6,7 @@
 
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewportViewInfo.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 /// Record of a named UCS.
 class ZaDbUCSTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaUCSInfo {

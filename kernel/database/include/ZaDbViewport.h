@@ -21,9 +21,9 @@
 #include "ZaDbEntity.h"
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbViewportViewInfo.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 class ZaDbXrefObjectId;
 class ZaGsView;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runtime/base/ZaArray.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 class ZaDbViewport;
 

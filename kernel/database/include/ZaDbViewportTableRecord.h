@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ZaDbViewTableRecord.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaGsView;
 class ZaDbViewportTableRecord;

@@ -10,9 +10,9 @@
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbObjectImpl.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaAuditInfo;
 class ZaDbObject;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/base/ZaSharedPtr.h"
 
 class ZaCmColorBase;

@@ -10,10 +10,10 @@
 #include "ZaCmColor.h"
 #include "ZaDbObjectId.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;

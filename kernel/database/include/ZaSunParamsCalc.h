@@ -3,7 +3,7 @@
 // direction of its light in drawing coordinates.
 #pragma once
 
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbDate;
 

@@ -8,7 +8,7 @@
 #include "ZaBinaryData.h"
 #include "ZaDbHandle.h"
 #include "ZaDxfCode.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/text/ZaString.h"
 
 class ZaByteReader;

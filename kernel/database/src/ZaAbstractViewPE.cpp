@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "runtime/rx/ZaError.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeLine2d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeLine2d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaAbstractViewPE, ZaRxObject)
 

@@ -13,7 +13,7 @@
 #include "ZaDbVisualStyle.h"
 #include "ZaDbHostAppServices.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractPlotData, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractPlotDataForDbPlotSettings, ZaDbAbstractPlotData)

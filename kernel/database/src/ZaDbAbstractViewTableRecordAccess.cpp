@@ -10,7 +10,7 @@
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewTableRecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 
 namespace zadb_avaccess {
 void setModeBit(std::uint8_t& bits, std::uint8_t bit, bool on) {

@@ -11,8 +11,8 @@
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeContext.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "ZaDbAbstractViewportDataRecordsDetail.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractViewportDataForAbstractViewTabRec, ZaDbAbstractViewportData)

@@ -10,7 +10,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractViewportDataForDbVpTabRec, ZaDbAbstractViewportDataForAbstractViewTabRec)
 

@@ -9,7 +9,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbLayout.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseLayoutPEImpl, ZaBaseLayoutPEImpl)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbSetBasePlotSettingsPEImpl, ZaSetBasePlotSettingsPEImpl)

@@ -15,7 +15,7 @@
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbViewport.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace zadb_blkref_anno {
 constexpr double kPi = 3.141592653589793;

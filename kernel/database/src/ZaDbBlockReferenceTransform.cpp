@@ -7,7 +7,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {

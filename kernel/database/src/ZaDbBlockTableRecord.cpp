@@ -15,7 +15,7 @@
 #include "ZaDbEntNext.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 

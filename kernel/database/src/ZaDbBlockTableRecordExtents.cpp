@@ -4,8 +4,8 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 ZaDbBTROptLayersCheck::ZaDbBTROptLayersCheck(unsigned options)
     : m_options(options & (kSkipFrozen | kSkipOff)), m_needCheck(m_options != 0) {}

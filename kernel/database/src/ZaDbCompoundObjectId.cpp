@@ -11,7 +11,7 @@
 #include "ZaDbIdMapping.h"
 #include "ZaDbParentTransformOfChildPE.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace {
 ZaRxObjectPtr zaDbNewCompoundId() { return ZaRxObjectPtr(new ZaDbCompoundObjectId, kZaRxObjAttach); }

@@ -8,7 +8,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbStubExt.h"
 #include "runtime/rx/ZaError.h"

@@ -12,8 +12,8 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSysVarErrors.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "ZaResBuf.h"
 #include "runtime/text/ZaStrToD.h"
 

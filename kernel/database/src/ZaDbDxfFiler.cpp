@@ -5,7 +5,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDxfCode.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "ZaResBuf.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "ZaDbEntityOverrule.h"
 
 #include "ZaDbEntity.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbTransformOverrule, ZaRxOverrule)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbVisibilityOverrule, ZaRxOverrule)

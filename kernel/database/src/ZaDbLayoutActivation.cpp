@@ -18,7 +18,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewportTableRecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zadb_layout_activation {
 

@@ -14,8 +14,8 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutPaperPE.h"
 #include "ZaDbViewport.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGiContextForDbDatabase.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbLayoutPaperPE, ZaRxObject)

@@ -14,7 +14,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDxfCode.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "ZaXData.h"
 
 namespace zadb_xdata_audit {

@@ -12,9 +12,9 @@
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeContext.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace zadb_psv_recalc {
 

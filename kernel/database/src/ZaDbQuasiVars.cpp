@@ -23,7 +23,7 @@
 #include "ZaDbSysVarValRef.h"
 #include "ZaDbSysVarValidator.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 #include <algorithm>
 #include <vector>

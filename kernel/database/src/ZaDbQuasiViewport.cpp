@@ -18,8 +18,8 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaGeLine3d.h"
-#include "ZaGePlane.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "ZaResBuf.h"
 
 namespace zadb_quasivars {

@@ -3,7 +3,7 @@
 #include "ZaDbClassEntries.h"
 #include "runtime/gi/GiGeometry.h"
 
-#include "ZaGeHeap.h"
+#include "geometry/basics/ZaGeHeap.h"
 #include "fonts/ZaDbFontServices.h"
 #include "fonts/ZaFontMapper.h"
 #include "fonts/ZaFontTable.h"

@@ -5,8 +5,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbSysVarEditorHook.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace zadb_sysvarucs {
 // The five values of one group.

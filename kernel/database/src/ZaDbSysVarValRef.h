@@ -9,7 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbSysVarDict.h"
 #include "ZaDxfCode.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "ZaResBuf.h"
 
 namespace zadb_sysvardict {

@@ -4,8 +4,8 @@
 #include "ZaAbstractViewPE.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbViewport.h"
-#include "ZaGeContext.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zadb_vpclip {
 /// The view moved and scaled so that the same model area stays under the

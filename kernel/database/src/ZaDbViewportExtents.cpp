@@ -10,9 +10,9 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiContextForDbDatabase.h"
 
 void zaDbSetToBoxOrtho(ZaGeBoundBlock3d& block);

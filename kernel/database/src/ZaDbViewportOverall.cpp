@@ -7,7 +7,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 
 int ZaDbViewportImpl::isOverallInvalid(const ZaDbViewport* viewport) {
   if (!viewport || !getImpl(viewport)->isOverallVport()) return 0;

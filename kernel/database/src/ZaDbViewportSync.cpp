@@ -13,7 +13,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbSysVarUcs.h"
 #include "ZaDbViewport.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zadb_vp_sync {
 

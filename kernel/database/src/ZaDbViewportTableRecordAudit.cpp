@@ -8,7 +8,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbViewportTableRecord.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 
 namespace zadb_vportaudit {
 struct Report {

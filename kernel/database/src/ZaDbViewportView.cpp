@@ -15,7 +15,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayout.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace {
 // Paper units per drawing unit of the standard types 2 to 34.

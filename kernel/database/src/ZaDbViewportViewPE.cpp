@@ -14,7 +14,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbViewport.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractViewportData, ZaAbstractViewPE)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAbstractViewportDataForDbViewport, ZaDbAbstractViewportData)

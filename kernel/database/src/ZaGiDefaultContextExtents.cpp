@@ -6,7 +6,7 @@
 #include "GiTextExtentsCache.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGiDefaultContext.h"
 
 namespace ZaGiDefaultContextExtentsDetail {

@@ -1,7 +1,7 @@
 #include "ZaGiFilteredContextForDbDatabase.h"
 
 #include "runtime/gi/GiCommonDraw.h"
-#include "ZaGeMatrix3d.h"  // before the wrappers, which return matrices by value
+#include "geometry/basics/ZaGeMatrix3d.h"  // before the wrappers, which return matrices by value
 #include "runtime/gi/GiWrappers.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectId.h"

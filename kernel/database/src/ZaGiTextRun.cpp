@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "ZaGeVector2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "fonts/ZaTextIterator.h"
 
 std::unique_ptr<ZaShxTextData> zaShxTextDataFor(const ZaFont* pFont) {

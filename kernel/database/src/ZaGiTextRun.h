@@ -9,8 +9,8 @@
 
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "fonts/ZaShxFont.h"
 
 class ZaTextIterator;

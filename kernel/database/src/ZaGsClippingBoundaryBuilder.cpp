@@ -3,7 +3,7 @@
 #include "runtime/gi/GiDrawable.h"
 #include "GiModelToViewProc.h"
 #include "ZaDbEntity.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeTol.h"
 
 void ZaGsClippingBoundaryBuilder::Loops::polylineOut(std::int32_t n, const ZaGePoint3d* pts) {
   if (n < 2) return;

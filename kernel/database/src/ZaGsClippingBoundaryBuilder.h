@@ -8,7 +8,7 @@
 #include "GiBaseVectorizer.h"
 #include "GiGeometrySimplifier.h"
 #include "ZaDbObjectId.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 class ZaGsView;
 

@@ -8,9 +8,9 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectReactor.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/gi/GsFiler.h"
 #include "ZaGsLayoutHelper.h"
 

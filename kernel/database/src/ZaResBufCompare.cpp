@@ -3,7 +3,7 @@
 
 #include "ZaDxfCode.h"
 #include "ZaResBufCodes.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "ZaResBuf.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Extended-data values that move with their object.
 #include <cmath>
 
-#include "ZaGeMatrix3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "ZaResBuf.h"
 #include "ZaXData.h"
 

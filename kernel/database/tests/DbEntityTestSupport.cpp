@@ -3,7 +3,7 @@
 
 #include "ZaDbTestDatabase.h"
 
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_DbEntityTestSupport {
 ZaRxObjectPtr makeEntTestLine() { return ZaRxObjectPtr(new EntTestLine, kZaRxObjAttach); }

@@ -17,8 +17,8 @@
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "fonts/ZaShxBigFont.h"
 #include "fonts/ZaShxFont.h"
 

@@ -10,8 +10,8 @@
 #include "runtime/gi/GiShellData.h"
 #include "ZaDbHandle.h"
 #include "ZaDbStub.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace zatest_GiDrawRecorder {
 std::string giRecNumber(double v) {

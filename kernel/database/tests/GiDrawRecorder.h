@@ -26,7 +26,7 @@
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 /// The traits a drawable set, as values.
 struct GiRecorderValues {

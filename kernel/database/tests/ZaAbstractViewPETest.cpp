@@ -5,7 +5,7 @@
 
 #include "RxTestRuntime.h"
 #include "ZaAbstractViewPE.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaAbstractViewPETest {

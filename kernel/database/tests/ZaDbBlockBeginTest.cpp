@@ -15,7 +15,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 

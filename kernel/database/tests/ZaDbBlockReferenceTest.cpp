@@ -8,7 +8,7 @@
 #include "DbEntityTestSupport.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbTestFilers.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_ZaDbBlockReferenceTest {
 

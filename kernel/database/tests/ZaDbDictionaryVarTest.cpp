@@ -8,8 +8,8 @@
 #include "ZaDbDictionaryVar.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaFlatFiler.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 namespace zatest_ZaDbDictionaryVarTest {
 using namespace zatest_sysvar_support;

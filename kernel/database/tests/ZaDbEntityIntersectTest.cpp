@@ -8,7 +8,7 @@
 #include "ZaDbEntityIntersectionPE.h"
 #include "ZaDbEntityOverrule.h"
 #include "RxTestRuntime.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_ZaDbEntityIntersectTest {
 

@@ -4,7 +4,7 @@
 
 #include "DbEntityTestSupport.h"
 #include "ZaDbEntityOverrule.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbEntityOverruleTest {
 

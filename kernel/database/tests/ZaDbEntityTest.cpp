@@ -9,7 +9,7 @@
 #include "DbEntityTestSupport.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbTestFilers.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbEntityTest {
 

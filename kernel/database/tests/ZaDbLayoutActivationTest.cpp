@@ -18,7 +18,7 @@
 #include "ZaDbTestDatabase.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaDbXrecord.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "ZaResBuf.h"
 #include "ZaXData.h"
 

@@ -31,7 +31,7 @@
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbTestFilers.h"
 #include "ZaTestTable.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaResBuf.h"

@@ -17,7 +17,7 @@
 #include "ZaDbTestFilers.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewTableRecord.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbViewRecordViewDataTest {

@@ -15,8 +15,8 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaTestSupport.h"
 

@@ -17,7 +17,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewportRoundTrip.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 

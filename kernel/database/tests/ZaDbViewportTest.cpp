@@ -18,7 +18,7 @@
 #include "ZaDbXrefObjectId.h"
 #include "ZaDbSun.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaTestSupport.h"
 #include "GiNeutralTraits.h"
 #include "runtime/gi/GiTraits.h"

@@ -9,7 +9,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbTableTestClasses.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGsLayoutHelperIntCache.h"
 #include "ZaTestSupport.h"
 

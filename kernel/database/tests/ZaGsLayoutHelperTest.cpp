@@ -48,7 +48,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGiFilteredContextForDbDatabase.h"
 #include "runtime/ed/ZaSelectionSet.h"

@@ -8,7 +8,7 @@
 #include "RxTestRuntime.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 #include "ZaXDataFiling.h"

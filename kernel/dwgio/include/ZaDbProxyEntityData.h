@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ZaDbObject.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 class ZaDbEntity;
 

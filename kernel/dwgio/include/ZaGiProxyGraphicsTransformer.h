@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphicsRecorder.h"
 
 class ZaGrDataTransformer : public ZaGrDataSaver {

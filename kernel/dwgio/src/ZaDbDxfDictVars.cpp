@@ -11,7 +11,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "ZaResBuf.h"
 
 namespace zadxf_dictvars {

@@ -16,7 +16,7 @@
 #include "ZaDbUndoRecordingOff.h"
 #include "ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "ZaResBuf.h"
 
 namespace zadb_hdrrtvars {

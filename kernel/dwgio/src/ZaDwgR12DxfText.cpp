@@ -14,7 +14,7 @@
 #include "ZaDwgR12XDataIterator.h"
 #include "ZaDxfCode.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 namespace zadwg_r12_dxf {
 

@@ -9,7 +9,7 @@
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeEllipArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"
 
 using namespace ZaGiProxyGraphics;

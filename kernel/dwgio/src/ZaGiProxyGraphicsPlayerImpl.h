@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "runtime/io/ZaByteReader.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphics.h"
 #include "runtime/text/ZaString.h"
 

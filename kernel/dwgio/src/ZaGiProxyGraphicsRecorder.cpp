@@ -2,7 +2,7 @@
 // proxy graphics records.
 #include "ZaGiProxyGraphicsRecorder.h"
 #include "ZaGiProxyGraphicsTransformer.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaDbProxyEntity.h"
 
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"
 #include "GiPolyline.h"

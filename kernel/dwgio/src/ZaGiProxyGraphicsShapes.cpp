@@ -20,7 +20,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgProxyFiler.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"
 
 using namespace ZaGiProxyGraphics;

@@ -8,7 +8,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"
 
 namespace zagi_proxy_traits {

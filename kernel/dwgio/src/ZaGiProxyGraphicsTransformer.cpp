@@ -2,8 +2,8 @@
 // record is written.
 #include "ZaGiProxyGraphicsTransformer.h"
 
-#include "ZaGeCircArc3d.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 ZaGrDataTransformer::ZaGrDataTransformer(const ZaGeMatrix3d& xfm) : m_xfm(xfm) {}
 

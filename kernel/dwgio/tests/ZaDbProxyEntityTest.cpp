@@ -17,7 +17,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaProxyDxfFiler.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaProxyClass.h"
 
 namespace zatest_ZaDbProxyEntityTest {

@@ -21,7 +21,7 @@
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewport.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_ZaDwgR12FileWriterTest {
 

@@ -23,7 +23,7 @@
 #include "ZaDbLine.h"
 #include "ZaDbStub.h"
 #include "ZaDbSummaryInfo.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR18FileController.h"

@@ -9,7 +9,7 @@
 
 #include "GiModule.h"
 #include "RxTestRuntime.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsTransformer.h"
 

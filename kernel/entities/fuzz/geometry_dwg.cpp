@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "ZaDbGeEdgesDwgIO.h"
-#include "ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
 #include "ZaGeDwgIO.h"
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeLine3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeCurve3d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/curves/ZaGeCurve3d.h"
 #include "ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 

@@ -20,7 +20,7 @@
 #include "ZaDbHatchScaleContextData.h"
 #include "ZaDbHatchRings.h"
 #include "ZaDbTestFilers.h"
-#include "ZaGeMatrix2d.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
 #include "ZaDwgStream.h"
 #include "ZaDxfCode.h"
 #include "ZaFuzzSupport.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "ZaDbSpline.h"
-#include "ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
 #include "ZaGeDwgIO.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeLineSeg3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 #include "ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 

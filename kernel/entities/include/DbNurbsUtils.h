@@ -1,9 +1,9 @@
 // Repair of NURBS knot vectors read from drawing files.
 #pragma once
 
-#include "ZaGeDoubleArray.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/base/ZaResult.h"
 
 class ZaGeKnotVector;

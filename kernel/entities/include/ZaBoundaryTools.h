@@ -7,7 +7,7 @@
 #include "runtime/base/ZaArray.h"
 #include "ZaDbHandle.h"
 #include "ZaDbObjectId.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/base/ZaResult.h"
 #include "runtime/base/ZaSharedPtr.h"
 #include "runtime/rx/RxObject.h"

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "ZaDbObjectId.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/base/ZaResult.h"
 
 class ZaAuditInfo;

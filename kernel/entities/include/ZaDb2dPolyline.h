@@ -10,7 +10,7 @@
 #include "ZaDbCurve.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbObjectReactor.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaDbPolyline;
 

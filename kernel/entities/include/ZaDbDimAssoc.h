@@ -10,7 +10,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbSubentId.h"
 #include "ZaDbUtils.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 class ZaDbIdMapping;
 class ZaDbViewport;

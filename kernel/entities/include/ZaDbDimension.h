@@ -12,8 +12,8 @@
 #include "ZaDbEntity.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDbTextEnums.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 class ZaAnsiString;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "ZaDbObjectContextData.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaDbBlockTableRecord;
 class ZaGeMatrix3d;

@@ -8,7 +8,7 @@
 
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;

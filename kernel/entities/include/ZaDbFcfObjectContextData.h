@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ZaDbObjectContextData.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeMatrix3d;
 

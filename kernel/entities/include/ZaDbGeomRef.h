@@ -14,9 +14,9 @@
 #include "runtime/base/ZaArray.h"
 #include "ZaDbCompoundObjectId.h"
 #include "ZaDbSubentId.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbEntity;
 class ZaGeCurve3d;

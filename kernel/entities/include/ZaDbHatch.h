@@ -10,8 +10,8 @@
 #include "runtime/base/ZaArray.h"
 #include "ZaDbCurve.h"  // ZaDb::Planarity
 #include "ZaDbEntity.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 class ZaCmColor;
 class ZaGiCommonDraw;

@@ -6,9 +6,9 @@
 
 #include "runtime/gi/GiFill.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaGeHatchDashCollector.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector2d.h"
+#include "geometry/hatch/ZaGeHatchDashCollector.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 #include "runtime/base/ZaSharedPtr.h"
 
 class ZaGeExtents2d;

@@ -8,9 +8,9 @@
 
 #include "runtime/base/ZaSharedPtr.h"
 #include "runtime/color/ZaCmEntityColor.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeShellData.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/hatch/ZaGeShellData.h"
 
 class ZaGeExtents2d;
 class ZaString;

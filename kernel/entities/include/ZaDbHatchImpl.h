@@ -8,9 +8,9 @@
 #include "runtime/gi/GiFill.h"
 #include "ZaCmColor.h"
 #include "ZaDbHatch.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeSegmentChain2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeShellData;
 class ZaGeVector3d;

@@ -8,7 +8,7 @@
 
 #include "runtime/gi/GiFill.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 
 namespace ZaDbHatchRings {

@@ -8,8 +8,8 @@
 #include "ZaDbHatchImpl.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeMatrix2d;
 

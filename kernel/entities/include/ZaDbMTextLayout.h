@@ -10,8 +10,8 @@
 
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/color/ZaCmEntityColor.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;

@@ -8,7 +8,7 @@
 
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbCurve.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaDb2dPolyline;
 class ZaResBuf;

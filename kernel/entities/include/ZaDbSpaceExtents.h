@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 class ZaDbBlockTableRecord;
 class ZaDbDatabase;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ZaDbCurve.h"
-#include "ZaGeKnotParameterization.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/nurbs/ZaGeKnotParameterization.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 class ZaGePlane;
 class ZaGiWorldDraw;

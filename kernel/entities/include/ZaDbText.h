@@ -10,7 +10,7 @@
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbTextEnums.h"
 #include "ZaDbCurve.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaGePlane;
 class ZaDbAttribute;

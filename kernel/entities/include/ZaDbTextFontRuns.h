@@ -3,8 +3,8 @@
 #pragma once
 
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;

@@ -4,7 +4,7 @@
 
 #include "ZaDbObjectContextData.h"
 #include "ZaDbTextEnums.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 /// The code of the next group of a context data's own section; -1 at its
 /// end (end of object, extended data, a subclass or embedded-object

@@ -9,8 +9,8 @@
 #include "runtime/base/ZaArray.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiGeometry;
 class ZaDbStub;

@@ -6,7 +6,7 @@
 //   exExplodeAsR12(entity, deviations, pieces);   // pieces empty: none made
 #pragma once
 
-#include "ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 #include "ZaGiDrawObjectForExplode.h"
 
 class ZaGiDrawObjectForExplodeAsR12 : public ZaGiDrawObjectForExplode {

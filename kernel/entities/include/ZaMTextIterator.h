@@ -10,7 +10,7 @@
 
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/color/ZaCmEntityColor.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/text/ZaString.h"
 #include "fonts/ZaTextIterator.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ZaGeKnotVector.h"
+#include "geometry/basics/ZaGeKnotVector.h"
 
 namespace DbNurbsUtilsDetail {
 /// Moves the knots at indices first..last to `mid`, numbering them from k0:

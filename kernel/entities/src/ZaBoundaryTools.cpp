@@ -19,11 +19,11 @@
 #include "ZaDbMText.h"
 #include "ZaDbText.h"
 #include "ZaDbTrace.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeInterval.h"
-#include "ZaGePlane.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace ZaBoundaryToolsDetail {
 /// At most this many entities give curves.

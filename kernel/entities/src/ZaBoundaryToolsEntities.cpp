@@ -11,9 +11,9 @@
 #include "ZaDbPolyline.h"
 #include "ZaDbSpline.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCompositeCurve3d.h"
-#include "ZaGeCurve3d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
+#include "geometry/curves/ZaGeCurve3d.h"
 
 namespace ZaBoundaryToolsEntitiesDetail {
 /// A new curve entity of class T; ZaError naming the class when it is not

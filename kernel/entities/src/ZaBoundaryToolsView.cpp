@@ -9,8 +9,8 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaGeContext.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 ZaDbObjectId ZaBoundaryTools::activeBlockTableRecord(ZaDbDatabase* db) {
   const ZaDbObjectId block = db->getActiveLayoutBTRId();

@@ -10,7 +10,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbFiler.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeTol.h"
 
 void ZaDb2dEntityImpl::setNormal(const ZaGeVector3d& v) {
   double len = v.length();

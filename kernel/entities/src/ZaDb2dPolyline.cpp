@@ -10,7 +10,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbPolyline.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "ZaResBuf.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDb2dPolyline, ZaDbCurve, 15)

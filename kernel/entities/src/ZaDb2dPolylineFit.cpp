@@ -6,9 +6,9 @@
 #include "ZaDb2dPolyline.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace {
 constexpr double kFitPi = 3.141592653589793;

@@ -4,7 +4,7 @@
 #include "ZaDbPolyline.h"
 #include "ZaDbPolylineGe.h"
 #include "ZaDbSubentMarkers.h"
-#include "ZaGeCurve3d.h"
+#include "geometry/curves/ZaGeCurve3d.h"
 
 ZaResult ZaDb2dPolyline::getZaGeCurve(ZaGeCurve3d*& curve, double tol) const {
   assertReadEnabled();

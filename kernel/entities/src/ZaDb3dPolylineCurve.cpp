@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "ZaDb3dPolyline.h"
-#include "ZaGeCalculatePlane.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace ZaDb3dPolylineCurveDetail {
 constexpr double kTol = 1e-10;

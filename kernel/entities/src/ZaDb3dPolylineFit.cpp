@@ -5,8 +5,8 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace ZaDb3dPolylineFitDetail {
 /// Vertices made by curve fitting (1) or spline fitting (8) are no frame.

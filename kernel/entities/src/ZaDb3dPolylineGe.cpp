@@ -2,10 +2,10 @@
 // from a line segment, a geometry polyline or a composite of them, and a
 // composite of line segments through the simple vertices.
 #include "ZaDb3dPolyline.h"
-#include "ZaGeCompositeCurve3d.h"
-#include "ZaGeContext.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGePolyline3d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/polylines/ZaGePolyline3d.h"
 
 namespace ZaDb3dPolylineGeDetail {
 /// The vertex points of a segment or geometry polyline, its last one left

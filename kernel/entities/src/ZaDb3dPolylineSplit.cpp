@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZaDb3dPolyline.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 
 namespace ZaDb3dPolylineSplitDetail {
 /// The positions of a chain of simple vertices; eNullExtents for an empty

@@ -7,7 +7,7 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbArc, ZaDbCurve, 17)
 

@@ -4,10 +4,10 @@
 
 #include "ZaDbArc.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeTol.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace {
 constexpr double kArcCrvTwoPi = 6.283185307179586;

@@ -8,7 +8,7 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbLine.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "ZaResBuf.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbCircle, ZaDbCurve, 18)

@@ -5,8 +5,8 @@
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeTol.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace {
 constexpr double kCircTwoPi = 6.283185307179586;

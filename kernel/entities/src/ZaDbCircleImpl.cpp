@@ -5,7 +5,7 @@
 #include "ZaDbCircle.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeTol.h"
 
 ZaGeVector3d ZaDbCircleImpl::radiusAt(double a) const {
   return ecs() * ZaGeVector3d(m_radius * std::cos(a), m_radius * std::sin(a), 0.0);

@@ -10,7 +10,7 @@
 #include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbPolyline.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
 #include "ZaDbEllipse.h"
@@ -18,9 +18,9 @@
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeCurve3d.h"
-#include "ZaGePlane.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbCurve, ZaDbEntity, ZaDbFileLiterals::kCurveClassName)
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbCurvePE, ZaRxObject, ZaDbFileLiterals::kCurvePEClassName)

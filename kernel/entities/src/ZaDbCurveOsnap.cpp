@@ -15,10 +15,10 @@
 #include "ZaDbEllipse.h"
 #include "ZaDbLine.h"
 #include "ZaDbPolyline.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeCurve3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbCurveOsnapDetail {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;

@@ -9,8 +9,8 @@
 #include "ZaDbSubentMarkers.h"
 #include "ZaDbTrace.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeLineSeg3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 
 using namespace ZaDbSubentMarkersDetail;
 

@@ -17,8 +17,8 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 ZA_DBDIM_SLOT_COMMON(ZaDbDimension, ZaDbEntity, 86)
 ZaRxObjectPtr ZaDbDimension::pseudoConstructor() { throw ZaError(eNotApplicable); }

@@ -15,7 +15,7 @@
 #include "ZaDbTextObjectContextData.h"
 #include "runtime/rx/ZaError.h"
 #include "ZaResBuf.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbDimContextDataDetail {
 ZaDbDimensionObjectContextDataImpl* implWithPoints(std::uint8_t count) {

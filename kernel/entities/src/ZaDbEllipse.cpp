@@ -7,8 +7,8 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbEntRx.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGePlane.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbEllipse, ZaDbCurve, 35)
 

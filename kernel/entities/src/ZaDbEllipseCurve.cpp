@@ -4,8 +4,8 @@
 
 #include "ZaDbEllipse.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeInterval.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
 
 namespace {
 constexpr double kEllCrvTwoPi = 6.283185307179586;

@@ -8,8 +8,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbEllipse.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbEllipseDecomposeDetail {
 constexpr double kTwoPi = 6.283185307179586;

@@ -10,7 +10,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaGeEllipArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
 
 namespace {
 bool zaEllFileRatioOk(double r) { return r >= ZaDbEllipse::kRatioMin && r <= ZaDbEllipse::kRatioMax; }

@@ -4,7 +4,7 @@
 #include "ZaAuditInfo.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbPolyline.h"
-#include "ZaGeEllipArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
 
 namespace {
 /// Reports one finding; true when it is to be fixed (counted as fixed).

@@ -7,14 +7,14 @@
 
 #include "ZaDbCurve.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeCurveCurveInt3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeLine3d.h"
-#include "ZaGeLinearEnt3d.h"
-#include "ZaGePlane.h"
-#include "ZaGePolyline3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/intersect/ZaGeCurveCurveInt3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/curves/ZaGeLinearEnt3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/polylines/ZaGePolyline3d.h"
 
 namespace zadb_curve_intersect {
 using CurvePtr = std::unique_ptr<ZaGeCurve3d>;

@@ -7,8 +7,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbFace, ZaDbEntity, 28)
 

@@ -26,8 +26,8 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbFcfDrawDetail {
 /// The text cut at dividers ("%%v" in either case) and paragraph breaks

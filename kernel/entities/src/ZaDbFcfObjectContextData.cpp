@@ -9,7 +9,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbTextObjectContextData.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbFcfObjectContextData, ZaDbAnnotScaleObjectContextData)
 ZaRxObjectPtr ZaDbFcfObjectContextData::pseudoConstructor() {

@@ -2,9 +2,9 @@
 #include "ZaDbGeEdgesDwgIO.h"
 
 #include "ZaDbDwgFiler.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 void ZaDbGeEdgesDwgIO::inFields(ZaDbDwgFiler* filer, ZaGeLineSeg2d& segment) {
   const ZaGePoint2d start = filer->rdPoint2d();

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "ZaDbDxfFiler.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace ZaDbGeEdgesDxfIODetail {
 constexpr double kTwoPi = 6.283185307179586;

@@ -8,8 +8,8 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbPoint.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
-#include "ZaGeCurve3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/curves/ZaGeCurve3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbGeomRef, ZaRxObject, ZaDbFileLiterals::kGeomRefClassName)
 ZA_DEFINE_MEMBERS_EX(ZaDbSubentRef, ZaDbGeomRef, ZaDbFileLiterals::kSubentRefClassName,

@@ -5,11 +5,11 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeContext.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbHatch, ZaDbEntity, ZaDbFileLiterals::kHatchClassName, ZaDbFileLiterals::kHatchDxfName)
 

@@ -11,8 +11,8 @@
 #include "ZaDbHatchImpl.h"
 #include "ZaDbMText.h"
 #include "ZaDbText.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGePlane.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace ZaDbHatchAssocDetail {
 /// Text, MText and attributes are boxed: their loops are text boxes.

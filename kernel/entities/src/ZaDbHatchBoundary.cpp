@@ -23,14 +23,14 @@
 #include "ZaDbText.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbViewport.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGePlane.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace ZaDbHatchBoundaryDetail {
 using Curves = std::vector<std::shared_ptr<ZaGeCurve3d>>;

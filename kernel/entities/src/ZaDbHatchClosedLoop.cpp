@@ -7,13 +7,13 @@
 
 #include "ZaDbHatch.h"
 #include "ZaDbHatchBoundary.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeLine2d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGePlane.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/curves/ZaGeLine2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace ZaDbHatchClosedLoopDetail {
 using P2 = ZaGePoint2d;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
 
 double zaDbHatchFindSmallerDash(const ZaArray<ZaHatchPatternLine>& lines) {
   double smallest = 1e20;

@@ -24,14 +24,14 @@
 #include "ZaDbHatchScaleContextData.h"
 #include "ZaDbAnnotationContext.h"
 #include "ZaDbEntityContextData.h"
-#include "ZaGeClipUtils.h"
-#include "ZaGeExtents2d.h"
+#include "geometry/clip/ZaGeClipUtils.h"
+#include "geometry/basics/ZaGeExtents2d.h"
 #include "ZaGiDefaultContext.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiPathNode.h"
 #include "ZaDbHostAppServices.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaMutexPool.h"
 
 namespace ZaDbHatchDrawDetail {

@@ -12,8 +12,8 @@
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchShared.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchDwgDetail {
 constexpr std::uint32_t kHatchDwgMaxReserve = 65535;

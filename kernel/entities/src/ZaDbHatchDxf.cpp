@@ -11,8 +11,8 @@
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchShared.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchDxfDetail {
 void next(ZaDbDxfFiler* filer) {

@@ -11,12 +11,12 @@
 #include "ZaDbGeEdgesDwgIO.h"
 #include "ZaDbGeEdgesDxfIO.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeNurbCurve2d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/nurbs/ZaGeNurbCurve2d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchEdgesDetail {
 /// Counts read from a file are used only as far as the data goes; this

@@ -8,11 +8,11 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHostAppServices.h"
-#include "ZaGeDashedHatch.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeHatchDashCollector.h"
-#include "ZaGeHatchLoops.h"
-#include "ZaGeShellData.h"
+#include "geometry/hatch/ZaGeDashedHatch.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/hatch/ZaGeHatchDashCollector.h"
+#include "geometry/hatch/ZaGeHatchLoops.h"
+#include "geometry/hatch/ZaGeShellData.h"
 
 bool ZaDbHatchImpl::evaluatePatternLoops(std::uint32_t maxDensity, ZaDbDatabase* db) {
   auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;

@@ -10,8 +10,8 @@
 #include "ZaDbHatchRings.h"
 #include "ZaDbLine.h"
 #include "ZaDbTrace.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeTess2.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/tessellate/ZaGeTess2.h"
 
 namespace ZaDbHatchExplodeDetail {
 using ZaDbHatchRings::Ring;

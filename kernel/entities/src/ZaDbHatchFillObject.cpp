@@ -13,11 +13,11 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHostAppServices.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeHatchLoops.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeShellData.h"
-#include "ZaGeTol.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/hatch/ZaGeHatchLoops.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/hatch/ZaGeShellData.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace ZaDbHatchFillObjectDetail {
 /// Draw flag set around the stroke and edge output.

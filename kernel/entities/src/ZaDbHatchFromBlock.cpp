@@ -6,9 +6,9 @@
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchXDataFiler.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbHatchFromBlockDetail {

@@ -6,7 +6,7 @@
 
 #include "ZaDbHatchGradientMesh.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace ZaGradient {
 

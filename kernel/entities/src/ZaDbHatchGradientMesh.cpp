@@ -8,7 +8,7 @@
 
 #include "ZaDbHatchGradient.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
 #include "runtime/text/ZaString.h"
 
 namespace ZaDbHatchGradientMeshDetail {

@@ -12,9 +12,9 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbHatchLoadDetail {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ZaDbHatchImpl.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeTol.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace ZaDbHatchLoopOrderDetail {
 struct Ends {

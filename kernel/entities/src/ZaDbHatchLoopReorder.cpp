@@ -8,9 +8,9 @@
 
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchRings.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchLoopReorderDetail {
 bool endsOf(const ZaGeCurve2d* c, ZaGePoint2d& a, ZaGePoint2d& b) { return c && c->hasStartPoint(a) && c->hasEndPoint(b); }

@@ -13,9 +13,9 @@
 #include "ZaDbLayout.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbViewportViewPE.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeVector3d.h"
-#include "ZaGeMatrix2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbHatchPatternDetail {

@@ -11,14 +11,14 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHostAppServices.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeCurveCurveInt2d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGePolyline2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/intersect/ZaGeCurveCurveInt2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/polylines/ZaGePolyline2d.h"
 
 namespace HatchPP {
 constexpr std::int32_t kLoopExternal = 0x1, kLoopDerived = 0x4, kLoopTextBox = 0x8, kLoopOutermost = 0x10,

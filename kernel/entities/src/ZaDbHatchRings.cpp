@@ -7,11 +7,11 @@
 #include "runtime/base/ZaCheckedMath.h"
 #include "ZaDbHatchImpl.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeInterval.h"
-#include "ZaGePolygonClipper.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/clip/ZaGePolygonClipper.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchRingsDetail {
 /// Ring points walked by the nesting tests of one call at most.

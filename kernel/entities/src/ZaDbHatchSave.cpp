@@ -15,8 +15,8 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbHatchSaveDetail {

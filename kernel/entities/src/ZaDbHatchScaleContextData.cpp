@@ -15,10 +15,10 @@
 #include "ZaDbHatchShared.h"
 #include "ZaDbObjectContext.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeMatrix2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbHatchScaleContextData, ZaDbAnnotScaleObjectContextData)
 ZaRxObjectPtr ZaDbHatchScaleContextData::pseudoConstructor() {

@@ -7,8 +7,8 @@
 
 #include "ZaDbHatchDashTaker.h"
 #include "ZaDbHatchRings.h"
-#include "ZaGeDashedHatch.h"
-#include "ZaGeExtents2d.h"
+#include "geometry/hatch/ZaGeDashedHatch.h"
+#include "geometry/basics/ZaGeExtents2d.h"
 
 namespace ZaDbHatchStrokesDetail {
 struct RingSegments {

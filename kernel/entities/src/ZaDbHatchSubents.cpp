@@ -13,7 +13,7 @@
 #include "ZaDbLine.h"
 #include "ZaDbSubentId.h"
 #include "ZaDbSymbolTables.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbHatchSubentsDetail {
 /// Checks a hatch line index the way both marker operations do.

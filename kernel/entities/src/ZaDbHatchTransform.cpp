@@ -5,11 +5,11 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchShared.h"
-#include "ZaGeContext.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeMatrix2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchTransformDetail {
 ZaGeMatrix3d planeMatrix(const ZaGeVector3d& normal, double elevation) {

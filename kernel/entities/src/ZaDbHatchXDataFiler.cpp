@@ -3,7 +3,7 @@
 
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(HatchXDataFiler, ZaDbDwgFiler)
 

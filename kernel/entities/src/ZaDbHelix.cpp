@@ -14,10 +14,10 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3dImpl.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3dImpl.h"
 
 namespace {
 ZaRxClass* g_pZaDbHelixDesc = nullptr;

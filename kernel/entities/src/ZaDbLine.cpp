@@ -3,8 +3,8 @@
 
 #include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbEntRx.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbLine, ZaDbCurve, 19)
 

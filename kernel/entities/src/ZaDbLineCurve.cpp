@@ -5,8 +5,8 @@
 
 #include "ZaDbLine.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeInterval.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeInterval.h"
 
 bool ZaDbLine::direction(double& length, ZaGeVector3d& unit) const {
   unit = lineImpl()->m_end - lineImpl()->m_start;

@@ -10,7 +10,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbFields.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbMInsertBlock, ZaDbBlockReference, 8)
 

@@ -5,15 +5,15 @@
 
 #include "runtime/gi/GiGeometry.h"
 #include "ZaAuditInfo.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
 
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleRef.h"
 

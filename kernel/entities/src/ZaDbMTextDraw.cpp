@@ -23,7 +23,7 @@
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbAnnotationContext.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGiContextForDbDatabase.h"
 
 /// Adds draw flags to some traits until it goes out of scope; nothing is

@@ -10,7 +10,7 @@
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace ZaDbMTextExtentsDetail {
 constexpr double kTol = 1e-10;

@@ -16,7 +16,7 @@
 #include "ZaDbMTextLines.h"
 #include "ZaDbMTextVertical.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "ZaMTextIterator.h"
 #include "fonts/ZaTextIterator.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZaDbMTextLayout.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "ZaMTextIterator.h"
 
 struct ZaMTextRendererData;

@@ -11,7 +11,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectContext.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbMTextObjectContextData, ZaDbAnnotScaleObjectContextData)
 ZaRxObjectPtr ZaDbMTextObjectContextData::pseudoConstructor() {

@@ -9,7 +9,7 @@
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaMTextIterator.h"
 
 namespace ZaDbMTextRunDrawDetail {

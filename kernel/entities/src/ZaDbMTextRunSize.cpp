@@ -11,7 +11,7 @@
 #include "ZaDbTextMeasure.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 /// An extents calculator before which the fonts draw their real glyph
 /// strokes instead of their glyph boxes, for the ink of slanted text as it

@@ -2,7 +2,7 @@
 // measured by their ink and placed round the fraction bar.
 #pragma once
 
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 struct TextProps;
 

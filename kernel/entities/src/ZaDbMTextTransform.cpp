@@ -9,8 +9,8 @@
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbTextAnnotation.h"
-#include "ZaGeContext.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbMTextTransformDetail {
 int signOf(double v, double t) { return v > t ? 1 : v < -t ? -1 : 0; }

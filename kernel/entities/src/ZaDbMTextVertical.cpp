@@ -15,7 +15,7 @@
 #include "ZaDbMTextLayout.h"
 #include "ZaDbMTextLines.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "ZaMTextIterator.h"
 #include "fonts/ZaTextIterator.h"
 

@@ -11,8 +11,8 @@
 #include "ZaDbLine.h"
 #include "ZaDbUtils.h"
 #include "ZaDbViewport.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 ZaGeMatrix3d ZaDbPointRef::mswcsToPswcs(const ZaDbViewport* viewport) { return viewport->msWcsToPsWcs(); }
 

@@ -15,8 +15,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaGePlane.h"
-#include "ZaGePoint2d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPoint, ZaDbEntity, 27)
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbJoinEntityPE, ZaRxObject, ZaDbFileLiterals::kJoinEntityPEClassName)

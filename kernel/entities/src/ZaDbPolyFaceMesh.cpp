@@ -15,7 +15,7 @@
 #include "ZaDbEntRx.h"
 #include "ZaDbFace.h"
 #include "ZaDbFileLiterals.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGeShell.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolyFaceMesh, ZaDbEntity, 29)

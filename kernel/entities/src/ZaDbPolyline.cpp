@@ -9,11 +9,11 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbLine.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGePlane.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolyline, ZaDbCurve, 77)
 

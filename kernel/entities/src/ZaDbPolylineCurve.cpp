@@ -6,8 +6,8 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbPolyline.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeTol.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeTol.h"
 
 bool ZaDbPolyline::isClosed() const {
   assertReadEnabled();

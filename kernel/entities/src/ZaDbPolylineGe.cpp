@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "ZaDbPolyline.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeCompositeCurve3d.h"
-#include "ZaGeContext.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGePolyline3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/polylines/ZaGePolyline3d.h"
 
 namespace ZaDbPolylineGeDetail {
 ZaSharedPtr<ZaGeCurve3d> segmentPiece(const ZaGePoint2d& a, const ZaGePoint2d& b, double bulge,

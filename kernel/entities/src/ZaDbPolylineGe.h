@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ZaGePoint2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/base/ZaResult.h"
 #include "runtime/base/ZaSharedPtr.h"
 

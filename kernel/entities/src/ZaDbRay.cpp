@@ -8,10 +8,10 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbLine.h"
-#include "ZaGeContext.h"
-#include "ZaGeLine3d.h"
-#include "ZaGePlane.h"
-#include "ZaGeRay3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/curves/ZaGeRay3d.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbRay, ZaDbCurve, 40)
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbXline, ZaDbCurve, 41)

@@ -6,10 +6,10 @@
 
 #include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbEntRx.h"
-#include "ZaGeCalculatePlane.h"
-#include "ZaGeContext.h"
-#include "ZaGeNurbCurve3dImpl.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/nurbs/ZaGeNurbCurve3dImpl.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "ZaMutexPool.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbSpline, ZaDbCurve, 36)

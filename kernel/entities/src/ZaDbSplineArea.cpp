@@ -7,7 +7,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbSplinePE, ZaRxObject, ZaDbFileLiterals::kSplinePEClassName)
 

@@ -8,9 +8,9 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbSpline.h"
-#include "ZaGeInterval.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace ZaDbSplineDecomposeDetail {
 /// Samples of `curve`, the closing repeat of a closed one left out.

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "ZaDbSpline.h"
-#include "ZaGeContext.h"
-#include "ZaGeInterval.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeInterval.h"
 
 namespace ZaDbSplineEditDetail {
 /// Raises eGeneralModelingFailure through the error hook for points too far

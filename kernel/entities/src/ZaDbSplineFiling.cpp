@@ -8,7 +8,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbSplineFilingDetail {

@@ -6,12 +6,12 @@
 
 #include "ZaDbSpline.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeContext.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeLineSeg3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 
 namespace ZaDbSplineFromGeDetail {
 /// `t` moved by whole periods `p` into [a, b].

@@ -3,7 +3,7 @@
 // dropped, and closing through the fit data. Each leaves a control-point
 // spline (type 1) except the knot and degree edits, which keep the type.
 #include "ZaDbSpline.h"
-#include "ZaGeNurbCurve3dImpl.h"
+#include "geometry/nurbs/ZaGeNurbCurve3dImpl.h"
 
 namespace ZaDbSplineModifyDetail {
 /// The spline as a control-point spline after an edit of its curve.

@@ -13,9 +13,9 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbSpline.h"
-#include "ZaGeContext.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGePolyline3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/polylines/ZaGePolyline3d.h"
 
 namespace ZaDbSplinePolylineDetail {
 constexpr double kTwoPi = 6.283185307179586;

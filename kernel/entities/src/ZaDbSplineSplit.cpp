@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ZaDbSpline.h"
-#include "ZaGeContext.h"
-#include "ZaGeInterval.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeInterval.h"
 
 ZaRxObjectPtr ZaDbSpline::pieceOf(const ZaGeNurbCurve3d& curve) const {
   ZaSmartPtr<ZaDbSpline> piece(new ZaDbSpline, kZaRxObjAttach);

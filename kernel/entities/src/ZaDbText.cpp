@@ -8,7 +8,7 @@
 #include "runtime/text/ZaCharMapper.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleRef.h"
 #include "ZaDbTextObjectContextData.h"

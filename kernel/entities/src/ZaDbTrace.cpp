@@ -12,8 +12,8 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntRx.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbTrace, ZaDbEntity, 32)
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbSolid, ZaDbEntity, 31)

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "ZaDbTrace.h"
-#include "ZaGeCalculatePlane.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace {
 enum class ZaTrShape { kTriangle, kQuad, kCrossOn03, kCrossOn01 };

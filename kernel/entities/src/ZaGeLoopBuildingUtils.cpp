@@ -5,8 +5,8 @@
 
 #include "ZaBoundaryTools.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeLoopsBuilder.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/hatch/ZaGeLoopsBuilder.h"
 
 namespace ZaGeLoopBuildingUtilsDetail {
 /// Takes the released result over: curves that are not input curves are

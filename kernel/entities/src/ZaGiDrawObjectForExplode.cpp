@@ -6,7 +6,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiDummyViewportForExplode.h"
 #include "ZaGiExplodeNew.h"
 #include "ZaGiExplodeViewportDraw.h"

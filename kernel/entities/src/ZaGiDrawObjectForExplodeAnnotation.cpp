@@ -7,8 +7,8 @@
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDbPoint.h"
 #include "ZaDbSpline.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaGiExplodeNew.h"
 

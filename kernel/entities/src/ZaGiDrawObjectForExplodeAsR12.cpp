@@ -14,8 +14,8 @@
 #include "ZaDbLine.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "ZaGiExplodeNew.h"
 
 namespace za_gi_explode_r12_detail {

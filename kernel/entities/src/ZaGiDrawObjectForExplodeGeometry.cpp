@@ -14,9 +14,9 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportClipBoundary.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaGiExplodeNew.h"
 

@@ -9,8 +9,8 @@
 #include "ZaDbFace.h"
 #include "ZaDbPolyFaceMesh.h"
 #include "ZaDbPolygonMesh.h"
-#include "ZaGeCalculatePlane.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiDrawObjectForExplode.h"
 #include "ZaGiExplodeNew.h"
 

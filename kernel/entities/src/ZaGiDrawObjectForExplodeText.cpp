@@ -12,7 +12,7 @@
 #include "ZaDbText.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiDrawObjectForExplode.h"
 #include "ZaGiExplodeNew.h"
 

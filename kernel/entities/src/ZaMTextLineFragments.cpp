@@ -10,7 +10,7 @@
 #include "ZaDbMTextStack.h"
 #include "ZaDbTextMeasure.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaMTextLineFragmentsDetail {
 constexpr double kTol = 1e-10;

@@ -9,8 +9,8 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbLayerTableRecord.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaTestTable.h"
 
 namespace zatest_ZaDbBlockExtentsTest {

@@ -11,14 +11,14 @@
 #include "ZaDb3dPolyline.h"
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeLine3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGePolyline3d.h"
-#include "ZaGeRay3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/polylines/ZaGePolyline3d.h"
+#include "geometry/curves/ZaGeRay3d.h"
 
 namespace zatest_ZaDbCurveFromGeTest {
 

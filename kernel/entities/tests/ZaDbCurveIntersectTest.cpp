@@ -13,9 +13,9 @@
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_ZaDbCurveIntersectTest {
 

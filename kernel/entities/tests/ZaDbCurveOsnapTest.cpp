@@ -9,8 +9,8 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDbEntityOverrule.h"
 #include "ZaDbSpline.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace zatest_ZaDbCurveOsnapTest {
 struct OsnapFixture : CurveFixture {

@@ -12,7 +12,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbDimAssocTest {
 

@@ -15,8 +15,8 @@
 #include "ZaDbFcfObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbTestFilers.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_ZaDbDimensionObjectContextDataTest {
 struct DimDataRuntime : CurveFixture {

@@ -6,16 +6,16 @@
 #include "ZaDbDwgClassMap.h"
 
 #include "EntCurveTestSupport.h"
-#include "ZaGeCachingCurve3d.h"
+#include "geometry/curves/ZaGeCachingCurve3d.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "ZaDbEntitiesModule.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeLine3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGeScale3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 namespace zatest_ZaDbEllipseFaceTraceTest {
 

@@ -11,7 +11,7 @@
 #include "ZaDbFcf.h"
 #include "ZaDbMText.h"
 #include "ZaDbText.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_ZaDbFcfDrawTest {
 

@@ -4,8 +4,8 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaDbGeEdgesDxfIO.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeEllipArc2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
 
 namespace zatest_ZaDbGeEdgesDxfIOTest {
 

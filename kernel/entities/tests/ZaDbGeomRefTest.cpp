@@ -8,7 +8,7 @@
 #include "ZaDbGeomRef.h"
 #include "ZaDbParentTransformOfChildPE.h"
 #include "ZaDbPoint.h"
-#include "ZaGeLineSeg3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbGeomRefTest {

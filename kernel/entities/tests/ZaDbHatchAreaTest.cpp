@@ -6,8 +6,8 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDbHatch.h"
 #include "runtime/gi/GiFill.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_ZaDbHatchAreaTest {
 struct AreaFixture : CurveFixture {

@@ -4,7 +4,7 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchBasePE.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_ZaDbHatchBasePETest {
 struct PEFixture : CurveFixture {

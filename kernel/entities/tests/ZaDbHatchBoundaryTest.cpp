@@ -7,9 +7,9 @@
 #include "ZaDbHatchBoundary.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbSpline.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGePlane.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_ZaDbHatchBoundaryTest {
 struct BoundaryFixture : CurveFixture {

@@ -6,8 +6,8 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaDbHatch.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_ZaDbHatchClosedLoopTest {
 struct ClosedLoopFixture : CurveFixture {

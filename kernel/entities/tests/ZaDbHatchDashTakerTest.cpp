@@ -4,7 +4,7 @@
 
 #include "ZaDbHatchDashTaker.h"
 #include "ZaDbHatchRings.h"
-#include "ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
 
 namespace zatest_ZaDbHatchDashTakerTest {
 ZaHatchPatternLine dashLine(std::initializer_list<double> dashes) {

@@ -8,9 +8,9 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchRings.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve2d.h"
 
 namespace zatest_ZaDbHatchDeviationTest {
 struct DeviationFixture : CurveFixture {

@@ -10,9 +10,9 @@
 #include "runtime/gi/GiWrappers.h"
 #include "ZaDbLine.h"
 #include "ZaDbHatch.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeShellData.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/hatch/ZaGeShellData.h"
 #include "ZaGiContextForDbDatabase.h"
 
 namespace zatest_ZaDbHatchDrawTest {

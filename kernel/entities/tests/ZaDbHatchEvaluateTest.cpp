@@ -14,7 +14,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTableTestClasses.h"
-#include "ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
 
 namespace zatest_ZaDbHatchEvaluateTest {
 struct EvaluateRuntime {

@@ -10,8 +10,8 @@
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchXDataFiler.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_ZaDbHatchFromBlockTest {
 struct FromBlockFixture : CurveFixture {

@@ -10,7 +10,7 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 #include "ZaResBuf.h"
 
 namespace zatest_ZaDbHatchLoadTest {

@@ -12,12 +12,12 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchPickPoint.h"
 #include "ZaDbSpline.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCompositeCurve2d.h"
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGePlane.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/polylines/ZaGeCompositeCurve2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "GiModule.h"
 
 namespace zatest_ZaDbHatchPickPointTest {

@@ -11,8 +11,8 @@
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchXDataFiler.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_ZaDbHatchSaveTest {
 struct SaveFixture : CurveFixture {

@@ -9,9 +9,9 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchScaleContextData.h"
 #include "ZaDbTestFilers.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeMatrix2d.h"
-#include "ZaGeSegmentChain2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 
 namespace zatest_ZaDbHatchScaleContextDataTest {
 struct HatchDataRuntime : CurveFixture {

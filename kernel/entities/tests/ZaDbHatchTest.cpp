@@ -20,11 +20,11 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbHatchRings.h"
 #include "ZaDxfCode.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeEllipArc2d.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeNurbCurve2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeEllipArc2d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/nurbs/ZaGeNurbCurve2d.h"
 
 namespace zatest_ZaDbHatchTest {
 

@@ -4,10 +4,10 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaDbHelix.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 namespace zatest_ZaDbHelixTest {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGeScale3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 namespace zatest_ZaDbLineCircleArcTest {
 

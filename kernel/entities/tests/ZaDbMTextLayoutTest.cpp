@@ -15,7 +15,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaMTextIterator.h"
 #include "ZaTestTable.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ZaDbDatabaseImpl.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 #include "EntCurveTestSupport.h"
 #include "ZaDbFileLiterals.h"

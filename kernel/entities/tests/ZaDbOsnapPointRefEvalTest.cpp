@@ -9,7 +9,7 @@
 #include "ZaDbCurveIntersectionPE.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbEntityOverrule.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 namespace zatest_ZaDbOsnapPointRefEvalTest {
 

@@ -10,8 +10,8 @@
 #include "ZaGiDefaultContext.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbPoint.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_ZaDbPointTest {
 

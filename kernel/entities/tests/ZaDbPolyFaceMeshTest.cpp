@@ -10,7 +10,7 @@
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiWrappers.h"
 #include "ZaDbPolyFaceMesh.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGeShell.h"
 
 namespace zatest_ZaDbPolyFaceMeshTest {

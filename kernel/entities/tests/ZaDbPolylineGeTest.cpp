@@ -9,12 +9,12 @@
 #include "ZaDb3dPolyline.h"
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeCompositeCurve3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGePolyline3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/polylines/ZaGePolyline3d.h"
 
 namespace zatest_ZaDbPolylineGeTest {
 

@@ -8,11 +8,11 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbXrecord.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGeScale3d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/basics/ZaGeScale3d.h"
 #include "ZaGiPolylineImplForDbPolyline.h"
 
 namespace zatest_ZaDbPolylineTest {

@@ -5,11 +5,11 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbRay.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeRay3d.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/curves/ZaGeRay3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 namespace zatest_ZaDbRayTest {
 

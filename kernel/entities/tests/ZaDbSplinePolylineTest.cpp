@@ -8,7 +8,7 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbSpline.h"
-#include "ZaGeKnotVector.h"
+#include "geometry/basics/ZaGeKnotVector.h"
 
 namespace zatest_ZaDbSplinePolylineTest {
 

@@ -8,11 +8,11 @@
 #include "ZaDb3dPolyline.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
-#include "ZaGeContext.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve3dImpl.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve3dImpl.h"
 #include "ZaResBuf.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_ZaDbSplineTest {
 

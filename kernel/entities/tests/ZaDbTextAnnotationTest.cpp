@@ -47,7 +47,7 @@
 #include "ZaGiDrawObjectForExplodeVariants.h"
 #include "ZaDbXrecord.h"
 #include "ZaGiDefaultContext.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_ZaDbTextAnnotationTest {
 struct AnnotationRuntime : CurveFixture {

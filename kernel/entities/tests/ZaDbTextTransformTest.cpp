@@ -6,8 +6,8 @@
 #include "EntCurveTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDbText.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 #include "ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbTextTransformTest {

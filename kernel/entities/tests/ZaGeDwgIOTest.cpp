@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
 #include "ZaGeDwgIO.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeLine3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace zatest_ZaGeDwgIOTest {
 

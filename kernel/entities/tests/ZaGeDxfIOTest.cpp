@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
 #include "ZaGeDxfIO.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace zatest_ZaGeDxfIOTest {
 

@@ -17,8 +17,8 @@
 #include "ZaDbSpline.h"
 #include "ZaDbText.h"
 #include "ZaDbTextStyleTableRecord.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
 
 namespace zatest_ZaGiDrawObjectForExplodeVariantsTest {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "ZaFuzzSupport.h"
-#include "ZaGePolygonClipper.h"
+#include "geometry/clip/ZaGePolygonClipper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (int holes = 0; holes < 2; ++holes) {

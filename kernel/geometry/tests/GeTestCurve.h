@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "ZaGeCurve3d.h"
-#include "ZaGeCurve3dImpl.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeHeap.h"
-#include "ZaGeNotImplemented.h"
+#include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/curves/ZaGeCurve3dImpl.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeHeap.h"
+#include "geometry/basics/ZaGeNotImplemented.h"
 
 enum class TestShape { kLine, kCircle, kPoint, kLoop };
 enum class TestPeriodic { kYes, kNo, kUnknown };

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "ZaGeCurve2d.h"
-#include "ZaGeCurve2dImpl.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeHeap.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/curves/ZaGeCurve2dImpl.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeHeap.h"
 
 enum class TestShape2d { kLine, kCircle, kPoint };
 

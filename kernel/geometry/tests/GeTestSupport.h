@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "ZaGeContext.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 /// Installs an error hook that records each code and returns; restores the
 /// previous hook when destroyed.

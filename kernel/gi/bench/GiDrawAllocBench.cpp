@@ -10,7 +10,7 @@
 
 #include "GiBaseVectorizer.h"
 #include "runtime/gi/GiContext.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/gi/GiDrawable.h"
 #include "GiModule.h"
 #include "RxTestRuntime.h"

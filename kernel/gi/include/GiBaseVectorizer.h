@@ -17,7 +17,7 @@
 #include "GiSubEntityTraitsData.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/GiTraits.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiModelToViewProc;
 class ZaGiMaterialTraitsCache;

@@ -11,11 +11,11 @@
 #include <cstdint>
 
 #include "runtime/base/ZaArray.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiConveyorGeometry;
 

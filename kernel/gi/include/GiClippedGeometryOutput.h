@@ -8,7 +8,7 @@
 
 #include "GiConveyorPassing.h"
 #include "runtime/rx/RxClass.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 class ZaGiConveyorContext;
 class ZaGiSubEntityTraits;

@@ -5,7 +5,7 @@
 
 #include "runtime/gi/Gi.h"
 #include "runtime/gi/GiPathNode.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 class ZaGiDrawable;
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "runtime/gi/GiGeometry.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 /// Not reference counted: keep it inside its owner.
 class ZaGiDummyViewport : public ZaGiViewport {

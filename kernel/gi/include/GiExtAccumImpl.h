@@ -4,7 +4,7 @@
 #include "GiConveyorContextWrapper.h"
 #include "GiExtAccum.h"
 #include "GiGeometrySimplifier.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 /// Circles, arcs and ellipses are bounded analytically; polylines,
 /// polygons, shells and meshes by their vertices; text and shapes by the

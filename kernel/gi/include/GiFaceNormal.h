@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "ZaGeContext.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 /// Adds the fan-triangle cross products of the polygon into `positive`
 /// when they agree with the sum so far and into `negative` otherwise (a

@@ -10,8 +10,8 @@
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "GiSubEntityTraitsData.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 /// Speed over tightness: geometry drawn under a pushed model transform
 /// grows a box in that transform's coordinates, and only the box's eight

@@ -7,9 +7,9 @@
 
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaGeDoubleArray.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiDeviation;
 class ZaGiPolyline;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runtime/base/ZaArray.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaGeMatrix3d;
 class ZaGeShellData;

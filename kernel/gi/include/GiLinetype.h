@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "runtime/base/ZaArray.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDbStub;

@@ -7,7 +7,7 @@
 
 #include "GiLinetype.h"
 #include "runtime/rx/RxClass.h"
-#include "ZaGeInterval.h"
+#include "geometry/basics/ZaGeInterval.h"
 
 class ZaGeCurve3d;
 

@@ -3,7 +3,7 @@
 
 #include "GiConveyorNode.h"
 #include "GiLinetypeRedir.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 
 /// Every source is listed with both linetypers' inputs and with the
 /// redirector; the redirector's own wiring is made last and stands.

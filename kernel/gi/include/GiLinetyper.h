@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "GiConveyorNode.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 
 class ZaGiDeviation;
 class ZaGiLinetypeTraits;

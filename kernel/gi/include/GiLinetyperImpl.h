@@ -12,8 +12,8 @@
 #include "GiLinetyper.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/GiTraits.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeCurve3d;
 class ZaGeLineSeg3d;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 /// Places a material map: projection, tiling, automatic transform and a
 /// transform. Default: planar, tiled both ways, no automatic transform,

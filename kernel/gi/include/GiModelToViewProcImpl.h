@@ -8,8 +8,8 @@
 #include "GiMultiGeometryClipConnector.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiXformImpl.h"
-#include "ZaGeDoubleArray.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 /// A deviation answering from a world deviation object when one is set,
 /// else from one value per deviation type.

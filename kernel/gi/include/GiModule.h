@@ -3,7 +3,7 @@
 // applier's shared constant dash list, and removes all of it again.
 #pragma once
 
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/text/ZaString.h"
 

@@ -6,7 +6,7 @@
 #include "GiOrthoClipper.h"
 #include "GiOrthoPrismIntersector.h"
 #include "GiSpatialFilter.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 
 /// Geometry inside the boundary's rectangle goes straight to the
 /// destination when the boundary is that rectangle, through the prism

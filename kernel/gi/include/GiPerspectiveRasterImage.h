@@ -8,10 +8,10 @@
 
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaGeMatrix2d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeMatrix3d;
 class ZaGiViewportGeometry;

@@ -2,8 +2,8 @@
 // wide line segment and the band of a wide arc.
 #pragma once
 
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeLineSeg2d;
 

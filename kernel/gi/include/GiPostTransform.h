@@ -4,7 +4,7 @@
 #pragma once
 
 #include "GiXform.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 
 class ZaGiDeviation;
 

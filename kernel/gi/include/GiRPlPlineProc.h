@@ -6,8 +6,8 @@
 #include "GiPolyline.h"
 #include "runtime/base/ZaArray.h"
 #include "runtime/base/ZaArrayAllocators.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 /// Holds one vertex record per segment; an open polyline gets one more
 /// record for its last vertex (second point: the first vertex), so the

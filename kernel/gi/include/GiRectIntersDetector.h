@@ -6,7 +6,7 @@
 
 #include "GiConveyorNode.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaGiDeviation;
 

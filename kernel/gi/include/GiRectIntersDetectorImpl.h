@@ -4,7 +4,7 @@
 #include "GiGeometrySimplifier.h"
 #include "GiOrthoPrismIntersector.h"
 #include "GiRectIntersDetector.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 
 /// Segments are settled by the relation codes of their ends (below, within,
 /// above per axis) through a table; areas by the section of the region in

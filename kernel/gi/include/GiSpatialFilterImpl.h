@@ -6,7 +6,7 @@
 #include "GiExtAccum.h"
 #include "GiGeometrySimplifier.h"
 #include "GiSpatialFilter.h"
-#include "ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
 
 class ZaGeExtents3d;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 class ZaGiContext;
 class ZaGiTextStyle;

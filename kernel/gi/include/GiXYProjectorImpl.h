@@ -5,14 +5,14 @@
 
 #include "runtime/gi/GiShellData.h"
 #include "GiXYProjector.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGePlane.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 /// Calls reaching the node's geometry are projected whether or not it is
 /// enabled. Pointers handed to the destination point into member storage

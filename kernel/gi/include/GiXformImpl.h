@@ -7,13 +7,13 @@
 
 #include "runtime/gi/GiShellData.h"
 #include "GiXform.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeTol.h"
-#include "ZaGeVector3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeTol.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeCircArc3d;
 

@@ -9,7 +9,7 @@
 #include "GiModelToViewProc.h"
 #include "GiXform.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/gi/RxRootInterfaces.h"
 
 namespace za_gi_base_vectorizer_detail {

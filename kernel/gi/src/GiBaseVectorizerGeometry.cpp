@@ -10,8 +10,8 @@
 #include "GiModelToViewProc.h"
 #include "GiRasterWrappers.h"
 #include "GiTextBasis.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 bool ZaGiBaseVectorizer::beginGeometry() {
   if (!effectivelyVisible() || regenAbort()) return false;

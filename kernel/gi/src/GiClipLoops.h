@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace ZaGiClipLoops {
 

@@ -6,8 +6,8 @@
 
 #include "GiConveyorContext.h"
 #include "runtime/gi/GiSubEntityTraits.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace gicliprecorder_detail {
 std::vector<ZaGePoint3d> copyPoints(std::int32_t n, const ZaGePoint3d* points) {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "ZaGeCurve3d.h"
-#include "ZaGeCurve3dImpl.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/curves/ZaGeCurve3dImpl.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 
 /// The implementation: the components (not owned) and their cumulative
 /// lengths. Parameter p lies in component i when the lengths before i sum

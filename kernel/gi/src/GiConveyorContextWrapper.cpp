@@ -1,6 +1,6 @@
 #include "GiConveyorContextWrapper.h"
 
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 ZaGiContext& ZaGiConveyorContextWrapper::giContext() const { return m_pWrappedContext->giContext(); }
 ZaGiSubEntityTraits& ZaGiConveyorContextWrapper::subEntityTraits() const {

@@ -2,8 +2,8 @@
 #include "GiConveyorContext.h"
 #include "GiConveyorEmbranchmentImpl.h"
 #include "GiExtAccum.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 namespace {
 ZaRxObjectPtr zaGiEmbranchmentCreate() {

@@ -8,8 +8,8 @@
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace {
 // Sets the per-point traits of point i through the context; the marker

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaGeClipUtils.h"
-#include "ZaGePoint2d.h"
+#include "geometry/clip/ZaGeClipUtils.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace {
 constexpr std::uint32_t kCutShellDefaultColor = 0xFFFF00;

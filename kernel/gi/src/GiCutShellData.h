@@ -13,8 +13,8 @@
 #include "runtime/base/ZaArray.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 /// One output shell of a cut. Surviving faces keep their attributes, edges
 /// that are parts of received edges keep theirs, cut edges are invisible

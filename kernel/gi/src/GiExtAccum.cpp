@@ -10,12 +10,12 @@
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace {
 constexpr double kZaGiExtAccumTwoPi = 2.0 * std::numbers::pi;

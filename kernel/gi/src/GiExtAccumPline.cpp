@@ -7,13 +7,13 @@
 #include "GiExtAccumImpl.h"
 #include "GiPlineOutline.h"
 #include "GiPolyline.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace zagi_extaccum_pline {
 /// The plane of one polyline call: plane points are (x, y, elevation),

@@ -4,7 +4,7 @@
 #include "GiExtAccum.h"
 #include "GiModelToViewProc.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 ZaGiExtCalc::ZaGiExtCalc() {
   ZaSmartPtr<ZaGiExtAccum> accumulator = ZaGiExtAccum::createObject();

@@ -9,11 +9,11 @@
 #include "runtime/gi/GiDrawable.h"
 #include "GiPolyline.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "runtime/text/ZaString.h"
 
 namespace fastextcalc_detail {

@@ -13,8 +13,8 @@
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
 
 ZaGiGeometrySimplifier::ZaGiGeometrySimplifier() { m_deviations.resize(5, 0.0); }
 

@@ -2,7 +2,7 @@
 #include "GiBaseVectorizer.h"
 #include "runtime/gi/GiAuxiliaryData.h"
 #include "runtime/gi/GiContext.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 /// The traits a layer sets: colour, linetype and lineweight go into the
 /// layer traits; everything else is ignored or answered by the vectorizer.

@@ -3,8 +3,8 @@
 // along a larger radius through it.
 #pragma once
 
-#include "ZaGeCurve3d.h"
-#include "ZaGeCurve3dImpl.h"
+#include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/curves/ZaGeCurve3dImpl.h"
 
 /// The implementation: every query but length goes to the viewed curve.
 class ZaGiLengthScaledCurve3dImpl : public ZaGeCurve3dImpl {

@@ -6,8 +6,8 @@
 
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
-#include "ZaGeCurve3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/curves/ZaGeCurve3d.h"
 
 namespace {
 constexpr double kZaGiLtZero = 1e-10;

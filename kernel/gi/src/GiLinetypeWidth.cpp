@@ -3,9 +3,9 @@
 
 #include "GiPolylineCurve3d.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeCurve3d.h"
-#include "ZaGeLineSeg3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 
 ZaGeVector3d LineSegWidthEvaluator::halfWidthAt(double t, const ZaGePoint3d&) const {
   return m_side * (t * m_endWidth + (1.0 - t) * m_startWidth);

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "runtime/base/ZaArray.h"
-#include "ZaGeDoubleArray.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeCurve3d;
 class ZaGeLineSeg3d;

@@ -11,9 +11,9 @@
 #include "GiLengthScaledCurve3d.h"
 #include "GiLinetypeWidth.h"
 #include "GiPolylineCurve3d.h"
-#include "ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeLineSeg3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 
 namespace {
 ZaRxObjectPtr zaGiLinetyperCreate() {

@@ -6,14 +6,14 @@
 #include "runtime/gi/RxRootInterfaces.h"
 #include "GiConveyorContext.h"
 #include "runtime/gi/GiGeometry.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "GiLinetyperImpl.h"
 #include "GiPolylineCurve3d.h"
 #include "runtime/gi/GiSubEntityTraits.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace {
 constexpr double kZaGiLtgTwoPi = 2.0 * std::numbers::pi;

@@ -12,11 +12,11 @@
 #include "GiPolyline.h"
 #include "GiPolylineCurve3d.h"
 #include "runtime/gi/GiSubEntityTraits.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace {
 constexpr double kZaGiLtpZero = 1e-10;

@@ -5,7 +5,7 @@
 #include "GiClipBoundary.h"
 #include "GiOrthoClipperImpl.h"
 #include "GiXformImpl.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace modelsection_detail {
 class Impl : public ZaGiModelSection {

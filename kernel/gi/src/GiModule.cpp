@@ -29,8 +29,8 @@
 #include "runtime/rx/RxInit.h"
 #include "runtime/base/ThreadsCounter.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeClipUtils.h"
-#include "ZaGeContext.h"
+#include "geometry/clip/ZaGeClipUtils.h"
+#include "geometry/basics/ZaGeContext.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaGiModuleObject)
 

@@ -4,9 +4,9 @@
 
 #include "GiEmptyGeometry.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGeVector2d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace orthoclipper_detail {
 ZaRxObjectPtr create() {

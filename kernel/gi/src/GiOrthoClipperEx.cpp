@@ -9,7 +9,7 @@
 #include "GiConveyorContext.h"
 #include "GiOrthoClipperExImpl.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace {
 ZaRxObjectPtr zaGiOrthoClipperExCreate() {

@@ -12,10 +12,10 @@
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace clipexcurves_detail {
 constexpr double kTwoPi = 6.283185307179586476925286766559;

@@ -8,7 +8,7 @@
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
 #include "runtime/gi/GiShellData.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace clipexshell_detail {
 using Loop = std::vector<ZaGePoint3d>;

@@ -3,7 +3,7 @@
 // call that brought it, so it stays analytic.
 #include "GiOrthoPrismIntersectorImpl.h"
 #include "GiPrismRecorder.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 template <class Call, class Tessellate>
 void ZaGiOrthoPrismIntersectorImpl::clipTessellated(const Call& passWhole, const Tessellate& tessellate) {

@@ -10,7 +10,7 @@
 #include "GiPrismRecorder.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 namespace prismintersector_detail {
 constexpr double kBoundaryTol = 1e-9;

@@ -9,12 +9,12 @@
 #include "GiOrthoPrismIntersectorImpl.h"
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/GiShellData.h"
-#include "ZaGeCalculatePlane.h"
-#include "ZaGeClipUtils.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGePolygonClipper.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "geometry/clip/ZaGeClipUtils.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/clip/ZaGePolygonClipper.h"
 
 namespace prismpolygon_detail {
 const ZaGeTol kWorkTol(1e-8, 1e-8);

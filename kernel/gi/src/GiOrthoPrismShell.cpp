@@ -16,11 +16,11 @@
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiVertexData.h"
 #include "runtime/color/ZaCmEntityColor.h"
-#include "ZaGeCalculatePlane.h"
-#include "ZaGeClipUtils.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGePolygonClipper.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "geometry/clip/ZaGeClipUtils.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/clip/ZaGePolygonClipper.h"
 
 namespace prismshell_detail {
 const ZaGeTol kWorkTol(1e-8, 1e-8);

@@ -5,8 +5,8 @@
 
 #include "GiPerspectiveRasterImage.h"
 #include "runtime/gi/GiGeometry.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace perspxform_detail {
 constexpr double kPi = 3.141592653589793;

@@ -7,9 +7,9 @@
 
 #include "GiGeometrySimplifier.h"
 #include "GiPolyline.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace {
 constexpr double kZaGiPoZero = 1e-10;

@@ -2,9 +2,9 @@
 // walk it: vertex i sits at parameter i, segment i spans [i, i + 1].
 #pragma once
 
-#include "ZaGeCurve3d.h"
-#include "ZaGeCurve3dImpl.h"
-#include "ZaGeDoubleArray.h"
+#include "geometry/curves/ZaGeCurve3d.h"
+#include "geometry/curves/ZaGeCurve3dImpl.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
 
 /// The implementation: points and cumulative lengths, exact arc lengths.
 class ZaGiPolylineCurve3dImpl : public ZaGeCurve3dImpl {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "runtime/gi/GiConveyorGeometry.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 /// Keeps copies of every call; `replay` makes them again in order.
 class ZaGiPrismRecorder : public ZaGiConveyorGeometry {

@@ -2,11 +2,11 @@
 // segment queries from the copy.
 #include "GiRPlPlineProc.h"
 
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaGiPolyline, ZaRxObject, L"ZaGiPolyline")
 

@@ -9,11 +9,11 @@
 #include "GiConveyorContext.h"
 #include "GiDrawableDesc.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCalculatePlane.h"
-#include "ZaGeClipUtils.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "geometry/clip/ZaGeClipUtils.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace rectinters_detail {
 ZaRxObjectPtr create() {

@@ -6,8 +6,8 @@
 #include "runtime/gi/GiRasterImage.h"
 #include "GiRectIntersDetectorImpl.h"
 #include "runtime/gi/GiShellData.h"
-#include "ZaGeCalculatePlane.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace rectintersgeom_detail {
 bool alongZ(const ZaGeVector3d* pExtrusion) { return pExtrusion->x == 0.0 && pExtrusion->y == 0.0; }

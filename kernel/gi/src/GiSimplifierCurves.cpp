@@ -10,11 +10,11 @@
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/color/ZaCmEntityColor.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeContext.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeInterval.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace {
 constexpr double kZaGiSimplifierTwoPi = 2.0 * std::numbers::pi;

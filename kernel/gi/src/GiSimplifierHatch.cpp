@@ -13,14 +13,14 @@
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCurve2d.h"
-#include "ZaGeDashedHatch.h"
-#include "ZaGeHatchDashCollector.h"
-#include "ZaGeHatchLoops.h"
-#include "ZaGeInterval.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeShellData.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/hatch/ZaGeDashedHatch.h"
+#include "geometry/hatch/ZaGeHatchDashCollector.h"
+#include "geometry/hatch/ZaGeHatchLoops.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/hatch/ZaGeShellData.h"
 
 namespace ZaGiSimplifierHatchDetail {
 /// At most this many dashes of a plain pattern per boundary.

@@ -7,7 +7,7 @@
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace gisimplifiertext_detail {
 /// Font flag: an SHX font whose glyphs are filled like TrueType ones.

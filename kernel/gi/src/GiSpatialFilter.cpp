@@ -5,10 +5,10 @@
 #include "GiConveyorContext.h"
 #include "GiEmptyGeometry.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace spatialfilter_detail {
 ZaGiEmptyGeometry g_nullGeometry;

@@ -3,10 +3,10 @@
 #include "GiSpatialFilterImpl.h"
 
 #include "GiPolyline.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 void ZaGiSpatialFilterImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm,
                                       std::uint32_t fromIndex, std::uint32_t numSegs) {

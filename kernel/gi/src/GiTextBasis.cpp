@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace za_gi_text_basis_detail {
 constexpr double kTol = 1e-10;

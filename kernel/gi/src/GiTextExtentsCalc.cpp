@@ -3,7 +3,7 @@
 #include "GiExtCalc.h"
 #include "GiTextExtentsCache.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace gi_text_extents_calc_detail {
 // An extents calculator that lives on the stack of one measurement.

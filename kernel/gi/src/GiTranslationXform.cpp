@@ -2,7 +2,7 @@
 // passes unchanged. Owned by a transform node, it forwards wiring to the
 // owner and sends to the owner's destination.
 #include "GiXformImpl.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 void ZaGiTranslationXformImpl::store(const ZaGeVector3d& translation) {
   m_translation = translation;

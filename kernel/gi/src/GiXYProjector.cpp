@@ -4,9 +4,9 @@
 
 #include "GiFaceList.h"
 #include "GiXYProjectorImpl.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGePlane.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace {
 constexpr double kZaGiXYTwoPi = 2.0 * std::numbers::pi;

@@ -4,7 +4,7 @@
 
 #include "GiXformImpl.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
 
 namespace {
 ZaRxObjectPtr zaGiXformCreate() {

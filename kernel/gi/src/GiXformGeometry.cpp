@@ -6,9 +6,9 @@
 #include "GiXformImpl.h"
 
 #include "GiPerspectiveRasterImage.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeInterval.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeInterval.h"
 
 namespace {
 constexpr double kZaGiXformTwoPi = 2.0 * std::numbers::pi;

@@ -4,7 +4,7 @@
 #include "GiTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
-#include "ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
 
 namespace zatest_GiConveyorEmbranchmentTest {
 

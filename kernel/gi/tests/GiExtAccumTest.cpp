@@ -11,12 +11,12 @@
 #include "GiTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector2d.h"
 
 namespace zatest_GiExtAccumTest {
 

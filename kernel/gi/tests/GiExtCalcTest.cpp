@@ -4,7 +4,7 @@
 #include "GiExtCalc.h"
 #include "GiModule.h"
 #include "RxTestRuntime.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_GiExtCalcTest {
 /// Draws a circle of radius `radius` at `x`, after reporting its own

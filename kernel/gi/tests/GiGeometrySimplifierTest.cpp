@@ -6,9 +6,9 @@
 #include "GiGeometrySimplifier.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace zatest_GiGeometrySimplifierTest {
 

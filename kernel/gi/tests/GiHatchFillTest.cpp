@@ -12,8 +12,8 @@
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeLine2d.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLine2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_GiHatchFillTest {
 struct HatchFillClasses {

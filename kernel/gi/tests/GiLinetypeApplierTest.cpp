@@ -9,9 +9,9 @@
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeLine3d.h"
-#include "ZaGeLineSeg3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 
 namespace zatest_GiLinetypeApplierTest {
 

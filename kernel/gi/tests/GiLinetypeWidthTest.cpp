@@ -3,8 +3,8 @@
 #include "GiLinetypeWidth.h"
 #include "GiTestSupport.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeLineSeg3d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 
 namespace zatest_GiLinetypeWidthTest {
 

@@ -7,7 +7,7 @@
 #include "GiOrthoPrismIntersector.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 namespace zatest_giorthoclipperbasic {
 class GiOrthoClipperBasicTest : public testing::Test {

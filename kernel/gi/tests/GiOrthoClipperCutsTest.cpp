@@ -8,9 +8,9 @@
 #include "GiTestPolyline.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGeKnotVector.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace zatest_GiOrthoClipperCutsTest {
 

@@ -6,8 +6,8 @@
 
 #include "GiMultiGeometryClipConnector.h"
 #include "runtime/gi/GiRasterImage.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"

@@ -8,8 +8,8 @@
 #include "GiOrthoClipperExImpl.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace zatest_GiOrthoClipperTest {
 

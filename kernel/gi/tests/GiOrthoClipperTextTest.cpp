@@ -9,8 +9,8 @@
 #include "GiTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "RxTestRuntime.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGePoint2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace zatest_GiOrthoClipperTextTest {
 

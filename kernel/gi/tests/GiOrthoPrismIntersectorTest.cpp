@@ -11,7 +11,7 @@
 #include "runtime/gi/GiShellData.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 namespace zatest_giorthoprismintersector {
 

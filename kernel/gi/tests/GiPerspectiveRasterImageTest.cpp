@@ -8,7 +8,7 @@
 #include "GiPerspectiveRasterImage.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace zatest_giperspectiverasterimage {
 /// An in-memory image of 8, 24 or 32 bits per pixel, rows 4-byte aligned.

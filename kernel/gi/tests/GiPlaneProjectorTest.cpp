@@ -5,7 +5,7 @@
 #include "GiPlaneProjector.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGePlane.h"
+#include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_GiPlaneProjectorTest {
 

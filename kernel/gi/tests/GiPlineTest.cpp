@@ -6,7 +6,7 @@
 #include "GiPlineOutline.h"
 #include "GiTestPolyline.h"
 #include "GiTestSupport.h"
-#include "ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_GiPlineTest {
 

@@ -4,8 +4,8 @@
 #include "GiSpatialFilterImpl.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeKnotVector.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeKnotVector.h"
 
 namespace zatest_GiSpatialFilterTest {
 

@@ -6,13 +6,13 @@
 
 #include "GiPolyline.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeCircArc2d.h"
-#include "ZaGeCircArc3d.h"
-#include "ZaGeLineSeg2d.h"
-#include "ZaGeLineSeg3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/arcs/ZaGeCircArc2d.h"
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg2d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class GiTestPolyline : public ZaStaticRxObject<ZaGiPolyline> {
  public:

@@ -18,13 +18,13 @@
 #include "runtime/gi/GiVertexData.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 /// Short text of a number: up to 6 significant digits; rounding noise
 /// below 1e-12 and -0 are written as 0.

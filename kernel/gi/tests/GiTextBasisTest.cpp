@@ -6,7 +6,7 @@
 
 #include "GiTextBasis.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace zatest_GiTextBasisTest {
 struct BasisRow {

@@ -9,7 +9,7 @@
 #include "GiTestSupport.h"
 #include "GiXformImpl.h"
 #include "RxTestRuntime.h"
-#include "ZaGeScale3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
 
 namespace zatest_GiXformTest {
 

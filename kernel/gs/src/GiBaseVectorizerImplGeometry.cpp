@@ -8,7 +8,7 @@
 #include "GiModelToViewProc.h"
 #include "GiOrthoClipper.h"
 #include "gs/GsViewImpl.h"
-#include "ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 namespace za_gs_vectorizer_geometry_detail {
 constexpr std::uint32_t kInfiniteLineAwareness = 0x408008;

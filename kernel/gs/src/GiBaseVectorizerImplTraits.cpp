@@ -11,7 +11,7 @@
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsViewImpl.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace za_gs_vectorizer_traits_detail {
 constexpr std::uint32_t kByBlockLinetype = 0x20000;

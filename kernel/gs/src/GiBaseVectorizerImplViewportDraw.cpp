@@ -4,9 +4,9 @@
 #include "gs/GiBaseVectorizerImpl.h"
 #include "runtime/gi/GiDrawable.h"
 #include "runtime/gi/GiWrappers.h"
-#include "ZaGeEllipArc3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeNurbCurve3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 
 namespace za_gs_vectorizer_vpdraw_detail {
 /// The viewport geometry over the vectorizer: the common operations are

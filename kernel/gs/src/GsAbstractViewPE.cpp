@@ -9,7 +9,7 @@
 #include "runtime/gi/RxRootInterfaces.h"
 #include "ZaBaseDatabaseBy.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaAbstractViewPeForGsView, ZaAbstractViewPE)
 

@@ -8,7 +8,7 @@
 #include "gs/GsDrawableListScopes.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 const ZaGsUpdateExtents ZaGsUpdateExtents::kInvalid{};
 

@@ -10,8 +10,8 @@
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsBaseVectorizer.h"
 #include "gs/GsExtAccum.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeContext.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeContext.h"
 
 namespace za_gs_vectorizer_display_detail {
 /// Restores on every exit what an extents pass changes on the vectorizer:

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeMatrix2d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePlane.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace za_gs_culling_detail {
 

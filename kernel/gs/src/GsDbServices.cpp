@@ -6,8 +6,8 @@
 #include "gs/GsBaseVectorizeViewJoin.h"
 #include "ZaDbGsServices.h"
 #include "ZaDbObject.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace za_gs_db_services {
 

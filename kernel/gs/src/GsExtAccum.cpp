@@ -8,7 +8,7 @@
 #include "runtime/gi/GiTextStyle.h"
 #include "gs/GsViewImpl.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace za_gs_ext_accum_detail {
 ZaGeExtents3d emptyBox() { return ZaGeExtents3d(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)); }

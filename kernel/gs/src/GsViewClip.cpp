@@ -9,8 +9,8 @@
 #include "gs/GsViewImpl.h"
 #include "gs/GsClipBoundaryWithAbstractData.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace zags_viewclip {
 

@@ -2,7 +2,7 @@
 
 #include "gs/GsCullingVolume.h"
 #include "gs/GsViewImpl.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace za_gs_view_culling_detail {
 

@@ -10,8 +10,8 @@
 #include "gs/GsClipBoundaryWithAbstractData.h"
 #include "gs/GsViewportProperties.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace zags_viewimpl {
 

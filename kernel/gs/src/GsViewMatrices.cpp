@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gs/GsViewImpl.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zags_viewmatrices {
 

@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "gs/GsViewImpl.h"
-#include "ZaGeContext.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeTol.h"
 
 namespace zags_viewvolume {
 

@@ -9,7 +9,7 @@
 #include "runtime/rx/RxClass.h"
 #include "SiTree.h"
 #include "runtime/base/ThreadsCounter.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "runtime/base/ZaMutex.h"
 
 namespace zasi_index {

@@ -7,8 +7,8 @@
 #include "gs/GsModule.h"
 #include "RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 namespace zatest_gsculllingvolumetest {
 

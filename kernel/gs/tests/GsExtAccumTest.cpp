@@ -9,7 +9,7 @@
 #include "runtime/gi/RxRootInterfaces.h"
 #include "RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_gsextaccumtest {
 

@@ -12,7 +12,7 @@
 #include "runtime/rx/RxClass.h"
 #include "RxTestRuntime.h"
 #include "ZaDbBasePEs.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 
 namespace zatest_gsviewextentstest {
 

@@ -10,7 +10,7 @@
 #include "RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 #include "ZaTestTable.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_gsviewimpltest {
 

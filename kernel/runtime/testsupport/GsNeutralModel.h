@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runtime/gi/GsModel.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 class GsNeutralModel : public ZaGsModel {
  public:

@@ -18,11 +18,11 @@
 #include "pdf/PdfExportParamsHolder.h"
 #include "pdf/PdfGeometry2d.h"
 #include "pdf/PdfObject.h"
-#include "ZaGePoint2d.h"
-#include "ZaGeVector3d.h"
-#include "ZaGeExtents2d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGeVector3d.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 class ZaGiSubEntityTraitsData;
 struct ZaPsPlotStyleData;

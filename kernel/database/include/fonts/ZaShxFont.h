@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "runtime/gi/ZaFont.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/base/ZaMutex.h"
 
 class ZaByteReader;

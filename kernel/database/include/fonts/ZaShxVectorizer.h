@@ -9,8 +9,8 @@
 
 #include "runtime/io/ZaByteReader.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 class ZaShxFont;
 class _TypeShapeInfo;

@@ -8,7 +8,7 @@
 
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaGeBoundBlock3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "runtime/base/ZaMutex.h"
 #include "fonts/ZaTrueTypeGlyph.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 #include "fonts/ZaShxFont.h"
 
 /// Contours with their quadratic segments: `curveStarts` lists, ascending,

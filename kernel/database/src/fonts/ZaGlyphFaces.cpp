@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "fonts/ZaTrueTypeFont.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <stack>
 
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "fonts/ZaTrueTypeGlyph.h"
 
 namespace SrfTess {

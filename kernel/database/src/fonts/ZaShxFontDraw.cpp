@@ -8,7 +8,7 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiGeometry.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 #include "fonts/ZaShxVectorizer.h"
 
 namespace {

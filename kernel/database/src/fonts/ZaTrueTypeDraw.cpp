@@ -3,7 +3,7 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiShellData.h"
-#include "ZaGeContext.h"
+#include "geometry/basics/ZaGeContext.h"
 #include "fonts/ZaTrueTypeFont.h"
 #include "fonts/ZaFTData.h"
 

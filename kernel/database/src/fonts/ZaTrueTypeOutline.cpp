@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "runtime/rx/ZaError.h"
-#include "ZaGeContext.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeTol.h"
 #include "fonts/ZaTrueTypeFont.h"
 #include "fonts/ZaFTData.h"
 

@@ -14,8 +14,8 @@
 #include "GiBaseVectorizer.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/RxRootInterfaces.h"
-#include "ZaGeDoubleArray.h"
-#include "ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeDoubleArray.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 class ZaGsViewImpl;
 class ZaGiOrthoClipper;

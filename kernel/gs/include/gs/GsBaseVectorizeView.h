@@ -6,7 +6,7 @@
 
 #include "runtime/gi/GiDrawable.h"
 #include "gs/GsViewImpl.h"
-#include "ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 
 class ZaGiDrawable;
 class ZaGeBoundBlock3d;

@@ -6,9 +6,9 @@
 
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxObject.h"
-#include "ZaGeBoundBlock3d.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGePoint3d.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 class ZaGeMatrix3d;
 class ZaGeVector3d;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runtime/color/ZaCmEntityColor.h"
-#include "ZaGePoint3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
 
 class ZaGiRasterImage;
 

@@ -10,11 +10,11 @@
 
 #include "GiContextualColors.h"
 #include "runtime/gi/RxRootInterfaces.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeMatrix3d.h"
-#include "ZaGePoint2d.h"
-#include "ZaGePoint3d.h"
-#include "ZaGeVector3d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbStub;
 class ZaGiAbstractClipBoundary;

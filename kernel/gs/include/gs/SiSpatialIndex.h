@@ -4,8 +4,8 @@
 
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxObject.h"
-#include "ZaGeExtents3d.h"
-#include "ZaGeTol.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeTol.h"
 
 class ZaGeMatrix3d;
 
