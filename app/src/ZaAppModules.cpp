@@ -9,7 +9,7 @@
 // "VeViraviderizEvo", "ZaDbGeoMapPE" and "PDFiumModule". "WinOpenGL.qxv"
 // stays out until a display device exists.
 #include "app/ExDgnHostAppServices.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "pdf/PdfExport.h"
 #include "raster/PlotSettingsValidatorModule.h"
 #include "raster/PsPlotStyleServices.h"

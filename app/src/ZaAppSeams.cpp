@@ -41,7 +41,7 @@
 #include "ZaDbSymbolTables.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "ZaDbBaseDatabasePE.h"
-#include "GiExtCalc.h"
+#include "gi/vectorizer/GiExtCalc.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbSpaceExtents.h"
 #include "geometry/basics/ZaGeExtents3d.h"

@@ -8,7 +8,7 @@
 
 #include "runtime/color/ColorMapping.h"
 #include "pdf/EllipseArc2Bezier.h"
-#include "GiSubEntityTraitsData.h"
+#include "gi/conveyor/GiSubEntityTraitsData.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PDFType3Optimizer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GiConveyorContext.h"
+#include "gi/conveyor/GiConveyorContext.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "pdf/PDF2dExportDevice.h"

@@ -1,7 +1,7 @@
 // Transparency and colour merging as shared extended graphics states.
 #include <string>
 
-#include "GiSubEntityTraitsData.h"
+#include "gi/conveyor/GiSubEntityTraitsData.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfDocument.h"

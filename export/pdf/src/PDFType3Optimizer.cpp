@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "GiEmptyGeometry.h"
+#include "gi/conveyor/GiEmptyGeometry.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "pdf/PdfCMap.h"
 #include "pdf/PdfContentStream.h"

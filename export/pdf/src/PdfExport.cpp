@@ -6,7 +6,7 @@
 #include <new>
 
 #include "runtime/gi/GiDrawable.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "gs/GsViewImpl.h"
 #include "pdf/PdfExportErrors.h"
 #include "PdfExportImpl.h"

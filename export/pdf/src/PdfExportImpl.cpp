@@ -27,7 +27,7 @@
 #include "ZaDbLayout.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaDbViewport.h"
-#include "GiExtCalc.h"
+#include "gi/vectorizer/GiExtCalc.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbSpaceExtents.h"

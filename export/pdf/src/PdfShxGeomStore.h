@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "GiEmptyGeometry.h"
+#include "gi/conveyor/GiEmptyGeometry.h"
 #include "pdf/PdfGeometry2d.h"
 #include "geometry/arcs/ZaGeEllipArc2d.h"
 

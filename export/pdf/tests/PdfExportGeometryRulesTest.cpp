@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "GiSubEntityTraitsData.h"
+#include "gi/conveyor/GiSubEntityTraitsData.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfDocument.h"

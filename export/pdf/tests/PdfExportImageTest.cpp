@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "runtime/gi/GiRasterImage.h"
-#include "GiSubEntityTraitsData.h"
+#include "gi/conveyor/GiSubEntityTraitsData.h"
 #include "pdf/PDF2dExportDevice.h"
 #include "pdf/PdfContentStream.h"
 #include "pdf/PdfDocument.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "runtime/db/DbLib.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfExport.h"
 #include "pdf/PdfExportErrors.h"

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "FontTestSupport.h"
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiCommonDraw.h"
-#include "GiEmptyGeometry.h"
+#include "gi/conveyor/GiEmptyGeometry.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiDrawable.h"
 #include "runtime/gi/GiRasterImage.h"

@@ -2,7 +2,7 @@
 // curves on with its own extrusion vector and drops everything else.
 #pragma once
 
-#include "GiConveyorNode.h"
+#include "gi/conveyor/GiConveyorNode.h"
 
 /// Enabled exactly when it holds an extrusion: an enabled node takes its
 /// sources' geometry, a disabled one lets it pass untouched to the

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "GiLinetype.h"
+#include "gi/linetype/GiLinetype.h"
 #include "ZaDbSymbolTable.h"
 
 class ZaAuditInfo;

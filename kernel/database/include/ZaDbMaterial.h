@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "runtime/gi/GiMaterialColor.h"
-#include "GiMaterialMap.h"
+#include "gi/materials/GiMaterialMap.h"
 #include "ZaDbObject.h"
 
 class ZaDbDatabase;

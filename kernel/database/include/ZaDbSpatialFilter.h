@@ -3,7 +3,7 @@
 // polygon in its clip plane and optional front and back distances.
 #pragma once
 
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 

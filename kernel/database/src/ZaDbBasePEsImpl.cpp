@@ -16,7 +16,7 @@
 #include "ZaDbMaterial.h"
 #include "ZaDbVisualStyle.h"
 #include "runtime/rx/ZaError.h"
-#include "GiLinetype.h"
+#include "gi/linetype/GiLinetype.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseLayerPEImpl, ZaBaseLayerPEImpl)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseLinetypePEImpl, ZaBaseLinetypePEImpl)

@@ -1,7 +1,7 @@
 // The clip boundary of a block reference's spatial filter, pushed while its
 // block draws. A frame that XCLIPFRAME hides is still emitted, transparent
 // and for selection only.
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GiAnnoScaleSet.h"
+#include "gi/vectorizer/GiAnnoScaleSet.h"
 #include "ZaDbDatabasePE.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "GiMaterialTraitsData.h"
+#include "gi/materials/GiMaterialTraitsData.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabasePE.h"
 #include "ZaDbDictionary.h"

@@ -1,6 +1,6 @@
 // The entity base: registration, the record, property accessors and
 // setters with their propagation to owned sub-entities.
-#include "GiMapper.h"
+#include "gi/materials/GiMapper.h"
 #include "ZaDbEntity.h"
 
 #include <array>

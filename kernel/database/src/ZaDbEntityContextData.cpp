@@ -3,7 +3,7 @@
 // is closed after changes, and the data an entity shows in a viewport.
 #include "ZaDbEntityContextData.h"
 
-#include "GiMapper.h"
+#include "gi/materials/GiMapper.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbDatabase.h"

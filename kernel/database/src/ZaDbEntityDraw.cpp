@@ -4,7 +4,7 @@
 #include <set>
 
 #include "runtime/gi/GiCommonDraw.h"
-#include "GiFastExtCalc.h"
+#include "gi/vectorizer/GiFastExtCalc.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"

@@ -1,6 +1,6 @@
 // An entity's material mapper, kept in the extended data of two
 // applications and decoded into a cache on first use.
-#include "GiMapper.h"
+#include "gi/materials/GiMapper.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "GiGeometrySimplifier.h"
+#include "gi/simplifier/GiGeometrySimplifier.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"

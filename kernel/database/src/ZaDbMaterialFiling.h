@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "runtime/gi/GiMaterialColor.h"
-#include "GiMaterialMap.h"
+#include "gi/materials/GiMaterialMap.h"
 #include "ZaDbFiler.h"
 
 class ZaDbDxfFiler;

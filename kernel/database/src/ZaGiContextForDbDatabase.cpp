@@ -9,7 +9,7 @@
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
-#include "GiContextualColors.h"
+#include "gi/vectorizer/GiContextualColors.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "AddExtrusion.h"
-#include "GiConveyorPassing.h"
-#include "GiGeometrySimplifier.h"
+#include "gi/conveyor/GiConveyorPassing.h"
+#include "gi/simplifier/GiGeometrySimplifier.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "GiXformImpl.h"
+#include "gi/nodes/GiXformImpl.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaGiTextRun.h"
 #include "fonts/ZaTextIterator.h"

@@ -2,8 +2,8 @@
 // through the context's own text drawing into an extents calculator, where
 // the fonts give their glyph boxes; text measurements are remembered in
 // the shared text-extents cache.
-#include "GiFastExtCalc.h"
-#include "GiTextExtentsCache.h"
+#include "gi/vectorizer/GiFastExtCalc.h"
+#include "gi/vectorizer/GiTextExtentsCache.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/ZaFont.h"
 #include "geometry/basics/ZaGeExtents3d.h"

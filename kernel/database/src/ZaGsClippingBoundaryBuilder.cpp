@@ -1,7 +1,7 @@
 #include "ZaGsClippingBoundaryBuilder.h"
 
 #include "runtime/gi/GiDrawable.h"
-#include "GiModelToViewProc.h"
+#include "gi/vectorizer/GiModelToViewProc.h"
 #include "ZaDbEntity.h"
 #include "geometry/basics/ZaGeTol.h"
 

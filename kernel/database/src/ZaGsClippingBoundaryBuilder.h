@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "GiBaseVectorizer.h"
-#include "GiGeometrySimplifier.h"
+#include "gi/vectorizer/GiBaseVectorizer.h"
+#include "gi/simplifier/GiGeometrySimplifier.h"
 #include "ZaDbObjectId.h"
 #include "geometry/basics/ZaGePoint3d.h"
 

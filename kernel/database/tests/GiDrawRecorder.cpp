@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "GiPolyline.h"
+#include "gi/simplifier/GiPolyline.h"
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/GiShellData.h"
 #include "ZaDbHandle.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "FontTestSupport.h"
-#include "GiXform.h"
+#include "gi/nodes/GiXform.h"
 #include "ZaGiDefaultContext.h"
 
 class TextContext : public ZaGiDefaultContext {

@@ -5,7 +5,7 @@
 
 #include "ZaDbDictionary.h"
 
-#include "GiLinetype.h"
+#include "gi/linetype/GiLinetype.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "ZaDbAnnotationScale.h"

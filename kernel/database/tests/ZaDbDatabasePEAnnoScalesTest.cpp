@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "GiAnnoScaleSet.h"
+#include "gi/vectorizer/GiAnnoScaleSet.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbBlockReference.h"

@@ -4,8 +4,8 @@
 
 #include "runtime/rx/RxDynamicLinker.h"
 #include "RxTestRuntime.h"
-#include "GiMapper.h"
-#include "GiMaterialTraitsData.h"
+#include "gi/materials/GiMapper.h"
+#include "gi/materials/GiMaterialTraitsData.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "ZaDbCoreModule.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DbEntityTestSupport.h"
-#include "GiMapper.h"
+#include "gi/materials/GiMapper.h"
 #include "ZaResBuf.h"
 
 namespace zatest_ZaDbEntityMaterialMapperTest {

@@ -25,7 +25,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaTestSupport.h"
-#include "GiMaterialTraitsTaker.h"
+#include "gi/materials/GiMaterialTraitsTaker.h"
 
 namespace zatest_ZaDbMaterialTest {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FontTestSupport.h"
-#include "GiTextExtentsCache.h"
+#include "gi/vectorizer/GiTextExtentsCache.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "GiTextTestContext.h"
 #include "ZaTestTable.h"

@@ -15,8 +15,8 @@
 
 #include "runtime/color/ColorMapping.h"
 #include "DbEntityTestSupport.h"
-#include "GiContextualColors.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiContextualColors.h"
+#include "gi/vectorizer/GiModule.h"
 #include "gs/GsBaseModule.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeViewJoin.h"

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GiBaseVectorizer.h"
-#include "GiSubEntityTraitsData.h"
+#include "gi/vectorizer/GiBaseVectorizer.h"
+#include "gi/conveyor/GiSubEntityTraitsData.h"
 #include "ZaDbFiler.h"
 
 class ZaDbDatabase;

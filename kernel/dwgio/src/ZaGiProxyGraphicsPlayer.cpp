@@ -1,7 +1,7 @@
 // The proxy graphics player: the record loop and the geometry records.
 #include <cstring>
 
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"

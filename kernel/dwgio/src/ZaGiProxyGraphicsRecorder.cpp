@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiImageBGRA32.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiTextStyle.h"
@@ -19,7 +19,7 @@
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"
-#include "GiPolyline.h"
+#include "gi/simplifier/GiPolyline.h"
 #include "ZaProxyConversion.h"
 
 using namespace ZaGiProxyGraphics;

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiDrawable.h"
 #include "runtime/gi/GiImageBGRA32.h"
-#include "GiRasterWrappers.h"
+#include "gi/vectorizer/GiRasterWrappers.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiSubEntityTraits.h"

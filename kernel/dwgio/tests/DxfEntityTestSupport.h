@@ -7,7 +7,7 @@
 #include <string>
 
 #include "DxfTestSupport.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbArc.h"

@@ -8,7 +8,7 @@
 
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "runtime/rx/RxClass.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyGraphicsPE.h"

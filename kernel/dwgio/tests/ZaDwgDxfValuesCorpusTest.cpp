@@ -14,7 +14,7 @@
 
 #include "DwgTestSupport.h"
 #include "DxfTestSupport.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbEntity.h"

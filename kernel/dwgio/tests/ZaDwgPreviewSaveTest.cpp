@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "gs/GsBaseModule.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeViewJoin.h"

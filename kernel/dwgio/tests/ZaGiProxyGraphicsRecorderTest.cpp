@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "GiDrawRecorder.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "RxTestRuntime.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsRecorder.h"

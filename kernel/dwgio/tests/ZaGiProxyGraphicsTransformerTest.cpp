@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "RxTestRuntime.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphics.h"

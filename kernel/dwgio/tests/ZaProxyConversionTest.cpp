@@ -11,8 +11,8 @@
 
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiModule.h"
-#include "GiPolyline.h"
+#include "gi/vectorizer/GiModule.h"
+#include "gi/simplifier/GiPolyline.h"
 #include "ZaDbPolyline.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsRecorder.h"

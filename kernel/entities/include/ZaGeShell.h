@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "GiMapper.h"
+#include "gi/materials/GiMapper.h"
 #include "runtime/base/ZaArray.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"

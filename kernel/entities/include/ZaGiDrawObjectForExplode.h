@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "GiBaseVectorizer.h"
-#include "GiGeometrySimplifier.h"
+#include "gi/vectorizer/GiBaseVectorizer.h"
+#include "gi/simplifier/GiGeometrySimplifier.h"
 #include "runtime/rx/RxObject.h"
 #include "runtime/base/ZaArray.h"
 #include "ZaGiContextForDbDatabase.h"

@@ -3,7 +3,7 @@
 // active viewport of the current layout).
 #pragma once
 
-#include "GiDummyViewport.h"
+#include "gi/vectorizer/GiDummyViewport.h"
 #include "ZaDbObjectId.h"
 
 class DummyVieportForExplode : public ZaGiDummyViewport {

@@ -3,7 +3,7 @@
 // widths, thickness and linetype run from the polyline's own answers.
 #pragma once
 
-#include "GiPolyline.h"
+#include "gi/simplifier/GiPolyline.h"
 #include "ZaDbPolyline.h"
 
 /// Forwards every query to the polyline it holds (read access asserted,

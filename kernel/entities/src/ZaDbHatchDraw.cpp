@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "runtime/gi/GiCommonDraw.h"
-#include "GiClipBoundary.h"
-#include "GiGeometrySimplifier.h"
+#include "gi/clip/GiClipBoundary.h"
+#include "gi/simplifier/GiGeometrySimplifier.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiVertexData.h"
 #include "ZaDbHatchGradientMesh.h"

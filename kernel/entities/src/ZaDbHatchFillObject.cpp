@@ -7,7 +7,7 @@
 
 #include "runtime/gi/GiFill.h"
 #include "runtime/gi/GiGeometry.h"
-#include "GiGeometrySimplifier.h"
+#include "gi/simplifier/GiGeometrySimplifier.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbHatch.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GiExtCalc.h"
+#include "gi/vectorizer/GiExtCalc.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbMTextLines.h"
 #include "ZaDbTextMeasure.h"

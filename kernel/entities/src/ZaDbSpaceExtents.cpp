@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "GiExtCalc.h"
+#include "gi/vectorizer/GiExtCalc.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"

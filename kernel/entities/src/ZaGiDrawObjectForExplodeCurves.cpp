@@ -3,8 +3,8 @@
 // chord arcs), construction lines and rays.
 #include <cmath>
 
-#include "GiFaceNormal.h"
-#include "GiPolyline.h"
+#include "gi/conveyor/GiFaceNormal.h"
+#include "gi/simplifier/GiPolyline.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbArc.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GiClipBoundary.h"
-#include "GiModelToViewProc.h"
+#include "gi/clip/GiClipBoundary.h"
+#include "gi/vectorizer/GiModelToViewProc.h"
 #include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbBlockReference.h"

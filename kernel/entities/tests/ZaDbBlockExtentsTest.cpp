@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbEntitiesModule.h"

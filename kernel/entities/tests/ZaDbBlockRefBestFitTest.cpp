@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "EntCurveTestSupport.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbEntitiesModule.h"

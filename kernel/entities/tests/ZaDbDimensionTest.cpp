@@ -14,7 +14,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"

@@ -18,7 +18,7 @@
 #include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 #include "geometry/surfaces/ZaGePlane.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 
 namespace zatest_ZaDbHatchPickPointTest {
 struct PickFixture : CurveFixture {

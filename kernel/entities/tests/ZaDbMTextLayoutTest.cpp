@@ -10,7 +10,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "runtime/gi/GiConveyorGeometry.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"

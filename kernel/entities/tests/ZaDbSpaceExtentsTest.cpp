@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbSpaceExtents.h"

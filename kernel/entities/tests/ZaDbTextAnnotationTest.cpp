@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "GiDrawRecorder.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDbAnnotationScale.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "EntCurveTestSupport.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbHostAppServices.h"

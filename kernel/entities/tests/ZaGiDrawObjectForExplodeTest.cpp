@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDb3dPolyline.h"

@@ -9,7 +9,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbMText.h"

@@ -9,7 +9,7 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDimension.h"

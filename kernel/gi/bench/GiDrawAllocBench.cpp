@@ -8,11 +8,11 @@
 #include <map>
 #include <vector>
 
-#include "GiBaseVectorizer.h"
+#include "gi/vectorizer/GiBaseVectorizer.h"
 #include "runtime/gi/GiContext.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/gi/GiDrawable.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "RxTestRuntime.h"
 
 namespace za_gi_bench_detail {

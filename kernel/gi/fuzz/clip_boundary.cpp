@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "GiClipLoops.h"
-#include "GiClipSpace.h"
+#include "clip/GiClipLoops.h"
+#include "clip/GiClipSpace.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_clip_boundary {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "GiPolyline.h"
+#include "gi/simplifier/GiPolyline.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"

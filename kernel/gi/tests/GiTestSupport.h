@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "GiConveyorContext.h"
+#include "gi/conveyor/GiConveyorContext.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiContext.h"
-#include "GiDeviation.h"
+#include "gi/conveyor/GiDeviation.h"
 #include "GiNeutralTraits.h"
-#include "GiSubEntityTraitsData.h"
+#include "gi/conveyor/GiSubEntityTraitsData.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiVertexData.h"
 #include "runtime/color/ZaCmEntityColor.h"

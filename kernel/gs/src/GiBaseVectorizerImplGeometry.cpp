@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "gs/GiBaseVectorizerImpl.h"
-#include "GiLinetypeRedir.h"
-#include "GiModelToViewProc.h"
-#include "GiOrthoClipper.h"
+#include "gi/linetype/GiLinetypeRedir.h"
+#include "gi/vectorizer/GiModelToViewProc.h"
+#include "gi/clip/GiOrthoClipper.h"
 #include "gs/GsViewImpl.h"
 #include "geometry/basics/ZaGePoint2d.h"
 

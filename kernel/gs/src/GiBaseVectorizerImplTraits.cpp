@@ -5,8 +5,8 @@
 
 #include "gs/GiBaseVectorizerImpl.h"
 #include "runtime/gi/GiContext.h"
-#include "GiLinetypeRedir.h"
-#include "GiModelToViewProc.h"
+#include "gi/linetype/GiLinetypeRedir.h"
+#include "gi/vectorizer/GiModelToViewProc.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsViewImpl.h"

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "GiConveyorEmbranchment.h"
-#include "GiEmptyGeometry.h"
+#include "gi/nodes/GiConveyorEmbranchment.h"
+#include "gi/conveyor/GiEmptyGeometry.h"
 #include "runtime/gi/GiDrawable.h"
-#include "GiDrawableDesc.h"
+#include "gi/conveyor/GiDrawableDesc.h"
 #include "runtime/gi/GiContext.h"
-#include "GiLayerTraitsData.h"
+#include "gi/vectorizer/GiLayerTraitsData.h"
 #include "gs/GsViewImpl.h"
 
 ZaGsBaseVectorizer::ZaGsBaseVectorizer() = default;

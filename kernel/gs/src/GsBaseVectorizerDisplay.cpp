@@ -4,9 +4,9 @@
 #include <exception>
 #include <new>
 
-#include "GiConveyorEmbranchment.h"
+#include "gi/nodes/GiConveyorEmbranchment.h"
 #include "runtime/gi/GiDrawable.h"
-#include "GiEmptyGeometry.h"
+#include "gi/conveyor/GiEmptyGeometry.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsBaseVectorizer.h"
 #include "gs/GsExtAccum.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "runtime/gi/GiContext.h"
-#include "GiDrawableDesc.h"
+#include "gi/conveyor/GiDrawableDesc.h"
 #include "gs/GsBaseVectorizer.h"
 #include "gs/GsViewImpl.h"
 

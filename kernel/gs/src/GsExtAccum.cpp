@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "gs/GiBaseVectorizerImpl.h"
-#include "GiConveyorContext.h"
-#include "GiSubEntityTraitsData.h"
+#include "gi/conveyor/GiConveyorContext.h"
+#include "gi/conveyor/GiSubEntityTraitsData.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "gs/GsViewImpl.h"
 #include "runtime/rx/ZaError.h"

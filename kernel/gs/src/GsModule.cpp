@@ -1,7 +1,7 @@
 #include "gs/GsModule.h"
 #include "gs/GsAbstractViewPE.h"
 
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "gs/GsCullingVolume.h"
 #include "gs/GsDbRootLinkage.h"
 #include "GsDbServices.h"

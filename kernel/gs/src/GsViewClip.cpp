@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "gs/GsViewImpl.h"
 #include "gs/GsClipBoundaryWithAbstractData.h"
 #include "runtime/rx/ZaError.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/gi/GiContext.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "GiTestSupport.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "gs/GsBaseVectorizeDevice.h"

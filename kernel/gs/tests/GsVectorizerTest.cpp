@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "GiGeometrySimplifier.h"
-#include "GiLinetype.h"
-#include "GiModule.h"
+#include "gi/simplifier/GiGeometrySimplifier.h"
+#include "gi/linetype/GiLinetype.h"
+#include "gi/vectorizer/GiModule.h"
 #include "gs/GiPalette.h"
 #include "GiTestSupport.h"
 #include "gs/GsBaseVectorizeDevice.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "GiDrawableDesc.h"
+#include "gi/conveyor/GiDrawableDesc.h"
 #include "GiTestSupport.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeViewJoin.h"

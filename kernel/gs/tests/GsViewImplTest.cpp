@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiDrawable.h"
 #include "gs/GsViewImpl.h"

@@ -6,7 +6,7 @@
 
 #include "GiNeutralTraits.h"
 #include "runtime/gi/GiContext.h"
-#include "GiModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiShadowParameters.h"
 #include "runtime/gi/GiToneOperatorParameters.h"
 #include "runtime/gi/GiTraits.h"

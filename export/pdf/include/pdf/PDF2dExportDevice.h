@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "GiGeometrySimplifier.h"
+#include "gi/simplifier/GiGeometrySimplifier.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "pdf/PdfExportParamsHolder.h"

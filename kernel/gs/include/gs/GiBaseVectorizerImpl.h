@@ -11,7 +11,7 @@
 #include <forward_list>
 #include <vector>
 
-#include "GiBaseVectorizer.h"
+#include "gi/vectorizer/GiBaseVectorizer.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "geometry/basics/ZaGeDoubleArray.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "GiClipBoundary.h"
+#include "gi/clip/GiClipBoundary.h"
 
 class ZaGiClipBoundaryWithAbstractData : public ZaGiClipBoundary {
  public:

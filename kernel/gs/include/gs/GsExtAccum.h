@@ -3,7 +3,7 @@
 // and widens boxes for scaled lineweights and large points.
 #pragma once
 
-#include "GiExtAccum.h"
+#include "gi/nodes/GiExtAccum.h"
 #include "runtime/gi/Gi.h"
 
 class ZaGsViewImpl;

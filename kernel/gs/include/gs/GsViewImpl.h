@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "GiContextualColors.h"
+#include "gi/vectorizer/GiContextualColors.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"

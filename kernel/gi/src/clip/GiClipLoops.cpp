@@ -1,0 +1,290 @@
+// Splitting and joining of boundary loops by bridges.
+#include "clip/GiClipLoops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+namespace ZaGiClipLoops {
+
+namespace clip_loops_detail {
+
+/// The bridge search tries every pair of vertices against every edge: past
+/// this many points in all, loops are left apart.
+constexpr std::size_t kMaxBridgedPoints = 2048;
+
+bool samePoint(const ZaGePoint2d& a, const ZaGePoint2d& b, double tol) {
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
+/// Cells of a grid at least twice the tolerance wide: a point within the
+/// tolerance of another lies in one of the two cells nearest it on each
+/// axis. Points that are not finite share one cell of their own.
+struct Cells {
+  double size;
+  std::int64_t cell(double v) const {
+    const double c = std::floor(v / size);
+    if (!std::isfinite(c)) return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(std::clamp(c, -9.0e18, 9.0e18));
+  }
+  /// The cell of v and the neighbour on the side v is nearer.
+  void near(double v, std::int64_t out[2]) const {
+    out[0] = cell(v);
+    const double f = v / size - std::floor(v / size);
+    out[1] = out[0] == std::numeric_limits<std::int64_t>::min() ? out[0] : out[0] + (f < 0.5 ? -1 : 1);
+  }
+};
+
+struct EdgeKey {
+  std::int64_t k[4];
+  bool operator==(const EdgeKey& o) const { return std::equal(k, k + 4, o.k); }
+};
+struct EdgeKeyHash {
+  std::size_t operator()(const EdgeKey& e) const {
+    std::size_t h = 1469598103934665603ull;
+    for (std::int64_t v : e.k) h = (h ^ std::size_t(v)) * 1099511628211ull;
+    return h;
+  }
+};
+
+/// The loop walked as a stack of vertex indices: an edge that walks back
+/// an edge still on the stack closes the stretch between them, which leaves
+/// as a loop of its own (nothing for a spike), and the walk goes on from
+/// the edge's first end. Every edge is looked up in a table of the open
+/// edges by the cells of its ends, so a boundary of n points is split in
+/// about n steps, however many loops it holds.
+class Splitter {
+ public:
+  Splitter(const Loop& p, double tol) : m_p(p), m_tol(tol), m_cells{std::max(4.0 * tol, 1e-300)} {}
+
+  std::vector<Loop> run(std::size_t& splits) {
+    for (std::size_t i = 0; i < m_p.size(); ++i) step(i);
+    closeUp();
+    splits = m_splits;
+    std::vector<Loop> loops;
+    loops.emplace_back();
+    for (std::size_t k = m_base; k < m_stack.size(); ++k) loops[0].push_back(m_p[m_stack[k]]);
+    for (Loop& l : m_moved) loops.push_back(std::move(l));
+    return loops;
+  }
+
+ private:
+  struct Open {
+    std::size_t pos, from, to;
+  };
+
+  void step(std::size_t i) {
+    if (m_stack.size() > m_base) {
+      const std::size_t top = m_stack.size() - 1;
+      const std::size_t k = openReverse(m_stack[top], i);
+      if (k != kNone) {
+        cut(k, top);
+        return;  // vertex i is the one at k again
+      }
+    }
+    push(i);
+  }
+
+  /// The closing edge may walk back an open edge too; each such cut drops
+  /// the stack's first vertex, the one the cut came back to.
+  void closeUp() {
+    while (m_stack.size() - m_base >= 2) {
+      const std::size_t top = m_stack.size() - 1;
+      const std::size_t k = openReverse(m_stack[top], m_stack[m_base]);
+      if (k == kNone) return;
+      cut(k, top);
+      if (k == m_base) return;
+      ++m_base;
+    }
+  }
+
+  /// The stretch after position k up to (not with) the top leaves.
+  void cut(std::size_t k, std::size_t top) {
+    if (top > k + 1) {
+      Loop moved;
+      for (std::size_t j = k + 1; j < top; ++j) moved.push_back(m_p[m_stack[j]]);
+      m_moved.push_back(std::move(moved));
+    }
+    m_stack.resize(k + 1);
+    ++m_splits;
+  }
+
+  void push(std::size_t i) {
+    m_stack.push_back(i);
+    if (m_stack.size() - m_base < 2) return;
+    const std::size_t pos = m_stack.size() - 2;
+    const ZaGePoint2d &a = m_p[m_stack[pos]], &b = m_p[i];
+    m_open[{{m_cells.cell(a.x), m_cells.cell(a.y), m_cells.cell(b.x), m_cells.cell(b.y)}}].push_back(
+        {pos, m_stack[pos], i});
+  }
+
+  bool live(const Open& e) const {
+    return e.pos >= m_base && e.pos + 1 < m_stack.size() && m_stack[e.pos] == e.from && m_stack[e.pos + 1] == e.to;
+  }
+
+  /// The position of the latest open edge from (about) vertex `to` to
+  /// (about) vertex `from`, or kNone.
+  std::size_t openReverse(std::size_t from, std::size_t to) {
+    const ZaGePoint2d &s = m_p[to], &e = m_p[from];
+    std::int64_t sx[2], sy[2], ex[2], ey[2];
+    m_cells.near(s.x, sx), m_cells.near(s.y, sy), m_cells.near(e.x, ex), m_cells.near(e.y, ey);
+    std::size_t best = kNone;
+    for (int q = 0; q < 16; ++q) {
+      auto it = m_open.find({{sx[q & 1], sy[(q >> 1) & 1], ex[(q >> 2) & 1], ey[(q >> 3) & 1]}});
+      if (it == m_open.end()) continue;
+      std::vector<Open>& list = it->second;
+      while (!list.empty() && !live(list.back())) list.pop_back();
+      for (std::size_t j = list.size(); j-- > 0;) {
+        const Open& o = list[j];
+        if (best != kNone && o.pos <= best) break;
+        if (live(o) && samePoint(m_p[o.from], s, m_tol) && samePoint(m_p[o.to], e, m_tol)) {
+          best = o.pos;
+          break;
+        }
+      }
+    }
+    return best;
+  }
+
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const Loop& m_p;
+  double m_tol;
+  Cells m_cells;
+  std::vector<std::size_t> m_stack;
+  std::size_t m_base = 0;
+  std::unordered_map<EdgeKey, std::vector<Open>, EdgeKeyHash> m_open;
+  std::vector<Loop> m_moved;
+  std::size_t m_splits = 0;
+};
+
+/// Whether the bridge s-e crosses the edge b-c (ends included within tol).
+bool crosses(const ZaGePoint2d& s, const ZaGePoint2d& e, const ZaGePoint2d& b, const ZaGePoint2d& c, double tol) {
+  const ZaGeVector2d bc = c - b;
+  const double len = bc.length();
+  if (len <= tol) return false;
+  const ZaGeVector2d u = bc / len, m(u.y, -u.x);
+  const double p = m.dotProduct(s - b), q = m.dotProduct(e - b);
+  if (std::fabs(p - q) <= tol) return false;
+  const double t = -p / (q - p);
+  if (t < -tol || t > 1.0 + tol) return false;
+  const ZaGePoint2d x = s + (e - s) * t;
+  const double along = (x - b).dotProduct(u) / len;
+  return along >= -tol && along <= 1.0 + tol;
+}
+
+/// Whether the bridge crosses an edge of `loop`, skipping the two edges at vertex `skip` (npos: none).
+bool crossesLoop(const Loop& loop, std::size_t skip, const ZaGePoint2d& s, const ZaGePoint2d& e, double tol) {
+  const std::size_t n = loop.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = (i + 1) % n;
+    if (i == skip || j == skip) continue;
+    if (crosses(s, e, loop[i], loop[j], tol)) return true;
+  }
+  return false;
+}
+
+struct Bridge {
+  std::size_t receiver = 0, from = 0, to = 0;
+  double dist = std::numeric_limits<double>::infinity();
+  bool found = false;
+};
+
+bool bridgeIsClear(const std::vector<Loop>& loops, std::size_t r, std::size_t si, std::size_t ei, double tol) {
+  const ZaGePoint2d& s = loops[1][si];
+  const ZaGePoint2d& e = loops[r][ei];
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  if (crossesLoop(loops[1], si, s, e, tol) || crossesLoop(loops[r], ei, s, e, tol)) return false;
+  for (std::size_t k = 0; k < loops.size(); ++k)
+    if (k != 1 && k != r && crossesLoop(loops[k], kNone, s, e, tol)) return false;
+  return true;
+}
+
+Bridge bestBridge(const std::vector<Loop>& loops, double tol) {
+  Bridge best;
+  for (std::size_t r = 0; r < loops.size(); ++r) {
+    if (r == 1) continue;
+    Bridge own;
+    for (std::size_t si = 0; si < loops[1].size(); ++si)
+      for (std::size_t ei = 0; ei < loops[r].size(); ++ei) {
+        const double dist = (loops[1][si] - loops[r][ei]).length();
+        if (own.found && !(own.dist > dist)) continue;
+        if (bridgeIsClear(loops, r, si, ei, tol)) own = Bridge{r, si, ei, dist, true};
+      }
+    if (own.found && (!best.found || own.dist < best.dist)) best = own;
+  }
+  return best;
+}
+
+void mergeByBridge(std::vector<Loop>& loops, const Bridge& br) {
+  const Loop& b = loops[1];
+  Loop& r = loops[br.receiver];
+  Loop hung;
+  for (std::size_t k = 0; k < b.size(); ++k) hung.push_back(b[(br.from + k) % b.size()]);
+  hung.push_back(b[br.from]);
+  hung.push_back(r[br.to]);
+  r.insert(r.begin() + std::ptrdiff_t(br.to + 1), hung.begin(), hung.end());
+  loops.erase(loops.begin() + 1);
+}
+
+bool contains(const Loop& loop, const ZaGePoint2d& pt) {
+  bool in = false;
+  for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const ZaGePoint2d& a = loop[i];
+    const ZaGePoint2d& b = loop[j];
+    if ((a.y > pt.y) != (b.y > pt.y) && pt.x < (b.x - a.x) * (pt.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+}  // namespace clip_loops_detail
+
+std::vector<Loop> uncombine(const Loop& loop, double tol) {
+  if (loop.size() < 2) return {loop};
+  std::size_t splits = 0;
+  std::vector<Loop> loops = clip_loops_detail::Splitter(loop, tol).run(splits);
+  if (splits == 0) return {loop};
+  std::vector<Loop> kept;
+  for (Loop& l : loops)
+    if (l.size() >= 3) kept.push_back(std::move(l));
+  return kept;
+}
+
+bool combine(std::vector<Loop>& loops, double tol) {
+  std::size_t points = 0;
+  for (const Loop& l : loops) points += l.size();
+  if (loops.size() > 1 && points > clip_loops_detail::kMaxBridgedPoints) return false;
+  while (loops.size() > 1) {
+    const clip_loops_detail::Bridge br = clip_loops_detail::bestBridge(loops, tol);
+    if (!br.found) return false;
+    clip_loops_detail::mergeByBridge(loops, br);
+  }
+  return true;
+}
+
+bool isHole(const std::vector<Loop>& loops, std::size_t index) {
+  const Loop& me = loops[index];
+  if (me.empty()) return false;
+  // A point a little inside the loop's first edge tells nesting even where loops share vertices.
+  const ZaGePoint2d probe = me[0] + (me[1 % me.size()] - me[0]) * 0.5;
+  bool hole = false;
+  for (std::size_t k = 0; k < loops.size(); ++k)
+    if (k != index && loops[k].size() >= 3 && clip_loops_detail::contains(loops[k], probe)) hole = !hole;
+  return hole;
+}
+
+double signedArea(const Loop& loop) {
+  double a = 0.0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const ZaGePoint2d& p = loop[i];
+    const ZaGePoint2d& q = loop[(i + 1) % loop.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a / 2.0;
+}
+
+double area(const Loop& loop) { return std::fabs(signedArea(loop)); }
+
+}  // namespace ZaGiClipLoops

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "clip/GiClipLoops.h"
+
+namespace zatest_GiClipLoopsTest {
+using ZaGiClipLoops::Loop;
+
+std::string loopText(const Loop& loop) {
+  std::string s;
+  for (const ZaGePoint2d& p : loop) s += "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")";
+  return s;
+}
+
+// Catches bridges that cross other loops or are not the nearest clear
+// pair, and loops joined without walking the bridge both ways.
+TEST(GiClipLoops, CombineJoinsByTheNearestClearBridge) {
+  struct Row {
+    const char* name;
+    std::vector<Loop> loops;
+    const char* expected;
+  } rows[] = {
+      {"square with a hole",
+       {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{4, 4}, {4, 6}, {6, 6}, {6, 4}}},
+       "(0,0)(4,4)(4,6)(6,6)(6,4)(4,4)(0,0)(10,0)(10,10)(0,10)"},
+      // (3,0)-(0,0) would cross the first square's edge (1,0)-(1,1) at its start.
+      {"squares side by side",
+       {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{3, 0}, {4, 0}, {4, 1}, {3, 1}}},
+       "(0,0)(1,0)(3,0)(4,0)(4,1)(3,1)(3,0)(1,0)(1,1)(0,1)"},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(ZaGiClipLoops::combine(row.loops, 1e-10));
+    ASSERT_EQ(row.loops.size(), 1u);
+    EXPECT_EQ(loopText(row.loops[0]), row.expected);
+  }
+}
+
+// Catches bridges and spikes left in a boundary, and holes not told from
+// outer loops.
+TEST(GiClipLoops, UncombineSplitsAtDoubledEdges) {
+  const Loop holed{{0, 0}, {4, 4}, {4, 6}, {6, 6}, {6, 4}, {4, 4}, {0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const std::vector<Loop> loops = ZaGiClipLoops::uncombine(holed, 1e-10);
+  ASSERT_EQ(loops.size(), 2u);
+  EXPECT_EQ(loopText(loops[0]), "(0,0)(10,0)(10,10)(0,10)");
+  EXPECT_EQ(loopText(loops[1]), "(4,4)(4,6)(6,6)(6,4)");
+  EXPECT_FALSE(ZaGiClipLoops::isHole(loops, 0));
+  EXPECT_TRUE(ZaGiClipLoops::isHole(loops, 1));
+  const std::vector<Loop> spiked = ZaGiClipLoops::uncombine({{0, 0}, {2, 0}, {3, 5}, {2, 0}, {2, 2}}, 1e-10);
+  ASSERT_EQ(spiked.size(), 1u);
+  EXPECT_EQ(loopText(spiked[0]), "(0,0)(2,0)(2,2)");
+  const Loop plain{{0, 0}, {1, 0}, {1, 1}};
+  EXPECT_EQ(ZaGiClipLoops::uncombine(plain, 1e-10), std::vector<Loop>{plain});
+}
+
+// Catches loops that are not all taken apart when one contour bridges to
+// many of them in turn (20000 squares hung from one point, each by an edge
+// walked there and back; the split must not grow with the square of the
+// points), nor when the contour starts inside a hung loop.
+TEST(GiClipLoops, UncombineTakesApartManyBridgedLoops) {
+  const std::size_t m = 20000;
+  Loop comb{{0, 0}};
+  for (std::size_t k = 0; k < m; ++k) {
+    const double x = 2.0 * double(k) + 1.0;
+    comb.insert(comb.end(), {{x, 1}, {x + 1, 1}, {x + 1, 2}, {x, 2}, {x, 1}, {0, 0}});
+  }
+  comb.insert(comb.end(), {{2.0 * m + 2, 0}, {2.0 * m + 2, 3}, {0, 3}});
+  const std::vector<Loop> loops = ZaGiClipLoops::uncombine(comb, 1e-10);
+  ASSERT_EQ(loops.size(), m + 1);
+  EXPECT_EQ(loops[0].size(), 4u);
+  double squares = 0;
+  for (std::size_t k = 1; k < loops.size(); ++k) squares += ZaGiClipLoops::area(loops[k]);
+  EXPECT_DOUBLE_EQ(squares, double(m));
+  // Started at the hole's second corner, closing through the bridge.
+  const Loop rotated{{4, 6}, {6, 6}, {6, 4}, {4, 4}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 4}};
+  const std::vector<Loop> two = ZaGiClipLoops::uncombine(rotated, 1e-10);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_DOUBLE_EQ(ZaGiClipLoops::area(two[0]) + ZaGiClipLoops::area(two[1]), 104.0);
+}
+
+}  // namespace zatest_GiClipLoopsTest

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <cstdio>
+#include <cstring>
+
+#include "gi/clip/GiOrthoClipperExImpl.h"
+#include "GiTestSupport.h"
+#include "RxTestRuntime.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+
+namespace zatest_GiOrthoClipperTest {
+
+// A clipper created through its class, wired between an entry point and a
+// call log.
+class GiOrthoClipperTest : public testing::Test {
+ protected:
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaGiConveyorNode> node;
+  ScopedRxClass<ZaGiExtAccum> accum;
+  ScopedRxClass<ZaGiOrthoClipper> clipper;
+  ScopedRxClass<ZaGiOrthoClipperEx> clipperEx;
+  ZaSmartPtr<ZaGiOrthoClipperEx> clip;
+  ZaGiConveyorEntryPoint entry;
+  GiCallLog sink;
+  GiTestContext ctx;
+
+  void SetUp() override {
+    clip = ZaGiOrthoClipperEx::createObject();
+    ASSERT_FALSE(clip.isNull());
+    clip->input().addSourceNode(entry);
+    clip->output().setDestGeometry(sink);
+    clip->setDrawContext(&ctx);
+    ZaGeDoubleArray dev;
+    dev.resize(5, 0.01);
+    clip->setDeviation(dev);
+  }
+  void TearDown() override { clip->input().removeSourceNode(entry); }
+  void box(double x0, double y0, double x1, double y1) {
+    const ZaGePoint2d corners[2] = {{x0, y0}, {x1, y1}};
+    clip->set(2, corners, false, 0, false, 0);
+  }
+  ZaGiConveyorGeometry& in() { return entry.destGeometry(); }
+};
+
+double area(const std::vector<ZaGePoint3d>& poly) {
+  double a = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const ZaGePoint3d &p = poly[i], &q = poly[(i + 1) % poly.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(a) / 2;
+}
+
+// The summed area of the polygons in a call log.
+double loggedArea(const GiCallLog& log) {
+  double total = 0;
+  for (const std::string& call : log.calls) {
+    std::vector<ZaGePoint3d> poly;
+    double x = 0, y = 0, z = 0;
+    const char* s = call.c_str() + call.find('(');
+    while (std::sscanf(s, "(%lf,%lf,%lf)", &x, &y, &z) == 3) {
+      poly.emplace_back(x, y, z);
+      s = std::strchr(s, ')') + 1;
+    }
+    total += area(poly);
+  }
+  return total;
+}
+
+// Catches a fresh or emptied clipper that stays in the chain or reports
+// clipping.
+TEST_F(GiOrthoClipperTest, FreshClipperIsTransparent) {
+  EXPECT_TRUE(clip->isEmpty());
+  EXPECT_EQ(clip->numClipStages(), 0u);
+  EXPECT_EQ(clip->clipStatus(), 0u);
+  EXPECT_EQ(clip->checkPointVisibility({1e9, 0, 0}), 1);
+  EXPECT_EQ(clip->getLimit(ZaGiOrthoClipperEx::kClipLimitMemory), 436906u * 120u);
+  EXPECT_EQ(&in(), &sink);
+  box(0, 0, 10, 10);
+  EXPECT_NE(&in(), &sink);
+  clip->disable();
+  EXPECT_EQ(&in(), &sink);
+  clip->enable();
+  EXPECT_TRUE(clip->popClipStage());
+  EXPECT_FALSE(clip->popClipStage());
+  EXPECT_EQ(&in(), &sink);
+}
+
+// Catches primitives inside that do not pass whole, outside ones that do
+// not vanish, and crossing ones not cut at the computed crossings.
+TEST_F(GiOrthoClipperTest, ClipsByABox) {
+  box(0, 0, 10, 10);
+  const ZaGePoint3d inside[] = {{1, 1, 0}, {9, 2, 0}};
+  const ZaGePoint3d outside[] = {{11, 1, 0}, {19, 2, 0}};
+  const ZaGePoint3d bent[] = {{-5, 5, 0}, {5, 5, 0}, {5, 15, 0}};
+  // y = 3 + (x + 4) / 4 - 1: crosses x = 0 at y = 3 and x = 10 at y = 5.5.
+  const ZaGePoint3d slanted[] = {{-4, 2, 0}, {16, 7, 0}};
+  in().polylineProc(2, inside, nullptr, nullptr, 4);
+  in().polylineProc(2, outside, nullptr, nullptr, 4);
+  in().polylineProc(3, bent, nullptr, nullptr, 4);
+  in().polylineProc(2, slanted, nullptr, nullptr, -1);
+  in().circleProc({5, 5, 0}, 2, {0, 0, 1}, nullptr);
+  in().circleProc({50, 5, 0}, 2, {0, 0, 1}, nullptr);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{
+                            "polyline 2 (1,1,0)(9,2,0) n- e- m4",
+                            "polyline 3 (0,5,0)(5,5,0)(5,10,0) n- e- m4",
+                            "polyline 2 (0,3,0)(10,5.5,0) n- e- m-1",
+                            "circle (5,5,0) r2 n(0,0,1) e-",
+                        }));
+  EXPECT_EQ(clip->clipStatus(), 8u);
+}
+
+// Catches cut polygons and curves that leave the box or miss its edge.
+TEST_F(GiOrthoClipperTest, CutsPolygonsAndCurvesAtTheBoundary) {
+  box(0, 0, 10, 10);
+  const ZaGePoint3d square[] = {{5, 5, 0}, {15, 5, 0}, {15, 15, 0}, {5, 15, 0}};
+  in().polygonProc(4, square, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_DOUBLE_EQ(area(sink.lastPoints), 25.0);
+  for (const ZaGePoint3d& p : sink.lastPoints) {
+    EXPECT_GE(p.x, 5.0);
+    EXPECT_LE(p.x, 10.0);
+    EXPECT_LE(p.y, 10.0);
+  }
+  sink.calls.clear();
+  in().circleProc({10, 5, 0}, 2, {0, 0, 1}, nullptr);
+  ASSERT_FALSE(sink.calls.empty());
+  bool onEdge = false;
+  for (const ZaGePoint3d& p : sink.lastPoints) {
+    EXPECT_LE(p.x, 10.0 + 1e-12);
+    EXPECT_NEAR(std::hypot(p.x - 10, p.y - 5), 2.0, 0.02);
+    onEdge = onEdge || std::fabs(p.x - 10.0) < 1e-12;
+  }
+  EXPECT_TRUE(onEdge);
+}
+
+// Catches Z limits that do not cut along Z.
+TEST_F(GiOrthoClipperTest, ZLimitsCut) {
+  const ZaGePoint2d corners[2] = {{0, 0}, {10, 10}};
+  clip->set(2, corners, true, 0.0, true, 1.0);
+  const ZaGePoint3d up[] = {{5, 5, -1}, {5, 5, 2}};
+  in().polylineProc(2, up, nullptr, nullptr, -1);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polyline 2 (5,5,0)(5,5,1) n- e- m-1"}));
+  ZaGePoint2dArray pts;
+  bool lower = false, upper = false;
+  double lz = 0, uz = 0;
+  clip->get(pts, lower, lz, upper, uz);
+  EXPECT_TRUE(lower && upper);
+  EXPECT_EQ(lz, 0.0);
+  EXPECT_EQ(uz, 1.0);
+  EXPECT_EQ(pts.length(), 4u);
+}
+
+// Catches regions that are not convex, have holes or are inverted cutting
+// polygons to the wrong area (expected areas worked out by hand).
+TEST_F(GiOrthoClipperTest, PolygonAreasAcrossRegionKinds) {
+  struct Row {
+    const char* name;
+    std::function<void(ZaGiOrthoClipperEx&)> setUp;
+    ZaGePoint3d lo, hi;
+    double area;
+  };
+  const Row rows[] = {
+      {"L-shape",
+       [](ZaGiOrthoClipperEx& c) {
+         const ZaGePoint2d ell[] = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
+         c.set(6, ell, false, 0, false, 0);
+       },
+       {2, 2, 0}, {8, 8, 0}, 27.0},
+      {"inverted box",
+       [](ZaGiOrthoClipperEx& c) {
+         const ZaGePoint2d box[] = {{0, 0}, {10, 10}};
+         c.set(true, 2, box, false, 0, false, 0);
+       },
+       {5, 5, 0}, {15, 15, 0}, 75.0},
+      {"box with a hole",
+       [](ZaGiOrthoClipperEx& c) {
+         const ZaGePoint2d pts[] = {{0, 0}, {10, 10}, {2, 2}, {4, 4}};
+         const std::int32_t counts[] = {2, -2};
+         c.pushClipStage(2, counts, 4, pts, 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+       },
+       {1, 1, 0}, {9, 9, 0}, 60.0},
+      {"nested squares by inclusion",
+       [](ZaGiOrthoClipperEx& c) {
+         const ZaGePoint2d pts[] = {{0, 0}, {10, 10}, {2, 2}, {4, 4}};
+         const std::int32_t counts[] = {2, 2};
+         c.pushClipStage(2, counts, 4, pts, 0, ZaGiOrthoClipperEx::kCCClassifyByInclusion, nullptr, 0, nullptr,
+                         nullptr);
+       },
+       {1, 1, 0}, {9, 9, 0}, 60.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clip->clearClipping(true);
+    r.setUp(*clip);
+    GiCallLog pieces;
+    clip->output().setDestGeometry(pieces);
+    const ZaGePoint3d square[] = {r.lo, {r.hi.x, r.lo.y, 0}, r.hi, {r.lo.x, r.hi.y, 0}};
+    in().polygonProc(4, square, nullptr, nullptr);
+    EXPECT_NEAR(loggedArea(pieces), r.area, 1e-9);
+    clip->output().setDestGeometry(sink);
+  }
+}
+
+// Catches stage bookkeeping that loses the single-stage, empty-set or
+// disabled state.
+TEST_F(GiOrthoClipperTest, StagesAndLimits) {
+  const ZaGePoint3d origin(0, 0, 0);
+  const ZaGeVector3d normal(1, 0, 0);
+  clip->pushClipStage(0, nullptr, 0, nullptr, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 1, &origin, &normal);
+  EXPECT_TRUE(clip->isSingleClipStage());
+  const ZaGePoint2d rect[2] = {{0, 0}, {1, 1}};
+  const std::int32_t hole = -2;
+  clip->pushClipStage(1, &hole, 2, rect, 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+  EXPECT_FALSE(clip->isSingleClipStage());
+  EXPECT_TRUE(clip->isEmptyClipSet());
+  EXPECT_EQ(&in(), &ZaGiEmptyGeometry::kVoid);
+  clip->disable();
+  EXPECT_EQ(&in(), &ZaGiEmptyGeometry::kVoid);  // still nothing visible
+  clip->enable();
+  EXPECT_TRUE(clip->popClipStage());
+  EXPECT_TRUE(clip->isSingleClipStage());
+  EXPECT_FALSE(clip->isEmptyClipSet());
+  EXPECT_EQ(clip->checkPointVisibility({-1, 0, 0}), -1);
+  EXPECT_ZA_ERROR(clip->enableClipStage(1, false), eInvalidIndex);
+  clip->enableClipStage(0, false);
+  EXPECT_EQ(&in(), &sink);
+  clip->setLimit(ZaGiOrthoClipperEx::kClipLimitMemory, 11999);
+  EXPECT_EQ(clip->getLimit(ZaGiOrthoClipperEx::kClipLimitMemory), 12000u);
+  EXPECT_ZA_ERROR(clip->setLimit(ZaGiOrthoClipperEx::ClipLimit(1), 5), eInvalidIndex);
+}
+
+// Catches a boundary query answered from the block's axis-aligned hull (the
+// diagonal slab near the corner is outside, its hull is not), forwarded
+// downstream, or not told that an empty clip set removes everything.
+TEST_F(GiOrthoClipperTest, BoundaryQueryClassifiesTheOrientedBlock) {
+  auto& impl = static_cast<ZaGiOrthoClipperExImpl&>(*clip);
+  struct Row {
+    ZaGeBoundBlock3d block;
+    std::uint32_t flags;
+  };
+  const ZaGeVector3d up(0, 0, 1);
+  const Row rows[] = {
+      {ZaGeBoundBlock3d({1, 1, 0}, {2, 2, 1}), 0x1},
+      {ZaGeBoundBlock3d({5, 5, 0}, {15, 15, 1}), 0x1 | 8},
+      {ZaGeBoundBlock3d({20, 20, 0}, {21, 21, 1}), 0x1 | 0x18},
+      {ZaGeBoundBlock3d({9, 12.5, 0}, {4, -4, 0}, {0.5, 0.5, 0}, up), 0x1 | 0x18},
+      {ZaGeBoundBlock3d({9, 9.5, 0}, {4, -4, 0}, {0.5, 0.5, 0}, up), 0x1 | 8},
+  };
+  std::uint32_t flags = 0x1;
+  impl.conveyorBoundaryInfoProc(rows[2].block, flags);
+  EXPECT_EQ(flags, 0x1u);  // nothing clips yet
+  box(0, 0, 10, 10);
+  for (const Row& r : rows) {
+    flags = 0x1;
+    impl.conveyorBoundaryInfoProc(r.block, flags);
+    EXPECT_EQ(flags, r.flags);
+  }
+  EXPECT_TRUE(sink.calls.empty());
+  const ZaGePoint2d rect[2] = {{0, 0}, {1, 1}};
+  const std::int32_t hole = -2;
+  clip->pushClipStage(1, &hole, 2, rect, 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+  ASSERT_TRUE(clip->isEmptyClipSet());
+  flags = 0;
+  impl.conveyorBoundaryInfoProc(rows[0].block, flags);
+  EXPECT_EQ(flags, 0x18u);
+}
+
+}  // namespace zatest_GiOrthoClipperTest
