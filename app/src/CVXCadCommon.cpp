@@ -6,7 +6,7 @@
 
 #include "runtime/rx/RxInit.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "runtime/text/ZaPrintConsole.h"
 #include "runtime/io/ZaStreamBuf.h"
 #include "app/ZaAppPaths.h"

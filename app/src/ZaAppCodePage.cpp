@@ -12,7 +12,7 @@
 #include "app/CVXCadCommon.h"
 #include "app/ZaAppPaths.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/io/RxSystemServices.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/CVXCadCommon.h"
 #include "app/ZaAppSeams.h"
-#include "ZaDbBaseDatabasePE.h"
-#include "ZaDbDatabase.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
+#include "database/database/ZaDbDatabase.h"
 
 bool zaAppHatchDensityFor(double squareMetres, std::uint32_t& density) {
   if (!(squareMetres >= 10000.0)) return false;

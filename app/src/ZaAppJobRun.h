@@ -11,7 +11,7 @@
 #include "app/ZaAppJob.h"
 #include "app/ZaAppPlotStyles.h"
 #include "app/ZaAppSeams.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbSpaceExtents.h"
 
 namespace zaapp_run {

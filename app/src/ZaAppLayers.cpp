@@ -1,11 +1,11 @@
 // Layer adjustments before the export: plottable, frozen, prefixed and
 // erased layers.
 #include "app/CVXCadCommon.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbEntity.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbSymbolTable.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaPrintConsole.h"
 

@@ -4,13 +4,13 @@
 
 #include "app/CVXCadCommon.h"
 #include "app/ZaAppSeams.h"
-#include "ZaDbBaseDatabasePE.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbLayout.h"
-#include "ZaDbViewport.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/viewport/ZaDbViewport.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zaapp_layout_check {

@@ -16,7 +16,7 @@
 #include "raster/RasterProcessingServices.h"
 #include "raster/RxRasterServicesModule.h"
 #include "app/ZaAppSeams.h"
-#include "ZaDbCoreModule.h"
+#include "database/database/ZaDbCoreModule.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbIOModuleImpl.h"
 

@@ -9,10 +9,10 @@
 #include "runtime/rx/RxInit.h"
 #include "runtime/io/RxSystemServices.h"
 #include "app/CVXCadCommon.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbLayout.h"
-#include "ZaDbLayoutIterator.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/layout/ZaDbLayoutIterator.h"
 #include "runtime/rx/ZaError.h"
 
 void ZaAppPlotStyleContext::setPlotStyleTable(const ZaPsPlotStyleTablePtr& table, bool named) {

@@ -4,13 +4,13 @@
 
 #include "app/CVXCadCommon.h"
 #include "app/ZaAppSeams.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbEntity.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbLayout.h"
-#include "ZaDbLayoutIterator.h"
-#include "ZaDbSymbolTable.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/layout/ZaDbLayoutIterator.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zaapp_xrefs {

@@ -16,7 +16,7 @@
 #include "app/ZaAppExportParams.h"
 #include "app/ZaAppPaths.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaStreamBuf.h"
 

@@ -19,7 +19,7 @@
 #include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"

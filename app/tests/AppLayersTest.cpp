@@ -6,26 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include "ZaDbViewTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
 
 #include "app/CVXCadCommon.h"
 #include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
 #include "app/ZaAppSeams.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryWithDefault.h"
-#include "ZaDbLayerTableRecord.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbMText.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbViewportTableRecord.h"
-#include "ZaDbViewport.h"
-#include "ZaDbXrecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
+#include "database/viewport/ZaDbViewport.h"
+#include "database/objects/ZaDbXrecord.h"
 
 namespace zatest_AppLayersTest {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbMLeaderStyle.h"
-#include "ZaDbMaterial.h"
-#include "ZaDbTableStyle.h"
-#include "ZaDbVisualStyle.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
+#include "database/objects/ZaDbMaterial.h"
+#include "database/objects/ZaDbTableStyle.h"
+#include "database/objects/ZaDbVisualStyle.h"
 #include "ZaDwgFileLoader.h"
 
 namespace zatest_AppReadCompletion {

@@ -11,9 +11,9 @@
 
 #include "runtime/io/RxSystemServicesImpl.h"
 #include "app/ZaAppSeams.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbHostAppServices.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 
 /// The POSIX system services of the converter.
 class ExSystemServices : public RxSystemServicesImpl {};

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "raster/PsPlotStyleTable.h"
-#include "ZaGiContextForDbDatabase.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 
 class ZaAppPlotStyleContext : public ZaGiContextForDbDatabase {
  public:

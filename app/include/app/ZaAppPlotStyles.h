@@ -11,7 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "ZaCmColor.h"
+#include "database/object/ZaCmColor.h"
 
 class ZaDbDatabase;
 class ZaDbBlockTableRecord;

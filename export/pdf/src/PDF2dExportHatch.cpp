@@ -10,7 +10,7 @@
 #include "pdf/PDF2dExportDevice.h"
 #include "PdfBezierSpline.h"
 #include "pdf/PdfContentStream.h"
-#include "ZaDbBasePEs.h"
+#include "database/root/ZaDbBasePEs.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/arcs/ZaGeEllipArc2d.h"

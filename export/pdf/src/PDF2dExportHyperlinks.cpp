@@ -12,8 +12,8 @@
 #include "pdf/PdfOCManager.h"
 #include "pdf/PdfSimpleObjects.h"
 #include "runtime/io/RxSystemServices.h"
-#include "ZaDbBaseDatabasePE.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {

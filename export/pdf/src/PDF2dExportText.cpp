@@ -21,7 +21,7 @@
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"
 #include "geometry/basics/ZaGeVector2d.h"
-#include "fonts/ZaTextIterator.h"
+#include "database/fonts/ZaTextIterator.h"
 
 namespace KV_PDF_2D_EXPORT {
 

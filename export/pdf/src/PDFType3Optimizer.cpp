@@ -14,7 +14,7 @@
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"
 #include "geometry/basics/ZaGeVector2d.h"
-#include "fonts/ZaShxFont.h"
+#include "database/fonts/ZaShxFont.h"
 
 namespace KV_PDF_2D_EXPORT {
 

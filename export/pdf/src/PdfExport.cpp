@@ -15,7 +15,7 @@
 #include "pdf/PdfObject.h"
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxInit.h"
-#include "ZaDbBaseDatabasePE.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
 #include "runtime/rx/ZaError.h"
 
 using KV_PDF_2D_EXPORT::ZaPdfExportModule;

@@ -6,11 +6,11 @@
 
 #include "pdf/PdfExportErrors.h"
 #include "pdf/PdfOCManager.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbPlotSettings.h"
-#include "ZaDbPlotSettingsTables.h"
-#include "ZaDbSymbolTable.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/layout/ZaDbPlotSettings.h"
+#include "database/layout/ZaDbPlotSettingsTables.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaDbLayout.h"
+#include "database/layout/ZaDbLayout.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
-#include "ZaGsLayoutHelper.h"
+#include "database/layout/ZaGsLayoutHelper.h"
 
 namespace KV_PDF_2D_EXPORT {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "FontTestSupport.h"
+#include "../../../kernel/database/tests/fonts/FontTestSupport.h"
 #include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
@@ -49,8 +49,8 @@
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 #include "ZaTestTable.h"
-#include "fonts/ZaTrueTypeEngine.h"
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaTrueTypeEngine.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 
 namespace zatest_PdfExportViewTest {
 

@@ -9,7 +9,7 @@
 
 #include "PDF2dExportHatch.h"
 #include "RxTestRuntime.h"
-#include "ZaDbBasePEs.h"
+#include "database/root/ZaDbBasePEs.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"

@@ -15,13 +15,13 @@
 
 #include "DwgTestSupport.h"
 #include "DxfTestSupport.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbLayout.h"
-#include "ZaDbLayouts.h"
-#include "ZaDbUndoFiler.h"
-#include "ZaDbViewport.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/layout/ZaDbLayouts.h"
+#include "database/undo/ZaDbUndoFiler.h"
+#include "database/viewport/ZaDbViewport.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDbLayoutActivationCorpusTest {

@@ -12,20 +12,20 @@
 #include <sstream>
 
 #include "RxTestRuntime.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryWithDefault.h"
-#include "ZaDbDwgFiler.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/filing/ZaDbDwgFiler.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
 #include "ZaDbIOModuleImpl.h"
-#include "ZaDbLayout.h"
-#include "ZaDbObjectReactor.h"
-#include "ZaDbXrecord.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/object/ZaDbObjectReactor.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zatest_ZaDbLayoutCorpusTest {
 

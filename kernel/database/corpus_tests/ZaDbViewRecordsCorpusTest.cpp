@@ -10,12 +10,12 @@
 #include <fstream>
 #include <map>
 
-#include "../tests/ZaDbTestFilers.h"
+#include "ZaDbTestFilers.h"
 #include "DxfTestSupport.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbUCSTableRecord.h"
-#include "ZaDbViewTableRecord.h"
-#include "ZaDbViewportTableRecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 
 namespace zatest_viewrecordscorpus {
 namespace fs = std::filesystem;

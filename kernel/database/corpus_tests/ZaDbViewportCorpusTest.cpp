@@ -13,11 +13,11 @@
 #include <sstream>
 
 #include "DxfTestSupport.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbEntity.h"
-#include "ZaDbObjectIteratorImpl.h"
-#include "ZaDbScale.h"
-#include "ZaDbViewport.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/entity/ZaDbObjectIteratorImpl.h"
+#include "database/annotation/ZaDbScale.h"
+#include "database/viewport/ZaDbViewport.h"
 
 namespace zatest_ZaDbViewportCorpusTest {
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDwgFiler.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgFiler.h"
 
 class FuzzDwgFiler : public ZaDbDwgFiler {
  public:

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ZaDbTestFilers.h"
-#include "ZaDxfCode.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaDxfCode.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_db {
 

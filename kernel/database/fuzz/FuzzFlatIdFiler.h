@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDbDxfFiler.h"
-#include "ZaDbObject.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/object/ZaDbObject.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaFlatFiler.h"
+#include "database/filing/ZaFlatFiler.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "runtime/io/ZaMemoryStream.h"
 

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbObjectIteratorImpl.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/entity/ZaDbObjectIteratorImpl.h"
 #include "FuzzFlatIdFiler.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace {
 

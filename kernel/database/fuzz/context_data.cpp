@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbObjectContextData.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/annotation/ZaDbObjectContextData.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ZaConvertUTF.h"
+#include "database/root/ZaConvertUTF.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

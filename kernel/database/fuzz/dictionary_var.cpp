@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionaryVar.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaFlatFiler.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/filing/ZaFlatFiler.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_dictvar {
 

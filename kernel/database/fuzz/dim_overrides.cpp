@@ -6,12 +6,12 @@
 
 #include "FuzzDwgFiler.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDimVarOverrides.h"
-#include "ZaDbResBufFiling.h"
-#include "ZaDbSysVarDict.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
+#include "database/filing/ZaDbResBufFiling.h"
+#include "database/sysvars/ZaDbSysVarDict.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();

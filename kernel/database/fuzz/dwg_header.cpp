@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "FuzzDwgFiler.h"
-#include "ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDwgFiler.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

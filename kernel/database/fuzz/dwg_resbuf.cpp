@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "FuzzDwgFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbResBufFiling.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbResBufFiling.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();

@@ -7,9 +7,9 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbFieldList.h"
+#include "database/objects/ZaDbFieldList.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace {
 

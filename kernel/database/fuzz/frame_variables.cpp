@@ -8,10 +8,10 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbFrameVariables.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/sysvars/ZaDbFrameVariables.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_framevars {
 

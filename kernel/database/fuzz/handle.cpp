@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ZaDbHandle.h"
+#include "database/root/ZaDbHandle.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbLayout.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/layout/ZaDbLayout.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_layout {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "runtime/gi/GiMaterialTexture.h"
 #include "runtime/gi/GiVariant.h"
-#include "ZaDbMaterial.h"
+#include "database/objects/ZaDbMaterial.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_material {
 

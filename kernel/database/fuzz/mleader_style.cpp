@@ -8,10 +8,10 @@
 
 #include "FuzzFlatIdFiler.h"
 #include "FuzzRoundTrip.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbMLeaderStyle.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_mleaderstyle {
 

@@ -7,10 +7,10 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbMlineStyle.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbMlineStyle.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_mlinestyle {
 

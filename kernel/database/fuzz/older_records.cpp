@@ -9,14 +9,14 @@
 #include "FuzzFlatIdFiler.h"
 #include "runtime/gi/GiMaterialTexture.h"
 #include "runtime/gi/GiVariant.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbMLeaderStyle.h"
-#include "ZaDbMaterial.h"
-#include "ZaDbTableStyle.h"
-#include "ZaDbXrecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
+#include "database/objects/ZaDbMaterial.h"
+#include "database/objects/ZaDbTableStyle.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_olderrecords {
 void classesUp() {

@@ -6,14 +6,14 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbLinetypeTableRecord.h"
-#include "ZaDbObjectIteratorImpl.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "ZaDbUCSTableRecord.h"
-#include "ZaDbViewTableRecord.h"
-#include "ZaDbViewportTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/entity/ZaDbObjectIteratorImpl.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_r12records {

@@ -6,8 +6,8 @@
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
-#include "fonts/ZaShxBigFont.h"
-#include "fonts/ZaShxFont.h"
+#include "database/fonts/ZaShxBigFont.h"
+#include "database/fonts/ZaShxFont.h"
 
 namespace {
 

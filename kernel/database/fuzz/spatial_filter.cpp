@@ -7,10 +7,10 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbSpatialFilter.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbSpatialFilter.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_spatial_filter {
 

@@ -6,12 +6,12 @@
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
 #include "runtime/gi/GiVariant.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbVisualStyle.h"
-#include "ZaDbXrecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbVisualStyle.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_styleroundtrip {
 void classesUp() {

@@ -9,14 +9,14 @@
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
 #include "runtime/gi/GiToneOperatorParameters.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbSun.h"
-#include "ZaDbToneOperators.h"
-#include "ZaDbXrecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbSun.h"
+#include "database/gicontext/ZaDbToneOperators.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "ZaFuzzSupport.h"
-#include "ZaGiSkyParameters.h"
-#include "ZaResBuf.h"
+#include "database/gicontext/ZaGiSkyParameters.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_sun {
 

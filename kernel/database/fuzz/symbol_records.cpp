@@ -5,24 +5,24 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbLinetypeTableRecord.h"
-#include "ZaDbObjectIteratorImpl.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "ZaDbUCSTableRecord.h"
-#include "ZaDbVXTableRecord.h"
-#include "ZaDbViewTableRecord.h"
-#include "ZaDbViewportTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/entity/ZaDbObjectIteratorImpl.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/symtab/ZaDbVXTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaFlatFiler.h"
+#include "database/filing/ZaFlatFiler.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_symtab {
 

@@ -9,10 +9,10 @@
 
 #include "FuzzFlatIdFiler.h"
 #include "FuzzRoundTrip.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbTableStyle.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbTableStyle.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_tablestyle {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbObjectIteratorImpl.h"
-#include "ZaDbViewport.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbObjectIteratorImpl.h"
+#include "database/viewport/ZaDbViewport.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace {
 

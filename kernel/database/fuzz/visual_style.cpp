@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbVisualStyle.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbVisualStyle.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_visualstyle {
 

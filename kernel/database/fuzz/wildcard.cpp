@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ZaFuzzSupport.h"
-#include "ZaWildcard.h"
+#include "database/root/ZaWildcard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Bytes as characters; the first zero byte separates pattern and text, a

@@ -8,17 +8,17 @@
 
 #include "GiDrawRecorder.h"
 #include "RxTestRuntime.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbColor.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbEntity.h"
-#include "ZaDbEntityContainer.h"
-#include "ZaDbObjectIteratorImpl.h"
-#include "ZaDbObjectReactor.h"
-#include "ZaResBuf.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbColor.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/entity/ZaDbObjectIteratorImpl.h"
+#include "database/object/ZaDbObjectReactor.h"
+#include "database/object/ZaResBuf.h"
 
 /// A line segment from `start` to `end`.
 class EntTestLine : public ZaDbEntity {

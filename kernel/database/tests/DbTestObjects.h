@@ -7,11 +7,11 @@
 
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxDictionary.h"
-#include "ZaBaseDatabaseBy.h"
-#include "ZaDbBaseDatabasePE.h"
-#include "ZaDbBasePEs.h"
-#include "ZaDbStub.h"
-#include "ZaGiDefaultContext.h"
+#include "database/root/ZaBaseDatabaseBy.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
+#include "database/root/ZaDbBasePEs.h"
+#include "database/root/ZaDbStub.h"
+#include "database/gicontext/ZaGiDefaultContext.h"
 
 /// A database object of its own registered class.
 class FakeDb : public ZaRxObject {

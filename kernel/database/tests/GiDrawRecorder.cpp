@@ -8,8 +8,8 @@
 #include "gi/simplifier/GiPolyline.h"
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/GiShellData.h"
-#include "ZaDbHandle.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbHandle.h"
+#include "database/root/ZaDbStub.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 

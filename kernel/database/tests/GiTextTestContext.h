@@ -3,9 +3,9 @@
 // the text conveyor needs.
 #pragma once
 
-#include "FontTestSupport.h"
+#include "fonts/FontTestSupport.h"
 #include "gi/nodes/GiXform.h"
-#include "ZaGiDefaultContext.h"
+#include "database/gicontext/ZaGiDefaultContext.h"
 
 class TextContext : public ZaGiDefaultContext {
  public:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RxTestRuntime.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 
 /// A custom object class that can refuse opening.
 class CoreTestObject : public ZaDbObject {

@@ -4,18 +4,18 @@
 #pragma once
 
 #include "RxTestRuntime.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryWithDefault.h"
-#include "ZaDbEntityContainer.h"
-#include "ZaDbEntity.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbLinetypeTableRecord.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "ZaRxEvent.h"
-#include "ZaDbViewportTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/root/ZaRxEvent.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 
 struct StandardTableClasses {
   ScopedRxClass<ZaDbLayerTableRecord> layer;

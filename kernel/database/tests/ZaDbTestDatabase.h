@@ -3,9 +3,9 @@
 
 #include <map>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbUndoFiler.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/undo/ZaDbUndoFiler.h"
 
 /// Gives `db` an undo filer object, so that erasing keeps objects (a
 /// database that never had one erases them for good).

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 /// Version, database and audit of a test load.
 class TestController : public ZaDbFilerController {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../fuzz/ZaDxfToolRuntime.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zaload_bench {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ZaBinaryData.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/object/ZaBinaryData.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgFileStream.h"

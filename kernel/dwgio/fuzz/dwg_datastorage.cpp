@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsRecordsSet.h"
 #include "ZaDwgDataStorage.h"

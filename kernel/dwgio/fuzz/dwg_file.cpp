@@ -6,7 +6,7 @@
 // that names protection fails for want of a crypt service).
 #include <cstdint>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDxfToolRuntime.h"

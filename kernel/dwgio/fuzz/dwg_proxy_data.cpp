@@ -7,7 +7,7 @@
 // addresses, never outside input.
 #include <cstdint>
 
-#include "ZaDbClassList.h"
+#include "database/filing/ZaDbClassList.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDwgStream.h"
 #include "ZaDxfToolRuntime.h"

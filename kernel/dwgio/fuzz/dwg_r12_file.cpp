@@ -4,7 +4,7 @@
 // or fails with a documented error.
 #include <cstdint>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDxfToolRuntime.h"
 #include "runtime/io/ZaFlatMemStream.h"

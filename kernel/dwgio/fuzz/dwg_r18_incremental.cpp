@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18PagedWriter.h"
 #include "ZaFuzzSupport.h"

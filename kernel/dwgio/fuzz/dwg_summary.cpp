@@ -4,8 +4,8 @@
 // and read again, which must give the same texts and pair count.
 #include <cstdint>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbSummaryInfo.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbSummaryInfo.h"
 #include "ZaDwgSummaryInfo.h"
 #include "ZaFuzzSupport.h"
 

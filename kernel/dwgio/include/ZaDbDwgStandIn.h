@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDbHandle.h"
-#include "ZaDbObject.h"
+#include "database/root/ZaDbHandle.h"
+#include "database/object/ZaDbObject.h"
 #include "runtime/text/ZaString.h"
 
 /// Keeps one object record of a drawing file as read: its type code, the

@@ -2,7 +2,7 @@
 // values older files do not hold.
 #pragma once
 
-#include "ZaDbFiler.h"
+#include "database/filing/ZaDbFiler.h"
 
 class ZaDbDatabase;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "runtime/rx/RxObject.h"
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 #include "runtime/text/ZaString.h"
 
 class ZaAuditInfo;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/text/ZaCodePageId.h"
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 
 class ZaStreamBuf;
 class ZaAnsiString;

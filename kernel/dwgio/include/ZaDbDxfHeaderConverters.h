@@ -3,9 +3,9 @@
 #pragma once
 
 #include "runtime/rx/RxObject.h"
-#include "ZaCmColor.h"
+#include "database/object/ZaCmColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDbAnnotationScale;

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "ZaDbDxfFilerImpl.h"
-#include "ZaDbDxfLoadResolver.h"
+#include "database/filing/ZaDbDxfLoadResolver.h"
 #include "ZaDbFilerControllerImpl.h"
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 #include "runtime/rx/RxClass.h"
-#include "ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDwgDataStorage.h"
 #include "ZaDwgFileSections.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ZaDbDxfFilerImpl.h"
-#include "ZaDbEntity.h"
-#include "ZaDbObject.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/object/ZaDbObject.h"
 
 #include <string>
 

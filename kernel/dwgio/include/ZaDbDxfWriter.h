@@ -8,7 +8,7 @@
 
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbFilerControllerImpl.h"
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 
 #include "ZaDbDxfLoader.h"
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "runtime/rx/RxObject.h"
-#include "ZaDbFiler.h"
-#include "ZaDbObjectId.h"
-#include "ZaDbObjectIdRefList.h"
+#include "database/filing/ZaDbFiler.h"
+#include "database/object/ZaDbObjectId.h"
+#include "database/filing/ZaDbObjectIdRefList.h"
 #include "runtime/text/ZaString.h"
 
 /// A filer controller of this library. Reads are controlled by openR,

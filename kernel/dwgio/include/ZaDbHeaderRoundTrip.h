@@ -5,8 +5,8 @@
 // variables.
 #pragma once
 
-#include "ZaDbFiler.h"
-#include "ZaDbObjectImpl.h"
+#include "database/filing/ZaDbFiler.h"
+#include "database/object/ZaDbObjectImpl.h"
 
 class ZaDbDatabase;
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "runtime/rx/RxDynamicLinker.h"
-#include "ZaDbFiler.h"
-#include "ZaDbIOModule.h"
+#include "database/filing/ZaDbFiler.h"
+#include "database/filing/ZaDbIOModule.h"
 #include "ZaDbFilerControllerImpl.h"
-#include "ZaDbObjectImpl.h"
+#include "database/object/ZaDbObjectImpl.h"
 
 class ZaStreamBuf;
 class ZaDbDatabase;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ZaDbObjectId.h"
-#include "ZaDbObjectImpl.h"  // ZaDb::SaveType
+#include "database/object/ZaDbObjectId.h"
+#include "database/object/ZaDbObjectImpl.h"  // ZaDb::SaveType
 
 class ZaDbFilerControllerImpl;
 

@@ -3,9 +3,9 @@
 // stored with it.
 #pragma once
 
-#include "ZaDbEntity.h"
-#include "ZaDbObject.h"
-#include "ZaDbObjectImpl.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/object/ZaDbObject.h"
+#include "database/object/ZaDbObjectImpl.h"
 #include "ZaProxyStuff.h"
 
 class ZaDwgStream;

@@ -3,7 +3,7 @@
 // is of its class again.
 #pragma once
 
-#include "ZaDbObject.h"
+#include "database/object/ZaDbObject.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 class ZaDbEntity;

@@ -3,7 +3,7 @@
 // entity class and to the classes that draw from their stored graphics.
 #pragma once
 
-#include "ZaDbEntity.h"
+#include "database/entity/ZaDbEntity.h"
 
 class ZaDbEntityWithGrDataPEImpl : public ZaDbEntityWithGrDataPE {
  public:

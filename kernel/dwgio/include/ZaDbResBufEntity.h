@@ -2,7 +2,7 @@
 // layout, and a chain read back into an object.
 #pragma once
 
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 class ZaDbDatabase;
 class ZaDbObject;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ZaDbDxfFilerImpl.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 /// A DXF filer whose medium is a chain of result buffers: each item
 /// written becomes one result buffer appended after the current one (what

@@ -10,8 +10,8 @@
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxObject.h"
 #include "runtime/text/ZaAnsiString.h"
-#include "ZaBinaryData.h"
-#include "ZaDbObjectId.h"
+#include "database/object/ZaBinaryData.h"
+#include "database/object/ZaDbObjectId.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 #include "ZaDwgDataStorage.h"
 #include "runtime/rx/RxObject.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZaDbDataStorage.h"
+#include "database/database/ZaDbDataStorage.h"
 #include "runtime/io/ZaStreamBuf.h"
 
 class ZaByteReader;

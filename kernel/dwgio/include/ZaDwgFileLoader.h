@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZaDbDatabaseHeader.h"
+#include "database/database/ZaDbDatabaseHeader.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgFileSecurity.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/text/ZaString.h"
-#include "ZaThumbnailImage.h"
+#include "database/database/ZaThumbnailImage.h"
 
 class ZaByteReader;
 class ZaDwgStream;

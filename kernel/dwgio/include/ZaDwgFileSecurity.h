@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "ZaDbSecurityParams.h"
-#include "ZaPwdCache.h"
+#include "database/database/ZaDbSecurityParams.h"
+#include "database/root/ZaPwdCache.h"
 #include "runtime/base/ZaResult.h"
 #include "runtime/text/ZaString.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 
 class ZaDbDatabase;
 class ZaDbDwgFiler;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 #include "runtime/text/ZaString.h"
-#include "ZaXDataIterator.h"
+#include "database/object/ZaXDataIterator.h"
 
 class ZaDbDatabase;
 

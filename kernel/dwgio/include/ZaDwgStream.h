@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ZaBinaryData.h"
-#include "ZaDbDwgFiler.h"
+#include "database/object/ZaBinaryData.h"
+#include "database/filing/ZaDbDwgFiler.h"
 
 /// A byte buffer with a length in bits; its last byte holds the final bits
 /// in its most significant positions.

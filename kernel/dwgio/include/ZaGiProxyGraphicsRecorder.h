@@ -12,7 +12,7 @@
 
 #include "gi/vectorizer/GiBaseVectorizer.h"
 #include "gi/conveyor/GiSubEntityTraitsData.h"
-#include "ZaDbFiler.h"
+#include "database/filing/ZaDbFiler.h"
 
 class ZaDbDatabase;
 class ZaDbEntity;

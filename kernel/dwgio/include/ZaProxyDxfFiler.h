@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/rx/RxObject.h"
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "ZaDwgStream.h"
 #include "ZaProxyStuff.h"
 

@@ -11,8 +11,8 @@
 
 #include "runtime/rx/RxClass.h"
 #include "ZaDbDxfFilerImpl.h"
-#include "ZaDbObjectId.h"
-#include "ZaDbObjectImpl.h"
+#include "database/object/ZaDbObjectId.h"
+#include "database/object/ZaDbObjectImpl.h"
 
 class ZaDbDxfFiler;
 class ZaDbDwgFiler;

@@ -1,9 +1,9 @@
 // The application information of DWG saves of 2004 and later.
 #include "ZaDbAppInfo.h"
 
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbCoreModule.h"
-#include "ZaDbFiler.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbCoreModule.h"
+#include "database/filing/ZaDbFiler.h"
 
 namespace zadbappinfo {
 

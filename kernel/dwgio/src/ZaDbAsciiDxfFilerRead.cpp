@@ -4,8 +4,8 @@
 
 #include "runtime/text/ZaAnsiString.h"
 #include "ZaDbDxfFilerImpl.h"
-#include "ZaDxfCode.h"
-#include "ZaDbFileLiterals.h"
+#include "database/object/ZaDxfCode.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDxfTextCodec.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaStrToD.h"

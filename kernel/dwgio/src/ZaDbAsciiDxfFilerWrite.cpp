@@ -10,8 +10,8 @@
 #include "runtime/text/ZaAnsiString.h"
 #include "runtime/text/ZaDToStr.h"
 #include "ZaDbDxfFilerImpl.h"
-#include "ZaDbObjectId.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDbObjectId.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
 #include "runtime/io/ZaStreamBuf.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "ZaDbDxfFilerImpl.h"
-#include "ZaDbObjectId.h"
-#include "ZaDxfCode.h"
-#include "ZaDbFileLiterals.h"
+#include "database/object/ZaDbObjectId.h"
+#include "database/object/ZaDxfCode.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDxfTextCodec.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaStreamBuf.h"

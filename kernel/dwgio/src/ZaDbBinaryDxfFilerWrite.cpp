@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ZaDbDxfFilerImpl.h"
-#include "ZaDbObjectId.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDbObjectId.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
 #include "runtime/text/ZaStrToD.h"
 #include "runtime/io/ZaStreamBuf.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ZaDbBlockBegin.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbSymbolTable.h"
+#include "database/entity/ZaDbBlockBegin.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 
 namespace zadxf_blocknames {
 

@@ -8,11 +8,11 @@
 
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbDxfLoader.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbObject.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/object/ZaDbObject.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaProxyClass.h"
 

@@ -1,11 +1,11 @@
 #include "ZaDbDxfClasses.h"
 
 #include "runtime/rx/RxClass.h"
-#include "ZaDbClassList.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbEntity.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbClassList.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaProxyClass.h"
 #include "ZaDxfTextCodec.h"
 

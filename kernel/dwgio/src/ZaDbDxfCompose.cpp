@@ -1,7 +1,7 @@
 #include "ZaDbDxfCompose.h"
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 namespace zadxf_compose {
 

@@ -4,10 +4,10 @@
 
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbStub.h"
-#include "ZaDbStub.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace L = ZaDbFileLiterals::Dxf;
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbHandle.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaDbHandle.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDxfTextCodec.h"
 #include "runtime/rx/ZaError.h"

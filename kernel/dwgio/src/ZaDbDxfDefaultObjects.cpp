@@ -1,15 +1,15 @@
 // The default records a drawing needs, restored by the DXF reader for its
 // callers.
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbDxfLoader.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbLinetypeTableRecord.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadxf_defaults {

@@ -1,18 +1,18 @@
 #include "ZaDbDxfDictVars.h"
 
 #include "runtime/rx/RxClass.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbAuditReporter.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbSysVarErrors.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryVar.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbXrecord.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbAuditReporter.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/sysvars/ZaDbSysVarErrors.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGePoint2d.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zadxf_dictvars {
 

@@ -1,7 +1,7 @@
 #include "ZaDbDxfEvents.h"
 
 #include "runtime/rx/ZaError.h"
-#include "ZaRxEvent.h"
+#include "database/root/ZaRxEvent.h"
 
 namespace zadb_dxfevents {
 /// The event source as its implementation; null when none is installed.

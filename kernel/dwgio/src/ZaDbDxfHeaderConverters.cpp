@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <string>
 
-#include "ZaDbAnnotationScale.h"
-#include "ZaDbAnnotationScaleCollection.h"
-#include "ZaDbBaseUnitsFormatter.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbScaleRuntime.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbSymbolTable.h"
+#include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/annotation/ZaDbAnnotationScaleCollection.h"
+#include "database/root/ZaDbBaseUnitsFormatter.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/annotation/ZaDbScaleRuntime.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadxf_hdrconv {

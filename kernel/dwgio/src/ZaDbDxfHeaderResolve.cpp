@@ -3,13 +3,13 @@
 // bases, and the view of an active viewport the file does not have.
 #include <strings.h>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDxfLoader.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbViewportTableRecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaStrToD.h"
 

@@ -10,10 +10,10 @@
 #include <type_traits>
 
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbDxfLoader.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDxfCode.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
 
 namespace H = ZaDbFileLiterals::DxfHeader;

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDwgVersion.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/filing/ZaDbDwgVersion.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDmUtil.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/sysvars/ZaDmUtil.h"
 #include "runtime/rx/ZaError.h"
-#include "fonts/ZaAnsiTextIterator.h"
+#include "database/fonts/ZaAnsiTextIterator.h"
 
 namespace zadxf_hdrout_literals = ZaDbFileLiterals::DxfHeaderOut;
 

@@ -2,7 +2,7 @@
 // records of each section.
 #include "ZaDbDxfLoader.h"
 
-#include "ZaDbDatabaseConvert.h"
+#include "database/database/ZaDbDatabaseConvert.h"
 
 #include "ZaDbDxfCompose.h"
 #include "ZaDbDxfDataStorage.h"
@@ -16,13 +16,13 @@
 #include <strings.h>
 
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDwgVersion.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbDwgVersion.h"
 #include "ZaDbDxfStandIn.h"
-#include "ZaDbStub.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbStub.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 #include "ZaDxfTextCodec.h"
 

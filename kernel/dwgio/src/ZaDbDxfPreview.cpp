@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "ZaDbDwgVersion.h"
+#include "database/filing/ZaDbDwgVersion.h"
 #include "ZaDbDxfLoader.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadxf_preview {

@@ -1,6 +1,6 @@
 #include "ZaDbDxfStandIn.h"
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace zadxf_standin {
 // Database objects count their references in their implementation record.

@@ -3,10 +3,10 @@
 #include "ZaDbHeaderRoundTrip.h"
 
 #include "runtime/rx/RxClass.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseConvertPE.h"
-#include "ZaDbDictionaryVar.h"
-#include "ZaDbStub.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDatabaseConvertPE.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
+#include "database/root/ZaDbStub.h"
 #include "ZaProxyConversion.h"
 
 namespace zadb_hdrrtpe {

@@ -7,19 +7,19 @@
 #include <set>
 #include <vector>
 
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDimStyleTableRecord.h"
-#include "ZaDbDimVarOverrides.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "ZaDbDxfDictVars.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbDictionaryWithDefault.h"
-#include "ZaDbUCSTableRecord.h"
-#include "ZaDbXrecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zadb_hdrrt14 {
 

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDxfDictVars.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbXrecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zadb_hdrrt21 {
 

@@ -3,21 +3,21 @@
 // R2000-only rows marked), written before a save and applied after a load.
 #include "ZaDbHeaderRoundTrip.h"
 
-#include "ZaDbAnnotationScale.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryVar.h"
+#include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
 #include "ZaDbDxfDictVars.h"
 #include "ZaDbDxfHeaderConverters.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbMLeaderStyle.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "ZaDbUndoRecordingOff.h"
-#include "ZaDbXrecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/database/ZaDbUndoRecordingOff.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGePoint2d.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zadb_hdrrtvars {
 

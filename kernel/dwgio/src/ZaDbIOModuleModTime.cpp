@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "runtime/io/ZaByteReader.h"
-#include "ZaDbDate.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDate.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbIOModuleImpl.h"
-#include "ZaDbSummaryInfo.h"
+#include "database/database/ZaDbSummaryInfo.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
 #include "runtime/rx/ZaError.h"

@@ -7,7 +7,7 @@
 #include "ZaDbResBufEntity.h"
 #include "ZaProxyConversion.h"
 #include "ZaProxyStuff.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zadbio_proxy_slots {
 constexpr std::uint32_t kMayErase = 0x1;

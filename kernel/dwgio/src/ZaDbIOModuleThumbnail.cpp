@@ -7,14 +7,14 @@
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "runtime/rx/RxVariant.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbHostAppServices.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbIOModuleImpl.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGiContextForDbDatabase.h"
-#include "ZaGsLayoutHelper.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "database/layout/ZaGsLayoutHelper.h"
 
 namespace zadbio_thumbnail {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "runtime/io/RxSystemServices.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDate.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbDate.h"
 #include "ZaDbDxfLoader.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDwgR18FileWriter.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"
@@ -19,12 +19,12 @@
 #include "runtime/io/ZaFileModes.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaRxEvent.h"
+#include "database/root/ZaRxEvent.h"
 #include "runtime/io/ZaStreamBuf.h"
-#include "ZaDbSummaryInfo.h"
-#include "ZaDbClassList.h"
+#include "database/database/ZaDbSummaryInfo.h"
+#include "database/filing/ZaDbClassList.h"
 #include "ZaProxyClass.h"
-#include "fonts/ZaAnsiTextIterator.h"
+#include "database/fonts/ZaAnsiTextIterator.h"
 
 /// Tells the event source's reactors that a save began; on the way out
 /// they hear that it completed (after `done`) or was aborted. A begin that

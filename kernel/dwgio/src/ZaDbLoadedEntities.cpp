@@ -1,9 +1,9 @@
 #include "ZaDbLoadedEntities.h"
 
-#include "ZaDbEntity.h"
-#include "ZaDbEntityContainer.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/entity/ZaDbEntityContainer.h"
 #include "ZaDbFilerControllerImpl.h"
-#include "ZaDbObjectImpl.h"
+#include "database/object/ZaDbObjectImpl.h"
 #include "ZaDbProxyEntityData.h"
 #include "runtime/rx/ZaError.h"
 

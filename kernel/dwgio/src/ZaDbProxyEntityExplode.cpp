@@ -1,6 +1,6 @@
 // A proxy entity explodes into what its stored graphics draw: the entities
 // module draws it for explode and turns the primitives into entities.
-#include "ZaDbEntitiesServices.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "ZaDbProxyEntity.h"
 
 ZaResult ZaDbProxyEntity::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {

@@ -2,9 +2,9 @@
 #include "ZaDbProxyWrappers.h"
 
 #include "runtime/rx/RxClass.h"
-#include "ZaDbDwgClassMap.h"
-#include "ZaDbEntity.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDwgClassMap.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbProxyEntity.h"
 #include "runtime/rx/ZaError.h"
 

@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "ZaDbDxfChainClasses.h"
-#include "ZaDbEntityContainer.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbEntity.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbSymbolTable.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/RxInit.h"
 
 #include "ZaDbDxfStandIn.h"
-#include "ZaDbObject.h"
+#include "database/object/ZaDbObject.h"
 #include "ZaDbResBufFiler.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaWildcard.h"
+#include "database/root/ZaWildcard.h"
 
 namespace zadxf_entget {
 

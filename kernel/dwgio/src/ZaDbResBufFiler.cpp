@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaStrToD.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbFiler.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbFiler.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsRecordsSet.h"
 #include "runtime/rx/ZaError.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace zads_file_writer {
 

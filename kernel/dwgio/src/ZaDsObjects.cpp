@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDsFileController.h"
 #include "ZaDsRecordsSet.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDs {
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(Object, ZaRxObject, L"ZaDs::Object")

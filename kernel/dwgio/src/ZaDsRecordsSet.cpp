@@ -8,23 +8,23 @@
 #include <mutex>
 #include <utility>
 
-#include "ZaAuditInfo.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDxfLoader.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbLayout.h"
-#include "ZaDbUndoRecordingOff.h"
-#include "ZaDbXrecDxfFiler.h"
-#include "ZaDbXrecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/database/ZaDbUndoRecordingOff.h"
+#include "database/objects/ZaDbXrecDxfFiler.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "ZaDsFileController.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsObjects.h"
 #include "ZaDwgFileLoader.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 #include "runtime/text/ZaTimeStamp.h"
 
 namespace zads_recordsset {

@@ -2,8 +2,8 @@
 // that make the section again.
 #include <algorithm>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"

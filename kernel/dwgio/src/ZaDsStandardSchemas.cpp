@@ -2,11 +2,11 @@
 // from the records.
 #include <algorithm>
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsObjects.h"
 #include "ZaDsRecordsSet.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zads_standard_schemas {
 

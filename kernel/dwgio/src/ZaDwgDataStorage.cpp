@@ -7,7 +7,7 @@
 #include <map>
 
 #include "runtime/io/ZaByteReader.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaMemoryStream.h"
 

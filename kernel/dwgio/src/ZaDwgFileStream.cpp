@@ -1,8 +1,8 @@
 // The bit streams of drawing files with handle references.
 #include "ZaDwgFileStream.h"
 
-#include "ZaDbDatabase.h"
-#include "ZaDbStub.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbStub.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "runtime/rx/ZaError.h"
 

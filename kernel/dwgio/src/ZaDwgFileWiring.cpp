@@ -6,21 +6,21 @@
 #include <set>
 #include <vector>
 
-#include "ZaDbBlockBegin.h"
-#include "ZaDbBlockEnd.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbBlockBegin.h"
+#include "database/entity/ZaDbBlockEnd.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbDxfBlockNames.h"
-#include "ZaDbEntity.h"
-#include "ZaDbEntityContainer.h"
-#include "ZaDbFileLiterals.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbLoadedEntities.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "ZaDwgFileLoader.h"
 
-#include "ZaDbDatabaseConvert.h"
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadwg_wiring {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 
 ZaDbCrypt* ZaDwgFileLoader::loadSecurity(std::uint32_t flags) {

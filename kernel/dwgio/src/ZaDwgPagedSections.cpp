@@ -1,8 +1,8 @@
 // The section steps of the paged drawings (R2004 and later): the bodies of
 // the named sections handed to the steps shared with R13 to R2000 files.
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "runtime/io/ZaByteReader.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgFileLoader.h"
 #include "runtime/rx/ZaError.h"
 

@@ -10,9 +10,9 @@
 
 #include "runtime/io/ZaByteReader.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgR12XDataIterator.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGePoint3d.h"
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "runtime/io/ZaByteReader.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace zadwg_r12_dxfhdr {
 

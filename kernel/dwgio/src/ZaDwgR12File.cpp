@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runtime/io/ZaByteReader.h"
-#include "ZaDbDwgVersion.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDwgVersion.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgFileSections.h"
 #include "runtime/rx/ZaError.h"
 

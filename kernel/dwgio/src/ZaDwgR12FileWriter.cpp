@@ -13,7 +13,7 @@
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfWriter.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgR12File.h"
 #include "runtime/rx/ZaError.h"

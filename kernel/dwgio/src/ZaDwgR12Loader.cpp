@@ -1,8 +1,8 @@
 // The loader of R12-generation drawing files.
 #include "ZaDwgR12Loader.h"
 
-#include "ZaAuditInfo.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDwgR12DxfText.h"

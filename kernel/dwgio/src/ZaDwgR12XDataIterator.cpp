@@ -8,8 +8,8 @@
 #include "runtime/io/ZaByteReader.h"
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabase.h"
-#include "ZaDxfCode.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/object/ZaDxfCode.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadwg_r12xdata {

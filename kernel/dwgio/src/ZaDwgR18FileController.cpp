@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "runtime/io/ZaByteReader.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
 #include "ZaDwgPagesTogether.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runtime/io/ZaByteReader.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgR18Checksum.h"
 #include "runtime/rx/ZaError.h"
 

@@ -2,10 +2,10 @@
 // section steps of the R13 to R2000 loader.
 #include "ZaDwgR18FileLoader.h"
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR21FileController.h"

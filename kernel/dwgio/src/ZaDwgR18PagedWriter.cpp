@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
 #include "ZaDwgR18GapsTree.h"

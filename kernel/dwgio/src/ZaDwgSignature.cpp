@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/io/RxSystemServices.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18FileController.h"
 #include "runtime/rx/ZaError.h"

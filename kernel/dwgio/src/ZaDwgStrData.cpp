@@ -1,7 +1,7 @@
 // String data joined to object data and split off again.
 #include "ZaDwgStrData.h"
 
-#include "ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDwgFiler.h"
 #include "ZaDwgFileStream.h"
 #include "runtime/rx/ZaError.h"
 

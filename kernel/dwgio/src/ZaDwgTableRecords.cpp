@@ -3,12 +3,12 @@
 // files its ByBlock and ByLayer slots itself.
 #include <array>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbObject.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbSymbolTables.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/object/ZaDbObject.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "ZaDwgFileWriter.h"
 
 namespace zadwg_tables {

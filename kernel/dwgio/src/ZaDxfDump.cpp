@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <sstream>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfWriter.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "ZaDbDxfStandIn.h"
-#include "ZaDbStub.h"
-#include "ZaDxfCode.h"
+#include "database/root/ZaDbStub.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
 #include "runtime/text/ZaStrToD.h"
 

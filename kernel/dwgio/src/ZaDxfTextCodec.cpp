@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "ZaDbHandle.h"
+#include "database/root/ZaDbHandle.h"
 
 namespace zadxf {
 

@@ -7,7 +7,7 @@
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiSubEntityTraits.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"

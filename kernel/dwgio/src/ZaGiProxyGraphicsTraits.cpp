@@ -5,9 +5,9 @@
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbSymbolTable.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"
 

@@ -5,7 +5,7 @@
 
 #include "runtime/rx/RxClassImpl.h"
 #include "runtime/rx/RxInit.h"
-#include "ZaDbEntity.h"
+#include "database/entity/ZaDbEntity.h"
 #include "ZaDbProxyEntity.h"
 #include "runtime/rx/ZaError.h"
 

@@ -2,18 +2,18 @@
 #include "ZaProxyConversion.h"
 
 #include "runtime/rx/RxInit.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDwgClassMap.h"
-#include "ZaDbHostAppServices.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgClassMap.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbProxyEntityData.h"
-#include "ZaDbStubExt.h"
+#include "database/object/ZaDbStubExt.h"
 #include "ZaDwgProxyFiler.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaFlatFiler.h"
+#include "database/filing/ZaFlatFiler.h"
 #include "ZaGiProxyGraphicsRecorder.h"
 #include "ZaProxyDxfFiler.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zadb_proxy_conversion {
 constexpr int kLastJoinedStrings = 25;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_proxy_dxf_filer {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaStrToD.h"

@@ -4,7 +4,7 @@
 // reference codes resolved to ids through that filer).
 #pragma once
 
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "ZaDbDxfFilerImpl.h"
 
 class ZaProxyRawItemReader : public ZaDbDxfFiler {

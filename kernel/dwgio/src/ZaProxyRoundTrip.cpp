@@ -3,13 +3,13 @@
 // saved as a wrapper, and takes back when read.
 #include "ZaProxyStuff.h"
 
-#include "ZaDbClassList.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbClassList.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaDbUtils.h"
-#include "ZaResBuf.h"
+#include "database/entity/ZaDbUtils.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zadb_proxy_roundtrip {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"

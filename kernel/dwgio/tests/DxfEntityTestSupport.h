@@ -14,7 +14,7 @@
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbCircle.h"
-#include "ZaDbColor.h"
+#include "database/objects/ZaDbColor.h"
 #include "ZaDbCurve.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbFace.h"

@@ -8,7 +8,7 @@
 
 #include <png.h>
 
-#include "ZaThumbnailImage.h"
+#include "database/database/ZaThumbnailImage.h"
 
 namespace zatest_preview_images {
 using Bytes = std::vector<std::uint8_t>;

@@ -5,12 +5,12 @@
 
 #include "runtime/gi/GiMaterialTexture.h"
 #include "runtime/gi/GiVariant.h"
-#include "ZaDbMLeaderStyle.h"
-#include "ZaDbMaterial.h"
-#include "ZaDbMlineStyle.h"
-#include "ZaDbSun.h"
-#include "ZaDbTableStyle.h"
-#include "ZaDbVisualStyle.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
+#include "database/objects/ZaDbMaterial.h"
+#include "database/objects/ZaDbMlineStyle.h"
+#include "database/objects/ZaDbSun.h"
+#include "database/objects/ZaDbTableStyle.h"
+#include "database/objects/ZaDbVisualStyle.h"
 #include "RxTestRuntime.h"
 
 struct StyleRecordClasses {

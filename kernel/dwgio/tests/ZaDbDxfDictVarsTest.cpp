@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "DxfTestSupport.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryVar.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbXrecord.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGePoint2d.h"
 

@@ -10,7 +10,7 @@
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDbDxfEvents.h"
-#include "ZaRxEvent.h"
+#include "database/root/ZaRxEvent.h"
 
 namespace zatest_ZaDbDxfEventsTest {
 

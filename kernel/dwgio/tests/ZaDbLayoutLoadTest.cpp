@@ -10,14 +10,14 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbLayout.h"
-#include "ZaDbPlotSettings.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbVXTableRecord.h"
-#include "ZaDbViewport.h"
-#include "ZaDbXrecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/layout/ZaDbPlotSettings.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbVXTableRecord.h"
+#include "database/viewport/ZaDbViewport.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "ZaDwgSaveAs.h"
 
 namespace zatest_ZaDbLayoutLoadTest {

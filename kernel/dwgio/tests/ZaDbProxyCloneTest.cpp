@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbClassList.h"
-#include "ZaDbClone.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbIdMapping.h"
+#include "database/filing/ZaDbClassList.h"
+#include "database/object/ZaDbClone.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaProxyClass.h"
 

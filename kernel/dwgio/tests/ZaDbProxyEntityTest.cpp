@@ -13,8 +13,8 @@
 
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbHostAppServices.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaProxyDxfFiler.h"
 #include "geometry/basics/ZaGeExtents3d.h"

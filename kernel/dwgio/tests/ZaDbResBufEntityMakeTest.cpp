@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
 #include "ZaDbResBufEntity.h"
 #include "ZaDbResBufFiler.h"
 

@@ -4,7 +4,7 @@
 
 #include "DxfTestSupport.h"
 #include "ZaDbResBufFiler.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbResBufFilerTest {

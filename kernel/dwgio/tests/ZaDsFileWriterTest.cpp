@@ -12,9 +12,9 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbLayout.h"
-#include "ZaDbPlotSettings.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/layout/ZaDbPlotSettings.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgSaveAs.h"

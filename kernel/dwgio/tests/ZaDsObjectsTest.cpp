@@ -11,9 +11,9 @@
 #include "ZaDsObjects.h"
 #include "ZaDsRecordsSet.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaFlatFiler.h"
+#include "database/filing/ZaFlatFiler.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDsObjectsTest {

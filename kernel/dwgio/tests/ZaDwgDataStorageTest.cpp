@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbDwgStandIn.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaDbStub.h"
 #include "ZaDsFileController.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDsObjects.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
-#include "ZaDbLayout.h"
-#include "ZaDbPlotSettings.h"
-#include "ZaDbPlotSettingsValidator.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/layout/ZaDbPlotSettings.h"
+#include "database/layout/ZaDbPlotSettingsValidator.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileLoader.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DxfTestSupport.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileStream.h"
 

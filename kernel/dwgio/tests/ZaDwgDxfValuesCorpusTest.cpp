@@ -15,14 +15,14 @@
 #include "DwgTestSupport.h"
 #include "DxfTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntitiesModule.h"
-#include "ZaDbEntity.h"
+#include "database/entity/ZaDbEntity.h"
 #include "ZaDbResBufEntity.h"
 #include "ZaDbResBufFiler.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDxfCode.h"
-#include "ZaResBuf.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/object/ZaDxfCode.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zatest_ZaDwgDxfValuesCorpusTest {
 namespace fs = std::filesystem;

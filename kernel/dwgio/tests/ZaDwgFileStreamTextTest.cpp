@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileStream.h"
 

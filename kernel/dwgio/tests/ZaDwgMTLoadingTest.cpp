@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDwgClassMap.h"
-#include "ZaDbMTLoading.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbDwgClassMap.h"
+#include "database/filing/ZaDbMTLoading.h"
 #include "ZaProxyClass.h"
 
 namespace zatest_ZaDwgMTLoadingTest {

@@ -15,12 +15,12 @@
 #include "ZaDwgR12File.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDimStyleTableRecord.h"
-#include "ZaDbHeaderVariables.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbViewportTableRecord.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/sysvars/ZaDbHeaderVariables.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDwgR12LoaderTest {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDwgR12XDataIteratorTest {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgR18Compressor.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18PagedWriter.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileController.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDwgR21Compressor.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaDwgR21PagedWriter.h"

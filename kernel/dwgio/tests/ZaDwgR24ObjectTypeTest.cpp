@@ -2,7 +2,7 @@
 // code takes, reading at any bit offset, and records cut short.
 #include <gtest/gtest.h>
 
-#include "ZaBinaryData.h"
+#include "database/object/ZaBinaryData.h"
 #include "ZaDwgR24ObjectType.h"
 #include "ZaDwgStream.h"
 #include "ZaTestSupport.h"

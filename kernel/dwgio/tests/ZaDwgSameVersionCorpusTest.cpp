@@ -12,16 +12,16 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionaryVar.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
 #include "ZaDbHeaderRoundTrip.h"
-#include "ZaDbScale.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbVXTableRecord.h"
-#include "ZaDbStub.h"
-#include "ZaDbSysVarDict.h"
+#include "database/annotation/ZaDbScale.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbVXTableRecord.h"
+#include "database/root/ZaDbStub.h"
+#include "database/sysvars/ZaDbSysVarDict.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaHandleTree.h"
+#include "database/root/ZaHandleTree.h"
 
 namespace zatest_ZaDwgSameVersionCorpusTest {
 namespace fs = std::filesystem;

@@ -11,12 +11,12 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDate.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbDate.h"
 #include "ZaDbIOModuleImpl.h"
-#include "ZaDbSummaryInfo.h"
+#include "database/database/ZaDbSummaryInfo.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaRxEvent.h"
+#include "database/root/ZaRxEvent.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgSaveEventsTest {

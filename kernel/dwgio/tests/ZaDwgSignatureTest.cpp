@@ -16,9 +16,9 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbFileLiterals.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbLine.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgHostCrypt.h"

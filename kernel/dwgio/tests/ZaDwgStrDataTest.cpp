@@ -8,8 +8,8 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDwgVersion.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbDwgVersion.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyWrappers.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbSummaryInfo.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbSummaryInfo.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileController.h"

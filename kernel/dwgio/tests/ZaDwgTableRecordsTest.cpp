@@ -9,9 +9,9 @@
 
 #include "DwgTestSupport.h"
 #include "DxfTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbSymbolTables.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgFileWriter.h"
 

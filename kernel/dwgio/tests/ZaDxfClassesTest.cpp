@@ -6,8 +6,8 @@
 
 #include "DxfTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaDbClassList.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbClassList.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbLine.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaProxyClass.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "DxfTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaDxfComposeTest {
 struct ComposeRow {

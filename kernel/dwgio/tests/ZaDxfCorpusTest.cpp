@@ -15,8 +15,8 @@
 
 #include "DxfEntityTestSupport.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDwgVersion.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/filing/ZaDbDwgVersion.h"
 #include "ZaDwgFileLoader.h"
 #include "runtime/text/ZaStrToD.h"
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbStub.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbStub.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 
 namespace zatest_ZaDxfDatabaseLoadTest {
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDimStyleTableRecord.h"
-#include "ZaDbSymbolTables.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 
 namespace zatest_ZaDxfDimStyleTableTest {
 

@@ -11,10 +11,10 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "ZaDsRecordsSet.h"
-#include "ZaDbDwgVersion.h"
+#include "database/filing/ZaDbDwgVersion.h"
 #include "ZaDwgSaveAs.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbLayout.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/layout/ZaDbLayout.h"
 
 namespace zatest_ZaDxfDwgDataStorageTest {
 

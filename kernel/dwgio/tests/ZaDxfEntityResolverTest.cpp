@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionary.h"
 
 namespace zatest_ZaDxfEntityResolverTest {
 /// An R2000 drawing without a colour dictionary whose lines sit on the

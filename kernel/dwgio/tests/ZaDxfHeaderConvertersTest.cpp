@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "DxfTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDxfHeaderConverters.h"
-#include "ZaDbXrecord.h"
-#include "ZaDbLayerTableRecord.h"
-#include "ZaDbSymbolTable.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 
 namespace zatest_ZaDxfHeaderConvertersTest {
 

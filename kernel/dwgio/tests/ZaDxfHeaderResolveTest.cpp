@@ -9,13 +9,13 @@
 #include <fstream>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDimStyleTableRecord.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "ZaDbUCSTableRecord.h"
-#include "ZaDbViewTableRecord.h"
-#include "ZaDbViewportTableRecord.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 
 namespace zatest_ZaDxfHeaderResolveTest {
 

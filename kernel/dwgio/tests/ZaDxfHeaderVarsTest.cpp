@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DxfTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 namespace dxf_header_vars_test {
 

@@ -9,7 +9,7 @@
 
 #include "DxfTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaDxfHeaderWriterTest {
 

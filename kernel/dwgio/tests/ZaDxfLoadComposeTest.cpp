@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaDxfLoadComposeTest {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DxfTestSupport.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbStub.h"
 
 namespace zatest_ZaDxfLoaderTest {
 

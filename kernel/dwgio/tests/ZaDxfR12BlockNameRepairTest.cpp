@@ -6,17 +6,17 @@
 #include <string>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbBlockBegin.h"
-#include "ZaDbBlockEnd.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbSymUtil.h"
+#include "database/entity/ZaDbBlockBegin.h"
+#include "database/entity/ZaDbBlockEnd.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbSymUtil.h"
 #include "ZaDwgR12Loader.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbHostAppServices.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include <vector>
 
 namespace zatest_ZaDxfR12BlockNameRepairTest {

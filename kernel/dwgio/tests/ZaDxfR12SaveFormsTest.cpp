@@ -12,12 +12,12 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbBlockBegin.h"
-#include "ZaDbBlockEnd.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbUCSTableRecord.h"
-#include "ZaDbViewTableRecord.h"
-#include "ZaDbViewportTableRecord.h"
+#include "database/entity/ZaDbBlockBegin.h"
+#include "database/entity/ZaDbBlockEnd.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
 #include "runtime/io/ZaFlatMemStream.h"

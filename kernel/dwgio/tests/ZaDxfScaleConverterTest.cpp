@@ -1,12 +1,12 @@
 // The annotation scale kept by name for files without a header slot.
 #include <gtest/gtest.h>
 
-#include "ZaDbAnnotationScale.h"
-#include "ZaDbAnnotationScaleCollection.h"
-#include "ZaDbDictionaryVar.h"
+#include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/annotation/ZaDbAnnotationScaleCollection.h"
+#include "database/sysvars/ZaDbDictionaryVar.h"
 #include "ZaDbDxfHeaderConverters.h"
-#include "ZaDbObjectContext.h"
-#include "ZaDbScale.h"
+#include "database/annotation/ZaDbObjectContext.h"
+#include "database/annotation/ZaDbScale.h"
 #include "DxfTestSupport.h"
 
 namespace zatest_ZaDxfScaleConverterTest {

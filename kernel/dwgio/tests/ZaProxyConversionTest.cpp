@@ -16,9 +16,9 @@
 #include "ZaDbPolyline.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsRecorder.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbIdMapping.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "ZaTestSupport.h"
 #include "ZaDbProxyEntityData.h"
 #include "ZaDbLine.h"
@@ -26,10 +26,10 @@
 #include "ZaProxyConversion.h"
 #include "ZaProxyClass.h"
 #include "ZaProxyDxfFiler.h"
-#include "ZaDbDatabaseConvert.h"
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "ZaDbHeaderRoundTrip.h"
 #include "ZaDbIOModuleImpl.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaProxyConversionTest {
 

@@ -8,7 +8,7 @@
 
 #include "../fuzz/ZaDwgPagedSeeds.h"
 #include "../fuzz/ZaDxfToolRuntime.h"
-#include "ZaDbSummaryInfo.h"
+#include "database/database/ZaDbSummaryInfo.h"
 #include "ZaDwgHostCrypt.h"
 #include "ZaDwgSaveAs.h"
 

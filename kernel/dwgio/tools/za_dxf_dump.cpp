@@ -9,7 +9,7 @@
 #include "../fuzz/ZaDxfToolRuntime.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDxfDump.h"
-#include "ZaDbDwgVersion.h"
+#include "database/filing/ZaDbDwgVersion.h"
 #include "ZaDbIOModuleImpl.h"
 #include "runtime/io/ZaMemoryStream.h"
 

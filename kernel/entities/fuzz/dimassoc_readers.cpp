@@ -11,12 +11,12 @@
 
 #include "ZaDbBreakData.h"
 #include "ZaDbDimAssoc.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDwgStream.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_dimassoc_readers {
 class StreamBase : public ZaDwgStream {

@@ -12,7 +12,7 @@
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
 #include "ZaDbTestFilers.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaFuzzSupport.h"
 #include "dimension_records.h"
 

@@ -5,7 +5,7 @@
 
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zafuzz_dimension_records {
 

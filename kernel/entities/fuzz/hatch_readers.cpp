@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchGradientMesh.h"
 #include "ZaDbHatchImpl.h"
@@ -22,7 +22,7 @@
 #include "ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix2d.h"
 #include "ZaDwgStream.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "ZaDbFcfObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTestFilers.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace {
 void textCtxSeedWrite(const std::string& path, std::uint8_t type, std::uint8_t form,

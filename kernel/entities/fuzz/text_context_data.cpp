@@ -13,7 +13,7 @@
 #include "ZaDbFcfObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaFuzzSupport.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "runtime/base/ZaArray.h"
-#include "ZaDbHandle.h"
-#include "ZaDbObjectId.h"
+#include "database/root/ZaDbHandle.h"
+#include "database/object/ZaDbObjectId.h"
 #include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/base/ZaResult.h"
 #include "runtime/base/ZaSharedPtr.h"

@@ -4,7 +4,7 @@
 // system that the normal gives.
 #pragma once
 
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"

@@ -8,8 +8,8 @@
 
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbCurve.h"
-#include "ZaDbEntityContainer.h"
-#include "ZaDbObjectReactor.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/object/ZaDbObjectReactor.h"
 #include "geometry/basics/ZaGePoint2d.h"
 
 class ZaDbPolyline;

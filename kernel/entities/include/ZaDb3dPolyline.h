@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZaDb2dPolyline.h"
-#include "ZaDbObjectReactor.h"
+#include "database/object/ZaDbObjectReactor.h"
 
 namespace ZaDb {
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };

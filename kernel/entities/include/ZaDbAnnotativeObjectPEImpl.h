@@ -4,7 +4,7 @@
 // annotation-scale store of the object's context data.
 #pragma once
 
-#include "ZaDbAnnotativeObjectPE.h"
+#include "database/annotation/ZaDbAnnotativeObjectPE.h"
 
 class ZaDbAnnotativeObjectPEImpl : public ZaDbAnnotativeObjectPE {
  public:

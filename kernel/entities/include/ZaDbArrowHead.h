@@ -2,7 +2,7 @@
 // with fixed geometry at unit size.
 #pragma once
 
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 #include "runtime/text/ZaString.h"
 
 class ZaDbDatabase;

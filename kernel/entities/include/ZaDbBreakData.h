@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ZaDbDimAssoc.h"
-#include "ZaDbObjectReactor.h"
+#include "database/object/ZaDbObjectReactor.h"
 
 class ZaDbEntity;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "runtime/base/ZaArray.h"
-#include "ZaDbEntity.h"
+#include "database/entity/ZaDbEntity.h"
 
 class ZaGeCurve3d;
 class ZaGePlane;

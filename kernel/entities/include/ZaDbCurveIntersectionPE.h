@@ -3,7 +3,7 @@
 // and 3D polylines, splines, rays and construction lines.
 #pragma once
 
-#include "ZaDbEntityIntersectionPE.h"
+#include "database/entity/ZaDbEntityIntersectionPE.h"
 
 /// The intersection extension of every `ZaDbCurve`. Both entities must be
 /// curves with a geometry curve (`getZaGeCurve`), else eNotImplementedYet.

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "ZaDbHandle.h"
-#include "ZaDbObject.h"
-#include "ZaDbObjectImpl.h"
-#include "ZaDbSubentId.h"
-#include "ZaDbUtils.h"
+#include "database/root/ZaDbHandle.h"
+#include "database/object/ZaDbObject.h"
+#include "database/object/ZaDbObjectImpl.h"
+#include "database/entity/ZaDbSubentId.h"
+#include "database/entity/ZaDbUtils.h"
 #include "geometry/basics/ZaGePoint3d.h"
 
 class ZaDbIdMapping;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ZaDbCurve.h"
-#include "ZaDbDimStyleTableRecord.h"
-#include "ZaDbEntity.h"
-#include "ZaDbObjectReactor.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/object/ZaDbObjectReactor.h"
 #include "ZaDbTextEnums.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGeScale3d.h"

@@ -2,7 +2,7 @@
 // the kind of per-scale data each makes when an annotation scale is added.
 #pragma once
 
-#include "ZaDbObjectContextPE.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
 
 /// The data class of the dimension's kind, from its values; data for a
 /// scale other than the first one starts without a block, which the next

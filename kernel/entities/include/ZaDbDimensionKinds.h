@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ZaDbDimension.h"
-#include "ZaDbFields.h"
+#include "database/objects/ZaDbFields.h"
 
 /// Aligned: the two extension-line origins; the dimension-line point is
 /// the base definition point.

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextData.h"
 #include "geometry/basics/ZaGePoint2d.h"
 
 class ZaDbBlockTableRecord;

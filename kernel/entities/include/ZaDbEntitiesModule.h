@@ -4,7 +4,7 @@
 #pragma once
 
 #include "runtime/rx/RxDynamicLinker.h"
-#include "ZaDbEntitiesServices.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "runtime/text/ZaString.h"
 
 /// TODO-INTEGRATION: the other entities and objects of the module, the DWG

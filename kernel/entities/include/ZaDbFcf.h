@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ZaDbEntity.h"
+#include "database/entity/ZaDbEntity.h"
 
 struct ZaDbFcfCache;
 class ZaAnsiString;

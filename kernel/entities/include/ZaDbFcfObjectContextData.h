@@ -2,7 +2,7 @@
 // frame sits and which way it runs under one annotation scale.
 #pragma once
 
-#include "ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextData.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGeMatrix3d;

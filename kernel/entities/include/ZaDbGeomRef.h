@@ -12,8 +12,8 @@
 
 #include "runtime/rx/RxClass.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaDbCompoundObjectId.h"
-#include "ZaDbSubentId.h"
+#include "database/entity/ZaDbCompoundObjectId.h"
+#include "database/entity/ZaDbSubentId.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"

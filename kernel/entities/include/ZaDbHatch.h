@@ -9,7 +9,7 @@
 
 #include "runtime/base/ZaArray.h"
 #include "ZaDbCurve.h"  // ZaDb::Planarity
-#include "ZaDbEntity.h"
+#include "database/entity/ZaDbEntity.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGeVector2d.h"
 

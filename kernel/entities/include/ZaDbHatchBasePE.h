@@ -2,7 +2,7 @@
 // fill queries that devices ask of a hatch, forwarded to ZaDbHatch.
 #pragma once
 
-#include "ZaDbBasePEs.h"
+#include "database/root/ZaDbBasePEs.h"
 
 class ZaDbBaseHatchPEImpl : public ZaDbBaseHatchPE {
  public:

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "runtime/gi/GiFill.h"
-#include "ZaCmColor.h"
+#include "database/object/ZaCmColor.h"
 #include "ZaDbHatch.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/polylines/ZaGeSegmentChain2d.h"

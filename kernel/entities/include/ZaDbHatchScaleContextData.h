@@ -6,8 +6,8 @@
 
 #include "runtime/gi/GiFill.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaDbObjectContextData.h"
-#include "ZaDbObjectContextPE.h"
+#include "database/annotation/ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 

@@ -3,8 +3,8 @@
 // section in such a chain.
 #pragma once
 
-#include "ZaDbDwgFiler.h"
-#include "ZaResBuf.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/object/ZaResBuf.h"
 
 class HatchXDataFiler : public ZaDbDwgFiler {
  public:

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 
 /// Record of an arrayed insert: the block reference's, and the array.
 class ZaDbMInsertBlockImpl : public ZaDbBlockReferenceImpl {

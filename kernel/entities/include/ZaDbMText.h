@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "ZaCmColor.h"
+#include "database/object/ZaCmColor.h"
 #include "runtime/color/ZaCmTransparency.h"
 #include "ZaDbCurve.h"
-#include "ZaDbEntity.h"
+#include "database/entity/ZaDbEntity.h"
 #include "ZaDbTextEnums.h"
 
 class ZaGePlane;

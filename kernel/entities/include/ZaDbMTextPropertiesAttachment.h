@@ -2,7 +2,7 @@
 // style's default text).
 #pragma once
 
-#include "ZaDbMTextPropertiesPE.h"
+#include "database/objects/ZaDbMTextPropertiesPE.h"
 
 class ZaDbMTextPropertiesOfMText : public ZaDbMTextPropertiesPE {
  public:

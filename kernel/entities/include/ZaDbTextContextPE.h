@@ -2,7 +2,7 @@
 // per-scale data each makes when an annotation scale is added.
 #pragma once
 
-#include "ZaDbObjectContextPE.h"
+#include "database/annotation/ZaDbObjectContextPE.h"
 
 /// Text data for single-line text; attribute data (with the MText's data
 /// of a multiline one) for attributes and attribute definitions.

@@ -2,7 +2,7 @@
 // how it is aligned and turned under one annotation scale.
 #pragma once
 
-#include "ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextData.h"
 #include "ZaDbTextEnums.h"
 #include "geometry/basics/ZaGePoint2d.h"
 

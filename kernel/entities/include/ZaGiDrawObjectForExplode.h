@@ -13,7 +13,7 @@
 #include "gi/simplifier/GiGeometrySimplifier.h"
 #include "runtime/rx/RxObject.h"
 #include "runtime/base/ZaArray.h"
-#include "ZaGiContextForDbDatabase.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "runtime/base/ZaResult.h"
 
 class ZaDbEntity;

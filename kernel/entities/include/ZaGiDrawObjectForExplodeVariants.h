@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "ZaCmColor.h"
-#include "ZaDbObjectId.h"
+#include "database/object/ZaCmColor.h"
+#include "database/object/ZaDbObjectId.h"
 #include "ZaGiDrawObjectForExplode.h"
 
 class ZaDbBlockReference;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gi/vectorizer/GiDummyViewport.h"
-#include "ZaDbObjectId.h"
+#include "database/object/ZaDbObjectId.h"
 
 class DummyVieportForExplode : public ZaGiDummyViewport {
  public:

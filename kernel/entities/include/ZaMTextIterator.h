@@ -12,7 +12,7 @@
 #include "runtime/color/ZaCmEntityColor.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/text/ZaString.h"
-#include "fonts/ZaTextIterator.h"
+#include "database/fonts/ZaTextIterator.h"
 
 class ZaDbDatabase;
 class ZaGeMatrix3d;

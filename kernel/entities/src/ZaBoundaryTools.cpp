@@ -8,10 +8,10 @@
 #include <map>
 
 #include "ZaDbAttributeDefinition.h"
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbCurve.h"
 #include "ZaDbDimension.h"
-#include "ZaDbEntityContainer.h"
+#include "database/entity/ZaDbEntityContainer.h"
 #include "ZaDbFace.h"
 #include "ZaDbFcf.h"
 #include "ZaDbHatch.h"

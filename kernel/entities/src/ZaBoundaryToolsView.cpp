@@ -3,12 +3,12 @@
 // and its active viewport.
 #include "ZaBoundaryTools.h"
 
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbLayout.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbViewport.h"
-#include "ZaDbViewportViewPE.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/viewport/ZaDbViewport.h"
+#include "database/viewport/ZaDbViewportViewPE.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "geometry/basics/ZaGeVector3d.h"
 

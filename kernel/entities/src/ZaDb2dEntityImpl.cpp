@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "ZaAuditInfo.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbFiler.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbFiler.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeTol.h"
 

@@ -7,11 +7,11 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/rx/RxDictionary.h"
 #include "ZaDbCurveDrawSettings.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbPolyline.h"
 #include "geometry/surfaces/ZaGePlane.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDb2dPolyline, ZaDbCurve, 15)
 

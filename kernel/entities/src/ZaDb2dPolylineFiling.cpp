@@ -4,7 +4,7 @@
 
 #include "ZaDb2dPolyline.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 ZaResult ZaDb2dPolyline::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaDbEntity::dwgOutFields(filer);

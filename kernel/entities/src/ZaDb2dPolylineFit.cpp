@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ZaDb2dPolyline.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeTol.h"

@@ -3,11 +3,11 @@
 // polylines under PLINETYPE 2.
 #include <vector>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDb2dPolyline.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbPolylineOwner.h"
 #include "runtime/rx/ZaError.h"

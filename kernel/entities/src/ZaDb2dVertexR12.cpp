@@ -2,7 +2,7 @@
 // coordinates, widths, bulge, flags and the fit tangent.
 #include "ZaDb2dPolyline.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFiler.h"
+#include "database/filing/ZaDbFiler.h"
 
 void ZaDb2dVertex::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   assertReadEnabled();

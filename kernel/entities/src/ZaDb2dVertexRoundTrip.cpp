@@ -2,12 +2,12 @@
 // for them: kept in each vertex's round-trip xrecord on saving and taken
 // back after loading DXF.
 #include "ZaDb2dPolyline.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbXrecord.h"
-#include "ZaResBuf.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDb2dVertexRoundTripDetail {
 /// The round-trip xrecord of `object` opened for write, with its

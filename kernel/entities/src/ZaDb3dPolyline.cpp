@@ -5,11 +5,11 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "ZaDbCurveDrawSettings.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbHostAppServices.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbLine.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDb3dPolyline, ZaDbCurve, 16)

@@ -2,11 +2,11 @@
 // kept compactly while its vertex objects are unloaded, each vertex id
 // holding a resolver that rebuilds its vertex when it is opened.
 #include "ZaDb3dPolyline.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbObjectImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/object/ZaDbObjectImpl.h"
 #include "ZaDbPolylineOwner.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
 #include "runtime/rx/ZaError.h"
 
 namespace ZaDb3dPolylineCacheDetail {

@@ -3,8 +3,8 @@
 // same chain; straightening takes them out again.
 #include "ZaDb3dPolyline.h"
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 

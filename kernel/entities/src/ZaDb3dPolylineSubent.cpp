@@ -5,7 +5,7 @@
 #include "ZaDb3dPolyline.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbLine.h"
-#include "ZaDbSubentId.h"
+#include "database/entity/ZaDbSubentId.h"
 
 namespace ZaDb3dPolylineSubentDetail {
 bool edgeOrVertex(ZaDb::SubentType type) {

@@ -5,12 +5,12 @@
 #include <iterator>
 
 #include "ZaDbArc.h"
-#include "ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "ZaDbCircle.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbLine.h"
 #include "ZaDbPolyline.h"
-#include "ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "ZaDbTrace.h"
 #include "runtime/rx/ZaError.h"
 

@@ -1,14 +1,14 @@
 // The attribute: registration, accessors, DWG and DXF filing of its own
 // fields after the text's, and drawing under ATTMODE.
 #include "ZaDbAttribute.h"
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbMTextObjectContextData.h"
-#include "ZaDbObjectContextDataManager.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "ZaDbTextAnnotation.h"
 
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbMText.h"

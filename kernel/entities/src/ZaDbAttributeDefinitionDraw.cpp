@@ -4,8 +4,8 @@
 #include "runtime/gi/GiContext.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 

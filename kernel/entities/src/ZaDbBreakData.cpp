@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 
 namespace ZaDbBreakDataDetail {

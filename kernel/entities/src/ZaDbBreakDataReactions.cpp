@@ -4,10 +4,10 @@
 // break, and with the last one the break data, out of the dimension.
 #include "ZaDbBreakData.h"
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDimension.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBreakDataWatcherPE, ZaDbEvalWatcherPE)

@@ -9,7 +9,7 @@
 #include "ZaDbEntRx.h"
 #include "ZaDbLine.h"
 #include "geometry/surfaces/ZaGePlane.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbCircle, ZaDbCurve, 18)
 

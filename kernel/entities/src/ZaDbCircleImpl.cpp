@@ -4,7 +4,7 @@
 
 #include "ZaDbCircle.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "geometry/basics/ZaGeTol.h"
 
 ZaGeVector3d ZaDbCircleImpl::radiusAt(double a) const {

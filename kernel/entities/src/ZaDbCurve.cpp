@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "runtime/rx/RxInit.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbPolyline.h"

@@ -2,9 +2,9 @@
 
 #include "runtime/gi/Gi.h"
 #include "runtime/gi/GiContext.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbEntity.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbEntity.h"
 
 namespace ZaDbCurveDrawSettings {
 ZaDbDatabase* contextDatabase(const ZaGiCommonDraw* draw) {

@@ -4,16 +4,16 @@
 
 #include <set>
 
-#include "ZaAuditInfo.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDimension.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbIdMapping.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "runtime/rx/ZaError.h"
 #include "ZaProxyConversion.h"
 

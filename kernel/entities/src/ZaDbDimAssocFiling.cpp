@@ -1,9 +1,9 @@
 // DWG and DXF records of the dimension associativity object.
 #include "ZaDbDimAssoc.h"
 
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 ZaResult ZaDbDimAssoc::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaResult result = ZaDbObject::dwgOutFields(filer);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ZaAuditInfo.h"
-#include "ZaDbDimVarOverrides.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "ZaDbDimension.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "ZaResBuf.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbDimensionAuditDetail {
 ZaString formatted(const char* format, double value) {

@@ -1,12 +1,12 @@
 // The dimension's cloning hooks, which decide whether a copy may keep
 // sharing its dimension block, and its reaction to a change of its style.
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimension.h"
-#include "ZaDbIdMapping.h"
-#include "ZaDbObjectReactor.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/object/ZaDbObjectReactor.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDimensionWatcherPE, ZaDbEvalWatcherPE)
 

@@ -6,9 +6,9 @@
 #include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbFcf.h"
 #include "ZaDbFcfObjectContextData.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbObjectContext.h"
-#include "ZaDbObjectContextDataManager.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/annotation/ZaDbObjectContext.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "ZaDbTextAnnotation.h"
 
 ZA_DEFINE_MEMBERS_EX(ZaDbDimensionObjectContextPE, ZaDbObjectContextPE, L"ZaDbDimensionObjectContextPE",

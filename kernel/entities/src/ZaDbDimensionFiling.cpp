@@ -4,11 +4,11 @@
 
 #include "runtime/text/ZaAnsiString.h"
 
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbDimension.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFields.h"
-#include "ZaDbFileLiterals.h"
+#include "database/objects/ZaDbFields.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace ZaDbDimensionFilingDetail {
 constexpr int kSingleBlockBit = 0x20;

@@ -7,7 +7,7 @@
 #include "ZaDbDimensionRx.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace ZaDbDimensionKindsDetail {
 /// Moves every point field; other fields stay.

@@ -3,16 +3,16 @@
 // variable's group code and a value group of the variable's type. The
 // database's override functions read and edit the list; a dimension turns
 // its pairs into values of its variables.
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimensionObjectContextData.h"
-#include "ZaDbDimVarOverrides.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDmUtil.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/sysvars/ZaDmUtil.h"
 #include "ZaDbTextAnnotation.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbDimOverrideDetail {
 using L = ZaDbDimVarKind;

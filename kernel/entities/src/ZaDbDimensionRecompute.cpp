@@ -6,18 +6,18 @@
 
 #include <cmath>
 
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimensionObjectContextData.h"
-#include "ZaDbDimVarExchange.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbStub.h"
-#include "ZaDbSymbolTable.h"
+#include "database/sysvars/ZaDbDimVarExchange.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaDbStub.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
 #include "ZaDbTextAnnotation.h"
-#include "ZaDimensionInfo.h"
+#include "database/sysvars/ZaDimensionInfo.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDimensionRecomputePE, ZaRxObject)
 

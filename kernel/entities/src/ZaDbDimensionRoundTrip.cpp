@@ -4,14 +4,14 @@
 // or older the items are read back into the dimension and removed.
 #include <cstring>
 
-#include "ZaCmColor.h"
-#include "ZaDbDatabase.h"
+#include "database/object/ZaCmColor.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbDimension.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimensionObjectContextData.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbTextAnnotation.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbDimRoundTripDetail {
 namespace L = ZaDbFileLiterals;

@@ -2,7 +2,7 @@
 // the DWG class map.
 #pragma once
 
-#include "ZaDbDwgClassMap.h"
+#include "database/filing/ZaDbDwgClassMap.h"
 #include "runtime/rx/ZaError.h"
 
 #define ZA_DBDIM_SLOT_COMMON(ClassName, ParentName, Slot)                                                   \

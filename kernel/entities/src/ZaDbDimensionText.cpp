@@ -4,13 +4,13 @@
 #include <atomic>
 
 #include "ZaDbDimension.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDimVarOverrides.h"
-#include "ZaDbLayerTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
 #include "ZaDbMText.h"
-#include "ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "ZaDbTextMeasure.h"
 
 namespace ZaDbDimensionTextDetail {

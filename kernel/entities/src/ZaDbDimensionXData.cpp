@@ -2,10 +2,10 @@
 // dimension's extended data under an application of its own, as pairs of
 // a 1070 marker group and a value group. Setters change a pair in place or
 // append it at the end of the chain.
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbDimension.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaResBuf.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/object/ZaResBuf.h"
 
 
 ZaSmartPtr<ZaResBuf> findDimXdataValue(const ZaResBuf* chain, int marker) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "runtime/gi/GiCommonDraw.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbEntRx.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/surfaces/ZaGePlane.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "ZaDb2dPolyline.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbEllipse.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"

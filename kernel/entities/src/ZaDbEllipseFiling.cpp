@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDb2dEntityImpl.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Audits of the ellipse and the lightweight polyline records.
 #include <cmath>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbPolyline.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"

@@ -1,8 +1,8 @@
 // Filing helpers shared by the entities of this library.
 #pragma once
 
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "ZaDwgStream.h"
 
 namespace ZaDbEntFiling {

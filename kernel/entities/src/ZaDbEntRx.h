@@ -3,9 +3,9 @@
 #pragma once
 
 #include "runtime/rx/RxInit.h"
-#include "ZaDbDwgClassMap.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbFiler.h"
+#include "database/filing/ZaDbDwgClassMap.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/filing/ZaDbFiler.h"
 #include "runtime/rx/ZaError.h"
 
 #define ZA_DBENT_DEFINE_MEMBERS(ClassName, ParentName, RegName, DxfName)                                     \

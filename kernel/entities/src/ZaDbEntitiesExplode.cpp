@@ -1,6 +1,6 @@
 // The explode services of the entities module, each through its explode
 // vectorizer.
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaGiDrawObjectForExplode.h"
 #include "ZaGiDrawObjectForExplodeAsR12.h"

@@ -1,8 +1,8 @@
 // The entities module: registration of the classes of this library.
 #include "ZaDbEntitiesModule.h"
 
-#include "ZaAuditInfo.h"
-#include "ZaDbAuditController.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbAuditController.h"
 
 #include <iterator>
 
@@ -34,16 +34,16 @@
 #include "ZaDbArrowHead.h"
 #include "ZaDbBreakData.h"
 #include "ZaDbDimAssoc.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
-#include "ZaDbFieldList.h"
+#include "database/objects/ZaDbFieldList.h"
 #include "ZaDbFcfObjectContextData.h"
 #include "ZaDbDimensionContextPE.h"
 #include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbGeomRef.h"
-#include "ZaDmUtil.h"
-#include "ZaGsLayoutHelper.h"
+#include "database/sysvars/ZaDmUtil.h"
+#include "database/layout/ZaGsLayoutHelper.h"
 #include "ZaDbTrace.h"
 #include "ZaDbTextObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"

@@ -4,7 +4,7 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "runtime/gi/GiShellData.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "geometry/basics/ZaGeExtents3d.h"

@@ -1,7 +1,7 @@
 // 3D face filing: the compact DWG form of R2000 and later files, the plain
 // form elsewhere, and DXF in the R13 and R12 forms.
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbFace.h"
 
 ZaResult ZaDbFace::dwgOutFields(ZaDbDwgFiler* filer) const {

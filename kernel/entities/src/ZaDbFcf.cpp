@@ -5,16 +5,16 @@
 #include <cmath>
 
 #include "runtime/text/ZaAnsiString.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDimStyleTableRecord.h"
-#include "ZaDbDimVarOverrides.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "ZaDbDimensionRx.h"
 #include "ZaDbMText.h"
-#include "ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDwgFiler.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbFcfObjectContextData.h"
-#include "ZaDbFields.h"
-#include "ZaDbFileLiterals.h"
+#include "database/objects/ZaDbFields.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbTextAnnotation.h"
 
 ZA_DBDIM_SLOT_MEMBERS(ZaDbFcf, ZaDbEntity, 46)

@@ -11,13 +11,13 @@
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/gi/GiCommonDraw.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDimStyleTableRecord.h"
-#include "ZaDbDimVarOverrides.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "ZaDbFcf.h"
 #include "ZaDbFcfObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 
 #include <algorithm>
 #include <memory>

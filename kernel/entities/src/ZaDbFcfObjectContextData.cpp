@@ -3,10 +3,10 @@
 #include "ZaDbFcfObjectContextData.h"
 
 #include "runtime/rx/RxInit.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "ZaDbFcf.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbTextObjectContextData.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeMatrix3d.h"

@@ -1,7 +1,7 @@
 // DWG records of hatch edge curves.
 #include "ZaDbGeEdgesDwgIO.h"
 
-#include "ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDwgFiler.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/arcs/ZaGeEllipArc2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/arcs/ZaGeEllipArc2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"

@@ -4,8 +4,8 @@
 
 #include "ZaDbCircle.h"
 #include "ZaDbCurve.h"
-#include "ZaDbEntity.h"
-#include "ZaDbFileLiterals.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbPoint.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeContext.h"

@@ -3,9 +3,9 @@
 // from their sources.
 #include <set>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbHandle.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbHandle.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchBoundary.h"
 #include "ZaDbHatchImpl.h"

@@ -1,7 +1,7 @@
 // The hatch's audit: associativity, pattern definition, loops and repeated
 // polyline vertices, reported and, when the audit fixes, repaired or the
 // hatch erased.
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 

@@ -2,12 +2,12 @@
 // ids, pattern lines and seed points.
 #include <memory>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDb2dEntityImpl.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFields.h"
+#include "database/objects/ZaDbFields.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"

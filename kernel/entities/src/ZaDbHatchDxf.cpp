@@ -1,16 +1,16 @@
 // The hatch's DXF groups: loops, pattern lines, seed points and gradient.
 #include <memory>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDb2dEntityImpl.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchShared.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/polylines/ZaGeSegmentChain2d.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "ZaDbHatchXDataFiler.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "ZaDbGeEdgesDwgIO.h"
 #include "ZaDbGeEdgesDxfIO.h"
 #include "runtime/rx/ZaError.h"

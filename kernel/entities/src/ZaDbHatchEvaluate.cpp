@@ -5,9 +5,9 @@
 // go to the hatch's dash collector.
 #include <algorithm>
 
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "geometry/hatch/ZaGeDashedHatch.h"
 #include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/hatch/ZaGeHatchDashCollector.h"

@@ -3,10 +3,10 @@
 // stroke) become 2D solids of three or four corners over convex pieces.
 #include <cmath>
 
-#include "ZaCmColor.h"
+#include "database/object/ZaCmColor.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaMutexPool.h"
+#include "database/root/ZaMutexPool.h"
 #include "ZaDbHatchRings.h"
 #include "ZaDbLine.h"
 #include "ZaDbTrace.h"

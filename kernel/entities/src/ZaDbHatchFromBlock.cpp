@@ -1,15 +1,15 @@
 // A hatch rebuilt from the block reference that stands for it in files of
 // R13 and older: the hatch definition kept in the reference's extended data.
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchXDataFiler.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/polylines/ZaGeSegmentChain2d.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbHatchFromBlockDetail {
 /// Walks the extended data; a missing or mistyped item is eInvalidResBuf.

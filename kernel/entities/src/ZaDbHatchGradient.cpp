@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchGradient.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbHatchGradientDetail {
 ZaDbHatchImpl* gradientOnly(const ZaDbHatch* hatch, ZaDbHatchImpl* h) {

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbFileLiterals.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaDbXrecord.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/basics/ZaGeInterval.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbHatchLoadDetail {
 /// Little-endian fields of one binary chunk; reading past its end throws

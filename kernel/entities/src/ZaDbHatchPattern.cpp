@@ -3,20 +3,20 @@
 // properties.
 #include <cmath>
 
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchPatternManager.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbLayout.h"
-#include "ZaDbSymbolTables.h"
-#include "ZaDbViewportViewPE.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/viewport/ZaDbViewportViewPE.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 #include "geometry/basics/ZaGeMatrix2d.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbHatchPatternDetail {
 ZaGeVector2d rotated(const ZaGiPlainVector2d& v, double angle) {

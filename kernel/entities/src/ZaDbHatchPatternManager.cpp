@@ -11,9 +11,9 @@
 
 #include "runtime/rx/RxInit.h"
 #include "runtime/text/ZaAnsiString.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaStrToD.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ZaBoundaryTools.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbHatch.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/intersect/ZaGeCurveCurveInt2d.h"

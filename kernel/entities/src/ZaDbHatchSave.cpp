@@ -5,19 +5,19 @@
 #include <functional>
 
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchXDataFiler.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbXrecord.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/polylines/ZaGeSegmentChain2d.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbHatchSaveDetail {
 bool saveRoundTrip(const ZaDbObject* o) {

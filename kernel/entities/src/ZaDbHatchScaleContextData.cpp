@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "runtime/rx/RxInit.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchShared.h"
-#include "ZaDbObjectContext.h"
+#include "database/annotation/ZaDbObjectContext.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/basics/ZaGeMatrix2d.h"

@@ -3,16 +3,16 @@
 // pattern lines taken from annotation-scale data, and the line estimate.
 #include <cmath>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbEntityContextData.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbEntityContextData.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchScaleContextData.h"
-#include "ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
 #include "ZaDbLine.h"
-#include "ZaDbSubentId.h"
-#include "ZaDbSymbolTables.h"
+#include "database/entity/ZaDbSubentId.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbHatchSubentsDetail {

@@ -1,7 +1,7 @@
 // Line filing: DWG (with the point-pair form of R2000 and later files) and
 // DXF in the R13 and R12 forms.
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbLine.h"
 
 void ZaDbLineImpl::dwgOutLine(ZaDbDwgFiler* filer) const {

@@ -4,12 +4,12 @@
 
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "ZaDbEntRx.h"
-#include "ZaDbFields.h"
+#include "database/objects/ZaDbFields.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbMInsertBlock, ZaDbBlockReference, 8)

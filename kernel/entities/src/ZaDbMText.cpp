@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "runtime/gi/GiGeometry.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
 
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGePlane.h"

@@ -4,7 +4,7 @@
 // the text).
 #include <cmath>
 
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"

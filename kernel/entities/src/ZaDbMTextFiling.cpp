@@ -7,17 +7,17 @@
 
 #include "runtime/text/ZaAnsiString.h"
 #include "ZaDb2dEntityImpl.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFields.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaAuditInfo.h"
+#include "database/objects/ZaDbFields.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleRef.h"
 #include "runtime/rx/ZaError.h"
-#include "fonts/ZaTextIterator.h"
+#include "database/fonts/ZaTextIterator.h"
 
 namespace ZaDbMTextFilingDetail {
 int version(const ZaDbFiler* filer) { return int(filer->dwgVersion()); }

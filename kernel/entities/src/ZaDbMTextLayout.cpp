@@ -10,15 +10,15 @@
 
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLines.h"
 #include "ZaDbMTextVertical.h"
 #include "runtime/gi/ZaFont.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "ZaMTextIterator.h"
-#include "fonts/ZaTextIterator.h"
+#include "database/fonts/ZaTextIterator.h"
 
 namespace ZaDbMTextLayoutDetail {
 constexpr double kTol = 1e-10;

@@ -6,7 +6,7 @@
 #include <list>
 
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbMTextLines.h"

@@ -1,6 +1,6 @@
 // MText groups of an entity modify: each value goes through the public
 // setter, so its checks apply and a bad value raises the setter's error.
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"

@@ -7,7 +7,7 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbMTextLayout.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaMTextIterator.h"

@@ -4,10 +4,10 @@
 // readable. Annotative MText moves each annotation scale's data alike.
 #include <cmath>
 
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
-#include "ZaDbObjectContextDataManager.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "ZaDbTextAnnotation.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "geometry/basics/ZaGeMatrix3d.h"

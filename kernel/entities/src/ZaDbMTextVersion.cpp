@@ -7,11 +7,11 @@
 
 #include "runtime/text/ZaAnsiString.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "ZaMTextIterator.h"
 #include "ZaDbTextMeasure.h"
 

@@ -17,7 +17,7 @@
 #include "runtime/gi/ZaFont.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "ZaMTextIterator.h"
-#include "fonts/ZaTextIterator.h"
+#include "database/fonts/ZaTextIterator.h"
 
 namespace ZaDbMTextVerticalDetail {
 constexpr double kTol = 1e-10;

@@ -3,12 +3,12 @@
 // 4 i + type.
 #include <functional>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbEntityContainer.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbEntityContainer.h"
 #include "ZaDbPolyFaceMesh.h"
 #include "ZaDbPolygonMesh.h"
-#include "ZaDbSubentId.h"
+#include "database/entity/ZaDbSubentId.h"
 
 namespace ZaDbMeshSubentsDetail {
 /// eOk when the mesh has a subentity of this type and index.

@@ -2,9 +2,9 @@
 // and their DWG and DXF records.
 #include "ZaDbDimAssoc.h"
 
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbPointRef, ZaRxObject)

@@ -5,12 +5,12 @@
 
 #include "ZaDb2dPolyline.h"
 #include "ZaDbArc.h"
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbLine.h"
-#include "ZaDbUtils.h"
-#include "ZaDbViewport.h"
+#include "database/entity/ZaDbUtils.h"
+#include "database/viewport/ZaDbViewport.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 

@@ -1,6 +1,6 @@
 // Point filing: DWG, and DXF in the R13 and R12 forms.
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbPoint.h"
 
 ZaResult ZaDbPoint::dwgOutFields(ZaDbDwgFiler* filer) const {

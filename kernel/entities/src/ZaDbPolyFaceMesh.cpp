@@ -8,13 +8,13 @@
 
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiSubEntityTraits.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "ZaDbCurveDrawSettings.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbFace.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "ZaGeShell.h"
 

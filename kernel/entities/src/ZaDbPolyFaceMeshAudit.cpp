@@ -1,6 +1,6 @@
 // The polyface mesh's own audit: face records against the vertices before
 // them, a mesh without faces, and the stored counts.
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbPolyFaceMesh.h"
 
 namespace ZaDbPolyFaceMeshAuditDetail {

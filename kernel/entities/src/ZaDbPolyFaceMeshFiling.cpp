@@ -1,7 +1,7 @@
 // Polyface mesh filing: the counts and the chain in DWG, the DXF groups in
 // the R13 and R12 forms; reading DXF counts the chain anew.
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbPolyFaceMesh.h"
 
 namespace ZaDbPolyFaceMeshFilingDetail {

@@ -7,13 +7,13 @@
 
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiShellData.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "ZaDbFace.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolygonMeshVertex, ZaDbVertex, 12)

@@ -1,6 +1,6 @@
 // Polygon mesh accessors, the vertex chain and filing.
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbPolygonMesh.h"
 
 ZaDbPolygonMesh::ZaDbPolygonMesh() : ZaDbEntity(new ZaDbPolygonMeshImpl) {}

@@ -3,8 +3,8 @@
 // the same chain; straightening takes that grid out again.
 #include <vector>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbPolygonMesh.h"
 
 namespace ZaDbPolygonMeshFitDetail {

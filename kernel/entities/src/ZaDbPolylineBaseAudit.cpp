@@ -1,9 +1,9 @@
 // Audits of old-style polylines: vertices that must match their owner's
 // layer, linetype and colour and a known smoothing type (every such
 // polyline), then the 3D polyline's fit type and vertex count.
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbPolyFaceMesh.h"
 #include "ZaDbPolygonMesh.h"
 

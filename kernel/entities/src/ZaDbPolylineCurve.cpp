@@ -2,8 +2,8 @@
 // plus the fraction of the segment (of its length or of its swept angle).
 #include <cmath>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbPolyline.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbPolyline.h"
 #include "runtime/rx/ZaError.h"
 

@@ -2,10 +2,10 @@
 // change: the first such report marks the polyline modified.
 #pragma once
 
-#include "ZaDbDatabase.h"
-#include "ZaDbEntityContainer.h"
-#include "ZaDbObject.h"
-#include "ZaDbObjectImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/object/ZaDbObject.h"
+#include "database/object/ZaDbObjectImpl.h"
 
 namespace ZaDbPolylineOwnerDetail {
 /// Marks `owner` (open for write) modified for a changed vertex of its

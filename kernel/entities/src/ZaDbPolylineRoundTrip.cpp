@@ -2,14 +2,14 @@
 // a round-trip xrecord on saving and taken back on loading.
 #include <cstring>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbPolyline.h"
-#include "ZaDbXrecord.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace {
 void zaPlRtAppendWord(ZaBinaryData& bytes, std::int32_t v) {

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "gi/vectorizer/GiExtCalc.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbLayerTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
 #include "ZaDbPoint.h"
 #include "ZaDbMTextLayout.h"
-#include "ZaDbViewport.h"
+#include "database/viewport/ZaDbViewport.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaGiContextForDbDatabase.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 
 namespace zadb_space_extents {
 

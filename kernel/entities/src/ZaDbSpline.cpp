@@ -10,7 +10,7 @@
 #include "geometry/basics/ZaGeContext.h"
 #include "geometry/nurbs/ZaGeNurbCurve3dImpl.h"
 #include "geometry/surfaces/ZaGePlane.h"
-#include "ZaMutexPool.h"
+#include "database/root/ZaMutexPool.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbSpline, ZaDbCurve, 36)
 

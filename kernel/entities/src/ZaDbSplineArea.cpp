@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ZaDbEntRx.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeExtents3d.h"

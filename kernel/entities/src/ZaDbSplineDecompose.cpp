@@ -5,8 +5,8 @@
 
 #include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbSpline.h"
 #include "geometry/basics/ZaGeInterval.h"
 #include "geometry/basics/ZaGeMatrix3d.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "DbNurbsUtils.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeContext.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbSplineFilingDetail {
 enum Scenario : std::int32_t { kControl = 1, kFit = 2 };

@@ -9,8 +9,8 @@
 
 #include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbSpline.h"
 #include "geometry/basics/ZaGeContext.h"

@@ -3,10 +3,10 @@
 // extended data of two applications of their own.
 #include <vector>
 
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace ZaDbSplineRoundTripDetail {
 /// 1001 `app`, then one 1070 group per value.

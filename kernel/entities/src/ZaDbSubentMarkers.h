@@ -2,8 +2,8 @@
 // is the subentity of index k.
 #pragma once
 
-#include "ZaDbEntity.h"
-#include "ZaDbSubentId.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/entity/ZaDbSubentId.h"
 
 namespace ZaDbSubentMarkersDetail {
 /// Edges, and vertices too with `vertices`, by index 1 ... count.

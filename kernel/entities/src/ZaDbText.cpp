@@ -1,12 +1,12 @@
 // The single-line text: registration and accessors.
 #include "ZaDbText.h"
 #include "ZaDbTextAnnotation.h"
-#include "ZaDbObjectContextData.h"
+#include "database/annotation/ZaDbObjectContextData.h"
 
 #include <cmath>
 
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "ZaDbTextMeasure.h"

@@ -5,12 +5,12 @@
 
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
 #include "runtime/gi/ZaFont.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 
 namespace ZaDbTextAlignDetail {
 constexpr double kPi = 3.141592653589793;

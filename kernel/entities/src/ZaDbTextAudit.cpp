@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "ZaAuditInfo.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
 #include "ZaDbTextMeasure.h"
 

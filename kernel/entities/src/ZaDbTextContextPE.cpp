@@ -6,7 +6,7 @@
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
-#include "ZaDbObjectContext.h"
+#include "database/annotation/ZaDbObjectContext.h"
 
 ZA_DEFINE_MEMBERS_EX(ZaDbTextObjectContextPE, ZaDbObjectContextPE, L"ZaDbTextObjectContextPE",
                      ZaRxObjectImpl<ZaDbTextObjectContextPE>::createObject)

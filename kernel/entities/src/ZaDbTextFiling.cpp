@@ -2,17 +2,17 @@
 // forms, and the DXF record of R13 and later and of R12 and older files.
 #include "runtime/text/ZaAnsiString.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbText.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleRef.h"
 #include "ZaDbTextObjectContextData.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "fonts/ZaTextIterator.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/fonts/ZaTextIterator.h"
 #include "runtime/rx/ZaError.h"
 
 namespace ZaDbTextFilingDetail {

@@ -7,7 +7,7 @@
 
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbMTextLayout.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"

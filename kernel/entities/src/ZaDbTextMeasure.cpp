@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbMTextLayout.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbObjectId.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "ZaGiContextForDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/object/ZaDbObjectId.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 
 namespace ZaDbTextMeasure {
 /// The text style record named `name` in `db`; null when there is none.

@@ -3,9 +3,9 @@
 #include "ZaDbTextObjectContextData.h"
 
 #include "runtime/rx/RxInit.h"
-#include "ZaDbDwgFiler.h"
-#include "ZaDbDxfFiler.h"
-#include "ZaDbFileLiterals.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbText.h"
 #include "runtime/rx/ZaError.h"
 

@@ -1,11 +1,11 @@
 // Text, attributes and MText under annotation scales: their context data
 // store and loading one scale's values into the entity.
 #include "ZaDbAttribute.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
-#include "ZaDbObjectContextDataManager.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDbText.h"
 #include "ZaDbTextAnnotation.h"

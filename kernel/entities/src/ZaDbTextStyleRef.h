@@ -2,7 +2,7 @@
 // share: a style left unset stands for the drawing's standard style.
 #pragma once
 
-#include "ZaDbObjectImpl.h"
+#include "database/object/ZaDbObjectImpl.h"
 #include "ZaDbTextMeasure.h"
 #include "runtime/rx/ZaError.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "runtime/gi/GiContext.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"

@@ -7,16 +7,16 @@
 
 #include "runtime/text/ZaAnsiString.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "ZaDbText.h"
-#include "ZaDbXrecord.h"
-#include "ZaResBuf.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/object/ZaResBuf.h"
 #include "ZaDbTextMeasure.h"
-#include "fonts/ZaAnsiTextIterator.h"
+#include "database/fonts/ZaAnsiTextIterator.h"
 
 namespace ZaDbTextVersionDetail {
 /// The text without "%%K" and "%%k"; escaped percent signs ("%%%") stay.

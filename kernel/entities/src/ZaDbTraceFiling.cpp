@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ZaDbEntFiling.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbTrace.h"
 
 ZaResult ZaDbTraceBase::dwgOutFields(ZaDbDwgFiler* filer) const {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZaDbDxfFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"

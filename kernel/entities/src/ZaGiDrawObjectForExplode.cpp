@@ -2,9 +2,9 @@
 // drawables, traits given to the entities made, and the entry functions.
 #include "ZaGiDrawObjectForExplode.h"
 
-#include "ZaCmColor.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbEntity.h"
+#include "database/object/ZaCmColor.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbEntity.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiDummyViewportForExplode.h"

@@ -8,12 +8,12 @@
 #include <cwchar>
 
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbEntity.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbLine.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "ZaGiExplodeNew.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimension.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
 
 namespace za_gi_explode_dimension_copy_detail {

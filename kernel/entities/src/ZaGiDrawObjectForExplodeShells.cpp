@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/gi/GiShellData.h"
-#include "ZaCmColor.h"
+#include "database/object/ZaCmColor.h"
 #include "ZaDbFace.h"
 #include "ZaDbPolyFaceMesh.h"
 #include "ZaDbPolygonMesh.h"

@@ -1,10 +1,10 @@
 // Text style records that exploded text refers to when the drawing has
 // none drawing like the text: styles named after their font.
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbSymbolTable.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "ZaGiDrawObjectForExplode.h"
 #include "ZaGiExplodeNew.h"
 

@@ -5,13 +5,13 @@
 #include <cwchar>
 
 #include "runtime/gi/GiTextStyle.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbMText.h"
-#include "ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "ZaDbText.h"
 #include "ZaDbTextMeasure.h"
-#include "ZaDbTextStyleTableRecord.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaGiDrawObjectForExplode.h"
 #include "ZaGiExplodeNew.h"

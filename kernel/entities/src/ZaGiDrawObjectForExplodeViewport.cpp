@@ -1,11 +1,11 @@
 // The viewport of the explode vectorizer: the base vectorizer's dummy, or
 // for annotative entities exploded in paper space a dummy that answers
 // the annotation scale of the current layout's active viewport.
-#include "ZaDbAnnotationScale.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbLayout.h"
-#include "ZaDbViewport.h"
+#include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/layout/ZaDbLayout.h"
+#include "database/viewport/ZaDbViewport.h"
 #include "ZaGiDummyViewportForExplode.h"
 #include "ZaGiExplodeViewportDraw.h"
 

@@ -4,14 +4,14 @@
 
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/gi/ZaFont.h"
 #include "ZaMTextIterator.h"
-#include "fonts/ZaAnsiTextIterator.h"
-#include "fonts/ZaTextIterator.h"
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaAnsiTextIterator.h"
+#include "database/fonts/ZaTextIterator.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 
 namespace ZaMTextFontSplitDetail {
 constexpr std::uint32_t kSplittableShx = ZaFont::kUnicodeFont | ZaFont::kShapeFont10;

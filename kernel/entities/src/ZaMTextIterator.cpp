@@ -11,7 +11,7 @@
 #include <string>
 
 #include "runtime/gi/ZaFont.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaDToStr.h"
 #include "ZaDbMText.h"

@@ -21,7 +21,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextCorpusCheck.h"
 #include "ZaDbText.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 
 namespace zatest_EntCorpusTest {
 

@@ -8,7 +8,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
 
 namespace zatest_ZaDb2dPolylineCacheTest {
 

@@ -12,7 +12,7 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDwgR12Loader.h"
 
 namespace zatest_ZaDb2dPolylineLoadConvertTest {

@@ -5,9 +5,9 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbXrecord.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "geometry/basics/ZaGeScale3d.h"

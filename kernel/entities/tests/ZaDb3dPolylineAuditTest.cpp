@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbPolygonMesh.h"
 

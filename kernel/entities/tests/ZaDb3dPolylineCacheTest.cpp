@@ -8,7 +8,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
 
 namespace zatest_ZaDb3dPolylineCacheTest {
 

@@ -8,7 +8,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaDb3dPolylineFitTest {
 

@@ -6,13 +6,13 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbMText.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 #include "runtime/gi/GiWrappers.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaGiDefaultContext.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/gicontext/ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbAttributeTest {
 struct AttributeFixture : CurveFixture {

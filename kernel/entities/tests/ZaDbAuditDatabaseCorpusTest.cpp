@@ -10,15 +10,15 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbEntitiesModule.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbMText.h"
-#include "ZaDbMaterial.h"
+#include "database/objects/ZaDbMaterial.h"
 #include "ZaDbProxyEntity.h"
-#include "ZaDbVXTableRecord.h"
-#include "ZaHandleTree.h"
+#include "database/symtab/ZaDbVXTableRecord.h"
+#include "database/root/ZaHandleTree.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbAuditDatabaseCorpusTest {

@@ -5,10 +5,10 @@
 
 #include "EntCurveTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "ZaDbEntitiesModule.h"
-#include "ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "ZaTestTable.h"

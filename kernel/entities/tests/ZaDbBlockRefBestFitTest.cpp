@@ -7,8 +7,8 @@
 
 #include "EntCurveTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "ZaDbEntitiesModule.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"

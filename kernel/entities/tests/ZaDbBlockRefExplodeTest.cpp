@@ -7,19 +7,19 @@
 
 #include "EntCurveTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimensionKinds.h"
-#include "ZaDbMaterial.h"
+#include "database/objects/ZaDbMaterial.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbCloneFilers.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/filing/ZaDbCloneFilers.h"
 #include "ZaDbEntitiesModule.h"
-#include "ZaDbIdMapping.h"
-#include "ZaDbObjectOverrule.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/object/ZaDbObjectOverrule.h"
 
 namespace zatest_ZaDbBlockRefExplodeTest {
 /// The entities module's services without its class registration (the

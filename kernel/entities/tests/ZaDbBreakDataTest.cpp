@@ -5,9 +5,9 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaDbBreakData.h"
-#include "ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDimensionKinds.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace zatest_ZaDbBreakDataTest {
 

@@ -7,11 +7,11 @@
 #include "GiDrawRecorder.h"
 #include "runtime/gi/GiWrappers.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbHelix.h"
 #include "ZaDbPoint.h"
 #include "ZaDbPolygonMesh.h"
-#include "ZaGiDefaultContext.h"
+#include "database/gicontext/ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbCurveDrawSettingsTest {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbEntityOverrule.h"
+#include "database/entity/ZaDbEntityOverrule.h"
 #include "ZaDbSpline.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"

@@ -10,8 +10,8 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbSubentId.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/entity/ZaDbSubentId.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbCurveSubentTest {

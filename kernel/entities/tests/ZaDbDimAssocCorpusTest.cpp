@@ -8,10 +8,10 @@
 
 #include "DwgTestSupport.h"
 #include "EntCurveTestSupport.h"
-#include "ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
 #include "ZaDbText.h"

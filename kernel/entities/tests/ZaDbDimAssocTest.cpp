@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbClone.h"
-#include "ZaDbCloneFilers.h"
-#include "ZaDbDictionary.h"
+#include "database/object/ZaDbClone.h"
+#include "database/filing/ZaDbCloneFilers.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbIdMapping.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "ZaDbProxyEntity.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "ZaCmColor.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDimStyleTableRecord.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbXrecord.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaCmColor.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zatest_ZaDbDimStyleSectionsTest {
 namespace L = ZaDbFileLiterals;

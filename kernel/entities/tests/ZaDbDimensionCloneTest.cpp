@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbClone.h"
-#include "ZaDbCloneFilers.h"
+#include "database/object/ZaDbClone.h"
+#include "database/filing/ZaDbCloneFilers.h"
 #include "ZaDbDimensionKinds.h"
-#include "ZaDbIdMapping.h"
+#include "database/object/ZaDbIdMapping.h"
 
 namespace zatest_ZaDbDimensionCloneTest {
 

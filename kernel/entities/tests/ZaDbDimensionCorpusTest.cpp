@@ -20,7 +20,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
 #include "ZaDbText.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 
 namespace zatest_ZaDbDimensionCorpusTest {
 

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbFcf.h"
 #include "ZaDbFcfObjectContextData.h"
-#include "ZaDbObjectContextDataManager.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGePlane.h"

@@ -14,8 +14,8 @@
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
 #include "ZaDbText.h"
-#include "ZaDbUCSTableRecord.h"
-#include "ZaDbViewTableRecord.h"
+#include "database/symtab/ZaDbUCSTableRecord.h"
+#include "database/symtab/ZaDbViewTableRecord.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaCmColor.h"
+#include "database/object/ZaCmColor.h"
 #include "ZaDbDimensionKinds.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 namespace zatest_ZaDbDimensionRoundTripTest {
 namespace L = ZaDbFileLiterals;

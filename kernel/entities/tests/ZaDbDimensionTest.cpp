@@ -15,15 +15,15 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "gi/vectorizer/GiModule.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbMaterial.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbMaterial.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
 #include "ZaDbText.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 
 namespace zatest_ZaDbDimensionTest {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
 #include "ZaDbTestFilers.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbText.h"
 

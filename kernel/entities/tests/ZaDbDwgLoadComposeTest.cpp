@@ -9,7 +9,7 @@
 
 #include "DxfEntityTestSupport.h"
 #include "ZaDbDwgStandIn.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileLoader.h"

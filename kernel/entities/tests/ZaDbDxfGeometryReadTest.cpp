@@ -8,7 +8,7 @@
 
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbMInsertBlock.h"
 #include "ZaTestTable.h"
 

@@ -3,7 +3,7 @@
 // entities module's registration.
 #include <gtest/gtest.h>
 
-#include "ZaDbDwgClassMap.h"
+#include "database/filing/ZaDbDwgClassMap.h"
 
 #include "EntCurveTestSupport.h"
 #include "geometry/curves/ZaGeCachingCurve3d.h"

@@ -6,10 +6,10 @@
 #include "DbEntityTestSupport.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "ZaDbEntitiesModule.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaGsLayoutHelper.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/layout/ZaGsLayoutHelper.h"
 
 namespace zatest_ZaDbEntitiesModuleTest {
 

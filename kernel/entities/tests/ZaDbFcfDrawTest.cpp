@@ -7,7 +7,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
-#include "ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "ZaDbFcf.h"
 #include "ZaDbMText.h"
 #include "ZaDbText.h"

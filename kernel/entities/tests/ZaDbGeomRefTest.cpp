@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbCompoundObjectId.h"
+#include "database/entity/ZaDbCompoundObjectId.h"
 #include "ZaDbGeomRef.h"
-#include "ZaDbParentTransformOfChildPE.h"
+#include "database/entity/ZaDbParentTransformOfChildPE.h"
 #include "ZaDbPoint.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "ZaTestSupport.h"

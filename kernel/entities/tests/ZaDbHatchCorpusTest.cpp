@@ -12,7 +12,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbHatch.h"
-#include "ZaDxfCode.h"
+#include "database/object/ZaDxfCode.h"
 
 namespace zatest_ZaDbHatchCorpusTest {
 

@@ -13,7 +13,7 @@
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 #include "geometry/hatch/ZaGeShellData.h"
-#include "ZaGiContextForDbDatabase.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 
 namespace zatest_ZaDbHatchDrawTest {
 struct DrawFixture : CurveFixture {

@@ -11,7 +11,7 @@
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileLoader.h"

@@ -7,12 +7,12 @@
 
 #include "DbEntityTestSupport.h"
 #include "runtime/gi/GiFill.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryWithDefault.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "ZaDbHatch.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbSymbolTables.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "ZaDbTableTestClasses.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 

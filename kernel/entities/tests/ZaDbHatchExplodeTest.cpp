@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "EntCurveTestSupport.h"
-#include "ZaCmColor.h"
+#include "database/object/ZaCmColor.h"
 #include "ZaDbHatch.h"
 #include "runtime/gi/GiFill.h"
 

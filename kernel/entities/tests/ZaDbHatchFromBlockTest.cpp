@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"

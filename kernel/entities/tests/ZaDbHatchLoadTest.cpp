@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbFileLiterals.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaDbXrecord.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 
 namespace zatest_ZaDbHatchLoadTest {
 struct LoadFixture : CurveFixture {

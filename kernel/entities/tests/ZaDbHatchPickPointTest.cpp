@@ -7,7 +7,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaBoundaryTools.h"
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchPickPoint.h"

@@ -4,13 +4,13 @@
 
 #include "EntCurveTestSupport.h"
 #include "runtime/gi/GiFill.h"
-#include "ZaDbBlockReference.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbFileLiterals.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchXDataFiler.h"
-#include "ZaDbXrecord.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
-#include "ZaDbSubentId.h"
+#include "database/entity/ZaDbSubentId.h"
 
 namespace zatest_ZaDbHatchSubentsTest {
 struct SubentFixture : CurveFixture {

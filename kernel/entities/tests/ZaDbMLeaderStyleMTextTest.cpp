@@ -6,19 +6,19 @@
 #include <string>
 
 #include "RxTestRuntime.h"
-#include "ZaDbDatabase.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryWithDefault.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbLine.h"
-#include "ZaDbMLeaderStyle.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextPropertiesAttachment.h"
-#include "ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "ZaDbTableTestClasses.h"
-#include "ZaDbTextStyleTableRecord.h"
-#include "ZaResBuf.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/object/ZaResBuf.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbMLeaderStyleMTextTest {

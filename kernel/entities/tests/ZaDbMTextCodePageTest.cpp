@@ -7,7 +7,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "runtime/text/ZaAnsiString.h"
-#include "ZaDbDatabase.h"
+#include "database/database/ZaDbDatabase.h"
 #include "ZaDbMText.h"
 
 namespace zatest_ZaDbMTextCodePageTest {

@@ -16,7 +16,7 @@
 #include "ZaDbMTextLayout.h"
 #include "runtime/gi/ZaFont.h"
 #include "geometry/basics/ZaGeExtents3d.h"
-#include "ZaGiContextForDbDatabase.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "ZaMTextIterator.h"
 #include "ZaTestTable.h"
 

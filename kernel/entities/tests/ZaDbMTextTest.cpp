@@ -2,18 +2,18 @@
 // record with contents in chunks and columns in the embedded object.
 #include <gtest/gtest.h>
 
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryWithDefault.h"
-#include "ZaDbHostAppServices.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "GiDrawRecorder.h"
-#include "ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbText.h"

@@ -9,7 +9,7 @@
 #include "ZaDbFace.h"
 #include "ZaDbPolyFaceMesh.h"
 #include "ZaDbPolygonMesh.h"
-#include "ZaDbSubentId.h"
+#include "database/entity/ZaDbSubentId.h"
 #include "ZaDbTrace.h"
 
 namespace zatest_ZaDbMeshMarkerTest {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "ZaDbCurveIntersectionPE.h"
 #include "ZaDbDimAssoc.h"
-#include "ZaDbEntityOverrule.h"
+#include "database/entity/ZaDbEntityOverrule.h"
 #include "geometry/basics/ZaGeScale3d.h"
 
 namespace zatest_ZaDbOsnapPointRefEvalTest {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "EntCurveTestSupport.h"
-#include "ZaAuditInfo.h"
+#include "database/root/ZaAuditInfo.h"
 #include "GiDrawRecorder.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiWrappers.h"

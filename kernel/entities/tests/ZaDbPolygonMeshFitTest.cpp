@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "ZaDbPolygonMesh.h"
 
 namespace zatest_ZaDbPolygonMeshFitTest {

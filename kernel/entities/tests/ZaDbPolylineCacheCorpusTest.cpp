@@ -11,7 +11,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
 
 namespace zatest_ZaDbPolylineCacheCorpusTest {
 namespace fs = std::filesystem;

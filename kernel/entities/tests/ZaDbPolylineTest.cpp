@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbHostAppServices.h"
-#include "ZaDbXrecord.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"

@@ -4,7 +4,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
-#include "ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbSpaceExtents.h"
 

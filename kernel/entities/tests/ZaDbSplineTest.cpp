@@ -6,12 +6,12 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDb3dPolyline.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/nurbs/ZaGeNurbCurve3dImpl.h"
-#include "ZaResBuf.h"
+#include "database/object/ZaResBuf.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_ZaDbSplineTest {

@@ -6,7 +6,7 @@
 #include "EntCurveTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "ZaDbText.h"
-#include "ZaGiDefaultContext.h"
+#include "database/gicontext/ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbTextAlignTest {
 class FixedAdvanceContext : public ZaGiDefaultContext {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbHostAppServices.h"
+#include "database/database/ZaDbHostAppServices.h"
 
 namespace zatest_ZaDbTextDxfLoadTest {
 

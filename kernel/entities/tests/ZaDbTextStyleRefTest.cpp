@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "ZaAuditInfo.h"
-#include "ZaDbBlockTableRecord.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbFileLiterals.h"
-#include "ZaDbHostAppServices.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbMText.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbText.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbDatabaseImpl.h"
-#include "ZaDbFileLiterals.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbText.h"
 
 namespace zatest_ZaDbTextTest {

@@ -8,7 +8,7 @@
 #include "ZaDbText.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
-#include "ZaGiDefaultContext.h"
+#include "database/gicontext/ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbTextTransformTest {
 class FixedAdvanceContext : public ZaGiDefaultContext {

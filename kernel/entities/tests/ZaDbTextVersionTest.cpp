@@ -6,13 +6,13 @@
 
 #include "EntCurveTestSupport.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbDictionary.h"
-#include "ZaDbDictionaryWithDefault.h"
-#include "ZaDbHostAppServices.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbDictionaryWithDefault.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbMText.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbText.h"
-#include "ZaDbXrecord.h"
+#include "database/objects/ZaDbXrecord.h"
 
 namespace zatest_ZaDbTextVersionTest {
 struct TextVersionFixture : CurveFixture {

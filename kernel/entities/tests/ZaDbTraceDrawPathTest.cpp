@@ -7,7 +7,7 @@
 #include "GiDrawRecorder.h"
 #include "runtime/gi/GiPathNode.h"
 #include "runtime/gi/GiWrappers.h"
-#include "ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 
 namespace zatest_ZaDbTraceDrawPathTest {
 

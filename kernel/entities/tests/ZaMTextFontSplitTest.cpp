@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "FontServicesTestSupport.h"
+#include "../../database/tests/fonts/FontServicesTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/gi/RxRootInterfaces.h"
@@ -20,7 +20,7 @@
 #include "ZaDbTextFontRuns.h"
 #include "ZaMTextIterator.h"
 #include "ZaTestTable.h"
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 
 namespace zatest_ZaMTextFontSplitTest {
 /// A font with its typeface, the characters it has, the typefaces it

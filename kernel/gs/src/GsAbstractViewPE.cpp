@@ -7,7 +7,7 @@
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsViewImpl.h"
 #include "runtime/gi/RxRootInterfaces.h"
-#include "ZaBaseDatabaseBy.h"
+#include "database/root/ZaBaseDatabaseBy.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 

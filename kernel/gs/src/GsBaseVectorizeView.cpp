@@ -6,7 +6,7 @@
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizer.h"
 #include "gs/GsDrawableListScopes.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 

@@ -1,6 +1,6 @@
 // The id functions of the graphics system over the database's id stubs.
 #include "gs/GsDbRootLinkage.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
 
 namespace za_gs_db_ids_detail {
 constexpr std::uint32_t kLockingFlag = 0x200;

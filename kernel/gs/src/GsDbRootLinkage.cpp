@@ -6,10 +6,10 @@
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
-#include "ZaAbstractViewPE.h"
-#include "ZaDbBaseDatabasePE.h"
-#include "ZaDbBaseHostAppServices.h"
-#include "ZaDbBasePEs.h"
+#include "database/viewport/ZaAbstractViewPE.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBasePEs.h"
 #include "runtime/rx/ZaError.h"
 
 namespace za_gs_db_root_linkage_detail {

@@ -4,8 +4,8 @@
 
 #include "gs/GsAbstractViewPE.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
-#include "ZaDbGsServices.h"
-#include "ZaDbObject.h"
+#include "database/viewport/ZaDbGsServices.h"
+#include "database/object/ZaDbObject.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 

@@ -8,7 +8,7 @@
 #include "gs/GsViewImpl.h"
 #include "gs/GsViewportProperties.h"
 #include "runtime/rx/RxInit.h"
-#include "ZaAbstractViewPE.h"
+#include "database/viewport/ZaAbstractViewPE.h"
 #include "runtime/rx/ZaError.h"
 
 namespace za_gs_view_vs_detail {

@@ -2,7 +2,7 @@
 
 #include "gs/GsDbRootLinkage.h"
 #include "RxTestRuntime.h"
-#include "ZaDbStub.h"
+#include "database/root/ZaDbStub.h"
 
 namespace zatest_gsdbidstest {
 class IdDatabase : public ZaStaticRxObject<ZaRxObject> {};

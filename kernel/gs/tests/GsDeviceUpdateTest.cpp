@@ -13,7 +13,7 @@
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
 #include "RxTestRuntime.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_gsdeviceupdatetest {

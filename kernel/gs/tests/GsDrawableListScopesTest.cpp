@@ -9,7 +9,7 @@
 #include "gs/GsDrawableListScopes.h"
 #include "runtime/rx/RxClass.h"
 #include "RxTestRuntime.h"
-#include "ZaDbBasePEs.h"
+#include "database/root/ZaDbBasePEs.h"
 
 namespace zatest_gsdrawablelistscopestest {
 

@@ -19,7 +19,7 @@
 #include "runtime/rx/RxDictionary.h"
 #include "RxTestRuntime.h"
 #include "runtime/rx/RxVariant.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_gsvectorizertest {

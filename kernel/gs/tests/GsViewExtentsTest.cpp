@@ -11,7 +11,7 @@
 #include "gs/GsModule.h"
 #include "runtime/rx/RxClass.h"
 #include "RxTestRuntime.h"
-#include "ZaDbBasePEs.h"
+#include "database/root/ZaDbBasePEs.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 
 namespace zatest_gsviewextentstest {

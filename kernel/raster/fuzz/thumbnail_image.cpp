@@ -8,7 +8,7 @@
 #include "runtime/rx/RxDynamicLinker.h"
 #include "raster/RxRasterServicesModule.h"
 #include "ZaFuzzSupport.h"
-#include "ZaThumbnailImage.h"
+#include "database/database/ZaThumbnailImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();

@@ -7,8 +7,8 @@
 
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/text/ZaAnsiString.h"
-#include "ZaDbBaseDatabasePE.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zapsv_module {

@@ -12,7 +12,7 @@
 #include "raster/PsPlotStyleServices.h"
 #include "runtime/text/ZaAnsiString.h"
 #include "runtime/base/ZaCheckedMath.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/text/ZaDToStr.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaStrToD.h"

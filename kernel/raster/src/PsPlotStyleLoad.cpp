@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "raster/PsPlotStyleServices.h"
-#include "ZaDbFileLiterals.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaStrToD.h"
 #include "runtime/io/ZaStreamBuf.h"

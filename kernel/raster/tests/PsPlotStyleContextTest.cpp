@@ -6,7 +6,7 @@
 #include "raster/PsPlotStyleServices.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "RxTestRuntime.h"
-#include "ZaGiContextForDbDatabase.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "ZaTestTable.h"
 

@@ -11,7 +11,7 @@
 #include "raster/RxRasterServicesModule.h"
 #include "RxTestRuntime.h"
 #include "ZaTestTable.h"
-#include "ZaThumbnailImage.h"
+#include "database/database/ZaThumbnailImage.h"
 
 namespace zatest_ZaThumbnailImageTest {
 

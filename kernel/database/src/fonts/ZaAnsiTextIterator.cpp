@@ -1,5 +1,5 @@
 // Code-page names and the walking of 8-bit text.
-#include "fonts/ZaAnsiTextIterator.h"
+#include "database/fonts/ZaAnsiTextIterator.h"
 
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/rx/ZaError.h"

@@ -1,7 +1,7 @@
 // Font file lookup of the font services: system font folders, folder
 // listings, case-insensitive search, the names and styles of TrueType and
 // OpenType files, and the descriptor index that finds a file for a typeface.
-#include "fonts/ZaDbFontServices.h"
+#include "database/fonts/ZaDbFontServices.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,11 +12,11 @@
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/io/ZaByteReader.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaFileModes.h"
 #include "runtime/io/ZaStreamBuf.h"
-#include "ZaWildcard.h"
+#include "database/root/ZaWildcard.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbFontServices, ZaFontServices)
 

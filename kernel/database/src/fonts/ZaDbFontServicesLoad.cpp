@@ -5,15 +5,15 @@
 #include <set>
 
 #include "runtime/rx/RxInit.h"
-#include "ZaDbAuditReporter.h"
-#include "ZaDbBaseDatabasePE.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbAuditReporter.h"
+#include "database/root/ZaDbBaseDatabasePE.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "fonts/ZaDbFontServices.h"
-#include "fonts/ZaFontTable.h"
-#include "fonts/ZaShxBigFont.h"
-#include "fonts/ZaShxFont.h"
+#include "database/fonts/ZaDbFontServices.h"
+#include "database/fonts/ZaFontTable.h"
+#include "database/fonts/ZaShxBigFont.h"
+#include "database/fonts/ZaShxFont.h"
 
 namespace {
 

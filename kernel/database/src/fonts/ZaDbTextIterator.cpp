@@ -1,4 +1,4 @@
-#include "fonts/ZaDbTextIterator.h"
+#include "database/fonts/ZaDbTextIterator.h"
 
 #include "runtime/gi/GiTextStyle.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "runtime/text/ZaString.h"
-#include "fonts/ZaTrueTypeGlyph.h"
+#include "database/fonts/ZaTrueTypeGlyph.h"
 
 /// Owned by its font; closes the library (and the face) on destruction.
 struct ZaFTData {

@@ -1,5 +1,5 @@
 // The font mapper: parsing of the font-mapping file and the nested lookup.
-#include "fonts/ZaFontMapper.h"
+#include "database/fonts/ZaFontMapper.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "runtime/rx/RxInit.h"
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaDbBaseHostAppServices.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/io/ZaFileModes.h"
 #include "runtime/io/ZaStreamBuf.h"
 

@@ -1,6 +1,6 @@
 // The process-wide font table: keys, the cache, the built-in fonts and
 // the opening of font files by name.
-#include "fonts/ZaFontTable.h"
+#include "database/fonts/ZaFontTable.h"
 
 #include <cwchar>
 #include <iterator>
@@ -12,8 +12,8 @@
 #include "runtime/io/ZaFlatMemStream.h"
 #include "runtime/io/ZaFileModes.h"
 #include "fonts/ZaBuiltinFonts.h"
-#include "fonts/ZaShxFont.h"
-#include "fonts/ZaTrueTypeEngine.h"
+#include "database/fonts/ZaShxFont.h"
+#include "database/fonts/ZaTrueTypeEngine.h"
 
 ZaSmartPtr<ZaFontTable> ZaFontTable::s_FontTable;
 

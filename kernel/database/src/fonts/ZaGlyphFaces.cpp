@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "geometry/basics/ZaGeContext.h"
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stack>
 
 #include "geometry/basics/ZaGeContext.h"
-#include "fonts/ZaTrueTypeGlyph.h"
+#include "database/fonts/ZaTrueTypeGlyph.h"
 
 namespace SrfTess {
 

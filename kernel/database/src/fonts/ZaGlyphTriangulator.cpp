@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "fonts/ZaTrueTypeGlyph.h"
+#include "database/fonts/ZaTrueTypeGlyph.h"
 
 namespace {
 

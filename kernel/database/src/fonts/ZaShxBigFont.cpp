@@ -1,6 +1,6 @@
 // Reading big fonts: header words, lead-byte ranges, the index and the
 // font record.
-#include "fonts/ZaShxBigFont.h"
+#include "database/fonts/ZaShxBigFont.h"
 
 #include "runtime/io/ZaByteReader.h"
 #include "runtime/rx/ZaError.h"

@@ -1,7 +1,7 @@
 // Loading of shape fonts: the header signatures, the regular and unicode
 // bodies, the font-information record, pre-indexed shape sets and the
 // look-ups by code and by name.
-#include "fonts/ZaShxFont.h"
+#include "database/fonts/ZaShxFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "runtime/io/ZaByteReader.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaStreamBuf.h"
-#include "fonts/ZaShxBigFont.h"
-#include "fonts/ZaShxVectorizer.h"
+#include "database/fonts/ZaShxBigFont.h"
+#include "database/fonts/ZaShxVectorizer.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaShxFont, ZaFont)
 

@@ -1,7 +1,7 @@
 // Drawing and measuring one character of a shape font: the cached records,
 // the carry-over of scale and position stack between the characters of a
 // text, and the score lines.
-#include "fonts/ZaShxFont.h"
+#include "database/fonts/ZaShxFont.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiGeometry.h"
 #include "geometry/basics/ZaGeVector3d.h"
-#include "fonts/ZaShxVectorizer.h"
+#include "database/fonts/ZaShxVectorizer.h"
 
 namespace {
 constexpr int kExtentsRegenType = 7;

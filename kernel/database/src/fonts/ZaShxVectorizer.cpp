@@ -1,12 +1,12 @@
 // The shape-program interpreter: one command at a time, with the pen,
 // the point buffer that joins touching runs, arcs and the bounding box.
-#include "fonts/ZaShxVectorizer.h"
+#include "database/fonts/ZaShxVectorizer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/rx/ZaError.h"
-#include "fonts/ZaShxFont.h"
+#include "database/fonts/ZaShxFont.h"
 
 namespace {
 constexpr double kQuarterPi = 0.7853981633974483;

@@ -1,5 +1,5 @@
 // Looks a character up among the system's outline fonts through fontconfig.
-#include "fonts/ZaSystemFontByChar.h"
+#include "database/fonts/ZaSystemFontByChar.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,6 +1,6 @@
 // The text iterator: escapes, "%%" codes, special symbols and the mapping
 // of characters to the codes of the text font and the big font.
-#include "fonts/ZaTextIterator.h"
+#include "database/fonts/ZaTextIterator.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/gi/ZaFont.h"
-#include "fonts/ZaAnsiTextIterator.h"
-#include "fonts/ZaShxBigFont.h"
+#include "database/fonts/ZaAnsiTextIterator.h"
+#include "database/fonts/ZaShxBigFont.h"
 
 namespace {
 std::uint32_t flagsOf(const ZaFont* font) { return font ? font->getFlags() : 0; }

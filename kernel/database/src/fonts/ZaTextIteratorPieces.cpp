@@ -4,8 +4,8 @@
 
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/gi/ZaFont.h"
-#include "fonts/ZaAnsiTextIterator.h"
-#include "fonts/ZaTextIterator.h"
+#include "database/fonts/ZaAnsiTextIterator.h"
+#include "database/fonts/ZaTextIterator.h"
 
 int ZaTextIterator::breakSafely(int maxLen, ZaString& piece) {
   const wchar_t* start = m_pos;

@@ -4,7 +4,7 @@
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiShellData.h"
 #include "geometry/basics/ZaGeContext.h"
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 #include "fonts/ZaFTData.h"
 
 namespace {

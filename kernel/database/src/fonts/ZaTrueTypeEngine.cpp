@@ -1,11 +1,11 @@
 // The TrueType engine and the run-time classes of the TrueType fonts.
-#include "fonts/ZaTrueTypeEngine.h"
+#include "database/fonts/ZaTrueTypeEngine.h"
 
 #include "runtime/rx/RxInit.h"
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaFileModes.h"
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaTrueTypeEngine, ZaRxObject)
 ZA_CONS_DEFINE_MEMBERS(ZaTrueTypeEngineFT, ZaTrueTypeEngine)

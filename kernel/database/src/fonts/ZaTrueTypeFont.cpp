@@ -1,13 +1,13 @@
 // The TrueType font operations that do not depend on FreeType: glyph
 // indexes, flags, score positions and the two-character forms.
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/rx/ZaError.h"
 #include "fonts/ZaFTData.h"
-#include "fonts/ZaSystemFontByChar.h"
+#include "database/fonts/ZaSystemFontByChar.h"
 
 void ZaTrueTypeFontBase::getGlyphIndexes(const std::vector<wchar_t>& chars, std::vector<std::uint32_t>& glyphs,
                                          std::vector<int>* clusters, void*, void*) {

@@ -17,7 +17,7 @@
 #include "runtime/io/ZaFileModes.h"
 #include "runtime/base/ZaMemory.h"
 #include "runtime/io/ZaStreamBuf.h"
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 #include "fonts/ZaFTData.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeContext.h"
 #include "geometry/basics/ZaGeTol.h"
-#include "fonts/ZaTrueTypeFont.h"
+#include "database/fonts/ZaTrueTypeFont.h"
 #include "fonts/ZaFTData.h"
 
 namespace {

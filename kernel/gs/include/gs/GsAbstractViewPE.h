@@ -2,7 +2,7 @@
 // copies and plots views treats a graphics view like a drawing viewport.
 #pragma once
 
-#include "ZaAbstractViewPE.h"
+#include "database/viewport/ZaAbstractViewPE.h"
 
 /// Registered on `ZaGsView` under `ZaAbstractViewPE` by the graphics-system
 /// module. Lens, clipping, render mode, visual style, background and

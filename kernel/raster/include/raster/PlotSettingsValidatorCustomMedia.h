@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "runtime/rx/RxClass.h"
-#include "ZaDbPlotSettingsValidator.h"
+#include "database/layout/ZaDbPlotSettingsValidator.h"
 
 /// Custom papers by canonical name (case-sensitive), in insertion order.
 class ZaDbPlotSettingsValidatorCustomMediaPE : public ZaRxObject {

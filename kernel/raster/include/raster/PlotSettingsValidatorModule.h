@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/rx/RxDynamicLinker.h"
-#include "ZaDbPlotSettingsValidator.h"
+#include "database/layout/ZaDbPlotSettingsValidator.h"
 
 /// The validator's device extension.
 class ZaPlotSettingsValidatorPEImpl : public ZaDbPlotSettingsValidatorPE {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "raster/PsPlotStyleTable.h"
-#include "ZaDbPlotStyleServices.h"
+#include "database/gicontext/ZaDbPlotStyleServices.h"
 
 class ZaStreamBuf;
 

@@ -1,0 +1,346 @@
+// The block record: a record of the block table with its base point,
+// external-reference status, uniform-scaling demand and the owned
+// entities, which it draws in block coordinates.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+#include "database/object/ZaBinaryData.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "geometry/basics/ZaGePoint3d.h"
+
+class ZaDbBlockBegin;
+class ZaDbBlockEnd;
+class ZaDbBlockTableRecord;
+class ZaGeMatrix3d;
+
+/// Which entities an extents computation of a block leaves out by the
+/// state of their layer: 0x1 those on frozen layers, 0x2 those on layers
+/// that are off (other bits are ignored; 0 checks nothing). Each layer is
+/// opened once per computation (ZaDbBlockTableRecordExtents.cpp).
+class ZaDbBTROptLayersCheck {
+ public:
+  enum Options : unsigned { kSkipFrozen = 0x1, kSkipOff = 0x2 };
+  explicit ZaDbBTROptLayersCheck(unsigned options);
+  /// True when any layer state is checked.
+  bool needCheck() const { return m_needCheck; }
+  /// Everything passes without a check; with one only entities do.
+  bool check(const ZaDbObject* object);
+  /// False for no entity; true when its layer is in none of the states
+  /// checked (a layer that does not open counts as in none).
+  bool check(const ZaDbEntity* entity);
+
+ private:
+  unsigned statusOf(const ZaDbObjectId& layerId) const;
+
+  unsigned m_options;
+  bool m_needCheck;
+  std::map<ZaDbStub*, unsigned> m_cache;
+  ZaDbObjectId m_lastLayer;
+  unsigned m_lastStatus = 0;
+};
+
+/// Record of a block: the entity list and the block's settings.
+class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEntityContainer {
+ public:
+  ZaDbBlockTableRecordImpl() : ZaEntityContainer(16) {}
+  ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDbBlockTableRecordImpl*>(this); }
+  ZaObjectContainer* objectContainer() override { return this; }
+  /// Leaves the list pending until its first use; the loader reads the
+  /// chain from the first entity on.
+  void loadAc15Content(ZaDbDwgFiler* filer) override;
+  /// Every entity may be owned by a block.
+  bool isValidSubentityClass(ZaRxClass* cls) const override;
+  /// Block names may begin with "*" (anonymous and space blocks).
+  int verifyName(const ZaString& name, bool allowAsterisk) const override;
+  using ZaDbSymbolTableRecordImpl::verifyName;
+  /// Block records keep no dependence of their own to check.
+  void verifyXrefDependence(ZaAuditInfo*) override {}
+
+  /// Empties the record's entity list (open for write): the ids are
+  /// dropped, entities held outside a database released; no entity is
+  /// erased.
+  static void clearContainer(ZaDbBlockTableRecord* record);
+  /// Adds a reference's id to the record's list once; false for a null
+  /// record or id.
+  static bool addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId);
+  /// Whether the record's list holds the reference's id; with `add` a
+  /// missing id is added (the record opened for write). False for a
+  /// record that does not open.
+  static bool verifyReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId, bool add);
+  /// Opens the record (erased allowed) and takes the id off its list.
+  static void removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId);
+  /// Whether `m_references` holds the id, in constant time for the ids of
+  /// the record's own drawing.
+  bool holdsReference(const ZaDbObjectId& refId) const;
+  /// Drops the lookup index after `m_references` was refilled as a whole.
+  void forgetReferenceIndex() const { m_referenceIndexed = kStaleIndex; }
+
+  /// Attaches the drawing an external reference names (null detaches it):
+  /// an attached drawing gives the block its base point and insert units,
+  /// takes the multi-threaded drawing mode over and marks the reference
+  /// resolved; both clear the unresolved mark. The record need only be
+  /// open for read (ZaDbBlockTableRecordXref.cpp).
+  static void setXRefDatabase(const ZaDbBlockTableRecord* record, ZaDbDatabase* database);
+  /// The external-reference blocks the referenced drawing itself holds.
+  static std::vector<ZaDbObjectId> getNestedXrefIds(const ZaDbBlockTableRecord* record);
+  /// Appends the id (again when already listed).
+  static void addNestedXrefId(ZaDbBlockTableRecord* record, const ZaDbObjectId& id);
+  /// Takes the first equal id off the list, when there is one.
+  static void removeNestedXrefId(ZaDbBlockTableRecord* record, const ZaDbObjectId& id);
+  static void clearNestedXrefIds(ZaDbBlockTableRecord* record);
+
+  /// Record flag 0x02: the block holds attribute definitions.
+  bool hasAttributes() const { return testFlag(kHasAttributes); }
+  void setHasAttributes(bool on) { setFlagBit(kHasAttributes, on); }
+  bool isXRef() const { return testFlag(kXref); }
+  void setXRef(bool on) { setFlagBit(kXref, on); }
+  bool isOverlaid() const { return testFlag(kOverlaid); }
+  void setOverlaid(bool on) { setFlagBit(kOverlaid, on); }
+  bool isXrefResolved() const { return testFlag(kResolved); }
+  void setXrefResolved(bool on) { setFlagBit(kResolved, on); }
+  /// Record flag 0x10: the block comes from an external reference.
+  bool isDependentOnXref() const { return testFlag(kDependent); }
+  void setDependentOnXref(bool on) { setFlagBit(kDependent, on); }
+  bool isXrefUnresolved() const { return hasState(kUnresolved); }
+  void setXrefUnresolved(bool on) { setState(kUnresolved, on); }
+  bool isXrefUnloaded() const { return hasState(kUnloaded); }
+  void setXrefUnloaded(bool on) { setState(kUnloaded, on); }
+  bool isXrefFileNotFound() const { return hasState(kFileNotFound); }
+  void setXrefFileNotFound(bool on) { setState(kFileNotFound, on); }
+  bool isBlockReferenceAdded() const { return hasState(kBlockReferenceAdded); }
+  void setBlockReferenceAdded(bool on) { setState(kBlockReferenceAdded, on); }
+  bool hasState(std::uint16_t bit) const { return (m_state & bit) != 0; }
+  void setState(std::uint16_t bit, bool on) { m_state = std::uint16_t(on ? m_state | bit : m_state & ~bit); }
+
+  /// The block references that insert this block.
+  std::vector<ZaDbObjectId> m_references;
+  /// The stubs of `m_references`: a drawing with many inserts of one
+  /// block looks each new reference up here, not along the whole list. It
+  /// covers the first `m_referenceIndexed` entries ending in
+  /// `m_referenceIndexedLast`, and is rebuilt when the list moved on.
+  mutable std::unordered_set<const ZaDbStub*> m_referenceIndex;
+  mutable std::size_t m_referenceIndexed = 0;
+  mutable const ZaDbStub* m_referenceIndexedLast = nullptr;
+  static constexpr std::size_t kStaleIndex = ~std::size_t(0);
+  ZaGePoint3d m_origin;
+  /// The layout that shows this block (space blocks only).
+  ZaDbObjectId m_layoutId;
+  std::uint8_t m_blockScaling = 0;
+  /// Flag bits of the record base kept by blocks.
+  enum BlockFlags : std::uint8_t { kAnonymous = 1, kHasAttributes = 2, kXref = 4, kOverlaid = 8 };
+  /// State word bits of an external reference and the reference list.
+  enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2, kFileNotFound = 4, kBlockReferenceAdded = 0x10 };
+  std::uint16_t m_state = 0;
+  /// The drawing an external reference names, while it is attached.
+  ZaSmartPtr<ZaDbDatabase> m_xrefDatabase;
+  /// Whether the block's own extents are being computed (not filed).
+  bool isExtentsReentered() const { return m_extentsInProgress; }
+  mutable bool m_extentsInProgress = false;
+  /// The union of the extents of the live entities that pass the layer
+  /// check of `layerOptions`, relative to the base point; eInvalidExtents
+  /// (the output empty) when none has any, and at once (the output
+  /// untouched) while the block's extents are already being computed
+  /// further up the call chain (ZaDbBlockTableRecordExtents.cpp).
+  static ZaResult getGeomExtents(const ZaDbBlockTableRecord* record, ZaGeExtents3d& extents, unsigned layerOptions);
+  /// The same with every entity measured in the system `m` (block
+  /// references by their own best fit, other entities through a
+  /// transformed copy unless `m` is the identity). The result is that of
+  /// the last entity measured: when it failed, the output keeps what the
+  /// entities before it gave, not moved by the base point.
+  static ZaResult geomExtentsBestFit(const ZaDbBlockTableRecord* record, ZaGeExtents3d& extents,
+                                     unsigned layerOptions, const ZaGeMatrix3d& m);
+  /// The name with index of an anonymous block, as files give it.
+  ZaString m_keyName;
+  ZaDbObjectId m_blockBeginId, m_blockEndId;
+  ZaString m_comments, m_xrefPath;
+  std::vector<std::uint8_t> m_preview;
+  std::vector<ZaDbObjectId> m_nestedXrefs;
+  std::int16_t m_insertUnits = 0;
+  bool m_explodable = true;
+  /// The name read from a file could not be split into a name and an index.
+  bool m_needCorrection = true;
+  /// Before a save of an older version: R12 DXF drops the space blocks;
+  /// files before R2007 keep scaling, explodable and insert units in the
+  /// "Edit" xrecord and the extended data (ZaDbBlockTableRecordConvert.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After loading an older version: the R12 space names, the dictionary
+  /// entries of R14 and older files, the settings kept for older files.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbSymbolTableRecordImpl::composeForLoad;
+  /// Splits an anonymous name into its stored part (`name`, cut) and the
+  /// full name (`output`): "*U12" gives "*U", "*Paper_Space3" gives
+  /// "*Paper_Space", a lone "*" becomes "*U". False when a name of a file
+  /// newer than version code 16 has no index after its two characters.
+  static bool verifyNameWithIndex(ZaString& name, ZaString& output, int version);
+  /// An anonymous name of two characters ("*U", "*X", "*E" ...) with the
+  /// record's item index in the table appended ("*U12"); any other name,
+  /// one of a record the table does not hold and any name while the
+  /// database is being read, as it is.
+  ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
+  /// Gives a record named "*..." the name with index of item `index` of
+  /// `table` (`getNameWithIndex` of its name without index): "*U7" at item
+  /// 3 becomes "*U3", a layout block "*Paper_Space7" "*Paper_Space3"; the
+  /// spaces of the drawing keep their plain names. A name that keeps no
+  /// index is cut to its kind ("*ABC" to "*A") when it is marked as
+  /// needing correction, else left alone. The name is set without the
+  /// table's checks: the table re-sorts its index afterwards.
+  void adjustNameWithIndex(const ZaDbSymbolTableImpl* table, int index);
+  static void adjustNameWithIndex(ZaDbBlockTableRecord* record, const ZaDbSymbolTableImpl* table, int index);
+  /// `name` followed by the record's index in its block table (`table`,
+  /// else the owner's; `index` -1 looks it up); `name` itself for a record
+  /// outside a block table, one the table does not hold, and the model-
+  /// and paper-space blocks.
+  void getNameWithIndex(const ZaString& name, ZaString& output, const ZaDbSymbolTableImpl* table, int index) const;
+  /// After a load: a dynamic block definition saved as an anonymous block
+  /// takes back the true name its extended data keeps (unless `table`
+  /// already has a record of it); a named definition whose true name is
+  /// another keeps its present name there instead
+  /// (ZaDbBlockTableRecordDynamic.cpp).
+  void restoreDynamicBlockName(ZaDbBlockTableRecord* record, const ZaDbSymbolTable* table);
+  /// The annotative extended data of the block, or for an anonymous block
+  /// of a database that of the block its representation tag names
+  /// (ZaDbBlockTableRecordAnnotative.cpp).
+  bool isAnnotative() const override;
+  /// Set while the block is being drawn or measured further up the call
+  /// chain; a block that contains itself stops there.
+  mutable bool m_inUse = false;
+};
+
+/// A block definition: a named list of entities around a base point.
+class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbBlockTableRecord);
+  ZaDbBlockTableRecord();
+
+  ZaGePoint3d origin() const;
+  void setOrigin(const ZaGePoint3d& origin);
+  /// 0 not an external reference, 1 resolved, 2 unloaded, 3 unreferenced,
+  /// 4 file not found, 5 unresolved; decided from the record's marks in
+  /// that order of precedence (unloaded before resolved).
+  int xrefStatus() const;
+  /// Sets the marks that make `xrefStatus` answer `status` (0 clears the
+  /// external-reference mark); for tools and tests that set a state up.
+  void setXrefStatus(int status);
+  /// Record flag 0x04.
+  bool isFromExternalReference() const;
+  /// Record flag 0x08.
+  bool isFromOverlayReference() const;
+  void setIsFromOverlayReference(bool overlay);
+  /// The attached drawing of an external reference; null while none is
+  /// attached (the flag changes nothing).
+  ZaDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
+  bool isUnloaded() const;
+  void setIsUnloaded(bool unloaded);
+  /// The layout that shows this block; null for blocks that are no space.
+  ZaDbObjectId getLayoutId() const;
+  void setLayoutId(const ZaDbObjectId& layoutId);
+  /// True when a layout shows this block (its layout id is set).
+  bool isLayout() const;
+  /// Non-zero: references must scale uniformly.
+  std::uint8_t blockScaling() const;
+  void setBlockScaling(std::uint8_t scaling);
+  /// False: references of the block are never exploded.
+  bool explodable() const;
+  void setExplodable(bool explodable);
+  /// The units code of the block (the codes of INSUNITS).
+  ZaDb::UnitsValue blockInsertUnits() const;
+  void setBlockInsertUnits(ZaDb::UnitsValue units);
+  /// Whether the block carries preview icon bytes; the getter and setter
+  /// copy them whole.
+  bool hasPreviewIcon() const;
+  void getPreviewIcon(ZaBinaryData& icon) const;
+  void setPreviewIcon(const ZaBinaryData& icon);
+  /// Record flag 0x02: set by appending an attribute definition, kept by
+  /// appending anything else.
+  bool hasAttributeDefinitions() const;
+  /// Appends `entity` (which must not be in another list) and returns its
+  /// id (null while the block is outside any database).
+  ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
+  /// The entities of the block; an attached external reference walks the
+  /// model space of its drawing.
+  ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
+  /// The union of the live entities' extents, relative to the base point
+  /// (a reference's block transform places them); eInvalidExtents when
+  /// none has any.
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The entities' extents measured in the system `m` (see the
+  /// implementation's best fit), relative to the base point.
+  ZaResult geomExtentsBestFit(ZaGeExtents3d& extents, const ZaGeMatrix3d& m) const;
+  /// The live references that insert the block, in list order; with
+  /// `directOnly` false also those of every block that contains one,
+  /// directly or further down, each block walked once. `forceValidity`
+  /// first reads the objects still on disk (ZaError(eNoDatabase) outside
+  /// a database).
+  std::vector<ZaDbObjectId> getBlockReferenceIds(bool directOnly = true, bool forceValidity = false) const;
+  /// The references of the list that are erased (null slots left out).
+  std::vector<ZaDbObjectId> getErasedBlockReferenceIds() const;
+  /// Counts the annotative entities and the references to annotative
+  /// blocks; unless `countOnly`, those references are exploded into the
+  /// block and erased and those entities made plain. The last flag has no
+  /// effect (ZaDbBlockTableRecordAnnotative.cpp).
+  void postProcessAnnotativeBTR(int& count, bool countOnly = false, bool unused = false);
+  /// Adds the current annotation scale to every reference of the list and
+  /// sets their scale factors to that scale's value (`scale`) or to 1.
+  void addAnnoScalestoBlkRefs(bool scale);
+  /// Name (group 2), insert units (70), the nested references of the
+  /// "{BLKREFS" group (332; 331 is skipped), explodable (280), scaling
+  /// (281), preview chunks (310) and layout (340).
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  /// After R14 the layout, preview and references; after R2004 the insert
+  /// units, explodable and scaling.
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// Flags, block begin and end, the entity list (none for external
+  /// references in files), base point and path; from R2004 on the
+  /// reference entries, layout, comments and preview; from R2007 on the
+  /// insert units, explodable and scaling. Counts read are checked
+  /// against the bytes left.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaDbObjectId blockBeginId() const;
+  ZaDbObjectId blockEndId() const;
+  /// The begin or end marker opened in `mode`: created (owned by this
+  /// record, which is made writable for it) when the record has none yet;
+  /// null for a record outside a database or an erased marker;
+  /// ZaError_NotThatKindOfClass when the id names an object of another
+  /// class (ZaDbBlockTableRecordMarkers.cpp).
+  ZaSmartPtr<ZaDbBlockBegin> openBlockBegin(ZaDb::OpenMode mode);
+  ZaSmartPtr<ZaDbBlockEnd> openBlockEnd(ZaDb::OpenMode mode);
+  ZaString comments() const;
+  void setComments(const ZaString& text);
+  ZaString pathName() const;
+  /// A path other than the current one clears the file-not-found mark.
+  void setPathName(const ZaString& path);
+  bool isAnonymous() const;
+  /// The name read from a file of `version`: ZaError(eEmptyRecordName) for
+  /// an empty name; the name is kept whole (stored and key name) and the
+  /// need-correction mark tells whether it splits into name and index.
+  void setNameFromDXF(const ZaString& name, int version);
+  /// Renames the record: a name beginning with "*" other than a space
+  /// block's marks it anonymous (any other clears the mark); an anonymous
+  /// name of two characters takes the record's index in its table.
+  void setName(const ZaString& name);
+  ZaDbBlockTableRecordImpl* blockImpl() const {
+    return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+
+ protected:
+  /// Blocks have no group 70 in their DXF record.
+  bool writesDxfFlags() const override { return false; }
+  /// Draws every live entity through the geometry's nested draw.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+};
+
+/// Whether `object` is a dynamic block definition: its extension
+/// dictionary holds the block's graph and it carries a true name
+/// (ZaDbBlockTableRecordDynamic.cpp).
+bool zadbIsBlockDynamic(const ZaDbObject* object);
+/// Appends to `ids`, in block table order, the live anonymous blocks whose
+/// representation tag names the block `blockId` (third item, a handle).
+/// Nothing for an invalid id; the block table's opening error is raised.
+void zadbGetAnonymousBlockIds(const ZaDbObjectId& blockId, ZaArray<ZaDbObjectId>& ids);

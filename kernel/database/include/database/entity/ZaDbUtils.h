@@ -1,0 +1,58 @@
+// Functions the database's parts share: the lineweight index table of the
+// file formats, appending to an object's "ACAD" extended data and the
+// conversions between id arrays and stub arrays. Also the plot style name
+// type, visibility and intersection-extension values (lineweights: ZaDbHeaderTypes.h).
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/base/ZaArray.h"
+#include "database/sysvars/ZaDbHeaderTypes.h"
+#include "database/object/ZaDbObjectId.h"
+
+class ZaDbObject;
+class ZaResBuf;
+
+namespace ZaDb {
+enum Visibility { kVisible = 0, kInvisible = 1 };
+enum PlotStyleNameType : std::int32_t {
+  kPlotStyleNameByLayer = 0,
+  kPlotStyleNameByBlock = 1,
+  kPlotStyleNameIsDictDefault = 2,
+  kPlotStyleNameById = 3,
+};
+/// Which operands of an intersection run on past their ends: an entity
+/// extended is taken as its unbounded carrier curve.
+enum Intersect : std::int32_t {
+  kOnBothOperands = 0,
+  kExtendThis = 1,
+  kExtendArg = 2,
+  kExtendBoth = 3,
+};
+/// An object snap: how a point was picked on an entity.
+enum OsnapMode : std::int32_t {
+  kOsModeNone = 0,
+  kOsModeEnd = 1,
+  kOsModeMid = 2,
+  kOsModeCen = 3,
+  kOsModeNode = 4,
+  kOsModeQuad = 5,
+  kOsModeIntersec = 6,
+  kOsModeIns = 7,
+  kOsModePerp = 8,
+  kOsModeTan = 9,
+  kOsModeNear = 10,
+  kOsModeApint = 11,
+  kOsModePar = 12,
+  kOsModeStart = 13,
+};
+}  // namespace ZaDb
+
+namespace ZaDbUtils {
+/// Appends the chain to the object's "ACAD" extended data (a new block
+/// starting with group 1001 "ACAD" when there is none). The block may
+/// reach 32768 bytes; beyond, the host is warned instead of an error.
+void appendZevuXData(ZaDbObject* object, const ZaResBuf* chain);
+ZaArray<ZaDbObjectId> stubPtrArrayToObjectIdsArray(const ZaArray<ZaDbStub*>& stubs);
+ZaArray<ZaDbStub*> objectIdsArrayToStubPtrArray(const ZaArray<ZaDbObjectId>& ids);
+}  // namespace ZaDbUtils

@@ -1,0 +1,90 @@
+// Filers over byte streams: the flat filer, which stores each value in its
+// plain little-endian form for small blobs of round-trip data, and the copy
+// filer, which moves an object's data to another object in memory.
+#pragma once
+
+#include "database/filing/ZaDbDwgFiler.h"
+#include "runtime/io/ZaStreamBuf.h"
+
+/// Values back to back, little-endian, no tags or padding: bool 1 byte,
+/// integers 1/2/4/8 bytes, reals 8 bytes (a stored zero, subnormal,
+/// infinity or NaN reads as 0.0), handles 8 bytes, text a 16-bit byte
+/// count and its narrow bytes. So a bool true, an int16 -2, the real 1.5
+/// and "abc" are 01 FE FF 00 00 00 00 00 00 F8 3F 03 00 61 62 63.
+/// Object ids cannot be stored, and there is no controller: ids,
+/// controller, database, version and references throw
+/// ZaError(eNotApplicable). Reading past the end of the stream throws the
+/// stream's error; a text length that is negative or longer than what
+/// remains throws ZaError_DwgObjectImproperlyRead; a text of more than
+/// 32767 bytes is refused when written with ZaError(eStringTooLong).
+class ZaFlatFiler : public ZaDbDwgFiler {
+ public:
+  ZA_DECLARE_MEMBERS(ZaFlatFiler);
+
+  /// The stream that reads and writes work on, at its current position.
+  void setStreamBuf(ZaStreamBuf* stream) { m_pStream = stream; }
+  ZaStreamBuf* streamBuf() const { return m_pStream.get(); }
+
+  ZaDb::FilerType filerType() const override { return ZaDb::kCopyFiler; }
+  ZaDbFilerController* controller() const override;
+  void seek(std::int64_t offset, ZaDb::FilerSeekType from) override;
+  std::int64_t tell() const override;
+  /// What the stream holds after its position.
+  std::uint64_t bytesLeft() const override;
+
+  bool rdBool() override;
+  ZaString rdString() override;
+  void rdBytes(void* buffer, std::uint32_t count) override;
+  std::int8_t rdInt8() override;
+  std::uint8_t rdUInt8() override;
+  std::int16_t rdInt16() override;
+  std::int32_t rdInt32() override;
+  std::int64_t rdInt64() override;
+  double rdDouble() override;
+  ZaDbHandle rdDbHandle() override;
+  ZaDbObjectId rdSoftOwnershipId() override;
+  ZaDbObjectId rdHardOwnershipId() override;
+  ZaDbObjectId rdHardPointerId() override;
+  ZaDbObjectId rdSoftPointerId() override;
+  ZaGePoint2d rdPoint2d() override;
+  ZaGePoint3d rdPoint3d() override;
+  ZaGeVector2d rdVector2d() override;
+  ZaGeVector3d rdVector3d() override;
+  ZaGeScale3d rdScale3d() override;
+
+  void wrBool(bool value) override;
+  void wrString(const ZaString& value) override;
+  void wrBytes(const void* buffer, std::uint32_t count) override;
+  void wrInt8(std::int8_t value) override;
+  void wrUInt8(std::uint8_t value) override;
+  void wrInt16(std::int16_t value) override;
+  void wrInt32(std::int32_t value) override;
+  void wrInt64(std::int64_t value) override;
+  void wrDouble(double value) override;
+  void wrDbHandle(const ZaDbHandle& value) override;
+  void wrSoftOwnershipId(const ZaDbObjectId& id) override;
+  void wrHardOwnershipId(const ZaDbObjectId& id) override;
+  void wrSoftPointerId(const ZaDbObjectId& id) override;
+  void wrHardPointerId(const ZaDbObjectId& id) override;
+  void wrPoint2d(const ZaGePoint2d& value) override;
+  void wrPoint3d(const ZaGePoint3d& value) override;
+  void wrVector2d(const ZaGeVector2d& value) override;
+  void wrVector3d(const ZaGeVector3d& value) override;
+  void wrScale3d(const ZaGeScale3d& value) override;
+
+ protected:
+  ZaStreamBuf& stream() const;
+  /// Throws ZaError_DwgObjectImproperlyRead unless `count` bytes remain.
+  void needBytes(std::uint64_t count) const;
+
+ private:
+  ZaSmartPtr<ZaStreamBuf> m_pStream;
+};
+
+/// A new copy filer over an empty memory stream, for `database`: filer
+/// type 1, version 33 with maintenance release 55. Values are stored in
+/// their native form and ids as their stub addresses, so the data means
+/// something only inside this process. `reserved` has no effect. Reads
+/// past what was written throw ZaError(eEndOfFile); a stored count larger
+/// than the bytes that remain throws ZaError_DwgObjectImproperlyRead.
+ZaSmartPtr<ZaDbDwgFiler> zadbCreateCopyFiler(ZaDbDatabase* database, std::uint32_t reserved = 0);

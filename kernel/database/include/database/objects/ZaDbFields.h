@@ -1,0 +1,226 @@
+// One declaration of a record's fields, walked by every filer that files
+// them in the same order: the in-memory and file DWG forms, the DXF form,
+// the dump and the round-trip comparer.
+//
+// A record states its fields once, as a function template over a visitor:
+//
+//   template <class Self, class V>
+//   static void placementFields(Self& r, V& v) {
+//     v.point(kPosition, r.m_position);     // {"position", 10}
+//     v.scale(kScale, r.m_scale);           // {"scale", 41}: 41, 42, 43
+//     v.angle(kRotation, r.m_rotation);     // {"rotation", 50}
+//     v.extrusion(kNormal, r.m_normal);     // {"normal", 210}
+//   }
+//
+// `Self` is the record, const for the writers. Each call names the encoding
+// (point, scale, angle, extrusion, hard pointer ...) and a ZaDbFieldDecl with the
+// field's name, DXF group code, default and the first file version that
+// carries it; the version gate is data, tested by the visitor. Encodings
+// convert themselves (an extrusion with x = y = 0 forces z to +-1 on DWG).
+// Special cases that are not fields are named hooks (`v.hook(field)`), which
+// the DWG visitors skip and the DXF writer hands to a callback of the record.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/color/ZaCmTransparency.h"
+#include "database/filing/ZaDbFiler.h"
+#include "database/object/ZaDbObjectId.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
+
+class ZaDbDwgFiler;
+class ZaDbDxfFiler;
+
+/// What the visitors know of one field.
+struct ZaDbFieldDecl {
+  const char* name;
+  /// DXF group code; 0 for a field without a DXF group.
+  int dxfCode = 0;
+  /// The value a DXF writer may omit (for scales: each component).
+  double dxfDefault = 0.0;
+  /// The first file version carrying the field.
+  ZaDb::DwgVersion since = ZaDb::kDHL_MC0_0;
+  /// True when the field is in a filer of `version`.
+  bool in(ZaDb::DwgVersion version) const { return version >= since; }
+};
+
+namespace ZaDbIo {
+/// The block reference's scale encoding: three plain doubles for every
+/// filer (the bit-coded form belongs to the DWG bit stream and is chosen by
+/// it). Throws what the filer throws.
+ZaGeScale3d rdScale3dOpt(ZaDbDwgFiler* filer);
+void wrScale3dOpt(ZaDbDwgFiler* filer, const ZaGeScale3d& scale);
+}  // namespace ZaDbIo
+
+namespace ZaDb {
+/// A normal whose x and y are exactly 0 gets z = +1 or -1 by its sign.
+ZaGeVector3d fixR13Extrusion(const ZaGeVector3d& v);
+ZaGeVector3d rdR13Extrusion(ZaDbDwgFiler* filer);
+void wrR13Extrusion(ZaDbDwgFiler* filer, const ZaGeVector3d& v);
+}  // namespace ZaDb
+
+/// Writes each field of its version to a DWG filer.
+class ZaDbDwgOutVisitor {
+ public:
+  explicit ZaDbDwgOutVisitor(ZaDbDwgFiler* filer);
+  void boolean(const ZaDbFieldDecl& f, bool v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t v);
+  void i8(const ZaDbFieldDecl& f, std::int8_t v) { u8(f, std::uint8_t(v)); }
+  void i16(const ZaDbFieldDecl& f, std::int16_t v);
+  void i32(const ZaDbFieldDecl& f, std::int32_t v);
+  /// A byte written as 16 bits, masked.
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
+  void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
+  void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
+  void real(const ZaDbFieldDecl& f, double v);
+  void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
+  void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void hook(const ZaDbFieldDecl&) {}
+
+ private:
+  bool wanted(const ZaDbFieldDecl& f) const;
+  ZaDbDwgFiler* m_filer;
+};
+
+/// Reads each field of its version from a DWG filer.
+class ZaDbDwgInVisitor {
+ public:
+  explicit ZaDbDwgInVisitor(ZaDbDwgFiler* filer);
+  void boolean(const ZaDbFieldDecl& f, bool& v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t& v);
+  void i8(const ZaDbFieldDecl& f, std::int8_t& v);
+  void i16(const ZaDbFieldDecl& f, std::int16_t& v);
+  void i32(const ZaDbFieldDecl& f, std::int32_t& v);
+  /// The low byte of 16 bits.
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t mask);
+  /// An invalid colour method throws ZaError(eInvalidInput).
+  void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
+  void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
+  void real(const ZaDbFieldDecl& f, double& v);
+  void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
+  void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
+  void hook(const ZaDbFieldDecl&) {}
+
+ private:
+  bool wanted(const ZaDbFieldDecl& f) const;
+  ZaDbDwgFiler* m_filer;
+};
+
+/// Writes the fields with a DXF group code as groups; a field equal to its
+/// default is left out unless `always` (or the filer includes defaults).
+/// Scales write three groups from the field's code on; ids write their
+/// handle. Hooks go to `onHook`.
+class ZaDbDxfOutVisitor {
+ public:
+  ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always);
+  std::function<void(const ZaDbFieldDecl&)> onHook;
+  void boolean(const ZaDbFieldDecl& f, bool v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t v) { i16(f, v); }
+  void i8(const ZaDbFieldDecl& f, std::int8_t v) { i16(f, v); }
+  void i16(const ZaDbFieldDecl& f, std::int16_t v);
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
+  void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
+  void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
+  void i32(const ZaDbFieldDecl& f, std::int32_t v);
+  void real(const ZaDbFieldDecl& f, double v);
+  void angle(const ZaDbFieldDecl& f, double v);
+  void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void hook(const ZaDbFieldDecl& f) {
+    if (onHook) onHook(f);
+  }
+
+ private:
+  bool wanted(const ZaDbFieldDecl& f, bool isDefault) const;
+  ZaDbDxfFiler* m_filer;
+  bool m_always;
+};
+
+/// Reads the one field whose group code the filer's current item has;
+/// `found` tells whether a field took it. A scale takes its own code and
+/// the two after it.
+class ZaDbDxfInVisitor {
+ public:
+  ZaDbDxfInVisitor(ZaDbDxfFiler* filer, int code) : m_filer(filer), m_code(code) {}
+  bool found = false;
+  void boolean(const ZaDbFieldDecl& f, bool& v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t& v);
+  void i8(const ZaDbFieldDecl& f, std::int8_t& v);
+  void i16(const ZaDbFieldDecl& f, std::int16_t& v);
+  void i32(const ZaDbFieldDecl& f, std::int32_t& v);
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t);
+  void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
+  void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
+  void real(const ZaDbFieldDecl& f, double& v);
+  void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
+  void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
+  void hook(const ZaDbFieldDecl&) {}
+
+ private:
+  bool take(const ZaDbFieldDecl& f);
+  ZaDbDxfFiler* m_filer;
+  int m_code;
+};
+
+/// One line "name = value" per field, values in the classic locale with
+/// 17 significant digits, ids as their hexadecimal handle.
+class ZaDbFieldDumper {
+ public:
+  std::vector<std::string> lines;
+  void boolean(const ZaDbFieldDecl& f, bool v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t v) { integer(f, v); }
+  void i8(const ZaDbFieldDecl& f, std::int8_t v) { integer(f, v); }
+  void i16(const ZaDbFieldDecl& f, std::int16_t v) { integer(f, v); }
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { integer(f, v & mask); }
+  void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { integer(f, v.color()); }
+  void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { integer(f, v.serializeOut()); }
+  void i32(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, v); }
+  void real(const ZaDbFieldDecl& f, double v);
+  void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
+  void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void hook(const ZaDbFieldDecl&) {}
+  /// All lines joined by "\n".
+  std::string text() const;
+
+ private:
+  void integer(const ZaDbFieldDecl& f, std::int64_t v);
+  void add(const ZaDbFieldDecl& f, const std::string& value);
+};
+
+/// Runs `fields` over two records and lists the names of the fields that
+/// differ (doubles compared exactly, ids by identity).
+template <class Record, class Fields>
+std::vector<std::string> zaDbFieldDifferences(const Record& a, const Record& b, Fields fields) {
+  ZaDbFieldDumper da, db;
+  fields(a, da);
+  fields(b, db);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < da.lines.size() && i < db.lines.size(); ++i)
+    if (da.lines[i] != db.lines[i]) out.push_back(da.lines[i].substr(0, da.lines[i].find(" = ")));
+  return out;
+}

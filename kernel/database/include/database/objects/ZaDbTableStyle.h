@@ -1,0 +1,231 @@
+// Table styles ("TABLESTYLE"): the named cell styles a table inherits (the
+// standard "_DATA", "_TITLE" and "_HEADER" and any others), a table-level
+// cell style, the flow direction of the rows, two legacy margins and the
+// title and header switches, kept in the table style dictionary under
+// their name.
+//
+//   0 TABLESTYLE ... 100 AcDbTableStyle  3 Standard  70 0  71 0  40 0.06  41 0.06
+//   280 0  281 0  7 Standard  140 0.18  170 2  62 0  63 257  283 0 ...
+#pragma once
+
+#include "runtime/base/ZaArray.h"
+#include "database/object/ZaCmColor.h"
+#include "database/sysvars/ZaDbHeaderTypes.h"
+#include "database/object/ZaDbObject.h"
+
+class ZaAuditInfo;
+class ZaDbDatabase;
+class ZaDbDwgFiler;
+
+/// One of the six grid (border) lines of a cell style.
+struct ZaTableGridLine {
+  std::int32_t lineWeight = -2;
+  std::int32_t visibility = 0;  // 0 visible, 1 invisible
+  ZaCmColor color{ZaCmEntityColor::kByBlock};
+  std::int32_t gridLineType = 1;  // 1 top, 2 inside horizontal, 4 bottom, 8 left, 16 inside vertical, 32 right
+  std::int32_t lineStyle = 1;
+  ZaDbObjectId linetypeId;
+  double doubleLineSpacing = 0.045;
+  std::int32_t overrideFlags = 0;
+  bool isSet = false;  // only lines with data of their own are filed
+
+  void dwgOut(ZaDbDwgFiler* filer) const;
+  /// False, after the type only, for a type of 0.
+  bool dwgIn(ZaDbDwgFiler* filer);
+};
+
+/// How one piece of cell content is shown.
+struct ZaContentFormat {
+  std::int32_t propertyFlags = 0;
+  std::int32_t valueFlags = 0;
+  ZaDbObjectId textStyleId;
+  double textHeight = 0.18;
+  std::int32_t alignment = 1;
+  ZaCmColor contentColor{ZaCmEntityColor::kByBlock};
+  std::int32_t dataType = 512;
+  std::int32_t unitType = 0;
+  ZaString format;
+  double rotation = 0.0;
+  double scale = 1.0;
+  std::int32_t hasFormatData = 0;
+};
+
+/// A content format with the cell-level settings and, as a named style,
+/// its id, class and name.
+struct ZaCellStyle : ZaContentFormat {
+  ZaCmColor backgroundColor{ZaCmEntityColor::kNone};
+  bool backgroundFill = false;
+  ZaTableGridLine gridLines[6];
+  std::int32_t cellStyleId = 0;
+  std::int32_t cellClass = 0;
+  std::int32_t cellFlags = 0;  // 0x8000 merge all, 0x10000 flow bottom to top, 0x100 auto scale
+  ZaString name;
+  double margins[6] = {0.06, 0.06, 0.06, 0.06, 0.06, 0.06};
+  std::int32_t hasMargins = 0;
+  std::int32_t formatKind = 1;
+  std::int32_t overrideFlags = 0;
+  std::int32_t contentLayout = 1;
+
+  ZaCellStyle();
+  /// Index 0..5 of the line of exactly that type, else -1.
+  static int getGridIndexByType(std::int32_t type);
+  ZaTableGridLine* getGridLine(std::int32_t type);
+  /// The table format: every field but the fill flag, id, class and name.
+  void dwgOut(ZaDbDwgFiler* filer) const;
+  bool dwgIn(ZaDbDwgFiler* filer);
+};
+
+class ZaDbTableStyleImpl : public ZaDbObjectImpl {
+ public:
+  ZaDbTableStyleImpl();
+  /// Index in the cell styles of exactly that name, -1 when missing.
+  int findStyle(const ZaString& name) const;
+  /// The style of a row type (1 data, 2 title, 4 header); -1 for others.
+  int rowIndex(int rowType) const;
+  /// The table-level style for "Table" or the empty name.
+  ZaCellStyle* getCellStyle(const ZaString& name);
+  /// One more than the largest id of the named cell styles, counting from
+  /// 100 (the table-level style is not counted).
+  std::int32_t getNewCellStyleID() const;
+  /// Appends a bare cell style of that name in the drawing's "Standard"
+  /// text style; ZaError(eNoDatabase) outside a database.
+  void addCellStyle(const ZaString& name);
+  /// Standard cell styles whose text style is no text style record are
+  /// reported ("TextStyle (handle)") and, when fixing, given "Standard".
+  void audit(ZaAuditInfo* info) override;
+  /// Before a save: dropped from files up to R12, R14 DXF files and, with
+  /// SAVEROUNDTRIP off, files up to R2000; the flow direction into the
+  /// table-level flags, the table-level margins into the legacy ones, and
+  /// up to R2004 the row data types and formats into the round-trip
+  /// xrecord.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After a load: the round-trip row data back; the margins and flags of
+  /// files that carry only the legacy values derived from them.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbObjectImpl::composeForLoad;
+  /// The margins and flags from the legacy values (files before R2010 and
+  /// DXF), else the legacy margins from the table-level or data style.
+  void correctDefaultValue(ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+
+  ZaString description;
+  std::int32_t flowDirection = 0;
+  std::uint16_t bitFlags = 0;
+  double legacyHorzMargin = 0.06;
+  double legacyVertMargin = 0.06;
+  bool titleSuppressed = false;
+  bool headerSuppressed = false;
+  ZaArray<ZaCellStyle> cellStyles;
+  ZaCellStyle tableCellStyle;
+  std::uint8_t filedFlags = 0;
+  std::int32_t filedValue1 = 8;
+  std::int32_t filedValue2 = 101;
+  ZaDbObjectId templateId;
+  bool modifiedForRecompute = true;
+};
+
+class ZaDbTableStyle : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbTableStyle);
+  ZaDbTableStyle();
+
+  enum RowType { kDataRow = 1, kTitleRow = 2, kHeaderRow = 4 };
+  enum GridLineType { kTop = 1, kInsideHorz = 2, kBottom = 4, kLeft = 8, kInsideVert = 16, kRight = 32 };
+
+  /// The key of the style in its dictionary: ZaError(eOwnerNotSet) without
+  /// an owner, eInvalidOwnerObject when the owner is no dictionary.
+  virtual ZaString getName() const;
+  /// ZaError(eInvalidInput) for an empty or invalid name or one the
+  /// dictionary already holds.
+  virtual void setName(const ZaString& name);
+  virtual ZaString description() const;
+  /// ZaError(eInvalidInput) past 255 characters.
+  virtual void setDescription(const ZaString& text);
+  virtual std::uint32_t bitFlags() const;
+  /// ZaError(eInvalidInput) above 15.
+  virtual void setBitFlags(std::uint32_t flags);
+  virtual int flowDirection() const;
+  /// ZaError(eInvalidInput) above 1.
+  virtual void setFlowDirection(int direction);
+  virtual double horzCellMargin() const;
+  virtual void setHorzCellMargin(double margin);
+  virtual double vertCellMargin() const;
+  virtual void setVertCellMargin(double margin);
+  virtual bool isTitleSuppressed() const;
+  virtual void suppressTitleRow(bool on);
+  virtual bool isHeaderSuppressed() const;
+  virtual void suppressHeaderRow(bool on);
+
+  // By row type (getters) or a mask of row types (setters, ZaError
+  // (eInvalidInput) above 7).
+  virtual ZaDbObjectId textStyle(RowType row = kDataRow) const;
+  /// ZaError(eInvalidInput) for a null id.
+  virtual void setTextStyle(const ZaDbObjectId& id, int rows = kDataRow | kTitleRow | kHeaderRow);
+  /// The text style's own size when it has one.
+  virtual double textHeight(RowType row = kDataRow) const;
+  /// ZaError(eInvalidInput) for 0 or less.
+  virtual void setTextHeight(double height, int rows = kDataRow | kTitleRow | kHeaderRow);
+  virtual int alignment(RowType row = kDataRow) const;
+  /// ZaError(eInvalidInput) above 9.
+  virtual void setAlignment(int alignment, int rows = kDataRow | kTitleRow | kHeaderRow);
+  virtual ZaCmColor color(RowType row = kDataRow) const;
+  virtual void setColor(const ZaCmColor& color, int rows = kDataRow | kTitleRow | kHeaderRow);
+  virtual ZaCmColor backgroundColor(RowType row = kDataRow) const;
+  virtual void setBackgroundColor(const ZaCmColor& color, int rows = kDataRow | kTitleRow | kHeaderRow);
+  virtual bool isBackgroundColorNone(RowType row = kDataRow) const;
+  virtual void setBackgroundColorNone(bool none, int rows = kDataRow | kTitleRow | kHeaderRow);
+  /// Grid getters answer -3, a by-layer colour or 0 for an unknown row or
+  /// line type; the setters refuse line masks of 64 or more.
+  virtual std::int32_t gridLineWeight(GridLineType type, RowType row = kDataRow) const;
+  virtual void setGridLineWeight(std::int32_t weight, int types, int rows);
+  virtual ZaCmColor gridColor(GridLineType type, RowType row = kDataRow) const;
+  virtual void setGridColor(const ZaCmColor& color, int types, int rows);
+  virtual int gridVisibility(GridLineType type, RowType row = kDataRow) const;
+  virtual void setGridVisibility(int visibility, int types, int rows);
+  /// ZaError(eInvalidInput) for an unknown row type.
+  virtual void getDataType(std::int32_t& type, std::int32_t& unit, RowType row) const;
+  virtual void setDataType(std::int32_t type, std::int32_t unit, int rows);
+  virtual ZaString format(RowType row) const;
+  virtual void setFormat(const ZaString& text, int rows);
+  /// Adds the style to the database's table style dictionary under `name`
+  /// (ZaError(eInvalidInput) when empty); a resident style answers its id.
+  virtual ZaDbObjectId postTableStyleToDb(ZaDbDatabase* db, const ZaString& name);
+
+  int numCellStyles() const;
+  // Cell styles by name. The standard "_DATA", "_TITLE" and "_HEADER" can
+  // be neither renamed nor deleted; names in use or missing are
+  // ZaError(eInvalidInput).
+  /// A new cell style "Cell Style" (or "Cell Style (n)"); answers its name.
+  ZaString createCellStyle();
+  void createCellStyle(const ZaString& name);
+  /// A copy of `fromName` under `name`; nothing when `fromName` is missing.
+  void createCellStyle(const ZaString& name, const ZaString& fromName);
+  /// `to` (made when missing) takes every field of `from` but its own name
+  /// and id.
+  void copyCellStyle(const ZaString& from, const ZaString& to);
+  void copyCellStyle(const ZaDbTableStyle* source, const ZaString& from, const ZaString& to);
+  void renameCellStyle(const ZaString& oldName, const ZaString& newName);
+  void deleteCellStyle(const ZaString& name);
+  /// `base` when free, else the first free "base (n)" from n = 2.
+  void getUniqueCellStyleName(const ZaString& base, ZaString& name) const;
+  /// Always false.
+  bool isCellStyleInUse(const ZaString& name) const;
+  /// The style's own cell style of that name (null when missing).
+  const ZaCellStyle* cellStyle(const ZaString& name) const;
+  /// The defaults of `db` (null: the style's own; ZaError(eNoDatabase)
+  /// without one) for its measurement.
+  void setDatabaseDefaults(ZaDbDatabase* db = nullptr);
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbTableStyleImpl* styleImpl() const {
+    return static_cast<ZaDbTableStyleImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+};
+
+/// Makes sure CTABLESTYLE names a table style: the first entry of the
+/// dictionary when it names nothing, else a new "Standard" with the database
+/// defaults. ZaError_NotThatKindOfClass when it names another object.
+void zadbVerifyDefTableStyle(ZaDbDatabase* db);

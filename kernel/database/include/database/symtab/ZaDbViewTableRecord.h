@@ -1,0 +1,203 @@
+// Named views: the abstract view record that views and tiled viewports
+// share (camera, UCS, render and lighting settings) and the view record.
+#pragma once
+
+#include "runtime/gi/GiTraits.h"
+#include "database/sysvars/ZaDbHeaderTypes.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/viewport/ZaDbViewportViewInfo.h"
+
+class ZaDbDatabase;
+
+/// Record of the view fields common to views and tiled viewports.
+class ZaDbAbstractViewTableRecordImpl : public ZaDbSymbolTableRecordImpl {
+ public:
+  ZaViInfo m_view;
+  double m_viewWidth = 1.0;
+  bool m_ucsSavedWithViewport = false;
+  /// The record's audit, the view fields (`ZaViInfo::auditViInfo`) and a
+  /// view width not above 0 (set to 1 when fixing).
+  void audit(ZaAuditInfo* info) override;
+  virtual bool isModelView() const { return true; }
+  virtual bool isViewTableRecord() const { return false; }
+  bool isUcsSavedWithViewport() const { return m_ucsSavedWithViewport; }
+  void setUcsSavedWithViewport(bool on) { m_ucsSavedWithViewport = on; }
+  /// No check: the record's `setWidth` refuses negative widths.
+  void setViewWidth(double width) { m_viewWidth = width; }
+  /// Named views keep their UCS; tiled viewports are left alone.
+  void enableUcsSavedWithViewportForDbViewTableRecord() {
+    if (isViewTableRecord()) m_ucsSavedWithViewport = true;
+  }
+};
+
+/// The origin and axes of the orthographic UCS `view` of model space
+/// (paper space) from the drawing's base UCS. eNoDatabase without a
+/// database, eInvalidInput for a view outside top..right.
+void zadbUCSBASE(const ZaDbDatabase* db, ZaDb::OrthographicView view, ZaGePoint3d& origin, ZaGeVector3d& xAxis,
+                 ZaGeVector3d& yAxis);
+void zadbPUCSBASE(const ZaDbDatabase* db, ZaDb::OrthographicView view, ZaGePoint3d& origin, ZaGeVector3d& xAxis,
+                  ZaGeVector3d& yAxis);
+
+/// The base of view and tiled viewport records.
+class ZaDbAbstractViewTableRecord : public ZaDbSymbolTableRecord {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbAbstractViewTableRecord);
+  ZaDbAbstractViewTableRecord();
+
+  ZaGePoint2d centerPoint() const;
+  void setCenterPoint(const ZaGePoint2d& point);
+  double height() const;
+  void setHeight(double height);
+  double width() const;
+  void setWidth(double width);
+  ZaGePoint3d target() const;
+  void setTarget(const ZaGePoint3d& target);
+  ZaGeVector3d viewDirection() const;
+  void setViewDirection(const ZaGeVector3d& direction);
+  double lensLength() const;
+  void setLensLength(double length);
+  /// A mode above 6 is stored as 0.
+  void setRenderMode(int mode);
+  ZaDb::RenderMode renderMode() const;
+  // ----- Camera, rendering and UCS (ZaDbAbstractViewTableRecordAccess.cpp) -----
+  double viewTwist() const;
+  void setViewTwist(double angle);
+  double frontClipDistance() const;
+  void setFrontClipDistance(double distance);
+  double backClipDistance() const;
+  void setBackClipDistance(double distance);
+  bool perspectiveEnabled() const;
+  void setPerspectiveEnabled(bool on);
+  bool frontClipEnabled() const;
+  void setFrontClipEnabled(bool on);
+  bool backClipEnabled() const;
+  void setBackClipEnabled(bool on);
+  bool frontClipAtEye() const;
+  void setFrontClipAtEye(bool on);
+  double elevation() const;
+  void setElevation(double elevation);
+  ZaDbObjectId background() const;
+  void setBackground(const ZaDbObjectId& id);
+  ZaDbObjectId visualStyle() const;
+  void setVisualStyle(const ZaDbObjectId& id);
+  bool isDefaultLightingOn() const;
+  void setDefaultLightingOn(bool on);
+  ZaGiViewportTraits::DefaultLightingType defaultLightingType() const;
+  void setDefaultLightingType(ZaGiViewportTraits::DefaultLightingType type);
+  double brightness() const;
+  void setBrightness(double brightness);
+  double contrast() const;
+  void setContrast(double contrast);
+  ZaCmColor ambientLightColor() const;
+  void setAmbientLightColor(const ZaCmColor& color);
+  ZaDbObjectId sunId() const;
+  /// Tone-operator parameters kept in the record's extension dictionary.
+  void toneOperatorParameters(ZaGiToneOperatorParameters& params) const;
+  void setToneOperatorParameters(const ZaGiToneOperatorParameters& params);
+  /// Throws eBadUCS for a named view whose UCS is not saved with it.
+  void getUcs(ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const;
+  /// Null for a named view whose UCS is not saved with it.
+  ZaDbObjectId ucsName() const;
+  /// Axes normalised; eInvalidAxis when they are not perpendicular. Clears
+  /// the named and base UCS and the orthographic type.
+  void setUcs(const ZaGePoint3d& origin, const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis);
+  /// The orthographic UCS of `view` from the base UCS of the record's
+  /// database (of `db` only for a record outside any database).
+  void setUcs(ZaDb::OrthographicView view, const ZaDbDatabase* db);
+  /// The UCS of a UCS table record, kept as the named UCS.
+  void setUcs(const ZaDbObjectId& ucsId);
+  void setUcsToWorld();
+  /// Writes the stored orthographic type; true when it is 1 to 6 and the
+  /// record's base UCS is that of the database's space.
+  bool isUcsOrthographic(ZaDb::OrthographicView& view, const ZaDbDatabase* db) const;
+  /// Takes the UCS-saved flag and the view width beyond the record copy.
+  void copyFrom(const ZaRxObject* source) override;
+
+  /// Record fields, view height and width, then the camera, clipping,
+  /// render mode (after R14) and lighting (after R2004) fields.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+
+  ZaDbAbstractViewTableRecordImpl* viewImpl() const {
+    return static_cast<ZaDbAbstractViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+
+ protected:
+  explicit ZaDbAbstractViewTableRecord(ZaDbAbstractViewTableRecordImpl* impl);
+};
+
+/// Record of a named view; flag bit 1 marks a paper-space view.
+class ZaDbViewTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
+ public:
+  bool m_cameraPlottable = false;
+  ZaDbObjectId m_liveSectionId;
+  /// The camera object that mirrors the view; never filed.
+  ZaDbObjectId m_cameraId;
+  /// The record's audit, then a paper-space view's lens other than 50
+  /// (set to 50 when fixing).
+  void audit(ZaAuditInfo* info) override;
+  bool isModelView() const override { return !testFlag(1); }
+  bool isViewTableRecord() const override { return true; }
+  /// DWG saves of R2004 and older keep the fields those versions lack in
+  /// the round-trip xrecord (ZaDbViewTableRecordXData.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Takes the kept fields back out of the round-trip xrecord, then gives
+  /// the view the visual style of its render mode.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbAbstractViewTableRecordImpl::composeForLoad;
+  /// Takes back the fields kept in the round-trip record and drops what
+  /// is left of it.
+  void takeRoundTripRecord(ZaDbObject* object, ZaDb::DwgVersion version);
+};
+
+/// A named view.
+class ZaDbViewTableRecord : public ZaDbAbstractViewTableRecord {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbViewTableRecord);
+  ZaDbViewTableRecord();
+
+  bool isPaperspaceView() const;
+  void setIsPaperspaceView(bool paper);
+  bool isUcsAssociatedToView() const;
+  void disassociateUcsFromView();
+  bool isCameraPlottable() const;
+  void setIsCameraPlottable(bool plottable);
+  ZaDbObjectId liveSection() const;
+  void setLiveSection(const ZaDbObjectId& id);
+  ZaDbObjectId camera() const;
+  void setCamera(const ZaDbObjectId& id);
+  // ----- View information and thumbnail (ZaDbViewTableRecordXData.cpp) -----
+  ZaString getCategoryName() const;
+  void setCategoryName(const ZaString& name);
+  ZaString getLayerState() const;
+  /// An empty name clears the layer state.
+  void setLayerState(const ZaString& name);
+  ZaDbObjectId getLayout() const;
+  /// A null id clears the layout.
+  void setLayout(const ZaDbObjectId& layout);
+  bool isViewAssociatedToViewport() const;
+  void setViewAssociatedToViewport(bool associated);
+  void getThumbnail(ZaBinaryData& data) const;
+  /// Chunks of at most 127 bytes; empty data clears the thumbnail.
+  void setThumbnail(const ZaBinaryData& data);
+  /// R12 DXF: name and flags, 40, 10, 41, 11, 12, 42 (50 for paper
+  /// space), 43, 44, 50 and 71.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// Closing an erased view that was changed erases its camera.
+  void subClose() override;
+  /// The records exchange their camera ids when the other is a view.
+  void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
+
+  /// Paper-space flag; after R14 the UCS saved with the view; after
+  /// R2004 camera plottable and the live section.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  /// A paper-space view's lens is written as 50 (the host is warned).
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbViewTableRecordImpl* namedViewImpl() const {
+    return static_cast<ZaDbViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+};

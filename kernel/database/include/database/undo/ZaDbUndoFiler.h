@@ -1,0 +1,196 @@
+// The undo filer of a database: object states and partial records in an
+// in-memory stream, grouped into undo records, replayed backwards to undo;
+// a second filer of the same kind records what an undo overwrites (redo).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/undo/ZaDbUndoObjFiler.h"
+
+class ZaDbDatabase;
+class ZaDbHostAppProgressMeter;
+class ZaDbObject;
+class ZaDbUndoController;
+class ZaStreamBuf;
+
+/// A DWG filer that can also file the database and run-time classes (as
+/// pointers valid inside this process).
+class ZaDbUndoFiler : public ZaDbDwgFiler {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbUndoFiler);
+  virtual void wrDatabase(ZaDbDatabase* db) = 0;
+  virtual ZaDbDatabase* rdDatabase() = 0;
+  virtual void wrClass(ZaRxClass* cls) = 0;
+  virtual ZaRxClass* rdClass() = 0;
+};
+
+/// The undo filer of one database (filer kind 2). Values are native bytes
+/// in an in-memory stream; ids, classes and the database are pointers.
+/// Each object record starts with the stream offset of the record before
+/// it, so one undo record is walked from the newest entry back.
+class ZaDbUndoFilerImpl : public ZaDbUndoFiler {
+ public:
+  /// A filer for `db` over the host's undo stream or a memory stream of
+  /// 8192-byte pages.
+  static ZaSmartPtr<ZaDbUndoFilerImpl> createObject(ZaDbDatabase* db);
+  ~ZaDbUndoFilerImpl() override;
+
+  void init(ZaDbDatabase* db);
+  /// Number 0 ends the current top-level record (handing it to the host's
+  /// controller, or dropping it) and starts a new one; other numbers mark
+  /// a transaction level inside the current record.
+  virtual void startUndoRecord(std::uint32_t number);
+  /// One record of `object`: its state (full) or the head of a partial
+  /// record whose data the object writes next.
+  virtual void writeObjectUndo(ZaDbObject* object, bool full);
+  /// Replays records backwards until a record start with a number not
+  /// above `number` is replayed.
+  virtual void undo(std::uint32_t number);
+  virtual bool hasUndo() const;
+  /// Fetches the newest finished record back from the controller.
+  virtual bool load();
+  virtual void setProgressMeter(ZaDbHostAppProgressMeter* meter) { m_pMeter = meter; }
+  /// Always empty: erased objects are not kept by the filer.
+  virtual ZaSmartPtr<ZaDbObject> getErasedObject(const ZaDbHandle& handle);
+
+  /// Called by the database's replay of a record start.
+  void recordUndone(std::uint32_t number);
+  /// The redo filer slot; with `create` a filer is made when there is
+  /// undo data and recording is on for the database.
+  ZaSmartPtr<ZaDbUndoFilerImpl>& redoFiler(bool create);
+  void clearUndo();
+  void setBlockingOption(std::uint32_t option) { m_blocking = option; }
+  std::uint32_t blockingOption() const { return m_blocking; }
+  bool hasUndoMark() const;
+  int getUNDOMARKS() const;
+
+  // ----- Differential undo (src/ZaDbUndoFilerDiff.cpp) -----
+  // Used only while zadbIsDiffUndoEnabled(): full records then carry a
+  // kind byte (bit 6 the object's diff-saved flag; 0 state, 1 snapshot
+  // level, 2 level and difference script).
+  /// Snapshot record: the level, and the state kept in memory.
+  void writeObjectForDiff(ZaDbObject* object);
+  /// Keeps the snapshot unless the newest one of the id is of this level
+  /// or a deeper one.
+  void appendDiffData(const ZaDbObjectId& id, int level, ZaSmartPtr<ZaDbUndoObjFiler> snapshot);
+  /// Difference record: the script from the object's state back to the
+  /// snapshot.
+  void writeObjDiff(ZaDbObject* object, int level, ZaDbUndoObjFiler* snapshot);
+  void readObjectDiff(ZaDbObject* object, bool difference);
+  /// Ends the object's pending change: its difference is recorded, or with
+  /// `restore` the object goes back to its snapshot.
+  void flushDiffData(ZaDbObject* object, bool restore);
+  void flushDiffDataAll();
+  void clearDiffDataAll() { m_diffData.clear(); }
+  /// An unrecorded change is about to happen: anchors the differences
+  /// computed against the present state with a full record.
+  void checkDiffUndoState(int level, ZaDbObject* object);
+  /// The newest snapshots follow the data to the other id.
+  void swapIds(const ZaDbObjectId& a, const ZaDbObjectId& b);
+  /// The levels of the pending snapshots of `id`, oldest first.
+  std::vector<int> pendingDiffLevels(const ZaDbObjectId& id) const;
+
+  // ----- The filer -----
+  ZaDb::FilerType filerType() const override { return ZaDb::kUndoFiler; }
+  ZaDbDatabase* database() const override { return m_pDb; }
+  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* maint = nullptr) const override;
+  ZaDbFilerController* controller() const override { return nullptr; }
+  void addReference(const ZaDbObjectId&, ZaDb::ReferenceType) override {}
+  std::uint64_t bytesLeft() const override;
+  void seek(std::int64_t offset, ZaDb::FilerSeekType from) override;
+  std::int64_t tell() const override;
+  bool rdBool() override;
+  ZaString rdString() override;
+  void rdBytes(void* buffer, std::uint32_t count) override;
+  std::int8_t rdInt8() override { return native<std::int8_t>(); }
+  std::uint8_t rdUInt8() override { return native<std::uint8_t>(); }
+  std::int16_t rdInt16() override { return native<std::int16_t>(); }
+  std::int32_t rdInt32() override { return native<std::int32_t>(); }
+  std::int64_t rdInt64() override { return native<std::int64_t>(); }
+  double rdDouble() override { return native<double>(); }
+  ZaDbHandle rdDbHandle() override { return ZaDbHandle(native<std::uint64_t>()); }
+  ZaDbObjectId rdSoftOwnershipId() override { return rdId(); }
+  ZaDbObjectId rdHardOwnershipId() override { return rdId(); }
+  ZaDbObjectId rdHardPointerId() override { return rdId(); }
+  ZaDbObjectId rdSoftPointerId() override { return rdId(); }
+  ZaGePoint2d rdPoint2d() override;
+  ZaGePoint3d rdPoint3d() override;
+  ZaGeVector2d rdVector2d() override;
+  ZaGeVector3d rdVector3d() override;
+  ZaGeScale3d rdScale3d() override;
+  void wrBool(bool value) override { put(std::uint8_t(value ? 1 : 0)); }
+  void wrString(const ZaString& value) override;
+  void wrBytes(const void* buffer, std::uint32_t count) override;
+  void wrInt8(std::int8_t value) override { put(value); }
+  void wrUInt8(std::uint8_t value) override { put(value); }
+  void wrInt16(std::int16_t value) override { put(value); }
+  void wrInt32(std::int32_t value) override { put(value); }
+  void wrInt64(std::int64_t value) override { put(value); }
+  void wrDouble(double value) override { put(value); }
+  void wrDbHandle(const ZaDbHandle& value) override { put(std::uint64_t(value)); }
+  void wrSoftOwnershipId(const ZaDbObjectId& id) override { wrId(id); }
+  void wrHardOwnershipId(const ZaDbObjectId& id) override { wrId(id); }
+  void wrSoftPointerId(const ZaDbObjectId& id) override { wrId(id); }
+  void wrHardPointerId(const ZaDbObjectId& id) override { wrId(id); }
+  void wrPoint2d(const ZaGePoint2d& value) override;
+  void wrPoint3d(const ZaGePoint3d& value) override;
+  void wrVector2d(const ZaGeVector2d& value) override;
+  void wrVector3d(const ZaGeVector3d& value) override;
+  void wrScale3d(const ZaGeScale3d& value) override;
+  void wrDatabase(ZaDbDatabase* db) override { wrAddress(db); }
+  ZaDbDatabase* rdDatabase() override { return static_cast<ZaDbDatabase*>(rdAddress()); }
+  void wrClass(ZaRxClass* cls) override { wrAddress(cls); }
+  ZaRxClass* rdClass() override { return static_cast<ZaRxClass*>(rdAddress()); }
+
+  ZaStreamBuf* stream() const { return m_pStream.get(); }
+
+ protected:
+  ZaDbUndoFilerImpl() = default;
+
+ private:
+  template <class T>
+  T native() {
+    T value;
+    rdBytes(&value, sizeof value);
+    return value;
+  }
+  template <class T>
+  void put(T value) {
+    wrBytes(&value, sizeof value);
+  }
+  ZaDbObjectId rdId() { return ZaDbObjectId(static_cast<ZaDbStub*>(rdAddress())); }
+  void wrId(const ZaDbObjectId& id) { wrAddress(static_cast<ZaDbStub*>(id)); }
+  void handOverRecord();
+  void resetStream();
+  bool replayOne(std::int32_t& prev, std::int64_t& end);
+  void replayRecord(ZaDbObject* object, std::int64_t end);
+  void rollBackFailedUndo();
+  void writeRecordHead(ZaDbObject* object, bool full);
+  void writeFullState(ZaDbObject* object);
+  void writePlainFullRecord(ZaDbObject* object);
+  void replayFull(ZaDbObject* object, bool& downgrade);
+
+  struct DiffEntry {
+    int level;
+    ZaSmartPtr<ZaDbUndoObjFiler> snapshot;
+  };
+  struct StubByHandle {
+    bool operator()(const ZaDbStub* a, const ZaDbStub* b) const;
+  };
+  using DiffList = std::vector<DiffEntry>;
+  std::map<ZaDbStub*, DiffList, StubByHandle> m_diffData;
+
+  std::uint32_t m_recordNumber = 0;
+  bool m_hasData = false;
+  std::uint32_t m_blocking = 0;
+  std::int32_t m_linkWidth = 4;
+  std::int32_t m_lastRecord = -1;
+  ZaDbHostAppProgressMeter* m_pMeter = nullptr;
+  ZaSmartPtr<ZaDbUndoController> m_pController;
+  ZaSmartPtr<ZaDbUndoFilerImpl> m_pRedo;
+  ZaSmartPtr<ZaStreamBuf> m_pStream;
+  ZaDbDatabase* m_pDb = nullptr;
+};

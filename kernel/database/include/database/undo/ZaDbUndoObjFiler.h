@@ -1,0 +1,132 @@
+// An object's filed state as a list of typed items: the snapshot that
+// differential undo keeps in memory, compared item by item and rebuilt by
+// inserting and deleting items.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/filing/ZaDbDwgFiler.h"
+
+class ZaDbDatabase;
+class ZaDbStub;
+
+/// An in-memory DWG filer of the undo kind. Writes append an item at the
+/// cursor (the filer is written from its end); reads return the item at
+/// the cursor as asked, without comparing its type. Points, vectors and
+/// scales live in two value arrays, byte blocks in one byte array.
+class ZaDbUndoObjFiler : public ZaDbDwgFiler {
+ public:
+  enum EDataType : std::int32_t {
+    kEmpty = 0,
+    kBool = 1,
+    kInt8 = 2,
+    kUInt8 = 3,
+    kInt16 = 4,
+    kInt32 = 5,
+    kInt64 = 6,
+    kSoftOwnershipId = 7,
+    kHardOwnershipId = 8,
+    kSoftPointerId = 9,
+    kHardPointerId = 10,
+    kString = 11,
+    kBytes = 12,
+    kDouble = 13,
+    kHandle = 14,
+    kPoint2d = 15,
+    kPoint3d = 16,
+    kVector2d = 17,
+    kVector3d = 18,
+    kScale3d = 19,
+  };
+  /// One item: its type and its value (integers widened, ids as stubs,
+  /// byte blocks as length and offset, geometry as an index).
+  struct DataRef {
+    EDataType type = kEmpty;
+    std::int64_t i = 0;
+    double d = 0.0;
+    ZaDbStub* id = nullptr;
+    std::uint32_t length = 0;
+    ZaString text;
+  };
+
+  static ZaSmartPtr<ZaDbUndoObjFiler> createObject(ZaDbDatabase* db);
+
+  void rewind() { m_cursor = 0; }
+  void seekEnd() { m_cursor = size(); }
+  void reset();
+  int size() const { return int(m_items.size()); }
+  const DataRef& item(int index) const;
+  /// Same type and equal value: integers, ids, texts and bytes exactly,
+  /// doubles exactly, geometry within the global point tolerance.
+  bool isItemEqual(int index, const ZaDbUndoObjFiler& other, int otherIndex) const;
+  void deleteItemsAt(int start, int count);
+  DataRef& appendRef(EDataType type) { return insertRef(m_cursor, type); }
+  DataRef& insertRef(int index, EDataType type);
+  /// One item as its type code (8-bit) and its value, through `filer`.
+  void wrItem(int index, ZaDbDwgFiler* filer) const;
+  /// Reads what wrItem wrote and inserts it at `index`.
+  void rdItem(int index, ZaDbDwgFiler* filer);
+
+  // ----- The filer -----
+  ZaDb::FilerType filerType() const override { return ZaDb::kUndoFiler; }
+  ZaDbDatabase* database() const override { return m_pDb; }
+  void seek(std::int64_t, ZaDb::FilerSeekType) override {}
+  std::int64_t tell() const override { return 0; }
+  bool rdBool() override { return next().i != 0; }
+  ZaString rdString() override { return next().text; }
+  void rdBytes(void* buffer, std::uint32_t count) override;
+  std::int8_t rdInt8() override { return std::int8_t(next().i); }
+  std::uint8_t rdUInt8() override { return std::uint8_t(next().i); }
+  std::int16_t rdInt16() override { return std::int16_t(next().i); }
+  std::int32_t rdInt32() override { return std::int32_t(next().i); }
+  std::int64_t rdInt64() override { return next().i; }
+  double rdDouble() override { return next().d; }
+  ZaDbHandle rdDbHandle() override { return ZaDbHandle(std::uint64_t(next().i)); }
+  ZaDbObjectId rdSoftOwnershipId() override { return ZaDbObjectId(next().id); }
+  ZaDbObjectId rdHardOwnershipId() override { return ZaDbObjectId(next().id); }
+  ZaDbObjectId rdHardPointerId() override { return ZaDbObjectId(next().id); }
+  ZaDbObjectId rdSoftPointerId() override { return ZaDbObjectId(next().id); }
+  ZaGePoint2d rdPoint2d() override { return value2d(next()); }
+  ZaGePoint3d rdPoint3d() override { return value3d(next()); }
+  ZaGeVector2d rdVector2d() override { return rdPoint2d().asVector(); }
+  ZaGeVector3d rdVector3d() override { return rdPoint3d().asVector(); }
+  ZaGeScale3d rdScale3d() override;
+  void wrBool(bool value) override { appendRef(kBool).i = value ? 1 : 0; }
+  void wrString(const ZaString& value) override { appendRef(kString).text = value; }
+  void wrBytes(const void* buffer, std::uint32_t count) override;
+  void wrInt8(std::int8_t value) override { appendRef(kInt8).i = value; }
+  void wrUInt8(std::uint8_t value) override { appendRef(kUInt8).i = value; }
+  void wrInt16(std::int16_t value) override { appendRef(kInt16).i = value; }
+  void wrInt32(std::int32_t value) override { appendRef(kInt32).i = value; }
+  void wrInt64(std::int64_t value) override { appendRef(kInt64).i = value; }
+  void wrDouble(double value) override { appendRef(kDouble).d = value; }
+  void wrDbHandle(const ZaDbHandle& value) override { appendRef(kHandle).i = std::int64_t(std::uint64_t(value)); }
+  void wrSoftOwnershipId(const ZaDbObjectId& id) override { appendRef(kSoftOwnershipId).id = id; }
+  void wrHardOwnershipId(const ZaDbObjectId& id) override { appendRef(kHardOwnershipId).id = id; }
+  void wrSoftPointerId(const ZaDbObjectId& id) override { appendRef(kSoftPointerId).id = id; }
+  void wrHardPointerId(const ZaDbObjectId& id) override { appendRef(kHardPointerId).id = id; }
+  void wrPoint2d(const ZaGePoint2d& value) override { put2d(kPoint2d, value); }
+  void wrPoint3d(const ZaGePoint3d& value) override { put3d(kPoint3d, value); }
+  void wrVector2d(const ZaGeVector2d& value) override { put2d(kVector2d, ZaGePoint2d(value.x, value.y)); }
+  void wrVector3d(const ZaGeVector3d& value) override { put3d(kVector3d, ZaGePoint3d(value.x, value.y, value.z)); }
+  void wrScale3d(const ZaGeScale3d& value) override { put3d(kScale3d, ZaGePoint3d(value.sx, value.sy, value.sz)); }
+
+ protected:
+  ZaDbUndoObjFiler() { m_items.reserve(100); }
+
+ private:
+  const DataRef& next();
+  /// The geometry value of an item; eInvalidIndex for an item of another kind.
+  const ZaGePoint2d& value2d(const DataRef& ref) const;
+  const ZaGePoint3d& value3d(const DataRef& ref) const;
+  void put2d(EDataType type, const ZaGePoint2d& p);
+  void put3d(EDataType type, const ZaGePoint3d& p);
+
+  ZaDbDatabase* m_pDb = nullptr;
+  std::vector<DataRef> m_items;
+  std::vector<ZaGePoint2d> m_2d;
+  std::vector<ZaGePoint3d> m_3d;
+  std::vector<std::int8_t> m_bytes;
+  int m_cursor = 0;
+};

@@ -1,0 +1,39 @@
+// An object id that may point into an external reference: the record's own
+// id for a local record, else the reference's block record and the record's
+// handle inside the referenced drawing. Filed as a brace group:
+//
+//   102 {AcDbXrefObjectId  330 <id>  90 <low word>  91 <high word>  102 }
+//
+// where the words are those of the handle with its eight bytes reversed.
+#pragma once
+
+#include "runtime/rx/RxObject.h"
+#include "database/root/ZaDbHandle.h"
+#include "database/object/ZaDbObjectId.h"
+
+class ZaResBuf;
+class ZaDbDatabase;
+
+class ZaDbXrefObjectId {
+ public:
+  ZaDbXrefObjectId() = default;
+  ZaDbXrefObjectId(const ZaDbObjectId& id, const ZaDbHandle& xrefHandle = ZaDbHandle()) : m_id(id), m_handle(xrefHandle) {}
+  bool isXref() const { return !m_handle.isNull(); }
+  bool isValid() const { return m_id.isValid(); }
+  bool isNull() const { return m_id.isNull(); }
+  const ZaDbObjectId& id() const { return m_id; }
+  const ZaDbHandle& xrefHandle() const { return m_handle; }
+  /// The record's id: the id itself for a local record.
+  // TODO-INTEGRATION: records inside external references once their
+  // databases are kept with the reference's block record (null until then).
+  ZaDbObjectId resolveObjectId() const { return isXref() ? ZaDbObjectId() : m_id; }
+  /// The brace group as a new chain.
+  ZaSmartPtr<ZaResBuf> serializeToResbuf() const;
+  /// Reads the group that `at` opens; ZaError(eInvalidResBuf) when it is
+  /// malformed. Returns the group's closing item.
+  ZaSmartPtr<ZaResBuf> serializeFromResbuf(const ZaResBuf* at, ZaDbDatabase* db);
+
+ private:
+  ZaDbObjectId m_id;
+  ZaDbHandle m_handle;
+};

@@ -1,7 +1,0 @@
-// The id filer's version answer.
-#include "ZaIdFiler.h"
-
-ZaDb::DwgVersion ZaIdFiler::dwgVersion(ZaDb::MaintReleaseVer* maint) const {
-  if (maint) *maint = ZaDb::MaintReleaseVer(1);
-  return ZaDb::kDHL_1032;
-}

@@ -1,0 +1,72 @@
+// The database's implementation record.
+#include "database/database/ZaDbDatabaseImpl.h"
+
+#include <algorithm>
+
+#include "database/object/ZaDbStubExt.h"
+
+ZaDbDatabaseImpl::ZaDbDatabaseImpl()
+    : m_pHandleTree(std::make_unique<ZaHandleTree>(ZaSharedPtr<ZaDbStubFactory>(g_StubFactoryFn()))) {
+  disableUndoRecording(true);
+}
+
+// TODO-INTEGRATION: paging, the xref id mapping, the long transaction and the
+// filer controller are released here once they exist.
+ZaDbDatabaseImpl::~ZaDbDatabaseImpl() {
+  m_destroying = true;
+  // Objects still held by an open transaction let go while their stubs live.
+  m_transactions.letGo();
+  // The controller that read the drawing goes before the objects it read.
+  m_pFilerController = ZaRxObjectPtr();
+  m_pHandleTree.reset();
+  ZaDbStub* own = objectId();
+  setObjectId(ZaDbObjectId::kNull);
+  // The stub's reference is that of the database being destroyed: it goes
+  // with the database and is not released.
+  if (own) own->takeObject();
+  if (own) std::unique_ptr<ZaDbStubFactory>(g_StubFactoryFn())->freeStub(own);
+}
+
+void ZaDbDatabaseImpl::raiseHandleSeed(const ZaDbHandle& seed) {
+  if (m_handseed < seed) m_handseed = seed;
+}
+
+ZaDbHandle ZaDbDatabaseImpl::getNextAvailableHandle() const {
+  return std::max(m_handseed, m_pHandleTree->getNextAvailableHandle());
+}
+
+void ZaDbDatabaseImpl::setOriginalFileVersion(ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint) {
+  m_originalVersion = version;
+  m_originalMaint = maint;
+}
+
+void ZaDbDatabaseImpl::setOriginalFileSavedByVersion(ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint) {
+  m_savedByVersion = version;
+  m_savedByMaint = maint;
+}
+
+ZaDb::DwgVersion ZaDbDatabaseImpl::originalFileVersion(ZaDb::MaintReleaseVer* maint) const {
+  if (maint) *maint = m_originalMaint;
+  return m_originalVersion;
+}
+
+ZaDb::DwgVersion ZaDbDatabaseImpl::originalFileSavedByVersion(ZaDb::MaintReleaseVer* maint) const {
+  if (maint) *maint = m_savedByMaint;
+  return m_savedByVersion;
+}
+
+void ZaDbDatabaseImpl::addReactor(ZaDbDatabaseReactor* reactor) {
+  if (reactor) m_reactors.append(reactor);
+}
+
+void ZaDbDatabaseImpl::removeReactor(ZaDbDatabaseReactor* reactor) {
+  ZaArray<ZaDbDatabaseReactor*>::size_type index = 0;
+  if (m_reactors.find(reactor, index)) m_reactors.removeAt(index);
+}
+
+void ZaDbDatabaseImpl::fireGoodbye(const ZaDbDatabase* db) {
+  const ZaArray<ZaDbDatabaseReactor*> copy = m_reactors;
+  for (ZaDbDatabaseReactor* reactor : copy) {
+    if (m_reactors.contains(reactor)) reactor->goodbye(db);
+  }
+}

@@ -1,0 +1,188 @@
+// The deep clone, wblock clone and id translation filers over the in-memory
+// copy filer.
+#include "database/filing/ZaDbCloneFilers.h"
+
+#include "database/filing/ZaDbCopyFilerWrap.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/object/ZaDbObject.h"
+#include "database/object/ZaDbObjectImpl.h"
+
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDeepCloneFiler, ZaDbDwgFiler)
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbWblockCloneFiler, ZaDbDeepCloneFiler)
+
+ZaDbObjectIdContainer::ZaDbObjectIdContainer(ZaDbIdMapping* mapping) : m_pMapping(mapping) {}
+
+void ZaDbObjectIdContainer::add(const ZaDbObjectId& id, bool ownerXlated) {
+  if (id.isNull() || id.isErased()) return;
+  ZaDbIdPair pair(id);
+  if (!m_pMapping->compute(pair) || pair.value().isNull()) {
+    m_queue.push_back(id);
+    if (ownerXlated) pair.setOwnerXlated(true);
+    pair.setPrimary(false);
+    m_pMapping->assign(pair);
+  } else if (ownerXlated && !pair.isOwnerXlated()) {
+    pair.setOwnerXlated(true);
+    pair.setPrimary(false);
+    m_pMapping->assign(pair);
+  }
+}
+
+void ZaDbObjectIdContainer::setOwnerXlated(const ZaDbObjectId& id) {
+  if (id.isNull() || id.isErased()) return;
+  ZaDbIdPair pair(id);
+  m_pMapping->compute(pair);
+  if (pair.isOwnerXlated()) return;
+  pair.setOwnerXlated(true);
+  m_pMapping->assign(pair);
+}
+
+bool ZaDbObjectIdContainer::next(ZaDbObjectId& id) {
+  if (m_cursor >= m_queue.size()) return false;
+  id = m_queue[m_cursor++];
+  return true;
+}
+
+namespace zadb_clonefilers {
+
+/// Owned objects cloned inside one another; a chain deeper than this comes
+/// from damaged data and stops the copy instead of the stack.
+constexpr int kMaxCloneNesting = 256;
+thread_local int t_cloneNesting = 0;
+
+struct NestingGuard {
+  NestingGuard() {
+    if (++t_cloneNesting > kMaxCloneNesting) {
+      --t_cloneNesting;
+      throw ZaError(eDwgNeedsRecovery);
+    }
+  }
+  ~NestingGuard() { --t_cloneNesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+/// The common part of both clone filers: the queue and the walk.
+template <class Base, bool Wblock>
+class CloneFilerImpl : public ZaDbCopyFilerWrap<Base> {
+ public:
+  explicit CloneFilerImpl(ZaDbIdMapping* mapping) : ZaDbCopyFilerWrap<Base>(mapping->origDb()), m_ids(mapping) {}
+
+  ZaDb::FilerType filerType() const override { return Wblock ? ZaDb::kWblockCloneFiler : ZaDb::kDeepCloneFiler; }
+  void start() override { m_ids.rewind(); }
+  bool nextReference(ZaDbObjectId& id) override { return m_ids.next(id); }
+  ZaDbIdMapping& idMapping() const override { return m_ids.idMap(); }
+
+  void wrHardPointerId(const ZaDbObjectId& id) override {
+    ZaDbCopyFilerWrap<Base>::wrHardPointerId(id);
+    if (Wblock) m_ids.add(id, false);
+  }
+  void wrSoftOwnershipId(const ZaDbObjectId& id) override {
+    ZaDbCopyFilerWrap<Base>::wrSoftOwnershipId(id);
+    if (Wblock)
+      m_ids.setOwnerXlated(id);
+    else
+      m_ids.add(id, true);
+  }
+  void wrHardOwnershipId(const ZaDbObjectId& id) override {
+    ZaDbCopyFilerWrap<Base>::wrHardOwnershipId(id);
+    m_ids.add(id, true);
+  }
+  void addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type) override {
+    bool follow = type == ZaDb::kHardOwnershipRef || (type == ZaDb::kHardPointerRef && Wblock) ||
+                  (type == ZaDb::kSoftOwnershipRef && !Wblock);
+    if (follow) m_ids.add(id, false);
+  }
+
+  void defaultProcessReferences() override {
+    NestingGuard nesting;
+    ZaDbIdMapping& mapping = m_ids.idMap();
+    m_ids.rewind();
+    ZaDbObjectId id;
+    while (m_ids.next(id)) cloneReference(mapping, id);
+  }
+
+ private:
+  void cloneReference(ZaDbIdMapping& mapping, const ZaDbObjectId& id) {
+    ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+    if (object.isNull()) return;
+    if (Wblock && object->database() == mapping.destDb()) return;
+    ZaDbIdPair ownerPair(object->ownerId());
+    ZaSmartPtr<ZaDbObject> owner;
+    if (!ownerPair.key().isNull() && mapping.compute(ownerPair)) owner = ownerPair.value().openObject(ZaDb::kForRead);
+    if (Wblock)
+      object->wblockClone(mapping, owner.get(), false);
+    else
+      object->deepClone(mapping, owner.get(), false);
+  }
+
+  ZaDbObjectIdContainer m_ids;
+};
+
+using DeepCloneFilerImpl = CloneFilerImpl<ZaDbDeepCloneFiler, false>;
+using WblockCloneFilerImpl = CloneFilerImpl<ZaDbWblockCloneFiler, true>;
+
+/// The id translation filer: reads ids through the mapping.
+class XlateFilerImpl : public ZaDbCopyFilerWrap<ZaDbDwgFiler> {
+ public:
+  explicit XlateFilerImpl(ZaDbIdMapping& mapping)
+      : ZaDbCopyFilerWrap<ZaDbDwgFiler>(mapping.origDb()), m_mapping(mapping) {}
+  ZaDb::FilerType filerType() const override { return ZaDb::kIdXlateFiler; }
+  ZaDbObjectId rdSoftOwnershipId() override { return translate(ZaDbCopyFilerWrap::rdSoftOwnershipId()); }
+  ZaDbObjectId rdHardOwnershipId() override { return translate(ZaDbCopyFilerWrap::rdHardOwnershipId()); }
+  ZaDbObjectId rdHardPointerId() override { return translate(ZaDbCopyFilerWrap::rdHardPointerId()); }
+  ZaDbObjectId rdSoftPointerId() override { return translate(ZaDbCopyFilerWrap::rdSoftPointerId()); }
+
+  void translateObject(ZaDbObject* object, bool onlyInFlux) {
+    ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
+    if (onlyInFlux && !impl->hasFlag(ZaDbObjectImpl::kIdsInFlux)) return;
+    const bool graphics = impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics);
+    seek(0, ZaDb::kSeekFromStart);
+    setDatabase(m_mapping.origDb());
+    object->dwgOut(this);
+    seek(0, ZaDb::kSeekFromStart);
+    if (ZaDbDatabase* dest = m_mapping.destDb()) setDatabase(dest);
+    object->dwgIn(this);
+    impl->setFlag(ZaDbObjectImpl::kIdsInFlux, false);
+    impl->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
+  }
+
+ private:
+  ZaDbObjectId translate(const ZaDbObjectId& id) const {
+    if (id.isNull()) return id;
+    ZaDbIdPair pair(id);
+    if (m_mapping.compute(pair)) return pair.value();
+    return id.database() == database() ? id : ZaDbObjectId();
+  }
+
+  ZaDbIdMapping& m_mapping;
+};
+
+}  // namespace zadb_clonefilers
+
+ZaSmartPtr<ZaDbDeepCloneFiler> ZaDbDeepCloneFiler::createObject(ZaDbIdMapping* mapping) {
+  return ZaRxObjectImpl<zadb_clonefilers::DeepCloneFilerImpl, ZaDbDeepCloneFiler>::createObject(mapping);
+}
+
+ZaSmartPtr<ZaDbWblockCloneFiler> ZaDbWblockCloneFiler::createObject(ZaDbIdMapping* mapping) {
+  return ZaRxObjectImpl<zadb_clonefilers::WblockCloneFilerImpl, ZaDbWblockCloneFiler>::createObject(mapping);
+}
+
+void zaDbTranslateObjectIds(ZaDbIdMapping& mapping, ZaDbObject* object, bool onlyInFlux) {
+  ZaStaticRxObject<zadb_clonefilers::XlateFilerImpl> filer(mapping);
+  filer.translateObject(object, onlyInFlux);
+}
+
+void zaDbTranslateIds(ZaDbIdMapping& mapping) {
+  ZaStaticRxObject<zadb_clonefilers::XlateFilerImpl> filer(mapping);
+  std::unique_ptr<ZaDbIdMappingIter> it = mapping.newIterator();
+  for (it->start(); !it->done(); it->next()) {
+    ZaDbIdPair pair;
+    it->getMap(pair);
+    if (!pair.isCloned()) continue;
+    ZaSmartPtr<ZaDbObject> clone = pair.value().safeOpenObject(ZaDb::kForWrite);
+    filer.translateObject(clone.get(), true);
+    ZaSmartPtr<ZaDbObject> source = pair.key().safeOpenObject(ZaDb::kForRead, true);
+    ZaDbSystemInternals::getImpl(source.get())->fire_copied(source.get(), clone.get());
+  }
+}

@@ -1,0 +1,222 @@
+// The visitors over declared field lists.
+#include "database/objects/ZaDbFields.h"
+
+#include <cstdio>
+
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+
+// TODO-INTEGRATION: the bit-coded scale (two flag bits, raw and defaulted
+// doubles) is the DWG bit stream's; until that stream offers it to this
+// filer interface every filer carries three plain doubles.
+ZaGeScale3d ZaDbIo::rdScale3dOpt(ZaDbDwgFiler* filer) { return filer->rdScale3d(); }
+void ZaDbIo::wrScale3dOpt(ZaDbDwgFiler* filer, const ZaGeScale3d& scale) { filer->wrScale3d(scale); }
+
+ZaGeVector3d ZaDb::fixR13Extrusion(const ZaGeVector3d& v) {
+  if (v.x != 0.0 || v.y != 0.0) return v;
+  return ZaGeVector3d(0.0, 0.0, v.z < 0.0 ? -1.0 : 1.0);
+}
+
+ZaGeVector3d ZaDb::rdR13Extrusion(ZaDbDwgFiler* filer) { return fixR13Extrusion(filer->rdVector3d()); }
+void ZaDb::wrR13Extrusion(ZaDbDwgFiler* filer, const ZaGeVector3d& v) { filer->wrVector3d(fixR13Extrusion(v)); }
+
+// ----- DWG out -----
+ZaDbDwgOutVisitor::ZaDbDwgOutVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
+bool ZaDbDwgOutVisitor::wanted(const ZaDbFieldDecl& f) const { return f.in(m_filer->dwgVersion()); }
+void ZaDbDwgOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
+  if (wanted(f)) m_filer->wrBool(v);
+}
+void ZaDbDwgOutVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t v) {
+  if (wanted(f)) m_filer->wrUInt8(v);
+}
+void ZaDbDwgOutVisitor::i16(const ZaDbFieldDecl& f, std::int16_t v) {
+  if (wanted(f)) m_filer->wrInt16(v);
+}
+void ZaDbDwgOutVisitor::i32(const ZaDbFieldDecl& f, std::int32_t v) {
+  if (wanted(f)) m_filer->wrInt32(v);
+}
+void ZaDbDwgOutVisitor::real(const ZaDbFieldDecl& f, double v) {
+  if (wanted(f)) m_filer->wrDouble(v);
+}
+void ZaDbDwgOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
+  if (wanted(f)) m_filer->wrPoint3d(v);
+}
+void ZaDbDwgOutVisitor::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
+  if (wanted(f)) ZaDbIo::wrScale3dOpt(m_filer, v);
+}
+void ZaDbDwgOutVisitor::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  if (wanted(f)) ZaDb::wrR13Extrusion(m_filer, v);
+}
+void ZaDbDwgOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
+  if (wanted(f)) m_filer->wrHardPointerId(v);
+}
+void ZaDbDwgOutVisitor::softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
+  if (wanted(f)) m_filer->wrSoftPointerId(v);
+}
+
+// ----- DWG in -----
+ZaDbDwgInVisitor::ZaDbDwgInVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
+bool ZaDbDwgInVisitor::wanted(const ZaDbFieldDecl& f) const { return f.in(m_filer->dwgVersion()); }
+void ZaDbDwgInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
+  if (wanted(f)) v = m_filer->rdBool();
+}
+void ZaDbDwgInVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t& v) {
+  if (wanted(f)) v = m_filer->rdUInt8();
+}
+void ZaDbDwgInVisitor::i8(const ZaDbFieldDecl& f, std::int8_t& v) {
+  if (wanted(f)) v = std::int8_t(m_filer->rdUInt8());
+}
+void ZaDbDwgInVisitor::flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t) {
+  if (wanted(f)) v = std::uint8_t(m_filer->rdInt16() & 0xFF);
+}
+void ZaDbDwgInVisitor::entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v) {
+  if (wanted(f)) v.setColor(std::uint32_t(m_filer->rdInt32()));
+}
+void ZaDbDwgInVisitor::transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v) {
+  if (wanted(f)) v.serializeIn(std::uint32_t(m_filer->rdInt32()));
+}
+void ZaDbDwgInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
+  if (wanted(f)) v = m_filer->rdInt16();
+}
+void ZaDbDwgInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
+  if (wanted(f)) v = m_filer->rdInt32();
+}
+void ZaDbDwgInVisitor::real(const ZaDbFieldDecl& f, double& v) {
+  if (wanted(f)) v = m_filer->rdDouble();
+}
+void ZaDbDwgInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
+  if (wanted(f)) v = m_filer->rdPoint3d();
+}
+void ZaDbDwgInVisitor::scale(const ZaDbFieldDecl& f, ZaGeScale3d& v) {
+  if (wanted(f)) v = ZaDbIo::rdScale3dOpt(m_filer);
+}
+void ZaDbDwgInVisitor::extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
+  if (wanted(f)) v = ZaDb::rdR13Extrusion(m_filer);
+}
+void ZaDbDwgInVisitor::hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
+  if (wanted(f)) v = m_filer->rdHardPointerId();
+}
+void ZaDbDwgInVisitor::softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
+  if (wanted(f)) v = m_filer->rdSoftPointerId();
+}
+
+// ----- DXF out -----
+ZaDbDxfOutVisitor::ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always) : m_filer(filer), m_always(always) {}
+bool ZaDbDxfOutVisitor::wanted(const ZaDbFieldDecl& f, bool isDefault) const {
+  if (f.dxfCode == 0 || !f.in(m_filer->dwgVersion())) return false;
+  return m_always || !isDefault || m_filer->includesDefaultValues();
+}
+void ZaDbDxfOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
+  if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v ? 1 : 0);
+}
+void ZaDbDxfOutVisitor::i16(const ZaDbFieldDecl& f, std::int16_t v) {
+  if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::i32(const ZaDbFieldDecl& f, std::int32_t v) {
+  if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt32(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::real(const ZaDbFieldDecl& f, double v) {
+  if (wanted(f, v == f.dxfDefault)) m_filer->wrDouble(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::angle(const ZaDbFieldDecl& f, double v) {
+  if (wanted(f, v == f.dxfDefault)) m_filer->wrAngle(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
+  if (wanted(f, false)) m_filer->wrPoint3d(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
+  for (unsigned i = 0; i < 3; ++i)
+    if (wanted(f, v[i] == f.dxfDefault)) m_filer->wrDouble(f.dxfCode + int(i), v[i]);
+}
+void ZaDbDxfOutVisitor::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  bool isDefault = v.x == 0.0 && v.y == 0.0 && v.z == 1.0;
+  if (wanted(f, isDefault)) m_filer->wrVector3d(f.dxfCode, v, 16);
+}
+void ZaDbDxfOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
+  if (wanted(f, v.isNull())) m_filer->wrObjectId(f.dxfCode, v);
+}
+
+// ----- DXF in -----
+bool ZaDbDxfInVisitor::take(const ZaDbFieldDecl& f) {
+  if (found || f.dxfCode == 0 || f.dxfCode != m_code) return false;
+  found = true;
+  return true;
+}
+void ZaDbDxfInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
+  if (take(f)) v = m_filer->rdInt16() != 0;
+}
+void ZaDbDxfInVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t& v) {
+  if (take(f)) v = std::uint8_t(m_filer->rdInt16());
+}
+void ZaDbDxfInVisitor::i8(const ZaDbFieldDecl& f, std::int8_t& v) {
+  if (take(f)) v = std::int8_t(m_filer->rdInt16());
+}
+void ZaDbDxfInVisitor::flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t) {
+  if (take(f)) v = std::uint8_t(m_filer->rdInt16() & 0xFF);
+}
+void ZaDbDxfInVisitor::entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v) {
+  if (take(f)) v.setColor(std::uint32_t(m_filer->rdInt32()));
+}
+void ZaDbDxfInVisitor::transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v) {
+  if (take(f)) v.serializeIn(std::uint32_t(m_filer->rdInt32()));
+}
+void ZaDbDxfInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
+  if (take(f)) v = m_filer->rdInt16();
+}
+void ZaDbDxfInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
+  if (take(f)) v = m_filer->rdInt32();
+}
+void ZaDbDxfInVisitor::real(const ZaDbFieldDecl& f, double& v) {
+  if (take(f)) v = m_filer->rdDouble();
+}
+void ZaDbDxfInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
+  if (take(f)) m_filer->rdPoint3d(v);
+}
+void ZaDbDxfInVisitor::scale(const ZaDbFieldDecl& f, ZaGeScale3d& v) {
+  if (found || f.dxfCode == 0 || m_code < f.dxfCode || m_code > f.dxfCode + 2) return;
+  found = true;
+  v[unsigned(m_code - f.dxfCode)] = m_filer->rdDouble();
+}
+void ZaDbDxfInVisitor::extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
+  if (take(f)) m_filer->rdVector3d(v);
+}
+void ZaDbDxfInVisitor::hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
+  if (take(f)) v = m_filer->rdObjectId();
+}
+
+// ----- dump -----
+namespace {
+std::string zaDbFieldsNumber(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+}  // namespace
+
+void ZaDbFieldDumper::add(const ZaDbFieldDecl& f, const std::string& value) {
+  lines.push_back(std::string(f.name) + " = " + value);
+}
+void ZaDbFieldDumper::boolean(const ZaDbFieldDecl& f, bool v) { add(f, v ? "true" : "false"); }
+void ZaDbFieldDumper::integer(const ZaDbFieldDecl& f, std::int64_t v) { add(f, std::to_string(v)); }
+void ZaDbFieldDumper::real(const ZaDbFieldDecl& f, double v) { add(f, zaDbFieldsNumber(v)); }
+void ZaDbFieldDumper::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
+  add(f, zaDbFieldsNumber(v.x) + "," + zaDbFieldsNumber(v.y) + "," + zaDbFieldsNumber(v.z));
+}
+void ZaDbFieldDumper::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
+  add(f, zaDbFieldsNumber(v.sx) + "," + zaDbFieldsNumber(v.sy) + "," + zaDbFieldsNumber(v.sz));
+}
+void ZaDbFieldDumper::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  add(f, zaDbFieldsNumber(v.x) + "," + zaDbFieldsNumber(v.y) + "," + zaDbFieldsNumber(v.z));
+}
+void ZaDbFieldDumper::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(std::uint64_t(v.getHandle())));
+  add(f, v.isNull() ? std::string("null") : std::string(buf));
+}
+
+std::string ZaDbFieldDumper::text() const {
+  std::string out;
+  for (const std::string& l : lines) out += (out.empty() ? "" : "\n") + l;
+  return out;
+}

@@ -1,0 +1,124 @@
+// Cell style records in DWG: the table format of a style and its grid
+// lines (only the lines with data of their own are filed).
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/objects/ZaDbTableStyle.h"
+
+namespace zadb_cellstyle {
+
+/// Colour indexes outside 0..257 read as 256.
+void repairIndex(ZaCmColor& color) {
+  if (color.colorMethod() != ZaCmEntityColor::kByACI) return;
+  const std::int16_t index = color.colorIndex();
+  if (index < 0 || index > ZaCmColor::MaxColorIndex) color.setColorIndex(256);
+}
+
+bool isUndo(const ZaDbDwgFiler* f) { return f->filerType() == ZaDb::kUndoFiler; }
+
+void writeContent(const ZaContentFormat& c, ZaDbDwgFiler* f) {
+  f->wrInt32(c.propertyFlags);
+  f->wrInt32(c.valueFlags);
+  f->wrInt32(c.dataType);
+  f->wrInt32(c.unitType);
+  f->wrString(c.format);
+  f->wrDouble(c.rotation);
+  f->wrDouble(c.scale);
+  f->wrInt32(c.alignment);
+  c.contentColor.dwgOutAsTrueColor(f);
+  f->wrHardPointerId(c.textStyleId);
+  f->wrDouble(c.textHeight);
+}
+
+void readContent(ZaContentFormat& c, ZaDbDwgFiler* f) {
+  c.propertyFlags = f->rdInt32();
+  c.valueFlags = f->rdInt32();
+  c.dataType = f->rdInt32();
+  c.unitType = f->rdInt32();
+  c.format = f->rdString();
+  c.rotation = f->rdDouble();
+  c.scale = f->rdDouble();
+  c.alignment = f->rdInt32();
+  c.contentColor.dwgInAsTrueColor(f);
+  repairIndex(c.contentColor);
+  c.textStyleId = f->rdHardPointerId();
+  c.textHeight = f->rdDouble();
+}
+
+}  // namespace zadb_cellstyle
+
+void ZaTableGridLine::dwgOut(ZaDbDwgFiler* f) const {
+  f->wrInt32(gridLineType);
+  f->wrInt32(overrideFlags);
+  f->wrInt32(lineStyle);
+  color.dwgOutAsTrueColor(f);
+  f->wrInt32(lineWeight);
+  f->wrHardPointerId(linetypeId);
+  f->wrInt32(visibility != 0 ? 1 : 0);
+  f->wrDouble(doubleLineSpacing);
+}
+
+bool ZaTableGridLine::dwgIn(ZaDbDwgFiler* f) {
+  gridLineType = f->rdInt32();
+  if (gridLineType == 0) return false;
+  overrideFlags = f->rdInt32();
+  lineStyle = f->rdInt32();
+  color.dwgInAsTrueColor(f);
+  zadb_cellstyle::repairIndex(color);
+  lineWeight = f->rdInt32();
+  linetypeId = f->rdHardPointerId();
+  visibility = f->rdInt32() != 0 ? 1 : 0;
+  doubleLineSpacing = f->rdDouble();
+  return true;
+}
+
+void ZaCellStyle::dwgOut(ZaDbDwgFiler* f) const {
+  f->wrInt32(formatKind);
+  f->wrInt16(std::int16_t(hasFormatData));
+  if (hasFormatData == 0 && !zadb_cellstyle::isUndo(f)) return;
+  f->wrInt32(overrideFlags);
+  f->wrInt32(cellFlags);
+  backgroundColor.dwgOutAsTrueColor(f);
+  f->wrInt32(contentLayout);
+  zadb_cellstyle::writeContent(*this, f);
+  f->wrInt16(std::int16_t(hasMargins));
+  if (hasMargins == 1 || zadb_cellstyle::isUndo(f))
+    for (double m : margins) f->wrDouble(m);
+  std::int32_t present = 0;
+  for (const ZaTableGridLine& line : gridLines) present += line.isSet ? 1 : 0;
+  f->wrInt32(present);
+  for (const ZaTableGridLine& line : gridLines)
+    if (line.isSet) line.dwgOut(f);
+}
+
+namespace zadb_cellstyle {
+/// The lines after their count, each into the element of its type; lines
+/// of no known type are dropped.
+void readLines(ZaCellStyle& s, ZaDbDwgFiler* f) {
+  const std::int32_t count = f->rdInt32();
+  for (std::int32_t i = 0; i < count; ++i) {
+    ZaTableGridLine line;
+    line.dwgIn(f);
+    if (ZaTableGridLine* into = s.getGridLine(line.gridLineType)) {
+      *into = line;
+      into->isSet = true;
+    }
+  }
+}
+}  // namespace zadb_cellstyle
+
+bool ZaCellStyle::dwgIn(ZaDbDwgFiler* f) {
+  formatKind = f->rdInt32();
+  hasFormatData = f->rdInt16();
+  if (hasFormatData == 0 && !zadb_cellstyle::isUndo(f)) return true;
+  overrideFlags = f->rdInt32();
+  cellFlags = f->rdInt32();
+  backgroundColor.dwgInAsTrueColor(f);
+  if (backgroundColor.colorMethod() != ZaCmEntityColor::kNone) backgroundFill = true;
+  zadb_cellstyle::repairIndex(backgroundColor);
+  contentLayout = f->rdInt32();
+  zadb_cellstyle::readContent(*this, f);
+  hasMargins = f->rdInt16();
+  if (hasMargins == 1 || zadb_cellstyle::isUndo(f))
+    for (double& m : margins) m = f->rdDouble();
+  zadb_cellstyle::readLines(*this, f);
+  return true;
+}

@@ -1,0 +1,563 @@
+// The dimension style record: the dimension variables by group code (made
+// from the one list of them by code), their DXF groups and their in-memory
+// copy.
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "database/object/ZaCmColor.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/sysvars/ZaDbDimVarCodes.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "symtab/ZaDbSymbolTableRx.h"
+#include "database/sysvars/ZaDmUtil.h"
+
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbDimStyleTableRecord, ZaDbSymbolTableRecord, 69)
+
+namespace zadb_dimvar {
+using K = ZaDbDimVarKind;
+using V = ZaDbDimVarValue;
+
+// Each row: group code, accessor, kind, and the conversion between the
+// variable's type and the value member of its kind.
+#define ZA_DIMVAR_ROW(code, get, Set, kind, member, T)                                       \
+  ZaDbDimVarDesc {                                                                          \
+    code, #get, kind, [](const ZaDimensionInfo& info) {                                     \
+      V v;                                                                                  \
+      v.member = info.get();                                                                \
+      return v;                                                                             \
+    },                                                                                      \
+        [](ZaDimensionInfo& info, const V& v) { info.set##Set(static_cast<T>(v.member)); } \
+  }
+#define ZA_DIMVAR_D(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kDouble, d, double)
+#define ZA_DIMVAR_I(code, get, Set, T) ZA_DIMVAR_ROW(code, get, Set, K::kInt16, i, T)
+#define ZA_DIMVAR_U8(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kUInt8, i, std::uint8_t)
+#define ZA_DIMVAR_B(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kBool, i, bool)
+#define ZA_DIMVAR_S(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kString, s, ZaString)
+#define ZA_DIMVAR_ID(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kObjectId, id, ZaDbObjectId)
+#define ZA_DIMVAR_LW(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kLineWeight, i, ZaDb::LineWeight)
+#define ZA_DIMVAR_CLR(code, get, Set)                                                      \
+  ZaDbDimVarDesc {                                                                        \
+    code, #get, K::kColor, [](const ZaDimensionInfo& info) {                              \
+      V v;                                                                                \
+      v.i = info.get().colorIndex();                                                      \
+      return v;                                                                           \
+    },                                                                                    \
+        [](ZaDimensionInfo& info, const V& v) {                                           \
+          ZaCmColor color;                                                                \
+          color.setColorIndex(std::int16_t(v.i));                                         \
+          info.set##Set(color);                                                           \
+        }                                                                                 \
+  }
+
+// The row of each kind of the variables by group code.
+#define ZA_DIMVAR_KIND_Short(code, get, Set) ZA_DIMVAR_I(code, get, Set, std::int16_t)
+#define ZA_DIMVAR_KIND_UShort(code, get, Set) ZA_DIMVAR_I(code, get, Set, std::uint16_t)
+#define ZA_DIMVAR_KIND_UChar ZA_DIMVAR_U8
+#define ZA_DIMVAR_KIND_Bool ZA_DIMVAR_B
+#define ZA_DIMVAR_KIND_LineWeight ZA_DIMVAR_LW
+#define ZA_DIMVAR_KIND_Color ZA_DIMVAR_CLR
+#define ZA_DIMVAR_KIND_Double ZA_DIMVAR_D
+#define ZA_DIMVAR_KIND_String ZA_DIMVAR_S
+#define ZA_DIMVAR_KIND_Id ZA_DIMVAR_ID
+#define ZA_DIMVAR_KIND_Arrow ZA_DIMVAR_ID
+#define ZA_DIMVAR_BY_CODE(name, Set, code, Kind) ZA_DIMVAR_KIND_##Kind(code, name, Set),
+
+/// True for the variables a style record's DXF groups carry by the table;
+/// the text background colour (70) and the others go to overrides only.
+bool inStyleGroups(int code) { return code != 70 && (code < 294 || code > 298); }
+
+/// The variables in the order a style record writes them: the style
+/// groups by code, then the variables of overrides only.
+bool writtenBefore(const ZaDbDimVarDesc& a, const ZaDbDimVarDesc& b) {
+  const bool styleA = inStyleGroups(a.code), styleB = inStyleGroups(b.code);
+  return styleA != styleB ? styleA : a.code < b.code;
+}
+
+const std::vector<ZaDbDimVarDesc>& table() {
+  static const std::vector<ZaDbDimVarDesc> rows = [] {
+    std::vector<ZaDbDimVarDesc> out{ZA_DB_DIMVAR_CODES(ZA_DIMVAR_BY_CODE)};
+    std::sort(out.begin(), out.end(), writtenBefore);
+    return out;
+  }();
+  return rows;
+}
+
+#undef ZA_DIMVAR_BY_CODE
+#undef ZA_DIMVAR_KIND_Short
+#undef ZA_DIMVAR_KIND_UShort
+#undef ZA_DIMVAR_KIND_UChar
+#undef ZA_DIMVAR_KIND_Bool
+#undef ZA_DIMVAR_KIND_LineWeight
+#undef ZA_DIMVAR_KIND_Color
+#undef ZA_DIMVAR_KIND_Double
+#undef ZA_DIMVAR_KIND_String
+#undef ZA_DIMVAR_KIND_Id
+#undef ZA_DIMVAR_KIND_Arrow
+#undef ZA_DIMVAR_ROW
+#undef ZA_DIMVAR_D
+#undef ZA_DIMVAR_I
+#undef ZA_DIMVAR_U8
+#undef ZA_DIMVAR_B
+#undef ZA_DIMVAR_S
+#undef ZA_DIMVAR_ID
+#undef ZA_DIMVAR_LW
+#undef ZA_DIMVAR_CLR
+
+/// The defaults the optional DXF writes compare against.
+const ZaDimensionInfo& defaults() {
+  static const ZaDimensionInfo info;
+  return info;
+}
+
+bool sameValue(ZaDbDimVarKind kind, const V& a, const V& b) {
+  switch (kind) {
+    case K::kDouble: return a.d == b.d;
+    case K::kString: return a.s == b.s;
+    case K::kObjectId: return a.id == b.id;
+    default: return a.i == b.i;
+  }
+}
+
+/// The integer width of a group code: 8-bit (280-289), boolean (290),
+/// 32-bit (90), else 16-bit.
+int intWidth(int code) {
+  if (code >= 280 && code <= 289) return 8;
+  if (code == 290) return 1;
+  return code == 90 ? 32 : 16;
+}
+
+/// Reads the value of the current group as the variable's kind.
+V readDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind) {
+  V v;
+  switch (kind) {
+    case K::kDouble: v.d = filer->rdDouble(); return v;
+    case K::kString: filer->rdString(v.s); return v;
+    case K::kObjectId: v.id = filer->rdObjectId(); return v;
+    default: break;
+  }
+  switch (intWidth(code)) {
+    case 8: v.i = filer->rdUInt8(); break;
+    case 1: v.i = filer->rdBool(); break;
+    case 32: v.i = std::int16_t(filer->rdInt32()); break;
+    default: v.i = filer->rdInt16(); break;
+  }
+  if (kind == K::kUInt8) v.i &= 0xFF;
+  if (kind == K::kBool) v.i = v.i != 0;
+  return v;
+}
+
+void writeDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind, const V& v) {
+  switch (kind) {
+    case K::kDouble: return filer->wrDouble(code, v.d);
+    case K::kString: return filer->wrString(code, v.s);
+    case K::kObjectId: return filer->wrObjectId(code, v.id);
+    default: break;
+  }
+  switch (intWidth(code)) {
+    case 8: return filer->wrUInt8(code, std::uint8_t(v.i));
+    case 1: return filer->wrBool(code, v.i != 0);
+    case 32: return filer->wrInt32(code, v.i);
+    default: return filer->wrInt16(code, std::int16_t(v.i));
+  }
+}
+}  // namespace zadb_dimvar
+
+const ZaDbDimVarDesc* zaDbDimVarBegin() { return zadb_dimvar::table().data(); }
+const ZaDbDimVarDesc* zaDbDimVarEnd() { return zadb_dimvar::table().data() + zadb_dimvar::table().size(); }
+
+const ZaDbDimVarDesc* zaDbDimVarByCode(int code) {
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    if (d->code == code) return d;
+  return nullptr;
+}
+
+
+ZaDbDimStyleTableRecord::ZaDbDimStyleTableRecord() : ZaDbSymbolTableRecord(new ZaDbDimStyleTableRecordImpl) {}
+
+ZaDimensionInfo ZaDbDimStyleTableRecord::dimensionInfo() const {
+  assertReadEnabled();
+  return dimStyleImpl()->m_vars;
+}
+
+void ZaDbDimStyleTableRecord::setDimensionInfo(const ZaDimensionInfo& info) {
+  assertWriteEnabled();
+  dimStyleImpl()->m_vars = info;
+  dimStyleImpl()->markChanged();
+}
+
+void ZaDbDimStyleTableRecordImpl::setModified(bool value) {
+  ZaDbSymbolTableRecordImpl::setModified(value);
+  if (!value) m_modifiedForRecompute = false;
+}
+
+std::int32_t ZaDbDimStyleTableRecordImpl::getRevision(const ZaDbObject* object) {
+  const ZaDbDimStyleTableRecord* style = ZaDbDimStyleTableRecord::cast(object);
+  return style ? style->dimStyleImpl()->m_revision : 0;
+}
+
+bool ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(const ZaDbObject* object) {
+  const ZaDbDimStyleTableRecord* style = ZaDbDimStyleTableRecord::cast(object);
+  return style && style->dimStyleImpl()->m_modifiedForRecompute;
+}
+
+void ZaDbDimStyleTableRecord::dxfInGroup(ZaDbDxfFiler* filer, int code) {
+  ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  if (code >= 5 && code <= 7) {
+    ZaString name;
+    filer->rdString(name);
+    ZaDbDatabase* db = database();
+    if (!db || db->getBlockTableId().isNull()) return;
+    const ZaDbObjectId arrow = ZaDmUtil::getArrowId(name, db);
+    if (code == 5) vars.setDimblk(arrow);
+    else if (code == 6) vars.setDimblk1(arrow);
+    else vars.setDimblk2(arrow);
+    return;
+  }
+  if (code == 270) return vars.setDimunit(filer->rdInt16());
+  if (code == 287) return vars.setDimfit(std::int16_t(filer->rdInt16() & 0xFF));
+  const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code);
+  if (desc && zadb_dimvar::inStyleGroups(code)) desc->set(vars, zadb_dimvar::readDxf(filer, code, desc->kind));
+}
+
+ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kDimStyleRecordClassName)) return result;
+  dimStyleImpl()->markChanged();
+  bool afterFill = false;
+  while (!filer->atEOF() && !filer->atEndOfObject()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    // Group 70 right after 69 is the text background colour, not the flags.
+    if (code == 70 && afterFill) {
+      ZaCmColor color;
+      color.setColorIndex(filer->rdInt16());
+      dimStyleImpl()->m_vars.setDimtfillclr(color);
+    } else if (!dxfInNameAndFlags(filer, code)) {
+      dxfInGroup(filer, code);
+    }
+    afterFill = code == 69;
+  }
+  return eOk;
+}
+
+ZaResult ZaDbDimStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    if (!dxfInNameAndFlags(filer, code)) dxfInGroup(filer, code);
+  }
+  return eOk;
+}
+
+namespace zadb_dimvar {
+/// The groups R12 to R14 files carry for every style, in their order (270
+/// and 287 are the combined unit and fit values, 5 to 7 the arrow names).
+constexpr int kR12Codes[] = {3,   4,   5,   6,   7,   40,  41,  42,  43,  44,  45,  46,  47,  48,  140,
+                             141, 142, 143, 144, 145, 146, 147, 71,  72,  73,  74,  75,  76,  77,  78,
+                             170, 171, 172, 173, 174, 175, 176, 177, 178};
+constexpr int kR14Codes[] = {179, 270, 271, 272, 273, 274, 340, 275, 280, 281, 282, 283, 284, 285, 286, 287, 288};
+
+/// Writes the group `code` of the variables, whatever its value.
+void writeCode(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars, int code) {
+  const ZaDbObjectId arrows[] = {vars.dimblk(), vars.dimblk1(), vars.dimblk2()};
+  if (code >= 5 && code <= 7) return filer->wrName(code, ZaDmUtil::arrowName(arrows[code - 5]));
+  if (code == 270) return filer->wrInt16(270, vars.dimunit());
+  if (code == 287) {
+    if (vars.dimfit() != 0 || filer->includesDefaultValues()) filer->wrUInt8(287, std::uint8_t(vars.dimfit()));
+    return;
+  }
+  if (code == 179 && vars.dimadec() == defaults().dimadec() && !filer->includesDefaultValues()) return;
+  const ZaDbDimVarDesc* d = zaDbDimVarByCode(code);
+  writeDxf(filer, code, d->kind, d->get(vars));
+}
+
+/// The R2000 and later groups: each variable when it differs from its
+/// default (all of them for a listing), the text style always.
+void writeCurrent(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars) {
+  const bool bag = filer->filerType() == ZaDb::kBagFiler;
+  const bool all = filer->includesDefaultValues() || bag;
+  if (bag)
+    for (int code : {5, 6, 7}) writeCode(filer, vars, code);
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
+    if (!inStyleGroups(d->code)) continue;
+    if (bag && d->code == 271) filer->wrInt16(270, vars.dimunit());
+    const V value = d->get(vars);
+    if (d->code == 340 || all || !sameValue(d->kind, value, d->get(defaults())))
+      writeDxf(filer, d->code, d->kind, value);
+    if (d->code == 69 && vars.dimtfill() != defaults().dimtfill())
+      filer->wrInt16(70, vars.dimtfillclr().colorIndex());
+  }
+}
+}  // namespace zadb_dimvar
+
+ZaResult ZaDbDimStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  using namespace zadb_dimvar;
+  assertReadEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  if (filer->dwgVersion() >= ZaDb::kDHL_1500) {
+    writeCurrent(filer, vars);
+    return eOk;
+  }
+  for (int code : kR12Codes) writeCode(filer, vars, code);
+  if (filer->dwgVersion() > ZaDb::kDHL_1009)
+    for (int code : kR14Codes) writeCode(filer, vars, code);
+  return eOk;
+}
+
+void ZaDbDimStyleTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  filer->wrName(2, getDxfName());
+  filer->wrInt16(70, std::int16_t(recordImpl()->m_flags & 0xBF));
+  for (int code : zadb_dimvar::kR12Codes) zadb_dimvar::writeCode(filer, dimStyleImpl()->m_vars, code);
+}
+
+namespace zadb_dimvar {
+V readDwg(ZaDbDwgFiler* filer, ZaDbDimVarKind kind) {
+  V v;
+  switch (kind) {
+    case K::kDouble: v.d = filer->rdDouble(); break;
+    case K::kString: v.s = filer->rdString(); break;
+    case K::kObjectId: v.id = filer->rdHardPointerId(); break;
+    default: v.i = filer->rdInt16(); break;
+  }
+  return v;
+}
+void writeDwg(ZaDbDwgFiler* filer, ZaDbDimVarKind kind, const V& v) {
+  switch (kind) {
+    case K::kDouble: filer->wrDouble(v.d); break;
+    case K::kString: filer->wrString(v.s); break;
+    case K::kObjectId: filer->wrHardPointerId(v.id); break;
+    default: filer->wrInt16(std::int16_t(v.i)); break;
+  }
+}
+}  // namespace zadb_dimvar
+
+namespace zadb_dimstyle_dwg {
+using K = ZaDbDimVarKind;
+using V = ZaDbDimVarValue;
+
+/// How a field is filed. The special forms: the R14 flags byte, the
+/// combined fit and unit values, arrows by block name, colours by index
+/// (negative read as 0) and a flag that carries nothing.
+enum Form : std::uint8_t { kBool, kUInt8, kInt16, kDouble, kString, kColor, kHard, kFlags, kFit, kUnit, kArrowName, kColorIndex, kReserved };
+/// The first files with a field: always, R2007 (codes above 25), R2010
+/// (codes above 27).
+enum Since : std::uint8_t { kAlways, kR2007, kR2010 };
+
+struct Field {
+  int code;  // the variable's group code; 5 to 7 the arrows by name
+  Form form;
+  Since since = kAlways;
+};
+
+/// The R13 and R14 record after the symbol-table part.
+constexpr Field kR14[] = {
+    {0, kFlags},       {173, kBool},      {174, kBool},      {175, kBool},       {171, kUInt8},      {78, kUInt8},
+    {281, kBool},      {282, kBool},      {283, kUInt8},     {280, kUInt8},      {287, kFit},        {288, kBool},
+    {284, kUInt8},     {285, kUInt8},     {286, kUInt8},     {77, kUInt8},       {270, kUnit},       {275, kInt16},
+    {271, kInt16},     {272, kInt16},     {273, kInt16},     {274, kInt16},      {40, kDouble},      {41, kDouble},
+    {42, kDouble},     {43, kDouble},     {44, kDouble},     {45, kDouble},      {46, kDouble},      {47, kDouble},
+    {48, kDouble},     {140, kDouble},    {141, kDouble},    {142, kDouble},     {143, kDouble},     {144, kDouble},
+    {145, kDouble},    {146, kDouble},    {147, kDouble},    {3, kString},       {4, kString},       {5, kArrowName},
+    {6, kArrowName},   {7, kArrowName},   {176, kColorIndex}, {177, kColorIndex}, {178, kColorIndex}, {0, kReserved},
+    {340, kHard}};
+
+/// The R2000 and later record after the symbol-table part.
+constexpr Field kR2000[] = {
+    {3, kString},          {4, kString},          {40, kDouble},         {41, kDouble},         {42, kDouble},
+    {43, kDouble},         {44, kDouble},         {45, kDouble},         {46, kDouble},         {47, kDouble},
+    {48, kDouble},         {49, kDouble, kR2007}, {50, kDouble, kR2007}, {69, kInt16, kR2007},  {70, kColor, kR2007},
+    {71, kBool},           {72, kBool},           {73, kBool},           {74, kBool},           {75, kBool},
+    {76, kBool},           {77, kInt16},          {78, kInt16},          {79, kInt16},          {90, kInt16, kR2007},
+    {140, kDouble},        {141, kDouble},        {142, kDouble},        {143, kDouble},        {144, kDouble},
+    {145, kDouble},        {146, kDouble},        {147, kDouble},        {148, kDouble},        {170, kBool},
+    {171, kInt16},         {172, kBool},          {173, kBool},          {174, kBool},          {175, kBool},
+    {176, kColor},         {177, kColor},         {178, kColor},         {179, kInt16},         {271, kInt16},
+    {272, kInt16},         {273, kInt16},         {274, kInt16},         {275, kInt16},         {276, kInt16},
+    {277, kInt16},         {278, kInt16},         {279, kInt16},         {280, kInt16},         {281, kBool},
+    {282, kBool},          {283, kInt16},         {284, kInt16},         {285, kInt16},         {286, kInt16},
+    {288, kBool},          {289, kInt16},         {290, kBool, kR2007},  {294, kBool, kR2010},  {295, kDouble, kR2010},
+    {296, kString, kR2010}, {297, kDouble, kR2010}, {298, kString, kR2010}, {371, kInt16},       {372, kInt16},
+    {0, kReserved},        {340, kHard},          {341, kHard},          {342, kHard},          {343, kHard},
+    {344, kHard},          {345, kHard, kR2007},  {346, kHard, kR2007},  {347, kHard, kR2007}};
+
+/// The R14 flags byte, highest bit first.
+constexpr int kFlagCodes[] = {71, 72, 73, 74, 75, 76, 170, 172};
+
+bool present(const Field& f, ZaDb::DwgVersion version) {
+  if (f.since == kR2007) return version > ZaDb::kDHL_1800;
+  if (f.since == kR2010) return version > ZaDb::kDHL_1021;
+  return true;
+}
+
+ZaCmColor colorOf(const ZaDimensionInfo& vars, int code) {
+  switch (code) {
+    case 176: return vars.dimclrd();
+    case 177: return vars.dimclre();
+    case 178: return vars.dimclrt();
+    default: return vars.dimtfillclr();
+  }
+}
+
+void setColor(ZaDimensionInfo& vars, int code, const ZaCmColor& color) {
+  switch (code) {
+    case 176: return vars.setDimclrd(color);
+    case 177: return vars.setDimclre(color);
+    case 178: return vars.setDimclrt(color);
+    default: return vars.setDimtfillclr(color);
+  }
+}
+
+ZaDbObjectId arrowOf(const ZaDimensionInfo& vars, int code) {
+  return code == 5 ? vars.dimblk() : code == 6 ? vars.dimblk1() : vars.dimblk2();
+}
+
+void setArrow(ZaDimensionInfo& vars, int code, const ZaDbObjectId& id) {
+  if (code == 5) vars.setDimblk(id);
+  else if (code == 6) vars.setDimblk1(id);
+  else vars.setDimblk2(id);
+}
+
+/// The name of an arrow's block record, erased ones too; empty for none.
+ZaString arrowBlockName(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForRead, true) != eOk) return ZaString();
+  const auto* record = dynamic_cast<const ZaDbSymbolTableRecord*>(object.get());
+  return record ? record->getName() : ZaString();
+}
+
+void readFlags(ZaDbDwgFiler* filer, ZaDimensionInfo& vars) {
+  const std::uint8_t bits = filer->rdUInt8();
+  for (int i = 0; i < 8; ++i) {
+    V v;
+    v.i = (bits >> (7 - i)) & 1;
+    zaDbDimVarByCode(kFlagCodes[i])->set(vars, v);
+  }
+}
+
+void writeFlags(ZaDbDwgFiler* filer, const ZaDimensionInfo& vars) {
+  std::uint8_t bits = 0;
+  for (int i = 0; i < 8; ++i)
+    if (zaDbDimVarByCode(kFlagCodes[i])->get(vars).i) bits |= std::uint8_t(1 << (7 - i));
+  filer->wrUInt8(bits);
+}
+
+/// A field of a special form read; false for the plain forms.
+bool readSpecial(ZaDbDwgFiler* filer, ZaDimensionInfo& vars, const Field& f) {
+  switch (f.form) {
+    case kFlags: readFlags(filer, vars); return true;
+    case kFit: vars.setDimfit(filer->rdUInt8()); return true;
+    case kUnit: vars.setDimunit(filer->rdInt16()); return true;
+    case kReserved: filer->rdBool(); return true;
+    case kArrowName: {
+      const ZaString name = filer->rdString();
+      if (!name.isEmpty()) setArrow(vars, f.code, ZaDmUtil::getArrowId(name, filer->database()));
+      return true;
+    }
+    case kColorIndex: {
+      ZaCmColor color;
+      color.setColorIndex(std::max<std::int16_t>(filer->rdInt16(), 0));
+      setColor(vars, f.code, color);
+      return true;
+    }
+    case kColor: {
+      ZaCmColor color;
+      color.dwgIn(filer);
+      setColor(vars, f.code, color);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void readField(ZaDbDwgFiler* filer, ZaDimensionInfo& vars, const Field& f) {
+  if (readSpecial(filer, vars, f)) return;
+  V v;
+  switch (f.form) {
+    case kBool: v.i = filer->rdBool(); break;
+    case kUInt8: v.i = filer->rdUInt8(); break;
+    case kDouble: v.d = filer->rdDouble(); break;
+    case kString: v.s = filer->rdString(); break;
+    case kHard: v.id = filer->rdHardPointerId(); break;
+    default: v.i = filer->rdInt16(); break;
+  }
+  zaDbDimVarByCode(f.code)->set(vars, v);
+}
+
+bool writeSpecial(ZaDbDwgFiler* filer, const ZaDimensionInfo& vars, const Field& f) {
+  switch (f.form) {
+    case kFlags: writeFlags(filer, vars); return true;
+    case kFit: filer->wrUInt8(std::uint8_t(vars.dimfit())); return true;
+    case kUnit: filer->wrInt16(vars.dimunit()); return true;
+    case kReserved: filer->wrBool(false); return true;
+    case kArrowName: filer->wrString(arrowBlockName(arrowOf(vars, f.code))); return true;
+    case kColorIndex: filer->wrInt16(colorOf(vars, f.code).colorIndex()); return true;
+    case kColor: colorOf(vars, f.code).dwgOut(filer); return true;
+    default: return false;
+  }
+}
+
+void writeField(ZaDbDwgFiler* filer, const ZaDimensionInfo& vars, const Field& f) {
+  if (writeSpecial(filer, vars, f)) return;
+  const V v = zaDbDimVarByCode(f.code)->get(vars);
+  switch (f.form) {
+    case kBool: return filer->wrBool(v.i != 0);
+    case kUInt8: return filer->wrUInt8(std::uint8_t(v.i));
+    case kDouble: return filer->wrDouble(v.d);
+    case kString: return filer->wrString(v.s);
+    case kHard: return filer->wrHardPointerId(v.id);
+    default: return filer->wrInt16(std::int16_t(v.i));
+  }
+}
+
+std::span<const Field> layoutOf(ZaDb::DwgVersion version) {
+  if (version <= ZaDb::kDHL_1014) return kR14;
+  return kR2000;
+}
+}  // namespace zadb_dimstyle_dwg
+
+// Files carry the variables in the layout of their version; the other
+// filers (copy, undo) in table order, every variable.
+ZaResult ZaDbDimStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  if (filer->filerType() <= ZaDb::kBagFiler) dimStyleImpl()->markChanged();
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    const ZaDb::DwgVersion version = filer->dwgVersion();
+    for (const zadb_dimstyle_dwg::Field& f : zadb_dimstyle_dwg::layoutOf(version))
+      if (zadb_dimstyle_dwg::present(f, version)) zadb_dimstyle_dwg::readField(filer, vars, f);
+    return eOk;
+  }
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    d->set(vars, zadb_dimvar::readDwg(filer, d->kind));
+  return eOk;
+}
+
+ZaResult ZaDbDimStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    const ZaDb::DwgVersion version = filer->dwgVersion();
+    for (const zadb_dimstyle_dwg::Field& f : zadb_dimstyle_dwg::layoutOf(version))
+      if (zadb_dimstyle_dwg::present(f, version)) zadb_dimstyle_dwg::writeField(filer, vars, f);
+    return eOk;
+  }
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    zadb_dimvar::writeDwg(filer, d->kind, d->get(vars));
+  return eOk;
+}

@@ -1,0 +1,478 @@
+// The abstract view record and the named view record: accessors and
+// filing.
+#include "database/symtab/ZaDbViewTableRecord.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbAuditReporter.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "symtab/ZaDbSymbolTableRx.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zadb_view {
+ZaRxClass* g_abstractDesc = nullptr;
+}  // namespace zadb_view
+
+ZaRxClass* ZaDbAbstractViewTableRecord::desc() { return zadb_view::g_abstractDesc; }
+ZaRxClass* ZaDbAbstractViewTableRecord::isA() const { return zadb_view::g_abstractDesc; }
+ZaRxObject* ZaDbAbstractViewTableRecord::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, zadb_view::g_abstractDesc)) return found;
+  return ZaDbSymbolTableRecord::queryX(c);
+}
+ZaSmartPtr<ZaDbAbstractViewTableRecord> ZaDbAbstractViewTableRecord::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbAbstractViewTableRecord>();
+  return ZaSmartPtr<ZaDbAbstractViewTableRecord>(static_cast<ZaDbAbstractViewTableRecord*>(object->queryX(desc())),
+                                                 kZaRxObjAttach);
+}
+ZaSmartPtr<ZaDbAbstractViewTableRecord> ZaDbAbstractViewTableRecord::createObject() {
+  return ZaSmartPtr<ZaDbAbstractViewTableRecord>(::zaRxCreateFrom(desc()));
+}
+ZaRxObjectPtr ZaDbAbstractViewTableRecord::pseudoConstructor() {
+  return ZaRxObjectPtr(new ZaDbAbstractViewTableRecord, kZaRxObjAttach);
+}
+void ZaDbAbstractViewTableRecord::rxInit() { rxInit(nullptr); }
+void ZaDbAbstractViewTableRecord::rxUninit() { ::zaRxUninitClass(zadb_view::g_abstractDesc); }
+void ZaDbAbstractViewTableRecord::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
+  if (zadb_view::g_abstractDesc) throw ZaError(eExtendedError);
+  zadb_view::g_abstractDesc =
+      newZaRxClass(ZaDbFileLiterals::kAbstractViewTableRecordClassName, ZaDbSymbolTableRecord::desc(),
+                   &pseudoConstructor, 19, 0, 0, L"", L"", appNameChangeFunc, 0x180);
+}
+
+ZaDbAbstractViewTableRecord::ZaDbAbstractViewTableRecord()
+    : ZaDbSymbolTableRecord(new ZaDbAbstractViewTableRecordImpl) {}
+ZaDbAbstractViewTableRecord::ZaDbAbstractViewTableRecord(ZaDbAbstractViewTableRecordImpl* impl)
+    : ZaDbSymbolTableRecord(impl) {}
+
+ZaGePoint2d ZaDbAbstractViewTableRecord::centerPoint() const {
+  assertReadEnabled();
+  return viewImpl()->m_view.m_viewCenter;
+}
+void ZaDbAbstractViewTableRecord::setCenterPoint(const ZaGePoint2d& point) {
+  assertWriteEnabled();
+  viewImpl()->m_view.m_viewCenter = point;
+}
+double ZaDbAbstractViewTableRecord::height() const {
+  assertReadEnabled();
+  return viewImpl()->m_view.m_viewHeight;
+}
+void ZaDbAbstractViewTableRecord::setHeight(double height) {
+  if (height < 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  viewImpl()->m_view.m_viewHeight = height;
+}
+double ZaDbAbstractViewTableRecord::width() const {
+  assertReadEnabled();
+  return viewImpl()->m_viewWidth;
+}
+void ZaDbAbstractViewTableRecord::setWidth(double width) {
+  if (width < 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  viewImpl()->m_viewWidth = width;
+}
+ZaGePoint3d ZaDbAbstractViewTableRecord::target() const {
+  assertReadEnabled();
+  return viewImpl()->m_view.m_viewTarget;
+}
+void ZaDbAbstractViewTableRecord::setTarget(const ZaGePoint3d& target) {
+  assertWriteEnabled();
+  viewImpl()->m_view.m_viewTarget = target;
+}
+ZaGeVector3d ZaDbAbstractViewTableRecord::viewDirection() const {
+  assertReadEnabled();
+  return viewImpl()->m_view.m_viewDirection;
+}
+void ZaDbAbstractViewTableRecord::setViewDirection(const ZaGeVector3d& direction) {
+  assertWriteEnabled();
+  viewImpl()->m_view.m_viewDirection = direction;
+}
+double ZaDbAbstractViewTableRecord::lensLength() const {
+  assertReadEnabled();
+  return viewImpl()->m_view.m_lensLength;
+}
+void ZaDbAbstractViewTableRecord::setLensLength(double length) {
+  assertWriteEnabled();
+  viewImpl()->m_view.m_lensLength = length;
+}
+void ZaDbAbstractViewTableRecord::setRenderMode(int mode) {
+  assertWriteEnabled();
+  viewImpl()->m_view.setRenderModeClamped(mode);
+}
+
+namespace zadb_view {
+void setBit(std::uint8_t& bits, std::uint8_t bit, bool on) { bits = std::uint8_t(on ? bits | bit : bits & ~bit); }
+
+void readViewFields(ZaDbDwgFiler* filer, ZaViInfo& v) {
+  v.m_viewCenter = filer->rdPoint2d();
+  v.m_viewTarget = filer->rdPoint3d();
+  v.m_viewDirection = filer->rdVector3d();
+  v.m_twist = filer->rdDouble();
+  v.m_lensLength = filer->rdDouble();
+  v.m_frontZ = filer->rdDouble();
+  v.m_backZ = filer->rdDouble();
+  for (std::uint8_t bit : {0x01, 0x02, 0x04, 0x10}) setBit(v.m_viewMode, bit, filer->rdBool());
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version > ZaDb::kDHL_1014) v.m_renderMode = filer->rdUInt8();
+  if (version <= ZaDb::kDHL_1800) return;
+  v.m_backgroundId = filer->rdSoftPointerId();
+  v.m_visualStyleId = filer->rdHardPointerId();
+  v.m_defaultLightingOn = filer->rdBool();
+  v.m_defaultLightingType = filer->rdUInt8();
+  v.m_brightness = filer->rdDouble();
+  v.m_contrast = filer->rdDouble();
+  v.m_ambientColor.dwgIn(filer);
+  v.m_sunId = filer->rdHardOwnershipId();
+}
+
+void writeViewFields(ZaDbDwgFiler* filer, const ZaViInfo& v) {
+  filer->wrPoint2d(v.m_viewCenter);
+  filer->wrPoint3d(v.m_viewTarget);
+  filer->wrVector3d(v.m_viewDirection);
+  filer->wrDouble(v.m_twist);
+  filer->wrDouble(v.m_lensLength);
+  filer->wrDouble(v.m_frontZ);
+  filer->wrDouble(v.m_backZ);
+  for (std::uint8_t bit : {0x01, 0x02, 0x04, 0x10}) filer->wrBool((v.m_viewMode & bit) != 0);
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version > ZaDb::kDHL_1014) filer->wrUInt8(v.m_renderMode);
+  if (version <= ZaDb::kDHL_1800) return;
+  filer->wrSoftPointerId(v.m_backgroundId);
+  filer->wrHardPointerId(v.m_visualStyleId);
+  filer->wrBool(v.m_defaultLightingOn);
+  filer->wrUInt8(v.m_defaultLightingType);
+  filer->wrDouble(v.m_brightness);
+  filer->wrDouble(v.m_contrast);
+  v.m_ambientColor.dwgOut(filer);
+  filer->wrHardOwnershipId(v.m_sunId);
+}
+}  // namespace zadb_view
+
+ZaResult ZaDbAbstractViewTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbAbstractViewTableRecordImpl* impl = viewImpl();
+  impl->m_view.m_viewHeight = filer->rdDouble();
+  impl->m_viewWidth = filer->rdDouble();
+  zadb_view::readViewFields(filer, impl->m_view);
+  return eOk;
+}
+
+ZaResult ZaDbAbstractViewTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbAbstractViewTableRecordImpl* impl = viewImpl();
+  filer->wrDouble(impl->m_view.m_viewHeight);
+  filer->wrDouble(impl->m_viewWidth);
+  zadb_view::writeViewFields(filer, impl->m_view);
+  return eOk;
+}
+
+// ----- the named view -----
+
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbViewTableRecord, ZaDbAbstractViewTableRecord, 61)
+
+ZaDbViewTableRecord::ZaDbViewTableRecord() : ZaDbAbstractViewTableRecord(new ZaDbViewTableRecordImpl) {}
+
+bool ZaDbViewTableRecord::isPaperspaceView() const {
+  assertReadEnabled();
+  return recordImpl()->testFlag(1);
+}
+void ZaDbViewTableRecord::setIsPaperspaceView(bool paper) {
+  assertWriteEnabled();
+  recordImpl()->setFlagBit(1, paper);
+}
+bool ZaDbViewTableRecord::isUcsAssociatedToView() const {
+  assertReadEnabled();
+  return viewImpl()->m_ucsSavedWithViewport;
+}
+void ZaDbViewTableRecord::disassociateUcsFromView() {
+  assertWriteEnabled();
+  viewImpl()->m_ucsSavedWithViewport = false;
+}
+bool ZaDbViewTableRecord::isCameraPlottable() const {
+  assertReadEnabled();
+  return namedViewImpl()->m_cameraPlottable;
+}
+void ZaDbViewTableRecord::setIsCameraPlottable(bool plottable) {
+  assertWriteEnabled();
+  namedViewImpl()->m_cameraPlottable = plottable;
+}
+ZaDbObjectId ZaDbViewTableRecord::liveSection() const {
+  assertReadEnabled();
+  return namedViewImpl()->m_liveSectionId;
+}
+void ZaDbViewTableRecord::setLiveSection(const ZaDbObjectId& id) {
+  assertWriteEnabled();
+  namedViewImpl()->m_liveSectionId = id;
+}
+
+namespace zadb_view {
+void readUcs(ZaDbDwgFiler* filer, ZaUCSInfo& u) {
+  u.m_ucsOrigin = filer->rdPoint3d();
+  u.m_ucsXAxis = filer->rdVector3d();
+  u.m_ucsYAxis = filer->rdVector3d();
+  u.m_ucsElevation = filer->rdDouble();
+  u.m_orthoView = filer->rdInt16();
+  u.m_namedUcsId = filer->rdHardPointerId();
+  u.m_baseUcsId = filer->rdHardPointerId();
+}
+
+void writeUcs(ZaDbDwgFiler* filer, const ZaUCSInfo& u) {
+  filer->wrPoint3d(u.m_ucsOrigin);
+  filer->wrVector3d(u.m_ucsXAxis);
+  filer->wrVector3d(u.m_ucsYAxis);
+  filer->wrDouble(u.m_ucsElevation);
+  filer->wrInt16(std::int16_t(u.m_orthoView));
+  filer->wrHardPointerId(u.m_namedUcsId);
+  filer->wrHardPointerId(u.m_baseUcsId);
+}
+}  // namespace zadb_view
+
+ZaResult ZaDbViewTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbAbstractViewTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  impl->setFlagBit(1, filer->rdBool());
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version > ZaDb::kDHL_1014) {
+    impl->m_ucsSavedWithViewport = filer->rdBool();
+    if (impl->m_ucsSavedWithViewport) zadb_view::readUcs(filer, impl->m_view);
+  }
+  if (version > ZaDb::kDHL_1800) {
+    impl->m_cameraPlottable = filer->rdBool();
+    impl->m_liveSectionId = filer->rdSoftPointerId();
+  }
+  return eOk;
+}
+
+ZaResult ZaDbViewTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  ZaResult result = ZaDbAbstractViewTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  filer->wrBool(impl->testFlag(1));
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version > ZaDb::kDHL_1014) {
+    filer->wrBool(impl->m_ucsSavedWithViewport);
+    if (impl->m_ucsSavedWithViewport) zadb_view::writeUcs(filer, impl->m_view);
+  }
+  if (version > ZaDb::kDHL_1800) {
+    filer->wrBool(impl->m_cameraPlottable);
+    filer->wrSoftPointerId(impl->m_liveSectionId);
+  }
+  return eOk;
+}
+
+namespace zadb_view {
+// The view-mode word of files: bit 4 (front clipping at the eye) inverted.
+std::int16_t fileViewMode(std::uint8_t bits) { return std::int16_t(bits ^ 0x10); }
+
+bool readCamera(ZaDbDxfFiler* filer, int code, ZaViInfo& v) {
+  switch (code) {
+    case 10: filer->rdPoint2d(v.m_viewCenter); return true;
+    case 11: filer->rdVector3d(v.m_viewDirection); return true;
+    case 12: filer->rdPoint3d(v.m_viewTarget); return true;
+    case 40: v.m_viewHeight = filer->rdDouble(); return true;
+    case 42: v.m_lensLength = filer->rdDouble(); return true;
+    case 43: v.m_frontZ = filer->rdDouble(); return true;
+    case 44: v.m_backZ = filer->rdDouble(); return true;
+    case 50: v.m_twist = filer->rdAngle(); return true;
+    case 71: v.m_viewMode = std::uint8_t(fileViewMode(std::uint8_t(filer->rdInt16()))); return true;
+    case 281: v.setRenderModeClamped(filer->rdInt8()); return true;
+    case 332: v.m_backgroundId = filer->rdObjectId(); return true;
+    case 348: v.m_visualStyleId = filer->rdObjectId(); return true;
+    case 361: v.m_sunId = filer->rdObjectId(); return true;
+    default: return false;
+  }
+}
+
+bool readUcsGroup(ZaDbDxfFiler* filer, int code, ZaViInfo& v) {
+  switch (code) {
+    case 79: v.m_orthoView = filer->rdInt16(); return true;
+    case 110: filer->rdPoint3d(v.m_ucsOrigin); return true;
+    case 111: filer->rdVector3d(v.m_ucsXAxis); return true;
+    case 112: filer->rdVector3d(v.m_ucsYAxis); return true;
+    case 146: v.m_ucsElevation = filer->rdDouble(); return true;
+    case 345: v.m_namedUcsId = filer->rdObjectId(); return true;
+    case 346: v.m_baseUcsId = filer->rdObjectId(); return true;
+    default: return false;
+  }
+}
+}  // namespace zadb_view
+
+ZaResult ZaDbViewTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kViewTableRecordClassName)) return result;
+  ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    if (dxfInNameAndFlags(filer, code) || zadb_view::readCamera(filer, code, impl->m_view) ||
+        zadb_view::readUcsGroup(filer, code, impl->m_view))
+      continue;
+    switch (code) {
+      case 41: impl->m_viewWidth = filer->rdDouble(); break;
+      case 72: impl->m_ucsSavedWithViewport = filer->rdInt16() != 0; break;
+      case 73: impl->m_cameraPlottable = filer->rdInt16() != 0; break;
+      case 334: impl->m_liveSectionId = filer->rdObjectId(); break;
+      default: break;
+    }
+  }
+  return eOk;
+}
+
+namespace zadb_view {
+// The lens a DXF file gets: 50 for a paper-space view, with a warning.
+double dxfLens(const ZaDbViewTableRecord* view, const ZaViInfo& v) {
+  if (!view->isPaperspaceView() || v.m_lensLength == 50.0) return v.m_lensLength;
+  ZaDbDatabase* db = view->database();
+  if (ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr) {
+    std::wstring text = services->formatMessage(874).c_str();
+    const std::size_t name = text.find(L"%ls");
+    if (name != std::wstring::npos) text.replace(name, 3, zaDbGetObjectName(view).c_str());
+    const std::size_t number = text.find(L"%g");
+    if (number != std::wstring::npos) {
+      char lens[32];
+      std::snprintf(lens, sizeof lens, "%g", v.m_lensLength);
+      text.replace(number, 2, std::wstring(lens, lens + std::char_traits<char>::length(lens)));
+    }
+    services->warning(ZaString(text.c_str()));
+  }
+  return 50.0;
+}
+
+void writeUcsGroups(ZaDbDxfFiler* filer, const ZaViInfo& v) {
+  if (filer->filerType() == ZaDb::kBagFiler) {
+    filer->wrPoint3d(110, v.m_ucsOrigin, 16);
+    filer->wrVector3d(111, v.m_ucsXAxis, 16);
+    filer->wrVector3d(112, v.m_ucsYAxis, 16);
+  } else {
+    filer->wrPoint3dOpt(110, v.m_ucsOrigin, ZaGePoint3d(), 16);
+    filer->wrVector3dOpt(111, v.m_ucsXAxis, ZaGeVector3d(), 16);
+    filer->wrVector3dOpt(112, v.m_ucsYAxis, ZaGeVector3d(), 16);
+  }
+  filer->wrInt16(79, std::int16_t(v.m_orthoView));
+  filer->wrDouble(146, v.m_ucsElevation);
+  filer->wrObjectIdOpt(345, v.m_namedUcsId);
+  filer->wrObjectIdOpt(346, v.m_baseUcsId);
+}
+}  // namespace zadb_view
+
+ZaResult ZaDbViewTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  const ZaViInfo& v = impl->m_view;
+  const int version = int(filer->dwgVersion());
+  filer->wrDouble(40, v.m_viewHeight);
+  filer->wrPoint2d(10, v.m_viewCenter);
+  filer->wrDouble(41, impl->m_viewWidth);
+  filer->wrVector3d(11, v.m_viewDirection);
+  if (version > 11) {
+    filer->wrPoint3d(12, v.m_viewTarget);
+    filer->wrDouble(42, zadb_view::dxfLens(this, v));
+    filer->wrDouble(43, v.m_frontZ);
+    filer->wrDouble(44, v.m_backZ);
+    filer->wrAngle(50, v.m_twist);
+    if (version > 27) filer->wrObjectIdOpt(361, v.m_sunId);
+    filer->wrInt16(71, zadb_view::fileViewMode(v.m_viewMode));
+  }
+  if (version > 21) {
+    filer->wrInt8(281, std::int8_t(v.m_renderMode));
+    filer->wrInt16(72, impl->m_ucsSavedWithViewport ? 1 : 0);
+  }
+  if (version > 25) {
+    filer->wrInt16(73, impl->m_cameraPlottable ? 1 : 0);
+    filer->wrObjectIdOpt(332, v.m_backgroundId);
+    filer->wrObjectIdOpt(334, impl->m_liveSectionId);
+    filer->wrObjectIdOpt(348, v.m_visualStyleId);
+  }
+  if (version > 21 && impl->m_ucsSavedWithViewport) zadb_view::writeUcsGroups(filer, v);
+  return eOk;
+}
+
+ZaDbObjectId ZaDbViewTableRecord::camera() const {
+  assertReadEnabled();
+  return namedViewImpl()->m_cameraId;
+}
+
+void ZaDbViewTableRecord::setCamera(const ZaDbObjectId& id) {
+  assertWriteEnabled();
+  namedViewImpl()->m_cameraId = id;
+}
+
+void ZaDbViewTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
+  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  const ZaViInfo& v = impl->m_view;
+  filer->wrDouble(40, v.m_viewHeight);
+  filer->wrPoint2d(10, v.m_viewCenter);
+  filer->wrDouble(41, impl->m_viewWidth);
+  filer->wrVector3d(11, v.m_viewDirection);
+  filer->wrPoint3d(12, v.m_viewTarget);
+  filer->wrDouble(42, zadb_view::dxfLens(this, v));
+  filer->wrDouble(43, v.m_frontZ);
+  filer->wrDouble(44, v.m_backZ);
+  filer->wrAngle(50, v.m_twist);
+  filer->wrInt16(71, zadb_view::fileViewMode(v.m_viewMode));
+}
+
+ZaResult ZaDbViewTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  while (int code = nextR12Item(filer)) {
+    if (dxfInNameAndFlags(filer, code)) continue;
+    if (code == 41) impl->m_viewWidth = filer->rdDouble();
+    else if (code < 300) zadb_view::readCamera(filer, code, impl->m_view);
+  }
+  return eOk;
+}
+
+void ZaDbViewTableRecord::subClose() {
+  ZaDbAbstractViewTableRecord::subClose();
+  ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  ZaDbDatabase* db = database();
+  if (!isWriteEnabled() || (!isNewObject() && !isModified()) || !db || db->isDatabaseLoading()) return;
+  // TODO-INTEGRATION: a live view asks the camera module to bring its
+  // camera up to date once that module exists.
+  if (!isErased() || impl->m_cameraId.isErased()) return;
+  if (ZaSmartPtr<ZaDbObject> cam = impl->m_cameraId.openObject(ZaDb::kForWrite)) cam->erase();
+}
+
+void ZaDbViewTableRecord::subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
+  ZaDbAbstractViewTableRecord::subSwapIdWith(otherId, swapXData, swapExtDict);
+  ZaSmartPtr<ZaDbObject> other = otherId.openObject(ZaDb::kForRead, true);
+  ZaDbViewTableRecord* view = ZaDbViewTableRecord::cast(other.get()).get();
+  if (!view) return;
+  std::swap(namedViewImpl()->m_cameraId, view->namedViewImpl()->m_cameraId);
+}
+
+void ZaDbViewTableRecordImpl::audit(ZaAuditInfo* info) {
+  ZaDbAbstractViewTableRecordImpl::audit(info);
+  if (isModelView() || m_view.m_lensLength == 50.0) return;
+  ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
+  ZaSmartPtr<ZaDbObject> self = objectId().openObject(ZaDb::kForRead);
+  info->printError(self ? static_cast<const ZaRxObject*>(self.get()) : getObject(),
+                   zadbHostMessage(services, 661, m_view.m_lensLength), zadbHostMessage(services, 551, 50.0),
+                   zadbHostMessage(services, 568, 50.0));
+  info->errorsFound(1);
+  if (!info->fixErrors()) return;
+  m_view.m_lensLength = 50.0;
+  info->errorsFixed(1);
+}
