@@ -18,7 +18,7 @@
 #include "app/ZaAppSeams.h"
 #include "database/database/ZaDbCoreModule.h"
 #include "ZaDbEntitiesModule.h"
-#include "ZaDbIOModuleImpl.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
 
 namespace zaapp_modules {
 // TODO-INTEGRATION: the DGN database module and the V7 DGN reader, until

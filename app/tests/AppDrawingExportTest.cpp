@@ -27,7 +27,7 @@
 #include "runtime/gi/GiFill.h"
 #include "ZaDbHatch.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaDwgSaveAs.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"

@@ -20,11 +20,11 @@
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
 #include "database/database/ZaDbDatabase.h"
-#include "ZaDbFilerControllerImpl.h"
-#include "ZaDbIOModuleImpl.h"
-#include "ZaDwgFileLoader.h"
-#include "ZaDwgFileWriter.h"
-#include "ZaDwgR18FileWriter.h"
+#include "dwgio/dwg/ZaDbFilerControllerImpl.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/ZaDwgFileWriter.h"
+#include "dwgio/dwg/paged/ZaDwgR18FileWriter.h"
 #include "runtime/io/ZaFlatMemStream.h"
 
 namespace zatest_AppDwgSameVersionSaveTest {

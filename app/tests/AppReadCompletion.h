@@ -14,7 +14,7 @@
 #include "database/objects/ZaDbMaterial.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/objects/ZaDbVisualStyle.h"
-#include "ZaDwgFileLoader.h"
+#include "dwgio/dwg/ZaDwgFileLoader.h"
 
 namespace zatest_AppReadCompletion {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ZaDwgR18FileController.h"
-#include "ZaDwgR21FileController.h"
+#include "dwgio/dwg/paged/ZaDwgR18FileController.h"
+#include "dwgio/dwg/paged/ZaDwgR21FileController.h"
 
 namespace zabench_dwg_paged {
 bool isPaged(const std::filesystem::path& path) {

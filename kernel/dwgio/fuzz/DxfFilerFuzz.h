@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "ZaDbDxfFilerImpl.h"
-#include "ZaDbDxfLoader.h"
+#include "dwgio/dxf/ZaDbDxfFilerImpl.h"
+#include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "ZaDxfToolRuntime.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"

@@ -12,13 +12,13 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
-#include "ZaDwgFileLoader.h"
-#include "ZaDwgFileSections.h"
-#include "ZaDwgFileStream.h"
-#include "ZaDwgR18PagedWriter.h"
-#include "ZaDwgR21PagedWriter.h"
-#include "ZaDwgR24ObjectType.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/ZaDwgFileSections.h"
+#include "dwgio/dwg/ZaDwgFileStream.h"
+#include "dwgio/dwg/paged/ZaDwgR18PagedWriter.h"
+#include "dwgio/dwg/paged/ZaDwgR21PagedWriter.h"
+#include "dwgio/dwg/ZaDwgR24ObjectType.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 
 namespace zaseeds {
 

@@ -24,7 +24,7 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
-#include "ZaDbIOModuleImpl.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "database/object/ZaDbObjectReactor.h"
 #include "runtime/io/ZaFileBuf.h"
 #include "database/object/ZaResBuf.h"

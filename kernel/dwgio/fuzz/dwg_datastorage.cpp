@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "database/database/ZaDbDatabaseImpl.h"
-#include "ZaDsFileWriter.h"
-#include "ZaDsRecordsSet.h"
-#include "ZaDwgDataStorage.h"
+#include "dwgio/datastorage/ZaDsFileWriter.h"
+#include "dwgio/datastorage/ZaDsRecordsSet.h"
+#include "dwgio/datastorage/ZaDwgDataStorage.h"
 #include "ZaDxfToolRuntime.h"
 #include "ZaFuzzSupport.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDbIOModuleImpl.h"
-#include "ZaDwgFileLoader.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "dwgio/dwg/ZaDwgFileLoader.h"
 #include "ZaDxfToolRuntime.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"

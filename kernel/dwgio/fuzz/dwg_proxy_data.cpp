@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "database/filing/ZaDbClassList.h"
-#include "ZaDbProxyEntity.h"
-#include "ZaDwgStream.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaDxfToolRuntime.h"
 #include "ZaFuzzSupport.h"
-#include "ZaProxyClass.h"
+#include "dwgio/proxy/ZaProxyClass.h"
 
 namespace zafuzz_dwg_proxy_data {
 

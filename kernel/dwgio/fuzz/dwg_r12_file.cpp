@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDwgR12Loader.h"
+#include "dwgio/dwg/r12/ZaDwgR12Loader.h"
 #include "ZaDxfToolRuntime.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"

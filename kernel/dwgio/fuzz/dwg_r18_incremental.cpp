@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "database/root/ZaDbFileLiterals.h"
-#include "ZaDwgR18FileController.h"
-#include "ZaDwgR18PagedWriter.h"
+#include "dwgio/dwg/paged/ZaDwgR18FileController.h"
+#include "dwgio/dwg/paged/ZaDwgR18PagedWriter.h"
 #include "ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDwgR18Compressor.h"
+#include "dwgio/dwg/paged/ZaDwgR18Compressor.h"
 #include "ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "../tests/ZaDwgR18TestContainer.h"
-#include "ZaDwgR18FileController.h"
+#include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_r18_maps {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaDwgR21Compressor.h"
+#include "dwgio/dwg/paged/ZaDwgR21Compressor.h"
 #include "ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,8 +7,8 @@
 // documented errors may come out.
 #include <cstdint>
 
-#include "ZaDwgR21FileController.h"
-#include "ZaDwgR21PagedWriter.h"
+#include "dwgio/dwg/paged/ZaDwgR21FileController.h"
+#include "dwgio/dwg/paged/ZaDwgR21PagedWriter.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_r21_maps {

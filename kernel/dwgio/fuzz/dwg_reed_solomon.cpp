@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ZaDwgReedSolomon.h"
+#include "dwgio/dwg/paged/ZaDwgReedSolomon.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_reed_solomon {

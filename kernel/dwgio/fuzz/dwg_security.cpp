@@ -4,7 +4,7 @@
 // and read again, which must give the same values.
 #include <cstdint>
 
-#include "ZaDwgFileSecurity.h"
+#include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_security {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

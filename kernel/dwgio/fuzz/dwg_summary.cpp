@@ -6,7 +6,7 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbSummaryInfo.h"
-#include "ZaDwgSummaryInfo.h"
+#include "dwgio/dwg/ZaDwgSummaryInfo.h"
 #include "ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,8 +3,8 @@
 // input loads or fails with a documented error.
 #include <cstdint>
 
-#include "ZaDbDxfLoader.h"
-#include "ZaDbIOModuleImpl.h"
+#include "dwgio/dxf/ZaDbDxfLoader.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "ZaDxfToolRuntime.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"

@@ -8,7 +8,7 @@
 
 #include "runtime/rx/ZaError.h"
 #include "ZaFuzzSupport.h"
-#include "ZaProxyDxfFiler.h"
+#include "dwgio/proxy/ZaProxyDxfFiler.h"
 
 namespace zafuzz_proxy_dxf_items {
 class Stuff : public ZaProxyStuff {

@@ -5,7 +5,7 @@
 
 #include "GiDrawRecorder.h"
 #include "ZaFuzzSupport.h"
-#include "ZaGiProxyGraphics.h"
+#include "dwgio/proxy/ZaGiProxyGraphics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   GiDrawRecorder rec;

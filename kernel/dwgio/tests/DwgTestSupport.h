@@ -13,12 +13,12 @@
 
 #include "DxfTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
-#include "ZaDbDwgStandIn.h"
-#include "ZaDbIOModuleImpl.h"
-#include "ZaDwgFileLoader.h"
-#include "ZaDwgFileStream.h"
-#include "ZaDwgR18FileLoader.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDbDwgStandIn.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/ZaDwgFileStream.h"
+#include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "runtime/io/ZaFlatMemStream.h"
 
 /// `Base` (a DXF runtime) plus the DWG streams, the loaders of every

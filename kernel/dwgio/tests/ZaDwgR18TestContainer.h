@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ZaDwgR18Checksum.h"
-#include "ZaDwgR18Compressor.h"
-#include "ZaDwgR18FileHeader.h"
+#include "dwgio/dwg/paged/ZaDwgR18Checksum.h"
+#include "dwgio/dwg/paged/ZaDwgR18Compressor.h"
+#include "dwgio/dwg/paged/ZaDwgR18FileHeader.h"
 
 namespace zatest_dwgr18 {
 using Bytes = std::vector<std::uint8_t>;

@@ -9,8 +9,8 @@
 #include "../fuzz/ZaDwgPagedSeeds.h"
 #include "../fuzz/ZaDxfToolRuntime.h"
 #include "database/database/ZaDbSummaryInfo.h"
-#include "ZaDwgHostCrypt.h"
-#include "ZaDwgSaveAs.h"
+#include "dwgio/dwg/paged/ZaDwgHostCrypt.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
 
 namespace zaseeds_tool {
 

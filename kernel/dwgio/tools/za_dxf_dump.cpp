@@ -7,10 +7,10 @@
 #include <iostream>
 
 #include "../fuzz/ZaDxfToolRuntime.h"
-#include "ZaDbDxfLoader.h"
-#include "ZaDxfDump.h"
+#include "dwgio/dxf/ZaDbDxfLoader.h"
+#include "dwgio/dxf/ZaDxfDump.h"
 #include "database/filing/ZaDbDwgVersion.h"
-#include "ZaDbIOModuleImpl.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "runtime/io/ZaMemoryStream.h"
 
 int main(int argc, char** argv) {

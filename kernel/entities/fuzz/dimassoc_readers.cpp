@@ -13,7 +13,7 @@
 #include "ZaDbDimAssoc.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbTestFilers.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "database/object/ZaDxfCode.h"
 #include "ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"

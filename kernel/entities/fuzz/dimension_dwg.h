@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "dimension_records.h"
 
 namespace zafuzz_dimension_dwg {

@@ -12,7 +12,7 @@
 #include "geometry/curves/ZaGeLine3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/curves/ZaGeCurve3d.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

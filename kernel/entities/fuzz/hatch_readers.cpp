@@ -21,7 +21,7 @@
 #include "ZaDbHatchRings.h"
 #include "ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix2d.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "database/object/ZaDxfCode.h"
 #include "ZaFuzzSupport.h"
 

@@ -13,7 +13,7 @@
 #include "ZaDbLine.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbTrace.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

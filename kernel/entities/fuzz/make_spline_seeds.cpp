@@ -13,7 +13,7 @@
 #include "ZaGeDwgIO.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

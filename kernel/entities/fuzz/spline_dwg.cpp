@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ZaDbHelix.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

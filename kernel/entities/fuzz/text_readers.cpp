@@ -17,7 +17,7 @@
 #include "ZaDbMTextLayout.h"
 #include "runtime/gi/ZaFont.h"
 #include "ZaDbText.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 #include "ZaMTextIterator.h"
 

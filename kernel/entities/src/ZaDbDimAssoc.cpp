@@ -15,7 +15,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaProxyConversion.h"
+#include "dwgio/proxy/ZaProxyConversion.h"
 
 namespace ZaDbDimAssocDetail {
 constexpr int kSlots = 4;

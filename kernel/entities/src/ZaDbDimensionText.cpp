@@ -5,7 +5,7 @@
 
 #include "ZaDbDimension.h"
 #include "database/root/ZaDbFileLiterals.h"
-#include "ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"

@@ -3,7 +3,7 @@
 
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 
 namespace ZaDbEntFiling {
 /// The DWG bit stream of a file of R2000 or later, else null: the filer

@@ -2,7 +2,7 @@
 #include "ZaDbProxyGraphicsExplode.h"
 
 #include "ZaGiDrawObjectForExplode.h"
-#include "ZaGiProxyGraphics.h"
+#include "dwgio/proxy/ZaGiProxyGraphics.h"
 
 void zadbExplodeProxyGraphics(ZaDbDatabase* db, const std::uint8_t* graphics, std::size_t length,
                               ZaArray<ZaRxObjectPtr>& entities) {

@@ -18,7 +18,7 @@
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbTrace.h"
-#include "ZaDwgStream.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 
 /// The entity fixture with this library's classes.
 struct CurveFixture : EntityFixture {

@@ -13,7 +13,7 @@
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "database/database/ZaDbHostAppServices.h"
-#include "ZaDwgR12Loader.h"
+#include "dwgio/dwg/r12/ZaDwgR12Loader.h"
 
 namespace zatest_ZaDb2dPolylineLoadConvertTest {
 namespace fs = std::filesystem;

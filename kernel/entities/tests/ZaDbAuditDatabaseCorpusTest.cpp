@@ -16,7 +16,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "ZaDbMText.h"
 #include "database/objects/ZaDbMaterial.h"
-#include "ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/root/ZaHandleTree.h"
 #include "ZaTestSupport.h"

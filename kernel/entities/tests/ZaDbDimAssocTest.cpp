@@ -11,7 +11,7 @@
 #include "ZaDbDimensionKinds.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaDbIdMapping.h"
-#include "ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbDimAssocTest {

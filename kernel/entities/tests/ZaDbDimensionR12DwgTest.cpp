@@ -16,8 +16,8 @@
 #include "ZaDbText.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
-#include "ZaDwgR12FileWriter.h"
-#include "ZaDwgR12Loader.h"
+#include "dwgio/dwg/r12/ZaDwgR12FileWriter.h"
+#include "dwgio/dwg/r12/ZaDwgR12Loader.h"
 
 namespace zatest_ZaDbDimensionR12DwgTest {
 namespace fs = std::filesystem;

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDwgStandIn.h"
+#include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "database/root/ZaDbStub.h"
-#include "ZaDwgFileLoader.h"
-#include "ZaDwgFileStream.h"
-#include "ZaDwgR18FileLoader.h"
+#include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/ZaDwgFileStream.h"
+#include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 
 namespace zatest_ZaDbHatchDuplicateCorpusTest {
 namespace fs = std::filesystem;

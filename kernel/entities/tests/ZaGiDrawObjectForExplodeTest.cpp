@@ -17,7 +17,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbPolyFaceMesh.h"
 #include "ZaDbPolygonMesh.h"
-#include "ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "ZaDbProxyGraphicsExplode.h"
 #include "ZaDbRay.h"
 #include "ZaDbText.h"
@@ -26,8 +26,8 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "ZaGiDrawObjectForExplode.h"
-#include "ZaGiProxyGraphics.h"
-#include "ZaGiProxyGraphicsRecorder.h"
+#include "dwgio/proxy/ZaGiProxyGraphics.h"
+#include "dwgio/proxy/ZaGiProxyGraphicsRecorder.h"
 
 namespace zatest_ZaGiDrawObjectForExplodeTest {
 using DrawFn = std::function<void(ZaGiWorldDraw&)>;

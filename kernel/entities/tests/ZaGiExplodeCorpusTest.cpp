@@ -16,7 +16,7 @@
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
-#include "ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "ZaDbText.h"
 #include "ZaDbTrace.h"
 

@@ -1,0 +1,288 @@
+// The loader of R13 to R2000 drawing files ("AC1012", "AC1014", "AC1015").
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "database/database/ZaDbDatabaseHeader.h"
+#include "dwgio/dwg/ZaDbFilerControllerImpl.h"
+#include "dwgio/dwg/ZaDwgFileSections.h"
+#include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
+#include "dwgio/dwg/ZaDwgSummaryInfo.h"
+
+class ZaBitBinaryData;
+class ZaByteReader;
+class ZaDbObject;
+class ZaDwgFileStream;
+class ZaDwgR21Stream;
+class ZaRxClass;
+
+/// Reads a drawing of the R13 to R2000 generation into a database. The
+/// whole file is read into memory when loading starts; startDbLoading reads
+/// the file header, object map, classes and header variables, and
+/// endDbLoading (run by closeInput) reads every object of the object map
+/// in handle order. Objects of registered classes read themselves; the
+/// others, and those whose own reading fails, are kept as
+/// `ZaDbDwgStandIn` with their record bytes. Every count, size, offset and
+/// handle taken from the file is checked against the bytes there. With an
+/// audit report (setAuditInfo) records past the end of the file are read
+/// cut short, records with a wrong check sum are read, and records that
+/// cannot be read are skipped, each reported as an error of the report.
+class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDwgFileLoader);
+
+  /// Check sums of the file header, the sections and each object record
+  /// are tested unless switched off (on by default).
+  void setCrcCheck(bool check) { m_checkCrc = check; }
+  void startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) override;
+  void endDbLoading() override;
+  using ZaDbFilerController::loadObject;
+
+  const ZaDwgFileHeader& fileHeader() const { return m_header; }
+  const ZaDwgObjectMap& objectMap() const { return m_map; }
+  const std::vector<ZaDwgClassRecord>& classes() const { return m_classes; }
+  const ZaThumbnailImage& previewImage() const { return m_preview; }
+  /// The file's preview: the one a load read, else read alone from the
+  /// stream (the file header, or the paged maps and the preview section).
+  /// Errors of those reads pass to the caller.
+  void getPreviewImg(ZaThumbnailImage* image) override;
+  /// Objects read by their own class, and kept as stand-ins.
+  std::size_t realObjects() const { return m_real; }
+  std::size_t standIns() const { return m_standIns; }
+  /// The type code of the record read under `handle`; 0 when none was.
+  std::int16_t recordType(std::uint64_t handle) const;
+  /// The words after the texts of the summary section read (zeros without one).
+  const ZaDwgSummaryWords& summaryWords() const { return m_summaryWords; }
+  /// Errors the audit of a recovering read found (0 for a plain read):
+  /// while there are any, saves of the drawing rewrite its file whole
+  /// rather than keep pages of the damaged one. A successful whole save
+  /// clears the count.
+  std::int32_t auditErrorCount() const { return m_auditErrorCount; }
+  void setAuditErrorCount(std::int32_t count) const { m_auditErrorCount = count; }
+  /// The record of `handle` as the file holds it (its data, and from 2010
+  /// on the bits of its reference part), for an object read by its own
+  /// class in a read without recovery and not modified since: false for
+  /// any other. Saves of the file's own version write such records as read.
+  bool unchangedRecord(std::uint64_t handle, std::vector<std::uint8_t>& data, std::uint64_t& handleBits) const;
+  /// True when a save of the file's own version writes the record of
+  /// `handle` as read (see `unchangedRecord`); also for a record the
+  /// load's completion erased, while its owner's record is written as read.
+  bool keptAsRead(std::uint64_t handle) const;
+  /// Saves of the file's own version: the records of `handles`, live and
+  /// unchanged before the save's conversion, are written as read even where
+  /// the conversion erases them (it puts them back afterwards). An empty
+  /// set ends that.
+  void keepThroughSave(std::set<std::uint64_t> handles) const { m_keptThroughSave = std::move(handles); }
+  /// Stand-ins whose owner could not be read from their record.
+  std::size_t ownerless() const { return m_ownerless; }
+  /// The password a protected drawing is opened with; without one, the
+  /// host is asked (`ZaDbHostAppServices::getPassword`) until it declines.
+  void setPassword(const ZaString& password) override { m_password = password; }
+  /// Threads that decode the pages of a paged drawing's sections together
+  /// (0, the default: as many as the host's services give for loading).
+  /// While they run the database is in its multi-threaded loading mode.
+  void setLoadThreads(unsigned threads) { m_loadThreads = threads; }
+
+ protected:
+  /// The file's structure up to the objects: file header, object map,
+  /// classes, header variables, template and preview of an R13 to R2000
+  /// file. Loaders of other containers read theirs and hand the sections'
+  /// bodies to the steps below.
+  virtual void loadStructure();
+  /// The preview alone from the file's bytes, without a load.
+  virtual void loadPreviewOnly();
+  /// The drawing's version into the controller and the database; a version
+  /// outside [first, last] throws ZaError(eInvalidFileVersion).
+  void setFileVersion(const char* version, std::uint8_t maint, ZaDb::DwgVersion first, ZaDb::DwgVersion last);
+  /// The code page the file header names becomes the drawing's
+  /// (DWGCODEPAGE); a value outside the known pages leaves it.
+  void setFileCodePage(std::int32_t page);
+  /// One id stub per handle of the object map, and the handle seed above
+  /// the highest.
+  void bindHandles();
+  /// The class records read join the drawing's class list by number.
+  void indexClasses();
+  /// Header variables from the bit-coded body of the header section.
+  void loadHeaderData(const std::vector<std::uint8_t>& data);
+  /// The class records of R2004 and later from the classes section's body.
+  void loadClassData(const std::vector<std::uint8_t>& data);
+  /// MEASUREMENT from the template record's last two bytes.
+  void loadTemplateBytes(std::span<const std::uint8_t> record);
+  /// The number of saves and the educational stamp of the auxiliary
+  /// header (`isEMR`); a record too short for them leaves the drawing's.
+  void loadAuxHeaderBytes(std::span<const std::uint8_t> record);
+  /// The bytes of the named section of a paged file; false when there is
+  /// none or it is empty (always false here).
+  virtual bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out);
+  /// The same for a section the drawing cannot do without: missing, it is
+  /// ZaError(eDwgNeedsRecovery).
+  std::vector<std::uint8_t> requiredSection(std::string_view name);
+  /// The named sections of a paged file through the steps below: object
+  /// map, objects, classes, header variables, template.
+  void loadPagedSections();
+  /// The document properties of a paged file's summary section, when it
+  /// has one; a damaged section is reported and passed over in recovery.
+  void loadSummaryInfo();
+  /// Object records are read at map offsets into `records`; offsets at or
+  /// past `limit` (when not 0) are skipped.
+  void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
+  /// Every object of the map read, then the records wired to their blocks.
+  void loadObjects();
+  /// Every entity read by its own class completes itself for the file's
+  /// version (composeForLoad), once all are read and wired, the lists of
+  /// complex entities joined first; one that fails is reported and the
+  /// others go on. Objects that are not entities keep their records as read.
+  void composeLoadedObjects();
+  /// Once every object is read and completed, the objects read by their
+  /// own class lose their modified mark and count as unchanged (reads
+  /// without recovery only). Records the completion erased (data kept for a
+  /// later version, taken back into its owner) are noted with their owners
+  /// (`liveBefore`: the objects live before the completion, with theirs):
+  /// while the owner's record is written as read, so are they.
+  void markObjectsUnchanged(const std::map<std::uint64_t, std::uint64_t>& liveBefore);
+  /// The objects read that are live now: handle and owner's handle (0
+  /// without owner).
+  std::map<std::uint64_t, std::uint64_t> liveObjectsRead() const;
+  /// R13 to R2000 drawings: the document properties of the "DWGPROPS"
+  /// xrecord move into the database's stored copy and the entry goes. A
+  /// drawing without a named-objects dictionary keeps none; a failure is a
+  /// row of the audit report when recovering.
+  void resolveDocumentProperties();
+  /// Reads the object of the map's `handle`, unless its record was read;
+  /// damaged records reported and passed over when recovering.
+  void loadMapObject(std::uint64_t handle, std::uint32_t offset);
+  /// Run between reading the objects and wiring them; nothing here.
+  virtual void completeRootObjects() {}
+  /// Damaged records are reported and passed over (with an audit report,
+  /// and always in a recovering read) instead of failing the read.
+  virtual bool recovering() const { return getAuditInfo() != nullptr; }
+  /// One error of the audit report under ".dwg file".
+  virtual void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
+  /// Paged drawings whose header names security `flags` and whose security
+  /// section holds data: the host's crypt service proves the password
+  /// (ZaError(eInvalidPassword) for a wrong one given,
+  /// ZaError(eDwgFileIsEncrypted) when the host gives none) and is kept to
+  /// decipher the pages; the database keeps the parameters, signing bit
+  /// cleared. Null for a drawing without protection.
+  ZaDbCrypt* loadSecurity(std::uint32_t flags);
+  /// The threads of `setLoadThreads`, or the host's count for loading.
+  unsigned loadThreads() const;
+  /// `loadPagedSections` with the database in its multi-threaded loading
+  /// mode while more than one thread decodes (`loadThreads`).
+  void loadPagedSectionsTogether();
+  void readFile();
+  void raiseHandleSeed();
+  /// Records the type code of the record under `handle`.
+  void noteRecordType(std::uint64_t handle, std::int16_t type) { m_types[handle] = type; }
+
+  std::vector<std::uint8_t> m_file;
+  ZaDwgFileHeader m_header;
+  ZaDwgObjectMap m_map;
+  std::vector<ZaDwgClassRecord> m_classes;
+  ZaThumbnailImage m_preview;
+  ZaDwgSummaryWords m_summaryWords;
+  /// The arrow block names an R13 or R14 header gives.
+  ZaDbHeaderLoadInfo m_headerInfo;
+  bool m_checkCrc = true;
+
+ private:
+  /// One object record being read.
+  struct Record;
+
+  /// Header and classes sizes with a high part (2010 and 2013 files of a
+  /// maintenance release above 3, 2018 files).
+  bool wideSectionSizes() const;
+  void loadObjectMapSection();
+  void loadClassSection();
+  void loadHeaderSection();
+
+  void loadHandles();
+  void loadClasses();
+  void loadHeader();
+  void loadTemplate();
+  void loadAuxHeader();
+  /// R13 and R14 headers name the arrow blocks of DIMBLK, DIMBLK1 and
+  /// DIMBLK2; once the blocks are read the variables take their ids.
+  void convertR14ArrowNames();
+  void loadObject(std::uint64_t handle, std::uint32_t offset);
+  bool sliceRecord(std::uint32_t offset, Record& record);
+  /// A record size past the file: with an audit report, the bytes left
+  /// (one error found and fixed); else ZaError(eDwgNeedsRecovery).
+  std::uint32_t resizedRecord(std::uint32_t offset, std::uint32_t size, std::size_t left);
+  /// ZaError(eDwgCRCError) for a wrong record check sum, an audit row when
+  /// there is a report.
+  void checkRecordCrc(std::uint32_t offset, std::size_t length);
+  /// Type code, the R2000 data size and the record's handle.
+  std::uint64_t readHead(ZaDwgFileStream& in, Record& record);
+  /// Past the extended data: the entity graphics skipped, the main data's
+  /// end and the string data found.
+  void readPrefix(ZaDwgFileStream& in, Record& record, bool entity);
+  /// The streams of a record's fields: main data, handle part, strings.
+  struct FieldStreams {
+    ZaSmartPtr<ZaDwgFileStream> in;
+    ZaSmartPtr<ZaDwgFileStream> ids;
+    ZaSmartPtr<ZaDwgR21Stream> strings;
+  };
+  FieldStreams fieldStreams(std::uint64_t handle);
+  /// Opens the streams on the record, the main one at its fields.
+  void openFields(FieldStreams& streams, Record& record);
+  /// Opens the streams on a header or classes section's body copied into
+  /// `buffer`; R2007 and later bodies are split like object records. The
+  /// end of the main data, in bits, less the last byte before R2007.
+  std::int64_t openSection(FieldStreams& streams, ZaBitBinaryData& buffer, const std::vector<std::uint8_t>& data);
+  ZaRxClass* classOf(std::int16_t type, bool& entity, ZaString& className, ZaString& dxfName) const;
+  bool readReal(ZaDbObject* object, Record& record, bool entity);
+  void bindStandIn(Record& record, bool entity, const ZaString& className, const ZaString& dxfName);
+  /// The owner and (entities) layer handles a stand-in's record names.
+  struct StandInLinks {
+    std::uint64_t owner = 0;
+    std::uint64_t layer = 0;
+  };
+  StandInLinks standInLinks(Record& record, bool entity);
+  /// The layer handle of an entity record, `in` just past its mode bits.
+  std::uint64_t entityLayer(ZaDwgFileStream& in, ZaDwgFileStream& ids);
+  void resolveSpaceOwners();
+  /// The spaces, which the block table's list leaves apart, join it.
+  void wireBlockTable();
+  /// The linetype table keeps its ByBlock and ByLayer records in slots
+  /// of their own, read after its list; a table saved by an older version
+  /// of this program lists them instead, and the header's ids take them out
+  /// of the list into the slots. The database's ids follow the slots.
+  void wireLinetypeTable(ZaDbObject* object);
+  /// Each entity read joins the container of the block record owning it.
+  void wireContainers();
+  void fillContainer(const ZaDbObjectId& blockId, const std::vector<ZaDbObjectId>& entities);
+
+  std::span<const std::uint8_t> m_records;
+  std::vector<std::uint8_t> m_objectSection;
+  std::uint32_t m_recordLimit = 0;
+  std::map<int, std::size_t> m_classByNumber;
+  /// Handles whose record has been read.
+  std::set<std::uint64_t> m_loaded;
+  /// Handles of objects read by their own class, unchanged since the read
+  /// unless their modified mark says otherwise.
+  std::set<std::uint64_t> m_unchanged;
+  /// Records the load's completion erased, with their owners as read.
+  std::map<std::uint64_t, std::uint64_t> m_consumed;
+  /// Records a save of the file's own version writes as read although its
+  /// conversion erased them.
+  mutable std::set<std::uint64_t> m_keptThroughSave;
+  std::map<std::uint64_t, std::int16_t> m_types;
+  /// Stand-in entities owned by model space (2) or paper space (1).
+  std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;
+  std::size_t m_real = 0;
+  std::size_t m_standIns = 0;
+  std::size_t m_ownerless = 0;
+  /// The host's answers tried until one proves right.
+  void askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section);
+  ZaString m_password;
+  std::unique_ptr<ZaDbCrypt> m_crypt;
+  unsigned m_loadThreads = 0;
+  /// Save state of the drawing read, which its saves update.
+  mutable std::int32_t m_auditErrorCount = 0;
+};

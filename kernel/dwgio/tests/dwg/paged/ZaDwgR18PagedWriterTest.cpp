@@ -1,0 +1,107 @@
+// The container writer: what it writes reads back section for section,
+// with the ids, page numbering and header fields of a full save, and the
+// plain header block round-trips for every paged version.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "dwgio/dwg/paged/ZaDwgR18FileController.h"
+#include "dwgio/dwg/paged/ZaDwgR18PagedWriter.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDwgR18PagedWriterTest {
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes someBytes(std::size_t n, unsigned seed, unsigned alphabet) {
+  std::mt19937 rng(seed);
+  Bytes b(n);
+  for (auto& x : b) x = std::uint8_t(rng() % alphabet);
+  return b;
+}
+
+struct Planned {
+  const char* name;
+  std::uint32_t pageSize;
+  std::uint32_t compression;
+  Bytes data;
+};
+}  // namespace zatest_ZaDwgR18PagedWriterTest
+using namespace zatest_ZaDwgR18PagedWriterTest;
+
+TEST(DwgR18PagedWriter, SectionsReadBackWithTheFullSaveLayout) {
+  Bytes zeroTail = someBytes(0x7400 + 100, 4, 16);
+  std::fill(zeroTail.begin() + 0x7400, zeroTail.end(), 0);
+  const std::vector<Planned> planned = {
+      {"", 0x7400, 2, {}},
+      {"AcDb:AppInfo", 0x80, 1, someBytes(0x6B, 1, 256)},
+      {"AcDb:AcDbObjects", 0x7400, 2, someBytes(3 * 0x7400 + 17, 2, 7)},
+      {"AcDb:Template", 0x7400, 2, zeroTail},
+      {"AcDb:Header", 0x7400, 2, someBytes(900, 3, 256)},
+  };
+  ZaDwgR18PagedWriter w;
+  for (const Planned& s : planned) w.createSection(s.name, s.pageSize, s.compression, 0);
+  // Written in another order than created.
+  for (std::size_t i : {1u, 2u, 3u, 4u, 0u}) w.writeSection(planned[i].name, planned[i].data.data(), planned[i].data.size());
+  ZaDwgR18PlainHeader plain;
+  plain.version = "AC1032";
+  plain.maintenanceVersion = 0x12345;
+  plain.codePage = 30;
+  const Bytes file = w.finish(plain);
+
+  const std::uint32_t k = 1 + 4 + 1 + 1;  // data pages; the zero tail is not stored
+  EXPECT_EQ(w.header().maxPageId, k + 4);
+  ZaDwgR18FileController c(file);
+  c.loadMetadata();
+  EXPECT_EQ(c.header().sectionMapId, std::int32_t(k + 2));
+  EXPECT_EQ(c.header().pageMapId, std::int32_t(k + 4));
+  EXPECT_EQ(c.header().lastPageId, std::int32_t(k + 4));
+  EXPECT_EQ(c.header().headerCopyAddress, file.size() - ZaDwgR18FileHeader::kBlockSize);
+  ASSERT_EQ(c.sections().size(), planned.size());
+  const std::uint32_t ids[] = {0, 4, 3, 2, 1};
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    SCOPED_TRACE(planned[i].name);
+    const ZaDwgR18FileSection& s = c.sections()[i];
+    EXPECT_EQ(s.name, planned[i].name);
+    EXPECT_EQ(s.sectionId, ids[i]);
+    Bytes data;
+    c.readSection(s, data);
+    EXPECT_EQ(data, planned[i].data);
+  }
+  EXPECT_EQ(c.findSection("AcDb:Template")->pages.size(), 1u) << "the zero tail page is not stored";
+  ZaDwgR18PlainHeader back;
+  back.read(file.data(), file.size());
+  EXPECT_EQ(back.version, "AC1032");
+  EXPECT_EQ(back.maintenanceVersion, 0x12345u);
+  EXPECT_EQ(back.codePage, 30);
+  EXPECT_EQ(back.writerMaintenance, 0x37u);
+}
+
+TEST(DwgR18PagedWriter, PlainHeaderOfOlderVersionsKeepsOneByteVersions) {
+  ZaDwgR18PlainHeader h;
+  h.version = "AC1024";
+  h.maintenanceVersion = 6;
+  h.previewAddress = 0x1C0;
+  h.securityFlags = 4;  // neither bit 0 nor bit 1: written as 0
+  h.summaryInfoAddress = 0x220;
+  std::uint8_t block[ZaDwgR18PlainHeader::kSize];
+  h.write(block);
+  ZaDwgR18PlainHeader back;
+  back.read(block, sizeof block);
+  EXPECT_EQ(back.maintenanceVersion, 6u);
+  EXPECT_EQ(back.previewAddress, 0x1C0u);
+  EXPECT_EQ(back.securityFlags, 0u);
+  EXPECT_EQ(back.summaryInfoAddress, 0x220u);
+  EXPECT_EQ(block[0x28], 0x80);
+  EXPECT_EQ(std::count(block + 0x30, block + 0x80, 0), 0x50);
+  EXPECT_ZA_ERROR(back.read(block, 0x7F), eDwgNeedsRecovery);
+}
+
+TEST(DwgR18PagedWriter, MisuseIsRejected) {
+  ZaDwgR18PagedWriter w;
+  w.createSection("", 0x7400, 2, 0);
+  w.createSection("AcDb:SummaryInfo", 0, 1, 0);
+  const Bytes data(10, 1);
+  EXPECT_ZA_ERROR(w.writeSection("AcDb:Nothing", data.data(), data.size()), eInvalidInput);
+  EXPECT_ZA_ERROR(w.writeSection("AcDb:SummaryInfo", data.data(), data.size()), eInvalidInput);
+  EXPECT_ZA_ERROR(w.createSection("AcDb:Late", 0x80, 1, 0), eInvalidInput);
+}
