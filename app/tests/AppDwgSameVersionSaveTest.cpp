@@ -61,7 +61,7 @@ int writerKind(const std::string& head) {
 }
 
 }  // namespace zatest_AppDwgSameVersionSaveTest
-using namespace zatest_AppDwgSameVersionSaveTest;
+namespace zatest_AppDwgSameVersionSaveTest {
 
 TEST_F(SameVersionSaveFixture, CorpusWrittenBackKeepsItsObjectCounts) {
   const fs::path corpus = ZA_CORPUS_DIR;
@@ -102,3 +102,5 @@ TEST_F(SameVersionSaveFixture, CorpusWrittenBackKeepsItsObjectCounts) {
   }
   if (saved == 0) GTEST_SKIP() << "no corpus DWG of R13 or later";
 }
+
+}  // namespace zatest_AppDwgSameVersionSaveTest

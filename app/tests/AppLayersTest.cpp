@@ -97,7 +97,7 @@ ZaDbObjectId addBlock(ZaDbDatabase* db, const wchar_t* name) {
 }
 
 }  // namespace zatest_AppLayersTest
-using namespace zatest_AppLayersTest;
+namespace zatest_AppLayersTest {
 
 TEST_F(AppLayersFixture, RenameLayersPrefixesAllButTheFixedNames) {
   for (const wchar_t* name : {L"Walls", L"Defpoints", L"Mview", L"B|Doors"}) addLayer(db.get(), name);
@@ -322,3 +322,5 @@ TEST_F(AppLayersFixture, RemoveInvalidLayoutsDropsLayoutsOfZeroSize) {
   EXPECT_TRUE(params.layouts.empty());
   EXPECT_EQ(services.layoutMap.count(0), 0u);
 }
+
+}  // namespace zatest_AppLayersTest

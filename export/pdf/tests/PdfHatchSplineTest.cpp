@@ -118,4 +118,6 @@ TEST(PdfHatchSpline, RationalSplineIsSampled) {
 }
 
 }  // namespace zatest_PdfHatchSplineTest
-using namespace zatest_PdfHatchSplineTest;
+namespace zatest_PdfHatchSplineTest {
+
+}  // namespace zatest_PdfHatchSplineTest

@@ -16,7 +16,7 @@ std::string hexOf(const std::string& bytes) {
 }
 
 }  // namespace zatest_PdfShadingT4Test
-using namespace zatest_PdfShadingT4Test;
+namespace zatest_PdfShadingT4Test {
 
 // Catches wrong keys or key order, a missing empty Decode, a wrong vertex
 // layout, coordinates kept beyond 8 bits, refills that append and a Decode
@@ -41,3 +41,5 @@ TEST(PdfShadingT4, DictionaryVertexBytesAndDecode) {
   auto dict = PDFShadingT4StreamDictionary::createObject(d.doc, false);
   EXPECT_THROW(dict->setDecode(0, 1, 0, 1, false), PdfException);
 }
+
+}  // namespace zatest_PdfShadingT4Test

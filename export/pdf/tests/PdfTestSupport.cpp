@@ -17,4 +17,6 @@ class RuntimeEnvironment : public ::testing::Environment {
 
 const auto* const g_runtime = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
 }  // namespace zatest_PdfTestSupport
-using namespace zatest_PdfTestSupport;
+namespace zatest_PdfTestSupport {
+
+}  // namespace zatest_PdfTestSupport

@@ -139,7 +139,7 @@ void switchAndUndo(ZaDbDatabase* db, const ScannedLayout& s) {
 }
 
 }  // namespace zatest_ZaDbLayoutActivationCorpusTest
-using namespace zatest_ZaDbLayoutActivationCorpusTest;
+namespace zatest_ZaDbLayoutActivationCorpusTest {
 
 TEST(ZaDbLayoutActivationCorpus, SwitchSetsSheetVariablesAndUndoRestores) {
   std::vector<std::string> files = corpusDxf();
@@ -168,3 +168,5 @@ TEST(ZaDbLayoutActivationCorpus, SwitchSetsSheetVariablesAndUndoRestores) {
   RecordProperty("switched", switched);
   EXPECT_GT(switched, 0);
 }
+
+}  // namespace zatest_ZaDbLayoutActivationCorpusTest

@@ -143,7 +143,7 @@ void expectViewport(const ZaDbViewportTableRecord* vp, const ScannedRecord& s) {
   }
 }
 }  // namespace zatest_viewrecordscorpus
-using namespace zatest_viewrecordscorpus;
+namespace zatest_viewrecordscorpus {
 
 // Catches VPORT records that the loader leaves as stand-ins or names
 // wrongly, and VIEW groups the view record reads into the wrong fields.
@@ -191,3 +191,5 @@ TEST(ZaDbViewRecordsCorpus, ViewportAndViewRecordsMatchTheGroupCodes) {
   RecordProperty("views", views);
   EXPECT_GT(viewports, 0);
 }
+
+}  // namespace zatest_viewrecordscorpus

@@ -133,7 +133,7 @@ void expectSame(const ZaDbViewport* vp, const ScannedViewport& s, bool firstRead
 }
 
 }  // namespace zatest_ZaDbViewportCorpusTest
-using namespace zatest_ZaDbViewportCorpusTest;
+namespace zatest_ZaDbViewportCorpusTest {
 
 /// The record of `handle` in the loaded database as `T`; null when it is
 /// missing or a stand-in.
@@ -210,3 +210,5 @@ TEST(ZaDbViewportCorpus, ScalesMatchTheGroupCodes) {
   RecordProperty("scales", compared);
   EXPECT_GT(compared, 0);
 }
+
+}  // namespace zatest_ZaDbViewportCorpusTest

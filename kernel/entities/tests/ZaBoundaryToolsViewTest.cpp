@@ -83,7 +83,7 @@ void expectVector(const ZaGeVector3d& a, const ZaGeVector3d& b) {
   EXPECT_NEAR(a.z, b.z, 1e-12);
 }
 }  // namespace zatest_ZaBoundaryToolsViewTest
-using namespace zatest_ZaBoundaryToolsViewTest;
+namespace zatest_ZaBoundaryToolsViewTest {
 
 // Catches: the sheet's block taken while a floating viewport is active, or
 // model space while the sheet itself is; the UCS normal read on the sheet
@@ -124,3 +124,5 @@ TEST(ZaBoundaryToolsView, ActiveBlockAndUcsNormalFollowTheActiveViewport) {
   EXPECT_EQ(ZaBoundaryTools::activeBlockTableRecord(db), db->modelSpaceId());
   expectVector(ZaBoundaryTools::ucsNormal(db), normal);
 }
+
+}  // namespace zatest_ZaBoundaryToolsViewTest

@@ -146,7 +146,7 @@ TEST(ZaDb2dPolylineCache, VerticesWithExtendedDataStayLoaded) {
 }
 
 }  // namespace zatest_ZaDb2dPolylineCacheTest
-using namespace zatest_ZaDb2dPolylineCacheTest;
+namespace zatest_ZaDb2dPolylineCacheTest {
 
 // A vertex changed and closed writes its entry, then drops the cache as the
 // first change of the polyline: every vertex is loaded again, the change
@@ -162,3 +162,5 @@ TEST(ZaDb2dPolylineCache, DroppedOnVertexEdit) {
   EXPECT_EQ(f.read<ZaDb2dVertex>(f.vertexIds(id)[1])->bulge(), 0.0);
   EXPECT_EQ(f.read<ZaDb2dVertex>(f.vertexIds(id)[0])->bulge(), 0.5);
 }
+
+}  // namespace zatest_ZaDb2dPolylineCacheTest

@@ -78,7 +78,7 @@ bool convertTestOldVersion(const std::string& bytes) {
 }
 
 }  // namespace zatest_ZaDb2dPolylineLoadConvertTest
-using namespace zatest_ZaDb2dPolylineLoadConvertTest;
+namespace zatest_ZaDb2dPolylineLoadConvertTest {
 
 TEST(ZaDb2dPolylineLoad, OldDrawingsConvertToLightweightKeepingHandles) {
   const fs::path root(ZA_CORPUS_DIR "/dwg");
@@ -115,3 +115,5 @@ TEST(ZaDb2dPolylineLoad, OldDrawingsConvertToLightweightKeepingHandles) {
   if (converted == 0) GTEST_SKIP() << "no 2D polyline in an old drawing";
   RecordProperty("converted", converted);
 }
+
+}  // namespace zatest_ZaDb2dPolylineLoadConvertTest

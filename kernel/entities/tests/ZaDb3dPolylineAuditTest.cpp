@@ -85,4 +85,6 @@ TEST(ZaDb3dPolylineAudit, FitTypeSmoothingAndVertexCount) {
 }
 
 }  // namespace zatest_ZaDb3dPolylineAuditTest
-using namespace zatest_ZaDb3dPolylineAuditTest;
+namespace zatest_ZaDb3dPolylineAuditTest {
+
+}  // namespace zatest_ZaDb3dPolylineAuditTest

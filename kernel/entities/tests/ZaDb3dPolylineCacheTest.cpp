@@ -126,4 +126,6 @@ TEST(ZaDb3dPolylineCache, GivenUpWhenMostVerticesStayLoaded) {
 }
 
 }  // namespace zatest_ZaDb3dPolylineCacheTest
-using namespace zatest_ZaDb3dPolylineCacheTest;
+namespace zatest_ZaDb3dPolylineCacheTest {
+
+}  // namespace zatest_ZaDb3dPolylineCacheTest

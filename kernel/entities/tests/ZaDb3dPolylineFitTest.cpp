@@ -155,4 +155,6 @@ TEST(ZaDb3dPolylineFit, HeaderSettingsInADatabase) {
 }
 
 }  // namespace zatest_ZaDb3dPolylineFitTest
-using namespace zatest_ZaDb3dPolylineFitTest;
+namespace zatest_ZaDb3dPolylineFitTest {
+
+}  // namespace zatest_ZaDb3dPolylineFitTest

@@ -74,7 +74,7 @@ int liveObjects(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbAuditDatabaseCorpusTest
-using namespace zatest_ZaDbAuditDatabaseCorpusTest;
+namespace zatest_ZaDbAuditDatabaseCorpusTest {
 
 // Catches an error escaping the walk on real objects, a transaction left
 // open, repairs that do not hold (a second audit finding what the fixing
@@ -116,3 +116,5 @@ TEST(ZaDbAuditDatabaseCorpus, AuditsAndRepairsEveryDrawing) {
     EXPECT_EQ(again.numErrors(), 0) << (again.rows.empty() ? std::string() : again.rows[0]);
   }
 }
+
+}  // namespace zatest_ZaDbAuditDatabaseCorpusTest

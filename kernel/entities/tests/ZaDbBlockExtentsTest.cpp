@@ -61,7 +61,7 @@ struct ExtentsFixture : CurveFixture {
   }
 };
 }  // namespace zatest_ZaDbBlockExtentsTest
-using namespace zatest_ZaDbBlockExtentsTest;
+namespace zatest_ZaDbBlockExtentsTest {
 
 // A block based at (10,0,0) holding (10,0,0)-(20,5,0) measures (0,0,0)-
 // (10,5,0) both ways; its reference at (100,0,0) still covers
@@ -222,3 +222,5 @@ TEST(ZaDbBlockExtents, UpdateExtThroughASelfReferencingBlock) {
     EXPECT_GE(f.db->getEXTMAX().x, 101.0 - 1e-9);
   }
 }
+
+}  // namespace zatest_ZaDbBlockExtentsTest

@@ -52,7 +52,7 @@ struct BestFitFixture : CurveFixture {
   }
 };
 }  // namespace zatest_ZaDbBlockRefBestFitTest
-using namespace zatest_ZaDbBlockRefBestFitTest;
+namespace zatest_ZaDbBlockRefBestFitTest {
 
 // A diagonal turned by 45 degrees stands upright: its best-fit box has no
 // width, where the block's box carried by the transform is 1.41 wide.
@@ -93,3 +93,5 @@ TEST(ZaDbBlockRefBestFit, CyclesAndEmptyBlocks) {
   EXPECT_EQ(f.bestFit(f.place(f.db->addBlock(L"Empty"), 0), none), eInvalidExtents);
   EXPECT_EQ(f.bestFit(f.place(ZaDbObjectId(), 0), none), eInvalidExtents);
 }
+
+}  // namespace zatest_ZaDbBlockRefBestFitTest

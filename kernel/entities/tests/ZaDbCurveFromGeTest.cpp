@@ -180,4 +180,6 @@ TEST(ZaDbCurveFromGe, SplineAreaPatternAndExtension) {
 }
 
 }  // namespace zatest_ZaDbCurveFromGeTest
-using namespace zatest_ZaDbCurveFromGeTest;
+namespace zatest_ZaDbCurveFromGeTest {
+
+}  // namespace zatest_ZaDbCurveFromGeTest

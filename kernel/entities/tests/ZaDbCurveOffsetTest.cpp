@@ -75,7 +75,7 @@ void expectAtDistance(const ZaDbCurve& base, const ZaDbCurve& offset, double dis
 }
 
 }  // namespace zatest_ZaDbCurveOffsetTest
-using namespace zatest_ZaDbCurveOffsetTest;
+namespace zatest_ZaDbCurveOffsetTest {
 
 TEST(ZaDbCurveOffset, PolylinesKeepTheirClassAndOffsetLeftOfTravel) {
   OffsetFixture f;
@@ -178,3 +178,5 @@ TEST(ZaDbCurveOffset, SplinesAndEllipsesGiveSplinesAtTheDistance) {
   ASSERT_EQ(ZaDbCurve::cast(out[0].get())->getStartPoint(start), eOk);
   EXPECT_PT_NEAR(start, ZaGePoint3d(4.25, 2, 3), 1e-6);
 }
+
+}  // namespace zatest_ZaDbCurveOffsetTest

@@ -67,7 +67,7 @@ class ExtraSnap : public ZaStaticRxObject<ZaDbOsnapOverrule> {
   }
 };
 }  // namespace zatest_ZaDbCurveOsnapTest
-using namespace zatest_ZaDbCurveOsnapTest;
+namespace zatest_ZaDbCurveOsnapTest {
 
 // Catches snaps off their curve, missing or doubled candidates, quadrants
 // and tangents outside an arc's sweep, and perpendicular feet past a
@@ -162,3 +162,5 @@ TEST(ZaDbCurveOsnap, OverruleTakesTheSnapsOver) {
   ASSERT_EQ(off.length(), 1u);
   EXPECT_PT_NEAR(off[0], ZaGePoint3d(2, 0, 0), 1e-12);
 }
+
+}  // namespace zatest_ZaDbCurveOsnapTest

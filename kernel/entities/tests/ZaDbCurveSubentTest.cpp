@@ -87,7 +87,7 @@ void checkMarkers(const ZaDbEntity* e, const std::vector<MarkerRow>& rows) {
 }
 
 }  // namespace zatest_ZaDbCurveSubentTest
-using namespace zatest_ZaDbCurveSubentTest;
+namespace zatest_ZaDbCurveSubentTest {
 
 // Markers 1 ... 4 of faces (edges and vertices) and of traces and solids
 // (edges only); 1 ... n of polylines, counting path vertices only.
@@ -220,3 +220,5 @@ TEST(ZaDbCurveSubent, VertexEdgeFromOwner) {
   EXPECT_EQ(edgeOf(f.read<ZaDb2dVertex>(vertices[2]).get(), 1), "none");
   EXPECT_FALSE(second->subentPtr(ZaDbFullSubentPath(vertices[1], ZaDb::kVertexSubentType, 1)));
 }
+
+}  // namespace zatest_ZaDbCurveSubentTest

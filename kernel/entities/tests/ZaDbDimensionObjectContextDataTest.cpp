@@ -71,7 +71,7 @@ bool boolGroup(const TestDxfFiler& f, int code) {
   return false;
 }
 }  // namespace zatest_ZaDbDimensionObjectContextDataTest
-using namespace zatest_ZaDbDimensionObjectContextDataTest;
+namespace zatest_ZaDbDimensionObjectContextDataTest {
 
 // DIMATFIT and DIMTMOVE take one bit in DWG (3 and 2 come back as 1) and
 // keep their values in DXF; the second arrow flip is filed inverted when
@@ -262,3 +262,5 @@ TEST(ZaDbDimensionObjectContextData, OwnersTransformTheirScaleData) {
   EXPECT_TRUE(f->location().isEqualTo(ZaGePoint3d(1, 1, 0)));
   EXPECT_TRUE(f->horizontal().isEqualTo(ZaGeVector3d(0, -1, 0)));
 }
+
+}  // namespace zatest_ZaDbDimensionObjectContextDataTest

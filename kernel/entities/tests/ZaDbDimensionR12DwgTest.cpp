@@ -109,7 +109,7 @@ std::string dimR12Read(const fs::path& path) {
 }
 
 }  // namespace zatest_ZaDbDimensionR12DwgTest
-using namespace zatest_ZaDbDimensionR12DwgTest;
+namespace zatest_ZaDbDimensionR12DwgTest {
 
 // Catches R12 dimensions that an R12 DWG read leaves as stand-ins, and an
 // R12 DWG write that drops a dimension or changes its points, flags, text,
@@ -134,3 +134,5 @@ TEST(ZaDbDimensionR12Dwg, CorpusDimensionsThroughTheR12File) {
     }
   }
 }
+
+}  // namespace zatest_ZaDbDimensionR12DwgTest

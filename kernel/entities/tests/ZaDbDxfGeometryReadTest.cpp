@@ -55,7 +55,7 @@ std::vector<ZaSmartPtr<ZaDbEntity>> modelEntities(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbDxfGeometryReadTest
-using namespace zatest_ZaDbDxfGeometryReadTest;
+namespace zatest_ZaDbDxfGeometryReadTest {
 
 // Records of R13 classes in files whose header says R12 or older, or that
 // have no header, were dropped (or an ELLIPSE read as the default circle of
@@ -242,3 +242,5 @@ TEST(ZaDbDxfGeometryRead, RecordsSharingAHandleAllKept) {
                                         [](const std::wstring& w) { return w.find(L"Duplicate handle") != w.npos; });
   EXPECT_EQ(duplicates, 2);
 }
+
+}  // namespace zatest_ZaDbDxfGeometryReadTest

@@ -22,7 +22,7 @@ class TestLights : public ZaAveModule {
 ZaRxModule* makeTestLights(const ZaString& name) { return ZaRxStaticModule<TestLights>::createModule(name); }
 
 }  // namespace zatest_ZaDbEntitiesModuleTest
-using namespace zatest_ZaDbEntitiesModuleTest;
+namespace zatest_ZaDbEntitiesModuleTest {
 
 // Before the module starts a provider is no lights module; after its
 // initApp the provider loaded by the lights module's name is one, and the
@@ -67,3 +67,5 @@ TEST(ZaDbEntitiesModule, AuditEntryRunsTheDatabaseAudit) {
   }
   module->deleteModule();
 }
+
+}  // namespace zatest_ZaDbEntitiesModuleTest

@@ -55,7 +55,7 @@ ZaDbPoint* pointAt(const ZaGePoint3d& p) {
   return e;
 }
 }  // namespace zatest_ZaDbGeomRefTest
-using namespace zatest_ZaDbGeomRefTest;
+namespace zatest_ZaDbGeomRefTest {
 
 // The edge curve is the reference's own copy: later changes to the given
 // curve do not reach it, copies hold equal but distinct curves.
@@ -185,3 +185,5 @@ TEST(ZaDbGeomRef, ResetAndPaths) {
   EXPECT_EQ(path.edgeRefs()[0].subentId(), ZaDbSubentId(ZaDb::kEdgeSubentType, 1));
   EXPECT_ZA_ERROR(ZaDbPathRef(ZaDbFullSubentPathArray(), ZaDbFullSubentPathArray()), eNotImplementedYet);
 }
+
+}  // namespace zatest_ZaDbGeomRefTest

@@ -24,7 +24,7 @@ void addAreaLoop(ZaDbHatch* h, const AreaPts& pts, std::int32_t type = ZaDbHatch
 
 AreaPts areaRect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 }  // namespace zatest_ZaDbHatchAreaTest
-using namespace zatest_ZaDbHatchAreaTest;
+namespace zatest_ZaDbHatchAreaTest {
 
 // Catches: crossing loops summed as if nested, a figure eight measured,
 // and a hatch whose every loop is a duplicate reported with area 0.
@@ -80,3 +80,5 @@ TEST(ZaDbHatchArea, EdgesOutOfOrderAreReorderedFirst) {
   ASSERT_EQ(h->getArea(area), eOk);
   EXPECT_NEAR(area, 100.0, 1e-9);
 }
+
+}  // namespace zatest_ZaDbHatchAreaTest

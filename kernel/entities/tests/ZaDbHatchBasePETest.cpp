@@ -18,7 +18,7 @@ ZaDbBaseHatchPE* peOf(const ZaRxObject* object) {
   return static_cast<ZaDbBaseHatchPE*>(object->isA()->getX(ZaDbBaseHatchPE::desc()).get());
 }
 }  // namespace zatest_ZaDbHatchBasePETest
-using namespace zatest_ZaDbHatchBasePETest;
+namespace zatest_ZaDbHatchBasePETest {
 
 TEST(ZaDbHatchBasePE, ForwardsToTheHatchAndRefusesOtherClasses) {
   PEFixture f;
@@ -56,3 +56,5 @@ TEST(ZaDbHatchBasePE, ForwardsToTheHatchAndRefusesOtherClasses) {
   EXPECT_THROW(pe->isReallyHatch(line.get()), ZaError_NotThatKindOfClass);
   EXPECT_THROW(pe->numLoops(line.get()), ZaError_NotThatKindOfClass);
 }
+
+}  // namespace zatest_ZaDbHatchBasePETest

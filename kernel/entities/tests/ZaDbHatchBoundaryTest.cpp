@@ -45,7 +45,7 @@ ZaSmartPtr<ZaDbPolyline> lwpoly(const std::vector<ZaGePoint2d>& pts, bool closed
   return p;
 }
 }  // namespace zatest_ZaDbHatchBoundaryTest
-using namespace zatest_ZaDbHatchBoundaryTest;
+namespace zatest_ZaDbHatchBoundaryTest {
 
 TEST(ZaDbHatchBoundary, EntityKindsGiveTheirEdges) {
   BoundaryFixture f;
@@ -208,3 +208,5 @@ TEST(ZaDbHatchBoundary, MarkedLoopRebuiltAtTheNextClose) {
   f.read<ZaDbHatch>(hid)->getMarkedModifiedLoops(marked);
   EXPECT_TRUE(marked.isEmpty());
 }
+
+}  // namespace zatest_ZaDbHatchBoundaryTest

@@ -47,7 +47,7 @@ void freeAll(ZaArray<ZaGeCurve2d*>& edges) {
   edges.clear();
 }
 }  // namespace zatest_ZaDbHatchClosedLoopTest
-using namespace zatest_ZaDbHatchClosedLoopTest;
+namespace zatest_ZaDbHatchClosedLoopTest {
 
 TEST(ZaDbHatchClosedLoop, RepairsJointsOrFails) {
   ClosedLoopFixture f;
@@ -111,3 +111,5 @@ TEST(ZaDbHatchClosedLoop, RepairsJointsOrFails) {
   EXPECT_EQ(edges.length(), 1u);
   freeAll(edges);
 }
+
+}  // namespace zatest_ZaDbHatchClosedLoopTest

@@ -13,7 +13,7 @@ ZaHatchPatternLine dashLine(std::initializer_list<double> dashes) {
   return line;
 }
 }  // namespace zatest_ZaDbHatchDashTakerTest
-using namespace zatest_ZaDbHatchDashTakerTest;
+namespace zatest_ZaDbHatchDashTakerTest {
 
 // Catches: dots dropped as tiny dashes, dashes at the deviation kept, the
 // dash-period rule ignored, or the shift not applied. Deviation 0.5, the
@@ -112,3 +112,5 @@ TEST(ZaDbHatchDashTaker, StrokesLeaveOutPiecesNoLongerThanTheDeviation) {
   EXPECT_FALSE(ZaDbHatchRings::strokes({square}, lines, 109, starts, ends, 0.0));
   EXPECT_TRUE(starts.isEmpty());
 }
+
+}  // namespace zatest_ZaDbHatchDashTakerTest

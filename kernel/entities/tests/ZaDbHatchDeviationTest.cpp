@@ -27,7 +27,7 @@ ZaGeCurve2d* closedSpline() {
 }
 const ZaDbHatchImpl& implOf(ZaDbHatch* h) { return *static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(h)); }
 }  // namespace zatest_ZaDbHatchDeviationTest
-using namespace zatest_ZaDbHatchDeviationTest;
+namespace zatest_ZaDbHatchDeviationTest {
 
 // Catches: a closed spline boundary (whose coarsest flattening is no ring)
 // flattened at a fixed 1e-6, some ten thousand points, in place of a chord
@@ -60,3 +60,5 @@ TEST(ZaDbHatchDeviation, OneClosedCurveBoundaryFollowsItsSize) {
     EXPECT_GT(rings[0].points.size(), 32u);
   }
 }
+
+}  // namespace zatest_ZaDbHatchDeviationTest

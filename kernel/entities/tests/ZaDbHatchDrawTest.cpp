@@ -125,7 +125,7 @@ std::string drawKinds(const std::vector<std::string>& lines) {
   return s;
 }
 }  // namespace zatest_ZaDbHatchDrawTest
-using namespace zatest_ZaDbHatchDrawTest;
+namespace zatest_ZaDbHatchDrawTest {
 
 // Catches: the polygon mode of the context ignored, mode 2 not drawing the
 // shell as well, or a fill with a hole drawn as one polygon.
@@ -446,3 +446,5 @@ TEST(ZaDbHatchDraw, TooDenseWithoutAShellReportsTheEvaluatedBox) {
   rec.drawTop(h.get());
   EXPECT_EQ(rec.geometryLines(), (std::vector<std::string>{"setExtents (2,3,0) (12,3,0)"}));
 }
+
+}  // namespace zatest_ZaDbHatchDrawTest

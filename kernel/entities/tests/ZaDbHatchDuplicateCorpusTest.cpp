@@ -55,7 +55,7 @@ Counts hatchCounts(ZaDbDatabase* db) {
   return c;
 }
 }  // namespace zatest_ZaDbHatchDuplicateCorpusTest
-using namespace zatest_ZaDbHatchDuplicateCorpusTest;
+namespace zatest_ZaDbHatchDuplicateCorpusTest {
 
 // The corpus has no old solid hatch with a saved-twice outline: its one
 // drawing with solid hatches (two hatches of one loop each) must load with
@@ -75,3 +75,5 @@ TEST(ZaDbHatchDuplicateCorpus, LoadedSolidHatchesKeepTheirDistinctLoops) {
   EXPECT_EQ(c.loops, 2);
   EXPECT_EQ(c.duplicates, 0);
 }
+
+}  // namespace zatest_ZaDbHatchDuplicateCorpusTest

@@ -42,7 +42,7 @@ ZaSmartPtr<ZaDbHatch> addDiscHatch(ZaDbDatabase* db) {
   return h;
 }
 }  // namespace zatest_ZaDbHatchEvaluateTest
-using namespace zatest_ZaDbHatchEvaluateTest;
+namespace zatest_ZaDbHatchEvaluateTest {
 
 // Catches: the host's smoothing (points per turn) or contour limit not
 // reaching the evaluation of a hatch in a drawing. The disc's 20 strokes
@@ -78,3 +78,5 @@ TEST(ZaDbHatchEvaluate, HostSmoothingAndContourLimitShapeTheStrokes) {
     else EXPECT_GT(worst, 0.1);
   }
 }
+
+}  // namespace zatest_ZaDbHatchEvaluateTest

@@ -9,7 +9,7 @@
 #include "runtime/gi/GiFill.h"
 
 namespace zatest_ZaDbHatchExplodeTest {
-struct ExplodeFixture : CurveFixture {
+struct HatchExplodeFixture : CurveFixture {
   ScopedRxClass<ZaDbHatch> hatch;
 };
 
@@ -54,10 +54,10 @@ Tally tallyOf(const ZaArray<ZaRxObjectPtr>& pieces) {
   return t;
 }
 }  // namespace zatest_ZaDbHatchExplodeTest
-using namespace zatest_ZaDbHatchExplodeTest;
+namespace zatest_ZaDbHatchExplodeTest {
 
 TEST(ZaDbHatchExplode, SolidsCoverFilledAreasAndLinesFollowStrokes) {
-  ExplodeFixture f;
+  HatchExplodeFixture f;
   ZaSmartPtr<ZaDbHatch> solid = squareWithHole();
   solid->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
   ZaArray<ZaRxObjectPtr> pieces, again;
@@ -115,3 +115,5 @@ TEST(ZaDbHatchExplode, SolidsCoverFilledAreasAndLinesFollowStrokes) {
   EXPECT_EQ(t.lines, 0);
   EXPECT_NEAR(t.solidArea, 96.0, 1e-9);
 }
+
+}  // namespace zatest_ZaDbHatchExplodeTest

@@ -90,7 +90,7 @@ bool rebuild(ZaDbHatch* h, const ZaSmartPtr<ZaResBuf>& data, ZaDbBlockReference*
   return static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(h))->prepareFromBlkRef(h, data, ref);
 }
 }  // namespace zatest_ZaDbHatchFromBlockTest
-using namespace zatest_ZaDbHatchFromBlockTest;
+namespace zatest_ZaDbHatchFromBlockTest {
 
 TEST(ZaDbHatchFromBlock, RebuildsSolidAndPatternHatches) {
   FromBlockFixture f;
@@ -157,3 +157,5 @@ TEST(ZaDbHatchFromBlock, ExtendedDataFilerAndSectionSearch) {
   EXPECT_FALSE(ZaDbUtils::FindStartOfSection(c.head, found, previous, L"asc_bounds", 1000));
   EXPECT_EQ(previous.get(), c.tail.get());
 }
+
+}  // namespace zatest_ZaDbHatchFromBlockTest

@@ -51,7 +51,7 @@ bool covers(const ZaGeShellData& s, double x, double y) {
 }
 
 }  // namespace zatest_ZaDbHatchGradientMeshTest
-using namespace zatest_ZaDbHatchGradientMeshTest;
+namespace zatest_ZaDbHatchGradientMeshTest {
 
 TEST(ZaDbHatchGradientMesh, KindsByName) {
   struct Row {
@@ -170,3 +170,5 @@ TEST(ZaDbHatchGradientMesh, ClipKeepsThePartInsideWithTheFillEdges) {
   ZaGradient::clipGradienMesh(shell, touching);
   EXPECT_TRUE(shell->faces.empty());
 }
+
+}  // namespace zatest_ZaDbHatchGradientMeshTest

@@ -105,7 +105,7 @@ ZaArray<ZaGePoint2d> squareFrom(int corner, bool backwards) {
   return out;
 }
 }  // namespace zatest_ZaDbHatchLoadTest
-using namespace zatest_ZaDbHatchLoadTest;
+namespace zatest_ZaDbHatchLoadTest {
 
 TEST(ZaDbHatchLoad, GradientRoundTripRecordIsReadAndRemoved) {
   LoadFixture f;
@@ -191,3 +191,5 @@ TEST(ZaDbHatchLoad, DuplicateLoopsOfOldSolidHatches) {
     }
   }
 }
+
+}  // namespace zatest_ZaDbHatchLoadTest

@@ -48,7 +48,7 @@ ZaSmartPtr<ZaDbHatch> patternHatch() {
   return h;
 }
 }  // namespace zatest_ZaDbHatchSaveTest
-using namespace zatest_ZaDbHatchSaveTest;
+namespace zatest_ZaDbHatchSaveTest {
 
 TEST(ZaDbHatchSave, R13HatchDataCarriesTheHatchBack) {
   SaveFixture f;
@@ -150,3 +150,5 @@ TEST(ZaDbHatchSave, AssociativePatternHatchListsItselfInItsSources) {
   EXPECT_EQ(listed, (std::vector<std::uint64_t>{0x77, std::uint64_t(id.getHandle())}));
   EXPECT_FALSE(f.read<ZaDbCircle>(circle)->hasPersistentReactor(id));
 }
+
+}  // namespace zatest_ZaDbHatchSaveTest

@@ -56,7 +56,7 @@ std::string strokeTextOf(const std::vector<ZaDbHatchRings::Ring>& rings, double 
   return s;
 }
 }  // namespace zatest_ZaDbHatchStrokesTest
-using namespace zatest_ZaDbHatchStrokesTest;
+namespace zatest_ZaDbHatchStrokesTest {
 
 // Catches: lines through the boundary's vertices lost (or kept outside a
 // drawing), whichever way the ring runs, and a line along a notch floor
@@ -91,3 +91,5 @@ TEST(ZaDbHatchStrokes, LinesThroughBoundaryVertices) {
     EXPECT_EQ(strokeTextOf(row.rings, row.angle, row.offset, row.inDrawing), row.strokes);
   }
 }
+
+}  // namespace zatest_ZaDbHatchStrokesTest

@@ -32,7 +32,7 @@ ZaSmartPtr<ZaDbHatch> subentThreeLines() {
   return h;
 }
 }  // namespace zatest_ZaDbHatchSubentsTest
-using namespace zatest_ZaDbHatchSubentsTest;
+namespace zatest_ZaDbHatchSubentsTest {
 
 // Catches: markers off by one, the type and index tested in the wrong
 // order, and solid fills answering as if they had lines.
@@ -141,3 +141,5 @@ TEST(ZaDbHatchSubents, LineEstimate) {
     EXPECT_EQ(impl->estimateNumHatchLines(), row.estimate);
   }
 }
+
+}  // namespace zatest_ZaDbHatchSubentsTest

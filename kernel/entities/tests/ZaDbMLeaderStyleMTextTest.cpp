@@ -61,7 +61,7 @@ std::string messageOf(const std::function<void()>& f) {
 }
 
 }  // namespace zatest_ZaDbMLeaderStyleMTextTest
-using namespace zatest_ZaDbMLeaderStyleMTextTest;
+namespace zatest_ZaDbMLeaderStyleMTextTest {
 
 // Catches the style's text values lost or swapped on the way to and from
 // the MText, a zero height forced on the text, a recompute mark left unset,
@@ -110,3 +110,5 @@ TEST(ZaDbMLeaderStyleMText, MadeAndTakenThroughTheExtension) {
   ZaSmartPtr<ZaDbLine> line(new ZaDbLine, kZaRxObjAttach);
   EXPECT_EQ(thrownCode([&] { style->setDefaultMText(line.get()); }), eNotThatKindOfClass);
 }
+
+}  // namespace zatest_ZaDbMLeaderStyleMTextTest

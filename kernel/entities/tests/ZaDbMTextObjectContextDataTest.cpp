@@ -73,7 +73,7 @@ int countGroups(const TestDxfFilerBase& dxf, int code) {
   return n;
 }
 }  // namespace zatest_ZaDbMTextObjectContextDataTest
-using namespace zatest_ZaDbMTextObjectContextDataTest;
+namespace zatest_ZaDbMTextObjectContextDataTest {
 
 // Catches a placement field left out or swapped in either form and column
 // heights filed for static columns in DWG (they go to DXF only).
@@ -282,3 +282,5 @@ TEST(ZaDbMTextAttributeObjectContextData, EmbeddedMTextData) {
   EXPECT_FALSE(fromDxf->getMTextObjectContextData());
   EXPECT_EQ(fromDxf->rotation(), 0.5);
 }
+
+}  // namespace zatest_ZaDbMTextObjectContextDataTest

@@ -53,7 +53,7 @@ ZaSmartPtr<ZaDbPolyFaceMesh> squareMesh(std::initializer_list<std::array<std::in
   return m;
 }
 }  // namespace zatest_ZaDbMeshMarkerTest
-using namespace zatest_ZaDbMeshMarkerTest;
+namespace zatest_ZaDbMeshMarkerTest {
 
 // A face's mesh edges run corner 0-1, 3-2, 0-3, 1-2: markers 1 to 4 follow
 // its edges 0, 2, 3, 1, and so does the visibility.
@@ -187,3 +187,5 @@ TEST(ZaDbMeshMarkers, MeshSubentities) {
   EXPECT_EQ(simple->getGsMarkersAtSubentPath(ZaDbFullSubentPath({}, ZaDb::kEdgeSubentType, 0), none), eInvalidInput);
   EXPECT_TRUE(none.isEmpty());
 }
+
+}  // namespace zatest_ZaDbMeshMarkerTest

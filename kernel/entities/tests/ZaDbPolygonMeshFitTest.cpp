@@ -150,4 +150,6 @@ TEST(ZaDbPolygonMeshFit, HeaderVariablesInADatabase) {
 }
 
 }  // namespace zatest_ZaDbPolygonMeshFitTest
-using namespace zatest_ZaDbPolygonMeshFitTest;
+namespace zatest_ZaDbPolygonMeshFitTest {
+
+}  // namespace zatest_ZaDbPolygonMeshFitTest

@@ -123,4 +123,6 @@ TEST(ZaDbPolylineCacheCorpus, DrawsTheSameFromTheCache) {
 }
 
 }  // namespace zatest_ZaDbPolylineCacheCorpusTest
-using namespace zatest_ZaDbPolylineCacheCorpusTest;
+namespace zatest_ZaDbPolylineCacheCorpusTest {
+
+}  // namespace zatest_ZaDbPolylineCacheCorpusTest

@@ -140,7 +140,7 @@ void expectSamples(const ZaGeCurve3d* curve, const std::vector<ZaGePoint3d>& exp
 }
 
 }  // namespace zatest_ZaDbPolylineGeTest
-using namespace zatest_ZaDbPolylineGeTest;
+namespace zatest_ZaDbPolylineGeTest {
 
 // Both polyline kinds give one piece per segment with the bulge's arc, in
 // the polyline's plane and turning the bulge's way.
@@ -294,3 +294,5 @@ TEST(ZaDbPolylineGe, CompositeMakesPolylineKinds) {
   EXPECT_EQ(made->isA(), ZaDb3dPolyline::desc());
 
 }
+
+}  // namespace zatest_ZaDbPolylineGeTest

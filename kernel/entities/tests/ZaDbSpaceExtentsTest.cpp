@@ -23,7 +23,7 @@ struct SpaceFixture : CurveFixture {
   }
 };
 }  // namespace zatest_ZaDbSpaceExtentsTest
-using namespace zatest_ZaDbSpaceExtentsTest;
+namespace zatest_ZaDbSpaceExtentsTest {
 
 // Catches a measure taken again inside a scope (three times per export on a
 // drawing of spline hatches), one kept after the last scope closed, or a
@@ -49,3 +49,5 @@ TEST(ZaDbSpaceExtents, MeasuredOncePerScope) {
   }
   EXPECT_DOUBLE_EQ(f.measuredRight(), 20.0);
 }
+
+}  // namespace zatest_ZaDbSpaceExtentsTest

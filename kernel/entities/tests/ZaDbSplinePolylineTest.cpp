@@ -141,4 +141,6 @@ TEST(ZaDbSplinePolyline, ClosedAndFitPoints) {
 }
 
 }  // namespace zatest_ZaDbSplinePolylineTest
-using namespace zatest_ZaDbSplinePolylineTest;
+namespace zatest_ZaDbSplinePolylineTest {
+
+}  // namespace zatest_ZaDbSplinePolylineTest

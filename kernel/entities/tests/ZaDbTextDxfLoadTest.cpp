@@ -52,7 +52,7 @@ std::string between(const std::string& s, const std::string& from, const std::st
 }
 
 }  // namespace zatest_ZaDbTextDxfLoadTest
-using namespace zatest_ZaDbTextDxfLoadTest;
+namespace zatest_ZaDbTextDxfLoadTest {
 
 // Catches a loader that skips the text's load completion for some version
 // (R12's own record form included),
@@ -153,3 +153,5 @@ TEST(ZaDbTextDxfLoad, CorpusTextsHaveTheirStyles) {
   }
   EXPECT_GT(texts, 0);
 }
+
+}  // namespace zatest_ZaDbTextDxfLoadTest

@@ -35,7 +35,7 @@ void expectTextData(const ZaDbTextObjectContextData* d) {
   EXPECT_EQ(d->alignmentPointInEcs(), ZaGePoint2d(3, -4));
 }
 }  // namespace zatest_ZaDbTextObjectContextDataTest
-using namespace zatest_ZaDbTextObjectContextDataTest;
+namespace zatest_ZaDbTextObjectContextDataTest {
 
 // Catches a field left out of either form, the position and alignment
 // point swapped, and the scale section not read before the text's.
@@ -87,3 +87,5 @@ TEST(ZaDbTextObjectContextData, CopyFromTextAndData) {
   untouched->copyFrom(rt.db.get());
   EXPECT_EQ(untouched->rotation(), 0.0);
 }
+
+}  // namespace zatest_ZaDbTextObjectContextDataTest

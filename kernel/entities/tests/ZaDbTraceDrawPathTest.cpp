@@ -32,7 +32,7 @@ struct PathFixture : CurveFixture {
 };
 
 }  // namespace zatest_ZaDbTraceDrawPathTest
-using namespace zatest_ZaDbTraceDrawPathTest;
+namespace zatest_ZaDbTraceDrawPathTest {
 
 TEST(ZaDbTraceDrawPath, OwningBlockFromThePath) {
   PathFixture f;
@@ -69,3 +69,5 @@ TEST(ZaDbTraceDrawPath, OwningBlockFromThePath) {
   EXPECT_FALSE(solid->inDimensionBlock(&draw));
   EXPECT_FALSE(solid->inDimensionBlock(nullptr));
 }
+
+}  // namespace zatest_ZaDbTraceDrawPathTest

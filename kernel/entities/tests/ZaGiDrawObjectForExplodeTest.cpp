@@ -44,7 +44,7 @@ class ScriptedEntity : public ZaDbEntity {
   }
 };
 
-struct ExplodeFixture : CurveFixture {
+struct DrawObjectExplodeFixture : CurveFixture {
   ScopedRxClass<ZaDb3dPolylineVertex> vertex3d;
   ScopedRxClass<ZaDb3dPolyline> polyline3d;
   ScopedRxClass<ZaDbHatch> hatch;
@@ -58,8 +58,8 @@ struct ExplodeFixture : CurveFixture {
   ScopedRxClass<ZaDbPolyFaceMesh> polyFaceMesh;
   ScopedRxClass<ZaDbPolygonMeshVertex> meshVertex;
   ScopedRxClass<ZaDbPolygonMesh> polygonMesh;
-  ExplodeFixture() { zagiInitialize(); }
-  ~ExplodeFixture() { zagiUninitialize(); }
+  DrawObjectExplodeFixture() { zagiInitialize(); }
+  ~DrawObjectExplodeFixture() { zagiUninitialize(); }
 
   ZaArray<ZaRxObjectPtr> explode(const DrawFn& script, ZaResult expected = eOk) {
     ZaSmartPtr<ScriptedEntity> e(new ScriptedEntity, kZaRxObjAttach);
@@ -106,7 +106,7 @@ using namespace zatest_ZaGiDrawObjectForExplodeTest;
 // as a vertex, vertices left in world coordinates, and a plane normal that
 // follows the winding where it should be exactly +Z.
 TEST(ZaGiDrawObjectForExplode, PolylinesByCountPlaneAndClosure) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   const ZaGePoint3d one[] = {ZaGePoint3d(1, 1, 0)};
   ZaArray<ZaRxObjectPtr> none = f.explode([&](ZaGiWorldDraw& wd) { wd.geometry().polyline(1, one); },
                                           eCannotExplodeEntity);
@@ -140,7 +140,7 @@ TEST(ZaGiDrawObjectForExplode, PolylinesByCountPlaneAndClosure) {
 // Catches a tilted polyline whose pieces do not draw where it did: the 2D
 // polyline holds plane coordinates and must come back to the same points.
 TEST(ZaGiDrawObjectForExplode, TiltedPolylineDrawsAtTheSamePoints) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   const ZaGePoint3d pts[] = {ZaGePoint3d(1, 0, 3), ZaGePoint3d(1, 2, 4), ZaGePoint3d(1, 5, 1)};
   ZaArray<ZaRxObjectPtr> p = f.explode([&](ZaGiWorldDraw& wd) { wd.geometry().polyline(3, pts); });
   const ZaDb2dPolyline* pl = as<ZaDb2dPolyline>(p, 0);
@@ -156,7 +156,7 @@ TEST(ZaGiDrawObjectForExplode, TiltedPolylineDrawsAtTheSamePoints) {
 // (the third point twice for a triangle, the last two swapped for a
 // quadrilateral), and unfilled polygons made as solids.
 TEST(ZaGiDrawObjectForExplode, PolygonsAsSolidsOrClosedOutlines) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   const ZaGePoint3d q[] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0), ZaGePoint3d(1, 1, 0), ZaGePoint3d(0, 1, 0)};
   ZaArray<ZaRxObjectPtr> p = f.explode([&](ZaGiWorldDraw& wd) {
     wd.subEntityTraits().setFillType(kZaGiFillAlways);
@@ -181,7 +181,7 @@ TEST(ZaGiDrawObjectForExplode, PolygonsAsSolidsOrClosedOutlines) {
 // twice: a line (made here) and a circle (made after the conveyor) under a
 // pushed translation both move once.
 TEST(ZaGiDrawObjectForExplode, ModelTransformAppliedOnce) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   const ZaGePoint3d two[] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)};
   ZaArray<ZaRxObjectPtr> p = f.explode([&](ZaGiWorldDraw& wd) {
     wd.geometry().pushModelTransform(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)));
@@ -198,7 +198,7 @@ TEST(ZaGiDrawObjectForExplode, ModelTransformAppliedOnce) {
 // Catches arcs whose angles are measured from the wrong axis or run the
 // wrong way, and sector and chord fills that are not made.
 TEST(ZaGiDrawObjectForExplode, ArcsAndFilledArcs) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   const double halfPi = kTestPi / 2;
   const struct {
     const char* name;
@@ -233,7 +233,7 @@ TEST(ZaGiDrawObjectForExplode, ArcsAndFilledArcs) {
 // Catches traits not carried to the entities made, and selection-only
 // geometry turned into entities.
 TEST(ZaGiDrawObjectForExplode, TraitsBecomePropertiesAndSelectionGeometryIsDropped) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   const ZaDbObjectId red = f.db->addLayer(L"Red");
   const ZaGePoint3d two[] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)};
   ZaArray<ZaRxObjectPtr> p = f.explode([&](ZaGiWorldDraw& wd) {
@@ -262,7 +262,7 @@ TEST(ZaGiDrawObjectForExplode, TraitsBecomePropertiesAndSelectionGeometryIsDropp
 
 // Catches a caller's array that is cut or not judged by growth.
 TEST(ZaGiDrawObjectForExplode, PiecesFollowWhatTheCallerHeld) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   ZaSmartPtr<ScriptedEntity> e(new ScriptedEntity, kZaRxObjAttach);
   const ZaGePoint3d two[] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)};
   e->script = [&](ZaGiWorldDraw& wd) { wd.geometry().polyline(2, two); };
@@ -277,7 +277,7 @@ TEST(ZaGiDrawObjectForExplode, PiecesFollowWhatTheCallerHeld) {
 // per-face colours lost, concave faces cut outside their outline and edges
 // added by the cut left visible.
 TEST(ZaGiDrawObjectForExplode, ShellsAsFacesOrPolyfaceMeshes) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   const ZaGePoint3d tri[] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(2, 0, 0), ZaGePoint3d(0, 2, 0)};
   const std::int32_t triFace[] = {3, 0, 1, 2};
   ZaArray<ZaRxObjectPtr> p = f.explode([&](ZaGiWorldDraw& wd) { wd.geometry().shell(3, tri, 4, triFace); });
@@ -323,7 +323,7 @@ TEST(ZaGiDrawObjectForExplode, ShellsAsFacesOrPolyfaceMeshes) {
 // Catches meshes of one row made as meshes, 2 by 2 grids in the wrong
 // corner order, and grids with face data made as polygon meshes.
 TEST(ZaGiDrawObjectForExplode, MeshesByShapeAndFaceData) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   std::vector<ZaGePoint3d> grid;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) grid.push_back(ZaGePoint3d(c, r, (r + c) % 2));
@@ -362,7 +362,7 @@ TEST(ZaGiDrawObjectForExplode, MeshesByShapeAndFaceData) {
 // percent signs read as codes, the order of the line codes, and MText
 // contents without their font, width and tracking codes or escapes.
 TEST(ZaGiDrawObjectForExplode, TextAsTextOrMText) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   const ZaGePoint3d at(1, 2, 0);
   const ZaGeVector3d x(1, 0, 0);
   f.explode([&](ZaGiWorldDraw& wd) { wd.geometry().text(at, kZ, x, 1.0, 1.0, 0.0, ZaString(L"   ")); },
@@ -403,7 +403,7 @@ TEST(ZaGiDrawObjectForExplode, TextAsTextOrMText) {
 // Catches nested entities broken up instead of copied, copies left in block
 // coordinates, and a nested reference that cannot take an uneven scale lost.
 TEST(ZaGiDrawObjectForExplode, NestedEntitiesCopiedUnderTheTransform) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   ZaSmartPtr<ZaDbCircle> circle = makeEnt<ZaDbCircle>();
   circle->setCenter(ZaGePoint3d(1, 0, 0));
   circle->setRadius(1.0);
@@ -421,7 +421,7 @@ TEST(ZaGiDrawObjectForExplode, NestedEntitiesCopiedUnderTheTransform) {
 // Catches proxy graphics that explode into something other than what they
 // draw: the pieces, drawn, give the calls the stream plays.
 TEST(ZaGiDrawObjectForExplode, ProxyGraphicsExplodeIntoWhatTheyDraw) {
-  ExplodeFixture f;
+  DrawObjectExplodeFixture f;
   ZaStaticRxObject<ZaGrDataSaver> saver;
   saver.init(nullptr, ZaDb::kDHL_1015);
   const ZaGePoint3d two[] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 3, 0)};
@@ -462,7 +462,7 @@ struct ViewportExplodeModule : ZaDbEntitiesModule {
 /// around the origin, with layer "Hidden" frozen in it. Model space holds
 /// a line across it, a circle inside, a circle across its top edge, a line
 /// on the frozen layer and a line outside.
-struct ViewportFixture : ExplodeFixture {
+struct ViewportFixture : DrawObjectExplodeFixture {
   ScopedRxClass<ZaDbViewport> viewportClass;
   ScopedRxClass<ZaDbDictionary> dictionaryClass;
   ScopedRxClass<ZaDbMaterial> materialClass;

@@ -195,7 +195,7 @@ int checkAnnotation(ZaDbDatabase* db) {
   return checked;
 }
 }  // namespace zatest_ZaGiExplodeCorpusTest
-using namespace zatest_ZaGiExplodeCorpusTest;
+namespace zatest_ZaGiExplodeCorpusTest {
 
 // Catches proxy graphics that do not explode, or explode into entities
 // that draw other shapes or colours than the graphics.
@@ -249,3 +249,5 @@ TEST(ZaGiExplodeCorpus, DimensionsAndMTextExplodeIntoWhatTheyDraw) {
   }
   if (checked == 0) GTEST_SKIP() << "no dimensions or MText in " << dir;
 }
+
+}  // namespace zatest_ZaGiExplodeCorpusTest

@@ -19,7 +19,7 @@ using AvpeProtocol = ZaStaticRxObject<ZaAbstractViewPeForGsView>;
 ZaDbStub* avpeLayer(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n * 16); }
 
 }  // namespace zatest_gsabstractviewpetest
-using namespace zatest_gsabstractviewpetest;
+namespace zatest_gsabstractviewpetest {
 
 // Modes 0 to 6 reach the view, 7 and -1 leave it; a view mode outside 1 to
 // 6 reads as 0.
@@ -124,3 +124,5 @@ TEST(GsAbstractViewPE, TwistFollowsUpVector) {
   EXPECT_GE(turned, 0.0);
   EXPECT_LT(turned, 2 * std::numbers::pi);
 }
+
+}  // namespace zatest_gsabstractviewpetest

@@ -44,7 +44,7 @@ struct OrthoFixture {
 };
 
 }  // namespace zatest_gsculllingvolumetest
-using namespace zatest_gsculllingvolumetest;
+namespace zatest_gsculllingvolumetest {
 
 TEST(GsCullingVolume, OrthoPlanRectangleTestsBoxesSpheresAndBlocks) {
   OrthoFixture f;
@@ -143,3 +143,5 @@ TEST(GsCullingVolume, CopiesOnlyBetweenVolumesOfOneKind) {
   copy->copyFrom(f.v.get());
   expectBoxes(*copy, {{"copied field", {-1, -0.5, 0}, {1, 0.5, 0}, 2}, {"outside", {3, 0, 0}, {4, 1, 0}, 0}});
 }
+
+}  // namespace zatest_gsculllingvolumetest

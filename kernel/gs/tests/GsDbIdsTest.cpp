@@ -7,7 +7,7 @@
 namespace zatest_gsdbidstest {
 class IdDatabase : public ZaStaticRxObject<ZaRxObject> {};
 }  // namespace zatest_gsdbidstest
-using namespace zatest_gsdbidstest;
+namespace zatest_gsdbidstest {
 
 TEST(GsDbIds, RedirectionErasureAndFlagsOfIds) {
   ScopedRxRuntime runtime;
@@ -49,3 +49,5 @@ TEST(GsDbIds, RedirectionErasureAndFlagsOfIds) {
   id.getData(ZaDbStub::kStubAuxRedirect, true);
   id.setObject(nullptr);
 }
+
+}  // namespace zatest_gsdbidstest

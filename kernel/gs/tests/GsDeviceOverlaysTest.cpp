@@ -46,7 +46,7 @@ struct ViewScene {
   }
 };
 }  // namespace zatest_gsdeviceoverlaystest
-using namespace zatest_gsdeviceoverlaystest;
+namespace zatest_gsdeviceoverlaystest {
 
 TEST(GsDeviceOverlays, InvalidRectanglesMergeWhenNearOnEitherAxis) {
   struct Row {
@@ -172,3 +172,5 @@ TEST(GsDeviceOverlays, HeldDrawablesRegisterTheirOverlayWhileTheViewIsOnTheDevic
   s.device.eraseView(&s.view);
   EXPECT_EQ(s.device.activeOverlays(), 1u);
 }
+
+}  // namespace zatest_gsdeviceoverlaystest

@@ -88,7 +88,7 @@ struct ScopeScene {
   }
 };
 }  // namespace zatest_gsdrawablelistscopestest
-using namespace zatest_gsdrawablelistscopestest;
+namespace zatest_gsdrawablelistscopestest {
 
 TEST(GsDrawableListScopes, LayoutDrawablesLeaveForTheScopeOnly) {
   ScopeScene s;
@@ -116,3 +116,5 @@ TEST(GsDrawableListScopes, HelperViewBorrowsTheSpaceViewsDrawables) {
   EXPECT_TRUE(s.helper.drawableHolders().empty());
   EXPECT_EQ(s.helper.localViewportId(), 0u);
 }
+
+}  // namespace zatest_gsdrawablelistscopestest

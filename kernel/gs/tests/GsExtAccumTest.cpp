@@ -64,7 +64,7 @@ void accumExpectBox(const ZaGeExtents3d& e, double lo, double hi) {
 }
 
 }  // namespace zatest_gsextaccumtest
-using namespace zatest_gsextaccumtest;
+namespace zatest_gsextaccumtest {
 
 TEST(GsExtAccum, LineweightsRaiseTheMaximumOrWidenUnderAScaledOverride) {
   AccumFixture f;
@@ -119,3 +119,5 @@ TEST(GsExtAccum, ModuleIsCountedAndReloads) {
   EXPECT_FALSE(ZaGsDevice::desc()->getX(ZaGsFilerCreatorPE::desc()).isNull());
   zagsUninitialize();
 }
+
+}  // namespace zatest_gsextaccumtest

@@ -33,7 +33,7 @@ int boxStatus(const ZaGsViewImpl& v, double x, double y) {
 }
 
 }  // namespace zatest_gsviewcullingtest
-using namespace zatest_gsviewcullingtest;
+namespace zatest_gsviewcullingtest {
 
 TEST(GsViewCulling, VolumeFollowsTheCameraOnlyOnDevicesThatAskForIt) {
   CullingScene s;
@@ -95,3 +95,5 @@ TEST(GsViewCulling, DependentParallelViewTakesTheRootsVolume) {
   s.plan(s.dependent, {150, 50, 250, 0}, 100, 100, 10, 5);
   EXPECT_EQ(s.dependent.viewFlags() & ZaGsViewImpl::kCullingVolumeFits, 0u);
 }
+
+}  // namespace zatest_gsviewcullingtest

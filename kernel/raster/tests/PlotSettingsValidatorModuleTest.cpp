@@ -48,7 +48,7 @@ struct PsvModuleFixture : ::testing::Test {
   }
 };
 }  // namespace zatest_PlotSettingsValidatorModuleTest
-using namespace zatest_PlotSettingsValidatorModuleTest;
+namespace zatest_PlotSettingsValidatorModuleTest {
 
 // The validator lists its own "None" first, then the module's devices;
 // without the module only "None" is left.
@@ -199,3 +199,5 @@ TEST_F(PsvModuleFixture, CustomDevicePapers) {
   module.initApp();
   EXPECT_EQ(customMedia()->size(), 0u) << "unloading frees the papers";
 }
+
+}  // namespace zatest_PlotSettingsValidatorModuleTest

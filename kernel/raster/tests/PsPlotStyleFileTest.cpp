@@ -64,7 +64,7 @@ struct PsFileFixture : ::testing::Test {
   }
 };
 }  // namespace zatest_psplotstylefile
-using namespace zatest_psplotstylefile;
+namespace zatest_psplotstylefile {
 
 TEST_F(PsFileFixture, NewTableSavesItsWholeText) {
   const std::string file = save(services.createPlotStyleTable());
@@ -156,3 +156,5 @@ TEST_F(PsFileFixture, DamagedFiles) {
   ASSERT_TRUE(t);
   EXPECT_EQ(ZaAnsiString(t->description(), CP_CNT), "x");
 }
+
+}  // namespace zatest_psplotstylefile

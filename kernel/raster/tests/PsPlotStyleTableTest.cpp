@@ -24,7 +24,7 @@ struct PsTableFixture : ::testing::Test {
   }
 };
 }  // namespace zatest_psplotstyletable
-using namespace zatest_psplotstyletable;
+namespace zatest_psplotstyletable {
 
 TEST_F(PsTableFixture, NewTableAndStyleDefaults) {
   EXPECT_EQ(table->plotStyleSize(), 0u);
@@ -94,3 +94,5 @@ TEST_F(PsTableFixture, CloneSharesStyles) {
   EXPECT_EQ(copy->plotStyleSize(), 0u);
   EXPECT_ZA_ERROR(copy->copyFrom(&services), eNotThatKindOfClass);
 }
+
+}  // namespace zatest_psplotstyletable

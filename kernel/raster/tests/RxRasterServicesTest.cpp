@@ -66,7 +66,7 @@ std::array<int, 3> bgrAt(const ZaGiRasterImage& image, std::uint32_t x, std::uin
   return {line[3 * x], line[3 * x + 1], line[3 * x + 2]};
 }
 }  // namespace zatest_RxRasterServicesTest
-using namespace zatest_RxRasterServicesTest;
+namespace zatest_RxRasterServicesTest {
 
 // A 3 x 2 PNG: red, green, blue over a grey, a half-transparent black and a
 // transparent pixel, which lie over white.
@@ -157,3 +157,5 @@ TEST(RasterPictures, ModuleLoadsFilesByName) {
   EXPECT_EQ(module.mapExtensionToType(ZaString(L"x.gif")), 0xFFFFFFFFu);
   std::filesystem::remove(file);
 }
+
+}  // namespace zatest_RxRasterServicesTest

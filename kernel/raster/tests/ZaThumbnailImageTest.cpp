@@ -99,7 +99,7 @@ struct BmpCase {
 };
 
 }  // namespace zatest_ZaThumbnailImageTest
-using namespace zatest_ZaThumbnailImageTest;
+namespace zatest_ZaThumbnailImageTest {
 
 // Catches a pixel offset not counting the palette (8-bit previews carry
 // 1024 bytes of it), rows read top first, the colours used ignored, a
@@ -299,3 +299,5 @@ TEST(ThumbnailImage, RasterImagesNeedTheRasterServices) {
   EXPECT_FALSE(image.setRasterImage(nullptr));
   EXPECT_TRUE(image.hasBmp());
 }
+
+}  // namespace zatest_ZaThumbnailImageTest

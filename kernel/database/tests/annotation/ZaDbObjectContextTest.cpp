@@ -27,7 +27,7 @@ struct ContextRuntime {
   ScopedRxClass<ZaDbObjectContextCollection> collection;
 };
 }  // namespace zatest_ZaDbObjectContextTest
-using namespace zatest_ZaDbObjectContextTest;
+namespace zatest_ZaDbObjectContextTest {
 
 // Registration refuses empty names and null collections, keeps the first
 // collection of a name, looks names up case-sensitively, and a name can be
@@ -51,3 +51,5 @@ TEST(ZaDbObjectContextManager, RegistryByName) {
   EXPECT_EQ(mgr->registerContextCollection(name, second.get()), eOk);
   EXPECT_EQ(mgr->contextCollection(name), second.get());
 }
+
+}  // namespace zatest_ZaDbObjectContextTest

@@ -57,7 +57,7 @@ struct ConvertFixture : EntityFixture {
 };
 
 }  // namespace zatest_ZaDbDatabaseConvertTest
-using namespace zatest_ZaDbDatabaseConvertTest;
+namespace zatest_ZaDbDatabaseConvertTest {
 
 // N objects fill 66 of the 100 ticks; each further object ends a stage
 // worth 0.66 of the weight left (22, 7, 3, 1, 0 ...), never past 100.
@@ -169,3 +169,5 @@ TEST(DbConvertDatabase, DimensionDefaultsOfR12Files) {
     EXPECT_EQ(f.db->dimtmove(), row.dimtmove);
   }
 }
+
+}  // namespace zatest_ZaDbDatabaseConvertTest

@@ -76,7 +76,7 @@ struct ScopedServices {
 };
 
 }  // namespace zatest_ZaDbHostFontByCharTest
-using namespace zatest_ZaDbHostFontByCharTest;
+namespace zatest_ZaDbHostFontByCharTest {
 
 // Catches the steps taken in the wrong order, the wrong fallback for a
 // script, Arial asked for a font that is Arial, and a loaded font's own
@@ -131,3 +131,5 @@ TEST(ZaDbHostFontByChar, SystemTypefaceWithTheCharacter) {
   EXPECT_TRUE(zaSystemTypefaceWithChar(wchar_t(0x10FFFD)).isEmpty());  // private use: no font has it
   EXPECT_TRUE(zaSystemTypefaceWithChar(0).isEmpty());
 }
+
+}  // namespace zatest_ZaDbHostFontByCharTest

@@ -45,7 +45,7 @@ struct OpenedFixture {
 };
 
 }  // namespace zatest_ZaDbOpenedEntryTest
-using namespace zatest_ZaDbOpenedEntryTest;
+namespace zatest_ZaDbOpenedEntryTest {
 
 TEST(ZaDbOpenedEntry, CastOfATemporaryOpeningStaysOpenUntilReleased) {
   OpenedFixture f;
@@ -85,3 +85,5 @@ TEST(ZaDbOpenedEntry, ReplacedEntryIsErased) {
   dict->setAt(L"Item", other.get());
   EXPECT_TRUE(f.itemId.isErased());
 }
+
+}  // namespace zatest_ZaDbOpenedEntryTest

@@ -211,4 +211,6 @@ TEST(ZaDbBlockBegin, MarkersHaveNoExtentsAndEndKeepsItsMarker) {
   EXPECT_EQ(in.pos, in.items.size());
 }
 }  // namespace zatest_blockbegin
-using namespace zatest_blockbegin;
+namespace zatest_blockbegin {
+
+}  // namespace zatest_blockbegin

@@ -23,7 +23,7 @@ class NoticeModel : public GsNeutralModel {
   }
 };
 }  // namespace zatest_ZaDbEntityGraphicsNoticeTest
-using namespace zatest_ZaDbEntityGraphicsNoticeTest;
+namespace zatest_ZaDbEntityGraphicsNoticeTest {
 
 // Catches notices not sent, sent without the owner as parent, or only
 // when the flag is set, and an entity without a node that fails.
@@ -49,3 +49,5 @@ TEST(ZaDbEntityGraphicsNotice, NodeModelHearsOfChanges) {
   ZaDbSystemInternals::getImpl(f.read<EntTestLine>(id).get())->setGsNode(nullptr);
   node.m_entries.clear();
 }
+
+}  // namespace zatest_ZaDbEntityGraphicsNoticeTest

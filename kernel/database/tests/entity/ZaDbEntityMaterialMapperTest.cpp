@@ -38,7 +38,7 @@ ZaSmartPtr<ZaResBuf> chainOf(std::initializer_list<std::pair<int, double>> items
   return head;
 }
 }  // namespace zatest_ZaDbEntityMaterialMapperTest
-using namespace zatest_ZaDbEntityMaterialMapperTest;
+namespace zatest_ZaDbEntityMaterialMapperTest {
 
 // Catches the second application written for equal tilings (or kept from
 // before), tilings lost on the way back, and a transform not rebuilt.
@@ -85,3 +85,5 @@ TEST(ZaDbEntityMaterialMapper, DamagedRecordAndCache) {
   EXPECT_EQ(read->vTiling(), ZaGiMapper::kCrop);
   EXPECT_EQ(read->autoTransform(), ZaGiMapper::kModel);
 }
+
+}  // namespace zatest_ZaDbEntityMaterialMapperTest

@@ -37,7 +37,7 @@ std::vector<int> filterCodes(const TestDxfFiler& out) {
   return {};
 }
 }  // namespace zatest_ZaDbSpatialFilterTest
-using namespace zatest_ZaDbSpatialFilterTest;
+namespace zatest_ZaDbSpatialFilterTest {
 
 // Catches a clip plane not through the elevation, an elevation not given
 // back, absent distances taken as clips, and a singular matrix handed to
@@ -131,3 +131,5 @@ TEST(ZaDbSpatialFilter, DwgFormByFilerKind) {
   truncated.wr<double>(1.0);
   EXPECT_ZA_ERROR(newFilter()->dwgInFields(&truncated), eDwgObjectImproperlyRead);
 }
+
+}  // namespace zatest_ZaDbSpatialFilterTest

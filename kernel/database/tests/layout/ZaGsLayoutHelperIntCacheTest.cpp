@@ -59,7 +59,7 @@ ZaGsLayoutHelperIntCache* cacheNode(ZaDbDatabase* db) {
 ZaSmartPtr<ZaGiDrawable> noDrawable(ZaDbStub*) { return ZaSmartPtr<ZaGiDrawable>(); }
 
 }  // namespace zatest_ZaGsLayoutHelperIntCacheTest
-using namespace zatest_ZaGsLayoutHelperIntCacheTest;
+namespace zatest_ZaGsLayoutHelperIntCacheTest {
 
 // Two screen helpers share one entry whose model the node answers itself;
 // the entry and the node go with the last share.
@@ -126,3 +126,5 @@ TEST(ZaGsLayoutHelperIntCache, DeviceWithoutModels) {
   EXPECT_EQ(cacheNode(db.get()), nullptr);
   EXPECT_EQ(zaGsBaseModel(db.get()), nullptr);
 }
+
+}  // namespace zatest_ZaGsLayoutHelperIntCacheTest

@@ -61,7 +61,7 @@ struct FieldListFixture : ListlessFixture {
 
 using Ids = std::vector<ZaDbObjectId>;
 }  // namespace zatest_ZaDbFieldListTest
-using namespace zatest_ZaDbFieldListTest;
+namespace zatest_ZaDbFieldListTest {
 
 // Catches an id listed twice, a removal that breaks the order or leaves the
 // index pointing at old places, write access asked for no change, and
@@ -180,3 +180,5 @@ TEST(ZaDbFieldList, DxfRecord) {
   EXPECT_EQ(back->getFieldAt(1), b);
   EXPECT_TRUE(filer.atEOF());
 }
+
+}  // namespace zatest_ZaDbFieldListTest

@@ -66,7 +66,7 @@ ZaSmartPtr<ZaDbDictionary> styleDictionary(ZaDbDatabase* db, ZaDb::OpenMode mode
 }
 
 }  // namespace zatest_ZaDbMLeaderStyleTest
-using namespace zatest_ZaDbMLeaderStyleTest;
+namespace zatest_ZaDbMLeaderStyleTest {
 
 // "Standard" is made current with the sizes of the drawing's measurement,
 // the standard text style, the BYBLOCK linetype, by-block leader and text
@@ -419,3 +419,5 @@ TEST(ZaDbMLeaderStyle, OlderVersionConversion) {
   id.safeOpenObject(ZaDb::kForWrite)->convertForSave(ZaDb::kDHL_1009, ZaDb::kDwg);
   EXPECT_TRUE(id.isErased());
 }
+
+}  // namespace zatest_ZaDbMLeaderStyleTest

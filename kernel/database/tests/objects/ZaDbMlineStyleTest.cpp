@@ -48,7 +48,7 @@ ZaDbObjectId linetypeAt(const ZaDbMlineStyle* style, int i) {
 }
 
 }  // namespace zatest_ZaDbMlineStyleTest
-using namespace zatest_ZaDbMlineStyleTest;
+namespace zatest_ZaDbMlineStyleTest {
 
 // "Standard" at handle 18 in the multiline style dictionary (17), current,
 // with elements at 0.5 and -0.5 by layer; a dictionary made again gets it
@@ -224,3 +224,5 @@ TEST(ZaDbMlineStyle, RequiredObjectsRestoreStandard) {
   EXPECT_EQ(impl->getCMLSTYLE(), again);
   EXPECT_EQ(after.numErrors(), 0);
 }
+
+}  // namespace zatest_ZaDbMlineStyleTest

@@ -49,7 +49,7 @@ ZaSmartPtr<ZaDbSun> addSun(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbSunTest
-using namespace zatest_ZaDbSunTest;
+namespace zatest_ZaDbSunTest {
 
 // Azimuth and altitude computed once with the solar-position formulas in
 // python (tools outside this code), for four places and times.
@@ -330,3 +330,5 @@ TEST(ZaDbSun, ToneOperatorRecords) {
   EXPECT_EQ(target.whitePoint(), 3000.0);
   EXPECT_EQ(target.ZaGiToneOperatorParameters::brightness(), 80.0);
 }
+
+}  // namespace zatest_ZaDbSunTest

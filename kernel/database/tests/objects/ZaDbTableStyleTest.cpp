@@ -60,7 +60,7 @@ ZaDbObjectId tsStandardTextStyle(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbTableStyleTest
-using namespace zatest_ZaDbTableStyleTest;
+namespace zatest_ZaDbTableStyleTest {
 
 // "Standard" is current, described "Standard", with the heights, margins
 // and alignments of the drawing's measurement; the multileader style comes
@@ -353,3 +353,5 @@ TEST(ZaDbTableStyle, OlderVersionConversion) {
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(db->getTableStyleDictionaryId(false).openObject().get());
   EXPECT_TRUE(dict->getAt(L"Mine").isNull());
 }
+
+}  // namespace zatest_ZaDbTableStyleTest

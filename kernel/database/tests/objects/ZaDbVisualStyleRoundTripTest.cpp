@@ -61,7 +61,7 @@ ZaSmartPtr<ZaResBuf> entries(std::initializer_list<std::pair<const wchar_t*, int
 }
 
 }  // namespace zatest_ZaDbVisualStyleRoundTripTest
-using namespace zatest_ZaDbVisualStyleRoundTripTest;
+namespace zatest_ZaDbVisualStyleRoundTripTest {
 
 // Saved to AC1021 and AC1024 and loaded again: the operations (AC1021 only)
 // and the values of properties 28 to 57 come back; the record and the
@@ -166,3 +166,5 @@ TEST(ZaDbVisualStyleRoundTrip, DamagedRecords) {
     EXPECT_EQ(bool(roundTripOf(style.get())), !rows[i].whole);
   }
 }
+
+}  // namespace zatest_ZaDbVisualStyleRoundTripTest

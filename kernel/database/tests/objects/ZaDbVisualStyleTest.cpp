@@ -59,7 +59,7 @@ std::vector<std::pair<ZaString, ZaDbObjectId>> entries(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbVisualStyleTest
-using namespace zatest_ZaDbVisualStyleTest;
+namespace zatest_ZaDbVisualStyleTest {
 
 // The 24 defaults follow viewport "*Active" in creation order, one handle
 // each after their dictionary, and the scale list comes after them; every
@@ -247,3 +247,5 @@ TEST(ZaDbVisualStyle, NameAndRefusedValues) {
             eInvalidInput);
   EXPECT_EQ(loose->faceStyle().monoColor().color(), ZaCmEntityColor(255, 255, 255).color());
 }
+
+}  // namespace zatest_ZaDbVisualStyleTest

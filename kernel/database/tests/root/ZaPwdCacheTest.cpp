@@ -21,7 +21,7 @@ std::vector<ZaString> walk(ZaPwdCache& cache) {
 }
 
 }  // namespace zatest_ZaPwdCacheTest
-using namespace zatest_ZaPwdCacheTest;
+namespace zatest_ZaPwdCacheTest {
 
 // Passwords in the order added, duplicates kept; an iterator made before
 // an addition sees it, and past the end leaves the argument as it was.
@@ -56,3 +56,5 @@ TEST(PasswordCache, OnePerHost) {
   for (ZaPwdCache* cache : seen) EXPECT_EQ(cache, seen[0]);
   EXPECT_EQ(host.getPasswordCache(), seen[0]);
 }
+
+}  // namespace zatest_ZaPwdCacheTest

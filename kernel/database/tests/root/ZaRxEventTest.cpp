@@ -53,7 +53,7 @@ class LogReactor : public ZaRxEventReactor {
 ZaRxEventImpl& source() { return *ZaRxEventImpl::cast(zarxEvent().get()); }
 
 }  // namespace zatest_ZaRxEventTest
-using namespace zatest_ZaRxEventTest;
+namespace zatest_ZaRxEventTest {
 
 // One entry per reactor; reactors removed during a send are skipped, those
 // added hear the next send; a reactor that throws before the translation
@@ -114,3 +114,5 @@ TEST(ZaRxEvent, DeepCloneSendsItsNotices) {
   EXPECT_EQ(db->numActiveTransactions(), 0);
   source().removeReactor(&r);
 }
+
+}  // namespace zatest_ZaRxEventTest

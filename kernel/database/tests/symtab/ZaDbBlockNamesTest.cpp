@@ -49,7 +49,7 @@ struct NamesFixture {
   }
 };
 }  // namespace zatest_ZaDbBlockNamesTest
-using namespace zatest_ZaDbBlockNamesTest;
+namespace zatest_ZaDbBlockNamesTest {
 
 // Catches a second anonymous block refused as a duplicate, an index taken
 // from elsewhere than the record's place in the table, a table that no
@@ -104,3 +104,5 @@ TEST(ZaDbBlockNames, R12ReferenceToAMissingBlockMakesIt) {
     EXPECT_EQ(block->getName(), ZaString(name[0] == L'*' ? L"*U2" : name));  // after *U0 and Door
   }
 }
+
+}  // namespace zatest_ZaDbBlockNamesTest

@@ -58,7 +58,7 @@ struct TwoDrawings {
   }
 };
 }  // namespace zatest_ZaDbCloneTablesTest
-using namespace zatest_ZaDbCloneTablesTest;
+namespace zatest_ZaDbCloneTablesTest {
 
 // Catches a standard object left out (it would be copied a second time) or
 // paired with the wrong record of the destination.
@@ -125,3 +125,5 @@ TEST(ZaDbCloneTables, NothingWhenTheSourceDatabaseIsMappedOrMissing) {
   loose->setDestDb(d.to.get());
   EXPECT_ZA_ERROR(ZaDbClone::wblockCloneTables(*loose), eNoDatabase);
 }
+
+}  // namespace zatest_ZaDbCloneTablesTest

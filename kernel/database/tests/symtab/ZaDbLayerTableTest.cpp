@@ -56,7 +56,7 @@ class LayerAuditLog : public ZaAuditInfo {
   }
 };
 }  // namespace zatest_ZaDbLayerTableTest
-using namespace zatest_ZaDbLayerTableTest;
+namespace zatest_ZaDbLayerTableTest {
 
 // Catches a layer "0" not made, made without the default plot style or
 // left at the end, counts that differ from the reports, and repairs made
@@ -122,3 +122,5 @@ TEST(ZaDbLayerTable, UnreconciledLayers) {
   EXPECT_EQ(f.table->getUnreconciledLayers(ids), eOk);
   EXPECT_TRUE(ids.isEmpty());
 }
+
+}  // namespace zatest_ZaDbLayerTableTest

@@ -83,7 +83,7 @@ const RepairRow kRepairRows[] = {
     {L"", true, false, false, L"", eInvalidInput},
 };
 }  // namespace zatest_ZaDbSymUtilTest
-using namespace zatest_ZaDbSymUtilTest;
+namespace zatest_ZaDbSymUtilTest {
 
 // Catches a wrong place mask (a space or bar accepted at an end, a lone bar
 // judged as a middle character) and a rule set mixed up with the other.
@@ -185,3 +185,5 @@ TEST(DbSymUtil, EmptyMlineStyleDictionaryIsInvalidDrawing) {
   }
   EXPECT_ZA_ERROR(ZaDbSymUtil::MLineStyleStandardId(db.get()), eInvalidDrawing);
 }
+
+}  // namespace zatest_ZaDbSymUtilTest

@@ -625,4 +625,6 @@ TEST(ZaDbSymbolRecordsDwg, LayerColourAndLinetypeRepairedOnRead) {
   EXPECT_EQ(back->layerImpl()->m_linetypeId, byLayer->objectId());
 }
 }  // namespace zatest_symrecdwg
-using namespace zatest_symrecdwg;
+namespace zatest_symrecdwg {
+
+}  // namespace zatest_symrecdwg

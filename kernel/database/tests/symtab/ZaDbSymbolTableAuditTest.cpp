@@ -291,4 +291,6 @@ TEST(ZaDbSymbolTableRecordAudit, EmptyNameAndEscapedNames) {
   EXPECT_TRUE(ZaDbSymbolTable::cast(f.db->getLayerTableId().openObject().get())->has(L"W\u00C4LL"));
 }
 }  // namespace zatest_tableaudit
-using namespace zatest_tableaudit;
+namespace zatest_tableaudit {
+
+}  // namespace zatest_tableaudit

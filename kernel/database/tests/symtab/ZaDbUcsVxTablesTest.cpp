@@ -234,4 +234,6 @@ TEST(ZaDbUcsVxTables, VxRecordStateReachesItsViewportOnDwgLoad) {
   EXPECT_TRUE(vx->isErased());
 }
 }  // namespace zatest_ucsvx
-using namespace zatest_ucsvx;
+namespace zatest_ucsvx {
+
+}  // namespace zatest_ucsvx

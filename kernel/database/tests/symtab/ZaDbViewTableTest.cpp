@@ -141,4 +141,6 @@ TEST(ZaDbViewTableRecord, NewViewDefaults) {
   EXPECT_TRUE(view->isKindOf(ZaDbAbstractViewTableRecord::desc()));
 }
 }  // namespace zatest_viewtable
-using namespace zatest_viewtable;
+namespace zatest_viewtable {
+
+}  // namespace zatest_viewtable

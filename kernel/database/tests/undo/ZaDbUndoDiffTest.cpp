@@ -102,7 +102,7 @@ void setValues(const ZaDbObjectId& id, std::vector<std::int32_t> values) {
 }
 
 }  // namespace zatest_ZaDbUndoDiffTest
-using namespace zatest_ZaDbUndoDiffTest;
+namespace zatest_ZaDbUndoDiffTest {
 
 // Item comparison: geometry within the point tolerance, doubles exactly
 // (signed zeros equal, NaN never), types must agree.
@@ -345,3 +345,5 @@ TEST(ZaDbDiffUndo, UnrecordedChangeIsAnchored) {
   db->undo();
   EXPECT_EQ(open(id)->values, (std::vector<std::int32_t>{1, 2, 3}));
 }
+
+}  // namespace zatest_ZaDbUndoDiffTest

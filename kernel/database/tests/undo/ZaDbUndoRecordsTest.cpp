@@ -51,7 +51,7 @@ struct UndoEntityFixture : EntityFixture {
 };
 
 }  // namespace zatest_ZaDbUndoRecordsTest
-using namespace zatest_ZaDbUndoRecordsTest;
+namespace zatest_ZaDbUndoRecordsTest {
 
 // The version and the long transaction come back with undo and go again
 // with redo; without an undo filer nothing is recorded.
@@ -181,3 +181,5 @@ TEST(ZaDbUndoRecords, UnusedKindReadsNothing) {
   db->undo();
   EXPECT_EQ(zaDbCurrentVersion(db), ZaDb::kDHL_CURRENT);
 }
+
+}  // namespace zatest_ZaDbUndoRecordsTest

@@ -87,7 +87,7 @@ void readBinary(T& value, const std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace zatest_ZaDsObjectsTest
-using namespace zatest_ZaDsObjectsTest;
+namespace zatest_ZaDsObjectsTest {
 
 // Records read from DXF join the drawing's records by the name of their
 // second item, under the handle of the first whatever it is named; a third
@@ -343,3 +343,5 @@ TEST(DsObjects, StandardSchemasReplaceTheList) {
   // Schema 5's one property: flags 8 with its extra word, one 1-byte value.
   EXPECT_EQ(binaryOf(schemas[5]->m_properties[0]).size(), 19u);
 }
+
+}  // namespace zatest_ZaDsObjectsTest

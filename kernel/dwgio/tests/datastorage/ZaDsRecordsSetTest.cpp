@@ -149,7 +149,7 @@ Bytes writtenAs(ZaDbDatabase* db, int type, ZaDb::DwgVersion version) {
 }
 
 }  // namespace zatest_ZaDsRecordsSetTest
-using namespace zatest_ZaDsRecordsSetTest;
+namespace zatest_ZaDsRecordsSetTest {
 
 // The decomposition objects: the extended data, an empty records dictionary
 // and six schema xrecords whose groups are those of real files, keyed on an
@@ -328,3 +328,5 @@ TEST(DataStorageRecords, RecordSetOperations) {
   EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 0u);
   EXPECT_EQ(ZaDs::keptSchemas(db.get()).size(), 6u);
 }
+
+}  // namespace zatest_ZaDsRecordsSetTest

@@ -297,7 +297,7 @@ ZaResult dsLoadResult(const Bytes& file, ZaAuditInfo* audit) {
 }
 
 }  // namespace zatest_ZaDwgDataStorageTest
-using namespace zatest_ZaDwgDataStorageTest;
+namespace zatest_ZaDwgDataStorageTest {
 
 // Thumbnails belong to layouts and are PNG images; modeler data belongs to
 // modeler-geometry entities and starts with its binary file's title.
@@ -614,3 +614,5 @@ TEST(DwgDataStorage, ControllerWritesAndReadsTheDrawingsRecords) {
   EXPECT_TRUE(dynamic_cast<ZaDs::FileController*>(made.get()));
   EXPECT_EQ(ZaDs::FileController::desc()->name(), ZaString(L"ZaDs::FileController"));
 }
+
+}  // namespace zatest_ZaDwgDataStorageTest

@@ -88,7 +88,7 @@ std::vector<std::string> dsSectionLines(const std::string& file) {
 }
 
 }  // namespace zatest_ZaDxfDataStorageTest
-using namespace zatest_ZaDxfDataStorageTest;
+namespace zatest_ZaDxfDataStorageTest {
 
 // Records by the schema their number names; written modeler data first,
 // then thumbnails, each by handle, under the six standard schemas; a
@@ -200,3 +200,5 @@ TEST(DxfDataStorage, CorpusRecordsWrittenAgain) {
   }
   if (files == 0) GTEST_SKIP() << "no corpus drawing with a data-storage section";
 }
+
+}  // namespace zatest_ZaDxfDataStorageTest

@@ -69,7 +69,7 @@ std::string dsHandOffDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaDb
 }
 
 }  // namespace zatest_ZaDxfDwgDataStorageTest
-using namespace zatest_ZaDxfDwgDataStorageTest;
+namespace zatest_ZaDxfDwgDataStorageTest {
 
 // Corpus DXF drawings with a data-storage section: saved as DWG of 2013 and
 // 2018, the DWG read keeps the same records (the thumbnails as the previews
@@ -123,3 +123,5 @@ TEST(DxfDwgDataStorage, KeptRecordsOfLiveObjectsOnly) {
   db->getZaDbObjectId(ZaDbHandle(0x30)).openObject(ZaDb::kForWrite)->erase();
   EXPECT_TRUE(ZaDs::liveRecords(db.get()).empty());
 }
+
+}  // namespace zatest_ZaDxfDwgDataStorageTest

@@ -92,7 +92,7 @@ ZaSmartPtr<ZaProxyClass> fileClass(const wchar_t* name, const wchar_t* app, std:
 
 }  // namespace zatest_ZaDbFilerControllerTest
 
-using namespace zatest_ZaDbFilerControllerTest;
+namespace zatest_ZaDbFilerControllerTest {
 
 // Type numbers mapped to the wrong class, or a number of no class accepted.
 TEST(FilerControllerClasses, TypeNumbers) {
@@ -214,3 +214,5 @@ TEST(FilerControllerMeter, SaveStartsAndEndsTheHostMeter) {
   EXPECT_EQ(host.released, 1);
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }
+
+}  // namespace zatest_ZaDbFilerControllerTest

@@ -102,7 +102,7 @@ DwgDrawing savedAs(ZaDbDatabase* db, ZaDb::DwgVersion version) {
 }
 
 }  // namespace zatest_ZaDbLayoutLoadTest
-using namespace zatest_ZaDbLayoutLoadTest;
+namespace zatest_ZaDbLayoutLoadTest {
 
 // Catches a self-reference xrecord left in the drawing read or in the
 // drawing saved, and an empty extension dictionary left behind: saved as
@@ -147,3 +147,5 @@ TEST(LayoutLoad, R2004KeepsTheLastActiveViewportFirst) {
   ASSERT_FALSE(back.activity.empty());
   EXPECT_EQ(back.activity.front(), saved.activity.front());
 }
+
+}  // namespace zatest_ZaDbLayoutLoadTest

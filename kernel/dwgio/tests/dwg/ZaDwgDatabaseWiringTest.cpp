@@ -222,7 +222,7 @@ void expectSameEntities(const WiredFacts& dwg, const WiredFacts& dxf) {
 
 
 }  // namespace zatest_ZaDwgDatabaseWiringTest
-using namespace zatest_ZaDwgDatabaseWiringTest;
+namespace zatest_ZaDwgDatabaseWiringTest {
 
 TEST(DwgDatabaseWiring, SameAsTheDxfBeside) {
   WiringRuntime rt;
@@ -255,3 +255,5 @@ TEST(DwgDatabaseWiring, SameAsTheDxfBeside) {
     if (!wiringExplained(dxfPath, "entities")) expectSameEntities(dwg, dxf);
   }
 }
+
+}  // namespace zatest_ZaDwgDatabaseWiringTest

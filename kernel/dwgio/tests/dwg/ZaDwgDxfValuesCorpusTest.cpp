@@ -224,7 +224,7 @@ std::size_t compareEntities(const std::string& path, const DwgDrawing& dwg, cons
 }
 
 }  // namespace zatest_ZaDwgDxfValuesCorpusTest
-using namespace zatest_ZaDwgDxfValuesCorpusTest;
+namespace zatest_ZaDwgDxfValuesCorpusTest {
 
 // Values lost or misread by the DWG reader (or the DXF reader) show here:
 // colours, linetypes, layers, geometry and texts of every entity both
@@ -276,3 +276,5 @@ TEST(DwgDxfValuesCorpus, LinetypeTableListsByBlockAndByLayer) {
     EXPECT_EQ(it->getRecordId(), ids.linetypeByLayer);
   }
 }
+
+}  // namespace zatest_ZaDwgDxfValuesCorpusTest

@@ -18,7 +18,7 @@ struct RelativeRow {
 };
 
 }  // namespace zatest_ZaDwgFileStreamRefTest
-using namespace zatest_ZaDwgFileStreamRefTest;
+namespace zatest_ZaDwgFileStreamRefTest {
 
 TEST(DwgFileStreamRefs, RelativeSoftPointerForms) {
   ScopedRxRuntime runtime;
@@ -50,3 +50,5 @@ TEST(DwgFileStreamRefs, RelativeSoftPointerForms) {
     EXPECT_EQ(s->rdReferenceHandle(), row.target);
   }
 }
+
+}  // namespace zatest_ZaDwgFileStreamRefTest

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> textBytes(ZaBinaryData& data, std::size_t count) {
 }
 
 }  // namespace zatest_ZaDwgFileStreamTextTest
-using namespace zatest_ZaDwgFileStreamTextTest;
+namespace zatest_ZaDwgFileStreamTextTest {
 
 // Bytes of cp1251 and cp1250 from python3 ('...'.encode('cp1251')).
 TEST(DwgFileStreamText, TextsInTheDrawingsCodePage) {
@@ -65,3 +65,5 @@ TEST(DwgFileStreamText, TextsInTheDrawingsCodePage) {
     EXPECT_STREQ(s.stream->rdString().c_str(), row.text);
   }
 }
+
+}  // namespace zatest_ZaDwgFileStreamTextTest

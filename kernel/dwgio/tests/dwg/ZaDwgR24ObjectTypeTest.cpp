@@ -38,7 +38,7 @@ std::uint16_t readAt(const std::string& bitText, unsigned lead) {
   return zaDwgR24RdDwgType(r);
 }
 }  // namespace zatest_ZaDwgR24ObjectTypeTest
-using namespace zatest_ZaDwgR24ObjectTypeTest;
+namespace zatest_ZaDwgR24ObjectTypeTest {
 
 TEST(DwgR24ObjectType, FormsOfTheCodes) {
   struct Row {
@@ -67,3 +67,5 @@ TEST(DwgR24ObjectType, CutShortFails) {
     EXPECT_ZA_ERROR(readAt(bits, 0), eDwgObjectImproperlyRead);
   }
 }
+
+}  // namespace zatest_ZaDwgR24ObjectTypeTest

@@ -92,7 +92,7 @@ bool sameVersionWritten(const std::string& path) {
 }
 
 }  // namespace zatest_ZaDwgSameVersionCorpusTest
-using namespace zatest_ZaDwgSameVersionCorpusTest;
+namespace zatest_ZaDwgSameVersionCorpusTest {
 
 TEST(DwgSameVersionCorpus, SavesKeepEveryObject) {
   SameVersionRuntime rt;
@@ -159,3 +159,5 @@ TEST(DwgSameVersionCorpus, RoundTripRecordsKeepTheirHandles) {
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG of R13 to R2000 in " ZA_CORPUS_DIR;
 }
+
+}  // namespace zatest_ZaDwgSameVersionCorpusTest

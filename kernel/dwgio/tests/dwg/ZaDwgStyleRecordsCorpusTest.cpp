@@ -69,7 +69,7 @@ std::map<std::uint64_t, std::string> styleRecords(const DwgDrawing& dwg, std::ve
 }
 
 }  // namespace zatest_ZaDwgStyleRecordsCorpusTest
-using namespace zatest_ZaDwgStyleRecordsCorpusTest;
+namespace zatest_ZaDwgStyleRecordsCorpusTest {
 
 TEST(ZaDwgStyleRecordsCorpus, ReadByTheirClassesAndSavedBackEqual) {
   StyleDwgRuntime rt;
@@ -105,3 +105,5 @@ TEST(ZaDwgStyleRecordsCorpus, ReadByTheirClassesAndSavedBackEqual) {
   if (compared == 0) GTEST_SKIP() << "no visual styles, materials or suns in DWG files of " ZA_CORPUS_DIR;
   std::cout << compared << " records saved and read back\n";
 }
+
+}  // namespace zatest_ZaDwgStyleRecordsCorpusTest

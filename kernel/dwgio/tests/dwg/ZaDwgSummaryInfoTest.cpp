@@ -107,7 +107,7 @@ std::vector<std::string> pagedCorpusFiles() {
   return files;
 }
 }  // namespace zatest_ZaDwgSummaryInfoTest
-using namespace zatest_ZaDwgSummaryInfoTest;
+namespace zatest_ZaDwgSummaryInfoTest {
 
 // Catches a text count without its terminator, the wrong unit size for
 // either form, pairs out of order, and stamps that leak into the reader.
@@ -218,3 +218,5 @@ TEST(ZaDwgSummaryInfo, CorpusSectionsReadAndSaveAgain) {
   }
   if (withTexts == 0) GTEST_SKIP() << "no paged corpus drawing with document properties";
 }
+
+}  // namespace zatest_ZaDwgSummaryInfoTest

@@ -28,7 +28,7 @@ std::vector<ZaDbObjectId> listedIds(const ZaDbSymbolTable* table) {
 }
 
 }  // namespace zatest_ZaDwgTableRecordsTest
-using namespace zatest_ZaDwgTableRecordsTest;
+namespace zatest_ZaDwgTableRecordsTest {
 
 TEST(DwgTableRecords, RecordsKeptApartFollowTheList) {
   TablesRuntime rt;
@@ -75,3 +75,5 @@ TEST(DwgTableRecords, RecordsKeptApartFollowTheList) {
     EXPECT_EQ(s->rdHardOwnershipId(), row.apart[1]);
   }
 }
+
+}  // namespace zatest_ZaDwgTableRecordsTest

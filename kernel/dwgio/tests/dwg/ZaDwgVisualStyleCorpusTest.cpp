@@ -116,7 +116,7 @@ std::map<std::string, std::string> readDwg(const fs::path& path, bool materials)
 }
 
 }  // namespace zatest_ZaDwgVisualStyleCorpusTest
-using namespace zatest_ZaDwgVisualStyleCorpusTest;
+namespace zatest_ZaDwgVisualStyleCorpusTest {
 
 // R2004 and R2007 pairs: their DXF files keep the groups the fixed layout
 // reads (later DXF files file the property chain instead).
@@ -156,3 +156,5 @@ TEST(ZaDwgVisualStyleCorpus, StylesAndMaterialsMatchTheirDxf) {
   }
   if (compared == 0) GTEST_SKIP() << "no R2004 or R2007 DWG with its DXF in " ZA_CORPUS_DIR;
 }
+
+}  // namespace zatest_ZaDwgVisualStyleCorpusTest

@@ -88,7 +88,7 @@ std::size_t liveRecords(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDwgVxTableRoundTripTest
-using namespace zatest_ZaDwgVxTableRoundTripTest;
+namespace zatest_ZaDwgVxTableRoundTripTest {
 
 TEST(DwgVxTableRoundTrip, R2000KeepsRecordsLinksAndActivity) {
   VxRuntime rt;
@@ -137,3 +137,5 @@ TEST(DwgVxTableRoundTrip, R12KeepsTheActivityOrderOfItsViewports) {
   DwgDrawing twice(std::string(out.begin(), out.end()));
   EXPECT_EQ(chainOf(twice.db.get()), activity);
 }
+
+}  // namespace zatest_ZaDwgVxTableRoundTripTest

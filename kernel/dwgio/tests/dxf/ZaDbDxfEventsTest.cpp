@@ -64,7 +64,7 @@ const char* const kEventDrawing =
     "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n";
 
 }  // namespace zatest_ZaDbDxfEventsTest
-using namespace zatest_ZaDbDxfEventsTest;
+namespace zatest_ZaDbDxfEventsTest {
 
 // A read: begin then complete, with the drawing read; a read that fails:
 // begin then abort, and the error passes on.
@@ -135,3 +135,5 @@ TEST(DxfEvents, DxfOutAndR12DrawingFiles) {
   EXPECT_TRUE(log.empty());
   zarxEvent()->removeReactor(a.get());
 }
+
+}  // namespace zatest_ZaDbDxfEventsTest

@@ -31,7 +31,7 @@ std::vector<std::string> entXDataPart(const std::vector<std::string>& codes) {
 }
 
 }  // namespace zatest_ZaDbResBufEntityTest
-using namespace zatest_ZaDbResBufEntityTest;
+namespace zatest_ZaDbResBufEntityTest {
 
 // The chain starts with the id and the record name; extended data comes
 // for the application named, or for every one a pattern matches.
@@ -81,3 +81,5 @@ TEST(ResBufEntity, ModifyFromAChangedChain) {
   EXPECT_EQ(app2->next()->getInt16(), 9);
   EXPECT_TRUE(line->xData(ZaString(L"APP1")).get());
 }
+
+}  // namespace zatest_ZaDbResBufEntityTest

@@ -37,7 +37,7 @@ std::vector<int> bagCodesOf(const ZaSmartPtr<ZaResBuf>& head) {
 }
 
 }  // namespace zatest_ZaDbResBufFilerTest
-using namespace zatest_ZaDbResBufFilerTest;
+namespace zatest_ZaDbResBufFilerTest {
 
 TEST(ResBufFiler, NewFilerAndReadingAfterInit) {
   BagRuntime rt;
@@ -193,3 +193,5 @@ TEST(ResBufFiler, R12PointItemReadCoordinateByCoordinate) {
   filer->nextItem();
   EXPECT_THROW(filer->rdDouble(), ZaError);
 }
+
+}  // namespace zatest_ZaDbResBufFilerTest

@@ -58,7 +58,7 @@ ZaSmartPtr<ZaDbObject> objectAt(ZaDbDatabase* db, std::uint64_t handle) {
 }
 
 }  // namespace zatest_ZaDxfClassesTest
-using namespace zatest_ZaDxfClassesTest;
+namespace zatest_ZaDxfClassesTest {
 
 // Before any file is read the names map to the registered classes by their
 // DXF names, case ignored, and an older file's name to the class that reads
@@ -185,3 +185,5 @@ TEST(DxfClasses, ClassOfTheProgramWritesItsOwnValues) {
   EXPECT_NE(written.find("2=ZaDbDxfEntityStandIn "), std::string::npos) << written;
   EXPECT_NE(written.find("280=0 281=1 "), std::string::npos) << written;
 }
+
+}  // namespace zatest_ZaDxfClassesTest

@@ -36,7 +36,7 @@ std::map<std::string, std::vector<std::string>> tableRecordNames(const std::stri
   return names;
 }
 }  // namespace zatest_ZaDxfComposeTest
-using namespace zatest_ZaDxfComposeTest;
+namespace zatest_ZaDxfComposeTest {
 
 // R12 files have no DIMDEC, DIMTDEC or DIMTMOVE: the first two take LUPREC,
 // DIMTMOVE is 2. Later files keep what they say.
@@ -79,3 +79,5 @@ TEST(DxfR12Save, TablesListTheRecordsTheReadAdded) {
   EXPECT_TRUE(reread->warnings().empty());
   EXPECT_EQ(zatest_ZaDxfComposeTest::tableRecordNames(writeBack(again.get(), *reread, ZaDb::kDxf)), names);
 }
+
+}  // namespace zatest_ZaDxfComposeTest

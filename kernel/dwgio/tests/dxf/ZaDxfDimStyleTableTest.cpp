@@ -75,7 +75,7 @@ std::vector<std::string> dimStyleNames(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDxfDimStyleTableTest
-using namespace zatest_ZaDxfDimStyleTableTest;
+namespace zatest_ZaDxfDimStyleTableTest {
 
 // In a new database and in an initialised one (whose "Standard" is taken
 // over with the file's handle and values), and again after a write.
@@ -164,3 +164,5 @@ TEST(DxfDimStyleTable, R12RecordsReadByTheirClass) {
   EXPECT_EQ(comparableDump(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), comparableDump(*again));
   EXPECT_NE(dumpOf(*again).find("| 2=ARCH 70=0 3= 4= 6= 7= 40=48 "), std::string::npos);
 }
+
+}  // namespace zatest_ZaDxfDimStyleTableTest

@@ -23,7 +23,7 @@ ZaSmartPtr<ZaDbLine> lineAt(ZaDbDatabase* db, std::uint64_t handle) {
   return ZaDbLine::cast(db->getZaDbObjectId(ZaDbHandle(handle)).openObject(ZaDb::kForRead).get());
 }
 }  // namespace zatest_ZaDxfEntityResolverTest
-using namespace zatest_ZaDxfEntityResolverTest;
+namespace zatest_ZaDxfEntityResolverTest {
 
 TEST(DxfEntityResolvers, UndefinedLayerIsMadeOnceForEveryEntityNamingIt) {
   DxfEntityRuntime rt;
@@ -57,3 +57,5 @@ TEST(DxfEntityResolvers, BookColourGetsItsColourObjectOnlyForTrueColours) {
   EXPECT_EQ(lineAt(db.get(), 0x30)->colorId(), red);
   EXPECT_TRUE(lineAt(db.get(), 0x31)->colorId().isNull());
 }
+
+}  // namespace zatest_ZaDxfEntityResolverTest

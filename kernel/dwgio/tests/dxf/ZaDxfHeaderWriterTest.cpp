@@ -78,7 +78,7 @@ std::string valueOf(const std::vector<WrittenVar>& vars, const std::string& name
 }
 
 }  // namespace zatest_ZaDxfHeaderWriterTest
-using namespace zatest_ZaDxfHeaderWriterTest;
+namespace zatest_ZaDxfHeaderWriterTest {
 
 // Each version writes its own variables, in its own group codes; the host's
 // per-user settings only up to R14, $SAVEIMAGES only in R13.
@@ -195,3 +195,5 @@ TEST(DxfHeaderWriter, ValuesOfTheFileRead) {
     if (var.name.rfind("$CUSTOMPROPERTY", 0) == 0) custom.push_back(var.name + "=" + var.items.front().second);
   EXPECT_EQ(custom, (std::vector<std::string>{"$CUSTOMPROPERTYTAG=k", "$CUSTOMPROPERTY=v"}));
 }
+
+}  // namespace zatest_ZaDxfHeaderWriterTest

@@ -35,7 +35,7 @@ std::vector<std::pair<std::string, bool>> modelEntities(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDxfHeaderlessTest
-using namespace zatest_ZaDxfHeaderlessTest;
+namespace zatest_ZaDxfHeaderlessTest {
 
 TEST(DxfHeaderless, SubclassMarkersMeanALaterRelease) {
   DxfEntityRuntime rt;
@@ -77,3 +77,5 @@ TEST(DxfHeaderless, NoMarkersMeanR12) {
   EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::kDHL_1009);
   EXPECT_EQ(modelEntities(db.get()), (std::vector<std::pair<std::string, bool>>{{"LINE", true}}));
 }
+
+}  // namespace zatest_ZaDxfHeaderlessTest

@@ -67,7 +67,7 @@ const char* const kAppsAfterUse =
     "0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
 
 }  // namespace zatest_ZaDxfLoadComposeTest
-using namespace zatest_ZaDxfLoadComposeTest;
+namespace zatest_ZaDxfLoadComposeTest {
 
 // MText contents of files up to R2013 keep characters as \U+ escapes; the
 // read decodes them. 2018 files hold the characters themselves.
@@ -127,3 +127,5 @@ TEST(DxfLoadCompose, AppsBeforeTheirTableKeepFileHandlesAndSeed) {
     db = again;
   }
 }
+
+}  // namespace zatest_ZaDxfLoadComposeTest

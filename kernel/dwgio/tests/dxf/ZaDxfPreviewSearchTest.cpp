@@ -26,7 +26,7 @@ std::string fileWithPreview(const char* version, std::size_t padding, const std:
 }
 
 }  // namespace zatest_ZaDxfPreviewSearchTest
-using namespace zatest_ZaDxfPreviewSearchTest;
+namespace zatest_ZaDxfPreviewSearchTest {
 
 // The section is found from the end with either line end, also where its
 // SECTION line falls near a window's start; PNG bytes fill the PNG data.
@@ -87,3 +87,5 @@ TEST(DxfPreviewSearch, EveryWindowPositionAndLaterSection) {
   r.loader->getPreviewImg(&image);
   EXPECT_TRUE(image.bmp.empty());
 }
+
+}  // namespace zatest_ZaDxfPreviewSearchTest

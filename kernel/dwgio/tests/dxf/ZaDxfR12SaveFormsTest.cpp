@@ -286,7 +286,7 @@ std::vector<std::string> r12FormsCorpus() {
 }
 
 }  // namespace zatest_ZaDxfR12SaveFormsTest
-using namespace zatest_ZaDxfR12SaveFormsTest;
+namespace zatest_ZaDxfR12SaveFormsTest {
 
 // A small R12 file with a viewport, a view, a UCS and a block: every save
 // form reads back the same records and entities.
@@ -350,3 +350,5 @@ TEST(DxfR12SaveForms, ThreeDLineReadAsALine) {
   EXPECT_EQ(line->startPoint(), ZaGePoint3d(1, 2, 3));
   EXPECT_EQ(line->endPoint(), ZaGePoint3d(4, 5, 6));
 }
+
+}  // namespace zatest_ZaDxfR12SaveFormsTest

@@ -20,7 +20,7 @@ struct ScaleConvertRuntime : DxfRuntime {
   ScopedRxClass<ZaDbAnnotationScaleCollectionIterator> iterator;
 };
 }  // namespace zatest_ZaDxfScaleConverterTest
-using namespace zatest_ZaDxfScaleConverterTest;
+namespace zatest_ZaDxfScaleConverterTest {
 
 // A name of the drawing's scale list reads back as that scale, an unknown
 // name as none; the scale writes its name, none an empty text.
@@ -35,3 +35,5 @@ TEST(DxfHeaderConverters, AnnotationScaleByName) {
   EXPECT_TRUE(convert_to_ZAANNOSCALE(L"No such scale", db.get()).isNull());
   EXPECT_TRUE(convert_from_ZAANNOSCALE(ZaSmartPtr<ZaDbAnnotationScale>(), db.get()).isEmpty());
 }
+
+}  // namespace zatest_ZaDxfScaleConverterTest

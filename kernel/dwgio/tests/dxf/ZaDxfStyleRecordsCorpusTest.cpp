@@ -179,7 +179,7 @@ bool isOwnClass(const ZaDbObject* object, const std::string& type) {
 }
 
 }  // namespace zatest_ZaDxfStyleRecordsCorpusTest
-using namespace zatest_ZaDxfStyleRecordsCorpusTest;
+namespace zatest_ZaDxfStyleRecordsCorpusTest {
 
 TEST(ZaDxfStyleRecordsCorpus, ReadByTheirClassesAndWrittenBackEqual) {
   StyleRecordsRuntime rt;
@@ -215,3 +215,5 @@ TEST(ZaDxfStyleRecordsCorpus, ReadByTheirClassesAndWrittenBackEqual) {
   }
   if (compared == 0) GTEST_SKIP() << "no visual styles, materials or suns in " ZA_CORPUS_DIR;
 }
+
+}  // namespace zatest_ZaDxfStyleRecordsCorpusTest

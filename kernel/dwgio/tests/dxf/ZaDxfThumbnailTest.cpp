@@ -41,7 +41,7 @@ std::vector<std::string> previewGroups(const std::string& file) {
 }
 
 }  // namespace zatest_ZaDxfThumbnailTest
-using namespace zatest_ZaDxfThumbnailTest;
+namespace zatest_ZaDxfThumbnailTest {
 
 // The bytes read are the preview, however the file cut them; written back
 // they are the byte count and chunks of 127 bytes.
@@ -81,3 +81,5 @@ TEST(DxfThumbnail, PngDataAndNoPreview) {
   ZaSmartPtr<ZaDbDxfLoader> plain = readDrawing(none.get(), drawingWithPreview({}, 127));
   EXPECT_EQ(writeBack(none.get(), *plain, ZaDb::kDxf).find("THUMBNAILIMAGE"), std::string::npos);
 }
+
+}  // namespace zatest_ZaDxfThumbnailTest

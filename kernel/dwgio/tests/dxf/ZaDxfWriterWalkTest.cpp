@@ -45,7 +45,7 @@ std::vector<std::string> walkRecordsOf(const std::string& text, const std::strin
 }
 
 }  // namespace zatest_ZaDxfWriterWalkTest
-using namespace zatest_ZaDxfWriterWalkTest;
+namespace zatest_ZaDxfWriterWalkTest {
 
 // Paper space entities written before model space, owned objects before
 // their owners, an object written twice or lost when nothing owns it.
@@ -99,3 +99,5 @@ TEST(DxfWriterWalk, ManyDuplicatesDoNotFailTheSave) {
   writer->setFiler(nullptr);
   EXPECT_EQ(writer->warnings().size(), ZaDbFilerControllerImpl::kMaxWarnings);
 }
+
+}  // namespace zatest_ZaDxfWriterWalkTest

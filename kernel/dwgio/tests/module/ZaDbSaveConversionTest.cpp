@@ -122,7 +122,7 @@ std::string lineLayer(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbSaveConversionTest
-using namespace zatest_ZaDbSaveConversionTest;
+namespace zatest_ZaDbSaveConversionTest {
 
 // Each save leaves the drawing as it was (records, names, handle seed,
 // version, modified marks), also when it is saved again; the file reads
@@ -169,3 +169,5 @@ TEST(DbSaveConversion, SaveInsideTransactionUndone) {
   EXPECT_TRUE(layers->has(L"Added in the transaction"));
   EXPECT_EQ(lineLayer(DwgDrawing(bytes).db.get()), "WALLS_OF_THE_EAST_WING_GRO");
 }
+
+}  // namespace zatest_ZaDbSaveConversionTest

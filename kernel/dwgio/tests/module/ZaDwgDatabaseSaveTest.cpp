@@ -113,7 +113,7 @@ struct Choice {
 
 }  // namespace zatest_ZaDwgDatabaseSaveTest
 
-using namespace zatest_ZaDwgDatabaseSaveTest;
+namespace zatest_ZaDwgDatabaseSaveTest {
 
 // A 2018 drawing saved into the very bytes it was read from goes into its
 // own pages (the object map keeps them); a protected drawing, one saved as
@@ -278,3 +278,5 @@ TEST(DwgDatabaseSave, PreviewWithoutLoad) {
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
 }
+
+}  // namespace zatest_ZaDwgDatabaseSaveTest

@@ -67,7 +67,7 @@ ZaString nameOf(const ZaDbObjectId& id) {
   return ZaDbSymbolTableRecord::cast(id.safeOpenObject().get())->getName();
 }
 }  // namespace zatest_ZaDwgLayoutSwitchRoundTripTest
-using namespace zatest_ZaDwgLayoutSwitchRoundTripTest;
+namespace zatest_ZaDwgLayoutSwitchRoundTripTest {
 
 // Catches a switch that leaves the drawing's paper-space id, the block
 // names or the table out of step: the file would then name the former
@@ -114,3 +114,5 @@ TEST(ZaDwgLayoutSwitchRoundTrip, CurrentPaperLayoutSurvivesSaves) {
     EXPECT_EQ(layoutBlocksOf(read.db.get()), layoutBlocksOf(db.get()));
   }
 }
+
+}  // namespace zatest_ZaDwgLayoutSwitchRoundTripTest

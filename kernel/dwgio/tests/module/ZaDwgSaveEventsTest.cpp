@@ -92,7 +92,7 @@ std::string savedBytes(ZaDbDatabase* db, ZaDb::DwgVersion version) {
 }
 
 }  // namespace zatest_ZaDwgSaveEventsTest
-using namespace zatest_ZaDwgSaveEventsTest;
+namespace zatest_ZaDwgSaveEventsTest {
 
 // A save to a file tells every reactor its begin with the file's name and
 // its completion with the name the drawing now has; a save that fails after
@@ -211,3 +211,5 @@ TEST(DwgSaveEvents, ReadOfCodePageWithoutTableWarns) {
     EXPECT_EQ(rt.runtime.services().warnings.find(L"Code page conversion is impossible") != std::wstring::npos, warns);
   }
 }
+
+}  // namespace zatest_ZaDwgSaveEventsTest

@@ -82,7 +82,7 @@ std::vector<ZaGePoint3d> vertexPoints(ZaDbDatabase* db, const ZaDbHandle& handle
 }
 
 }  // namespace zatest_ZaDxfSaveDecomposeTest
-using namespace zatest_ZaDxfSaveDecomposeTest;
+namespace zatest_ZaDxfSaveDecomposeTest {
 
 TEST(DxfSaveDecompose, R12FileHoldsOldStyleEntitiesDrawingTheSame) {
   DxfEntityRuntime rt;
@@ -161,3 +161,5 @@ TEST(DxfSaveDecompose, TurnedMTextLinesStayInPlace) {
     }
   }
 }
+
+}  // namespace zatest_ZaDxfSaveDecomposeTest

@@ -95,7 +95,7 @@ int entitiesOf(const ZaDbBlockReference* ref) {
 }
 
 }  // namespace zatest_ZaDbEntityBreakToBlockTest
-using namespace zatest_ZaDbEntityBreakToBlockTest;
+namespace zatest_ZaDbEntityBreakToBlockTest {
 
 // What takes the entity's place for each number of pieces, handed over or
 // returned to the caller.
@@ -200,3 +200,5 @@ TEST(ZaDbEntityBreakToBlock, ProxyInR12FileIsItsPieces) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->originalClassName(), ZaString(L"ZzShape"));
 }
+
+}  // namespace zatest_ZaDbEntityBreakToBlockTest

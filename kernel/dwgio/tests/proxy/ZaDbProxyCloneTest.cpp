@@ -54,7 +54,7 @@ ZaRxClass* copiedProxyClass(ZaDbDatabase* from, ZaDbDatabase* to, ZaProxyClass* 
   return clone ? clone->proxyStuff().m_pClass.get() : nullptr;
 }
 }  // namespace zatest_ZaDbProxyCloneTest
-using namespace zatest_ZaDbProxyCloneTest;
+namespace zatest_ZaDbProxyCloneTest {
 
 TEST(ZaDbProxyClone, WblockTakesTheDestinationsClassOrAddsACopy) {
   ProxyCloneRuntime rt;
@@ -73,3 +73,5 @@ TEST(ZaDbProxyClone, WblockTakesTheDestinationsClassOrAddsACopy) {
   zaDbAppendClass(other.get(), own.get(), false);
   EXPECT_EQ(copiedProxyClass(from.get(), other.get(), source.get()), own.get());
 }
+
+}  // namespace zatest_ZaDbProxyCloneTest

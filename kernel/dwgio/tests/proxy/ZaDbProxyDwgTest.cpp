@@ -117,7 +117,7 @@ class VersionedStream : public ZaDwgStream {
 using FileStreamOf = ZaRxObjectImpl<VersionedStream>;
 
 }  // namespace zatest_ZaDbProxyDwgTest
-using namespace zatest_ZaDbProxyDwgTest;
+namespace zatest_ZaDbProxyDwgTest {
 
 TEST(ZaDbProxyDwgCorpus, ProxiesMatchTheExportedDxf) {
   const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
@@ -508,3 +508,5 @@ TEST(ZaDbProxyEntityData, MatrixThroughDxfAndDwg) {
   EXPECT_EQ(back->dwgInFields(s.get()), eOk);
   EXPECT_EQ(back->getMatrix(), m);
 }
+
+}  // namespace zatest_ZaDbProxyDwgTest

@@ -44,7 +44,7 @@ std::vector<std::string> drawn(const ZaDbEntity* entity) {
 }
 
 }  // namespace zatest_ZaDbProxyGraphicsPETest
-using namespace zatest_ZaDbProxyGraphicsPETest;
+namespace zatest_ZaDbProxyGraphicsPETest {
 
 TEST(ZaDbProxyGraphicsPE, StoredGraphicsClassesDrawWhileAttached) {
   PERuntime rt;
@@ -70,3 +70,5 @@ TEST(ZaDbProxyGraphicsPE, StoredGraphicsClassesDrawWhileAttached) {
   EXPECT_EQ(attached[0].rfind("circle (1,2,0)", 0), 0u) << attached[0];
   EXPECT_TRUE(detached.empty());
 }
+
+}  // namespace zatest_ZaDbProxyGraphicsPETest

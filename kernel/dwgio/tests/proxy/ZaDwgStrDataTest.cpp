@@ -66,7 +66,7 @@ std::map<std::uint64_t, ProxyBits> proxiesOf(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDwgStrDataTest
-using namespace zatest_ZaDwgStrDataTest;
+namespace zatest_ZaDwgStrDataTest {
 
 // Joined and split again: the data and the strings come back bit for bit,
 // for lengths on each side of the 15-bit pieces, in the trailer forms of
@@ -153,3 +153,5 @@ TEST(DwgStrData, LaterProxiesKeepTheirStringsInOlderFiles) {
     }
   }
 }
+
+}  // namespace zatest_ZaDwgStrDataTest

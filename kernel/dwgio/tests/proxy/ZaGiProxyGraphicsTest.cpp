@@ -70,7 +70,7 @@ std::string joined(const std::vector<std::string>& lines) {
 std::string shape(const std::string& line) { return line.substr(0, line.find(" {")); }
 
 }  // namespace zatest_ZaGiProxyGraphicsTest
-using namespace zatest_ZaGiProxyGraphicsTest;
+namespace zatest_ZaGiProxyGraphicsTest {
 
 TEST(ZaGiProxyGraphicsPlayer, GeometryRecordsPlayInOrder) {
   GrStream s;
@@ -285,3 +285,5 @@ TEST(ZaGiProxyGraphicsPlayer, MutatedStreamsPlayWithoutHarm) {
     ASSERT_TRUE(player.worldDraw(&rec.worldDraw())) << n;
   }
 }
+
+}  // namespace zatest_ZaGiProxyGraphicsTest

@@ -48,7 +48,7 @@ std::vector<Rec> recordsOf(const std::vector<std::uint8_t>& b) {
 }
 
 }  // namespace zatest_ZaGiProxyGraphicsTransformerTest
-using namespace zatest_ZaGiProxyGraphicsTransformerTest;
+namespace zatest_ZaGiProxyGraphicsTransformerTest {
 
 TEST(ZaGiProxyGraphicsTransformer, R14RecordingAppliesPushedTransforms) {
   TransformerRuntime rt;
@@ -109,3 +109,5 @@ TEST(ZaGiProxyGraphicsTransformer, RecordsHoldMovedValues) {
     for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(recs[0].at(k), expected[k], 1e-12) << k;
   }
 }
+
+}  // namespace zatest_ZaGiProxyGraphicsTransformerTest

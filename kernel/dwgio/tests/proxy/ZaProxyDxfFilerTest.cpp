@@ -69,7 +69,7 @@ void expectSample(Stuff& stuff) {
   in.close();
 }
 }  // namespace zatest_proxy_dxf_filer
-using namespace zatest_proxy_dxf_filer;
+namespace zatest_proxy_dxf_filer {
 
 TEST(ProxyDxfFiler, ItemsRoundTripWithTextsJoinedOrApart) {
   for (std::int16_t version : {std::int16_t(25), std::int16_t(27)}) {
@@ -272,3 +272,5 @@ TEST(ProxyDxfFiler, ProxyWriterKeepsBareIdCodes) {
   for (std::int16_t v : expected) EXPECT_EQ(check.rdInt16(), v);
   EXPECT_TRUE(check.isEof());
 }
+
+}  // namespace zatest_proxy_dxf_filer

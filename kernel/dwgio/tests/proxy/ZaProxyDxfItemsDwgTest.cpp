@@ -65,7 +65,7 @@ std::map<std::uint64_t, ZaSmartPtr<ZaDbObject>> proxiesOf(ZaDbDatabase* db) {
   return found;
 }
 }  // namespace zatest_ZaProxyDxfItemsDwgTest
-using namespace zatest_ZaProxyDxfItemsDwgTest;
+namespace zatest_ZaProxyDxfItemsDwgTest {
 
 // Items of a DXF proxy record typed as their group codes say, from a
 // joined-text file (R2000, drawing code page) and a separate-text one
@@ -237,3 +237,5 @@ TEST(ZaProxyDxfItems, DwgLoadAppliesKeptTransformToClassListEntities) {
     EXPECT_FALSE(keptLine->extensionDictionary().isNull());
   }
 }
+
+}  // namespace zatest_ZaProxyDxfItemsDwgTest

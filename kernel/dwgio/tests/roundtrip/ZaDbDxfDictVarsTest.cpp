@@ -75,7 +75,7 @@ class RowAudit : public ZaAuditInfo {
 };
 
 }  // namespace zatest_ZaDbDxfDictVarsTest
-using namespace zatest_ZaDbDxfDictVarsTest;
+namespace zatest_ZaDbDxfDictVarsTest {
 
 // A value equal to what the variable says (the default when there is none,
 // or its text is empty) writes nothing: no variable dictionary comes into
@@ -203,3 +203,5 @@ TEST(DxfDictVars, InvalidSysvarReportedAndDropped) {
     ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
   }
 }
+
+}  // namespace zatest_ZaDbDxfDictVarsTest

@@ -218,7 +218,7 @@ bool zeroHasExtensionDictionary(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbHeaderRoundTripTest
-using namespace zatest_ZaDbHeaderRoundTripTest;
+namespace zatest_ZaDbHeaderRoundTripTest {
 
 // The corpus drawings of R2018, given values away from their defaults, saved
 // as R2000 and R14 DWG and DXF: the file read back has every value, the
@@ -637,3 +637,5 @@ TEST(DbHeaderRoundTrip, CurrentAnnotationScaleSurvivesSaves) {
   }
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }
+
+}  // namespace zatest_ZaDbHeaderRoundTripTest

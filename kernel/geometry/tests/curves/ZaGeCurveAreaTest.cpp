@@ -43,7 +43,7 @@ ZaGeNurbCurve3d circle() {
 }
 
 }  // namespace zatest_curvearea
-using namespace zatest_curvearea;
+namespace zatest_curvearea {
 
 TEST(ZaGeCurve3dArea, PlanarSplines) {
   const ZaGeNurbCurve3d closed = loop(), round = circle();
@@ -77,3 +77,5 @@ TEST(ZaGeCurve3dArea, PlanarSplines) {
   EXPECT_EQ(value, -1);
   EXPECT_FALSE(closed.area(0, std::nan(""), value));
 }
+
+}  // namespace zatest_curvearea

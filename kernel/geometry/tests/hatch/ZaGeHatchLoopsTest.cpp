@@ -81,7 +81,7 @@ hlEvaluated hlEvaluate(const GiLoopListCustom& l, const ZaArray<ZaHatchPatternLi
 }
 }  // namespace zatest_ZaGeHatchLoopsTest
 
-using namespace zatest_ZaGeHatchLoopsTest;
+namespace zatest_ZaGeHatchLoopsTest {
 
 // Catches the offset applied to curve loops or left off polyline loops.
 TEST(ZaGeHatchLoops, OffsetMovesPolylineLoopsOnly) {
@@ -219,3 +219,5 @@ TEST(ZaGeDashedHatchEval, TooDenseFillsTheCollectorSolid) {
   for (const ZaGePoint3d& p : collector.shell()->points) EXPECT_NEAR(p.x, 100.5, 0.5 + 1e-12);
   EXPECT_TRUE(collector.getStartPoints().isEmpty());
 }
+
+}  // namespace zatest_ZaGeHatchLoopsTest

@@ -95,7 +95,7 @@ ZaHatchPatternLine hsPatternLine(double angle, double ox, double oy, std::vector
 }
 }  // namespace zatest_ZaGeHatchSweepTest
 
-using namespace zatest_ZaGeHatchSweepTest;
+namespace zatest_ZaGeHatchSweepTest {
 
 // Catches a nearest stroke rounded the wrong way or a list walk that
 // restarts or runs past its end.
@@ -369,3 +369,5 @@ TEST(ZaGeDashedHatch, TolerancesAndTakerDeviation) {
     EXPECT_DOUBLE_EQ(calculateDashTakerDeviation(ZaGeExtents2d({0, 0}, {r.w, r.h}), r.dev), r.expect);
   }
 }
+
+}  // namespace zatest_ZaGeHatchSweepTest

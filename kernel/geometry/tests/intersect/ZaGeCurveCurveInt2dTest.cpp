@@ -37,7 +37,7 @@ ZaGeNurbCurve2d bezier2d(std::initializer_list<ZaGePoint2d> p) {
 constexpr double kX = 0.7861513777574233;  // sqrt((sqrt(5) - 1) / 2)
 
 }  // namespace zatest_curvecurveint2d
-using namespace zatest_curvecurveint2d;
+namespace zatest_curvecurveint2d {
 
 TEST(ZaGeCurveCurveInt2d, EmptyAndOutOfRangeQueries) {
   const ZaGeCurveCurveInt2d empty;
@@ -243,3 +243,5 @@ TEST(ZaGeCurveCurveInt2d, EllipseAgainstCircles) {
     }
   }
 }
+
+}  // namespace zatest_curvecurveint2d

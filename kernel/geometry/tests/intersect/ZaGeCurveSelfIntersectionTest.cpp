@@ -40,7 +40,7 @@ ZaGeNurbCurve3d closedLoop() {
 }
 
 }  // namespace zatest_curveselfintersection
-using namespace zatest_curveselfintersection;
+namespace zatest_curveselfintersection {
 
 TEST(ZaGeCurveSelfIntersection, CrossingsOfSplines) {
   const ZaGeNurbCurve3d crossing = bezier({{0, 0, 0}, {2, 1.5, 0}, {-1, 1.5, 0}, {1, 0, 0}});
@@ -163,3 +163,5 @@ TEST(ZaGeCurveSelfIntersection, PolylineAndCompositeThroughTheirBoundingPoints) 
     EXPECT_LT(found[0].point.distanceTo(ZaGePoint3d(1.5, 0, 0)), 1e-9);
   }
 }
+
+}  // namespace zatest_curveselfintersection

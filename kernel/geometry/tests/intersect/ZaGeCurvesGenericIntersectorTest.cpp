@@ -55,7 +55,7 @@ void setPair(ZaGeCurvesIntersector& cci, const ZaGeCurve3d& a, const ZaGeRange& 
 }
 
 }  // namespace zatest_curvesgenericintersector
-using namespace zatest_curvesgenericintersector;
+namespace zatest_curvesgenericintersector {
 
 TEST(ZaGeCurvesGenericInitializer, KnownPointsFromEnds) {
   const ZaGeNurbCurve3d axis = axisPolyline();
@@ -269,3 +269,5 @@ TEST(ZaGeCurvesGenericIntersector, BadInputEnds) {
       &up, &up, ZaGeRange(0, 1), ZaGeRange(0, 1), nan, 1e300, none, 0, 0, true, ZaGeTol(1e-10), 1e-9);
   EXPECT_FALSE(w.range0.lower == 0.5);
 }
+
+}  // namespace zatest_curvesgenericintersector

@@ -54,7 +54,7 @@ ZaGeCurvesIntersectionArray intersect(const ZaGeCurve3d& a, const ZaGeCurve3d& b
 }
 
 }  // namespace zatest_curvesintersector
-using namespace zatest_curvesintersector;
+namespace zatest_curvesintersector {
 
 TEST(ZaGeCurvesIntersection, RecordsAndSwap) {
   ZaGeCurvesIntersection r;
@@ -283,3 +283,5 @@ TEST(ZaGeCurvesIntersector, PolylinePieces) {
     for (unsigned i = 0; i < res.length(); ++i) EXPECT_NEAR(res[i].param2, row.params[i], 1e-12);
   }
 }
+
+}  // namespace zatest_curvesintersector

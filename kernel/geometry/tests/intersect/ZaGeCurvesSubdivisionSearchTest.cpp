@@ -93,7 +93,7 @@ void expectPoints(const Found& f, const std::vector<std::pair<double, double>>& 
 }
 
 }  // namespace zatest_curvessubdivisionsearch
-using namespace zatest_curvessubdivisionsearch;
+namespace zatest_curvessubdivisionsearch {
 
 TEST(ZaGeCurvesSubdivisionSearch, ManyCrossingsOfTwoSplines) {
   const std::vector<std::pair<double, double>> want = {
@@ -328,3 +328,5 @@ TEST(ZaGeCurvesSubdivisionSearch, SettingsRecord) {
   ASSERT_EQ(run.getIntersections().length(), 1u);
   EXPECT_TRUE(run.getIntersections()[0].isOverlap);
 }
+
+}  // namespace zatest_curvessubdivisionsearch

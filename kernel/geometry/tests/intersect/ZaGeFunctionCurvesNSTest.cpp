@@ -24,7 +24,7 @@ ZaGeNurbCurve3d nsBezier(std::initializer_list<ZaGePoint3d> p) {
 }
 
 }  // namespace zatest_functioncurvesns
-using namespace zatest_functioncurvesns;
+namespace zatest_functioncurvesns {
 
 TEST(ZaGeFunctionCurvesNS, MeetingPoints) {
   const ZaGeLine3d xAxis(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0));
@@ -84,3 +84,5 @@ TEST(ZaGeFunctionCurvesNS, TouchingPoints) {
   h.setCurve(1, &xAxis, ZaGeRange(-5, 5), false);
   EXPECT_FALSE(h.runNewtonRaphson(std::nan(""), 0.0, t0, t1, 1e-8, 10, 2));
 }
+
+}  // namespace zatest_functioncurvesns

@@ -85,7 +85,7 @@ class PointGraph : public ZaGeIntersectionGraph {
 };
 
 }  // namespace zatest_intersectionhints
-using namespace zatest_intersectionhints;
+namespace zatest_intersectionhints {
 
 TEST(ZaGeIntersectionHints, PointsOfTheGraph) {
   PointGraph g;
@@ -128,3 +128,5 @@ TEST(ZaGeIntersectionHints, PointsOfTheGraph) {
   none.getPoints(nothing);
   EXPECT_TRUE(nothing.isEmpty());
 }
+
+}  // namespace zatest_intersectionhints

@@ -28,7 +28,7 @@ ZaGeNurbCurve3d straightCubic() {
 }
 
 }  // namespace zatest_simplifier
-using namespace zatest_simplifier;
+namespace zatest_simplifier {
 
 TEST(ZaGeSimplifier, RecognizesCirclesAndLines) {
   ZaGeSimplifier s;
@@ -107,3 +107,5 @@ TEST(ZaGeCurvesIntersector, RecognizedInputSolvedInClosedForm) {
     }
   }
 }
+
+}  // namespace zatest_simplifier

@@ -26,7 +26,7 @@ ZaGeNurbCurve3d threeSpans() {
 }
 
 }  // namespace zatest_subcurve
-using namespace zatest_subcurve;
+namespace zatest_subcurve {
 
 TEST(ZaGeBoundingCone, WideningAndTests) {
   const double tol = 1e-12;
@@ -189,3 +189,5 @@ TEST(ZaGeSubCurve, BoundingPointsOfPolylinesAndSplines) {
   EXPECT_TRUE(cp[0].isEqualTo(c.evalPoint(0.5), ZaGeTol(1e-12)));
   EXPECT_TRUE(cp[5].isEqualTo(c.evalPoint(2.5), ZaGeTol(1e-12)));
 }
+
+}  // namespace zatest_subcurve

@@ -61,7 +61,7 @@ ZaGeNurbCurve3d turningSpline(double yAtTwo) {
 }
 
 }  // namespace zatest_limitutils
-using namespace zatest_limitutils;
+namespace zatest_limitutils {
 
 TEST(ZaGeLimitUtils, DiscontinuitiesFromDefinitionAndSearch) {
   const ZaGeNurbCurve3d turning = turningSpline(1.0), straight = turningSpline(0.0);
@@ -132,3 +132,5 @@ TEST(ZaGeNurbsBuilder, InterpolationBreaksAtTangentJumps) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->numKnots(), b->numKnots());
 }
+
+}  // namespace zatest_limitutils

@@ -22,7 +22,7 @@ ZaGePoint2dArray pts2(std::initializer_list<ZaGePoint2d> p) {
 }
 
 }  // namespace zatest_nurbcurve2dfitdata
-using namespace zatest_nurbcurve2dfitdata;
+namespace zatest_nurbcurve2dfitdata {
 
 TEST(NurbCurve2dFitData, BothFormsOfTheFitDataAndTheirTangentFlags) {
   ZaGeNurbCurve2d c;
@@ -110,3 +110,5 @@ TEST(NurbCurve2dFitData, ConstructorsFromOtherCurvesKeepTheirShape) {
   flagged.evalPoint(flagged.startParam(), 1, d);
   EXPECT_NEAR(d[0].normal().dotProduct(ZaGeVector2d(1, 0)), 1.0, 1e-9);
 }
+
+}  // namespace zatest_nurbcurve2dfitdata

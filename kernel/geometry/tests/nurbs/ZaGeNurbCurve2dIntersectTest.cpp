@@ -44,7 +44,7 @@ struct Row {
 };
 
 }  // namespace zatest_nurbcurve2dintersect
-using namespace zatest_nurbcurve2dintersect;
+namespace zatest_nurbcurve2dintersect {
 
 TEST(NurbCurve2dIntersect, LineMeetsCurveWhereTheReferenceSays) {
   const double r3 = std::sqrt(3.0) / 2;
@@ -123,3 +123,5 @@ TEST(NurbCurve2dIntersect, UnclampedCurveMeetsTheLineWhereItsDistanceChangesSign
     EXPECT_NEAR(pts[i].y, 0.0, 1e-10);
   }
 }
+
+}  // namespace zatest_nurbcurve2dintersect

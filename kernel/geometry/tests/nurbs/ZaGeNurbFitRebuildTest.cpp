@@ -43,7 +43,7 @@ void expectFitDescribesCurve(const ZaGeNurbCurve3d& c) {
 }
 
 }  // namespace zatest_nurbfitrebuild
-using namespace zatest_nurbfitrebuild;
+namespace zatest_nurbfitrebuild {
 
 TEST(NurbFitRebuild, TrimDerivesFitDataOfTheCutCurve) {
   ZaGeNurbCurve3d c = wave();
@@ -117,3 +117,5 @@ TEST(NurbFitRebuild, NoFitDataFromACurveWithoutControlPoints) {
   EXPECT_EQ(c.numFitPoints(), 0);
   EXPECT_FALSE(c.nurbImpl().buildFitData(ZaGe::kChord));
 }
+
+}  // namespace zatest_nurbfitrebuild

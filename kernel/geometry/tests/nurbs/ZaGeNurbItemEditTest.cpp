@@ -32,7 +32,7 @@ std::vector<double> knotsOf(const ZaGeNurbCurve2d& c) {
 }
 
 }  // namespace zatest_nurbitemedit
-using namespace zatest_nurbitemedit;
+namespace zatest_nurbitemedit {
 
 TEST(ZaGeNurbItemEdit, WeightsAndSingleItems) {
   ZaGeNurbCurve2d c = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4);
@@ -258,3 +258,5 @@ TEST(ZaGeNurbItemEdit, ModifyPositionAndTangent) {
   EXPECT_FALSE(c.modifyPositionAndTangent(std::nan(""), target, nullptr));
   EXPECT_TRUE(c.isEqualTo(plain));
 }
+
+}  // namespace zatest_nurbitemedit

@@ -39,7 +39,7 @@ double gapAtEqualParams(const ZaGeCurve3d& x, const ZaGeCurve3d& y, double a, do
 }
 
 }  // namespace zatest_nurbsconvert
-using namespace zatest_nurbsconvert;
+namespace zatest_nurbsconvert {
 
 TEST(ZaGeNurbsConvert, ExactForms) {
   const ZaGeTol tol(1e-10);
@@ -135,3 +135,5 @@ TEST(ZaGeNurbsConvert, CompositesAnd2d) {
   EXPECT_NEAR(cut->startParam(), 0.6, 1e-12);
   EXPECT_TRUE(cut->startPoint().isEqualTo(ZaGePoint2d(1.2, 1.2)));
 }
+
+}  // namespace zatest_nurbsconvert

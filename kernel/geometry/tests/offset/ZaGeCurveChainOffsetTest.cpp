@@ -58,7 +58,7 @@ double areaOf(const ZaGeCurve2dPtrArray& curves) {
 }
 
 }  // namespace zatest_curvechainoffset
-using namespace zatest_curvechainoffset;
+namespace zatest_curvechainoffset {
 
 TEST(ZaGeCurveChainOffset, SquareCornersByEachClosingType) {
   // Square of side 10, counter-clockwise; a negative distance goes outwards.
@@ -217,3 +217,5 @@ TEST(ZaGeCurveChainOffset, PlanarThreeDCurvesOffsetInTheirPlane) {
   // The major vertex moves outwards by 1.
   EXPECT_NEAR(std::fabs(start.x), 11, 1e-5);
 }
+
+}  // namespace zatest_curvechainoffset

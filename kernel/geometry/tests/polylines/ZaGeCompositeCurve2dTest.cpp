@@ -65,7 +65,7 @@ void expectMapping(const ZaGeCompositeCurve2d& c, const MapRow& row) {
 }
 
 }  // namespace zatest_compositecurve2d
-using namespace zatest_compositecurve2d;
+namespace zatest_compositecurve2d {
 
 TEST(ZaGeCompositeCurve2d, OpenChainMapsJointsToTheEndingPieceAndExtendsItsEnds) {
   const ZaGeCompositeCurve2d c(ell());
@@ -352,3 +352,5 @@ TEST(ZaGeCompositeCurve2d, AreaThroughTheCurveBase) {
   EXPECT_NEAR(value, M_PI / 2, 1e-4);
   EXPECT_FALSE(disc.area(0, std::nan(""), value));
 }
+
+}  // namespace zatest_compositecurve2d

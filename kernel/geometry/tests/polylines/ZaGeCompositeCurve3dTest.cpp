@@ -56,7 +56,7 @@ ZaGeInterval range3(const ZaGeCurve3d& c) {
 }
 
 }  // namespace zatest_compositecurve3d
-using namespace zatest_compositecurve3d;
+namespace zatest_compositecurve3d {
 
 TEST(ZaGeCompositeCurve3d, MapsBetweenGlobalAndLocalParameters) {
   // Lengths 2 and 3: keys 2 and 5.
@@ -247,3 +247,5 @@ TEST(ZaGeCompositeCurve3d, PlanarityWithArcs) {
   ASSERT_TRUE(flat.isLinear(line));
   EXPECT_TRUE(line.isOn(ZaGePoint3d(5, 1, 0)));
 }
+
+}  // namespace zatest_compositecurve3d

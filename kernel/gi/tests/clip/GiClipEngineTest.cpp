@@ -28,7 +28,7 @@ std::vector<ZaGePoint2d> lShape() {
   return {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
 }
 }  // namespace zatest_giclipengine
-using namespace zatest_giclipengine;
+namespace zatest_giclipengine {
 
 // Catches loops left in the caller's orientation.
 TEST(GiClipEngine, LoopsAreOrientedWhicheverWayTheBoundaryRuns) {
@@ -176,3 +176,5 @@ TEST(GiClipEngine, PolylineReactorMarkers) {
   EXPECT_NE(log.calls[1].find("m-1"), std::string::npos);
   EXPECT_NE(log.calls[3].find("(1,1,7)(2,1,7)"), std::string::npos);
 }
+
+}  // namespace zatest_giclipengine

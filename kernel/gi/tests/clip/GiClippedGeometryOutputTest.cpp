@@ -115,4 +115,6 @@ TEST_F(GiClippedOutputTest, BindingCopiesAndFilter) {
 }
 
 }  // namespace zatest_GiClippedGeometryOutputTest
-using namespace zatest_GiClippedGeometryOutputTest;
+namespace zatest_GiClippedGeometryOutputTest {
+
+}  // namespace zatest_GiClippedGeometryOutputTest

@@ -42,7 +42,7 @@ class GiModelSectionTest : public testing::Test {
   }
 };
 }  // namespace zatest_gimodelsection
-using namespace zatest_gimodelsection;
+namespace zatest_gimodelsection {
 
 // Catches a section cut in model coordinates instead of its own plane, or
 // results left in the plane's coordinates.
@@ -79,3 +79,5 @@ TEST_F(GiModelSectionTest, ModelTransformIsUndone) {
   ASSERT_EQ(out.calls.size(), 1u);
   EXPECT_EQ(out.calls[0], "polyline 2 (-5,5,0)(5,5,0) n- e- m-1");
 }
+
+}  // namespace zatest_gimodelsection

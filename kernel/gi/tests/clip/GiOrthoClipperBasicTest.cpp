@@ -41,7 +41,7 @@ class GiOrthoClipperBasicTest : public testing::Test {
   }
 };
 }  // namespace zatest_giorthoclipperbasic
-using namespace zatest_giorthoclipperbasic;
+namespace zatest_giorthoclipperbasic {
 
 // Catches a fresh or emptied clipper that still processes geometry.
 TEST_F(GiOrthoClipperBasicTest, IdleClipperIsBypassed) {
@@ -107,3 +107,5 @@ TEST_F(GiOrthoClipperBasicTest, EmptyBoundaryDropsEverything) {
   in().setExtentsProc(box, true);
   EXPECT_EQ(out.calls.back().rfind("extents", 0), 0u);
 }
+
+}  // namespace zatest_giorthoclipperbasic

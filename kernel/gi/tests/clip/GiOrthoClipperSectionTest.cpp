@@ -486,4 +486,6 @@ TEST_F(GiOrthoClipperSection, LargeAndHostileImageBoundaries) {
 }
 
 }  // namespace zatest_GiOrthoClipperSectionTest
-using namespace zatest_GiOrthoClipperSectionTest;
+namespace zatest_GiOrthoClipperSectionTest {
+
+}  // namespace zatest_GiOrthoClipperSectionTest

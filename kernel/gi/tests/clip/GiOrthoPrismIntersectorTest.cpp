@@ -143,7 +143,7 @@ TEST_F(GiOrthoPrismIntersectorTest, CutShellsCarryFaceAndEdgeAttributes) {
 }
 
 }  // namespace zatest_giorthoprismintersector
-using namespace zatest_giorthoprismintersector;
+namespace zatest_giorthoprismintersector {
 
 // Catches an idle node that still processes calls, or a set prism that is
 // not linked in.
@@ -449,3 +449,5 @@ TEST_F(GiOrthoPrismIntersectorTest, CutShellsCarryVertexData) {
   in().shellProc(4, side, 5, sqFaces, nullptr, nullptr, &data);
   checkMapping("side between z 2 and 8", 0.1, 0, 0.1);
 }
+
+}  // namespace zatest_giorthoprismintersector

@@ -44,7 +44,7 @@ class GiRectIntersDetectorTest : public testing::Test {
   }
 };
 }  // namespace zatest_girectintersdetector
-using namespace zatest_girectintersdetector;
+namespace zatest_girectintersdetector {
 
 // Catches a relation table that settles segments wrongly.
 TEST_F(GiRectIntersDetectorTest, RelationTableCounts) {
@@ -130,3 +130,5 @@ TEST_F(GiRectIntersDetectorTest, VerticalPolygonFootprint) {
   const std::vector<ZaGePoint3d> low{{-5, 5, -4}, {15, 5, -4}, {15, 5, -1}, {-5, 5, -1}};
   EXPECT_FALSE(polygon(low));
 }
+
+}  // namespace zatest_girectintersdetector

@@ -91,4 +91,6 @@ TEST_F(GiMaterialMapTest, MaterialTraitsDefaults) {
 }
 
 }  // namespace zatest_GiMaterialMapTest
-using namespace zatest_GiMaterialMapTest;
+namespace zatest_GiMaterialMapTest {
+
+}  // namespace zatest_GiMaterialMapTest

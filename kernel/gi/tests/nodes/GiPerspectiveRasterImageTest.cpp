@@ -100,7 +100,7 @@ ZaGeMatrix3d perspectiveMatrix() {
   return m;
 }
 }  // namespace zatest_giperspectiverasterimage
-using namespace zatest_giperspectiverasterimage;
+namespace zatest_giperspectiverasterimage {
 
 // Catches a homography that does not put the square's corners on the
 // quad's, or whose two directions are not inverse.
@@ -205,3 +205,5 @@ TEST(GiPerspectiveRasterImage, ImageOnFourCorners) {
   EXPECT_NE(dc.drawn, &img);
   EXPECT_EQ(dc.boundary.size(), 4u);
 }
+
+}  // namespace zatest_giperspectiverasterimage

@@ -92,7 +92,7 @@ ZaSmartPtr<ZaGiFillHatch> squareHatch(double spacing, std::uint32_t density) {
 }
 }  // namespace zatest_GiHatchFillTest
 
-using namespace zatest_GiHatchFillTest;
+namespace zatest_GiHatchFillTest {
 
 // Catches a fill hatch evaluated again on every draw (or not cached at
 // all), and dashes drawn without their numbers.
@@ -172,3 +172,5 @@ TEST(GiHatchFill, PolylineDashesNumberedFromOne) {
   hatchPolylineProc(rig.s, nullptr, starts, ends, nullptr);
   EXPECT_EQ(rig.s.log.size(), 2u);
 }
+
+}  // namespace zatest_GiHatchFillTest

@@ -57,7 +57,7 @@ class PathVectorizer : public ZaGiBaseVectorizer {
 };
 
 }  // namespace zatest_GiDrawPathTest
-using namespace zatest_GiDrawPathTest;
+namespace zatest_GiDrawPathTest {
 
 TEST(GiDrawPath, NestedDrawablesSeeTheirPath) {
   ScopedRxRuntime runtime;
@@ -88,3 +88,5 @@ TEST(GiDrawPath, NestedDrawablesSeeTheirPath) {
   }
   zagiUninitialize();
 }
+
+}  // namespace zatest_GiDrawPathTest

@@ -79,7 +79,7 @@ void expectBox(const ZaGeExtents3d& e, ZaGePoint3d lo, ZaGePoint3d hi) {
   EXPECT_TRUE(e.maxPoint().isEqualTo(hi, ZaGeTol(1e-9))) << giPt(e.maxPoint());
 }
 }  // namespace zatest_gifastextcalc
-using namespace zatest_gifastextcalc;
+namespace zatest_gifastextcalc {
 
 // Catches arcs measured by their points instead of their extremes,
 // thickness ignored, sectors without their centre and lines adding boxes.
@@ -170,3 +170,5 @@ TEST(GiFastExtCalc, ViewportDrawFallback) {
   expectBox(c.box(), {-1, 0, 0}, {4, 7, 6});
   EXPECT_EQ(c.calc.getViewportDraw()->viewport().viewDir(), ZaGeVector3d(0, 0, 1));
 }
+
+}  // namespace zatest_gifastextcalc

@@ -20,7 +20,7 @@ ZaSmartPtr<ZaGiRasterImage> makeImage(Kind kind, const ZaGiImageBGRA32* header) 
   }
 }
 }  // namespace zatest_GiRasterWrappersTest
-using namespace zatest_GiRasterWrappersTest;
+namespace zatest_GiRasterWrappersTest {
 
 // Catches a wrong layout report (line size, alignment, depth, format) or a
 // settable source on any of the three kinds.
@@ -74,3 +74,5 @@ TEST(GiRasterWrappers, WhoOwnsThePixels) {
   copy->scanLines(line, 0, 5);  // asks for more lines than there are
   EXPECT_EQ(line[4], 7);
 }
+
+}  // namespace zatest_GiRasterWrappersTest

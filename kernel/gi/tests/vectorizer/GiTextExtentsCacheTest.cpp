@@ -89,4 +89,6 @@ TEST(GiTextExtentsLruCache, ProcessCacheCapacity) {
 }
 
 }  // namespace zatest_GiTextExtentsCacheTest
-using namespace zatest_GiTextExtentsCacheTest;
+namespace zatest_GiTextExtentsCacheTest {
+
+}  // namespace zatest_GiTextExtentsCacheTest

@@ -48,7 +48,7 @@ std::uint32_t word(const Bytes& b, std::size_t at) {
 }
 
 }  // namespace zatest_ZaDwgFileSecurityTest
-using namespace zatest_ZaDwgFileSecurityTest;
+namespace zatest_ZaDwgFileSecurityTest {
 
 TEST(DwgFileSecurity, SectionBytesAndRoundTrip) {
   XorCrypt crypt;
@@ -161,3 +161,5 @@ TEST(DwgFileSecurity, CutAndOversizedSectionsRefused) {
     else EXPECT_ZA_ERROR(zadwgReadSignature(row.bytes), eEndOfFile);
   }
 }
+
+}  // namespace zatest_ZaDwgFileSecurityTest

@@ -86,7 +86,7 @@ Loaded load(Bytes file, unsigned threads) {
 }
 
 }  // namespace zatest_ZaDwgLoadThreadsTest
-using namespace zatest_ZaDwgLoadThreadsTest;
+namespace zatest_ZaDwgLoadThreadsTest {
 
 TEST(DwgLoadThreads, SectionsDecodeAlikeOnFourThreads) {
   const std::vector<std::string> files = pagedCorpusFiles();
@@ -160,3 +160,5 @@ TEST(DwgLoadThreads, DrawingsLoadAlikeOnFourThreads) {
     }
   }
 }
+
+}  // namespace zatest_ZaDwgLoadThreadsTest

@@ -80,7 +80,7 @@ std::uint32_t le32(const Bytes& b, std::size_t at) {
 }
 
 }  // namespace zatest_ZaDwgPasswordTest
-using namespace zatest_ZaDwgPasswordTest;
+namespace zatest_ZaDwgPasswordTest {
 
 // Saved with a password in each version of the R2004 container and read
 // back with it: the line and the title come back, the header names the
@@ -274,3 +274,5 @@ TEST(DwgPassword, EachPagePositionHasItsOwnKeyStream) {
   ASSERT_TRUE(crypt->decryptData(back.data(), back.size()));
   EXPECT_EQ(back, Bytes(64, 0));
 }
+
+}  // namespace zatest_ZaDwgPasswordTest

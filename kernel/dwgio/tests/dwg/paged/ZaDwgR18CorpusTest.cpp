@@ -53,7 +53,7 @@ bool startsWith(const Bytes& data, const Bytes& prefix) {
 }
 
 }  // namespace zatest_ZaDwgR18CorpusTest
-using namespace zatest_ZaDwgR18CorpusTest;
+namespace zatest_ZaDwgR18CorpusTest {
 
 TEST(DwgR18Corpus, EverySectionDecodesAndRoundTrips) {
   const auto files = dwgFiles({"AC1018", "AC1024", "AC1027", "AC1032"});
@@ -153,3 +153,5 @@ TEST(DwgR18Corpus, SectionsWrittenAgainReadBackUnchanged) {
     }
   }
 }
+
+}  // namespace zatest_ZaDwgR18CorpusTest

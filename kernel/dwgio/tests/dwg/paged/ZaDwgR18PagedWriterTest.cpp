@@ -26,7 +26,7 @@ struct Planned {
   Bytes data;
 };
 }  // namespace zatest_ZaDwgR18PagedWriterTest
-using namespace zatest_ZaDwgR18PagedWriterTest;
+namespace zatest_ZaDwgR18PagedWriterTest {
 
 TEST(DwgR18PagedWriter, SectionsReadBackWithTheFullSaveLayout) {
   Bytes zeroTail = someBytes(0x7400 + 100, 4, 16);
@@ -105,3 +105,5 @@ TEST(DwgR18PagedWriter, MisuseIsRejected) {
   EXPECT_ZA_ERROR(w.writeSection("AcDb:SummaryInfo", data.data(), data.size()), eInvalidInput);
   EXPECT_ZA_ERROR(w.createSection("AcDb:Late", 0x80, 1, 0), eInvalidInput);
 }
+
+}  // namespace zatest_ZaDwgR18PagedWriterTest

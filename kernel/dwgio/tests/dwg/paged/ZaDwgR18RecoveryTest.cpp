@@ -79,7 +79,7 @@ ZaResult recoveryLoad(const Bytes& bytes, ZaAuditInfo* audit, std::int32_t* kept
 }
 
 }  // namespace zatest_ZaDwgR18RecoveryTest
-using namespace zatest_ZaDwgR18RecoveryTest;
+namespace zatest_ZaDwgR18RecoveryTest {
 
 // Page map faults are errors when opened plainly; in recovery they are
 // counted and what the map still gives is read. A page the map lost is
@@ -174,3 +174,5 @@ TEST(DwgR18Recovery, SectionSteps) {
     }
   }
 }
+
+}  // namespace zatest_ZaDwgR18RecoveryTest

@@ -31,7 +31,7 @@ Bytes r21RandomBytes(std::size_t n, unsigned seed, unsigned alphabet) {
   return b;
 }
 }  // namespace zatest_ZaDwgR21CompressorTest
-using namespace zatest_ZaDwgR21CompressorTest;
+namespace zatest_ZaDwgR21CompressorTest {
 
 TEST(DwgR21Lz, StreamsOfKnownContent) {
   Bytes abc4;
@@ -157,3 +157,5 @@ TEST(DwgR21Lz, LiteralShuffleRoundTrips) {
     EXPECT_EQ(back, src);
   }
 }
+
+}  // namespace zatest_ZaDwgR21CompressorTest

@@ -39,7 +39,7 @@ const Bytes kHeaderSentinel = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
 const Bytes kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
                                 0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
 }  // namespace zatest_ZaDwgR21CorpusTest
-using namespace zatest_ZaDwgR21CorpusTest;
+namespace zatest_ZaDwgR21CorpusTest {
 
 TEST(DwgR21Corpus, EverySectionDecodes) {
   const auto files = r21Files();
@@ -140,3 +140,5 @@ TEST(DwgR21Corpus, SectionsWrittenAgainReadBackUnchanged) {
     }
   }
 }
+
+}  // namespace zatest_ZaDwgR21CorpusTest

@@ -43,7 +43,7 @@ void expectReadBack(const Bytes& file, const std::vector<Written>& sections) {
   }
 }
 }  // namespace zatest_ZaDwgR21PagedWriterTest
-using namespace zatest_ZaDwgR21PagedWriterTest;
+namespace zatest_ZaDwgR21PagedWriterTest {
 
 TEST(DwgR21PagedWriter, SectionsReadBack) {
   const std::vector<ZaDwgR21PagedWriter::SectionSetup> setups = {
@@ -119,3 +119,5 @@ TEST(DwgR21PagedWriter, DamagedBytesOfACodedPageAreCorrectedUpToTheCodesLimit) {
     }
   }
 }
+
+}  // namespace zatest_ZaDwgR21PagedWriterTest

@@ -41,7 +41,7 @@ Bytes damaged(Bytes block, unsigned count, std::mt19937& rng) {
 }
 
 }  // namespace zatest_ZaDwgReedSolomonTest
-using namespace zatest_ZaDwgReedSolomonTest;
+namespace zatest_ZaDwgReedSolomonTest {
 
 TEST(DwgR21Crc64, KnownValues) {
   struct Row {
@@ -145,3 +145,5 @@ TEST(DwgReedSolomon, InterleavingLayout) {
   EXPECT_EQ(zaDwgR21RsDecode(back, out.data(), data.size(), 3, c), 0u);
   EXPECT_EQ(back, data);
 }
+
+}  // namespace zatest_ZaDwgReedSolomonTest

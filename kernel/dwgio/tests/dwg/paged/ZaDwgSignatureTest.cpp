@@ -127,7 +127,7 @@ bool hasSignatureSection(const Bytes& file) {
 }
 
 }  // namespace zatest_ZaDwgSignatureTest
-using namespace zatest_ZaDwgSignatureTest;
+namespace zatest_ZaDwgSignatureTest {
 
 // A save asking for a signature is signed; the check finds it valid against
 // the signer's own certificate, names the signer, and finds it not verified
@@ -264,3 +264,5 @@ TEST(DwgSignature, ReadSignatureOnlyOverItsOwnData) {
     EXPECT_FALSE(hasSignatureSection(again));
   }
 }
+
+}  // namespace zatest_ZaDwgSignatureTest

@@ -52,7 +52,7 @@ ZaResult r12XDataErrorOf(F f) {
 }
 
 }  // namespace zatest_ZaDwgR12XDataIteratorTest
-using namespace zatest_ZaDwgR12XDataIteratorTest;
+namespace zatest_ZaDwgR12XDataIteratorTest {
 
 // A file's items walked in order: applications by index (marked used),
 // braces as one flag byte, short texts, numbers and points in the standard
@@ -164,3 +164,5 @@ TEST(DwgR12XDataIterator, WritesItemsOfTheFileLayout) {
   context.layers.ids.push_back(layer0);
   EXPECT_EQ(written([&] { it->setHandle(1003, layer0.getHandle()); }), (std::vector<std::uint8_t>{3, 0, 0}));
 }
+
+}  // namespace zatest_ZaDwgR12XDataIteratorTest
