@@ -12,7 +12,7 @@
 #include "app/ZaAppPlotStyles.h"
 #include "app/ZaAppSeams.h"
 #include "database/database/ZaDbDatabase.h"
-#include "ZaDbSpaceExtents.h"
+#include "entities/module/ZaDbSpaceExtents.h"
 
 namespace zaapp_run {
 

@@ -17,7 +17,7 @@
 #include "raster/RxRasterServicesModule.h"
 #include "app/ZaAppSeams.h"
 #include "database/database/ZaDbCoreModule.h"
-#include "ZaDbEntitiesModule.h"
+#include "entities/module/ZaDbEntitiesModule.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 
 namespace zaapp_modules {

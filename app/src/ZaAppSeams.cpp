@@ -42,8 +42,8 @@
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
 #include "gi/vectorizer/GiExtCalc.h"
-#include "ZaDbMTextLayout.h"
-#include "ZaDbSpaceExtents.h"
+#include "entities/text/ZaDbMTextLayout.h"
+#include "entities/module/ZaDbSpaceExtents.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 

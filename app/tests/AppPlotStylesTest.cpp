@@ -28,11 +28,11 @@
 #include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
-#include "ZaDbLine.h"
+#include "entities/curves/ZaDbLine.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/io/ZaFileBuf.h"
 #include "database/layout/ZaDbPlotSettingsValidator.h"
-#include "ZaDbLine.h"
+#include "entities/curves/ZaDbLine.h"
 
 namespace zatest_AppPlotStylesTest {
 nlohmann::json jsonOf(const char* text) { return nlohmann::json::parse(text); }

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "ZaDbBreakData.h"
-#include "ZaDbDimAssoc.h"
+#include "entities/dimensions/ZaDbBreakData.h"
+#include "entities/dimensions/ZaDbDimAssoc.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "ZaDbTestFilers.h"
 #include "dwgio/dwg/ZaDwgStream.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "ZaDbDimensionKinds.h"
-#include "ZaDbFcf.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/dimensions/ZaDbFcf.h"
 #include "ZaDbTestFilers.h"
 #include "database/object/ZaDxfCode.h"
 #include "ZaFuzzSupport.h"

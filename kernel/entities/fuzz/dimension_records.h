@@ -3,8 +3,8 @@
 // need registered once.
 #pragma once
 
-#include "ZaDbDimensionKinds.h"
-#include "ZaDbFcf.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/dimensions/ZaDbFcf.h"
 #include "database/object/ZaResBuf.h"
 
 namespace zafuzz_dimension_records {

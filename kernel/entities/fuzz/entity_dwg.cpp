@@ -4,13 +4,13 @@
 // in a ZaError; nothing is sized by a count before its data is read.
 #include <cstdint>
 
-#include "ZaDbArc.h"
-#include "ZaDbCircle.h"
-#include "ZaDbEllipse.h"
-#include "ZaDbFace.h"
-#include "ZaDbLine.h"
-#include "ZaDbPolyline.h"
-#include "ZaDbTrace.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbCircle.h"
+#include "entities/curves/ZaDbEllipse.h"
+#include "entities/curves/ZaDbFace.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/polylines/ZaDbPolyline.h"
+#include "entities/curves/ZaDbTrace.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 

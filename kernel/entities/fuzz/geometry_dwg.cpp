@@ -4,9 +4,9 @@
 // carries it.
 #include <cstdint>
 
-#include "ZaDbGeEdgesDwgIO.h"
+#include "entities/hatch/ZaDbGeEdgesDwgIO.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
-#include "ZaGeDwgIO.h"
+#include "entities/common/ZaGeDwgIO.h"
 #include "geometry/arcs/ZaGeEllipArc2d.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 #include "geometry/curves/ZaGeLine3d.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ZaDbHatchPatternManager.h"
-#include "ZaDbHatchPatternTables.h"
-#include "ZaDbHatchRings.h"
+#include "entities/hatch/ZaDbHatchPatternManager.h"
+#include "entities/hatch/ZaDbHatchPatternTables.h"
+#include "entities/hatch/ZaDbHatchRings.h"
 #include "ZaFuzzSupport.h"
 
 namespace {

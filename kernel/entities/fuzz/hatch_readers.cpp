@@ -14,11 +14,11 @@
 #include <cstring>
 
 #include "database/root/ZaDbFileLiterals.h"
-#include "ZaDbHatch.h"
-#include "ZaDbHatchGradientMesh.h"
-#include "ZaDbHatchImpl.h"
-#include "ZaDbHatchScaleContextData.h"
-#include "ZaDbHatchRings.h"
+#include "entities/hatch/ZaDbHatch.h"
+#include "entities/hatch/ZaDbHatchGradientMesh.h"
+#include "entities/hatch/ZaDbHatchImpl.h"
+#include "entities/hatch/ZaDbHatchScaleContextData.h"
+#include "entities/hatch/ZaDbHatchRings.h"
 #include "ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix2d.h"
 #include "dwgio/dwg/ZaDwgStream.h"

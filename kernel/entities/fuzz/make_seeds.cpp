@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "ZaDbArc.h"
-#include "ZaDbCircle.h"
-#include "ZaDbEllipse.h"
-#include "ZaDbFace.h"
-#include "ZaDbLine.h"
-#include "ZaDbPolyline.h"
-#include "ZaDbTrace.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbCircle.h"
+#include "entities/curves/ZaDbEllipse.h"
+#include "entities/curves/ZaDbFace.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/polylines/ZaDbPolyline.h"
+#include "entities/curves/ZaDbTrace.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "ZaDbSpline.h"
+#include "entities/curves/ZaDbSpline.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
-#include "ZaGeDwgIO.h"
+#include "entities/common/ZaGeDwgIO.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "dwgio/dwg/ZaDwgStream.h"

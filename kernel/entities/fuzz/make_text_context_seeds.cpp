@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDimensionObjectContextData.h"
-#include "ZaDbFcfObjectContextData.h"
-#include "ZaDbMTextObjectContextData.h"
+#include "entities/dimensions/ZaDbDimensionObjectContextData.h"
+#include "entities/dimensions/ZaDbFcfObjectContextData.h"
+#include "entities/text/ZaDbMTextObjectContextData.h"
 #include "ZaDbTestFilers.h"
 #include "database/object/ZaDxfCode.h"
 #include "ZaFuzzSupport.h"

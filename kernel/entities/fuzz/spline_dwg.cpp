@@ -5,7 +5,7 @@
 // ZaError; counts never size anything before their data is read.
 #include <cstdint>
 
-#include "ZaDbHelix.h"
+#include "entities/curves/ZaDbHelix.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 

@@ -9,9 +9,9 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaDbDimensionObjectContextData.h"
-#include "ZaDbFcfObjectContextData.h"
-#include "ZaDbMTextObjectContextData.h"
+#include "entities/dimensions/ZaDbDimensionObjectContextData.h"
+#include "entities/dimensions/ZaDbFcfObjectContextData.h"
+#include "entities/text/ZaDbMTextObjectContextData.h"
 #include "ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 

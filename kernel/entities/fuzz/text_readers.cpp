@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "ZaDbAttribute.h"
-#include "ZaDbAttributeTextCodes.h"
-#include "ZaDbMText.h"
-#include "ZaDbMTextLayout.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeTextCodes.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbMTextLayout.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaDbText.h"
+#include "entities/text/ZaDbText.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
-#include "ZaMTextIterator.h"
+#include "entities/text/ZaMTextIterator.h"
 
 namespace {
 class TextFuzzStreamBase : public ZaDwgStream {

@@ -16,7 +16,7 @@
 #include "DxfTestSupport.h"
 #include "gi/vectorizer/GiModule.h"
 #include "database/database/ZaDbDatabaseImpl.h"
-#include "ZaDbEntitiesModule.h"
+#include "entities/module/ZaDbEntitiesModule.h"
 #include "database/entity/ZaDbEntity.h"
 #include "dwgio/dxf/ZaDbResBufEntity.h"
 #include "dwgio/dxf/ZaDbResBufFiler.h"

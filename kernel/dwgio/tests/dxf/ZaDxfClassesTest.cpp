@@ -8,7 +8,7 @@
 #include "DxfEntityTestSupport.h"
 #include "database/filing/ZaDbClassList.h"
 #include "database/database/ZaDbDatabaseImpl.h"
-#include "ZaDbLine.h"
+#include "entities/curves/ZaDbLine.h"
 #include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "dwgio/proxy/ZaProxyClass.h"
 #include "dwgio/proxy/ZaProxyStuff.h"

@@ -6,9 +6,9 @@
 
 #include "DxfEntityTestSupport.h"
 #include "DxfTestSupport.h"
-#include "ZaDbLine.h"
-#include "ZaDbMText.h"
-#include "ZaDbPolyline.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/polylines/ZaDbPolyline.h"
 
 namespace zatest_ZaDxfHeaderlessTest {
 

@@ -15,7 +15,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
-#include "ZaDbLine.h"
+#include "entities/curves/ZaDbLine.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/undo/ZaDbUndoRecords.h"
 #include "dwgio/dwg/r12/ZaDwgR12Loader.h"

@@ -15,7 +15,7 @@
 #include "database/database/ZaDbEntitiesServices.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
-#include "ZaDbLine.h"
+#include "entities/curves/ZaDbLine.h"
 #include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "dwgio/proxy/ZaProxyClass.h"

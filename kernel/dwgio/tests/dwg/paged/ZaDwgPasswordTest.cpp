@@ -11,7 +11,7 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
-#include "ZaDbLine.h"
+#include "entities/curves/ZaDbLine.h"
 #include "database/database/ZaDbSummaryInfo.h"
 #include "dwgio/dwg/paged/ZaDwgHostCrypt.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"

@@ -19,7 +19,7 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbFileLiterals.h"
-#include "ZaDbLine.h"
+#include "entities/curves/ZaDbLine.h"
 #include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
 #include "dwgio/dwg/paged/ZaDwgHostCrypt.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"

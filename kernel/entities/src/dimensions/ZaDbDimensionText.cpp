@@ -1,0 +1,114 @@
+// Small services of the dimension around its text and its role: the size
+// of the laid-out text, the dynamic and property-editing switches, the
+// constraint tests and the process-wide switch of dimension breaks.
+#include <atomic>
+
+#include "entities/dimensions/ZaDbDimension.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/sysvars/ZaDbDimVarOverrides.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "entities/text/ZaDbMText.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "text/ZaDbTextMeasure.h"
+
+namespace ZaDbDimensionTextDetail {
+std::atomic<bool> g_breakEnabled{true};
+
+/// The class name of `object`; a proxy gives the class it stands for.
+ZaString classNameOf(const ZaDbObject* object) {
+  if (const ZaDbProxyObject* proxy = ZaDbProxyObject::cast(object)) {
+    const ZaSmartPtr<ZaRxClass>& original = proxy->proxyStuff().m_pClass;
+    if (original.get()) return original->name();
+  }
+  return object->isA()->name();
+}
+}  // namespace ZaDbDimensionTextDetail
+
+void zadbSetEnableDimensionBreak(bool on) { ZaDbDimensionTextDetail::g_breakEnabled = on; }
+bool zadbIsEnableDimensionBreak() { return ZaDbDimensionTextDetail::g_breakEnabled; }
+
+void ZaDbDimension::resetTextDefinedSize() { setTextDefinedSize(0.0, 0.0); }
+
+void ZaDbDimension::setTextDefinedSize(double width, double height) {
+  assertWriteEnabled();
+  dimImpl()->m_textDefinedWidth = width;
+  dimImpl()->m_textDefinedHeight = height;
+}
+
+void ZaDbDimension::textDefinedSize(double& width, double& height) const {
+  assertReadEnabled();
+  width = dimImpl()->m_textDefinedWidth;
+  height = dimImpl()->m_textDefinedHeight;
+}
+
+bool ZaDbDimension::isDynamicDimension() const {
+  assertReadEnabled();
+  return dimImpl()->m_dynamicDimension;
+}
+
+void ZaDbDimension::setDynamicDimension(bool on) {
+  assertWriteEnabled();
+  dimImpl()->m_dynamicDimension = on;
+}
+
+bool ZaDbDimension::shouldParticipateInOPM() const { return dimImpl()->m_participatesInOpm; }
+void ZaDbDimension::setShouldParticipateInOPM(bool on) { dimImpl()->m_participatesInOpm = on; }
+
+bool ZaDbDimension::isConstraintObject() const {
+  const ZaString dependency(ZaDbFileLiterals::kAssocDependencyClassName);
+  for (const ZaDbObjectId& id : getPersistentReactors()) {
+    ZaSmartPtr<ZaDbObject> reactor;
+    if (id.openObject(reactor, ZaDb::kForRead, false) != eOk || reactor.isNull()) continue;
+    if (ZaDbDimensionTextDetail::classNameOf(reactor.get()) == dependency) return true;
+  }
+  return false;
+}
+
+ZaResult ZaDbDimension::isConstraintObject(bool& isConstraint, bool& hasExpression, bool& isReference) const {
+  isConstraint = isConstraintObject();
+  hasExpression = isReference = false;
+  return eNotImplementedYet;
+}
+
+bool ZaDbDimension::isConstraintDynamic() const {
+  assertReadEnabled();
+  ZaDbDatabase* db = database();
+  const ZaDbObjectId layer = layerId();
+  if (!db || layer.isNull()) return false;
+  return db->layerNameOf(layer) == ZaString(ZaDbFileLiterals::kConstraintsLayerName);
+}
+
+ZaResult ZaDbDimension::setConstraintDynamic(bool) {
+  ZaDbDatabase* db = database();
+  if (!db) return eNotInDatabase;
+  return setLayer(db->getLayerZodeId(ZaDb::kLayerZodeConstraints, true), true, true);
+}
+
+void ZaDbDimension::removeTextField() {
+  assertWriteEnabled();
+  if (hasFields()) removeField(ZaString(L"TEXT"));
+}
+
+namespace ZaDbDimensionTextDetail {
+/// The text style of the user text: the effective DIMTXSTY, else the
+/// drawing's standard style.
+ZaDbObjectId codingStyle(const ZaDbDimension* dim) {
+  const ZaDbObjectId style = zaDbEffectiveDimVar(dim->dimensionStyle(), 340, dim).id;
+  return style.isNull() ? ZaDbTextMeasure::styleOrStandard(style, dim->database()) : style;
+}
+}  // namespace ZaDbDimensionTextDetail
+
+void ZaDbDimensionImpl::correctTextCoding(ZaDbDimension* dim) {
+  ZaDbDimensionImpl* impl = dim->dimImpl();
+  if (impl->m_text.isEmpty()) return;
+  impl->m_text = ZaDbMTextImpl::correctMTextCoding(impl->m_text, dim->database(),
+                                                   ZaDbDimensionTextDetail::codingStyle(dim));
+}
+
+ZaAnsiString ZaDbDimensionImpl::getAnsiText(const ZaDbDimension* dim) {
+  const ZaString& text = dim->dimImpl()->m_text;
+  if (text.isEmpty()) return ZaAnsiString();
+  return convertMTextToDwgCodePage(text, dim->database(), ZaDbDimensionTextDetail::codingStyle(dim));
+}

@@ -1,0 +1,134 @@
+// The entities module: registration of the classes of this library.
+#include "entities/module/ZaDbEntitiesModule.h"
+
+#include "database/root/ZaAuditInfo.h"
+#include "database/database/ZaDbAuditController.h"
+
+#include <iterator>
+
+#include "entities/polylines/ZaDb2dPolyline.h"
+#include "entities/polylines/ZaDb3dPolyline.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeDefinition.h"
+#include "entities/curves/ZaDbCircle.h"
+#include "entities/curves/ZaDbCurve.h"
+#include "entities/curves/ZaDbCurveIntersectionPE.h"
+#include "entities/curves/ZaDbEllipse.h"
+#include "entities/curves/ZaDbFace.h"
+#include "entities/module/ZaDbMInsertBlock.h"
+#include "entities/hatch/ZaDbHatch.h"
+#include "entities/hatch/ZaDbHatchBasePE.h"
+#include "entities/hatch/ZaDbHatchXDataFiler.h"
+#include "entities/hatch/ZaDbHatchPatternManager.h"
+#include "entities/curves/ZaDbHelix.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/curves/ZaDbPoint.h"
+#include "entities/polylines/ZaDbPolyFaceMesh.h"
+#include "entities/polylines/ZaDbPolygonMesh.h"
+#include "entities/polylines/ZaDbPolyline.h"
+#include "entities/curves/ZaDbRay.h"
+#include "entities/curves/ZaDbSpline.h"
+#include "entities/text/ZaDbText.h"
+#include "entities/dimensions/ZaDbArrowHead.h"
+#include "entities/dimensions/ZaDbBreakData.h"
+#include "entities/dimensions/ZaDbDimAssoc.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/dimensions/ZaDbFcf.h"
+#include "database/objects/ZaDbFieldList.h"
+#include "entities/dimensions/ZaDbFcfObjectContextData.h"
+#include "entities/dimensions/ZaDbDimensionContextPE.h"
+#include "entities/dimensions/ZaDbDimensionObjectContextData.h"
+#include "entities/module/ZaDbGeomRef.h"
+#include "database/sysvars/ZaDmUtil.h"
+#include "database/layout/ZaGsLayoutHelper.h"
+#include "entities/curves/ZaDbTrace.h"
+#include "entities/text/ZaDbTextObjectContextData.h"
+#include "entities/text/ZaDbMTextObjectContextData.h"
+#include "entities/text/ZaDbTextContextPE.h"
+#include "entities/text/ZaDbAnnotativeObjectPEImpl.h"
+#include "entities/hatch/ZaDbHatchScaleContextData.h"
+#include "entities/dimensions/ZaDbDimensionRecomputePE.h"
+#include "entities/text/ZaDbMTextPropertiesAttachment.h"
+
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
+
+namespace {
+struct ZaEntModClassEntry {
+  void (*init)();
+  void (*uninit)();
+};
+template <class C>
+constexpr ZaEntModClassEntry zaEntModEntry() {
+  return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
+}
+
+// Abstract bases first, then the built-in entities in ascending order of
+// their DWG class numbers (text 1, attribute 2, attribute definition 3, arrayed insert 8, 2D vertex 10, 3D vertex 11, mesh vertex 12, polyface vertex 13, face record 14, 2D polyline 15, 3D polyline 16, arc 17, circle 18, line 19, point 27, face 28, polyface mesh 29, polygon mesh 30, solid 31,
+// trace 32, ellipse 35, spline 36, ray 40, xline 41, MText 44, lightweight polyline 77, hatch 78, with its base extension and its extended-data filer), the pattern manager, the helix, then the curve and join extensions.
+constexpr ZaEntModClassEntry kZaEntModClasses[] = {
+    zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbText>(), zaEntModEntry<ZaDbAttribute>(), zaEntModEntry<ZaDbAttributeDefinition>(), zaEntModEntry<ZaDbMInsertBlock>(), zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(), zaEntModEntry<ZaDb3dPolylineVertex>(), zaEntModEntry<ZaDbPolygonMeshVertex>(), zaEntModEntry<ZaDbPolyFaceMeshVertex>(),
+    zaEntModEntry<ZaDbFaceRecord>(),
+    zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDb3dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
+    zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(), zaEntModEntry<ZaDbPolyFaceMesh>(), zaEntModEntry<ZaDbPolygonMesh>(),  zaEntModEntry<ZaDbSolid>(),
+    zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbMText>(), zaEntModEntry<ZaDbPolyline>(),
+    zaEntModEntry<ZaDbHatch>(), zaEntModEntry<ZaDbHatchBasePEAttachment>(), zaEntModEntry<HatchXDataFiler>(), zaEntModEntry<ZaHatchPatternManager>(),
+    zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(),
+    zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
+    zaEntModEntry<ZaDbSplinePE>(),
+    zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),
+    // The geometry references, until the associative framework's module registers them.
+    zaEntModEntry<ZaDbGeomRef>(), zaEntModEntry<ZaDbSubentRef>(), zaEntModEntry<ZaDbFaceRef>(), zaEntModEntry<ZaDbEdgeRef>(), zaEntModEntry<ZaDbVertexRef>(), zaEntModEntry<ZaDbPathRef>(), zaEntModEntry<ZaDbVectorRef>(), zaEntModEntry<ZaDbCoordSystemRef>(),
+    zaEntModEntry<ZaDbTextObjectContextData>(),
+    zaEntModEntry<ZaDbHatchScaleContextData>(), zaEntModEntry<ZaDbHatchViewContextData>(), zaEntModEntry<ZaDbHatchContextPEAttachment>(),
+    zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
+    zaEntModEntry<ZaDbBreakPointRef>(), zaEntModEntry<ZaDbBreakData>(), zaEntModEntry<ZaDbBreakDataWatcherPE>(),
+    zaEntModEntry<ZaDbDimensionWatcherPE>(),
+    zaEntModEntry<ZaDbDimensionRecomputePE>(),
+    zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
+    zaEntModEntry<ZaDbMTextObjectContextData>(),
+    zaEntModEntry<ZaDbTextContextPEAttachment>(),
+    zaEntModEntry<ZaDbTextAnnotativePEAttachment>(),
+    zaEntModEntry<ZaDbMTextPropertiesAttachment>(),
+    zaEntModEntry<ZaDbFieldList>(),
+    zaEntModEntry<ZaDbDimensionObjectContextData>(), zaEntModEntry<ZaDbAlignedDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbAngularDimensionObjectContextData>(), zaEntModEntry<ZaDbDiametricDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
+    zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
+    // The class a lights provider module derives from.
+    zaEntModEntry<ZaAveModule>(),
+};
+}  // namespace
+
+void ZaDbEntitiesModule::initApp() {
+  std::size_t done = 0;
+  try {
+    for (; done < std::size(kZaEntModClasses); ++done) kZaEntModClasses[done].init();
+  } catch (...) {
+    while (done-- > 0) kZaEntModClasses[done].uninit();
+    throw;
+  }
+  ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
+  ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
+  ZaDbBreakDataWatcherPE::attach();
+  ZaDbDimensionWatcherPE::attach();
+}
+
+void ZaDbEntitiesModule::uninitApp() {
+  ZaDbDimensionWatcherPE::detach();
+  ZaDbBreakDataWatcherPE::detach();
+  ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);
+  ZaDmUtil::setArrowHeadCreator(nullptr);
+  for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
+}
+
+void ZaDbEntitiesModule::AuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) { exAuditDatabase(db, info); }
+
+ZaAuditInfo* ZaDbEntitiesModule::CreateAuditInfo() { return new ZaAuditInfo; }
+
+ZaRxModule* zarxLoadDbEntitiesModuleInternal() {
+  return zarxLoadModuleInternal(L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule);
+}

@@ -1,0 +1,258 @@
+// The arrayed insert: registration, the array's accessors, drawing of every
+// copy, extents over the whole array, transformation and filing.
+#include "entities/module/ZaDbMInsertBlock.h"
+
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/filing/ZaDbDwgFiler.h"
+#include "database/filing/ZaDbDxfFiler.h"
+#include "common/ZaDbEntRx.h"
+#include "database/objects/ZaDbFields.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbMInsertBlock, ZaDbBlockReference, 8)
+
+namespace {
+/// Blocks nest at most this deep in one draw of arrays (damaged data).
+constexpr int kZaMInsertMaxNesting = 256;
+thread_local int g_zaMInsertNesting = 0;
+
+/// Marks a block as being drawn for its lifetime, so that a block that
+/// holds an array of itself draws once.
+class ZaMInsertBlockInUse {
+ public:
+  explicit ZaMInsertBlockInUse(const ZaDbBlockTableRecordImpl* block) : m_block(block) {
+    m_taken = !block->m_inUse && g_zaMInsertNesting < kZaMInsertMaxNesting;
+    if (!m_taken) return;
+    block->m_inUse = true;
+    ++g_zaMInsertNesting;
+  }
+  ~ZaMInsertBlockInUse() {
+    if (!m_taken) return;
+    m_block->m_inUse = false;
+    --g_zaMInsertNesting;
+  }
+  ZaMInsertBlockInUse(const ZaMInsertBlockInUse&) = delete;
+  ZaMInsertBlockInUse& operator=(const ZaMInsertBlockInUse&) = delete;
+  bool taken() const { return m_taken; }
+
+ private:
+  const ZaDbBlockTableRecordImpl* m_block;
+  bool m_taken = false;
+};
+
+/// Pushes a model transform for its lifetime.
+class ZaMInsertTransform {
+ public:
+  ZaMInsertTransform(ZaGiGeometry& geom, const ZaGeMatrix3d& m) : m_geom(geom) { m_geom.pushModelTransform(m); }
+  ~ZaMInsertTransform() { m_geom.popModelTransform(); }
+  ZaMInsertTransform(const ZaMInsertTransform&) = delete;
+  ZaMInsertTransform& operator=(const ZaMInsertTransform&) = delete;
+
+ private:
+  ZaGiGeometry& m_geom;
+};
+}  // namespace
+
+ZaDbMInsertBlock::ZaDbMInsertBlock() : ZaDbBlockReference(new ZaDbMInsertBlockImpl) {}
+
+std::uint16_t ZaDbMInsertBlock::rows() const {
+  assertReadEnabled();
+  return arrayImpl()->m_rows;
+}
+void ZaDbMInsertBlock::setRows(std::uint16_t rows) {
+  assertWriteEnabled();
+  arrayImpl()->m_rows = rows;
+}
+std::uint16_t ZaDbMInsertBlock::columns() const {
+  assertReadEnabled();
+  return arrayImpl()->m_columns;
+}
+void ZaDbMInsertBlock::setColumns(std::uint16_t columns) {
+  assertWriteEnabled();
+  arrayImpl()->m_columns = columns;
+}
+double ZaDbMInsertBlock::rowSpacing() const {
+  assertReadEnabled();
+  return arrayImpl()->m_rowSpacing;
+}
+void ZaDbMInsertBlock::setRowSpacing(double spacing) {
+  assertWriteEnabled();
+  arrayImpl()->m_rowSpacing = spacing;
+}
+double ZaDbMInsertBlock::columnSpacing() const {
+  assertReadEnabled();
+  return arrayImpl()->m_columnSpacing;
+}
+void ZaDbMInsertBlock::setColumnSpacing(double spacing) {
+  assertWriteEnabled();
+  arrayImpl()->m_columnSpacing = spacing;
+}
+
+ZaGeVector3d ZaDbMInsertBlock::blockStep(int row, int column) const {
+  // The copies are placed inside the block transform, so the spacings
+  // (drawing units) are divided by the scale. A zero scale leaves the
+  // copies on the first.
+  const ZaGeScale3d s = scaleFactors();
+  const ZaDbMInsertBlockImpl* r = arrayImpl();
+  const double dx = s.sx != 0.0 ? r->m_columnSpacing / s.sx : 0.0;
+  const double dy = s.sy != 0.0 ? r->m_rowSpacing / s.sy : 0.0;
+  return ZaGeVector3d(column * dx, row * dy, 0.0);
+}
+
+bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  ZaSmartPtr<ZaDbBlockTableRecord> block = refImpl()->getBlock();
+  if (!block) return true;
+  ZaMInsertBlockInUse inUse(block->blockImpl());
+  if (!inUse.taken()) return true;
+  const ZaDbMInsertBlockImpl* r = arrayImpl();
+  const int rows = r->drawnRows(), columns = r->drawnColumns();
+  ZaGiGeometry& geom = wd->geometry();
+  const ZaGeMatrix3d m = blockTransform();
+  {
+    ZaMInsertTransform placed(geom, m);
+    const bool clipped = block->xrefStatus() <= 1 && r->applyClipBoundary(wd, geom);
+    try {
+      for (int i = 0; i < rows && !wd->regenAbort(); ++i)
+        for (int j = 0; j < columns && !wd->regenAbort(); ++j) {
+          ZaMInsertTransform copy(geom, ZaGeMatrix3d::translation(blockStep(i, j)));
+          if (block->xrefStatus() <= 3) geom.draw(block.get());
+        }
+    } catch (...) {
+      if (clipped) geom.popClipBoundary();
+      throw;
+    }
+    if (clipped) geom.popClipBoundary();
+  }
+  if (wd->regenType() == kZaGiForExplode) return true;
+  for (int i = 0; i < rows && !wd->regenAbort(); ++i)
+    for (int j = 0; j < columns && !wd->regenAbort(); ++j)
+      r->drawAttributes(wd, geom, ZaGeMatrix3d::translation(m * blockStep(i, j)), true);
+  return true;
+}
+
+ZaResult ZaDbMInsertBlock::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  ZaGeExtents3d first;
+  const ZaResult result = ZaDbBlockReference::subGetGeomExtents(first);
+  if (result != eOk) return result;
+  const ZaDbMInsertBlockImpl* r = arrayImpl();
+  const ZaGeMatrix3d m = blockTransform();
+  // Every copy is the first moved, so the corners of the array bound them.
+  for (int i : {0, r->drawnRows() - 1})
+    for (int j : {0, r->drawnColumns() - 1}) {
+      const ZaGeVector3d offset = m * blockStep(i, j);
+      extents.addPoint(first.minPoint() + offset);
+      extents.addPoint(first.maxPoint() + offset);
+    }
+  return eOk;
+}
+
+ZaResult ZaDbMInsertBlock::subTransformBy(const ZaGeMatrix3d& m) {
+  const ZaResult result = ZaDbBlockReference::subTransformBy(m);
+  if (result != eOk) return result;
+  ZaDbMInsertBlockImpl* r = arrayImpl();
+  const double factor = m.scale();
+  r->m_rowSpacing *= factor;
+  r->m_columnSpacing *= factor;
+  if (m.det() < 0.0) r->m_columnSpacing = -r->m_columnSpacing;
+  return eOk;
+}
+
+ZaResult ZaDbMInsertBlock::explodeToBlock(ZaDbBlockTableRecord*, ZaArray<ZaDbObjectId>*) const {
+  assertReadEnabled();
+  return eCannotExplodeEntity;
+}
+
+ZaResult ZaDbMInsertBlock::subExplode(ZaArray<ZaRxObjectPtr>&) const {
+  assertReadEnabled();
+  return eNotApplicable;
+}
+
+ZaResult ZaDbMInsertBlock::dwgInFields(ZaDbDwgFiler* filer) {
+  const ZaResult result = ZaDbBlockReference::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbMInsertBlockImpl* r = arrayImpl();
+  r->m_columns = std::uint16_t(filer->rdInt16());
+  r->m_rows = std::uint16_t(filer->rdInt16());
+  r->m_columnSpacing = filer->rdDouble();
+  r->m_rowSpacing = filer->rdDouble();
+  return eOk;
+}
+
+ZaResult ZaDbMInsertBlock::dwgOutFields(ZaDbDwgFiler* filer) const {
+  const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbMInsertBlockImpl* r = arrayImpl();
+  filer->wrInt16(std::int16_t(r->m_columns));
+  filer->wrInt16(std::int16_t(r->m_rows));
+  filer->wrDouble(r->m_columnSpacing);
+  filer->wrDouble(r->m_rowSpacing);
+  return eOk;
+}
+
+ZaResult ZaDbMInsertBlock::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbEntity::dxfInFields(filer);
+  if (result != eOk) return result;
+  // Other programs write arrays under the plain reference's marker.
+  if (!filer->atSubclassData(ZaDbFileLiterals::kMInsertBlockClassName) &&
+      !filer->atSubclassData(ZaDbFileLiterals::kBlockReferenceClassName))
+    return eOk;
+  ZaDbMInsertBlockImpl* r = arrayImpl();
+  r->m_scale = ZaGeScale3d::kIdentity;
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    ZaDbDxfInVisitor v(filer, code);
+    ZaDbBlockPlacement::placementFields(static_cast<ZaDbBlockPlacement&>(*r), v);
+    if (v.found) continue;
+    switch (code) {
+      case 2: {
+        ZaDbDatabase* db = filer->database() ? filer->database() : database();
+        r->m_blockRecordId = db ? db->blockIdOf(filer->rdString()) : ZaDbObjectId();
+        break;
+      }
+      case 44: r->m_columnSpacing = filer->rdDouble(); break;
+      case 45: r->m_rowSpacing = filer->rdDouble(); break;
+      case 70: r->m_columns = std::uint16_t(filer->rdInt16()); break;
+      case 71: r->m_rows = std::uint16_t(filer->rdInt16()); break;
+      default: break;
+    }
+  }
+  r->m_normal = checkNormal(r->m_normal, filer->getAuditInfo(), objectId());
+  r->fixScale(filer->getAuditInfo());
+  validate_rotation(r->m_rotation);
+  r->toWcsPosition();
+  return eOk;
+}
+
+namespace {
+void zaMInsertWriteArray(ZaDbDxfFiler* filer, const ZaDbMInsertBlockImpl& r) {
+  filer->wrInt16(70, std::int16_t(r.m_columns));
+  filer->wrInt16(71, std::int16_t(r.m_rows));
+  filer->wrDoubleOpt(44, r.m_columnSpacing, 0.0);
+  filer->wrDoubleOpt(45, r.m_rowSpacing, 0.0);
+}
+}  // namespace
+
+void ZaDbMInsertBlockImpl::dxfOutArrayGroupsR12(ZaDbDxfFiler* filer) const { zaMInsertWriteArray(filer, *this); }
+
+ZaResult ZaDbMInsertBlock::dxfOutFields(ZaDbDxfFiler* filer) const {
+  const ZaResult result = ZaDbEntity::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbMInsertBlockImpl* r = arrayImpl();
+  filer->wrSubclassMarker(ZaDbFileLiterals::kMInsertBlockClassName);
+  if (r->getAttribsFollow()) filer->wrInt16(66, 1);
+  ZaDbDatabase* db = r->m_blockRecordId.database();
+  const ZaString name = db ? db->symbolNameOf(r->m_blockRecordId) : ZaString();
+  if (name.isEmpty() && filer->filerType() == ZaDb::kFileFiler)
+    throw ZaError_WithId(eEmptyRecordName, objectId(), ZaDbFileLiterals::kMInsertBlockClassName);
+  filer->wrName(2, name);
+  const ZaDbBlockPlacement filed = r->filedPlacement();
+  ZaDbDxfOutVisitor v(filer, filer->filerType() == ZaDb::kBagFiler);
+  v.onHook = [&](const ZaDbFieldDecl&) { zaMInsertWriteArray(filer, *r); };
+  ZaDbBlockPlacement::placementFields(filed, v);
+  return eOk;
+}

@@ -1,0 +1,156 @@
+// The drawn extents of a space as a plot shows them: entities on layers
+// that do not plot are left out, point figures counted.
+#include "entities/module/ZaDbSpaceExtents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "gi/vectorizer/GiExtCalc.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/symtab/ZaDbLayerTableRecord.h"
+#include "entities/curves/ZaDbPoint.h"
+#include "entities/text/ZaDbMTextLayout.h"
+#include "database/viewport/ZaDbViewport.h"
+#include "runtime/rx/ZaError.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
+
+namespace zadb_space_extents {
+
+/// The drawing context of the measure: text by its fonts' advances.
+class MeasureContext : public ZaGiContextForDbDatabase {
+ public:
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override {
+    if (!msg) return;
+    const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
+    ZaGePoint3d end;
+    if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
+  }
+};
+
+/// Adds the drawn extents of an entity when they are finite.
+void addExtents(ZaGiExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& extents) {
+  ZaGeExtents3d e;
+  try {
+    calc.resetExtents();
+    calc.draw(&entity);
+    calc.getExtents(e);
+    if (!e.isValidExtents() && entity.getGeomExtents(e) != eOk) return;
+  } catch (const ZaError&) {
+    return;
+  }
+  const ZaGePoint3d& a = e.minPoint();
+  const ZaGePoint3d& b = e.maxPoint();
+  if (!e.isValidExtents() || !std::isfinite(a.x + a.y + b.x + b.y)) return;
+  if (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.y) + std::fabs(b.y) > 1e15) return;
+  extents.addExt(e);
+}
+
+/// The measures kept while a ZaDbDrawnExtentsScope lives, by drawing and
+/// space record.
+struct Memo {
+  std::mutex lock;
+  int scopes = 0;
+  std::map<std::pair<const void*, const void*>, ZaGeExtents3d> measured;
+};
+Memo& memo() {
+  static Memo m;
+  return m;
+}
+/// Whether the entity's layer is on, thawed and plotted (unknown layers
+/// count as plotted), remembered per layer.
+bool plotted(const ZaDbEntity& entity, std::map<ZaDbObjectId, bool>& layers) {
+  if (entity.visibility() != ZaDb::kVisible) return false;
+  const ZaDbObjectId id = entity.layerId();
+  auto found = layers.find(id);
+  if (found != layers.end()) return found->second;
+  ZaSmartPtr<ZaDbObject> object;
+  bool shown = true;
+  if (!id.isNull() && id.openObject(object, ZaDb::kForRead) == eOk) {
+    if (auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(object.get()))
+      shown = !layer->isOff() && !layer->isFrozen() && layer->isPlottable();
+  }
+  return layers[id] = shown;
+}
+
+/// How far the point figure of a PDMODE reaches from its point, for a
+/// figure size `s`: a cross reaches the size, an x, square or circle less.
+double figureReach(int mode, double s) {
+  double reach = (mode & 64) ? s * std::sqrt(2.0) / 2 : 0.0;
+  if (mode & 32) reach = std::max(reach, s / 2);
+  switch (mode & 31) {
+    case 2: return std::max(reach, s);
+    case 3: return std::max(reach, s * std::sqrt(2.0) / 2);
+    case 4: return std::max(reach, s / 2);
+    default: return reach;
+  }
+}
+
+/// Grows the extents by the point figures around `points`. A size of 0 or
+/// less is a share of the view's height, here that of the extents.
+void addPointFigures(ZaDbDatabase* db, const std::vector<ZaGePoint3d>& points, ZaGeExtents3d& extents) {
+  if (points.empty() || !extents.isValidExtents()) return;
+  const int mode = ZaDbDatabaseImpl::getImpl(db)->getPDMODE();
+  double size = ZaDbDatabaseImpl::getImpl(db)->getPDSIZE();
+  if (!(size > 0.0)) size = std::fabs(size == 0.0 ? 5.0 : size) * (extents.maxPoint().y - extents.minPoint().y) / 200.0;
+  const double reach = figureReach(mode, size);
+  if (!(reach > 0.0) || !std::isfinite(reach)) return;
+  const ZaGeVector3d r(reach, reach, 0.0);
+  for (const ZaGePoint3d& p : points) extents.addExt(ZaGeExtents3d(p - r, p + r));
+}
+
+
+ZaGeExtents3d measure(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
+  ZaGeExtents3d extents;
+  ZaStaticRxObject<MeasureContext> context;
+  context.setDatabase(db, false);
+  context.setPlotGeneration(true);
+  ZaStaticRxObject<ZaGiExtCalc> calc;
+  calc.setContext(&context);
+  std::map<ZaDbObjectId, bool> layers;
+  std::vector<ZaGePoint3d> points;
+  for (auto it = space.newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> entity = it->entity();
+    auto* vp = entity ? dynamic_cast<ZaDbViewport*>(entity.get()) : nullptr;
+    if (!entity || (vp && vp->number() == 1) || !plotted(*entity, layers)) continue;
+    addExtents(calc, *entity, extents);
+    if (auto* point = dynamic_cast<ZaDbPoint*>(entity.get())) points.push_back(point->position());
+  }
+  if (db) addPointFigures(db, points, extents);
+  return extents;
+}
+
+}  // namespace zadb_space_extents
+
+ZaGeExtents3d zaDbSpaceDrawnExtents(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
+  using namespace zadb_space_extents;
+  Memo& m = memo();
+  const auto key = std::make_pair(static_cast<const void*>(db), static_cast<const void*>(space.objectId()));
+  {
+    std::lock_guard<std::mutex> hold(m.lock);
+    if (m.scopes == 0 || space.objectId().isNull()) return measure(db, space);
+    if (auto it = m.measured.find(key); it != m.measured.end()) return it->second;
+  }
+  const ZaGeExtents3d extents = measure(db, space);
+  std::lock_guard<std::mutex> hold(m.lock);
+  if (m.scopes > 0) m.measured[key] = extents;
+  return extents;
+}
+
+ZaDbDrawnExtentsScope::ZaDbDrawnExtentsScope() {
+  std::lock_guard<std::mutex> hold(zadb_space_extents::memo().lock);
+  ++zadb_space_extents::memo().scopes;
+}
+
+ZaDbDrawnExtentsScope::~ZaDbDrawnExtentsScope() {
+  zadb_space_extents::Memo& m = zadb_space_extents::memo();
+  std::lock_guard<std::mutex> hold(m.lock);
+  if (--m.scopes == 0) m.measured.clear();
+}

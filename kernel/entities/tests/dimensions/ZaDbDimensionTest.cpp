@@ -1,0 +1,530 @@
+// Dimensions and dimension styles: the DXF groups of every kind, the
+// variable overrides in extended data, drawing through the dimension block
+// at the block transform, and every DIMENSION and DIMSTYLE record of the
+// corpus DXF files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "gi/vectorizer/GiModule.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/objects/ZaDbMaterial.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/curves/ZaDbPoint.h"
+#include "entities/text/ZaDbText.h"
+#include "database/object/ZaDxfCode.h"
+
+namespace zatest_ZaDbDimensionTest {
+
+/// The drawing interface's classes, which explode draws through (made
+/// after the fixture's runtime).
+struct DimGiScope {
+  DimGiScope() { zagiInitialize(); }
+  ~DimGiScope() { zagiUninitialize(); }
+  DimGiScope(const DimGiScope&) = delete;
+  DimGiScope& operator=(const DimGiScope&) = delete;
+};
+
+struct DimFixture : CurveFixture {
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbPoint> point;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimension> dim;
+  ScopedRxClass<ZaDbOrdinateDimension> ordinate;
+  ScopedRxClass<ZaDbRotatedDimension> rotated;
+  ScopedRxClass<ZaDbAlignedDimension> aligned;
+  ScopedRxClass<ZaDb3PointAngularDimension> angular3;
+  ScopedRxClass<ZaDb2LineAngularDimension> angular2;
+  ScopedRxClass<ZaDbRadialDimension> radial;
+  ScopedRxClass<ZaDbDiametricDimension> diametric;
+  ScopedRxClass<ZaDbArcDimension> arc;
+  ScopedRxClass<ZaDbRadialDimensionLarge> jogged;
+  /// The drawing goes before the classes of its objects.
+  ~DimFixture() { db = nullptr; }
+};
+
+ZaSmartPtr<ZaDbDimension> newDim(ZaRxClass* cls) { return ZaDbDimension::cast(cls->create().get()); }
+
+// Catches a kind whose own fields are not written, not read back, or read
+// under the wrong subclass, and a wrong kind code in group 70.
+TEST(ZaDbDimension, EveryKindKeepsItsGroupsThroughDxf) {
+  DimFixture f;
+  const struct {
+    ZaRxClass* (*desc)();
+    int typeFlag;
+    std::vector<int> ownPoints;
+  } rows[] = {
+      {&ZaDbRotatedDimension::desc, 0, {13, 14}},       {&ZaDbAlignedDimension::desc, 1, {13, 14}},
+      {&ZaDb2LineAngularDimension::desc, 2, {13, 14, 15, 16}}, {&ZaDbDiametricDimension::desc, 3, {15}},
+      {&ZaDbRadialDimension::desc, 4, {15}},            {&ZaDb3PointAngularDimension::desc, 5, {13, 14, 15}},
+      {&ZaDbOrdinateDimension::desc, 6, {13, 14}},      {&ZaDbArcDimension::desc, 8, {13, 14, 15, 16, 17}},
+      {&ZaDbRadialDimensionLarge::desc, 9, {13, 14, 15}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ZaString(row.desc()->name()).c_str());
+    ZaSmartPtr<ZaDbDimension> d = newDim(row.desc());
+    d->setDimensionText(L"<> mm");
+    d->setTextPosition(ZaGePoint3d(4, 5, 0));
+    d->useSetTextPosition();
+    TestDxfFiler in;
+    ASSERT_EQ(d->dxfOutFields(&in), eOk);
+    for (auto& rb : in.items) {
+      for (int code : row.ownPoints)
+        if (rb->restype() == code) rb->setPoint3d(ZaGePoint3d(code, 2 * code, 0));
+    }
+    for (const auto& rb : in.items) {
+      if (rb->restype() != 70) continue;
+      EXPECT_EQ(rb->getInt16() & 0x0F, row.typeFlag);
+      break;
+    }
+    ZaSmartPtr<ZaDbDimension> back = newDim(row.desc());
+    ASSERT_EQ(back->dxfInFields(&in), eOk);
+    EXPECT_EQ(in.pos, in.items.size());
+    TestDxfFiler out;
+    ASSERT_EQ(back->dxfOutFields(&out), eOk);
+    ASSERT_EQ(out.items.size(), in.items.size());
+    for (std::size_t i = 0; i < in.items.size(); ++i) {
+      SCOPED_TRACE(in.items[i]->restype());
+      EXPECT_EQ(out.items[i]->restype(), in.items[i]->restype());
+      EXPECT_TRUE(zadbCompareRbChains(out.items[i].get(), in.items[i].get()) ||
+                  out.items[i]->restype() == 100);
+    }
+    EXPECT_EQ(back->dimensionText(), ZaString(L"<> mm"));
+    EXPECT_FALSE(back->isUsingDefaultTextPosition());
+    EXPECT_EQ(zaDbDimensionClassOf(L"", row.typeFlag | 0x20), row.desc());
+  }
+}
+
+// Catches the arrow flip read without the inversion of group 73, and a
+// lost block position or normal.
+TEST(ZaDbDimension, BaseGroupsFromAFile) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbAlignedDimension::desc());
+  TestDxfFiler in;
+  in.add(100).setString(ZaDbFileLiterals::kEntityClassName);
+  in.add(100).setString(ZaDbFileLiterals::kDimensionClassName);
+  in.add(12).setPoint3d(ZaGePoint3d(3, 4, 0));
+  in.add(70).setInt16(0x21);
+  in.add(73).setInt16(1);
+  in.add(74).setInt16(1);
+  in.add(75).setInt16(1);
+  in.add(210).setVector3d(ZaGeVector3d(0, 0, 2));
+  ASSERT_EQ(d->dxfInFields(&in), eOk);
+  EXPECT_TRUE(d->arrowFirstIsFlipped());
+  EXPECT_FALSE(d->arrowSecondIsFlipped());
+  EXPECT_TRUE(d->isSingleDimBlockReference());
+  EXPECT_TRUE(d->isUsingDefaultTextPosition());
+  EXPECT_PT_NEAR(d->dimBlockPosition(), ZaGePoint3d(3, 4, 0), 1e-12);
+  EXPECT_PT_NEAR(ZaGePoint3d::kOrigin + d->normal(), ZaGePoint3d(0, 0, 1), 1e-12);
+}
+
+// Catches a block drawn without the block transform (position, rotation,
+// scale, normal) or with its by-block colour not taken from the dimension.
+TEST(ZaDbDimension, DrawsItsBlockAtTheBlockTransform) {
+  DimFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"*D1");
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)), kZaRxObjAttach);
+  line->setColorIndex(0);
+  f.db->append(block, line.detach());
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbRotatedDimension::desc());
+  d->setDatabaseDefaults(f.db.get());
+  d->setColorIndex(3);
+  d->setDimBlockId(block);
+  d->setDimBlockPosition(ZaGePoint3d(10, 5, 0));
+  d->setDimBlockRotation(kTestPi / 2);
+  d->setDimBlockScale(ZaGeScale3d(2, 2, 2));
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  GiDrawRecorder rec;
+  f.name(rec);
+  rec.drawTop(f.read<ZaDbDimension>(id).get());
+  const std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(10,5,0) (10,7,0)"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("c=3"), std::string::npos) << lines[0];
+}
+
+// Catches a transform that moves the definition points but not the block
+// (or the reverse), or loses a mirror: the drawing after a move, turn and
+// scale (mirrored in the second row) is the drawing before, transformed.
+TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
+  for (double mirror : {1.0, -1.0}) {
+  SCOPED_TRACE(mirror);
+  DimFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"*D2");
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(4, 2, 0)), kZaRxObjAttach);
+  f.db->append(block, line.detach());
+  f.db->append(block, new ZaDbPoint(ZaGePoint3d(1, 2, 0)));  // a definition point: not exploded
+  ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
+  d->setDatabaseDefaults(f.db.get());
+  d->setDimBlockId(block);
+  d->setDimBlockPosition(ZaGePoint3d(1, 1, 0));
+  d->kindImpl()->m_xLine1 = ZaGePoint3d(1, 0, 0);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(5, -2, 0)) *
+                         ZaGeMatrix3d::rotation(kTestPi / 6, ZaGeVector3d::kZAxis) *
+                         ZaGeMatrix3d::scaling(ZaGeScale3d(2.0 * mirror, 2.0, 2.0));
+  ASSERT_EQ(f.write<ZaDbDimension>(id)->transformBy(m), eOk);
+  ZaSmartPtr<ZaDbRotatedDimension> moved = f.read<ZaDbRotatedDimension>(id);
+  GiDrawRecorder after;
+  after.drawTop(moved.get());
+  const std::vector<std::string> lines = after.geometryLines();
+  ASSERT_EQ(lines.size(), 2u);  // the line and the point
+  const std::string wanted =
+      "polyline " + after.point(m * ZaGePoint3d(2, 3, 0)) + " " + after.point(m * ZaGePoint3d(5, 3, 0));
+  EXPECT_EQ(lines[0].find(wanted), 0u) << lines[0] << " / " << wanted;
+  EXPECT_PT_NEAR(moved->kindImpl()->m_xLine1, m * ZaGePoint3d(1, 0, 0), 1e-9);
+  }
+}
+
+// Catches a non-uniform scale applied in place (it must be refused with
+// nothing changed, while a copy takes it), a measured value kept through a
+// scale or lost through a move or mirror, and a horizontal rotation that
+// turns in place (only the copy turns it).
+TEST(ZaDbDimension, TransformRefusesNonUniformScaleAndForgetsMeasurement) {
+  DimFixture f;
+  const struct {
+    const char* name;
+    ZaGeMatrix3d m;
+    ZaResult inPlace;
+    double measurement;  // after the in-place transform
+    double copyRotation;  // horizontal rotation of the copy (0.25 before)
+  } rows[] = {
+      {"move", ZaGeMatrix3d::translation(ZaGeVector3d(5, -2, 1)), eOk, 7.5, 0.25},
+      {"turn", ZaGeMatrix3d::rotation(kTestPi / 2, ZaGeVector3d::kZAxis), eOk, 7.5, 0.25 + kTestPi / 2},
+      {"scale 2", ZaGeMatrix3d::scaling(2.0), eOk, -1.0, 0.25},
+      {"mirror x", ZaGeMatrix3d::scaling(ZaGeScale3d(-1, 1, 1)), eOk, 7.5, kTestPi - 0.25},
+      {"scale 1,2,1", ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), eCannotScaleNonUniformly, 7.5,
+       std::atan2(2 * std::sin(0.25), std::cos(0.25))},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
+    d->setDatabaseDefaults(f.db.get());
+    d->kindImpl()->m_xLine1 = ZaGePoint3d(1, 0, 0);
+    d->setTextPosition(ZaGePoint3d(3, 4, 0));
+    d->dimImpl()->m_defPoint = ZaGePoint3d(2, 1, 0);
+    d->dimImpl()->m_horizontalRotation = 0.25;
+    d->dimImpl()->m_measurement = 7.5;
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+    ZaSmartPtr<ZaDbEntity> copy;
+    ASSERT_EQ(f.read<ZaDbDimension>(id)->getTransformedCopy(row.m, copy), eOk);
+    EXPECT_NEAR(ZaDbDimension::cast(copy.get())->dimImpl()->m_horizontalRotation, row.copyRotation, 1e-12);
+    ASSERT_EQ(f.write<ZaDbDimension>(id)->transformBy(row.m), row.inPlace);
+    ZaSmartPtr<ZaDbRotatedDimension> after = f.read<ZaDbRotatedDimension>(id);
+    EXPECT_EQ(after->dimImpl()->m_measurement, row.measurement);
+    EXPECT_EQ(after->dimImpl()->m_horizontalRotation, 0.25);
+    const bool moved = row.inPlace == eOk;
+    EXPECT_PT_NEAR(after->kindImpl()->m_xLine1, moved ? row.m * ZaGePoint3d(1, 0, 0) : ZaGePoint3d(1, 0, 0), 1e-12);
+    EXPECT_PT_NEAR(after->dimImpl()->m_defPoint, moved ? row.m * ZaGePoint3d(2, 1, 0) : ZaGePoint3d(2, 1, 0), 1e-12);
+    EXPECT_PT_NEAR(after->textPosition(), moved ? row.m * ZaGePoint3d(3, 4, 0) : ZaGePoint3d(3, 4, 0), 1e-12);
+  }
+}
+
+// Catches definition points among the pieces, pieces left in block
+// coordinates, and a dimension constraint that explodes.
+TEST(ZaDbDimension, ExplodesIntoItsBlockWithoutDefinitionPoints) {
+  DimFixture f;
+  DimGiScope gi;
+  // The by-block and by-layer materials live in the named objects.
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().namedObjectsDict = f.db->addZaDbObject(nod.get());
+  const ZaDbObjectId block = f.db->addBlock(L"*D3");
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(4, 2, 0)));
+  f.db->append(block, new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(1, 5, 0)));
+  f.db->append(block, new ZaDbCircle(ZaGePoint3d(2, 3, 0), ZaGeVector3d::kZAxis, 0.5));
+  for (double x : {1.0, 4.0, 2.0}) f.db->append(block, new ZaDbPoint(ZaGePoint3d(x, 2, 0)));
+  ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
+  d->setDatabaseDefaults(f.db.get());
+  d->setDimBlockId(block);
+  d->setDimBlockPosition(ZaGePoint3d(10, 0, 0));
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbDimension>(id)->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 3u);
+  ZaSmartPtr<ZaDbLine> first = ZaDbLine::cast(pieces[0].get());
+  ZaSmartPtr<ZaDbCircle> circle = ZaDbCircle::cast(pieces[2].get());
+  ASSERT_TRUE(first && ZaDbLine::cast(pieces[1].get()) && circle);
+  EXPECT_PT_NEAR(first->endPoint(), ZaGePoint3d(14, 2, 0), 1e-12);
+  EXPECT_PT_NEAR(circle->center(), ZaGePoint3d(12, 3, 0), 1e-12);
+  // The flag reads as the inverse of what the setter is given.
+  LayerTableScope layers;
+  layers.install(f.db.get());
+  f.write<ZaDbDimension>(id)->setConstraintDynamic(false);
+  ASSERT_TRUE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+  ZaArray<ZaRxObjectPtr> none;
+  EXPECT_EQ(f.read<ZaDbDimension>(id)->explode(none), eInvalidInput);
+  EXPECT_TRUE(none.isEmpty());
+}
+
+// Catches a block name read before the block exists that is never looked
+// up again, and a dimension without a block that draws anything.
+TEST(ZaDbDimension, BlockNamedBeforeItExistsIsFoundLater) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbRadialDimension::desc());
+  d->setDatabaseDefaults(f.db.get());
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  {
+    ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+    TestDxfFiler in;
+    in.add(100).setString(ZaDbFileLiterals::kEntityClassName);
+    in.add(100).setString(ZaDbFileLiterals::kDimensionClassName);
+    in.add(2).setString(L"*D7");
+    ASSERT_EQ(w->dxfInFields(&in), eOk);
+    EXPECT_TRUE(w->dimBlockId().isNull());
+    GiDrawRecorder rec;
+    rec.drawTop(w.get());
+    EXPECT_TRUE(rec.geometryLines().empty());
+  }
+  const ZaDbObjectId block = f.db->addBlock(L"*D7");
+  EXPECT_EQ(f.read<ZaDbDimension>(id)->dimBlockId(), block);
+}
+
+// Catches an override of any value kind that does not come back through
+// the extended data, or that leaks into another variable.
+TEST(ZaDbDimension, OverridesOfEveryKindRoundTrip) {
+  DimFixture f;
+  const ZaDbObjectId arrow = f.db->addBlock(L"_Dot");
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbAlignedDimension::desc());
+  d->setDatabaseDefaults(f.db.get());
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  struct Row {
+    int code;
+    ZaDbDimVarValue value;
+  };
+  std::vector<Row> rows(8);
+  rows[0] = {147, {}};  // DIMGAP, double
+  rows[0].value.d = 2.5;
+  rows[1] = {77, {}};  // DIMTAD, 16-bit
+  rows[1].value.i = 3;
+  rows[2] = {173, {}};  // DIMSAH, bool
+  rows[2].value.i = 1;
+  rows[3] = {78, {}};  // DIMZIN, 8-bit
+  rows[3].value.i = 12;
+  rows[4] = {3, {}};  // DIMPOST, string
+  rows[4].value.s = L"<> cm";
+  rows[5] = {342, {}};  // DIMBLK, block id
+  rows[5].value.id = arrow;
+  rows[6] = {176, {}};  // DIMCLRD, colour
+  rows[6].value.i = 5;
+  rows[7] = {371, {}};  // DIMLWD, lineweight
+  rows[7].value.i = 35;
+  {
+    ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+    for (const Row& row : rows) ASSERT_EQ(w->setDimVarOverride(row.code, row.value), eOk);
+    ZaDbDimVarValue twice;
+    twice.d = 3.0;
+    ASSERT_EQ(w->setDimVarOverride(147, twice), eOk);
+    EXPECT_EQ(w->setDimVarOverride(9999, twice), eInvalidInput);
+  }
+  rows[0].value.d = 3.0;
+  // Out through the extended data and into a second dimension.
+  ZaSmartPtr<ZaResBuf> xdata = f.read<ZaDbDimension>(id)->xData(ZaDbFileLiterals::kDimOverrideApp);
+  ASSERT_TRUE(xdata);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ZaDimensionInfo vars;
+  vars.setDimasz(2.5);
+  style->setDimensionInfo(vars);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbDimension> copy = newDim(ZaDbAlignedDimension::desc());
+  copy->setDatabaseDefaults(f.db.get());
+  copy->setDimensionStyle(styleId);
+  const ZaDbObjectId copyId = f.db->append(f.db->modelSpaceId(), copy.detach());
+  f.write<ZaDbDimension>(copyId)->setXData(xdata.get());
+  ZaSmartPtr<ZaDbDimension> back = f.read<ZaDbDimension>(copyId);
+  ASSERT_EQ(back->dimVarOverrides().size(), rows.size());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    const ZaDbDimVarValue v = back->dimVar(row.code);
+    EXPECT_EQ(v.d, row.value.d);
+    EXPECT_EQ(v.i, row.value.i);
+    EXPECT_EQ(v.s, row.value.s);
+    EXPECT_EQ(v.id, row.value.id);
+  }
+  EXPECT_EQ(back->dimVar(41).d, 2.5);  // DIMASZ: the style's
+  EXPECT_NEAR(f.read<ZaDbDimension>(id)->dimVar(41).d, 0.18, 1e-12);  // no style: the drawing's
+}
+
+// Catches an override of an unknown variable or of the wrong value type
+// that survives reading, and a good one dropped with it.
+TEST(ZaDbDimension, BadOverridesAreDropped) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbAlignedDimension::desc());
+  d->setDatabaseDefaults(f.db.get());
+  f.db->addRegApp(L"ACAD");
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  const ZaDbObjectId dot = f.db->addBlock(L"_Dot");
+  const std::vector<std::pair<int, std::wstring>> chain = {
+      {1001, L"ACAD"}, {1000, L"DSTYLE"}, {1002, L"{"},  {1070, L"9999"}, {1070, L"1"},  {1070, L"147"},
+      {1070, L"2"},    {1070, L"41"},     {1040, L"0.5"}, {1070, L"5"},    {1000, L"Dot"}, {1070, L"270"},
+      {1070, L"6"},    {1002, L"}"},      {1000, L"KEPT"}};
+  ZaSmartPtr<ZaResBuf> head, tail;
+  for (const auto& [code, text] : chain) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code == 1070) rb->setInt16(std::int16_t(std::stoi(text)));
+    else if (code == 1040) rb->setDouble(std::stod(text));
+    else rb->setString(text.c_str());
+    if (tail) tail->setNext(rb.get());
+    else head = rb;
+    tail = rb;
+  }
+  ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+  w->setXData(head.get());
+  EXPECT_EQ(w->dropBadDimVarOverrides(), 2);
+  const std::vector<ZaDbDimOverride> kept = w->dimVarOverrides();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].var->code, 41);
+  EXPECT_EQ(kept[0].value.d, 0.5);
+  EXPECT_EQ(w->dimVar(342).id, dot);  // the arrow given by name, as older files do
+  EXPECT_EQ(w->dropBadDimVarOverrides(), 0);
+  // The obsolete DIMUNIT pair and the data after the list stay; a new pair
+  // goes first in the list.
+  ZaDbDimVarValue gap;
+  gap.d = 1.5;
+  ASSERT_EQ(w->setDimVarOverride(147, gap), eOk);
+  std::vector<std::pair<int, std::wstring>> stored;
+  for (ZaSmartPtr<ZaResBuf> rb = w->xData(L"ACAD"); rb; rb = rb->next())
+    stored.push_back({rb->restype(), rb->restype() == 1070   ? std::to_wstring(rb->getInt16())
+                                     : rb->restype() == 1040 ? std::to_wstring(int(rb->getDouble() * 10))
+                                                             : std::wstring(rb->getString().c_str())});
+  const std::vector<std::pair<int, std::wstring>> expected = {
+      {1001, L"ACAD"}, {1000, L"DSTYLE"}, {1002, L"{"},   {1070, L"147"}, {1040, L"15"},
+      {1070, L"41"},   {1040, L"5"},      {1070, L"5"},   {1000, L"Dot"}, {1070, L"270"},
+      {1070, L"6"},    {1002, L"}"},      {1000, L"KEPT"}};
+  EXPECT_EQ(stored, expected);
+}
+
+// Catches the obsolete DIMUNIT and DIMFIT overrides of an R14 drawing not
+// turned into the variables that replaced them, or left behind.
+TEST(ZaDbDimension, ObsoleteOverridesOfOlderDrawingsAreConverted) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbAlignedDimension::desc());
+  d->setDatabaseDefaults(f.db.get());
+  f.db->addRegApp(L"ACAD");
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), tail = head;
+  head->setString(L"ACAD");
+  auto add = [&](int code, const wchar_t* text, int value) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (text) rb->setString(text);
+    else rb->setInt16(std::int16_t(value));
+    tail->setNext(rb.get());
+    tail = rb;
+  };
+  add(1000, L"DSTYLE", 0);
+  add(1002, L"{", 0);
+  add(1070, nullptr, 270);
+  add(1070, nullptr, 6);
+  add(1070, nullptr, 287);
+  add(1070, nullptr, 4);
+  add(1002, L"}", 0);
+  w->setXData(head.get());
+  w->composeForLoad(ZaDb::kDwg, ZaDb::kDHL_1014, nullptr);
+  EXPECT_EQ(w->dimVar(277).i, 4);  // DIMLUNIT
+  EXPECT_EQ(w->dimVar(276).i, 2);  // DIMFRAC
+  EXPECT_EQ(w->dimVar(289).i, 3);  // DIMATFIT of fit 4
+  EXPECT_EQ(w->dimVar(279).i, 1);  // DIMTMOVE of fit 4
+  for (const ZaDbDimOverride& o : w->dimVarOverrides()) EXPECT_TRUE(o.var->code != 270 && o.var->code != 287);
+  std::vector<int> codes;
+  for (const ZaDbDimOverride& o : w->dimVarOverrides()) codes.push_back(o.var->code);
+  EXPECT_EQ(codes.size(), 3u);  // DIMLUNIT, DIMFRAC and DIMTMOVE differ from the drawing's
+}
+
+// Catches a style group read into the wrong variable, the text background
+// colour of group 70 after 69 taken as the flags, and defaults written.
+TEST(ZaDbDimStyleTableRecord, DxfGroupsRoundTrip) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  TestDxfFiler in;
+  in.add(100).setString(ZaDbFileLiterals::kSymbolTableRecordClassName);
+  in.add(100).setString(ZaDbFileLiterals::kDimStyleRecordClassName);
+  in.add(2).setString(L"ISO-25");
+  in.add(70).setInt16(0);
+  in.add(41).setDouble(2.5);
+  in.add(69).setInt16(2);
+  in.add(70).setInt16(5);
+  in.add(77).setInt16(1);
+  in.add(78).setInt16(8);
+  in.add(140).setDouble(2.5);
+  in.add(173).setInt16(1);
+  in.add(271).setInt16(2);
+  in.add(3).setString(L"<> mm");
+  ASSERT_EQ(style->dxfInFields(&in), eOk);
+  const ZaDimensionInfo v = style->dimensionInfo();
+  EXPECT_EQ(style->getName(), ZaString(L"ISO-25"));
+  EXPECT_EQ(style->flags(), 0);
+  EXPECT_EQ(v.dimasz(), 2.5);
+  EXPECT_EQ(v.dimtfill(), 2);
+  EXPECT_EQ(v.dimtfillclr().colorIndex(), 5);
+  EXPECT_EQ(v.dimtad(), 1);
+  EXPECT_EQ(v.dimzin(), 8);
+  EXPECT_EQ(v.dimtxt(), 2.5);
+  EXPECT_TRUE(v.dimsah());
+  EXPECT_EQ(v.dimdec(), 2);
+  EXPECT_EQ(v.dimpost(), ZaString(L"<> mm"));
+  TestDxfFiler out;
+  ASSERT_EQ(style->dxfOutFields(&out), eOk);
+  std::vector<int> codes;
+  for (const auto& rb : out.items) codes.push_back(rb->restype());
+  const std::vector<int> expected = {100, 100, 2, 70, 3, 41, 69, 70, 77, 78, 140, 173, 271, 340};
+  EXPECT_EQ(codes, expected);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> back(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  out.pos = 0;
+  ASSERT_EQ(back->dxfInFields(&out), eOk);
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
+    SCOPED_TRACE(d->name);
+    const ZaDbDimVarValue a = d->get(v), b = d->get(back->dimensionInfo());
+    EXPECT_TRUE(a.d == b.d && a.i == b.i && a.s == b.s && a.id == b.id);
+  }
+}
+
+// Catches an R14 style record without the groups those files always carry,
+// or whose combined unit value does not bring the linear units back.
+TEST(ZaDbDimStyleTableRecord, OlderFilesGetEveryGroup) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  style->setName(L"Old");
+  ZaDimensionInfo vars;
+  vars.setDimlunit(6);
+  vars.setDimfrac(0);
+  style->setDimensionInfo(vars);
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1014;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(style->dxfOutFields(&out), eOk);
+  std::vector<int> codes;
+  for (const auto& rb : out.items) codes.push_back(rb->restype());
+  ASSERT_GE(codes.size(), 12u);
+  EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 12),
+            (std::vector<int>{100, 100, 2, 70, 3, 4, 5, 6, 7, 40, 41, 42}));
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 270), 1);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 277), 0);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> back(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  out.pos = 0;
+  ASSERT_EQ(back->dxfInFields(&out), eOk);
+  EXPECT_EQ(back->dimensionInfo().dimlunit(), 6);
+  EXPECT_EQ(back->dimensionInfo().dimfrac(), 0);
+  TestDxfFiler r12;
+  style->dxfOutFields_R12(&r12);
+  ASSERT_GE(r12.items.size(), 3u);
+  EXPECT_EQ(r12.items[0]->restype(), 2);
+  EXPECT_EQ(r12.items.back()->restype(), 178);
+}
+
+}  // namespace zatest_ZaDbDimensionTest
