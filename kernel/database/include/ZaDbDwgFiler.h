@@ -86,6 +86,33 @@ class ZaDbDwgFiler : public ZaDbFiler {
   /// wrVector3d unless replaced.
   virtual void wrExtrusion(const ZaGeVector3d& value);
 
+  // Compact forms: DWG files of R2000 and later code these fields more
+  // tightly, and their bit stream replaces these. Every other filer keeps
+  // the plain form written here, built on the operations above, so the
+  // same filing code serves both.
+  /// A bit saying that a field is left out at its default; answers
+  /// `isDefault` when written. The plain form leaves nothing out: writes
+  /// nothing and answers false.
+  virtual bool wrDefaultBit(bool isDefault);
+  virtual bool rdDefaultBit();
+  /// A byte of such bits; answers the bits that hold. Plain: nothing, 0.
+  virtual std::uint8_t wrDefaultFlags(std::uint8_t flags);
+  virtual std::uint8_t rdDefaultFlags();
+  /// A real seldom at a default value; plain: wrDouble.
+  virtual void wrFullDouble(double value);
+  virtual double rdFullDouble();
+  /// A point coded against `defaultValue`; plain: wrPoint2d, wrPoint3d.
+  virtual void wrPoint2dWithDefault(const ZaGePoint2d& value, const ZaGePoint2d& defaultValue);
+  virtual ZaGePoint2d rdPoint2dWithDefault(const ZaGePoint2d& defaultValue);
+  virtual void wrPoint3dWithDefault(const ZaGePoint3d& value, const ZaGePoint3d& defaultValue);
+  virtual ZaGePoint3d rdPoint3dWithDefault(const ZaGePoint3d& defaultValue);
+  /// A point whose z of 0 the compact form leaves out; plain: wrPoint3d.
+  virtual void wrPoint3dFlaggedZ(const ZaGePoint3d& value);
+  virtual ZaGePoint3d rdPoint3dFlaggedZ();
+  /// Two points, the second coded against the first; plain: two wrPoint3d.
+  virtual void wrPoint3dPair(const ZaGePoint3d& first, const ZaGePoint3d& second);
+  virtual void rdPoint3dPair(ZaGePoint3d& first, ZaGePoint3d& second);
+
   /// True unless replaced.
   virtual bool usesReferences() const { return true; }
   /// Hands a reference to the controller; without one it is ignored.

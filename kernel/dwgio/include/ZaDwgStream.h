@@ -107,6 +107,26 @@ class ZaDwgStream : public ZaDbDwgFiler {
   void wrThickness(double value) override;
   void wrExtrusion(const ZaGeVector3d& value) override;
 
+  /// The compact forms as files of R2000 and later code them (see
+  /// `compactForms`), else the plain ones of the filer interface.
+  bool wrDefaultBit(bool isDefault) override;
+  bool rdDefaultBit() override;
+  std::uint8_t wrDefaultFlags(std::uint8_t flags) override;
+  std::uint8_t rdDefaultFlags() override;
+  void wrFullDouble(double value) override;
+  double rdFullDouble() override;
+  void wrPoint2dWithDefault(const ZaGePoint2d& value, const ZaGePoint2d& defaultValue) override;
+  ZaGePoint2d rdPoint2dWithDefault(const ZaGePoint2d& defaultValue) override;
+  void wrPoint3dWithDefault(const ZaGePoint3d& value, const ZaGePoint3d& defaultValue) override;
+  ZaGePoint3d rdPoint3dWithDefault(const ZaGePoint3d& defaultValue) override;
+  void wrPoint3dFlaggedZ(const ZaGePoint3d& value) override;
+  ZaGePoint3d rdPoint3dFlaggedZ() override;
+  void wrPoint3dPair(const ZaGePoint3d& first, const ZaGePoint3d& second) override;
+  void rdPoint3dPair(ZaGePoint3d& first, ZaGePoint3d& second) override;
+  /// True for a file filer of R2000 or later: the stream the compact
+  /// forms are coded for.
+  bool compactForms() const;
+
   /// An id with its reference kind returned through `kind` when given.
   virtual ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr);
   /// Eight little-endian bytes; with `check`, a pattern whose exponent is 0
