@@ -1,10 +1,11 @@
 // The I/O module's proxy slots: an object's data as a chain, proxies turned
-// back into objects of their classes, the class a proxy stands for and the
-// permission to erase its proxies.
+// back into objects of their classes, the class a proxy stands for, the
+// permission to erase its proxies and the playing of proxy graphics.
 #include "RxClassImpl.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDbResBufEntity.h"
+#include "ZaGiProxyGraphics.h"
 #include "ZaProxyConversion.h"
 #include "ZaProxyStuff.h"
 #include "ZaResBuf.h"
@@ -29,4 +30,8 @@ bool ZaDbIOModuleImpl::AllowProxyErase(ZaDbObject* object) {
   if (!stuff || !stuff->m_pClass) return false;
   ZaRxClassImpl::getImpl(stuff->m_pClass.get())->m_proxyFlags |= zadbio_proxy_slots::kMayErase;
   return true;
+}
+
+void ZaDbIOModuleImpl::DrawGrData(const std::uint8_t* data, std::size_t length, ZaDbDatabase* db, ZaGiWorldDraw* wd) {
+  GrDataDrawer(data, length, db).worldDraw(wd);
 }
