@@ -134,7 +134,8 @@ void ZaDbTextImpl::dwgOutTextFields(ZaDbDwgFiler* filer) const {
   filer->wrHardPointerId(ZaDbTextMeasure::styleOrStandard(m_textStyle, database()));
 }
 
-// A field the data flags leave out keeps the value the text has.
+// A field the data flags leave out keeps the value the text has, but for
+// the width factor, which is 1.
 void ZaDbTextImpl::dwgInTextFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   const std::uint8_t flags = filer->rdDefaultFlags();
   const double elevation = flags & 0x01 ? m_elevation : filer->rdFullDouble();
