@@ -3,6 +3,8 @@
 // every field in its plain form and read the entity back as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "EntCurveTestSupport.h"
