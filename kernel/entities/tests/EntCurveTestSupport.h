@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DbEntityTestSupport.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "database/root/ZaAuditInfo.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
 #include "entities/curves/ZaDbArc.h"
@@ -12,6 +13,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbFace.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/polylines/ZaDbPolyline.h"
@@ -50,6 +52,22 @@ struct LayerTableScope {
     ZaDbDatabaseImpl::getImpl(db)->dbIds().layerTable = id;
     return id;
   }
+};
+
+/// The I/O module's services loaded as "KV_DbIO" for one test, without its
+/// class registration: what entities reach by name (proxies, the proxy
+/// graphics player).
+struct ScopedIOModule {
+  struct Services : ZaDbIOModuleImpl {
+    void initApp() override {}
+    void uninitApp() override {}
+  };
+  ScopedIOModule() {
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<Services>::createModule(L"KV_DbIO.qx"), false);
+  }
+  ~ScopedIOModule() { zarxDynamicLinker()->unloadModule(L"KV_DbIO.qx"); }
+  ScopedIOModule(const ScopedIOModule&) = delete;
+  ScopedIOModule& operator=(const ScopedIOModule&) = delete;
 };
 
 /// The DWG bit stream as a file filer of `version`.

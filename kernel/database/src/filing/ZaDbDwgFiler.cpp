@@ -34,6 +34,29 @@ ZaGeVector3d ZaDbDwgFiler::rdExtrusion() { return rdVector3d(); }
 void ZaDbDwgFiler::wrThickness(double value) { wrDouble(value); }
 void ZaDbDwgFiler::wrExtrusion(const ZaGeVector3d& value) { wrVector3d(value); }
 
+bool ZaDbDwgFiler::wrDefaultBit(bool) { return false; }
+bool ZaDbDwgFiler::rdDefaultBit() { return false; }
+std::uint8_t ZaDbDwgFiler::wrDefaultFlags(std::uint8_t) { return 0; }
+std::uint8_t ZaDbDwgFiler::rdDefaultFlags() { return 0; }
+void ZaDbDwgFiler::wrFullDouble(double value) { wrDouble(value); }
+double ZaDbDwgFiler::rdFullDouble() { return rdDouble(); }
+void ZaDbDwgFiler::wrPoint2dWithDefault(const ZaGePoint2d& value, const ZaGePoint2d&) { wrPoint2d(value); }
+ZaGePoint2d ZaDbDwgFiler::rdPoint2dWithDefault(const ZaGePoint2d&) { return rdPoint2d(); }
+void ZaDbDwgFiler::wrPoint3dWithDefault(const ZaGePoint3d& value, const ZaGePoint3d&) { wrPoint3d(value); }
+ZaGePoint3d ZaDbDwgFiler::rdPoint3dWithDefault(const ZaGePoint3d&) { return rdPoint3d(); }
+void ZaDbDwgFiler::wrPoint3dFlaggedZ(const ZaGePoint3d& value) { wrPoint3d(value); }
+ZaGePoint3d ZaDbDwgFiler::rdPoint3dFlaggedZ() { return rdPoint3d(); }
+
+void ZaDbDwgFiler::wrPoint3dPair(const ZaGePoint3d& first, const ZaGePoint3d& second) {
+  wrPoint3d(first);
+  wrPoint3d(second);
+}
+
+void ZaDbDwgFiler::rdPoint3dPair(ZaGePoint3d& first, ZaGePoint3d& second) {
+  first = rdPoint3d();
+  second = rdPoint3d();
+}
+
 void ZaDbDwgFiler::addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type) {
   if (ZaDbFilerController* c = controller()) c->addReference(id, type);
 }

@@ -194,3 +194,55 @@ void zaDbApplyDiffScript(ZaDbDwgFiler* script, ZaDbUndoObjFiler* current) {
     }
   }
 }
+
+// ----- The filer values -----
+bool DiffAlgoFiler::rdBool() { return false; }
+ZaString DiffAlgoFiler::rdString() { return ZaString(); }
+void DiffAlgoFiler::rdBytes(void*, std::uint32_t) {}
+std::int8_t DiffAlgoFiler::rdInt8() { return 0; }
+std::uint8_t DiffAlgoFiler::rdUInt8() { return 0; }
+std::int16_t DiffAlgoFiler::rdInt16() { return 0; }
+std::int32_t DiffAlgoFiler::rdInt32() { return 0; }
+std::int64_t DiffAlgoFiler::rdInt64() { return 0; }
+double DiffAlgoFiler::rdDouble() { return 0.0; }
+ZaDbHandle DiffAlgoFiler::rdDbHandle() { return ZaDbHandle(); }
+ZaDbObjectId DiffAlgoFiler::rdSoftOwnershipId() { return ZaDbObjectId(); }
+ZaDbObjectId DiffAlgoFiler::rdHardOwnershipId() { return ZaDbObjectId(); }
+ZaDbObjectId DiffAlgoFiler::rdHardPointerId() { return ZaDbObjectId(); }
+ZaDbObjectId DiffAlgoFiler::rdSoftPointerId() { return ZaDbObjectId(); }
+ZaGePoint2d DiffAlgoFiler::rdPoint2d() { return ZaGePoint2d::kOrigin; }
+ZaGePoint3d DiffAlgoFiler::rdPoint3d() { return ZaGePoint3d::kOrigin; }
+ZaGeVector2d DiffAlgoFiler::rdVector2d() { return ZaGeVector2d::kIdentity; }
+ZaGeVector3d DiffAlgoFiler::rdVector3d() { return ZaGeVector3d::kIdentity; }
+ZaGeScale3d DiffAlgoFiler::rdScale3d() { return ZaGeScale3d(1, 1, 1); }
+void DiffAlgoFiler::wrBool(bool v) { feed([v](ZaDbUndoObjFiler& f) { f.wrBool(v); }); }
+void DiffAlgoFiler::wrString(const ZaString& v) { feed([&v](ZaDbUndoObjFiler& f) { f.wrString(v); }); }
+void DiffAlgoFiler::wrInt8(std::int8_t v) { feed([v](ZaDbUndoObjFiler& f) { f.wrInt8(v); }); }
+void DiffAlgoFiler::wrUInt8(std::uint8_t v) { feed([v](ZaDbUndoObjFiler& f) { f.wrUInt8(v); }); }
+void DiffAlgoFiler::wrInt16(std::int16_t v) { feed([v](ZaDbUndoObjFiler& f) { f.wrInt16(v); }); }
+void DiffAlgoFiler::wrInt32(std::int32_t v) { feed([v](ZaDbUndoObjFiler& f) { f.wrInt32(v); }); }
+void DiffAlgoFiler::wrInt64(std::int64_t v) { feed([v](ZaDbUndoObjFiler& f) { f.wrInt64(v); }); }
+void DiffAlgoFiler::wrDouble(double v) { feed([v](ZaDbUndoObjFiler& f) { f.wrDouble(v); }); }
+void DiffAlgoFiler::wrDbHandle(const ZaDbHandle& v) { feed([&v](ZaDbUndoObjFiler& f) { f.wrDbHandle(v); }); }
+
+void DiffAlgoFiler::wrSoftOwnershipId(const ZaDbObjectId& v) {
+  feed([&v](ZaDbUndoObjFiler& f) { f.wrSoftOwnershipId(v); });
+}
+
+void DiffAlgoFiler::wrHardOwnershipId(const ZaDbObjectId& v) {
+  feed([&v](ZaDbUndoObjFiler& f) { f.wrHardOwnershipId(v); });
+}
+
+void DiffAlgoFiler::wrSoftPointerId(const ZaDbObjectId& v) {
+  feed([&v](ZaDbUndoObjFiler& f) { f.wrSoftPointerId(v); });
+}
+
+void DiffAlgoFiler::wrHardPointerId(const ZaDbObjectId& v) {
+  feed([&v](ZaDbUndoObjFiler& f) { f.wrHardPointerId(v); });
+}
+
+void DiffAlgoFiler::wrPoint2d(const ZaGePoint2d& v) { feed([&v](ZaDbUndoObjFiler& f) { f.wrPoint2d(v); }); }
+void DiffAlgoFiler::wrPoint3d(const ZaGePoint3d& v) { feed([&v](ZaDbUndoObjFiler& f) { f.wrPoint3d(v); }); }
+void DiffAlgoFiler::wrVector2d(const ZaGeVector2d& v) { feed([&v](ZaDbUndoObjFiler& f) { f.wrVector2d(v); }); }
+void DiffAlgoFiler::wrVector3d(const ZaGeVector3d& v) { feed([&v](ZaDbUndoObjFiler& f) { f.wrVector3d(v); }); }
+void DiffAlgoFiler::wrScale3d(const ZaGeScale3d& v) { feed([&v](ZaDbUndoObjFiler& f) { f.wrScale3d(v); }); }

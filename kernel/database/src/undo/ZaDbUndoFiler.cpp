@@ -295,3 +295,28 @@ void ZaDbUndoFilerImpl::undo(std::uint32_t number) {
   }
   if (m_pMeter) m_pMeter->stop();
 }
+
+// ----- The filer values -----
+std::int8_t ZaDbUndoFilerImpl::rdInt8() { return native<std::int8_t>(); }
+std::uint8_t ZaDbUndoFilerImpl::rdUInt8() { return native<std::uint8_t>(); }
+std::int16_t ZaDbUndoFilerImpl::rdInt16() { return native<std::int16_t>(); }
+std::int32_t ZaDbUndoFilerImpl::rdInt32() { return native<std::int32_t>(); }
+std::int64_t ZaDbUndoFilerImpl::rdInt64() { return native<std::int64_t>(); }
+double ZaDbUndoFilerImpl::rdDouble() { return native<double>(); }
+ZaDbHandle ZaDbUndoFilerImpl::rdDbHandle() { return ZaDbHandle(native<std::uint64_t>()); }
+ZaDbObjectId ZaDbUndoFilerImpl::rdSoftOwnershipId() { return rdId(); }
+ZaDbObjectId ZaDbUndoFilerImpl::rdHardOwnershipId() { return rdId(); }
+ZaDbObjectId ZaDbUndoFilerImpl::rdHardPointerId() { return rdId(); }
+ZaDbObjectId ZaDbUndoFilerImpl::rdSoftPointerId() { return rdId(); }
+void ZaDbUndoFilerImpl::wrBool(bool value) { put(std::uint8_t(value ? 1 : 0)); }
+void ZaDbUndoFilerImpl::wrInt8(std::int8_t value) { put(value); }
+void ZaDbUndoFilerImpl::wrUInt8(std::uint8_t value) { put(value); }
+void ZaDbUndoFilerImpl::wrInt16(std::int16_t value) { put(value); }
+void ZaDbUndoFilerImpl::wrInt32(std::int32_t value) { put(value); }
+void ZaDbUndoFilerImpl::wrInt64(std::int64_t value) { put(value); }
+void ZaDbUndoFilerImpl::wrDouble(double value) { put(value); }
+void ZaDbUndoFilerImpl::wrDbHandle(const ZaDbHandle& value) { put(std::uint64_t(value)); }
+void ZaDbUndoFilerImpl::wrSoftOwnershipId(const ZaDbObjectId& id) { wrId(id); }
+void ZaDbUndoFilerImpl::wrHardOwnershipId(const ZaDbObjectId& id) { wrId(id); }
+void ZaDbUndoFilerImpl::wrSoftPointerId(const ZaDbObjectId& id) { wrId(id); }
+void ZaDbUndoFilerImpl::wrHardPointerId(const ZaDbObjectId& id) { wrId(id); }

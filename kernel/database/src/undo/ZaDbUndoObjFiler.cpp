@@ -186,3 +186,50 @@ void ZaDbUndoObjFiler::rdItem(int index, ZaDbDwgFiler* filer) {
   }
   m_cursor = cursor >= index ? cursor + 1 : cursor;
 }
+
+// ----- The filer values -----
+bool ZaDbUndoObjFiler::rdBool() { return next().i != 0; }
+ZaString ZaDbUndoObjFiler::rdString() { return next().text; }
+std::int8_t ZaDbUndoObjFiler::rdInt8() { return std::int8_t(next().i); }
+std::uint8_t ZaDbUndoObjFiler::rdUInt8() { return std::uint8_t(next().i); }
+std::int16_t ZaDbUndoObjFiler::rdInt16() { return std::int16_t(next().i); }
+std::int32_t ZaDbUndoObjFiler::rdInt32() { return std::int32_t(next().i); }
+std::int64_t ZaDbUndoObjFiler::rdInt64() { return next().i; }
+double ZaDbUndoObjFiler::rdDouble() { return next().d; }
+ZaDbHandle ZaDbUndoObjFiler::rdDbHandle() { return ZaDbHandle(std::uint64_t(next().i)); }
+ZaDbObjectId ZaDbUndoObjFiler::rdSoftOwnershipId() { return ZaDbObjectId(next().id); }
+ZaDbObjectId ZaDbUndoObjFiler::rdHardOwnershipId() { return ZaDbObjectId(next().id); }
+ZaDbObjectId ZaDbUndoObjFiler::rdHardPointerId() { return ZaDbObjectId(next().id); }
+ZaDbObjectId ZaDbUndoObjFiler::rdSoftPointerId() { return ZaDbObjectId(next().id); }
+ZaGePoint2d ZaDbUndoObjFiler::rdPoint2d() { return value2d(next()); }
+ZaGePoint3d ZaDbUndoObjFiler::rdPoint3d() { return value3d(next()); }
+ZaGeVector2d ZaDbUndoObjFiler::rdVector2d() { return rdPoint2d().asVector(); }
+ZaGeVector3d ZaDbUndoObjFiler::rdVector3d() { return rdPoint3d().asVector(); }
+void ZaDbUndoObjFiler::wrBool(bool value) { appendRef(kBool).i = value ? 1 : 0; }
+void ZaDbUndoObjFiler::wrString(const ZaString& value) { appendRef(kString).text = value; }
+void ZaDbUndoObjFiler::wrInt8(std::int8_t value) { appendRef(kInt8).i = value; }
+void ZaDbUndoObjFiler::wrUInt8(std::uint8_t value) { appendRef(kUInt8).i = value; }
+void ZaDbUndoObjFiler::wrInt16(std::int16_t value) { appendRef(kInt16).i = value; }
+void ZaDbUndoObjFiler::wrInt32(std::int32_t value) { appendRef(kInt32).i = value; }
+void ZaDbUndoObjFiler::wrInt64(std::int64_t value) { appendRef(kInt64).i = value; }
+void ZaDbUndoObjFiler::wrDouble(double value) { appendRef(kDouble).d = value; }
+
+void ZaDbUndoObjFiler::wrDbHandle(const ZaDbHandle& value) {
+  appendRef(kHandle).i = std::int64_t(std::uint64_t(value));
+}
+
+void ZaDbUndoObjFiler::wrSoftOwnershipId(const ZaDbObjectId& id) { appendRef(kSoftOwnershipId).id = id; }
+void ZaDbUndoObjFiler::wrHardOwnershipId(const ZaDbObjectId& id) { appendRef(kHardOwnershipId).id = id; }
+void ZaDbUndoObjFiler::wrSoftPointerId(const ZaDbObjectId& id) { appendRef(kSoftPointerId).id = id; }
+void ZaDbUndoObjFiler::wrHardPointerId(const ZaDbObjectId& id) { appendRef(kHardPointerId).id = id; }
+void ZaDbUndoObjFiler::wrPoint2d(const ZaGePoint2d& value) { put2d(kPoint2d, value); }
+void ZaDbUndoObjFiler::wrPoint3d(const ZaGePoint3d& value) { put3d(kPoint3d, value); }
+void ZaDbUndoObjFiler::wrVector2d(const ZaGeVector2d& value) { put2d(kVector2d, ZaGePoint2d(value.x, value.y)); }
+
+void ZaDbUndoObjFiler::wrVector3d(const ZaGeVector3d& value) {
+  put3d(kVector3d, ZaGePoint3d(value.x, value.y, value.z));
+}
+
+void ZaDbUndoObjFiler::wrScale3d(const ZaGeScale3d& value) {
+  put3d(kScale3d, ZaGePoint3d(value.sx, value.sy, value.sz));
+}

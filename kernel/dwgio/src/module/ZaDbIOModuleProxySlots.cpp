@@ -1,10 +1,11 @@
 // The I/O module's proxy slots: an object's data as a chain, proxies turned
-// back into objects of their classes, the class a proxy stands for and the
-// permission to erase its proxies.
+// back into objects of their classes, the class a proxy stands for, the
+// permission to erase its proxies and the playing of proxy graphics.
 #include "runtime/rx/RxClassImpl.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "dwgio/dxf/ZaDbResBufEntity.h"
+#include "dwgio/proxy/ZaGiProxyGraphics.h"
 #include "dwgio/proxy/ZaProxyConversion.h"
 #include "dwgio/proxy/ZaProxyStuff.h"
 #include "database/object/ZaResBuf.h"
@@ -29,4 +30,8 @@ bool ZaDbIOModuleImpl::AllowProxyErase(ZaDbObject* object) {
   if (!stuff || !stuff->m_pClass) return false;
   ZaRxClassImpl::getImpl(stuff->m_pClass.get())->m_proxyFlags |= zadbio_proxy_slots::kMayErase;
   return true;
+}
+
+void ZaDbIOModuleImpl::DrawGrData(const std::uint8_t* data, std::size_t length, ZaDbDatabase* db, ZaGiWorldDraw* wd) {
+  GrDataDrawer(data, length, db).worldDraw(wd);
 }

@@ -3,15 +3,8 @@
 
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
-#include "dwgio/dwg/ZaDwgStream.h"
 
 namespace ZaDbEntFiling {
-/// The DWG bit stream of a file of R2000 or later, else null: the filer
-/// for which the compact forms are written.
-inline ZaDwgStream* compactStream(ZaDbDwgFiler* filer) {
-  if (filer->filerType() != ZaDb::kFileFiler || filer->dwgVersion() < ZaDb::kDHL_1500) return nullptr;
-  return dynamic_cast<ZaDwgStream*>(filer);
-}
 /// True when an optional group equal to its default is written anyway.
 inline bool writesDefaults(const ZaDbDxfFiler* filer) { return filer->includesDefaultValues(); }
 inline bool isBag(const ZaDbDxfFiler* filer) { return filer->filerType() == ZaDb::kBagFiler; }

@@ -16,38 +16,22 @@ ZaResult ZaDbFace::dwgInFields(ZaDbDwgFiler* filer) {
   return eOk;
 }
 
+// Each corner is coded against the one before it; the edge flags are left
+// out when no edge is hidden.
 void ZaDbFaceImpl::dwgOutFace(ZaDbDwgFiler* filer) const {
-  const ZaDbFaceImpl* r = this;
-  const ZaGePoint3d* c = r->m_corners;
-  ZaDwgStream* s = ZaDbEntFiling::compactStream(filer);
-  if (!s) {
-    for (int i = 0; i < 4; ++i) filer->wrPoint3d(c[i]);
-    filer->wrInt16(r->m_invisibleEdges);
-    return;
-  }
-  const bool noFlags = r->m_invisibleEdges == 0, zZero = c[0].z == 0.0;
-  s->wrBool(noFlags);
-  s->wrBool(zZero);
-  s->wrPoint2d(c[0].convert2d());
-  if (!zZero) s->wrRawDouble(c[0].z);
-  for (int i = 1; i < 4; ++i) s->wrPointWithDefault(c[i], c[i - 1]);
-  if (!noFlags) s->wrInt16(r->m_invisibleEdges);
+  const ZaGePoint3d* c = m_corners;
+  const bool noFlags = filer->wrDefaultBit(m_invisibleEdges == 0);
+  filer->wrPoint3dFlaggedZ(c[0]);
+  for (int i = 1; i < 4; ++i) filer->wrPoint3dWithDefault(c[i], c[i - 1]);
+  if (!noFlags) filer->wrInt16(m_invisibleEdges);
 }
 
 void ZaDbFaceImpl::dwgInFace(ZaDbDwgFiler* filer) {
-  ZaDbFaceImpl* r = this;
-  ZaGePoint3d* c = r->m_corners;
-  ZaDwgStream* s = ZaDbEntFiling::compactStream(filer);
-  if (!s) {
-    for (int i = 0; i < 4; ++i) c[i] = filer->rdPoint3d();
-    r->m_invisibleEdges = std::uint8_t(filer->rdInt16());
-    return;
-  }
-  const bool noFlags = s->rdBool(), zZero = s->rdBool();
-  ZaGePoint2d p = s->rdPoint2d();
-  c[0].set(p.x, p.y, zZero ? 0.0 : s->rdRawDouble());
-  for (int i = 1; i < 4; ++i) c[i] = s->rdPointWithDefault(c[i - 1]);
-  if (!noFlags) r->m_invisibleEdges = std::uint8_t(s->rdInt16());
+  ZaGePoint3d* c = m_corners;
+  const bool noFlags = filer->rdDefaultBit();
+  c[0] = filer->rdPoint3dFlaggedZ();
+  for (int i = 1; i < 4; ++i) c[i] = filer->rdPoint3dWithDefault(c[i - 1]);
+  if (!noFlags) m_invisibleEdges = std::uint8_t(filer->rdInt16());
 }
 
 ZaResult ZaDbFace::dxfOutFields(ZaDbDxfFiler* filer) const {

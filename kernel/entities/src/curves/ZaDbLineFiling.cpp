@@ -5,24 +5,14 @@
 #include "entities/curves/ZaDbLine.h"
 
 void ZaDbLineImpl::dwgOutLine(ZaDbDwgFiler* filer) const {
-  if (ZaDwgStream* stream = ZaDbEntFiling::compactStream(filer)) {
-    stream->wrPoint3PairWDef(m_start, m_end);
-  } else {
-    filer->wrPoint3d(m_start);
-    filer->wrPoint3d(m_end);
-  }
+  filer->wrPoint3dPair(m_start, m_end);
   ZaDb::wrThickness(filer, m_thickness);
   ZaDb::wrExtrusion(filer, m_normal);
 }
 
 void ZaDbLineImpl::dwgInLine(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   ZaGePoint3d start, end;
-  if (ZaDwgStream* stream = ZaDbEntFiling::compactStream(filer)) {
-    stream->rdPoint3PairWDef(start, end);
-  } else {
-    start = filer->rdPoint3d();
-    end = filer->rdPoint3d();
-  }
+  filer->rdPoint3dPair(start, end);
   m_thickness = ZaDb::rdThickness(filer);
   ZaGeVector3d normal;
   ZaDb::rdExtrusion(filer, normal);

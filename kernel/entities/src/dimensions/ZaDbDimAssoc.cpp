@@ -15,7 +15,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "runtime/rx/ZaError.h"
-#include "dwgio/proxy/ZaProxyConversion.h"
+#include "database/filing/ZaDbObjectToProxy.h"
 
 namespace ZaDbDimAssocDetail {
 constexpr int kSlots = 4;
@@ -335,5 +335,5 @@ ZaSmartPtr<ZaDbObject> ZaDbDimAssoc::decomposeForSave(ZaDb::SaveType saveType, Z
   ZaSmartPtr<ZaDbObject> replacement = ZaDbObject::decomposeForSave(saveType, version, replaceId, exchangeXData);
   if (replacement || !replaceId.isNull() || saveType == ZaDb::kDwg || version > ZaDb::kDHL_1014) return replacement;
   exchangeXData = true;
-  return zafcObjectToProxy(this, version, ZaDb::MaintReleaseVer(0));
+  return zaObjectToProxy(this, version, ZaDb::MaintReleaseVer(0));
 }

@@ -5,7 +5,7 @@
 
 #include "entities/dimensions/ZaDbDimension.h"
 #include "database/root/ZaDbFileLiterals.h"
-#include "dwgio/proxy/ZaDbProxyEntity.h"
+#include "database/object/ZaDbObjectImpl.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
@@ -16,12 +16,11 @@
 namespace ZaDbDimensionTextDetail {
 std::atomic<bool> g_breakEnabled{true};
 
-/// The class name of `object`; a proxy gives the class it stands for.
+/// The class name of `object`; a proxy object gives the class it stands for.
 ZaString classNameOf(const ZaDbObject* object) {
-  if (const ZaDbProxyObject* proxy = ZaDbProxyObject::cast(object)) {
-    const ZaSmartPtr<ZaRxClass>& original = proxy->proxyStuff().m_pClass;
-    if (original.get()) return original->name();
-  }
+  const bool entity = ZaDbEntity::cast(object).get() != nullptr;
+  if (ZaRxClass* original = entity ? nullptr : ZaDbSystemInternals::getImpl(object)->proxyOriginalClass())
+    return original->name();
   return object->isA()->name();
 }
 }  // namespace ZaDbDimensionTextDetail

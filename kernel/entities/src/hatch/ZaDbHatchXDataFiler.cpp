@@ -79,3 +79,22 @@ bool ZaDbUtils::FindStartOfSection(ZaSmartPtr<ZaResBuf> start, ZaSmartPtr<ZaResB
   }
   return false;
 }
+
+// ----- The filer values -----
+ZaString HatchXDataFiler::rdString() { return ZaString(); }
+void HatchXDataFiler::rdBytes(void*, std::uint32_t) {}
+std::int8_t HatchXDataFiler::rdInt8() { return 0; }
+std::uint8_t HatchXDataFiler::rdUInt8() { return 0; }
+ZaDbObjectId HatchXDataFiler::rdSoftOwnershipId() { return rdId(); }
+ZaDbObjectId HatchXDataFiler::rdHardOwnershipId() { return rdId(); }
+ZaDbObjectId HatchXDataFiler::rdHardPointerId() { return rdId(); }
+ZaDbObjectId HatchXDataFiler::rdSoftPointerId() { return rdId(); }
+void HatchXDataFiler::wrString(const ZaString&) {}
+void HatchXDataFiler::wrBytes(const void*, std::uint32_t) {}
+void HatchXDataFiler::wrInt8(std::int8_t) {}
+void HatchXDataFiler::wrUInt8(std::uint8_t) {}
+void HatchXDataFiler::wrSoftOwnershipId(const ZaDbObjectId& id) { wrId(id); }
+void HatchXDataFiler::wrHardOwnershipId(const ZaDbObjectId& id) { wrId(id); }
+void HatchXDataFiler::wrSoftPointerId(const ZaDbObjectId& id) { wrId(id); }
+void HatchXDataFiler::wrHardPointerId(const ZaDbObjectId& id) { wrId(id); }
+void HatchXDataFiler::wrScale3d(const ZaGeScale3d&) {}

@@ -46,14 +46,9 @@ void ZaDbPolylineImpl::dwgOutFields(ZaDbDwgFiler* filer, bool compressed) const 
   if (bulges) filer->wrInt32(bulges);
   if (ids) filer->wrInt32(ids);
   if (widths) filer->wrInt32(widths);
-  ZaDwgStream* stream = compressed ? ZaDbEntFiling::compactStream(filer) : nullptr;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (stream && i > 0) {
-      stream->wrDoubleWithDefault(m_points[i].x, m_points[i - 1].x);
-      stream->wrDoubleWithDefault(m_points[i].y, m_points[i - 1].y);
-    } else {
-      filer->wrPoint2d(m_points[i]);
-    }
+    if (compressed && i > 0) filer->wrPoint2dWithDefault(m_points[i], m_points[i - 1]);
+    else filer->wrPoint2d(m_points[i]);
   }
   for (std::int32_t i = 0; i < bulges; ++i) filer->wrDouble(getBulgeAt(unsigned(i)));
   for (std::int32_t i = 0; i < ids; ++i) filer->wrInt32(getVertexIdentifierAt(unsigned(i)));
@@ -77,12 +72,9 @@ void ZaDbPolylineImpl::dwgInFields(ZaDbDwgFiler* filer, bool compressed, const Z
   const bool idsFiled = (flags & kHasIdentifiers) && zaPlIdentifiersFiled(filer->dwgVersion());
   const std::int32_t ids = idsFiled ? filer->rdInt32() : 0;
   const std::int32_t widths = flags & kHasWidths ? filer->rdInt32() : 0;
-  ZaDwgStream* stream = compressed ? ZaDbEntFiling::compactStream(filer) : nullptr;
   zaPlReadArray(m_points, n, [&](std::int32_t i) {
-    if (!stream || i == 0) return filer->rdPoint2d();
-    const ZaGePoint2d& prev = m_points.back();
-    double x = stream->rdDoubleWithDefault(prev.x);
-    return ZaGePoint2d(x, stream->rdDoubleWithDefault(prev.y));
+    if (!compressed || i == 0) return filer->rdPoint2d();
+    return filer->rdPoint2dWithDefault(m_points.back());
   });
   zaPlReadArray(m_bulges, bulges, [&](std::int32_t) {
     double b = filer->rdDouble();

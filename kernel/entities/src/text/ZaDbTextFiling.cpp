@@ -99,107 +99,69 @@ ZaAnsiString ZaDbTextImpl::getAnsiText() const {
   return out;
 }
 
+namespace ZaDbTextFilingDetail {
+/// The data flags of the compact form: a set bit leaves its field out at
+/// its default.
+std::uint8_t defaultFlags(const ZaDbTextImpl& r) {
+  std::uint8_t flags = 0;
+  if (isZero(r.m_elevation)) flags |= 0x01;
+  if (isZero(r.m_alignmentPoint.x) && isZero(r.m_alignmentPoint.y)) flags |= 0x02;
+  if (isZero(r.m_oblique)) flags |= 0x04;
+  if (isZero(r.m_rotation)) flags |= 0x08;
+  if (r.m_widthFactor == 1.0) flags |= 0x10;
+  if (r.getGenerationFlags() == 0) flags |= 0x20;
+  if (r.m_horizontalMode == 0) flags |= 0x40;
+  if (r.m_verticalMode == 0) flags |= 0x80;
+  return flags;
+}
+}  // namespace ZaDbTextFilingDetail
+
 void ZaDbTextImpl::dwgOutTextFields(ZaDbDwgFiler* filer) const {
-  if (ZaDwgStream* stream = ZaDbEntFiling::compactStream(filer)) return dwgOutFlagged(stream);
-  filer->wrDouble(m_elevation);
+  const std::uint8_t flags = filer->wrDefaultFlags(ZaDbTextFilingDetail::defaultFlags(*this));
+  if (!(flags & 0x01)) filer->wrFullDouble(m_elevation);
   filer->wrPoint2d(m_position);
-  filer->wrPoint2d(m_alignmentPoint);
+  if (!(flags & 0x02)) filer->wrPoint2dWithDefault(m_alignmentPoint, m_position);
   ZaDb::wrExtrusion(filer, m_normal);
   ZaDb::wrThickness(filer, m_thickness);
-  filer->wrDouble(m_oblique);
-  filer->wrDouble(m_rotation);
-  filer->wrDouble(m_height);
-  filer->wrDouble(m_widthFactor);
+  if (!(flags & 0x04)) filer->wrFullDouble(m_oblique);
+  if (!(flags & 0x08)) filer->wrFullDouble(m_rotation);
+  filer->wrFullDouble(m_height);
+  if (!(flags & 0x10)) filer->wrFullDouble(m_widthFactor);
   filer->wrString(textForFiler(filer));
-  filer->wrInt16(getGenerationFlags());
-  filer->wrInt16(m_horizontalMode);
-  filer->wrInt16(m_verticalMode);
+  if (!(flags & 0x20)) filer->wrInt16(getGenerationFlags());
+  if (!(flags & 0x40)) filer->wrInt16(m_horizontalMode);
+  if (!(flags & 0x80)) filer->wrInt16(m_verticalMode);
   filer->wrHardPointerId(ZaDbTextMeasure::styleOrStandard(m_textStyle, database()));
 }
 
-void ZaDbTextImpl::dwgOutFlagged(ZaDwgStream* s) const {
-  using ZaDbTextFilingDetail::isZero;
-  std::uint8_t flags = 0;
-  if (isZero(m_elevation)) flags |= 0x01;
-  if (isZero(m_alignmentPoint.x) && isZero(m_alignmentPoint.y)) flags |= 0x02;
-  if (isZero(m_oblique)) flags |= 0x04;
-  if (isZero(m_rotation)) flags |= 0x08;
-  if (m_widthFactor == 1.0) flags |= 0x10;
-  if (getGenerationFlags() == 0) flags |= 0x20;
-  if (m_horizontalMode == 0) flags |= 0x40;
-  if (m_verticalMode == 0) flags |= 0x80;
-  s->wrUInt8(flags);
-  if (!(flags & 0x01)) s->wrRawDouble(m_elevation);
-  s->wrPoint2d(m_position);
-  if (!(flags & 0x02)) {
-    s->wrDoubleWithDefault(m_alignmentPoint.x, m_position.x);
-    s->wrDoubleWithDefault(m_alignmentPoint.y, m_position.y);
-  }
-  ZaDb::wrExtrusion(s, m_normal);
-  ZaDb::wrThickness(s, m_thickness);
-  if (!(flags & 0x04)) s->wrRawDouble(m_oblique);
-  if (!(flags & 0x08)) s->wrRawDouble(m_rotation);
-  s->wrRawDouble(m_height);
-  if (!(flags & 0x10)) s->wrRawDouble(m_widthFactor);
-  s->wrString(textForFiler(s));
-  if (!(flags & 0x20)) s->wrInt16(getGenerationFlags());
-  if (!(flags & 0x40)) s->wrInt16(m_horizontalMode);
-  if (!(flags & 0x80)) s->wrInt16(m_verticalMode);
-  s->wrHardPointerId(ZaDbTextMeasure::styleOrStandard(m_textStyle, database()));
-}
-
+// A field the data flags leave out keeps the value the text has, but for
+// the width factor, which is 1.
 void ZaDbTextImpl::dwgInTextFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
-  using ZaDbTextFilingDetail::low8;
-  if (ZaDwgStream* stream = ZaDbEntFiling::compactStream(filer)) return dwgInFlagged(stream, id);
-  const double elevation = filer->rdDouble();
+  const std::uint8_t flags = filer->rdDefaultFlags();
+  const double elevation = flags & 0x01 ? m_elevation : filer->rdFullDouble();
   const ZaGePoint2d position = filer->rdPoint2d();
-  const ZaGePoint2d alignment = filer->rdPoint2d();
+  const ZaGePoint2d alignment = flags & 0x02 ? m_alignmentPoint : filer->rdPoint2dWithDefault(position);
   ZaGeVector3d normal;
   ZaDb::rdExtrusion(filer, normal);
   setNormalWithCheck(normal, filer->getAuditInfo(), id);
   setOcsPosition(ZaGePoint3d(position.x, position.y, elevation));
-  setOcsAlignmentPoint(ZaGePoint3d(alignment.x, alignment.y, elevation));
+  if (!(flags & 0x02)) setOcsAlignmentPoint(ZaGePoint3d(alignment.x, alignment.y, elevation));
   setThickness(ZaDb::rdThickness(filer));
-  m_oblique = filer->rdDouble();
-  setRotation(filer->rdDouble());
-  m_height = filer->rdDouble();
-  m_widthFactor = filer->rdDouble();
+  if (!(flags & 0x04)) m_oblique = filer->rdFullDouble();
+  if (!(flags & 0x08)) setRotation(filer->rdFullDouble());
+  m_height = filer->rdFullDouble();
+  m_widthFactor = flags & 0x10 ? 1.0 : filer->rdFullDouble();
   m_text = filer->rdString();
-  m_generationFlags = low8(filer->rdInt16());
-  m_horizontalMode = low8(filer->rdInt16());
-  m_verticalMode = low8(filer->rdInt16());
-  m_textStyle = filer->rdHardPointerId();
-  if (filer->filerType() == ZaDb::kWblockCloneFiler) m_styleStamp = 0xFFFF;
+  dwgInTextModes(filer, flags);
 }
 
-void ZaDbTextImpl::dwgInFlagged(ZaDwgStream* s, const ZaDbObjectId& id) {
+void ZaDbTextImpl::dwgInTextModes(ZaDbDwgFiler* filer, std::uint8_t flags) {
   using ZaDbTextFilingDetail::low8;
-  m_widthFactor = 1.0;
-  const std::uint8_t flags = s->rdUInt8();
-  double elevation = m_elevation;
-  if (!(flags & 0x01)) elevation = s->rdRawDouble();
-  const ZaGePoint2d position = s->rdPoint2d();
-  ZaGePoint2d alignment = m_alignmentPoint;
-  if (!(flags & 0x02)) {
-    alignment.x = s->rdDoubleWithDefault(position.x);
-    alignment.y = s->rdDoubleWithDefault(position.y);
-  }
-  ZaGeVector3d normal;
-  ZaDb::rdExtrusion(s, normal);
-  setNormalWithCheck(normal, s->getAuditInfo(), id);
-  setOcsPosition(ZaGePoint3d(position.x, position.y, elevation));
-  if (!(flags & 0x02)) setOcsAlignmentPoint(ZaGePoint3d(alignment.x, alignment.y, elevation));
-  setThickness(ZaDb::rdThickness(s));
-  if (!(flags & 0x04)) m_oblique = s->rdRawDouble();
-  if (!(flags & 0x08)) setRotation(s->rdRawDouble());
-  m_height = s->rdRawDouble();
-  if (!(flags & 0x10)) m_widthFactor = s->rdRawDouble();
-  m_text = s->rdString();
-  if (!(flags & 0x20)) m_generationFlags = low8(s->rdInt16());
-  if (!(flags & 0x40)) m_horizontalMode = low8(s->rdInt16());
-  if (!(flags & 0x80)) m_verticalMode = low8(s->rdInt16());
-  m_textStyle = s->rdHardPointerId();
-  if (s->filerType() == ZaDb::kWblockCloneFiler) m_styleStamp = 0xFFFF;
+  if (!(flags & 0x20)) m_generationFlags = low8(filer->rdInt16());
+  if (!(flags & 0x40)) m_horizontalMode = low8(filer->rdInt16());
+  if (!(flags & 0x80)) m_verticalMode = low8(filer->rdInt16());
+  m_textStyle = filer->rdHardPointerId();
+  if (filer->filerType() == ZaDb::kWblockCloneFiler) m_styleStamp = 0xFFFF;
 }
 
 ZaResult ZaDbText::dwgOutFields(ZaDbDwgFiler* filer) const {

@@ -331,6 +331,7 @@ TEST(ZaDbDimAssoc, CloneKeepsOnlySlotsOfClonedGeometry) {
 // (whose readers do not know it), and proxies made for DWG or later files.
 TEST(ZaDbDimAssoc, OlderDxfSavesTakeAProxy) {
   AssocFixture f;
+  ScopedIOModule io;
   ScopedRxClass<ZaDbProxyObject> proxyClass;
   ZaSmartPtr<ZaDbDimAssoc> assoc = filledAssoc(f);
   const struct {

@@ -422,6 +422,7 @@ TEST(ZaGiDrawObjectForExplode, NestedEntitiesCopiedUnderTheTransform) {
 // draw: the pieces, drawn, give the calls the stream plays.
 TEST(ZaGiDrawObjectForExplode, ProxyGraphicsExplodeIntoWhatTheyDraw) {
   DrawObjectExplodeFixture f;
+  ScopedIOModule io;
   ZaStaticRxObject<ZaGrDataSaver> saver;
   saver.init(nullptr, ZaDb::kDHL_1015);
   const ZaGePoint3d two[] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 3, 0)};

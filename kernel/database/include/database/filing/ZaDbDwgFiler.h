@@ -16,10 +16,19 @@
 #include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/text/ZaString.h"
 
+/// Declares the pair of an entry of ZaDbDwgFilerMethods.def as overrides:
+/// a filer that replaces a whole list defines the list's macro as this and
+/// includes the list in its class.
+#define ZA_FILER_DECLARE_OVERRIDE(Name, ReadType, ReadParams, WriteType, WriteParams) \
+  ReadType rd##Name ReadParams override;                                             \
+  WriteType wr##Name WriteParams override;
+
 /// A DWG filer: reads throw what the concrete filer throws at the end of
-/// its data (a truncated stream is an error, never a silent zero). Address,
-/// thickness, extrusion and the unchecked real are built on the other
-/// operations unless a filer replaces them; references go to the controller.
+/// its data (a truncated stream is an error, never a silent zero). The
+/// values of ZaDbDwgFilerMethods.def are each filer's own; the compact
+/// forms listed there, address, thickness, extrusion and the unchecked real
+/// are built on them unless a filer replaces them; references go to the
+/// controller.
 class ZaDbDwgFiler : public ZaDbFiler {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDwgFiler);
@@ -28,63 +37,29 @@ class ZaDbDwgFiler : public ZaDbFiler {
   virtual void seek(std::int64_t offset, ZaDb::FilerSeekType from) = 0;
   virtual std::int64_t tell() const = 0;
 
-  virtual bool rdBool() = 0;
-  virtual ZaString rdString() = 0;
-  /// Reads exactly `count` bytes into `buffer`.
-  virtual void rdBytes(void* buffer, std::uint32_t count) = 0;
-  virtual std::int8_t rdInt8() = 0;
-  virtual std::uint8_t rdUInt8() = 0;
-  virtual std::int16_t rdInt16() = 0;
-  virtual std::int32_t rdInt32() = 0;
-  virtual std::int64_t rdInt64() = 0;
+#define ZA_FILER_METHOD(Name, ReadType, ReadParams, WriteType, WriteParams) \
+  virtual ReadType rd##Name ReadParams = 0;                                  \
+  virtual WriteType wr##Name WriteParams = 0;
+#define ZA_FILER_COMPACT_METHOD(Name, ReadType, ReadParams, WriteType, WriteParams) \
+  virtual ReadType rd##Name ReadParams;                                              \
+  virtual WriteType wr##Name WriteParams;
+#include "database/filing/ZaDbDwgFilerMethods.def"
+
   /// Eight bytes through rdBytes as a pointer value.
   virtual void* rdAddress();
-  virtual double rdDouble() = 0;
-  /// rdDouble unless replaced.
-  virtual double rdDoubleNoCheck();
-  virtual ZaDbHandle rdDbHandle() = 0;
-  virtual ZaDbObjectId rdSoftOwnershipId() = 0;
-  virtual ZaDbObjectId rdHardOwnershipId() = 0;
-  virtual ZaDbObjectId rdHardPointerId() = 0;
-  virtual ZaDbObjectId rdSoftPointerId() = 0;
-  virtual ZaGePoint2d rdPoint2d() = 0;
-  virtual ZaGePoint3d rdPoint3d() = 0;
-  virtual ZaGeVector2d rdVector2d() = 0;
-  virtual ZaGeVector3d rdVector3d() = 0;
-  virtual ZaGeScale3d rdScale3d() = 0;
-  /// rdDouble unless replaced.
-  virtual double rdThickness();
-  /// rdVector3d unless replaced.
-  virtual ZaGeVector3d rdExtrusion();
-
-  virtual void wrBool(bool value) = 0;
-  virtual void wrString(const ZaString& value) = 0;
-  virtual void wrBytes(const void* buffer, std::uint32_t count) = 0;
-  virtual void wrInt8(std::int8_t value) = 0;
-  virtual void wrUInt8(std::uint8_t value) = 0;
-  virtual void wrInt16(std::int16_t value) = 0;
-  virtual void wrInt32(std::int32_t value) = 0;
-  virtual void wrInt64(std::int64_t value) = 0;
   /// The eight bytes of the pointer value through wrBytes.
   virtual void wrAddress(const void* address);
-  virtual void wrDouble(double value) = 0;
-  virtual void wrDbHandle(const ZaDbHandle& value) = 0;
-  virtual void wrSoftOwnershipId(const ZaDbObjectId& id) = 0;
-  virtual void wrHardOwnershipId(const ZaDbObjectId& id) = 0;
-  virtual void wrSoftPointerId(const ZaDbObjectId& id) = 0;
-  virtual void wrHardPointerId(const ZaDbObjectId& id) = 0;
+  /// rdDouble unless replaced.
+  virtual double rdDoubleNoCheck();
+  /// rdDouble, wrDouble unless replaced.
+  virtual double rdThickness();
+  virtual void wrThickness(double value);
+  /// rdVector3d, wrVector3d unless replaced.
+  virtual ZaGeVector3d rdExtrusion();
+  virtual void wrExtrusion(const ZaGeVector3d& value);
   /// A soft pointer to `id`, which file streams code relative to the
   /// handle of `baseId`; here as wrSoftPointerId.
   virtual void wrRelativeSoftPointerId(const ZaDbObjectId& baseId, const ZaDbObjectId& id);
-  virtual void wrPoint2d(const ZaGePoint2d& value) = 0;
-  virtual void wrPoint3d(const ZaGePoint3d& value) = 0;
-  virtual void wrVector2d(const ZaGeVector2d& value) = 0;
-  virtual void wrVector3d(const ZaGeVector3d& value) = 0;
-  virtual void wrScale3d(const ZaGeScale3d& value) = 0;
-  /// wrDouble unless replaced.
-  virtual void wrThickness(double value);
-  /// wrVector3d unless replaced.
-  virtual void wrExtrusion(const ZaGeVector3d& value);
 
   /// True unless replaced.
   virtual bool usesReferences() const { return true; }

@@ -12,6 +12,7 @@ class ZaDbDate;
 class ZaDbEntity;
 class ZaDbFilerController;
 class ZaDbObject;
+class ZaGiWorldDraw;
 class ZaResBuf;
 class ZaStreamBuf;
 
@@ -30,6 +31,9 @@ class ZaDbIOModule : public ZaRxModule {
   /// Replaces `data` with the proxy graphics of `entity` for `version`;
   /// a module that records none leaves it empty.
   virtual void CreateGrData(const ZaDbEntity*, ZaBinaryData& data, ZaDb::DwgVersion) { data.clear(); }
+  /// Plays a proxy graphics stream (`length` bytes, never trusted) into
+  /// `wd`, `db` serving its lookups; a module that plays none draws nothing.
+  virtual void DrawGrData(const std::uint8_t*, std::size_t, ZaDbDatabase*, ZaGiWorldDraw*) {}
   /// A new proxy entity, in no database, standing for `entity` in files of
   /// `version`; a module that makes none throws ZaError(eNotImplementedYet).
   virtual ZaSmartPtr<ZaDbEntity> EntityToProxy(const ZaDbEntity* entity, ZaDb::DwgVersion version,

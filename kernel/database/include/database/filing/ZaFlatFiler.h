@@ -32,45 +32,9 @@ class ZaFlatFiler : public ZaDbDwgFiler {
   /// What the stream holds after its position.
   std::uint64_t bytesLeft() const override;
 
-  bool rdBool() override;
-  ZaString rdString() override;
-  void rdBytes(void* buffer, std::uint32_t count) override;
-  std::int8_t rdInt8() override;
-  std::uint8_t rdUInt8() override;
-  std::int16_t rdInt16() override;
-  std::int32_t rdInt32() override;
-  std::int64_t rdInt64() override;
-  double rdDouble() override;
-  ZaDbHandle rdDbHandle() override;
-  ZaDbObjectId rdSoftOwnershipId() override;
-  ZaDbObjectId rdHardOwnershipId() override;
-  ZaDbObjectId rdHardPointerId() override;
-  ZaDbObjectId rdSoftPointerId() override;
-  ZaGePoint2d rdPoint2d() override;
-  ZaGePoint3d rdPoint3d() override;
-  ZaGeVector2d rdVector2d() override;
-  ZaGeVector3d rdVector3d() override;
-  ZaGeScale3d rdScale3d() override;
+#define ZA_FILER_METHOD ZA_FILER_DECLARE_OVERRIDE
+#include "database/filing/ZaDbDwgFilerMethods.def"
 
-  void wrBool(bool value) override;
-  void wrString(const ZaString& value) override;
-  void wrBytes(const void* buffer, std::uint32_t count) override;
-  void wrInt8(std::int8_t value) override;
-  void wrUInt8(std::uint8_t value) override;
-  void wrInt16(std::int16_t value) override;
-  void wrInt32(std::int32_t value) override;
-  void wrInt64(std::int64_t value) override;
-  void wrDouble(double value) override;
-  void wrDbHandle(const ZaDbHandle& value) override;
-  void wrSoftOwnershipId(const ZaDbObjectId& id) override;
-  void wrHardOwnershipId(const ZaDbObjectId& id) override;
-  void wrSoftPointerId(const ZaDbObjectId& id) override;
-  void wrHardPointerId(const ZaDbObjectId& id) override;
-  void wrPoint2d(const ZaGePoint2d& value) override;
-  void wrPoint3d(const ZaGePoint3d& value) override;
-  void wrVector2d(const ZaGeVector2d& value) override;
-  void wrVector3d(const ZaGeVector3d& value) override;
-  void wrScale3d(const ZaGeScale3d& value) override;
 
  protected:
   ZaStreamBuf& stream() const;

@@ -43,48 +43,8 @@ class DiffAlgoFiler : public ZaDbDwgFiler {
   ZaDbDatabase* database() const override { return m_pending->database(); }
   void seek(std::int64_t, ZaDb::FilerSeekType) override {}
   std::int64_t tell() const override { return 0; }
-  bool rdBool() override { return false; }
-  ZaString rdString() override { return ZaString(); }
-  void rdBytes(void*, std::uint32_t) override {}
-  std::int8_t rdInt8() override { return 0; }
-  std::uint8_t rdUInt8() override { return 0; }
-  std::int16_t rdInt16() override { return 0; }
-  std::int32_t rdInt32() override { return 0; }
-  std::int64_t rdInt64() override { return 0; }
-  double rdDouble() override { return 0.0; }
-  ZaDbHandle rdDbHandle() override { return ZaDbHandle(); }
-  ZaDbObjectId rdSoftOwnershipId() override { return ZaDbObjectId(); }
-  ZaDbObjectId rdHardOwnershipId() override { return ZaDbObjectId(); }
-  ZaDbObjectId rdHardPointerId() override { return ZaDbObjectId(); }
-  ZaDbObjectId rdSoftPointerId() override { return ZaDbObjectId(); }
-  ZaGePoint2d rdPoint2d() override { return ZaGePoint2d::kOrigin; }
-  ZaGePoint3d rdPoint3d() override { return ZaGePoint3d::kOrigin; }
-  ZaGeVector2d rdVector2d() override { return ZaGeVector2d::kIdentity; }
-  ZaGeVector3d rdVector3d() override { return ZaGeVector3d::kIdentity; }
-  ZaGeScale3d rdScale3d() override { return ZaGeScale3d(1, 1, 1); }
-  void wrBool(bool v) override { feed([v](ZaDbUndoObjFiler& f) { f.wrBool(v); }); }
-  void wrString(const ZaString& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrString(v); }); }
-  void wrBytes(const void* buffer, std::uint32_t count) override;
-  void wrInt8(std::int8_t v) override { feed([v](ZaDbUndoObjFiler& f) { f.wrInt8(v); }); }
-  void wrUInt8(std::uint8_t v) override { feed([v](ZaDbUndoObjFiler& f) { f.wrUInt8(v); }); }
-  void wrInt16(std::int16_t v) override { feed([v](ZaDbUndoObjFiler& f) { f.wrInt16(v); }); }
-  void wrInt32(std::int32_t v) override { feed([v](ZaDbUndoObjFiler& f) { f.wrInt32(v); }); }
-  void wrInt64(std::int64_t v) override { feed([v](ZaDbUndoObjFiler& f) { f.wrInt64(v); }); }
-  void wrDouble(double v) override { feed([v](ZaDbUndoObjFiler& f) { f.wrDouble(v); }); }
-  void wrDbHandle(const ZaDbHandle& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrDbHandle(v); }); }
-  void wrSoftOwnershipId(const ZaDbObjectId& v) override {
-    feed([&v](ZaDbUndoObjFiler& f) { f.wrSoftOwnershipId(v); });
-  }
-  void wrHardOwnershipId(const ZaDbObjectId& v) override {
-    feed([&v](ZaDbUndoObjFiler& f) { f.wrHardOwnershipId(v); });
-  }
-  void wrSoftPointerId(const ZaDbObjectId& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrSoftPointerId(v); }); }
-  void wrHardPointerId(const ZaDbObjectId& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrHardPointerId(v); }); }
-  void wrPoint2d(const ZaGePoint2d& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrPoint2d(v); }); }
-  void wrPoint3d(const ZaGePoint3d& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrPoint3d(v); }); }
-  void wrVector2d(const ZaGeVector2d& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrVector2d(v); }); }
-  void wrVector3d(const ZaGeVector3d& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrVector3d(v); }); }
-  void wrScale3d(const ZaGeScale3d& v) override { feed([&v](ZaDbUndoObjFiler& f) { f.wrScale3d(v); }); }
+#define ZA_FILER_METHOD ZA_FILER_DECLARE_OVERRIDE
+#include "database/filing/ZaDbDwgFilerMethods.def"
 
  protected:
   DiffAlgoFiler() = default;

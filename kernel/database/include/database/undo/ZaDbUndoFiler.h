@@ -102,44 +102,8 @@ class ZaDbUndoFilerImpl : public ZaDbUndoFiler {
   std::uint64_t bytesLeft() const override;
   void seek(std::int64_t offset, ZaDb::FilerSeekType from) override;
   std::int64_t tell() const override;
-  bool rdBool() override;
-  ZaString rdString() override;
-  void rdBytes(void* buffer, std::uint32_t count) override;
-  std::int8_t rdInt8() override { return native<std::int8_t>(); }
-  std::uint8_t rdUInt8() override { return native<std::uint8_t>(); }
-  std::int16_t rdInt16() override { return native<std::int16_t>(); }
-  std::int32_t rdInt32() override { return native<std::int32_t>(); }
-  std::int64_t rdInt64() override { return native<std::int64_t>(); }
-  double rdDouble() override { return native<double>(); }
-  ZaDbHandle rdDbHandle() override { return ZaDbHandle(native<std::uint64_t>()); }
-  ZaDbObjectId rdSoftOwnershipId() override { return rdId(); }
-  ZaDbObjectId rdHardOwnershipId() override { return rdId(); }
-  ZaDbObjectId rdHardPointerId() override { return rdId(); }
-  ZaDbObjectId rdSoftPointerId() override { return rdId(); }
-  ZaGePoint2d rdPoint2d() override;
-  ZaGePoint3d rdPoint3d() override;
-  ZaGeVector2d rdVector2d() override;
-  ZaGeVector3d rdVector3d() override;
-  ZaGeScale3d rdScale3d() override;
-  void wrBool(bool value) override { put(std::uint8_t(value ? 1 : 0)); }
-  void wrString(const ZaString& value) override;
-  void wrBytes(const void* buffer, std::uint32_t count) override;
-  void wrInt8(std::int8_t value) override { put(value); }
-  void wrUInt8(std::uint8_t value) override { put(value); }
-  void wrInt16(std::int16_t value) override { put(value); }
-  void wrInt32(std::int32_t value) override { put(value); }
-  void wrInt64(std::int64_t value) override { put(value); }
-  void wrDouble(double value) override { put(value); }
-  void wrDbHandle(const ZaDbHandle& value) override { put(std::uint64_t(value)); }
-  void wrSoftOwnershipId(const ZaDbObjectId& id) override { wrId(id); }
-  void wrHardOwnershipId(const ZaDbObjectId& id) override { wrId(id); }
-  void wrSoftPointerId(const ZaDbObjectId& id) override { wrId(id); }
-  void wrHardPointerId(const ZaDbObjectId& id) override { wrId(id); }
-  void wrPoint2d(const ZaGePoint2d& value) override;
-  void wrPoint3d(const ZaGePoint3d& value) override;
-  void wrVector2d(const ZaGeVector2d& value) override;
-  void wrVector3d(const ZaGeVector3d& value) override;
-  void wrScale3d(const ZaGeScale3d& value) override;
+#define ZA_FILER_METHOD ZA_FILER_DECLARE_OVERRIDE
+#include "database/filing/ZaDbDwgFilerMethods.def"
   void wrDatabase(ZaDbDatabase* db) override { wrAddress(db); }
   ZaDbDatabase* rdDatabase() override { return static_cast<ZaDbDatabase*>(rdAddress()); }
   void wrClass(ZaRxClass* cls) override { wrAddress(cls); }

@@ -73,44 +73,8 @@ class ZaDbUndoObjFiler : public ZaDbDwgFiler {
   ZaDbDatabase* database() const override { return m_pDb; }
   void seek(std::int64_t, ZaDb::FilerSeekType) override {}
   std::int64_t tell() const override { return 0; }
-  bool rdBool() override { return next().i != 0; }
-  ZaString rdString() override { return next().text; }
-  void rdBytes(void* buffer, std::uint32_t count) override;
-  std::int8_t rdInt8() override { return std::int8_t(next().i); }
-  std::uint8_t rdUInt8() override { return std::uint8_t(next().i); }
-  std::int16_t rdInt16() override { return std::int16_t(next().i); }
-  std::int32_t rdInt32() override { return std::int32_t(next().i); }
-  std::int64_t rdInt64() override { return next().i; }
-  double rdDouble() override { return next().d; }
-  ZaDbHandle rdDbHandle() override { return ZaDbHandle(std::uint64_t(next().i)); }
-  ZaDbObjectId rdSoftOwnershipId() override { return ZaDbObjectId(next().id); }
-  ZaDbObjectId rdHardOwnershipId() override { return ZaDbObjectId(next().id); }
-  ZaDbObjectId rdHardPointerId() override { return ZaDbObjectId(next().id); }
-  ZaDbObjectId rdSoftPointerId() override { return ZaDbObjectId(next().id); }
-  ZaGePoint2d rdPoint2d() override { return value2d(next()); }
-  ZaGePoint3d rdPoint3d() override { return value3d(next()); }
-  ZaGeVector2d rdVector2d() override { return rdPoint2d().asVector(); }
-  ZaGeVector3d rdVector3d() override { return rdPoint3d().asVector(); }
-  ZaGeScale3d rdScale3d() override;
-  void wrBool(bool value) override { appendRef(kBool).i = value ? 1 : 0; }
-  void wrString(const ZaString& value) override { appendRef(kString).text = value; }
-  void wrBytes(const void* buffer, std::uint32_t count) override;
-  void wrInt8(std::int8_t value) override { appendRef(kInt8).i = value; }
-  void wrUInt8(std::uint8_t value) override { appendRef(kUInt8).i = value; }
-  void wrInt16(std::int16_t value) override { appendRef(kInt16).i = value; }
-  void wrInt32(std::int32_t value) override { appendRef(kInt32).i = value; }
-  void wrInt64(std::int64_t value) override { appendRef(kInt64).i = value; }
-  void wrDouble(double value) override { appendRef(kDouble).d = value; }
-  void wrDbHandle(const ZaDbHandle& value) override { appendRef(kHandle).i = std::int64_t(std::uint64_t(value)); }
-  void wrSoftOwnershipId(const ZaDbObjectId& id) override { appendRef(kSoftOwnershipId).id = id; }
-  void wrHardOwnershipId(const ZaDbObjectId& id) override { appendRef(kHardOwnershipId).id = id; }
-  void wrSoftPointerId(const ZaDbObjectId& id) override { appendRef(kSoftPointerId).id = id; }
-  void wrHardPointerId(const ZaDbObjectId& id) override { appendRef(kHardPointerId).id = id; }
-  void wrPoint2d(const ZaGePoint2d& value) override { put2d(kPoint2d, value); }
-  void wrPoint3d(const ZaGePoint3d& value) override { put3d(kPoint3d, value); }
-  void wrVector2d(const ZaGeVector2d& value) override { put2d(kVector2d, ZaGePoint2d(value.x, value.y)); }
-  void wrVector3d(const ZaGeVector3d& value) override { put3d(kVector3d, ZaGePoint3d(value.x, value.y, value.z)); }
-  void wrScale3d(const ZaGeScale3d& value) override { put3d(kScale3d, ZaGePoint3d(value.sx, value.sy, value.sz)); }
+#define ZA_FILER_METHOD ZA_FILER_DECLARE_OVERRIDE
+#include "database/filing/ZaDbDwgFilerMethods.def"
 
  protected:
   ZaDbUndoObjFiler() { m_items.reserve(100); }

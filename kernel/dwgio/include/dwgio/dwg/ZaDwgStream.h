@@ -26,7 +26,14 @@ class ZaBitBinaryData : public ZaBinaryData {
 /// ZaError_DwgObjectImproperlyRead and leaves the position unchanged.
 /// Writes grow the buffer; writing without a buffer throws
 /// ZaError(eNotApplicable). Object ids are coded as the in-process address
-/// of their stub, meaningful only to the process that wrote them.
+/// of their stub, meaningful only to the process that wrote them. Of the
+/// filer values: a bit-coded short throws ZaError_DwgObjectImproperlyRead
+/// only when truncated; a long or double of code 3 throws it, and invalid
+/// double patterns read as 0; a handle count above 8 throws it; a text
+/// whose narrow form has more than 65535 bytes throws
+/// ZaError(eStringTooLong), writing nothing. The compact forms are coded
+/// as files of R2000 and later have them (see `compactForms`), else as the
+/// plain ones of the filer interface.
 class ZaDwgStream : public ZaDbDwgFiler {
  public:
   ZA_DECLARE_MEMBERS(ZaDwgStream);
@@ -56,56 +63,17 @@ class ZaDwgStream : public ZaDbDwgFiler {
   bool isEof() const { return m_pos >= m_bitLength; }
   std::uint64_t bytesLeft() const override { return (m_bitLength - m_pos) / 8; }
 
-  bool rdBool() override;
-  ZaString rdString() override;
-  void rdBytes(void* buffer, std::uint32_t count) override;
-  std::int8_t rdInt8() override;
-  std::uint8_t rdUInt8() override;
-  /// Throws ZaError_DwgObjectImproperlyRead only when truncated.
-  std::int16_t rdInt16() override;
-  /// Code 3 throws ZaError_DwgObjectImproperlyRead.
-  std::int32_t rdInt32() override;
-  std::int64_t rdInt64() override;
-  /// Code 3 throws ZaError_DwgObjectImproperlyRead; invalid patterns give 0.
-  double rdDouble() override;
+#define ZA_FILER_METHOD ZA_FILER_DECLARE_OVERRIDE
+#define ZA_FILER_COMPACT_METHOD ZA_FILER_DECLARE_OVERRIDE
+#include "database/filing/ZaDbDwgFilerMethods.def"
   double rdDoubleNoCheck() override;
-  /// A handle count above 8 throws ZaError_DwgObjectImproperlyRead.
-  ZaDbHandle rdDbHandle() override;
-  ZaDbObjectId rdSoftOwnershipId() override;
-  ZaDbObjectId rdHardOwnershipId() override;
-  ZaDbObjectId rdHardPointerId() override;
-  ZaDbObjectId rdSoftPointerId() override;
-  ZaGePoint2d rdPoint2d() override;
-  ZaGePoint3d rdPoint3d() override;
-  ZaGeVector2d rdVector2d() override;
-  ZaGeVector3d rdVector3d() override;
-  ZaGeScale3d rdScale3d() override;
   double rdThickness() override;
   ZaGeVector3d rdExtrusion() override;
-
-  void wrBool(bool value) override;
-  /// Throws ZaError(eStringTooLong), writing nothing, for a narrow form of
-  /// more than 65535 bytes.
-  void wrString(const ZaString& value) override;
-  void wrBytes(const void* buffer, std::uint32_t count) override;
-  void wrInt8(std::int8_t value) override;
-  void wrUInt8(std::uint8_t value) override;
-  void wrInt16(std::int16_t value) override;
-  void wrInt32(std::int32_t value) override;
-  void wrInt64(std::int64_t value) override;
-  void wrDouble(double value) override;
-  void wrDbHandle(const ZaDbHandle& value) override;
-  void wrSoftOwnershipId(const ZaDbObjectId& id) override;
-  void wrHardOwnershipId(const ZaDbObjectId& id) override;
-  void wrSoftPointerId(const ZaDbObjectId& id) override;
-  void wrHardPointerId(const ZaDbObjectId& id) override;
-  void wrPoint2d(const ZaGePoint2d& value) override;
-  void wrPoint3d(const ZaGePoint3d& value) override;
-  void wrVector2d(const ZaGeVector2d& value) override;
-  void wrVector3d(const ZaGeVector3d& value) override;
-  void wrScale3d(const ZaGeScale3d& value) override;
   void wrThickness(double value) override;
   void wrExtrusion(const ZaGeVector3d& value) override;
+  /// True for a file filer of R2000 or later: the stream the compact
+  /// forms are coded for.
+  bool compactForms() const;
 
   /// An id with its reference kind returned through `kind` when given.
   virtual ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr);

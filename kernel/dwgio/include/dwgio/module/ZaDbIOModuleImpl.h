@@ -46,6 +46,8 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
                  bool savePreview, int dxfPrecision) override;
   /// The entity's graphics through the proxy graphics recorder.
   void CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) override;
+  /// Through the proxy graphics player (src/ZaDbIOModuleProxySlots.cpp).
+  void DrawGrData(const std::uint8_t* data, std::size_t length, ZaDbDatabase* db, ZaGiWorldDraw* wd) override;
   /// Through `zaEntityToProxy`.
   ZaSmartPtr<ZaDbEntity> EntityToProxy(const ZaDbEntity* entity, ZaDb::DwgVersion version,
                                        ZaDb::MaintReleaseVer maint) override;

@@ -15,7 +15,6 @@
 class ZaGePlane;
 class ZaDbAttribute;
 class ZaDbText;
-class ZaDwgStream;
 class ZaGiContext;
 class ZaGiTextStyle;
 class ZaGiGeometry;
@@ -183,8 +182,8 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   mutable std::atomic<bool> m_contextDataRead{false};
 
  private:
-  void dwgOutFlagged(ZaDwgStream* stream) const;
-  void dwgInFlagged(ZaDwgStream* stream, const ZaDbObjectId& id);
+  /// The record's last fields: the modes the data flags leave open and the style.
+  void dwgInTextModes(ZaDbDwgFiler* filer, std::uint8_t flags);
 };
 
 class ZaDbText : public ZaDbEntity {
