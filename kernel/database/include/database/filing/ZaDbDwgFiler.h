@@ -19,8 +19,8 @@
 /// Declares the pair of an entry of ZaDbDwgFilerMethods.def as overrides:
 /// a filer that replaces a whole list defines the list's macro as this and
 /// includes the list in its class.
-#define ZA_FILER_DECLARE_OVERRIDE(Name, ReadType, ReadParams, WriteType, WriteParams) \
-  ReadType rd##Name ReadParams override;                                             \
+#define ZA_FILER_DECLARE_OVERRIDE(Name, ReadType, ReadParams, ReadArgs, WriteType, WriteParams, WriteArgs) \
+  ReadType rd##Name ReadParams override;                                                                \
   WriteType wr##Name WriteParams override;
 
 /// A DWG filer: reads throw what the concrete filer throws at the end of
@@ -37,11 +37,11 @@ class ZaDbDwgFiler : public ZaDbFiler {
   virtual void seek(std::int64_t offset, ZaDb::FilerSeekType from) = 0;
   virtual std::int64_t tell() const = 0;
 
-#define ZA_FILER_METHOD(Name, ReadType, ReadParams, WriteType, WriteParams) \
-  virtual ReadType rd##Name ReadParams = 0;                                  \
+#define ZA_FILER_METHOD(Name, ReadType, ReadParams, ReadArgs, WriteType, WriteParams, WriteArgs) \
+  virtual ReadType rd##Name ReadParams = 0;                                                     \
   virtual WriteType wr##Name WriteParams = 0;
-#define ZA_FILER_COMPACT_METHOD(Name, ReadType, ReadParams, WriteType, WriteParams) \
-  virtual ReadType rd##Name ReadParams;                                              \
+#define ZA_FILER_COMPACT_METHOD(Name, ReadType, ReadParams, ReadArgs, WriteType, WriteParams, WriteArgs) \
+  virtual ReadType rd##Name ReadParams;                                                                 \
   virtual WriteType wr##Name WriteParams;
 #include "database/filing/ZaDbDwgFilerMethods.def"
 
