@@ -29,13 +29,8 @@ class ZaGiNullGeometry : public T {
 
 #define ZA_GI_PRIMITIVE(ret, name, params, args) \
   ret name params override {                     \
-    ignore args;                                 \
+    zagiIgnore args;                             \
     return ret();                                \
   }
 #include "GiGeometryPrimitives.def"
-
- private:
-  // Names each parameter of an expanded body once, so that none is unused.
-  template <class... A>
-  static void ignore(const A&...) {}
 };

@@ -22,15 +22,11 @@ class RecordingGeometryNames : public ZaStaticRxObject<ZaGiWorldGeometry> {
   void popModelTransform() override { add("popModelTransform"); }
 #define ZA_GI_PRIMITIVE(ret, name, params, args) \
   ret name params override {                     \
-    ignore args;                                 \
+    zagiIgnore args;                             \
     add(#name);                                  \
     return ret();                                \
   }
 #include "GiGeometryPrimitives.def"
-
- private:
-  template <class... A>
-  static void ignore(const A&...) {}
 };
 
 /// Logs the primitives, with the points of polylines and polygons and
