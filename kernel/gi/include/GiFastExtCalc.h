@@ -74,7 +74,7 @@ class ZaGiFastExtCalc : public ZaGiWorldDraw, public ZaGiWorldGeometry, public Z
   void pushModelTransform(const ZaGeVector3d& normal) override;
   void pushModelTransform(const ZaGeMatrix3d& xfm) override;
   void popModelTransform() override;
-  // Infinite lines, rays and clip boundaries add nothing.
+  // The primitives; infinite lines, rays and clip boundaries add nothing.
 #define ZA_GI_PRIMITIVE(ret, name, params, args) ret name params override;
 #define ZA_GI_DEFAULT(value) = value
 #include "GiGeometryPrimitives.def"
