@@ -92,34 +92,8 @@ class GiRecorderGeometry : public ZaStaticRxObject<Base> {
   void pushModelTransform(const ZaGeVector3d& normal) override;
   void pushModelTransform(const ZaGeMatrix3d& xfm) override;
   void popModelTransform() override;
-  void circle(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) override;
-  void circle(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3) override;
-  void circularArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal, const ZaGeVector3d& start,
-                   double sweep, ZaGiArcType arcType) override;
-  void circularArc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                   ZaGiArcType arcType) override;
-  void polyline(std::int32_t n, const ZaGePoint3d* pts, const ZaGeVector3d* normal, std::int64_t marker) override;
-  void polygon(std::int32_t n, const ZaGePoint3d* pts) override;
-  void pline(const ZaGiPolyline&, std::uint32_t, std::uint32_t) override;
-  void mesh(std::int32_t rows, std::int32_t cols, const ZaGePoint3d*, const ZaGiEdgeData*, const ZaGiFaceData*,
-            const ZaGiVertexData*) override;
-  void shell(std::int32_t n, const ZaGePoint3d*, std::int32_t faceListSize, const std::int32_t*, const ZaGiEdgeData*,
-             const ZaGiFaceData*, const ZaGiVertexData*) override;
-  void text(const ZaGePoint3d& position, const ZaGeVector3d&, const ZaGeVector3d&, double height, double, double,
-            const ZaString& msg) override;
-  void text(const ZaGePoint3d& position, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t* msg,
-            std::int32_t length, bool, const ZaGiTextStyle*) override;
-  void xline(const ZaGePoint3d& a, const ZaGePoint3d& b) override;
-  void ray(const ZaGePoint3d& a, const ZaGePoint3d& b) override;
-  void nurbs(const ZaGeNurbCurve3d&) override;
-  void ellipArc(const ZaGeEllipArc3d&, const ZaGePoint3d*, ZaGiArcType) override;
-  void draw(const ZaGiDrawable* drawable) override;
-  void pushClipBoundary(ZaGiClipBoundary*) override;
-  void popClipBoundary() override;
-  void worldLine(const ZaGePoint3d points[2]) override;
-  void image(const ZaGiImageBGRA32&, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
-             std::int32_t) override;
-  void edge(const ZaArray<ZaGeCurve2d*>&) override;
+#define ZA_GI_PRIMITIVE(ret, name, params, args) ret name params override;
+#include "runtime/gi/GiGeometryPrimitives.def"
 
  protected:
   GiDrawRecorder& m_rec;

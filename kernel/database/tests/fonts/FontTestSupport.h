@@ -16,6 +16,7 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiNullGeometry.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
@@ -204,49 +205,21 @@ class RecordingConveyor : public ZaGiConveyorGeometry {
 };
 
 /// A geometry sink that records polylines, arcs and circles only.
-class RecordingRawGeometry : public ZaStaticRxObject<ZaGiGeometry> {
+class RecordingRawGeometry : public ZaStaticRxObject<ZaGiNullGeometry<>> {
  public:
   std::vector<std::string> log;
-  ZaGeMatrix3d getModelToWorldTransform() const override { return {}; }
-  ZaGeMatrix3d getWorldToModelTransform() const override { return {}; }
-  void pushModelTransform(const ZaGeVector3d&) override {}
-  void pushModelTransform(const ZaGeMatrix3d&) override {}
-  void popModelTransform() override {}
   void circle(const ZaGePoint3d& c, double r, const ZaGeVector3d&) override {
     log.push_back("circle " + pts(&c, 1) + " r" + std::to_string(int(r)));
   }
-  void circle(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void circularArc(const ZaGePoint3d&, double, const ZaGeVector3d&, const ZaGeVector3d&, double,
-                   ZaGiArcType) override {}
+  using ZaGiNullGeometry::circle;
   void circularArc(const ZaGePoint3d& s, const ZaGePoint3d& m, const ZaGePoint3d& e, ZaGiArcType) override {
     const ZaGePoint3d three[3] = {s, m, e};
     log.push_back("arc " + pts(three, 3));
   }
+  using ZaGiNullGeometry::circularArc;
   void polyline(std::int32_t n, const ZaGePoint3d* p, const ZaGeVector3d*, std::int64_t) override {
     log.push_back("polyline " + pts(p, n));
   }
-  void polygon(std::int32_t, const ZaGePoint3d*) override {}
-  using ZaGiGeometry::polygon;
-  void pline(const ZaGiPolyline&, std::uint32_t, std::uint32_t) override {}
-  void mesh(std::int32_t, std::int32_t, const ZaGePoint3d*, const ZaGiEdgeData*, const ZaGiFaceData*,
-            const ZaGiVertexData*) override {}
-  void shell(std::int32_t, const ZaGePoint3d*, std::int32_t, const std::int32_t*, const ZaGiEdgeData*,
-             const ZaGiFaceData*, const ZaGiVertexData*) override {}
-  void text(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, double, double, double,
-            const ZaString&) override {}
-  void text(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t*, std::int32_t, bool,
-            const ZaGiTextStyle*) override {}
-  void xline(const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void ray(const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void nurbs(const ZaGeNurbCurve3d&) override {}
-  void ellipArc(const ZaGeEllipArc3d&, const ZaGePoint3d*, ZaGiArcType) override {}
-  void draw(const ZaGiDrawable*) override {}
-  void pushClipBoundary(ZaGiClipBoundary*) override {}
-  void popClipBoundary() override {}
-  void worldLine(const ZaGePoint3d[2]) override {}
-  void image(const ZaGiImageBGRA32&, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
-             std::int32_t) override {}
-  void edge(const ZaArray<ZaGeCurve2d*>&) override {}
 };
 
 /// A draw context of a given regeneration type over a recording sink.

@@ -434,6 +434,17 @@ void ZaGrDataSaver::ray(const ZaGePoint3d& base, const ZaGePoint3d& through) {
   wrPoint(through);
 }
 
+// Splines, elliptic arcs, nested drawables, world lines and edges have no
+// record of their own: the base vectorizer draws them.
+void ZaGrDataSaver::nurbs(const ZaGeNurbCurve3d& nurbsCurve) { ZaGiBaseVectorizer::nurbs(nurbsCurve); }
+void ZaGrDataSaver::ellipArc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides,
+                             ZaGiArcType arcType) {
+  ZaGiBaseVectorizer::ellipArc(ellipArc, endPointOverrides, arcType);
+}
+void ZaGrDataSaver::draw(const ZaGiDrawable* pDrawable) { ZaGiBaseVectorizer::draw(pDrawable); }
+void ZaGrDataSaver::worldLine(const ZaGePoint3d points[2]) { ZaGiBaseVectorizer::worldLine(points); }
+void ZaGrDataSaver::edge(const ZaArray<ZaGeCurve2d*>& edges) { ZaGiBaseVectorizer::edge(edges); }
+
 void ZaGrDataSaver::pushModelTransform(const ZaGeVector3d& normal) {
   ZaGiBaseVectorizer::pushModelTransform(normal);
   head(kPushModelTransform2, 24);

@@ -416,3 +416,11 @@ void ZaGiOrthoClipperExImpl::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const 
   m_flags |= kStatusCrossing;
   ZaGiGeometrySimplifier::ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion);
 }
+
+// A TrueType outline is clipped as the shell of its faces, curve types
+// dropped, as the interface's default draws it.
+void ZaGiOrthoClipperExImpl::ttfPolyDrawProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                             std::int32_t faceListSize, const std::int32_t* faceList,
+                                             const std::uint8_t* pBezierTypes, const ZaGiFaceData* pFaceData) {
+  ZaGiGeometrySimplifier::ttfPolyDrawProc(numVertices, vertexList, faceListSize, faceList, pBezierTypes, pFaceData);
+}

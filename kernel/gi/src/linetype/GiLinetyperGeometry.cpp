@@ -395,3 +395,21 @@ void ZaGiLinetyperImpl::ttfPolyDrawProc(std::int32_t numVertices, const ZaGePoin
                                         const std::uint8_t* pBezierTypes, const ZaGiFaceData* pFaceData) {
   m_pDestGeom->ttfPolyDrawProc(numVertices, vertexList, faceListSize, faceList, pBezierTypes, pFaceData);
 }
+
+// Infinite lines and rays have no length to pattern: they pass unchanged.
+void ZaGiLinetyperImpl::xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) { m_pDestGeom->xlineProc(p1, p2); }
+void ZaGiLinetyperImpl::rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) { m_pDestGeom->rayProc(p1, p2); }
+
+// Text with its box takes the simplifier's way: a quick-text box, else
+// the text itself through textProc.
+void ZaGiLinetyperImpl::textProc2(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                  const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
+                                  const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion,
+                                  const ZaGeExtents3d* extentsBox) {
+  ZaGiGeometrySimplifier::textProc2(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion,
+                                    extentsBox);
+}
+
+// Point clouds are not patterned: they stop here, as the interface's
+// default drops them.
+void ZaGiLinetyperImpl::pointCloudProc(const ZaGiPointCloud&, const ZaGiPointCloudFilter*) {}

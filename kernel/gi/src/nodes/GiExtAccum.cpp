@@ -350,3 +350,27 @@ void ZaGiExtAccumImpl::edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMa
   if (pXform && box.isValidExtents()) box.transformBy(*pXform);
   if (!skipSampled && box.isValidExtents()) merge(box);
 }
+
+// Infinite lines, rays and metafiles add nothing.
+void ZaGiExtAccumImpl::xlineProc(const ZaGePoint3d&, const ZaGePoint3d&) {}
+void ZaGiExtAccumImpl::rayProc(const ZaGePoint3d&, const ZaGePoint3d&) {}
+void ZaGiExtAccumImpl::xlineProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction) {
+  ZaGiGeometrySimplifier::xlineProc2(basePoint, direction);
+}
+void ZaGiExtAccumImpl::rayProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction) {
+  ZaGiGeometrySimplifier::rayProc2(basePoint, direction);
+}
+void ZaGiExtAccumImpl::metafileProc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiMetafile*,
+                                    bool, bool) {}
+
+// Start-vector circles and NURBS curves are sampled by the simplifier part,
+// whose samples come back here.
+void ZaGiExtAccumImpl::circleProc2(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                   const ZaGeVector3d& startVector, const ZaGeVector3d* pExtrusion) {
+  ZaGiGeometrySimplifier::circleProc2(center, radius, normal, startVector, pExtrusion);
+}
+void ZaGiExtAccumImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) { ZaGiGeometrySimplifier::nurbsProc(nurbsCurve); }
+
+// Point clouds add nothing: they stop here, as the interface's default
+// drops them.
+void ZaGiExtAccumImpl::pointCloudProc(const ZaGiPointCloud&, const ZaGiPointCloudFilter*) {}

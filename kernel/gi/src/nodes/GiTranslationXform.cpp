@@ -247,3 +247,7 @@ void ZaGiTranslationXformImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGeP
                                              const ZaGeVector3d& dirToNextPoint) {
   destGeometry().rowOfDotsProc(numPoints, startPoint + m_translation, dirToNextPoint);
 }
+
+// Point clouds are not moved: they stop here, as the interface's default
+// drops them.
+void ZaGiTranslationXformImpl::pointCloudProc(const ZaGiPointCloud&, const ZaGiPointCloudFilter*) {}

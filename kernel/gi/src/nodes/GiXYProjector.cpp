@@ -339,3 +339,7 @@ void ZaGiXYProjectorImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3
                                         const ZaGeVector3d& dirToNextPoint) {
   m_pDestGeom->rowOfDotsProc(numPoints, flat(startPoint), flat(dirToNextPoint));
 }
+
+// Point clouds are not projected: they stop here, as the interface's
+// default drops them.
+void ZaGiXYProjectorImpl::pointCloudProc(const ZaGiPointCloud&, const ZaGiPointCloudFilter*) {}

@@ -356,3 +356,7 @@ void ZaGiXformImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& sta
                                   const ZaGeVector3d& dirToNextPoint) {
   m_pDestGeom->rowOfDotsProc(numPoints, m_xfm * startPoint, linear(dirToNextPoint));
 }
+
+// Point clouds are not transformed: they stop here, as the interface's
+// default drops them.
+void ZaGiXformImpl::pointCloudProc(const ZaGiPointCloud&, const ZaGiPointCloudFilter*) {}

@@ -94,6 +94,11 @@ void ZaGiFastExtCalc::rowOfDots(std::int32_t numDots, const ZaGePoint3d& startPo
   addPoints(2, ends);
 }
 
+void ZaGiFastExtCalc::xline(const ZaGePoint3d&, const ZaGePoint3d&) {}
+void ZaGiFastExtCalc::ray(const ZaGePoint3d&, const ZaGePoint3d&) {}
+void ZaGiFastExtCalc::pushClipBoundary(ZaGiClipBoundary*) {}
+void ZaGiFastExtCalc::popClipBoundary() {}
+
 void ZaGiFastExtCalc::worldLine(const ZaGePoint3d points[2]) {
   if (regenAbort()) return;
   m_root.addPoint(points[0]);

@@ -2,6 +2,7 @@
 #include "gi/vectorizer/GiBaseVectorizer.h"
 #include "runtime/gi/GiAuxiliaryData.h"
 #include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiNullGeometry.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 /// The traits a layer sets: colour, linetype and lineweight go into the
@@ -48,44 +49,10 @@ class ZaGiLayerTraitsTaker::Traits : public ZaGiSubEntityTraits {
 };
 
 /// Geometry a layer emits: ignored.
-class ZaGiLayerTraitsTaker::Geometry : public ZaGiWorldGeometry {
+class ZaGiLayerTraitsTaker::Geometry : public ZaGiNullGeometry<ZaGiWorldGeometry> {
  public:
-  using ZaGiWorldGeometry::polygon;
-  using ZaGiWorldGeometry::pushClipBoundary;
   void addRef() override {}
   void release() override {}
-  ZaGeMatrix3d getModelToWorldTransform() const override { return ZaGeMatrix3d::kIdentity; }
-  ZaGeMatrix3d getWorldToModelTransform() const override { return ZaGeMatrix3d::kIdentity; }
-  void pushModelTransform(const ZaGeVector3d&) override {}
-  void pushModelTransform(const ZaGeMatrix3d&) override {}
-  void popModelTransform() override {}
-  void circle(const ZaGePoint3d&, double, const ZaGeVector3d&) override {}
-  void circle(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void circularArc(const ZaGePoint3d&, double, const ZaGeVector3d&, const ZaGeVector3d&, double,
-                   ZaGiArcType) override {}
-  void circularArc(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&, ZaGiArcType) override {}
-  void polyline(std::int32_t, const ZaGePoint3d*, const ZaGeVector3d*, std::int64_t) override {}
-  void polygon(std::int32_t, const ZaGePoint3d*) override {}
-  void pline(const ZaGiPolyline&, std::uint32_t, std::uint32_t) override {}
-  void mesh(std::int32_t, std::int32_t, const ZaGePoint3d*, const ZaGiEdgeData*, const ZaGiFaceData*,
-            const ZaGiVertexData*) override {}
-  void shell(std::int32_t, const ZaGePoint3d*, std::int32_t, const std::int32_t*, const ZaGiEdgeData*,
-             const ZaGiFaceData*, const ZaGiVertexData*) override {}
-  void text(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, double, double, double,
-            const ZaString&) override {}
-  void text(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t*, std::int32_t, bool,
-            const ZaGiTextStyle*) override {}
-  void xline(const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void ray(const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void nurbs(const ZaGeNurbCurve3d&) override {}
-  void ellipArc(const ZaGeEllipArc3d&, const ZaGePoint3d*, ZaGiArcType) override {}
-  void draw(const ZaGiDrawable*) override {}
-  void pushClipBoundary(ZaGiClipBoundary*) override {}
-  void popClipBoundary() override {}
-  void worldLine(const ZaGePoint3d[2]) override {}
-  void image(const ZaGiImageBGRA32&, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
-             std::int32_t) override {}
-  void edge(const ZaArray<ZaGeCurve2d*>&) override {}
   void setExtents(const ZaGePoint3d*) override {}
 };
 

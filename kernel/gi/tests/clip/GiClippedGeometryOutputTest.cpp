@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "gi/clip/GiClippedGeometryOutput.h"
 #include "runtime/gi/GiShellData.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_GiClippedGeometryOutputTest {
@@ -55,6 +61,33 @@ TEST_F(GiClippedOutputTest, TraitsLastOnePrimitive) {
             (std::vector<std::string>{"color 200", "lineweight 50", "modified", "color 10", "lineweight 13"}));
   EXPECT_EQ(binding.context.traits.thickness_, 0.0);
   EXPECT_EQ(binding.context.modified, 1);
+}
+
+// Catches primitives that pass an output without its traits (infinite
+// lines, rays and splines once went through bare).
+TEST_F(GiClippedOutputTest, EveryPrimitivePassesWithTheTraits) {
+  ZaStaticRxObject<ZaGiCuttedGeometryOutput> out;
+  out.setClippedGeometryOutputInterface(&binding);
+  out.setTraitsMask(ZaGiClippedGeometryOutput::kTrueColor);
+  GiKeepingTraits imposed;
+  imposed.color_.setRGB(200, 0, 0);
+  out.setOutputTraits(imposed);
+  binding.context.traits.color_.setRGB(10, 0, 0);
+  const ZaGeNurbCurve3d spline;
+  const std::vector<std::pair<const char*, std::function<void(ZaGiConveyorGeometry&)>>> calls = {
+      {"xline", [&](ZaGiConveyorGeometry& g) { g.xlineProc(line[0], line[1]); }},
+      {"ray", [&](ZaGiConveyorGeometry& g) { g.rayProc(line[0], line[1]); }},
+      {"nurbs", [&](ZaGiConveyorGeometry& g) { g.nurbsProc(spline); }},
+      {"xline2", [&](ZaGiConveyorGeometry& g) { g.xlineProc2(line[0], line[1] - line[0]); }},
+      {"polyline", [&](ZaGiConveyorGeometry& g) { g.polylineProc(2, line, nullptr, nullptr, -1); }},
+  };
+  for (const auto& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    binding.context.traits.log.clear();
+    call(out);
+    EXPECT_EQ(binding.context.traits.log, (std::vector<std::string>{"color 200", "modified", "color 10"}));
+  }
+  EXPECT_EQ(binding.sink.calls.size(), calls.size());
 }
 
 // Catches section shells that are not outlined face by face (holes too),

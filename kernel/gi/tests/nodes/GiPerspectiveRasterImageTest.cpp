@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiNullGeometry.h"
 #include "gi/nodes/GiPerspectiveRasterImage.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
@@ -41,7 +42,7 @@ class MemImage : public ZaGiRasterImage {
 };
 
 /// A viewport geometry that keeps its last `rasterImageDc` call.
-class ImageDcLog : public ZaGiViewportGeometry {
+class ImageDcLog : public ZaGiNullGeometry<ZaGiViewportGeometry> {
  public:
   const ZaGiRasterImage* drawn = nullptr;
   std::vector<ZaGePoint2d> boundary;
@@ -54,38 +55,6 @@ class ImageDcLog : public ZaGiViewportGeometry {
     drawn = img, origin = o, u = uu, v = vv;
     boundary.assign(b, b + n);
   }
-  ZaGeMatrix3d getModelToWorldTransform() const override { return {}; }
-  ZaGeMatrix3d getWorldToModelTransform() const override { return {}; }
-  void pushModelTransform(const ZaGeVector3d&) override {}
-  void pushModelTransform(const ZaGeMatrix3d&) override {}
-  void popModelTransform() override {}
-  void circle(const ZaGePoint3d&, double, const ZaGeVector3d&) override {}
-  void circle(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void circularArc(const ZaGePoint3d&, double, const ZaGeVector3d&, const ZaGeVector3d&, double,
-                   ZaGiArcType) override {}
-  void circularArc(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&, ZaGiArcType) override {}
-  void polyline(std::int32_t, const ZaGePoint3d*, const ZaGeVector3d*, std::int64_t) override {}
-  void polygon(std::int32_t, const ZaGePoint3d*) override {}
-  void pline(const ZaGiPolyline&, std::uint32_t, std::uint32_t) override {}
-  void mesh(std::int32_t, std::int32_t, const ZaGePoint3d*, const ZaGiEdgeData*, const ZaGiFaceData*,
-            const ZaGiVertexData*) override {}
-  void shell(std::int32_t, const ZaGePoint3d*, std::int32_t, const std::int32_t*, const ZaGiEdgeData*,
-             const ZaGiFaceData*, const ZaGiVertexData*) override {}
-  void text(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, double, double, double,
-            const ZaString&) override {}
-  void text(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t*, std::int32_t, bool,
-            const ZaGiTextStyle*) override {}
-  void xline(const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void ray(const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void nurbs(const ZaGeNurbCurve3d&) override {}
-  void ellipArc(const ZaGeEllipArc3d&, const ZaGePoint3d*, ZaGiArcType) override {}
-  void draw(const ZaGiDrawable*) override {}
-  void pushClipBoundary(ZaGiClipBoundary*) override {}
-  void popClipBoundary() override {}
-  void worldLine(const ZaGePoint3d[2]) override {}
-  void image(const ZaGiImageBGRA32&, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
-             std::int32_t) override {}
-  void edge(const ZaArray<ZaGeCurve2d*>&) override {}
   void polylineEye(std::uint32_t, const ZaGePoint3d*) override {}
   void polygonEye(std::uint32_t, const ZaGePoint3d*) override {}
   void polylineDc(std::uint32_t, const ZaGePoint3d*) override {}

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "runtime/gi/GiNullGeometry.h"
 #include "GiRecordingGeometry.h"
 
 namespace zatest_GiGeometryTest {
@@ -171,6 +172,33 @@ TEST(GiGeometry, PointCloudPassesDoubleDataThrough) {
   PointSink sink;
   sink.pointCloud(cloud);
   EXPECT_EQ(sink.log, Lines{"point (7,8,9) c=C2010203 t=00000000 n=null m=null size=4"});
+}
+
+// Takes polylines and leaves every other primitive to the null geometry.
+class PolylinesOnly : public ZaStaticRxObject<ZaGiNullGeometry<>> {
+ public:
+  Lines log;
+  void polyline(std::int32_t n, const ZaGePoint3d* p, const ZaGeVector3d*, std::int64_t) override {
+    log.push_back("polyline " + RecordingGeometry::points(n, p));
+  }
+};
+
+// Catches a null geometry that drops the interface's decomposing defaults
+// with the primitives, so that dots and points never reach the polylines a
+// sink takes, or that lets an ignored primitive through.
+TEST(GiNullGeometry, DropsPrimitivesKeepsDecompositions) {
+  PolylinesOnly sink;
+  ZaGiGeometry& g = sink;
+  g.circle(kTwo[0], 1.0, kUp);
+  g.polygon(3, kTriangle);
+  g.polygon(3, kTriangle, &kUp);
+  g.text(kTwo[0], kUp, kUp, 1.0, 1.0, 0.0, ZaString(L"x"));
+  g.pushClipBoundary(kBoundary, kAbstract);
+  g.popClipBoundary();
+  g.rowOfDots(2, kTwo[0], ZaGeVector3d{1, 0, 0});
+  g.polypoint(1, kTwo + 1);
+  EXPECT_EQ(sink.log, (Lines{"polyline 2 (1,2,3) (1,2,3)", "polyline 2 (2,2,3) (2,2,3)",
+                             "polyline 2 (4,5,6) (4,5,6)"}));
 }
 
 }  // namespace zatest_GiGeometryTest

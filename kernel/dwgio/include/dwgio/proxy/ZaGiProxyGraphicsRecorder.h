@@ -36,36 +36,16 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   void onTraitsModified() override;
   void setSelectionMarker(std::int64_t marker) override;
   void setExtents(const ZaGePoint3d* newExtents) override;
-  void circle(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) override;
-  void circle(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3) override;
-  void circularArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                   const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType) override;
-  void circularArc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                   ZaGiArcType arcType) override;
-  void polyline(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* normal,
-                std::int64_t baseSubEntMarker) override;
-  void polygon(std::int32_t n, const ZaGePoint3d* points) override;
-  /// Above version 23 a lightweight polyline entity is recorded whole (a
-  /// `pline` record of its own fields) where the recorder keeps geometry as
-  /// drawn; otherwise, and for other polylines, through the base.
-  void pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) override;
-  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
-            double width, double oblique, const ZaString& msg) override;
-  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
-            const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* style) override;
-  void mesh(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* edgeData,
-            const ZaGiFaceData* faceData, const ZaGiVertexData* vertexData) override;
-  void shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
-             const std::int32_t* faceList, const ZaGiEdgeData* edgeData, const ZaGiFaceData* faceData,
-             const ZaGiVertexData* vertexData) override;
-  /// Pixels as stored, then the placement; a picture too large for one
-  /// record is left out.
-  void image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
-             const ZaGeVector3d& vVec, std::int32_t trpMode) override;
-  void pushClipBoundary(ZaGiClipBoundary* boundary) override;
-  void popClipBoundary() override;
-  void xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
-  void ray(const ZaGePoint3d& base, const ZaGePoint3d& through) override;
+  // The primitives, each its own record, except `nurbs`, `ellipArc`,
+  // `draw`, `worldLine` and `edge`, which go through the base vectorizer.
+  // Above version 23 a lightweight polyline entity's `pline` is recorded
+  // whole (a record of its own fields) where the recorder keeps geometry
+  // as drawn; otherwise, and for other polylines, it goes through the base.
+  // An `image` is its pixels as stored, then the placement; a picture too
+  // large for one record is left out.
+#define ZA_GI_PRIMITIVE(ret, name, params, args) ret name params override;
+#define ZA_GI_DEFAULT(value) = value
+#include "runtime/gi/GiGeometryPrimitives.def"
   void pushModelTransform(const ZaGeVector3d& normal) override;
   void pushModelTransform(const ZaGeMatrix3d& xfm) override;
   void popModelTransform() override;

@@ -15,11 +15,12 @@ class ZaGiEmptyGeometry : public ZaGiConveyorGeometry {
  public:
   constexpr ZaGiEmptyGeometry() = default;
 
-  void polylineProc(std::int32_t, const ZaGePoint3d*, const ZaGeVector3d*, const ZaGeVector3d*,
-                    std::int64_t) override {}
-  void circleProc(const ZaGePoint3d&, double, const ZaGeVector3d&, const ZaGeVector3d*) override {}
-  void circularArcProc(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&, ZaGiArcType,
-                       const ZaGeVector3d*) override {}
+#define ZA_GI_PROC_PRIMITIVE(ret, name, params, args) \
+  ret name params override {                        \
+    zagiIgnore args;                                \
+    return ret();                                   \
+  }
+#include "runtime/gi/GiConveyorPrimitives.def"
   using ZaGiConveyorGeometry::circleProc;
   using ZaGiConveyorGeometry::circularArcProc;
 

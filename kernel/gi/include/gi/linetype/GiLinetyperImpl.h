@@ -95,60 +95,15 @@ class ZaGiLinetyperImpl : public ZaGiConveyorNodeImpl<ZaGiLinetyperImpl, ZaGiLin
   void dash_internal(double from, double to, const ZaGeCurve3d& curve);
 
   // Geometry.
-  void polylineProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal,
-                    const ZaGeVector3d* pExtrusion, std::int64_t baseSubEntMarker) override;
-  void polygonProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal,
-                   const ZaGeVector3d* pExtrusion) override;
+#define ZA_GI_PROC_PRIMITIVE(ret, name, params, args) ret name params override;
+#define ZA_GI_PROC_IGNORED ZA_GI_PROC_PRIMITIVE
+#define ZA_GI_PROC_DECOMPOSED ZA_GI_PROC_PRIMITIVE
+#include "runtime/gi/GiConveyorPrimitives.def"
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   using ZaGiGeometrySimplifier::polylineOut;
-  void circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                  const ZaGeVector3d* pExtrusion) override;
-  void circleProc2(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                   const ZaGeVector3d& startVector, const ZaGeVector3d* pExtrusion) override;
-  void circleProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3,
-                  const ZaGeVector3d* pExtrusion) override;
-  void circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                       const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
-                       const ZaGeVector3d* pExtrusion) override;
-  void circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                       ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) override;
-  void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
-                    const ZaGeVector3d* pExtrusion) override;
   using ZaGiGeometrySimplifier::ellipArcProc;
-  void nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) override;
-  void plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
-                 std::uint32_t numSegs) override;
-  void meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* pEdgeData,
-                const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) override;
-  void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
-                 const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
-                 const ZaGiVertexData* pVertexData) override;
-  void xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override { m_pDestGeom->xlineProc(p1, p2); }
-  void rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override { m_pDestGeom->rayProc(p1, p2); }
-  void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
-                const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
-                const ZaGeVector3d* pExtrusion) override;
-  void shapeProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
-                 std::int32_t shapeNumber, const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) override;
-  void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
-                       const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
-                       bool transparency, double brightness, double contrast, double fade) override;
-  void metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
-                    const ZaGiMetafile* pMetafile, bool dcAligned, bool allowClipping) override;
-  void polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaCmEntityColor* pColors,
-                     const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals,
-                     const ZaGeVector3d* pExtrusions, const std::int64_t* pSubEntMarkers,
-                     std::int32_t pointSize) override;
-  void rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
-                     const ZaGeVector3d& dirToNextPoint) override;
-  void edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMatrix3d* pXform) override;
-  void xlineProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction) override;
-  void rayProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction) override;
   void setExtentsProc(const ZaGePoint3d* points, bool transform) override;
   void conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& boundBlock, std::uint32_t& outputFlags) override;
-  void ttfPolyDrawProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
-                       const std::int32_t* faceList, const std::uint8_t* pBezierTypes,
-                       const ZaGiFaceData* pFaceData) override;
 
   ZaGeLineSeg3d& tmpLineSeg3d();
 

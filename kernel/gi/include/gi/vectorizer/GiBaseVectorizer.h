@@ -199,8 +199,7 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   /// coordinate-system calls above, and the shared dummy viewport.
   ZaGiViewportDraw& viewportDraw() const;
 
-  // ----- the draw cycle -----
-  void draw(const ZaGiDrawable* pDrawable) override;
+  // ----- the draw cycle (draw itself is declared with the primitives) -----
   virtual std::uint32_t setAttributes(const ZaGiDrawable* pDrawable);
   virtual bool needDraw(std::uint32_t attributeFlags);
   virtual bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable);
@@ -337,39 +336,11 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void pushModelTransform(const ZaGeVector3d& normal) override;
   void pushModelTransform(const ZaGeMatrix3d& xfm) override;
   void popModelTransform() override;
-  void circle(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) override;
-  void circle(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3) override;
-  void circularArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                   const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType = kZaGiArcSimple) override;
-  void circularArc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                   ZaGiArcType arcType = kZaGiArcSimple) override;
-  void polyline(std::int32_t numVertices, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal = nullptr,
-                std::int64_t baseSubEntMarker = -1) override;
-  void polygon(std::int32_t numVertices, const ZaGePoint3d* vertexList) override;
+#define ZA_GI_PRIMITIVE(ret, name, params, args) ret name params override;
+#define ZA_GI_DEFAULT(value) = value
+#include "runtime/gi/GiGeometryPrimitives.def"
   void polygon(std::int32_t numVertices, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
-  void pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) override;
-  void mesh(std::int32_t numRows, std::int32_t numColumns, const ZaGePoint3d* vertexList,
-            const ZaGiEdgeData* pEdgeData = nullptr, const ZaGiFaceData* pFaceData = nullptr,
-            const ZaGiVertexData* pVertexData = nullptr) override;
-  void shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
-             const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData = nullptr,
-             const ZaGiFaceData* pFaceData = nullptr, const ZaGiVertexData* pVertexData = nullptr) override;
-  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
-            double width, double oblique, const ZaString& msg) override;
-  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
-            const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override;
-  void xline(const ZaGePoint3d& firstPoint, const ZaGePoint3d& secondPoint) override;
-  void ray(const ZaGePoint3d& basePoint, const ZaGePoint3d& throughPoint) override;
-  void nurbs(const ZaGeNurbCurve3d& nurbsCurve) override;
-  void ellipArc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides = nullptr,
-                ZaGiArcType arcType = kZaGiArcSimple) override;
-  void pushClipBoundary(ZaGiClipBoundary* pBoundary) override;
   void pushClipBoundary(ZaGiClipBoundary* pBoundary, ZaGiAbstractClipBoundary* pClipInfo) override;
-  void popClipBoundary() override;
-  void worldLine(const ZaGePoint3d points[2]) override;
-  void image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
-             const ZaGeVector3d& vVec, std::int32_t trpMode) override;
-  void edge(const ZaArray<ZaGeCurve2d*>& edges) override;
   /// Does nothing in the base class.
   void setExtents(const ZaGePoint3d* newExtents) override;
 

@@ -74,41 +74,13 @@ class ZaGiFastExtCalc : public ZaGiWorldDraw, public ZaGiWorldGeometry, public Z
   void pushModelTransform(const ZaGeVector3d& normal) override;
   void pushModelTransform(const ZaGeMatrix3d& xfm) override;
   void popModelTransform() override;
-  void circle(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) override;
-  void circle(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3) override;
-  void circularArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                   const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType = kZaGiArcSimple) override;
-  void circularArc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                   ZaGiArcType arcType = kZaGiArcSimple) override;
-  void polyline(std::int32_t numVertices, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal = nullptr,
-                std::int64_t baseSubEntMarker = -1) override;
-  void polygon(std::int32_t numVertices, const ZaGePoint3d* vertexList) override;
-  void pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) override;
-  void mesh(std::int32_t numRows, std::int32_t numColumns, const ZaGePoint3d* vertexList,
-            const ZaGiEdgeData* pEdgeData = nullptr, const ZaGiFaceData* pFaceData = nullptr,
-            const ZaGiVertexData* pVertexData = nullptr) override;
-  void shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
-             const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData = nullptr,
-             const ZaGiFaceData* pFaceData = nullptr, const ZaGiVertexData* pVertexData = nullptr) override;
-  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
-            double width, double oblique, const ZaString& msg) override;
-  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
-            const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override;
+  // The primitives; infinite lines, rays and clip boundaries add nothing.
+#define ZA_GI_PRIMITIVE(ret, name, params, args) ret name params override;
+#define ZA_GI_DEFAULT(value) = value
+#include "runtime/gi/GiGeometryPrimitives.def"
   /// A shape's extents box from the context, placed like text.
   void shape(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
              std::int32_t shapeNumber, const ZaGiTextStyle* pTextStyle);
-  void xline(const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void ray(const ZaGePoint3d&, const ZaGePoint3d&) override {}
-  void nurbs(const ZaGeNurbCurve3d& nurbsCurve) override;
-  void ellipArc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides = nullptr,
-                ZaGiArcType arcType = kZaGiArcSimple) override;
-  void draw(const ZaGiDrawable* pDrawable) override;
-  void pushClipBoundary(ZaGiClipBoundary*) override {}
-  void popClipBoundary() override {}
-  void worldLine(const ZaGePoint3d points[2]) override;
-  void image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
-             const ZaGeVector3d& vVec, std::int32_t trpMode) override;
-  void edge(const ZaArray<ZaGeCurve2d*>& edges) override;
   void polypoint(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaCmEntityColor* pColors,
                  const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals,
                  const std::int64_t* pSubEntMarkers, std::int32_t pointSize) override;

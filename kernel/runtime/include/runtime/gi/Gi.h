@@ -88,3 +88,9 @@ enum ZaGiDeviationType : std::int32_t {
   kZaGiMaxDevForIsoline = 3,
   kZaGiMaxDevForFacet = 4
 };
+
+/// Takes any arguments and does nothing: the body of a primitive expanded
+/// from a primitive list that ignores its call names each parameter once
+/// through it, so that none is unused.
+template <class... Args>
+constexpr void zagiIgnore(const Args&...) {}

@@ -34,73 +34,18 @@ class ZaGiConveyorGeometry {
  public:
   virtual ~ZaGiConveyorGeometry() = default;
 
-  /// A lightweight polyline, `numSegs` segments from `fromIndex` (0 = all).
-  virtual void plineProc(const ZaGiPolyline& /*polyline*/, const ZaGeMatrix3d* /*pXfm*/, std::uint32_t /*fromIndex*/,
-                         std::uint32_t /*numSegs*/) {}
-  /// A polyline of `numPoints` vertices; `pNormal` and `pExtrusion` may be null.
-  virtual void polylineProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal,
-                            const ZaGeVector3d* pExtrusion, std::int64_t baseSubEntMarker) = 0;
-  virtual void polygonProc(std::int32_t /*numPoints*/, const ZaGePoint3d* /*vertexList*/,
-                           const ZaGeVector3d* /*pNormal*/, const ZaGeVector3d* /*pExtrusion*/) {}
-  virtual void xlineProc(const ZaGePoint3d& /*firstPoint*/, const ZaGePoint3d& /*secondPoint*/) {}
-  virtual void rayProc(const ZaGePoint3d& /*basePoint*/, const ZaGePoint3d& /*throughPoint*/) {}
-  virtual void meshProc(std::int32_t /*rows*/, std::int32_t /*columns*/, const ZaGePoint3d* /*vertexList*/,
-                        const ZaGiEdgeData* /*pEdgeData*/, const ZaGiFaceData* /*pFaceData*/,
-                        const ZaGiVertexData* /*pVertexData*/) {}
-  /// A shell: `faceList` holds, per face, a vertex count (negative for a
-  /// hole of the face before) and the vertex indices.
-  virtual void shellProc(std::int32_t /*numVertices*/, const ZaGePoint3d* /*vertexList*/,
-                         std::int32_t /*faceListSize*/, const std::int32_t* /*faceList*/,
-                         const ZaGiEdgeData* /*pEdgeData*/ = nullptr, const ZaGiFaceData* /*pFaceData*/ = nullptr,
-                         const ZaGiVertexData* /*pVertexData*/ = nullptr) {}
-  /// A full circle.
-  virtual void circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                          const ZaGeVector3d* pExtrusion) = 0;
-  /// A full circle starting in the direction of `startVector`; by default
-  /// the start vector is dropped.
-  virtual void circleProc2(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                           const ZaGeVector3d& /*startVector*/, const ZaGeVector3d* pExtrusion) {
-    circleProc(center, radius, normal, pExtrusion);
+  // The drawing primitives, declared from their one list; each entry's
+  // comment there says what it draws and what a default body does.
+#define ZA_GI_PROC_PRIMITIVE(ret, name, params, args) virtual ret name params = 0;
+#define ZA_GI_PROC_IGNORED(ret, name, params, args) \
+  virtual ret name params {                        \
+    zagiIgnore args;                               \
+    return ret();                                  \
   }
-  /// The circle through three points.
-  virtual void circleProc(const ZaGePoint3d& /*firstPoint*/, const ZaGePoint3d& /*secondPoint*/,
-                          const ZaGePoint3d& /*thirdPoint*/, const ZaGeVector3d* /*pExtrusion*/) {}
-  /// The arc about `center` from `startVector` over `sweepAngle`.
-  virtual void circularArcProc(const ZaGePoint3d& /*center*/, double /*radius*/, const ZaGeVector3d& /*normal*/,
-                               const ZaGeVector3d& /*startVector*/, double /*sweepAngle*/, ZaGiArcType /*arcType*/,
-                               const ZaGeVector3d* /*pExtrusion*/) {}
-  /// The arc from `start` through `point` to `end`.
-  virtual void circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                               ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) = 0;
-  /// An elliptic arc; `endPointOverrides` (two points replacing the first
-  /// and last sample) may be null.
-  virtual void ellipArcProc(const ZaGeEllipArc3d& /*ellipArc*/, const ZaGePoint3d* /*endPointOverrides*/,
-                            ZaGiArcType /*arcType*/, const ZaGeVector3d* /*pExtrusion*/) {}
-  virtual void nurbsProc(const ZaGeNurbCurve3d& /*nurbsCurve*/) {}
-  virtual void textProc(const ZaGePoint3d& /*position*/, const ZaGeVector3d& /*direction*/,
-                        const ZaGeVector3d& /*upVector*/, const wchar_t* /*msg*/, std::int32_t /*length*/,
-                        bool /*raw*/, const ZaGiTextStyle* /*pTextStyle*/, const ZaGeVector3d* /*pExtrusion*/) {}
-  /// Text with its box; by default the box is dropped.
-  virtual void textProc2(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
-                         const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
-                         const ZaGeVector3d* pExtrusion, const ZaGeExtents3d* /*extentsBox*/) {
-    textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
-  }
-  virtual void shapeProc(const ZaGePoint3d& /*position*/, const ZaGeVector3d& /*direction*/,
-                         const ZaGeVector3d& /*upVector*/, std::int32_t /*shapeNumber*/,
-                         const ZaGiTextStyle* /*pTextStyle*/, const ZaGeVector3d* /*pExtrusion*/) {}
-  virtual void rasterImageProc(const ZaGePoint3d& /*origin*/, const ZaGeVector3d& /*u*/, const ZaGeVector3d& /*v*/,
-                               const ZaGiRasterImage* /*pImage*/, const ZaGePoint2d* /*uvBoundary*/,
-                               std::uint32_t /*numBoundPts*/, bool /*transparency*/, double /*brightness*/,
-                               double /*contrast*/, double /*fade*/) {}
-  virtual void metafileProc(const ZaGePoint3d& /*origin*/, const ZaGeVector3d& /*u*/, const ZaGeVector3d& /*v*/,
-                            const ZaGiMetafile* /*pMetafile*/, bool /*dcAligned*/, bool /*allowClipping*/) {}
-  /// The infinite line through `basePoint` along `direction`: by default
-  /// `xlineProc`(base, base + direction).
-  virtual void xlineProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction);
-  /// The ray from `basePoint` along `direction`: by default
-  /// `rayProc`(base, base + direction).
-  virtual void rayProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction);
+#define ZA_GI_PROC_DECOMPOSED(ret, name, params, args) virtual ret name params;
+#define ZA_GI_DEFAULT(value) = value
+#include "runtime/gi/GiConveyorPrimitives.def"
+
   /// Two corner points of a box; does nothing by default.
   virtual void setExtentsProc(const ZaGePoint3d* /*points*/, bool /*transform*/ = true) {}
   /// 0 by default.
@@ -110,23 +55,9 @@ class ZaGiConveyorGeometry {
                            const ZaGeBoundBlock3d* /*pBoundBlock*/) {
     return false;
   }
-  /// A TrueType outline: by default the shell of its faces, curve types dropped.
-  virtual void ttfPolyDrawProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
-                               const std::int32_t* faceList, const std::uint8_t* /*pBezierTypes*/,
-                               const ZaGiFaceData* pFaceData) {
-    shellProc(numVertices, vertexList, faceListSize, faceList, nullptr, pFaceData, nullptr);
-  }
   /// Boundary information travelling down the conveyor; the flags keep
   /// their value by default.
   virtual void conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& /*boundBlock*/, std::uint32_t& /*outputFlags*/) {}
-  virtual void polypointProc(std::int32_t /*numPoints*/, const ZaGePoint3d* /*vertexList*/,
-                             const ZaCmEntityColor* /*pColors*/, const ZaCmTransparency* /*pTransparency*/,
-                             const ZaGeVector3d* /*pNormals*/, const ZaGeVector3d* /*pExtrusions*/,
-                             const std::int64_t* /*pSubEntMarkers*/, std::int32_t /*pointSize*/) {}
-  virtual void rowOfDotsProc(std::int32_t /*numPoints*/, const ZaGePoint3d& /*startPoint*/,
-                             const ZaGeVector3d& /*dirToNextPoint*/) {}
-  virtual void pointCloudProc(const ZaGiPointCloud& /*pointCloud*/, const ZaGiPointCloudFilter* /*pFilter*/) {}
-  virtual void edgeProc(const ZaArray<ZaGeCurve2d*>& /*edges*/, const ZaGeMatrix3d* /*pXform*/) {}
 
   /// Each point becomes a zero-length segment. With per-point traits and a
   /// context the colour, transparency and marker are set through the

@@ -75,78 +75,16 @@ class ZaGiGeometry : public ZaRxObject {
   virtual void pushModelTransform(const ZaGeMatrix3d& xfm) = 0;
   virtual void popModelTransform() = 0;
 
-  virtual void circle(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) = 0;
-  virtual void circle(const ZaGePoint3d& firstPoint, const ZaGePoint3d& secondPoint,
-                      const ZaGePoint3d& thirdPoint) = 0;
-  virtual void circularArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                           const ZaGeVector3d& startVector, double sweepAngle,
-                           ZaGiArcType arcType = kZaGiArcSimple) = 0;
-  virtual void circularArc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                           ZaGiArcType arcType = kZaGiArcSimple) = 0;
-  virtual void polyline(std::int32_t numVertices, const ZaGePoint3d* vertexList,
-                        const ZaGeVector3d* pNormal = nullptr, std::int64_t baseSubEntMarker = -1) = 0;
-  virtual void polygon(std::int32_t numVertices, const ZaGePoint3d* vertexList) = 0;
-  /// Draws `polygon` (numVertices, vertexList); the normal is dropped.
-  virtual void polygon(std::int32_t numVertices, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal);
-  virtual void pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) = 0;
-  virtual void mesh(std::int32_t numRows, std::int32_t numColumns, const ZaGePoint3d* vertexList,
-                    const ZaGiEdgeData* pEdgeData = nullptr, const ZaGiFaceData* pFaceData = nullptr,
-                    const ZaGiVertexData* pVertexData = nullptr) = 0;
-  virtual void shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
-                     const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData = nullptr,
-                     const ZaGiFaceData* pFaceData = nullptr, const ZaGiVertexData* pVertexData = nullptr) = 0;
-  virtual void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
-                    double height, double width, double oblique, const ZaString& msg) = 0;
-  virtual void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
-                    const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) = 0;
-  virtual void xline(const ZaGePoint3d& firstPoint, const ZaGePoint3d& secondPoint) = 0;
-  virtual void ray(const ZaGePoint3d& basePoint, const ZaGePoint3d& throughPoint) = 0;
-  virtual void nurbs(const ZaGeNurbCurve3d& nurbsCurve) = 0;
-  virtual void ellipArc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides = nullptr,
-                        ZaGiArcType arcType = kZaGiArcSimple) = 0;
-  /// Draws a nested drawable.
-  virtual void draw(const ZaGiDrawable* pDrawable) = 0;
-  virtual void pushClipBoundary(ZaGiClipBoundary* pBoundary) = 0;
-  virtual void popClipBoundary() = 0;
-  virtual void worldLine(const ZaGePoint3d points[2]) = 0;
-  // TODO-INTEGRATION: the mode becomes ZaGiRasterImage::TransparencyMode
-  // once the raster image interface lands; the values are passed unchanged.
-  virtual void image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
-                     const ZaGeVector3d& vVec, std::int32_t trpMode) = 0;
-  virtual void edge(const ZaArray<ZaGeCurve2d*>& edges) = 0;
+  // The primitives, declared from their one list; each entry's comment
+  // there says what a default body does.
+#define ZA_GI_PRIMITIVE(ret, name, params, args) virtual ret name params = 0;
+#define ZA_GI_DECOMPOSED(ret, name, params, args) virtual ret name params;
+#define ZA_GI_OVERLOAD ZA_GI_DECOMPOSED
+#define ZA_GI_DEFAULT(value) = value
+#include "runtime/gi/GiGeometryPrimitives.def"
 
   /// Null: no path is tracked.
   virtual const ZaGiPathNode* currentGiPath() const;
-  /// Pushes `pBoundary` with the one-argument call; the abstract boundary is dropped.
-  virtual void pushClipBoundary(ZaGiClipBoundary* pBoundary, ZaGiAbstractClipBoundary* pClipInfo);
-  /// Draws each point as a two-point polyline with its normal and marker (or
-  /// none and -1); colours, transparencies and point size are not used.
-  virtual void polypoint(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaCmEntityColor* pColors,
-                         const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals,
-                         const std::int64_t* pSubEntMarkers, std::int32_t pointSize);
-  /// The seven-argument polypoint without transparencies, point size 0.
-  virtual void polypoint(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaCmEntityColor* pColors,
-                         const ZaGeVector3d* pNormals, const std::int64_t* pSubEntMarkers = nullptr);
-  /// The seven-argument polypoint without colours or transparencies.
-  virtual void polypoint(std::int32_t numPoints, const ZaGePoint3d* vertexList,
-                         const ZaGeVector3d* pNormals = nullptr, const std::int64_t* pSubEntMarkers = nullptr);
-  /// Draws every shape of each indicator once at each of its positions, as
-  /// polygons; colours, linetypes and transparencies are not used. Throws
-  /// ZaError(eOutOfMemory) when the scratch buffer cannot be had; polygons
-  /// already drawn stay drawn.
-  virtual void polyPolygon(std::uint32_t numIndicators, const std::uint32_t* pNumPositions,
-                           const ZaGePoint3d* pPositions, const std::uint32_t* pNumPoints,
-                           const ZaGePoint3d* pPoints, const ZaCmEntityColor* pOutlineColors = nullptr,
-                           const std::int32_t* pOutlinePsLinetypes = nullptr,
-                           const ZaCmEntityColor* pFillColors = nullptr,
-                           const ZaCmTransparency* pFillTransparencies = nullptr);
-  /// Draws `numDots` points origin + i * step as two-point polylines.
-  virtual void rowOfDots(std::int32_t numDots, const ZaGePoint3d& startPoint, const ZaGeVector3d& dirToNextDot);
-  /// Draws the cloud's points through polypoint. Throws ZaError(eOutOfMemory)
-  /// when a scratch array cannot grow; batches already drawn stay drawn.
-  virtual void pointCloud(const ZaGiPointCloud& pCloud);
-  /// False: the body was not drawn.
-  virtual bool brep(const ZaGiBrep& giBrep);
 };
 
 /// World geometry: adds the extents of what is drawn.

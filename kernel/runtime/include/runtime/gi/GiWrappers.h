@@ -81,82 +81,9 @@ class ZaGiWrapperGeometry : public T {
   void pushModelTransform(const ZaGeVector3d& normal) override { m_pGeom->pushModelTransform(normal); }
   void pushModelTransform(const ZaGeMatrix3d& xfm) override { m_pGeom->pushModelTransform(xfm); }
   void popModelTransform() override { m_pGeom->popModelTransform(); }
-  void circle(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) override {
-    m_pGeom->circle(center, radius, normal);
-  }
-  void circle(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3) override {
-    m_pGeom->circle(p1, p2, p3);
-  }
-  void circularArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                   const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType) override {
-    m_pGeom->circularArc(center, radius, normal, startVector, sweepAngle, arcType);
-  }
-  void circularArc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                   ZaGiArcType arcType) override {
-    m_pGeom->circularArc(start, point, end, arcType);
-  }
-  void polyline(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
-                std::int64_t marker) override {
-    m_pGeom->polyline(n, points, pNormal, marker);
-  }
-  void polygon(std::int32_t n, const ZaGePoint3d* points) override { m_pGeom->polygon(n, points); }
-  void polygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) override {
-    m_pGeom->polygon(n, points, pNormal);
-  }
-  void pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs) override {
-    m_pGeom->pline(polyline, fromIndex, numSegs);
-  }
-  void mesh(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertices, const ZaGiEdgeData* pEdgeData,
-            const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) override {
-    m_pGeom->mesh(rows, columns, vertices, pEdgeData, pFaceData, pVertexData);
-  }
-  void shell(std::int32_t numVertices, const ZaGePoint3d* vertices, std::int32_t faceListSize,
-             const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
-             const ZaGiVertexData* pVertexData) override {
-    m_pGeom->shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
-  }
-  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
-            double width, double oblique, const ZaString& msg) override {
-    m_pGeom->text(position, normal, direction, height, width, oblique, msg);
-  }
-  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
-            const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override {
-    m_pGeom->text(position, normal, direction, msg, length, raw, pTextStyle);
-  }
-  void xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override { m_pGeom->xline(p1, p2); }
-  void ray(const ZaGePoint3d& basePoint, const ZaGePoint3d& throughPoint) override {
-    m_pGeom->ray(basePoint, throughPoint);
-  }
-  void nurbs(const ZaGeNurbCurve3d& curve) override { m_pGeom->nurbs(curve); }
-  void ellipArc(const ZaGeEllipArc3d& arc, const ZaGePoint3d* endPoints, ZaGiArcType arcType) override {
-    m_pGeom->ellipArc(arc, endPoints, arcType);
-  }
-  void draw(const ZaGiDrawable* pDrawable) override { m_pGeom->draw(pDrawable); }
-  void pushClipBoundary(ZaGiClipBoundary* pBoundary) override { m_pGeom->pushClipBoundary(pBoundary); }
-  void popClipBoundary() override { m_pGeom->popClipBoundary(); }
-  void worldLine(const ZaGePoint3d points[2]) override { m_pGeom->worldLine(points); }
-  void image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
-             const ZaGeVector3d& vVec, std::int32_t trpMode) override {
-    m_pGeom->image(img, origin, uVec, vVec, trpMode);
-  }
-  void edge(const ZaArray<ZaGeCurve2d*>& edges) override { m_pGeom->edge(edges); }
-  void polypoint(std::int32_t n, const ZaGePoint3d* points, const ZaCmEntityColor* pColors,
-                 const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals, const std::int64_t* pMarkers,
-                 std::int32_t pointSize) override {
-    m_pGeom->polypoint(n, points, pColors, pTransparency, pNormals, pMarkers, pointSize);
-  }
-  void polyPolygon(std::uint32_t numIndicators, const std::uint32_t* pNumPositions, const ZaGePoint3d* pPositions,
-                   const std::uint32_t* pNumPoints, const ZaGePoint3d* pPoints,
-                   const ZaCmEntityColor* pOutlineColors, const std::int32_t* pOutlinePsLinetypes,
-                   const ZaCmEntityColor* pFillColors, const ZaCmTransparency* pFillTransparencies) override {
-    m_pGeom->polyPolygon(numIndicators, pNumPositions, pPositions, pNumPoints, pPoints, pOutlineColors,
-                         pOutlinePsLinetypes, pFillColors, pFillTransparencies);
-  }
-  void rowOfDots(std::int32_t numDots, const ZaGePoint3d& start, const ZaGeVector3d& step) override {
-    m_pGeom->rowOfDots(numDots, start, step);
-  }
-  void pointCloud(const ZaGiPointCloud& cloud) override { m_pGeom->pointCloud(cloud); }
-  bool brep(const ZaGiBrep& giBrep) override { return m_pGeom->brep(giBrep); }
+#define ZA_GI_PRIMITIVE(ret, name, params, args) ret name params override { return m_pGeom->name args; }
+#define ZA_GI_DECOMPOSED ZA_GI_PRIMITIVE
+#include "runtime/gi/GiGeometryPrimitives.def"
 
  private:
   // The wrapped sink, seen through a dependent type for the same reason.
