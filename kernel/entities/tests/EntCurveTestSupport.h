@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
 #include "entities/curves/ZaDbArc.h"
@@ -16,7 +16,7 @@
 #include "entities/curves/ZaDbLine.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 

@@ -2,9 +2,9 @@
 
 #include "gi/clip/GiClippedGeometryOutput.h"
 #include "runtime/gi/GiShellData.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
-#include "ZaTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_GiClippedGeometryOutputTest {
 
