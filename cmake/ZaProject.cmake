@@ -92,9 +92,10 @@ if(ZA_PCH)
     target_compile_options(za_test_pch PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
     set_target_properties(za_test_pch PROPERTIES ZA_TEST_CODE ON)
     target_include_directories(za_test_pch PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/include"
-                                                   "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
+                                                   "${CMAKE_SOURCE_DIR}/kernel")
     target_precompile_headers(za_test_pch PRIVATE <gtest/gtest.h> ${ZA_STD_PCH_HEADERS}
-                              ${ZA_RUNTIME_PCH_HEADERS} <RxTestRuntime.h> <ZaTestSupport.h>)
+                              ${ZA_RUNTIME_PCH_HEADERS} <runtime/testsupport/RxTestRuntime.h>
+                              <runtime/testsupport/ZaTestSupport.h>)
   endif()
 endif()
 
@@ -105,6 +106,8 @@ endif()
 # of scripts/test.sh covers exactly these libraries.
 function(za_add_library name)
   cmake_parse_arguments(ARG "READS_INPUT" "" "DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY ZA_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY ZA_DEPS_${name} ${ARG_DEPS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
@@ -231,10 +234,104 @@ function(za_add_gtest_shards target label)
   za_add_check_program(${label} ${target})
 endfunction()
 
-# za_add_tests(<library>)
+# za_dep_closure(<out> <libs...>): the project libraries <libs> name and
+# every one they depend on, read from the DEPS each was declared with.
+function(za_dep_closure out)
+  get_property(libraries GLOBAL PROPERTY ZA_LIBRARIES)
+  set(seen "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(lib IN_LIST seen OR NOT lib IN_LIST libraries)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_property(deps GLOBAL PROPERTY ZA_DEPS_${lib})
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Marks a target as test code: compiled without optimisation and, in the
+# fuzz build, without coverage instrumentation.
+function(za_mark_test_code target)
+  set_target_properties(${target} PROPERTIES ZA_TEST_CODE ON)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_options(${target} PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
+  endif()
+endfunction()
+
+# za_add_test_support(<library>)
+# The helpers of testsupport/ that the tests and fuzz targets of other
+# libraries share, as the target <library>_testsupport: a static library
+# when it has sources, else headers only. Its include root is kernel/, so
+# a helper is spelled with its library ("database/testsupport/X.h"). It
+# brings the library and the test supports of the libraries below it.
+function(za_add_test_support lib)
+  set(target ${lib}_testsupport)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/testsupport/*.cpp")
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    set(scope PUBLIC)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ZA_TEST_UNITY_BATCH_SIZE})
+    if(ZA_PCH AND TARGET za_test_pch)
+      target_precompile_headers(${target} REUSE_FROM za_test_pch)
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  za_mark_test_code(${target})
+  target_include_directories(${target} ${scope} "${CMAKE_SOURCE_DIR}/kernel")
+  target_link_libraries(${target} ${scope} ${lib})
+  if(TARGET GTest::gtest)
+    target_link_libraries(${target} ${scope} GTest::gtest)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZA_TEST_SUPPORT_USERS "${target}|${lib}")
+endfunction()
+
+# Test code (test binaries, fuzz targets, test supports) links the test
+# supports of every library it may reach; za_finish_test_supports resolves
+# them once every library is declared, since a test dependency may come
+# later in the build than the tests naming it.
+function(za_use_test_supports target)
+  list(JOIN ARGN "," libs)
+  set_property(GLOBAL APPEND PROPERTY ZA_TEST_SUPPORT_USERS "${target}|${libs}")
+endfunction()
+
+function(za_finish_test_supports)
+  get_property(users GLOBAL PROPERTY ZA_TEST_SUPPORT_USERS)
+  foreach(entry IN LISTS users)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 target)
+    list(GET parts 1 libs)
+    string(REPLACE "," ";" libs "${libs}")
+    za_dep_closure(reach ${libs})
+    get_target_property(type ${target} TYPE)
+    set(scope PRIVATE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      set(scope INTERFACE)
+    elseif(type STREQUAL "STATIC_LIBRARY")
+      set(scope PUBLIC)
+    endif()
+    foreach(lib IN LISTS reach)
+      if(TARGET ${lib}_testsupport AND NOT target STREQUAL "${lib}_testsupport")
+        target_link_libraries(${target} ${scope} ${lib}_testsupport)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# za_add_tests(<library> [TEST_DEPS <libs...>])
 # One GoogleTest binary per library from tests/*.cpp, registered with CTest
-# under the library's label.
+# under the library's label. TEST_DEPS names the libraries the tests use
+# beyond the library's own dependencies (none of them may depend on the
+# library); the library's fuzz targets, declared after it, link them too.
+# scripts/check-layering.py reads them.
 function(za_add_tests lib)
+  cmake_parse_arguments(ARG "" "" "TEST_DEPS" ${ARGN})
+  set_property(GLOBAL PROPERTY ZA_TEST_DEPS_${lib} ${ARG_TEST_DEPS})
   if(NOT ZA_BUILD_TESTS)
     return()
   endif()
@@ -244,11 +341,12 @@ function(za_add_tests lib)
   endif()
   add_executable(${lib}_tests ${tsrcs})
   set_target_properties(${lib}_tests PROPERTIES UNITY_BUILD_BATCH_SIZE ${ZA_TEST_UNITY_BATCH_SIZE})
-  target_link_libraries(${lib}_tests PRIVATE ${lib} GTest::gtest GTest::gtest_main pthread)
+  target_link_libraries(${lib}_tests PRIVATE ${lib} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main pthread)
   target_compile_options(${lib}_tests PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
-  # Helpers every test suite may use: thrown-error codes, a runtime brought
-  # up for one test, recording system services.
-  target_include_directories(${lib}_tests PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
+  # Helpers every test suite may use (thrown-error codes, a runtime brought
+  # up for one test, recording system services) come with the test
+  # supports of the library and of those below it.
+  za_use_test_supports(${lib}_tests ${lib} ${ARG_TEST_DEPS})
   # Test files of every family see the library's own private headers and
   # the helpers at the root of tests/.
   target_include_directories(${lib}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src"
@@ -304,8 +402,9 @@ function(za_add_fuzzer lib name source)
     set(runner_args "${seeds}")
   endif()
   set_target_properties(${runner} PROPERTIES UNITY_BUILD OFF)
-  target_link_libraries(${runner} PRIVATE ${lib})
-  target_include_directories(${runner} PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
+  get_property(test_deps GLOBAL PROPERTY ZA_TEST_DEPS_${lib})
+  target_link_libraries(${runner} PRIVATE ${lib} ${test_deps})
+  za_use_test_supports(${runner} ${lib} ${test_deps})
   za_add_check_program(${lib} ${runner})
   if(ZA_BUILD_TESTS)
     add_test(NAME ${lib}_fuzz_${name} COMMAND ${runner} ${runner_args})

@@ -3,7 +3,8 @@
 #
 #   scripts/test.sh [--sanitize=readers|LIBS|all|none] [--no-install]
 #
-# Stages: the default build (gcc); its tests, each test binary split into
+# Stages: the layering check (scripts/check-layering.py); the default build
+# (gcc); its tests, each test binary split into
 # shards of one process each, every shard shuffled with one seed (the
 # geometry tests once more with the object pools off); then one clang build
 # with the address and undefined-behaviour sanitizers (preset "fuzz") that
@@ -74,6 +75,12 @@ shuffled_ctest() {
 }
 
 [ "$install" -eq 1 ] && scripts/install-deps.sh
+
+# Every include within its library's declared dependencies; the check's
+# own test runs first so a broken check cannot pass a broken tree.
+stage "layering check"
+python3 scripts/check_layering_test.py
+python3 scripts/check-layering.py
 
 stage "default build"
 scripts/build.sh default

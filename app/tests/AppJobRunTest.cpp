@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_AppJobRunTest {
 

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "AppJobFixture.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_AppPageGeometryTest {
 

@@ -22,7 +22,7 @@
 #include "runtime/rx/RxInit.h"
 #include "AppJobFixture.h"
 #include "app/ZaAppSeams.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_AppTextFontsTest {
 

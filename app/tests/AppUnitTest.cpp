@@ -12,7 +12,7 @@
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "app/ZaAppCodePage.h"
 #include "app/ZaAppExportParams.h"
 #include "app/ZaAppHatchDensity.h"
@@ -21,7 +21,7 @@
 #include "app/ZaAppPaths.h"
 #include "app/ZaPdfExportEx.h"
 #include "runtime/text/ZaPrintConsole.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_AppUnitTest {
 

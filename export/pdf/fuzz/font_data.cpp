@@ -10,7 +10,7 @@
 #include "pdf/PdfFontHelpers.h"
 #include "pdf/PdfTTFontData.h"
 #include "pdf/PdfTrueTypeFont.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 using namespace KV_PDF;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "pdf/truetype/TTHandles.h"
 
 using namespace KV_PDF::TrueType;

@@ -5,7 +5,7 @@
 #include "PdfTestSupport.h"
 #include "pdf/PdfType0Font.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_PdfCIDFontWidthsArrayTest {
 

@@ -6,7 +6,7 @@
 
 #include "pdf/PdfCMap.h"
 #include "PdfTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_PdfCMapTest {
 

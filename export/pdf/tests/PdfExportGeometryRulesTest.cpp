@@ -14,7 +14,7 @@
 #include "pdf/PdfPages.h"
 #include "pdf/PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 

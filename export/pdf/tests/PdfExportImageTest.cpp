@@ -24,7 +24,7 @@
 #include "PdfTestSupport.h"
 #include "raster/RasterProcessingServices.h"
 #include "raster/RxRasterServicesModule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"

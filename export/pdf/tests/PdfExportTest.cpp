@@ -45,7 +45,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/root/ZaDbHyperlink.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayouts.h"
 #include "entities/curves/ZaDbLine.h"

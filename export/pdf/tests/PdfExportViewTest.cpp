@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../kernel/database/tests/fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "gi/clip/GiClipBoundary.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
@@ -42,13 +42,13 @@
 #include "pdf/PdfPages.h"
 #include "pdf/PdfResourceDictionary.h"
 #include "PdfToolSupport.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "TrueTypeTestFont.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 #include "database/fonts/ZaTrueTypeEngine.h"
 #include "database/fonts/ZaTrueTypeFont.h"
 

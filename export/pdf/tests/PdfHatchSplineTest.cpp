@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PDF2dExportHatch.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/root/ZaDbBasePEs.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"

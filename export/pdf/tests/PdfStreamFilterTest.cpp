@@ -4,7 +4,7 @@
 #include "pdf/PdfStreamFilter.h"
 #include "PdfTestSupport.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_PdfStreamFilterTest {
 

@@ -12,9 +12,9 @@
 #include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaMutation.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaMutation.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_PdfTTFontDataTest {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "TrueTypeTestFont.h"
-#include "ZaMutation.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaMutation.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "pdf/truetype/TTHandles.h"
 #include "pdf/truetype/sft.h"
 #include "pdf/truetype/ttcr.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/io/ZaByteReader.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "pdf/truetype/sft.h"
 
 namespace tttest {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzDxfItems.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_db {
 

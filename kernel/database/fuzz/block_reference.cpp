@@ -11,8 +11,8 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/entity/ZaDbObjectIteratorImpl.h"
-#include "FuzzFlatIdFiler.h"
-#include "ZaFuzzSupport.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/root/ZaConvertUTF.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 

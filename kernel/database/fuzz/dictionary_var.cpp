@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/sysvars/ZaDbDictionaryVar.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "database/object/ZaResBuf.h"
 

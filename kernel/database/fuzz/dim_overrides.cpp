@@ -10,7 +10,7 @@
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "database/filing/ZaDbResBufFiling.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,7 +9,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "FuzzDwgFiler.h"
 #include "database/filing/ZaDbDwgFiler.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "FuzzDwgFiler.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbResBufFiling.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzDxfItems.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/objects/ZaDbFieldList.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace {

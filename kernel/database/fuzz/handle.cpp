@@ -5,7 +5,7 @@
 #include <string>
 
 #include "database/root/ZaDbHandle.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/layout/ZaDbLayout.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace zafuzz_layout {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "FuzzRoundTrip.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace zafuzz_mleaderstyle {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzDxfItems.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbMlineStyle.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace zafuzz_mlinestyle {

@@ -5,8 +5,8 @@
 // takes what it can and never crashes; refused values end in a ZaError.
 #include <cstdint>
 
-#include "FuzzDxfItems.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "runtime/gi/GiMaterialTexture.h"
 #include "runtime/gi/GiVariant.h"
 #include "database/database/ZaDbDatabase.h"
@@ -15,7 +15,7 @@
 #include "database/objects/ZaDbMaterial.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace zafuzz_olderrecords {

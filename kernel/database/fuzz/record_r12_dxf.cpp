@@ -4,8 +4,8 @@
 // R12 form and must read back.
 #include <cstdint>
 
-#include "FuzzDxfItems.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/entity/ZaDbObjectIteratorImpl.h"
@@ -14,7 +14,7 @@
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_r12records {
 

@@ -5,7 +5,7 @@
 
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/fonts/ZaShxBigFont.h"
 #include "database/fonts/ZaShxFont.h"
 

@@ -3,14 +3,14 @@
 // file applies. Applying stops at the first bad entry and never fails.
 #include <cstdint>
 
-#include "FuzzDxfItems.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "runtime/gi/GiVariant.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbVisualStyle.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace zafuzz_styleroundtrip {

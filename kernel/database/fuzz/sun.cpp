@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzDxfItems.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "runtime/gi/GiToneOperatorParameters.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbSun.h"
 #include "database/gicontext/ZaDbToneOperators.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/gicontext/ZaGiSkyParameters.h"
 #include "database/object/ZaResBuf.h"
 

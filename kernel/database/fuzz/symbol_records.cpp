@@ -17,10 +17,10 @@
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "database/object/ZaResBuf.h"
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbObjectIteratorImpl.h"
 #include "database/viewport/ZaDbViewport.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbVisualStyle.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace zafuzz_visualstyle {

@@ -3,7 +3,7 @@
 // the text conveyor needs.
 #pragma once
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "gi/nodes/GiXform.h"
 #include "database/gicontext/ZaGiDefaultContext.h"
 

@@ -10,7 +10,7 @@
 #include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "ZaDxfToolRuntime.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zadxffuzz {
 

@@ -16,7 +16,7 @@
 #include "dwgio/datastorage/ZaDsRecordsSet.h"
 #include "dwgio/datastorage/ZaDwgDataStorage.h"
 #include "ZaDxfToolRuntime.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_datastorage {
 

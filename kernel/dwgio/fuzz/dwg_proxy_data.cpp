@@ -11,7 +11,7 @@
 #include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "ZaDxfToolRuntime.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "dwgio/proxy/ZaProxyClass.h"
 
 namespace zafuzz_dwg_proxy_data {

@@ -8,7 +8,7 @@
 #include "dwgio/dwg/r12/ZaDwgR12Loader.h"
 #include "ZaDxfToolRuntime.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_r12 {
 

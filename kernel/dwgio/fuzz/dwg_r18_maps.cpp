@@ -15,7 +15,7 @@
 
 #include "../tests/ZaDwgR18TestContainer.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_r18_maps {
 using namespace zatest_dwgr18;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dwgio/dwg/paged/ZaDwgR21Compressor.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();

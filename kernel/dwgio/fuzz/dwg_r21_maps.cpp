@@ -9,7 +9,7 @@
 
 #include "dwgio/dwg/paged/ZaDwgR21FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR21PagedWriter.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_r21_maps {
 using Bytes = std::vector<std::uint8_t>;

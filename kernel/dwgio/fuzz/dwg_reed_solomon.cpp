@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dwgio/dwg/paged/ZaDwgReedSolomon.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_reed_solomon {
 const ZaRSCoder& coder(bool system) {

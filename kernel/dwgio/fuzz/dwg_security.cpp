@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_dwg_security {
 

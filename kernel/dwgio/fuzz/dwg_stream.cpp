@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 

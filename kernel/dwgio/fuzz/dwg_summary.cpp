@@ -7,7 +7,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbSummaryInfo.h"
 #include "dwgio/dwg/ZaDwgSummaryInfo.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "runtime/rx/ZaError.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "dwgio/proxy/ZaProxyDxfFiler.h"
 
 namespace zafuzz_proxy_dxf_items {

@@ -3,8 +3,8 @@
 // its end or stop quietly; the player answers true either way.
 #include <cstdint>
 
-#include "GiDrawRecorder.h"
-#include "ZaFuzzSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "dwgio/proxy/ZaGiProxyGraphics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

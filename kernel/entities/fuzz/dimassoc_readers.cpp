@@ -12,10 +12,10 @@
 #include "entities/dimensions/ZaDbBreakData.h"
 #include "entities/dimensions/ZaDbDimAssoc.h"
 #include "database/root/ZaDbFileLiterals.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "database/object/ZaDxfCode.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace zafuzz_dimassoc_readers {

@@ -4,7 +4,7 @@
 // file carries it (references inline). A read either succeeds or ends in a
 // ZaError.
 #include "dimension_dwg.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zafuzz_dimension_dwg;

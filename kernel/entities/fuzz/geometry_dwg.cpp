@@ -13,7 +13,7 @@
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/curves/ZaGeCurve3d.h"
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 class GeFuzzStreamBase : public ZaDwgStream {

@@ -9,7 +9,7 @@
 #include "entities/hatch/ZaDbHatchPatternManager.h"
 #include "entities/hatch/ZaDbHatchPatternTables.h"
 #include "entities/hatch/ZaDbHatchRings.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 void strokeSquare(const ZaArray<ZaHatchPatternLine>& lines) {

@@ -19,11 +19,11 @@
 #include "entities/hatch/ZaDbHatchImpl.h"
 #include "entities/hatch/ZaDbHatchScaleContextData.h"
 #include "entities/hatch/ZaDbHatchRings.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix2d.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "database/object/ZaDxfCode.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 class HatchFuzzStreamBase : public ZaDwgStream {

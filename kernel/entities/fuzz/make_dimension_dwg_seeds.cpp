@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dimension_dwg.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_make_dimension_dwg {
 void seedFill(ZaDbObject* record) {

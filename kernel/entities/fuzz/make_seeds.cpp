@@ -14,7 +14,7 @@
 #include "entities/polylines/ZaDbPolyline.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 class SeedStreamBase : public ZaDwgStream {

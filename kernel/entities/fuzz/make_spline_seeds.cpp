@@ -14,7 +14,7 @@
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 class SplineSeedStreamBase : public ZaDwgStream {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/object/ZaDxfCode.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "entities/curves/ZaDbHelix.h"
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 class SplineFuzzStreamBase : public ZaDwgStream {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzDxfItems.h"
-#include "FuzzFlatIdFiler.h"
+#include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "runtime/gi/ZaFont.h"
 #include "entities/text/ZaDbText.h"
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "entities/text/ZaMTextIterator.h"
 
 namespace {

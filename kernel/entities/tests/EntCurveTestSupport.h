@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "database/root/ZaAuditInfo.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
@@ -18,7 +18,7 @@
 #include "entities/curves/ZaDbLine.h"
 #include "entities/polylines/ZaDbPolyline.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 

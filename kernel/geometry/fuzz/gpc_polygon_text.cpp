@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "geometry/clip/ZaGePolygonClipper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

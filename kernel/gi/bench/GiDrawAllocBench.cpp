@@ -13,7 +13,7 @@
 #include "geometry/basics/ZaGePoint3d.h"
 #include "runtime/gi/GiDrawable.h"
 #include "gi/vectorizer/GiModule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace za_gi_bench_detail {
 std::size_t g_allocations = 0;

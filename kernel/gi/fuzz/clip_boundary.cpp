@@ -13,7 +13,7 @@
 
 #include "clip/GiClipLoops.h"
 #include "clip/GiClipSpace.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_clip_boundary {
 

@@ -8,7 +8,7 @@
 
 #include "gs/GsAbstractViewPE.h"
 #include "gs/GsViewImpl.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_gsabstractviewpetest {

@@ -7,7 +7,7 @@
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeView.h"
 #include "runtime/rx/RxDynamicLinker.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_gsbasemoduletest {

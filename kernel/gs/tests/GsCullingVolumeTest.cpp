@@ -5,7 +5,7 @@
 
 #include "gs/GsCullingVolume.h"
 #include "gs/GsModule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeVector3d.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gs/GsDbRootLinkage.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/root/ZaDbStub.h"
 
 namespace zatest_gsdbidstest {

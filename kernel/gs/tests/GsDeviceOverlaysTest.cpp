@@ -5,7 +5,7 @@
 #include "runtime/gi/GiDrawable.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsViewImpl.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_gsdeviceoverlaystest {
 ZaGsDCRect rc(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) { return {x0, y0, x1, y1}; }

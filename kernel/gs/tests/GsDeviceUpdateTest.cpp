@@ -8,11 +8,11 @@
 
 #include "runtime/gi/GiContext.h"
 #include "gi/vectorizer/GiModule.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "runtime/rx/ZaError.h"
 

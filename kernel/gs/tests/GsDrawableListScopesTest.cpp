@@ -8,7 +8,7 @@
 #include "gs/GsDbRootLinkage.h"
 #include "gs/GsDrawableListScopes.h"
 #include "runtime/rx/RxClass.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/root/ZaDbBasePEs.h"
 
 namespace zatest_gsdrawablelistscopestest {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "gs/GiBaseVectorizerImpl.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "gs/GsExtAccum.h"
 #include "gs/GsFilerCreator.h"
 #include "gs/GsModule.h"
 #include "gs/GsViewImpl.h"
 #include "runtime/gi/RxRootInterfaces.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 

@@ -4,7 +4,7 @@
 #include "gs/GsBaseVectorizeView.h"
 #include "gs/GsCullingVolume.h"
 #include "gs/GsModule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_gsviewcullingtest {
 

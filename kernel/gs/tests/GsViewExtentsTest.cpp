@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "gi/conveyor/GiDrawableDesc.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "gs/GsBaseVectorizeDevice.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
 #include "gs/GsDbRootLinkage.h"
 #include "gs/GsModule.h"
 #include "runtime/rx/RxClass.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/root/ZaDbBasePEs.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 

@@ -7,9 +7,9 @@
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiDrawable.h"
 #include "gs/GsViewImpl.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_gsviewimpltest {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "GiNeutralTraits.h"
+#include "runtime/testsupport/GiNeutralTraits.h"
 #include "runtime/gi/GiContext.h"
 #include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiShadowParameters.h"
@@ -15,9 +15,9 @@
 #include "gs/GsViewImpl.h"
 #include "gs/GsViewportProperties.h"
 #include "runtime/rx/RxInit.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_gsviewvisualstyle {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "raster/PsPlotStyleServices.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "runtime/io/ZaMemoryStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 
 #include "runtime/rx/RxDynamicLinker.h"
 #include "raster/RxRasterServicesModule.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/database/ZaThumbnailImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

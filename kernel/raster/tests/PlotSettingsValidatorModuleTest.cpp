@@ -11,7 +11,7 @@
 #include "raster/PlotSettingsValidatorCustomMedia.h"
 #include "raster/PlotSettingsValidatorModule.h"
 #include "runtime/io/RxSystemServices.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/text/ZaAnsiString.h"
 
 namespace zatest_PlotSettingsValidatorModuleTest {

@@ -5,10 +5,10 @@
 
 #include "raster/PsPlotStyleServices.h"
 #include "runtime/rx/RxDynamicLinker.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_PsPlotStyleContextTest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "raster/PsPlotStyleServices.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_psplotstylefile {

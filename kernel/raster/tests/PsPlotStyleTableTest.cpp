@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "raster/PsPlotStyleServices.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_psplotstyletable {
 struct PsTableFixture : ::testing::Test {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "raster/RxRasterServicesModule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/io/ZaMemoryStream.h"
 
 namespace zatest_RxRasterConvertTest {

@@ -15,7 +15,7 @@
 #include <zlib.h>
 
 #include "raster/RxRasterServicesModule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_RxRasterServicesTest {
 using Bytes = std::vector<std::uint8_t>;

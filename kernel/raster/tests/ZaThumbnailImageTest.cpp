@@ -9,8 +9,8 @@
 #include <png.h>
 
 #include "raster/RxRasterServicesModule.h"
-#include "RxTestRuntime.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestTable.h"
 #include "database/database/ZaThumbnailImage.h"
 
 namespace zatest_ZaThumbnailImageTest {

@@ -5,7 +5,7 @@
 
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A fresh table, so the registered names do not pile up across inputs.

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 

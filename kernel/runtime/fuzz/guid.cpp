@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/text/ZaAnsiString.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "runtime/text/ZaGUID.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "runtime/gi/GiFill.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/text/ZaCharMapper.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 

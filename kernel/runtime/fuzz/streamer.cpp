@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/io/ZaFlatMemStream.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "runtime/io/ZaPlatformStreamer.h"
 
 namespace {

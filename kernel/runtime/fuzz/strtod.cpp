@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/text/ZaAnsiString.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 #include "runtime/text/ZaStrToD.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/gi/ZaFont.h"
-#include "ZaFuzzSupport.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
-#include "RxRuntimeTestServices.h"
+#include "runtime/testsupport/RxRuntimeTestServices.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 /// The runtime up while the object lives.
 class ScopedRxRuntime {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest {
 

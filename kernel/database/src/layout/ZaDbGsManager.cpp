@@ -18,7 +18,7 @@
 #include "database/gicontext/ZaGiFilteredContextForDbDatabase.h"
 #include "runtime/ed/ZaSelectionSet.h"
 #include "database/layout/ZaGsLayoutHelper.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"

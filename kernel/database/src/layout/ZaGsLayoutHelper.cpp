@@ -3,7 +3,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/object/ZaDbObject.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 #include "database/layout/ZaGsLayoutHelperIntCache.h"
 #include "database/object/ZaDbObjectImpl.h"
 #include "database/viewport/ZaDbViewportViewPE.h"

@@ -1,7 +1,7 @@
 // Geographic data seen from the layout helpers: whether the marker shows,
 // whether a view shows map data, and where a drawing keeps its geographic
 // data object.
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 #include "runtime/gi/RxRootInterfaces.h"
 #include "database/entity/ZaDbBlockTableRecord.h"

@@ -5,7 +5,7 @@
 #include "database/object/ZaDbObject.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/viewport/ZaDbViewportViewPE.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 namespace zadb_gs_links {
 /// The viewport protocol of the object; null for an object without one.

@@ -2,7 +2,7 @@
 // active view and the concrete helper's fields) written and read through
 // the state filer that the device class makes, before the device's own
 // sections.
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"

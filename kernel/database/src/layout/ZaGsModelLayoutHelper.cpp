@@ -5,7 +5,7 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 ZaSmartPtr<ZaGsModelLayoutHelper> ZaGsModelLayoutHelperImpl::createObject(ZaGsDevice* device,
                                                                           const ZaDbObjectId& layoutId) {

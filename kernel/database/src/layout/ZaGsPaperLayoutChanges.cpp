@@ -5,7 +5,7 @@
 #include "database/entity/ZaDbEntityContainer.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/viewport/ZaDbViewport.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 void ZaGsPaperLayoutHelperImpl::firstInitLayoutState() {
   m_knownViewportIds.clear();

@@ -15,7 +15,7 @@
 #include "geometry/basics/ZaGeVector3d.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "layout/ZaGsClippingBoundaryBuilder.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 ZaSmartPtr<ZaGsPaperLayoutHelper> ZaGsPaperLayoutHelperImpl::createObject(ZaGsDevice* device,
                                                                           const ZaDbObjectId& layoutId) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 namespace zadb_paper_filters {
 

@@ -7,7 +7,7 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/viewport/ZaDbViewportViewPE.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 namespace zadb_paper_helper {
 

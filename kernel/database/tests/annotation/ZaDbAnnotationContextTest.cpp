@@ -2,7 +2,7 @@
 // with the scale ratio, and the paper-orientation mark.
 #include <gtest/gtest.h>
 
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/annotation/ZaDbAnnotationContext.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbAnnotationScaleCollection.h"
@@ -11,7 +11,7 @@
 #include "database/annotation/ZaDbObjectContextData.h"
 #include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/annotation/ZaDbAnnotativeObjectPE.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "database/object/ZaResBuf.h"

@@ -9,7 +9,7 @@
 #include "database/annotation/ZaDbAnnotationScaleCollection.h"
 #include "database/annotation/ZaDbAnnotationScaleReactor.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/objects/ZaDbXrecord.h"
 

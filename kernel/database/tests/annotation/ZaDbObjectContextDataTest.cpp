@@ -17,8 +17,8 @@
 #include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/annotation/ZaDbScale.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaDbObjectContextDataTest {
 using namespace zatest_sysvar_support;

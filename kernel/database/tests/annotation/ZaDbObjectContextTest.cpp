@@ -2,7 +2,7 @@
 // name keeps its collection, unregistering frees the name again.
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/annotation/ZaDbObjectContext.h"
 
 namespace zatest_ZaDbObjectContextTest {

@@ -10,7 +10,7 @@
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/annotation/ZaDbScale.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 
 namespace zatest_ZaDbScaleRuntimeTest {
 using namespace zatest_sysvar_support;

@@ -2,7 +2,7 @@
 // temporary flag, the default lists, free names, and older file versions.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
@@ -10,8 +10,8 @@
 #include "database/annotation/ZaDbScale.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaDbTestFilers.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbScaleTest {
 struct ScaleFixture : EntityFixture {

@@ -7,7 +7,7 @@
 
 #include "gi/linetype/GiLinetype.h"
 #include "runtime/rx/RxDynamicLinker.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbAnnotationScaleCollection.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
@@ -25,7 +25,7 @@
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbBasePEsImplTest {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/db/DbModulesStandIn.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"

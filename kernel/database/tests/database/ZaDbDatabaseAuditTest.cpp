@@ -12,11 +12,11 @@
 #include "database/database/ZaDbAuditController.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/database/ZaDbEntitiesServices.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaHandleTree.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbDatabaseAuditTest {
 using namespace zatest_sysvar_support;

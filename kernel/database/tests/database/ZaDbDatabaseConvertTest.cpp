@@ -2,7 +2,7 @@
 // maintenance release it leaves, and the undo of a save's conversion.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/filing/ZaDbConversionMeter.h"
 #include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbDatabaseImpl.h"

@@ -15,7 +15,7 @@
 #include "database/annotation/ZaDbObjectContextData.h"
 #include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 
 namespace zatest_ZaDbDatabasePEAnnoScalesTest {
 using namespace zatest_sysvar_support;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/rx/RxDynamicLinker.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "gi/materials/GiMapper.h"
 #include "gi/materials/GiMaterialTraitsData.h"
 #include "runtime/gi/GiTextStyle.h"
@@ -17,11 +17,11 @@
 #include "database/objects/ZaDbMaterial.h"
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "database/fonts/ZaDbTextIterator.h"
 
 namespace zatest_ZaDbDatabasePETest {

@@ -3,13 +3,13 @@
 // layers made on request without undo.
 #include <gtest/gtest.h>
 
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/database/ZaDbEntitiesServices.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/objects/ZaDbTableStyle.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbDatabaseStandardRecordsTest {
 using namespace zatest_sysvar_support;

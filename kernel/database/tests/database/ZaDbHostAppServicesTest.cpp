@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "RxTestRuntime.h"
-#include "ZaDbCoreTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/root/ZaRxEvent.h"

@@ -11,7 +11,7 @@
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/gi/RxRootInterfaces.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/fonts/ZaSystemFontByChar.h"
 #include "database/fonts/ZaTrueTypeFont.h"

@@ -11,9 +11,9 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbInsertBlockTest {
 using namespace zatest_sysvar_support;

@@ -2,13 +2,13 @@
 // lookup with an open mode stay open for as long as they are held.
 #include <gtest/gtest.h>
 
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbOpenedEntryTest {
 

@@ -13,7 +13,7 @@
 #include "database/database/ZaDbSummaryInfoR15.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDbSummaryInfoTest {

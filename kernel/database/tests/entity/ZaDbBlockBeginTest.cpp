@@ -8,16 +8,16 @@
 #include "database/entity/ZaDbBlockBegin.h"
 #include "database/entity/ZaDbBlockEnd.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_blockbegin {
 struct BeginRuntime : CoreRuntime {

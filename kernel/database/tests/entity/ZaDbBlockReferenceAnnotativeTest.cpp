@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "DbEntityTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/DbEntityTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbAnnotationScaleCollection.h"
 #include "database/root/ZaAuditInfo.h"
@@ -19,8 +19,8 @@
 #include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
 #include "database/entity/ZaDbSpatialFilter.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "database/object/ZaResBuf.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_ZaDbBlockReferenceTest {

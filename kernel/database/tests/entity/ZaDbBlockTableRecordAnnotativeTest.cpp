@@ -2,7 +2,7 @@
 // current annotation scale.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbAnnotationScaleCollection.h"
 #include "database/entity/ZaDbBlockReference.h"
@@ -13,10 +13,10 @@
 #include "database/annotation/ZaDbObjectContextData.h"
 #include "database/annotation/ZaDbObjectContextPE.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_blockrecordanno {
 using namespace zatest_sysvar_support;

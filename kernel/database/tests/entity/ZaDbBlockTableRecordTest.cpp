@@ -5,18 +5,18 @@
 #include "database/entity/ZaDbBlockBegin.h"
 #include "database/entity/ZaDbBlockEnd.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_blocktablerecord {
 /// Stands in for the attribute definition of the entities library.

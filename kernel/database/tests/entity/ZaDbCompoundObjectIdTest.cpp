@@ -2,11 +2,11 @@
 // with their transform, remapping, and the DWG and DXF forms.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/entity/ZaDbCompoundObjectId.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/entity/ZaDbParentTransformOfChildPE.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaDbCompoundObjectIdTest {
 

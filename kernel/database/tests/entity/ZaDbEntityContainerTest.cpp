@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaDbEntityContainerTest {
 

@@ -5,7 +5,7 @@
 
 #include "runtime/rx/RxDynamicLinker.h"
 #include "database/filing/ZaDbClassList.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
@@ -13,11 +13,11 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "database/layout/ZaDbPlotSettings.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/objects/ZaDbVisualStyle.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 /// An entity class that the DWG class map does not know.
 class EntDefaultsCustomEnt : public ZaDbEntity {

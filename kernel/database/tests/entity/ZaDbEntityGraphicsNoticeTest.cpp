@@ -2,7 +2,7 @@
 // change (recordGraphicsModified) and when they are updated (zadbEntUpd).
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "GsNeutralModel.h"
 #include "database/layout/ZaGsLayoutHelperIntCache.h"
 

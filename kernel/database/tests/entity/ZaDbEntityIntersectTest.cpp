@@ -3,11 +3,11 @@
 // one; registration of the entity extensions by the core module.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/database/ZaDbCoreModule.h"
 #include "database/entity/ZaDbEntityIntersectionPE.h"
 #include "database/entity/ZaDbEntityOverrule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_ZaDbEntityIntersectTest {

@@ -5,8 +5,8 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbEntityLockedLayerTest {
 using namespace zatest_sysvar_support;

@@ -3,7 +3,7 @@
 // entity changes.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "gi/materials/GiMapper.h"
 #include "database/object/ZaResBuf.h"
 

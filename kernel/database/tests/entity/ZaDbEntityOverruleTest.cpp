@@ -2,7 +2,7 @@
 // chains of default overrules, applicability, and the base fallbacks.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/entity/ZaDbEntityOverrule.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 

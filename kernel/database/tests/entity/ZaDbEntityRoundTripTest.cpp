@@ -13,7 +13,7 @@
 #include "database/entity/ZaDbEntity.h"
 #include "database/objects/ZaDbMaterial.h"
 #include "database/root/ZaDbStub.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/object/ZaResBuf.h"
 

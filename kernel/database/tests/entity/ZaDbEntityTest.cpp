@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbEntityTest {

@@ -2,10 +2,10 @@
 // boundary handed to drawing, and the DWG and DXF forms.
 #include <gtest/gtest.h>
 
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/entity/ZaDbSpatialFilter.h"
-#include "ZaDbTestFilers.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbSpatialFilterTest {
 struct FilterRuntime : CoreRuntime {

@@ -2,10 +2,10 @@
 // numbers of built-in, proxy, abstract and foreign classes.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/filing/ZaDbClassList.h"
 #include "database/filing/ZaDbDwgClassMap.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaDbDwgClassMapTest {
 

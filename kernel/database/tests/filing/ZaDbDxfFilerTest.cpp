@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "RxTestRuntime.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbDxfFilerTest {
 

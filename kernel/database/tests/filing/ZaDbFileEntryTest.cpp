@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "runtime/rx/RxDynamicLinker.h"
-#include "RxTestRuntime.h"
-#include "ZaDbCoreTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbEntitiesServices.h"
@@ -17,7 +17,7 @@
 #include "database/filing/ZaDbIOModule.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/io/ZaStreamBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbFileEntryTest {
 

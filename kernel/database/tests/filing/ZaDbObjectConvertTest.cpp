@@ -2,13 +2,13 @@
 // extended data.
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
-#include "ZaDbCoreTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbObjectConvertTest {
 

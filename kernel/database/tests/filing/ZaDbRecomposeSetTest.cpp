@@ -11,7 +11,7 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/annotation/ZaDbObjectContextData.h"
 #include "database/annotation/ZaDbObjectContextPE.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/object/ZaResBuf.h"
 

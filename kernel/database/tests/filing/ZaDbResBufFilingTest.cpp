@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/filing/ZaDbResBufFiling.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbResBufFilingTest {
 

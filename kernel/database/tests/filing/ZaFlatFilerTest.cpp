@@ -6,12 +6,12 @@
 #include <limits>
 #include <vector>
 
-#include "RxTestRuntime.h"
-#include "ZaDbTestDatabase.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaFlatFilerTest {
 

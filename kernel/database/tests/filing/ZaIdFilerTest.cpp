@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
-#include "ZaDbTestFilers.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaIdFilerTest {
 

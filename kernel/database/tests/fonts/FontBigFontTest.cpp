@@ -2,7 +2,7 @@
 // the fallback of subshapes to the base font.
 #include <gtest/gtest.h>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 
 namespace zatest_FontBigFontTest {
 

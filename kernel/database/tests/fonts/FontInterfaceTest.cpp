@@ -1,7 +1,7 @@
 // Defaults of the font interface and the shape-font test of the flags word.
 #include <gtest/gtest.h>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
 
 namespace zatest_FontInterfaceTest {

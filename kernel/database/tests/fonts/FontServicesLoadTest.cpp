@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/FontServicesTestSupport.h"
+#include "database/testsupport/FontServicesTestSupport.h"
 #include "database/fonts/ZaFontTable.h"
 #include "database/fonts/ZaShxBigFont.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/FontServicesTestSupport.h"
+#include "database/testsupport/FontServicesTestSupport.h"
 
 namespace zatest_FontServicesMapperTest {
 

@@ -3,7 +3,7 @@
 // the characters of one text.
 #include <gtest/gtest.h>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 
 namespace zatest_FontShxCharacterTest {
 

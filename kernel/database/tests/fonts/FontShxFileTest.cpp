@@ -2,8 +2,8 @@
 // font-information record, look-ups, and hostile or truncated files.
 #include <gtest/gtest.h>
 
-#include "fonts/FontTestSupport.h"
-#include "ZaMutation.h"
+#include "database/testsupport/FontTestSupport.h"
+#include "runtime/testsupport/ZaMutation.h"
 
 namespace zatest_FontShxFileTest {
 

@@ -2,9 +2,9 @@
 // the position stack, the vertical prefix and hostile programs.
 #include <gtest/gtest.h>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "database/fonts/ZaShxVectorizer.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_FontShxProgramTest {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "fonts/ZaBuiltinFonts.h"
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "database/fonts/ZaFontTable.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_FontTableTest {
 

@@ -2,7 +2,7 @@
 // font must give no font or a usable one, never a crash (run under asan).
 #include "fonts/FontTrueTypeSupport.h"
 #include "fonts/FontTrueTypeTinyFont.h"
-#include "ZaMutation.h"
+#include "runtime/testsupport/ZaMutation.h"
 
 namespace zatest_FontTrueTypeDamageTest {
 

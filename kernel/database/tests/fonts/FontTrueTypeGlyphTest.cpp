@@ -1,7 +1,7 @@
 // Glyph records of TrueType characters: outlines of DejaVu Sans glyphs,
 // the face list with holes, the triangle cache and the builders' choice.
 #include "fonts/FontTrueTypeSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "database/fonts/ZaTrueTypeEngine.h"

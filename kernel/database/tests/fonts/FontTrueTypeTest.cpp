@@ -3,7 +3,7 @@
 #include "fonts/FontTrueTypeSupport.h"
 #include "database/root/ZaDbRootModule.h"
 #include "database/fonts/ZaFontTable.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 #include <cmath>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 
 struct TinyFontOptions {
   int unitsPerEm = 2048;

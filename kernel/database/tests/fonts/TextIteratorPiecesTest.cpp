@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "fonts/TextIteratorTestSupport.h"
 #include "database/fonts/ZaAnsiTextIterator.h"
 #include "database/fonts/ZaTextIterator.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_TextIteratorPiecesTest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "fonts/TextIteratorTestSupport.h"
 
 namespace zatest_TextIteratorTest {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 
 namespace zatest_AddExtrusionTest {
 

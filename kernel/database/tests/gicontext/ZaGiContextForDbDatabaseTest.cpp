@@ -4,12 +4,12 @@
 
 #include "runtime/gi/GiRasterImage.h"
 #include "runtime/rx/RxDynamicLinker.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaGiContextForDbDatabaseTest {
 

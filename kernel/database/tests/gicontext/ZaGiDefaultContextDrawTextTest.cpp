@@ -2,12 +2,12 @@
 // matrix, the pen's end point, the traits and the model transforms.
 #include <gtest/gtest.h>
 
-#include "GiNeutralTraits.h"
+#include "runtime/testsupport/GiNeutralTraits.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "GiTextTestContext.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "database/gicontext/ZaGiDefaultContext.h"

@@ -2,11 +2,11 @@
 // for extents, the pen's end, and mirroring left to the caller.
 #include <gtest/gtest.h>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "gi/vectorizer/GiTextExtentsCache.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "GiTextTestContext.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGiDefaultContextExtentsTest {
 // Above 1: 'A' moves right 1, 'C' goes up 1 and back, ' ' moves right 1

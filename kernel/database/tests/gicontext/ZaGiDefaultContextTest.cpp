@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DbTestObjects.h"
+#include "database/testsupport/DbTestObjects.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ZaGiDefaultContextTest {
 

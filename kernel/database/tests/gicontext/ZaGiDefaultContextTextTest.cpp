@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <numbers>
 
-#include "fonts/FontTestSupport.h"
+#include "database/testsupport/FontTestSupport.h"
 #include "GiTextTestContext.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "database/gicontext/ZaGiDefaultContext.h"

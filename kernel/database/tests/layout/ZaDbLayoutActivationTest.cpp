@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutPaperPE.h"
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/objects/ZaDbSun.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbLayoutActivationTest {
 using namespace zatest_sysvar_support;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -20,7 +20,7 @@
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/object/ZaResBuf.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
@@ -33,7 +33,7 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
 #include "database/root/ZaRxEvent.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbLayoutManagerTest {
 

@@ -4,7 +4,7 @@
 
 #include "database/root/ZaAuditInfo.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
@@ -17,15 +17,15 @@
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/layout/ZaDbPlotSettingsValidator.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/object/ZaDxfCode.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/root/ZaDbStub.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestSupport.h"
-#include "ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbLayoutTest {
 

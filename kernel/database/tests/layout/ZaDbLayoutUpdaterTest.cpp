@@ -7,10 +7,10 @@
 #include "database/layout/ZaDbLayoutUpdater.h"
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbLayoutUpdaterTest {
 using namespace zatest_sysvar_support;

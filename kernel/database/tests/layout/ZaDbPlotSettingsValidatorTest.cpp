@@ -4,7 +4,7 @@
 // are copied from its documentation, not from the code).
 #include <gtest/gtest.h>
 
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 #include <cmath>
 #include <filesystem>
@@ -13,7 +13,7 @@
 
 #include "database/viewport/ZaAbstractViewPE.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
@@ -29,14 +29,14 @@
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
-#include "ZaDbTestFilers.h"
-#include "ZaTestTable.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "runtime/testsupport/ZaTestTable.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
-#include "ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbPlotSettingsValidatorTest {
 

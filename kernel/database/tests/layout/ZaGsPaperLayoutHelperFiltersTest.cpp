@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZaTestTable.h"
-#include "layout/ZaGsLayoutHelperImpl.h"
+#include "runtime/testsupport/ZaTestTable.h"
+#include "database/layout/ZaGsLayoutHelperImpl.h"
 
 namespace zatest_ZaGsPaperLayoutHelperFiltersTest {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/object/ZaCmColor.h"
 #include "database/root/ZaDbRootModule.h"
 

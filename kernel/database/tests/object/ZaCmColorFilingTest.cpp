@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/object/ZaCmColor.h"
 #include "runtime/color/ZaCmTransparency.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaCmColorFilingTest {
 

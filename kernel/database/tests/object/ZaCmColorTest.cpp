@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaCmColorTest {
 

@@ -3,7 +3,7 @@
 // cases and errors, and a clone entering a dictionary owner.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/object/ZaDbClone.h"
 #include "database/filing/ZaDbCloneFilers.h"
 #include "database/objects/ZaDbDictionary.h"
@@ -13,7 +13,7 @@
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbCloneTest {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/object/ZaDbIdMapping.h"
 
 namespace zatest_ZaDbIdMappingTest {

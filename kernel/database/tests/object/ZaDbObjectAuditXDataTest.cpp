@@ -12,7 +12,7 @@
 #include "database/objects/ZaDbMaterial.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "database/object/ZaResBuf.h"

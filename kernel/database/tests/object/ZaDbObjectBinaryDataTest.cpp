@@ -2,7 +2,7 @@
 // reference.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/entity/ZaDbParentTransformOfChildPE.h"
 #include "database/objects/ZaDbXrecord.h"

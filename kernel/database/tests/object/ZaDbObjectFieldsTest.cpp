@@ -3,13 +3,13 @@
 // resident object.
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
-#include "ZaDbCoreTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/object/ZaDbObject.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbObjectFieldsTest {
 

@@ -4,18 +4,18 @@
 
 #include <vector>
 
-#include "RxTestRuntime.h"
-#include "ZaDbCoreTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbDatabase.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/object/ZaDbObject.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbObjectFilingTest {
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/root/ZaBaseDatabaseBy.h"
 #include "database/database/ZaDbDatabaseImpl.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/object/ZaDbStubExt.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbObjectIdTest {
 

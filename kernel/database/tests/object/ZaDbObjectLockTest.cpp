@@ -2,7 +2,7 @@
 // under the per-id lock of the database's lock pool, and only then.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "runtime/base/ThreadsCounter.h"
 #include "database/root/ZaMutexPool.h"
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "RxTestRuntime.h"
-#include "ZaDbCoreTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabase.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbObjectOverrule.h"
 #include "database/object/ZaDbObjectReactor.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbObjectNotifyTest {
 

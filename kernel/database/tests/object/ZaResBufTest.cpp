@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaResBufTest {
 

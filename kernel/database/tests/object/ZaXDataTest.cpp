@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "RxTestRuntime.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "database/object/ZaXDataFiling.h"
 
 namespace zatest_ZaXDataTest {

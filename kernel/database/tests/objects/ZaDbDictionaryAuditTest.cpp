@@ -2,7 +2,7 @@
 // objects were erased behind the dictionary's back.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/objects/ZaDbDictionary.h"
 

@@ -5,11 +5,11 @@
 
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
-#include "ZaDbCoreTestObjects.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbDictionaryUndoTest {
 

@@ -2,17 +2,17 @@
 // records, and fields set on resident objects listed in it.
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
-#include "ZaDbCoreTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbFieldList.h"
 #include "database/root/ZaDbFileLiterals.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbFieldListTest {
 

@@ -8,7 +8,7 @@
 
 #include "database/root/ZaAuditInfo.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -16,11 +16,11 @@
 #include "database/root/ZaDbStub.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbMLeaderStyleTest {
 

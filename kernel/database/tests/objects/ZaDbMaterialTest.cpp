@@ -10,7 +10,7 @@
 #include "database/object/ZaCmColor.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
@@ -20,11 +20,11 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "database/annotation/ZaDbScale.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/objects/ZaDbVisualStyle.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "gi/materials/GiMaterialTraitsTaker.h"
 
 namespace zatest_ZaDbMaterialTest {

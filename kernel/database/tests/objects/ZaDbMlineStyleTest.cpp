@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/objects/ZaDbMlineStyle.h"
 #include "database/symtab/ZaDbSymbolTable.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbMlineStyleTest {
 

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
@@ -21,8 +21,8 @@
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/undo/ZaDbTransactionReactor.h"
 #include "database/undo/ZaDbUndoFiler.h"
-#include "ZaTestSupport.h"
-#include "ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbStandardObjectsTest {
 

@@ -6,20 +6,20 @@
 
 #include "runtime/gi/GiToneOperatorParameters.h"
 #include "database/object/ZaCmColor.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/objects/ZaDbSun.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/gicontext/ZaDbToneOperators.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/gicontext/ZaGiSkyParameters.h"
 #include "database/object/ZaResBuf.h"
 #include "database/gicontext/ZaSunParamsCalc.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbSunTest {
 

@@ -3,7 +3,7 @@
 // the flow direction in the table-level flags) and the DXF row blocks.
 #include <gtest/gtest.h>
 
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -13,11 +13,11 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/symtab/ZaDbSymbolTable.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbTableStyleTest {
 

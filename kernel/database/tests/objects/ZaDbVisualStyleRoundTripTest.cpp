@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "runtime/gi/GiVariant.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/objects/ZaDbVisualStyle.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbVisualStyleRoundTripTest {
 

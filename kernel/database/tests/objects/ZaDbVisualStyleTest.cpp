@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "database/object/ZaCmColor.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
@@ -15,11 +15,11 @@
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbScale.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/objects/ZaDbVisualStyle.h"
-#include "ZaTestSupport.h"
-#include "ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbVisualStyleTest {
 

@@ -2,7 +2,7 @@
 // push and read back in order; push-back rules.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/objects/ZaDbXrecDxfFiler.h"
 #include "database/objects/ZaDbXrecord.h"
 

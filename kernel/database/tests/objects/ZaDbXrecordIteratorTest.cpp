@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbXrecordIteratorTest {
 

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "RxTestRuntime.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbXrecordTest {
 

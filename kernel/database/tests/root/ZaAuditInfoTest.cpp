@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ZaAuditInfoTest {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ZaCmColorBaseTest {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DbTestObjects.h"
-#include "RxTestRuntime.h"
+#include "database/testsupport/DbTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ZaDbBaseDatabasePETest {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/gi/GiTextStyle.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaMessages.h"
 
 namespace zatest_ZaDbBaseHostAppServicesTest {

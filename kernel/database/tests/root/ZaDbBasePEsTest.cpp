@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ZaDbBasePEsTest {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/gi/GiGeometry.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ZaDbHyperlinkTest {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
 #include "database/root/ZaDbBaseUnitsFormatter.h"
 #include "runtime/gi/GiGeometry.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_ZaHandleTreeTest {
 

@@ -1,7 +1,7 @@
 // The lock pool and the database's multi-threaded modes.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/root/ZaMutexPool.h"
 
 namespace zatest_ZaMutexPoolTest {

@@ -10,14 +10,14 @@
 
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaDbClone.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/object/ZaDbIdMapping.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "runtime/rx/ZaError.h"
 #include "database/object/ZaResBuf.h"
 #include "database/root/ZaRxEvent.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaRxEventTest {
 

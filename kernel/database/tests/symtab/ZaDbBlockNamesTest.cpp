@@ -5,14 +5,14 @@
 
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbTestFilers.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbBlockNamesTest {
 struct NamesRuntime : CoreRuntime {

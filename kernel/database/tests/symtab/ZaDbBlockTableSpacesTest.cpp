@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbBlockTableSpacesTest {
 struct SpacesRuntime : CoreRuntime {

@@ -4,7 +4,7 @@
 
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaDbClone.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
@@ -12,8 +12,8 @@
 #include "database/object/ZaDbIdMapping.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbCloneTablesTest {
 struct CloneTablesRuntime : CoreRuntime {

@@ -14,9 +14,9 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbLinetypeDashFieldsTest {
 struct DashRuntime : DrawingRuntimeClasses {

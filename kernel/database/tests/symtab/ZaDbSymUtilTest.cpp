@@ -14,9 +14,9 @@
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/objects/ZaDbMlineStyle.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbSymUtilTest {
 /// Host services whose message 550 has a text of their own.

@@ -9,16 +9,16 @@
 
 #include "database/root/ZaAuditInfo.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
@@ -26,7 +26,7 @@
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_symrecdwg {
 struct DwgRecRuntime : CoreRuntime {

@@ -4,15 +4,15 @@
 
 #include "runtime/gi/GiTraits.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_symrecords {
 struct RecRuntime : CoreRuntime {

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTableNames.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 #include <functional>
 #include <string>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -20,8 +20,8 @@
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/filing/ZaFlatFiler.h"
-#include "ZaTestSupport.h"
-#include "ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 
 namespace zatest_symtab {
 struct SymRuntime : CoreRuntime {

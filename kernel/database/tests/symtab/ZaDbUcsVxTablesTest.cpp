@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
@@ -12,8 +12,8 @@
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestDatabase.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
@@ -21,8 +21,8 @@
 #include "database/viewport/ZaDbViewport.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
-#include "ZaDbTableTestClasses.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 
 namespace zatest_ucsvx {
 struct UcsVxRuntime : CoreRuntime {

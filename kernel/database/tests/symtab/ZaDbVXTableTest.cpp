@@ -15,12 +15,12 @@
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbVXTableTest {
 using namespace zatest_sysvar_support;

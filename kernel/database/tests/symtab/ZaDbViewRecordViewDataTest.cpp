@@ -13,12 +13,12 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/sysvars/ZaDbSysVarEditorHook.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbViewRecordViewDataTest {
 using namespace zatest_sysvar_support;

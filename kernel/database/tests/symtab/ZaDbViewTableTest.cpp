@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_viewtable {
 struct ViewRuntime : CoreRuntime {

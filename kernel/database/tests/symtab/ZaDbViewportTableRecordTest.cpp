@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "database/root/ZaAuditInfo.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTableTestClasses.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbViewportTableRecordTest {
 struct VportRuntime : CoreRuntime {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "database/sysvars/ZaDbDictionaryVar.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGePoint3d.h"

@@ -13,9 +13,9 @@
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/sysvars/ZaDimensionInfo.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbDimVarOverridesTest {
 using namespace zatest_sysvar_support;

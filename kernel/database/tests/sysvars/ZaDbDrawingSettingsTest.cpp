@@ -2,9 +2,9 @@
 // view, the checked code page and the file names.
 #include <gtest/gtest.h>
 
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbDrawingSettingsTest {
 

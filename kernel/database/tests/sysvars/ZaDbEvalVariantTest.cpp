@@ -2,9 +2,9 @@
 // its DWG form.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/sysvars/ZaDbEvalVariant.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaDbEvalVariantTest {
 

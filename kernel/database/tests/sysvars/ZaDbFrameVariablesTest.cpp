@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "database/sysvars/ZaDbFrameVariables.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaDbTestFilers.h"
-#include "ZaTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbFrameVariablesTest {
 using namespace zatest_sysvar_support;

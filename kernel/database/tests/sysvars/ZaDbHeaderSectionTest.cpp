@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
-#include "RxTestRuntime.h"
-#include "ZaDbCoreTestObjects.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/database/ZaDbHostAppServices.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbHeaderSectionTest {
 

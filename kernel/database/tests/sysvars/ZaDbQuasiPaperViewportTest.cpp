@@ -9,14 +9,14 @@
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/sysvars/ZaDbSysVarErrors.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/viewport/ZaDbAbstractViewportDataForRecords.h"
 #include "database/viewport/ZaDbViewportViewPE.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbQuasiPaperViewportTest {
 using namespace zatest_sysvar_support;

@@ -8,11 +8,11 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/sysvars/ZaDbSysVarErrors.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
 #include "database/objects/ZaDbVisualStyle.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbQuasiVisualStyleTest {
 using namespace zatest_sysvar_support;

@@ -15,7 +15,7 @@
 #include "database/sysvars/ZaDbSysVarErrors.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
 #include "database/sysvars/ZaDbSysVarEditorHook.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"

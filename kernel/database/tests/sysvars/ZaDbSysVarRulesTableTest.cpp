@@ -14,9 +14,9 @@
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/sysvars/ZaDbSysVarEditorHook.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbSysVarRulesTableTest {
 using namespace zatest_sysvar_support;

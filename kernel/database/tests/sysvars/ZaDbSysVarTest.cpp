@@ -15,7 +15,7 @@
 #include "database/filing/ZaDbDate.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/objects/ZaDbVisualStyle.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/sysvars/ZaDbDictionaryVar.h"

@@ -10,13 +10,13 @@
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/sysvars/ZaDbSysVarEditorHook.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
-#include "ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/viewport/ZaDbViewportViewPE.h"
 #include "database/objects/ZaDbXrecord.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbSysVarTileModeTest {
 using namespace zatest_sysvar_support;

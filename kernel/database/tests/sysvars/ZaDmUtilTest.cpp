@@ -1,7 +1,7 @@
 // Arrowhead blocks and the dimension-setting conversion tables.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/sysvars/ZaDmUtil.h"
 
 namespace zatest_ZaDmUtilTest {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "runtime/rx/RxDictionary.h"
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/undo/ZaDbTransactionReactor.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbTransactionTest {
 

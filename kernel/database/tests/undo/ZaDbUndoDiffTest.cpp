@@ -8,12 +8,12 @@
 #include <random>
 #include <vector>
 
-#include "ZaDbCoreTestObjects.h"
+#include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/undo/ZaDbTransactionReactor.h"
 #include "database/undo/ZaDbUndoDiff.h"
 #include "database/undo/ZaDbUndoFiler.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbUndoDiffTest {
 

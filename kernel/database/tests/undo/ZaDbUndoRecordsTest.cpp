@@ -3,12 +3,12 @@
 // binding, the saved id map, and kinds that must read nothing.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/object/ZaDbIdMapping.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/undo/ZaDbUndoRecords.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbUndoRecordsTest {
 

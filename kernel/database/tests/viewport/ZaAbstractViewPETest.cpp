@@ -3,10 +3,10 @@
 // on a plain test view that stores what it is given.
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/viewport/ZaAbstractViewPE.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaAbstractViewPETest {
 

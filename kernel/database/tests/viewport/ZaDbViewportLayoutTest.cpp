@@ -11,15 +11,15 @@
 #include "database/layout/ZaDbLayouts.h"
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
-#include "ZaDbSysVarTestSupport.h"
-#include "ZaDbTestDatabase.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/viewport/ZaDbViewportRoundTrip.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "geometry/basics/ZaGeContext.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbViewportLayoutTest {
 using namespace zatest_sysvar_support;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbXrecord.h"
@@ -19,10 +19,10 @@
 #include "database/objects/ZaDbSun.h"
 #include "database/viewport/ZaDbViewportViewPE.h"
 #include "geometry/basics/ZaGeExtents3d.h"
-#include "ZaTestSupport.h"
-#include "GiNeutralTraits.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/GiNeutralTraits.h"
 #include "runtime/gi/GiTraits.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbViewportTest {
 

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
 #include "database/viewport/ZaDbViewportViewInfo.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaViInfoAccessTest {
 struct ViRuntime : DrawingRuntimeClasses {

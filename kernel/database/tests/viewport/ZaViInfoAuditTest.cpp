@@ -14,11 +14,11 @@
 #include "database/root/ZaAuditInfo.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "database/database/ZaDbHostAppServices.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaViInfoAuditTest {
 /// Message texts are their numbers.

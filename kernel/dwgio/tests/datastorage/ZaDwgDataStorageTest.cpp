@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -30,7 +30,7 @@
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 #include "dwgio/dwg/paged/ZaDwgR18PagedWriter.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "../../fuzz/ZaDwgPagedSeeds.h"
 
 namespace zatest_ZaDwgDataStorageTest {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "database/root/ZaDbBaseHostAppServices.h"

@@ -3,7 +3,7 @@
 // go through a narrower field.
 #include <gtest/gtest.h>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "dwgio/dwg/ZaDbFilerControllerImpl.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"

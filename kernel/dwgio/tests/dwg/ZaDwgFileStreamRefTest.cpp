@@ -3,7 +3,7 @@
 // from the same base.
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "dwgio/dwg/ZaDbFilerControllerImpl.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
 

@@ -5,7 +5,7 @@
 // R14 files.
 #include <gtest/gtest.h>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "dwgio/dwg/ZaDbFilerControllerImpl.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
 

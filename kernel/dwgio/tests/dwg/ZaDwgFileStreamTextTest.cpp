@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "dwgio/dwg/ZaDbFilerControllerImpl.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"

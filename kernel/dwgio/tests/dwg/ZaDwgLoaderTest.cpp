@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "DwgTestSupport.h"
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "runtime/io/ZaByteReader.h"
 #include "database/database/ZaDbDatabaseImpl.h"
@@ -28,7 +28,7 @@
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "runtime/io/ZaMemoryStream.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgLoaderTest {
 namespace fs = std::filesystem;

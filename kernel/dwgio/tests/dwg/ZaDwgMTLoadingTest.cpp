@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/filing/ZaDbDwgClassMap.h"

@@ -5,7 +5,7 @@
 #include "database/object/ZaBinaryData.h"
 #include "dwgio/dwg/ZaDwgR24ObjectType.h"
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR24ObjectTypeTest {
 // The bits of `type` written after `lead` zero bits, as a string of 0/1.

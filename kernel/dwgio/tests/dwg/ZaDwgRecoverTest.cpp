@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
@@ -27,7 +27,7 @@
 #include "dwgio/dwg/ZaDwgFileWriter.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 #include "dwgio/dwg/ZaDwgRecover.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "../../fuzz/ZaDwgPagedSeeds.h"
 
 namespace zatest_ZaDwgRecoverTest {

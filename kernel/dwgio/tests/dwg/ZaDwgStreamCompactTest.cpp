@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgStreamCompactTest {
 

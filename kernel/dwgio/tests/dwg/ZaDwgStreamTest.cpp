@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "dwgio/dwg/ZaDwgStream.h"
-#include "ZaTestSupport.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDwgStreamTest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/root/ZaDbFileLiterals.h"

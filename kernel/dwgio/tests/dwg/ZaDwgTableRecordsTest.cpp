@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "DwgTestSupport.h"
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"

@@ -2,10 +2,10 @@
 // the position tests, and an object's fields through it.
 #include <gtest/gtest.h>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "dwgio/dxf/ZaDbResBufFiler.h"
 #include "database/object/ZaDxfCode.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbResBufFilerTest {
 

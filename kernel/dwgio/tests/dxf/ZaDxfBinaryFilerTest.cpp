@@ -10,7 +10,7 @@
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 #include "dwgio/dwg/ZaDwgRecover.h"
 #include "dwgio/dwg/r12/ZaDwgR12Loader.h"
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 
 namespace zatest_ZaDxfBinaryFilerTest {

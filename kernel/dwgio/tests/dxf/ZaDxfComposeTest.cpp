@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaDxfComposeTest {

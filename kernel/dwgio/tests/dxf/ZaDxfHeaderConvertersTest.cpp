@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "dwgio/dxf/ZaDbDxfHeaderConverters.h"

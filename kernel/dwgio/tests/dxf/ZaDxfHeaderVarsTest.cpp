@@ -3,7 +3,7 @@
 // over with a warning.
 #include <gtest/gtest.h>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 
 namespace dxf_header_vars_test {

@@ -2,7 +2,7 @@
 // input, and the writer's reproduction of what was read.
 #include <gtest/gtest.h>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaDbStub.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaDxfPreviewSearchTest {
 

@@ -7,7 +7,7 @@
 #include "dwgio/dxf/ZaDbDxfHeaderConverters.h"
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/annotation/ZaDbScale.h"
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaDxfScaleConverterTest {
 struct ScaleConvertRuntime : DxfRuntime {

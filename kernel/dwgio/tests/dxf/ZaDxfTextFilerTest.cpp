@@ -6,7 +6,7 @@
 #include <numbers>
 #include <limits>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaDxfTextFilerTest {
 

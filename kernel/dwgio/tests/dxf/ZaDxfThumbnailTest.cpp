@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaDxfThumbnailTest {
 

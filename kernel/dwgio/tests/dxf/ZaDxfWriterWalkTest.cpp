@@ -2,7 +2,7 @@
 // objects, objects named by two owners, and records no walk reaches.
 #include <gtest/gtest.h>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 
 namespace zatest_ZaDxfWriterWalkTest {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/proxy/ZaGiProxyGraphics.h"
 
 namespace zatest_ZaGiProxyGraphicsTest {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gi/vectorizer/GiModule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "dwgio/proxy/ZaGiProxyGraphics.h"
 #include "dwgio/proxy/ZaGiProxyGraphicsTransformer.h"

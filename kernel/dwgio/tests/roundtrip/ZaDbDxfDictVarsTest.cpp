@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/database/ZaDbDatabaseImpl.h"

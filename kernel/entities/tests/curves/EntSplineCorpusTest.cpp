@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/curves/ZaDbSpline.h"
 
 namespace zatest_EntSplineCorpusTest {

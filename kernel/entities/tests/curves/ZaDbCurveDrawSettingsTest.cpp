@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiWrappers.h"
 #include "entities/polylines/ZaDb3dPolyline.h"
 #include "database/database/ZaDbDatabaseImpl.h"

@@ -9,9 +9,9 @@
 #include <map>
 #include <sstream>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/polylines/ZaDb3dPolyline.h"
 #include "entities/curves/ZaDbHelix.h"
 #include "entities/curves/ZaDbPoint.h"

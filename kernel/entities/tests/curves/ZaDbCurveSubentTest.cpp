@@ -12,7 +12,7 @@
 #include "entities/polylines/ZaDb3dPolyline.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbSubentId.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbCurveSubentTest {
 

@@ -4,7 +4,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "runtime/gi/GiGeometry.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiWrappers.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/gicontext/ZaGiDefaultContext.h"

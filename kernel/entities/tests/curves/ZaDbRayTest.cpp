@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/curves/ZaDbRay.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"

@@ -4,7 +4,7 @@
 
 #include "entities/curves/DbNurbsUtils.h"
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/polylines/ZaDb3dPolyline.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/curves/ZaDbSpline.h"

@@ -6,7 +6,7 @@
 #include "entities/dimensions/ZaDbArrowHead.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/curves/ZaDbCircle.h"
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
@@ -20,7 +20,7 @@
 #include "entities/curves/ZaDbTrace.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/sysvars/ZaDmUtil.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbArrowHeadTest {
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "DwgTestSupport.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
 #include "EntCurveTestSupport.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "entities/dimensions/ZaDbDimAssoc.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/text/ZaDbMText.h"

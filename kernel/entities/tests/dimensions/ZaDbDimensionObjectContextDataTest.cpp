@@ -14,7 +14,7 @@
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
 #include "database/annotation/ZaDbObjectContextDataManager.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "EntCurveTestSupport.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/text/ZaDbMText.h"

@@ -7,7 +7,7 @@
 #include "database/root/ZaAuditInfo.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/dimensions/ZaDbFcf.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/text/ZaDbMText.h"

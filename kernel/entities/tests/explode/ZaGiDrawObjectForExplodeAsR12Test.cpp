@@ -12,7 +12,7 @@
 #include "database/layout/ZaDbLayout.h"
 #include "entities/text/ZaDbMText.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "entities/text/ZaDbText.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "database/annotation/ZaDbAnnotativeObjectPE.h"

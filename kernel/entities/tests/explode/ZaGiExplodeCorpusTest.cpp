@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "DwgTestSupport.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "gi/vectorizer/GiModule.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"

@@ -17,7 +17,7 @@
 #include "database/annotation/ZaDbScale.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/object/ZaResBuf.h"
 #include "database/viewport/ZaDbViewport.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "database/object/ZaDxfCode.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiFill.h"
 #include "runtime/gi/GiPathNode.h"
 #include "runtime/gi/GiWrappers.h"

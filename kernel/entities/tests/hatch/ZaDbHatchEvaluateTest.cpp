@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "runtime/gi/GiFill.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbDictionary.h"
@@ -13,7 +13,7 @@
 #include "entities/hatch/ZaDbHatch.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbSymbolTables.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "geometry/arcs/ZaGeCircArc2d.h"
 
 namespace zatest_ZaDbHatchEvaluateTest {

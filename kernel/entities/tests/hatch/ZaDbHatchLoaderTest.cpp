@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/hatch/ZaDbHatchImpl.h"
 

@@ -8,7 +8,7 @@
 #include "EntCurveTestSupport.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/hatch/ZaDbHatchScaleContextData.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 #include "geometry/basics/ZaGeMatrix2d.h"
 #include "geometry/polylines/ZaGeSegmentChain2d.h"
@@ -184,7 +184,7 @@ TEST(ZaDbHatchScaleContextData, CopyFromHatchAndTransform) {
   }
 }
 
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/annotation/ZaDbAnnotationScaleCollection.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
@@ -199,7 +199,7 @@ TEST(ZaDbHatchScaleContextData, CopyFromHatchAndTransform) {
 #include "database/annotation/ZaDbScale.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "database/objects/ZaDbXrecord.h"

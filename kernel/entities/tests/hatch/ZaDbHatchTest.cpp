@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbFileLiterals.h"

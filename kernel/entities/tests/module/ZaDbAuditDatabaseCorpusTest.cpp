@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DwgTestSupport.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbDatabaseImpl.h"
@@ -19,7 +19,7 @@
 #include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/root/ZaHandleTree.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbAuditDatabaseCorpusTest {
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbBlockExtentsTest {
 /// The entities module's explode services without its class registration.

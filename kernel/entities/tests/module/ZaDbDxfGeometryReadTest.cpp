@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "entities/module/ZaDbMInsertBlock.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbDxfGeometryReadTest {
 

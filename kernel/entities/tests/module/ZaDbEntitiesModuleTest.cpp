@@ -3,7 +3,7 @@
 // set-up finds such a provider by name.
 #include <gtest/gtest.h>
 
-#include "DbEntityTestSupport.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "database/root/ZaAuditInfo.h"

@@ -9,7 +9,7 @@
 #include "database/entity/ZaDbParentTransformOfChildPE.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbGeomRefTest {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/root/ZaDbStub.h"
 
 namespace zatest_ZaDb2dPolylineCacheTest {

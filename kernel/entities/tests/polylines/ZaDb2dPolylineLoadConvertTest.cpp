@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "DwgTestSupport.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "dwgio/dwg/r12/ZaDwgR12Loader.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/polylines/ZaDb3dPolyline.h"
 #include "database/root/ZaDbStub.h"
 

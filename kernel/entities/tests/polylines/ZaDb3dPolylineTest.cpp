@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/polylines/ZaDb3dPolyline.h"
 
 namespace zatest_ZaDb3dPolylineTest {

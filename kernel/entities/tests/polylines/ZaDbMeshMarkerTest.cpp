@@ -5,7 +5,7 @@
 #include <array>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/curves/ZaDbFace.h"
 #include "entities/polylines/ZaDbPolyFaceMesh.h"
 #include "entities/polylines/ZaDbPolygonMesh.h"

@@ -6,7 +6,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiWrappers.h"
 #include "entities/polylines/ZaDbPolyFaceMesh.h"

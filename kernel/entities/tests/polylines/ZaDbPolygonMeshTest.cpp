@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/polylines/ZaDbPolygonMesh.h"
 
 namespace zatest_ZaDbPolygonMeshTest {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "entities/polylines/ZaDb3dPolyline.h"
 #include "database/root/ZaDbStub.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/objects/ZaDbDictionary.h"
@@ -16,10 +16,10 @@
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextPropertiesAttachment.h"
 #include "database/symtab/ZaDbSymbolTable.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/object/ZaResBuf.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDbMLeaderStyleMTextTest {
 

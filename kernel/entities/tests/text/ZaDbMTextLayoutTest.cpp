@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiTextStyle.h"
@@ -18,7 +18,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "entities/text/ZaMTextIterator.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbMTextLayoutTest {
 /// Every character advances half the height above the base line; all but

@@ -8,7 +8,7 @@
 #include "entities/text/ZaDbAttributeDefinition.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_ZaDbMTextObjectContextDataTest {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"
 #include "runtime/gi/ZaFont.h"
 #include "entities/text/ZaMTextIterator.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbMTextVerticalTest {
 /// Every character advances half the height across and draws a stroke

@@ -12,7 +12,7 @@
 #include "entities/text/ZaDbMTextLayout.h"
 #include "runtime/gi/ZaFont.h"
 #include "entities/text/ZaMTextIterator.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaDbMTextWriteBackTest {
 /// Every character advances half the height; with `inkTop` above

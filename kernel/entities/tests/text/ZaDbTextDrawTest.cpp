@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "entities/text/ZaDbText.h"
 

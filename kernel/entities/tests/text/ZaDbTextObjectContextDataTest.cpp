@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
-#include "ZaDbTestFilers.h"
+#include "database/testsupport/ZaDbTestFilers.h"
 #include "entities/text/ZaDbText.h"
 #include "entities/text/ZaDbTextObjectContextData.h"
 

@@ -14,7 +14,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "entities/text/ZaDbMText.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "entities/text/ZaDbText.h"
 
 namespace zatest_ZaDbTextStyleRefTest {

@@ -10,7 +10,7 @@
 #include "database/objects/ZaDbDictionaryWithDefault.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "entities/text/ZaDbMText.h"
-#include "ZaDbTableTestClasses.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "entities/text/ZaDbText.h"
 #include "database/objects/ZaDbXrecord.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
-#include "../../../database/tests/fonts/FontServicesTestSupport.h"
-#include "GiDrawRecorder.h"
+#include "database/testsupport/FontServicesTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/gi/RxRootInterfaces.h"
 #include "entities/text/ZaDbMText.h"
@@ -19,7 +19,7 @@
 #include "entities/text/ZaDbText.h"
 #include "entities/text/ZaDbTextFontRuns.h"
 #include "entities/text/ZaMTextIterator.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 #include "database/fonts/ZaTrueTypeFont.h"
 
 namespace zatest_ZaMTextFontSplitTest {

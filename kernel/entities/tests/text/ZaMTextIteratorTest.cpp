@@ -5,7 +5,7 @@
 #include <string>
 
 #include "entities/text/ZaMTextIterator.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaMTextIteratorTest {
 struct Parsed {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"
 #include "runtime/gi/ZaFont.h"
 #include "entities/text/ZaMTextIterator.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 #include "text/ZaDbMTextLines.h"
 
 namespace zatest_ZaMTextParagraphTest {

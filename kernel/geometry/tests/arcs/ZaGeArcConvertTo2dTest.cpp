@@ -9,7 +9,7 @@
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/curves/ZaGeCurve2d.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeArcConvertTo2dTest {
 

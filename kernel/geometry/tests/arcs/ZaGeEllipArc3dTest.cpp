@@ -12,7 +12,7 @@
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "geometry/basics/ZaGeScale3d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeEllipArc3dTest {
 

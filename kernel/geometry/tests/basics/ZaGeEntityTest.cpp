@@ -13,7 +13,7 @@
 #include "geometry/basics/ZaGeMatrix2d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeNotImplemented.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeEntityTest {
 

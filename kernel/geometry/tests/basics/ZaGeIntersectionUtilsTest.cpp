@@ -2,7 +2,7 @@
 
 #include "GeTestSupport.h"
 #include "geometry/basics/ZaGeIntersectionUtils.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeIntersectionUtilsTest {
 

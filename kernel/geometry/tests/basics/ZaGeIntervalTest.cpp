@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "geometry/basics/ZaGeInterval.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeIntervalTest {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 #include <cmath>
 #include <functional>

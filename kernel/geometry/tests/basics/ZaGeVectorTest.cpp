@@ -9,7 +9,7 @@
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeVector2d.h"
 #include "geometry/basics/ZaGeVector3d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeVectorTest {
 

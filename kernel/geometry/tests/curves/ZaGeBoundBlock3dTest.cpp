@@ -10,7 +10,7 @@
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeNotImplemented.h"
 #include "geometry/surfaces/ZaGePlane.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeBoundBlock3dTest {
 

@@ -18,7 +18,7 @@
 #include "geometry/basics/ZaGeNotImplemented.h"
 #include "geometry/curves/ZaGePointOnCurve2d.h"
 #include "geometry/curves/ZaGeRay2d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeLinearEnt2dTest {
 

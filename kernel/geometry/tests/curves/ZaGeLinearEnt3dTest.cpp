@@ -15,7 +15,7 @@
 #include "geometry/surfaces/ZaGePlane.h"
 #include "geometry/curves/ZaGePointOnCurve3d.h"
 #include "geometry/curves/ZaGeRay3d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeLinearEnt3dTest {
 

@@ -1,5 +1,5 @@
 #include "geometry/curves/ZaGeProjectionUtils.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 #include <gtest/gtest.h>
 

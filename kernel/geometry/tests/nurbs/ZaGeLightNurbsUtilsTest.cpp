@@ -10,7 +10,7 @@
 #include "runtime/rx/ZaError.h"
 #include "geometry/nurbs/ZaGeLightNurbCurve.h"
 #include "geometry/nurbs/ZaGeLightNurbsUtils.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeLightNurbsUtilsTest {
 

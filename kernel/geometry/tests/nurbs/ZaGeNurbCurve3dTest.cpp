@@ -16,7 +16,7 @@
 #include "geometry/nurbs/ZaGeNurbCurve3dImpl.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "geometry/curves/ZaGePointOnCurve3d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeNurbCurve3dTest {
 

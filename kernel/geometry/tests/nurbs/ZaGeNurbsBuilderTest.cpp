@@ -8,7 +8,7 @@
 #include "geometry/basics/ZaGeInterval.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "geometry/nurbs/ZaGeNurbsBuilder.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeNurbsBuilderTest {
 

@@ -4,7 +4,7 @@
 
 #include "runtime/rx/ZaError.h"
 #include "geometry/nurbs/ZaGeNurbsUtils.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeNurbsUtilsTest {
 

@@ -10,7 +10,7 @@
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
 #include "geometry/curves/ZaGeRay3d.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGePlanarEntLinearTest {
 

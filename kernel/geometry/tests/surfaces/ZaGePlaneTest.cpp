@@ -1,7 +1,7 @@
 // Tests of the planar entity, the plane and the bounded plane.
 #include <gtest/gtest.h>
 
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 #include <cmath>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "runtime/rx/ZaError.h"
 #include "geometry/curves/ZaGeCurve3dImpl.h"
 #include "geometry/tessellate/ZaGeTessCurve.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaGeTessCurveTest {
 

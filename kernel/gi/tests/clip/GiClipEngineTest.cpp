@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gi/clip/GiClipEngine.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_giclipengine {

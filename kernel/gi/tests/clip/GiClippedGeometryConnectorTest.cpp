@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gi/clip/GiMultiGeometryClipConnector.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiClippedGeometryConnectorTest {
 

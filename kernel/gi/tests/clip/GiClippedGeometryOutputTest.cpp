@@ -7,10 +7,10 @@
 
 #include "gi/clip/GiClippedGeometryOutput.h"
 #include "runtime/gi/GiShellData.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
-#include "ZaTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_GiClippedGeometryOutputTest {
 

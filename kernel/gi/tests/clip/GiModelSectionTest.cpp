@@ -8,9 +8,9 @@
 #include "gi/clip/GiOrthoPrismIntersector.h"
 #include "gi/clip/GiSpatialFilter.h"
 #include "gi/nodes/GiExtAccum.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "gi/nodes/GiXform.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_gimodelsection {
 class GiModelSectionTest : public testing::Test {

@@ -5,8 +5,8 @@
 #include "gi/nodes/GiExtAccum.h"
 #include "gi/clip/GiOrthoClipperImpl.h"
 #include "gi/clip/GiOrthoPrismIntersector.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 
 namespace zatest_giorthoclipperbasic {

@@ -9,8 +9,8 @@
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiOrthoClipperSectionTest {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "gi/clip/GiOrthoClipperExImpl.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "geometry/basics/ZaGePoint2d.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "gi/clip/GiOrthoClipperExImpl.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 #include "geometry/basics/ZaGePoint2d.h"
 

@@ -9,8 +9,8 @@
 
 #include "gi/clip/GiOrthoPrismIntersectorImpl.h"
 #include "runtime/gi/GiShellData.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 
 namespace zatest_giorthoprismintersector {

@@ -6,8 +6,8 @@
 #include "gi/nodes/GiExtAccum.h"
 #include "gi/clip/GiOrthoPrismIntersector.h"
 #include "gi/clip/GiRectIntersDetectorImpl.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_girectintersdetector {
 class GiRectIntersDetectorTest : public testing::Test {

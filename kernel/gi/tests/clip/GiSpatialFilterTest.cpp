@@ -2,8 +2,8 @@
 
 #include "gi/conveyor/GiEmptyGeometry.h"
 #include "gi/clip/GiSpatialFilterImpl.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 

@@ -3,7 +3,7 @@
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
 #include "gi/conveyor/GiFaceNormal.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 
 namespace zatest_GiConveyorGeometryTest {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "gi/conveyor/GiConveyorNode.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiConveyorNodeTest {
 

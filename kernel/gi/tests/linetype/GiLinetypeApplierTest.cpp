@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gi/linetype/GiLinetypeApplier.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/curves/ZaGeLine3d.h"

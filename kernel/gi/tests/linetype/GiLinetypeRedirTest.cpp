@@ -5,8 +5,8 @@
 #include "runtime/gi/GiDrawable.h"
 #include "gi/linetype/GiLinetypeRedirImpl.h"
 #include "gi/linetype/GiLinetyperImpl.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_GiLinetypeRedirTest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "linetype/GiLinetypeWidth.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "runtime/rx/ZaError.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"

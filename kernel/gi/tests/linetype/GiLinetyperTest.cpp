@@ -8,8 +8,8 @@
 #include "runtime/gi/GiDrawable.h"
 #include "gi/linetype/GiLinetyperImpl.h"
 #include "GiTestPolyline.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_GiLinetyperTest {

@@ -2,7 +2,7 @@
 
 #include "gi/materials/GiMaterialMap.h"
 #include "gi/materials/GiMaterialTraitsData.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiMaterialMapTest {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "gi/nodes/GiConveyorEmbranchmentImpl.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 
 namespace zatest_GiConveyorEmbranchmentTest {

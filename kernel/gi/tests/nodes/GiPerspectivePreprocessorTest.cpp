@@ -2,8 +2,8 @@
 
 #include "gi/nodes/GiPerspectivePreprocessor.h"
 #include "GiTestPolyline.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiPerspectivePreprocessorTest {
 

@@ -7,8 +7,8 @@
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiNullGeometry.h"
 #include "gi/nodes/GiPerspectiveRasterImage.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace zatest_giperspectiverasterimage {

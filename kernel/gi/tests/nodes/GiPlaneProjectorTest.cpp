@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "gi/nodes/GiPlaneProjector.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
 namespace zatest_GiPlaneProjectorTest {

@@ -2,8 +2,8 @@
 
 #include "gi/nodes/GiPostTransformImpl.h"
 #include "GiTestPolyline.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiPostTransformTest {
 

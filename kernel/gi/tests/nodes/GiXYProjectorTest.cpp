@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "gi/nodes/GiXYProjectorImpl.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiXYProjectorTest {
 

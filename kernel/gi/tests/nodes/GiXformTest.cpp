@@ -6,9 +6,9 @@
 
 #include "gi/nodes/GiPerspectiveRasterImage.h"
 #include "runtime/gi/GiRasterImage.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "gi/nodes/GiXformImpl.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/basics/ZaGeScale3d.h"
 
 namespace zatest_GiXformTest {

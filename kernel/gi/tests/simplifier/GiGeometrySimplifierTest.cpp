@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "gi/simplifier/GiGeometrySimplifier.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/arcs/ZaGeEllipArc3d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"

@@ -5,7 +5,7 @@
 #include "gi/simplifier/GiGeometrySimplifier.h"
 #include "gi/simplifier/GiPlineOutline.h"
 #include "GiTestPolyline.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "geometry/curves/ZaGeLineSeg2d.h"
 
 namespace zatest_GiPlineTest {

@@ -4,7 +4,7 @@
 
 #include "gi/simplifier/GiRPlPlineProc.h"
 #include "GiTestPolyline.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 
 namespace zatest_GiRPlPlineProcTest {
 

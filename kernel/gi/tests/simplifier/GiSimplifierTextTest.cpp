@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gi/simplifier/GiGeometrySimplifier.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/ZaFont.h"
 

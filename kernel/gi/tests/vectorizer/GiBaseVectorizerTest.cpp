@@ -13,8 +13,8 @@
 #include "gi/conveyor/GiDrawableDesc.h"
 #include "gi/materials/GiMaterialTraitsCache.h"
 #include "gi/vectorizer/GiModule.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiBaseVectorizerTest {
 ZaDbStub* stub(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n); }

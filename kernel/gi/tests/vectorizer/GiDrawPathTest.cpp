@@ -9,8 +9,8 @@
 #include "runtime/gi/GiDrawable.h"
 #include "gi/vectorizer/GiModule.h"
 #include "runtime/gi/GiPathNode.h"
-#include "GiTestSupport.h"
-#include "RxTestRuntime.h"
+#include "gi/testsupport/GiTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiDrawPathTest {
 

@@ -3,7 +3,7 @@
 #include "runtime/gi/GiDrawable.h"
 #include "gi/vectorizer/GiExtCalc.h"
 #include "gi/vectorizer/GiModule.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 
 namespace zatest_GiExtCalcTest {

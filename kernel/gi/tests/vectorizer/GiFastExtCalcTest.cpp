@@ -7,9 +7,9 @@
 
 #include "runtime/gi/GiDrawable.h"
 #include "gi/vectorizer/GiFastExtCalc.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_gifastextcalc {
 /// Draws through a callback; invisible when asked.

@@ -4,9 +4,9 @@
 
 #include "gi/clip/GiClipBoundary.h"
 #include "gi/vectorizer/GiModelToViewProcImpl.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "gi/nodes/GiXYProjectorImpl.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiModelToViewProcTest {
 

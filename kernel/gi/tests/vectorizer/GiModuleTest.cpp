@@ -7,7 +7,7 @@
 #include "gi/simplifier/GiPolyline.h"
 #include "gi/nodes/GiPostTransform.h"
 #include "gi/nodes/GiXform.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 // Catches a reference count that unloads early or never, and classes left
 // registered (or not registered) around the module's life.

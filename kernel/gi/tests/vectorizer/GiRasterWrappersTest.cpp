@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gi/vectorizer/GiRasterWrappers.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiRasterWrappersTest {
 enum class Kind { kBorrowed, kHolder, kCopy };

@@ -3,10 +3,10 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
 #include "gi/vectorizer/GiModule.h"
-#include "GiTestSupport.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "gi/vectorizer/GiTextExtentsCache.h"
 #include "runtime/gi/GiTextStyle.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/base/ThreadsCounter.h"
 
 namespace zatest_GiTextExtentsCalcTest {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 #include <string>
 #include <thread>
@@ -8,7 +8,7 @@
 
 #include "runtime/base/ThreadsCounter.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ThreadsCounterTest {
 

@@ -7,7 +7,7 @@
 
 #include "runtime/ed/EdException.h"
 #include "runtime/ed/EdUserIO.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_EdCommandStackTest {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/ed/EdException.h"
-#include "RxTestRuntime.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_EdUserIOTest {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "GiTestGeometry.h"
-#include "RxTestRuntime.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_GiDrawableTest {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_GiFillTest {

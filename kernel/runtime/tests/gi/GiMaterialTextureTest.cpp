@@ -9,7 +9,7 @@
 
 #include "runtime/gi/GiCustomBackgroundTraitsData.h"
 #include "runtime/gi/GiToneOperatorParameters.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_GiMaterialTextureTest {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GiNeutralTraits.h"
+#include "runtime/testsupport/GiNeutralTraits.h"
 
 #include "GiTestGeometry.h"
 

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "runtime/rx/RxInit.h"
-#include "RxRuntimeTestServices.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxRuntimeTestServices.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/rx/ZaError.h"
 #include "ZaFontTestStub.h"

@@ -5,7 +5,7 @@
 #include "runtime/gi/GiContext.h"
 #include "GiTestGeometry.h"
 #include "runtime/rx/RxInit.h"
-#include "RxRuntimeTestServices.h"
+#include "runtime/testsupport/RxRuntimeTestServices.h"
 #include "runtime/text/ZaCharMapper.h"
 
 // Test stand-ins of the lighting value types.

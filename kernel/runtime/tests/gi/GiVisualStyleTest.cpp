@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ZaCmColorStub.h"
+#include "runtime/testsupport/ZaCmColorStub.h"
 
 #include <map>
 #include <variant>
@@ -13,9 +13,9 @@
 #include "runtime/gi/GiFill.h"
 #include "runtime/gi/GiVisualStyleData.h"
 #include "runtime/rx/RxInit.h"
-#include "RxRuntimeTestServices.h"
+#include "runtime/testsupport/RxRuntimeTestServices.h"
 #include "runtime/text/ZaCharMapper.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_GiVisualStyleTest {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GiNeutralTraits.h"
+#include "runtime/testsupport/GiNeutralTraits.h"
 
 #include "GiRecordingGeometry.h"
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/io/RxSystemServicesImpl.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "ZaCharMapperTestUtil.h"
 #include "runtime/rx/ZaError.h"

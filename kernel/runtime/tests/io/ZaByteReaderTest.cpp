@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/io/ZaByteReader.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaByteReaderTest {
 

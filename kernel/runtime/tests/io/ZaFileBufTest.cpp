@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaFileBuf.h"
 #include "runtime/io/ZaFilePath.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/io/ZaPlatformStreamer.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaFileBuf.h"
 

@@ -6,9 +6,9 @@
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxMember.h"
 #include "runtime/rx/RxDynamicLinker.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_RxClassTest {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "runtime/rx/RxDictionaryImpl.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_RxDictionaryTest {
 

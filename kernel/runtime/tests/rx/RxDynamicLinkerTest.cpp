@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "runtime/rx/RxInit.h"
-#include "RxRuntimeTestServices.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxRuntimeTestServices.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/rx/ZaError.h"
 

@@ -9,8 +9,8 @@
 #include "runtime/rx/RxOverrule.h"
 #include "runtime/rx/RxProtocolReactor.h"
 #include "runtime/gi/RxRootInterfaces.h"
-#include "RxRuntimeTestServices.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxRuntimeTestServices.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "runtime/rx/ZaError.h"
 

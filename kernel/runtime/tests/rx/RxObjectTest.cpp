@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/rx/RxClass.h"
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_RxObjectTest {

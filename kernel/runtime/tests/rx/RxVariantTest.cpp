@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/RxVariant.h"
 #include "runtime/rx/ZaError.h"
 

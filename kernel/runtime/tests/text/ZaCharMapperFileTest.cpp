@@ -16,8 +16,8 @@
 #include "runtime/text/ZaCharMapper.h"
 #include "ZaCharMapperTestUtil.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaMutation.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaMutation.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaCharMapperFileTest {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ZaCharMapperTestUtil.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaCharMapperTest {
 

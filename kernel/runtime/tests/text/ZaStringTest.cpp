@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 #include <clocale>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "runtime/text/ZaCharMapper.h"
 #include "ZaCharMapperTestUtil.h"
 #include "ZaFontTestStub.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaTextControlCodesTest {
 

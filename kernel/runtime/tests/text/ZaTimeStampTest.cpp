@@ -7,10 +7,10 @@
 #include <ctime>
 #include <string>
 
-#include "RxTestRuntime.h"
+#include "runtime/testsupport/RxTestRuntime.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaTimeStamp.h"
-#include "ZaTestTable.h"
+#include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_ZaTimeStampTest {
 

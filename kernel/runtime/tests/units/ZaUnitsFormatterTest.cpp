@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "RxTestRuntime.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaUnitsFormatterTest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgFileSecurityTest {
 using Bytes = std::vector<std::uint8_t>;

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "DxfTestSupport.h"
-#include "DwgTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "../../../fuzz/ZaDwgPagedSeeds.h"
 
 namespace zatest_ZaDwgPagedLoaderTest {

@@ -8,8 +8,8 @@
 #include "runtime/io/ZaByteReader.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "ZaDwgR18TestContainer.h"
-#include "ZaMutation.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaMutation.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR18ContainerTest {
 using namespace zatest_dwgr18;

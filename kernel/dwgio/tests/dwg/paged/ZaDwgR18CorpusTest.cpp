@@ -14,8 +14,8 @@
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR18PagedWriter.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaMutation.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaMutation.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR18CorpusTest {
 namespace fs = std::filesystem;

@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "DxfTestSupport.h"
-#include "DwgTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
 #include "database/filing/ZaDbClassList.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
@@ -30,7 +30,7 @@
 #include "dwgio/dwg/paged/ZaDwgR18FileWriter.h"
 #include "dwgio/dwg/paged/ZaDwgR21FileController.h"
 #include "dwgio/proxy/ZaProxyClass.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR18FileWriterTest {
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR18GapsTree.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR18GapsTreeTest {
 using namespace IncSaveNamespace;

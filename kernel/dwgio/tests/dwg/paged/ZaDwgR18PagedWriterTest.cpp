@@ -7,7 +7,7 @@
 
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR18PagedWriter.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR18PagedWriterTest {
 using Bytes = std::vector<std::uint8_t>;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DxfTestSupport.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/root/ZaAuditInfo.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
@@ -17,7 +17,7 @@
 #include "ZaDwgR18TestContainer.h"
 #include "dwgio/dwg/paged/ZaDwgR21FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR21PagedWriter.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 #include "../../../fuzz/ZaDwgPagedSeeds.h"
 
 namespace zatest_ZaDwgR18RecoveryTest {

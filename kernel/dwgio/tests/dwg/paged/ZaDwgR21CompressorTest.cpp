@@ -6,7 +6,7 @@
 #include <random>
 
 #include "dwgio/dwg/paged/ZaDwgR21Compressor.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR21CompressorTest {
 using Bytes = std::vector<std::uint8_t>;

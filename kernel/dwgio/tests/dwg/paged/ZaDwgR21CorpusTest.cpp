@@ -13,8 +13,8 @@
 #include "dwgio/dwg/paged/ZaDwgR21FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR21PagedWriter.h"
 #include "runtime/rx/ZaError.h"
-#include "ZaMutation.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaMutation.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR21CorpusTest {
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include "dwgio/dwg/paged/ZaDwgR21Crc64.h"
 #include "dwgio/dwg/paged/ZaDwgR21FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR21PagedWriter.h"
-#include "ZaTestSupport.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaDwgR21PagedWriterTest {
 using Bytes = std::vector<std::uint8_t>;

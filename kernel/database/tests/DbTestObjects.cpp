@@ -1,4 +1,0 @@
-#include "DbTestObjects.h"
-
-ZA_NO_CONS_DEFINE_MEMBERS(FakeDb, ZaRxObject)
-ZA_NO_CONS_DEFINE_MEMBERS(FakeStyle, ZaRxObject)
