@@ -17,9 +17,9 @@ class ZaGiViewport;
 class ZaGiCommonDraw;
 class ZaGiSelfGdiDrawable;
 
-// TODO-INTEGRATION: MINIMAL VERSION of the point cloud of the materials and
-// meshes library: the three operations the geometry sink calls and the
-// batch record it reads.
+// TODO-INTEGRATION: waits for the materials and meshes library; until then
+// its point cloud is reduced to the three operations the geometry sink
+// calls and the batch record it reads.
 /// A cloud of points that delivers its points in batches to a receiver.
 class ZaGiPointCloud : public ZaRxObject {
  public:
@@ -109,8 +109,9 @@ class ZaGiGeometry : public ZaRxObject {
   virtual void pushClipBoundary(ZaGiClipBoundary* pBoundary) = 0;
   virtual void popClipBoundary() = 0;
   virtual void worldLine(const ZaGePoint3d points[2]) = 0;
-  // TODO-INTEGRATION: the mode becomes ZaGiRasterImage::TransparencyMode
-  // once the raster image interface lands; the values are passed unchanged.
+  // TODO-INTEGRATION: waits for raster image entities, whose transparency
+  // modes ZaGiRasterImage::TransparencyMode then lists and this takes; the
+  // values are passed unchanged.
   virtual void image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
                      const ZaGeVector3d& vVec, std::int32_t trpMode) = 0;
   virtual void edge(const ZaArray<ZaGeCurve2d*>& edges) = 0;
