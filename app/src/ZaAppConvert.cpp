@@ -127,7 +127,6 @@ void JobRun::fillExportParams() {
   const std::string probe = m_job.outputFile + ".part";
   zarxSystemServices()->createFile(zaAppWide(probe), Zav::kFileWrite, Zav::kShareDenyNo, Zav::kCreateAlways);
   std::remove(probe.c_str());
-  m_params.thinLines = m_job.thinLines;
   m_params.database = m_database.get();
   m_params.outputPath = m_job.outputFile;
   m_params.creator = L"Corvata";
@@ -161,7 +160,6 @@ void JobRun::prepareDrawing() {
   const ZaAppExportFlags flags = zaAppFoldExportFlags(m_job.exportFlag, m_services.includeInvisibleLayers,
                                                       m_embeddedFont, m_job.zoomToExtents);
   m_params.flags = flags.flags;
-  m_params.flags2 = flags.flags2;
   m_layoutCount = m_params.layouts.size();
   m_modelPage = -1;
   layout& model = m_services.layoutMap[0];

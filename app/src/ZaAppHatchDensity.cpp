@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/CVXCadCommon.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
 #include "database/database/ZaDbDatabase.h"
 

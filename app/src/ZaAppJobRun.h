@@ -10,7 +10,7 @@
 #include "app/ExDgnHostAppServices.h"
 #include "app/ZaAppJob.h"
 #include "app/ZaAppPlotStyles.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbDatabase.h"
 #include "entities/module/ZaDbSpaceExtents.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "app/CVXCadCommon.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"

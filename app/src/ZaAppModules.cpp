@@ -15,14 +15,14 @@
 #include "raster/PsPlotStyleServices.h"
 #include "raster/RasterProcessingServices.h"
 #include "raster/RxRasterServicesModule.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbCoreModule.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 
 namespace zaapp_modules {
-// TODO-INTEGRATION: the DGN database module and the V7 DGN reader, until
-// the DGN library lands; they register nothing.
+// TODO-INTEGRATION: waits for the DGN libraries (dgn/ and import/dgn): the
+// DGN database module and the V7 DGN reader register nothing until then.
 class ZaDgnModule : public ZaRxModule {
  public:
   void initApp() override {}

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/CVXCadCommon.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbEntity.h"

@@ -17,7 +17,7 @@
 #include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/curves/ZaDbCircle.h"

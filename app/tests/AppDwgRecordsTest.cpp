@@ -24,7 +24,7 @@
 #include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "entities/polylines/ZaDb2dPolyline.h"
 #include "database/entity/ZaDbBlockBegin.h"
 #include "database/entity/ZaDbBlockEnd.h"

@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 #include "app/ZaAppPlotStyleContext.h"
 #include "app/ZaAppPlotStyles.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
 #include "database/entity/ZaDbBlockReference.h"

@@ -21,7 +21,7 @@
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
 #include "AppJobFixture.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_AppTextFontsTest {

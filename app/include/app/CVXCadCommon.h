@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/io/RxSystemServicesImpl.h"
-#include "app/ZaAppSeams.h"
+#include "app/ZaAppDrawingAccess.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"

@@ -1,5 +1,7 @@
-// TODO-INTEGRATION: the DGN host services until the DGN library lands: the
-// settings the converter gives them and a silent progress meter.
+// The DGN host services: the settings the converter gives them and a silent
+// progress meter.
+// TODO-INTEGRATION: waits for the DGN library (dgn/), whose host services
+// these become.
 #pragma once
 
 #include <string>

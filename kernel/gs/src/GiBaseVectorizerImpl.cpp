@@ -278,8 +278,8 @@ ZaDbStub* ZaGiBaseVectorizerImpl::viewportObjectId() const {
 
 ZaDbStub* ZaGiBaseVectorizerImpl::visualStyle() const {
   raiseAware(kAwareVisualStyle);
-  // TODO-INTEGRATION: visual-style viewport properties of the graphics
-  // cache come between the traits' style and the view's.
+  // TODO-INTEGRATION: waits for the graphics cache, whose visual-style
+  // viewport properties come between the traits' style and the view's.
   if (ZaDbStub* own = ZaGiBaseVectorizer::visualStyle()) return own;
   return view().visualStyle();
 }

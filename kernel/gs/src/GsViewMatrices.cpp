@@ -228,8 +228,8 @@ double clampToDc(double v) { return std::clamp(v, -65533.0, 65533.0); }
 }  // namespace zags_viewmatrices
 
 std::uint32_t ZaGsViewImpl::extentsToPixels(ZaGsDCRect& rect, const ZaGeExtents3d& box, int lineweight) const {
-  // TODO-INTEGRATION: the box of a cache model is transformed by the model
-  // and mapped to its overlay once the graphics cache lands; overlay 0 here.
+  // TODO-INTEGRATION: waits for the graphics cache: the box of a cache model
+  // is transformed by the model and mapped to its overlay; overlay 0 here.
   ZaGeExtents3d device;
   if (!isPerspective()) {
     device = box;

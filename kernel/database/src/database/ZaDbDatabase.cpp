@@ -17,9 +17,10 @@ std::unique_ptr<ZaDbStubFactory> temporaryFactory() { return std::unique_ptr<ZaD
 ZA_DEFINE_MEMBERS_EX(ZaDbDatabase, ZaDbObject, L"ZaDbDatabase", makeDatabase)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabaseReactor, ZaRxObject)
 
-// TODO-INTEGRATION: the units formatter, the layer state manager and the
-// file dependency manager join the construction with their own parts (the
-// annotation scale collections come with the context manager on first use).
+// TODO-INTEGRATION: waits for the drawing's units formatter
+// (ZaDbUnitsFormatterImpl), the layer state manager and the file dependency
+// list, which join the construction (the annotation scale collections come
+// with the context manager on first use).
 ZaDbDatabase::ZaDbDatabase() : ZaDbObject(new ZaDbDatabaseImpl) {
   m_pImpl = static_cast<ZaDbDatabaseImpl*>(ZaDbSystemInternals::getImpl(this));
   ZaDbStub* own = temporaryFactory()->createStub(this, ZaDbHandle());

@@ -10,8 +10,8 @@ ZaDbDatabaseImpl::ZaDbDatabaseImpl()
   disableUndoRecording(true);
 }
 
-// TODO-INTEGRATION: paging, the xref id mapping, the long transaction and the
-// filer controller are released here once they exist.
+// TODO-INTEGRATION: waits for database paging and long transactions, whose
+// state is released here once they exist.
 ZaDbDatabaseImpl::~ZaDbDatabaseImpl() {
   m_destroying = true;
   // Objects still held by an open transaction let go while their stubs live.

@@ -14,8 +14,8 @@ bool needsConversion(const ZaDbDatabase& db) {
 }
 }  // namespace
 
-// TODO-INTEGRATION: the residency of entity containers and field
-// dictionaries joins with their parts.
+// TODO-INTEGRATION: waits for entity containers and fields: the residency
+// of their objects and of field dictionaries joins here.
 ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId& owner, ZaDbHandle handle) {
   if (!object) return ZaDbObjectId::kNull;
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);

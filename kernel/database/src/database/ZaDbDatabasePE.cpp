@@ -188,8 +188,6 @@ void ZaDbDatabasePE::setMultiThreadedRender(ZaRxObject* db, bool on) {
   if (db) zadb_pe::impl(db).setMultiThreadedMode(on ? ZaDb::kMTRendering : ZaDb::kSTMode);
 }
 
-// TODO-INTEGRATION: a block reference counts also when it inserts the block
-// that owns it, once block references exist.
 bool ZaDbDatabasePE::isAProxy(ZaRxObject* object) {
   const ZaDbObject* dbObject = dynamic_cast<const ZaDbObject*>(object);
   return dbObject && ZaDbSystemInternals::getImpl(dbObject)->hasFlag(ZaDbObjectImpl::kProxy);

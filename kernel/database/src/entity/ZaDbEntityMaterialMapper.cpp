@@ -94,9 +94,9 @@ ZaSmartPtr<ZaResBuf> cut(const ZaSmartPtr<ZaResBuf>& chain) {
 }
 }  // namespace zadb_entity_mapper
 
-// TODO-INTEGRATION: several reading threads decode into a local mapper and
-// publish it with a compare-and-swap of the flags word once the runtime
-// reports running threads; one thread runs in this build.
+// TODO-INTEGRATION: waits for multi-threaded reading (the runtime reporting
+// its running threads): several readers then decode into a local mapper and
+// publish it with a compare-and-swap of the flags word; one thread runs now.
 const ZaGiMapper* ZaDbEntityImpl::materialMapper() {
   if (!(m_entityFlags & kMapperCacheValid)) {
     m_mapper = zadb_entity_mapper::readMaterialMapper(xData(ZaDbFileLiterals::kRegAppMaterialMapper, false));

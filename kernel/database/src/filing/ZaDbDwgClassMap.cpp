@@ -176,9 +176,8 @@ ZaRxClass** ZaDbDwgClassMap::getDesc(std::uint16_t slot) const {
   return &g_zaDbRegistredDwgClasses[slot];
 }
 
-// TODO-INTEGRATION: the core module builds and owns the map once the
-// module's lifetime carries process-wide state; until then it lives for
-// the process, which the classes' registration in tests relies on.
+// The map lives for the process rather than with the core module: classes
+// register in it while no core module is loaded, as the tests do.
 ZaDbDwgClassMap* zaDbDwgClassMap() {
   static ZaDbDwgClassMap* s_map = new ZaDbDwgClassMap;
   return s_map;

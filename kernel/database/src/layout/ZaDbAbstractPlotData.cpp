@@ -138,8 +138,8 @@ ZaDbPlotSettingsImpl* writable(ZaDbPlotSettings* ps) {
     return eOk;                                                       \
   }
 
-// TODO-INTEGRATION: a ".pc3" device name and the style sheet enter the
-// drawing's file dependencies once the file dependency list exists.
+// TODO-INTEGRATION: waits for the drawing's file dependency list, which a
+// ".pc3" device name and the style sheet enter.
 ZA_DB_SET_PLOT_SETTINGS(setPlotCfgName(PS* ps, const ZaString& name), d->m_plotCfgName = name)
 ZA_DB_SET_PLOT_SETTINGS(setPlotLayoutFlags(PS* ps, std::uint16_t flags), d->m_plotFlags = flags)
 ZA_DB_SET_PLOT_SETTINGS(setMargins(PS* ps, double left, double bottom, double right, double top),

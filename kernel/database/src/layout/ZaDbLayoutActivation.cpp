@@ -282,8 +282,8 @@ void zadbInitializeViewportSceneOEObjects(ZaDbObject* object) {
     zadb_layout_activation::giveViewportSun(viewport.get(), db);
 }
 
-// TODO-INTEGRATION: the camera module's InitialUpdateViewTableRecordCameras
-// is called here once the module is more than its empty stand-in.
+// TODO-INTEGRATION: waits for the camera module (an empty stand-in now),
+// whose InitialUpdateViewTableRecordCameras is called here.
 void zadbInitialUpdateViewTableRecordCameras(ZaDbDatabase* db) {
   ZaRxDynamicLinker* linker = db ? zarxDynamicLinker() : nullptr;
   if (linker) linker->loadApp(ZaDbFileLiterals::kCameraModuleName, true);

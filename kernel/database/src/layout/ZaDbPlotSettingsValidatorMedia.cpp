@@ -130,8 +130,8 @@ ZaResult ZaDbPlotSettingsValidatorImpl::setPlotCfgName(PS* ps, const ZaString& d
   ps->assertWriteEnabled();
   if (changeActiveDevice(ps, device) != eOk) return eInvalidInput;
   const bool none = device.iCompare(zadb_psv_media::kNone) == 0;
-  // TODO-INTEGRATION: a name ending in ".pc3" enters the device file
-  // dependency once the file dependency list exists.
+  // TODO-INTEGRATION: waits for the drawing's file dependency list, which a
+  // name ending in ".pc3" enters as the device file.
   ZaDbPlotSettingsImpl::getImpl(ps)->m_plotCfgName = none ? ZaString(ZaDbFileLiterals::kNoneDevice) : device;
   ZaString chosen = media.isEmpty() ? chooseMedia(ps, device) : media;
   return setCanonicalMediaName(ps, chosen, !media.isEmpty());

@@ -22,9 +22,9 @@ ZaString colorIndexText(std::int16_t index) {
   return text.format(kMsgColorIndex, int(std::uint16_t(index)));
 }
 
-// TODO-INTEGRATION: without an object, the DXF loader's object being loaded
-// is named once the loader offers it to the database; until then such
-// reports carry no object name.
+// TODO-INTEGRATION: waits for the DXF loader (in the DWG/DXF library above
+// this one) to offer its object being loaded to the database; until then a
+// report without an object carries no object name.
 ZaString objectName(ZaDbObject* obj) { return obj ? zaDbGetObjectName(obj) : ZaString(); }
 
 bool isFileFiler(const ZaDbFiler* filer) { return filer->filerType() == ZaDb::kFileFiler; }

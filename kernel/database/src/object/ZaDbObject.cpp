@@ -58,8 +58,8 @@ int ZaDbObject::numRefs() const { return m_pImpl->refCount(); }
 
 // Resident objects of a database in multi-threaded mode 2 close under the
 // per-id mutex of the lock pool; during multi-threaded loading a release
-// that leaves other references only counts down. The paging queue joins
-// when the database offers one (TODO-INTEGRATION).
+// that leaves other references only counts down.
+// TODO-INTEGRATION: waits for database paging, whose queue joins here.
 void ZaDbObject::release() {
   ZaDbStub* stub = isDBRO() ? id() : nullptr;
   const ZaDbDatabase* db = stub ? dynamic_cast<const ZaDbDatabase*>(stub->database()) : nullptr;

@@ -99,7 +99,8 @@ ZaSmartPtr<ZaDbObject> ZaDbObjectImpl::safeXDictionary(ZaAuditInfo* audit) {
                       messageText(services, 563, L"Invalid"),
                       messageText(services, 570, L"Set to %ls", zaDbGetObjectIdName(m_id)));
   } else if (services) {
-    // TODO-INTEGRATION: the host's warning with the dictionary's id.
+    // TODO-INTEGRATION: waits for a host-services warning that carries an
+    // object id; the dictionary's id goes with it.
     services->warning(eInvalidOwnerObject);
   }
   dict->setOwnerId(m_id);

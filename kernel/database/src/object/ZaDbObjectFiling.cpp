@@ -114,9 +114,9 @@ void ZaDbObjectImpl::dwgOutRefs(ZaDbDwgFiler* filer) {
   if (version > kDataStorageAfter) filer->wrBool(hasFlag(kHasDsData));
 }
 
-// TODO-INTEGRATION: the id filer (extended data as result buffers), and the
-// references of the purge and wblock-clone filers, join when the database
-// offers result-buffer filing and the symbol tables.
+// TODO-INTEGRATION: waits for purge and wblock cloning: the id filer's
+// extended data references (as result buffers) and the references of the
+// purge and wblock-clone filers join with them.
 void ZaDbObject::dwgOut(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   dwgOutFields(filer);

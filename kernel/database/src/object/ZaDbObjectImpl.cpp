@@ -8,8 +8,8 @@
 #include "database/object/ZaResBuf.h"
 #include "database/object/ZaXDataFiling.h"
 
-// TODO-INTEGRATION: the graphics cache forgets the object here
-// (`setDrawableNull`) once the cache interface offers it.
+// TODO-INTEGRATION: waits for the graphics cache, which forgets the object
+// here (`setDrawableNull`).
 ZaDbObjectImpl::~ZaDbObjectImpl() = default;
 
 void ZaDbObjectImpl::setModified(bool value) {

@@ -85,11 +85,9 @@ void restoreHandedOver(ZaDbObject* current, ZaDbDwgFiler* filer) {
 
 }  // namespace zadb_objundo
 
-// TODO-INTEGRATION: codes 0 with a position (the owner's entity
-// container) and 15 (annotative state) join
-// with entity containers, the undo filer, transactions and annotation
-// scaling; until then such records are read past only where their data is
-// known.
+// TODO-INTEGRATION: waits for entity containers (code 0 with a position in
+// the owner's container) and the annotative state record (code 15); until
+// then such records are read past only where their data is known.
 void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
   if (cls != desc()) throw ZaError(eNotThatKindOfClass);
   std::int16_t code = filer->rdInt16();
@@ -177,17 +175,17 @@ void ZaDbObject::translateIdsBack(ZaDbDwgFiler* filer) {
 
 void ZaDbObject::handOverTo(ZaDbObject* newObject, bool exchangeXData, bool exchangeExtDict) {
   ZaDbObjectImpl::handOverTo(this, newObject, exchangeXData, exchangeExtDict, true);
-  // TODO-INTEGRATION: the graphics-cache node moves with its model's
-  // onModified once the cache interface offers it.
+  // TODO-INTEGRATION: waits for the graphics cache: the node moves with its
+  // model's onModified.
   if (m_pImpl->gsNode()) {
     newObject->m_pImpl->setGsNode(m_pImpl->gsNode());
     m_pImpl->setGsNode(nullptr);
   }
 }
 
-// TODO-INTEGRATION: the database's class
-// tracking, entity containers, sub-object owner updates and context data
-// join with the undo filer and the classes that own sub-objects.
+// TODO-INTEGRATION: waits for entity containers and the classes that own
+// sub-objects: the database's class tracking, sub-object owner updates and
+// context data join with them.
 void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
                                 bool exchangeExtDict, bool) {
   ZaDbObjectImpl* from = ZaDbSystemInternals::getImpl(oldObject);
@@ -230,9 +228,9 @@ void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
   from.setFlag(kTransactionResident, false);
 }
 
-// TODO-INTEGRATION: owner updates of sub-objects, the
-// draw-order table of blocks, the graphics cache and the transaction
-// reactors' notice join with their parts.
+// TODO-INTEGRATION: waits for draw-order tables, the graphics cache and the
+// classes that own sub-objects: their owner updates, the blocks' draw order,
+// the cache and the transaction reactors' notice join here.
 void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
   ZaSmartPtr<ZaDbObject> other = otherId.openObject(ZaDb::kForWrite, true);
   if (other.isNull() || !isDBRO() || !other->isDBRO()) throw ZaError(eNoDatabase);

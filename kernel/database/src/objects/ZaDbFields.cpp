@@ -7,9 +7,9 @@
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 
-// TODO-INTEGRATION: the bit-coded scale (two flag bits, raw and defaulted
-// doubles) is the DWG bit stream's; until that stream offers it to this
-// filer interface every filer carries three plain doubles.
+// TODO-INTEGRATION: waits for a scale entry of the abstract filer that the
+// DWG bit stream overrides with its bit-coded form (two flag bits, raw and
+// defaulted doubles); until then every filer carries three plain doubles.
 ZaGeScale3d ZaDbIo::rdScale3dOpt(ZaDbDwgFiler* filer) { return filer->rdScale3d(); }
 void ZaDbIo::wrScale3dOpt(ZaDbDwgFiler* filer, const ZaGeScale3d& scale) { filer->wrScale3d(scale); }
 

@@ -104,9 +104,9 @@ void ZaDbTableStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sav
   if (version <= ZaDb::kDHL_1015 && saveType != ZaDb::kDwg) return;
   legacyHorzMargin = tableCellStyle.margins[1];
   legacyVertMargin = tableCellStyle.margins[0];
-  // TODO-INTEGRATION: from R2007 on the cell style map and the template go
-  // into the extension dictionary once their classes and the database's
-  // recompose set exist.
+  // TODO-INTEGRATION: waits for tables (the cell style map and table
+  // template classes) and the database's recompose set: from R2007 on the
+  // map and the template go into the extension dictionary.
   if (version <= ZaDb::kDHL_1800) writeRoundTrip(object, this);
 }
 

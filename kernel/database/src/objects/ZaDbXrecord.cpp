@@ -277,8 +277,8 @@ ZaResult ZaDbXrecord::dxfOutFields(ZaDbDxfFiler* filer) const {
     K::Type kind = ZaDxfCode::_getType(rb->restype());
     ZaString text = kind == K::kKindString ? rb->getString() : ZaString();
     if (file && text.getLength() >= kLongTextThreshold) {
-      // TODO-INTEGRATION: the eStringTooLong warning goes to the host
-      // services once they carry warnings with an object id.
+      // TODO-INTEGRATION: waits for a host-services warning that carries an
+      // object id; the eStringTooLong warning goes there.
       for (int at = 0; at < text.getLength(); at += kTextChunk)
         filer->wrString(rb->restype(), ZaString(text.c_str() + at, std::min(kTextChunk, text.getLength() - at)));
       continue;

@@ -93,8 +93,9 @@ ZaSmartPtr<ZaGsDevice> ZaDbBaseHostAppServices::gsBitmapDevice(ZaRxObject*, ZaRx
     ZaRxDynamicLinker* linker = zarxDynamicLinker();
     if (!linker) return {};
     ZaSmartPtr<ZaGsModule> module(linker->loadModule(L"VizAzarad.qxv", false).get());
-    // TODO-INTEGRATION: the graphics module interface has no device factory
-    // yet; the bitmap device comes with the graphics system.
+    // TODO-INTEGRATION: waits for a device factory on the graphics module
+    // interface (ZaGsModule): the graphics system's own base module makes
+    // bitmap devices, but this library cannot reach it.
     return {};
   } catch (const ZaError&) {
     return {};
@@ -112,8 +113,9 @@ int ZaDbBaseHostAppServices::numThreads(int mtMode) {
     ZaRxDynamicLinker* linker = zarxDynamicLinker();
     if (linker) pool = ZaSmartPtr<ZaRxThreadPoolService>(linker->loadApp(L"ThreadPool", true).get());
   }
-  // TODO-INTEGRATION: the thread-pool interface declares no thread count
-  // yet, and no module provides a pool; one thread until it does.
+  // TODO-INTEGRATION: waits for a thread count on the thread-pool interface
+  // (ZaRxThreadPoolService) and a module that provides a pool; one thread
+  // until then.
   return 1;
 }
 

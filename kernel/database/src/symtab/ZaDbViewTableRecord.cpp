@@ -449,8 +449,8 @@ void ZaDbViewTableRecord::subClose() {
   ZaDbViewTableRecordImpl* impl = namedViewImpl();
   ZaDbDatabase* db = database();
   if (!isWriteEnabled() || (!isNewObject() && !isModified()) || !db || db->isDatabaseLoading()) return;
-  // TODO-INTEGRATION: a live view asks the camera module to bring its
-  // camera up to date once that module exists.
+  // TODO-INTEGRATION: waits for the camera module (an empty stand-in now): a
+  // live view asks it to bring its camera up to date.
   if (!isErased() || impl->m_cameraId.isErased()) return;
   if (ZaSmartPtr<ZaDbObject> cam = impl->m_cameraId.openObject(ZaDb::kForWrite)) cam->erase();
 }

@@ -209,9 +209,9 @@ bool ZaDbDatabase::flushAllTransactedChanges() {
 
 void ZaDbDatabase::enableGraphicsFlush(bool enable) { m_pImpl->transactions().graphicsFlush = enable; }
 
-// TODO-INTEGRATION: the graphics model's onModified for every transacted
-// object whose graphics changed (clearing its flag), once the graphics
-// cache node offers its model; until then no database has one to tell.
+// TODO-INTEGRATION: waits for the graphics cache (a cache node that offers
+// its model): that model's onModified for every transacted object whose
+// graphics changed (clearing its flag); until then no database has one.
 void ZaDbDatabase::flushGraphics() {
   const ZaDbTransactionState& state = m_pImpl->transactions();
   if (!state.graphicsFlush || m_pImpl->transactionDepth() == 0 || !m_pImpl->gsNode()) return;

@@ -156,8 +156,8 @@ void zadbWriteUndoMark(ZaDbDatabase* db) {
   if (zadb_undo::writeDbRecord(db, -3)) zadb_undo::setBlocking(ZaDbDatabaseImpl::getImpl(db), 3);
 }
 
-// TODO-INTEGRATION: the external-reference kinds (5, 12, 13, 15) join with
-// external-reference databases.
+// TODO-INTEGRATION: waits for external-reference databases (attached xref
+// drawings): the external-reference kinds (5, 12, 13, 15) join with them.
 void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
   if (cls != desc()) return ZaDbObject::applyPartialUndo(filer, cls);
   const std::int16_t kind = filer->rdInt16();

@@ -321,8 +321,8 @@ void applyAssumeOwnership(ZaDbDatabase* db, ZaDbDwgFiler* filer) {
     setHasAttributes(block.get(), flag);
     moveEntity(entity.get(), block.get(), owner.get(), d.position);
   }
-  // TODO-INTEGRATION: graphics models and draw-order tables follow the
-  // entities once blocks keep them.
+  // TODO-INTEGRATION: waits for draw-order tables and the graphics cache,
+  // which follow the entities once blocks keep them.
 }
 
 // Kind 444: the block takes the same entities over again, recording 443.

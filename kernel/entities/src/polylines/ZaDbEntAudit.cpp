@@ -40,6 +40,16 @@ void ZaDbEllipseImpl::audit(ZaDbObject* object, ZaAuditInfo* audit) {
   }
 }
 
+void ZaDbEllipseImpl::audit(ZaAuditInfo* info) {
+  ZaDbCurveImpl::audit(info);
+  if (ZaRxObject* self = getObject()) audit(static_cast<ZaDbObject*>(self), info);
+}
+
+void ZaDbPolylineImpl::audit(ZaAuditInfo* info) {
+  ZaDbCurveImpl::audit(info);
+  if (ZaRxObject* self = getObject()) audit(static_cast<const ZaDbObject*>(self), info);
+}
+
 void ZaDbPolylineImpl::audit(const ZaDbObject* object, ZaAuditInfo* audit) {
   unsigned n = numVerts();
   if (n < 2) {

@@ -4,6 +4,7 @@
 
 #include "common/ZaDbEntFiling.h"
 #include "common/ZaDbEntRx.h"
+#include "database/database/ZaDbDatabase.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbAttributeDefinition, ZaDbText)
 ZaRxObjectPtr ZaDbAttributeDefinition::pseudoConstructor() {
@@ -17,9 +18,14 @@ void ZaDbAttributeDefinition::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
                    appNameChangeFunc, int(ZaDbFileLiterals::kCustomFlags));
 }
 
-// TODO-INTEGRATION: a definition directly in model or paper space shows
-// its tag too, once the block table tells those spaces apart.
-const ZaString& ZaDbAttributeDefinitionImpl::getString() const { return database() ? m_text : m_tag; }
+// The string that measures and aligns the definition: a definition outside
+// a block (not resident, or directly in model or paper space) shows its tag.
+const ZaString& ZaDbAttributeDefinitionImpl::getString() const {
+  ZaDbDatabase* db = database();
+  if (!db) return m_tag;
+  const ZaDbObjectId owner = ownerId();
+  return owner == db->modelSpaceId() || owner == db->paperSpaceId() ? m_tag : m_text;
+}
 
 ZaDbAttributeDefinition::ZaDbAttributeDefinition() : ZaDbText(new ZaDbAttributeDefinitionImpl) {}
 

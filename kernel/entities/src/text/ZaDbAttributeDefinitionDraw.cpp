@@ -28,7 +28,7 @@ ZaDbMTextImpl* mtextImplOf(const ZaDbMText* m) { return static_cast<ZaDbMTextImp
 
 bool drawTag(const ZaDbAttributeDefinition* definition, ZaDbDatabase* db, const ZaGiCommonDraw* draw,
              bool& drawValue) {
-  (void)draw;  // TODO-INTEGRATION: a definition in a space shows its field value once fields exist.
+  (void)draw;  // TODO-INTEGRATION: waits for fields: a definition in a space shows its field value.
   drawValue = false;
   const ZaDbObjectId owner = definition->ownerId();
   if (owner.isNull()) return true;

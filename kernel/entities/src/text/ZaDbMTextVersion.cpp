@@ -170,8 +170,8 @@ ZaString ZaDbMTextImpl::correctMTextCoding(const ZaString& contents, ZaDbDatabas
 
 void ZaDbMTextImpl::correctUnicodeWithCIF() { renderData.contents = ZaCharMapper::convertCIFcoding(renderData.contents); }
 
-// TODO-INTEGRATION: a "TEXT" field corrects its own text here once fields
-// exist.
+// TODO-INTEGRATION: waits for fields: a "TEXT" field corrects its own text
+// here.
 void ZaDbMTextImpl::correctTextCoding() {
   renderData.contents = correctMTextCoding(renderData.contents, database(), m_textStyle);
 }

@@ -1,7 +1,7 @@
 // The annotation-scale side of text, MText and attributes: their context
 // data store, the data of the current scale and of a viewport's scale.
-// TODO-INTEGRATION: the lookups move to the object model's entity
-// implementation once it keeps context data for every annotative class.
+// TODO-INTEGRATION: waits for the database's entity implementation to keep
+// context data for every annotative class; the lookups then move there.
 #pragma once
 
 #include <atomic>

@@ -163,8 +163,8 @@ void ZaDbTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, Z
   if (m_textStyle.isNull()) m_textStyle = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
   if (ZaSmartPtr<ZaResBuf> chain = ZaDbTextVersionDetail::takeRoundTripChain(object)) {
     const bool release = processRoundTrip2013Text(chain.get(), version);
-    // TODO-INTEGRATION: an object with fields keeps its dictionary once
-    // fields exist.
+    // TODO-INTEGRATION: waits for fields: an object with fields keeps its
+    // dictionary.
     if (release) object->releaseExtensionDictionary();
   }
   if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1800) repairEightBitText();

@@ -566,6 +566,11 @@ TEST(ZaDbEllipse, Audit) {
   r.arc().setAngles(1.0, 1.0);
   r.audit(e.get(), &audit);
   EXPECT_EQ(audit.numErrors(), 2);
+  // Resident, the record's slot (the database audit's and recovery's) runs
+  // it: a degenerate ellipse is erased.
+  ZaSmartPtr<ZaDbEllipse> resident = f.write<ZaDbEllipse>(f.db->append(f.db->modelSpaceId(), e.detach()));
+  resident->audit(&audit);
+  EXPECT_TRUE(resident->isErased());
 }
 
 // A geometry-library failure of the offset is the answer, and the output

@@ -491,6 +491,15 @@ TEST(ZaDbPolyline, Audit) {
   EXPECT_EQ(fixing.numFixes(), 3);
   EXPECT_EQ(implOf(p.get()).m_bulges.size(), 3u);
   EXPECT_EQ(implOf(p.get()).m_ids.size(), 3u);
+  // A resident polyline is audited through its record's slot, as the
+  // database audit and recovery reach it.
+  ZaSmartPtr<ZaDbPolyline> q = pline({{0, 0}, {1, 0}});
+  implOf(q.get()).m_bulges = {0, 0, 1};
+  ZaSmartPtr<ZaDbPolyline> resident = f.write<ZaDbPolyline>(f.db->append(f.db->modelSpaceId(), q.detach()));
+  ZaAuditInfo slot;
+  slot.setFixErrors(true);
+  resident->audit(&slot);
+  EXPECT_EQ(implOf(resident.get()).m_bulges.size(), 2u);
 }
 
 }  // namespace zatest_ZaDbPolylineTest

@@ -170,6 +170,28 @@ TEST(ZaDbAttributeDefinition, FilingAndTagShown) {
   EXPECT_NE(rec.geometryLines()[0].find("\"PART\""), std::string::npos);
 }
 
+// A definition outside a block (loose, or directly in model or paper space)
+// is measured and aligned by its tag, one in a block by its default text.
+TEST(ZaDbAttributeDefinition, MeasuredByTagOutsideBlocks) {
+  AttributeFixture f;
+  ScopedRxClass<ZaDbAttributeDefinition> attdef;
+  auto make = [] {
+    auto* d = new ZaDbAttributeDefinition;
+    d->setTag(L"T");
+    d->setTextString(L"default");
+    return d;
+  };
+  auto measured = [](const ZaDbAttributeDefinition* d) { return ZaString(ZaDbTextImpl::getImpl(d)->getString()); };
+  ZaSmartPtr<ZaDbAttributeDefinition> loose(make(), kZaRxObjAttach);
+  EXPECT_EQ(measured(loose.get()), ZaString(L"T"));
+  for (const ZaDbObjectId& space : {f.db->modelSpaceId(), f.db->paperSpaceId()}) {
+    ZaSmartPtr<ZaDbAttributeDefinition> spaced = f.write<ZaDbAttributeDefinition>(f.db->append(space, make()));
+    EXPECT_EQ(measured(spaced.get()), ZaString(L"T"));
+  }
+  ZaSmartPtr<ZaDbAttributeDefinition> inBlock = f.write<ZaDbAttributeDefinition>(f.db->append(f.db->addBlock(L"B"), make()));
+  EXPECT_EQ(measured(inBlock.get()), ZaString(L"default"));
+}
+
 // ATTMODE 0 hides every attribute, 1 the invisible ones, 2 none.
 TEST(ZaDbAttribute, DrawingByAttmode) {
   AttributeFixture f;

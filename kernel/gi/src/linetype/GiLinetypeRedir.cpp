@@ -23,8 +23,8 @@ ZaSmartPtr<ZaGiLinetyper> zaGiLtRedirMake(const wchar_t* name) {
 }
 }  // namespace
 
-// TODO-INTEGRATION: registered under the plain linetyper's class until the
-// complex linetyper's class exists to derive from.
+// TODO-INTEGRATION: waits for the complex linetyper's class to derive from;
+// registered under the plain linetyper's class until then.
 ZA_DEFINE_MEMBERS_EX(ZaGiLinetypeRedir, ZaGiLinetyper, L"ZaGiLinetypeRedir", zaGiLtRedirCreate)
 
 ZaGiLinetypeRedirImpl::ZaGiLinetypeRedirImpl() {

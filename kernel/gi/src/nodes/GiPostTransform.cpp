@@ -30,8 +30,8 @@ void ZaGiPostTransformImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMa
   ZaGiGeometrySimplifier::plineProc(polyline, pXfm, fromIndex, numSegs);
 }
 
-// TODO-INTEGRATION: edge and face data carry no selection markers yet, so
-// no shell or mesh asks to be broken down face by face.
+// TODO-INTEGRATION: waits for the face-by-face breakdown of shells and
+// meshes whose edge or face data carry selection markers; they pass whole.
 void ZaGiPostTransformImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
                                      const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                                      const ZaGiVertexData* pVertexData) {

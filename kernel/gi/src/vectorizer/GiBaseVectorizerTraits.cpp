@@ -354,8 +354,8 @@ void ZaGiBaseVectorizer::updateLayerTraits(ZaGiSubEntityTraitsData& t) {
 }
 
 ZaDbStub* ZaGiBaseVectorizer::switchLayer(ZaDbStub* layerId) {
-  // TODO-INTEGRATION: layer table records reach here as drawables opened
-  // through the drawing context; nothing else of them is read.
+  // Layer table records reach here as drawables opened through the drawing
+  // context; nothing else of them is read.
   auto hit = m_layerTraitsCache.find(layerId);
   if (hit != m_layerTraitsCache.end()) {
     m_layerTaker.data = hit->second.traits;

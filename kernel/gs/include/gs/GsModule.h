@@ -10,11 +10,11 @@
 /// with the transient visual-style and viewport drawables and the
 /// visual-style traits, attaches the cache filer creator to the device
 /// class and fills the database root linkage.
-/// TODO-INTEGRATION: the cache nodes, the viewport, background and render
-/// properties, the light, background, viewport and render traits
-/// implementations, cache filer formats and redirection, the thread pool
-/// and the transient manager join when the graphics cache lands; the cache
-/// stays off in this system.
+/// TODO-INTEGRATION: waits for the graphics cache: its nodes, the viewport,
+/// background and render properties, the light, background, viewport and
+/// render traits implementations, cache filer formats and redirection, the
+/// thread pool and the transient manager join with it; the cache stays off
+/// in this system.
 class ZaGsModuleObject : public ZaRxModule {
  public:
   void initApp() override;

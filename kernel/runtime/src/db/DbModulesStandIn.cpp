@@ -1,11 +1,12 @@
-// TODO-INTEGRATION: minimal stand-ins, see the header.
+// The database core start-up and the empty fallback modules of the drawing
+// database's module names (see the header).
 #include "runtime/db/DbModulesStandIn.h"
 
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
-// A module that registers nothing yet.
+// A module that registers nothing.
 #define ZA_EMPTY_MODULE(Name)          \
   class Name : public ZaRxModule {     \
    public:                             \

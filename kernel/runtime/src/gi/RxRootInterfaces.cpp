@@ -26,7 +26,8 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaAsyncIOService, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaRxPdfToRasterServices, ZaRxModule)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaPdf2ImageConverter, ZaRxObject)
 
-// TODO-INTEGRATION: minimal stand-ins, see the header.
+// TODO-INTEGRATION: waits for the reflection and small-services library;
+// stand-ins, see the header.
 ZA_NO_CONS_DEFINE_MEMBERS(ZaCryptoServicesImpl, ZaCryptoServices)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaAsyncIOServiceImpl, ZaAsyncIOService)
 

@@ -330,8 +330,8 @@ bool zarxInitialize(ZaRxSystemServices* services) {
     g_pDynamicLinker->addRef();
     return false;
   }
-  // TODO-INTEGRATION: initMemberQueryEngine joins here when the reflection
-  // library lands.
+  // TODO-INTEGRATION: waits for the reflection library, whose
+  // initMemberQueryEngine joins here.
   zaInitCodepageMapper();
   ZaGdImpl::initPow5Values();
   zarxSetClassDictionaryPointer(nullptr);
@@ -340,7 +340,8 @@ bool zarxInitialize(ZaRxSystemServices* services) {
   g_pDynamicLinker = zarxCreateDynamicLinker(services).detach();
   createRegistryDictionaries();
   registerRuntimeClasses();
-  // TODO-INTEGRATION: zarxPropertiesInitialize.
+  // TODO-INTEGRATION: waits for the reflection library's properties
+  // (zarxPropertiesInitialize).
   return true;
 }
 
@@ -354,14 +355,16 @@ void zarxUninitialize() {
   if (!g_pDynamicLinker->unloadUnreferenced()) {
     throw ZaError(ZaString(L"Can't unload locked modules\n") + zadiagDumpLockers());
   }
-  // TODO-INTEGRATION: zarxPropertiesUninitialize.
+  // TODO-INTEGRATION: waits for the reflection library's properties
+  // (zarxPropertiesUninitialize).
   unregisterRuntimeClasses();
   releaseRegistry();
   unregisterClasses(kRootClassesDown);
   strFONTSERV = ZaString();
   zaCleanupCodepageMapper();
   zaCleanupThreadsCounter();
-  // TODO-INTEGRATION: uninitMemberQueryEngine.
+  // TODO-INTEGRATION: waits for the reflection library
+  // (uninitMemberQueryEngine).
 }
 
 ZaRxDynamicLinker* zarxDynamicLinker() { return g_pDynamicLinker; }

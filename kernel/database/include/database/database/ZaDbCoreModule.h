@@ -12,10 +12,11 @@ class ZaRxSystemServices;
 /// "KV_DbCore.dll" with zarxCreateModuleObject_For_ZaDbCoreModule, through
 /// which the runtime's start-up (zaInitializeDbCore) finds it by name.
 ///
-/// TODO-INTEGRATION: the module does not own the DWG class map (it lives
-/// for the process, see zaDbDwgClassMap); the editor object, the long
-/// transaction manager, indexes, layer filters, selection sets and
-/// geographic data join the registration when their parts land.
+/// The module does not own the DWG class map (it lives for the process, see
+/// zaDbDwgClassMap).
+/// TODO-INTEGRATION: waits for the editor object, long transactions,
+/// indexes, layer filters, selection sets and geographic data, which join
+/// the registration.
 class ZaDbCoreModule : public ZaRxModule {
  public:
   /// Starts the root services, then registers the classes in order. Throws

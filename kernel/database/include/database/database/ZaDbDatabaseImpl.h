@@ -26,9 +26,8 @@ class ZaDbDatabaseReactor;
 
 /// All state of a database. The reference count is that of the object part.
 ///
-/// TODO-INTEGRATION: the tables, dictionaries, standard records, header
-/// variables, transactions, paging and the per-database managers join with
-/// their own parts.
+/// TODO-INTEGRATION: waits for database paging and the per-database
+/// managers (units formatter, layer states, file dependencies).
 struct ZaDbEntWalkState;
 
 class ZaDbIdMapping;

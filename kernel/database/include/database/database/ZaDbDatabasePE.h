@@ -9,9 +9,9 @@
 /// a run-time object; one of another class throws
 /// ZaError(eNotThatKindOfClass).
 ///
-/// TODO-INTEGRATION: fields, external references, annotation scale sets,
-/// long transactions, geographic data and the units formatter keep the
-/// base defaults until their parts exist.
+/// TODO-INTEGRATION: waits for fields, external-reference databases, long
+/// transactions, geographic data and the drawing's units formatter
+/// (ZaDbUnitsFormatterImpl); their calls keep the base defaults until then.
 class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabasePE);

@@ -376,8 +376,8 @@ class ZaDbEntity : public ZaDbObject {
   virtual ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
                                      const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
                                      ZaGePoint3dArray& points, const ZaGeMatrix3d& insertionXform) const;
-  // TODO-INTEGRATION: highlighting through the graphics-cache model once
-  // graphics caches land; nothing is highlighted until then.
+  // TODO-INTEGRATION: waits for the graphics cache, whose model highlights;
+  // nothing is highlighted until then.
   virtual ZaResult subHighlight(bool) const { return eOk; }
   /// The intersection extension of the entity's class (or of the nearest
   /// class above it), else eNotImplementedYet with the points untouched.

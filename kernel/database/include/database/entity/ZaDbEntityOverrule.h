@@ -56,8 +56,8 @@ class ZaDbGripOverrule : public ZaRxOverrule {
   virtual ZaResult moveStretchPointsAt(ZaDbEntity* subject, const ZaArray<int>& indices, const ZaGeVector3d& offset);
 };
 
-// TODO-INTEGRATION: the sub-entity path operations join with sub-entity
-// paths and the graphics-system paths.
+// TODO-INTEGRATION: waits for the graphics system's sub-entity paths, with
+// which the sub-entity path operations join.
 class ZaDbSubentityOverrule : public ZaRxOverrule {
  public:
   ZA_DECLARE_MEMBERS(ZaDbSubentityOverrule);

@@ -51,9 +51,9 @@ class ZaDbClassList {
 /// Throws ZaError(eNoClassId) for the object base class itself.
 ///
 /// Classes with a type number of the DWG class map are not listed.
-/// TODO-INTEGRATION: proxies give their original class once those exist;
-/// classes are kept as their run-time class records until proxy class
-/// records exist.
+/// TODO-INTEGRATION: waits for proxy classes this library can see (the
+/// proxies live in the DWG/DXF library above it): a proxy then gives its
+/// original class; classes are kept as their run-time class records.
 void zaDbTrackClass(ZaDbDatabase* db, const ZaDbObject* object);
 /// Puts a class read from a file's class section at `classNumber` (500 or
 /// more), filling skipped positions with copies of the first entry.

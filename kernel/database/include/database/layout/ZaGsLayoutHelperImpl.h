@@ -258,9 +258,9 @@ class ZaGsLayoutHelperImpl : public TInterface {
   }
   /// Brings the geographic drawables of the views up to date (start of
   /// every update).
-  // TODO-INTEGRATION: the marker, the two map chunks and the providers'
-  // text join here (with their overlay models) once the geographic data
-  // drawables exist; until then no view holds map data.
+  // TODO-INTEGRATION: waits for the geographic data classes: the marker,
+  // the two map chunks and the providers' text join here (with their
+  // overlay models); until then no view holds map data.
   void updateGeoDrawables() {}
 
  protected:

@@ -51,8 +51,8 @@ class ZaDbEvalWatcherPE : public ZaRxObject {
 void zadbSetDbNotificationSuppression(bool suppress);
 bool zadbIsDbNotificationSuppressed();
 
-// TODO-INTEGRATION: these belong to the database's record; they live here
-// until the database core offers them. Each tells the database's reactors
+// The database's object events, beside the object reactors that the same
+// calls serve. Each tells the database's reactors
 // (a snapshot, skipping those removed meanwhile) unless suppressed; a null
 // database does nothing.
 namespace ZaDbDatabaseEvents {

@@ -14,8 +14,7 @@ class ZaDbColorImpl : public ZaDbObjectImpl {
  public:
   ZaCmColor m_color;
 
-  // TODO-INTEGRATION: these become the overrides of the object record's
-  // conversion steps when common conversion lands.
+  // The colour's own conversion steps, called by the overrides below.
   /// Before a DWG save to AC1015 or older, whose colour field holds only an
   /// index: the full colour goes into the "ACAD" extended data as the
   /// section 1000 "DBColXD", 1070 nearest index, 1071 packed colour, 1000

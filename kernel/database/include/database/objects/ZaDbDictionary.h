@@ -207,9 +207,9 @@ class ZaDbDictionaryImpl : public ZaDbDictionaryCore, public ZaDbObjectImpl {
   void setSeparatedPartialUndo() { m_dictFlags |= 2; }
   void convertToSysCodePage() override {}
 
-  // TODO-INTEGRATION: these become the overrides of the object record's
-  // conversion steps when common conversion lands; the round-trip xrecord
-  // of shortened names joins with extension dictionaries.
+  // The dictionary's own conversion steps, called by the overrides below.
+  // TODO-INTEGRATION: waits for the round-trip xrecord (in the extension
+  // dictionary) that keeps the full names of entries shortened for R14.
   /// Before a save to an older version: R14 and older get storable names
   /// (at most 31 characters, upper case, "_" for spaces, made unique by
   /// digits over their end); R13 gets the hard-owner flag in "ACAD"

@@ -9,8 +9,9 @@
 /// The module class. initApp registers the root classes; uninitApp deletes
 /// the collected member descriptions and unregisters the classes in reverse.
 ///
-/// TODO-INTEGRATION: OLE item handling, the abstract-view extensions and the
-/// root value types join the registration when their libraries land.
+/// TODO-INTEGRATION: waits for OLE items, the graphics view's abstract-view
+/// extension and the root value types of the reflection library, which join
+/// the registration.
 class ZaDbRootModuleObject : public ZaRxModule {
  public:
   /// Throws ZaError(eExtendedError) when a class is registered already.

@@ -16,8 +16,9 @@ class ZaDbIdMapping;
 class ZaString;
 
 /// Told of the events; every notice does nothing by default.
-// TODO-INTEGRATION: the file, insert, wblock, partial-open and
-// cross-reference notices join with the editor events.
+// TODO-INTEGRATION: waits for the editor event source (the editor hook
+// stands in): the file, insert, wblock, partial-open and cross-reference
+// notices join with it.
 class ZaRxEventReactor : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaRxEventReactor);

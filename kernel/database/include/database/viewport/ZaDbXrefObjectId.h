@@ -24,8 +24,8 @@ class ZaDbXrefObjectId {
   const ZaDbObjectId& id() const { return m_id; }
   const ZaDbHandle& xrefHandle() const { return m_handle; }
   /// The record's id: the id itself for a local record.
-  // TODO-INTEGRATION: records inside external references once their
-  // databases are kept with the reference's block record (null until then).
+  // TODO-INTEGRATION: waits for external-reference databases kept with the
+  // reference's block record; a record inside one resolves to null until then.
   ZaDbObjectId resolveObjectId() const { return isXref() ? ZaDbObjectId() : m_id; }
   /// The brace group as a new chain.
   ZaSmartPtr<ZaResBuf> serializeToResbuf() const;

@@ -32,10 +32,10 @@ class ZaDbEllipseImpl : public ZaDbCurveImpl {
   bool dwgInEllipse(ZaDbDwgFiler* filer, const ZaDbObject* object);
   /// Zero major radius or equal parameters: reported, the ellipse erased
   /// when fixing (if resident); a ratio out of range: set to 1 or 1e-6.
-  // TODO-INTEGRATION: the object audit slot calls this once the database
-  // audit pass lands; the slot keeps its own form meanwhile.
-  using ZaDbCurveImpl::audit;
   void audit(ZaDbObject* object, ZaAuditInfo* audit);
+  /// The record's audit slot (the database audit and recovery): the
+  /// entity's checks, then, for a resident record, the ones above.
+  void audit(ZaAuditInfo* info) override;
   /// Reports a normal not perpendicular to the major axis through `audit`.
   static void reportNotPerpendicular(ZaAuditInfo* audit, const ZaDbObject* object, const ZaGeVector3d& normal);
   /// The ellipse as drawings before R13 can hold it: a new 2D polyline of

@@ -7,9 +7,10 @@
 #include "database/database/ZaDbEntitiesServices.h"
 #include "runtime/text/ZaString.h"
 
-/// TODO-INTEGRATION: the other entities and objects of the module, the DWG
-/// class map bindings, the protocol extensions it attaches, its services
-/// and the thread-counter reactor join when their parts land.
+/// TODO-INTEGRATION: waits for the module's other classes (multileaders,
+/// tables, fields, raster images and wipeouts, 3D solids), with their DWG
+/// class map bindings and protocol extensions, and for multi-threaded
+/// drawing (the thread-counter reactor).
 class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
  public:
   /// Registers the classes in order; a failure takes back those registered

@@ -71,10 +71,10 @@ class ZaDbPolylineImpl : public ZaDbCurveImpl, public ZaDb2dEntityImpl {
   void reset(bool reuse, unsigned n);
   /// Fewer than two vertices, or more bulges, widths or identifiers than
   /// vertices: reported and, when fixing, repaired.
-  // TODO-INTEGRATION: the object audit slot calls this once the database
-  // audit pass lands; the slot keeps its own form meanwhile.
-  using ZaDbCurveImpl::audit;
   void audit(const ZaDbObject* object, ZaAuditInfo* audit);
+  /// The record's audit slot (the database audit and recovery): the
+  /// entity's checks, then, for a resident record, the ones above.
+  void audit(ZaAuditInfo* info) override;
   /// Two vertices at least after a file read: (0,0) for none, a copy of
   /// vertex 0 for one.
   void adjustVertices();

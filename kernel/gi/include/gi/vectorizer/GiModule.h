@@ -9,11 +9,12 @@
 
 class ZaGiClipBoundary;
 
-/// TODO-INTEGRATION: the metafiler, recorder-player, material, mapper,
-/// point-cloud, selection, section and transient-manager classes, the
-/// spatial index, the plot-style linetypes, the thread-counter reactor,
-/// the text-extents cache and the raster-processor module join when their
-/// libraries land.
+/// TODO-INTEGRATION: waits for the materials and meshes library (material,
+/// mapper, point cloud), the graphics cache (metafiler, recorder-player,
+/// transient manager, spatial index, text-extents cache), selection,
+/// sections, plot styles (their linetypes), multi-threaded drawing (the
+/// thread-counter reactor) and raster images (the raster-processor module),
+/// whose classes join the registration.
 class ZaGiModuleObject : public ZaRxModule {
  public:
   /// Registers the classes in order; a failure takes back those registered

@@ -1,7 +1,7 @@
-// TODO-INTEGRATION: MINIMAL STAND-INS for the drawing database core start-up
-// and the entry functions of the modules that make up the drawing database,
-// kept only until their libraries land. Each module does nothing in initApp
-// and uninitApp.
+// The drawing database core start-up, and empty fallback modules under the
+// names of the modules that make up the drawing database, for a host whose
+// static module map does not list the real ones. Each fallback does nothing
+// in initApp and uninitApp.
 //
 // The core module itself is the drawing library's (za_database,
 // ZaDbCoreModule.h), which the runtime cannot link. The runtime reaches it by

@@ -1,7 +1,7 @@
-// TODO-INTEGRATION: MINIMAL STAND-INS for the three types of the drawing
-// object model that the runtime's selection-set and user-input interfaces
-// name: the object id stub, the sub-entity path and the abstract colour.
-// The runtime only passes them on; the object model replaces this file.
+// The three types of the drawing object model that the runtime's
+// selection-set and user-input interfaces name: the object id stub, the
+// sub-entity path and the abstract colour. The runtime only passes them on;
+// the drawing database builds on these declarations (ZaDbSubentId.h).
 #pragma once
 
 #include "runtime/color/ZaCmColorBase.h"

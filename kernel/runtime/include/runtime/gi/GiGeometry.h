@@ -17,9 +17,9 @@ class ZaGiViewport;
 class ZaGiCommonDraw;
 class ZaGiSelfGdiDrawable;
 
-// TODO-INTEGRATION: MINIMAL VERSION of the point cloud of the materials and
-// meshes library: the three operations the geometry sink calls and the
-// batch record it reads.
+// TODO-INTEGRATION: waits for the materials and meshes library; until then
+// its point cloud is reduced to the three operations the geometry sink
+// calls and the batch record it reads.
 /// A cloud of points that delivers its points in batches to a receiver.
 class ZaGiPointCloud : public ZaRxObject {
  public:

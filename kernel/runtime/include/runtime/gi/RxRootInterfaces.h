@@ -257,8 +257,8 @@ ZA_ROOT_INTERFACE(ZaAsyncIOService, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaRxPdfToRasterServices, ZaRxModule);
 ZA_ROOT_INTERFACE(ZaPdf2ImageConverter, ZaRxObject);
 
-// TODO-INTEGRATION: MINIMAL STAND-INS for two service implementation
-// classes of the reflection and small-services library, kept only until it
-// lands: start-up registers them and publishes the crypto class.
+// TODO-INTEGRATION: waits for the reflection and small-services library;
+// until then these stand in for two of its service implementation classes:
+// start-up registers them and publishes the crypto class.
 ZA_ROOT_INTERFACE(ZaCryptoServicesImpl, ZaCryptoServices);
 ZA_ROOT_INTERFACE(ZaAsyncIOServiceImpl, ZaAsyncIOService);

@@ -1,6 +1,6 @@
-// TODO-INTEGRATION: the converter's calls into parts of the kernel that are
-// not built yet (layouts with their page set-ups, the PDF export module, DGN
-// and DWF import). Only src/ZaAppSeams.cpp changes when they land.
+// The converter's access to the drawing: reading (with recovery), its
+// layouts, layer names and text styles, the sizes of what its layouts show,
+// and the run of the PDF export module over it.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +27,9 @@ struct layout {
 
 /// What the job run hands to the PDF export.
 struct ZaAppPdfExportParams {
-  bool thinLines = true;
-  bool inputIsDgn = false;
   ZaDbDatabase* database = nullptr;
   std::string outputPath;
   std::uint32_t flags = 0;
-  std::uint32_t flags2 = 0;
   std::wstring creator;
   std::wstring producer;
   std::uint16_t resolutions[4] = {2400, 4800, 400, 4800};
@@ -81,7 +78,8 @@ void zaAppViewPages(ZaDbDatabase* database, ZaAppPdfExportParams& params, bool z
 /// Writes the PDF; 0 on success, else an export error code whose text is
 /// put into `errorText`. The output file appears only when complete.
 std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorText);
-/// Throws ZaError(eNotImplementedYet): DGN and DWF input need their import
-/// modules.
+/// Throw ZaError(eNotImplementedYet).
+/// TODO-INTEGRATION: waits for the DGN import library (import/dgn) and the
+/// DWF import library, which these then call.
 ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport& services, const std::string& path);
 ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport& services, const std::string& path);

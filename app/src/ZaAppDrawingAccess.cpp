@@ -1,32 +1,18 @@
-// TODO-INTEGRATION: minimal versions of the calls declared in ZaAppSeams.h.
-// - Drawings are read through the host's readFile, recovered through its
-//   recoverFile; pages are measured through the layouts' viewports.
-// - Layouts, layer names and text styles are read from the database's own
-//   records; the export draws the layouts through the database's layout
-//   views.
-// - DGN and DWF import answer ZaError(eNotImplementedYet).
-#include "app/ZaAppSeams.h"
+// The converter's drawing access: drawings read through the host's readFile
+// and recovered through its recoverFile; layouts, layer names and text
+// styles from the database's own records; page sizes measured through the
+// layouts' viewports; the export module drawing the layouts through the
+// database's layout views.
+#include "app/ZaAppDrawingAccess.h"
 
 #include <cmath>
-#include <cwchar>
-#include <map>
 
 #include "app/CVXCadCommon.h"
 #include "runtime/rx/RxInit.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbDatabase.h"
-#include "database/objects/ZaDbDictionary.h"
-#include "database/objects/ZaDbDictionaryWithDefault.h"
-#include "database/filing/ZaDbDwgFiler.h"
-#include "database/filing/ZaDbDxfFiler.h"
-#include "dwgio/dxf/ZaDbDxfLoader.h"
-#include "dwgio/dxf/ZaDbDxfStandIn.h"
-#include "dwgio/module/ZaDbIOModuleImpl.h"
-#include "database/object/ZaDbObjectReactor.h"
-#include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
-#include "database/object/ZaResBuf.h"
 #include "pdf/PdfExport.h"
 #include "pdf/PdfExportParams.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -41,17 +27,9 @@
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
-#include "gi/vectorizer/GiExtCalc.h"
-#include "entities/text/ZaDbMTextLayout.h"
 #include "entities/module/ZaDbSpaceExtents.h"
-#include "geometry/basics/ZaGeExtents3d.h"
-#include "database/gicontext/ZaGiContextForDbDatabase.h"
 
-namespace zaapp_seams {
-
-}  // namespace zaapp_seams
-
-namespace zaapp_seams {
+namespace zaapp_drawing_access {
 /// The audit of a recovering read: it fixes what it finds and keeps each
 /// row it prints for the report.
 class RecoveryAudit : public ZaAuditInfo {
@@ -93,7 +71,7 @@ ZaSmartPtr<ZaDbDatabase> recover(CVXPdfExport& services, const std::string& path
   if (db.isNull() || spacesEntityCount(db.get()) == 0) throw readError;
   return db;
 }
-}  // namespace zaapp_seams
+}  // namespace zaapp_drawing_access
 
 ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::string& path, bool& recovered) {
   recovered = false;
@@ -103,15 +81,14 @@ ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::str
     // A drawing the reader rejects is read once more in recovery mode; a
     // failure there passes on.
     recovered = true;
-    return zaapp_seams::recover(services, path, e);
+    return zaapp_drawing_access::recover(services, path, e);
   }
 }
 
 ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
 ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
 
-
-namespace zaapp_seams {
+namespace zaapp_drawing_access {
 
 template <class T>
 ZaSmartPtr<T> openAs(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
@@ -274,7 +251,7 @@ KV_PDF_2D_EXPORT::PDFExportParams exportParamsOf(const ZaAppPdfExportParams& par
   return p;
 }
 
-}  // namespace zaapp_seams
+}  // namespace zaapp_drawing_access
 
 std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database) {
   std::vector<layout> out;
@@ -282,7 +259,7 @@ std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database) {
   try {
     auto it = ZaDbLayoutIterator::createObject(database);
     for (; !it->done(); it->next()) {
-      if (auto* l = dynamic_cast<ZaDbLayout*>(it->object().get())) out.push_back(zaapp_seams::layoutOf(database, *l));
+      if (auto* l = dynamic_cast<ZaDbLayout*>(it->object().get())) out.push_back(zaapp_drawing_access::layoutOf(database, *l));
       modelSeen = modelSeen || (!out.empty() && out.back().isModel);
     }
   } catch (const ZaError&) {
@@ -293,20 +270,20 @@ std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database) {
   model.name = L"Model";
   model.isModel = true;
   model.setup.name = "Model";
-  model.entityCount = zaapp_seams::drawnEntityCount(database->modelSpaceId());
+  model.entityCount = zaapp_drawing_access::drawnEntityCount(database->modelSpaceId());
   out.insert(out.begin(), model);
   return out;
 }
 
 std::vector<std::string> zaAppLayerNames(ZaDbDatabase* database) {
   std::vector<std::string> names;
-  zaapp_seams::forEachRecord(database->getLayerTableId(), ZaDb::kForRead,
+  zaapp_drawing_access::forEachRecord(database->getLayerTableId(), ZaDb::kForRead,
                              [&](ZaDbSymbolTableRecord& r) { names.push_back(zaAppUtf8(r.getName())); });
   return names;
 }
 
 void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAppStyleFonts&)>& visit) {
-  zaapp_seams::forEachRecord(database->getTextStyleTableId(), ZaDb::kForWrite, [&](ZaDbSymbolTableRecord& r) {
+  zaapp_drawing_access::forEachRecord(database->getTextStyleTableId(), ZaDb::kForWrite, [&](ZaDbSymbolTableRecord& r) {
     auto* style = dynamic_cast<ZaDbTextStyleTableRecord*>(&r);
     if (!style) return;
     ZaAppStyleFonts fonts{zaAppUtf8(style->fileName()), zaAppUtf8(style->bigFontFileName())};
@@ -326,7 +303,7 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorTex
   auto* pdf = dynamic_cast<PdfExportModule*>(module.get());
   if (!pdf) throw ZaError(eLoadFailed);
   ZaPdfExportPtr exporter = pdf->create();
-  PDFExportParams p = zaapp_seams::exportParamsOf(params);
+  PDFExportParams p = zaapp_drawing_access::exportParamsOf(params);
   p.database = params.database;
   // What the export reports through the host (drawables that failed and
   // were left out, fonts it could not write) goes to the report.
@@ -345,24 +322,24 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorTex
 }
 
 bool zaAppLayoutViewSize(ZaDbDatabase* database, const std::wstring& name, double& width, double& height) {
-  ZaSmartPtr<ZaDbLayout> layout = zaapp_seams::findLayout(database, ZaString(name.c_str()));
+  ZaSmartPtr<ZaDbLayout> layout = zaapp_drawing_access::findLayout(database, ZaString(name.c_str()));
   const bool model = layout ? layout->getBlockTableRecordId() == database->modelSpaceId()
                             : name == ZaDbFileLiterals::kModelLayoutName;
   double w = 0.0, h = 0.0;
-  const bool seen = model ? zaapp_seams::activeRecordView(database, w, h)
-                          : layout && zaapp_seams::sheetView(layout->getBlockTableRecordId(), w, h);
+  const bool seen = model ? zaapp_drawing_access::activeRecordView(database, w, h)
+                          : layout && zaapp_drawing_access::sheetView(layout->getBlockTableRecordId(), w, h);
   if (!seen && !(layout && zaAppLayoutSize(database, name, false, w, h))) return false;
   width = std::fabs(w), height = std::fabs(h);
   return std::isfinite(width) && std::isfinite(height);
 }
 
 bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height) {
-  ZaSmartPtr<ZaDbLayout> layout = zaapp_seams::findLayout(database, ZaString(name.c_str()));
+  ZaSmartPtr<ZaDbLayout> layout = zaapp_drawing_access::findLayout(database, ZaString(name.c_str()));
   if (!layout) return false;
   // The view's extents are measured by drawing it through the graphics
   // system.
-  const zaapp_seams::GraphicsSystem gs;
-  return zaapp_seams::getLayoutSize(database, layout->objectId(), zoom, width, height);
+  const zaapp_drawing_access::GraphicsSystem gs;
+  return zaapp_drawing_access::getLayoutSize(database, layout->objectId(), zoom, width, height);
 }
 
 void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup) {
