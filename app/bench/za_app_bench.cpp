@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/PdfExportStageClock.h"
+#include "pdf/export/PdfExportStageClock.h"
 #include "app/ZaPdfExportEx.h"
 
 namespace zaapp_bench {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "pdf/PdfExportStageClock.h"
+#include "pdf/export/PdfExportStageClock.h"
 #include "runtime/rx/RxInit.h"
 #include "app/ZaAppExportParams.h"
 #include "app/ZaAppHatchDensity.h"

@@ -10,7 +10,7 @@
 // stays out until a display device exists.
 #include "app/ExDgnHostAppServices.h"
 #include "gi/vectorizer/GiModule.h"
-#include "pdf/PdfExport.h"
+#include "pdf/export/PdfExport.h"
 #include "raster/PlotSettingsValidatorModule.h"
 #include "raster/PsPlotStyleServices.h"
 #include "raster/RasterProcessingServices.h"

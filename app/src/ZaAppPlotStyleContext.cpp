@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "pdf/PdfExport.h"
-#include "pdf/PdfExportParams.h"
+#include "pdf/export/PdfExport.h"
+#include "pdf/export/PdfExportParams.h"
 #include "raster/PsPlotStyleServices.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"

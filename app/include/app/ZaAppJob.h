@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/PdfExportParams.h"
+#include "pdf/export/PdfExportParams.h"
 
 /// One page of the export in millimetres: the export's page record.
 using ZaGsPageParams = KV_PDF_2D_EXPORT::PdfPageParams;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "runtime/gi/GiTextStyle.h"
-#include "pdf/PdfDocument.h"
-#include "pdf/PdfFontHelpers.h"
-#include "pdf/PdfTTFontData.h"
-#include "pdf/PdfTrueTypeFont.h"
+#include "pdf/document/PdfDocument.h"
+#include "pdf/fonts/PdfFontHelpers.h"
+#include "pdf/fonts/PdfTTFontData.h"
+#include "pdf/fonts/PdfTrueTypeFont.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 using namespace KV_PDF;

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "pdf/PdfPages.h"
+#include "pdf/document/PdfPages.h"
 #include "PdfTestSupport.h"
-#include "pdf/PdfType0Font.h"
+#include "pdf/fonts/PdfType0Font.h"
 #include "TrueTypeTestFont.h"
 #include "pdf/truetype/sft.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "pdf/PdfDocument.h"
-#include "pdf/PdfIStream.h"
+#include "pdf/document/PdfDocument.h"
+#include "pdf/document/PdfIStream.h"
 
 namespace pdftest {
 

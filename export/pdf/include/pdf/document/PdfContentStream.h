@@ -1,0 +1,282 @@
+// Content streams: the content-operator interface, the stream that writes
+// one text line per operator with a tracked graphics state, form XObjects and
+// the extended graphics state dictionary.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pdf/document/PdfArray.h"
+#include "pdf/document/PdfGeometry2d.h"
+#include "pdf/document/PdfResourceDictionary.h"
+#include "pdf/document/PdfSimpleObjects.h"
+#include "pdf/document/PdfStream.h"
+
+class ZaGeEllipArc2d;
+
+namespace KV_PDF {
+
+enum PDFLineCap : std::int32_t { kButtCap = 0, kRoundCap = 1, kProjectingSquareCap = 2, kLineCapUnset = -1 };
+enum PDFLineJoin : std::int32_t { kMiterJoin = 0, kRoundJoin = 1, kBevelJoin = 2, kLineJoinUnset = -1 };
+
+/// One PDF content operator per operation, plus shared path builders.
+/// Colours are packed red | green << 8 | blue << 16.
+class PDFIContentCommands {
+ public:
+  virtual ~PDFIContentCommands() = default;
+  virtual void F() = 0;
+  virtual void setTraits(double width, std::uint32_t strokeRgb, std::uint32_t fillRgb, std::uint16_t strokeIndex,
+                         std::uint16_t fillIndex, PDFLineCap cap, PDFLineJoin join) = 0;
+  virtual void getTraits(double& width, std::uint32_t& strokeRgb, std::uint32_t& fillRgb, std::uint16_t& strokeIndex,
+                         std::uint16_t& fillIndex, PDFLineCap& cap, PDFLineJoin& join) const = 0;
+  virtual void Do(const PDFSmartPtr<PDFName>& name) = 0;
+  virtual void q() = 0;
+  virtual void Q() = 0;
+  virtual void gs(const PDFSmartPtr<PDFName>& name) = 0;
+  virtual void cm(double a, double b, double c, double d, double e, double f) = 0;
+  virtual void w(double width) = 0;
+  virtual void J(PDFLineCap cap) = 0;
+  virtual void j(PDFLineJoin join) = 0;
+  virtual void d(const PDFSmartPtr<PDFArray>& dashes, std::uint32_t phase) = 0;
+  virtual void cs(const PDFSmartPtr<PDFName>& name) = 0;
+  virtual void CS(const PDFSmartPtr<PDFName>& name) = 0;
+  virtual void sc(std::uint8_t index) = 0;
+  virtual void SC(std::uint8_t index) = 0;
+  virtual void RG(double r, double g, double b) = 0;
+  virtual void rg(double r, double g, double b) = 0;
+  virtual void RG(std::uint32_t rgb) = 0;
+  virtual void rg(std::uint32_t rgb) = 0;
+  virtual void g(double gray) = 0;
+  virtual void G(double gray) = 0;
+  virtual void scn(const PDFSmartPtr<PDFName>& name) = 0;
+  virtual void SCN(const PDFSmartPtr<PDFName>& name) = 0;
+  virtual void m(double x, double y, CoordinatesProcessing mode) = 0;
+  virtual void l(double x, double y, CoordinatesProcessing mode) = 0;
+  virtual void c(double x1, double y1, double x2, double y2, double x3, double y3, CoordinatesProcessing mode) = 0;
+  virtual void v(double x2, double y2, double x3, double y3) = 0;
+  virtual void y(double x1, double y1, double x3, double y3) = 0;
+  virtual void m(const PDFPoint2d& p, CoordinatesProcessing mode) { m(p.x, p.y, mode); }
+  virtual void l(const PDFPoint2d& p, CoordinatesProcessing mode) { l(p.x, p.y, mode); }
+  virtual void c(const PDFPoint2d& p1, const PDFPoint2d& p2, const PDFPoint2d& p3, CoordinatesProcessing mode) {
+    c(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, mode);
+  }
+  virtual void v(const PDFPoint2d& p2, const PDFPoint2d& p3) { v(p2.x, p2.y, p3.x, p3.y); }
+  virtual void y(const PDFPoint2d& p1, const PDFPoint2d& p3) { y(p1.x, p1.y, p3.x, p3.y); }
+  virtual void re(double x, double y, double width, double height) = 0;
+  virtual void h() = 0;
+  virtual void S() = 0;
+  virtual void s() = 0;
+  virtual void f() = 0;
+  virtual void f_odd() = 0;
+  virtual void B() = 0;
+  virtual void B_odd() = 0;
+  virtual void b() = 0;
+  virtual void b_odd() = 0;
+  virtual void n() = 0;
+  virtual void W() = 0;
+  virtual void W_odd() = 0;
+  virtual void Tc(double v) = 0;
+  virtual void Tw(double v) = 0;
+  virtual void Tz(double v) = 0;
+  virtual void TL(double v) = 0;
+  virtual void Tf(const PDFSmartPtr<PDFName>& font, double size) = 0;
+  virtual void Tr(std::uint32_t mode) = 0;
+  virtual void Ts(double v) = 0;
+  virtual void BT() = 0;
+  virtual void ET() = 0;
+  virtual void Td(double tx, double ty) = 0;
+  virtual void TD(double tx, double ty) = 0;
+  virtual void Tm(double a, double b, double c, double d, double e, double f) = 0;
+  virtual void T_star() = 0;
+  virtual void Tj(const PDFSmartPtr<PDFTextString>& text) = 0;
+  virtual void TJ(const PDFSmartPtr<PDFArray>& items) = 0;
+  virtual void BDC(const PDFSmartPtr<PDFName>& tag, const PDFSmartPtr<PDFObject>& properties) = 0;
+  virtual void BMC(const PDFSmartPtr<PDFName>& tag) = 0;
+  virtual void EMC() = 0;
+  virtual void sh(const PDFSmartPtr<PDFName>& name) = 0;
+
+  /// A segment 0.0001 long upward from the point.
+  static void drawPoint(PDFIContentCommands* cmds, const PDFPoint2d& p, CoordinatesProcessing mode);
+  /// "m" to the first point, "l" to the rest (to the first again for a single
+  /// point); PdfException 2 for no points.
+  static void drawPolyline(PDFIContentCommands* cmds, std::uint32_t count, const PDFPoint2d* points,
+                           CoordinatesProcessing mode);
+  static void drawPolyline(PDFIContentCommands* cmds, const ZaArray<PDFPoint2d>& points, CoordinatesProcessing mode);
+  /// The arc sampled within `deviation`, as a polyline.
+  static void drawCurve(PDFIContentCommands* cmds, const ZaGeEllipArc2d& arc, double deviation,
+                        CoordinatesProcessing mode);
+  /// The arc as Bezier segments ("m" unless it continues the current path or
+  /// the previous segment); sampled when it gives no segment.
+  static void drawEllipse(PDFIContentCommands* cmds, const ZaGeEllipArc2d& arc, bool continuePath, double deviation,
+                          CoordinatesProcessing mode);
+};
+
+/// A content stream: each operator appends one line "operands operator\r\n".
+/// Line width, colours, cap and join are pending until "m", "re", "q",
+/// "BT", "Tj" or "TJ" writes those that differ from the state in effect.
+/// The stroke and the fill colour are each one state: an RGB colour ("RG",
+/// which selects DeviceRGB) or an index into the colour space last named
+/// with "CS" / "cs" (written again before the index whenever an RGB colour
+/// came between); an index without a named space is never written.
+///
+/// Example: after `w(0.5)` and `rg(255)`, `m(0, 0, kIntegerCoords)` writes
+/// "0.5 w", "1 0 0 rg", "0 0 m".
+class PDFContentStream : public PDFStream, public PDFIContentCommands {
+  PDF_DECLARE_TYPE(PDFStream, kPDFContentStream)
+  PDF_DECLARE_CREATE(PDFContentStream)
+ public:
+  void InitObject() override;
+
+  void F() override { op("F"); }
+  void setTraits(double width, std::uint32_t strokeRgb, std::uint32_t fillRgb, std::uint16_t strokeIndex,
+                 std::uint16_t fillIndex, PDFLineCap cap, PDFLineJoin join) override;
+  /// The state in effect (last written or restored), not the pending one.
+  void getTraits(double& width, std::uint32_t& strokeRgb, std::uint32_t& fillRgb, std::uint16_t& strokeIndex,
+                 std::uint16_t& fillIndex, PDFLineCap& cap, PDFLineJoin& join) const override;
+  void Do(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "Do"); }
+  void q() override;
+  void Q() override;
+  void gs(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "gs"); }
+  void cm(double a, double b, double c, double d, double e, double f) override;
+  void w(double width) override { m_Pending.width = width; }
+  void J(PDFLineCap cap) override { m_Pending.cap = cap; }
+  void j(PDFLineJoin join) override { m_Pending.join = join; }
+  void d(const PDFSmartPtr<PDFArray>& dashes, std::uint32_t phase) override;
+  void cs(const PDFSmartPtr<PDFName>& name) override;
+  void CS(const PDFSmartPtr<PDFName>& name) override;
+  void sc(std::uint8_t index) override { m_Pending.fill = Colour{Colour::kIndex, index, m_Pending.fill.space}; }
+  void SC(std::uint8_t index) override { m_Pending.stroke = Colour{Colour::kIndex, index, m_Pending.stroke.space}; }
+  void RG(double r, double g, double b) override;
+  void rg(double r, double g, double b) override;
+  void RG(std::uint32_t rgb) override { m_Pending.stroke = Colour::ofRgb(rgb, m_Pending.stroke.space); }
+  void rg(std::uint32_t rgb) override { m_Pending.fill = Colour::ofRgb(rgb, m_Pending.fill.space); }
+  void g(double gray) override;
+  void G(double gray) override;
+  void scn(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "scn"); }
+  void SCN(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "SCN"); }
+  using PDFIContentCommands::c;
+  using PDFIContentCommands::l;
+  using PDFIContentCommands::m;
+  using PDFIContentCommands::v;
+  using PDFIContentCommands::y;
+  /// ZaError(eArithmeticOverflow), nothing written, for tenths past 64 bits.
+  void m(double x, double y, CoordinatesProcessing mode) override;
+  void l(double x, double y, CoordinatesProcessing mode) override;
+  void c(double x1, double y1, double x2, double y2, double x3, double y3, CoordinatesProcessing mode) override;
+  void v(double x2, double y2, double x3, double y3) override { numbersOp({x2, y2, x3, y3}, "v"); }
+  void y(double x1, double y1, double x3, double y3) override { numbersOp({x1, y1, x3, y3}, "y"); }
+  void re(double x, double y, double width, double height) override;
+  void h() override { op("h"); }
+  void S() override { op("S"); }
+  void s() override { op("s"); }
+  void f() override { op("f"); }
+  void f_odd() override { op("f*"); }
+  void B() override { op("B"); }
+  void B_odd() override { op("B*"); }
+  void b() override { op("b"); }
+  void b_odd() override { op("b*"); }
+  void n() override { op("n"); }
+  void W() override { op("W"); }
+  void W_odd() override { op("W*"); }
+  void Tc(double v) override { numbersOp({v}, "Tc"); }
+  void Tw(double v) override { numbersOp({v}, "Tw"); }
+  void Tz(double v) override { numbersOp({v}, "Tz"); }
+  void TL(double v) override { numbersOp({v}, "TL"); }
+  void Tf(const PDFSmartPtr<PDFName>& font, double size) override;
+  void Tr(std::uint32_t mode) override;
+  void Ts(double v) override { numbersOp({v}, "Ts"); }
+  void BT() override;
+  void ET() override { op("ET"); }
+  void Td(double tx, double ty) override { numbersOp({tx, ty}, "Td"); }
+  void TD(double tx, double ty) override { numbersOp({tx, ty}, "TD"); }
+  void Tm(double a, double b, double c, double d, double e, double f) override;
+  void T_star() override { op("T*"); }
+  void Tj(const PDFSmartPtr<PDFTextString>& text) override;
+  void TJ(const PDFSmartPtr<PDFArray>& items) override;
+  void BDC(const PDFSmartPtr<PDFName>& tag, const PDFSmartPtr<PDFObject>& properties) override;
+  void BMC(const PDFSmartPtr<PDFName>& tag) override { objectOp(tag.get(), "BMC"); }
+  void EMC() override { op("EMC"); }
+  void sh(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "sh"); }
+
+  /// Appends the text and a line end.
+  void putString(const char* text);
+  void putString(const char* text, std::uint32_t length);
+  /// Writes the pending state that differs from the state in effect.
+  void checkTraits();
+
+  /// Number text of a value (integers plain, else at most `precision`
+  /// decimals without trailing zeros); returns its length, 0 for a null or
+  /// empty buffer or text that does not fit.
+  static std::size_t format(char* buffer, std::size_t size, double value, int precision);
+  /// Values separated by spaces, as above.
+  static std::size_t format(char* buffer, std::size_t size, std::initializer_list<double> values, int precision);
+  /// A plain decimal integer.
+  static std::size_t format(char* buffer, std::size_t size, std::uint32_t value);
+
+ protected:
+  /// A stroke or fill colour: unset, RGB, or an index into the colour
+  /// space `space` names (the last one named for the channel).
+  struct Colour {
+    enum Kind : std::uint8_t { kUnset, kRgb, kIndex };
+    Kind kind = kUnset;
+    std::uint32_t value = 0;
+    std::string space;
+    static Colour ofRgb(std::uint32_t rgb, std::string space) {
+      return rgb == 0xFFFFFFFFu ? Colour{kUnset, 0, std::move(space)} : Colour{kRgb, rgb, std::move(space)};
+    }
+  };
+  /// One graphics state record.
+  struct GState {
+    double width;
+    Colour stroke;
+    Colour fill;
+    std::int32_t cap;
+    std::int32_t join;
+  };
+  /// Adds "FlateDecode" and "ASCIIHexDecode" as the document asks.
+  void addDocumentFilters();
+  /// The unset state, pending and as the single saved record.
+  void initGraphicState();
+
+ private:
+  void op(const char* name) { putString(name); }
+  void objectOp(PDFObject* operand, const char* name);
+  void numbersOp(std::initializer_list<double> values, const char* name);
+  void coordsOp(std::initializer_list<double> values, CoordinatesProcessing mode, const char* name);
+  /// Writes the channel's pending colour when it differs from the one in
+  /// effect ("RG" / "SC" for stroke, "rg" / "sc" for fill).
+  void writeColour(const Colour& pending, Colour& current, bool stroke);
+  PDFIStream* data() const;
+
+  GState m_Pending{};
+  std::vector<GState> m_Stack;
+};
+
+/// An extended graphics state dictionary: "Type" /ExtGState.
+class PdfExtGState : public PDFDictionary {
+  PDF_DECLARE_TYPE(PDFDictionary, kPdfExtGState)
+  PDF_DECLARE_CREATE(PdfExtGState)
+ public:
+  void InitObject() override { AddItemNoSearch("Type", PDFName::createObject(*document(), "ExtGState", false)); }
+};
+
+/// A form XObject: a content stream with a form dictionary; tracks the widest
+/// line width drawn into it.
+class PDFXObjectForm : public PDFContentStream {
+  PDF_DECLARE_TYPE(PDFContentStream, kPDFXObjectForm)
+  PDF_DECLARE_CREATE(PDFXObjectForm)
+ public:
+  void InitObject() override;
+  PDFSmartPtr<PDFXObjectFormDictionary> dictionary() const;
+  void w(double width) override;
+  void setTraits(double width, std::uint32_t strokeRgb, std::uint32_t fillRgb, std::uint16_t strokeIndex,
+                 std::uint16_t fillIndex, PDFLineCap cap, PDFLineJoin join) override;
+  double maxLineWidth() const { return m_MaxLineWidth; }
+
+ private:
+  double m_MaxLineWidth = 0.0;
+};
+
+}  // namespace KV_PDF
