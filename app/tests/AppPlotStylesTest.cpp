@@ -91,7 +91,7 @@ ZaCmColor indexColor(int i) {
   return c;
 }
 }  // namespace zatest_AppPlotStylesTest
-using namespace zatest_AppPlotStylesTest;
+namespace zatest_AppPlotStylesTest {
 
 TEST(AppPlotStyleValues, LineweightsNamesAndColours) {
   const struct {
@@ -328,7 +328,6 @@ TEST_F(PlotStyleKernelFixture, PageContextAnswersFromTheTable) {
   EXPECT_EQ(named.m_lineweight, 7.0);
 }
 
-namespace zatest_AppPlotStylesTest {
 struct Rgb {
   int r, g, b;
 };
@@ -428,7 +427,6 @@ std::string describe(const std::vector<std::pair<Rgb, int>>& runs) {
             std::to_string(n) + " ";
   return text;
 }
-}  // namespace zatest_AppPlotStylesTest
 
 // A colour-dependent table: colour 1 black screened to 50 % and 2 mm wide,
 // every other colour black; the lines lose their own colours.
@@ -509,3 +507,5 @@ TEST_F(PlotStyleExportFixture, NamedTableByStyleNameOfTheLayer) {
   ASSERT_FALSE(runs.empty());
   for (const auto& run : runs) EXPECT_EQ(run.first.r + run.first.g + 255 - run.first.b, 0) << describe(runs);
 }
+
+}  // namespace zatest_AppPlotStylesTest

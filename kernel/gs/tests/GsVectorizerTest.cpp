@@ -264,7 +264,7 @@ Log readGolden(const char* name) {
 }
 
 }  // namespace zatest_gsvectorizertest
-using namespace zatest_gsvectorizertest;
+namespace zatest_gsvectorizertest {
 
 // Device coordinates: x = 10 * wx (+100 in the right view), y = 100 - 10 * wy.
 TEST(GsVectorizer, DrawsTreesIntoDeviceSpaceAndIsolatesFailures) {
@@ -313,7 +313,6 @@ TEST(GsVectorizer, ViewQueriesRaiseAwarenessBits) {
   v.endViewVectorization();
 }
 
-namespace zatest_gsvectorizertest {
 // A vectorizer bound to a view of a device with a palette and background,
 // drawing traits set by the test.
 struct PlotScene : Scene {
@@ -339,7 +338,6 @@ ZaPsPlotStyleData style(ZaCmEntityColor color, std::int16_t policy, std::int16_t
   d.m_color = color, d.m_colorPolicy = policy, d.m_screening = screening;
   return d;
 }
-}  // namespace zatest_gsvectorizertest
 
 TEST(GsVectorizer, EffectivePlotStyleColours) {
   struct Row {
@@ -503,7 +501,6 @@ TEST(GsVectorizer, DashedLinetypesTakeTheLinetypePathToTheDevice) {
   s.left.eraseAll();
 }
 
-namespace zatest_gsvectorizertest {
 // Leaves its graphics to the view: a line from the eye origin to the
 // right edge of the view's field.
 class EyeLine : public DrawableBase {
@@ -521,7 +518,6 @@ class EyeLine : public DrawableBase {
     vd->geometry().polylineEye(2, line);
   }
 };
-}  // namespace zatest_gsvectorizertest
 
 TEST(GsVectorizer, ViewportDrawReachesTheDeviceInEyeCoordinates) {
   Scene s;
@@ -738,3 +734,5 @@ TEST(GsVectorizer, SectionableDrawablesSwitchSectioningOnlyWhileDrawn) {
   s.device.update();
   EXPECT_EQ(sectioning, (std::vector<bool>{true, true, false}));
 }
+
+}  // namespace zatest_gsvectorizertest

@@ -68,7 +68,7 @@ struct ExtentsScene {
 };
 
 }  // namespace zatest_gsviewextentstest
-using namespace zatest_gsviewextentstest;
+namespace zatest_gsviewextentstest {
 
 TEST(GsViewExtents, HoldersKnowTheirExtentsAndTheViewUnitesThem) {
   ExtentsScene s;
@@ -177,7 +177,6 @@ TEST(GsViewExtents, ViewportFrameIsSnappedToPixels) {
   EXPECT_TRUE(s.view.lineweightPixels8().empty());  // the border width was lent only
 }
 
-namespace zatest_gsviewextentstest {
 // A context that may use plot styles without plotting.
 class FrameContext : public GiTestGiContext {
  public:
@@ -223,7 +222,6 @@ void FrameSink::polylineProc(std::int32_t n, const ZaGePoint3d* p, const ZaGeVec
   seen.drawableId = desc ? desc->persistentId : nullptr;
   seen.topLevel = desc && !desc->parent;
 }
-}  // namespace zatest_gsviewextentstest
 
 // The border width is lent to entry 0 of the lineweight table, or to the
 // plot style's lineweight while plot styles are in use, and everything is
@@ -267,7 +265,6 @@ TEST(GsViewExtents, ViewportFrameLendsItsWidth) {
   }
 }
 
-namespace zatest_gsviewextentstest {
 // A hatch protocol extension that calls everything a hatch.
 class ExtentsHatchPE : public ZaStaticRxObject<ZaDbBaseHatchPE> {
  public:
@@ -280,7 +277,6 @@ class ExtentsHatchPE : public ZaStaticRxObject<ZaDbBaseHatchPE> {
   bool isSolidFill(const ZaRxObject*) const override { return false; }
   bool isReallyHatch(const ZaRxObject*) const override { return true; }
 };
-}  // namespace zatest_gsviewextentstest
 
 TEST(GsViewExtents, RootLinkageFindsExtensionsAlongTheClassChain) {
   ScopedRxRuntime runtime;
@@ -307,3 +303,5 @@ TEST(GsViewExtents, RootLinkageFindsExtensionsAlongTheClassChain) {
   ZaGsDbRootLinkage::uninitialize();
   EXPECT_FALSE(ZaGsDbRootLinkage::isInitializedAny());
 }
+
+}  // namespace zatest_gsviewextentstest

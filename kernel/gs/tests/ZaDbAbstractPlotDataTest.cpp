@@ -71,7 +71,7 @@ struct PlotDataRuntime {
 ZaSmartPtr<ZaDbAbstractPlotData> plotData(const ZaRxObject* object) { return ZaDbAbstractPlotData::cast(object); }
 
 }  // namespace zatest_ZaDbAbstractPlotDataTest
-using namespace zatest_ZaDbAbstractPlotDataTest;
+namespace zatest_ZaDbAbstractPlotDataTest {
 
 // Catches a paper layout answering its stored shading or hidden-line flag
 // for the sheet (its viewports decide), the model layout plotting hidden
@@ -280,14 +280,12 @@ TEST(ZaDbAbstractPlotData, PlottedViewsTakeTheShadePlot) {
   zagsUninitialize();
 }
 
-namespace zatest_ZaDbAbstractPlotDataTest {
 /// A plotted view that has the legacy wireframe and hidden modes.
 class LegacyView : public ZaGsBaseVectorizeViewDef {
  public:
   bool isSupportLegacyWireframeMode() const override { return true; }
   bool isSupportLegacyHiddenMode() const override { return true; }
 };
-}  // namespace zatest_ZaDbAbstractPlotDataTest
 
 // Catches a view with the legacy modes plotting wireframe or hidden
 // viewports through the render mode alone, and plot transparency that
@@ -333,3 +331,5 @@ TEST(ZaDbAbstractPlotData, PlottedViewsTakeLegacyModesAndTransparency) {
   zagsDetachAbstractViewPE();
   zagsUninitialize();
 }
+
+}  // namespace zatest_ZaDbAbstractPlotDataTest

@@ -83,7 +83,7 @@ void expectBox(const ZaGeBoundBlock3d& box, const ZaGePoint3d& lo, const ZaGePoi
 }
 
 }  // namespace zatest_ZaDbViewportExtentsTest
-using namespace zatest_ZaDbViewportExtentsTest;
+namespace zatest_ZaDbViewportExtentsTest {
 
 // The overall viewport's plot extents take in the paper rectangles of the
 // viewports that are visible (also when off) or on (also when invisible),
@@ -160,3 +160,5 @@ TEST(ZaDbViewportExtents, MeasuredThroughATemporaryView) {
   vp->setStandardScale(ZaDbViewport::kScaleToFit);
   EXPECT_NEAR(vp->viewHeight(), 5.1, 1e-9);
 }
+
+}  // namespace zatest_ZaDbViewportExtentsTest

@@ -71,7 +71,7 @@ struct AnnoFixture {
   }
 };
 }  // namespace zatest_ZaDbAnnotationContextTest
-using namespace zatest_ZaDbAnnotationContextTest;
+namespace zatest_ZaDbAnnotationContextTest {
 
 // Catches the viewport's scale taken in model space or for proxy graphics,
 // or ignored on a layout.
@@ -120,7 +120,6 @@ TEST(ZaDbAnnotationContext, DataAndScaleRatio) {
   EXPECT_DOUBLE_EQ(ratio, 1.0);
 }
 
-namespace zatest_ZaDbAnnotationContextTest {
 constexpr double kAnnoHalfPi = 1.5707963267948966;
 
 /// An annotative extension that shows its objects at every scale.
@@ -130,7 +129,6 @@ struct ForcedVisiblePE : ZaDbAnnotativeObjectPE {
   ZaResult setFromStyle(ZaDbObject*, bool&) override { return eOk; }
   bool forceAnnoAllVisible(const ZaDbObject*) const override { return true; }
 };
-}  // namespace zatest_ZaDbAnnotationContextTest
 
 // Catches an object whose extension forces it visible at every scale left
 // out at a scale it has no data for, and the base extension's answers.
@@ -184,3 +182,5 @@ TEST(ZaDbAnnotationContext, PaperOrientationMark) {
     EXPECT_EQ(zadbIsPaperOriented(f.ref.get()), value == 1);
   }
 }
+
+}  // namespace zatest_ZaDbAnnotationContextTest

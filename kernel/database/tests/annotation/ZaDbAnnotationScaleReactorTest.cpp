@@ -41,7 +41,7 @@ struct ManagerRuntime {
 };
 
 }  // namespace zatest_ZaDbAnnotationScaleReactorTest
-using namespace zatest_ZaDbAnnotationScaleReactorTest;
+namespace zatest_ZaDbAnnotationScaleReactorTest {
 
 // Catches a second registration that duplicates the reactor instead of
 // moving it last, removal answers the wrong way round, a reactor removed
@@ -154,3 +154,5 @@ TEST(ZaDbAnnotationScaleReactorMgr, HeaderDefaultsForgetTheCurrentScale) {
   EXPECT_FALSE(impl->getCANNOSCALE());
   EXPECT_FALSE(scales->collectionImpl()->m_current);
 }
+
+}  // namespace zatest_ZaDbAnnotationScaleReactorTest

@@ -41,7 +41,7 @@ ZaSmartPtr<ZaDbBlkRefObjectContextData> newData() {
 }
 
 }  // namespace zatest_ZaDbObjectContextDataTest
-using namespace zatest_ZaDbObjectContextDataTest;
+namespace zatest_ZaDbObjectContextDataTest {
 
 // Catches wrong defaults, a field left out of the DWG form or put in the
 // wrong order, and the extension-dictionary flag filed to files (or lost
@@ -186,7 +186,6 @@ TEST(ZaDbObjectContextData, CopyFromBlockReference) {
   EXPECT_EQ(copy->rotation(), 0.75);
 }
 
-namespace zatest_ZaDbObjectContextDataTest {
 /// Non-resident data of the scale, flagged default or not.
 ZaSmartPtr<ZaDbBlkRefObjectContextData> dataOf(const ZaDbObjectContext& scale, bool isDefault, double rotation = 0) {
   ZaSmartPtr<ZaDbBlkRefObjectContextData> d = newData();
@@ -216,7 +215,6 @@ std::vector<ZaDbObjectId> storedIds(const ZaDbObject* owner) {
   for (auto it = store->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) out.push_back(it->objectId());
   return out;
 }
-}  // namespace zatest_ZaDbObjectContextDataTest
 
 // Catches default flags set by adding, a default kept on a removed entry,
 // the kept entry of a partial clear, and an iterator that walks past the end.
@@ -385,7 +383,6 @@ TEST(ZaDbContextDataManager, InlineFiling) {
   EXPECT_THROW(refused.dwgInFields(owner.get(), &bogus), ZaError);
 }
 
-namespace zatest_ZaDbObjectContextDataTest {
 /// An object record with a context data manager that remembers the data
 /// whose values the object took.
 struct AnnotativeTestImpl : ZaDbObjectImpl {
@@ -410,7 +407,6 @@ struct TestContextPE : ZaDbObjectContextPE {
     return ZaSmartPtr<ZaDbObjectContextData>(made.get());
   }
 };
-}  // namespace zatest_ZaDbObjectContextDataTest
 
 // Catches a first scale not made the default, later scales not started
 // from the default's values, the object not taking the new default's
@@ -451,11 +447,9 @@ TEST(ZaDbObjectContextPE, AddAndRemoveScales) {
   EXPECT_EQ(plain.addContext(object.get(), *b), eNotApplicable);
 }
 
-namespace zatest_ZaDbObjectContextDataTest {
 double rotationOf(const ZaSmartPtr<ZaDbObjectContextData>& data) {
   return data ? ZaDbBlkRefObjectContextData::cast(data.get())->rotation() : -1.0;
 }
-}  // namespace zatest_ZaDbObjectContextDataTest
 
 // Catches an entity that shows data of another scale than the viewport's
 // (or than CANNOSCALE outside viewports), no fall-back to the default data
@@ -507,3 +501,5 @@ TEST(ZaDbObjectContextPE, EntityTakesTheDataOfTheViewportScale) {
   reopened = nullptr;
   ZaDbBlockReference::desc()->delX(ZaDbObjectContextInterface::desc());
 }
+
+}  // namespace zatest_ZaDbObjectContextDataTest

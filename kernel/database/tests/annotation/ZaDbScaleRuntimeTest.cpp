@@ -45,7 +45,7 @@ ZaSmartPtr<ZaDbDatabase> newDrawing(ScaleRuntime& rt, ZaDb::MeasurementValue mea
 }
 
 }  // namespace zatest_ZaDbScaleRuntimeTest
-using namespace zatest_ZaDbScaleRuntimeTest;
+namespace zatest_ZaDbScaleRuntimeTest {
 
 // Catches collections registered under other names (or case-insensitively),
 // default entries missing from either collection, contexts not bound to
@@ -250,7 +250,6 @@ TEST(ZaDbScaleRuntime, CollectionsFollowCannoscale) {
   EXPECT_EQ(scales->removeContext(L"1:20"), eKeyNotFound);
 }
 
-namespace zatest_ZaDbScaleRuntimeTest {
 /// A scale outside any list, as a clone arrives in `db`.
 ZaDbObjectId newClone(ZaDbDatabase* db, const wchar_t* name, double drawingUnits) {
   ZaSmartPtr<ZaDbScale> scale(new ZaDbScale, kZaRxObjAttach);
@@ -258,7 +257,6 @@ ZaDbObjectId newClone(ZaDbDatabase* db, const wchar_t* name, double drawingUnits
   scale->setDrawingUnits(drawingUnits);
   return db->addZaDbObject(scale.get());
 }
-}  // namespace zatest_ZaDbScaleRuntimeTest
 
 // Catches a clone of known units added twice instead of merged, a new
 // scale that keeps a taken name or key or misses its run-time contexts,
@@ -299,3 +297,5 @@ TEST(ZaDbScaleRuntime, ClonedEntriesJoinTheDestinationList) {
                       ->appendToOwner(refused, notADictionary.get(), mapping),
                   eInvalidOwnerObject);
 }
+
+}  // namespace zatest_ZaDbScaleRuntimeTest

@@ -47,7 +47,7 @@ struct ScaleFixture : EntityFixture {
   }
 };
 }  // namespace zatest_ZaDbScaleTest
-using namespace zatest_ZaDbScaleTest;
+namespace zatest_ZaDbScaleTest {
 
 // A new entry: empty name, units 1, not temporary, not the unit scale,
 // scale 1; drawing units of 0 or 1e-11 give the scale 0.
@@ -175,13 +175,11 @@ TEST(ZaDbScale, OlderVersionsDropEntries) {
   EXPECT_TRUE(s->isErased());
 }
 
-namespace zatest_ZaDbScaleTest {
 struct ContextFixture : ScaleFixture {
   ScopedRxClass<ZaDbObjectContext> contextClass;
   ScopedRxClass<ZaDbAnnotationScale> annoClass;
   ScopedRxClass<ZaDbAnnotationScaleView> viewClass;
 };
-}  // namespace zatest_ZaDbScaleTest
 
 // A new context is unbound and temporary with units 1 and 1; units of 0
 // or less are refused; an unbound context divides its own units.
@@ -238,7 +236,6 @@ TEST(ZaDbAnnotationScale, BoundToAnEntry) {
   EXPECT_FALSE(fromEntry->getIsTemporaryScale());
 }
 
-namespace zatest_ZaDbScaleTest {
 struct CollectionFixture : ContextFixture {
   ScopedRxClass<ZaDbObjectContextCollection> collectionBase;
   ScopedRxClass<ZaDbObjectContextCollectionIterator> iteratorBase;
@@ -254,7 +251,6 @@ struct CollectionFixture : ContextFixture {
     return c;
   }
 };
-}  // namespace zatest_ZaDbScaleTest
 
 // Adding a new name makes one anonymous scale list entry and binds the
 // context; a stored name changes nothing; the view collection refuses
@@ -342,3 +338,5 @@ TEST(ZaDbAnnotationScale, ViewportAnnotationScale) {
   ZaSmartPtr<ZaDbDictionary> list = f.read<ZaDbDictionary>(f.db->getScaleListDictionaryId(true));
   EXPECT_EQ(ZaDbObjectId(reinterpret_cast<ZaDbStub*>(scale->uniqueIdentifier())), list->getAt(L"B0"));
 }
+
+}  // namespace zatest_ZaDbScaleTest

@@ -102,7 +102,7 @@ struct DamagedDrawing : SysVarRuntime {
 };
 
 }  // namespace zatest_ZaDbDatabaseAuditTest
-using namespace zatest_ZaDbDatabaseAuditTest;
+namespace zatest_ZaDbDatabaseAuditTest {
 
 // Without repairs every fault is reported and counted and the drawing stays
 // as it was; the totals name every object walked (the drawing itself and
@@ -180,3 +180,5 @@ TEST(ZaDbDatabaseAudit, DimlfacOfNothingIsReset) {
     }
   }
 }
+
+}  // namespace zatest_ZaDbDatabaseAuditTest

@@ -52,7 +52,7 @@ struct AnnoSetRuntime : SysVarRuntime {
 };
 
 }  // namespace zatest_ZaDbDatabasePEAnnoScalesTest
-using namespace zatest_ZaDbDatabasePEAnnoScalesTest;
+namespace zatest_ZaDbDatabasePEAnnoScalesTest {
 
 // Catches the scales left in store order, the default taken from a datum
 // not flagged (or the last flagged), and a set filled or changed for an
@@ -92,3 +92,5 @@ TEST(ZaDbDatabasePEAnnoScales, SortedScalesWithTheDefault) {
   EXPECT_EQ(untouched.scales, std::vector<ZaDbStub*>{none});
   EXPECT_EQ(untouched.further, none);
 }
+
+}  // namespace zatest_ZaDbDatabasePEAnnoScalesTest

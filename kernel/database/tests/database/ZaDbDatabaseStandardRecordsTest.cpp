@@ -24,7 +24,7 @@ ZaString nameOf(const ZaDbObjectId& id) {
 }
 
 }  // namespace zatest_ZaDbDatabaseStandardRecordsTest
-using namespace zatest_ZaDbDatabaseStandardRecordsTest;
+namespace zatest_ZaDbDatabaseStandardRecordsTest {
 
 // Catches a getter that answers another record than its name's, or a slot
 // getter that reads the ordinary list.
@@ -198,3 +198,5 @@ TEST(ZaDbDatabaseStandardRecords, DimensionVariablesByGroupCode) {
   EXPECT_FALSE(impl->setByDxfCode(9, rbReal(1040, 0.75).get(), rt.db.get()));
   EXPECT_EQ(impl->dimasz(), 0.5);
 }
+
+}  // namespace zatest_ZaDbDatabaseStandardRecordsTest

@@ -62,7 +62,7 @@ struct InsertRuntime : SysVarRuntime {
 };
 
 }  // namespace zatest_ZaDbInsertBlockTest
-using namespace zatest_ZaDbInsertBlockTest;
+namespace zatest_ZaDbInsertBlockTest {
 
 // The source's model space with INSBASE (10,20,0) becomes block "NEW": the
 // reference lands shifted by (-10,-20,0), keeps a layer the destination
@@ -132,3 +132,5 @@ TEST(ZaDbInsertBlock, DatabaseEntryPoints) {
   EXPECT_EQ(rt.dest->blockIdOf(L"Drawing"), whole);
   EXPECT_TRUE(rt.entitiesOf(whole).empty());
 }
+
+}  // namespace zatest_ZaDbInsertBlockTest

@@ -56,7 +56,7 @@ std::vector<std::pair<int, std::wstring>> dwgPropsOf(ZaDbDatabase* db) {
   return items;
 }
 }  // namespace zatest_ZaDbSummaryInfoTest
-using namespace zatest_ZaDbSummaryInfoTest;
+namespace zatest_ZaDbSummaryInfoTest {
 
 // Catches a lookup that is case-sensitive, takes the last match, renames
 // the stored key, or leaves stale text in the value of a failed lookup.
@@ -221,3 +221,5 @@ TEST(ZaDbSummaryInfoR15, XrecordMadeAndTakenApart) {
   got->getCustomSummaryInfo(8, key, value);
   EXPECT_EQ(key, ZaString(L"p9"));
 }
+
+}  // namespace zatest_ZaDbSummaryInfoTest

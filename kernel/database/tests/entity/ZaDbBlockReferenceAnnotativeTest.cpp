@@ -134,7 +134,7 @@ struct AnnoRefFixture {
 };
 
 }  // namespace zatest_ZaDbBlockReferenceAnnotativeTest
-using namespace zatest_ZaDbBlockReferenceAnnotativeTest;
+namespace zatest_ZaDbBlockReferenceAnnotativeTest {
 
 // Catches an annotative reference drawn once in the world pass (every
 // viewport alike), the placement of another scale than the viewport's,
@@ -274,7 +274,6 @@ TEST(ZaDbBlockReferenceAnnotative, PaperOrientedBlocksKeepTheirXAxis) {
   EXPECT_EQ(lines[0], "polyline (5,5,0) (6,5,0)");
 }
 
-namespace zatest_ZaDbBlockReferenceAnnotativeTest {
 /// Audits the reference of `f` and gives the number of errors found and
 /// fixed.
 std::pair<int, int> auditReference(AnnoRefFixture& f, bool fix) {
@@ -290,7 +289,6 @@ bool listsReference(AnnoRefFixture& f, const ZaDbObjectId& block) {
   const std::vector<ZaDbObjectId> refs = record->getBlockReferenceIds();
   return std::find(refs.begin(), refs.end(), f.refId) != refs.end();
 }
-}  // namespace zatest_ZaDbBlockReferenceAnnotativeTest
 
 // Catches a reference left pointing at something that is no block after a
 // fixing audit, a repair made without fixing, and a made block the
@@ -328,7 +326,6 @@ TEST(ZaDbBlockReferenceAudit, BindsARecordToAListedIdWithoutObject) {
   EXPECT_TRUE(listsReference(f, lost));
 }
 
-namespace zatest_ZaDbBlockReferenceAnnotativeTest {
 /// Gives the reference of `f` a spatial filter, as a clip stores it.
 ZaDbObjectId addFilter(AnnoRefFixture& f, bool enabled) {
   ZaSmartPtr<ZaDbBlockReference> r = f.ref();
@@ -356,7 +353,6 @@ std::vector<std::string> clipLines(const AnnoRefFixture& f) {
   }
   return out;
 }
-}  // namespace zatest_ZaDbBlockReferenceAnnotativeTest
 
 // Catches a filter that is not pushed around the block, a boundary left
 // pushed after it, and a disabled filter applied.
@@ -393,3 +389,5 @@ TEST(ZaDbBlockReferenceClip, ChangedFilterMarksTheReference) {
   filter = nullptr;
   EXPECT_TRUE(impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
 }
+
+}  // namespace zatest_ZaDbBlockReferenceAnnotativeTest

@@ -65,7 +65,7 @@ struct SyncedReference {
 };
 
 }  // namespace zatest_ZaDbEntityAnnotationSyncTest
-using namespace zatest_ZaDbEntityAnnotationSyncTest;
+namespace zatest_ZaDbEntityAnnotationSyncTest {
 
 // Catches more than one default left behind, the wrong data kept as the
 // default (last flagged vs first of the default's scale), a DWG load that
@@ -130,3 +130,5 @@ TEST(ZaDbEntityAnnotationSync, CopyDefaultContextAndEmptyStores) {
   EXPECT_FALSE(f.impl()->isAnnotativeForRendering());
   EXPECT_NE(f.impl()->contextDataManager(), nullptr);
 }
+
+}  // namespace zatest_ZaDbEntityAnnotationSyncTest

@@ -11,7 +11,7 @@
 namespace zatest_ZaDbEntityLockedLayerTest {
 using namespace zatest_sysvar_support;
 }  // namespace zatest_ZaDbEntityLockedLayerTest
-using namespace zatest_ZaDbEntityLockedLayerTest;
+namespace zatest_ZaDbEntityLockedLayerTest {
 
 // Catches a lock that is ignored when the host honours it, one that refuses
 // reading, and one that holds when the host does not honour locks.
@@ -44,3 +44,5 @@ TEST(ZaDbEntityLockedLayer, WriteRefusedOnlyWhenHonoured) {
   rt.host.setHonourLockedLayer(false);
   db = nullptr;
 }
+
+}  // namespace zatest_ZaDbEntityLockedLayerTest

@@ -114,7 +114,7 @@ TEST(ZaDbEntityRoundTrip, FieldsKeptByRoundTripSetting) {
 }
 
 }  // namespace zatest_ZaDbEntityRoundTripTest
-using namespace zatest_ZaDbEntityRoundTripTest;
+namespace zatest_ZaDbEntityRoundTripTest {
 
 // An entity with every property an R13 file lacks: the entries go to the
 // front of its "ACAD" data in reverse writing order, with the values the
@@ -283,3 +283,5 @@ TEST(ZaDbEntityRoundTrip, RestoreFromALayerOfNoScale) {
   r->restoreAnnotativeLayer(rt.entity.get(), false);
   EXPECT_EQ(r->m_layerId, plain);
 }
+
+}  // namespace zatest_ZaDbEntityRoundTripTest

@@ -65,7 +65,7 @@ std::vector<ZaDbObjectId> handlesOf(const ZaDbObjectId& record, ZaDbDatabase* db
 }
 
 }  // namespace zatest_ZaDbRecomposeSetTest
-using namespace zatest_ZaDbRecomposeSetTest;
+namespace zatest_ZaDbRecomposeSetTest {
 
 // Catches ids lost or invented between save and load, unknown handles
 // taken in, a load that drops the file's record (a write of the drawing as
@@ -160,3 +160,5 @@ TEST(ZaDbRecomposeSet, ComposesEachObjectWithContextData) {
   EXPECT_EQ(ext.composed, std::vector<ZaDbObjectId>{annotative});
   ZaDbBlockReference::desc()->delX(ZaDbObjectContextInterface::desc());
 }
+
+}  // namespace zatest_ZaDbRecomposeSetTest

@@ -90,7 +90,7 @@ class SheetOnlyPE : public ZaDbLayoutPaperPE {
 };
 
 }  // namespace zatest_ZaDbLayoutActivationTest
-using namespace zatest_ZaDbLayoutActivationTest;
+namespace zatest_ZaDbLayoutActivationTest {
 
 // The first switch to a paper layout with an empty page gives it the
 // default page of the drawing's measurement and an overall viewport sized
@@ -338,3 +338,5 @@ TEST(ZaDbLayoutActivation, ViewportsAndRecordsGetTheirSuns) {
   const ZaDbObjectId active = d.layout()->activeViewportId();
   EXPECT_FALSE(ZaDbViewport::cast(active.safeOpenObject().get())->sunId().isNull());
 }
+
+}  // namespace zatest_ZaDbLayoutActivationTest

@@ -120,7 +120,7 @@ struct ManagerFixture {
 };
 
 }  // namespace zatest_ZaDbLayoutManagerTest
-using namespace zatest_ZaDbLayoutManagerTest;
+namespace zatest_ZaDbLayoutManagerTest {
 
 // A paper layout whose block is not the paper-space block becomes current:
 // the blocks trade places and names, the notices come in order, and undo
@@ -331,7 +331,6 @@ TEST(ZaDbLayoutManager, ReactorListDuringNotices) {
   EXPECT_TRUE(f.manager->getNonRectVPIdFromClipId(ZaDbObjectId()).isNull());
 }
 
-namespace zatest_ZaDbLayoutManagerTest {
 
 // A VX table of a blank first record and three records for the viewports
 // a, b, c; `links` gives each record's previous-active record by index.
@@ -356,7 +355,6 @@ struct VxFixture : ManagerFixture {
   ZaDbObjectId f_block() { return db->paperSpaceId(); }
 };
 
-}  // namespace zatest_ZaDbLayoutManagerTest
 
 // The activity chain runs from the head record along the previous-active
 // links and ends at a record linked to itself, the unreached viewports
@@ -416,7 +414,6 @@ TEST(ZaDbLayoutVxLists, OlderDwgLoadRebuildsTheCurrentPaperLayout) {
   }
 }
 
-namespace zatest_ZaDbLayoutManagerTest {
 
 struct AnnoLayerRuntime {
   ScopedRxClass<ZaDbXrecord> xrecord;
@@ -459,7 +456,6 @@ ZaDbObjectId scaleLayer(ZaDbDatabase* db, const wchar_t* name, const ZaDbObjectI
   return id;
 }
 
-}  // namespace zatest_ZaDbLayoutManagerTest
 
 // Saved for R2000, a viewport at 1:1 freezes the layer of the 7:3 scale,
 // not its own scale's layer nor a plain layer; a DXF save of R14 and a
@@ -489,3 +485,5 @@ TEST(ZaDbViewportAnnoLayers, FreezesLayersOfOtherScales) {
   EXPECT_TRUE(vp->isLayerFrozenInViewport(otherLayer));
   EXPECT_FALSE(vp->isLayerFrozenInViewport(ownLayer));
 }
+
+}  // namespace zatest_ZaDbLayoutManagerTest

@@ -45,7 +45,7 @@ struct UpdaterDrawing {
 };
 
 }  // namespace zatest_ZaDbLayoutUpdaterTest
-using namespace zatest_ZaDbLayoutUpdaterTest;
+namespace zatest_ZaDbLayoutUpdaterTest {
 
 // Each limit and extent setter by the layout it is called on: the model
 // layout's go to the model-space variables, the current paper layout's to
@@ -153,3 +153,5 @@ TEST(ZaDbLayoutUpdater, FreeLayoutStoresAndAttachOnce) {
   for (ZaDbDatabaseReactor* reactor : d.header()->reactors()) count += reactor == dbLayoutUpdater();
   EXPECT_EQ(count, 1);
 }
+
+}  // namespace zatest_ZaDbLayoutUpdaterTest

@@ -92,7 +92,7 @@ ZaSmartPtr<ZaResBuf> text(int code, const wchar_t* value) {
 }
 
 }  // namespace zatest_ZaDbObjectAuditXDataTest
-using namespace zatest_ZaDbObjectAuditXDataTest;
+namespace zatest_ZaDbObjectAuditXDataTest {
 
 // Each broken block with the errors it gives and what fixing leaves of it.
 // Catches unpaired braces kept, a whole block dropped for one bad code
@@ -218,3 +218,5 @@ TEST(ZaDbObjectAuditXData, EntityReferencesOfTheWrongKind) {
   r->ZaDbEntityImpl::audit(&again);
   EXPECT_EQ(again.numErrors(), 0);
 }
+
+}  // namespace zatest_ZaDbObjectAuditXDataTest

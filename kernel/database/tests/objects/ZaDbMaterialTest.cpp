@@ -78,7 +78,7 @@ std::vector<int> codesAfterMarker(const TestDxfFilerBase& f) {
 }
 
 }  // namespace zatest_ZaDbMaterialTest
-using namespace zatest_ZaDbMaterialTest;
+namespace zatest_ZaDbMaterialTest {
 
 // After the visual styles come the material dictionary and "ByLayer",
 // "ByBlock", "Global" in grey, then the scale list; CMATERIAL is "ByLayer".
@@ -352,7 +352,6 @@ TEST(ZaDbMaterial, DxfGroups) {
   EXPECT_EQ(thrownCode([&] { bad->dxfInFields(&early); }), eNullObjectPointer);
 }
 
-namespace zatest_ZaDbMaterialTest {
 bool hasRecord(const ZaDbMaterial* material, const wchar_t* name) {
   const ZaDbObjectId dictId = material->extensionDictionary();
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.isNull() ? nullptr : dictId.openObject().get());
@@ -387,7 +386,6 @@ ZaGiMaterialMap channelOf(const ZaDbMaterial* material, bool bump) {
   else material->diffuse(color, map);
   return map;
 }
-}  // namespace zatest_ZaDbMaterialTest
 
 // What an older file record cannot hold goes through records of the
 // extension dictionary and comes back, the records gone: a marble bump
@@ -464,3 +462,5 @@ TEST(ZaDbMaterial, OlderVersionRecordsRoundTrip) {
     EXPECT_TRUE(back->extensionDictionary().isNull());
   }
 }
+
+}  // namespace zatest_ZaDbMaterialTest

@@ -95,7 +95,7 @@ class ValueLog : public ZaAuditInfo {
 };
 
 }  // namespace zatest_ZaDbVXTableTest
-using namespace zatest_ZaDbVXTableTest;
+namespace zatest_ZaDbVXTableTest {
 
 // Catches a rebuild that misses the blank first record or the name "1",
 // leaves a viewport without its record, or builds the activity chain from
@@ -234,7 +234,6 @@ TEST(ZaDbVXTable, FinalAuditChecksViewportLinks) {
   EXPECT_TRUE(f.record(records[3])->isErased());
 }
 
-namespace zatest_ZaDbVXTableTest {
 /// The reports printed under a name, as "name | value | default".
 class NamedLog : public ZaAuditInfo {
  public:
@@ -243,7 +242,6 @@ class NamedLog : public ZaAuditInfo {
     rows.push_back(vxNarrow(name) + " | " + vxNarrow(value) + " | " + vxNarrow(fix));
   }
 };
-}  // namespace zatest_ZaDbVXTableTest
 
 // Catches a final audit that calls a VX table it cannot open "Updated" and
 // counts it fixed, while it changes nothing.
@@ -259,3 +257,5 @@ TEST(ZaDbVXTable, FinalAuditLeavesATableItCannotOpen) {
   EXPECT_EQ(log.numErrors(), 1);
   EXPECT_EQ(log.numFixes(), 0);
 }
+
+}  // namespace zatest_ZaDbVXTableTest

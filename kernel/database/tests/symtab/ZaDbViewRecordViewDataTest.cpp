@@ -56,7 +56,7 @@ void expectNear(const ZaGeVector3d& got, const ZaGeVector3d& want) {
   expectNear(ZaGePoint3d::kOrigin + got, ZaGePoint3d::kOrigin + want);
 }
 }  // namespace zatest_ZaDbViewRecordViewDataTest
-using namespace zatest_ZaDbViewRecordViewDataTest;
+namespace zatest_ZaDbViewRecordViewDataTest {
 
 // Catches a target that is not moved back by the offset, a twist measured
 // the wrong way and a field size that loses the record's aspect ratio.
@@ -152,12 +152,10 @@ TEST(ZaDbViewRecordViewData, NamedViewFixedAnswersAndUcs) {
   EXPECT_THROW(pe->lensLength(rt.host.createDatabase(true).get()), ZaError_NotThatKindOfClass);
 }
 
-namespace zatest_ZaDbViewRecordViewDataTest {
 ZaSmartPtr<ZaDbViewportTableRecord> activeOf(ZaDbDatabase* db, ZaDb::OpenMode mode) {
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getViewportTableId().safeOpenObject().get());
   return ZaDbViewportTableRecord::cast(table->getAt(L"*Active").safeOpenObject(mode).get());
 }
-}  // namespace zatest_ZaDbViewRecordViewDataTest
 
 // Catches a viewport record without a UCS of its own that reports its
 // stale fields instead of the drawing's, and drawing aids that do not
@@ -315,7 +313,6 @@ TEST(ZaDbViewRecordViewData, RecordUcsRules) {
 }
 
 
-namespace zatest_ZaDbViewRecordViewDataTest {
 ZaSmartPtr<ZaDbViewportTable> vportTable(ZaDbDatabase* db, ZaDb::OpenMode mode) {
   return ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(mode).get());
 }
@@ -324,7 +321,6 @@ ZaDbObjectId addVport(ZaDbDatabase* db, const wchar_t* name) {
   rec->setName(name);
   return vportTable(db, ZaDb::kForWrite)->add(rec.get());
 }
-}  // namespace zatest_ZaDbViewRecordViewDataTest
 
 // Catches a current viewport found by exact case, one that is not the
 // first in table order, or a configuration only partly deleted.
@@ -440,13 +436,11 @@ TEST(ZaDbViewRecordViewData, ViewportCopyFrom) {
   EXPECT_EQ(copy->width(), 42);
 }
 
-namespace zatest_ZaDbViewRecordViewDataTest {
 class InfoAudit : public ZaAuditInfo {
  public:
   std::vector<std::wstring> lines;
   void printInfo(const ZaString& info) override { lines.emplace_back(info.c_str()); }
 };
-}  // namespace zatest_ZaDbViewRecordViewDataTest
 
 // Without the sun class the audit says that it skips the sun check.
 TEST(ZaDbViewRecordViewData, AuditSkipsTheSunWithoutItsClass) {
@@ -524,7 +518,6 @@ TEST(ZaDbViewRecordViewData, ViewportR12DxfPair) {
 
 // ----- Quasi variables of the current viewport -----
 
-namespace zatest_ZaDbViewRecordViewDataTest {
 std::string refusal(const std::function<void()>& f) {
   try {
     f();
@@ -533,7 +526,6 @@ std::string refusal(const std::function<void()>& f) {
   }
   return "";
 }
-}  // namespace zatest_ZaDbViewRecordViewDataTest
 
 // Catches a variable that reads or writes another viewport than the
 // current one, a switch stored as the number given, and range checks that
@@ -657,7 +649,6 @@ TEST(ZaDbViewRecordViewData, CurrentPlotStyleName) {
   EXPECT_EQ(narrow(db->getSysVar(L"CPLOTSTYLE")->getString()), "THICK");
 }
 
-namespace zatest_ZaDbViewRecordViewDataTest {
 struct NoticeLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
   std::vector<std::string> log;
   void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { log.push_back("db will " + narrow(name)); }
@@ -665,7 +656,6 @@ struct NoticeLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
   void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { log.push_back("ed will " + narrow(name)); }
   void sysVarChanged(const ZaDbDatabase*, const ZaString& name) override { log.push_back("ed changed " + narrow(name)); }
 };
-}  // namespace zatest_ZaDbViewRecordViewDataTest
 
 // Catches editor notices missing or out of order with the database's.
 TEST(ZaDbViewRecordViewData, QuasiVariableChangesReachTheEditorHook) {
@@ -681,7 +671,6 @@ TEST(ZaDbViewRecordViewData, QuasiVariableChangesReachTheEditorHook) {
                                                     "ed changed GRIDMODE"}));
 }
 
-namespace zatest_ZaDbViewRecordViewDataTest {
 /// Adds an entry standing in for a visual style to the drawing's visual
 /// style dictionary.
 ZaDbObjectId addStyle(ZaDbDatabase* db, const wchar_t* name) {
@@ -691,7 +680,6 @@ ZaDbObjectId addStyle(ZaDbDatabase* db, const wchar_t* name) {
   db->addZaDbObject(style.get(), dictId);
   return ZaDbDictionary::cast(dictObj.get())->setAt(name, style.get());
 }
-}  // namespace zatest_ZaDbViewRecordViewDataTest
 
 // Catches a perspective switch that moves the view, keeps a flat style, or
 // goes on without a three-dimensional wireframe style to switch to.
@@ -722,3 +710,5 @@ TEST(ZaDbViewRecordViewData, PerspectiveLeavesTheFlatWireframe) {
   EXPECT_EQ(vp->centerPoint(), ZaGePoint2d(1, 2));
   expectNear(dataOf(vp.get())->target(vp.get()), target);
 }
+
+}  // namespace zatest_ZaDbViewRecordViewDataTest

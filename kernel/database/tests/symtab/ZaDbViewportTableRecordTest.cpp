@@ -79,7 +79,7 @@ void expectOddFields(const ZaDbViewportTableRecord* vp, bool withUcs, bool withG
   EXPECT_EQ(vp->gridMajor(), withGridFlags ? 7 : 5);
 }
 }  // namespace zatest_ZaDbViewportTableRecordTest
-using namespace zatest_ZaDbViewportTableRecordTest;
+namespace zatest_ZaDbViewportTableRecordTest {
 
 // Catches wrong defaults of a new record and the inverted grid bits.
 TEST(ZaDbViewportTableRecord, NewRecordDefaultsAndGridBits) {
@@ -214,7 +214,6 @@ TEST(ZaDbViewportTableRecord, DxfCornersOutOfOrderAreReset) {
   EXPECT_TRUE(vp->vportImpl()->m_unknownFlag);
 }
 
-namespace zatest_ZaDbViewportTableRecordTest {
 struct AuditRow {
   const char* name;
   ZaGePoint2d snap, grid, centre;
@@ -222,7 +221,6 @@ struct AuditRow {
   ZaGePoint2d snapAfter, gridAfter, centreAfter;
   bool regen;
 };
-}  // namespace zatest_ZaDbViewportTableRecordTest
 
 // Catches a spacing repaired from the wrong side, a centre limit taken as
 // exclusive, and faults counted without repair.
@@ -270,3 +268,5 @@ TEST(ZaDbViewportTableRecord, AuditRepairsUcsAxes) {
   EXPECT_TRUE(vp->vportImpl()->m_view.m_ucsYAxis.isPerpendicularTo(ZaGeVector3d(1, 0, 0)));
   EXPECT_NEAR(vp->vportImpl()->m_view.m_ucsYAxis.length(), 1.0, 1e-12);
 }
+
+}  // namespace zatest_ZaDbViewportTableRecordTest

@@ -21,7 +21,7 @@ struct VarFixture {
   ZaSmartPtr<ZaDbDictionaryVar> var = ZaDbDictionaryVar::createObject();
 };
 }  // namespace zatest_ZaDbDictionaryVarTest
-using namespace zatest_ZaDbDictionaryVarTest;
+namespace zatest_ZaDbDictionaryVarTest {
 
 // Catches a number written in another notation than six fixed decimals,
 // a reader that stops or goes on at the wrong place, and an empty text
@@ -86,3 +86,5 @@ TEST(ZaDbDictionaryVar, DwgRoundTrip) {
   EXPECT_EQ(copy->getSchema(), 3);
   EXPECT_EQ(narrow(copy->value()), "POLYDISPLAY 1");
 }
+
+}  // namespace zatest_ZaDbDictionaryVarTest

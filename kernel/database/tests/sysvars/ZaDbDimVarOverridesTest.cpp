@@ -66,7 +66,7 @@ struct AuditRecorder : ZaAuditInfo {
 };
 
 }  // namespace zatest_ZaDbDimVarOverridesTest
-using namespace zatest_ZaDbDimVarOverridesTest;
+namespace zatest_ZaDbDimVarOverridesTest {
 
 // Catches a group put after other items, a new pair not put first, a
 // replaced value that moves or duplicates its pair, and a removal that
@@ -268,7 +268,6 @@ TEST(ZaDbDimVarOverrides, AuditResetsAndRemoves) {
   }
 }
 
-namespace zatest_ZaDbDimVarOverridesTest {
 // Keeps the texts of every report.
 struct LineRecorder : ZaAuditInfo {
   std::vector<std::string> lines;
@@ -278,7 +277,6 @@ struct LineRecorder : ZaAuditInfo {
     lines.push_back(narrow(name) + " | " + narrow(value) + " | " + narrow(validation) + " | " + narrow(fix));
   }
 };
-}  // namespace zatest_ZaDbDimVarOverridesTest
 
 // Catches a refused value kept in fix mode, a fix value of the wrong
 // measurement system, a value changed without fix mode, a rule that reports
@@ -367,7 +365,6 @@ TEST(ZaDbDimVarUndo, BatchRecordAlternates) {
 }
 
 // A class registered under a dimension class's name, for the child styles.
-namespace zatest_ZaDbDimVarOverridesTest {
 struct ChildFixture {
   SysVarRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
@@ -379,7 +376,6 @@ struct ChildFixture {
     return table->add(layer.get());
   }
 };
-}  // namespace zatest_ZaDbDimVarOverridesTest
 
 // Catches a child looked up under the wrong suffix or at the last "$", a
 // derived or unknown class given a child, and an override of the parent
@@ -540,3 +536,5 @@ TEST(ZaDbDimVarOverrides, StyleValuesThenTheStandardStyle) {
   EXPECT_EQ(zaDbEffectiveDimVar(ZaDbObjectId(), 140, nullptr).d, 0.18);  // nothing to ask: the default
   EXPECT_THROW(zaDbEffectiveDimVar(bigId, 9999, o), ZaError);
 }
+
+}  // namespace zatest_ZaDbDimVarOverridesTest

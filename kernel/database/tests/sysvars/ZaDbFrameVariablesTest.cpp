@@ -31,7 +31,7 @@ ZaResult copyThrough(bool dwg, const T* from, T* to) {
 int imageFrameOf(ZaDbDatabase* db) { return db->getSysVar(L"IMAGEFRAME")->getInt16(); }
 
 }  // namespace zatest_ZaDbFrameVariablesTest
-using namespace zatest_ZaDbFrameVariablesTest;
+namespace zatest_ZaDbFrameVariablesTest {
 
 // Catches fields filed in the wrong order or under the wrong group, the
 // invalid frame setting taken, and groups of a file not read in any order.
@@ -114,3 +114,5 @@ TEST(ZaDbFrameVariables, OpenersAndFrameVariables) {
   EXPECT_EQ(imageFrameOf(db.get()), 2);
   EXPECT_TRUE(ZaDbWipeoutVariables::openWipeoutVariables(db.get(), ZaDb::kForRead)->showFrame());
 }
+
+}  // namespace zatest_ZaDbFrameVariablesTest

@@ -66,7 +66,7 @@ struct PaperRuntime {
 };
 
 }  // namespace zatest_ZaDbQuasiPaperViewportTest
-using namespace zatest_ZaDbQuasiPaperViewportTest;
+namespace zatest_ZaDbQuasiPaperViewportTest {
 
 // The sheet's own viewport (made by the first switch) is 1, floating ones
 // 2 and up; a number no viewport has is refused with the active one kept.
@@ -172,3 +172,5 @@ TEST(ZaDbQuasiPaperViewport, AnnoAllVisibleFollowsTheSpace) {
   EXPECT_FALSE(f.db->getANNOALLVISIBLE());
   EXPECT_FALSE(ZaDbLayout::cast(f.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->annoAllVisible());
 }
+
+}  // namespace zatest_ZaDbQuasiPaperViewportTest

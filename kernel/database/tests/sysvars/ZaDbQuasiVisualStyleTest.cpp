@@ -55,7 +55,7 @@ ZaDbObjectId wireframeId(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbQuasiVisualStyleTest
-using namespace zatest_ZaDbQuasiVisualStyleTest;
+namespace zatest_ZaDbQuasiVisualStyleTest {
 
 // The first write gives the viewport an anonymous copy of type custom; the
 // named style stays as it was; later writes reuse the copy.
@@ -147,3 +147,5 @@ TEST(ZaDbQuasiVisualStyle, RefusalsChangeNothing) {
   EXPECT_THROW(setInt(db.get(), L"VSEDGES", 1), ZaError_InvalidSysvarValue);
   EXPECT_EQ(readInt(db.get(), L"VSEDGES"), 2);
 }
+
+}  // namespace zatest_ZaDbQuasiVisualStyleTest

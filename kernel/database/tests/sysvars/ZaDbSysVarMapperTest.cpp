@@ -81,7 +81,7 @@ struct MapNoticeLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
 };
 
 }  // namespace zatest_ZaDbSysVarMapperTest
-using namespace zatest_ZaDbSysVarMapperTest;
+namespace zatest_ZaDbSysVarMapperTest {
 
 // Catches flags and 8-bit values shown signed or taken without their
 // checks, colours shown in another text form, and decimal separators of
@@ -287,3 +287,5 @@ TEST(ZaDbSysVarMapper, EditorNoticesAndMultileaderScale) {
   db->setMLEADERSCALE(2.0);
   EXPECT_DOUBLE_EQ(db->getMLEADERSCALE(), 2.0);
 }
+
+}  // namespace zatest_ZaDbSysVarMapperTest

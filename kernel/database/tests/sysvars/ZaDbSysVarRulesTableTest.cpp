@@ -384,7 +384,7 @@ struct IdRow {
 };
 
 }  // namespace zatest_ZaDbSysVarRulesTableTest
-using namespace zatest_ZaDbSysVarRulesTableTest;
+namespace zatest_ZaDbSysVarRulesTableTest {
 
 // Catches a variable missing from the dictionary, a limit or rule that
 // differs from the documented one, the wrong error form, a refused value
@@ -492,3 +492,5 @@ TEST(ZaDbSysVarRulesTable, EveryCheckedIdByName) {
   }
   ZaDbDatabaseImpl::getImpl(d)->removeReactor(&notices);
 }
+
+}  // namespace zatest_ZaDbSysVarRulesTableTest

@@ -84,7 +84,7 @@ struct EditorOnlyLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
 };
 
 }  // namespace zatest_ZaDbSysVarTest
-using namespace zatest_ZaDbSysVarTest;
+namespace zatest_ZaDbSysVarTest {
 
 // Catches a limit form chosen wrongly (the two-value text for neighbouring
 // limits), integer limits stored as reals, or a name lost from the text.
@@ -830,3 +830,5 @@ TEST(ZaDbSysVar, QuasiRegistryRowsInOrder) {
   EXPECT_EQ(errorOf([&] { db->setSysVar(L"CGEOCS", rbOf(5005, [](ZaResBuf& r) { r.setString(L"X"); }).get()); }),
             "4 Not applicable");
 }
+
+}  // namespace zatest_ZaDbSysVarTest

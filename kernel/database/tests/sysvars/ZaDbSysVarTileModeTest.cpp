@@ -102,7 +102,7 @@ struct TileRuntime {
 };
 
 }  // namespace zatest_ZaDbSysVarTileModeTest
-using namespace zatest_ZaDbSysVarTileModeTest;
+namespace zatest_ZaDbSysVarTileModeTest {
 
 // Catches TILEMODE refused by name, a switch that does not make a layout
 // current (or makes the first paper layout current rather than the last
@@ -264,3 +264,5 @@ TEST(ZaDbSysVarTileMode, OrthographicAndNamedUcsInAPaperLayout) {
   EXPECT_EQ(f.db->getUCSORTHOVIEW(), ZaDb::kTopView);
   EXPECT_TRUE(f.db->getUCSNAME().isNull());
 }
+
+}  // namespace zatest_ZaDbSysVarTileModeTest

@@ -71,7 +71,7 @@ struct PaperFixture {
 using Ids = std::vector<ZaDbObjectId>;
 
 }  // namespace zatest_ZaDbViewportLayoutTest
-using namespace zatest_ZaDbViewportLayoutTest;
+namespace zatest_ZaDbViewportLayoutTest {
 
 // Catches lists that are not rebuilt from the block, a last active viewport
 // lost by the rebuild, a new viewport not joining (or not inheriting the
@@ -233,7 +233,6 @@ TEST(ZaDbViewportLayout, ErasingCleansLayersAndClip) {
   EXPECT_FALSE(clipId.isErased());
 }
 
-namespace zatest_ZaDbViewportLayoutTest {
 /// The 102 markers of the viewport's round-trip xrecord, in order.
 std::vector<std::string> roundTripSections(const ZaDbViewport* vp) {
   std::vector<std::string> out;
@@ -244,7 +243,6 @@ std::vector<std::string> roundTripSections(const ZaDbViewport* vp) {
     if (rb->restype() == 102) out.push_back(narrow(rb->getString()));
   return out;
 }
-}  // namespace zatest_ZaDbViewportLayoutTest
 
 // Catches sections written for the wrong versions or in the wrong order,
 // properties not restored by the load, a consumed xrecord left behind, and
@@ -369,7 +367,6 @@ TEST(ZaDbViewportLayout, DatabaseDefaultsTakeThe2dWireframeStyle) {
   EXPECT_EQ(styled->visualStyle(), other);
 }
 
-namespace zatest_ZaDbViewportLayoutTest {
 /// A UCS record "Base" at (1, 2, 3) whose X runs along world +Y and Y along
 /// world +Z (its Z along world +X), with its own origin for the front view.
 ZaDbObjectId addBaseUcs(ZaDbDatabase* db) {
@@ -391,7 +388,6 @@ void expectUcs(const ZaDbViewport* vp, const ZaGePoint3d& origin, const ZaGeVect
   EXPECT_TRUE(gx.isEqualTo(x)) << gx.x << " " << gx.y << " " << gx.z;
   EXPECT_TRUE(gy.isEqualTo(y)) << gy.x << " " << gy.y << " " << gy.z;
 }
-}  // namespace zatest_ZaDbViewportLayoutTest
 
 // Catches an orthographic UCS turned the wrong way, taken from the wrong
 // space's base (a floating viewport from PUCSBASE, the sheet's own from
@@ -483,3 +479,5 @@ TEST(ZaDbViewportLayout, NamedUcsAndRefusedIds) {
   expectUcs(vp.get(), ZaGePoint3d(5, 0, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis);
   EXPECT_TRUE(vp->ucsName().isNull());
 }
+
+}  // namespace zatest_ZaDbViewportLayoutTest

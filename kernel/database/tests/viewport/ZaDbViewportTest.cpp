@@ -105,7 +105,7 @@ std::vector<std::string> filedFields(const ZaDbViewport* vp) {
 }
 
 }  // namespace zatest_ZaDbViewportTest
-using namespace zatest_ZaDbViewportTest;
+namespace zatest_ZaDbViewportTest {
 
 // A new viewport: status 0x88060, front clip at the eye, custom scale 0 and
 // reported as custom; the render mode clamp, the hidden-line bit that
@@ -473,7 +473,6 @@ TEST(ZaDbViewport, AuditRepairs) {
   EXPECT_FALSE(r->bit(ZaDbViewportImpl::kNonRectClip));
 }
 
-namespace zatest_ZaDbViewportTest {
 /// The view protocols registered on the viewport class for one test.
 struct ViewPEFixture : ViewportFixture {
   ScopedRxClass<ZaAbstractViewPE> viewPE;
@@ -483,7 +482,6 @@ struct ViewPEFixture : ViewportFixture {
     return ZaDbAbstractViewportData::cast(vp->queryX(ZaAbstractViewPE::desc()));
   }
 };
-}  // namespace zatest_ZaDbViewportTest
 
 // setProps copies the drawing aids and lighting and nothing of the view;
 // a source without the viewport protocol is refused.
@@ -677,7 +675,6 @@ TEST(ZaDbViewport, RecordStatusBitAccessors) {
   EXPECT_EQ(r.m_status, 0x10u);
 }
 
-namespace zatest_ZaDbViewportTest {
 /// Viewport traits that log what they are given, in order.
 class LoggingViewportTraits : public GiNeutralTraitsOf<ZaGiViewportTraits> {
  public:
@@ -716,7 +713,6 @@ class LoggingViewportTraits : public GiNeutralTraitsOf<ZaGiViewportTraits> {
   void setToneOperatorParameters(const ZaGiToneOperatorParameters&) override { note("tone"); }
   void toneOperatorParameters(ZaGiToneOperatorParameters&) const override {}
 };
-}  // namespace zatest_ZaDbViewportTest
 
 // Catches lighting handed in another order or with null ids, a lighting
 // type sent while default lighting is off, a shade plot that is no render
@@ -752,7 +748,6 @@ TEST(ZaDbViewport, ViewportTraitsGetTheLighting) {
   EXPECT_EQ(vp->setAttributes(&plain), ZaDbEntity().setAttributes(&plain));
 }
 
-namespace zatest_ZaDbViewportTest {
 /// The codes of a chain in order.
 std::vector<int> chainCodes(const ZaResBuf* rb) {
   std::vector<int> codes;
@@ -766,7 +761,6 @@ const ZaResBuf* mviewOf(const ZaResBuf* rb) {
     if (rb->restype() == 1000 && rb->getString() == ZaString(L"MVIEW")) return rb;
   return nullptr;
 }
-}  // namespace zatest_ZaDbViewportTest
 
 // Queries of "ACAD" in any case, or of every application, show an MVIEW
 // record built from the fields even with nothing stored: 1001, 1000, 1002,
@@ -832,13 +826,11 @@ TEST(ZaDbViewport, MviewRecordThroughTheResultBufferFiler) {
   EXPECT_EQ(out.codes(), (std::vector<int>{1000}));
 }
 
-namespace zatest_ZaDbViewportTest {
 /// Saves for older versions also keep round-trip sections in an xrecord.
 struct MviewFixture : ViewportFixture {
   ScopedRxClass<ZaDbDictionary> dictionaryClass;
   ScopedRxClass<ZaDbXrecord> xrecordClass;
 };
-}  // namespace zatest_ZaDbViewportTest
 
 // The record carries the view both ways: decomposing for R12 stores it in
 // the "ACAD" data; loading it into another viewport through the setters
@@ -990,7 +982,6 @@ TEST(ZaDbViewport, ClipEntityRefitsTheViewport) {
   EXPECT_FALSE(f.read<ZaDbViewport>(clipId)->hasPersistentReactor(vp->objectId()));
 }
 
-namespace zatest_ZaDbViewportTest {
 struct ViewAssociationFixture : ViewportFixture {
   ScopedRxClass<ZaDbDictionary> dictionaryClass;
   ScopedRxClass<ZaDbXrecord> xrecordClass;
@@ -1010,7 +1001,6 @@ struct ViewAssociationFixture : ViewportFixture {
     return out;
   }
 };
-}  // namespace zatest_ZaDbViewportTest
 
 // Catches a getter that fails (or a remover that writes) without any
 // association, a model view group kept twice or not last, the sheet view
@@ -1060,3 +1050,5 @@ TEST(ZaDbViewport, ViewAssociations) {
   EXPECT_EQ(std::uint64_t(back.xrefHandle()), 0x1Au);
   EXPECT_TRUE(back.isXref());
 }
+
+}  // namespace zatest_ZaDbViewportTest

@@ -49,7 +49,7 @@ std::vector<std::string> corpusDwgFiles(bool paged = false) {
 using LoadedDwg = DwgDrawing;
 
 }  // namespace zatest_ZaDwgLoaderTest
-using namespace zatest_ZaDwgLoaderTest;
+namespace zatest_ZaDwgLoaderTest {
 
 TEST(DwgCorpus, EveryDrawingLoads) {
   DwgRuntime rt;
@@ -77,7 +77,6 @@ TEST(DwgCorpus, EveryDrawingLoads) {
   EXPECT_GT(previews, 0u);
 }
 
-namespace zatest_ZaDwgLoaderTest {
 
 /// What both formats say of one object.
 struct ObjectFacts {
@@ -295,7 +294,6 @@ bool renumberedApart(const std::string& path) {
   return false;
 }
 
-}  // namespace zatest_ZaDwgLoaderTest
 
 // Objects lost, misnamed, given the wrong owner or layer by the DWG reader,
 // against the DXF of the same drawing. DXF files saved apart from their
@@ -325,7 +323,6 @@ TEST(DwgCorpus, SameObjectsAsTheDxfBeside) {
   }
 }
 
-namespace zatest_ZaDwgLoaderTest {
 
 std::vector<std::uint8_t> dwgHexBytes(const std::string& hex) {
   std::vector<std::uint8_t> bytes;
@@ -342,7 +339,6 @@ const char* const kHeaderThree =
 const char* const kHeaderRepeated =
     "414331303135000000000006010001000000001e000300000000000200004000000007990900000100000000000500006000000004a8";
 
-}  // namespace zatest_ZaDwgLoaderTest
 
 TEST(DwgSections, CrcTableAndCheckValue) {
   EXPECT_EQ(ZaDwgCrc16::m_crcTable[0], 0x0000);
@@ -439,7 +435,6 @@ TEST(DwgSections, ObjectMapChunks) {
   EXPECT_ZA_ERROR(zadwgReadObjectMap(dwgReaderOf(map), ZaDwgSectionLocator{100, 4}, false), eDwgNeedsRecovery);
 }
 
-namespace zatest_ZaDwgLoaderTest {
 
 /// Loads `bytes` with or without check sums; true when it loaded, false
 /// on a ZaError. Anything else escapes and fails the test.
@@ -458,7 +453,6 @@ bool loadsOrFailsCleanly(std::string bytes, bool checkCrc) {
   }
 }
 
-}  // namespace zatest_ZaDwgLoaderTest
 
 // Cut-off and damaged drawings: a clear error or a load, never a crash, a
 // hang or an allocation the file does not justify (the memory cap of
@@ -490,7 +484,6 @@ TEST(DwgCorpusMutated, TruncatedAndFlipped) {
   }
 }
 
-namespace zatest_ZaDwgLoaderTest {
 
 /// A preview section at offset 0: sentinel, size, the entries given as
 /// (code, start, size), then `tail` (the image bytes).
@@ -511,7 +504,6 @@ std::vector<std::uint8_t> previewBytes(const std::vector<std::array<std::uint32_
   return out;
 }
 
-}  // namespace zatest_ZaDwgLoaderTest
 
 TEST(DwgSections, PreviewImage) {
   // Header at 100 (3 bytes), BMP at 103 (2 bytes): the directory ends at
@@ -540,7 +532,6 @@ TEST(DwgSections, PreviewImage) {
   }
 }
 
-namespace zatest_ZaDwgLoaderTest {
 
 void putModular(std::string& out, std::uint64_t value) {
   do {
@@ -584,7 +575,6 @@ std::string withObjectMap(std::string bytes, const std::vector<std::pair<std::ui
   return bytes;
 }
 
-}  // namespace zatest_ZaDwgLoaderTest
 
 // A damaged object map: two handles at one record, an offset past the
 // file, and a handle whose record names another handle.
@@ -622,7 +612,6 @@ TEST(DwgCorpusMutated, DamagedObjectMap) {
   }
 }
 
-namespace zatest_ZaDwgLoaderTest {
 
 /// Loads `bytes` with check sums on and the audit report `audit` (may be
 /// null); the error code, or eOk when it loaded.
@@ -641,7 +630,6 @@ ZaResult loadAudited(std::string bytes, ZaAuditInfo* audit) {
   }
 }
 
-}  // namespace zatest_ZaDwgLoaderTest
 
 // A record with a wrong check sum and one whose size runs past the file:
 // errors without an audit report, loads with the errors reported with one.
@@ -694,7 +682,6 @@ TEST(DwgCorpus, FileRecordReplacesObjectOfSameHandle) {
   EXPECT_TRUE(before->objectId().isNull());
 }
 
-namespace zatest_ZaDwgLoaderTest {
 
 /// True when `id` is a record kept as read or owned, however deep, by one.
 bool keptAsReadOrOwnedByOne(const ZaDbObjectId& id) {
@@ -727,7 +714,6 @@ void expectSameAfterDxfSave(const LoadedDwg& dwg, const FactsByHandle& facts) {
   EXPECT_GT(kept, 0u);
 }
 
-}  // namespace zatest_ZaDwgLoaderTest
 
 // R2000 drawings saved again as R2000: the saved file passes its own check
 // sums and loads with the same objects, owners, layers and header values.
@@ -809,3 +795,5 @@ TEST(DwgCorpus, HandleSeedPastEveryObject) {
   ASSERT_FALSE(dwg.loader()->objectMap().empty());
   EXPECT_GT(std::uint64_t(dwg.db->handseed()), dwg.loader()->objectMap().rbegin()->first);
 }
+
+}  // namespace zatest_ZaDwgLoaderTest

@@ -73,7 +73,7 @@ struct LazyDrawing {
 
 }  // namespace zatest_ZaDwgMTLoadingTest
 
-using namespace zatest_ZaDwgMTLoadingTest;
+namespace zatest_ZaDwgMTLoadingTest {
 
 // An object read before it is asked for, read from the wrong position,
 // read twice, or read although no load runs.
@@ -186,7 +186,6 @@ TEST(MTLoading, FinalPassAndMissingThreadPool) {
   d.loader->closeInput();
 }
 
-namespace zatest_ZaDwgMTLoadingTest {
 /// A read that counts its runs and fails when asked to.
 class EndingLoader : public ZaDbFilerControllerImpl {
  public:
@@ -197,7 +196,6 @@ class EndingLoader : public ZaDbFilerControllerImpl {
     if (fails) throw ZaError(eDwgNeedsRecovery);
   }
 };
-}  // namespace zatest_ZaDwgMTLoadingTest
 
 // Drawing threads started while a read is still open (objects not read
 // yet), or a failed read that leaves the drawing in the drawing mode.
@@ -222,3 +220,5 @@ TEST(MTLoading, RenderingModeClosesTheInput) {
     EXPECT_TRUE(loader->isInputClosed());
   }
 }
+
+}  // namespace zatest_ZaDwgMTLoadingTest

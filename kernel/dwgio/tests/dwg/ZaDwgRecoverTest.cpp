@@ -161,7 +161,7 @@ void expectSameRecords(const ZaDwgObjectMap& rebuilt, const ZaDwgObjectMap& expe
 }
 
 }  // namespace zatest_ZaDwgRecoverTest
-using namespace zatest_ZaDwgRecoverTest;
+namespace zatest_ZaDwgRecoverTest {
 
 // Each damage of each corpus drawing recovers: the report names it, the
 // summary ends the report, and the records are those of the intact
@@ -224,7 +224,6 @@ TEST(DwgRecoverCorpus, IntactDrawingHasNoErrors) {
   }
 }
 
-namespace zatest_ZaDwgRecoverTest {
 
 /// The offset of the record of the map's middle handle.
 std::uint32_t middleRecord(const ZaDwgObjectMap& map) {
@@ -233,7 +232,6 @@ std::uint32_t middleRecord(const ZaDwgObjectMap& map) {
   return it->second;
 }
 
-}  // namespace zatest_ZaDwgRecoverTest
 
 // Damaged object records and files cut short: the read recovers what is
 // there and reports the rest; a file with nothing left to recover fails
@@ -293,7 +291,6 @@ TEST(DwgRecoverCorpus, DamagedRecordsAndCutFiles) {
   }
 }
 
-namespace zatest_ZaDwgRecoverTest {
 
 /// The report's services on their own, without an audit info.
 struct BareRecover : ZaDbRecover {
@@ -302,7 +299,6 @@ struct BareRecover : ZaDbRecover {
 
 std::vector<std::uint8_t> recoverPattern(const char* text) { return std::vector<std::uint8_t>(text, text + std::strlen(text)); }
 
-}  // namespace zatest_ZaDwgRecoverTest
 
 // findSequence gives the first occurrence, 0 for none and for one only at
 // the start; an empty file fails. Address checks count without a report.
@@ -414,7 +410,6 @@ TEST(DwgRecoverCorpus, SecondHeaderOfSavedDrawing) {
   EXPECT_EQ(read.db->handseed(), written.db->handseed());
 }
 
-namespace zatest_ZaDwgRecoverTest {
 
 std::size_t recoverModelEntities(ZaDbDatabase* db) {
   auto space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
@@ -424,7 +419,6 @@ std::size_t recoverModelEntities(ZaDbDatabase* db) {
   return n;
 }
 
-}  // namespace zatest_ZaDwgRecoverTest
 
 // With the header variables lost (locator, sentinel and second header all
 // damaged) the tables are found by their class in the object map, the
@@ -610,3 +604,5 @@ TEST(DwgRecoverCorpus, LinetypeSlotsFilledFromRecordsFound) {
     EXPECT_EQ(slots[i]->owner(), static_cast<ZaDbStub*>(table->objectId()));
   }
 }
+
+}  // namespace zatest_ZaDwgRecoverTest

@@ -82,7 +82,7 @@ struct RecomputeFixture : CurveFixture {
   }
 };
 }  // namespace zatest_ZaDbDimensionRecomputeTest
-using namespace zatest_ZaDbDimensionRecomputeTest;
+namespace zatest_ZaDbDimensionRecomputeTest {
 
 // Catches a moved dimension that keeps drawing its old block, a recompute
 // run for a dimension that was only opened, and one run without an
@@ -141,7 +141,6 @@ TEST(ZaDbDimensionRecompute, AssociationUpdateRecomputesItsDimension) {
   EXPECT_EQ(f.write<ZaDbDimAssoc>(assocId)->updateDimension(true, false), eNullObjectPointer);
 }
 
-namespace zatest_ZaDbDimensionRecomputeTest {
 /// A drawing with its standard tables (the block table among them) and
 /// a host, with the dimension classes.
 struct TableRuntime {
@@ -157,7 +156,6 @@ struct TableRuntime {
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
   ~TableRuntime() { db = nullptr; }
 };
-}  // namespace zatest_ZaDbDimensionRecomputeTest
 
 // Catches a recompute that fills a block other dimensions share (they
 // would all change), and a dimension with its own block given a new one.
@@ -207,7 +205,6 @@ TEST(ZaDbDimensionRecompute, ForcedRecomputeIsNotRepeatedByTheClose) {
   EXPECT_EQ(f.drawn(id), (std::vector<std::string>{"polyline (0,0,0) (6,8,0)"}));
 }
 
-namespace zatest_ZaDbDimensionRecomputeTest {
 /// Counts block recomputes and changes nothing.
 class CountingRecomputer : public ZaDbDimensionRecomputePE {
  public:
@@ -234,7 +231,6 @@ struct StyleRuntime : TableRuntime {
     return style.openObject(ZaDb::kForRead)->getPersistentReactors();
   }
 };
-}  // namespace zatest_ZaDbDimensionRecomputeTest
 
 // Catches a new dimension left with DIMSCALE 0 (nothing would scale its
 // block), a style that never learns of its dimensions (its changes would
@@ -277,3 +273,5 @@ TEST(ZaDbDimensionRecompute, MissingStyleTakesTheDrawingsCurrentVariables) {
   for (const ZaDbDimOverride& o : overrides) codes.push_back(o.var->code);
   EXPECT_EQ(codes, std::vector<int>{40});
 }
+
+}  // namespace zatest_ZaDbDimensionRecomputeTest

@@ -56,7 +56,7 @@ struct ExplodeFixture : CurveFixture {
   }
 };
 }  // namespace zatest_ZaDbBlockRefExplodeTest
-using namespace zatest_ZaDbBlockRefExplodeTest;
+namespace zatest_ZaDbBlockRefExplodeTest {
 
 // Catches pieces left in block coordinates, scaled about the wrong point or
 // turned the wrong way.
@@ -233,7 +233,6 @@ TEST(ZaDbBlockRefExplode, NestedReferencesKeepTheirExtensionDictionaries) {
   EXPECT_FALSE(ext->has(L"ACAD_FIELD"));
 }
 
-namespace zatest_ZaDbBlockRefExplodeTest {
 /// The explode fixture with the text and attribute classes.
 struct AttributeExplodeFixture : ExplodeFixture {
   ScopedRxClass<ZaDbText> text;
@@ -257,7 +256,6 @@ struct AttributeExplodeFixture : ExplodeFixture {
     return id;
   }
 };
-}  // namespace zatest_ZaDbBlockRefExplodeTest
 
 // Catches a reference to a block that draws nothing (empty, or holding
 // only attribute definitions) losing its attributes when exploded, and
@@ -284,3 +282,5 @@ TEST(ZaDbBlockRefExplode, BlockThatDrawsNothingStillGivesItsAttributes) {
     EXPECT_TRUE(none.isEmpty());
   }
 }
+
+}  // namespace zatest_ZaDbBlockRefExplodeTest

@@ -114,7 +114,7 @@ int vertexCount(const ZaDbEntity* e) {
 
 const ZaGeVector3d kZAxisR12(0, 0, 1);
 }  // namespace zatest_ZaGiDrawObjectForExplodeAsR12Test
-using namespace zatest_ZaGiDrawObjectForExplodeAsR12Test;
+namespace zatest_ZaGiDrawObjectForExplodeAsR12Test {
 
 // Catches ellipses sampled at the screen deviation (a few points) instead
 // of R12SaveAccuracy per quarter turn, a closed ellipse left open, given
@@ -221,7 +221,6 @@ TEST(ZaGiDrawObjectForExplodeAsR12, TextAsSingleLineTextInR12Styles) {
   EXPECT_STREQ(f.styleFile(shxStyle).c_str(), L"romans.shx");
 }
 
-namespace zatest_ZaGiDrawObjectForExplodeAsR12Test {
 class AnnotativeProbeImpl : public ZaDbEntityImpl {
  public:
   bool isAnnotative() const override { return annotative; }
@@ -244,7 +243,6 @@ class AnnotativeProbe : public ZaDbEntity {
     vd->geometry().polyline(2, two);
   }
 };
-}  // namespace zatest_ZaGiDrawObjectForExplodeAsR12Test
 
 // Catches annotative entities exploded in a paper layout drawing for the
 // vectorizer's fixed dummy viewport (so at no viewport's scale), and the
@@ -276,3 +274,5 @@ TEST(ZaGiDrawObjectForExplode, AnnotativeEntitiesInPaperSpaceDrawForTheLayoutVie
     EXPECT_EQ(e->sawPaperViewport, row.paper);
   }
 }
+
+}  // namespace zatest_ZaGiDrawObjectForExplodeAsR12Test

@@ -100,7 +100,7 @@ std::vector<ZaGePoint3d> vertexPositions(const ZaDb2dPolyline* pl) {
 
 const ZaGeVector3d kZ(0, 0, 1);
 }  // namespace zatest_ZaGiDrawObjectForExplodeTest
-using namespace zatest_ZaGiDrawObjectForExplodeTest;
+namespace zatest_ZaGiDrawObjectForExplodeTest {
 
 // Catches a polyline call that always makes one kind, a closing point kept
 // as a vertex, vertices left in world coordinates, and a plane normal that
@@ -452,7 +452,6 @@ TEST(ZaGiDrawObjectForExplode, ProxyGraphicsExplodeIntoWhatTheyDraw) {
   EXPECT_TRUE(none.isEmpty());
 }
 
-namespace zatest_ZaGiDrawObjectForExplodeTest {
 /// The entities module's services without its class registration.
 struct ViewportExplodeModule : ZaDbEntitiesModule {
   void initApp() override {}
@@ -505,7 +504,6 @@ struct ViewportFixture : DrawObjectExplodeFixture {
     db->append(db->modelSpaceId(), circle.detach());
   }
 };
-}  // namespace zatest_ZaGiDrawObjectForExplodeTest
 
 // Catches model space left unclipped or in model coordinates, curves cut
 // into chords, layers frozen in the viewport exploded anyway, and the
@@ -592,9 +590,7 @@ class ExplodeTwoSquares : public ZaDbEntity {
     return true;
   }
 };
-namespace zatest_ZaGiDrawObjectForExplodeTest {
 ZaRxObjectPtr makeTwoSquares() { return ZaRxObjectPtr(new ExplodeTwoSquares, kZaRxObjAttach); }
-}  // namespace zatest_ZaGiDrawObjectForExplodeTest
 ZA_DEFINE_MEMBERS_EX(ExplodeTwoSquares, ZaDbEntity, L"ExplodeTwoSquares", makeTwoSquares)
 
 // Catches a clip entity of several contours cut by its first contour only:
@@ -627,3 +623,5 @@ TEST(ZaGiDrawObjectForExplode, ViewportClippedByEveryContour) {
   EXPECT_NEAR(spans[1].first, 6.0, 1e-9);
   EXPECT_NEAR(spans[1].second, 7.0, 1e-9);
 }
+
+}  // namespace zatest_ZaGiDrawObjectForExplodeTest

@@ -63,7 +63,7 @@ const T* variantPiece(const ZaArray<ZaRxObjectPtr>& pieces, unsigned i) {
 
 const ZaGeVector3d kVariantZ(0, 0, 1);
 }  // namespace zatest_ZaGiDrawObjectForExplodeVariantsTest
-using namespace zatest_ZaGiDrawObjectForExplodeVariantsTest;
+namespace zatest_ZaGiDrawObjectForExplodeVariantsTest {
 
 // Catches a leader's spline sampled into a polyline, and a spline left in
 // model coordinates.
@@ -131,7 +131,6 @@ TEST(ZaGiDrawObjectForExplodeVariants, DimensionLeavesOutDefinitionPoints) {
   EXPECT_PT_NEAR(piece->endPoint(), ZaGePoint3d(3, 1, 0), 1e-12);
 }
 
-namespace zatest_ZaGiDrawObjectForExplodeVariantsTest {
 /// Records what it is asked to switch.
 struct RecordingAnnotativePE : ZaDbAnnotativeObjectPE {
   bool annotative(const ZaDbObject*) const override { return true; }
@@ -144,7 +143,6 @@ struct RecordingAnnotativePE : ZaDbAnnotativeObjectPE {
   const ZaDbObject* switched = nullptr;
   bool switchedTo = true;
 };
-}  // namespace zatest_ZaGiDrawObjectForExplodeVariantsTest
 
 // Catches copies of annotative entities left annotative by the geometry
 // explode (they would then show at other scales than the one exploded).
@@ -192,7 +190,6 @@ TEST(ZaGiDrawObjectForExplodeVariants, MTextExplodesWhatItDraws) {
   EXPECT_EQ(others, 1);
 }
 
-namespace zatest_ZaGiDrawObjectForExplodeVariantsTest {
 // Catches an explode that ignores the tab switch, or one that leaves its
 // merged layout behind for the MText's own drawing.
 TEST(ZaGiDrawObjectForExplodeVariants, MTextTabsMergeUnderTheSwitch) {
@@ -220,4 +217,5 @@ TEST(ZaGiDrawObjectForExplodeVariants, MTextTabsMergeUnderTheSwitch) {
   for (const std::string& line : rec.geometryLines()) drawn += line.rfind("text", 0) == 0 ? 1 : 0;
   EXPECT_EQ(drawn, 2);  // the drawing keeps the tab as a gap
 }
+
 }  // namespace zatest_ZaGiDrawObjectForExplodeVariantsTest

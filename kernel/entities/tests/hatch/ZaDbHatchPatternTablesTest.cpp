@@ -62,7 +62,7 @@ std::string textOf(const ZaHatchPatternLine& l) {
   return s;
 }
 }  // namespace zatest_ZaDbHatchPatternTablesTest
-using namespace zatest_ZaDbHatchPatternTablesTest;
+namespace zatest_ZaDbHatchPatternTablesTest {
 
 TEST(ZaDbHatchPatternTables, NamesCountsAndOrderOfBothSets) {
   EXPECT_EQ(load(false).names, kEnglish);
@@ -133,7 +133,6 @@ TEST(ZaDbHatchPatternTables, EveryPatternStrokesARegion) {
   }
 }
 
-namespace zatest_ZaDbHatchPatternTablesTest {
 struct TableCounts {
   std::size_t patterns = 0, lines = 0, dashes = 0;
 };
@@ -154,7 +153,6 @@ TableCounts countsOf(const std::vector<std::uint8_t>& table, Loaded* read = null
             eOk);
   return c;
 }
-}  // namespace zatest_ZaDbHatchPatternTablesTest
 
 // Catches: a binary table that does not read back to the definitions (a
 // field out of order, a wrong width or byte order), or a wrong length
@@ -213,3 +211,5 @@ TEST(ZaDbHatchPatternTables, DamagedBinaryTablesAreRefused) {
   }
   EXPECT_EQ(zaDbHatchReadPatTable(nullptr, 100, sink), eInvalidInput);
 }
+
+}  // namespace zatest_ZaDbHatchPatternTablesTest

@@ -79,7 +79,7 @@ ZaGeCurve2d2DbCurveArray pickSquareLoop(double x0, double x1) {
                  new ZaGeLineSeg2d(ZaGePoint2d(x0, x1), ZaGePoint2d(x0, x0))});
 }
 }  // namespace zatest_ZaDbHatchPickPointTest
-using namespace zatest_ZaDbHatchPickPointTest;
+namespace zatest_ZaDbHatchPickPointTest {
 
 // Catches: wrong loop choice or loop types, islands lost, area of the
 // appended loops wrong, source ids missing on an associative hatch.
@@ -201,14 +201,12 @@ TEST(ZaBoundaryTools, LoopsBackToEntities) {
   EXPECT_FALSE(ZaBoundaryTools::dbEntityFromGeCurve(ZaGeCompositeCurve2d()).get());
 }
 
-namespace zatest_ZaDbHatchPickPointTest {
 /// Lets block references explode without the module's own set-up (the
 /// fixture registers the classes).
 struct PickExplodeModule : ZaDbEntitiesModule {
   void initApp() override {}
   void uninitApp() override {}
 };
-}  // namespace zatest_ZaDbHatchPickPointTest
 
 // Catches: block references not exploded into boundary curves, and a
 // block that holds a reference to itself exploding without end.
@@ -235,3 +233,5 @@ TEST(ZaBoundaryTools, BlockReferencesExplodeAndEnd) {
   EXPECT_EQ(curves[0].handle(), f.ents[0]->getDbHandle());  // inherited from the reference
   EXPECT_EQ(curves[0].geCurve2d()->type(), ZaGe::kCircArc2d);
 }
+
+}  // namespace zatest_ZaDbHatchPickPointTest

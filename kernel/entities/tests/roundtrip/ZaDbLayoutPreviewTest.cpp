@@ -149,7 +149,7 @@ bool hasDecomposition(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDbLayoutPreviewTest
-using namespace zatest_ZaDbLayoutPreviewTest;
+namespace zatest_ZaDbLayoutPreviewTest {
 
 // Catches a PNG preview handed out as it is, converted on every call, or
 // its BMP not owned by the database; and a set BMP without the zero
@@ -391,7 +391,6 @@ TEST(LayoutPreview, DamagedRecordGivesNoPreview) {
   EXPECT_EQ(size, 5u);
 }
 
-namespace zatest_ZaDbLayoutPreviewTest {
 
 /// The thumbnail records of a DXF file, read here from its groups: the
 /// bytes of each by the handle it names.
@@ -427,7 +426,6 @@ std::map<std::uint64_t, Bytes> layoutPreviews(ZaDbDatabase* db) {
   return found;
 }
 
-}  // namespace zatest_ZaDbLayoutPreviewTest
 
 // Catches layouts of 2013 and later files left without the preview their
 // file holds, another record's bytes taken, and the record kept beside the
@@ -466,3 +464,5 @@ TEST(LayoutPreview, CorpusLayoutsTakeTheirThumbnails) {
   }
   if (files == 0) GTEST_SKIP() << "no corpus drawing with layout thumbnails in " ZA_CORPUS_DIR;
 }
+
+}  // namespace zatest_ZaDbLayoutPreviewTest

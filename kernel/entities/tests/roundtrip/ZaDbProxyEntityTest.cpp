@@ -60,7 +60,7 @@ std::map<std::string, std::vector<std::string>> proxyRecords(const std::string& 
 }
 
 }  // namespace zatest_ZaDbProxyEntityTest
-using namespace zatest_ZaDbProxyEntityTest;
+namespace zatest_ZaDbProxyEntityTest {
 
 TEST(ZaDbProxyCorpus, ProxyRecordsReadAsProxiesAndWriteBackUnchanged) {
   const std::filesystem::path dir = std::filesystem::path(ZA_CORPUS_DIR) / "dwg";
@@ -176,7 +176,6 @@ TEST(ZaProxyClassRecord, KindsDefaultsAndCreation) {
   EXPECT_THROW(record->copyFrom(proxy.get()), ZaError);
 }
 
-namespace zatest_ZaDbProxyEntityTest {
 /// The items of DXF text as "code value" lines, blanks trimmed.
 std::vector<std::string> itemsOf(const std::string& text) {
   std::vector<std::string> items;
@@ -189,7 +188,6 @@ std::vector<std::string> itemsOf(const std::string& text) {
   while (std::getline(in, code) && std::getline(in, value)) items.push_back(trim(code) + " " + trim(value));
   return items;
 }
-}  // namespace zatest_ZaDbProxyEntityTest
 
 TEST(ZaDbProxyFiling, WrittenGroupsPerVersion) {
   ProxyRuntime rt;
@@ -248,7 +246,6 @@ TEST(ZaDbProxyFiling, DxfItemsKeptInBitsAreWrittenToDxf) {
   EXPECT_NE(std::find(items.begin(), items.end(), "70 1"), items.end());
 }
 
-namespace zatest_ZaDbProxyEntityTest {
 class RecordingAudit : public ZaAuditInfo {
  public:
   using ZaAuditInfo::printError;
@@ -258,7 +255,6 @@ class RecordingAudit : public ZaAuditInfo {
   }
   std::vector<std::vector<ZaString>> rows;
 };
-}  // namespace zatest_ZaDbProxyEntityTest
 
 TEST(ZaDbProxyFiling, UnlistedClassNumberIsReportedWhenRecovering) {
   ProxyRuntime rt;
@@ -285,3 +281,5 @@ TEST(ZaDbProxyFiling, UnlistedClassNumberIsReportedWhenRecovering) {
     EXPECT_EQ(audit.numFixes(), 1);
   }
 }
+
+}  // namespace zatest_ZaDbProxyEntityTest

@@ -38,7 +38,7 @@ ZaSmartPtr<ZaResBuf> makeChain(std::initializer_list<std::pair<int, const wchar_
 }
 
 }  // namespace zatest_ZaDbResBufEntityMakeTest
-using namespace zatest_ZaDbResBufEntityMakeTest;
+namespace zatest_ZaDbResBufEntityMakeTest {
 
 // A line from a chain with subclass markers and from one in the R12 form:
 // both land in model space with their layer and end points.
@@ -97,7 +97,6 @@ TEST(ResBufEntityMake, TableRecordsAndRefusals) {
   }
 }
 
-namespace zatest_ZaDbResBufEntityMakeTest {
 /// A line chain with extended data items after it.
 ZaSmartPtr<ZaResBuf> lineWithXData(std::initializer_list<std::pair<int, const wchar_t*>> xdata, bool sentinel) {
   ZaSmartPtr<ZaResBuf> chain = makeChain({{0, L"LINE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbLine"}},
@@ -115,7 +114,6 @@ int modelSpaceCount(ZaDbDatabase* db) {
   for (auto it = model->newIterator(); !it->done(); it->step()) ++count;
   return count;
 }
-}  // namespace zatest_ZaDbResBufEntityMakeTest
 
 // Extended data after the fields, with or without the -3 sentinel, is the
 // made entity's; data of an application the drawing lacks refuses the
@@ -143,7 +141,6 @@ TEST(ResBufEntityMake, ExtendedDataOfTheChain) {
   EXPECT_EQ(modelSpaceCount(db.get()), before);
 }
 
-namespace zatest_ZaDbResBufEntityMakeTest {
 /// The positions of a polyline's vertices, in order.
 std::vector<ZaGePoint3d> vertexPositions(ZaDbObject* polyline) {
   std::vector<ZaGePoint3d> points;
@@ -156,7 +153,6 @@ std::vector<ZaGePoint3d> vertexPositions(ZaDbObject* polyline) {
   }
   return points;
 }
-}  // namespace zatest_ZaDbResBufEntityMakeTest
 
 // A polyline comes in chains: nothing is made until its sequence end, then
 // the polyline of the class its markers (or, in the R12 form, its flags)
@@ -213,7 +209,6 @@ TEST(ResBufEntityMake, PolylineFromItsChains) {
   EXPECT_TRUE(ZaDbLine::cast(made.get()).get());
 }
 
-namespace zatest_ZaDbResBufEntityMakeTest {
 ZaSmartPtr<ZaResBuf> circleChain(double radius) {
   ZaSmartPtr<ZaResBuf> chain = makeChain({{0, L"CIRCLE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbCircle"}},
                                          {{10, ZaGePoint3d(5, 5, 0)}});
@@ -224,7 +219,6 @@ ZaSmartPtr<ZaResBuf> circleChain(double radius) {
   last->setNext(rb.get());
   return chain;
 }
-}  // namespace zatest_ZaDbResBufEntityMakeTest
 
 // A block comes in chains too: its BLOCK chain names it, the entity chains
 // fill it, and ENDBLK makes the new record of the block table.
@@ -345,3 +339,5 @@ TEST(ResBufEntityMake, R12ChainsWithPointItems) {
   ASSERT_TRUE(attribute);
   EXPECT_EQ(attribute->position(), ZaGePoint3d(4, 5, 0));
 }
+
+}  // namespace zatest_ZaDbResBufEntityMakeTest

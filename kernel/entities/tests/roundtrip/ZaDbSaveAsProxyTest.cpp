@@ -137,7 +137,7 @@ int countOf(const std::string& text, const std::string& what) {
 }
 
 }  // namespace zatest_ZaDbSaveAsProxyTest
-using namespace zatest_ZaDbSaveAsProxyTest;
+namespace zatest_ZaDbSaveAsProxyTest {
 
 // R13 and R14 DXF files with round-trip data carry the scale entry and the
 // multileader style as proxy objects under their own handles; read back,
@@ -312,7 +312,6 @@ TEST(ZaDbSaveAsProxy, ModificationTimeOfPagedFiles) {
   }
 }
 
-namespace zatest_ZaDbSaveAsProxyTest {
 
 /// The audit report of a read: each error's four texts.
 struct ReadAudit : ZaAuditInfo {
@@ -346,7 +345,6 @@ std::string withForeignScaleEntry(ZaDbHostAppServices* host, std::uint64_t& hand
   return savedAs(d.db.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
 }
 
-}  // namespace zatest_ZaDbSaveAsProxyTest
 
 // A scale list entry that stays a proxy of a class the program lacks: a
 // recovering read removes it with one error found and fixed, reported with
@@ -378,3 +376,5 @@ TEST(ZaDbSaveAsProxy, ScaleEntryThatStaysAProxyGoesInARecoveringRead) {
   EXPECT_EQ(scales->collectionImpl()->m_contexts.size(), 17u);
   EXPECT_EQ(views->collectionImpl()->m_contexts.size(), 17u);
 }
+
+}  // namespace zatest_ZaDbSaveAsProxyTest

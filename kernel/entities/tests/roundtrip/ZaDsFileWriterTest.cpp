@@ -75,7 +75,7 @@ std::vector<std::tuple<int, std::uint64_t, Bytes>> wrSorted(const std::vector<Za
 }
 
 }  // namespace zatest_ZaDsFileWriterTest
-using namespace zatest_ZaDsFileWriterTest;
+namespace zatest_ZaDsFileWriterTest {
 
 // No records: two empty data segments, an empty data index and the standard
 // schemas at the offsets their encoding gives.
@@ -232,7 +232,6 @@ TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
   std::cout << identical << " of " << files << " sections laid out in this order\n";
 }
 
-namespace zatest_ZaDsFileWriterTest {
 
 /// Layouts of their own class, so that saves made fresh keep them.
 struct WrSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
@@ -249,7 +248,6 @@ std::vector<ZaDs::StoredRecord> wrSectionRecords(const std::string& bytes) {
   return wrReadBack(section);
 }
 
-}  // namespace zatest_ZaDsFileWriterTest
 
 // Drawings with data storage saved as another version: 2013 and 2018 files
 // get the section made again with the records of the objects saved, 2010
@@ -311,3 +309,5 @@ TEST(DsFileWriter, DamagedSchemaRecords) {
     EXPECT_EQ(got, c.result);
   }
 }
+
+}  // namespace zatest_ZaDsFileWriterTest

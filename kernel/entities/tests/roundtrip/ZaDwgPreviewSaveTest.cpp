@@ -178,7 +178,7 @@ struct VersionCase {
 };
 
 }  // namespace zatest_ZaDwgPreviewSaveTest
-using namespace zatest_ZaDwgPreviewSaveTest;
+namespace zatest_ZaDwgPreviewSaveTest {
 
 // Catches saves without the preview section, images at offsets that are
 // not where they lie in the file, the wrong form for the version and
@@ -336,3 +336,5 @@ TEST(DwgPreviewSave, ThumbnailFromTheHostsDevice) {
   EXPECT_EQ(b[1064 + 100 * 59 + 40], 99);
   EXPECT_EQ(b[1064 + 3], 3);
 }
+
+}  // namespace zatest_ZaDwgPreviewSaveTest

@@ -154,7 +154,7 @@ ZaDbObjectId r12wActiveViewport(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDwgR12FileWriterTest
-using namespace zatest_ZaDwgR12FileWriterTest;
+namespace zatest_ZaDwgR12FileWriterTest {
 
 // The envelope of written records: z left out of flat lines and faces (flag
 // 4), an elevation for the others, handles as counted big-endian bytes, the
@@ -313,7 +313,6 @@ TEST(DwgR12Writer, ViewportsNumberedInOrder) {
   EXPECT_EQ(warnings.size(), 1u);
 }
 
-namespace zatest_ZaDwgR12FileWriterTest {
 
 /// Per VX record of the drawing, in table order: name, handle of its
 /// viewport entity (0: none), position of its previous active record (0:
@@ -354,7 +353,6 @@ R12wVx r12wVxOf(ZaDbDatabase* db) {
   return out;
 }
 
-}  // namespace zatest_ZaDwgR12FileWriterTest
 
 // Each paper-space viewport written gets a VX record after a blank one,
 // naming the viewport's record; they read back into the VX table linked to
@@ -525,7 +523,6 @@ TEST(DwgR12Writer, LaterCorpusDrawingSavedAsR12) {
   EXPECT_GE(kept + leftOut.size(), total);
 }
 
-namespace zatest_ZaDwgR12FileWriterTest {
 
 /// Handles of the model-space entities and the errors of a recovering read
 /// of `bytes`.
@@ -546,7 +543,6 @@ struct R12wRecovered {
   }
 };
 
-}  // namespace zatest_ZaDwgR12FileWriterTest
 
 // A header whose section addresses and table descriptors are lost takes
 // them from the file end; with the file end damaged too, the entity list is
@@ -598,3 +594,5 @@ TEST(DwgR12Recover, DuplicateHandleGetsANewOne) {
   EXPECT_NE(read.handles[1], 0x30u);
   EXPECT_EQ(read.audit.numErrors(), 1);
 }
+
+}  // namespace zatest_ZaDwgR12FileWriterTest

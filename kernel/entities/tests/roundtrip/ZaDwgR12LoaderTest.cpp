@@ -379,7 +379,7 @@ std::vector<ZaSmartPtr<ZaDbLine>> r12ModelLines(ZaDbDatabase* db) {
 }
 
 }  // namespace zatest_ZaDwgR12LoaderTest
-using namespace zatest_ZaDwgR12LoaderTest;
+namespace zatest_ZaDwgR12LoaderTest {
 
 // Versions from "AC1001" load; the earlier generations are refused by
 // version; where the DXF of the drawing lies beside, every block holds the
@@ -667,7 +667,6 @@ TEST(DwgR12Loader, BlockReferenceAndPolyline) {
             "BOX");
 }
 
-namespace zatest_ZaDwgR12LoaderTest {
 
 /// A recovering read with an audit report.
 struct R12Recovered {
@@ -685,7 +684,6 @@ std::vector<std::string> r12LayersOf(const std::vector<ZaSmartPtr<ZaDbLine>>& li
   return layers;
 }
 
-}  // namespace zatest_ZaDwgR12LoaderTest
 
 // Recovery: each damage is one error of the report, and the entities
 // around it stay.
@@ -852,3 +850,5 @@ TEST(DwgR12Loader, DimensionStylesWithTheirValues) {
   R12Load again(std::string(out.begin(), out.end()));
   EXPECT_EQ(r12DimStyles(again.db->getDimStyleTableId()), expected);
 }
+
+}  // namespace zatest_ZaDwgR12LoaderTest

@@ -221,7 +221,7 @@ void expectSavedAsEachVersion(ZaDbDatabase* db, const ZaDwgFileLoader* source, c
 }
 
 }  // namespace zatest_ZaDwgSaveAsTest
-using namespace zatest_ZaDwgSaveAsTest;
+namespace zatest_ZaDwgSaveAsTest {
 
 // Corpus DXF drawings saved as DWG of each version load with the records
 // the DXF read gave (class, owner, layer or name, extents).
@@ -404,7 +404,6 @@ TEST(DwgSaveAs, UnchangedRecordsKeptAsRead) {
   if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
 }
 
-namespace zatest_ZaDwgSaveAsTest {
 
 std::size_t entitiesOf(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbBlockTableRecord> space =
@@ -414,7 +413,6 @@ std::size_t entitiesOf(ZaDbDatabase* db) {
   return count;
 }
 
-}  // namespace zatest_ZaDwgSaveAsTest
 
 // An entity added to a drawing's model space: saved in the drawing's own
 // version it loads with every entity that was there. Up to R2000 the
@@ -490,14 +488,12 @@ TEST(DwgSaveAs, ObjectOfNewClassInReadDrawing) {
   if (tried == 0) GTEST_SKIP() << "no corpus DWG without helices in " ZA_CORPUS_DIR;
 }
 
-namespace zatest_ZaDwgSaveAsTest {
 
 std::uint32_t le32(const Bytes& b, std::size_t at) {
   return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
          std::uint32_t(b[at + 3]) << 24;
 }
 
-}  // namespace zatest_ZaDwgSaveAsTest
 
 // R13 files have five locators (no aux header) and their template before
 // the objects; R14 and R2000 files six, the template last. Bytes 17 and
@@ -585,7 +581,6 @@ TEST(DwgSaveAs, RecordTooLargeForVersion) {
   }
 }
 
-namespace zatest_ZaDwgSaveAsTest {
 
 /// The application information section of the paged drawing `file`, with
 /// its page size; empty when the file has none.
@@ -621,7 +616,6 @@ bool holds(const Bytes& data, const Bytes& part) {
   return std::search(data.begin(), data.end(), part.begin(), part.end()) != data.end();
 }
 
-}  // namespace zatest_ZaDwgSaveAsTest
 
 // Paged saves made fresh name the application that saved the drawing in
 // their own section: 2004 files as 8-bit texts (name, number 2, "4001",
@@ -666,3 +660,5 @@ TEST(DwgSaveAs, AppInfoOfFreshPagedSaves) {
     EXPECT_NE(again.loader(), nullptr);
   }
 }
+
+}  // namespace zatest_ZaDwgSaveAsTest

@@ -89,7 +89,7 @@ std::size_t expectOwnersFirst(const DwgDrawing& dwg) {
 fs::path corpusDwg(const char* name) { return fs::path(ZA_CORPUS_DIR) / "dwg" / name; }
 
 }  // namespace zatest_ZaDwgWriteEntryTest
-using namespace zatest_ZaDwgWriteEntryTest;
+namespace zatest_ZaDwgWriteEntryTest {
 
 // Null streams, unknown save types and DWG versions no writer makes are
 // refused before anything reaches the stream.
@@ -386,7 +386,6 @@ TEST(DwgWriteEntry, RecoveredErrorsForceFullSave) {
   EXPECT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), again, 100));
 }
 
-namespace zatest_ZaDwgWriteEntryTest {
 /// The page ids of section `name` of the paged drawing `file`.
 std::vector<std::int32_t> sectionPages(const Bytes& file, const char* name) {
   ZaDwgR18FileController container(file);
@@ -396,7 +395,6 @@ std::vector<std::int32_t> sectionPages(const Bytes& file, const char* name) {
     for (const ZaDwgR18FileSection::Page& page : section->pages) ids.push_back(page.id);
   return ids;
 }
-}  // namespace zatest_ZaDwgWriteEntryTest
 
 // Incremental saves rewrite the object map only when records were added,
 // moved or dropped; the header is rewritten every time.
@@ -439,7 +437,6 @@ TEST(DwgWriteEntry, IncrementalSaveKeepsUnchangedSections) {
   EXPECT_EQ(again.loader()->objectMap().size(), first.loader()->objectMap().size() + 2);
 }
 
-namespace zatest_ZaDwgWriteEntryTest {
 
 /// The stand-ins of a read by handle, with their class names.
 std::map<std::uint64_t, std::wstring> standInsOf(ZaDbDatabase* db) {
@@ -453,7 +450,6 @@ std::map<std::uint64_t, std::wstring> standInsOf(ZaDbDatabase* db) {
   return found;
 }
 
-}  // namespace zatest_ZaDwgWriteEntryTest
 
 // Records kept as read from a DWG file have no form but their own: saves
 // of another version or as DXF leave each out, and the host hears of it by
@@ -490,7 +486,6 @@ TEST(DwgWriteEntry, StandInsLeftOutWithWarning) {
   if (tried == 0) GTEST_SKIP() << "no corpus DWG with stand-ins in " ZA_CORPUS_DIR;
 }
 
-namespace zatest_ZaDwgWriteEntryTest {
 /// The drawing read from `bytes` through the I/O module, which leaves its
 /// controller with it.
 ZaSmartPtr<ZaDbDatabase> readThroughModule(std::string& bytes) {
@@ -501,7 +496,6 @@ ZaSmartPtr<ZaDbDatabase> readThroughModule(std::string& bytes) {
   module->deleteModule();
   return db;
 }
-}  // namespace zatest_ZaDwgWriteEntryTest
 
 // The gaps a drawing's paged file holds: those its page map lists; none
 // for a drawing of another file or made in memory.
@@ -534,3 +528,5 @@ TEST(DwgWriteEntry, GapsAmountOfTheFileRead) {
   std::string saved(file.begin(), file.end());
   EXPECT_EQ(getGapsAmount(readThroughModule(saved).get()), std::uint32_t(gaps));
 }
+
+}  // namespace zatest_ZaDwgWriteEntryTest

@@ -109,7 +109,7 @@ void expectBlocksKept(ZaDbDatabase* db, const BlockCounts& expected) {
 }
 
 }  // namespace zatest_ZaDxfBlockSaveTest
-using namespace zatest_ZaDxfBlockSaveTest;
+namespace zatest_ZaDxfBlockSaveTest {
 
 TEST(DxfBlockSave, DrawingMadeInMemoryKeepsItsBlock) {
   BlockSaveRuntime rt;
@@ -181,7 +181,6 @@ TEST(DxfBlockSave, LaterDwgSavedAsR12DwgKeepsBlocks) {
   }
 }
 
-namespace zatest_ZaDxfBlockSaveTest {
 struct DimBlockRuntime : BlockSaveRuntime {
   ScopedRxClass<ZaDbDimension> dim;
   ScopedRxClass<ZaDbOrdinateDimension> ordinate;
@@ -208,7 +207,6 @@ std::map<std::string, std::string> dimensionBlocks(ZaDbDatabase* db) {
   }
   return blocks;
 }
-}  // namespace zatest_ZaDxfBlockSaveTest
 
 // Each dimension of a DWG drawing saved as DXF still names its own block,
 // and that block holds what it held.
@@ -292,3 +290,5 @@ TEST(DxfBlockSave, BlockRenamedForTheVersionKeepsItsFrame) {
   EXPECT_EQ(blockCounts(again.get()), (BlockCounts{{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {1}}}));
   EXPECT_EQ(blockCounts(db.get()), read);
 }
+
+}  // namespace zatest_ZaDxfBlockSaveTest

@@ -71,7 +71,7 @@ std::string hdrResolveWritten(ZaDbDatabase* db, const ZaDbDxfLoader& loader) {
 }
 
 }  // namespace zatest_ZaDxfHeaderResolveTest
-using namespace zatest_ZaDxfHeaderResolveTest;
+namespace zatest_ZaDxfHeaderResolveTest {
 
 // UCS names the table has become ids; names it lacks give null ids and are
 // written back as read; the orthographic references are written from
@@ -207,7 +207,6 @@ TEST(DxfHeaderResolve, XrefDependentRecordsFindTheirBlock) {
   EXPECT_TRUE(xrefOf(L"PLAIN").isNull());
 }
 
-namespace zatest_ZaDxfHeaderResolveTest {
 
 template <class Table>
 ZaDbObjectId defaultsAddTable(ZaDbDatabase* db) {
@@ -241,7 +240,6 @@ struct DefaultsDrawing {
   }
 };
 
-}  // namespace zatest_ZaDxfHeaderResolveTest
 
 // Records a drawing lacks are made: layer "0", the standard text style on
 // "txt", "ACAD", "Continuous" (which becomes the drawing's continuous
@@ -290,3 +288,5 @@ TEST(DxfDefaultObjects, FirstDimensionStyleWithoutStandard) {
   EXPECT_EQ(ZaDbDatabaseImpl::getImpl(d.db.get())->getDIMSTYLE(), iso);
   EXPECT_TRUE(d.record(d.ids.dimStyleTable, L"Standard").isNull());
 }
+
+}  // namespace zatest_ZaDxfHeaderResolveTest

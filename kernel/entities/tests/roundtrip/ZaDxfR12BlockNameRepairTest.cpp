@@ -39,7 +39,7 @@ std::string blockRepairNameOf(const ZaDbObjectId& blockId) {
   return std::string(static_cast<const char*>(ZaDbSymUtil::getSymbolName(blockId)));
 }
 }  // namespace zatest_ZaDxfR12BlockNameRepairTest
-using namespace zatest_ZaDxfR12BlockNameRepairTest;
+namespace zatest_ZaDxfR12BlockNameRepairTest {
 
 // Catches the read failing with eInvalidSymbolTableName on a block name
 // with illegal characters, and one block made per reference.
@@ -60,7 +60,6 @@ TEST(DxfR12BlockNameRepair, UndefinedBlockWithIllegalNameGetsRepairedName) {
   EXPECT_FALSE(db->blockIdOf(L"DOOR_1").isNull());
 }
 
-namespace zatest_ZaDxfR12BlockNameRepairTest {
 /// Each report as "value | validation | fix".
 class BlockRepairLog : public ZaAuditInfo {
  public:
@@ -81,7 +80,6 @@ const char* const kAuditedBlockNames =
     "0\nINSERT\n8\n0\n2\nWIN<2>\n10\n3\n20\n3\n30\n0\n"
     "0\nINSERT\n8\n0\n2\nGONE\n10\n3\n20\n3\n30\n0\n"
     "0\nENDSEC\n0\nEOF\n";
-}  // namespace zatest_ZaDxfR12BlockNameRepairTest
 
 // Catches an audited read that keeps blanks around a block name, repairs a
 // name without reporting it, reports a made block as a plain warning, or
@@ -120,3 +118,5 @@ TEST(DxfR12BlockNameRepair, AuditedReadReportsEachRepair) {
   EXPECT_EQ(names, (std::vector<std::string>{"DOOR", generated, "GONE"}));
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }
+
+}  // namespace zatest_ZaDxfR12BlockNameRepairTest

@@ -80,7 +80,7 @@ std::vector<std::string> replayedLog(ZaDb::DwgVersion version, std::uint32_t* re
 }
 
 }  // namespace zatest_ZaGiProxyGraphicsRecorderTest
-using namespace zatest_ZaGiProxyGraphicsRecorderTest;
+namespace zatest_ZaGiProxyGraphicsRecorderTest {
 
 TEST(ZaGiProxyGraphicsRecorder, RecordedPrimitivesReplayToTheSameCalls) {
   GiRuntime rt;
@@ -125,13 +125,11 @@ TEST(ZaGiProxyGraphicsRecorder, VersionDecidesPolylineNormalAndTextEncoding) {
 }
 
 
-namespace zatest_ZaGiProxyGraphicsRecorderTest {
 std::vector<std::string> shapesOf(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const std::string& l : lines) out.push_back(l.substr(0, l.find(" {")));
   return out;
 }
-}  // namespace zatest_ZaGiProxyGraphicsRecorderTest
 
 TEST(ZaGiProxyGraphicsRecorder, EntityGraphicsAndDrawnGraphicsRoundTrip) {
   DxfEntityRuntime entities;
@@ -165,7 +163,6 @@ TEST(ZaGiProxyGraphicsRecorder, EntityGraphicsAndDrawnGraphicsRoundTrip) {
   EXPECT_EQ(replayed.geometryLines(), directLog());
 }
 
-namespace zatest_ZaGiProxyGraphicsRecorderTest {
 /// A 2 x 1 picture at (1,2,0), 2 wide and 1 high, transparency mode 1,
 /// recorded by `saver`.
 std::vector<std::uint8_t> recordImage(ZaGrDataSaver& saver) {
@@ -175,7 +172,6 @@ std::vector<std::uint8_t> recordImage(ZaGrDataSaver& saver) {
   saver.image(img, ZaGePoint3d(1, 2, 0), ZaGeVector3d(2, 0, 0), ZaGeVector3d(0, 1, 0), 1);
   return saver.stream();
 }
-}  // namespace zatest_ZaGiProxyGraphicsRecorderTest
 
 TEST(ZaGiProxyGraphicsRecorder, ImagesPlayAsTheRegenerationTypeWants) {
   GiRuntime rt;
@@ -219,3 +215,5 @@ TEST(ZaGiProxyGraphicsRecorder, ImagesPlayAsTheRegenerationTypeWants) {
   EXPECT_EQ(shapesOf(rec.geometryLines()),
             std::vector<std::string>{"rasterImageDc (11,2,0) u=(1,0,0) v=(0,1,0) 2x1 transparent"});
 }
+
+}  // namespace zatest_ZaGiProxyGraphicsRecorderTest

@@ -65,7 +65,7 @@ struct TextDrawing {
 };
 
 }  // namespace zatest_ZaProxyConversionTest
-using namespace zatest_ZaProxyConversionTest;
+namespace zatest_ZaProxyConversionTest {
 
 // A text through a proxy of each string layout comes back with its data;
 // the proxy keeps the texts apart only above version 25.
@@ -166,7 +166,6 @@ TEST(ZaProxyConversion, DxfItemsReadByTheClass) {
   EXPECT_EQ(line->endPoint(), ZaGePoint3d(4, 5, 6));
 }
 
-namespace zatest_ZaProxyConversionTest {
 /// A graphics stream of a `pline` record with `fields`, then a circle.
 std::vector<std::uint8_t> plineThenCircle(const std::vector<std::uint8_t>& fields) {
   std::vector<std::uint8_t> out(8, 0);
@@ -197,7 +196,6 @@ std::vector<std::string> playedLines(const std::vector<std::uint8_t>& bytes) {
   player.worldDraw(&rec.worldDraw());
   return rec.geometryLines();
 }
-}  // namespace zatest_ZaProxyConversionTest
 
 // A `pline` record draws the lightweight polyline its fields make, as the
 // polyline draws itself; without the polyline class it is skipped.
@@ -227,7 +225,6 @@ TEST(ZaProxyConversion, PlineRecordDrawsThePolyline) {
   EXPECT_EQ(lines[0].rfind("circle", 0), 0u) << lines[0];
 }
 
-namespace zatest_ZaProxyConversionTest {
 ZaSmartPtr<ZaProxyClass> customProxyClass(bool entity, std::uint32_t flags) {
   ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
   cls->setName(L"ZzCustom");
@@ -243,7 +240,6 @@ std::vector<std::string> traitlessShapes(const std::vector<std::string>& lines) 
   for (const std::string& l : lines) out.push_back(l.substr(0, l.find(" {")));
   return out;
 }
-}  // namespace zatest_ZaProxyConversionTest
 
 // What the original class's proxy flags allow: erasing, merge styles.
 TEST(ZaProxyEdits, FlagsGiveEraseAndMergeStyle) {
@@ -353,7 +349,6 @@ TEST(ZaProxyEdits, CloneContextsForProxiesThatMayNotBeCloned) {
   }
 }
 
-namespace zatest_ZaProxyConversionTest {
 /// The opcodes of a graphics stream's records.
 std::vector<std::int32_t> opcodesOf(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::int32_t> out;
@@ -366,9 +361,7 @@ std::vector<std::int32_t> opcodesOf(const std::vector<std::uint8_t>& bytes) {
     out.push_back(at(pos + 4));
   return out;
 }
-}  // namespace zatest_ZaProxyConversionTest
 
-namespace zatest_ZaProxyConversionTest {
 /// A polyline interface that only names its database polyline.
 class NamedPolyline : public ZaGiPolyline {
  public:
@@ -394,7 +387,6 @@ class NamedPolyline : public ZaGiPolyline {
  private:
   ZaDbPolyline* m_pl;
 };
-}  // namespace zatest_ZaProxyConversionTest
 
 // Recorded for versions above 23 a lightweight polyline is one `pline`
 // record that plays back as the polyline draws itself; older versions get
@@ -452,13 +444,11 @@ TEST(ZaProxyEdits, PropertyChangesFollowTheirFlags) {
   EXPECT_EQ(proxy->visibility(), ZaDb::kInvisible);
 }
 
-namespace zatest_ZaProxyConversionTest {
 /// The I/O module's conversion steps attached for the test's life.
 struct ScopedConvertSteps {
   ScopedConvertSteps() { ZaDbHeaderRoundTripRegistration::rxInit(); }
   ~ScopedConvertSteps() { ZaDbHeaderRoundTripRegistration::rxUninit(); }
 };
-}  // namespace zatest_ZaProxyConversionTest
 
 // The composition after a load turns a proxy of a class the program has
 // back into an object of that class, under the proxy's id; a proxy whose
@@ -539,3 +529,5 @@ TEST(ZaProxyConversion, GraphicsMetafileTypeOfReadGraphics) {
     EXPECT_EQ(proxy->graphicsMetafileType(), row.type);
   }
 }
+
+}  // namespace zatest_ZaProxyConversionTest

@@ -122,7 +122,7 @@ struct ProxyTarget {
 };
 
 }  // namespace zatest_ZaProxyRoundTripTest
-using namespace zatest_ZaProxyRoundTripTest;
+namespace zatest_ZaProxyRoundTripTest {
 
 // R13 and R14 DXF files have no proxies of R2000 data: the proxies go as
 // wrappers and come back with their class, data version and data, their
@@ -210,13 +210,11 @@ TEST(ProxyRoundTrip, DamagedItemsLeaveTheWrapper) {
   }
 }
 
-namespace zatest_ZaProxyRoundTripTest {
 const ZaDwgClassRecord* classRecordNamed(const std::vector<ZaDwgClassRecord>& records, const wchar_t* name) {
   for (const ZaDwgClassRecord& r : records)
     if (r.className == ZaString(name)) return &r;
   return nullptr;
 }
-}  // namespace zatest_ZaProxyRoundTripTest
 
 // Catches R2004 class records that drop the object count, the class
 // version or the maintenance release, a proxy class written as read after
@@ -291,3 +289,5 @@ TEST(DwgClassesSection, ProxyBringsItsClassToAnotherDrawing) {
   db->addZaDbObject(proxy.get(), db->getNamedObjectsDictionaryId());
   EXPECT_EQ(zaDbGetClassAt(db.get(), L"ZzThing").get(), thing.get());
 }
+
+}  // namespace zatest_ZaProxyRoundTripTest

@@ -90,7 +90,7 @@ double lbLoopArea(const LoopsBuilder::CurveArray& loop) {
 }
 
 }  // namespace zatest_loopsbuilder
-using namespace zatest_loopsbuilder;
+namespace zatest_loopsbuilder {
 
 // Catches: input curves copied needlessly, indices lost, a clockwise side
 // not reversed, or the point outside taken as enclosed.
@@ -400,7 +400,6 @@ TEST(LoopsBuilder, SideBySideSegmentsBridgedWithinTenDegrees) {
   }
 }
 
-namespace zatest_loopsbuilder {
 /// The working records of one curve under gap tolerance 1: whether each is
 /// a tangent segment (index -1) or a record of the curve (index 0), and
 /// the curve's parameter span when it is one.
@@ -424,7 +423,6 @@ LbRecordsSeen lbRecordsOf(const ZaGeCurve2d* c, bool movements) {
   for (const ZaGeCurve2d* o : owned) delete o;
   return seen;
 }
-}  // namespace zatest_loopsbuilder
 
 // Catches: the older order (without curve movements) lengthening an
 // elliptical arc or putting its tangent segments after it; the current
@@ -442,3 +440,5 @@ TEST(LoopsBuilder, OlderOrderPutsAnEllipsesTangentSegmentsAroundIt) {
   EXPECT_EQ(current.indices, (std::vector<int>{0}));
   EXPECT_NEAR(current.span, std::acos(-1.0) / 2.0 + 0.70948, 1e-4);
 }
+
+}  // namespace zatest_loopsbuilder

@@ -54,9 +54,8 @@ TEST(GiTextExtentsCalc, MeasuresOnceThroughTheContext) {
 }
 
 }  // namespace zatest_GiTextExtentsCalcTest
-using namespace zatest_GiTextExtentsCalcTest;
-
 namespace zatest_GiTextExtentsCalcTest {
+
 // Counts this thread as a second worker for as long as it lives.
 struct TwoThreads {
   int added = 0;
@@ -67,7 +66,6 @@ struct TwoThreads {
     while (added-- > 0) zaThreadsCounter().decrementCount();
   }
 };
-}  // namespace zatest_GiTextExtentsCalcTest
 
 // Catches worker threads that share the locked cache although the module
 // gave them one of their own, caches not taken back for reuse, and a
@@ -96,3 +94,5 @@ TEST(GiTextExtentsCalc, WorkerThreadsGetCachesOfTheirOwn) {
   EXPECT_EQ(zagiGetTextExtentsCacheCapacity(), 1000u);
   zaThreadsCounter().decreaseProc(1, &id);
 }
+
+}  // namespace zatest_GiTextExtentsCalcTest

@@ -35,7 +35,7 @@ using PagedDwg = DwgDrawing;
 class PagedCorpus : public ::testing::TestWithParam<const char*> {};
 
 }  // namespace zatest_ZaDwgPagedLoaderTest
-using namespace zatest_ZaDwgPagedLoaderTest;
+namespace zatest_ZaDwgPagedLoaderTest {
 
 // Every object of the map is read, by its class or as a stand-in that
 // knows its owner; header, classes and the model space are there.
@@ -69,7 +69,6 @@ TEST_P(PagedCorpus, EveryDrawingLoads) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, PagedCorpus, ::testing::Values("AC1018", "AC1021", "AC1024", "AC1027", "AC1032"));
 
-namespace zatest_ZaDwgPagedLoaderTest {
 
 struct MadeDrawing {
   const char* version;
@@ -83,7 +82,6 @@ const MadeDrawing kMadeDrawings[] = {
     {"AC1032", [](ZaDbDatabase*) { return zaseeds::pagedR18("AC1032", zaseeds::Kind::r2013, nullptr); }},
 };
 
-}  // namespace zatest_ZaDwgPagedLoaderTest
 
 // The drawings made for the fuzz seeds load: their one dictionary is read
 // by its class, with its owner; cut short they fail with a clear error.
@@ -107,7 +105,6 @@ TEST(DwgPagedMade, LoadWholeAndFailCut) {
   }
 }
 
-namespace zatest_ZaDwgPagedLoaderTest {
 
 /// Loads `bytes` with check sums off: true when it loads, false for a
 /// ZaError; any other exception fails the test.
@@ -125,7 +122,6 @@ bool pagedLoadsOrFails(const std::string& bytes) {
   }
 }
 
-}  // namespace zatest_ZaDwgPagedLoaderTest
 
 // Paged drawings cut short or with bytes changed, check sums off: each
 // loads or fails with a ZaError (the capped run also bounds their memory).
@@ -155,7 +151,6 @@ TEST(DwgCorpusMutated, PagedCutAndFlipped) {
   if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
 }
 
-namespace zatest_ZaDwgPagedLoaderTest {
 
 /// `textBits` zero bits of texts, the length words (farthest first, each
 /// a raw little-endian word) and the flag set: the end of a split record.
@@ -182,7 +177,6 @@ struct StringDataCase {
   bool fails;
 };
 
-}  // namespace zatest_ZaDwgPagedLoaderTest
 
 // The string data found backwards from the data size: one length word,
 // R2007's whole second word, later versions' 15-bit groups, and lengths
@@ -259,3 +253,5 @@ TEST(DwgPagedPreview, ReadAndCarriedIntoR2000) {
   }
   if (tried == 0) GTEST_SKIP() << "no paged corpus drawings in " ZA_CORPUS_DIR;
 }
+
+}  // namespace zatest_ZaDwgPagedLoaderTest

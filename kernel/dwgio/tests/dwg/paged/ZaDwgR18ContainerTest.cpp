@@ -55,7 +55,7 @@ ZaResult openCode(const Bytes& file) {
 }
 
 }  // namespace zatest_ZaDwgR18ContainerTest
-using namespace zatest_ZaDwgR18ContainerTest;
+namespace zatest_ZaDwgR18ContainerTest {
 
 // ---------------------------------------------------------------- checksums
 
@@ -322,3 +322,5 @@ TEST(DwgR18Container, DamagedCopiesFailCleanly) {
   });
   EXPECT_LT(opened, m.roundsHere());
 }
+
+}  // namespace zatest_ZaDwgR18ContainerTest

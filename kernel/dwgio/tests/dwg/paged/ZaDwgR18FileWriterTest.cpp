@@ -154,7 +154,7 @@ void expectSameDrawing(const Loaded& first, const Loaded& second) {
 class PagedSave : public ::testing::TestWithParam<const char*> {};
 
 }  // namespace zatest_ZaDwgR18FileWriterTest
-using namespace zatest_ZaDwgR18FileWriterTest;
+namespace zatest_ZaDwgR18FileWriterTest {
 
 // Each corpus drawing of the version saved and loaded again; the sections
 // not made again are the source's; a second save is the same file.
@@ -345,7 +345,6 @@ TEST(PagedSave, ChangedRecordIsSaved) {
   if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
 }
 
-namespace zatest_ZaDwgR18FileWriterTest {
 
 /// The (id, file offset) of every stored page of the objects section.
 std::vector<std::pair<std::int32_t, std::uint64_t>> objectPages(const Bytes& file) {
@@ -359,7 +358,6 @@ std::vector<std::pair<std::int32_t, std::uint64_t>> objectPages(const Bytes& fil
   return pages;
 }
 
-}  // namespace zatest_ZaDwgR18FileWriterTest
 
 // An incremental save keeps the pages of the objects section: unchanged,
 // every page stays; with one record changed, the full pages stay, the
@@ -421,7 +419,6 @@ TEST(PagedSaveIncremental, ObjectPagesKeptChangesAppended) {
   if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
 }
 
-namespace zatest_ZaDwgR18FileWriterTest {
 
 /// A preview with a header and a PNG of `size` bytes (signature first).
 ZaThumbnailImage previewOfSize(std::size_t size) {
@@ -432,7 +429,6 @@ ZaThumbnailImage previewOfSize(std::size_t size) {
   return image;
 }
 
-}  // namespace zatest_ZaDwgR18FileWriterTest
 
 // Catches an incremental save that keeps the old preview, one whose image
 // addresses miss the page it lands in, and a preview larger than the old
@@ -469,3 +465,5 @@ TEST(PagedSaveIncremental, NewPreviewWrittenIntoTheFile) {
   }
   if (tried == 0) GTEST_SKIP() << "no R2004-family drawings in " ZA_CORPUS_DIR;
 }
+
+}  // namespace zatest_ZaDwgR18FileWriterTest

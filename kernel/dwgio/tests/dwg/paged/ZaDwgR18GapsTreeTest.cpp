@@ -55,7 +55,7 @@ std::vector<std::uint32_t> inOrder(const GapsTreeNode* node) {
 }
 
 }  // namespace zatest_ZaDwgR18GapsTreeTest
-using namespace zatest_ZaDwgR18GapsTreeTest;
+namespace zatest_ZaDwgR18GapsTreeTest {
 
 TEST(DwgR18GapsTree, SearchesFollowTheRightLinks) {
   IncrementalInfo empty;
@@ -166,7 +166,6 @@ TEST(DwgR18GapsTree, MisalignedGapsAndRootLinks) {
   EXPECT_EQ(map[8], 0xFF) << "the gap's id -1";
 }
 
-namespace zatest_ZaDwgR18GapsTreeTest {
 
 /// A page map's entries without the gaps' tree links, which depend on the
 /// history of the tree that wrote them.
@@ -182,7 +181,6 @@ std::vector<std::uint32_t> unlinked(const std::vector<std::uint8_t>& map) {
   return out;
 }
 
-}  // namespace zatest_ZaDwgR18GapsTreeTest
 
 // The page maps of the corpus drawings, read into the model and written
 // again, list the entries the files hold; maps without gaps are the same
@@ -216,7 +214,6 @@ TEST(DwgR18GapsTree, CorpusPageMapsWrittenAgain) {
   std::cout << files << " page maps, " << gaps << " gaps\n";
 }
 
-namespace zatest_ZaDwgR18GapsTreeTest {
 
 /// The model's invariants: the list covers the file from 0x100 without
 /// holes, every gap has one node of its size pointing back at it, the tree
@@ -262,7 +259,6 @@ void expectSound(const IncrementalInfo& info) {
   ASSERT_EQ(nodes, gaps);
 }
 
-}  // namespace zatest_ZaDwgR18GapsTreeTest
 
 // Many saves' worth of pages freed, placed and appended in a seeded random
 // order keep the model sound and the file covered.
@@ -291,3 +287,5 @@ TEST(DwgR18GapsTree, RandomSavesKeepTheModelSound) {
     }
   }
 }
+
+}  // namespace zatest_ZaDwgR18GapsTreeTest
