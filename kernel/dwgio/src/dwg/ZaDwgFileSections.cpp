@@ -15,7 +15,13 @@ constexpr std::uint16_t kSectionCrcSeed = 0xC0C1;
 constexpr std::uint32_t kLocatorBytes = 9;
 constexpr std::uint32_t kFirstLocator = 25;
 constexpr std::size_t kSentinelBytes = 16;
-constexpr std::uint32_t kMaxMapChunk = 2034;
+// Writers close an object map chunk when it reaches 2032 bytes, but only
+// after the entry that crossed the mark: real files carry chunks of up to
+// 2035 bytes. The longest entry (a 10-byte handle delta and a 6-byte offset
+// delta) bounds how far past the mark a chunk of a sound file can run.
+constexpr std::uint32_t kMapChunkMark = 2032;
+constexpr std::uint32_t kMaxMapEntry = 10 + 6;
+constexpr std::uint32_t kMaxMapChunk = 2 + kMapChunkMark + kMaxMapEntry;
 
 constexpr std::array<std::uint16_t, 256> makeCrcTable() {
   std::array<std::uint16_t, 256> table{};

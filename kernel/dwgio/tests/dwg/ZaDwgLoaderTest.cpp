@@ -435,6 +435,38 @@ TEST(DwgSections, ObjectMapChunks) {
   EXPECT_ZA_ERROR(zadwgReadObjectMap(dwgReaderOf(map), ZaDwgSectionLocator{100, 4}, false), eDwgNeedsRecovery);
 }
 
+/// A chunk of `pairs` entries (handle +1, offset +2) and then `tail`, with
+/// its big-endian size and `crc`, followed by the closing chunk.
+std::vector<std::uint8_t> longMapChunk(std::size_t pairs, const std::string& tailHex, std::uint16_t crc) {
+  std::vector<std::uint8_t> entries;
+  for (std::size_t i = 0; i < pairs; ++i) entries.insert(entries.end(), {0x01, 0x02});
+  std::vector<std::uint8_t> tail = dwgHexBytes(tailHex);
+  entries.insert(entries.end(), tail.begin(), tail.end());
+  std::size_t size = entries.size() + 2;
+  std::vector<std::uint8_t> map = {std::uint8_t(size >> 8), std::uint8_t(size & 0xFF)};
+  map.insert(map.end(), entries.begin(), entries.end());
+  map.insert(map.end(), {std::uint8_t(crc >> 8), std::uint8_t(crc & 0xFF)});
+  for (std::uint8_t b : dwgHexBytes("000201d0")) map.push_back(b);
+  return map;
+}
+
+TEST(DwgSections, ObjectMapChunkPastTheMark) {
+  // Real writers let the entry that crosses 2032 bytes end the chunk: 1015
+  // entries (+1, +2) and a last one (+1, +129 as the two bytes 81 01) make
+  // a chunk of size 2035, check sum 0CFA from python3.
+  std::vector<std::uint8_t> map = longMapChunk(1015, "018101", 0x0CFA);
+  ZaDwgObjectMap objects = zadwgReadObjectMap(dwgReaderOf(map), ZaDwgSectionLocator{0, 0}, true);
+  ASSERT_EQ(objects.size(), 1016u);
+  EXPECT_EQ(objects[1], 2u);
+  EXPECT_EQ(objects[1015], 2030u);
+  EXPECT_EQ(objects[1016], 2159u);
+  // The longest entry past the mark still fits (size 2050); beyond it the
+  // chunk is no chunk of a sound file.
+  EXPECT_EQ(zadwgReadObjectMap(dwgReaderOf(longMapChunk(1024, "", 0)), ZaDwgSectionLocator{0, 0}, false).size(), 1024u);
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(dwgReaderOf(longMapChunk(1025, "", 0)), ZaDwgSectionLocator{0, 0}, false),
+                  eDwgNeedsRecovery);
+}
+
 
 /// Loads `bytes` with or without check sums; true when it loaded, false
 /// on a ZaError. Anything else escapes and fails the test.

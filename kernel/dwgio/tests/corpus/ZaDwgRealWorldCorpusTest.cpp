@@ -1,0 +1,57 @@
+// Real drawings whose object maps hold chunks a few bytes past the usual
+// 2032: each loads without recovery and holds its entities in model space,
+// as many as the same drawing saved by the next release. Skipped when the
+// real drawings are absent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dwgio/testsupport/DwgTestSupport.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "runtime/testsupport/ZaTestTable.h"
+
+namespace zatest_ZaDwgRealWorldCorpusTest {
+namespace fs = std::filesystem;
+using Runtime = DwgLoaderRuntime<DxfRuntime>;
+
+const fs::path kTika = (fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "tika/tika-parsers/tika-parsers-standard" /
+                        "tika-parsers-standard-modules/tika-parser-cad-module/src/test/resources/test-documents")
+                           .lexically_normal();
+
+/// Entities of the model space of `db` (0 without one).
+std::size_t modelEntities(ZaDbDatabase* db) {
+  auto space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  std::size_t n = 0;
+  if (space)
+    for (auto it = space->newIterator(); !it->done(); it->step()) ++n;
+  return n;
+}
+
+struct LongChunkRow {
+  const char* file;  // under the test documents of tika
+  const char* twin;  // the same drawing saved by another release; empty for none
+};
+
+// AC1024 and AC1021 files with object map chunks of 2035 bytes.
+const LongChunkRow kRows[] = {
+    {"testDWGmech2010.dwg", "testDWGmech2011.dwg"},
+    {"architectural_-_annotation_scaling_and_multileaders.dwg", ""},
+};
+
+TEST(DwgRealWorld, LongObjectMapChunksLoadWithTheirEntities) {
+  if (!fs::is_directory(kTika)) GTEST_SKIP() << "no real-world drawings at " << kTika;
+  Runtime rt;
+  for (const LongChunkRow& row : kRows) {
+    SCOPED_TRACE(tableRow(kRows, row));
+    DwgDrawing drawing(dwgFileBytes(kTika / row.file));
+    ASSERT_NE(drawing.loader(), nullptr);
+    std::size_t entities = modelEntities(drawing.db.get());
+    EXPECT_GT(entities, 1000u);
+    if (*row.twin == 0) continue;
+    DwgDrawing twin(dwgFileBytes(kTika / row.twin));
+    EXPECT_EQ(entities, modelEntities(twin.db.get()));
+  }
+}
+
+}  // namespace zatest_ZaDwgRealWorldCorpusTest
