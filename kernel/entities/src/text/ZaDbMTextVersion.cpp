@@ -155,6 +155,9 @@ ZaAnsiString convertMTextToDwgCodePage(const ZaString& contents, ZaDbDatabase* d
     if (codes > 0) out += ZaAnsiString(ZaString(contents.c_str() + r.sourceStart, codes), cp);
     if (!r.text.isEmpty()) out += encodedText(r.text, runCodePage(r, cp));
   }
+  // Marked as the drawing's, so that a filer writing in that code page
+  // takes the bytes as they are instead of decoding and encoding them again.
+  out.setCodepage(cp);
   return out;
 }
 
