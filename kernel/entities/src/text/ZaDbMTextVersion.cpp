@@ -185,7 +185,12 @@ void ZaDbMTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, 
   // drawing's standard style.
   if (m_textStyle.isNull()) m_textStyle = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
   if (version > ZaDb::kDHL_1027) return;
-  if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_2100a) correctTextCoding();
+  // DXF files of these versions carry the same 8-bit form as their DWG
+  // files (each run in its font's code page, as the writer puts it), so
+  // their runs are decoded by font as well: otherwise a run under a font of
+  // another character set would read back as the drawing code page's
+  // letters of its bytes.
+  if (version <= ZaDb::kDHL_2100a) correctTextCoding();
   correctUnicodeWithCIF();
   clearCache();
 }

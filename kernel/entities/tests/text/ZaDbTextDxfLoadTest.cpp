@@ -147,9 +147,10 @@ TEST(ZaDbTextDxfLoad, MTextContentsInTheFilesCodePage) {
 // 'ä'.encode('cp1252') is E4, 'αβ'.encode('cp1253') is E1 E2). In files of
 // R2004 and older a run under a font of another character set is in that
 // set's code page; longer contents are cut from that 8-bit form into a
-// group 3 of 250 characters and the rest in group 1. Catches contents
-// written through the file's code page alone (the Greek run as escapes),
-// and a chunk cut from the wide text.
+// group 3 of 250 characters and the rest in group 1; the load decodes
+// the run by its font again. Catches contents written through the file's
+// code page alone (the Greek run as escapes), a chunk cut from the wide
+// text, and a load that reads the run's bytes as cp1252 letters.
 TEST(ZaDbTextDxfLoad, MTextContentsRunsInTheirFontsCodePage) {
   TextLoadRuntime rt;
   const std::wstring run = L"{\\fArial|c161;\u03b1\u03b2}";
@@ -177,6 +178,11 @@ TEST(ZaDbTextDxfLoad, MTextContentsRunsInTheirFontsCodePage) {
     const std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
     EXPECT_EQ(mtextGroups(written, 3), row.group3);
     EXPECT_EQ(mtextGroups(written, 1), row.group1);
+    ZaSmartPtr<ZaDbDatabase> again = rt.host.createDatabase(false);
+    readDrawing(again.get(), written);
+    ZaSmartPtr<ZaDbMText> back = byHandle<ZaDbMText>(again.get(), L"2C");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::wstring(back->contents().c_str()), row.contents);
   }
 }
 
