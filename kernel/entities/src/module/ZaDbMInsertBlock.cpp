@@ -165,6 +165,16 @@ ZaResult ZaDbMInsertBlock::subGetGeomExtents(ZaGeExtents3d& extents) const {
   return eOk;
 }
 
+// A file gets the counts as drawn, so that other readers draw the copies
+// this one draws (a count of 0 could make them draw none); copies, undo and
+// entity get keep the counts as they are.
+std::int16_t ZaDbMInsertBlockImpl::filedRows(const ZaDbFiler* filer) const {
+  return std::int16_t(filer->filerType() == ZaDb::kFileFiler ? drawnRows() : m_rows);
+}
+std::int16_t ZaDbMInsertBlockImpl::filedColumns(const ZaDbFiler* filer) const {
+  return std::int16_t(filer->filerType() == ZaDb::kFileFiler ? drawnColumns() : m_columns);
+}
+
 void ZaDbMInsertBlockImpl::audit(ZaAuditInfo* info) {
   ZaDbBlockReferenceImpl::audit(info);
   ZaDbAuditReporter report{getObject(), info, database() ? database()->appServices() : nullptr};
@@ -216,8 +226,8 @@ ZaResult ZaDbMInsertBlock::dwgOutFields(ZaDbDwgFiler* filer) const {
   const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
   if (result != eOk) return result;
   const ZaDbMInsertBlockImpl* r = arrayImpl();
-  filer->wrInt16(std::int16_t(r->m_columns));
-  filer->wrInt16(std::int16_t(r->m_rows));
+  filer->wrInt16(r->filedColumns(filer));
+  filer->wrInt16(r->filedRows(filer));
   filer->wrDouble(r->m_columnSpacing);
   filer->wrDouble(r->m_rowSpacing);
   return eOk;
@@ -260,8 +270,8 @@ ZaResult ZaDbMInsertBlock::dxfInFields(ZaDbDxfFiler* filer) {
 
 namespace {
 void zaMInsertWriteArray(ZaDbDxfFiler* filer, const ZaDbMInsertBlockImpl& r) {
-  filer->wrInt16(70, std::int16_t(r.m_columns));
-  filer->wrInt16(71, std::int16_t(r.m_rows));
+  filer->wrInt16(70, r.filedColumns(filer));
+  filer->wrInt16(71, r.filedRows(filer));
   filer->wrDoubleOpt(44, r.m_columnSpacing, 0.0);
   filer->wrDoubleOpt(45, r.m_rowSpacing, 0.0);
 }

@@ -1,6 +1,7 @@
 // The arrayed insert's counts: the audit reports a row or column count of 0
-// or below and sets it to 1 when fixing, and the draw places each copy once,
-// however large, negative or coinciding (zero spacing) the counts are.
+// or below and sets it to 1 when fixing, the draw places each copy once,
+// however large, negative or coinciding (zero spacing) the counts are, and
+// a file gets the counts as drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,6 +135,29 @@ TEST(ZaDbMInsertBlock, DrawPlacesEachCopyOnce) {
   ASSERT_EQ(array->getGeomExtents(box), eOk);
   EXPECT_TRUE(box.minPoint().isEqualTo(ZaGePoint3d(95, 95, 0)));
   EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(100 + 32766 + 5, 100 + 31 + 5, 0)));
+}
+
+// Counts below 1 were written as stored, so a reader that loops over them
+// would draw no copy where this one draws one. Catches a file given 0 or
+// the negative count, and the entity changed by its save.
+TEST(ZaDbMInsertBlock, FileGetsTheCountsAsDrawn) {
+  ArrayRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), arrayDrawing());
+  {
+    ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+    ASSERT_TRUE(array);
+    array->setRows(40000), array->setColumns(0);
+  }
+  const std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+  const std::size_t at = written.find("\nINSERT\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string record = written.substr(at, written.find("\n  0\r\n", at + 1) - at);
+  EXPECT_NE(record.find("\n 70\r\n     1\r\n"), std::string::npos) << record;
+  EXPECT_NE(record.find("\n 71\r\n     1\r\n"), std::string::npos) << record;
+  ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+  EXPECT_EQ(array->rows(), 40000u);
+  EXPECT_EQ(array->columns(), 0u);
 }
 
 }  // namespace zatest_ZaDbMInsertBlockTest

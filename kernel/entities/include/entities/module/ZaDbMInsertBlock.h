@@ -22,6 +22,9 @@ class ZaDbMInsertBlockImpl : public ZaDbBlockReferenceImpl {
   /// The counts as drawn: read as signed, 0 and below draw one.
   int drawnRows() const { return std::int16_t(m_rows) > 0 ? std::int16_t(m_rows) : 1; }
   int drawnColumns() const { return std::int16_t(m_columns) > 0 ? std::int16_t(m_columns) : 1; }
+  /// The counts `filer` writes: as drawn into a file, else as stored.
+  std::int16_t filedRows(const ZaDbFiler* filer) const;
+  std::int16_t filedColumns(const ZaDbFiler* filer) const;
 
   double m_rowSpacing = 0.0;
   double m_columnSpacing = 0.0;
