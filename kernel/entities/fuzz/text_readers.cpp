@@ -1,7 +1,8 @@
 // Fuzz target of the text readers: the first byte picks the reader. 0..2:
 // the single-line text's DWG fields over the bit stream of a file of one of
 // three versions; 6..8: the MText's DWG fields likewise; 3..5: the MText format-code parser over the rest as UTF-16
-// contents, in the full grammar, with fields, and in plain mode; 9: the
+// contents, in the full grammar (with the code-page decoding and encoding
+// of older files), with fields, and in plain mode; 9: the
 // MText layout of the contents with a fixed-advance font, a reference width
 // and columns; 10: the attribute text code conversions; 11: the
 // attribute's own DWG fields of an R2018 file, with its embedded MText. A read either
@@ -126,6 +127,12 @@ void textFuzzMText(int which, const std::uint8_t* data, std::size_t size) {
   for (const TextProps& r : runs)
     zafuzz::check(r.sourceStart >= 0 && r.sourceStart + r.sourceLength <= int(contents.size()),
                   "a run stands for source beyond the contents");
+  if (which != 3) return;
+  // The code-page forms of older files: what a load decodes by font, and
+  // what a save writes in each run's code page.
+  const ZaString text(contents.c_str());
+  ZaDbMTextImpl::correctMTextCoding(text, nullptr, ZaDbObjectId());
+  convertMTextToDwgCodePage(text, nullptr, ZaDbObjectId());
 }
 }  // namespace
 

@@ -1,11 +1,16 @@
 // The arrayed insert: registration, the array's accessors, drawing of every
-// copy, extents over the whole array, transformation and filing.
+// copy, extents over the whole array, the audit of the counts,
+// transformation and filing.
 #include "entities/module/ZaDbMInsertBlock.h"
+
+#include <algorithm>
 
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/root/ZaDbAuditReporter.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "common/ZaDbEntRx.h"
@@ -102,6 +107,14 @@ ZaGeVector3d ZaDbMInsertBlock::blockStep(int row, int column) const {
   return ZaGeVector3d(column * dx, row * dy, 0.0);
 }
 
+void ZaDbMInsertBlock::drawnGrid(int& rows, int& columns) const {
+  const ZaDbMInsertBlockImpl* r = arrayImpl();
+  const ZaGeVector3d step = blockStep(1, 1);
+  rows = step.y != 0.0 ? r->drawnRows() : 1;
+  columns = step.x != 0.0 ? r->drawnColumns() : 1;
+  rows = std::min(rows, kMaxDrawnCopies / columns);
+}
+
 bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   ZaSmartPtr<ZaDbBlockTableRecord> block = refImpl()->getBlock();
@@ -109,7 +122,8 @@ bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {
   ZaMInsertBlockInUse inUse(block->blockImpl());
   if (!inUse.taken()) return true;
   const ZaDbMInsertBlockImpl* r = arrayImpl();
-  const int rows = r->drawnRows(), columns = r->drawnColumns();
+  int rows = 1, columns = 1;
+  drawnGrid(rows, columns);
   ZaGiGeometry& geom = wd->geometry();
   const ZaGeMatrix3d m = blockTransform();
   {
@@ -138,16 +152,42 @@ ZaResult ZaDbMInsertBlock::subGetGeomExtents(ZaGeExtents3d& extents) const {
   ZaGeExtents3d first;
   const ZaResult result = ZaDbBlockReference::subGetGeomExtents(first);
   if (result != eOk) return result;
-  const ZaDbMInsertBlockImpl* r = arrayImpl();
+  int rows = 1, columns = 1;
+  drawnGrid(rows, columns);
   const ZaGeMatrix3d m = blockTransform();
   // Every copy is the first moved, so the corners of the array bound them.
-  for (int i : {0, r->drawnRows() - 1})
-    for (int j : {0, r->drawnColumns() - 1}) {
+  for (int i : {0, rows - 1})
+    for (int j : {0, columns - 1}) {
       const ZaGeVector3d offset = m * blockStep(i, j);
       extents.addPoint(first.minPoint() + offset);
       extents.addPoint(first.maxPoint() + offset);
     }
   return eOk;
+}
+
+// A file gets the counts as drawn, so that other readers draw the copies
+// this one draws (a count of 0 could make them draw none); copies, undo and
+// entity get keep the counts as they are.
+std::int16_t ZaDbMInsertBlockImpl::filedRows(const ZaDbFiler* filer) const {
+  return std::int16_t(filer->filerType() == ZaDb::kFileFiler ? drawnRows() : m_rows);
+}
+std::int16_t ZaDbMInsertBlockImpl::filedColumns(const ZaDbFiler* filer) const {
+  return std::int16_t(filer->filerType() == ZaDb::kFileFiler ? drawnColumns() : m_columns);
+}
+
+void ZaDbMInsertBlockImpl::audit(ZaAuditInfo* info) {
+  ZaDbBlockReferenceImpl::audit(info);
+  ZaDbAuditReporter report{getObject(), info, database() ? database()->appServices() : nullptr};
+  const bool fix = info->fixErrors();
+  if (std::int16_t(m_rows) <= 0) {
+    report.report(report.text(788, int(std::int16_t(m_rows))), report.text(553), report.text(569, 1));
+    if (fix) m_rows = 1;
+  }
+  if (std::int16_t(m_columns) <= 0) {
+    report.report(report.text(789, int(std::int16_t(m_columns))), report.text(553), report.text(569, 1));
+    if (fix) m_columns = 1;
+  }
+  report.close(fix);
 }
 
 ZaResult ZaDbMInsertBlock::subTransformBy(const ZaGeMatrix3d& m) {
@@ -186,8 +226,8 @@ ZaResult ZaDbMInsertBlock::dwgOutFields(ZaDbDwgFiler* filer) const {
   const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
   if (result != eOk) return result;
   const ZaDbMInsertBlockImpl* r = arrayImpl();
-  filer->wrInt16(std::int16_t(r->m_columns));
-  filer->wrInt16(std::int16_t(r->m_rows));
+  filer->wrInt16(r->filedColumns(filer));
+  filer->wrInt16(r->filedRows(filer));
   filer->wrDouble(r->m_columnSpacing);
   filer->wrDouble(r->m_rowSpacing);
   return eOk;
@@ -230,8 +270,8 @@ ZaResult ZaDbMInsertBlock::dxfInFields(ZaDbDxfFiler* filer) {
 
 namespace {
 void zaMInsertWriteArray(ZaDbDxfFiler* filer, const ZaDbMInsertBlockImpl& r) {
-  filer->wrInt16(70, std::int16_t(r.m_columns));
-  filer->wrInt16(71, std::int16_t(r.m_rows));
+  filer->wrInt16(70, r.filedColumns(filer));
+  filer->wrInt16(71, r.filedRows(filer));
   filer->wrDoubleOpt(44, r.m_columnSpacing, 0.0);
   filer->wrDoubleOpt(45, r.m_rowSpacing, 0.0);
 }

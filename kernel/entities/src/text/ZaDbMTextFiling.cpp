@@ -182,9 +182,15 @@ bool ZaDbMTextImpl::writesBackground(const ZaDbDxfFiler* filer) const {
 }
 
 /// The contents in chunks of about 250 characters that split no escape:
-/// group 3 for each chunk but the last, group 1 for the last.
+/// group 3 for each chunk but the last, group 1 for the last (also when
+/// the text ends exactly at a chunk's limit, so that the record always
+/// closes with its group 1). Files of R2004 and older carry the 8-bit form
+/// in which each run is in its font's code page; the chunks are cut from
+/// that form, so a multi-byte character or an escape stays whole.
 void ZaDbMTextImpl::writeContents(ZaDbDxfFiler* filer) const {
-  const ZaString& c = renderData.contents;
+  const ZaString c = ZaDbMTextFilingDetail::version(filer) > 26
+                         ? renderData.contents
+                         : ZaString(convertMTextToDwgCodePage(renderData.contents, database(), m_textStyle));
   if (c.getLength() <= 249) return filer->wrString(1, c);
   std::vector<ZaString> chunks;
   ZaTextIterator it(c.c_str(), -1, true, CP_UNDEFINED, nullptr, nullptr);

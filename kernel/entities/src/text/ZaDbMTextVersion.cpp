@@ -155,6 +155,9 @@ ZaAnsiString convertMTextToDwgCodePage(const ZaString& contents, ZaDbDatabase* d
     if (codes > 0) out += ZaAnsiString(ZaString(contents.c_str() + r.sourceStart, codes), cp);
     if (!r.text.isEmpty()) out += encodedText(r.text, runCodePage(r, cp));
   }
+  // Marked as the drawing's, so that a filer writing in that code page
+  // takes the bytes as they are instead of decoding and encoding them again.
+  out.setCodepage(cp);
   return out;
 }
 
@@ -182,7 +185,12 @@ void ZaDbMTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, 
   // drawing's standard style.
   if (m_textStyle.isNull()) m_textStyle = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
   if (version > ZaDb::kDHL_1027) return;
-  if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_2100a) correctTextCoding();
+  // DXF files of these versions carry the same 8-bit form as their DWG
+  // files (each run in its font's code page, as the writer puts it), so
+  // their runs are decoded by font as well: otherwise a run under a font of
+  // another character set would read back as the drawing code page's
+  // letters of its bytes.
+  if (version <= ZaDb::kDHL_2100a) correctTextCoding();
   correctUnicodeWithCIF();
   clearCache();
 }

@@ -180,9 +180,9 @@ TEST(ZaDbTextVersion, DxfTextReAlignedWhenTheHostAsks) {
   }
 }
 
-// Catches MText of older DWG files left in the drawing's code page where a
-// font code or the style's big font asks for another, re-decoding applied
-// to newer files or DXF, and character escapes kept after a load.
+// Catches MText of older DWG and DXF files left in the drawing's code page
+// where a font code or the style's big font asks for another, re-decoding
+// applied to newer files, and character escapes kept after a load.
 TEST(ZaDbTextVersion, MTextCodePagesOfOlderFiles) {
   LoadRuntime rt;
   zaDbSetDWGCODEPAGE(rt.db.get(), CP_ANSI_1252);
@@ -215,7 +215,9 @@ TEST(ZaDbTextVersion, MTextCodePagesOfOlderFiles) {
       {"escaped backslash is no font code", L"\\\\fArial|c204;\u00C0", plain, ZaDb::kDwg, ZaDb::kDHL_1015,
        L"\\\\fArial|c204;\u00C0", true},
       {"R2007 keeps its Unicode", L"\u201C\u00FA", big, ZaDb::kDwg, ZaDb::kDHL_1021, L"\u201C\u00FA", true},
-      {"DXF keeps its text", L"\u201C\u00FA", big, ZaDb::kDxf, ZaDb::kDHL_1015, L"\u201C\u00FA", true},
+      // DXF of these versions holds the same 8-bit form as their DWG.
+      {"DXF of R2004 and older as DWG", L"\u201C\u00FA", big, ZaDb::kDxf, ZaDb::kDHL_1015, L"\u65E5", sjis},
+      {"DXF of R2007 keeps its text", L"\u201C\u00FA", big, ZaDb::kDxf, ZaDb::kDHL_1021, L"\u201C\u00FA", true},
       {"escapes of an older file", L"25\\U+00B0C", plain, ZaDb::kDwg, ZaDb::kDHL_1015, L"25\u00B0C", true},
       {"escapes kept by R2018", L"25\\U+00B0C", plain, ZaDb::kDwg, ZaDb::kDHL_1032, L"25\\U+00B0C", true},
   };

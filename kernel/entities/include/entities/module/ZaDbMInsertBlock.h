@@ -16,9 +16,15 @@ class ZaDbMInsertBlockImpl : public ZaDbBlockReferenceImpl {
   void setRowSpacing(double spacing) override { m_rowSpacing = spacing; }
   void setColSpacing(double spacing) override { m_columnSpacing = spacing; }
   void dxfOutArrayGroupsR12(ZaDbDxfFiler* filer) const override;
+  /// The block reference's audit, then a row or column count of 0 or
+  /// below (read as signed) reported and, when fixing, set to 1.
+  void audit(ZaAuditInfo* info) override;
   /// The counts as drawn: read as signed, 0 and below draw one.
   int drawnRows() const { return std::int16_t(m_rows) > 0 ? std::int16_t(m_rows) : 1; }
   int drawnColumns() const { return std::int16_t(m_columns) > 0 ? std::int16_t(m_columns) : 1; }
+  /// The counts `filer` writes: as drawn into a file, else as stored.
+  std::int16_t filedRows(const ZaDbFiler* filer) const;
+  std::int16_t filedColumns(const ZaDbFiler* filer) const;
 
   double m_rowSpacing = 0.0;
   double m_columnSpacing = 0.0;
@@ -75,4 +81,12 @@ class ZaDbMInsertBlock : public ZaDbBlockReference {
   /// The offset of copy (row, column) in block units (inside the block
   /// transform).
   ZaGeVector3d blockStep(int row, int column) const;
+  /// The rows and columns drawn: the counts as drawn, but one along an
+  /// axis whose step is 0 (the copies there coincide), and no more rows
+  /// than keep the copies within kMaxDrawnCopies.
+  void drawnGrid(int& rows, int& columns) const;
+
+ public:
+  /// Most copies one array draws (damaged or hostile counts).
+  static constexpr int kMaxDrawnCopies = 1 << 20;
 };

@@ -1,0 +1,163 @@
+// The arrayed insert's counts: the audit reports a row or column count of 0
+// or below and sets it to 1 when fixing, the draw places each copy once,
+// however large, negative or coinciding (zero spacing) the counts are, and
+// a file gets the counts as drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DxfEntityTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/root/ZaAuditInfo.h"
+#include "entities/module/ZaDbMInsertBlock.h"
+
+namespace zatest_ZaDbMInsertBlockTest {
+
+struct ArrayRuntime : DxfEntityRuntime {
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbMInsertBlock> arrayed;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+/// A drawing with block M1 (a circle of radius 5 at its origin) and an
+/// arrayed insert 2C of it at (100, 100): 3 columns 50 apart, 2 rows 20
+/// apart.
+std::string arrayDrawing() {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
+         "0\nBLOCK\n8\n0\n2\nM1\n70\n0\n10\n0\n20\n0\n30\n0\n3\nM1\n0\nCIRCLE\n100\nAcDbEntity\n8\n0\n"
+         "100\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n5\n0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+         "0\nINSERT\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n2\nM1\n10\n100\n20\n100\n30\n0\n"
+         "70\n3\n71\n2\n44\n50\n45\n20\n0\nENDSEC\n0\nEOF\n";
+}
+
+/// The arrayed insert of `db`, open for write.
+ZaSmartPtr<ZaDbMInsertBlock> arrayOf(ZaDbDatabase* db) {
+  return ZaDbMInsertBlock::cast(db->getZaDbObjectId(ZaDbHandle(L"2C")).openObject(ZaDb::kForWrite).get());
+}
+
+std::string narrow(const ZaString& s) { return std::string(static_cast<const char*>(s)); }
+
+/// Keeps the rows an audit prints.
+struct RowLog : ZaAuditInfo {
+  std::vector<std::string> rows;
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString& validation, const ZaString& fix) override {
+    rows.push_back(narrow(value) + " | " + narrow(validation) + " | " + narrow(fix));
+  }
+};
+
+/// The centres of the circles a draw of `array` gives.
+std::vector<std::string> circles(const ZaDbMInsertBlock* array) {
+  GiDrawRecorder rec;
+  rec.drawTop(array);
+  std::vector<std::string> out;
+  for (const std::string& line : rec.geometryLines())
+    if (line.rfind("circle ", 0) == 0) out.push_back(line.substr(0, line.find(" r=")));
+  return out;
+}
+
+}  // namespace zatest_ZaDbMInsertBlockTest
+namespace zatest_ZaDbMInsertBlockTest {
+
+// Counts of 0 or below (as signed: 40000 is -25536) were neither reported
+// nor repaired. Catches a count read as unsigned (40000 passing), a repair
+// without fixing, errors counted but not printed, and a sound count
+// reported.
+TEST(ZaDbMInsertBlock, AuditReportsAndFixesCountsBelowOne) {
+  ArrayRuntime rt;
+  struct Row {
+    std::uint16_t rows, columns;
+    bool fix;
+    std::vector<std::string> printed;
+    std::uint16_t rowsAfter, columnsAfter;
+  } table[] = {
+      {0, 0, true, {"Number of rows (0) | Not >0 | Set to 1", "Number of columns (0) | Not >0 | Set to 1"}, 1, 1},
+      {40000, 3, true, {"Number of rows (-25536) | Not >0 | Set to 1"}, 1, 3},
+      {2, 65535, false, {"Number of columns (-1) | Not >0 | Set to 1"}, 2, 65535},
+      {2, 3, true, {}, 2, 3},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(std::to_string(row.rows) + " x " + std::to_string(row.columns) + (row.fix ? " fixing" : ""));
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+    readDrawing(db.get(), arrayDrawing());
+    ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+    ASSERT_TRUE(array);
+    array->setRows(row.rows);
+    array->setColumns(row.columns);
+    RowLog log;
+    log.setFixErrors(row.fix);
+    array->audit(&log);
+    EXPECT_EQ(log.rows, row.printed);
+    EXPECT_EQ(log.numErrors(), int(row.printed.size()));
+    EXPECT_EQ(log.numFixes(), row.fix ? int(row.printed.size()) : 0);
+    EXPECT_EQ(array->rows(), row.rowsAfter);
+    EXPECT_EQ(array->columns(), row.columnsAfter);
+  }
+}
+
+// Catches a loop over a count read as unsigned (40000 rows), one row or
+// column drawn as none, and copies that coincide (zero spacing) drawn once
+// for each count. The extents cover what is drawn: 32767 x 32767 with unit
+// spacing is bounded to 32 whole rows (of 32767 copies each) instead of a
+// billion copies.
+TEST(ZaDbMInsertBlock, DrawPlacesEachCopyOnce) {
+  ArrayRuntime rt;
+  struct Row {
+    std::uint16_t rows, columns;
+    double rowSpacing, columnSpacing;
+    std::vector<std::string> centres;
+  } table[] = {
+      {0, 0, 20, 50, {"circle (100,100,0)"}},
+      {40000, 3, 20, 50, {"circle (100,100,0)", "circle (150,100,0)", "circle (200,100,0)"}},
+      {2, 65535, 20, 50, {"circle (100,100,0)", "circle (100,120,0)"}},
+      {1000, 1000, 0, 0, {"circle (100,100,0)"}},
+      {1000, 2, 0, 50, {"circle (100,100,0)", "circle (150,100,0)"}},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(std::to_string(row.rows) + " x " + std::to_string(row.columns));
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+    readDrawing(db.get(), arrayDrawing());
+    ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+    ASSERT_TRUE(array);
+    array->setRows(row.rows), array->setColumns(row.columns);
+    array->setRowSpacing(row.rowSpacing), array->setColumnSpacing(row.columnSpacing);
+    EXPECT_EQ(circles(array.get()), row.centres);
+  }
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  readDrawing(db.get(), arrayDrawing());
+  ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+  ASSERT_TRUE(array);
+  array->setRows(32767), array->setColumns(32767);
+  array->setRowSpacing(1), array->setColumnSpacing(1);
+  ZaGeExtents3d box;
+  ASSERT_EQ(array->getGeomExtents(box), eOk);
+  EXPECT_TRUE(box.minPoint().isEqualTo(ZaGePoint3d(95, 95, 0)));
+  EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(100 + 32766 + 5, 100 + 31 + 5, 0)));
+}
+
+// Counts below 1 were written as stored, so a reader that loops over them
+// would draw no copy where this one draws one. Catches a file given 0 or
+// the negative count, and the entity changed by its save.
+TEST(ZaDbMInsertBlock, FileGetsTheCountsAsDrawn) {
+  ArrayRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), arrayDrawing());
+  {
+    ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+    ASSERT_TRUE(array);
+    array->setRows(40000), array->setColumns(0);
+  }
+  const std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+  const std::size_t at = written.find("\nINSERT\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string record = written.substr(at, written.find("\n  0\r\n", at + 1) - at);
+  EXPECT_NE(record.find("\n 70\r\n     1\r\n"), std::string::npos) << record;
+  EXPECT_NE(record.find("\n 71\r\n     1\r\n"), std::string::npos) << record;
+  ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+  EXPECT_EQ(array->rows(), 40000u);
+  EXPECT_EQ(array->columns(), 0u);
+}
+
+}  // namespace zatest_ZaDbMInsertBlockTest
