@@ -57,6 +57,9 @@ void ZaDbDwgOutVisitor::softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& 
 void ZaDbDwgOutVisitor::color(const ZaDbFieldDecl& f, const ZaCmColor& v) {
   if (wanted(f)) v.dwgOut(m_filer);
 }
+void ZaDbDwgOutVisitor::string(const ZaDbFieldDecl& f, const ZaString& v) {
+  if (wanted(f)) m_filer->wrString(v);
+}
 void ZaDbDwgOutVisitor::hook(const ZaDbFieldDecl& f) {
   if (onHook && wanted(f)) onHook(f);
 }
@@ -113,6 +116,9 @@ void ZaDbDwgInVisitor::bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uin
 void ZaDbDwgInVisitor::color(const ZaDbFieldDecl& f, ZaCmColor& v) {
   if (wanted(f)) v.dwgIn(m_filer);
 }
+void ZaDbDwgInVisitor::string(const ZaDbFieldDecl& f, ZaString& v) {
+  if (wanted(f)) v = m_filer->rdString();
+}
 void ZaDbDwgInVisitor::hook(const ZaDbFieldDecl& f) {
   if (onHook && wanted(f)) onHook(f);
 }
@@ -162,6 +168,9 @@ void ZaDbDxfOutVisitor::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v)
 void ZaDbDxfOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
   if (v.isNull() && !m_filer->includesDefaultValues()) return;
   if (wanted(f, v.isNull())) m_filer->wrObjectId(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::string(const ZaDbFieldDecl& f, const ZaString& v) {
+  if (wanted(f, v.isEmpty())) m_filer->wrString(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::hook(const ZaDbFieldDecl& f) {
   if (onHook && f.in(version)) onHook(f);
@@ -220,6 +229,12 @@ void ZaDbDxfInVisitor::extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
 void ZaDbDxfInVisitor::hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
   if (take(f)) v = m_filer->rdObjectId();
 }
+void ZaDbDxfInVisitor::angle(const ZaDbFieldDecl& f, double& v) {
+  if (take(f)) v = m_filer->rdAngle();
+}
+void ZaDbDxfInVisitor::string(const ZaDbFieldDecl& f, ZaString& v) {
+  if (take(f)) v = m_filer->rdString();
+}
 void ZaDbDxfInVisitor::bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask) {
   if (take(f)) flags = std::uint8_t(m_filer->rdInt16() != 0 ? flags | mask : flags & ~mask);
 }
@@ -265,15 +280,21 @@ void ZaDbFieldDumper::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v)
   add(f, v.isNull() ? std::string("null") : std::string(buf));
 }
 
+namespace zadb_fields {
+std::string asciiOf(const ZaString& s) {
+  std::string text;
+  for (const wchar_t* c = s.c_str(); *c; ++c)
+    text += *c < 0x80 ? std::string(1, char(*c)) : "&#" + std::to_string(unsigned(*c)) + ";";
+  return text;
+}
+}  // namespace zadb_fields
+
 void ZaDbFieldDumper::color(const ZaDbFieldDecl& f, const ZaCmColor& v) {
   char buf[24];
   std::snprintf(buf, sizeof buf, "%08X", unsigned(v.color()));
-  std::string text(buf);
-  text += " ";
-  ZaString key = v.getDictionaryKey();
-  for (const wchar_t* c = key.c_str(); *c; ++c) text += *c < 0x80 ? std::string(1, char(*c)) : "&#" + std::to_string(unsigned(*c)) + ";";
-  add(f, text);
+  add(f, std::string(buf) + " " + zadb_fields::asciiOf(v.getDictionaryKey()));
 }
+void ZaDbFieldDumper::string(const ZaDbFieldDecl& f, const ZaString& v) { add(f, zadb_fields::asciiOf(v)); }
 
 std::string ZaDbFieldDumper::text() const {
   std::string out;

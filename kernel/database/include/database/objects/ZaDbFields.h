@@ -108,6 +108,7 @@ class ZaDbDwgOutVisitor {
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
   /// The colour's DWG form of the filer's version.
   void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
+  void string(const ZaDbFieldDecl& f, const ZaString& v);
   std::function<void(const ZaDbFieldDecl&)> onHook;
   void hook(const ZaDbFieldDecl& f);
 
@@ -140,6 +141,7 @@ class ZaDbDwgInVisitor {
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
   /// The colour's DWG form, with the colour reader's own repairs.
   void color(const ZaDbFieldDecl& f, ZaCmColor& v);
+  void string(const ZaDbFieldDecl& f, ZaString& v);
   std::function<void(const ZaDbFieldDecl&)> onHook;
   void hook(const ZaDbFieldDecl& f);
 
@@ -180,6 +182,8 @@ class ZaDbDxfOutVisitor {
   /// word) and, when it is named, the dictionary key in the group 10 on;
   /// nothing for other colours (their index is the record's group).
   void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
+  /// An empty string is the default.
+  void string(const ZaDbFieldDecl& f, const ZaString& v);
   void hook(const ZaDbFieldDecl& f);
 
  private:
@@ -204,12 +208,14 @@ class ZaDbDxfInVisitor {
   void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
   void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
   void real(const ZaDbFieldDecl& f, double& v);
-  void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
+  /// The filer's angle reading (degrees of the file to radians).
+  void angle(const ZaDbFieldDecl& f, double& v);
   void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
   void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
+  void string(const ZaDbFieldDecl& f, ZaString& v);
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
   /// At the field's group: the true colour and a colour-book key that
   /// follows it. A value with a colour method in its top byte is not a
@@ -249,6 +255,8 @@ class ZaDbFieldDumper {
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
   /// The colour word in hexadecimal, then its dictionary key.
   void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
+  /// Characters outside ASCII as "&#n;".
+  void string(const ZaDbFieldDecl& f, const ZaString& v);
   void hook(const ZaDbFieldDecl&) {}
   /// All lines joined by "\n".
   std::string text() const;
