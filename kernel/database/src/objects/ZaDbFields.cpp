@@ -54,6 +54,15 @@ void ZaDbDwgOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& 
 void ZaDbDwgOutVisitor::softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
   if (wanted(f)) m_filer->wrSoftPointerId(v);
 }
+void ZaDbDwgOutVisitor::color(const ZaDbFieldDecl& f, const ZaCmColor& v) {
+  if (wanted(f)) v.dwgOut(m_filer);
+}
+void ZaDbDwgOutVisitor::string(const ZaDbFieldDecl& f, const ZaString& v) {
+  if (wanted(f)) m_filer->wrString(v);
+}
+void ZaDbDwgOutVisitor::hook(const ZaDbFieldDecl& f) {
+  if (onHook && wanted(f)) onHook(f);
+}
 
 // ----- DWG in -----
 ZaDbDwgInVisitor::ZaDbDwgInVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
@@ -100,15 +109,36 @@ void ZaDbDwgInVisitor::hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
 void ZaDbDwgInVisitor::softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
   if (wanted(f)) v = m_filer->rdSoftPointerId();
 }
+void ZaDbDwgInVisitor::bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask) {
+  if (!wanted(f)) return;
+  flags = std::uint8_t(m_filer->rdBool() ? flags | mask : flags & ~mask);
+}
+void ZaDbDwgInVisitor::color(const ZaDbFieldDecl& f, ZaCmColor& v) {
+  if (wanted(f)) v.dwgIn(m_filer);
+}
+void ZaDbDwgInVisitor::string(const ZaDbFieldDecl& f, ZaString& v) {
+  if (wanted(f)) v = m_filer->rdString();
+}
+void ZaDbDwgInVisitor::hook(const ZaDbFieldDecl& f) {
+  if (onHook && wanted(f)) onHook(f);
+}
 
 // ----- DXF out -----
-ZaDbDxfOutVisitor::ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always) : m_filer(filer), m_always(always) {}
+ZaDbDxfOutVisitor::ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always)
+    : version(filer->dwgVersion()), m_filer(filer), m_always(always) {}
 bool ZaDbDxfOutVisitor::wanted(const ZaDbFieldDecl& f, bool isDefault) const {
-  if (f.dxfCode == 0 || !f.in(m_filer->dwgVersion())) return false;
+  if (f.dxfCode == 0 || !f.in(version)) return false;
   return m_always || !isDefault || m_filer->includesDefaultValues();
 }
+// Groups 290 to 299 carry one-byte flags; other flag fields sit in 16-bit groups.
+namespace zadb_fields {
+bool isBoolGroup(int code) { return code >= 290 && code <= 299; }
+}  // namespace zadb_fields
+
 void ZaDbDxfOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
-  if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v ? 1 : 0);
+  if (!wanted(f, double(v) == f.dxfDefault)) return;
+  if (zadb_fields::isBoolGroup(f.dxfCode)) m_filer->wrBool(f.dxfCode, v);
+  else m_filer->wrInt16(f.dxfCode, v ? 1 : 0);
 }
 void ZaDbDxfOutVisitor::i16(const ZaDbFieldDecl& f, std::int16_t v) {
   if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v);
@@ -133,8 +163,23 @@ void ZaDbDxfOutVisitor::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v)
   bool isDefault = v.x == 0.0 && v.y == 0.0 && v.z == 1.0;
   if (wanted(f, isDefault)) m_filer->wrVector3d(f.dxfCode, v, 16);
 }
+// A null id names nothing a reader could resolve, so even a writer of every
+// field leaves it out unless the filer asks for default values.
 void ZaDbDxfOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
+  if (v.isNull() && !m_filer->includesDefaultValues()) return;
   if (wanted(f, v.isNull())) m_filer->wrObjectId(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::string(const ZaDbFieldDecl& f, const ZaString& v) {
+  if (wanted(f, v.isEmpty())) m_filer->wrString(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::hook(const ZaDbFieldDecl& f) {
+  if (onHook && f.in(version)) onHook(f);
+}
+void ZaDbDxfOutVisitor::color(const ZaDbFieldDecl& f, const ZaCmColor& v) {
+  if (!v.isByColor() || !wanted(f, false)) return;
+  m_filer->wrInt32(f.dxfCode, std::int32_t(v.color() & 0xFFFFFF));
+  ZaString key = v.getDictionaryKey();
+  if (!key.isEmpty()) m_filer->wrString(f.dxfCode + 10, key);
 }
 
 // ----- DXF in -----
@@ -144,7 +189,7 @@ bool ZaDbDxfInVisitor::take(const ZaDbFieldDecl& f) {
   return true;
 }
 void ZaDbDxfInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
-  if (take(f)) v = m_filer->rdInt16() != 0;
+  if (take(f)) v = zadb_fields::isBoolGroup(f.dxfCode) ? m_filer->rdBool() : m_filer->rdInt16() != 0;
 }
 void ZaDbDxfInVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t& v) {
   if (take(f)) v = std::uint8_t(m_filer->rdInt16());
@@ -184,6 +229,26 @@ void ZaDbDxfInVisitor::extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
 void ZaDbDxfInVisitor::hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
   if (take(f)) v = m_filer->rdObjectId();
 }
+void ZaDbDxfInVisitor::angle(const ZaDbFieldDecl& f, double& v) {
+  if (take(f)) v = m_filer->rdAngle();
+}
+void ZaDbDxfInVisitor::string(const ZaDbFieldDecl& f, ZaString& v) {
+  if (take(f)) v = m_filer->rdString();
+}
+void ZaDbDxfInVisitor::bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask) {
+  if (take(f)) flags = std::uint8_t(m_filer->rdInt16() != 0 ? flags | mask : flags & ~mask);
+}
+void ZaDbDxfInVisitor::color(const ZaDbFieldDecl& f, ZaCmColor& v) {
+  if (!take(f)) return;
+  // The colour's own reader takes the key that follows; an index group of
+  // the offset would not, so the field's group is the colour's 420.
+  m_filer->pushBackItem();
+  ZaCmColor read;
+  read.dxfIn(m_filer, f.dxfCode - 420, false);
+  if ((read.color() >> 24) != 0) return;
+  v.setColor(read.color() | 0xC2000000);
+  v.setNames(read.colorName(), read.bookName());
+}
 
 // ----- dump -----
 namespace {
@@ -214,6 +279,22 @@ void ZaDbFieldDumper::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v)
   std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(std::uint64_t(v.getHandle())));
   add(f, v.isNull() ? std::string("null") : std::string(buf));
 }
+
+namespace zadb_fields {
+std::string asciiOf(const ZaString& s) {
+  std::string text;
+  for (const wchar_t* c = s.c_str(); *c; ++c)
+    text += *c < 0x80 ? std::string(1, char(*c)) : "&#" + std::to_string(unsigned(*c)) + ";";
+  return text;
+}
+}  // namespace zadb_fields
+
+void ZaDbFieldDumper::color(const ZaDbFieldDecl& f, const ZaCmColor& v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%08X", unsigned(v.color()));
+  add(f, std::string(buf) + " " + zadb_fields::asciiOf(v.getDictionaryKey()));
+}
+void ZaDbFieldDumper::string(const ZaDbFieldDecl& f, const ZaString& v) { add(f, zadb_fields::asciiOf(v)); }
 
 std::string ZaDbFieldDumper::text() const {
   std::string out;

@@ -167,71 +167,93 @@ ZaResult ZaDbLayerTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   if (result != eOk) return result;
   ZaDbLayerTableRecordImpl* impl = layerImpl();
   impl->m_transparency.reset();
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version <= ZaDb::kDHL_1014) {
-    impl->setFlagBit(zadb_layer::Impl::kFrozen, filer->rdBool());
-    impl->m_off = filer->rdBool();
-    impl->setFlagBit(zadb_layer::Impl::kFrozenInNewVp, filer->rdBool());
-    impl->setFlagBit(zadb_layer::Impl::kLocked, filer->rdBool());
-  } else {
+  ZaDbDwgInVisitor v(filer);
+  v.onHook = [&](const ZaDbFieldDecl&) {
     zadb_layer::unpackFlags(impl, filer->rdInt16());
-    impl->m_plotStyleId = filer->rdHardPointerId();
-  }
-  impl->m_color.dwgIn(filer);
+  };
+  dwgFields(*this, v);
   zadb_layer::checkReadColor(this, filer);
-  if (version >= ZaDb::kDHL_2100a) impl->m_materialId = filer->rdHardPointerId();
-  impl->m_linetypeId = filer->rdHardPointerId();
   zadb_layer::checkReadLinetype(this, filer);
-  if (version >= ZaDb::DwgVersion(30)) impl->m_r2013Id = filer->rdHardPointerId();
   return eOk;
 }
 
 ZaResult ZaDbLayerTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbLayerTableRecordImpl* impl = layerImpl();
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version <= ZaDb::kDHL_1014) {
-    filer->wrBool(impl->testFlag(zadb_layer::Impl::kFrozen));
-    filer->wrBool(impl->m_off);
-    filer->wrBool(impl->testFlag(zadb_layer::Impl::kFrozenInNewVp));
-    filer->wrBool(impl->testFlag(zadb_layer::Impl::kLocked));
-  } else {
-    filer->wrInt16(zadb_layer::packFlags(impl));
-    filer->wrHardPointerId(plotStyleNameId());
-  }
-  impl->m_color.dwgOut(filer);
-  if (version >= ZaDb::kDHL_2100a) filer->wrHardPointerId(materialId());
-  filer->wrHardPointerId(linetypeObjectId());
-  if (version >= ZaDb::DwgVersion(30)) filer->wrHardPointerId(impl->m_r2013Id);
+  ZaDbDwgOutVisitor v(filer);
+  v.onHook = [&](const ZaDbFieldDecl&) { filer->wrInt16(zadb_layer::packFlags(layerImpl())); };
+  dwgFields(*this, v);
   return eOk;
 }
 
 namespace zadb_layerrec {
-/// Group 62 (a negative colour turns the layer off) and group 6.
-bool readColorOrLinetype(ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer, int code) {
-  ZaDbLayerTableRecordImpl* impl = layer->layerImpl();
-  if (code == 62) {
-    std::int16_t index = filer->rdInt16();
-    impl->m_off = index < 0;
-    impl->m_color.setColorIndex(std::int16_t(index < 0 ? -index : index));
-    return true;
+/// 1..255 stays; any other index read from a file becomes 7, reported to
+/// the audit of a recovering read, else to the host.
+void fixColorIndex(std::int16_t& index, ZaDbFiler* filer, ZaDbLayerTableRecord* layer) {
+  if (index >= 1 && index <= 255) return;
+  ZaDbDatabase* db = layer->database() ? layer->database() : filer->database();
+  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
+  const ZaString value = zadbHostMessage(services, 587, int(index));
+  if (ZaAuditInfo* audit = filer->getAuditInfo()) {
+    audit->printError(layer, value, zadbHostMessage(services, 590), zadbHostMessage(services, 572, 7));
+    audit->errorsFound(1);
+    audit->errorsFixed(1);
+  } else if (services) {
+    services->warning(zaDbGetObjectName(layer) + L": " + value);
   }
-  if (code == 6) {
-    ZaDbDatabase* db = layer->database();
-    impl->m_linetypeId = db ? db->linetypeIdOf(filer->rdString()) : ZaDbObjectId();
-    return true;
-  }
-  return false;
+  index = 7;
 }
 
-void writeColorAndLinetype(const ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer) {
+/// Group 62: a negative index turns the layer off.
+void readColorIndex(ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer) {
+  ZaDbLayerTableRecordImpl* impl = layer->layerImpl();
+  std::int16_t index = filer->rdInt16();
+  impl->m_off = index < 0;
+  if (index < 0) index = std::int16_t(-index);
+  fixColorIndex(index, filer, layer);
+  impl->m_color.setColorIndex(index);
+}
+
+void readLinetypeName(ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer) {
+  ZaDbDatabase* db = layer->database() ? layer->database() : filer->database();
+  layer->layerImpl()->m_linetypeId = db ? db->linetypeIdOf(filer->rdString()) : ZaDbObjectId();
+}
+
+void readHook(ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer, const ZaDbFieldDecl& f) {
+  using namespace ZaDbLayerTableRecordFields;
+  if (&f == &kColorIndex) readColorIndex(layer, filer);
+  else if (&f == &kLinetypeName) readLinetypeName(layer, filer);
+  else if (&f == &kLineWeight) layer->setLineWeight(ZaDb::LineWeight(filer->rdInt16()));
+}
+
+void writeHook(const ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer, const ZaDbFieldDecl& f) {
+  using namespace ZaDbLayerTableRecordFields;
   const ZaDbLayerTableRecordImpl* impl = layer->layerImpl();
-  const std::int16_t index = impl->m_color.colorIndex();
-  filer->wrInt16(62, impl->m_off ? std::int16_t(-index) : index);
-  ZaDbDatabase* db = layer->database();
-  ZaString linetype = db ? db->symbolNameOf(impl->m_linetypeId) : ZaString();
-  filer->wrName(6, linetype.isEmpty() ? ZaString(ZaDbFileLiterals::kLinetypeContinuous) : linetype);
+  if (&f == &kColorIndex) {
+    const std::int16_t index = impl->m_color.colorIndex();
+    filer->wrInt16(62, impl->m_off ? std::int16_t(-index) : index);
+  } else if (&f == &kLinetypeName) {
+    ZaDbDatabase* db = layer->database();
+    ZaString linetype = db ? db->symbolNameOf(impl->m_linetypeId) : ZaString();
+    filer->wrName(6, linetype.isEmpty() ? ZaString(ZaDbFileLiterals::kLinetypeContinuous) : linetype);
+  } else if (&f == &kLineWeight) {
+    filer->wrInt16(370, std::int16_t(layer->lineWeight()));
+  }
+}
+
+/// Reads the layer's groups of one item; false for a group not its own.
+bool readItem(ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer, int code) {
+  ZaDbDxfInVisitor v(filer, code);
+  v.onHook = [&](const ZaDbFieldDecl& f) { readHook(layer, filer, f); };
+  ZaDbLayerTableRecord::dxfFields(*layer, v);
+  return v.found;
+}
+
+void writeGroups(const ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer, bool r12) {
+  ZaDbDxfOutVisitor v(filer, filer->filerType() == ZaDb::kBagFiler);
+  if (r12) v.version = ZaDb::kDHL_1009;
+  v.onHook = [&](const ZaDbFieldDecl& f) { writeHook(layer, filer, f); };
+  ZaDbLayerTableRecord::dxfFields(*layer, v);
 }
 }  // namespace zadb_layerrec
 
@@ -239,15 +261,13 @@ ZaResult ZaDbLayerTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
   layerImpl()->m_transparency.reset();
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kLayerTableRecordClassName)) return result;
-  ZaDbLayerTableRecordImpl* impl = layerImpl();
+  layerImpl()->m_color.setColorIndex(7);
   while (!filer->atEOF()) {
     const int code = filer->nextItem();
-    if (dxfInNameAndFlags(filer, code) || zadb_layerrec::readColorOrLinetype(this, filer, code)) continue;
-    switch (code) {
-      case 290: impl->m_plottable = filer->rdBool(); break;
-      case 370: setLineWeight(ZaDb::LineWeight(filer->rdInt16())); break;
-      case 100: filer->pushBackItem(); return eOk;
-      default: break;
+    if (dxfInNameAndFlags(filer, code) || zadb_layerrec::readItem(this, filer, code)) continue;
+    if (code == 100) {
+      filer->pushBackItem();
+      return eOk;
     }
   }
   return eOk;
@@ -256,22 +276,18 @@ ZaResult ZaDbLayerTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
 ZaResult ZaDbLayerTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  zadb_layerrec::writeColorAndLinetype(this, filer);
-  if (filer->dwgVersion() > ZaDb::kDHL_1014) {
-    filer->wrBool(290, isPlottable());
-    filer->wrInt16(370, std::int16_t(lineWeight()));
-  }
+  zadb_layerrec::writeGroups(this, filer, false);
   return eOk;
 }
 
 void ZaDbLayerTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
-  zadb_layerrec::writeColorAndLinetype(this, filer);
+  zadb_layerrec::writeGroups(this, filer, true);
 }
 
 ZaResult ZaDbLayerTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   while (int code = nextR12Item(filer))
-    if (!dxfInNameAndFlags(filer, code)) zadb_layerrec::readColorOrLinetype(this, filer, code);
+    if (!dxfInNameAndFlags(filer, code)) zadb_layerrec::readItem(this, filer, code);
   return eOk;
 }

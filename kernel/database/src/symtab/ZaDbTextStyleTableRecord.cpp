@@ -134,28 +134,59 @@ std::uint32_t ZaDbTextStyleTableRecord::subSetAttributes(ZaGiDrawableTraits* tra
 }
 
 
+ZaDbTextStyleFiled ZaDbTextStyleTableRecord::filed() const {
+  const ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  const ZaGiTextStyle& style = impl->m_style;
+  ZaDbTextStyleFiled f;
+  f.flags = std::uint8_t((impl->testFlag(1) ? 0x01 : 0) | (style.isVertical() ? 0x04 : 0));
+  f.textSize = style.textSize();
+  f.xScale = style.xScale();
+  f.obliquingAngle = style.obliquingAngle();
+  f.generationFlags = std::uint8_t(impl->getGenerationFlags());
+  f.priorSize = impl->m_priorSize;
+  f.fileName = style.ttfdescriptor().fileName();
+  f.bigFontFileName = style.bigFontFileName();
+  f.ttfFlags = std::int32_t(style.ttfdescriptor().getTtfFlags());
+  f.typeface = style.ttfdescriptor().typeface();
+  return f;
+}
+
+void ZaDbTextStyleTableRecord::setFiled(const ZaDbTextStyleFiled& f, const ZaDbTextStyleFiled* before) {
+  ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  ZaGiTextStyle& style = impl->m_style;
+  style.setTextSize(f.textSize);
+  style.setXScale(f.xScale);
+  style.setObliquingAngle(f.obliquingAngle);
+  impl->setGenerationFlags(f.generationFlags);
+  impl->m_priorSize = f.priorSize;
+  if (!before || f.fileName != before->fileName) style.setFileName(f.fileName);
+  if (!before || f.bigFontFileName != before->bigFontFileName) style.setBigFontFileName(f.bigFontFileName);
+}
+
 ZaResult ZaDbTextStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbTextStyleTableRecordImpl* impl = styleImpl();
   ZaGiTextStyle& style = impl->m_style;
-  const bool shape = filer->rdBool();
-  const bool vertical = filer->rdBool();
-  style.setTextSize(filer->rdDouble());
-  style.setXScale(filer->rdDouble());
-  style.setObliquingAngle(filer->rdDouble());
-  impl->setGenerationFlags(filer->rdUInt8());
-  impl->m_priorSize = filer->rdDouble();
-  style.setFileName(filer->rdString());
-  style.setBigFontFileName(filer->rdString());
-  impl->setFlagBit(1, shape);
-  impl->setFlagBit(4, vertical);
-  style.setIsShape(shape);
-  style.setVertical(vertical);
-  if (filer->filerType() != ZaDb::kFileFiler) {
-    style.ttfdescriptor().setTtfFlags(std::uint32_t(filer->rdInt32()));
-    style.ttfdescriptor().setTypeFace(filer->rdString());
+  ZaDbTextStyleFiled f = filed();
+  const bool file = filer->filerType() == ZaDb::kFileFiler;
+  ZaDbDwgInVisitor v(filer);
+  v.onHook = [&](const ZaDbFieldDecl&) {
+    if (file) return;
+    f.ttfFlags = filer->rdInt32();
+    f.typeface = filer->rdString();
+  };
+  ZaDbTextStyleFiled::fields(f, v);
+  // The names always pass the setters, which drop what the old font left.
+  setFiled(f, nullptr);
+  impl->setFlagBit(1, (f.flags & 0x01) != 0);
+  impl->setFlagBit(4, (f.flags & 0x04) != 0);
+  style.setIsShape((f.flags & 0x01) != 0);
+  style.setVertical((f.flags & 0x04) != 0);
+  if (!file) {
+    style.ttfdescriptor().setTtfFlags(std::uint32_t(f.ttfFlags));
+    style.ttfdescriptor().setTypeFace(f.typeface);
   } else {
     impl->setTtfParams(xData(ZaDbFileLiterals::kRegAppAcad).get());
   }
@@ -166,21 +197,14 @@ ZaResult ZaDbTextStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbTextStyleTableRecordImpl* impl = styleImpl();
-  const ZaGiTextStyle& style = impl->m_style;
-  filer->wrBool(impl->testFlag(1));
-  filer->wrBool(style.isVertical());
-  filer->wrDouble(style.textSize());
-  filer->wrDouble(style.xScale());
-  filer->wrDouble(style.obliquingAngle());
-  filer->wrUInt8(std::uint8_t(impl->getGenerationFlags()));
-  filer->wrDouble(impl->m_priorSize);
-  filer->wrString(style.ttfdescriptor().fileName());
-  filer->wrString(style.bigFontFileName());
-  if (filer->filerType() != ZaDb::kFileFiler) {
-    filer->wrInt32(std::int32_t(style.ttfdescriptor().getTtfFlags()));
-    filer->wrString(style.ttfdescriptor().typeface());
-  }
+  const ZaDbTextStyleFiled f = filed();
+  ZaDbDwgOutVisitor v(filer);
+  v.onHook = [&](const ZaDbFieldDecl&) {
+    if (filer->filerType() == ZaDb::kFileFiler) return;
+    filer->wrInt32(f.ttfFlags);
+    filer->wrString(f.typeface);
+  };
+  ZaDbTextStyleFiled::fields(f, v);
   return eOk;
 }
 
@@ -232,73 +256,64 @@ ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
 }
 
 namespace zadb_textstyle {
-/// The style's groups of both DXF forms.
-bool readGroup(ZaDbTextStyleTableRecordImpl* impl, ZaDbDxfFiler* filer, int code) {
-  ZaGiTextStyle& style = impl->m_style;
-  switch (code) {
-    case 40: style.setTextSize(filer->rdDouble()); return true;
-    case 41: style.setXScale(filer->rdDouble()); return true;
-    case 50: style.setObliquingAngle(filer->rdAngle()); return true;
-    case 42: impl->m_priorSize = filer->rdDouble(); return true;
-    case 3: style.setFileName(filer->rdString()); return true;
-    case 4: style.setBigFontFileName(filer->rdString()); return true;
-    case 71: impl->setGenerationFlags(filer->rdInt16()); return true;
-    default: return false;
+/// Reads the style's groups of both DXF forms until `next` gives 0.
+template <class Next>
+void readGroups(ZaDbTextStyleTableRecord* record, ZaDbDxfFiler* filer, Next next) {
+  const ZaDbTextStyleFiled before = record->filed();
+  ZaDbTextStyleFiled f = before;
+  while (int code = next()) {
+    ZaDbDxfInVisitor v(filer, code);
+    ZaDbTextStyleFiled::fields(f, v);
   }
+  record->setFiled(f, &before);
+  ZaDbTextStyleTableRecordImpl* impl = record->styleImpl();
+  impl->m_style.setIsShape(impl->testFlag(1));
+  impl->m_style.setVertical(impl->testFlag(4));
 }
 
-void writeGroups(const ZaDbTextStyleTableRecordImpl* impl, ZaDbDxfFiler* filer) {
-  const ZaGiTextStyle& style = impl->m_style;
-  filer->wrDouble(40, style.textSize());
-  filer->wrDouble(41, style.xScale());
-  filer->wrAngle(50, style.obliquingAngle());
-  filer->wrInt16(71, std::int16_t(impl->getGenerationFlags()));
-  filer->wrDouble(42, impl->m_priorSize);
-  filer->wrString(3, style.ttfdescriptor().fileName());
-  filer->wrString(4, style.bigFontFileName());
+void writeGroups(const ZaDbTextStyleTableRecord* record, ZaDbDxfFiler* filer) {
+  const ZaDbTextStyleFiled f = record->filed();
+  ZaDbDxfOutVisitor v(filer, true);
+  ZaDbTextStyleFiled::fields(f, v);
 }
 }  // namespace zadb_textstyle
 
 ZaResult ZaDbTextStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kTextStyleTableRecordClassName)) return result;
-  ZaDbTextStyleTableRecordImpl* impl = styleImpl();
-  ZaGiTextStyle& style = impl->m_style;
-  for (bool more = true; more && !filer->atEOF();) {
-    const int code = filer->nextItem();
-    if (dxfInNameAndFlags(filer, code) || zadb_textstyle::readGroup(impl, filer, code)) continue;
-    switch (code) {
-      case 100:
+  zadb_textstyle::readGroups(this, filer, [&] {
+    while (!filer->atEOF()) {
+      const int code = filer->nextItem();
+      if (code == 100) {
         filer->pushBackItem();
-        more = false;
-        break;
-      default: break;
+        return 0;
+      }
+      if (!dxfInNameAndFlags(filer, code)) return code;
     }
-  }
-  style.setIsShape(impl->testFlag(1));
-  style.setVertical(impl->testFlag(4));
+    return 0;
+  });
   return eOk;
 }
 
 ZaResult ZaDbTextStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  zadb_textstyle::writeGroups(styleImpl(), filer);
+  zadb_textstyle::writeGroups(this, filer);
   return eOk;
 }
 
 void ZaDbTextStyleTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
-  zadb_textstyle::writeGroups(styleImpl(), filer);
+  zadb_textstyle::writeGroups(this, filer);
 }
 
 ZaResult ZaDbTextStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
-  ZaDbTextStyleTableRecordImpl* impl = styleImpl();
-  while (int code = nextR12Item(filer))
-    if (!dxfInNameAndFlags(filer, code)) zadb_textstyle::readGroup(impl, filer, code);
-  impl->m_style.setIsShape(impl->testFlag(1));
-  impl->m_style.setVertical(impl->testFlag(4));
+  zadb_textstyle::readGroups(this, filer, [&] {
+    int code = nextR12Item(filer);
+    while (code && dxfInNameAndFlags(filer, code)) code = nextR12Item(filer);
+    return code;
+  });
   return eOk;
 }
 

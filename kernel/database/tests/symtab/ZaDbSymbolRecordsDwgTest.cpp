@@ -1,6 +1,8 @@
 // Symbol-table records in DWG streams of every file version from R13 on and
 // in the in-memory form: what is read back writes the same bytes again,
 // and the text area of linetype records is laid out per version.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -626,5 +628,35 @@ TEST(ZaDbSymbolRecordsDwg, LayerColourAndLinetypeRepairedOnRead) {
 }
 }  // namespace zatest_symrecdwg
 namespace zatest_symrecdwg {
+
+// Catches the states, the plot flag or the lineweight index packed into the
+// wrong bits of the layer's flags word, on either side.
+TEST(ZaDbSymbolRecordsDwg, LayerFlagsWordPacksStatesAndLineweight) {
+  DwgRecFixture fx;
+  auto layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(L"Walls");
+  layer->setIsFrozen(true);
+  layer->setIsOff(true);
+  layer->setLineWeight(ZaDb::LineWeight(40));
+  TestDwgFiler base;
+  fx.wire(base, ZaDb::kDHL_1032, ZaDb::kFileFiler);
+  ASSERT_EQ(layer->ZaDbSymbolTableRecord::dwgOutFields(&base), eOk);
+  const std::vector<std::uint8_t> bytes = writeRecord(fx, layer.get(), ZaDb::kDHL_1032, ZaDb::kFileFiler);
+  ASSERT_GE(bytes.size(), base.bytes.size() + 2);
+  std::int16_t word = 0;
+  std::memcpy(&word, bytes.data() + base.bytes.size(), sizeof word);
+  EXPECT_EQ(word, 0x0153);
+  auto back = ZaDbLayerTableRecord::createObject();
+  fx.add(back.get());
+  ASSERT_EQ(readRecord(fx, back.get(), bytes, ZaDb::kDHL_1032, ZaDb::kFileFiler), eOk);
+  EXPECT_TRUE(back->isFrozen());
+  EXPECT_TRUE(back->isOff());
+  EXPECT_TRUE(back->isPlottable());
+  EXPECT_FALSE(back->isLocked());
+  EXPECT_FALSE(back->VPDFLT());
+  EXPECT_EQ(back->lineWeight(), ZaDb::LineWeight(40));
+  EXPECT_TRUE(zaDbFieldDifferences(*layer, *back, [](auto& r, auto& v) { ZaDbLayerTableRecord::dwgFields(r, v); })
+                  .empty());
+}
 
 }  // namespace zatest_symrecdwg

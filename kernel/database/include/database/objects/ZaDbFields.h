@@ -17,8 +17,14 @@
 // field's name, DXF group code, default and the first file version that
 // carries it; the version gate is data, tested by the visitor. Encodings
 // convert themselves (an extrusion with x = y = 0 forces z to +-1 on DWG).
-// Special cases that are not fields are named hooks (`v.hook(field)`), which
-// the DWG visitors skip and the DXF writer hands to a callback of the record.
+// Special cases that are not fields are named hooks (`v.hook(field)`): each
+// filer visitor hands a hook of its version to its `onHook` callback, if the
+// record gives one (the DXF reader only when the hook's group code is the
+// current item's); the dump skips them.
+//
+// A field whose getter answers a default for an unset value (a null id that
+// reads as the drawing's default record) is filed through `zaDbFiled`: the
+// writers see the getter's value, the readers the storage.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +32,12 @@
 #include <string>
 #include <vector>
 
+#include <type_traits>
+
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
 #include "database/filing/ZaDbFiler.h"
+#include "database/object/ZaCmColor.h"
 #include "database/object/ZaDbObjectId.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeScale3d.h"
@@ -46,9 +55,19 @@ struct ZaDbFieldDecl {
   double dxfDefault = 0.0;
   /// The first file version carrying the field.
   ZaDb::DwgVersion since = ZaDb::kDHL_MC0_0;
+  /// The last file version carrying the field.
+  ZaDb::DwgVersion until = ZaDb::kDHL_Max;
   /// True when the field is in a filer of `version`.
-  bool in(ZaDb::DwgVersion version) const { return version >= since; }
+  bool in(ZaDb::DwgVersion version) const { return version >= since && version <= until; }
 };
+
+/// What a filer files of a field with a defaulting getter: a writer (const
+/// `Self`) the getter's answer, a reader the storage itself.
+template <class Self, class T, class Record>
+decltype(auto) zaDbFiled(Self& r, T& storage, T (Record::*get)() const) {
+  if constexpr (std::is_const_v<Self>) return T((r.*get)());
+  else return (storage);
+}
 
 namespace ZaDbIo {
 /// The block reference's scale encoding: three plain doubles for every
@@ -85,7 +104,13 @@ class ZaDbDwgOutVisitor {
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
-  void hook(const ZaDbFieldDecl&) {}
+  /// One bit of a flags byte, as a bit of the stream.
+  void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  /// The colour's DWG form of the filer's version.
+  void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
+  void string(const ZaDbFieldDecl& f, const ZaString& v);
+  std::function<void(const ZaDbFieldDecl&)> onHook;
+  void hook(const ZaDbFieldDecl& f);
 
  private:
   bool wanted(const ZaDbFieldDecl& f) const;
@@ -113,7 +138,12 @@ class ZaDbDwgInVisitor {
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
-  void hook(const ZaDbFieldDecl&) {}
+  void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
+  /// The colour's DWG form, with the colour reader's own repairs.
+  void color(const ZaDbFieldDecl& f, ZaCmColor& v);
+  void string(const ZaDbFieldDecl& f, ZaString& v);
+  std::function<void(const ZaDbFieldDecl&)> onHook;
+  void hook(const ZaDbFieldDecl& f);
 
  private:
   bool wanted(const ZaDbFieldDecl& f) const;
@@ -123,11 +153,15 @@ class ZaDbDwgInVisitor {
 /// Writes the fields with a DXF group code as groups; a field equal to its
 /// default is left out unless `always` (or the filer includes defaults).
 /// Scales write three groups from the field's code on; ids write their
-/// handle. Hooks go to `onHook`.
+/// handle, a null one only when the filer includes defaults. Hooks of the
+/// visitor's version go to `onHook`.
 class ZaDbDxfOutVisitor {
  public:
   ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always);
   std::function<void(const ZaDbFieldDecl&)> onHook;
+  /// The file version whose fields are written: the filer's, unless an R12
+  /// form asks for its own.
+  ZaDb::DwgVersion version;
   void boolean(const ZaDbFieldDecl& f, bool v);
   void u8(const ZaDbFieldDecl& f, std::uint8_t v) { i16(f, v); }
   void i8(const ZaDbFieldDecl& f, std::int8_t v) { i16(f, v); }
@@ -143,9 +177,14 @@ class ZaDbDxfOutVisitor {
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
-  void hook(const ZaDbFieldDecl& f) {
-    if (onHook) onHook(f);
-  }
+  void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  /// A true colour as the field's group (the red, green and blue of the
+  /// word) and, when it is named, the dictionary key in the group 10 on;
+  /// nothing for other colours (their index is the record's group).
+  void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
+  /// An empty string is the default.
+  void string(const ZaDbFieldDecl& f, const ZaString& v);
+  void hook(const ZaDbFieldDecl& f);
 
  private:
   bool wanted(const ZaDbFieldDecl& f, bool isDefault) const;
@@ -169,13 +208,23 @@ class ZaDbDxfInVisitor {
   void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
   void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
   void real(const ZaDbFieldDecl& f, double& v);
-  void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
+  /// The filer's angle reading (degrees of the file to radians).
+  void angle(const ZaDbFieldDecl& f, double& v);
   void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
   void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
-  void hook(const ZaDbFieldDecl&) {}
+  void string(const ZaDbFieldDecl& f, ZaString& v);
+  void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
+  /// At the field's group: the true colour and a colour-book key that
+  /// follows it. A value with a colour method in its top byte is not a
+  /// file's true colour and leaves the colour alone.
+  void color(const ZaDbFieldDecl& f, ZaCmColor& v);
+  std::function<void(const ZaDbFieldDecl&)> onHook;
+  void hook(const ZaDbFieldDecl& f) {
+    if (onHook && take(f)) onHook(f);
+  }
 
  private:
   bool take(const ZaDbFieldDecl& f);
@@ -203,6 +252,11 @@ class ZaDbFieldDumper {
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  /// The colour word in hexadecimal, then its dictionary key.
+  void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
+  /// Characters outside ASCII as "&#n;".
+  void string(const ZaDbFieldDecl& f, const ZaString& v);
   void hook(const ZaDbFieldDecl&) {}
   /// All lines joined by "\n".
   std::string text() const;

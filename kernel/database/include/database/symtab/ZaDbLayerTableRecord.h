@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "database/object/ZaCmColor.h"
+#include "database/objects/ZaDbFields.h"
 #include "runtime/color/ZaCmTransparency.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 
@@ -157,8 +158,20 @@ class ZaDbLayerTableRecord : public ZaDbSymbolTableRecord {
   /// values; other traits nothing.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
+  /// The layer's part of the DWG form, after the record base's, in file
+  /// order; the flags word of later files is a hook.
+  template <class Self, class V>
+  static void dwgFields(Self& r, V& v);
+  /// The layer's DXF groups in file order; the R12 form is their part of
+  /// R12 versions. Group 62 (the index, negated when off), the linetype
+  /// name and the lineweight are hooks.
+  template <class Self, class V>
+  static void dxfFields(Self& r, V& v);
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// Group 62 outside 1..255 becomes 7, reported; 420 with a 430 that
+  /// follows gives a true colour with its colour-book names.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   /// R12 DXF: name and flags, 62 colour (negative when off), 6 linetype.
@@ -173,3 +186,54 @@ class ZaDbLayerTableRecord : public ZaDbSymbolTableRecord {
     return static_cast<ZaDbLayerTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }
 };
+
+namespace ZaDbLayerTableRecordFields {
+inline constexpr ZaDbFieldDecl kFrozenBit{"frozen", 0, 0.0, ZaDb::kDHL_MC0_0, ZaDb::kDHL_1014};
+inline constexpr ZaDbFieldDecl kOffBit{"off", 0, 0.0, ZaDb::kDHL_MC0_0, ZaDb::kDHL_1014};
+inline constexpr ZaDbFieldDecl kFrozenInNewVpBit{"frozenInNewViewports", 0, 0.0, ZaDb::kDHL_MC0_0, ZaDb::kDHL_1014};
+inline constexpr ZaDbFieldDecl kLockedBit{"locked", 0, 0.0, ZaDb::kDHL_MC0_0, ZaDb::kDHL_1014};
+/// Later files pack the four states, the plot flag (bit 4) and the
+/// lineweight index (bits 5 to 9) into one 16-bit word.
+inline constexpr ZaDbFieldDecl kFlagsWord{"flagsWord", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kPlotStyle{"plotStyle", 390, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kColor{"color"};
+inline constexpr ZaDbFieldDecl kMaterial{"material", 347, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kLinetype{"linetype"};
+inline constexpr ZaDbFieldDecl kR2013Object{"r2013Object", 348, 0.0, ZaDb::kDHL_2700a};
+inline constexpr ZaDbFieldDecl kColorIndex{"colorIndex", 62};
+inline constexpr ZaDbFieldDecl kTrueColor{"trueColor", 420, 0.0, ZaDb::kDHL_1800a};
+inline constexpr ZaDbFieldDecl kLinetypeName{"linetypeName", 6};
+inline constexpr ZaDbFieldDecl kPlottable{"plottable", 290, 1.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kLineWeight{"lineWeight", 370, 0.0, ZaDb::kDHL_1500};
+}  // namespace ZaDbLayerTableRecordFields
+
+template <class Self, class V>
+void ZaDbLayerTableRecord::dwgFields(Self& r, V& v) {
+  using namespace ZaDbLayerTableRecordFields;
+  using Impl = ZaDbLayerTableRecordImpl;
+  Impl* impl = r.layerImpl();
+  v.bit(kFrozenBit, impl->m_flags, Impl::kFrozen);
+  v.boolean(kOffBit, impl->m_off);
+  v.bit(kFrozenInNewVpBit, impl->m_flags, Impl::kFrozenInNewVp);
+  v.bit(kLockedBit, impl->m_flags, Impl::kLocked);
+  v.hook(kFlagsWord);
+  v.hardPointer(kPlotStyle, zaDbFiled(r, impl->m_plotStyleId, &ZaDbLayerTableRecord::plotStyleNameId));
+  v.color(kColor, impl->m_color);
+  v.hardPointer(kMaterial, zaDbFiled(r, impl->m_materialId, &ZaDbLayerTableRecord::materialId));
+  v.hardPointer(kLinetype, zaDbFiled(r, impl->m_linetypeId, &ZaDbLayerTableRecord::linetypeObjectId));
+  v.hardPointer(kR2013Object, impl->m_r2013Id);
+}
+
+template <class Self, class V>
+void ZaDbLayerTableRecord::dxfFields(Self& r, V& v) {
+  using namespace ZaDbLayerTableRecordFields;
+  ZaDbLayerTableRecordImpl* impl = r.layerImpl();
+  v.hook(kColorIndex);
+  v.color(kTrueColor, impl->m_color);
+  v.hook(kLinetypeName);
+  v.boolean(kPlottable, zaDbFiled(r, impl->m_plottable, &ZaDbLayerTableRecord::isPlottable));
+  v.hook(kLineWeight);
+  v.hardPointer(kPlotStyle, zaDbFiled(r, impl->m_plotStyleId, &ZaDbLayerTableRecord::plotStyleNameId));
+  v.hardPointer(kMaterial, zaDbFiled(r, impl->m_materialId, &ZaDbLayerTableRecord::materialId));
+  v.hardPointer(kR2013Object, impl->m_r2013Id);
+}

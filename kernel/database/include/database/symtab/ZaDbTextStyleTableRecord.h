@@ -3,10 +3,57 @@
 #pragma once
 
 #include "runtime/gi/GiTextStyle.h"
+#include "database/objects/ZaDbFields.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 
 class ZaResBuf;
 class ZaDbTextStyleTableRecord;
+
+/// What the text style's filers carry, taken from the record and given
+/// back to it through its text style's setters. DWG and DXF file them in
+/// the same order; the two flags are DWG bits (DXF has them in group 70),
+/// and filers other than the file filer add the TrueType description.
+struct ZaDbTextStyleFiled {
+  std::uint8_t flags = 0;  // 0x01 shape file, 0x04 vertical
+  double textSize = 0.0, xScale = 1.0, obliquingAngle = 0.0;
+  std::uint8_t generationFlags = 0;
+  double priorSize = 0.2;
+  ZaString fileName, bigFontFileName;
+  std::int32_t ttfFlags = 0;
+  ZaString typeface;
+  template <class Self, class V>
+  static void fields(Self& r, V& v);
+};
+
+namespace ZaDbTextStyleTableRecordFields {
+inline constexpr ZaDbFieldDecl kShapeFile{"shapeFile"};
+inline constexpr ZaDbFieldDecl kVertical{"vertical"};
+inline constexpr ZaDbFieldDecl kTextSize{"textSize", 40};
+inline constexpr ZaDbFieldDecl kXScale{"xScale", 41};
+inline constexpr ZaDbFieldDecl kObliquingAngle{"obliquingAngle", 50};
+inline constexpr ZaDbFieldDecl kGenerationFlags{"generationFlags", 71};
+inline constexpr ZaDbFieldDecl kPriorSize{"priorSize", 42};
+inline constexpr ZaDbFieldDecl kFileName{"fileName", 3};
+inline constexpr ZaDbFieldDecl kBigFontFileName{"bigFontFileName", 4};
+/// The TrueType flags word and typeface, filed by filers other than the
+/// file filer (files keep them in extended data).
+inline constexpr ZaDbFieldDecl kTrueTypeDescription{"trueTypeDescription"};
+}  // namespace ZaDbTextStyleTableRecordFields
+
+template <class Self, class V>
+void ZaDbTextStyleFiled::fields(Self& r, V& v) {
+  using namespace ZaDbTextStyleTableRecordFields;
+  v.bit(kShapeFile, r.flags, 0x01);
+  v.bit(kVertical, r.flags, 0x04);
+  v.real(kTextSize, r.textSize);
+  v.real(kXScale, r.xScale);
+  v.angle(kObliquingAngle, r.obliquingAngle);
+  v.u8(kGenerationFlags, r.generationFlags);
+  v.real(kPriorSize, r.priorSize);
+  v.string(kFileName, r.fileName);
+  v.string(kBigFontFileName, r.bigFontFileName);
+  v.hook(kTrueTypeDescription);
+}
 
 /// Record of a text style; flag bit 1 marks a shape file.
 class ZaDbTextStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
@@ -110,6 +157,11 @@ class ZaDbTextStyleTableRecord : public ZaDbSymbolTableRecord {
   /// R12 DXF: name and flags, then the same groups.
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// The values the filers carry, and their return to the record; with
+  /// `before`, file names only when they changed, since setting one drops
+  /// the typeface.
+  ZaDbTextStyleFiled filed() const;
+  void setFiled(const ZaDbTextStyleFiled& filed, const ZaDbTextStyleFiled* before);
 
   ZaDbTextStyleTableRecordImpl* styleImpl() const {
     return static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
