@@ -62,7 +62,10 @@ std::set<long> expectedStrokeColours(const std::vector<Record>& file) {
   for (const Record& r : file) {
     if (r.type == "SECTION") inEntities = r.has(2) && r.groups.at(2) == "ENTITIES";
     const bool visible = r.integer(62, 7) > 0 && (r.integer(70, 0) & 1) == 0 && r.integer(290, 1) != 0;
-    if (r.type == "LAYER" && r.has(2) && r.has(420) && visible) layerColour[r.groups.at(2)] = std::atol(r.groups.at(420).c_str());
+    // White beside colour 7 restates the index, which plots black.
+    const bool restatedWhite = r.integer(62, 7) == 7 && r.has(420) && (std::atol(r.groups.at(420).c_str()) & 0xFFFFFF) == 0xFFFFFF;
+    if (r.type == "LAYER" && r.has(2) && r.has(420) && visible && !restatedWhite)
+      layerColour[r.groups.at(2)] = std::atol(r.groups.at(420).c_str());
     if (inEntities && r.type == "LINE" && r.has(8) && !r.has(62) && !r.has(420) && r.integer(67, 0) == 0)
       lineLayers.insert(r.groups.at(8));
   }

@@ -74,7 +74,9 @@ TEST(ZaDbLayerDxfColor, TrueColourAndBookRoundTrip) {
 }
 
 // Catches a colour index stored unrepaired, the off sign kept in the index,
-// and a 420 value of another colour method taken as a true colour.
+// a 420 value of another colour method taken as a true colour, and the
+// white 420 some writers give a layer of colour 7 turning it into a true
+// white that never shows on paper.
 TEST(ZaDbLayerDxfColor, ReadColourGroups) {
   LayerRuntime rt;
   struct Case {
@@ -86,7 +88,8 @@ TEST(ZaDbLayerDxfColor, ReadColourGroups) {
   const Case cases[] = {
       {-5, -1, true, 0xC3000005},      {0, -1, false, 0xC3000007},        {300, -1, false, 0xC3000007},
       {256, -1, false, 0xC3000007},    {3, 0x00FF8000, false, 0xC2FF8000}, {-3, 0x000000, true, 0xC2000000},
-      {3, std::int32_t(0xC3000001), false, 0xC3000003},
+      {3, std::int32_t(0xC3000001), false, 0xC3000003}, {7, 0xFFFFFF, false, 0xC3000007},
+      {-7, 0xFFFFFF, true, 0xC3000007},  {1, 0xFF0000, false, 0xC2FF0000}, {7, 0xFEFEFE, false, 0xC2FEFEFE},
   };
   for (const Case& c : cases) {
     TestDxfFiler in;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 struct ScannedLayer {
   std::string handle, name, key;
   long trueColor = -1;
+  int index = 7;  // group 62, its sign dropped
 };
 
 std::string trimmedLine(std::string s) {
@@ -45,6 +47,8 @@ std::vector<ScannedLayer> scanTrueColorLayers(const fs::path& path) {
       layers.back().handle = v;
     } else if (inLayer && g == 2) {
       layers.back().name = v;
+    } else if (inLayer && g == 62) {
+      layers.back().index = std::abs(std::stoi(v));
     } else if (inLayer && g == 420) {
       layers.back().trueColor = std::stol(v);
     } else if (inLayer && g == 430) {
@@ -80,6 +84,12 @@ void expectLayerColor(ZaDbDatabase* db, const ScannedLayer& s) {
   auto layer = ZaDbLayerTableRecord::cast(db->getZaDbObjectId(ZaDbHandle(ZaString(s.handle.c_str()))).openObject().get());
   ASSERT_TRUE(layer) << "not read as a layer";
   const ZaCmColor color = layer->color();
+  if (s.index == 7 && (s.trueColor & 0xFFFFFF) == 0xFFFFFF && s.key.empty()) {
+    // White beside 7 restates the index, which plots black on paper.
+    EXPECT_TRUE(color.isByACI());
+    EXPECT_EQ(color.colorIndex(), 7);
+    return;
+  }
   EXPECT_TRUE(color.isByColor());
   EXPECT_EQ(color.red(), (s.trueColor >> 16) & 0xFF);
   EXPECT_EQ(color.green(), (s.trueColor >> 8) & 0xFF);
