@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--each") == 0) return zaload_bench::loadEach(argc, argv, 2);
   bool paged = argc > 1 && std::strcmp(argv[1], "--paged") == 0;
   int first = paged ? 2 : 1;
-  std::string path = argc > first ? argv[first] : zadwg_bench::largestCorpusDwg("/work/shared/corpus", paged);
+  std::string path = argc > first ? argv[first] : zadwg_bench::largestCorpusDwg("../shared/corpus", paged);
   if (path.empty()) {
     std::printf("no drawing of that generation found\n");
     return 0;

@@ -53,7 +53,7 @@ std::size_t decodeAll(const std::vector<std::uint8_t>& file) {
 
 int main(int argc, char** argv) {
   using namespace zabench_dwg_paged;
-  const std::string path = argc > 1 ? argv[1] : largestPagedDwg(argc > 2 ? argv[2] : "/work/shared/corpus");
+  const std::string path = argc > 1 ? argv[1] : largestPagedDwg(argc > 2 ? argv[2] : "../shared/corpus");
   if (path.empty()) {
     std::printf("no paged DWG file found\n");
     return 0;

@@ -27,7 +27,7 @@ std::string largestCorpusDxf(const char* dir) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--each") return zaload_bench::loadEach(argc, argv, 2);
-  std::string path = argc > 1 ? argv[1] : largestCorpusDxf(argc > 2 ? argv[2] : "/work/shared/corpus");
+  std::string path = argc > 1 ? argv[1] : largestCorpusDxf(argc > 2 ? argv[2] : "../shared/corpus");
   if (path.empty()) {
     std::printf("no DXF file found\n");
     return 0;
