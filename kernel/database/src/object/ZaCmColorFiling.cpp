@@ -158,6 +158,11 @@ void ZaCmColor::dxfIn(ZaDbDxfFiler* filer, int o, bool forceTrueColor) {
   }
 }
 
+void ZaCmColor::keepForegroundOverWhite(std::int16_t index) {
+  if (index != 7 || !isByColor() || !m_colorName.isEmpty()) return;
+  if (red() == 255 && green() == 255 && blue() == 255) setColorIndex(7);
+}
+
 void ZaCmColor::dxfOutXRec(ZaDbDxfFiler* filer, int o) const {
   filer->wrInt16(62 + o, colorIndex());
   filer->wrInt32(420 + o, std::int32_t(isByColor() ? color() : kNoTrueColor));

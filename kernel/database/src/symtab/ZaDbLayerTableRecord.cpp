@@ -249,14 +249,6 @@ bool readItem(ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer, int code) {
   return v.found;
 }
 
-/// A 420 of white beside a 62 of 7 (some writers give every layer its
-/// index's palette colour as a true colour) leaves the index: 7 is the
-/// colour that plots black on white paper, a true white would not show.
-void keepRestatedWhite(ZaCmColor& color, std::int16_t index) {
-  if (index != 7 || !color.isByColor() || !color.colorName().isEmpty()) return;
-  if (color.red() == 255 && color.green() == 255 && color.blue() == 255) color.setColorIndex(7);
-}
-
 void writeGroups(const ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer, bool r12) {
   ZaDbDxfOutVisitor v(filer, filer->filerType() == ZaDb::kBagFiler);
   if (r12) v.version = ZaDb::kDHL_1009;
@@ -283,7 +275,7 @@ ZaResult ZaDbLayerTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
       break;
     }
   }
-  zadb_layerrec::keepRestatedWhite(layerImpl()->m_color, index);
+  layerImpl()->m_color.keepForegroundOverWhite(index);
   return eOk;
 }
 

@@ -113,6 +113,11 @@ class ZaCmColor : public ZaCmColorBase {
   /// Splits a key at its first "$" and stores the names; false, and no
   /// change, for a key without "$".
   bool setNamesFromDictionaryKey(const ZaString& key);
+  /// Back to index 7 when this is an unnamed true white read beside a
+  /// group 62 of `index` 7: some writers give every colour 7 its palette
+  /// white as a true colour, and 7 plots black on white paper where a true
+  /// white would not show.
+  void keepForegroundOverWhite(std::int16_t index);
   ZaString getDescription() const { return ZaString(); }
   ZaString getExplanation() const { return ZaString(); }
   void audit(ZaAuditInfo*) {}
