@@ -4,6 +4,7 @@
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
 #include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockDrawScopes.h"
 #include "database/annotation/ZaDbAnnotationContext.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
@@ -15,47 +16,6 @@ namespace {
 constexpr std::uint32_t kBlkRefDrawCompound = 0x4;
 constexpr std::uint32_t kBlkRefDrawHasAttributes = 0x20;
 constexpr std::uint32_t kBlkRefDrawExternal = 0x2000;
-/// Blocks nest at most this deep in one draw; deeper ones (damaged data)
-/// are not drawn.
-constexpr int kBlkRefMaxNesting = 256;
-thread_local int g_blkRefNesting = 0;
-
-/// Pushes a model transform for its lifetime.
-class ZaDbBlkRefTransformSaver {
- public:
-  ZaDbBlkRefTransformSaver(ZaGiGeometry& geom, const ZaGeMatrix3d& m) : m_geom(geom) { m_geom.pushModelTransform(m); }
-  ~ZaDbBlkRefTransformSaver() { m_geom.popModelTransform(); }
-  ZaDbBlkRefTransformSaver(const ZaDbBlkRefTransformSaver&) = delete;
-  ZaDbBlkRefTransformSaver& operator=(const ZaDbBlkRefTransformSaver&) = delete;
-
- private:
-  ZaGiGeometry& m_geom;
-};
-
-/// Marks a block as being drawn, and counts the nesting, for its lifetime.
-class ZaDbBlkRefInUse {
- public:
-  explicit ZaDbBlkRefInUse(const ZaDbBlockTableRecordImpl* block) : m_block(block) {
-    m_taken = !block->m_inUse && g_blkRefNesting < kBlkRefMaxNesting;
-    if (!m_taken) return;
-    block->m_inUse = true;
-    ++g_blkRefNesting;
-  }
-  ~ZaDbBlkRefInUse() {
-    if (!m_taken) return;
-    m_block->m_inUse = false;
-    --g_blkRefNesting;
-  }
-  ZaDbBlkRefInUse(const ZaDbBlkRefInUse&) = delete;
-  ZaDbBlkRefInUse& operator=(const ZaDbBlkRefInUse&) = delete;
-  /// False when the block contains itself or nests too deep.
-  bool taken() const { return m_taken; }
-
- private:
-  const ZaDbBlockTableRecordImpl* m_block;
-  bool m_taken = false;
-};
-
 bool zaDbBlkRefDrawsUnresolved(ZaGiRegenType type) {
   return type == kZaGiStandardDisplay || type == kZaGiHideOrShadeCommand || type == kZaGiRenderCommand ||
          type == kZaGiForExtents;
@@ -67,6 +27,26 @@ void zaDbBlkRefDrawFirstEntity(const ZaDbBlockTableRecord* block, ZaGiGeometry& 
   if (ZaSmartPtr<ZaDbEntity> first = it->entity(ZaDb::kForRead, false)) geom.draw(first.get());
 }
 }  // namespace
+
+namespace {
+/// Blocks nest at most this deep in one draw; deeper ones (damaged data)
+/// are not drawn.
+constexpr int kBlockDrawMaxNesting = 256;
+thread_local int g_blockDrawNesting = 0;
+}  // namespace
+
+ZaDbBlockInUse::ZaDbBlockInUse(const ZaDbBlockTableRecordImpl* block) : m_block(block) {
+  m_taken = !block->m_inUse && g_blockDrawNesting < kBlockDrawMaxNesting;
+  if (!m_taken) return;
+  block->m_inUse = true;
+  ++g_blockDrawNesting;
+}
+
+ZaDbBlockInUse::~ZaDbBlockInUse() {
+  if (!m_taken) return;
+  m_block->m_inUse = false;
+  --g_blockDrawNesting;
+}
 
 std::uint32_t ZaDbBlockReference::subSetAttributes(ZaGiDrawableTraits* traits) const {
   std::uint32_t flags = ZaDbEntity::subSetAttributes(traits) | kBlkRefDrawCompound;
@@ -129,7 +109,7 @@ void ZaDbBlockReferenceImpl::draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const 
   if (!block) return;
   ZaSmartPtr<ZaDbBlkRefObjectContextData> data;
   if (obj && !zadb_blkref_draw::viewportPlacement(cd, obj, data)) return;
-  ZaDbBlkRefInUse inUse(block->blockImpl());
+  ZaDbBlockInUse inUse(block->blockImpl());
   if (!inUse.taken()) return;
   ZaDbDatabase* db = cd->context() ? ZaDbDatabase::cast(cd->context()->database()).get() : nullptr;
   if (!db) db = database();
@@ -144,7 +124,7 @@ void ZaDbBlockReferenceImpl::draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const 
 void ZaDbBlockReferenceImpl::drawBlock(ZaGiCommonDraw* cd, ZaGiGeometry& geom, const ZaDbBlockTableRecord* block,
                                        const ZaGeMatrix3d& m) const {
   const int status = block->xrefStatus();
-  ZaDbBlkRefTransformSaver saver(geom, m);
+  ZaDbModelTransformScope saver(geom, m);
   const bool clipped = status <= 1 && applyClipBoundary(cd, geom);
   try {
     if (status <= 3) geom.draw(block);
@@ -160,7 +140,7 @@ void ZaDbBlockReferenceImpl::drawAttributes(ZaGiCommonDraw* cd, ZaGiGeometry& ge
                                             bool worldPass) const {
   ZaSmartPtr<ZaDbObjectIterator> it = newIterator(true, true);
   if (it->done()) return;
-  ZaDbBlkRefTransformSaver saver(geom, c);
+  ZaDbModelTransformScope saver(geom, c);
   if (worldPass)
     if (ZaSmartPtr<ZaGiWorldGeometry> world = ZaGiWorldGeometry::cast(&geom)) world->startAttributesSegment();
   for (; !it->done() && !cd->regenAbort(); it->step(true, true)) {

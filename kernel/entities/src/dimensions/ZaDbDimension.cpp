@@ -7,6 +7,7 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/text/ZaCharMapper.h"
+#include "database/entity/ZaDbBlockDrawScopes.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/dimensions/ZaDbBreakData.h"
 #include "database/database/ZaDbDatabase.h"
@@ -370,36 +371,14 @@ std::uint32_t ZaDbDimension::subSetAttributes(ZaGiDrawableTraits* traits) const 
 }
 
 namespace ZaDbDimensionDetail {
-/// Marks the block as being drawn for its lifetime, so that a block that
-/// holds its own dimension is drawn once.
-class BlockInUse {
- public:
-  explicit BlockInUse(const ZaDbBlockTableRecordImpl* block) : m_block(block), m_taken(!block->m_inUse) {
-    if (m_taken) block->m_inUse = true;
-  }
-  ~BlockInUse() {
-    if (m_taken) m_block->m_inUse = false;
-  }
-  BlockInUse(const BlockInUse&) = delete;
-  BlockInUse& operator=(const BlockInUse&) = delete;
-  bool taken() const { return m_taken; }
-
- private:
-  const ZaDbBlockTableRecordImpl* m_block;
-  bool m_taken;
-};
-}  // namespace ZaDbDimensionDetail
-
-namespace ZaDbDimensionDetail {
 /// Draws `block` under the dimension's block transform, unless it is
 /// already being drawn (a block that holds its own dimension).
 void drawBlock(const ZaDbDimension* dim, ZaGiGeometry& geom, ZaDbBlockTableRecord* block) {
   if (!block) return;
-  BlockInUse inUse(block->blockImpl());
+  ZaDbBlockInUse inUse(block->blockImpl());
   if (!inUse.taken()) return;
-  geom.pushModelTransform(dim->dimBlockTransform());
+  ZaDbModelTransformScope placed(geom, dim->dimBlockTransform());
   geom.draw(block);
-  geom.popModelTransform();
 }
 ZaSmartPtr<ZaDbBlockTableRecord> openBlock(const ZaDbObjectId& id) {
   return ZaDbBlockTableRecord::cast(id.openObject(ZaDb::kForRead).get());

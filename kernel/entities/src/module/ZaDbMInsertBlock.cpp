@@ -7,6 +7,7 @@
 
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
+#include "database/entity/ZaDbBlockDrawScopes.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaAuditInfo.h"
@@ -18,48 +19,6 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 
 ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbMInsertBlock, ZaDbBlockReference, 8)
-
-namespace {
-/// Blocks nest at most this deep in one draw of arrays (damaged data).
-constexpr int kZaMInsertMaxNesting = 256;
-thread_local int g_zaMInsertNesting = 0;
-
-/// Marks a block as being drawn for its lifetime, so that a block that
-/// holds an array of itself draws once.
-class ZaMInsertBlockInUse {
- public:
-  explicit ZaMInsertBlockInUse(const ZaDbBlockTableRecordImpl* block) : m_block(block) {
-    m_taken = !block->m_inUse && g_zaMInsertNesting < kZaMInsertMaxNesting;
-    if (!m_taken) return;
-    block->m_inUse = true;
-    ++g_zaMInsertNesting;
-  }
-  ~ZaMInsertBlockInUse() {
-    if (!m_taken) return;
-    m_block->m_inUse = false;
-    --g_zaMInsertNesting;
-  }
-  ZaMInsertBlockInUse(const ZaMInsertBlockInUse&) = delete;
-  ZaMInsertBlockInUse& operator=(const ZaMInsertBlockInUse&) = delete;
-  bool taken() const { return m_taken; }
-
- private:
-  const ZaDbBlockTableRecordImpl* m_block;
-  bool m_taken = false;
-};
-
-/// Pushes a model transform for its lifetime.
-class ZaMInsertTransform {
- public:
-  ZaMInsertTransform(ZaGiGeometry& geom, const ZaGeMatrix3d& m) : m_geom(geom) { m_geom.pushModelTransform(m); }
-  ~ZaMInsertTransform() { m_geom.popModelTransform(); }
-  ZaMInsertTransform(const ZaMInsertTransform&) = delete;
-  ZaMInsertTransform& operator=(const ZaMInsertTransform&) = delete;
-
- private:
-  ZaGiGeometry& m_geom;
-};
-}  // namespace
 
 ZaDbMInsertBlock::ZaDbMInsertBlock() : ZaDbBlockReference(new ZaDbMInsertBlockImpl) {}
 
@@ -119,7 +78,7 @@ bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   ZaSmartPtr<ZaDbBlockTableRecord> block = refImpl()->getBlock();
   if (!block) return true;
-  ZaMInsertBlockInUse inUse(block->blockImpl());
+  ZaDbBlockInUse inUse(block->blockImpl());
   if (!inUse.taken()) return true;
   const ZaDbMInsertBlockImpl* r = arrayImpl();
   int rows = 1, columns = 1;
@@ -127,12 +86,12 @@ bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {
   ZaGiGeometry& geom = wd->geometry();
   const ZaGeMatrix3d m = blockTransform();
   {
-    ZaMInsertTransform placed(geom, m);
+    ZaDbModelTransformScope placed(geom, m);
     const bool clipped = block->xrefStatus() <= 1 && r->applyClipBoundary(wd, geom);
     try {
       for (int i = 0; i < rows && !wd->regenAbort(); ++i)
         for (int j = 0; j < columns && !wd->regenAbort(); ++j) {
-          ZaMInsertTransform copy(geom, ZaGeMatrix3d::translation(blockStep(i, j)));
+          ZaDbModelTransformScope copy(geom, ZaGeMatrix3d::translation(blockStep(i, j)));
           if (block->xrefStatus() <= 3) geom.draw(block.get());
         }
     } catch (...) {
