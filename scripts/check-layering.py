@@ -24,6 +24,7 @@ a quoted include that resolves to nothing in the project and is no system
 header, a project header included with <...>, a test dependency that itself
 depends on the library, a cycle among the libraries' DEPS.
 """
+import functools
 import os
 import re
 import sys
@@ -161,20 +162,18 @@ def resolve(name, here, roots):
     return None
 
 
+@functools.lru_cache(maxsize=None)
 def is_system_header(name):
     return any(os.path.exists(os.path.join(r, name)) for r in SYSTEM_ROOTS) or "/" not in name and \
-        any(os.path.isdir(d) and name in os.listdir(d) for d in cxx_roots())
+        any(name in names for names in cxx_headers())
 
 
-_CXX = None
-
-
-def cxx_roots():
-    global _CXX
-    if _CXX is None:
-        base = "/usr/include/c++"
-        _CXX = [os.path.join(base, v) for v in os.listdir(base)] if os.path.isdir(base) else []
-    return _CXX
+@functools.lru_cache(maxsize=None)
+def cxx_headers():
+    """The names in each folder of the C++ standard library, listed once."""
+    base = "/usr/include/c++"
+    folders = [os.path.join(base, v) for v in os.listdir(base)] if os.path.isdir(base) else []
+    return [set(os.listdir(d)) for d in folders if os.path.isdir(d)]
 
 
 def allowed(libs, lib, is_test, area):
