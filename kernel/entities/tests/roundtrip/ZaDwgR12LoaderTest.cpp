@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "entities/polylines/ZaDb2dPolyline.h"
 #include "dwgio/dwg/ZaDwgFileSections.h"
 #include "dwgio/dwg/r12/ZaDwgR12File.h"
 #include "dwgio/dwg/r12/ZaDwgR12FileWriter.h"
@@ -667,6 +668,29 @@ TEST(DwgR12Loader, BlockReferenceAndPolyline) {
             "BOX");
 }
 
+
+// The vertex item of option bit 0x20 is skipped; some writers store 2 bytes
+// there instead of 24, and the vertex keeps its coordinates either way.
+TEST(DwgR12Loader, VertexItemOfBit20BoundedByTheRecord) {
+  R12Runtime rt;
+  R12File file;
+  std::string seqEnd;
+  r12Put<std::int32_t>(seqEnd, 0);
+  file.entities = r12Record(19, 0, 0, 0x01, std::string(1, '\0')) +
+                  r12Record(20, 0, 0, 0x20, r12Doubles({776902.5, 4453864.25}) + std::string("\xb4\x21", 2)) +
+                  r12Record(20, 0, 0, 0x20, r12Doubles({1, 2}) + r12Doubles({0, 0, 1})) +
+                  r12Record(17, 0, 0, 0, seqEnd);
+  R12Load load(file.bytes());
+  ZaSmartPtr<ZaDbBlockTableRecord> ms =
+      ZaDbBlockTableRecord::cast(load.db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  auto it = ms->newIterator();
+  ZaSmartPtr<ZaDb2dPolyline> pline = ZaDb2dPolyline::cast(it->entity(ZaDb::kForRead).get());
+  ASSERT_TRUE(pline);
+  std::vector<ZaGePoint3d> points;
+  for (auto v = pline->vertexIterator(); !v->done(); v->step())
+    points.push_back(ZaDb2dVertex::cast(v->entity().get())->position());
+  EXPECT_EQ(points, (std::vector<ZaGePoint3d>{{776902.5, 4453864.25, 0}, {1, 2, 0}}));
+}
 
 /// A recovering read with an audit report.
 struct R12Recovered {

@@ -889,7 +889,11 @@ void ZaDwgR12DxfText::vertex(const ZaDwgR12EntityRecord& r, const Common& c, ZaB
   if (m_polylineFlags & 0x40) flags |= faceRecord ? 128 : 192;
   integer(70, flags);
   if (o & 0x10) real(50, r12Double(in) * kDegrees);
-  if (((v == 12 || v == 13) && (o & 0x20)) || (v > 13 && (o & 0x20) && !faceRecord)) in.skip(24);
+  // The item of bit 0x20 is not kept. Some writers store 2 bytes there
+  // instead of 24, so the record's own length bounds it; the coordinates
+  // before it stay good.
+  if (((v == 12 || v == 13) && (o & 0x20)) || (v > 13 && (o & 0x20) && !faceRecord))
+    in.skip(std::min<std::size_t>(24, in.remaining()));
   for (int i = 0; i < 4 && faceRecord; ++i)
     if (o & (0x20u << i)) integer(71 + i, in.i16le());
 }
