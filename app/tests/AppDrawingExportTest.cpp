@@ -79,6 +79,13 @@ ZaDbObjectId addLayer(ZaDbDatabase* db, const wchar_t* name) {
   return openFor<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForWrite)->add(layer.get());
 }
 
+/// Adds an empty block definition named `name`.
+ZaDbObjectId addBlock(ZaDbDatabase* db, const wchar_t* name) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  block->setName(ZaString(name));
+  return openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(block.get());
+}
+
 std::wstring paperLayoutName(ZaDbDatabase* db) {
   for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
     auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
@@ -354,23 +361,31 @@ TEST_F(DrawingExportFixture, ZoomToExtentsKeepsWhatLiesOnTheExtentsWhole) {
 
 // Entities on layers that are frozen, off or not plotted leave the extents
 // of the page: the line (0, 0)-(100, 50) on layer "0" fills the page's
-// width between its margins, whatever lies at (1000, 1000) on such a layer.
+// width between its margins, whatever lies at (1000, 1000) on such a layer,
+// in model space or inside a block inserted there on layer "0".
 TEST_F(DrawingExportFixture, ZoomToExtentsCountsOnlyWhatIsPlotted) {
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
-  for (const int state : {0, 1, 2}) {
-    SCOPED_TRACE(state == 0 ? "frozen" : state == 1 ? "off" : "not plotted");
-    ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
-    const ZaDbObjectId hidden = addLayer(db.get(), L"Hidden");
-    auto layer = openFor<ZaDbLayerTableRecord>(hidden, ZaDb::kForWrite);
-    if (state == 0) layer->setIsFrozen(true);
-    if (state == 1) layer->setIsOff(true);
-    if (state == 2) layer->setIsPlottable(false);
-    layer.release();
-    append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(100, 50, 0));
-    const ZaDbObjectId far = append<ZaDbCircle>(db->modelSpaceId(), ZaGePoint3d(1000, 1000, 0), ZaGeVector3d::kZAxis, 5.0);
-    openFor<ZaDbCircle>(far, ZaDb::kForWrite)->setLayer(hidden);
-    const std::string pgm = exportModelPgm(db.get(), dir);
-    EXPECT_GT(inkInColumns(pgm, 560, 590), 10) << "the line's upper end near the page's right side";
+  for (const bool inBlock : {false, true}) {
+    for (const int state : {0, 1, 2}) {
+      SCOPED_TRACE(state == 0 ? "frozen" : state == 1 ? "off" : "not plotted");
+      SCOPED_TRACE(inBlock ? "inside a block" : "in model space");
+      ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+      const ZaDbObjectId hidden = addLayer(db.get(), L"Hidden");
+      auto layer = openFor<ZaDbLayerTableRecord>(hidden, ZaDb::kForWrite);
+      if (state == 0) layer->setIsFrozen(true);
+      if (state == 1) layer->setIsOff(true);
+      if (state == 2) layer->setIsPlottable(false);
+      layer.release();
+      append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(100, 50, 0));
+      const ZaDbObjectId owner = inBlock ? addBlock(db.get(), L"FAR") : db->modelSpaceId();
+      const ZaDbObjectId far = append<ZaDbCircle>(owner, ZaGePoint3d(1000, 1000, 0), ZaGeVector3d::kZAxis, 5.0);
+      openFor<ZaDbCircle>(far, ZaDb::kForWrite)->setLayer(hidden);
+      if (inBlock)
+        openFor<ZaDbBlockReference>(append<ZaDbBlockReference>(db->modelSpaceId()), ZaDb::kForWrite)
+            ->setBlockTableRecord(owner);
+      const std::string pgm = exportModelPgm(db.get(), dir);
+      EXPECT_GT(inkInColumns(pgm, 560, 590), 10) << "the line's upper end near the page's right side";
+    }
   }
 }
 

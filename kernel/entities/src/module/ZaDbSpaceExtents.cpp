@@ -1,5 +1,5 @@
 // The drawn extents of a space as a plot shows them: entities on layers
-// that do not plot are left out, point figures counted.
+// that do not plot are left out, inside blocks too, point figures counted.
 #include "entities/module/ZaDbSpaceExtents.h"
 
 #include <algorithm>
@@ -35,24 +35,6 @@ class MeasureContext : public ZaGiContextForDbDatabase {
   }
 };
 
-/// Adds the drawn extents of an entity when they are finite.
-void addExtents(ZaGiExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& extents) {
-  ZaGeExtents3d e;
-  try {
-    calc.resetExtents();
-    calc.draw(&entity);
-    calc.getExtents(e);
-    if (!e.isValidExtents() && entity.getGeomExtents(e) != eOk) return;
-  } catch (const ZaError&) {
-    return;
-  }
-  const ZaGePoint3d& a = e.minPoint();
-  const ZaGePoint3d& b = e.maxPoint();
-  if (!e.isValidExtents() || !std::isfinite(a.x + a.y + b.x + b.y)) return;
-  if (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.y) + std::fabs(b.y) > 1e15) return;
-  extents.addExt(e);
-}
-
 /// The measures kept while a ZaDbDrawnExtentsScope lives, by drawing and
 /// space record.
 struct Memo {
@@ -78,6 +60,53 @@ bool plotted(const ZaDbEntity& entity, std::map<ZaDbObjectId, bool>& layers) {
       shown = !layer->isOff() && !layer->isFrozen() && layer->isPlottable();
   }
   return layers[id] = shown;
+}
+
+/// The extents calculator of the measure: an entity inside a block counts
+/// only when its own layer plots, as the page draws it; one on layer "0"
+/// takes the layer of the reference that holds it, which plots.
+class PlottedExtCalc : public ZaGiExtCalc {
+ public:
+  void setLayers(std::map<ZaDbObjectId, bool>* layers, const ZaDbObjectId& layerZero) {
+    m_layers = layers;
+    m_layerZero = layerZero;
+  }
+  void draw(const ZaGiDrawable* drawable) override {
+    const auto* entity = dynamic_cast<const ZaDbEntity*>(drawable);
+    if (entity && m_layers && entity->layerId() != m_layerZero && !plotted(*entity, *m_layers)) {
+      m_leftOut = true;
+      return;
+    }
+    ZaGiExtCalc::draw(drawable);
+  }
+  /// Whether something was left out since the last call: an entity that
+  /// drew nothing then has no extents, not those of its geometry.
+  bool takeLeftOut() { return std::exchange(m_leftOut, false); }
+
+ private:
+  std::map<ZaDbObjectId, bool>* m_layers = nullptr;
+  ZaDbObjectId m_layerZero;
+  bool m_leftOut = false;
+};
+
+/// Adds the drawn extents of an entity when they are finite.
+void addExtents(PlottedExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& extents) {
+  ZaGeExtents3d e;
+  try {
+    calc.resetExtents();
+    calc.takeLeftOut();
+    calc.draw(&entity);
+    calc.getExtents(e);
+    const bool leftOut = calc.takeLeftOut();
+    if (!e.isValidExtents() && (leftOut || entity.getGeomExtents(e) != eOk)) return;
+  } catch (const ZaError&) {
+    return;
+  }
+  const ZaGePoint3d& a = e.minPoint();
+  const ZaGePoint3d& b = e.maxPoint();
+  if (!e.isValidExtents() || !std::isfinite(a.x + a.y + b.x + b.y)) return;
+  if (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.y) + std::fabs(b.y) > 1e15) return;
+  extents.addExt(e);
 }
 
 /// How far the point figure of a PDMODE reaches from its point, for a
@@ -106,15 +135,24 @@ void addPointFigures(ZaDbDatabase* db, const std::vector<ZaGePoint3d>& points, Z
   for (const ZaGePoint3d& p : points) extents.addExt(ZaGeExtents3d(p - r, p + r));
 }
 
+/// The drawing's layer "0"; none for a drawing without its layer table.
+ZaDbObjectId layerZero(ZaDbDatabase* db) {
+  try {
+    return db ? db->getLayerZeroId() : ZaDbObjectId();
+  } catch (const ZaError&) {
+    return ZaDbObjectId();
+  }
+}
 
 ZaGeExtents3d measure(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
   ZaGeExtents3d extents;
   ZaStaticRxObject<MeasureContext> context;
   context.setDatabase(db, false);
   context.setPlotGeneration(true);
-  ZaStaticRxObject<ZaGiExtCalc> calc;
+  ZaStaticRxObject<PlottedExtCalc> calc;
   calc.setContext(&context);
   std::map<ZaDbObjectId, bool> layers;
+  calc.setLayers(&layers, layerZero(db));
   std::vector<ZaGePoint3d> points;
   for (auto it = space.newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
