@@ -34,6 +34,8 @@
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/viewport/ZaDbViewport.h"
 #include "entities/curves/ZaDbRay.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
@@ -387,6 +389,26 @@ TEST_F(DrawingExportFixture, ZoomToExtentsCountsOnlyWhatIsPlotted) {
       EXPECT_GT(inkInColumns(pgm, 560, 590), 10) << "the line's upper end near the page's right side";
     }
   }
+}
+
+// The model's view looks along its direction: seen from the front (the
+// "*Active" record's direction (0, -1, 0)), a line (0, 0)-(100, 0) of
+// thickness 50 is a rectangle 100 by 50 that fills the width of the A4
+// portrait page at 72 dpi between margins of 2 mm (5.84 pixels per unit):
+// edges on rows 275 and 567 and nothing between them, where a plan view
+// would draw the line alone across row 421.
+TEST_F(DrawingExportFixture, ModelPageLooksAlongTheViewDirection) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  ZaSmartPtr<ZaDbDatabase> db = services.createDatabase(true, ZaDb::kMetric);
+  const ZaDbObjectId line = append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(100, 0, 0));
+  openFor<ZaDbLine>(line, ZaDb::kForWrite)->setThickness(50.0);
+  const ZaDbObjectId active = openFor<ZaDbViewportTable>(db->getViewportTableId(), ZaDb::kForRead)->getActiveViewportId();
+  openFor<ZaDbViewportTableRecord>(active, ZaDb::kForWrite)->setViewDirection(ZaGeVector3d(0, -1, 0));
+  const std::string pgm = exportModelPgm(db.get(), dir);
+  EXPECT_GT(inkIn(pgm, 100, 270, 500, 280), 100) << "the upper edge";
+  EXPECT_GT(inkIn(pgm, 100, 562, 500, 572), 100) << "the lower edge";
+  EXPECT_EQ(inkIn(pgm, 100, 300, 500, 540), 0) << "nothing between them";
+  EXPECT_GT(inkIn(pgm, 0, 300, 12, 540), 100) << "the left side";
 }
 
 }  // namespace zatest_AppDrawingExportTest

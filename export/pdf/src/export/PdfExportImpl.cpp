@@ -156,10 +156,11 @@ bool withoutLayouts(ZaDbBaseDatabasePE& pe, ZaRxObject* db) {
 
 /// The drawn extents of a space's entities, the sheet's own viewport left
 /// out; invalid when none has any.
-ZaGeExtents3d spaceExtents(ZaRxObject* db, const ZaRxObjectPtr& space) {
+ZaGeExtents3d spaceExtents(ZaRxObject* db, const ZaRxObjectPtr& space, const ZaGeMatrix3d* worldToEye = nullptr) {
   auto block = ZaDbBlockTableRecord::cast(space.get());
   auto* database = dynamic_cast<ZaDbDatabase*>(db);
-  return block && database ? zaDbSpaceDrawnExtents(database, *block) : ZaGeExtents3d();
+  if (!block || !database) return ZaGeExtents3d();
+  return worldToEye ? zaDbSpaceDrawnExtents(database, *block, *worldToEye) : zaDbSpaceDrawnExtents(database, *block);
 }
 
 /// A plan view of model space for a device the database set up no view on:
@@ -465,13 +466,18 @@ bool CPdfExportImpl::setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice
   ZaRxObjectPtr layoutObject = layoutId ? pe->openObject(layoutId) : ZaRxObjectPtr();
   auto* layout = dynamic_cast<ZaDbLayout*>(layoutObject.get());
   m_holder.setPlotTransparency(layout != nullptr && layout->plotTransparency());
-  const ZaGeExtents3d extents = pdf_export_run_detail::spaceExtents(
-      p.database, layout ? ZaRxObjectPtr(pe->openObject(layout->getBlockTableRecordId())) : pe->openObject(pe->getModelBlockId(p.database)));
+  auto spaceOf = [&](const ZaDbLayout* l) {
+    return l ? ZaRxObjectPtr(pe->openObject(l->getBlockTableRecordId())) : pe->openObject(pe->getModelBlockId(p.database));
+  };
+  const ZaGeExtents3d extents = pdf_export_run_detail::spaceExtents(p.database, spaceOf(layout));
   PdfPlacementInput in;
   in.page = m_currentPage;
   in.dotsPerInch = p.geometryResolution;
   in.zoomToExtents = (p.flags & kZoomToExtentsMode) != 0;
   in.extents = &extents;
+  in.measureAlong = [&](const ZaGeMatrix3d& worldToEye) {
+    return pdf_export_run_detail::spaceExtents(p.database, spaceOf(layout), &worldToEye);
+  };
   if (!pdfPlaceLayout(layoutDevice, layout, in, printable)) return false;
   if (m_extension) {
     std::vector<ZaSmartPtr<ZaGiDrawable>> extra;

@@ -6,6 +6,7 @@
 #include "database/layout/ZaDbLayout.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "database/layout/ZaGsLayoutHelper.h"
 
 namespace KV_PDF_2D_EXPORT {
@@ -23,30 +24,81 @@ struct Window {
   double height() const { return maxY - minY; }
 };
 
+/// The axes the plot view looks along: x across the view, y up, z from the
+/// target towards the eye. A plan view has the world's axes, so its windows
+/// are world coordinates.
+struct EyeFrame {
+  ZaGeVector3d x = ZaGeVector3d::kXAxis, y = ZaGeVector3d::kYAxis, z = ZaGeVector3d::kZAxis;
+  ZaGePoint2d onPlane(const ZaGePoint3d& p) const {
+    const ZaGeVector3d v = p.asVector();
+    return ZaGePoint2d(v.dotProduct(x), v.dotProduct(y));
+  }
+  ZaGePoint3d fromPlane(double px, double py, double depth) const {
+    return ZaGePoint3d::kOrigin + x * px + y * py + z * depth;
+  }
+};
+
+bool isPlan(const EyeFrame& f) { return f.z.isCodirectionalTo(ZaGeVector3d::kZAxis) && f.y.isCodirectionalTo(ZaGeVector3d::kYAxis); }
+
+ZaGeMatrix3d worldToEye(const EyeFrame& f) {
+  ZaGeMatrix3d m;
+  m.setCoordSystem(ZaGePoint3d::kOrigin, f.x, f.y, f.z);
+  return m.invert();
+}
+
+EyeFrame eyeFrame(const ZaGsView& view) {
+  EyeFrame f;
+  ZaGeVector3d dir = view.position() - view.target(), up = view.upVector();
+  if (dir.isZeroLength() || !std::isfinite(dir.x + dir.y + dir.z)) return f;
+  dir = dir.normal();
+  up = up - dir * up.dotProduct(dir);
+  if (up.isZeroLength() || !std::isfinite(up.x + up.y + up.z)) return f;
+  f.z = dir;
+  f.y = up.normal();
+  f.x = f.y.crossProduct(f.z);
+  return f;
+}
+
 ZaSmartPtr<ZaGsView> plotView(ZaGsDevice& device) {
   if (auto paper = ZaGsPaperLayoutHelper::cast(&device)) return paper->overallView();
   if (auto helper = ZaGsLayoutHelper::cast(&device)) return helper->activeView();
   return device.numViews() > 0 ? ZaSmartPtr<ZaGsView>(device.viewAt(0)) : ZaSmartPtr<ZaGsView>();
 }
 
-bool fromExtents(const ZaGeExtents3d* extents, Window& w) {
+/// The extents as the view sees them: the box around the eye-plane images
+/// of their eight corners.
+bool fromExtents(const ZaGeExtents3d* extents, const EyeFrame& f, Window& w) {
   if (extents == nullptr || !extents->isValidExtents()) return false;
-  w = Window{extents->minPoint().x, extents->minPoint().y, extents->maxPoint().x, extents->maxPoint().y};
+  const ZaGePoint3d& lo = extents->minPoint();
+  const ZaGePoint3d& hi = extents->maxPoint();
+  w = Window{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (int corner = 0; corner < 8; ++corner) {
+    const ZaGePoint2d p = f.onPlane(
+        ZaGePoint3d(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z));
+    w = Window{std::min(w.minX, p.x), std::min(w.minY, p.y), std::max(w.maxX, p.x), std::max(w.maxY, p.y)};
+  }
   return true;
 }
 
 /// The view's own field, for a space whose drawables have no extents (only
 /// infinite lines, or nothing): they are drawn across what the view shows.
-bool fromView(const ZaGsView& view, Window& w) {
-  const ZaGePoint3d& t = view.target();
+bool fromView(const ZaGsView& view, const EyeFrame& f, Window& w) {
+  const ZaGePoint2d t = f.onPlane(view.target());
   const double halfW = view.fieldWidth() / 2, halfH = view.fieldHeight() / 2;
   if (!(halfW > 0.0 && halfH > 0.0) || !std::isfinite(halfW + halfH + t.x + t.y)) return false;
   w = Window{t.x - halfW, t.y - halfH, t.x + halfW, t.y + halfH};
   return true;
 }
 
-bool fromExtentsOrView(const ZaGeExtents3d* extents, const ZaGsView& view, Window& w) {
-  return fromExtents(extents, w) || fromView(view, w);
+/// The drawn extents seen from the view: measured along it when the view
+/// looks another way than down the z axis and the caller can measure so.
+bool fromExtentsOrView(const PdfPlacementInput& in, const ZaGsView& view, Window& w) {
+  const EyeFrame f = eyeFrame(view);
+  if (!isPlan(f) && in.measureAlong && in.extents && in.extents->isValidExtents()) {
+    const ZaGeExtents3d seen = in.measureAlong(worldToEye(f));
+    if (fromExtents(&seen, EyeFrame(), w)) return true;
+  }
+  return fromExtents(in.extents, f, w) || fromView(view, f, w);
 }
 
 /// Millimetres of paper per drawing unit at the page setup's scale.
@@ -84,13 +136,13 @@ Window sheetWindow(const ZaDbLayout& layout, const ZaGsDCRectDouble& printable, 
 /// The area the plot type names; false when it is empty.
 bool plotArea(const ZaDbLayout* layout, const PdfPlacementInput& in, const ZaGsView& view, Window& w) {
   const int type = layout ? int(layout->plotType()) : int(ZaDbPlotSettings::kExtents);
-  if (in.zoomToExtents || layout == nullptr) return fromExtentsOrView(in.extents, view, w);
+  if (in.zoomToExtents || layout == nullptr) return fromExtentsOrView(in, view, w);
   if (type == ZaDbPlotSettings::kWindow) {
     layout->getPlotWindowArea(w.minX, w.minY, w.maxX, w.maxY);
   } else if (type == ZaDbPlotSettings::kLimits) {
     w = Window{layout->getLIMMIN().x, layout->getLIMMIN().y, layout->getLIMMAX().x, layout->getLIMMAX().y};
   } else {
-    return fromExtentsOrView(in.extents, view, w);
+    return fromExtentsOrView(in, view, w);
   }
   if (w.minX > w.maxX) std::swap(w.minX, w.maxX);
   if (w.minY > w.maxY) std::swap(w.minY, w.maxY);
@@ -167,12 +219,15 @@ bool pdfPlaceLayout(ZaGsDevice& layoutDevice, const ZaDbLayout* layout, const Pd
                         std::int64_t(std::ceil(at.m_maxX)), std::int64_t(std::ceil(at.m_maxY))};
   const ZaGePoint2d middle((at.m_minX + at.m_maxX) / 2 - (rect.m_minX + rect.m_maxX) / 2.0,
                            (at.m_minY + at.m_maxY) / 2 - (rect.m_minY + rect.m_maxY) / 2.0);
-  ZaGeVector3d up = ZaGeVector3d::kYAxis;
-  up.rotateBy(-turns * kQuarterTurn, ZaGeVector3d::kZAxis);
-  const ZaGeVector3d across = up.crossProduct(ZaGeVector3d::kZAxis);
-  const ZaGePoint3d target = ZaGePoint3d((w.minX + w.maxX) / 2, (w.minY + w.maxY) / 2, 0.0) -
+  // The view keeps the direction it looks along; a sheet is seen in plan.
+  const EyeFrame f = sheet ? EyeFrame() : eyeFrame(*view);
+  ZaGeVector3d up = f.y;
+  up.rotateBy(-turns * kQuarterTurn, f.z);
+  const ZaGeVector3d across = up.crossProduct(f.z);
+  const double depth = sheet ? 0.0 : view->target().asVector().dotProduct(f.z);
+  const ZaGePoint3d target = f.fromPlane((w.minX + w.maxX) / 2, (w.minY + w.maxY) / 2, depth) -
                              (across * middle.x + up * middle.y) / devicePerUnit;
-  view->setView(target + ZaGeVector3d::kZAxis, target, up, double(rect.m_maxX - rect.m_minX) / devicePerUnit,
+  view->setView(target + f.z, target, up, double(rect.m_maxX - rect.m_minX) / devicePerUnit,
                 double(rect.m_maxY - rect.m_minY) / devicePerUnit);
   if (!ZaGsPaperLayoutHelper::cast(&layoutDevice)) view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(1.0, 1.0));
   layoutDevice.onSize(rect);

@@ -2,11 +2,14 @@
 // names, at its scale, centred or offset, turned by its plot rotation.
 #pragma once
 
+#include <functional>
+
 #include "pdf/export/PdfExportParams.h"
 #include "runtime/gi/RxRootInterfaces.h"
 
 class ZaDbLayout;
 class ZaGeExtents3d;
+class ZaGeMatrix3d;
 class ZaGsDevice;
 
 namespace KV_PDF_2D_EXPORT {
@@ -20,6 +23,10 @@ struct PdfPlacementInput {
   bool zoomToExtents = false;
   /// The drawn extents of the layout's space (may be invalid: nothing drawn).
   const ZaGeExtents3d* extents = nullptr;
+  /// The same extents measured in the coordinates a matrix maps the world
+  /// to, for a plot view that does not look down the z axis; without it the
+  /// box of `extents` is seen from the view.
+  std::function<ZaGeExtents3d(const ZaGeMatrix3d& worldToEye)> measureAlong;
 };
 
 /// Sets the plot view of `layoutDevice` (a paper layout's overall view, the

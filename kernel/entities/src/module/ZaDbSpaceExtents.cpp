@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/basics/ZaGeMatrix3d.h"
 #include "gi/vectorizer/GiExtCalc.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
@@ -90,7 +91,7 @@ class PlottedExtCalc : public ZaGiExtCalc {
 };
 
 /// Adds the drawn extents of an entity when they are finite.
-void addExtents(PlottedExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& extents) {
+void addExtents(PlottedExtCalc& calc, const ZaDbEntity& entity, const ZaGeMatrix3d* toEye, ZaGeExtents3d& extents) {
   ZaGeExtents3d e;
   try {
     calc.resetExtents();
@@ -98,7 +99,10 @@ void addExtents(PlottedExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& e
     calc.draw(&entity);
     calc.getExtents(e);
     const bool leftOut = calc.takeLeftOut();
-    if (!e.isValidExtents() && (leftOut || entity.getGeomExtents(e) != eOk)) return;
+    if (!e.isValidExtents()) {
+      if (leftOut || entity.getGeomExtents(e) != eOk) return;
+      if (toEye) e.transformBy(*toEye);
+    }
   } catch (const ZaError&) {
     return;
   }
@@ -144,7 +148,7 @@ ZaDbObjectId layerZero(ZaDbDatabase* db) {
   }
 }
 
-ZaGeExtents3d measure(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
+ZaGeExtents3d measure(ZaDbDatabase* db, const ZaDbBlockTableRecord& space, const ZaGeMatrix3d* toEye = nullptr) {
   ZaGeExtents3d extents;
   ZaStaticRxObject<MeasureContext> context;
   context.setDatabase(db, false);
@@ -154,13 +158,16 @@ ZaGeExtents3d measure(ZaDbDatabase* db, const ZaDbBlockTableRecord& space) {
   std::map<ZaDbObjectId, bool> layers;
   calc.setLayers(&layers, layerZero(db));
   std::vector<ZaGePoint3d> points;
+  if (toEye) calc.pushModelTransform(*toEye);
   for (auto it = space.newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> entity = it->entity();
     auto* vp = entity ? dynamic_cast<ZaDbViewport*>(entity.get()) : nullptr;
     if (!entity || (vp && vp->number() == 1) || !plotted(*entity, layers)) continue;
-    addExtents(calc, *entity, extents);
-    if (auto* point = dynamic_cast<ZaDbPoint*>(entity.get())) points.push_back(point->position());
+    addExtents(calc, *entity, toEye, extents);
+    if (auto* point = dynamic_cast<ZaDbPoint*>(entity.get()))
+      points.push_back(toEye ? *toEye * point->position() : point->position());
   }
+  if (toEye) calc.popModelTransform();
   if (db) addPointFigures(db, points, extents);
   return extents;
 }
@@ -191,4 +198,9 @@ ZaDbDrawnExtentsScope::~ZaDbDrawnExtentsScope() {
   zadb_space_extents::Memo& m = zadb_space_extents::memo();
   std::lock_guard<std::mutex> hold(m.lock);
   if (--m.scopes == 0) m.measured.clear();
+}
+
+ZaGeExtents3d zaDbSpaceDrawnExtents(ZaDbDatabase* db, const ZaDbBlockTableRecord& space,
+                                    const ZaGeMatrix3d& worldToEye) {
+  return zadb_space_extents::measure(db, space, &worldToEye);
 }
