@@ -780,6 +780,46 @@ TEST_F(PdfExportViewFixture, GradientsFollowThePlotStyleColour) {
   }
 }
 
+/// A square filled in its secondary colour (green, index 3) and outlined
+/// in its own (blue, index 5): a contour fill.
+class ContourSquare : public Shape {
+ public:
+  ContourSquare() : Shape(kPolyline, {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}}, 5, nullptr) {}
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    Shape::subSetAttributes(traits);
+    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+    if (t.isNull()) return 0;
+    ZaCmEntityColor green;
+    green.setColorIndex(3);
+    t->setSecondaryTrueColor(green);
+    t->setDrawFlags(t->drawFlags() | 0x8000);
+    return 0;
+  }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    wd->geometry().polygon(std::int32_t(points.size()), points.data());
+    return true;
+  }
+};
+
+// Catches a contour fill whose secondary colour keeps its own value under
+// a plot style that recolours the entity: the red style paints the fill
+// red too; without styles it stays green.
+TEST_F(PdfExportViewFixture, SecondaryColourFollowsThePlotStyle) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ContourSquare square;
+  for (const bool red : {false, true}) {
+    SCOPED_TRACE(red);
+    context.plotsRed = red;
+    ASSERT_TRUE(drawPage("contour.pdf", {&square}, 0));
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile contour.pdf contour").status, 0);
+    const std::string ppm = slurp(dir / "contour.ppm");
+    auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+    EXPECT_EQ(at(170, 70), red ? 0xFF0000 : 0x00FF00);
+  }
+}
+
 /// A 2 x 2 picture, bottom row red and green, top row blue and yellow,
 /// drawn as a raster image over a 40 mm square from (20, 20).
 class Picture : public ZaStaticRxObject<ZaGiRasterImage>, public Shape {
