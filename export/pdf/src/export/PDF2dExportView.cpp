@@ -132,9 +132,21 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
   }
   /// Text crossing a clip boundary of the drawable is cut into fragments of
   /// characters alike clipped: those wholly outside are left out, the
-  /// others drawn as they come; text wholly outside draws nothing.
+  /// others drawn as they come; text wholly outside draws nothing. A
+  /// string that fails to be measured or drawn is left out (what it drew
+  /// stays) and the rest of its drawable is still drawn.
   void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
             const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override {
+    try {
+      clippedText(position, normal, direction, msg, length, raw, pTextStyle);
+    } catch (const ZaGsDrawCancelException&) {
+      throw;
+    } catch (const ZaError& error) {
+      if (error.code() == eOutOfMemory) throw;
+    }
+  }
+  void clippedText(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+                   const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) {
     using namespace pdf_export_view_detail;
     if (pTextStyle == nullptr || !isClipping() ||
         !fragmentable(msg, length, raw, *pTextStyle, iteratedTextLen(msg, length, raw, *pTextStyle)))

@@ -166,6 +166,7 @@ class PlainContext : public ZaStaticRxObject<ZaGiContext> {
   /// from the font's depth below the base line to the text's height.
   void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t,
                       ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos) override {
+    if (failsMeasuring) throw ZaError(eInvalidInput);
     ZaFont* font = style.getFont();
     if (!measuresText || font == nullptr || !(font->getAbove() > 0)) return;
     double advance = 0;
@@ -180,6 +181,8 @@ class PlainContext : public ZaStaticRxObject<ZaGiContext> {
     if (pEndPos) pEndPos->set(advance, 0, 0);
   }
   bool measuresText = false;
+  /// Measuring text fails, as a damaged font does.
+  bool failsMeasuring = false;
   /// A plot whose colour-dependent style gives every colour red.
   bool isPlotGeneration() const override { return plotsRed; }
   std::uint32_t plotStyleType() const override { return plotsRed ? 1u : 0u; }
@@ -581,6 +584,39 @@ TEST_F(PdfExportViewFixture, SearchableGeometryTextGetsAnInvisibleCopy) {
     auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
     EXPECT_EQ(at(120, 205), 0xFFFFFF) << "the copy shows";
   }
+}
+
+/// A text, then a line under it, in one drawable.
+class LabelledLine : public TextShape {
+ public:
+  LabelledLine() : TextShape({120, 200, 0}, 10, L"LIL") {}
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    TextShape::subWorldDraw(wd);
+    const ZaGePoint3d line[2] = {{20, 100, 0}, {190, 100, 0}};
+    wd->geometry().polyline(2, line);
+    return true;
+  }
+};
+
+// Catches a string whose measuring fails taking the rest of its drawable
+// with it: the line drawn after it is still on the page.
+TEST_F(PdfExportViewFixture, FailingTextLeavesTheRestOfItsDrawable) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ScopedRxClass<ZaShxFont> shxClass;
+  ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), {0x02, 0xA4, 0x01, 0xAC, 0x60, 0x02, 0x40, 0x00}},
+                                           {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
+  ASSERT_FALSE(shx.isNull());
+  LabelledLine labelled;
+  labelled.style.setFontObjects(shx.get(), nullptr);
+  labelled.style.setShxFont(true);
+  context.failsMeasuring = true;
+  ASSERT_TRUE(drawPage("failing.pdf", {&labelled}, kSHXTextAsGeometry, kPdfSearchableShx));
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile failing.pdf failing").status, 0);
+  const std::string ppm = slurp(dir / "failing.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_NE(at(100, 100), 0xFFFFFF) << "the line after the text";
 }
 
 // Catches text half inside the view cut down to its visible characters
