@@ -522,11 +522,13 @@ TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
   const std::vector<std::uint8_t> stroke = {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00};
   ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), stroke}, {std::uint16_t('I'), stroke},
                                            {std::uint16_t('%'), stroke}, {std::uint16_t(127), stroke},
+                                           {std::uint16_t(0xE9), stroke},
                                            // Halves the lengths of what follows, in this glyph and after it.
                                            {std::uint16_t('S'), {0x03, 0x02, 0x01, 0xA4, 0x00}}});
   ASSERT_FALSE(shx.isNull());
   shapeText.style.setFontObjects(shx.get(), nullptr);
   shapeText.style.setShxFont(true);
+  shapeText.style.setCodePage(CP_ANSI_1251);
   struct Row {
     const wchar_t* text;
     std::uint32_t flags;
@@ -535,6 +537,10 @@ TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
   };
   const Row rows[] = {
       {L"L%%127I", 0, true, "L\\x7fI"},
+      // Code 233 of the style's code page 1251 is U+0439; typed, the letter
+      // is drawn by the same glyph.
+      {L"L%%233I", 0, true, "L\\u0439I"},
+      {L"L\u0439I", 0, true, "L\\u0439I"},
       {L"50%%%", 0, true, nullptr},  // no glyphs for the digits: only "%" is shown
       {L"L%%%I", 0, true, "L%I"},
       {L"%%uLI%%u", 0, true, "LI"},  // score lines as geometry, the characters as an invisible copy
