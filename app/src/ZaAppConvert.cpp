@@ -178,21 +178,9 @@ void JobRun::prepareDrawing() {
 
 void JobRun::applyPageSizes() {
   ZaGsPageParams running = m_job.page;
-  m_params.pages.clear();
-  if (m_job.useScaleFromDocument) {
-    zaAppViewPages(m_database.get(), m_params, m_job.zoomToExtents, running);
-  } else if (m_job.customPaper) {
-    m_params.pages.assign(m_layoutCount, running);
-  } else {
-    // Pages follow the export's (possibly sorted) list, not the tab order.
-    std::map<std::wstring, ZaAppPlotSetup> setups;
-    for (const auto& [tab, record] : m_services.layoutMap) {
-      ZaAppPlotSetup setup = record.setup;
-      zaAppMeasureForA4(m_database.get(), record.name, setup);
-      setups.emplace(record.name, setup);
-    }
-    m_params.pages = zaAppPlotPages(m_params.layouts, setups, m_job.zoomToExtents, true, running);
-  }
+  // Every input but a DWF package takes A4 for its model.
+  ::applyPageSizes(m_services, m_database.get(), m_job.zoomToExtents, m_job.customPaper, m_job.useScaleFromDocument,
+                   m_job.customPaper, m_params, running, m_layoutCount, m_inputKind != "dwf");
 }
 
 void JobRun::exportPdf() {

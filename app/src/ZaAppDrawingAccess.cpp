@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/CVXCadCommon.h"
+#include "app/ZaAppExportParams.h"
 #include "runtime/rx/RxInit.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbDatabase.h"
@@ -342,8 +343,10 @@ bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom
   return zaapp_drawing_access::getLayoutSize(database, layout->objectId(), zoom, width, height);
 }
 
-void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup) {
-  if (setup.name != "Model" && setup.paperWidth != 0.0 && setup.paperHeight != 0.0) return;
+void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup,
+                       bool modelUsesA4) {
+  const bool model = setup.name == "Model" && modelUsesA4;
+  if (!model && setup.paperWidth != 0.0 && setup.paperHeight != 0.0) return;
   double w = 0.0, h = 0.0;
   if (!zaAppLayoutSize(database, name, true, w, h)) return;
   setup.measured = true;
@@ -363,7 +366,8 @@ double zaAppUnitsToMillimetres(int insunits) {
   return kPerUnit[insunits - 1];
 }
 
-void zaAppViewPages(ZaDbDatabase* database, ZaAppPdfExportParams& params, bool zoom, ZaGsPageParams& running) {
+void applyViewSize(ZaDbDatabase* database, ZaAppPdfExportParams& params, bool zoom, ZaGsPageParams& running,
+                   std::size_t /*layoutCount*/) {
   ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(database);
   const double k = zaAppUnitsToMillimetres(pe ? pe->getUnits(database) : 0);
   for (const std::wstring& name : params.layouts) {
@@ -375,4 +379,33 @@ void zaAppViewPages(ZaDbDatabase* database, ZaAppPdfExportParams& params, bool z
     if (width > 0.0 && height > 0.0) running = ZaGsPageParams{width, height, 0.0, 0.0, 0.0, 0.0};
     params.pages.push_back(running);
   }
+}
+
+void applyPlotSize(CVXPdfExport& services, ZaDbDatabase* database, ZaAppPdfExportParams& params,
+                   ZaGsPageParams& running, bool modelUsesA4) {
+  // The export takes page i for the i-th name of its (possibly sorted)
+  // list, so the pages follow that list rather than the tab order.
+  std::map<std::wstring, ZaAppPlotSetup> setups;
+  for (const auto& [tab, record] : services.layoutMap) {
+    if (record.name.empty()) continue;  // an entry without a layout
+    ZaAppPlotSetup setup = record.setup;
+    zaAppMeasureForA4(database, record.name, setup, modelUsesA4);
+    setups.emplace(record.name, setup);
+  }
+  const bool zoom = (params.flags & kZaAppZoomToExtentsFlag) != 0;
+  const std::vector<ZaGsPageParams> pages = zaAppPlotPages(params.layouts, setups, zoom, modelUsesA4, running);
+  params.pages.insert(params.pages.end(), pages.begin(), pages.end());
+}
+
+void applyPageSizes(CVXPdfExport& services, ZaDbDatabase* database, bool zoomToExtents, bool customPaper,
+                    bool useScaleFromDocument, bool /*customPaperAgain*/, ZaAppPdfExportParams& params,
+                    ZaGsPageParams& running, std::size_t layoutCount, bool modelUsesA4) {
+  if (!database) return;
+  params.pages.clear();
+  if (useScaleFromDocument)
+    applyViewSize(database, params, zoomToExtents, running, layoutCount);
+  else if (customPaper)
+    params.pages.assign(layoutCount, running);
+  else
+    applyPlotSize(services, database, params, running, modelUsesA4);
 }

@@ -25,7 +25,7 @@ ZaAppExportFlags zaAppFoldExportFlags(std::int32_t exportFlag, bool includeInvis
   out.flags |= 0x10u | 0x100u | 0x4000u;
   if (includeInvisibleLayers) out.flags |= 0x20u;
   if (embeddedFont) out.flags |= 0x40u;
-  if (zoomToExtents) out.flags |= 0x800u;
+  if (zoomToExtents) out.flags |= kZaAppZoomToExtentsFlag;
   out.flags2 = (bit(e, 17) & bit(e, 8)) | ((bit(e, 16) & bit(e, 7)) << 1);
   return out;
 }

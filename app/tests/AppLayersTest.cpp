@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "database/symtab/ZaDbViewTableRecord.h"
+#include "database/layout/ZaDbLayout.h"
 
 #include "app/CVXCadCommon.h"
 #include "runtime/db/DbLib.h"
 #include "app/ExDgnHostAppServices.h"
 #include "runtime/rx/RxInit.h"
 #include "app/ZaAppDrawingAccess.h"
+#include "app/ZaAppExportParams.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
@@ -163,7 +165,7 @@ TEST_F(AppLayersFixture, ViewPagesAtTheDrawingsScale) {
     ZaAppPdfExportParams params;
     params.layouts = {L"Model"};
     ZaGsPageParams running;
-    zaAppViewPages(db.get(), params, true, running);
+    applyViewSize(db.get(), params, true, running, params.layouts.size());
     ASSERT_EQ(params.pages.size(), 1u);
     EXPECT_NEAR(params.pages[0].paperWidth, page.paperWidth, 1e-9);
     EXPECT_NEAR(params.pages[0].paperHeight, page.paperHeight, 1e-9);
@@ -217,6 +219,63 @@ TEST_F(AppLayersFixture, LayoutSizeZoomsTheLayoutsViewport) {
   EXPECT_FALSE(zaAppLayoutSize(db.get(), L"No such layout", true, w, h));
 }
 
+/// A new sheet with a line from (0, 0) to `corner` and the given paper
+/// (millimetres), rotation and margins (left, bottom, right, top).
+void addSheet(ZaDbDatabase* db, const wchar_t* name, ZaGePoint3d corner, double width, double height,
+              int rotation, std::vector<double> margins = {0, 0, 0, 0}) {
+  ZaDbObjectId block;
+  const ZaDbObjectId id = db->createLayout(ZaString(name), &block);
+  addLine(block, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), corner);
+  auto layout = openFor<ZaDbLayout>(id, ZaDb::kForWrite);
+  ZaDbPlotSettingsImpl* setup = ZaDbPlotSettingsImpl::getImpl(layout.get());
+  setup->m_paperWidth = width, setup->m_paperHeight = height, setup->m_plotRotation = std::int16_t(rotation);
+  setup->m_leftMargin = margins[0], setup->m_bottomMargin = margins[1];
+  setup->m_rightMargin = margins[2], setup->m_topMargin = margins[3];
+}
+
+// Catches pages that do not come from the layouts' own set-ups as the job
+// reads them: a 297 x 210 sheet turned a quarter gives 210 x 297 with its
+// margins; a sheet without paper takes A4, turned for its wide drawing
+// (measured through its viewport); margins that leave no paper keep the
+// page before; a name the layout map lacks gets no page; the zoom bit
+// drops the margins (so the narrow sheet is valid); a custom paper is
+// copied once per layout, uncapped.
+TEST_F(AppLayersFixture, PlotPagesFromTheLayoutsSetUps) {
+  addSheet(db.get(), L"Turned", ZaGePoint3d(10, 20, 0), 297, 210, 1, {1, 2, 3, 4});
+  addSheet(db.get(), L"Blank", ZaGePoint3d(100, 10, 0), 0, 0, 0);
+  addSheet(db.get(), L"Narrow", ZaGePoint3d(10, 20, 0), 200, 100, 0, {100, 0, 100, 0});
+  services.retrieveLayouts(db.get(), false);
+  ZaAppPdfExportParams params;
+  params.layouts = {L"Turned", L"Blank", L"Narrow", L"Loose"};
+  const ZaGsPageParams a4{210, 297, 0, 0, 0, 0};
+  for (const bool zoom : {false, true}) {
+    SCOPED_TRACE(zoom);
+    params.flags = zoom ? kZaAppZoomToExtentsFlag : 0u;
+    ZaGsPageParams running = a4;
+    applyPageSizes(services, db.get(), zoom, false, false, false, params, running, 4, true);
+    ASSERT_EQ(params.pages.size(), 3u);
+    const double m = zoom ? 0 : 1;
+    // Zoomed, the narrow sheet's margins count for nothing and it is valid.
+    const ZaGsPageParams narrow = zoom ? ZaGsPageParams{200, 100, 0, 0, 0, 0} : ZaGsPageParams{297, 210, 0, 0, 0, 0};
+    const ZaGsPageParams expected[] = {{210, 297, m, 3 * m, 2 * m, 4 * m}, {297, 210, 0, 0, 0, 0}, narrow};
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const ZaGsPageParams& p = params.pages[i];
+      EXPECT_EQ(std::vector<double>({p.paperWidth, p.paperHeight, p.leftMargin, p.rightMargin, p.bottomMargin,
+                                     p.topMargin}),
+                std::vector<double>({expected[i].paperWidth, expected[i].paperHeight, expected[i].leftMargin,
+                                     expected[i].rightMargin, expected[i].bottomMargin, expected[i].topMargin}));
+    }
+  }
+  ZaGsPageParams custom{6000, 6000, 0, 0, 0, 0};
+  applyPageSizes(services, db.get(), false, true, false, true, params, custom, 2, true);
+  ASSERT_EQ(params.pages.size(), 2u);
+  EXPECT_EQ(params.pages[1].paperWidth, 6000);
+  applyPageSizes(services, db.get(), false, true, false, true, params, custom, 0, true);
+  EXPECT_TRUE(params.pages.empty());
+  services.layoutMap.clear();
+}
+
 // A reference "site" of plan.dwg: layer "0" entities move to "Default", the
 // inserts of the reference to "plan.dwg|site|Default", and the referenced
 // drawing loses its empty layers.
@@ -266,7 +325,7 @@ TEST_F(AppLayersFixture, ViewPagesOfAnEmptyDrawingShowItsLimits) {
   ZaAppPdfExportParams params;
   params.layouts = {L"Model", L"No such layout"};
   ZaGsPageParams running{100, 200, 1, 2, 3, 4};
-  zaAppViewPages(db.get(), params, true, running);
+  applyViewSize(db.get(), params, true, running, params.layouts.size());
   ASSERT_EQ(params.pages.size(), 2u);
   EXPECT_NEAR(params.pages[0].paperWidth, 120, 1e-9);
   EXPECT_NEAR(params.pages[0].paperHeight, 60, 1e-9);

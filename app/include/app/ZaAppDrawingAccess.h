@@ -3,6 +3,7 @@
 // and the run of the PDF export module over it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -67,14 +68,34 @@ bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom
 /// the view's height, not the line's. False when nothing can be measured.
 bool zaAppLayoutViewSize(ZaDbDatabase* database, const std::wstring& name, double& width, double& height);
 /// Measures what the layout shows (zoomed to its extents) into the set-up
-/// when its page may follow the A4 rule: "Model", or no paper size.
-void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup);
+/// when its page may follow the A4 rule: "Model" while the model takes A4
+/// (`modelUsesA4`), or no paper size.
+void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup,
+                       bool modelUsesA4 = true);
 /// Millimetres per drawing unit of an insertion units code (unitless counts
 /// as inches; an unknown code gives 1).
 double zaAppUnitsToMillimetres(int insunits);
-/// One page per layout of `params` at true scale of the drawing's units;
-/// a layout that shows nothing keeps the running page.
-void zaAppViewPages(ZaDbDatabase* database, ZaAppPdfExportParams& params, bool zoom, ZaGsPageParams& running);
+
+/// Fills the page list of `params` once per job: pages at the drawing's
+/// scale with `useScaleFromDocument` (the custom paper standing in for
+/// layouts that cannot be measured), else `layoutCount` copies of the
+/// running page with `customPaper`, else each layout's page set-up. The
+/// fourth flag is not consulted. Nothing happens without a database.
+void applyPageSizes(CVXPdfExport& services, ZaDbDatabase* database, bool zoomToExtents, bool customPaper,
+                    bool useScaleFromDocument, bool customPaperAgain, ZaAppPdfExportParams& params,
+                    ZaGsPageParams& running, std::size_t layoutCount, bool modelUsesA4);
+/// One page per layout of `params` at true scale of the drawing's units,
+/// measured through `getLayoutSize` (zoomed with `zoom`); a layout that
+/// shows nothing, or that the drawing lacks, keeps the running page. The
+/// layout count is not consulted.
+void applyViewSize(ZaDbDatabase* database, ZaAppPdfExportParams& params, bool zoom, ZaGsPageParams& running,
+                   std::size_t layoutCount);
+/// The pages of the layouts' page set-ups: each layout of the layout map is
+/// read (and measured for the A4 rule) in tab order, and the pages follow
+/// the export's list; a name the map lacks gets no page. Margins count
+/// only without the zoom-to-extents bit of the export flags.
+void applyPlotSize(CVXPdfExport& services, ZaDbDatabase* database, ZaAppPdfExportParams& params,
+                   ZaGsPageParams& running, bool modelUsesA4);
 /// Writes the PDF; 0 on success, else an export error code whose text is
 /// put into `errorText`. The output file appears only when complete.
 std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorText);

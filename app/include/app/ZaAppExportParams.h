@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+/// The zoom-to-extents bit of the export's first flag word.
+inline constexpr std::uint32_t kZaAppZoomToExtentsFlag = 0x800u;
+
 /// The two flag words of the PDF export parameters.
 struct ZaAppExportFlags {
   std::uint32_t flags = 0;

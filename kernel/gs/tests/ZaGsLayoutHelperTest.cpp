@@ -493,6 +493,7 @@ TEST(ZaGsLayoutHelper, KeptHelperSpaceViewStaysBetweenUpdates) {
         EXPECT_EQ(drawn(), plain);
         ASSERT_EQ(helper->numViews(), 3);
         EXPECT_EQ(helper->viewAt(2)->clientViewportFlags(), 0xEu);
+        EXPECT_EQ(helper->viewAt(2)->clearColor(), 0) << "drawn over the viewports";
         EXPECT_EQ(sheetGsView(layoutId), helper->viewAt(2));
       }
       // A point off the viewports activates the sheet, never the kept view.

@@ -77,7 +77,7 @@ bool clipToRect(const ZaGePoint2d& from, const ZaGeVector2d& along, const ZaGsDC
 }  // namespace pdf_export_geometry_detail
 
 void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName,
-                                    const ZaPsPlotStyleData* plotStyle) {
+                                    const ZaPsPlotStyleData* plotStyle, const ZaCmEntityColor* secondaryStyleColor) {
   using namespace pdf_export_geometry_detail;
   if (holder().layersEnabled() && (!m_layerOpen || layerName != m_layer)) switchLayer(layerName);
   const ZaCmEntityColor& color = plotStyle ? plotStyle->m_color : traits.trueColor();
@@ -94,7 +94,7 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   m_lineWidth = next.width;
   m_secondaryFill = (traits.drawFlags() & kSecondaryFillDrawFlag) != 0;
   m_styleColor = plotStyle && rgbOf(plotStyle->m_color) != rgbOf(traits.trueColor());
-  m_secondaryColor = policyColor(rgbOf(traits.secondaryTrueColor()));
+  m_secondaryColor = policyColor(rgbOf(secondaryStyleColor ? *secondaryStyleColor : traits.secondaryTrueColor()));
   // Unchanged traits write nothing, so an open path may go on.
   if (m_traitsWritten && next == m_pageTraits) return;
   m_pageTraits = next;

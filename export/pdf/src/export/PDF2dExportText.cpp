@@ -3,6 +3,7 @@
 // codes, escapes, code pages, big-font characters); what text objects cannot
 // show (score lines, vertical text, spacing rules) is drawn as geometry.
 #include <cmath>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "runtime/gi/ZaFont.h"
 #include "geometry/basics/ZaGeVector2d.h"
 #include "database/fonts/ZaTextIterator.h"
+#include "runtime/text/ZaCharMapper.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -63,6 +65,28 @@ bool geometryByLayout(const ZaGiTextStyle& style) {
   return style.isShxFont() && std::fabs(style.trackingPercent() - 1.0) > 1e-10;
 }
 
+/// Whether the next character the iterator reads from `at` (before `end`)
+/// is a numeric "%%nnn" code, score-line toggles before it skipped.
+bool numericCodeAt(const wchar_t* at, const wchar_t* end) {
+  auto percent = [&](const wchar_t* p) { return end - p >= 3 && p[0] == L'%' && p[1] == L'%'; };
+  while (percent(at) && std::wcschr(L"uUoOkK", at[2]) != nullptr && at[2] != 0) at += 3;
+  return percent(at) && at[2] >= L'0' && at[2] <= L'9';
+}
+
+/// The character a numeric "%%nnn" code stands for: the code itself for
+/// TrueType and Unicode shape fonts, which draw that character; for other
+/// shape fonts the character of the code in the style's code page, as a
+/// typed character of that code page is drawn.
+std::int32_t numericCodeChar(int code, const ZaGiTextStyle& style) {
+  const ZaFont* font = style.getFont();
+  if (font == nullptr || !font->isShxFont() || (font->getFlags() & ZaFont::kUnicodeFont) || code < 0x80 ||
+      code > 0xFF)
+    return code;
+  wchar_t u = 0;
+  if (ZaCharMapper::codepageToUnicode(unsigned(code), style.getCodePage(), u) != eOk || u == 0) return code;
+  return std::int32_t(u);
+}
+
 /// The text's characters as its fonts draw them; false when score lines
 /// are to be drawn (the text's own "%%u", "%%o", "%%k" codes, or for raw
 /// text the style's), which the geometry draws.
@@ -70,8 +94,10 @@ bool decodeText(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTex
                 PdfDecodedText& out) {
   bool scored = raw && (style.isUnderlined() || style.isOverlined() || style.isStriked());
   ZaTextIterator it(msg, length, raw, style.getCodePage(), style.getFont(), style.getBigFont());
+  const wchar_t* end = msg + (length < 0 ? std::int32_t(std::wcslen(msg)) : length);
   out.decoded = true;
   for (;;) {
+    const bool numeric = !raw && numericCodeAt(it.currPos(), end);
     const int code = it.nextChar();
     const ZaTextCharProperties& p = it.currProperties();
     if (code == 0) break;
@@ -79,7 +105,8 @@ bool decodeText(const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTex
     if (p.valid) {
       out.codes.push_back(wchar_t(code));
       out.inBigFont.push_back(p.inBigFont && style.getBigFont() != nullptr);
-      out.unicodes.push_back(wchar_t(p.sourceChar));
+      const bool plainCode = numeric && !p.inBigFont && p.sourceChar == code;
+      out.unicodes.push_back(wchar_t(plainCode ? numericCodeChar(code, style) : p.sourceChar));
     }
     if (p.lastChar) break;
   }

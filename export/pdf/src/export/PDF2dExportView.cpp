@@ -45,6 +45,8 @@ namespace KV_PDF_2D_EXPORT {
 namespace pdf_export_view_detail {
 /// Draw flag of geometry that plots without a plot style.
 constexpr std::uint32_t kNoPlotStyleDrawFlag = 0x80;
+/// Draw flag of geometry that carries a secondary colour (a contour fill).
+constexpr std::uint32_t kSecondaryColorDrawFlag = 0x8000;
 
 /// Boundary information of the clippers: a box partly or wholly clipped.
 constexpr std::uint32_t kPartlyClipped = 0x8, kFullyClipped = 0x10;
@@ -130,9 +132,21 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
   }
   /// Text crossing a clip boundary of the drawable is cut into fragments of
   /// characters alike clipped: those wholly outside are left out, the
-  /// others drawn as they come; text wholly outside draws nothing.
+  /// others drawn as they come; text wholly outside draws nothing. A
+  /// string that fails to be measured or drawn is left out (what it drew
+  /// stays) and the rest of its drawable is still drawn.
   void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
             const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override {
+    try {
+      clippedText(position, normal, direction, msg, length, raw, pTextStyle);
+    } catch (const ZaGsDrawCancelException&) {
+      throw;
+    } catch (const ZaError& error) {
+      if (error.code() == eOutOfMemory) throw;
+    }
+  }
+  void clippedText(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+                   const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) {
     using namespace pdf_export_view_detail;
     if (pTextStyle == nullptr || !isClipping() ||
         !fragmentable(msg, length, raw, *pTextStyle, iteratedTextLen(msg, length, raw, *pTextStyle)))
@@ -209,7 +223,21 @@ class PDF2dExportVectorizer : public ZaGsBaseVectorizer {
       thin.setLineWeight(ZaDb::kLnWt000);
       style.m_lineweight = 0.0;
     }
-    m_geometry->setTraits(thinnest ? thin : traits, layerName(traits.layer()), styled ? &style : nullptr);
+    ZaCmEntityColor secondary;
+    const bool styledSecondary = styled && secondaryStyleColor(traits, secondary);
+    m_geometry->setTraits(thinnest ? thin : traits, layerName(traits.layer()), styled ? &style : nullptr,
+                          styledSecondary ? &secondary : nullptr);
+  }
+  /// The colour the plot style gives the traits' secondary colour (the
+  /// style computed as for that colour); false without one.
+  bool secondaryStyleColor(const ZaGiSubEntityTraitsData& traits, ZaCmEntityColor& color) const {
+    if (!(traits.drawFlags() & pdf_export_view_detail::kSecondaryColorDrawFlag)) return false;
+    ZaGiSubEntityTraitsData asSecondary = traits;
+    asSecondary.setTrueColor(traits.secondaryTrueColor());
+    ZaPsPlotStyleData style;
+    if (!plotStyleOf(asSecondary, style)) return false;
+    color = style.m_color;
+    return true;
   }
   /// The layer's group on the page (see `layerGroupName`).
   ZaString layerName(ZaDbStub* layer) {

@@ -166,6 +166,7 @@ class PlainContext : public ZaStaticRxObject<ZaGiContext> {
   /// from the font's depth below the base line to the text's height.
   void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t,
                       ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos) override {
+    if (failsMeasuring) throw ZaError(eInvalidInput);
     ZaFont* font = style.getFont();
     if (!measuresText || font == nullptr || !(font->getAbove() > 0)) return;
     double advance = 0;
@@ -180,6 +181,8 @@ class PlainContext : public ZaStaticRxObject<ZaGiContext> {
     if (pEndPos) pEndPos->set(advance, 0, 0);
   }
   bool measuresText = false;
+  /// Measuring text fails, as a damaged font does.
+  bool failsMeasuring = false;
   /// A plot whose colour-dependent style gives every colour red.
   bool isPlotGeneration() const override { return plotsRed; }
   std::uint32_t plotStyleType() const override { return plotsRed ? 1u : 0u; }
@@ -519,11 +522,13 @@ TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
   const std::vector<std::uint8_t> stroke = {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00};
   ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), stroke}, {std::uint16_t('I'), stroke},
                                            {std::uint16_t('%'), stroke}, {std::uint16_t(127), stroke},
+                                           {std::uint16_t(0xE9), stroke},
                                            // Halves the lengths of what follows, in this glyph and after it.
                                            {std::uint16_t('S'), {0x03, 0x02, 0x01, 0xA4, 0x00}}});
   ASSERT_FALSE(shx.isNull());
   shapeText.style.setFontObjects(shx.get(), nullptr);
   shapeText.style.setShxFont(true);
+  shapeText.style.setCodePage(CP_ANSI_1251);
   struct Row {
     const wchar_t* text;
     std::uint32_t flags;
@@ -532,6 +537,10 @@ TEST_F(PdfExportViewFixture, ShapeFontTextDecodedAsItsFontDrawsIt) {
   };
   const Row rows[] = {
       {L"L%%127I", 0, true, "L\\x7fI"},
+      // Code 233 of the style's code page 1251 is U+0439; typed, the letter
+      // is drawn by the same glyph.
+      {L"L%%233I", 0, true, "L\\u0439I"},
+      {L"L\u0439I", 0, true, "L\\u0439I"},
       {L"50%%%", 0, true, nullptr},  // no glyphs for the digits: only "%" is shown
       {L"L%%%I", 0, true, "L%I"},
       {L"%%uLI%%u", 0, true, "LI"},  // score lines as geometry, the characters as an invisible copy
@@ -581,6 +590,39 @@ TEST_F(PdfExportViewFixture, SearchableGeometryTextGetsAnInvisibleCopy) {
     auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
     EXPECT_EQ(at(120, 205), 0xFFFFFF) << "the copy shows";
   }
+}
+
+/// A text, then a line under it, in one drawable.
+class LabelledLine : public TextShape {
+ public:
+  LabelledLine() : TextShape({120, 200, 0}, 10, L"LIL") {}
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    TextShape::subWorldDraw(wd);
+    const ZaGePoint3d line[2] = {{20, 100, 0}, {190, 100, 0}};
+    wd->geometry().polyline(2, line);
+    return true;
+  }
+};
+
+// Catches a string whose measuring fails taking the rest of its drawable
+// with it: the line drawn after it is still on the page.
+TEST_F(PdfExportViewFixture, FailingTextLeavesTheRestOfItsDrawable) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ScopedRxClass<ZaShxFont> shxClass;
+  ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), {0x02, 0xA4, 0x01, 0xAC, 0x60, 0x02, 0x40, 0x00}},
+                                           {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
+  ASSERT_FALSE(shx.isNull());
+  LabelledLine labelled;
+  labelled.style.setFontObjects(shx.get(), nullptr);
+  labelled.style.setShxFont(true);
+  context.failsMeasuring = true;
+  ASSERT_TRUE(drawPage("failing.pdf", {&labelled}, kSHXTextAsGeometry, kPdfSearchableShx));
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile failing.pdf failing").status, 0);
+  const std::string ppm = slurp(dir / "failing.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_NE(at(100, 100), 0xFFFFFF) << "the line after the text";
 }
 
 // Catches text half inside the view cut down to its visible characters
@@ -777,6 +819,46 @@ TEST_F(PdfExportViewFixture, GradientsFollowThePlotStyleColour) {
       EXPECT_GT(at(155, 70) >> 8 & 0xFF, at(155, 70) & 0xFF) << "green on the left";
       EXPECT_GT(at(185, 70) & 0xFF, at(185, 70) >> 8 & 0xFF) << "blue on the right";
     }
+  }
+}
+
+/// A square filled in its secondary colour (green, index 3) and outlined
+/// in its own (blue, index 5): a contour fill.
+class ContourSquare : public Shape {
+ public:
+  ContourSquare() : Shape(kPolyline, {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}}, 5, nullptr) {}
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    Shape::subSetAttributes(traits);
+    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+    if (t.isNull()) return 0;
+    ZaCmEntityColor green;
+    green.setColorIndex(3);
+    t->setSecondaryTrueColor(green);
+    t->setDrawFlags(t->drawFlags() | 0x8000);
+    return 0;
+  }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    wd->geometry().polygon(std::int32_t(points.size()), points.data());
+    return true;
+  }
+};
+
+// Catches a contour fill whose secondary colour keeps its own value under
+// a plot style that recolours the entity: the red style paints the fill
+// red too; without styles it stays green.
+TEST_F(PdfExportViewFixture, SecondaryColourFollowsThePlotStyle) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ContourSquare square;
+  for (const bool red : {false, true}) {
+    SCOPED_TRACE(red);
+    context.plotsRed = red;
+    ASSERT_TRUE(drawPage("contour.pdf", {&square}, 0));
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile contour.pdf contour").status, 0);
+    const std::string ppm = slurp(dir / "contour.ppm");
+    auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+    EXPECT_EQ(at(170, 70), red ? 0xFF0000 : 0x00FF00);
   }
 }
 

@@ -34,6 +34,7 @@ ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::createHelperSpaceView(ZaGiContex
   const ZaDbObjectId sheet = layout.overallVportId();
   zaGsFillClientView(context, *view, sheet.isNull() || sheet.isErased() ? nullptr : sheet);
   view->setClientViewportFlags(0xEu);
+  view->setClearColor(0);  // drawn over the viewports, as they are over the sheet
   if (!addPaperSpace) return view;
   ZaSmartPtr<ZaDbObject> block = layout.getBlockTableRecordId().openObject();
   if (block) view->add(block.get(), gsModel());

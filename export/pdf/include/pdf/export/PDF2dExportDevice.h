@@ -125,9 +125,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void setResolution(double dotsPerInch) { m_dpi = dotsPerInch; }
   /// Takes the colour, lineweight and layer of what is drawn next; with a
   /// plot style (as drawn), its colour, lineweight (mm) and end and join
-  /// styles instead of the traits' colour and lineweight.
+  /// styles instead of the traits' colour and lineweight, and with
+  /// `secondaryStyleColor` the colour the plot style gives the secondary
+  /// colour instead of that colour.
   void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName,
-                 const ZaPsPlotStyleData* plotStyle = nullptr);
+                 const ZaPsPlotStyleData* plotStyle = nullptr, const ZaCmEntityColor* secondaryStyleColor = nullptr);
   /// The loops of a solid hatch as one path, closed, filled even-odd and
   /// outlined with the lineweight in force ("b*").
   void fillHatchPath(const PdfHatchPath& path);
