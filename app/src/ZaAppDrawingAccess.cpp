@@ -165,6 +165,29 @@ bool activeRecordView(ZaDbDatabase* db, double& w, double& h) {
   return true;
 }
 
+/// Whether the model's "*Active" viewport record looks straight down the z
+/// axis, unturned: the view of a plan, whose extents are those of the world.
+bool activeViewIsPlan(ZaDbDatabase* db) {
+  auto table = openAs<ZaDbSymbolTable>(db->getViewportTableId());
+  auto record = table ? openAs<ZaDbAbstractViewTableRecord>(table->getAt(ZaString(ZaDbFileLiterals::kViewportActive)))
+                      : ZaSmartPtr<ZaDbAbstractViewTableRecord>();
+  return record && record->viewDirection().isCodirectionalTo(ZaGeVector3d::kZAxis) &&
+         std::fabs(record->viewTwist()) < 1e-10;
+}
+
+/// The size of what the layout's space plots, as the page shows it; false
+/// when nothing plots or the model is seen along another direction.
+bool plottedSize(ZaDbDatabase* db, const ZaDbLayout& layout, double& w, double& h) {
+  const ZaDbObjectId blockId = layout.getBlockTableRecordId();
+  if (blockId == db->modelSpaceId() && !activeViewIsPlan(db)) return false;
+  auto block = openAs<ZaDbBlockTableRecord>(blockId);
+  const ZaGeExtents3d e = block ? zaDbSpaceDrawnExtents(db, *block) : ZaGeExtents3d();
+  if (!e.isValidExtents()) return false;
+  w = e.maxPoint().x - e.minPoint().x;
+  h = e.maxPoint().y - e.minPoint().y;
+  return true;
+}
+
 /// The view of a sheet's own viewport (the first of its block), in drawing
 /// units.
 bool sheetView(const ZaDbObjectId& blockId, double& w, double& h) {
@@ -349,6 +372,15 @@ void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPl
   if (!model && setup.paperWidth != 0.0 && setup.paperHeight != 0.0) return;
   double w = 0.0, h = 0.0;
   if (!zaAppLayoutSize(database, name, true, w, h)) return;
+  // The measure zooms the view to everything it shows, layers that do not
+  // plot too; the page's turn follows what plots.
+  ZaSmartPtr<ZaDbLayout> layout = zaapp_drawing_access::findLayout(database, ZaString(name.c_str()));
+  try {
+    const zaapp_drawing_access::GraphicsSystem gs;
+    if (layout) zaapp_drawing_access::plottedSize(database, *layout, w, h);
+  } catch (const ZaError&) {
+    // The view's measure stands.
+  }
   setup.measured = true;
   setup.extentWidth = w;
   setup.extentHeight = h;

@@ -194,6 +194,20 @@ TEST_F(AppLayersFixture, ModelA4PageFollowsTheDrawnExtents) {
   EXPECT_DOUBLE_EQ(page.paperHeight, 210);
 }
 
+// The A4 page turns with what plots: a line (0, 0)-(100, 50) gives a
+// landscape page although a line up to (0, 1000) on a layer that is off
+// (which the view's zoom counts) makes the model's view taller than wide.
+TEST_F(AppLayersFixture, ModelA4PageTurnsWithWhatPlots) {
+  ZaAppPlotSetup setup;
+  setup.name = "Model";
+  addLine(db->modelSpaceId(), ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(100, 50, 0));
+  addLine(db->modelSpaceId(), addLayer(db.get(), L"Off", true, false), ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, 1000, 0));
+  zaAppMeasureForA4(db.get(), L"Model", setup);
+  ASSERT_TRUE(setup.measured);
+  ZaGsPageParams running{210, 297, 0, 0, 0, 0};
+  EXPECT_DOUBLE_EQ(zaAppPlotPage(setup, true, true, running).paperWidth, 297);
+}
+
 // Measuring a layout zooms its viewport to the extents by 1.02 and reads
 // the view's extents: the model's line (0, 0)-(100, 50) measures 100 x 50
 // and leaves the active viewport 51 high; measuring the sheet (a line
