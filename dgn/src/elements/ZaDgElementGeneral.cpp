@@ -1,0 +1,73 @@
+// Header filing, size update and linkage area of the general and complex
+// element records.
+#include "dgn/elements/ZaDgElementGeneral.h"
+
+#include "dgn/elements/ZaDgElement.h"
+#include "dgn/elements/ZaDgRecordStream.h"
+
+ZaResult CDGElementGeneral::dgnInHeader(ZaDgRecordReader& in) {
+  m_header.dgnInFields(in);
+  return eOk;
+}
+
+void CDGElementGeneral::dgnOutHeader(ZaDgRecordWriter& out) const { m_header.dgnOutFields(out); }
+
+void CDGElementGeneral::updateHeader(std::uint32_t fixedBytes, std::uint32_t totalBytes) {
+  ZaDbStub* owner = elementId().isValid() ? elementId().stub()->owner() : nullptr;
+  if (owner && !owner->hasFlag(ZaDbStub::kStubLeftOnDisk)) {
+    ZaSmartPtr<ZaDgElement> ownerElement = ZaDgElementId(owner).openObject(ZaDg::kForRead, true);
+    bool complexOwner = !ownerElement.isNull() && dynamic_cast<CDGComplexGeneral*>(ownerElement->impl());
+    Dgn8::SElementHeader& h = m_header.header();
+    h.flags = complexOwner ? (h.flags | Dgn8::kHdrComplexComponent) : (h.flags & ~Dgn8::kHdrComplexComponent);
+  }
+  m_header.header().attributeOffset = std::int32_t((fixedBytes - 4) / 2);
+  m_header.header().wordsToFollow = std::int32_t((totalBytes - 4) / 2);
+}
+
+ZaResult CDGElementGeneral::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t) {
+  linkages().readData(in.here(), in.remaining());
+  in.seek(in.size());
+  return eOk;
+}
+
+void CDGElementGeneral::dgnOutLinkages(ZaDgRecordWriter& out) const {
+  ZaBinaryData area;
+  linkages().writeData(area, out.filerType() == ZaDg::kFileFiler);
+  out.wrBytes(area.getPtr(), area.length());
+}
+
+void CDGElementGeneral::setModified(bool modified) { ZaDgElementImpl::setModified(modified); }
+
+void CDGElementGeneral::setLevelEntryId(std::uint32_t level, bool) {
+  // These types keep other data of their own in the level field.
+  std::int32_t type = m_header.header().type;
+  if (type == 5 || type == 95 || type == 96 || type == 97) return;
+  m_header.SetElementLevelID(level);
+}
+
+bool CDGElementGeneral::Is3D() const {
+  const Dgn8::SDisplayHeader* d = m_header.displayData();
+  return d && (d->properties & Dgn8::kProp3d);
+}
+
+void CDGElementGeneral::Set3D(Dgn8::Bool is3d) {
+  Dgn8::SDisplayHeader* d = m_header.displayData();
+  if (!d) return;
+  d->properties = is3d == 1 ? (d->properties | Dgn8::kProp3d) : (d->properties & ~Dgn8::kProp3d);
+  m_header.setStateFlag(0);
+}
+
+CDGComplexGeneral::CDGComplexGeneral() { m_header.header().flags |= Dgn8::kHdrComplex; }
+
+ZaResult CDGComplexGeneral::dgnInHeader(ZaDgRecordReader& in) {
+  CDGElementGeneral::dgnInHeader(in);
+  m_storedCount = (m_header.header().flags & Dgn8::kHdrComplex) ? in.rdInt32() : 0;
+  return eOk;
+}
+
+void CDGComplexGeneral::dgnOutHeader(ZaDgRecordWriter& out) const {
+  CDGElementGeneral::dgnOutHeader(out);
+  out.wrInt32(getTotalCount(true));
+}
+
+std::int32_t CDGComplexGeneral::getTotalCount(bool) const { return m_storedCount; }
