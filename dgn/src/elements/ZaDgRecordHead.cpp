@@ -33,7 +33,10 @@ bool zadgParseRecordHead(const std::uint8_t* bytes, std::uint32_t size, ZaDgReco
   head.recordSize = std::uint32_t(total);
   head.invalidAttributeOffset = head.header.attributeOffset == 0;
   if (head.invalidAttributeOffset) fixed = total;
-  if (fixed > total) return false;
+  // Some writers store a fixed part longer than the record: the record's
+  // own size bounds it, as the element reader limits it.
+  head.fixedBeyondRecord = fixed > total;
+  if (head.fixedBeyondRecord) fixed = total;
   head.fixedSize = std::uint32_t(fixed);
   head.hasDisplay = Dgn8::hasDisplayHeader(head.header.type, head.header.flags, head.fixedSize);
   head.isComplex = (head.header.flags & Dgn8::kHdrComplex) != 0;

@@ -19,12 +19,14 @@ struct ZaDgRecordHead {
   /// 2 × attribute offset + 4; the whole record when the offset is 0.
   std::uint32_t fixedSize = 0;
   bool invalidAttributeOffset = false;
+  /// The attribute offset claimed more than the record; fixedSize is cut.
+  bool fixedBeyondRecord = false;
 };
 
 /// Parses the record at `bytes`. False, with nothing to trust, when fewer
-/// than 36 bytes are given, the record claims more bytes than given, its
-/// fixed part passes its end, or its headers or count do not fit the fixed
-/// part.
+/// than 36 bytes are given, the record claims more bytes than given, or its
+/// headers or count do not fit the fixed part (which the record's size
+/// bounds).
 bool zadgParseRecordHead(const std::uint8_t* bytes, std::uint32_t size, ZaDgRecordHead& head);
 
 /// The class key of a parsed record: the dimension kind at offset 137, the
