@@ -1,0 +1,215 @@
+// The element object and its ids: open modes, closing on release, stubs
+// binding and letting elements go, opening through ids, erasing, and
+// reading and writing a whole record.
+#include <vector>
+
+#include "DgTestModule.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/ZaDgRecordHead.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+
+namespace zatest_DgElementTest {
+using zatest_DgTestModule::DgModuleTest;
+using Bytes = std::vector<std::uint8_t>;
+
+/// A database stand-in: any object the stubs can point at.
+class DgStubDatabase : public ZaRxObject {
+ public:
+  void addRef() override {}
+  void release() override {}
+};
+
+class DgElementIds : public DgModuleTest {
+ protected:
+  /// A stub of the stand-in database holding a new proxy element.
+  ZaDgStub* residentStub(std::uint64_t handle) {
+    m_stubs.emplace_back(new ZaDgStub(&m_db, ZaDbHandle(handle)));
+    ZaDgElementPtr element = ZaDgElement::cast(ZaDgProxyGraphicsElement::desc()->create());
+    m_stubs.back()->bindObject(element.get());
+    return m_stubs.back().get();
+  }
+  DgStubDatabase m_db;
+  std::vector<std::unique_ptr<ZaDgStub>> m_stubs;
+};
+
+TEST(DgElement, AFreshElementIsOpenNewAndNotPersistent) {
+  ScopedRxRuntime runtime;
+  ZaDgElementPtr element(new ZaDgElement(), kZaRxObjAttach);
+  EXPECT_TRUE(element->isReadEnabled());
+  EXPECT_TRUE(element->isWriteEnabled());
+  EXPECT_TRUE(element->isNewObject());
+  EXPECT_FALSE(element->isPersistent());
+  EXPECT_EQ(element->getElementType(), 0u);
+  EXPECT_EQ(element->getElementSubType(), 0xFFFFFFFFu);
+  EXPECT_EQ(element->database(), nullptr);
+  EXPECT_EQ(element->erase(true), eNoDatabase);
+  ZaGeExtents3d extents;
+  EXPECT_EQ(element->getGeomExtents(extents), eNotApplicable);
+  EXPECT_EQ(extents.minPoint().x, 1e20);
+  EXPECT_EQ(extents.maxPoint().z, -1e20);
+  EXPECT_EQ(element->impl()->getLastModifiedTime(), 0.0);
+  EXPECT_ZA_ERROR(element->impl()->setLastModifiedTime(1.0), eNotImplementedYet);
+  EXPECT_ZA_ERROR(element->setOwnerId(ZaDgElementId()), eNotInDatabase);
+}
+
+TEST(DgElement, OpenModesAccumulate) {
+  ScopedRxRuntime runtime;
+  ZaDgElementImpl record;
+  record.setOpenMode(ZaDg::kNotOpen);
+  EXPECT_EQ(record.flags(), 0);
+  EXPECT_EQ(record.transactionContext(0), -1);
+  record.setOpenMode(ZaDg::kForNotify);
+  EXPECT_EQ(record.getOpenMode(), ZaDg::kForWrite);
+  EXPECT_TRUE(record.hasFlag(ZaDgElementFlags::kNotifyEnabled));
+  record.setOpenMode(ZaDg::kNotOpen);
+  record.setOpenMode(ZaDg::kForRead);
+  EXPECT_EQ(record.getOpenMode(), ZaDg::kForRead);
+  record.setFlag(0x2000 | 0x0001 | 0x0200, true);
+  record.setOpenMode(ZaDg::kNotOpen);
+  EXPECT_EQ(record.flags(), 0x2001);
+  record.setModified(true);
+  EXPECT_TRUE(record.hasFlag(ZaDgElementFlags::kModified));
+  record.setRangeModifiedFlag(false);
+  record.setModified(true);  // already set: the range flag stays
+  EXPECT_FALSE(record.isRangeModified());
+  record.setModified(false);
+  EXPECT_FALSE(record.isRangeModified());
+  EXPECT_FALSE(record.hasFlag(ZaDgElementFlags::kModified));
+}
+
+TEST_F(DgElementIds, NullIdsAndOrder) {
+  ZaDgElementId a, b;
+  EXPECT_TRUE(a == b);
+  ZaDgElementId set(residentStub(5));
+  EXPECT_TRUE(a < set);
+  EXPECT_TRUE(a.isErased());
+  EXPECT_EQ(std::uint64_t(a.getHandle()), 0u);
+  ZaSmartPtr<ZaDgElement> opened;
+  EXPECT_EQ(a.openObject(opened, ZaDg::kForRead), eNullObjectId);
+  EXPECT_ZA_ERROR(a.safeOpenObject(), eNullObjectId);
+}
+
+TEST_F(DgElementIds, AResidentElementClosesWhenItsLastUserLetsGo) {
+  ZaDgElementId id(residentStub(0x20));
+  ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+  ASSERT_FALSE(element.isNull());
+  EXPECT_TRUE(element->isDBRO());
+  EXPECT_EQ(element->database(), &m_db);
+  EXPECT_EQ(element->numRefs(), 2);
+  ZaDgElement* raw = element.get();
+  element.release();
+  EXPECT_EQ(raw->impl()->getOpenMode(), ZaDg::kNotOpen);
+  EXPECT_FALSE(raw->isNewObject());
+  EXPECT_EQ(raw->numRefs(), 1);
+  // Read then write: the modes add up.
+  element = id.openObject(ZaDg::kForRead);
+  ZaDgElementPtr writer = id.openObject(ZaDg::kForWrite);
+  EXPECT_EQ(writer->impl()->getOpenMode(), ZaDg::kForWrite);
+}
+
+TEST_F(DgElementIds, ErasedIdsOpenOnlyWhenAsked) {
+  ZaDgElementId id(residentStub(0x21));
+  id.stub()->setFlag(ZaDbStub::kStubErased, true);
+  ZaSmartPtr<ZaDgElement> element;
+  EXPECT_EQ(id.openObject(element, ZaDg::kForRead, false), eWasErased);
+  // The stub holds the element, closed, before it is opened erased.
+  static_cast<ZaDgElement*>(id.stub()->object())->impl()->setOpenMode(ZaDg::kNotOpen);
+  EXPECT_EQ(id.openObject(element, ZaDg::kForRead, true), eOk);
+  EXPECT_TRUE(element->impl()->hasFlag(ZaDgElementFlags::kErasedAtOpen));
+  id.stub()->setFlag(ZaDbStub::kStubLeftOnDisk, true);
+  EXPECT_EQ(id.openObject(element, ZaDg::kForRead, true), eLoadFailed);
+  EXPECT_TRUE(element.isNull());
+  id.stub()->setFlag(ZaDbStub::kStubLeftOnDisk, false);
+}
+
+TEST_F(DgElementIds, RedirectedIdsReportTheirTarget) {
+  DgStubDatabase other;
+  ZaDgStub target(&other, ZaDbHandle(0x99));
+  ZaDgStub redirected(&m_db, ZaDbHandle(0x11));
+  redirected.setFlag(ZaDbStub::kStubRedirected, true);
+  redirected.setData(ZaDbStub::kStubAuxRedirect, &target);
+  ZaDgElementId id(&redirected);
+  EXPECT_EQ(id.database(), &other);
+  EXPECT_EQ(id.originalDatabase(), &m_db);
+  EXPECT_EQ(std::uint64_t(id.getHandle()), 0x99u);
+  EXPECT_EQ(std::uint64_t(id.getNonForwardedHandle()), 0x11u);
+  EXPECT_TRUE(id.convertToRedirectedId() == ZaDgElementId(&target));
+  EXPECT_TRUE(id == ZaDgElementId(&target));  // different databases compare after redirection
+  redirected.getData(ZaDbStub::kStubAuxRedirect, true);
+}
+
+TEST_F(DgElementIds, StubsBindAndLetGo) {
+  ZaDgStub* stub = residentStub(0x30);
+  ZaDgElement* element = static_cast<ZaDgElement*>(stub->object());
+  // Only the stub references the element: it stays bound.
+  stub->detachObject();
+  EXPECT_EQ(stub->object(), element);
+  ZaDgElementPtr user(element);
+  stub->setFlag(ZaDbStub::kStubAnyErased, true);
+  stub->bindObject(element);
+  EXPECT_FALSE(stub->hasFlag(ZaDbStub::kStubErased | ZaDbStub::kStubPermanentlyErased));
+  stub->erasePermanently();
+  EXPECT_EQ(stub->object(), nullptr);
+  EXPECT_FALSE(user->isPersistent());
+  EXPECT_EQ(user->numRefs(), 1);
+}
+
+TEST_F(DgElementIds, ErasingTwiceAndPermanently) {
+  ZaDgElementId id(residentStub(0x40));
+  ZaDgElementPtr element = id.openObject(ZaDg::kForWrite);
+  EXPECT_EQ(element->erase(false), eOk);
+  EXPECT_EQ(element->erase(true), eOk);
+  EXPECT_FALSE(element->isPersistent());
+  EXPECT_TRUE(id.stub()->hasFlag(ZaDbStub::kStubPermanentlyErased));
+  EXPECT_EQ(element->erase(true), eNoDatabase);
+}
+
+TEST_F(DgElementIds, OwnersTakeTheRangeFlagAndTheComplexComponentBit) {
+  ZaDgStub* ownerStub = m_stubs.emplace_back(new ZaDgStub(&m_db, ZaDbHandle(0x50))).get();
+  ownerStub->bindObject(ZaDgElement::cast(ZaDgComplexProxyGraphicsElement::desc()->create()).get());
+  ZaDgElementId id(residentStub(0x51));
+  ZaDgElementPtr child = id.openObject(ZaDg::kForWrite);
+  bool graphics = child->isModifiedGraphics();
+  child->setOwnerId(ZaDgElementId(ownerStub));
+  EXPECT_EQ(child->isModifiedGraphics(), graphics);
+  EXPECT_TRUE(child->ownerId() == ZaDgElementId(ownerStub));
+  ZaDgElementPtr owner = ZaDgElementId(ownerStub).openObject(ZaDg::kForWrite);
+  owner->impl()->setRangeModifiedFlag(false);
+  child->impl()->setRangeModifiedFlag(true);
+  EXPECT_TRUE(owner->impl()->isRangeModified());
+  ZaDgRecordWriter out;
+  child->dgnOut(out);
+  EXPECT_EQ(out.data()[7] & 0x40, 0x40);
+}
+
+TEST_F(DgElementIds, ARecordReadsAndWritesThroughItsElement) {
+  // A line-string record: headers, 10 field bytes (with the pad to a word),
+  // then one linkage.
+  Bytes record(108, 0);
+  record[4] = 4;                // type
+  record[7] = 0x10;             // display header follows
+  record[8] = (128 - 4) / 2;    // words to follow
+  record[12] = (120 - 4) / 2;   // fixed part of 120 bytes
+  record[16] = 64;              // level
+  record[44] = 0x00, record[45] = 0x08;  // 3D
+  for (int i = 0; i < 12; ++i) record.push_back(std::uint8_t(i + 1));
+  const std::uint8_t linkage[8] = {0x03, 0x10, 0xD4, 0x56, 9, 9, 9, 9};
+  record.insert(record.end(), linkage, linkage + 8);
+  ZaDgElementPtr element = zadgElementFromRecord(record.data(), std::uint32_t(record.size()));
+  ASSERT_FALSE(element.isNull());
+  EXPECT_EQ(element->isA(), ZaDgProxyGraphicsElement::desc());
+  EXPECT_EQ(element->getElementType(), 4u);
+  EXPECT_TRUE(element->impl()->hasLinkages(0x56D4));
+  ZaDgRecordWriter out;
+  element->dgnOut(out);
+  EXPECT_EQ(Bytes(out.data().getPtr(), out.data().getPtr() + out.data().length()), record);
+  // A new linkage changes the sizes the header is written with.
+  const std::uint8_t more[4] = {1, 2, 3, 4};
+  element->addLinkage(0x1234, more, 4, false);
+  ZaDgRecordWriter grown;
+  element->dgnOut(grown);
+  ASSERT_EQ(grown.data().length(), 136u);
+  EXPECT_EQ(grown.data()[8], (136 - 4) / 2);
+  EXPECT_EQ(grown.data()[12], (120 - 4) / 2);
+}
+}  // namespace zatest_DgElementTest
