@@ -4,6 +4,7 @@
 
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "runtime/rx/ZaError.h"
 
 ZaResult CDGElementGeneral::dgnInHeader(ZaDgRecordReader& in) {
   m_header.dgnInFields(in);
@@ -70,4 +71,40 @@ void CDGComplexGeneral::dgnOutHeader(ZaDgRecordWriter& out) const {
   out.wrInt32(getTotalCount(true));
 }
 
-std::int32_t CDGComplexGeneral::getTotalCount(bool) const { return m_storedCount; }
+std::int32_t CDGComplexGeneral::getTotalCount(bool deep) const {
+  if (m_ids.isEmpty() && m_nonDbroIds.isEmpty()) return m_storedCount;
+  std::int32_t total = 0;
+  for (const ZaDgElementContainer* list : {&m_ids, &m_nonDbroIds}) {
+    for (const ZaDgElementId& id : *list) {
+      ++total;
+      ZaSmartPtr<ZaDgElement> child = deep ? id.openObject(ZaDg::kForRead, true) : ZaSmartPtr<ZaDgElement>();
+      auto* complexChild = child.isNull() ? nullptr : dynamic_cast<const CDGComplexGeneral*>(child->impl());
+      if (complexChild) total += complexChild->getTotalCount(true);
+    }
+  }
+  return total;
+}
+
+void CDGComplexGeneral::add(ZaDgElement* child) {
+  if (!child) return;
+  if (!isValidChildClass(child->isA())) throw ZaError(eNotThatKindOfClass);
+  ZaDgElementImpl* record = child->impl();
+  if (isDBRO()) {
+    // Adding a child to the database comes with the database itself.
+    if (!record->isDBRO()) throw ZaError(eNotInDatabase);
+    if (record->elementId().database() != elementId().database()) throw ZaError(eWrongDatabase);
+    m_ids.append(record->elementId());
+    record->elementId().stub()->setOwner(elementId().stub());
+    return;
+  }
+  if (record->elementId().isNull()) {
+    auto* stub = static_cast<ZaDgStub*>(makePrivateStub(record->ownDatabase()));
+    stub->bindObject(child);
+  }
+  m_nonDbroIds.append(record->elementId());
+  if (elementId().isValid()) record->elementId().stub()->setOwner(elementId().stub());
+}
+
+ZaDgElementIteratorPtr CDGComplexGeneral::createIterator(bool atBeginning, bool skipErased) const {
+  return (isDBRO() ? m_ids : m_nonDbroIds).createIterator(atBeginning, skipErased);
+}

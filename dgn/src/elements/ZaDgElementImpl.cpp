@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dgn/elements/ZaDgElement.h"
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "runtime/rx/ZaError.h"
 
 ZaDgElementImpl::~ZaDgElementImpl() = default;
@@ -25,6 +26,8 @@ void ZaDgElementImpl::setModified(bool modified) {
   if (modified && !hasFlag(ZaDgElementFlags::kModified)) setRangeModifiedFlag(true);
   setFlag(ZaDgElementFlags::kModified, modified);
 }
+
+ZaSmartPtr<ZaDgElementIterator> ZaDgElementImpl::createIterator(bool, bool) const { return {}; }
 
 void ZaDgElementImpl::setLastModifiedTime(double) { throw ZaError(eNotImplementedYet); }
 

@@ -4,6 +4,7 @@
 #include "dgn/module/ZaDgnModule.h"
 
 #include "database/root/ZaDbRootModule.h"
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/module/ZaDgServices.h"
@@ -55,6 +56,8 @@ void ZaDgnModule::initApp() {
   ZaDgProxyGraphicsElement::rxInit();
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
+  // R19.
+  ZaDgElementIterator::rxInit();
   // R22, R23, the linkage handlers (no typed reader exists yet: every
   // linkage is a proxy), R24, the XAttribute handlers (likewise).
   ZaDgXAttributeSet::rxInit();
@@ -78,6 +81,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgEditor::rxUninit();
   ZaDgRxEventImpl::rxUninit();
   ZaDgEditorImpl::rxUninit();
+  ZaDgElementIterator::rxUninit();
   ZaDgProxyElement::rxUninit();
   ZaDgProxyGraphicsElement::rxUninit();
   ZaDgComplexProxyElement::rxUninit();

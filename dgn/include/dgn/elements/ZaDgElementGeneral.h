@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dgn/elements/ZaDgCollection.h"
 #include "dgn/elements/ZaDgElementHeaders.h"
 #include "dgn/elements/ZaDgElementImpl.h"
 
@@ -51,15 +52,23 @@ class CDGElementGeneral : public ZaDgElementImpl {
   double m_scale = 1.0;
 };
 
-class CDGComplexGeneral : public CDGElementGeneral {
+class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
  public:
   /// Marks the header complex.
   CDGComplexGeneral();
 
+  /// Adds a child: a resident owner takes a resident child of its own
+  /// database into its ids; an owner that is not resident keeps the child
+  /// in its other list, giving it a private stub when it has no id.
+  void add(ZaDgElement* child) override;
+  /// Over the resident ids while the owner is resident, else the others.
+  ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipErased = true) const override;
+
   ZaResult dgnInHeader(ZaDgRecordReader& in) override;
   void dgnOutHeader(ZaDgRecordWriter& out) const override;
-  /// The descendants: those attached in memory, else the count the record
-  /// was read with (the children stay in their chunk until loaded).
+  /// The descendants: those in its lists (with theirs when `deep`), else
+  /// the count the record was read with (children stay in their chunk until
+  /// they are loaded).
   virtual std::int32_t getTotalCount(bool deep) const;
   std::int32_t storedCount() const { return m_storedCount; }
 

@@ -13,6 +13,7 @@
 #include "runtime/base/ZaArray.h"
 
 class ZaDgElement;
+class ZaDgElementIterator;
 class ZaDgRecordReader;
 class ZaDgRecordWriter;
 class ZaGsCache;
@@ -81,6 +82,9 @@ class ZaDgElementImpl {
   virtual void dgnOutLinkages(ZaDgRecordWriter&) const {}
   virtual void updateLinkageBasedData(std::uint16_t, bool) {}
   virtual void addElementId(const ZaDgElementId&) {}
+  /// No iterator: a record without children.
+  virtual ZaSmartPtr<ZaDgElementIterator> createIterator(bool atBeginning = true, bool skipErased = true) const;
+  virtual void add(ZaDgElement*) {}
   virtual double getLastModifiedTime() const { return 0.0; }
   /// The base keeps no time: throws ZaError(eNotImplementedYet).
   virtual void setLastModifiedTime(double);
