@@ -175,3 +175,43 @@ TEST_F(DgElementLinkages, ChangesNeedWriteAccess) {
   EXPECT_TRUE(m_element->impl()->linkages().isEmpty());
 }
 }  // namespace zatest_DgLinkageDataTest
+
+namespace zatest_DgLinkageDataTest {
+ZaBinaryData bin(std::initializer_list<int> values) {
+  ZaBinaryData out;
+  for (int v : values) out.append(std::uint8_t(v));
+  return out;
+}
+
+TEST(DgStringLinkages, WideTextsAreWrittenPaddedAndReadBack) {
+  ScopedRxRuntime runtime;
+  ZaDgElementImpl record;
+  record.setStringLinkage(7, L"ABC");
+  auto it = record.findStringLinkage(7);
+  ASSERT_NE(it, record.linkages().items().end());
+  const ZaBinaryData& bytes = it->second.data;
+  Bytes expected = {0x0B, 0x10, 0xD2, 0x56, 7, 0, 0, 0, 8, 0, 0, 0, 0xFF, 0xFD, 'A', 0, 'B', 0, 'C', 0, 0, 0, 0, 0};
+  EXPECT_EQ(Bytes(bytes.getPtr(), bytes.getPtr() + bytes.length()), expected);
+  EXPECT_STREQ(record.getStringLinkage(7).c_str(), L"ABC");
+  record.setStringLinkage(9, L"other");
+  record.setStringLinkage(7, L"Longer name");
+  EXPECT_EQ(record.linkages().items().begin()->second.data[4], 7);  // replaced in place
+  EXPECT_STREQ(record.getStringLinkage(7).c_str(), L"Longer name");
+  record.setStringLinkage(7, L"");
+  record.setStringLinkage(8, L"");
+  EXPECT_EQ(record.linkages().count(), 1u);
+  EXPECT_TRUE(record.getStringLinkage(7).isEmpty());
+}
+
+TEST(DgStringLinkages, StoredFormsAndLengthsBeyondTheBytes) {
+  ScopedRxRuntime runtime;
+  ZaDgElementImpl record;
+  // Wide with trailing zero units; narrow; a length field past the record.
+  record.addLinkageData(0x56D2, bin({1, 0, 0, 0, 8, 0, 0, 0, 0xFF, 0xFE, 'x', 0, 0, 0, 0, 0}));
+  EXPECT_STREQ(record.getStringLinkage(1).c_str(), L"x");
+  record.addLinkageData(0x56D2, bin({2, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c', 0}));
+  EXPECT_STREQ(record.getStringLinkage(2).c_str(), L"abc");
+  record.addLinkageData(0x56D2, bin({3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFD, 'q', 0}));
+  EXPECT_STREQ(record.getStringLinkage(3).c_str(), L"q");
+}
+}  // namespace zatest_DgLinkageDataTest

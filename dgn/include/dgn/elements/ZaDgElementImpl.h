@@ -11,6 +11,7 @@
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDgElement;
 class ZaDgElementIterator;
@@ -120,6 +121,15 @@ class ZaDgElementImpl {
   void addLinkage(std::uint16_t linkageId, const std::uint8_t* bytes, std::uint32_t size, bool update);
   /// Removes every linkage of the id.
   void removeLinkages(std::uint16_t linkageId, bool update);
+  /// The first 0x56D2 linkage of `stringId`, or the container's end.
+  ZaDgLinkageData::iterator findStringLinkage(std::uint32_t stringId);
+  /// Its text; empty when there is none.
+  ZaString getStringLinkage(std::uint32_t stringId) const;
+  /// Replaces, adds or (for an empty text) removes the string linkage.
+  void setStringLinkage(std::uint32_t stringId, const ZaString& text);
+  /// Appends a raw linkage of `linkageId` holding `payload`, cut or padded
+  /// to the size its header gives.
+  void addLinkageData(std::uint16_t linkageId, const ZaBinaryData& payload);
   ZaDgXAttributeSet* xAttributeSet() const { return m_pXAttributes.get(); }
   /// The set, made on first use with the element's handle.
   ZaDgXAttributeSet* xAttributeSetForWrite();
