@@ -71,16 +71,14 @@ void CDGComplexGeneral::dgnOutHeader(ZaDgRecordWriter& out) const {
   out.wrInt32(getTotalCount(true));
 }
 
-std::int32_t CDGComplexGeneral::getTotalCount(bool deep) const {
+std::int32_t CDGComplexGeneral::getTotalCount(bool skipErased) const {
   if (m_ids.isEmpty() && m_nonDbroIds.isEmpty()) return m_storedCount;
   std::int32_t total = 0;
-  for (const ZaDgElementContainer* list : {&m_ids, &m_nonDbroIds}) {
-    for (const ZaDgElementId& id : *list) {
-      ++total;
-      ZaSmartPtr<ZaDgElement> child = deep ? id.openObject(ZaDg::kForRead, true) : ZaSmartPtr<ZaDgElement>();
-      auto* complexChild = child.isNull() ? nullptr : dynamic_cast<const CDGComplexGeneral*>(child->impl());
-      if (complexChild) total += complexChild->getTotalCount(true);
-    }
+  for (ZaDgElementIteratorPtr it = createIterator(true, skipErased); !it->done(); it->step(true, skipErased)) {
+    ++total;
+    ZaSmartPtr<ZaDgElement> child = it->item().openObject(ZaDg::kForRead, !skipErased);
+    auto* complexChild = child.isNull() ? nullptr : dynamic_cast<const CDGComplexGeneral*>(child->impl());
+    if (complexChild) total += complexChild->getTotalCount(skipErased);
   }
   return total;
 }
@@ -90,19 +88,21 @@ void CDGComplexGeneral::add(ZaDgElement* child) {
   if (!isValidChildClass(child->isA())) throw ZaError(eNotThatKindOfClass);
   ZaDgElementImpl* record = child->impl();
   if (isDBRO()) {
-    // Adding a child to the database comes with the database itself.
-    if (!record->isDBRO()) throw ZaError(eNotInDatabase);
+    // Giving a child without id a database id comes with the database.
+    if (record->elementId().isNull()) throw ZaError(eNotInDatabase);
     if (record->elementId().database() != elementId().database()) throw ZaError(eWrongDatabase);
+    ZaDbStub* owner = record->elementId().stub()->owner();
+    if (owner && owner != elementId().stub()) throw ZaError(eInvalidOwnerObject);
     m_ids.append(record->elementId());
     record->elementId().stub()->setOwner(elementId().stub());
     return;
   }
-  if (record->elementId().isNull()) {
+  if (!record->ownDatabase() && !record->isDBRO()) record->setOwnDatabase(ownDatabase());
+  if (!record->isDBRO()) {
     auto* stub = static_cast<ZaDgStub*>(makePrivateStub(record->ownDatabase()));
     stub->bindObject(child);
   }
   m_nonDbroIds.append(record->elementId());
-  if (elementId().isValid()) record->elementId().stub()->setOwner(elementId().stub());
 }
 
 ZaDgElementIteratorPtr CDGComplexGeneral::createIterator(bool atBeginning, bool skipErased) const {

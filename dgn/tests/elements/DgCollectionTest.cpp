@@ -87,8 +87,11 @@ TEST_F(DgIterators, ComplexRecordsKeepChildrenWithPrivateStubs) {
   EXPECT_TRUE(record->hasNonDbro(second->elementId()));
   EXPECT_FALSE(record->has(second->elementId()));
   EXPECT_ZA_ERROR(record->getIdByIndex(0), eInvalidIndex);
-  EXPECT_EQ(record->getTotalCount(false), 2);
   EXPECT_EQ(record->getTotalCount(true), 3);
+  first->impl()->elementId().stub()->setFlag(ZaDbStub::kStubErased, true);
+  EXPECT_EQ(record->getTotalCount(true), 2);
+  EXPECT_EQ(record->getTotalCount(false), 3);
+  first->impl()->elementId().stub()->setFlag(ZaDbStub::kStubErased, false);
   ZaDgElementIteratorPtr it = record->createIterator();
   EXPECT_TRUE(it->item() == first->elementId());
   // The owner frees its stubs; children held elsewhere lose their ids.

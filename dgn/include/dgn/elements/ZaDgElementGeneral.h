@@ -57,19 +57,20 @@ class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
   /// Marks the header complex.
   CDGComplexGeneral();
 
-  /// Adds a child: a resident owner takes a resident child of its own
-  /// database into its ids; an owner that is not resident keeps the child
-  /// in its other list, giving it a private stub when it has no id.
+  /// Adds a child: a resident owner takes a child of its own database into
+  /// its ids and becomes its owner; an owner that is not resident keeps the
+  /// child in its other list, giving it a private stub unless it is
+  /// resident.
   void add(ZaDgElement* child) override;
   /// Over the resident ids while the owner is resident, else the others.
   ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipErased = true) const override;
 
   ZaResult dgnInHeader(ZaDgRecordReader& in) override;
   void dgnOutHeader(ZaDgRecordWriter& out) const override;
-  /// The descendants: those in its lists (with theirs when `deep`), else
-  /// the count the record was read with (children stay in their chunk until
-  /// they are loaded).
-  virtual std::int32_t getTotalCount(bool deep) const;
+  /// The descendants in the list in use, with theirs; while both lists are
+  /// empty, the count the record was read with (its children stay in their
+  /// chunk until the file reader attaches them).
+  virtual std::int32_t getTotalCount(bool skipErased) const;
   std::int32_t storedCount() const { return m_storedCount; }
 
  private:

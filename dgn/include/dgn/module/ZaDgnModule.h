@@ -22,9 +22,11 @@ class ZaDgnModule : public ZaRxModule {
   void removeRscFonts();
 
  private:
+  // Destroyed bottom up: the linkage factory, the XAttribute factory, then
+  // the class map, which holds the classes the others may name.
   ZaDgnClassMap m_classMap;
-  ZaDgLinkageFactory m_linkageFactory;
   ZaDgXAttributeFactory m_xAttributeFactory;
+  ZaDgLinkageFactory m_linkageFactory;
 };
 
 /// The module's entry function, for the static module map ("VN_Db").
