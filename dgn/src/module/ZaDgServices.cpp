@@ -26,3 +26,23 @@ void ZaDgExtraElementCustomizationServices::registerExtraElementCustomizationSer
 void ZaDgExtraElementCustomizationServices::unregisterExtraElementCustomizationServices() {
   if (ZaRxDictionary* registry = zarxSysRegistry()) registry->remove(kZaDgCustomizationKey);
 }
+
+ZaSmartPtr<ZaDgExtraElementCustomizationServices>
+ZaDgExtraElementCustomizationServices::getExtraElementCustomizationServices() {
+  ZaRxDictionary* registry = zarxSysRegistry();
+  if (!registry || !desc()) return {};
+  return ZaSmartPtr<ZaDgExtraElementCustomizationServices>(registry->getAt(kZaDgCustomizationKey));
+}
+
+void ZaDgExtraElementCustomizationServices::setupExtraElementClass(std::uint64_t extendedType, ZaRxClass* cls) {
+  if (auto services = getExtraElementCustomizationServices()) services->registerExtraElementClass(extendedType, cls);
+}
+
+void ZaDgExtraElementCustomizationServices::removeExtraElementClass(std::uint64_t extendedType) {
+  if (auto services = getExtraElementCustomizationServices()) services->unregisterExtraElementClass(extendedType);
+}
+
+ZaRxClass* ZaDgExtraElementCustomizationServices::getClass(std::uint64_t extendedType) {
+  auto services = getExtraElementCustomizationServices();
+  return services.isNull() ? nullptr : services->getExtraElementClass(extendedType);
+}

@@ -72,6 +72,21 @@ TEST(DgModule, PublishesTheServicesOnceUnderTheirKeys) {
   EXPECT_EQ(editor->numRefs(), 3);
 }
 
+TEST(DgModule, TheCustomizationServiceMapsExtendedTypesWhileLoaded) {
+  ScopedRxRuntime runtime;
+  {
+    DgModuleScope module;
+    EXPECT_EQ(ZaDgExtraElementCustomizationServices::getClass(0x58E40005), nullptr);
+    ZaDgExtraElementCustomizationServices::setupExtraElementClass(0x58E40005, ZaDgProxyElement::desc());
+    EXPECT_EQ(ZaDgExtraElementCustomizationServices::getClass(0x58E40005), ZaDgProxyElement::desc());
+    ZaDgExtraElementCustomizationServices::removeExtraElementClass(0x58E40005);
+    EXPECT_EQ(ZaDgExtraElementCustomizationServices::getClass(0x58E40005), nullptr);
+  }
+  EXPECT_TRUE(ZaDgExtraElementCustomizationServices::getExtraElementCustomizationServices().isNull());
+  EXPECT_ZA_ERROR(ZaDgExtraElementCustomizationServices::registerExtraElementCustomizationServices(),
+                  eNotInitializedYet);
+}
+
 TEST(DgModule, StartsAgainAfterAShutdownWithNewClassRecords) {
   ScopedRxRuntime runtime;
   { DgModuleScope first; }

@@ -31,22 +31,40 @@ class ZaDgEditorImpl : public ZaDgRxEventImpl {
   ZA_DECLARE_MEMBERS(ZaDgEditorImpl);
 };
 
+/// Maps an element's extended type to a class of the host application.
 class ZaDgExtraElementCustomizationServices : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDgExtraElementCustomizationServices);
+  virtual void registerExtraElementClass(std::uint64_t extendedType, ZaRxClass* cls) = 0;
+  virtual void unregisterExtraElementClass(std::uint64_t extendedType) = 0;
+  virtual ZaRxClass* getExtraElementClass(std::uint64_t extendedType) const = 0;
+
   /// Creates one object through the class record and keeps it under
   /// "ZaDgExtraElementCustomizationServices"; throws
   /// ZaError(eNotInitializedYet) while the class is not registered.
   static void registerExtraElementCustomizationServices();
   static void unregisterExtraElementCustomizationServices();
+  /// The registered service, or null.
+  static ZaSmartPtr<ZaDgExtraElementCustomizationServices> getExtraElementCustomizationServices();
+  static void setupExtraElementClass(std::uint64_t extendedType, ZaRxClass* cls);
+  static void removeExtraElementClass(std::uint64_t extendedType);
+  static ZaRxClass* getClass(std::uint64_t extendedType);
 };
 
 class ZaDgExtraElementCustomizationServicesImpl : public ZaDgExtraElementCustomizationServices {
  public:
-  ~ZaDgExtraElementCustomizationServicesImpl() override = default;
+  void registerExtraElementClass(std::uint64_t extendedType, ZaRxClass* cls) override {
+    m_classes[extendedType] = cls;
+  }
+  void unregisterExtraElementClass(std::uint64_t extendedType) override { m_classes.erase(extendedType); }
+  ZaRxClass* getExtraElementClass(std::uint64_t extendedType) const override {
+    auto it = m_classes.find(extendedType);
+    return it == m_classes.end() ? nullptr : it->second;
+  }
 
  private:
-  std::map<std::uint64_t, ZaSmartPtr<ZaRxClass>> m_classes;
+  /// The classes are not counted by the map.
+  std::map<std::uint64_t, ZaRxClass*> m_classes;
 };
 
 class ZaDgApLongTransactionManager : public ZaRxObject {
