@@ -212,3 +212,56 @@ void ZaDgElement::removeXAttributes(std::uint32_t handlerId) {
   assertWriteEnabled(true, true);
   if (ZaDgXAttributeSet* set = m_pImpl->xAttributeSet()) set->removeXAttributeData(handlerId);
 }
+
+void ZaDgElement::handOverTo(ZaDgElement* newElement) {
+  if (!newElement || elementId().isNull() || newElement->isDBRO()) throw ZaError(eIllegalReplacement);
+  if (isDBRO()) assertWriteEnabled(false, true);
+  subHandOverTo(newElement);
+  ZaDgElementImpl* target = newElement->impl();
+  target->persistentReactors().append(m_pImpl->persistentReactors());
+  m_pImpl->persistentReactors().clear();
+  if (target->isDBRO()) throw ZaError(eAlreadyInDb);
+  // Identity moves: the stub holds the new element, the new element's former
+  // stub (if any) holds this one.
+  ZaDgElementPtr keepThis(this), keepNew(newElement);
+  ZaDgElementId mine = m_pImpl->elementId(), former = target->elementId();
+  target->setOwnDatabase(m_pImpl->ownDatabase());
+  target->setElementId(mine);
+  m_pImpl->setElementId(former);
+  mine.stub()->setObject(newElement);
+  if (former.isValid()) former.stub()->setObject(this);
+  using namespace ZaDgElementFlags;
+  for (std::uint16_t bit : {kNewObject, kUndoing, kErasedAtOpen}) target->setFlag(bit, m_pImpl->hasFlag(bit));
+  newElement->assertWriteEnabled(false, true);
+  target->setTransactionContext(m_pImpl->transactionContext(0), m_pImpl->transactionContext(1));
+  m_pImpl->setTransactionContext(0, 0);
+  target->makeDbroList();
+  m_pImpl->makeNonDbroList();
+  target->setUniqueId(std::uint64_t(mine.getHandle()));
+  m_pImpl->setFlag(kInTransaction, false);
+  m_pImpl->setFlag(kNewObject, true);
+  target->handOverToComplete();
+}
+
+void ZaDgElement::swapIdWith(const ZaDgElementId& otherId) {
+  ZaDgElementPtr other = otherId.openObject(ZaDg::kForWrite, true);
+  if (other.isNull() || !isDBRO() || !other->isDBRO()) throw ZaError(eNoDatabase);
+  if (otherId.database() != elementId().database()) throw ZaError(eWrongDatabase);
+  assertWriteEnabled(false, false);
+  subSwapIdWith(otherId);
+  ZaDgElementPtr keepThis(this);
+  assertWriteEnabled(false, true);
+  other->assertWriteEnabled(false, false);
+  other->impl()->setModified(true);
+  // The stubs keep their flags, erased state included; only the elements move.
+  ZaDgElementId mine = elementId(), theirs = other->elementId();
+  m_pImpl->setElementId(theirs);
+  other->impl()->setElementId(mine);
+  theirs.stub()->setObject(this);
+  mine.stub()->setObject(other.get());
+  m_pImpl->makeDbroList();
+  other->impl()->makeDbroList();
+  m_pImpl->setUniqueId(std::uint64_t(theirs.getHandle()));
+  other->impl()->setUniqueId(std::uint64_t(mine.getHandle()));
+  other->impl()->swapIdsComplete();
+}

@@ -182,6 +182,40 @@ TEST_F(DgElementIds, OwnersTakeTheRangeFlagAndTheComplexComponentBit) {
   EXPECT_EQ(out.data()[7] & 0x40, 0x40);
 }
 
+TEST_F(DgElementIds, HandingOverAnIdAndSwappingIds) {
+  ZaDgElementId id(residentStub(0x60));
+  ZaDgElementPtr old = id.openObject(ZaDg::kForWrite);
+  old->impl()->persistentReactors().append(ZaDgElementId(residentStub(0x61)));
+  ZaDgElementPtr fresh = ZaDgElement::cast(ZaDgProxyGraphicsElement::desc()->create());
+  EXPECT_ZA_ERROR(fresh->handOverTo(old.get()), eIllegalReplacement);
+  old->handOverTo(fresh.get());
+  EXPECT_TRUE(fresh->elementId() == id);
+  EXPECT_EQ(id.stub()->object(), fresh.get());
+  EXPECT_FALSE(old->isPersistent());
+  EXPECT_TRUE(old->impl()->persistentReactors().isEmpty());
+  EXPECT_EQ(fresh->impl()->persistentReactors().length(), 1u);
+  EXPECT_EQ(fresh->impl()->getUniqueId(), 0x60u);
+  EXPECT_TRUE(old->isNewObject());
+  ZaDgElementPtr reopened = id.openObject(ZaDg::kForRead);
+  EXPECT_EQ(reopened.get(), fresh.get());
+
+  ZaDgElementId other(residentStub(0x62));
+  other.stub()->setFlag(ZaDbStub::kStubErased, true);
+  ZaDgElement* second = static_cast<ZaDgElement*>(other.stub()->object());
+  fresh->swapIdWith(other);
+  EXPECT_TRUE(fresh->elementId() == other);
+  EXPECT_TRUE(second->elementId() == id);
+  EXPECT_EQ(fresh->impl()->getUniqueId(), 0x62u);
+  EXPECT_TRUE(other.stub()->hasFlag(ZaDbStub::kStubErased));
+  EXPECT_FALSE(id.stub()->hasFlag(ZaDbStub::kStubErased));
+  DgStubDatabase elsewhere;
+  ZaDgStub foreign(&elsewhere, ZaDbHandle(0x70));
+  foreign.bindObject(ZaDgElement::cast(ZaDgProxyElement::desc()->create()).get());
+  EXPECT_ZA_ERROR(fresh->swapIdWith(ZaDgElementId(&foreign)), eWrongDatabase);
+  EXPECT_ZA_ERROR(old->swapIdWith(other), eNoDatabase);
+  foreign.setObject(nullptr);
+}
+
 TEST_F(DgElementIds, ARecordReadsAndWritesThroughItsElement) {
   // A line-string record: headers, 10 field bytes (with the pad to a word),
   // then one linkage.

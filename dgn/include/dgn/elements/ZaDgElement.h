@@ -87,6 +87,15 @@ class ZaDgElement : public ZaGiDrawable {
   /// Sets or clears the stub's erased flag; eNoDatabase without id.
   ZaResult erase(bool erasing = true);
   bool isDBRO() const { return m_pImpl->isDBRO(); }
+  /// `newElement` takes over this element's id; this element takes the
+  /// new one's former id. eIllegalReplacement without an id or for a
+  /// resident new element.
+  void handOverTo(ZaDgElement* newElement);
+  /// Exchanges the ids of two resident elements of one database; each stub
+  /// keeps its own erased state.
+  void swapIdWith(const ZaDgElementId& otherId);
+  virtual void subHandOverTo(ZaDgElement*) {}
+  virtual void subSwapIdWith(const ZaDgElementId&) {}
   /// The id's database when resident, else the record's own.
   ZaRxObject* database() const;
 

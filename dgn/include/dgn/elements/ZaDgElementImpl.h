@@ -86,6 +86,11 @@ class ZaDgElementImpl {
   /// No iterator: a record without children.
   virtual ZaSmartPtr<ZaDgElementIterator> createIterator(bool atBeginning = true, bool skipErased = true) const;
   virtual void add(ZaDgElement*) {}
+  /// Residence changes of the record's own lists (records with children).
+  virtual void makeDbroList() {}
+  virtual void makeNonDbroList() {}
+  virtual void handOverToComplete() {}
+  virtual void swapIdsComplete() {}
   virtual double getLastModifiedTime() const { return 0.0; }
   /// The base keeps no time: throws ZaError(eNotImplementedYet).
   virtual void setLastModifiedTime(double);
@@ -149,6 +154,11 @@ class ZaDgElementImpl {
   ZaGsCache* gsNode() const { return m_pGsNode; }
   void setGsNode(ZaGsCache* node) { m_pGsNode = node; }
   std::int32_t transactionContext(int i) const { return m_transaction[i]; }
+  void setTransactionContext(std::int32_t first, std::int32_t second) {
+    m_transaction[0] = first;
+    m_transaction[1] = second;
+  }
+  ZaArray<ZaDgElementId>& persistentReactors() { return m_persistentReactors; }
   std::int32_t transactionMarker() const { return m_marker.load(); }
 
  private:
