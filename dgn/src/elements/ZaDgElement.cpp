@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/linkage/ZaDgAttributeLinkage.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
@@ -264,4 +265,17 @@ void ZaDgElement::swapIdWith(const ZaDgElementId& otherId) {
   m_pImpl->setUniqueId(std::uint64_t(theirs.getHandle()));
   other->impl()->setUniqueId(std::uint64_t(mine.getHandle()));
   other->impl()->swapIdsComplete();
+}
+
+void ZaDgElement::setDatabaseDefaults(ZaRxObject* database, bool doSubElements) {
+  assertWriteEnabled(true, true);
+  ZaRxObject* own = this->database();
+  if (!own && !database) throw ZaError(eNoDatabase);
+  if (own && database && own != database) throw ZaError(eWrongDatabase);
+  ZaRxObject* chosen = own ? own : database;
+  if (dynamic_cast<CDGElementGeneral*>(m_pImpl)) {
+    if (isDBRO()) throw ZaError(eAlreadyInDb);
+    m_pImpl->setOwnDatabase(chosen);
+  }
+  subSetDatabaseDefaults(chosen, doSubElements);
 }

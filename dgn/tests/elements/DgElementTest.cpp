@@ -216,6 +216,17 @@ TEST_F(DgElementIds, HandingOverAnIdAndSwappingIds) {
   foreign.setObject(nullptr);
 }
 
+TEST_F(DgElementIds, DatabaseDefaultsNeedADatabaseAndOnlyOne) {
+  ZaDgElementPtr loose = ZaDgElement::cast(ZaDgProxyGraphicsElement::desc()->create());
+  EXPECT_ZA_ERROR(loose->setDatabaseDefaults(nullptr), eNoDatabase);
+  loose->setDatabaseDefaults(&m_db);
+  EXPECT_EQ(loose->database(), &m_db);
+  DgStubDatabase other;
+  EXPECT_ZA_ERROR(loose->setDatabaseDefaults(&other), eWrongDatabase);
+  ZaDgElementPtr resident = ZaDgElementId(residentStub(0x80)).openObject(ZaDg::kForWrite);
+  EXPECT_ZA_ERROR(resident->setDatabaseDefaults(&m_db), eAlreadyInDb);
+}
+
 TEST_F(DgElementIds, ARecordReadsAndWritesThroughItsElement) {
   // A line-string record: headers, 10 field bytes (with the pad to a word),
   // then one linkage.

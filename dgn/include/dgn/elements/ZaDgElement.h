@@ -94,6 +94,11 @@ class ZaDgElement : public ZaGiDrawable {
   /// Exchanges the ids of two resident elements of one database; each stub
   /// keeps its own erased state.
   void swapIdWith(const ZaDgElementId& otherId);
+  /// Gives an element that is not resident its database: eNoDatabase with
+  /// none anywhere, eWrongDatabase for another one, eAlreadyInDb for a
+  /// resident general element.
+  void setDatabaseDefaults(ZaRxObject* database, bool doSubElements = false);
+  virtual void subSetDatabaseDefaults(ZaRxObject*, bool) {}
   virtual void subHandOverTo(ZaDgElement*) {}
   virtual void subSwapIdWith(const ZaDgElementId&) {}
   /// The id's database when resident, else the record's own.
