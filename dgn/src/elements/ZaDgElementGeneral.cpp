@@ -2,7 +2,11 @@
 // element records.
 #include "dgn/elements/ZaDgElementGeneral.h"
 
+#include <cmath>
+
 #include "dgn/elements/ZaDgElement.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "runtime/rx/ZaError.h"
 
@@ -13,7 +17,26 @@ ZaResult CDGElementGeneral::dgnInHeader(ZaDgRecordReader& in) {
 
 void CDGElementGeneral::dgnOutHeader(ZaDgRecordWriter& out) const { m_header.dgnOutFields(out); }
 
+void CDGElementGeneral::updateRange() {
+  if (!isRangeModified() || !m_header.displayData() || elementId().isNull()) return;
+  ZaSmartPtr<ZaDgElement> element = elementId().openObject(ZaDg::kForRead, true);
+  if (element.isNull() || !ZaDgGraphicsElement::desc() || !element->isKindOf(ZaDgGraphicsElement::desc())) return;
+  ZaGeExtents3d extents(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  element->getGeomExtents(extents);
+  const ZaGePoint3d& lo = extents.minPoint();
+  const ZaGePoint3d& hi = extents.maxPoint();
+  // Coordinates at or beyond 9 * 2^60 have no integer range.
+  const double limit = 1.0376293541461623e19;
+  for (double v : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z})
+    if (!(std::fabs(v) < limit)) return;
+  Dgn8::SIntRange3D range{std::int64_t(std::floor(lo.x)),         std::int64_t(std::floor(lo.y)),
+                          std::int64_t(std::floor(lo.z)),         std::int64_t(std::ceil(hi.x - lo.x)),
+                          std::int64_t(std::ceil(hi.y - lo.y)), std::int64_t(std::ceil(hi.z - lo.z))};
+  m_header.SetRange(range, true);
+}
+
 void CDGElementGeneral::updateHeader(std::uint32_t fixedBytes, std::uint32_t totalBytes) {
+  updateRange();
   ZaDbStub* owner = elementId().isValid() ? elementId().stub()->owner() : nullptr;
   if (owner && !owner->hasFlag(ZaDbStub::kStubLeftOnDisk)) {
     ZaSmartPtr<ZaDgElement> ownerElement = ZaDgElementId(owner).openObject(ZaDg::kForRead, true);

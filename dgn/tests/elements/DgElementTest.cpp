@@ -19,6 +19,19 @@ class DgStubDatabase : public ZaRxObject {
   void release() override {}
 };
 
+/// A graphics element with fixed extents.
+class DgBoxElement : public ZaDgGraphicsElement {
+ public:
+  DgBoxElement() : ZaDgGraphicsElement(new CDGElementUnknownGraphics()) {
+    static_cast<CDGElementGeneral*>(m_pImpl)->getElementHeader().AttachDisplayHeader();
+  }
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override {
+    extents.set(m_low, m_high);
+    return eOk;
+  }
+  ZaGePoint3d m_low{-1.5, 2.0, 0.0}, m_high{10.2, 4.0, 0.0};
+};
+
 class DgElementIds : public DgModuleTest {
  protected:
   /// A stub of the stand-in database holding a new proxy element.
@@ -214,6 +227,29 @@ TEST_F(DgElementIds, HandingOverAnIdAndSwappingIds) {
   EXPECT_ZA_ERROR(fresh->swapIdWith(ZaDgElementId(&foreign)), eWrongDatabase);
   EXPECT_ZA_ERROR(old->swapIdWith(other), eNoDatabase);
   foreign.setObject(nullptr);
+}
+
+TEST_F(DgElementIds, WritingAGraphicsElementStoresItsRangeWhenModified) {
+  m_stubs.emplace_back(new ZaDgStub(&m_db, ZaDbHandle(0x90)));
+  ZaSmartPtr<DgBoxElement> box(new DgBoxElement(), kZaRxObjAttach);
+  m_stubs.back()->bindObject(box.get());
+  ZaDgRecordWriter out;
+  box->dgnOut(out);
+  const Dgn8::SIntRange3D* range = static_cast<CDGElementGeneral*>(box->impl())->getElementHeader().GetRange();
+  EXPECT_EQ(range->lowX, -2);
+  EXPECT_EQ(range->lowY, 2);
+  EXPECT_EQ(range->extX, 12);
+  EXPECT_EQ(range->extY, 2);
+  // Extents beyond the integer range leave the stored range alone.
+  box->m_high = ZaGePoint3d(2e19, 4.0, 0.0);
+  box->impl()->setRangeModifiedFlag(true);
+  box->dgnOut(out);
+  EXPECT_EQ(range->extX, 12);
+  // Nothing is recomputed while the range is not marked modified.
+  box->m_high = ZaGePoint3d(100.0, 4.0, 0.0);
+  box->impl()->setRangeModifiedFlag(false);
+  box->dgnOut(out);
+  EXPECT_EQ(range->extX, 12);
 }
 
 TEST_F(DgElementIds, DatabaseDefaultsNeedADatabaseAndOnlyOne) {

@@ -15,8 +15,10 @@ class CDGElementGeneral : public ZaDgElementImpl {
 
   ZaResult dgnInHeader(ZaDgRecordReader& in) override;
   void dgnOutHeader(ZaDgRecordWriter& out) const override;
-  /// The complex-component flag and the two word counts for a record whose
-  /// fixed part is `fixedBytes` and whole size `totalBytes`.
+  /// The range (from the extents of a graphics element whose range is
+  /// marked modified), the complex-component flag and the two word counts
+  /// for a record whose fixed part is `fixedBytes` and whole size
+  /// `totalBytes`.
   void updateHeader(std::uint32_t fixedBytes, std::uint32_t totalBytes) override;
   /// Splits the linkage area (the bytes up to the record's end) into records.
   ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
@@ -48,6 +50,8 @@ class CDGElementGeneral : public ZaDgElementImpl {
   void setScaleFactor(double scale) { m_scale = scale; }
 
  protected:
+  void updateRange();
+
   CDGDispHeader m_header;
   double m_scale = 1.0;
 };
