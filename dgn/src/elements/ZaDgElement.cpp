@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/linkage/ZaDgAttributeLinkage.h"
 #include "dgn/xattributes/ZaDgXAttribute.h"
@@ -42,8 +43,55 @@ void ZaDgElement::release() {
   closeOnRelease();
   if (m_pImpl->refs().fetch_sub(1) != 1) return;
   m_pImpl->setOpenMode(ZaDg::kForRead);
+  sayGoodbye();
   m_pImpl->setOpenMode(ZaDg::kNotOpen);
   delete this;
+}
+
+void ZaDgElement::sayGoodbye() {
+  if (m_pImpl->transientReactors().isEmpty()) return;
+  // A reactor may detach others while it is told: each is told only while
+  // it is still attached. A throwing reactor ends the telling, not the
+  // release (it runs from destructors of holding pointers).
+  ZaArray<ZaDgElementReactorPtr> snapshot = m_pImpl->transientReactors();
+  m_pImpl->setFlag(ZaDgElementFlags::kNotifying, true);
+  try {
+    for (const ZaDgElementReactorPtr& reactor : snapshot)
+      if (m_pImpl->transientReactors().contains(reactor)) reactor->goodbye(this);
+  } catch (const ZaError&) {
+  }
+  m_pImpl->setFlag(ZaDgElementFlags::kNotifying, false);
+}
+
+void ZaDgElement::addReactor(ZaDgElementReactor* reactor) const {
+  if (reactor) m_pImpl->transientReactors().append(ZaDgElementReactorPtr(reactor));
+}
+
+void ZaDgElement::removeReactor(ZaDgElementReactor* reactor) const {
+  auto& reactors = m_pImpl->transientReactors();
+  for (std::uint32_t i = 0; i < reactors.length(); ++i)
+    if (reactors[i].get() == reactor) {
+      reactors.removeAt(i);
+      return;
+    }
+}
+
+void ZaDgElement::getTransientReactors(ZaArray<ZaSmartPtr<ZaDgElementReactor>>& out) const {
+  out = m_pImpl->transientReactors();
+}
+
+void ZaDgElement::addPersistentReactor(const ZaDgElementId& id) {
+  bool graphics = isModifiedGraphics();
+  assertWriteEnabled(true, true);
+  m_pImpl->persistentReactors().append(id);
+  m_pImpl->setFlag(ZaDgElementFlags::kModifiedGraphics, graphics);
+}
+
+void ZaDgElement::removePersistentReactor(const ZaDgElementId& id) {
+  bool graphics = isModifiedGraphics();
+  assertWriteEnabled(true, true);
+  m_pImpl->persistentReactors().remove(id);
+  m_pImpl->setFlag(ZaDgElementFlags::kModifiedGraphics, graphics);
 }
 
 ZaResult ZaDgElement::getGeomExtents(ZaGeExtents3d& extents) const {
@@ -221,6 +269,8 @@ void ZaDgElement::handOverTo(ZaDgElement* newElement) {
   ZaDgElementImpl* target = newElement->impl();
   target->persistentReactors().append(m_pImpl->persistentReactors());
   m_pImpl->persistentReactors().clear();
+  target->transientReactors().append(m_pImpl->transientReactors());
+  m_pImpl->transientReactors().clear();
   if (target->isDBRO()) throw ZaError(eAlreadyInDb);
   // Identity moves: the stub holds the new element, the new element's former
   // stub (if any) holds this one.

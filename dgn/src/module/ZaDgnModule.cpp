@@ -5,6 +5,7 @@
 
 #include "database/root/ZaDbRootModule.h"
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/module/ZaDgServices.h"
@@ -56,6 +57,8 @@ void ZaDgnModule::initApp() {
   ZaDgProxyGraphicsElement::rxInit();
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
+  ZaDgElementReactor::rxInit();
+  ZaDgModelReactor::rxInit();
   // R19.
   ZaDgElementIterator::rxInit();
   // R22, R23, the linkage handlers (no typed reader exists yet: every
@@ -86,6 +89,8 @@ void ZaDgnModule::uninitApp() {
   ZaDgProxyGraphicsElement::rxUninit();
   ZaDgComplexProxyElement::rxUninit();
   ZaDgComplexProxyGraphicsElement::rxUninit();
+  ZaDgModelReactor::rxUninit();
+  ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
   ZaDgGraphicsElement::rxUninit();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -30,6 +31,17 @@ class DgBoxElement : public ZaDgGraphicsElement {
     return eOk;
   }
   ZaGePoint3d m_low{-1.5, 2.0, 0.0}, m_high{10.2, 4.0, 0.0};
+};
+
+/// Counts its goodbyes; may detach another reactor when told.
+class DgGoodbyeReactor : public ZaDgElementReactor {
+ public:
+  void goodbye(const ZaDgElement* element) override {
+    ++m_goodbyes;
+    if (m_detach) element->removeReactor(m_detach);
+  }
+  int m_goodbyes = 0;
+  ZaDgElementReactor* m_detach = nullptr;
 };
 
 class DgElementIds : public DgModuleTest {
@@ -250,6 +262,48 @@ TEST_F(DgElementIds, WritingAGraphicsElementStoresItsRangeWhenModified) {
   box->impl()->setRangeModifiedFlag(false);
   box->dgnOut(out);
   EXPECT_EQ(range->extX, 12);
+}
+
+TEST_F(DgElementIds, TheLastReleaseSaysGoodbyeToTheReactorsStillAttached) {
+  ZaSmartPtr<DgGoodbyeReactor> first = ZaRxObjectImpl<DgGoodbyeReactor>::createObject();
+  ZaSmartPtr<DgGoodbyeReactor> second = ZaRxObjectImpl<DgGoodbyeReactor>::createObject();
+  ZaSmartPtr<DgGoodbyeReactor> removed = ZaRxObjectImpl<DgGoodbyeReactor>::createObject();
+  {
+    ZaDgElementPtr element(new ZaDgElement(), kZaRxObjAttach);
+    element->addReactor(first.get());
+    element->addReactor(second.get());
+    element->addReactor(second.get());
+    element->addReactor(removed.get());
+    first->m_detach = removed.get();
+    element->removeReactor(second.get());
+    ZaArray<ZaDgElementReactorPtr> reactors;
+    element->getTransientReactors(reactors);
+    EXPECT_EQ(reactors.length(), 3u);
+    // The test reactors report the base class as theirs; the derived model
+    // reactor class matches none of them.
+    EXPECT_EQ(ZaDgElementReactor::findReactor(element.get(), ZaDgElementReactor::desc()).get(), first.get());
+    EXPECT_EQ(ZaDgElementReactor::findReactor(element.get(), ZaDgModelReactor::desc()).get(), nullptr);
+  }
+  EXPECT_EQ(first->m_goodbyes, 1);
+  EXPECT_EQ(second->m_goodbyes, 1);
+  EXPECT_EQ(removed->m_goodbyes, 0);
+  EXPECT_EQ(first->numRefs(), 1);
+}
+
+TEST_F(DgElementIds, PersistentReactorsKeepTheGraphicsBit) {
+  ZaDgElementPtr element(new ZaDgElement(), kZaRxObjAttach);
+  ZaDgElementId reactor(residentStub(0xA0));
+  EXPECT_FALSE(element->isModifiedGraphics());
+  element->addPersistentReactor(reactor);
+  element->addPersistentReactor(reactor);
+  EXPECT_TRUE(element->hasPersistentReactor(reactor));
+  element->removePersistentReactor(reactor);
+  EXPECT_TRUE(element->hasPersistentReactor(reactor));
+  element->removePersistentReactor(reactor);
+  EXPECT_FALSE(element->hasPersistentReactor(reactor));
+  EXPECT_FALSE(element->isModifiedGraphics());
+  element->impl()->setOpenMode(ZaDg::kNotOpen);
+  EXPECT_ZA_ERROR(element->addPersistentReactor(reactor), eNotOpenForWrite);
 }
 
 TEST_F(DgElementIds, DatabaseDefaultsNeedADatabaseAndOnlyOne) {

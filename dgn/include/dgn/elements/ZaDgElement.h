@@ -119,6 +119,17 @@ class ZaDgElement : public ZaGiDrawable {
   void removeXAttributes(std::uint32_t handlerId);
   bool hasXAttributes(std::uint32_t handlerId) const { return m_pImpl->hasXAttributes(handlerId); }
 
+  // Reactors.
+  /// Appends a transient reactor (duplicates are notified twice).
+  void addReactor(ZaDgElementReactor* reactor) const;
+  /// Removes its first entry; an absent reactor is ignored.
+  void removeReactor(ZaDgElementReactor* reactor) const;
+  void getTransientReactors(ZaArray<ZaSmartPtr<ZaDgElementReactor>>& out) const;
+  void addPersistentReactor(const ZaDgElementId& id);
+  void removePersistentReactor(const ZaDgElementId& id);
+  void getPersistentReactors(ZaArray<ZaDgElementId>& out) const { out = m_pImpl->persistentReactors(); }
+  bool hasPersistentReactor(const ZaDgElementId& id) const { return m_pImpl->persistentReactors().contains(id); }
+
   ZaDgElementImpl* impl() const { return m_pImpl; }
 
  protected:
@@ -133,6 +144,7 @@ class ZaDgElement : public ZaGiDrawable {
 
  private:
   void closeOnRelease();
+  void sayGoodbye();
   void collect(ZaDgLinkageData::const_iterator first, ZaDgLinkageData::const_iterator last,
                ZaArray<ZaRxObjectPtr>& out) const;
 };

@@ -15,6 +15,7 @@
 
 class ZaDgElement;
 class ZaDgElementIterator;
+class ZaDgElementReactor;
 class ZaDgRecordReader;
 class ZaDgRecordWriter;
 class ZaGsCache;
@@ -159,6 +160,8 @@ class ZaDgElementImpl {
     m_transaction[1] = second;
   }
   ZaArray<ZaDgElementId>& persistentReactors() { return m_persistentReactors; }
+  ZaArray<ZaSmartPtr<ZaDgElementReactor>>& transientReactors() { return m_transientReactors; }
+  const ZaArray<ZaSmartPtr<ZaDgElementReactor>>& transientReactors() const { return m_transientReactors; }
   std::int32_t transactionMarker() const { return m_marker.load(); }
 
  private:
@@ -180,6 +183,7 @@ class ZaDgElementImpl {
   std::atomic<std::int32_t> m_marker{0};
   bool m_plotStyleDataOff = true;
   ZaArray<ZaDgElementId> m_persistentReactors;
+  ZaArray<ZaSmartPtr<ZaDgElementReactor>> m_transientReactors;
 };
 
 /// The record an element object points at (null for a null element).
