@@ -19,15 +19,11 @@
 #include "database/database/ZaDbCoreModule.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "dgn/module/ZaDgnModule.h"
 
 namespace zaapp_modules {
-// TODO-INTEGRATION: waits for the DGN libraries (dgn/ and import/dgn): the
-// DGN database module and the V7 DGN reader register nothing until then.
-class ZaDgnModule : public ZaRxModule {
- public:
-  void initApp() override {}
-  void uninitApp() override {}
-};
+// TODO-INTEGRATION: waits for the V7 DGN reader (dgn/): it registers
+// nothing until then.
 class ZaDgn7IOModuleImpl : public ZaRxModule {
  public:
   void initApp() override {}
@@ -35,9 +31,6 @@ class ZaDgn7IOModuleImpl : public ZaRxModule {
 };
 }  // namespace zaapp_modules
 
-ZaRxModule* zarxCreateModuleObject_For_ZaDgnModule(const ZaString& moduleName) {
-  return ZaRxStaticModule<zaapp_modules::ZaDgnModule>::createModule(moduleName);
-}
 ZaRxModule* zarxCreateModuleObject_For_ZaDgn7IOModuleImpl(const ZaString& moduleName) {
   return ZaRxStaticModule<zaapp_modules::ZaDgn7IOModuleImpl>::createModule(moduleName);
 }

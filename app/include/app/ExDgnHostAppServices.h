@@ -1,28 +1,23 @@
-// The DGN host services: the settings the converter gives them and a silent
+// The DGN host services of the converter: the DGN library's host services
+// with their defaults, the resource fonts the converter finds, a silent
 // progress meter.
-// TODO-INTEGRATION: waits for the DGN library (dgn/), whose host services
-// these become.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "app/CVXCadCommon.h"
+#include "dgn/host/ZaDgHostAppServices.h"
 
-/// The DGN host services: resource fonts, the fast font's name, the meter.
-class ZaExDgnHostAppServices {
+/// The DGN host services with the converter's resource-font list.
+class ZaExDgnHostAppServices : public ZaDgHostAppServices {
  public:
-  virtual ~ZaExDgnHostAppServices() = default;
-  void setMS_SYMBRSRC(const std::vector<std::string>& files) { m_symbolResources = files; }
-  const std::vector<std::string>& getMS_SYMBRSRC() const { return m_symbolResources; }
-  void setFAST_FONT(const std::string& name) { m_fastFont = name; }
-  const std::string& getFAST_FONT() const { return m_fastFont; }
+  using ZaDgHostAppServices::getMS_SYMBRSRC;
+  using ZaDgHostAppServices::setMS_SYMBRSRC;
+  /// The resource files by their UTF-8 paths.
+  void setMS_SYMBRSRC(const std::vector<std::string>& files);
 
   bool progressSilent = false;
-
- private:
-  std::vector<std::string> m_symbolResources;
-  std::string m_fastFont = "CHAR_FAST_FONT";
 };
 
 /// The DGN services object: system services and DGN host services.

@@ -1,0 +1,68 @@
+// Fuzz target of the DGN record readers. The first byte picks the reader:
+// 0 an element record (head, then the element made through the class map
+// or as a proxy, read and written back), 1 a linkage area (split and written
+// back), 2 a run of XAttribute sets (each read and written back). The rest
+// is the input. A reader may refuse its input only with eEndOfFile or
+// eInvalidInput.
+#include <cstdint>
+
+#include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/linkage/ZaDgLinkageData.h"
+#include "dgn/module/ZaDgnModule.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
+
+namespace {
+void moduleUp() {
+  static const bool up = [] {
+    zafuzz::runtimeUp();
+    zarxLoadModuleInternal(L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule);
+    return true;
+  }();
+  (void)up;
+}
+
+void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
+  ZaDgRecordHead head;
+  if (!zadgParseRecordHead(data, size, head)) return;
+  zafuzz::check(head.recordSize <= size && head.fixedSize <= head.recordSize, "record head past its bytes");
+  ZaDgElementPtr element = zadgElementFromRecord(data, size);
+  zafuzz::check(!element.isNull(), "a parsed head gave no element");
+  ZaDgRecordWriter out(ZaDg::kCopyFiler);
+  element->dgnOut(out);
+}
+
+void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {
+  ZaDgLinkageData linkages;
+  linkages.readData(data, size);
+  ZaBinaryData area;
+  linkages.writeData(area, true);
+  zafuzz::check(area.length() <= size, "linkage area grew");
+}
+
+void fuzzXAttributes(const std::uint8_t* data, std::uint32_t size) {
+  ZaDgRecordReader in(data, size);
+  ZaSmartPtr<ZaDgXAttributeSet> set = ZaDgXAttributeSet::createObject();
+  while (in.remaining() >= 28) {
+    set->read(in);
+    ZaDgRecordWriter out;
+    set->write(out);
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  moduleUp();
+  if (size < 1 || size > (1u << 24)) return 0;
+  std::uint32_t n = std::uint32_t(size - 1);
+  try {
+    switch (data[0] % 3) {
+      case 0: fuzzRecord(data + 1, n); break;
+      case 1: fuzzLinkages(data + 1, n); break;
+      default: fuzzXAttributes(data + 1, n); break;
+    }
+  } catch (const ZaError& e) {
+    zafuzz::expectCode(e, {eEndOfFile, eInvalidInput});
+  }
+  return 0;
+}

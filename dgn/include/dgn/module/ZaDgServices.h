@@ -1,0 +1,81 @@
+// The DGN services the module publishes in the system registry while it is
+// loaded: the event source and editor, the extra element customization
+// services and the long-transaction manager. Their operations come with the
+// editor, customization and long-transaction code; here they are the
+// objects the registry holds.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "runtime/rx/RxClass.h"
+
+class ZaDgRxEvent : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgRxEvent);
+};
+
+class ZaDgEditor : public ZaDgRxEvent {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgEditor);
+};
+
+class ZaDgRxEventImpl : public ZaDgEditor {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgRxEventImpl);
+};
+
+/// The one object kept under both "ZaDgEditor" and "ZaDgRxEvent".
+class ZaDgEditorImpl : public ZaDgRxEventImpl {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgEditorImpl);
+};
+
+/// Maps an element's extended type to a class of the host application.
+class ZaDgExtraElementCustomizationServices : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgExtraElementCustomizationServices);
+  virtual void registerExtraElementClass(std::uint64_t extendedType, ZaRxClass* cls) = 0;
+  virtual void unregisterExtraElementClass(std::uint64_t extendedType) = 0;
+  virtual ZaRxClass* getExtraElementClass(std::uint64_t extendedType) const = 0;
+
+  /// Creates one object through the class record and keeps it under
+  /// "ZaDgExtraElementCustomizationServices"; throws
+  /// ZaError(eNotInitializedYet) while the class is not registered.
+  static void registerExtraElementCustomizationServices();
+  static void unregisterExtraElementCustomizationServices();
+  /// The registered service, or null.
+  static ZaSmartPtr<ZaDgExtraElementCustomizationServices> getExtraElementCustomizationServices();
+  static void setupExtraElementClass(std::uint64_t extendedType, ZaRxClass* cls);
+  static void removeExtraElementClass(std::uint64_t extendedType);
+  static ZaRxClass* getClass(std::uint64_t extendedType);
+};
+
+class ZaDgExtraElementCustomizationServicesImpl : public ZaDgExtraElementCustomizationServices {
+ public:
+  void registerExtraElementClass(std::uint64_t extendedType, ZaRxClass* cls) override {
+    m_classes[extendedType] = cls;
+  }
+  void unregisterExtraElementClass(std::uint64_t extendedType) override { m_classes.erase(extendedType); }
+  ZaRxClass* getExtraElementClass(std::uint64_t extendedType) const override {
+    auto it = m_classes.find(extendedType);
+    return it == m_classes.end() ? nullptr : it->second;
+  }
+
+ private:
+  /// The classes are not counted by the map.
+  std::map<std::uint64_t, ZaRxClass*> m_classes;
+};
+
+class ZaDgApLongTransactionManager : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgApLongTransactionManager);
+};
+
+class ZaDgApLongTransactionManagerImpl : public ZaDgApLongTransactionManager {};
+
+/// The registry keys of the services.
+extern const wchar_t* const kZaDgEditorKey;
+extern const wchar_t* const kZaDgRxEventKey;
+extern const wchar_t* const kZaDgCustomizationKey;
+extern const wchar_t* const kZaDgLongTransactionKey;

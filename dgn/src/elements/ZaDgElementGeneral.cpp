@@ -1,0 +1,133 @@
+// Header filing, size update and linkage area of the general and complex
+// element records.
+#include "dgn/elements/ZaDgElementGeneral.h"
+
+#include <cmath>
+
+#include "dgn/elements/ZaDgElement.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "dgn/elements/ZaDgRecordStream.h"
+#include "runtime/rx/ZaError.h"
+
+ZaResult CDGElementGeneral::dgnInHeader(ZaDgRecordReader& in) {
+  m_header.dgnInFields(in);
+  return eOk;
+}
+
+void CDGElementGeneral::dgnOutHeader(ZaDgRecordWriter& out) const { m_header.dgnOutFields(out); }
+
+void CDGElementGeneral::updateRange() {
+  if (!isRangeModified() || !m_header.displayData() || elementId().isNull()) return;
+  ZaSmartPtr<ZaDgElement> element = elementId().openObject(ZaDg::kForRead, true);
+  if (element.isNull() || !ZaDgGraphicsElement::desc() || !element->isKindOf(ZaDgGraphicsElement::desc())) return;
+  ZaGeExtents3d extents(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  element->getGeomExtents(extents);
+  const ZaGePoint3d& lo = extents.minPoint();
+  const ZaGePoint3d& hi = extents.maxPoint();
+  // Coordinates at or beyond 9 * 2^60 have no integer range.
+  const double limit = 1.0376293541461623e19;
+  for (double v : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z})
+    if (!(std::fabs(v) < limit)) return;
+  Dgn8::SIntRange3D range{std::int64_t(std::floor(lo.x)),         std::int64_t(std::floor(lo.y)),
+                          std::int64_t(std::floor(lo.z)),         std::int64_t(std::ceil(hi.x - lo.x)),
+                          std::int64_t(std::ceil(hi.y - lo.y)), std::int64_t(std::ceil(hi.z - lo.z))};
+  m_header.SetRange(range, true);
+}
+
+void CDGElementGeneral::updateHeader(std::uint32_t fixedBytes, std::uint32_t totalBytes) {
+  updateRange();
+  ZaDbStub* owner = elementId().isValid() ? elementId().stub()->owner() : nullptr;
+  if (owner && !owner->hasFlag(ZaDbStub::kStubLeftOnDisk)) {
+    ZaSmartPtr<ZaDgElement> ownerElement = ZaDgElementId(owner).openObject(ZaDg::kForRead, true);
+    bool complexOwner = !ownerElement.isNull() && dynamic_cast<CDGComplexGeneral*>(ownerElement->impl());
+    Dgn8::SElementHeader& h = m_header.header();
+    h.flags = complexOwner ? (h.flags | Dgn8::kHdrComplexComponent) : (h.flags & ~Dgn8::kHdrComplexComponent);
+  }
+  m_header.header().attributeOffset = std::int32_t((fixedBytes - 4) / 2);
+  m_header.header().wordsToFollow = std::int32_t((totalBytes - 4) / 2);
+}
+
+ZaResult CDGElementGeneral::dgnInLinkages(ZaDgRecordReader& in, std::uint32_t) {
+  linkages().readData(in.here(), in.remaining());
+  in.seek(in.size());
+  return eOk;
+}
+
+void CDGElementGeneral::dgnOutLinkages(ZaDgRecordWriter& out) const {
+  ZaBinaryData area;
+  linkages().writeData(area, out.filerType() == ZaDg::kFileFiler);
+  out.wrBytes(area.getPtr(), area.length());
+}
+
+void CDGElementGeneral::setModified(bool modified) { ZaDgElementImpl::setModified(modified); }
+
+void CDGElementGeneral::setLevelEntryId(std::uint32_t level, bool) {
+  // These types keep other data of their own in the level field.
+  std::int32_t type = m_header.header().type;
+  if (type == 5 || type == 95 || type == 96 || type == 97) return;
+  m_header.SetElementLevelID(level);
+}
+
+bool CDGElementGeneral::Is3D() const {
+  const Dgn8::SDisplayHeader* d = m_header.displayData();
+  return d && (d->properties & Dgn8::kProp3d);
+}
+
+void CDGElementGeneral::Set3D(Dgn8::Bool is3d) {
+  Dgn8::SDisplayHeader* d = m_header.displayData();
+  if (!d) return;
+  d->properties = is3d == 1 ? (d->properties | Dgn8::kProp3d) : (d->properties & ~Dgn8::kProp3d);
+  m_header.setStateFlag(0);
+}
+
+CDGComplexGeneral::CDGComplexGeneral() { m_header.header().flags |= Dgn8::kHdrComplex; }
+
+ZaResult CDGComplexGeneral::dgnInHeader(ZaDgRecordReader& in) {
+  CDGElementGeneral::dgnInHeader(in);
+  m_storedCount = (m_header.header().flags & Dgn8::kHdrComplex) ? in.rdInt32() : 0;
+  return eOk;
+}
+
+void CDGComplexGeneral::dgnOutHeader(ZaDgRecordWriter& out) const {
+  CDGElementGeneral::dgnOutHeader(out);
+  out.wrInt32(getTotalCount(true));
+}
+
+std::int32_t CDGComplexGeneral::getTotalCount(bool skipErased) const {
+  if (m_ids.isEmpty() && m_nonDbroIds.isEmpty()) return m_storedCount;
+  std::int32_t total = 0;
+  for (ZaDgElementIteratorPtr it = createIterator(true, skipErased); !it->done(); it->step(true, skipErased)) {
+    ++total;
+    ZaSmartPtr<ZaDgElement> child = it->item().openObject(ZaDg::kForRead, !skipErased);
+    auto* complexChild = child.isNull() ? nullptr : dynamic_cast<const CDGComplexGeneral*>(child->impl());
+    if (complexChild) total += complexChild->getTotalCount(skipErased);
+  }
+  return total;
+}
+
+void CDGComplexGeneral::add(ZaDgElement* child) {
+  if (!child) return;
+  if (!isValidChildClass(child->isA())) throw ZaError(eNotThatKindOfClass);
+  ZaDgElementImpl* record = child->impl();
+  if (isDBRO()) {
+    // Giving a child without id a database id comes with the database.
+    if (record->elementId().isNull()) throw ZaError(eNotInDatabase);
+    if (record->elementId().database() != elementId().database()) throw ZaError(eWrongDatabase);
+    ZaDbStub* owner = record->elementId().stub()->owner();
+    if (owner && owner != elementId().stub()) throw ZaError(eInvalidOwnerObject);
+    m_ids.append(record->elementId());
+    record->elementId().stub()->setOwner(elementId().stub());
+    return;
+  }
+  if (!record->ownDatabase() && !record->isDBRO()) record->setOwnDatabase(ownDatabase());
+  if (!record->isDBRO()) {
+    auto* stub = static_cast<ZaDgStub*>(makePrivateStub(record->ownDatabase()));
+    stub->bindObject(child);
+  }
+  m_nonDbroIds.append(record->elementId());
+}
+
+ZaDgElementIteratorPtr CDGComplexGeneral::createIterator(bool atBeginning, bool skipErased) const {
+  return (isDBRO() ? m_ids : m_nonDbroIds).createIterator(atBeginning, skipErased);
+}

@@ -1,0 +1,113 @@
+// The element record's defaults, open state, identity and attached data.
+#include "dgn/elements/ZaDgElementImpl.h"
+
+#include <cstring>
+
+#include "dgn/elements/ZaDgElement.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "runtime/rx/ZaError.h"
+
+ZaDgElementImpl::~ZaDgElementImpl() = default;
+
+ZaDgElementImpl* zadgImpl(const ZaDgElement* element) { return element ? element->impl() : nullptr; }
+
+void ZaDgElementImpl::setRangeModifiedFlag(bool flag) {
+  m_rangeModified = flag;
+  if (!flag) return;
+  ZaDbStub* owner = m_elementId.isValid() ? m_elementId.stub()->owner() : nullptr;
+  ZaRxObject* object = owner ? owner->object() : nullptr;
+  // Only a loaded owner takes the flag: a placeholder is a bare run-time object.
+  if (!object || owner->hasFlag(ZaDbStub::kStubHoldsResolver) || !ZaDgElement::desc()) return;
+  ZaSmartPtr<ZaDgElement> ownerElement = ZaDgElement::cast(object);
+  if (!ownerElement.isNull() && ownerElement->impl() != this) ownerElement->impl()->setRangeModifiedFlag(true);
+}
+
+void ZaDgElementImpl::setModified(bool modified) {
+  if (modified && !hasFlag(ZaDgElementFlags::kModified)) setRangeModifiedFlag(true);
+  setFlag(ZaDgElementFlags::kModified, modified);
+}
+
+ZaSmartPtr<ZaDgElementIterator> ZaDgElementImpl::createIterator(bool, bool) const { return {}; }
+
+void ZaDgElementImpl::setLastModifiedTime(double) { throw ZaError(eNotImplementedYet); }
+
+void ZaDgElementImpl::setOpenMode(ZaDg::OpenMode mode) {
+  using namespace ZaDgElementFlags;
+  switch (mode) {
+    case ZaDg::kForNotify:
+      m_flags |= kNotifyEnabled | kWriteEnabled | kReadEnabled;
+      break;
+    case ZaDg::kForWrite:
+      m_flags |= kWriteEnabled | kReadEnabled;
+      break;
+    case ZaDg::kForRead:
+      m_flags |= kReadEnabled;
+      break;
+    default:
+      m_flags &= kKeptOnClose;
+      m_transaction[0] = m_transaction[1] = -1;
+      m_marker = 0;
+      break;
+  }
+}
+
+ZaDg::OpenMode ZaDgElementImpl::getOpenMode() const {
+  using namespace ZaDgElementFlags;
+  if (hasFlag(kWriteEnabled)) return ZaDg::kForWrite;
+  if (hasFlag(kReadEnabled)) return ZaDg::kForRead;
+  if (hasFlag(kNotifyEnabled)) return ZaDg::kForNotify;
+  return ZaDg::kNotOpen;
+}
+
+bool ZaDgElementImpl::isDBRO() const {
+  return m_elementId.isValid() && m_elementId.database() && !m_elementId.getHandle().isNull();
+}
+
+void ZaDgElementImpl::setOwnerId(const ZaDgElementId& owner) {
+  if (m_elementId.isNull()) throw ZaError(eNotInDatabase);
+  m_elementId.stub()->setOwner(owner.stub());
+  setOwnerIdEvent();
+}
+
+ZaDgElementId ZaDgElementImpl::ownerId() const {
+  return isDBRO() ? ZaDgElementId(m_elementId.stub()->owner()) : ZaDgElementId();
+}
+
+void ZaDgElementImpl::addLinkage(std::uint16_t linkageId, const std::uint8_t* bytes, std::uint32_t size,
+                                 bool update) {
+  // A record without primary id is always 8 bytes: 6 data bytes over the id.
+  if (linkageId == 0 && size != 6) throw ZaError(eInvalidInput);
+  ZaDgAttributeLinkageHeader header;
+  header.set(linkageId, size + (linkageId ? 4u : 2u));
+  header.setModifiedFlag(true);
+  std::uint32_t length = linkageId ? header.getLinkageDataSize() : size + 2u;
+  std::uint32_t offset = linkageId ? 4u : 2u;
+  if (size > length - offset) throw ZaError(eInvalidInput);
+  ZaBinaryData record;
+  record.resize(length, 0);
+  zadgStore32(record.asArrayPtr(), header.getLinkageHeaderValue());
+  if (size) std::memcpy(record.asArrayPtr() + offset, bytes, size);
+  m_linkages.addItem(record.getPtr(), length);
+  setFlag(ZaDgElementFlags::kLinkagesModified, true);
+  if (linkageId && update) updateLinkageBasedData(linkageId, true);
+}
+
+void ZaDgElementImpl::removeLinkages(std::uint16_t linkageId, bool update) {
+  auto range = m_linkages.items().equal_range(linkageId);
+  bool removed = range.first != range.second;
+  m_linkages.items().erase(range.first, range.second);
+  if (removed && update) updateLinkageBasedData(linkageId, false);
+}
+
+ZaDgXAttributeSet* ZaDgElementImpl::xAttributeSetForWrite() {
+  if (m_pXAttributes.isNull()) {
+    if (!ZaDgXAttributeSet::desc()) throw ZaError(eNotInitializedYet);
+    m_pXAttributes = ZaDgXAttributeSet::createObject();
+    m_pXAttributes->setElementHandle(std::uint64_t(m_elementId.getHandle()));
+  }
+  return m_pXAttributes.get();
+}
+
+bool ZaDgElementImpl::hasXAttributes(std::uint32_t handlerId) const {
+  return !m_pXAttributes.isNull() && m_pXAttributes->hasHandler(handlerId);
+}

@@ -1,0 +1,105 @@
+// Start-up and shutdown of the DGN module: registration of the DGN classes
+// group by group, the services in the system registry and the handler
+// tables of linkages and XAttributes.
+#include "dgn/module/ZaDgnModule.h"
+
+#include "database/root/ZaDbRootModule.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgElementReactor.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/module/ZaDgServices.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
+#include "gi/vectorizer/GiModule.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDgnModule)
+
+ZaDgnModule::ZaDgnModule() {
+  zaDgnSetClassMap(&m_classMap);
+  zadgPublishLinkageFactory(&m_linkageFactory);
+  zadgPublishXAttributeFactory(&m_xAttributeFactory);
+}
+
+ZaDgnModule::~ZaDgnModule() {
+  zaDgnSetClassMap(nullptr);
+  zadgPublishLinkageFactory(nullptr);
+  zadgPublishXAttributeFactory(nullptr);
+}
+
+void ZaDgnModule::initApp() {
+  zaDbRootInitialize();
+  zagiInitialize();
+  // R1, then the editor object under both of its keys.
+  ZaDgHostAppServices::rxInit();
+  ZaDgRxEvent::rxInit();
+  ZaDgEditor::rxInit();
+  ZaDgRxEventImpl::rxInit();
+  ZaDgEditorImpl::rxInit();
+  if (!ZaDgEditorImpl::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<ZaDgEditorImpl> editor = ZaDgEditorImpl::desc()->create();
+  zarxSysRegistry()->putAt(kZaDgEditorKey, editor.get());
+  zarxSysRegistry()->putAt(kZaDgRxEventKey, editor.get());
+  // R2 and its service.
+  ZaDgExtraElementCustomizationServices::rxInit();
+  ZaDgExtraElementCustomizationServices::registerExtraElementCustomizationServices();
+  // R3.
+  ZaDgElement::rxInit();
+  ZaDgGraphicsElement::rxInit();
+  // R4 and the long-transaction manager.
+  ZaDgApLongTransactionManager::rxInit();
+  ZaSmartPtr<ZaDgApLongTransactionManager> manager =
+      ZaRxObjectImpl<ZaDgApLongTransactionManagerImpl, ZaDgApLongTransactionManager>::createObject();
+  zarxSysRegistry()->putAt(kZaDgLongTransactionKey, manager.get());
+  // R17.
+  ZaDgProxyElement::rxInit();
+  ZaDgProxyGraphicsElement::rxInit();
+  ZaDgComplexProxyElement::rxInit();
+  ZaDgComplexProxyGraphicsElement::rxInit();
+  ZaDgElementReactor::rxInit();
+  ZaDgModelReactor::rxInit();
+  // R19.
+  ZaDgElementIterator::rxInit();
+  // R22, R23, the linkage handlers (no typed reader exists yet: every
+  // linkage is a proxy), R24, the XAttribute handlers (likewise).
+  ZaDgXAttributeSet::rxInit();
+  ZaDgAttributeLinkage::rxInit();
+  ZaDgProxyLinkage::rxInit();
+  ZaDgXAttribute::rxInit();
+  ZaDgProxyXAttribute::rxInit();
+}
+
+void ZaDgnModule::uninitApp() {
+  removeRscFonts();
+  if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
+  ZaDgXAttribute::rxUninit();
+  ZaDgProxyXAttribute::rxUninit();
+  ZaDgAttributeLinkage::rxUninit();
+  ZaDgProxyLinkage::rxUninit();
+  ZaDgXAttributeSet::rxUninit();
+  zarxSysRegistry()->remove(kZaDgRxEventKey);
+  zarxSysRegistry()->remove(kZaDgEditorKey);
+  ZaDgRxEvent::rxUninit();
+  ZaDgEditor::rxUninit();
+  ZaDgRxEventImpl::rxUninit();
+  ZaDgEditorImpl::rxUninit();
+  ZaDgElementIterator::rxUninit();
+  ZaDgProxyElement::rxUninit();
+  ZaDgProxyGraphicsElement::rxUninit();
+  ZaDgComplexProxyElement::rxUninit();
+  ZaDgComplexProxyGraphicsElement::rxUninit();
+  ZaDgModelReactor::rxUninit();
+  ZaDgElementReactor::rxUninit();
+  zarxSysRegistry()->remove(kZaDgLongTransactionKey);
+  ZaDgApLongTransactionManager::rxUninit();
+  ZaDgGraphicsElement::rxUninit();
+  ZaDgElement::rxUninit();
+  ZaDgHostAppServices::rxUninit();
+  ZaDgExtraElementCustomizationServices::unregisterExtraElementCustomizationServices();
+  ZaDgExtraElementCustomizationServices::rxUninit();
+  zagiUninitialize();
+  zaDbRootUninitialize();
+}
+
+void ZaDgnModule::removeRscFonts() {}

@@ -1,0 +1,76 @@
+// The element class map: row widths, the fixed slots and the overflow map,
+// the lookup key rule, and registration by the element classes.
+#include "DgTestModule.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/registry/ZaDgnClassMap.h"
+
+namespace zatest_DgClassMapTest {
+using zatest_DgTestModule::DgModuleTest;
+
+class DgClassMap : public ::testing::Test {
+ protected:
+  ScopedRxRuntime m_runtime;
+  ZaDgnClassMap m_map;
+  ZaRxClassPtr m_a{newZaRxClass(L"ZaDgTestClassA", ZaRxObject::desc()), kZaRxObjAttach};
+  ZaRxClassPtr m_b{newZaRxClass(L"ZaDgTestClassB", ZaRxObject::desc()), kZaRxObjAttach};
+  ~DgClassMap() override {
+    deleteZaRxClass(m_a.detach());
+    deleteZaRxClass(m_b.detach());
+  }
+};
+
+TEST_F(DgClassMap, RowsHaveTheirWidths) {
+  struct Row {
+    std::uint16_t type;
+    std::uint32_t slots;
+  } rows[] = {{0, 1},   {2, 28},  {3, 2},    {5, 4},    {33, 54},  {39, 239}, {66, 240}, {87, 2},
+              {91, 12}, {95, 251}, {96, 251}, {105, 7}, {106, 5}, {107, 12}, {127, 1},  {128, 0}};
+  for (const Row& r : rows) EXPECT_EQ(m_map.slotCount(r.type), r.slots) << r.type;
+}
+
+TEST_F(DgClassMap, FixedSlotsOverflowAndTheAbstractPair) {
+  m_map.registerClass(0xFFFF, 0xFF, m_a);
+  EXPECT_EQ(m_map.classCount(), 0u);
+  m_map.registerClass(3, 0, m_a);
+  m_map.registerClass(3, 1, m_b);
+  EXPECT_EQ(m_map.findClass(3, ZaDgnClassMap::lookupKey(3, 64, true)), m_b.get());
+  EXPECT_EQ(m_map.findClass(3, ZaDgnClassMap::lookupKey(3, 64, false)), m_a.get());
+  m_map.registerClass(5, 7, m_a);  // beyond the row's four slots
+  m_map.registerClass(200, 0, m_b);
+  EXPECT_EQ(m_map.findClass(5, 7), m_a.get());
+  EXPECT_EQ(m_map.findClass(200, 0), m_b.get());
+  EXPECT_EQ(m_map.classCount(), 4u);
+  m_map.registerClass(3, 1, m_a);  // the last registration wins
+  EXPECT_EQ(m_map.findClass(3, 1), m_a.get());
+  m_map.unregisterClass(3, 1);
+  m_map.unregisterClass(200, 0);
+  m_map.unregisterClass(50, 0);
+  EXPECT_EQ(m_map.findClass(3, 1), nullptr);
+  EXPECT_EQ(m_map.findClass(200, 0), nullptr);
+  EXPECT_EQ(m_map.classCount(), 2u);
+}
+
+TEST(DgClassMapKeys, TheKeyOfEachKind) {
+  struct Case {
+    std::uint16_t type;
+    std::uint32_t subtype;
+    bool is3d;
+    std::uint8_t key;
+  } cases[] = {{39, 235, false, 0}, {39, 28, false, 28}, {2, 9, true, 1},    {27, 5, false, 0},
+               {87, 0, true, 1},    {33, 11, false, 11}, {95, 250, false, 250}, {66, 20, true, 20},
+               {105, 3, false, 3},  {100, 64, true, 0},  {5, 0x103, false, 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ZaDgnClassMap::lookupKey(c.type, c.subtype, c.is3d), c.key) << c.type << "/" << c.subtype;
+}
+
+using DgElementClasses = DgModuleTest;
+
+TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 0u);
+  ZaDgProxyElement::rxUninit();
+  EXPECT_EQ(ZaDgProxyElement::desc(), nullptr);
+  EXPECT_ZA_ERROR(ZaDgProxyElement::rxUninit(), eNotInitializedYet);
+  ZaDgProxyElement::rxInit();
+  EXPECT_ZA_ERROR(ZaDgProxyElement::rxInit(), eExtendedError);
+}
+}  // namespace zatest_DgClassMapTest
