@@ -19,6 +19,7 @@
 #include "database/database/ZaDbCoreModule.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "dwf/module/ZaDwfImport.h"
 
 namespace zaapp_modules {
 // TODO-INTEGRATION: waits for the DGN libraries (dgn/ and import/dgn): the
@@ -53,6 +54,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
+      {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},
       {L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl},
       {nullptr, nullptr},
