@@ -318,17 +318,26 @@ void Decoder::contourSet(std::size_t n, bool wide, bool ascii) {
 void Decoder::gouraud(bool wide, bool isStrip) {
   const std::size_t n = checkedCount(count(), wide ? 12 : 8);
   std::vector<W2dPoint> pts;
+  unsigned sum[4] = {0, 0, 0, 0};
   for (std::size_t i = 0; i < n; ++i) {
     pts.push_back(wide ? p32() : p16());
-    // A face takes the colour of its first vertex: the PDF has no
-    // per-vertex shading for these.
-    const std::uint8_t r = u8(), g = u8(), b = u8(), a = u8();
-    if (i == 0) m_state.r = r, m_state.g = g, m_state.b = b, m_state.a = a;
+    for (unsigned& channel : sum) channel += u8();
   }
-  if (isStrip)
-    strip(pts);
-  else if (m_state.visible && pts.size() >= 2)
-    m_sink.polyline(pts, m_state);
+  // Per-vertex colours shade these only: the PDF gets them in their mean
+  // colour, and the current colour of the stream stays as it was.
+  W2dRendition shaded = m_state;
+  if (n) {
+    shaded.r = std::uint8_t(sum[0] / n), shaded.g = std::uint8_t(sum[1] / n);
+    shaded.b = std::uint8_t(sum[2] / n), shaded.a = std::uint8_t(sum[3] / n);
+  }
+  if (!m_state.visible) return;
+  if (isStrip && pts.size() >= 3) {
+    std::vector<W2dPoint> tri;
+    for (std::size_t i = 2; i < pts.size(); ++i) tri.insert(tri.end(), {pts[i - 2], pts[i - 1], pts[i]});
+    m_sink.triangles(tri, shaded);
+  } else if (!isStrip && pts.size() >= 2) {
+    m_sink.polyline(pts, shaded);
+  }
 }
 
 void Decoder::setFont() {
