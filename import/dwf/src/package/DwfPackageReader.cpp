@@ -5,6 +5,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -78,21 +79,36 @@ struct DwfPackageReader::Archive {
   }
 };
 
-DwfPackageReader::DwfPackageReader(std::vector<std::uint8_t> bytes, const std::string& password)
-    : m_archive(std::make_unique<Archive>()) {
-  m_archive->bytes = std::move(bytes);
-  m_archive->password = password;
+/// Opens the archive at `offset` of the bytes; null with the reason when
+/// libzip refuses it.
+zip_t* DwfPackageReader::openAt(std::size_t offset, std::string& why) {
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(m_archive->bytes.data(), m_archive->bytes.size(), 0, &error);
-  if (source) m_archive->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (!m_archive->zip) {
-    const std::string why = dwfpackagereader::zipMessage(&error);
+  zip_t* zip = nullptr;
+  zip_source_t* source = zip_source_buffer_create(m_archive->bytes.data() + offset,
+                                                  m_archive->bytes.size() - offset, 0, &error);
+  if (source) zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!zip) {
+    why = dwfpackagereader::zipMessage(&error);
     if (source) zip_source_free(source);
-    zip_error_fini(&error);
-    throw DwfToolkitError("the package is not a readable ZIP archive (" + why + ")");
   }
   zip_error_fini(&error);
+  return zip;
+}
+
+DwfPackageReader::DwfPackageReader(std::vector<std::uint8_t> bytes, const std::string& password,
+                                   std::uint64_t entryLimit)
+    : m_archive(std::make_unique<Archive>()), m_entryLimit(std::min(entryLimit, kMaxEntryBytes)) {
+  m_archive->bytes = std::move(bytes);
+  m_archive->password = password;
+  // The packages' offsets count from the header's first byte; an archive
+  // written apart and put behind the header counts from its own.
+  std::string why;
+  m_archive->zip = openAt(0, why);
+  std::string ignored;
+  if (!m_archive->zip && m_archive->bytes.size() > 12 && m_archive->bytes[0] == '(')
+    m_archive->zip = openAt(12, ignored);
+  if (!m_archive->zip) throw DwfToolkitError("the package is not a readable ZIP archive (" + why + ")");
   const zip_int64_t n = zip_get_num_entries(m_archive->zip, 0);
   for (zip_int64_t i = 0; i < n; ++i) {
     const char* name = zip_get_name(m_archive->zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
@@ -127,7 +143,7 @@ std::vector<std::uint8_t> DwfPackageReader::extract(const std::string& href) {
     }
     if (got == 0) break;
     m_inflated += std::uint64_t(got);
-    if (out.size() + std::uint64_t(got) > kMaxEntryBytes || m_inflated > kMaxPackageBytes) {
+    if (out.size() + std::uint64_t(got) > m_entryLimit || m_inflated > kMaxPackageBytes) {
       zip_fclose(file);
       throw DwfToolkitError(href + " inflates past the size bound of a package entry");
     }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct zip;  // libzip's archive
+
 namespace KV_DWF_IMPORT {
 
 /// One resource of a section, as its descriptor gives it (the manifest's
@@ -70,7 +72,9 @@ class DwfPackageReader {
   /// and reads the manifest. Throws DwfToolkitError for an archive libzip
   /// refuses (truncated, cut, not a ZIP), an entry name that climbs out of
   /// its folder or is absolute, a missing or malformed manifest.
-  DwfPackageReader(std::vector<std::uint8_t> bytes, const std::string& password);
+  /// `entryLimit` tightens the bound of one entry.
+  DwfPackageReader(std::vector<std::uint8_t> bytes, const std::string& password,
+                   std::uint64_t entryLimit = kMaxEntryBytes);
   ~DwfPackageReader();
   DwfPackageReader(const DwfPackageReader&) = delete;
   DwfPackageReader& operator=(const DwfPackageReader&) = delete;
@@ -88,9 +92,11 @@ class DwfPackageReader {
  private:
   struct Archive;
   void readManifest();
+  ::zip* openAt(std::size_t offset, std::string& why);
   std::unique_ptr<Archive> m_archive;
   std::vector<DwfSection> m_sections;
   std::uint64_t m_inflated = 0;
+  std::uint64_t m_entryLimit;
 };
 
 /// Parses "r g b" (decimal) into 0xRRGGBB; `fallback` when malformed.
