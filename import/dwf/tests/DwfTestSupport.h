@@ -53,9 +53,11 @@ inline bool freeTypeOpens(const std::string& path) {
 /// Keeps an offered font file when FreeType opens it, or refuses all.
 class FontCheckingHost : public ZaDbHostAppServices {
  public:
-  bool ttfFileNameByDescriptor(const ZaTtfDescriptor&, ZaString& fileName) override {
+  bool ttfFileNameByDescriptor(const ZaTtfDescriptor& d, ZaString& fileName) override {
+    const std::string name((const char*)fileName);
+    if (!name.ends_with(".dwfembeddedfont.ttf")) return ZaDbHostAppServices::ttfFileNameByDescriptor(d, fileName);
     ++asked;
-    return acceptFonts && freeTypeOpens(std::string((const char*)fileName));
+    return acceptFonts && freeTypeOpens(name);
   }
   bool acceptFonts = true;
   int asked = 0;
