@@ -14,6 +14,8 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dwf/package/DwfPackage.h"
+#include "entities/text/ZaDbText.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "dwf/package/DwfToolkitError.h"
 #include "dwf/package/DwfXml.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -157,6 +159,19 @@ class DwfImportLayouts : public zatest_dwf::ImportFixture {
     }
     return out;
   }
+  /// The extents of the block's entities other than texts.
+  ZaGeExtents3d inkOf(const ZaDbObjectId& blockId) {
+    ZaGeExtents3d all;
+    ZaSmartPtr<ZaDbObject> o;
+    if (blockId.openObject(o, ZaDb::kForRead) != eOk) return all;
+    auto* block = dynamic_cast<ZaDbBlockTableRecord*>(o.get());
+    for (auto it = block->newIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbEntity> e = it->entity();
+      ZaGeExtents3d box;
+      if (e && !dynamic_cast<ZaDbText*>(e.get()) && e->getGeomExtents(box) == eOk) all.addExt(box);
+    }
+    return all;
+  }
   void importNamed(const fs::path& file) {
     const std::vector<OwnSection> own = ownReading(file);
     ASSERT_EQ(importFile(file.string()), 0);
@@ -193,6 +208,16 @@ TEST_F(DwfImportLayouts, OneLayoutPerSheetAtItsPaper) {
     SCOPED_TRACE(sheets[i].title);
     EXPECT_NEAR(layouts[i].width, std::stod(sheets[i].width) * 25.4, 1e-9);
     EXPECT_NEAR(layouts[i].height, std::stod(sheets[i].height) * 25.4, 1e-9);
+  }
+  // The ink of every sheet lies inside its paper (texts aside: their
+  // extents depend on the font found).
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    SCOPED_TRACE(sheets[i].title);
+    const ZaGeExtents3d ink = inkOf(layouts[i].block);
+    EXPECT_GE(ink.minPoint().x, 0.0);
+    EXPECT_GE(ink.minPoint().y, 0.0);
+    EXPECT_LE(ink.maxPoint().x, std::stod(sheets[i].width));
+    EXPECT_LE(ink.maxPoint().y, std::stod(sheets[i].height));
   }
   // Background: white paper, red and blue exchanged.
   EXPECT_EQ(get(L"Background")->getUInt32(), 0xFFFFFFu);
