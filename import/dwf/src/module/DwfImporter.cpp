@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "DwfSheetLoader.h"
+#include "DwfW3dLoader.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
@@ -149,8 +150,8 @@ std::int32_t DwfImporter::loadPackage(std::vector<std::uint8_t> bytes, const ZaS
       const std::int32_t result = loadSheet(*reader, section, errors);
       if (result) return result;
     } else if (section.type == DwfLiterals::kSectionEModel && m_properties->importW3d) {
-      // The 3D model's reader is not part of this import yet: say so once.
-      addWarning(errors, L"3D model sections are not imported");
+      const std::int32_t result = loadW3d(*reader, section, errors);
+      if (result) return result;
     }
   }
   return 0;
@@ -247,6 +248,27 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
     } catch (const W2dError& e) {
       addWarning(errors, dwfimporter::toolkitMessage(e));
     }
+  }
+  return 0;
+}
+
+std::int32_t DwfImporter::loadW3d(DwfPackageReader& reader, DwfSection& section, ZaString& errors) {
+  try {
+    reader.readDescriptor(section);
+  } catch (const DwfToolkitError& e) {
+    addWarning(errors, dwfimporter::toolkitMessage(e));
+  }
+  const std::vector<const DwfResource*> models = section.resourcesByRole(DwfLiterals::kRole3dStreaming);
+  if (models.empty()) return 3;
+  const DwfResource& model = *models.front();
+  if (model.mime == DwfLiterals::kMimeW3dStreaming) return 5;
+  try {
+    const std::vector<std::uint8_t> data = reader.extract(model.href);
+    loadW3dIntoModel(m_database.get(), data.data(), data.size(), section.units, model.transform);
+  } catch (const W3dError& e) {
+    addWarning(errors, dwfimporter::toolkitMessage(e));
+  } catch (const DwfToolkitError& e) {
+    addWarning(errors, dwfimporter::toolkitMessage(e));
   }
   return 0;
 }

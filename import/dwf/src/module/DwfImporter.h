@@ -47,6 +47,10 @@ class DwfImporter : public ZaDwfImport {
                                const DwfSheetTarget& target, ZaString& errors);
   void loadFontResources(DwfPackageReader& reader, const DwfSection& section, ZaString& errors);
   void ExtractEmbeddedFont(DwfPackageReader& reader, const DwfResource& font, ZaString& familyName);
+  /// The model of an eModel section into model space: 3 without a 3D
+  /// stream, 5 for a streaming-only one, else 0 (a stream that cannot be
+  /// walked is a warning).
+  std::int32_t loadW3d(DwfPackageReader& reader, DwfSection& section, ZaString& errors);
   std::int32_t loadPlainStream(const std::vector<std::uint8_t>& bytes, ZaString& errors);
 
   ZaSmartPtr<ZaDbDatabase> m_database;
