@@ -113,11 +113,21 @@ std::int32_t DwfImporter::import(ZaString* errorsOut) {
 
 std::int32_t DwfImporter::loadPlainStream(const std::vector<std::uint8_t>& bytes, ZaString& errors) {
   const ZaDbObjectId block = m_database->getActiveLayoutBTRId();
-  // A plain stream has no paper of its own: logical units are taken so the
-  // stream's whole 32-bit range would span the paper width given.
-  std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  const double unit = m_properties->paperWidth / 2147483647.0;
-  m[0] = m[5] = unit;
+  // First pass: the drawing's box; second: the box scaled to fit the paper
+  // given in millimetres, centred on it.
+  std::array<double, 4> box{0, 0, 1, 1};
+  try {
+    if (!w2dExtents(bytes.data(), bytes.size(), box)) return 0;
+  } catch (const W2dError&) {
+    errors = L"Invalid format of DWF file";
+    return 3;
+  }
+  const double w = std::max(box[2] - box[0], 1.0), h = std::max(box[3] - box[1], 1.0);
+  const double pw = m_properties->paperWidth, ph = m_properties->paperHeight;
+  const double scale = std::min(pw / w, ph / h);
+  std::array<double, 16> m{scale, 0, 0, 0, 0, scale, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  m[12] = (pw - w * scale) / 2 - box[0] * scale;
+  m[13] = (ph - h * scale) / 2 - box[1] * scale;
   try {
     loadW2dIntoBlock(m_database.get(), block, bytes.data(), bytes.size(), m, false);
   } catch (const W2dError&) {

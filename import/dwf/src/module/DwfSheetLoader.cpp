@@ -187,7 +187,37 @@ void BlockSink::text(const W2dPoint& at, const std::wstring& text, const W2dRend
   ++m_stats.texts;
 }
 
+/// Collects the box of every point drawn.
+class ExtentsSink : public W2dSink {
+ public:
+  void polyline(const std::vector<W2dPoint>& p, const W2dRendition&) override { add(p); }
+  void polygon(const std::vector<std::vector<W2dPoint>>& c, const W2dRendition&) override {
+    for (const auto& p : c) add(p);
+  }
+  void triangles(const std::vector<W2dPoint>& p, const W2dRendition&) override { add(p); }
+  void ellipse(const W2dPoint& c, double major, double, double, double, double, const W2dRendition&) override {
+    add({{c.x - major, c.y - major}, {c.x + major, c.y + major}});
+  }
+  void text(const W2dPoint& at, const std::wstring&, const W2dRendition&) override { add({at}); }
+  std::array<double, 4> box{1e300, 1e300, -1e300, -1e300};
+
+ private:
+  void add(const std::vector<W2dPoint>& pts) {
+    for (const W2dPoint& p : pts) {
+      box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
+      box[2] = std::max(box[2], p.x), box[3] = std::max(box[3], p.y);
+    }
+  }
+};
+
 }  // namespace dwfsheetloader
+
+bool w2dExtents(const std::uint8_t* data, std::size_t size, std::array<double, 4>& box) {
+  dwfsheetloader::ExtentsSink sink;
+  decodeW2d(data, size, sink);
+  box = sink.box;
+  return box[0] <= box[2] && box[1] <= box[3];
+}
 
 DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
                                std::size_t size, const std::array<double, 16>& transform, bool inches) {

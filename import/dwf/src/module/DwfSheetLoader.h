@@ -27,4 +27,9 @@ struct DwfSheetStats {
 DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
                                std::size_t size, const std::array<double, 16>& transform, bool inches);
 
+/// The box of the stream's geometry in logical units (first pass of a
+/// plain stream); false when it draws nothing. Throws W2dError as
+/// loadW2dIntoBlock does.
+bool w2dExtents(const std::uint8_t* data, std::size_t size, std::array<double, 4>& box);
+
 }  // namespace KV_DWF_IMPORT

@@ -3,7 +3,11 @@
 // Background and the refusals of unknown names and wrong kinds.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "DwfTestSupport.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
@@ -121,6 +125,37 @@ TEST_F(DwfProps, ImportResultCodes) {
   std::fclose(f);
   EXPECT_EQ(importFile(junk), 3);
   std::remove(junk.c_str());
+}
+
+// Catches a plain stream drawn off its paper or refused, and a corrupt one
+// taken for drawing.
+TEST_F(DwfProps, PlainStreamFitsThePaper) {
+  const std::string path = testing::TempDir() + "plain.w2d";
+  std::ofstream(path, std::ios::binary) << "(W2D V06.00)L 1000,1000 3000,2000 L 1000,2000 3000,1000 (EndOfDWF)";
+  put(L"PaperWidth", 200.0);
+  put(L"PaperHeight", 100.0);
+  ASSERT_EQ(importFile(path), 0);
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(db->getActiveLayoutBTRId().openObject(o, ZaDb::kForRead), eOk);
+  ZaGeExtents3d ink;
+  int n = 0;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    ZaGeExtents3d box;
+    if (e && e->getGeomExtents(box) == eOk) ink.addExt(box), ++n;
+  }
+  o = ZaSmartPtr<ZaDbObject>();
+  EXPECT_EQ(n, 2);
+  EXPECT_NEAR(ink.minPoint().x, 0.0, 1e-9);
+  EXPECT_NEAR(ink.maxPoint().x, 200.0, 1e-9);
+  EXPECT_NEAR(ink.minPoint().y, 0.0, 1e-9);
+  EXPECT_NEAR(ink.maxPoint().y, 100.0, 1e-9);
+
+  std::ofstream(path, std::ios::binary) << "(W2D V06.00)L 1000,1000 \x01";
+  ZaString errors(L"earlier");
+  EXPECT_EQ(importFile(path, &errors), 3);
+  EXPECT_EQ(errors, ZaString(L"Invalid format of DWF file"));
+  std::remove(path.c_str());
 }
 
 }  // namespace zatest_DwfPropertiesTest
