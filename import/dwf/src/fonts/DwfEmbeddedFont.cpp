@@ -1,6 +1,15 @@
-// The EOT header checks and the call into libeot, whose buffers are freed
-// here whatever happens.
+// The EOT header checks and the call into libeot. The library's
+// MicroType Express decompressor does not survive damaged data (it reads
+// and writes past its buffers), so it runs in a child process of its own:
+// a child that crashes, hangs or answers nonsense only refuses the font.
 #include "dwf/fonts/DwfEmbeddedFont.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 // The library's header declares C functions without saying so.
 extern "C" {
@@ -23,6 +32,91 @@ bool looksTrueType(const std::vector<std::uint8_t>& f) {
   return tag == 0x00010000 || tag == 0x74727565;
 }
 
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
+bool writeAll(int fd, const void* data, std::size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n) {
+    const ssize_t k = ::write(fd, p, n);
+    if (k <= 0) return false;
+    p += k, n -= std::size_t(k);
+  }
+  return true;
+}
+
+/// The child's side: decode and send the status, the family name (UTF-16
+/// units) and the TrueType bytes down the pipe.
+[[noreturn]] void decodeAndSend(const std::vector<std::uint8_t>& eot, int fd) {
+  // A fault in the library ends this process plainly, without the
+  // parent's handlers (sanitizers, fuzzers) taking it for their own.
+  for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) signal(sig, SIG_DFL);
+  const rlimit cpu{10, 10};
+  setrlimit(RLIMIT_CPU, &cpu);
+  EOTMetadata meta{};
+  std::uint8_t* ttf = nullptr;
+  unsigned ttfSize = 0;
+  const std::uint32_t status = std::uint32_t(EOT2ttf_buffer(eot.data(), unsigned(eot.size()), &meta, &ttf, &ttfSize));
+  const std::uint32_t units = meta.familyName ? meta.familyNameSize / 2u : 0;
+  const std::uint32_t size = ttf ? ttfSize : 0;
+  const bool ok = writeAll(fd, &status, 4) && writeAll(fd, &units, 4) &&
+                  writeAll(fd, meta.familyName, units * 2u) && writeAll(fd, &size, 4) && writeAll(fd, ttf, size);
+  _exit(ok ? 0 : 1);
+}
+
+/// Reads the pipe to its end, at most `limit` bytes; false past it.
+bool readAll(int fd, std::vector<std::uint8_t>& out, std::size_t limit) {
+  std::uint8_t buf[65536];
+  for (ssize_t k; (k = ::read(fd, buf, sizeof buf)) != 0;) {
+    if (k < 0) return false;
+    out.insert(out.end(), buf, buf + k);
+    if (out.size() > limit) return false;
+  }
+  return true;
+}
+
+std::uint32_t u32In(const std::vector<std::uint8_t>& d, std::size_t at) {
+  std::uint32_t v;
+  std::memcpy(&v, d.data() + at, 4);
+  return v;
+}
+
+/// Runs the decoder in a child; false with the reason when it fails.
+bool decodeIsolated(const std::vector<std::uint8_t>& eot, std::vector<std::uint8_t>& ttf, std::wstring& family,
+                    std::string& error) {
+  int fds[2];
+  if (pipe(fds) != 0) return error = "embedded font: no pipe for the decoder", false;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]), close(fds[1]);
+    return error = "embedded font: the decoder could not start", false;
+  }
+  if (child == 0) {
+    close(fds[0]);
+    decodeAndSend(eot, fds[1]);
+  }
+  close(fds[1]);
+  std::vector<std::uint8_t> reply;
+  const bool complete = readAll(fds[0], reply, kMaxFontBytes);
+  close(fds[0]);
+  if (!complete) kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || reply.size() < 8)
+    return error = "embedded font data damaged: the decoder failed", false;
+  const std::uint32_t code = u32In(reply, 0), units = u32In(reply, 4);
+  if (code != EOT_SUCCESS) return error = "embedded font refused by the decoder (code " + std::to_string(code) + ")", false;
+  if (reply.size() < 12 + std::size_t(units) * 2) return error = "embedded font: short answer of the decoder", false;
+  for (std::uint32_t i = 0; i < units; ++i) {
+    const std::uint16_t u = std::uint16_t(reply[8 + 2 * i] | reply[9 + 2 * i] << 8);
+    if (u) family.push_back(wchar_t(u));
+  }
+  const std::size_t at = 8 + std::size_t(units) * 2;
+  const std::uint32_t size = u32In(reply, at);
+  if (reply.size() != at + 4 + size) return error = "embedded font: short answer of the decoder", false;
+  ttf.assign(reply.begin() + std::ptrdiff_t(at + 4), reply.end());
+  return true;
+}
+
 }  // namespace dwfembeddedfont
 
 bool EmbeddedOpenTypeDecode::headerPlausible() {
@@ -37,22 +131,12 @@ bool EmbeddedOpenTypeDecode::headerPlausible() {
 
 void EmbeddedOpenTypeDecode::Process() {
   m_ok = false;
+  m_font.clear();
+  m_family.clear();
   if (!headerPlausible()) return;
-  EOTMetadata meta{};
-  std::uint8_t* ttf = nullptr;
-  unsigned ttfSize = 0;
-  const EOTError result = EOT2ttf_buffer(m_data.data(), unsigned(m_data.size()), &meta, &ttf, &ttfSize);
-  if (result == EOT_SUCCESS && ttf) {
-    m_font.assign(ttf, ttf + ttfSize);
-    for (unsigned i = 0; meta.familyName && i < meta.familyNameSize / 2u; ++i)
-      if (meta.familyName[i]) m_family.push_back(wchar_t(meta.familyName[i]));
-    m_ok = dwfembeddedfont::looksTrueType(m_font);
-    if (!m_ok) m_error = "decoded embedded font is no TrueType file";
-  } else {
-    m_error = "embedded font refused by the decoder (code " + std::to_string(int(result)) + ")";
-  }
-  if (ttf) EOTfreeBuffer(ttf);
-  EOTfreeMetadata(&meta);
+  if (!dwfembeddedfont::decodeIsolated(m_data, m_font, m_family, m_error)) return;
+  m_ok = dwfembeddedfont::looksTrueType(m_font);
+  if (!m_ok) m_error = "decoded embedded font is no TrueType file";
 }
 
 }  // namespace cvx::Filters
