@@ -9,6 +9,7 @@
 #include FT_FONT_FORMATS_H
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -100,6 +101,12 @@ class ImportFixture : public ::testing::Test {
   ZaSmartPtr<ZaRxObject> importer;
   ZaSmartPtr<ZaRxDictionary> props;
 };
+
+/// A path for a scratch file of this process: the shards of the test
+/// binary run side by side.
+inline std::string scratch(const std::string& name) {
+  return testing::TempDir() + "dwf_" + std::to_string(::getpid()) + "_" + name;
+}
 
 /// The real-world drawings beside the corpus; empty when absent.
 inline std::filesystem::path realWorld() {

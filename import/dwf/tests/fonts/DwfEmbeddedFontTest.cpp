@@ -33,7 +33,7 @@ TEST(DwfEmbeddedFont, RealFontsDecodeToTrueType) {
   DwfPackageReader reader(fileBytes(irdPackage()), "");
   int fonts = 0;
   std::set<std::wstring> families;
-  const std::string out = testing::TempDir() + "decoded.ttf";
+  const std::string out = zatest_dwf::scratch("decoded.ttf");
   for (DwfSection& s : reader.sections()) {
     reader.readDescriptor(s);
     for (const DwfResource* r : s.resourcesByRole("font")) {
@@ -70,7 +70,7 @@ TEST(DwfEmbeddedFont, DamagedDataGiveNoFont) {
 
 class DwfImportFonts : public zatest_dwf::ImportFixture {
  protected:
-  fs::path folder = fs::path(testing::TempDir()) / "dwf-fonts";
+  fs::path folder = fs::path(zatest_dwf::scratch("fonts"));
   void SetUp() override {
     fs::remove_all(folder);
     fs::create_directories(folder);

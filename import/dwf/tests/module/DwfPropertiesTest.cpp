@@ -119,7 +119,7 @@ TEST_F(DwfProps, ImportResultCodes) {
   EXPECT_EQ(importFile("/nonexistent.dwf"), 4);
   props->putAt(ZaString(L"Database"), db.get());
   EXPECT_EQ(importFile("/nonexistent.dwf"), 3);
-  const std::string junk = testing::TempDir() + "junk.dwf";
+  const std::string junk = zatest_dwf::scratch("junk.dwf");
   FILE* f = std::fopen(junk.c_str(), "wb");
   std::fputs("AC1032 not a package at all", f);
   std::fclose(f);
@@ -130,7 +130,7 @@ TEST_F(DwfProps, ImportResultCodes) {
 // Catches a plain stream drawn off its paper or refused, and a corrupt one
 // taken for drawing.
 TEST_F(DwfProps, PlainStreamFitsThePaper) {
-  const std::string path = testing::TempDir() + "plain.w2d";
+  const std::string path = zatest_dwf::scratch("plain.w2d");
   std::ofstream(path, std::ios::binary) << "(W2D V06.00)L 1000,1000 3000,2000 L 1000,2000 3000,1000 (EndOfDWF)";
   put(L"PaperWidth", 200.0);
   put(L"PaperHeight", 100.0);

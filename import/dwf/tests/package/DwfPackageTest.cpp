@@ -252,7 +252,7 @@ TEST_F(DwfImportLayouts, NamesFromTheSheetsAndOneSheetByNumber) {
 /// optionally encrypted, behind the 12-byte header.
 std::vector<std::uint8_t> makePackage(const std::vector<std::pair<std::string, std::string>>& entries,
                                       const char* password = nullptr) {
-  const std::string path = testing::TempDir() + "made.zip";
+  const std::string path = zatest_dwf::scratch("made.zip");
   int error = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   for (const auto& [name, data] : entries) {
@@ -339,7 +339,7 @@ TEST(DwfXml, DepthAndEntitiesAreBounded) {
 // crash: a wrong password is a clear error of the import.
 TEST_F(DwfImportLayouts, WrongPasswordFailsTheImport) {
   const auto locked = makePackage({{"manifest.xml", kManifest}, {"S\\d.xml", "<Page/>"}}, "secret");
-  const std::string path = testing::TempDir() + "locked.dwf";
+  const std::string path = zatest_dwf::scratch("locked.dwf");
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(locked.data()), std::streamsize(locked.size()));
   put(L"Password", ZaString(L"guess"));
   ZaString errors;
