@@ -11,6 +11,8 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/object/ZaCmColor.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/viewport/ZaAbstractViewPE.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbCircle.h"
 #include "entities/curves/ZaDbEllipse.h"
@@ -61,6 +63,8 @@ class ModelSink : public W3dSink {
                double l1) override;
   void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                   const std::vector<double>& knots) override;
+  void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
+            int projection) override;
 
   DwfModelStats stats;
 
@@ -232,6 +236,24 @@ void ModelSink::nurbsCurve(int degree, const std::vector<W3dPoint>& points, cons
   ZaSmartPtr<ZaDbSpline> sp(new ZaDbSpline, kZaRxObjAttach);
   sp->setNurbsData(degree, !weights.empty(), false, false, controls, kv, w, 1e-10);
   add3dObject(sp.get(), kLines);
+}
+
+void ModelSink::view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width,
+                     double height, int projection) {
+  // The model's camera becomes the active viewport's view, turned z-up
+  // like the model; a square field is widened to the page's usual shape.
+  const ZaGePoint3d p = pt(position).transformBy(m_global), t = pt(target).transformBy(m_global);
+  ZaGeVector3d u = vec(up).transformBy(m_global), dir = p - t;
+  if (u.length() <= 1e-12 || dir.length() <= 1e-12) return;
+  u = u / u.length(), dir = dir / dir.length();
+  if (std::fabs(width - height) <= 1e-5) width *= 1.8;
+  const double s = m_global.scale();
+  auto table = openForWrite<ZaDbViewportTable>(m_db->getViewportTableId());
+  if (!table) return;
+  auto record = openForWrite<ZaDbObject>(table->getActiveViewportId());
+  if (!record) return;
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(record.get());
+  if (pe) pe->setView(record.get(), t, dir, u, width * s, height * s, projection == 1, ZaGeVector2d(0, 0));
 }
 
 /// INSUNITS by the first letters of the units text, lower-cased.

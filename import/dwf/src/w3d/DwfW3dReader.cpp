@@ -183,10 +183,12 @@ void Walker::nurbs() {
 
 void Walker::view() {
   const std::uint8_t projection = u8();
-  skip(11 * 4);
+  const W3dPoint position = point(), target = point(), up = point();
+  const double width = f32(), height = f32();
   for (std::uint8_t bit : {0x04, 0x08, 0x10})
     if (projection & bit) f32();
   skip(u8());
+  m_sink.view(position, target, up, width, height, projection & 0x03);
 }
 
 bool Walker::geometry(std::uint8_t op) {

@@ -14,6 +14,8 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/viewport/ZaAbstractViewPE.h"
 #include "dwf/w3d/DwfW3dReader.h"
 #include "entities/curves/ZaDbArc.h"
 #include "runtime/testsupport/ZaTestTable.h"
@@ -178,7 +180,10 @@ class W3dLoader : public zatest_dwf::ImportFixture {};
 // without the turn to z-up, and an arc through three points with the
 // wrong centre, radius or sweep.
 TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
-  const std::string body = "(" + name("top") + "c" + f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + "(" + name(kLibrary) + ")" + ")z";
+  // The camera at +y of the W3D model (above it), looking down at the
+  // origin, with a square field.
+  const std::string view = "}" + std::string(1, '\0') + f32({0, 10, 0, 0, 0, 0, 0, 0, -1, 4, 4}) + name("default");
+  const std::string body = "(" + name("top") + "c" + f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + "(" + name(kLibrary) + ")" + ")" + view + "z";
   const std::string s = stream(body);
   const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   const DwfModelStats stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "mm", identity);
@@ -216,6 +221,18 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
   }
   EXPECT_EQ(arcs, 1);
   EXPECT_EQ(others, 0);  // the library segment has no reference
+  o = ZaSmartPtr<ZaDbObject>();
+
+  // The view: turned z-up like the model, the square field widened.
+  ZaSmartPtr<ZaDbObject> table;
+  ASSERT_EQ(db->getViewportTableId().openObject(table, ZaDb::kForRead), eOk);
+  ZaSmartPtr<ZaDbObject> active;
+  ASSERT_EQ(dynamic_cast<ZaDbViewportTable&>(*table).getActiveViewportId().openObject(active, ZaDb::kForRead), eOk);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(active.get());
+  const ZaGeVector3d dir = pe->direction(active.get());
+  EXPECT_NEAR(dir.z, 1.0, 1e-9);
+  EXPECT_NEAR(pe->fieldWidth(active.get()), 7.2, 1e-6);
+  EXPECT_NEAR(pe->fieldHeight(active.get()), 4.0, 1e-6);
 }
 
 }  // namespace zatest_DwfW3dReaderTest

@@ -41,6 +41,12 @@ class W3dSink {
                        double limit0, double limit1) = 0;
   virtual void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                           const std::vector<double>& knots) = 0;
+  /// The View opcode: camera position, target, up vector, field width and
+  /// height, projection (1: perspective).
+  virtual void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
+                    int projection) {
+    (void)position, (void)target, (void)up, (void)width, (void)height, (void)projection;
+  }
 };
 
 class W3dError : public std::runtime_error {
