@@ -43,6 +43,8 @@ struct Segment {
   ZaGeMatrix3d transform;
   std::uint8_t r = 0, g = 0, b = 0;
   std::uint32_t colourMask = 0, visibilityMask = 0, visibilityValue = 0xFFFFFFFF;
+  bool hasDiffuse = false;  // a material colour from the Color opcode
+  std::uint8_t dr = 0, dg = 0, db = 0;
   std::vector<ZaDbObjectId> entityIds;  // this segment's own entities
   ZaDbObjectId blockId;
 };
@@ -63,6 +65,11 @@ class ModelSink : public W3dSink {
                double l1) override;
   void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                   const std::vector<double>& knots) override;
+  void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
+    if (!m_current) return;
+    m_current->hasDiffuse = true;
+    m_current->dr = r, m_current->dg = g, m_current->db = b;
+  }
   void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
             int projection) override;
 
@@ -99,6 +106,8 @@ void ModelSink::openSegment(const std::string& name) {
     record->transform = m_current->transform;
     record->r = m_current->r, record->g = m_current->g, record->b = m_current->b;
     record->colourMask = m_current->colourMask;
+    record->hasDiffuse = m_current->hasDiffuse;
+    record->dr = m_current->dr, record->dg = m_current->dg, record->db = m_current->db;
     record->visibilityMask = m_current->visibilityMask, record->visibilityValue = m_current->visibilityValue;
   }
   record->parent = m_current;
@@ -164,10 +173,17 @@ void ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
     return;
   }
   m_current->entityIds.push_back(id);
-  if (kind & m_current->colourMask) {
-    ZaCmColor colour;
-    colour.setRGB(m_current->r, m_current->g, m_current->b);
-    e->setColor(colour);
+  // The kinds' own colour, else the material's; pure white stays by layer
+  // so that it plots against a white page.
+  const bool own = kind & m_current->colourMask;
+  if (own || (kind && m_current->hasDiffuse)) {
+    const std::uint8_t r = own ? m_current->r : m_current->dr, g = own ? m_current->g : m_current->dg,
+                       b = own ? m_current->b : m_current->db;
+    if (r != 255 || g != 255 || b != 255) {
+      ZaCmColor colour;
+      colour.setRGB(r, g, b);
+      e->setColor(colour);
+    }
   }
   if (kind & m_current->visibilityMask)
     e->setVisibility((kind & m_current->visibilityValue) ? ZaDb::kVisible : ZaDb::kInvisible);
@@ -207,15 +223,17 @@ void ModelSink::circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3d
   add3dObject(ar.get(), kLines);
 }
 
-void ModelSink::ellipse(bool arc, const W3dPoint& c, const W3dPoint& major, const W3dPoint& minor, double l0,
-                        double l1) {
-  ZaGeVector3d n = vec(major).crossProduct(vec(minor));
-  const double lm = vec(major).length(), ln = vec(minor).length();
+void ModelSink::ellipse(bool arc, const W3dPoint& c, const W3dPoint& majorPoint, const W3dPoint& minorPoint,
+                        double l0, double l1) {
+  // The stream gives the ends of the two axes as points on the ellipse.
+  const ZaGeVector3d major = pt(majorPoint) - pt(c), minor = pt(minorPoint) - pt(c);
+  ZaGeVector3d n = major.crossProduct(minor);
+  const double lm = major.length(), ln = minor.length();
   if (n.length() <= 1e-12 || lm <= 1e-12) return;
   n = n / n.length();
   const double ratio = std::min(1.0, ln / lm);
   ZaSmartPtr<ZaDbEllipse> el(new ZaDbEllipse, kZaRxObjAttach);
-  el->set(pt(c), n, vec(major), ratio, arc ? l0 * kTwoPi : 0.0, arc ? l1 * kTwoPi : kTwoPi);
+  el->set(pt(c), n, major, ratio, arc ? l0 * kTwoPi : 0.0, arc ? l1 * kTwoPi : kTwoPi);
   add3dObject(el.get(), kLines);
 }
 

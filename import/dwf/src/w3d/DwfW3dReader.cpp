@@ -127,7 +127,14 @@ void Walker::material() {
     if (!(channels & (1u << c))) continue;
     std::size_t n = u8();
     if (c == 0 && n == 255) n = count(i32(), 1);
-    n ? skip(n) : skip(3);
+    if (n) {
+      skip(n);
+    } else if (c == 0) {
+      const std::uint8_t r = u8(), g = u8();
+      m_sink.diffuseColour(r, g, u8());
+    } else {
+      skip(3);
+    }
   }
   if (channels & 0x20) f32();
   if (channels & 0x40) f32();

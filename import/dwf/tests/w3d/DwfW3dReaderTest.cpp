@@ -18,6 +18,7 @@
 #include "database/viewport/ZaAbstractViewPE.h"
 #include "dwf/w3d/DwfW3dReader.h"
 #include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbEllipse.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_DwfW3dReaderTest {
@@ -183,7 +184,9 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
   // The camera at +y of the W3D model (above it), looking down at the
   // origin, with a square field.
   const std::string view = "}" + std::string(1, '\0') + f32({0, 10, 0, 0, 0, 0, 0, 0, -1, 4, 4}) + name("default");
-  const std::string body = "(" + name("top") + "c" + f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + "(" + name(kLibrary) + ")" + ")" + view + "z";
+  // An ellipse about (10, 0, 0) whose axes end at (12, 0, 0) and (10, 1, 0).
+  const std::string ellipse = "E" + f32({10, 0, 0, 12, 0, 0, 10, 1, 0});
+  const std::string body = "(" + name("top") + "c" + f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + ellipse + "(" + name(kLibrary) + ")" + ")" + view + "z";
   const std::string s = stream(body);
   const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   const DwfModelStats stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "mm", identity);
@@ -210,6 +213,13 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
   for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbEntity> e = it->entity();
     auto* arc = dynamic_cast<ZaDbArc*>(e.get());
+    if (auto* el = dynamic_cast<ZaDbEllipse*>(e.get())) {
+      // The axes run from the centre to the points the stream gives.
+      EXPECT_NEAR(el->center().distanceTo(ZaGePoint3d(10, 0, 0)), 0.0, 1e-6);
+      EXPECT_NEAR(el->majorAxis().length(), 2.0, 1e-6);
+      EXPECT_NEAR(el->radiusRatio(), 0.5, 1e-6);
+      continue;
+    }
     if (!arc) {
       ++others;
       continue;

@@ -41,6 +41,9 @@ class W3dSink {
                        double limit0, double limit1) = 0;
   virtual void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                           const std::vector<double>& knots) = 0;
+  /// The Color opcode's diffuse channel when it is a plain colour (not a
+  /// texture): the segment's material colour.
+  virtual void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { (void)r, (void)g, (void)b; }
   /// The View opcode: camera position, target, up vector, field width and
   /// height, projection (1: perspective).
   virtual void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
