@@ -177,4 +177,13 @@ TEST_F(AppDwfInput, SheetsBecomePagesWithTheirText) {
   }
 }
 
+// Catches a 3D model that does not reach the page: the curves of the
+// model make one model page that qpdf accepts.
+TEST_F(AppDwfInput, ModelCurvesMakeTheModelPage) {
+  if (samples().empty() || !haveTools()) GTEST_SKIP() << "real-world drawings or PDF tools absent";
+  ASSERT_TRUE(convert(samples() / "dwf-toolkit/samples/DWFToolkit/ObjectDefinitionReader/Arbor Press 3D.dwf"));
+  EXPECT_NE(tool("qpdf --check out.pdf").find("No syntax or stream encoding errors"), std::string::npos);
+  EXPECT_NE(tool("pdfinfo out.pdf").find("Pages:           1\n"), std::string::npos);
+}
+
 }  // namespace zatest_AppDwfInputTest
