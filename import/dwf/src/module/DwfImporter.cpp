@@ -89,6 +89,11 @@ std::int32_t DwfImporter::import(ZaString* errorsOut) {
   m_database = ZaSmartPtr<ZaDbDatabase>();
   if (m_properties->database) m_database = ZaSmartPtr<ZaDbDatabase>(m_properties->database.get());
   if (m_database.isNull()) return 4;
+  // The palette's address is the caller's promise of 256 colours; index 0
+  // is no colour, and a colour met twice keeps its highest index.
+  m_colourMap.clear();
+  if (const auto* palette = reinterpret_cast<const std::uint32_t*>(m_properties->dwgPalette))
+    for (int i = 1; i < 256; ++i) m_colourMap[palette[i] & 0xFFFFFF] = std::int16_t(i);
   try {
     ZaSmartPtr<ZaStreamBuf> stream(m_properties->streamObject());
     if (stream.isNull()) {
@@ -129,7 +134,7 @@ std::int32_t DwfImporter::loadPlainStream(const std::vector<std::uint8_t>& bytes
   m[12] = (pw - w * scale) / 2 - box[0] * scale;
   m[13] = (ph - h * scale) / 2 - box[1] * scale;
   try {
-    loadW2dIntoBlock(m_database.get(), block, bytes.data(), bytes.size(), m, false);
+    loadW2dIntoBlock(m_database.get(), block, bytes.data(), bytes.size(), m, false, colourIndices());
   } catch (const W2dError&) {
     errors = L"Invalid format of DWF file";
     return 3;
@@ -252,7 +257,7 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
     try {
       const std::vector<std::uint8_t> data = reader.extract(r->href);
       loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), dwfimporter::transformOf(*r),
-                       target.inches);
+                       target.inches, colourIndices());
     } catch (const DwfToolkitError& e) {
       addWarning(errors, dwfimporter::toolkitMessage(e));
     } catch (const W2dError& e) {

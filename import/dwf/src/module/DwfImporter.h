@@ -58,6 +58,12 @@ class DwfImporter : public ZaDwfImport {
   std::vector<ZaString> m_layoutNames;
   bool m_isXps = false;
   std::map<ZaString, ZaString> m_fontNames;
+  /// The caller's palette as colour to index (DwgPalette), used when
+  /// PreserveColorIndices is set.
+  std::map<std::uint32_t, std::int16_t> m_colourMap;
+  const std::map<std::uint32_t, std::int16_t>* colourIndices() const {
+    return m_properties->preserveColorIndices && !m_colourMap.empty() ? &m_colourMap : nullptr;
+  }
 };
 
 }  // namespace KV_DWF_IMPORT

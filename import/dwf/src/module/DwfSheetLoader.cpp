@@ -42,8 +42,9 @@ ZaDb::LineWeight nearestWeight(double mm) {
 /// Fills the block.
 class BlockSink : public W2dSink {
  public:
-  BlockSink(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::array<double, 16>& m, bool inches)
-      : m_db(db), m_block(openForWrite<ZaDbBlockTableRecord>(blockId)), m_m(m), m_inches(inches) {
+  BlockSink(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::array<double, 16>& m, bool inches,
+            const DwfColourMap* indices)
+      : m_db(db), m_block(openForWrite<ZaDbBlockTableRecord>(blockId)), m_m(m), m_inches(inches), m_indices(indices) {
     if (!m_block) throw W2dError("the sheet's block cannot be opened");
     m_scale = std::sqrt(std::fabs(m[0] * m[5] - m[1] * m[4]));
   }
@@ -73,15 +74,22 @@ class BlockSink : public W2dSink {
   ZaSmartPtr<ZaDbBlockTableRecord> m_block;
   std::array<double, 16> m_m;
   bool m_inches;
+  const DwfColourMap* m_indices;
   double m_scale = 1.0;
   std::map<std::wstring, ZaDbObjectId> m_styles;
 };
 
 void BlockSink::finish(ZaDbEntity& e, const W2dRendition& s, bool weighted) {
   e.setDatabaseDefaults(m_db);
-  ZaCmColor colour;
-  colour.setRGB(s.r, s.g, s.b);
-  e.setColor(colour);
+  const std::uint32_t rgb = std::uint32_t(s.r) | std::uint32_t(s.g) << 8 | std::uint32_t(s.b) << 16;
+  const auto index = m_indices ? m_indices->find(rgb) : DwfColourMap::const_iterator();
+  if (m_indices && index != m_indices->end()) {
+    e.setColorIndex(std::uint16_t(index->second));
+  } else {
+    ZaCmColor colour;
+    colour.setRGB(s.r, s.g, s.b);
+    e.setColor(colour);
+  }
   if (weighted) {
     const double paperWidth = std::fabs(double(s.lineWeight)) * m_scale;
     e.setLineWeight(nearestWeight(m_inches ? paperWidth * 25.4 : paperWidth));
@@ -220,8 +228,9 @@ bool w2dExtents(const std::uint8_t* data, std::size_t size, std::array<double, 4
 }
 
 DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
-                               std::size_t size, const std::array<double, 16>& transform, bool inches) {
-  dwfsheetloader::BlockSink sink(db, blockId, transform, inches);
+                               std::size_t size, const std::array<double, 16>& transform, bool inches,
+                               const DwfColourMap* indices) {
+  dwfsheetloader::BlockSink sink(db, blockId, transform, inches, indices);
   sink.m_stats.stream = decodeW2d(data, size, sink);
   return sink.m_stats;
 }

@@ -151,6 +151,31 @@ TEST_F(DwfProps, PlainStreamFitsThePaper) {
   EXPECT_NEAR(ink.minPoint().y, 0.0, 1e-9);
   EXPECT_NEAR(ink.maxPoint().y, 100.0, 1e-9);
 
+  // With a palette and PreserveColorIndices a colour of the palette comes
+  // as its index (the highest where the palette repeats it); others stay.
+  std::uint32_t palette[256] = {};
+  for (int i = 0; i < 256; ++i) palette[i] = 0x123456;
+  palette[7] = palette[250] = 0x000000;
+  palette[1] = 0x0000FF;  // red, in the low byte
+  db = host.createDatabase(true, ZaDb::kEnglish);
+  newImporter();
+  put(L"PreserveColorIndices", true);
+  ZaSmartPtr<ZaRxVariant> address = ZaRxObjectImpl<ZaRxVariant>::createObject();
+  address->setIntPtr(reinterpret_cast<std::intptr_t>(palette));
+  props->putAt(ZaString(L"DwgPalette"), address.get());
+  std::ofstream(path, std::ios::binary) << "(W2D V06.00)L 1000,1000 3000,2000 (Color 255,0,0,255)L 1,1 2,2 "
+                                           "(Color 1,2,3,255)L 5,5 6,6 (EndOfDWF)";
+  ASSERT_EQ(importFile(path), 0);
+  std::vector<std::string> colours;
+  ASSERT_EQ(db->getActiveLayoutBTRId().openObject(o, ZaDb::kForRead), eOk);
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    const ZaCmColor c = e->color();
+    colours.push_back(c.isByACI() ? "index " + std::to_string(c.colorIndex()) : "rgb " + std::to_string(c.red()));
+  }
+  o = ZaSmartPtr<ZaDbObject>();
+  EXPECT_EQ(colours, (std::vector<std::string>{"index 250", "index 1", "rgb 1"}));
+
   std::ofstream(path, std::ios::binary) << "(W2D V06.00)L 1000,1000 \x01";
   ZaString errors(L"earlier");
   EXPECT_EQ(importFile(path, &errors), 3);

@@ -246,6 +246,31 @@ TEST_F(DwfImportLayouts, NamesFromTheSheetsAndOneSheetByNumber) {
   EXPECT_EQ(importFile(ird.string()), 1);
 }
 
+// Catches a sheet named "Model" that does not fill the model when
+// ModelToLayout is off, or that keeps the name when it is on.
+TEST_F(DwfImportLayouts, ModelSheetFillsTheModelUnlessToLayout) {
+  if (zatest_dwf::realWorld().empty()) GTEST_SKIP() << "real-world drawings absent";
+  const fs::path underlay = zatest_dwf::realWorld() / "ezdxf/examples/entities/underlay.dwf";
+  const auto entitiesIn = [&](const ZaDbObjectId& block) {
+    ZaSmartPtr<ZaDbObject> o;
+    int n = 0;
+    if (block.openObject(o, ZaDb::kForRead) != eOk) return n;
+    for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++n;
+    return n;
+  };
+  const std::uint32_t before = db->countLayouts();
+  ASSERT_EQ(importFile(underlay.string()), 0);
+  EXPECT_EQ(db->countLayouts(), before);
+  EXPECT_GT(entitiesIn(db->modelSpaceId()), 0);
+
+  db = host.createDatabase(true, ZaDb::kEnglish);
+  newImporter();
+  put(L"ModelToLayout", true);
+  ASSERT_EQ(importFile(underlay.string()), 0);
+  EXPECT_EQ(db->countLayouts(), before + 1);
+  EXPECT_EQ(entitiesIn(db->modelSpaceId()), 0);
+}
+
 // ----- Hostile packages, built here with libzip -----
 
 /// A package of the given entries (name, data), stored or deflated,
