@@ -3,6 +3,7 @@
 // splines in their segment's block.
 #include "DwfW3dLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -77,11 +78,20 @@ class ModelSink : public W3dSink {
 
  private:
   ZaDbObjectId blockNamed(const std::string& name);
+  bool reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const;
+  bool refer(const ZaDbObjectId& owner, const ZaDbObjectId& block);
   void add3dObject(ZaDbEntity* e, std::uint32_t kind);
 
   ZaDbDatabase* m_db;
   ZaGeMatrix3d m_global;
-  std::map<std::string, std::unique_ptr<Segment>> m_segments;
+  // Every record lives to the end: a segment opened again under its name
+  // replaces the name's entry, while records of open segments still point
+  // to the one it replaced.
+  std::vector<std::unique_ptr<Segment>> m_records;
+  std::map<std::string, Segment*> m_segments;
+  // Which blocks each block references: a reference that would close a
+  // cycle (a block drawn inside itself) is never made.
+  std::map<ZaDbObjectId, std::vector<ZaDbObjectId>> m_refs;
   Segment* m_current = nullptr;
 };
 
@@ -100,6 +110,29 @@ ZaDbObjectId ModelSink::blockNamed(const std::string& segment) {
   return table->add(block.get());
 }
 
+bool ModelSink::reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const {
+  std::vector<ZaDbObjectId> todo{from};
+  std::vector<ZaDbObjectId> seen;
+  while (!todo.empty()) {
+    const ZaDbObjectId b = todo.back();
+    todo.pop_back();
+    if (b == to) return true;
+    if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;
+    seen.push_back(b);
+    auto it = m_refs.find(b);
+    if (it != m_refs.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+  }
+  return false;
+}
+
+/// Records that `owner` references `block`; false, recording nothing, when
+/// that would draw a block inside itself.
+bool ModelSink::refer(const ZaDbObjectId& owner, const ZaDbObjectId& block) {
+  if (block.isNull() || reaches(block, owner)) return false;
+  m_refs[owner].push_back(block);
+  return true;
+}
+
 void ModelSink::openSegment(const std::string& name) {
   auto record = std::make_unique<Segment>();
   if (m_current) {
@@ -113,21 +146,23 @@ void ModelSink::openSegment(const std::string& name) {
   record->parent = m_current;
   record->blockId = blockNamed(name);
   Segment* raw = record.get();
+  m_records.push_back(std::move(record));
   // An unnamed segment is kept under a name no segment of the stream has.
-  m_segments[name.empty() ? "\x01" + std::to_string(m_segments.size()) : name] = std::move(record);
+  m_segments[name.empty() ? "\x01" + std::to_string(m_records.size()) : name] = raw;
   m_current = raw;
   if (name.rfind("?Include Library", 0) == 0 || name.rfind("?Style Library", 0) == 0) return;
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
   ref->setDatabaseDefaults(m_db);
   ref->setBlockTableRecord(raw->blockId);
   const ZaDbObjectId owner = raw->parent ? raw->parent->blockId : m_db->modelSpaceId();
+  if (!refer(owner, raw->blockId)) return;
   if (!raw->parent) ref->setBlockTransform(m_global);
   if (auto block = openForWrite<ZaDbBlockTableRecord>(owner)) block->appendZaDbEntity(ref.get());
 }
 
 void ModelSink::includeSegment(const std::string& name) {
   auto it = m_segments.find(name);
-  if (it == m_segments.end() || !m_current || it->second.get() == m_current) return;
+  if (it == m_segments.end() || !m_current || !refer(m_current->blockId, it->second->blockId)) return;
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
   ref->setDatabaseDefaults(m_db);
   ref->setBlockTableRecord(it->second->blockId);

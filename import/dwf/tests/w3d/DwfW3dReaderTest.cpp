@@ -245,4 +245,22 @@ TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
   EXPECT_NEAR(pe->fieldHeight(active.get()), 4.0, 1e-6);
 }
 
+// Catches a record freed while a segment inside it is open, and a block
+// drawn inside itself: a segment reopened under the name of the one around
+// it shares its block, and neither that nor an include of an enclosing
+// segment adds a reference that closes a cycle.
+TEST_F(W3dLoader, ReopenedNamesShareTheirBlock) {
+  const std::string s = stream("(" + name("A") + "(" + name("A") + "l" + f32({0, 0, 0, 1, 1, 1}) + ")" + "l" +
+                               f32({0, 0, 0, 2, 2, 2}) + "(" + name("B") + "<" + name("A") + ")" + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const DwfModelStats stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  EXPECT_EQ(stats.blocks, 2u);
+  EXPECT_EQ(stats.entities, 2u);  // the two lines; no reference of A in A or in B
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(db->modelSpaceId().openObject(o, ZaDb::kForRead), eOk);
+  int refs = 0;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
+  EXPECT_EQ(refs, 1);
+}
+
 }  // namespace zatest_DwfW3dReaderTest
