@@ -21,6 +21,10 @@ namespace KV_DWF_IMPORT {
 namespace dwfsheetloader {
 
 constexpr double kPi = 3.141592653589793;
+// A sheet of the real packages makes some 45,000 entities; a stream that
+// asks for more than this is cut there, so a small input cannot grow the
+// database without bound.
+constexpr std::uint64_t kMaxEntities = 5000000;
 
 template <class T>
 ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
@@ -80,6 +84,7 @@ class BlockSink : public W2dSink {
 };
 
 void BlockSink::finish(ZaDbEntity& e, const W2dRendition& s, bool weighted) {
+  if (m_stats.entities >= kMaxEntities) throw W2dError("W2D stream: more than 5,000,000 entities");
   e.setDatabaseDefaults(m_db);
   const std::uint32_t rgb = std::uint32_t(s.r) | std::uint32_t(s.g) << 8 | std::uint32_t(s.b) << 16;
   const auto index = m_indices ? m_indices->find(rgb) : DwfColourMap::const_iterator();

@@ -27,6 +27,11 @@ namespace dwfw3dloader {
 
 constexpr std::uint32_t kFaces = 0x01, kLines = 0x04;
 constexpr double kTwoPi = 6.283185307179586;
+// Bounds of one model, far above the real ones (82 segments, 3,100
+// curves): past them the model is cut, so a small input cannot grow the
+// database without bound.
+constexpr std::size_t kMaxSegments = 100000;
+constexpr std::uint64_t kMaxEntities = 2000000;
 
 template <class T>
 ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
@@ -134,6 +139,7 @@ bool ModelSink::refer(const ZaDbObjectId& owner, const ZaDbObjectId& block) {
 }
 
 void ModelSink::openSegment(const std::string& name) {
+  if (m_records.size() >= kMaxSegments) throw W3dError("W3D stream: more than 100,000 segments");
   auto record = std::make_unique<Segment>();
   if (m_current) {
     record->transform = m_current->transform;
@@ -198,6 +204,7 @@ void ModelSink::visibility(std::uint32_t mask, std::uint32_t value) {
 void ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
   // Geometry outside every segment goes to model space as it stands.
   const ZaDbObjectId owner = m_current ? m_current->blockId : m_db->modelSpaceId();
+  if (stats.entities >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
   e->setDatabaseDefaults(m_db);
   auto block = openForWrite<ZaDbBlockTableRecord>(owner);
   if (!block) return;
