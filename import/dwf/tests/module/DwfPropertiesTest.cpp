@@ -7,6 +7,7 @@
 
 #include "DwfTestSupport.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 #include "runtime/testsupport/ZaTestTable.h"
@@ -125,6 +126,18 @@ TEST_F(DwfProps, ImportResultCodes) {
   std::fclose(f);
   EXPECT_EQ(importFile(junk), 3);
   std::remove(junk.c_str());
+}
+
+// Catches the Stream property ignored in favour of the path.
+TEST_F(DwfProps, StreamIsReadInsteadOfThePath) {
+  const std::string text = "(W2D V06.00)L 0,0 10,10 (EndOfDWF)";
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(1024);
+  stream->putBytes(text.data(), std::uint32_t(text.size()));
+  stream->rewind();
+  props->putAt(ZaString(L"Stream"), stream.get());
+  EXPECT_EQ(importFile("/nonexistent.dwf"), 0);
+  props->putAt(ZaString(L"Stream"), nullptr);
+  EXPECT_EQ(importFile("/nonexistent.dwf"), 3);
 }
 
 // Catches a plain stream drawn off its paper or refused, and a corrupt one
