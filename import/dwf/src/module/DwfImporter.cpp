@@ -53,9 +53,6 @@ ZaSmartPtr<T> openAs(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
   return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
 }
 
-/// The sheet's primary 2D stream's transform, or the identity.
-std::array<double, 16> transformOf(const DwfResource& r) { return r.transform; }
-
 bool contains(const std::vector<ZaString>& names, const ZaString& name) {
   for (const ZaString& n : names)
     if (n == name) return true;
@@ -256,7 +253,7 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
     if (r->mime == DwfLiterals::kMimeW2dStreaming) return 5;
     try {
       const std::vector<std::uint8_t> data = reader.extract(r->href);
-      loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), dwfimporter::transformOf(*r),
+      loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), r->transform,
                        target.inches, colourIndices());
     } catch (const DwfToolkitError& e) {
       addWarning(errors, dwfimporter::toolkitMessage(e));

@@ -558,7 +558,6 @@ void Decoder::extendedAscii() {
 }
 
 void Decoder::extendedBinary() {
-  const std::size_t start = m_pos - 1;
   const std::int32_t size = i32();
   const std::uint16_t code = u16();
   if (size == 0 && (code == 0x10 || code == 0x11)) fail("compressed W2D streams are not supported");
@@ -575,7 +574,6 @@ void Decoder::extendedBinary() {
     ++m_stats.images;
     m_sink.image(code, a, b);
   }
-  (void)start;
   m_pos = end;
   skipped();
 }
