@@ -13,6 +13,7 @@ packages=(
   nlohmann-json3-dev libuchardet-dev libpng-dev libjpeg-dev colord-data
   fonts-urw-base35
   clang libclang-rt-dev
+  libzip-dev libexpat1-dev libeot-dev
 )
 
 missing=()

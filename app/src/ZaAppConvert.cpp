@@ -105,7 +105,7 @@ void JobRun::readInput() {
   }
   if (tail == ".dwf") {
     m_inputKind = "dwf";
-    m_database = zaAppImportDwf(m_services, m_inputPath);
+    m_database = zaAppImportDwf(m_services, m_inputPath, m_job.backgroundColor(), m_embeddedFont);
     return;
   }
   std::string path = m_inputPath;

@@ -87,7 +87,6 @@ ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::str
 }
 
 ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
-ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
 
 namespace zaapp_drawing_access {
 

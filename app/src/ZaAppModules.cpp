@@ -5,7 +5,7 @@
 // "RasterProcessor",
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
 // "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED", "KV_DgnImport",
-// "VN_ModelerGeometry", "KV_Dwf7Import", "ZaSpatialReference", "ZaGeoData",
+// "VN_ModelerGeometry", "ZaSpatialReference", "ZaGeoData",
 // "VeViraviderizEvo", "ZaDbGeoMapPE" and "PDFiumModule". "WinOpenGL.qxv"
 // stays out until a display device exists.
 #include "app/ExDgnHostAppServices.h"
@@ -20,6 +20,7 @@
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "dgn/module/ZaDgnModule.h"
+#include "dwf/module/ZaDwfImport.h"
 
 namespace zaapp_modules {
 // TODO-INTEGRATION: waits for the V7 DGN reader (dgn/): it registers
@@ -46,6 +47,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {L"RasterProcessor", zarxCreateModuleObject_For_ZaRasterProcessingServicesImpl},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
+      {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},
       {L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl},
       {nullptr, nullptr},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "app/ZaAppJob.h"
 #include "app/ZaAppPages.h"
@@ -100,7 +101,20 @@ void applyPlotSize(CVXPdfExport& services, ZaDbDatabase* database, ZaAppPdfExpor
 /// put into `errorText`. The output file appears only when complete.
 std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorText);
 /// Throw ZaError(eNotImplementedYet).
-/// TODO-INTEGRATION: waits for the DGN import library (import/dgn) and the
-/// DWF import library, which these then call.
+/// TODO-INTEGRATION: waits for the DGN import library (import/dgn), which
+/// this then calls.
 ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport& services, const std::string& path);
-ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport& services, const std::string& path);
+/// One import of a DWF package into a new database through the module
+/// "KV_Dwf7Import" (the linker's error when it cannot be loaded): every
+/// sheet, model sheets as layouts, embedded fonts extracted into the job's
+/// temporary font folder and listed for the clean-up. The import's own
+/// result is not examined: a package it cannot read leaves the new
+/// database as created. `properties` receives the import's dictionary.
+ZaSmartPtr<ZaDbDatabase> ImportDwf(const std::string& path, CVXPdfExport& services, bool preserveColorIndices,
+                                   ZaSmartPtr<ZaRxDictionary>& properties);
+/// The DWF road of the input: one import, a second one keeping colour
+/// indices when the package's background is not the job's (`background`,
+/// 0xRRGGBB); `embeddedFont` is cleared when an import found unusable
+/// embedded fonts.
+ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport& services, const std::string& path, std::uint32_t background,
+                                        bool& embeddedFont);

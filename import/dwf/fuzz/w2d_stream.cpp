@@ -1,0 +1,30 @@
+// Fuzz target of the W2D stream decoder: any bytes are walked to their end
+// or to a W2dError, never further; the geometry goes to a counting sink.
+#include <cstddef>
+#include <cstdint>
+
+#include "dwf/w2d/DwfW2dReader.h"
+
+namespace zafuzz_w2d_stream {
+
+class CountingSink : public KV_DWF_IMPORT::W2dSink {
+ public:
+  void polyline(const std::vector<KV_DWF_IMPORT::W2dPoint>& p, const KV_DWF_IMPORT::W2dRendition&) override { n += p.size(); }
+  void polygon(const std::vector<std::vector<KV_DWF_IMPORT::W2dPoint>>& c, const KV_DWF_IMPORT::W2dRendition&) override { n += c.size(); }
+  void triangles(const std::vector<KV_DWF_IMPORT::W2dPoint>& p, const KV_DWF_IMPORT::W2dRendition&) override { n += p.size(); }
+  void ellipse(const KV_DWF_IMPORT::W2dPoint&, double, double, double, double, double,
+               const KV_DWF_IMPORT::W2dRendition&) override { ++n; }
+  void text(const KV_DWF_IMPORT::W2dPoint&, const std::wstring& t, const KV_DWF_IMPORT::W2dRendition&) override { n += t.size(); }
+  std::size_t n = 0;
+};
+
+}  // namespace zafuzz_w2d_stream
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zafuzz_w2d_stream::CountingSink sink;
+  try {
+    KV_DWF_IMPORT::decodeW2d(data, size, sink);
+  } catch (const KV_DWF_IMPORT::W2dError&) {
+  }
+  return 0;
+}

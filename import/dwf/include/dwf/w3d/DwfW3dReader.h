@@ -1,0 +1,75 @@
+// The decoder of 3D model streams (W3D, the HSF segment-tree format): the
+// header, the zlib-compressed opcode run and the opcodes the import uses,
+// handed to a sink; every other opcode it knows is read and skipped.
+//
+//   ";; HSF V10.00 " NUL    header comment (version 1000)
+//   'I' u32                 file info
+//   'Z' <zlib data>         compressed opcodes up to 'z':
+//      '(' 04 "part"        open segment "part"
+//      'l' 6 x f32          line
+//      ')'                  close segment
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace KV_DWF_IMPORT {
+
+struct W3dPoint {
+  double x = 0, y = 0, z = 0;
+};
+
+/// Receives the model's segments, attributes and geometry.
+class W3dSink {
+ public:
+  virtual ~W3dSink() = default;
+  virtual void openSegment(const std::string& name) = 0;
+  virtual void closeSegment() = 0;
+  virtual void includeSegment(const std::string& name) = 0;
+  /// 16 numbers, row-vector layout, translation in 12..14.
+  virtual void modellingMatrix(const std::array<double, 16>& m) = 0;
+  virtual void colourRgb(std::uint32_t mask, std::uint8_t r, std::uint8_t g, std::uint8_t b) = 0;
+  virtual void visibility(std::uint32_t mask, std::uint32_t value) = 0;
+  virtual void line(const W3dPoint& a, const W3dPoint& b) = 0;
+  /// Circle ('C') or circular arc ('c') through three points.
+  virtual void circle(bool arc, const W3dPoint& start, const W3dPoint& middle, const W3dPoint& end) = 0;
+  /// Ellipse or elliptical arc; limits in turns (0..1) for arcs.
+  virtual void ellipse(bool arc, const W3dPoint& centre, const W3dPoint& major, const W3dPoint& minor,
+                       double limit0, double limit1) = 0;
+  virtual void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
+                          const std::vector<double>& knots) = 0;
+  /// The Color opcode's diffuse channel when it is a plain colour (not a
+  /// texture): the segment's material colour.
+  virtual void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { (void)r, (void)g, (void)b; }
+  /// The View opcode: camera position, target, up vector, field width and
+  /// height, projection (1: perspective).
+  virtual void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
+                    int projection) {
+    (void)position, (void)target, (void)up, (void)width, (void)height, (void)projection;
+  }
+};
+
+class W3dError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// What a walk met, for the caller's notes.
+struct W3dStats {
+  int version = 0;
+  std::uint64_t opcodes = 0;
+  std::uint64_t shells = 0;    // read, faces not decoded
+  std::uint64_t skipped = 0;   // other opcodes read and not drawn
+  bool ended = false;          // the closing 'z' met
+};
+
+/// Decodes one stream. Throws W3dError for a stream that is not W3D, an
+/// opcode of unknown layout, an opcode or count that runs past the data, a
+/// compressed part that is damaged or inflates past 256 MiB, or segments
+/// nested deeper than 1024.
+W3dStats decodeW3d(const std::uint8_t* data, std::size_t size, W3dSink& sink);
+
+}  // namespace KV_DWF_IMPORT

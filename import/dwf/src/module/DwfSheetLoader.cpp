@@ -1,0 +1,243 @@
+// The W2D sink over a database block: polylines, solid-filled hatches,
+// 2D solids for triangle strips, circles and arcs, and single-line texts
+// with a text style per font, each in the stream's colour and weight.
+#include "DwfSheetLoader.h"
+
+#include <cmath>
+
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/object/ZaCmColor.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbCircle.h"
+#include "entities/curves/ZaDbTrace.h"
+#include "entities/hatch/ZaDbHatch.h"
+#include "entities/polylines/ZaDbPolyline.h"
+#include "entities/text/ZaDbText.h"
+#include "geometry/basics/ZaGePoint2d.h"
+
+namespace KV_DWF_IMPORT {
+namespace dwfsheetloader {
+
+constexpr double kPi = 3.141592653589793;
+// A sheet of the real packages makes some 45,000 entities; a stream that
+// asks for more than this is cut there, so a small input cannot grow the
+// database without bound.
+constexpr std::uint64_t kMaxEntities = 5000000;
+
+template <class T>
+ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk) return ZaSmartPtr<T>();
+  return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
+}
+
+/// The standard line weight nearest to a width in millimetres.
+ZaDb::LineWeight nearestWeight(double mm) {
+  static const int kWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  const double hundredths = mm * 100.0;
+  int best = 0;
+  for (int w : kWeights)
+    if (std::fabs(w - hundredths) < std::fabs(best - hundredths)) best = w;
+  return ZaDb::LineWeight(best);
+}
+
+/// Fills the block.
+class BlockSink : public W2dSink {
+ public:
+  BlockSink(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::array<double, 16>& m, bool inches,
+            const DwfColourMap* indices)
+      : m_db(db), m_block(openForWrite<ZaDbBlockTableRecord>(blockId)), m_m(m), m_inches(inches), m_indices(indices) {
+    if (!m_block) throw W2dError("the sheet's block cannot be opened");
+    m_scale = std::sqrt(std::fabs(m[0] * m[5] - m[1] * m[4]));
+  }
+
+  void polyline(const std::vector<W2dPoint>& points, const W2dRendition& s) override;
+  void polygon(const std::vector<std::vector<W2dPoint>>& contours, const W2dRendition& s) override;
+  void triangles(const std::vector<W2dPoint>& points, const W2dRendition& s) override;
+  void ellipse(const W2dPoint& c, double major, double minor, double start, double end, double tilt,
+               const W2dRendition& s) override;
+  void text(const W2dPoint& at, const std::wstring& text, const W2dRendition& s) override;
+  void image(int, const W2dPoint&, const W2dPoint&) override { ++m_stats.images; }
+
+  DwfSheetStats m_stats;
+
+ private:
+  ZaGePoint2d paper(const W2dPoint& p) const {
+    return ZaGePoint2d(p.x * m_m[0] + p.y * m_m[4] + m_m[12], p.x * m_m[1] + p.y * m_m[5] + m_m[13]);
+  }
+  ZaGePoint3d paper3d(const W2dPoint& p) const {
+    const ZaGePoint2d q = paper(p);
+    return ZaGePoint3d(q.x, q.y, 0.0);
+  }
+  void finish(ZaDbEntity& e, const W2dRendition& s, bool weighted);
+  ZaDbObjectId styleFor(const W2dRendition& s);
+
+  ZaDbDatabase* m_db;
+  ZaSmartPtr<ZaDbBlockTableRecord> m_block;
+  std::array<double, 16> m_m;
+  bool m_inches;
+  const DwfColourMap* m_indices;
+  double m_scale = 1.0;
+  std::map<std::wstring, ZaDbObjectId> m_styles;
+};
+
+void BlockSink::finish(ZaDbEntity& e, const W2dRendition& s, bool weighted) {
+  if (m_stats.entities >= kMaxEntities) throw W2dError("W2D stream: more than 5,000,000 entities");
+  e.setDatabaseDefaults(m_db);
+  const std::uint32_t rgb = std::uint32_t(s.r) | std::uint32_t(s.g) << 8 | std::uint32_t(s.b) << 16;
+  const auto index = m_indices ? m_indices->find(rgb) : DwfColourMap::const_iterator();
+  if (m_indices && index != m_indices->end()) {
+    e.setColorIndex(std::uint16_t(index->second));
+  } else {
+    ZaCmColor colour;
+    colour.setRGB(s.r, s.g, s.b);
+    e.setColor(colour);
+  }
+  if (weighted) {
+    const double paperWidth = std::fabs(double(s.lineWeight)) * m_scale;
+    e.setLineWeight(nearestWeight(m_inches ? paperWidth * 25.4 : paperWidth));
+  }
+  m_block->appendZaDbEntity(&e);
+  ++m_stats.entities;
+}
+
+void BlockSink::polyline(const std::vector<W2dPoint>& points, const W2dRendition& s) {
+  ZaSmartPtr<ZaDbPolyline> pl(new ZaDbPolyline, kZaRxObjAttach);
+  for (unsigned i = 0; i < points.size(); ++i) pl->addVertexAt(i, paper(points[i]));
+  finish(*pl, s, true);
+}
+
+void BlockSink::polygon(const std::vector<std::vector<W2dPoint>>& contours, const W2dRendition& s) {
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  int loops = 0;
+  for (const auto& contour : contours) {
+    if (contour.size() < 3) continue;
+    ZaArray<ZaGePoint2d> vertices;
+    ZaArray<double> bulges;
+    for (const W2dPoint& p : contour) vertices.push_back(paper(p)), bulges.push_back(0.0);
+    hatch->appendLoop(ZaDbHatch::kPolyline | (loops == 0 ? ZaDbHatch::kExternal : 0), vertices, bulges);
+    ++loops;
+  }
+  if (loops == 0) return;
+  finish(*hatch, s, false);
+}
+
+void BlockSink::triangles(const std::vector<W2dPoint>& points, const W2dRendition& s) {
+  for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
+    ZaSmartPtr<ZaDbSolid> solid(new ZaDbSolid, kZaRxObjAttach);
+    solid->setPointAt(0, paper3d(points[i]));
+    solid->setPointAt(1, paper3d(points[i + 1]));
+    solid->setPointAt(2, paper3d(points[i + 2]));
+    solid->setPointAt(3, paper3d(points[i + 2]));
+    finish(*solid, s, false);
+  }
+}
+
+void BlockSink::ellipse(const W2dPoint& c, double major, double minor, double start, double end, double tilt,
+                        const W2dRendition& s) {
+  const bool full = end - start >= 2 * kPi - 1e-9;
+  if (s.fill && full) {
+    // A filled disc or ellipse: its outline as the hatch's one contour.
+    std::vector<W2dPoint> ring;
+    for (int i = 0; i < 72; ++i) {
+      const double a = i * 2 * kPi / 72, x = major * std::cos(a), y = minor * std::sin(a);
+      ring.push_back({c.x + x * std::cos(tilt) - y * std::sin(tilt), c.y + x * std::sin(tilt) + y * std::cos(tilt)});
+    }
+    return polygon({ring}, s);
+  }
+  if (std::fabs(major - minor) <= 1e-9 * std::max(1.0, major)) {
+    const double r = major * m_scale;
+    ZaSmartPtr<ZaDbEntity> e;
+    if (full)
+      e = ZaSmartPtr<ZaDbEntity>(new ZaDbCircle(paper3d(c), ZaGeVector3d(0, 0, 1), r), kZaRxObjAttach);
+    else
+      e = ZaSmartPtr<ZaDbEntity>(new ZaDbArc(paper3d(c), ZaGeVector3d(0, 0, 1), r, start + tilt, end + tilt),
+                                 kZaRxObjAttach);
+    return finish(*e, s, true);
+  }
+  std::vector<W2dPoint> arc;
+  const int n = std::max(8, int(72 * (end - start) / (2 * kPi)));
+  for (int i = 0; i <= n; ++i) {
+    const double a = start + (end - start) * i / n, x = major * std::cos(a), y = minor * std::sin(a);
+    arc.push_back({c.x + x * std::cos(tilt) - y * std::sin(tilt), c.y + x * std::sin(tilt) + y * std::cos(tilt)});
+  }
+  polyline(arc, s);
+}
+
+ZaDbObjectId BlockSink::styleFor(const W2dRendition& s) {
+  const bool bold = s.fontStyle & 1, italic = s.fontStyle & 2;
+  const std::wstring face = s.fontName.empty() ? L"Arial" : s.fontName;
+  const std::wstring key = face + (bold ? L" Bold" : L"") + (italic ? L" Italic" : L"");
+  auto it = m_styles.find(key);
+  if (it != m_styles.end()) return it->second;
+  auto table = openForWrite<ZaDbSymbolTable>(m_db->getTextStyleTableId());
+  ZaDbObjectId id = table ? table->getAt(ZaString(key.c_str())) : ZaDbObjectId();
+  if (id.isNull() && table) {
+    ZaSmartPtr<ZaDbTextStyleTableRecord> style(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+    style->setName(ZaString(key.c_str()));
+    style->setFont(ZaString(face.c_str()), bold, italic, 0, 34);
+    id = table->add(style.get());
+  }
+  return m_styles[key] = id;
+}
+
+void BlockSink::text(const W2dPoint& at, const std::wstring& text, const W2dRendition& s) {
+  if (text.empty()) return;
+  ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
+  t->setDatabaseDefaults(m_db);
+  t->setTextStyle(styleFor(s));
+  t->setPosition(paper3d(at));
+  const double height = std::fabs(double(s.fontHeight)) * m_scale;
+  if (height > 0) t->setHeight(height);
+  t->setRotation(s.fontRotation * 2 * kPi / 65536.0);
+  if (s.fontWidthScale) t->setWidthFactor(s.fontWidthScale / 1024.0);
+  if (s.fontOblique) t->setOblique(s.fontOblique * 2 * kPi / 65536.0);
+  t->setTextString(ZaString(text.c_str()));
+  finish(*t, s, false);
+  ++m_stats.texts;
+}
+
+/// Collects the box of every point drawn.
+class ExtentsSink : public W2dSink {
+ public:
+  void polyline(const std::vector<W2dPoint>& p, const W2dRendition&) override { add(p); }
+  void polygon(const std::vector<std::vector<W2dPoint>>& c, const W2dRendition&) override {
+    for (const auto& p : c) add(p);
+  }
+  void triangles(const std::vector<W2dPoint>& p, const W2dRendition&) override { add(p); }
+  void ellipse(const W2dPoint& c, double major, double, double, double, double, const W2dRendition&) override {
+    add({{c.x - major, c.y - major}, {c.x + major, c.y + major}});
+  }
+  void text(const W2dPoint& at, const std::wstring&, const W2dRendition&) override { add({at}); }
+  std::array<double, 4> box{1e300, 1e300, -1e300, -1e300};
+
+ private:
+  void add(const std::vector<W2dPoint>& pts) {
+    for (const W2dPoint& p : pts) {
+      box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
+      box[2] = std::max(box[2], p.x), box[3] = std::max(box[3], p.y);
+    }
+  }
+};
+
+}  // namespace dwfsheetloader
+
+bool w2dExtents(const std::uint8_t* data, std::size_t size, std::array<double, 4>& box) {
+  dwfsheetloader::ExtentsSink sink;
+  decodeW2d(data, size, sink);
+  box = sink.box;
+  return box[0] <= box[2] && box[1] <= box[3];
+}
+
+DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
+                               std::size_t size, const std::array<double, 16>& transform, bool inches,
+                               const DwfColourMap* indices) {
+  dwfsheetloader::BlockSink sink(db, blockId, transform, inches, indices);
+  sink.m_stats.stream = decodeW2d(data, size, sink);
+  return sink.m_stats;
+}
+
+}  // namespace KV_DWF_IMPORT

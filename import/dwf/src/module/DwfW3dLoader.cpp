@@ -1,0 +1,350 @@
+// The W3D sink over the database: a block per segment (found again by its
+// name), a reference per use, and lines, arcs, circles, ellipses and
+// splines in their segment's block.
+#include "DwfW3dLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/object/ZaCmColor.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/viewport/ZaAbstractViewPE.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbCircle.h"
+#include "entities/curves/ZaDbEllipse.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbSpline.h"
+#include "geometry/basics/ZaGeKnotVector.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+
+namespace KV_DWF_IMPORT {
+namespace dwfw3dloader {
+
+constexpr std::uint32_t kFaces = 0x01, kLines = 0x04;
+constexpr double kTwoPi = 6.283185307179586;
+// Bounds of one model, far above the real ones (82 segments, 3,100
+// curves): past them the model is cut, so a small input cannot grow the
+// database without bound.
+constexpr std::size_t kMaxSegments = 100000;
+constexpr std::uint64_t kMaxEntities = 2000000;
+
+template <class T>
+ZaSmartPtr<T> openForWrite(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk) return ZaSmartPtr<T>();
+  return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
+}
+
+ZaGePoint3d pt(const W3dPoint& p) { return ZaGePoint3d(p.x, p.y, p.z); }
+ZaGeVector3d vec(const W3dPoint& p) { return ZaGeVector3d(p.x, p.y, p.z); }
+
+/// The attribute record of one segment.
+struct Segment {
+  Segment* parent = nullptr;
+  ZaGeMatrix3d transform;
+  std::uint8_t r = 0, g = 0, b = 0;
+  std::uint32_t colourMask = 0, visibilityMask = 0, visibilityValue = 0xFFFFFFFF;
+  bool hasDiffuse = false;  // a material colour from the Color opcode
+  std::uint8_t dr = 0, dg = 0, db = 0;
+  std::vector<ZaDbObjectId> entityIds;  // this segment's own entities
+  ZaDbObjectId blockId;
+};
+
+/// Fills the database.
+class ModelSink : public W3dSink {
+ public:
+  ModelSink(ZaDbDatabase* db, const ZaGeMatrix3d& global) : m_db(db), m_global(global) {}
+  void openSegment(const std::string& name) override;
+  void closeSegment() override { m_current = m_current ? m_current->parent : nullptr; }
+  void includeSegment(const std::string& name) override;
+  void modellingMatrix(const std::array<double, 16>& f) override;
+  void colourRgb(std::uint32_t mask, std::uint8_t r, std::uint8_t g, std::uint8_t b) override;
+  void visibility(std::uint32_t mask, std::uint32_t value) override;
+  void line(const W3dPoint& a, const W3dPoint& b) override;
+  void circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) override;
+  void ellipse(bool arc, const W3dPoint& c, const W3dPoint& major, const W3dPoint& minor, double l0,
+               double l1) override;
+  void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
+                  const std::vector<double>& knots) override;
+  void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
+    if (!m_current) return;
+    m_current->hasDiffuse = true;
+    m_current->dr = r, m_current->dg = g, m_current->db = b;
+  }
+  void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
+            int projection) override;
+
+  DwfModelStats stats;
+
+ private:
+  ZaDbObjectId blockNamed(const std::string& name);
+  bool reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const;
+  bool refer(const ZaDbObjectId& owner, const ZaDbObjectId& block);
+  void add3dObject(ZaDbEntity* e, std::uint32_t kind);
+
+  ZaDbDatabase* m_db;
+  ZaGeMatrix3d m_global;
+  // Every record lives to the end: a segment opened again under its name
+  // replaces the name's entry, while records of open segments still point
+  // to the one it replaced.
+  std::vector<std::unique_ptr<Segment>> m_records;
+  std::map<std::string, Segment*> m_segments;
+  // Which blocks each block references: a reference that would close a
+  // cycle (a block drawn inside itself) is never made.
+  std::map<ZaDbObjectId, std::vector<ZaDbObjectId>> m_refs;
+  Segment* m_current = nullptr;
+};
+
+ZaDbObjectId ModelSink::blockNamed(const std::string& segment) {
+  std::wstring name;
+  for (unsigned char c : segment) name.push_back(c == '/' || c == '\\' || c == '?' ? L'_' : wchar_t(c));
+  auto table = openForWrite<ZaDbSymbolTable>(m_db->getBlockTableId());
+  if (!table) return ZaDbObjectId();
+  if (!name.empty()) {
+    const ZaDbObjectId existing = table->getAt(ZaString(name.c_str()));
+    if (!existing.isNull()) return existing;
+  }
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  block->setName(ZaString(name.empty() ? L"*U" : name.c_str()));
+  ++stats.blocks;
+  return table->add(block.get());
+}
+
+bool ModelSink::reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const {
+  std::vector<ZaDbObjectId> todo{from};
+  std::vector<ZaDbObjectId> seen;
+  while (!todo.empty()) {
+    const ZaDbObjectId b = todo.back();
+    todo.pop_back();
+    if (b == to) return true;
+    if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;
+    seen.push_back(b);
+    auto it = m_refs.find(b);
+    if (it != m_refs.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+  }
+  return false;
+}
+
+/// Records that `owner` references `block`; false, recording nothing, when
+/// that would draw a block inside itself.
+bool ModelSink::refer(const ZaDbObjectId& owner, const ZaDbObjectId& block) {
+  if (block.isNull() || reaches(block, owner)) return false;
+  m_refs[owner].push_back(block);
+  return true;
+}
+
+void ModelSink::openSegment(const std::string& name) {
+  if (m_records.size() >= kMaxSegments) throw W3dError("W3D stream: more than 100,000 segments");
+  auto record = std::make_unique<Segment>();
+  if (m_current) {
+    record->transform = m_current->transform;
+    record->r = m_current->r, record->g = m_current->g, record->b = m_current->b;
+    record->colourMask = m_current->colourMask;
+    record->hasDiffuse = m_current->hasDiffuse;
+    record->dr = m_current->dr, record->dg = m_current->dg, record->db = m_current->db;
+    record->visibilityMask = m_current->visibilityMask, record->visibilityValue = m_current->visibilityValue;
+  }
+  record->parent = m_current;
+  record->blockId = blockNamed(name);
+  Segment* raw = record.get();
+  m_records.push_back(std::move(record));
+  // An unnamed segment is kept under a name no segment of the stream has.
+  m_segments[name.empty() ? "\x01" + std::to_string(m_records.size()) : name] = raw;
+  m_current = raw;
+  if (name.rfind("?Include Library", 0) == 0 || name.rfind("?Style Library", 0) == 0) return;
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  ref->setDatabaseDefaults(m_db);
+  ref->setBlockTableRecord(raw->blockId);
+  const ZaDbObjectId owner = raw->parent ? raw->parent->blockId : m_db->modelSpaceId();
+  if (!refer(owner, raw->blockId)) return;
+  if (!raw->parent) ref->setBlockTransform(m_global);
+  if (auto block = openForWrite<ZaDbBlockTableRecord>(owner)) block->appendZaDbEntity(ref.get());
+}
+
+void ModelSink::includeSegment(const std::string& name) {
+  auto it = m_segments.find(name);
+  if (it == m_segments.end() || !m_current || !refer(m_current->blockId, it->second->blockId)) return;
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  ref->setDatabaseDefaults(m_db);
+  ref->setBlockTableRecord(it->second->blockId);
+  add3dObject(ref.get(), 0);
+}
+
+void ModelSink::modellingMatrix(const std::array<double, 16>& f) {
+  if (!m_current) return;
+  ZaGeMatrix3d m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m[unsigned(r)][unsigned(c)] = f[std::size_t(4 * c + r)];
+  const ZaGeMatrix3d before = m_current->transform;
+  m_current->transform = before * m;
+  // Geometry already placed moves by the change alone.
+  ZaGeMatrix3d undo;
+  if (m_current->entityIds.empty() || !before.inverse(undo, 1e-12)) return;
+  const ZaGeMatrix3d step = m_current->transform * undo;
+  for (const ZaDbObjectId& id : m_current->entityIds)
+    if (auto e = openForWrite<ZaDbEntity>(id)) e->transformBy(step);
+}
+
+void ModelSink::colourRgb(std::uint32_t mask, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  if (!m_current) return;
+  m_current->colourMask = mask;
+  m_current->r = r, m_current->g = g, m_current->b = b;
+}
+
+void ModelSink::visibility(std::uint32_t mask, std::uint32_t value) {
+  if (!m_current) return;
+  m_current->visibilityMask = mask, m_current->visibilityValue = value;
+}
+
+void ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
+  // Geometry outside every segment goes to model space as it stands.
+  const ZaDbObjectId owner = m_current ? m_current->blockId : m_db->modelSpaceId();
+  if (stats.entities >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
+  e->setDatabaseDefaults(m_db);
+  auto block = openForWrite<ZaDbBlockTableRecord>(owner);
+  if (!block) return;
+  const ZaDbObjectId id = block->appendZaDbEntity(e);
+  ++stats.entities;
+  if (!m_current) {
+    e->transformBy(m_global);
+    return;
+  }
+  m_current->entityIds.push_back(id);
+  // The kinds' own colour, else the material's; pure white stays by layer
+  // so that it plots against a white page.
+  const bool own = kind & m_current->colourMask;
+  if (own || (kind && m_current->hasDiffuse)) {
+    const std::uint8_t r = own ? m_current->r : m_current->dr, g = own ? m_current->g : m_current->dg,
+                       b = own ? m_current->b : m_current->db;
+    if (r != 255 || g != 255 || b != 255) {
+      ZaCmColor colour;
+      colour.setRGB(r, g, b);
+      e->setColor(colour);
+    }
+  }
+  if (kind & m_current->visibilityMask)
+    e->setVisibility((kind & m_current->visibilityValue) ? ZaDb::kVisible : ZaDb::kInvisible);
+  e->transformBy(m_current->transform);
+}
+
+void ModelSink::line(const W3dPoint& a, const W3dPoint& b) {
+  ZaSmartPtr<ZaDbLine> l(new ZaDbLine, kZaRxObjAttach);
+  l->setStartPoint(pt(a));
+  l->setEndPoint(pt(b));
+  add3dObject(l.get(), kLines);
+}
+
+void ModelSink::circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3dPoint& e) {
+  // The circle through three points: its centre in the plane they span.
+  const ZaGeVector3d a = vec(s) - vec(e), b = vec(m) - vec(e);
+  const ZaGeVector3d n = a.crossProduct(b);
+  const double nn = n.dotProduct(n);
+  if (nn <= 1e-20 * std::max(1.0, a.dotProduct(a) * b.dotProduct(b))) return line(s, e);
+  const ZaGeVector3d c = (b * a.dotProduct(a) - a * b.dotProduct(b)).crossProduct(n) / (2.0 * nn);
+  const ZaGePoint3d centre = pt(e) + c;
+  const ZaGeVector3d normal = n / std::sqrt(nn);
+  const double radius = c.length();
+  if (!arc) {
+    ZaSmartPtr<ZaDbCircle> ci(new ZaDbCircle(centre, normal, radius), kZaRxObjAttach);
+    return add3dObject(ci.get(), kLines);
+  }
+  // Angles in the plane of the normal, counter-clockwise about it; the arc
+  // runs from the start through the middle to the end.
+  const ZaGeMatrix3d toPlane = ZaGeMatrix3d::worldToPlane(normal);
+  const auto angle = [&](const W3dPoint& p) {
+    const ZaGeVector3d v = (pt(p) - centre).transformBy(toPlane);
+    return std::atan2(v.y, v.x);
+  };
+  const double a0 = angle(s), a2 = angle(e);
+  ZaSmartPtr<ZaDbArc> ar(new ZaDbArc(centre, normal, radius, a0, a2), kZaRxObjAttach);
+  add3dObject(ar.get(), kLines);
+}
+
+void ModelSink::ellipse(bool arc, const W3dPoint& c, const W3dPoint& majorPoint, const W3dPoint& minorPoint,
+                        double l0, double l1) {
+  // The stream gives the ends of the two axes as points on the ellipse.
+  const ZaGeVector3d major = pt(majorPoint) - pt(c), minor = pt(minorPoint) - pt(c);
+  ZaGeVector3d n = major.crossProduct(minor);
+  const double lm = major.length(), ln = minor.length();
+  if (n.length() <= 1e-12 || lm <= 1e-12) return;
+  n = n / n.length();
+  const double ratio = std::min(1.0, ln / lm);
+  ZaSmartPtr<ZaDbEllipse> el(new ZaDbEllipse, kZaRxObjAttach);
+  el->set(pt(c), n, major, ratio, arc ? l0 * kTwoPi : 0.0, arc ? l1 * kTwoPi : kTwoPi);
+  add3dObject(el.get(), kLines);
+}
+
+void ModelSink::nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
+                           const std::vector<double>& knots) {
+  const int n = int(points.size());
+  if (degree < 1 || n <= degree) return;
+  ZaGePoint3dArray controls;
+  for (const W3dPoint& p : points) controls.push_back(pt(p));
+  // Without knots of its own the curve is clamped and uniform.
+  ZaGeKnotVector kv(1e-9);
+  kv.setLogicalLength(degree + n + 1);
+  for (int i = 0; i < degree + n + 1; ++i)
+    kv[i] = std::size_t(i) < knots.size() ? knots[std::size_t(i)]
+                                          : double(std::clamp(i - degree, 0, n - degree)) / double(n - degree);
+  ZaGeDoubleArray w;
+  for (double x : weights) w.push_back(x);
+  ZaSmartPtr<ZaDbSpline> sp(new ZaDbSpline, kZaRxObjAttach);
+  sp->setNurbsData(degree, !weights.empty(), false, false, controls, kv, w, 1e-10);
+  add3dObject(sp.get(), kLines);
+}
+
+void ModelSink::view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width,
+                     double height, int projection) {
+  // The model's camera becomes the active viewport's view, turned z-up
+  // like the model; a square field is widened to the page's usual shape.
+  const ZaGePoint3d p = pt(position).transformBy(m_global), t = pt(target).transformBy(m_global);
+  ZaGeVector3d u = vec(up).transformBy(m_global), dir = p - t;
+  if (u.length() <= 1e-12 || dir.length() <= 1e-12) return;
+  u = u / u.length(), dir = dir / dir.length();
+  if (std::fabs(width - height) <= 1e-5) width *= 1.8;
+  const double s = m_global.scale();
+  auto table = openForWrite<ZaDbViewportTable>(m_db->getViewportTableId());
+  if (!table) return;
+  auto record = openForWrite<ZaDbObject>(table->getActiveViewportId());
+  if (!record) return;
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(record.get());
+  if (pe) pe->setView(record.get(), t, dir, u, width * s, height * s, projection == 1, ZaGeVector2d(0, 0));
+}
+
+/// INSUNITS by the first letters of the units text, lower-cased.
+void setUnits(ZaDbDatabase* db, const std::string& units) {
+  std::string u;
+  for (char c : units) u.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  const struct {
+    const char* prefix;
+    ZaDb::UnitsValue value;
+  } rules[] = {{"in", ZaDb::kUnitsInches}, {"ft", ZaDb::kUnitsFeet}, {"ml", ZaDb::kUnitsMiles},
+               {"mm", ZaDb::kUnitsMillimeters}, {"cm", ZaDb::kUnitsCentimeters}};
+  for (const auto& r : rules)
+    if (u.rfind(r.prefix, 0) == 0) return db->setINSUNITS(r.value);
+  if (u == "m") db->setINSUNITS(ZaDb::kUnitsMeters);
+}
+
+}  // namespace dwfw3dloader
+
+DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::size_t size,
+                               const std::string& units, const std::array<double, 16>& transform) {
+  dwfw3dloader::setUnits(db, units);
+  // W3D models are y-up: (x, y, z) becomes (x, -z, y), after the stream's
+  // own transform (row r, column c from element 4r + c).
+  ZaGeMatrix3d global;
+  global.setCoordSystem(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 0, 1), ZaGeVector3d(0, -1, 0));
+  ZaGeMatrix3d stream;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) stream[unsigned(r)][unsigned(c)] = transform[std::size_t(4 * r + c)];
+  dwfw3dloader::ModelSink sink(db, global * stream);
+  sink.stats.stream = decodeW3d(data, size, sink);
+  return sink.stats;
+}
+
+}  // namespace KV_DWF_IMPORT

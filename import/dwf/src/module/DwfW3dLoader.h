@@ -1,0 +1,29 @@
+// The 3D model loader: one W3D stream into the database, its segments as
+// blocks with references, its curves as entities placed by their
+// segment's colour, visibility and cumulative transform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "database/database/ZaDbDatabase.h"
+#include "dwf/w3d/DwfW3dReader.h"
+
+namespace KV_DWF_IMPORT {
+
+/// What a model gave the database.
+struct DwfModelStats {
+  std::uint64_t entities = 0;
+  std::uint64_t blocks = 0;
+  W3dStats stream;
+};
+
+/// Loads `data` into model space. `units` is the section's units text (it
+/// sets INSUNITS by its first letters), `transform` the resource's 16
+/// numbers. Throws W3dError when the stream cannot be walked; what was
+/// filled before stays.
+DwfModelStats loadW3dIntoModel(ZaDbDatabase* db, const std::uint8_t* data, std::size_t size,
+                               const std::string& units, const std::array<double, 16>& transform);
+
+}  // namespace KV_DWF_IMPORT

@@ -1,0 +1,229 @@
+// The package's archive over libzip, read from memory: entries found by
+// their exact stored names, inflated under a size bound, never written to
+// the file system. The manifest and the descriptors are read here too.
+#include "dwf/package/DwfPackage.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+#include "dwf/package/DwfLiterals.h"
+#include "dwf/package/DwfToolkitError.h"
+#include "dwf/package/DwfXml.h"
+
+namespace KV_DWF_IMPORT {
+namespace dwfpackagereader {
+
+constexpr std::uint64_t kMaxXmlBytes = 64ull << 20;
+
+/// A name climbs out when a segment is "..", or it starts at a root or a
+/// drive; the packages separate folders with either slash.
+bool climbsOut(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':')) return true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string zipMessage(zip_error_t* error) { return zip_error_strerror(error); }
+
+void readTransform(const DwfXmlElement& e, DwfResource& r) {
+  if (e.has("transform")) dwfParseNumbers(e.attr("transform"), r.transform.data(), 16);
+  if (e.has("extents")) r.hasExtents = dwfParseNumbers(e.attr("extents"), r.extents.data(), 4) == 4;
+}
+
+DwfResource resourceOf(const DwfXmlElement& e) {
+  DwfResource r;
+  r.element = e.name;
+  r.role = e.attr("role");
+  r.mime = e.attr("mime");
+  r.href = e.attr("href");
+  r.title = e.attr("title");
+  r.objectId = e.attr("objectId");
+  r.canonicalName = e.attr("canonicalName");
+  r.logfontName = e.attr("logfontName");
+  readTransform(e, r);
+  return r;
+}
+
+bool isResourceElement(const std::string& name) {
+  return name.size() >= 8 && name.compare(name.size() - 8, 8, "Resource") == 0;
+}
+
+void readPaper(const DwfXmlElement& e, DwfPaper& paper) {
+  paper.present = true;
+  paper.inches = e.attr("units", DwfLiterals::kUnitsInches) != DwfLiterals::kUnitsMillimetres;
+  dwfParseNumbers(e.attr("width"), &paper.width, 1);
+  dwfParseNumbers(e.attr("height"), &paper.height, 1);
+  paper.colour = dwfParseColour(e.attr("color"), 0xFFFFFF);
+  paper.show = e.attr("show") == "true";
+}
+
+}  // namespace dwfpackagereader
+
+/// The open archive and the bytes it reads from.
+struct DwfPackageReader::Archive {
+  std::vector<std::uint8_t> bytes;
+  zip_t* zip = nullptr;
+  std::string password;
+  ~Archive() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+/// Opens the archive at `offset` of the bytes; null with the reason when
+/// libzip refuses it.
+zip_t* DwfPackageReader::openAt(std::size_t offset, std::string& why) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_t* zip = nullptr;
+  zip_source_t* source = zip_source_buffer_create(m_archive->bytes.data() + offset,
+                                                  m_archive->bytes.size() - offset, 0, &error);
+  if (source) zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!zip) {
+    why = dwfpackagereader::zipMessage(&error);
+    if (source) zip_source_free(source);
+  }
+  zip_error_fini(&error);
+  return zip;
+}
+
+DwfPackageReader::DwfPackageReader(std::vector<std::uint8_t> bytes, const std::string& password,
+                                   std::uint64_t entryLimit)
+    : m_archive(std::make_unique<Archive>()), m_entryLimit(std::min(entryLimit, kMaxEntryBytes)) {
+  m_archive->bytes = std::move(bytes);
+  m_archive->password = password;
+  // The packages' offsets count from the header's first byte; an archive
+  // written apart and put behind the header counts from its own.
+  std::string why;
+  m_archive->zip = openAt(0, why);
+  std::string ignored;
+  if (!m_archive->zip && m_archive->bytes.size() > 12 && m_archive->bytes[0] == '(')
+    m_archive->zip = openAt(12, ignored);
+  if (!m_archive->zip) throw DwfToolkitError("the package is not a readable ZIP archive (" + why + ")");
+  const zip_int64_t n = zip_get_num_entries(m_archive->zip, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* name = zip_get_name(m_archive->zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    if (name && dwfpackagereader::climbsOut(name))
+      throw DwfToolkitError(std::string("package entry name leaves its folder: ") + name);
+  }
+  readManifest();
+}
+
+DwfPackageReader::~DwfPackageReader() = default;
+
+std::vector<std::uint8_t> DwfPackageReader::extract(const std::string& href) {
+  zip_t* zip = m_archive->zip;
+  const zip_int64_t index = zip_name_locate(zip, href.c_str(), ZIP_FL_ENC_RAW);
+  if (index < 0) throw DwfToolkitError("package has no entry " + href);
+  const char* password = m_archive->password.empty() ? nullptr : m_archive->password.c_str();
+  zip_file_t* file = zip_fopen_index_encrypted(zip, zip_uint64_t(index), 0, password);
+  if (!file) {
+    const int code = zip_error_code_zip(zip_get_error(zip));
+    if (code == ZIP_ER_WRONGPASSWD) throw DwfToolkitError("wrong password for " + href);
+    if (code == ZIP_ER_NOPASSWD) throw DwfToolkitError("a password is needed for " + href);
+    throw DwfToolkitError("cannot open " + href + " (" + zip_strerror(zip) + ")");
+  }
+  std::vector<std::uint8_t> out;
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+    if (got < 0) {
+      const std::string why = zip_file_strerror(file);
+      zip_fclose(file);
+      throw DwfToolkitError("damaged data in " + href + " (" + why + ")");
+    }
+    if (got == 0) break;
+    m_inflated += std::uint64_t(got);
+    if (out.size() + std::uint64_t(got) > m_entryLimit || m_inflated > kMaxPackageBytes) {
+      zip_fclose(file);
+      throw DwfToolkitError(href + " inflates past the size bound of a package entry");
+    }
+    out.insert(out.end(), buffer, buffer + got);
+  }
+  zip_fclose(file);
+  return out;
+}
+
+void DwfPackageReader::readManifest() {
+  if (zip_name_locate(m_archive->zip, DwfLiterals::kManifestName, ZIP_FL_ENC_RAW) < 0)
+    throw DwfToolkitError("package has no manifest");
+  const std::vector<std::uint8_t> bytes = extract(DwfLiterals::kManifestName);
+  if (bytes.size() > dwfpackagereader::kMaxXmlBytes) throw DwfToolkitError("manifest too large");
+  const auto root = parseDwfXml(std::string(bytes.begin(), bytes.end()));
+  std::vector<const DwfXmlElement*> sections;
+  root->collect("Section", sections);
+  for (const DwfXmlElement* e : sections) {
+    DwfSection s;
+    s.type = e->attr("type");
+    s.name = e->attr("name");
+    s.title = e->attr("title");
+    if (const DwfXmlElement* toc = e->child("Toc"))
+      for (const auto& r : toc->children) s.toc.push_back(dwfpackagereader::resourceOf(*r));
+    m_sections.push_back(std::move(s));
+  }
+}
+
+void DwfPackageReader::readDescriptor(DwfSection& section) {
+  section.descriptorRead = true;
+  const DwfResource* descriptor = nullptr;
+  for (const DwfResource& r : section.toc)
+    if (r.role == DwfLiterals::kRoleDescriptor) descriptor = &r;
+  if (!descriptor) throw DwfToolkitError("section " + section.name + " has no descriptor");
+  const std::vector<std::uint8_t> bytes = extract(descriptor->href);
+  if (bytes.size() > dwfpackagereader::kMaxXmlBytes) throw DwfToolkitError("descriptor too large");
+  const auto root = parseDwfXml(std::string(bytes.begin(), bytes.end()));
+  if (const DwfXmlElement* paper = root->child("Paper")) dwfpackagereader::readPaper(*paper, section.paper);
+  if (const DwfXmlElement* units = root->child("Units")) section.units = units->attr("type");
+  if (const DwfXmlElement* p = root->child("Properties"))
+    for (const auto& c : p->children)
+      if (c->name == "Property") section.properties.push_back({c->attr("name"), c->attr("value"), c->attr("category")});
+  // Resources sit under "Resources" in sheets and directly in models.
+  std::vector<const DwfXmlElement*> todo{root.get()};
+  while (!todo.empty()) {
+    const DwfXmlElement* e = todo.back();
+    todo.pop_back();
+    if (e != root.get() && dwfpackagereader::isResourceElement(e->name) && e->has("href"))
+      section.resources.push_back(dwfpackagereader::resourceOf(*e));
+    for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) todo.push_back(it->get());
+  }
+}
+
+std::vector<const DwfResource*> DwfSection::resourcesByRole(const std::string& role) const {
+  std::vector<const DwfResource*> out;
+  for (const DwfResource& r : descriptorRead && !resources.empty() ? resources : toc)
+    if (r.role == role) out.push_back(&r);
+  return out;
+}
+
+const std::string* DwfSection::property(const std::string& name, const std::string& category) const {
+  for (const DwfProperty& p : properties)
+    if (p.name == name && p.category == category) return &p.value;
+  return nullptr;
+}
+
+int dwfParseNumbers(const std::string& text, double* out, int n) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  int i = 0;
+  while (i < n && (in >> out[i])) ++i;
+  return i;
+}
+
+std::uint32_t dwfParseColour(const std::string& text, std::uint32_t fallback) {
+  double rgb[3];
+  if (dwfParseNumbers(text, rgb, 3) != 3) return fallback;
+  std::uint32_t v = 0;
+  for (double c : rgb) v = (v << 8) | std::uint32_t(c < 0 ? 0 : c > 255 ? 255 : c);
+  return v;
+}
+
+}  // namespace KV_DWF_IMPORT

@@ -1,0 +1,338 @@
+// The W3D opcode walk: the plain header opcodes, inflation of the
+// compressed run under a size bound, and a bounded cursor over the opcodes
+// whose layouts the import knows. W3D opcodes carry no length, so an
+// opcode of unknown layout ends the walk with an error.
+#include "dwf/w3d/DwfW3dReader.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace KV_DWF_IMPORT {
+namespace dwfw3dreader {
+
+constexpr std::size_t kMaxInflated = 256u << 20;
+constexpr int kMaxSegmentDepth = 1024;
+
+/// The compressed run inflated, up to its end or the bound.
+std::vector<std::uint8_t> inflateRun(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> out;
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) throw W3dError("W3D stream: zlib refused to start");
+  z.next_in = const_cast<Bytef*>(data);
+  z.avail_in = uInt(std::min<std::size_t>(size, 0x7FFFFFFF));
+  std::uint8_t buf[65536];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = buf;
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.insert(out.end(), buf, buf + (sizeof buf - z.avail_out));
+    if (out.size() > kMaxInflated) rc = Z_MEM_ERROR;
+    if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // the data end without the zlib trailer
+  }
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END && rc != Z_BUF_ERROR) throw W3dError("W3D stream: compressed part damaged or too large");
+  return out;
+}
+
+/// The walk over the inflated opcodes.
+class Walker {
+ public:
+  Walker(const std::uint8_t* p, std::size_t n, int version, W3dSink& sink, W3dStats& stats)
+      : m_p(p), m_n(n), m_version(version), m_sink(sink), m_stats(stats) {}
+  void run();
+
+ private:
+  [[noreturn]] void fail(const char* what) const {
+    throw W3dError(std::string("W3D stream: ") + what + " at offset " + std::to_string(m_pos) + " of the model");
+  }
+  void need(std::size_t k) const {
+    if (k > m_n - m_pos) fail("opcode runs past the end of the model");
+  }
+  std::uint8_t u8() {
+    need(1);
+    return m_p[m_pos++];
+  }
+  std::uint16_t u16() {
+    need(2);
+    const std::uint16_t v = std::uint16_t(m_p[m_pos] | m_p[m_pos + 1] << 8);
+    m_pos += 2;
+    return v;
+  }
+  std::int32_t i32() {
+    need(4);
+    std::uint32_t v;
+    std::memcpy(&v, m_p + m_pos, 4);
+    m_pos += 4;
+    return std::int32_t(v);
+  }
+  double f32() {
+    need(4);
+    float v;
+    std::memcpy(&v, m_p + m_pos, 4);
+    m_pos += 4;
+    return double(v);
+  }
+  W3dPoint point() {
+    W3dPoint p;
+    p.x = f32(), p.y = f32(), p.z = f32();
+    return p;
+  }
+  void skip(std::size_t k) {
+    need(k);
+    m_pos += k;
+  }
+  std::size_t count(std::int64_t n, std::size_t bytesEach) const {
+    if (n < 0 || (bytesEach && std::size_t(n) > (m_n - m_pos) / bytesEach)) fail("count runs past the end of the model");
+    return std::size_t(n);
+  }
+  std::string text(std::size_t k) {
+    need(k);
+    std::string s(reinterpret_cast<const char*>(m_p + m_pos), k);
+    m_pos += k;
+    return s;
+  }
+  std::uint32_t mask();
+  bool opcode(std::uint8_t op);
+  bool geometry(std::uint8_t op);
+  bool attribute(std::uint8_t op);
+  void material();
+  void shell();
+  void nurbs();
+  void view();
+
+  const std::uint8_t* m_p;
+  std::size_t m_n;
+  std::size_t m_pos = 0;
+  int m_version;
+  int m_depth = 0;
+  W3dSink& m_sink;
+  W3dStats& m_stats;
+};
+
+std::uint32_t Walker::mask() {
+  std::uint32_t m = u8();
+  if (m & 0x80) m |= std::uint32_t(u8()) << 8;
+  if (m & 0x8000) m |= std::uint32_t(u8()) << 16;
+  if (m & 0x800000) m |= std::uint32_t(u8()) << 24;
+  return m;
+}
+
+void Walker::material() {
+  mask();
+  std::uint32_t channels = u8();
+  if (channels & 0x80) channels |= std::uint32_t(u8()) << 8;
+  for (int c = 0; c < 5; ++c) {
+    if (!(channels & (1u << c))) continue;
+    std::size_t n = u8();
+    if (c == 0 && n == 255) n = count(i32(), 1);
+    if (n) {
+      skip(n);
+    } else if (c == 0) {
+      const std::uint8_t r = u8(), g = u8();
+      m_sink.diffuseColour(r, g, u8());
+    } else {
+      skip(3);
+    }
+  }
+  if (channels & 0x20) f32();
+  if (channels & 0x40) f32();
+  if (channels & 0x100) skip(u8());
+  if (channels & 0x200) skip(u8());
+}
+
+void Walker::shell() {
+  ++m_stats.shells;
+  const std::uint8_t sub = u8();
+  if (sub & 0x80) u16();
+  if (!(sub & 0x10)) i32();
+  u8();  // level of detail
+  if (sub & 0x41) u8();
+  const std::size_t w = count(i32(), 1);
+  std::size_t points = 0;
+  if (w >= 20) {
+    std::int32_t p;
+    std::memcpy(&p, m_p + m_pos + 16, 4);
+    points = std::size_t(std::max(0, p));
+  }
+  skip(w);
+  // The faces stay inside the connectivity data; only the plain vertex
+  // positions that follow it are walked over.
+  if (!(sub & 0x01) && m_version >= 651) skip(count(std::int64_t(points), 12) * 12);
+  for (;;) {
+    const std::uint8_t code = u8();
+    if (code == 0) break;
+    if (code != 3) fail("shell optional of unknown layout");
+    u8();
+    const std::size_t width = m_version >= 1175 ? u8() : 3;
+    skip(2 * width * 4);
+    u8();
+    skip(count(i32(), 1));
+  }
+}
+
+void Walker::nurbs() {
+  const std::uint8_t options = u8();
+  const int degree = u8();
+  const std::size_t n = count(i32(), 12);
+  std::vector<W3dPoint> points;
+  for (std::size_t i = 0; i < n; ++i) points.push_back(point());
+  std::vector<double> weights, knots;
+  if (options & 0x01)
+    for (std::size_t i = 0; i < count(std::int64_t(n), 4); ++i) weights.push_back(f32());
+  if (options & 0x02)
+    for (std::size_t i = 0, k = count(std::int64_t(n) + degree + 1, 4); i < k; ++i) knots.push_back(f32());
+  if (options & 0x04) f32();
+  if (options & 0x08) f32();
+  m_sink.nurbsCurve(degree, points, weights, knots);
+}
+
+void Walker::view() {
+  const std::uint8_t projection = u8();
+  const W3dPoint position = point(), target = point(), up = point();
+  const double width = f32(), height = f32();
+  for (std::uint8_t bit : {0x04, 0x08, 0x10})
+    if (projection & bit) f32();
+  skip(u8());
+  m_sink.view(position, target, up, width, height, projection & 0x03);
+}
+
+bool Walker::geometry(std::uint8_t op) {
+  switch (op) {
+    case 'l': { const W3dPoint a = point(); m_sink.line(a, point()); return true; }
+    case 'c': case 'C': {
+      const W3dPoint a = point(), b = point();
+      m_sink.circle(op == 'c', a, b, point());
+      return true;
+    }
+    case 'e': case 'E': {
+      const W3dPoint c = point(), major = point(), minor = point();
+      double l0 = 0, l1 = 1;
+      if (op == 'e') l0 = f32(), l1 = f32();
+      m_sink.ellipse(op == 'e', c, major, minor, l0, l1);
+      return true;
+    }
+    case 'N': nurbs(); return true;
+    default: return false;
+  }
+}
+
+bool Walker::attribute(std::uint8_t op) {
+  switch (op) {
+    case '(': {
+      if (++m_depth > kMaxSegmentDepth) fail("segments nest deeper than 1024");
+      m_sink.openSegment(text(u8()));
+      return true;
+    }
+    case ')':
+      if (m_depth > 0) --m_depth, m_sink.closeSegment();
+      return true;
+    case '<': case '{': {
+      std::size_t n = u8();
+      const bool conditional = n == 0;
+      if (conditional) n = u8();
+      const std::string name = text(n);
+      if (conditional) skip(u8());
+      m_sink.includeSegment(name);
+      return true;
+    }
+    case '%': {
+      std::array<double, 16> m{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+      for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) m[std::size_t(4 * row + col)] = f32();
+      m_sink.modellingMatrix(m);
+      return true;
+    }
+    case '~': {
+      const std::uint32_t m = mask();
+      const std::uint8_t r = u8(), g = u8();
+      m_sink.colourRgb(m, r, g, u8());
+      return true;
+    }
+    case 'V': {
+      std::uint32_t m = u8(), v = u8();
+      if (m & 0x80) m |= std::uint32_t(u16()) << 8, v |= std::uint32_t(u16()) << 8;
+      m_sink.visibility(m, v);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool Walker::opcode(std::uint8_t op) {
+  if (geometry(op) || attribute(op)) return true;
+  switch (op) {
+    case 'q': break;
+    case 'S': shell(); break;
+    case 'U': { std::int64_t n = u16(); if (n == 65535) n = i32(); skip(count(n, 1)); break; }
+    case '}': view(); break;
+    case '"': material(); break;
+    case '$': skip(12 * 4); break;
+    case 'H': u16(), u16(); break;
+    case 't': { skip(u8()); skip(u8()); if (u16() & 0x0001) u8(); break; }
+    case 0xE0: skip(u8()); skip(9); break;
+    case 'B': skip(u8() == 0 ? 24 : 16); break;
+    case 'Y': skip(7 * 4 + 1); break;
+    case 0x1A: { const std::uint8_t f = u8(); skip(16 + ((f & 0x01) ? 0 : 24)); break; }
+    case 'X': skip(12); break;
+    case 'd': skip(12 + (m_version >= 1170 ? 1 : 0)); break;
+    case ':': {
+      // Attributes of the preceding geometry, closed by a zero byte.
+      for (std::uint8_t inner; (inner = u8()) != 0;)
+        if (!opcode(inner)) fail("unknown opcode inside geometry attributes");
+      break;
+    }
+    case 'I': i32(); break;
+    case ';': while (u8() != '\n') {} break;
+    default: return false;
+  }
+  ++m_stats.skipped;
+  return true;
+}
+
+void Walker::run() {
+  while (m_pos < m_n) {
+    const std::uint8_t op = u8();
+    ++m_stats.opcodes;
+    if (op == 'z') {
+      m_stats.ended = true;
+      return;
+    }
+    if (!opcode(op)) {
+      --m_pos;
+      fail("opcode of unknown layout");
+    }
+  }
+}
+
+}  // namespace dwfw3dreader
+
+W3dStats decodeW3d(const std::uint8_t* data, std::size_t size, W3dSink& sink) {
+  W3dStats stats;
+  if (size < 15 || std::memcmp(data, ";; HSF V", 8) != 0 || data[10] != '.')
+    throw W3dError("W3D stream: no HSF header");
+  for (int i : {8, 9, 11, 12})
+    if (data[i] < '0' || data[i] > '9') throw W3dError("W3D stream: no HSF header");
+  stats.version = (data[8] - '0') * 1000 + (data[9] - '0') * 100 + (data[11] - '0') * 10 + (data[12] - '0');
+  // The plain opcodes before the compressed run: file info and comments.
+  std::size_t pos = 15;
+  while (pos < size && data[pos] != 'Z') {
+    if (data[pos] == 'I' && size - pos >= 5) {
+      pos += 5;
+    } else if (data[pos] == ';') {
+      while (pos < size && data[pos] != '\n') ++pos;
+      ++pos;
+    } else if (data[pos] == 0 || data[pos] == '\n') {
+      ++pos;
+    } else {
+      throw W3dError("W3D stream: unexpected opcode before the compressed part");
+    }
+  }
+  if (pos >= size) throw W3dError("W3D stream: no compressed part");
+  const std::vector<std::uint8_t> model = dwfw3dreader::inflateRun(data + pos + 1, size - pos - 1);
+  dwfw3dreader::Walker(model.data(), model.size(), stats.version, sink, stats).run();
+  return stats;
+}
+
+}  // namespace KV_DWF_IMPORT

@@ -1,0 +1,266 @@
+// The W3D decoder and the model loader: a stream made here walks into its
+// segments, attributes and curves; the real models walk to their end with
+// the opcode counts of a plain scan; damaged streams give a clear error;
+// the loader places segments as blocks and arcs through their points.
+#include <gtest/gtest.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "DwfTestSupport.h"
+#include "module/DwfW3dLoader.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbSymbolTables.h"
+#include "database/viewport/ZaAbstractViewPE.h"
+#include "dwf/w3d/DwfW3dReader.h"
+#include "entities/curves/ZaDbArc.h"
+#include "entities/curves/ZaDbEllipse.h"
+#include "runtime/testsupport/ZaTestTable.h"
+
+namespace zatest_DwfW3dReaderTest {
+
+using namespace KV_DWF_IMPORT;
+
+std::string f32(std::initializer_list<float> v) {
+  std::string s;
+  for (float x : v) s.append(reinterpret_cast<const char*>(&x), 4);
+  return s;
+}
+std::string name(const std::string& n) { return std::string(1, char(n.size())) + n; }
+std::string i32(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+/// A whole stream: header, file info, then the opcodes compressed.
+std::string stream(const std::string& opcodes, const char* version = "11.70") {
+  uLongf size = compressBound(uLong(opcodes.size()));
+  std::string z(size, '\0');
+  compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(opcodes.data()), uLong(opcodes.size()));
+  z.resize(size);
+  return std::string(";; HSF V") + version + " " + std::string(1, '\0') + "I" + i32(0x1A06) + ";W3D V01.00\n" + "I" +
+         i32(0) + "Z" + z + std::string(1, '\0');
+}
+
+class Recorder : public W3dSink {
+ public:
+  void openSegment(const std::string& n) override { calls.push_back("open " + n); }
+  void closeSegment() override { calls.push_back("close"); }
+  void includeSegment(const std::string& n) override { calls.push_back("include " + n); }
+  void modellingMatrix(const std::array<double, 16>& m) override {
+    calls.push_back("matrix t=" + std::to_string(int(m[12])) + "," + std::to_string(int(m[13])) + " w=" + std::to_string(int(m[15])));
+  }
+  void colourRgb(std::uint32_t mask, std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
+    calls.push_back("colour " + std::to_string(mask) + " " + std::to_string(r) + "." + std::to_string(g) + "." + std::to_string(b));
+  }
+  void visibility(std::uint32_t mask, std::uint32_t value) override {
+    calls.push_back("visibility " + std::to_string(mask) + " " + std::to_string(value));
+  }
+  void line(const W3dPoint& a, const W3dPoint& b) override { calls.push_back("line " + p(a) + " " + p(b)); }
+  void circle(bool arc, const W3dPoint& s, const W3dPoint&, const W3dPoint& e) override {
+    calls.push_back(std::string(arc ? "arc " : "circle ") + p(s) + " " + p(e));
+  }
+  void ellipse(bool arc, const W3dPoint& c, const W3dPoint&, const W3dPoint&, double, double l1) override {
+    calls.push_back(std::string(arc ? "earc " : "ellipse ") + p(c) + " to " + std::to_string(int(l1 * 100)));
+  }
+  void nurbsCurve(int degree, const std::vector<W3dPoint>& pts, const std::vector<double>& w,
+                  const std::vector<double>& k) override {
+    calls.push_back("nurbs " + std::to_string(degree) + " " + std::to_string(pts.size()) + " w" + std::to_string(w.size()) +
+                    " k" + std::to_string(k.size()));
+  }
+  std::vector<std::string> calls;
+
+ private:
+  static std::string p(const W3dPoint& q) {
+    return std::to_string(int(q.x)) + "," + std::to_string(int(q.y)) + "," + std::to_string(int(q.z));
+  }
+};
+
+const std::string kLibrary = "?Include Library/1";
+
+std::string sample() {
+  return "(" + name(kLibrary) + "l" + f32({0, 0, 0, 1, 0, 0}) + ")" + "(" + name("") + "(" + name("1") + "%" +
+         f32({1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 0}) + "<" + name(kLibrary) + "~\x04\xff\x10\x20" + "c" +
+         f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + "N\x03\x02" + i32(3) + f32({0, 0, 0, 1, 1, 0, 2, 0, 0}) + f32({1, 2, 1}) +
+         f32({0, 0, 0, 1, 1, 1}) + "e" + f32({0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0.5f}) + std::string("V\x04\x00", 3) + "U" +
+         std::string("\x04\x00", 2) + "node" + "q" + std::string("S\x5a\x00\x05", 4) + i32(20) + std::string(16, '\0') + i32(1) +
+         f32({1, 2, 3}) + std::string(1, '\0') + "))z";
+}
+
+// Catches opcodes read with the wrong layout (the walk would leave the
+// opcode grid), matrices of 12 numbers misplaced, and masks misread.
+TEST(W3dReader, OpcodesReachTheSink) {
+  Recorder r;
+  const std::string s = stream(sample());
+  const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), r);
+  EXPECT_TRUE(stats.ended);
+  EXPECT_EQ(stats.version, 1170);
+  EXPECT_EQ(stats.shells, 1u);
+  const std::vector<std::string> expected = {
+      "open " + kLibrary, "line 0,0,0 1,0,0", "close", "open ", "open 1", "matrix t=5,6 w=1", "include " + kLibrary,
+      "colour 4 255.16.32", "arc 1,0,0 -1,0,0", "nurbs 2 3 w3 k6", "earc 0,0,0 to 50", "visibility 4 0", "close",
+      "close"};
+  EXPECT_EQ(r.calls, expected);
+}
+
+// Catches a walk past the data, a loop, an unbounded recursion, and a
+// damaged compressed part taken as data.
+TEST(W3dReader, DamagedStreamsGiveAClearError) {
+  const std::string good = stream(sample());
+  const std::string cases[] = {
+      "not a stream at all",
+      good.substr(0, 60),
+      stream("l" + f32({0, 0, 0})),
+      stream("\x7f"),
+      stream(std::string(2000, '(').replace(1, 1, "\0", 1)),
+      stream("N\x02\x02" + i32(0x7fffffff)),
+      stream(std::string("S\x5a\x00\x05", 4) + i32(1000)),
+      stream("U" + std::string("\xff\xff", 2) + i32(-5)),
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    Recorder r;
+    EXPECT_THROW(decodeW3d(reinterpret_cast<const std::uint8_t*>(c.data()), c.size(), r), W3dError);
+  }
+}
+
+/// The .w3d entry of a package, read with libzip.
+std::string modelOf(const std::filesystem::path& package) {
+  int error = 0;
+  zip_t* z = zip_open(package.c_str(), ZIP_RDONLY, &error);
+  std::string out;
+  if (!z) return out;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0) && out.empty(); ++i) {
+    if (!std::string(zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_RAW)).ends_with(".w3d")) continue;
+    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+    char buf[65536];
+    for (zip_int64_t n; (n = zip_fread(f, buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+    zip_fclose(f);
+  }
+  zip_close(z);
+  return out;
+}
+
+// Catches real opcodes of a layout this decoder gets wrong: the models
+// walk to their closing opcode with the counts a scan of them found.
+TEST(W3dReader, RealModelsWalkToTheirEnd) {
+  const std::filesystem::path samples = zatest_dwf::dwfSamples();
+  if (samples.empty()) GTEST_SKIP() << "real-world drawings absent";
+  const struct {
+    const char* file;
+    std::size_t lines, arcs, nurbs, ellipses, segments;
+    std::uint64_t shells;
+  } cases[] = {
+      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29},
+      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 8},
+      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string data = modelOf(samples / c.file);
+    ASSERT_FALSE(data.empty());
+    Recorder r;
+    const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), r);
+    EXPECT_TRUE(stats.ended);
+    EXPECT_EQ(stats.shells, c.shells);
+    const auto n = [&](const char* prefix) {
+      return std::size_t(std::count_if(r.calls.begin(), r.calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    };
+    EXPECT_EQ(n("line "), c.lines);
+    EXPECT_EQ(n("arc "), c.arcs);
+    EXPECT_EQ(n("nurbs "), c.nurbs);
+    EXPECT_EQ(n("earc ") + n("ellipse "), c.ellipses);
+    EXPECT_EQ(n("open "), c.segments);
+  }
+}
+
+class W3dLoader : public zatest_dwf::ImportFixture {};
+
+// Catches a library segment given a reference, a top-level reference
+// without the turn to z-up, and an arc through three points with the
+// wrong centre, radius or sweep.
+TEST_F(W3dLoader, SegmentsBecomeBlocksAndArcsPassTheirPoints) {
+  // The camera at +y of the W3D model (above it), looking down at the
+  // origin, with a square field.
+  const std::string view = "}" + std::string(1, '\0') + f32({0, 10, 0, 0, 0, 0, 0, 0, -1, 4, 4}) + name("default");
+  // An ellipse about (10, 0, 0) whose axes end at (12, 0, 0) and (10, 1, 0).
+  const std::string ellipse = "E" + f32({10, 0, 0, 12, 0, 0, 10, 1, 0});
+  const std::string body = "(" + name("top") + "c" + f32({1, 0, 0, 0, 1, 0, -1, 0, 0}) + ellipse + "(" + name(kLibrary) + ")" + ")" + view + "z";
+  const std::string s = stream(body);
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const DwfModelStats stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "mm", identity);
+  EXPECT_EQ(stats.blocks, 2u);
+  EXPECT_EQ(db->getINSUNITS(), ZaDb::kUnitsMillimeters);
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(db->modelSpaceId().openObject(o, ZaDb::kForRead), eOk);
+  int refs = 0;
+  ZaDbObjectId topBlock;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    auto* ref = dynamic_cast<ZaDbBlockReference*>(e.get());
+    ASSERT_NE(ref, nullptr);
+    ++refs;
+    topBlock = ref->blockTableRecord();
+    // (x, y, z) to (x, -z, y): the W3D y axis becomes the drawing's z.
+    const ZaGeMatrix3d m = ref->blockTransform();
+    EXPECT_NEAR(m[2][1], 1.0, 1e-12);
+    EXPECT_NEAR(m[1][2], -1.0, 1e-12);
+  }
+  EXPECT_EQ(refs, 1);
+  ASSERT_EQ(topBlock.openObject(o, ZaDb::kForRead), eOk);
+  int arcs = 0, others = 0;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    auto* arc = dynamic_cast<ZaDbArc*>(e.get());
+    if (auto* el = dynamic_cast<ZaDbEllipse*>(e.get())) {
+      // The axes run from the centre to the points the stream gives.
+      EXPECT_NEAR(el->center().distanceTo(ZaGePoint3d(10, 0, 0)), 0.0, 1e-6);
+      EXPECT_NEAR(el->majorAxis().length(), 2.0, 1e-6);
+      EXPECT_NEAR(el->radiusRatio(), 0.5, 1e-6);
+      continue;
+    }
+    if (!arc) {
+      ++others;
+      continue;
+    }
+    ++arcs;
+    EXPECT_NEAR(arc->radius(), 1.0, 1e-6);
+    EXPECT_NEAR(arc->center().distanceTo(ZaGePoint3d(0, 0, 0)), 0.0, 1e-6);
+    EXPECT_NEAR(std::fabs(arc->endAngle() - arc->startAngle()), 3.141592653589793, 1e-6);
+  }
+  EXPECT_EQ(arcs, 1);
+  EXPECT_EQ(others, 0);  // the library segment has no reference
+  o = ZaSmartPtr<ZaDbObject>();
+
+  // The view: turned z-up like the model, the square field widened.
+  ZaSmartPtr<ZaDbObject> table;
+  ASSERT_EQ(db->getViewportTableId().openObject(table, ZaDb::kForRead), eOk);
+  ZaSmartPtr<ZaDbObject> active;
+  ASSERT_EQ(dynamic_cast<ZaDbViewportTable&>(*table).getActiveViewportId().openObject(active, ZaDb::kForRead), eOk);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(active.get());
+  const ZaGeVector3d dir = pe->direction(active.get());
+  EXPECT_NEAR(dir.z, 1.0, 1e-9);
+  EXPECT_NEAR(pe->fieldWidth(active.get()), 7.2, 1e-6);
+  EXPECT_NEAR(pe->fieldHeight(active.get()), 4.0, 1e-6);
+}
+
+// Catches a record freed while a segment inside it is open, and a block
+// drawn inside itself: a segment reopened under the name of the one around
+// it shares its block, and neither that nor an include of an enclosing
+// segment adds a reference that closes a cycle.
+TEST_F(W3dLoader, ReopenedNamesShareTheirBlock) {
+  const std::string s = stream("(" + name("A") + "(" + name("A") + "l" + f32({0, 0, 0, 1, 1, 1}) + ")" + "l" +
+                               f32({0, 0, 0, 2, 2, 2}) + "(" + name("B") + "<" + name("A") + ")" + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const DwfModelStats stats = loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  EXPECT_EQ(stats.blocks, 2u);
+  EXPECT_EQ(stats.entities, 2u);  // the two lines; no reference of A in A or in B
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(db->modelSpaceId().openObject(o, ZaDb::kForRead), eOk);
+  int refs = 0;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
+  EXPECT_EQ(refs, 1);
+}
+
+}  // namespace zatest_DwfW3dReaderTest
