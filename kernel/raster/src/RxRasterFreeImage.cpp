@@ -80,9 +80,14 @@ zaStreamFIAdapter::zaStreamFIAdapter(ZaStreamBuf* s, bool write) : stream(s), wr
   io.read_proc = &ReadProc, io.write_proc = &WriteProc, io.seek_proc = &SeekProc, io.tell_proc = &TellProc;
 }
 
+void zaStreamFIAdapter::seekTo(std::uint64_t position) {
+  pastEnd = -1;
+  stream->seek(std::int64_t(position), ZaDb::kSeekFromStart);
+}
+
 unsigned zaStreamFIAdapter::ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
   auto* a = static_cast<zaStreamFIAdapter*>(handle);
-  if (size == 0) return 0;
+  if (size == 0 || a->pastEnd >= 0) return 0;
   try {
     const std::uint64_t at = a->stream->tell(), end = a->stream->length();
     const std::uint64_t n = std::min<std::uint64_t>(std::uint64_t(size) * count, end > at ? end - at : 0);
@@ -108,7 +113,7 @@ unsigned zaStreamFIAdapter::WriteProc(void* buffer, unsigned size, unsigned coun
 int zaStreamFIAdapter::SeekProc(fi_handle handle, long offset, int origin) {
   auto* a = static_cast<zaStreamFIAdapter*>(handle);
   try {
-    const std::int64_t base = origin == SEEK_CUR ? std::int64_t(a->stream->tell())
+    const std::int64_t base = origin == SEEK_CUR ? std::int64_t(TellProc(handle))
                               : origin == SEEK_END ? std::int64_t(a->stream->length())
                                                    : 0;
     const std::int64_t target = base + offset;
@@ -121,8 +126,8 @@ int zaStreamFIAdapter::SeekProc(fi_handle handle, long offset, int origin) {
       a->stream->putBytes(zeros.data(), std::uint32_t(zeros.size()));
       a->stream->seek(std::int64_t(back), ZaDb::kSeekFromStart);
     }
-    if (std::uint64_t(target) > a->stream->length()) return 1;
-    a->stream->seek(target, ZaDb::kSeekFromStart);
+    a->pastEnd = std::uint64_t(target) > a->stream->length() ? target : -1;
+    a->stream->seek(a->pastEnd >= 0 ? std::int64_t(a->stream->length()) : target, ZaDb::kSeekFromStart);
     return 0;
   } catch (const ZaError&) {
     return 1;
@@ -131,7 +136,8 @@ int zaStreamFIAdapter::SeekProc(fi_handle handle, long offset, int origin) {
 
 long zaStreamFIAdapter::TellProc(fi_handle handle) {
   try {
-    return long(static_cast<zaStreamFIAdapter*>(handle)->stream->tell());
+    auto* a = static_cast<zaStreamFIAdapter*>(handle);
+    return long(a->pastEnd >= 0 ? a->pastEnd : std::int64_t(a->stream->tell()));
   } catch (const ZaError&) {
     return -1;
   }
@@ -145,7 +151,7 @@ bool zaFiSizeAllowed(FREE_IMAGE_FORMAT format, zaStreamFIAdapter& adapter) {
   } catch (const ZaError&) {
     allowed = false;
   }
-  adapter.stream->seek(std::int64_t(at), ZaDb::kSeekFromStart);
+  adapter.seekTo(at);
   return allowed;
 }
 

@@ -14,15 +14,22 @@ class ZaStreamBuf;
 
 /// FreeImage's I/O table over a stream, handed to FreeImage both as the
 /// table and as the handle. In write mode a seek beyond the end first
-/// extends the stream with zero bytes. No procedure lets a stream error
+/// extends the stream with zero bytes; in read mode it moves past the end
+/// as a file position does (the image library's plugins skip blocks that
+/// way and stop when the position passes the end), and reads there give
+/// nothing. No procedure lets a stream error
 /// escape into FreeImage or the codec libraries beneath it: a failed read
 /// or write counts as no bytes, a failed seek answers non-zero.
 struct zaStreamFIAdapter {
   FreeImageIO io;
   ZaStreamBuf* stream = nullptr;
   bool writeMode = false;
+  /// The position after a seek beyond the end in read mode; -1 otherwise.
+  std::int64_t pastEnd = -1;
   explicit zaStreamFIAdapter(ZaStreamBuf* s, bool write = false);
   fi_handle handle() { return static_cast<fi_handle>(this); }
+  /// Puts the stream back at `position`, inside it.
+  void seekTo(std::uint64_t position);
   static unsigned DLL_CALLCONV ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
   static unsigned DLL_CALLCONV WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
   static int DLL_CALLCONV SeekProc(fi_handle handle, long offset, int origin);

@@ -45,7 +45,7 @@ FIBITMAP* decodeByFreeImage(ZaStreamBuf& stream, std::uint32_t wanted) {
   zaStreamFIAdapter adapter(&stream);
   const std::uint64_t at = stream.tell();
   const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&adapter.io, adapter.handle(), 0);
-  stream.seek(std::int64_t(at), ZaDb::kSeekFromStart);
+  adapter.seekTo(at);
   int saveFlags = 0;
   if (wanted != kZaRasterTypeNone && format != mapImageTypeToFIFormat(wanted, saveFlags, nullptr)) return nullptr;
   if (format == FIF_UNKNOWN || !zaFiSizeAllowed(format, adapter)) return nullptr;
@@ -205,7 +205,7 @@ std::uint32_t ExRasterModule::getImageFormat(ZaStreamBuf* stream) const {
   if (two[0] == 'B' && two[1] == 'M') return kZaRasterTypeBmp;
   zaStreamFIAdapter adapter(stream);
   const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&adapter.io, adapter.handle(), 0);
-  stream->seek(std::int64_t(at), ZaDb::kSeekFromStart);
+  adapter.seekTo(at);
   return mapFiFormatToImageType(format);
 }
 
