@@ -16,11 +16,13 @@
 
 #include "raster/RxRasterServicesModule.h"
 #include "runtime/io/ZaMemoryStream.h"
+#include "raster/testsupport/RasterTestImages.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_RxRasterFormatsTest {
 using Bytes = std::vector<std::uint8_t>;
 using Rgb = std::array<int, 3>;
+using zatest_raster_images::BitWriter;
 constexpr std::uint32_t kW = 5, kH = 3;
 
 /// The colour picture every writer draws: pixel (x, y), y from the top.
@@ -32,24 +34,6 @@ const char* const kBilevel[4] = {"1001001001001001", "0010010010010011", "010010
 
 void le16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8)); }
 void le32(Bytes& b, std::uint32_t v) { le16(b, v & 0xFFFF), le16(b, v >> 16); }
-
-/// Bits written first-bit-first (TIFF's fill order 1) or last-bit-first (GIF).
-struct BitWriter {
-  Bytes out;
-  int used = 8;
-  bool lsbFirst = false;
-  void put(std::uint32_t code, int bits) {
-    for (int i = 0; i < bits; ++i) {
-      const int bit = lsbFirst ? (code >> i) & 1 : (code >> (bits - 1 - i)) & 1;
-      if (used == 8) out.push_back(0), used = 0;
-      if (bit) out.back() |= std::uint8_t(lsbFirst ? 1 << used : 0x80 >> used);
-      ++used;
-    }
-  }
-  void put(const char* bits) {
-    for (; *bits; ++bits) put(*bits == '1', 1);
-  }
-};
 
 /// The colour picture as RGB bytes, top row first.
 Bytes rgbRows() {
@@ -116,31 +100,7 @@ Bytes packBits(const Bytes& data, std::size_t row) {
   return b;
 }
 
-/// Terminating codes of runs 0 to 16 (ITU-T T.4).
-const char* const kWhiteRun[17] = {"00110101", "000111", "0111", "1000", "1011", "1100", "1110", "1111", "10011",
-                                   "10100", "00111", "01000", "001000", "000011", "110100", "110101", "101010"};
-const char* const kBlackRun[17] = {"0000110111", "010", "11", "10", "011", "0011", "0010", "00011", "000101",
-                                   "000100", "0000100", "0000101", "0000111", "00000100", "00000111",
-                                   "000011000", "0000010111"};
-/// Group 4 of the bilevel picture in horizontal mode only, with the end
-/// of the facsimile block.
-Bytes group4() {
-  BitWriter w;
-  for (const char* row : kBilevel) {
-    const int width = 16;
-    int a0 = 0;
-    while (a0 < width) {
-      int a1 = a0;
-      while (a1 < width && row[a1] == '0') ++a1;
-      int a2 = a1;
-      while (a2 < width && row[a2] == '1') ++a2;
-      w.put("001"), w.put(kWhiteRun[a1 - a0]), w.put(kBlackRun[a2 - a1]);
-      a0 = a2;
-    }
-  }
-  w.put("000000000001000000000001");
-  return w.out;
-}
+Bytes group4() { return zatest_raster_images::group4({std::begin(kBilevel), std::end(kBilevel)}); }
 
 /// A GIF of the palette picture: literal codes of three bits, each after
 /// a clear code, so the code table never grows.
