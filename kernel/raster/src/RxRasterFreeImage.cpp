@@ -21,8 +21,8 @@ constexpr char kCodes[35][5] = {"BMP ", "ICO ", "JPEG", "JNG ", "KOAL", "LBM ", 
 constexpr std::uint32_t code(const char* c) {
   return std::uint8_t(c[0]) | std::uint8_t(c[1]) << 8 | std::uint8_t(c[2]) << 16 | std::uint32_t(std::uint8_t(c[3])) << 24;
 }
-/// Millimetres of each resolution unit code, 1 to 20, divided by 10.
-constexpr double kUnitToCm[21] = {1, 1, 10, 1000, 1e6, 25.4, 304.8, 914.4, 1609344, 0.0000254, 0.0254,
+/// Millimetres of each resolution unit code, 1 to 20.
+constexpr double kUnitToMm[21] = {1, 1, 10, 1000, 1e6, 25.4, 304.8, 914.4, 1609344, 0.0000254, 0.0254,
                                   0.0000001, 0.000001, 0.001, 100, 10000, 100000, 1e12, 1.495978707e14,
                                   9.4607304725808e18, 3.08567758146719e19};
 constexpr std::uint32_t kFilters[6] = {code("BOX "), code("BCBC"), code("BLNR"), code("BSPL"), code("CTML"),
@@ -39,6 +39,12 @@ int indexIn(const std::uint32_t* table, int n, std::uint32_t value) {
 }
 
 bool tooMany(std::uint64_t width, std::uint64_t height) { return width * height > kZaRasterMaxPixels; }
+
+/// A resolution rounded for the image library's unsigned field; tiny
+/// units can make it exceed the field, which then holds its largest value.
+unsigned dotsPerMetre(double value) {
+  return value < 4294967295.0 ? unsigned(value + 0.5) : 4294967295u;
+}
 
 /// Walks a GIF's blocks to its first image; false when it or the logical
 /// screen claims too many pixels or the blocks end first.
@@ -230,9 +236,11 @@ FIBITMAP* fiImageFromGiRasterImage(const ZaGiRasterImage& image, FREE_IMAGE_FORM
   double x = 0, y = 0;
   const int unit = image.defaultResolution(x, y);
   if (unit != 0 && x > 0 && y > 0) {
-    const double perCm = unit >= 1 && unit <= 20 ? kUnitToCm[unit] : 1.0;
-    FreeImage_SetDotsPerMeterX(dib.get(), unsigned(x / perCm * 100 + 0.5));
-    FreeImage_SetDotsPerMeterY(dib.get(), unsigned(y / perCm * 100 + 0.5));
+    // Pixels per unit become pixels per centimetre, the unit measured in
+    // millimetres over 10.
+    const double perCm = (unit >= 1 && unit <= 20 ? kUnitToMm[unit] : 1.0) / 10;
+    FreeImage_SetDotsPerMeterX(dib.get(), dotsPerMetre(x / perCm * 100));
+    FreeImage_SetDotsPerMeterY(dib.get(), dotsPerMetre(y / perCm * 100));
   }
   const std::uint32_t line = image.scanLineSize(), pitch = FreeImage_GetPitch(dib.get());
   std::vector<std::uint8_t> row;
