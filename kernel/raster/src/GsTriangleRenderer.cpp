@@ -12,6 +12,7 @@ using R = ZaGsTriangleRenderer;
 struct Vtx {
   std::int32_t x = 0, y = 0;
   std::int32_t c[3] = {0, 0, 0};
+  double u = 0, v = 0;
 };
 
 /// Fixed-point arithmetic wraps as the 32-bit edges do, without overflow.
@@ -29,6 +30,21 @@ void makeEdge(const Vtx& a, const Vtx& b, R::rEdgeGouraud& e) {
   e.c0 = a.c[0] * 65536, e.dc0 = stepOf(a.c[0], b.c[0], dy);
   e.c1 = a.c[1] * 65536, e.dc1 = stepOf(a.c[1], b.c[1], dy);
   e.c2 = a.c[2] * 65536, e.dc2 = stepOf(a.c[2], b.c[2], dy);
+}
+void makeEdge(const Vtx& a, const Vtx& b, R::rEdgeTextured& e) {
+  const std::int64_t dy = std::int64_t(b.y) - a.y;
+  e.x = wrap(std::int64_t(a.x) * 65536), e.dx = stepOf(a.x, b.x, dy);
+  e.u = a.u, e.v = a.v, e.du = dy < 1 ? 0 : (b.u - a.u) / double(dy), e.dv = dy < 1 ? 0 : (b.v - a.v) / double(dy);
+}
+void makeEdge(const Vtx& a, const Vtx& b, R::rEdgeTexturedPrec& e) {
+  const double dy = double(b.y) - a.y, inv = dy == 0 ? 0 : 1.0 / dy;
+  e.x = a.x, e.dx = (double(b.x) - a.x) * inv, e.u = a.u, e.du = (b.u - a.u) * inv, e.v = a.v, e.dv = (b.v - a.v) * inv;
+}
+void advance(R::rEdgeTextured& e, std::int64_t n) {
+  e.x = wrap(e.x + std::int64_t(e.dx) * n), e.u += e.du * double(n), e.v += e.dv * double(n);
+}
+void advance(R::rEdgeTexturedPrec& e, std::int64_t n) {
+  e.x += e.dx * double(n), e.u += e.du * double(n), e.v += e.dv * double(n);
 }
 void advance(R::rEdgeFlat& e, std::int64_t n) { e.x = wrap(e.x + std::int64_t(e.dx) * n); }
 void advance(R::rEdgeGouraud& e, std::int64_t n) {
@@ -378,4 +394,111 @@ bool ZaGsTriangleClipper::subdivideTriangle(std::int32_t tx0, std::int32_t ty0, 
     ++found;
   }
   return found == 2;
+}
+
+bool ZaGsTriangleRenderer::hasTexture() const {
+  return m_textureData && m_addressing && m_blit && m_textureWidth > 0 && m_textureHeight > 0;
+}
+
+void ZaGsTriangleRenderer::putTexel(std::int64_t x, std::int64_t y, double u, double v, std::uint8_t alpha) {
+  if (alpha == 0) return;
+  if (m_mask) {
+    const std::int64_t row = std::int64_t(m_height) - 1 - y - m_maskYOrigin, col = x - m_maskXOrigin;
+    if (row < 0 || (m_maskHeight > 0 && row >= m_maskHeight) || col < 0 || col >= m_maskPitch) return;
+    if (m_mask[row * m_maskPitch + col] == 0) return;
+  }
+  auto texel = [](double t) { return std::int32_t(std::clamp<std::int64_t>(zaraster_tri::roundHalfUp(t), INT32_MIN, INT32_MAX)); };
+  std::int32_t tx = texel(u), ty = texel(v);
+  m_addressing(tx, ty, m_textureWidth, m_textureHeight);
+  std::uint8_t* p = rowOf(y) + 3 * x;
+  if (alpha == 255) return m_blit(m_textureData, m_texturePalette, m_textureScanLineSize, tx, ty, p);
+  std::uint8_t s[3] = {p[0], p[1], p[2]};
+  m_blit(m_textureData, m_texturePalette, m_textureScanLineSize, tx, ty, s);
+  for (int i = 0; i < 3; ++i) p[i] = std::uint8_t(p[i] - (((int(p[i]) - int(s[i])) * alpha) >> 8));
+}
+
+void ZaGsTriangleRenderer::blitTriangleTextured(rEdgeTextured& l, rEdgeTextured& r, std::int64_t y, std::int64_t count,
+                                                std::uint8_t alpha) {
+  for (std::int64_t i = 0; i < count; ++i, ++y) {
+    const std::int64_t first = l.x >> 16, last = (r.x >> 16) + 1, n = last - first;
+    std::int64_t start = first, end = last;
+    clampSpan(start, end);
+    if (n > 0 && start < end && rowOf(y) && hasTexture()) {
+      const double du = (r.u - l.u) / double(n), dv = (r.v - l.v) / double(n);
+      double u = l.u + du * double(start - first), v = l.v + dv * double(start - first);
+      for (std::int64_t x = start; x < end; ++x, u += du, v += dv) putTexel(x, y, u, v, alpha);
+    }
+    zaraster_tri::advance(l, 1), zaraster_tri::advance(r, 1);
+  }
+}
+
+void ZaGsTriangleRenderer::blitTriangleTexturedPrec(rEdgeTexturedPrec& l, rEdgeTexturedPrec& r, std::int64_t y,
+                                                    std::int64_t count, std::uint8_t alpha) {
+  for (std::int64_t i = 0; i < count; ++i, ++y) {
+    const std::int64_t first = zaraster_tri::roundHalfUp(l.x), last = zaraster_tri::roundHalfUp(r.x) + 1;
+    std::int64_t start = first, end = last;
+    clampSpan(start, end);
+    if (last > first && start < end && rowOf(y) && hasTexture()) {
+      const double inv = 1.0 / double(last - first), du = (r.u - l.u) * inv, dv = (r.v - l.v) * inv;
+      double u = l.u + du * double(start - first), v = l.v + dv * double(start - first);
+      for (std::int64_t x = start; x < end; ++x, u += du, v += dv) putTexel(x, y, u, v, alpha);
+    }
+    zaraster_tri::advance(l, 1), zaraster_tri::advance(r, 1);
+  }
+}
+
+void ZaGsTriangleRenderer::renderTriangleTextured(std::int32_t x0, std::int32_t y0, double u0, double v0,
+                                                  std::int32_t x1, std::int32_t y1, double u1, double v1,
+                                                  std::int32_t x2, std::int32_t y2, double u2, double v2,
+                                                  std::uint8_t alpha) {
+  const double w = m_textureWidth, h = m_textureHeight;
+  if (m_splitDepth == 0) u0 *= w, u1 *= w, u2 *= w, v0 *= h, v1 *= h, v2 *= h;
+  using namespace zaraster_tri;
+  const std::int32_t xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  if (rejected(*this, xs, ys)) return;
+  rSubdivideInfo info;
+  if (splitFor(*this, xs, ys, info))
+    return dropSubdividedTriangleTextured(x0, y0, u0, v0, x1, y1, u1, v1, x2, y2, u2, v2, alpha, info);
+  scanConvert<rEdgeTextured>(*this, Vtx{x0, y0, {}, u0, v0}, Vtx{x1, y1, {}, u1, v1}, Vtx{x2, y2, {}, u2, v2},
+                             [&](rEdgeTextured& l, rEdgeTextured& r, std::int64_t y, std::int64_t n) {
+                               blitTriangleTextured(l, r, y, n, alpha);
+                             });
+}
+
+void ZaGsTriangleRenderer::renderTriangleTexturedPrec(std::int32_t x0, std::int32_t y0, double u0, double v0,
+                                                      std::int32_t x1, std::int32_t y1, double u1, double v1,
+                                                      std::int32_t x2, std::int32_t y2, double u2, double v2,
+                                                      std::uint8_t alpha) {
+  using namespace zaraster_tri;
+  const std::int32_t xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  if (rejected(*this, xs, ys)) return;
+  const double w = m_textureWidth, h = m_textureHeight;
+  scanConvert<rEdgeTexturedPrec>(*this, Vtx{x0, y0, {}, u0 * w, v0 * h}, Vtx{x1, y1, {}, u1 * w, v1 * h},
+                                 Vtx{x2, y2, {}, u2 * w, v2 * h},
+                                 [&](rEdgeTexturedPrec& l, rEdgeTexturedPrec& r, std::int64_t y, std::int64_t n) {
+                                   blitTriangleTexturedPrec(l, r, y, n, alpha);
+                                 });
+}
+
+void ZaGsTriangleRenderer::dropSubdividedTriangleTextured(std::int32_t x0, std::int32_t y0, double u0, double v0,
+                                                          std::int32_t x1, std::int32_t y1, double u1, double v1,
+                                                          std::int32_t x2, std::int32_t y2, double u2, double v2,
+                                                          std::uint8_t alpha, const rSubdivideInfo& info) {
+  const std::int32_t xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  const int lone = zaraster_tri::loneVertex(info);
+  double us[5] = {u0, u1, u2, 0, 0}, vs[5] = {v0, v1, v2, 0, 0};
+  auto farEnd = [lone](int edge) { return edge == 0 ? (lone == 0 ? 1 : 0) : edge == 1 ? (lone == 1 ? 2 : 1) : (lone == 2 ? 0 : 2); };
+  auto at = [&](int far, std::int32_t cx, std::int32_t cy, double& u, double& v) {
+    const double length = std::hypot(double(xs[far]) - xs[lone], double(ys[far]) - ys[lone]);
+    const double f = length <= 1e-10 ? 0.0 : std::hypot(double(cx) - xs[lone], double(cy) - ys[lone]) / length;
+    u = us[lone] + (us[far] - us[lone]) * f, v = vs[lone] + (vs[far] - vs[lone]) * f;
+  };
+  at(farEnd(info.edge0), info.x0, info.y0, us[3], vs[3]);
+  at(farEnd(info.edge1), info.x1, info.y1, us[4], vs[4]);
+  ++m_splitDepth;
+  zaraster_tri::dropPieces(*this, xs, ys, info, [&](const int* t, const std::int32_t* px, const std::int32_t* py) {
+    renderTriangleTextured(px[t[0]], py[t[0]], us[t[0]], vs[t[0]], px[t[1]], py[t[1]], us[t[1]], vs[t[1]], px[t[2]],
+                           py[t[2]], us[t[2]], vs[t[2]], alpha);
+  });
+  --m_splitDepth;
 }

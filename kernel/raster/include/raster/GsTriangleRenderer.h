@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "raster/GsTextureBlit.h"
+
 /// Fills triangles into a 24-bit buffer (blue, green, red; row 0 the top
 /// of the buffer, scan y at row height - 1 - y). The caller fills the
 /// record for one triangle; the renderer only reads it. Colour words hold
@@ -26,6 +28,12 @@ struct ZaGsTriangleRenderer {
   std::int64_t m_maskXOrigin = 0, m_maskYOrigin = 0;
   std::int32_t m_maskPitch = 0, m_maskHeight = 0;
   const std::uint8_t* m_mask = nullptr;
+  std::int32_t m_textureWidth = 0, m_textureHeight = 0;
+  std::uint32_t m_textureScanLineSize = 0;
+  const std::uint8_t* m_textureData = nullptr;
+  const std::uint32_t* m_texturePalette = nullptr;
+  ZaGsTextureAddressingFunc m_addressing = nullptr;
+  ZaGsTextureBlitFunc m_blit = nullptr;
 
   struct rEdgeFlat {
     std::int32_t x = 0, dx = 0;
@@ -39,6 +47,13 @@ struct ZaGsTriangleRenderer {
   struct rEdgeGouraudPrec {
     double x = 0, dx = 0, c0 = 0, dc0 = 0, c1 = 0, dc1 = 0, c2 = 0, dc2 = 0;
   };
+  struct rEdgeTextured {
+    std::int32_t x = 0, dx = 0;
+    double u = 0, du = 0, v = 0, dv = 0;
+  };
+  struct rEdgeTexturedPrec {
+    double x = 0, dx = 0, u = 0, du = 0, v = 0, dv = 0;
+  };
   /// Two cut points, the edges they lie on (0: vertex 0-1, 1: 1-2, 2: 2-0)
   /// and the clip side split (1 left, 2 below, 4 right, 8 above).
   struct rSubdivideInfo {
@@ -50,6 +65,16 @@ struct ZaGsTriangleRenderer {
   void renderTriangleGouraud(std::int32_t x0, std::int32_t y0, std::uint32_t c0, std::int32_t x1, std::int32_t y1,
                              std::uint32_t c1, std::int32_t x2, std::int32_t y2, std::uint32_t c2,
                              std::uint8_t alpha);
+  /// Textured triangles: u and v from 0 to 1 across the texture, texels
+  /// through the addressing and blit functions. Without a texture, both
+  /// functions and a size, nothing is drawn.
+  void renderTriangleTextured(std::int32_t x0, std::int32_t y0, double u0, double v0, std::int32_t x1,
+                              std::int32_t y1, double u1, double v1, std::int32_t x2, std::int32_t y2, double u2,
+                              double v2, std::uint8_t alpha);
+  /// As renderTriangleTextured with double edges and no splitting.
+  void renderTriangleTexturedPrec(std::int32_t x0, std::int32_t y0, double u0, double v0, std::int32_t x1,
+                                  std::int32_t y1, double u1, double v1, std::int32_t x2, std::int32_t y2, double u2,
+                                  double v2, std::uint8_t alpha);
 
   /// Fill `count` scans from scan y, both edges advancing one step a scan.
   /// The three bytes are the colour word's bits 0-7, 8-15 and 16-23.
@@ -61,6 +86,10 @@ struct ZaGsTriangleRenderer {
                            std::uint8_t alpha);
   void blitTriangleGouraudPrec(rEdgeGouraudPrec& left, rEdgeGouraudPrec& right, std::int64_t y,
                                std::int64_t count, std::uint8_t alpha);
+  void blitTriangleTextured(rEdgeTextured& left, rEdgeTextured& right, std::int64_t y, std::int64_t count,
+                            std::uint8_t alpha);
+  void blitTriangleTexturedPrec(rEdgeTexturedPrec& left, rEdgeTexturedPrec& right, std::int64_t y,
+                                std::int64_t count, std::uint8_t alpha);
 
   void dropSubdividedTriangleFlat(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                   std::int32_t x2, std::int32_t y2, const rSubdivideInfo& info,
@@ -68,6 +97,10 @@ struct ZaGsTriangleRenderer {
   void dropSubdividedTriangleGouraud(std::int32_t x0, std::int32_t y0, std::uint32_t c0, std::int32_t x1,
                                      std::int32_t y1, std::uint32_t c1, std::int32_t x2, std::int32_t y2,
                                      std::uint32_t c2, std::uint8_t alpha, const rSubdivideInfo& info);
+  /// Texture coordinates in texel units, as the render operations scale them.
+  void dropSubdividedTriangleTextured(std::int32_t x0, std::int32_t y0, double u0, double v0, std::int32_t x1,
+                                      std::int32_t y1, double u1, double v1, std::int32_t x2, std::int32_t y2,
+                                      double u2, double v2, std::uint8_t alpha, const rSubdivideInfo& info);
   /// The colour at (x, y) on the segment from vertex 0 to vertex 1, by the
   /// ratio of the distances; alpha bits 0.
   static std::uint32_t interpolateGouraudColor(std::int32_t x0, std::int32_t y0, std::uint32_t c0, std::int32_t x1,
@@ -83,6 +116,9 @@ struct ZaGsTriangleRenderer {
                 std::uint8_t alpha);
   /// The row of scan y, null outside the buffer.
   std::uint8_t* rowOf(std::int64_t y) const;
+  /// One texel into pixel (x, y) by the alpha rule and the mask.
+  void putTexel(std::int64_t x, std::int64_t y, double u, double v, std::uint8_t alpha);
+  bool hasTexture() const;
   /// The columns of [start, end) inside the clip rectangle and the buffer.
   void clampSpan(std::int64_t& start, std::int64_t& end) const;
 };
