@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
+#include <unistd.h>
 #include <png.h>
 
 #include "raster/RxRasterServicesModule.h"
@@ -378,6 +380,34 @@ TEST_F(RasterFixture, TypesAndExtensions) {
   EXPECT_EQ(module.getImageFormat(s.get()), kZaRasterTypeBmp);
   EXPECT_EQ(s->tell(), 0u);
   EXPECT_ZA_ERROR(module.getImageFormat(streamOf({'B'}).get()), eEndOfFile);
+}
+
+// Catches the type of a save taken from the wrong place: ".BMP" by the own
+// writer, ".jpg" by the library's lookup, an unknown extension refused
+// before any file is made, ".ico" made but refused (it cannot be saved).
+TEST_F(RasterFixture, SavesByFileName) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("zatest_rxsave_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ZaSmartPtr<ZaExGiRasterImage> image = ZaRxObjectImpl<ZaExGiRasterImage>::createObject();
+  const Bytes rgb = rgbRows();
+  image->setRgb(kW, kH, rgb.data());
+  auto name = [&](const char* file) { return ZaString((folder / file).c_str()); };
+  EXPECT_TRUE(module.saveRasterImage(image.get(), name("a.BMP"), nullptr));
+  EXPECT_EQ(module.getImageFormat(name("a.BMP")), kZaRasterTypeBmp);
+  EXPECT_TRUE(module.saveRasterImage(image.get(), name("b.jpg"), nullptr));
+  EXPECT_EQ(module.getImageFormat(name("b.jpg")), kZaRasterTypeJpeg);
+  EXPECT_FALSE(module.saveRasterImage(image.get(), name("c.qqq"), nullptr));
+  EXPECT_FALSE(fs::exists(folder / "c.qqq"));
+  EXPECT_FALSE(module.saveRasterImage(image.get(), name("d.ico"), nullptr));
+  EXPECT_TRUE(fs::exists(folder / "d.ico"));
+  ZaSmartPtr<ZaGiRasterImage> back = module.loadRasterImage(name("a.BMP"), nullptr);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->sourceFileName(), name("a.BMP"));
+  EXPECT_EQ(back->imageSource(), ZaGiRasterImage::kFromFile);
+  EXPECT_EQ(rgbAt(*back, 4, 2), colourAt(4, 2));
+  EXPECT_FALSE(module.loadRasterImage(name("missing.png"), nullptr));
+  fs::remove_all(folder);
 }
 
 }  // namespace zatest_RxRasterFormatsTest
