@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-wqy-microhei fonts-noto-cjk libfreetype-dev
   nlohmann-json3-dev libuchardet-dev libpng-dev libjpeg-dev colord-data
   fonts-urw-base35
+  libfreeimage-dev
   clang libclang-rt-dev
   libzip-dev libexpat1-dev libeot-dev
 )

@@ -1,4 +1,5 @@
 #include "app/CVXCadCommon.h"
+#include "app/ZaAppGp4.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,7 +133,7 @@ std::string CVXPdfExport::findFile(const std::string& fileName, FindFileHint hin
 
 std::string CVXPdfExport::searchFile(const std::string& fileName, FindFileHint hint) {
   std::string found = findFileHelper(fileName, hint);
-  if (!found.empty()) return found;
+  if (!found.empty()) return zaAppIsGp4Name(fileName) ? handleGP4(found, hint) : found;
   for (const std::string& f : foldersFor(hint)) {
     found = baseSearch(f + "/" + fileName, hint);
     if (!found.empty()) return found;
@@ -148,7 +149,7 @@ std::string CVXPdfExport::searchFile(const std::string& fileName, FindFileHint h
     if (!found.empty()) return found;
   }
   HandleAbsolutePath(fileName, found, hint);
-  return found;
+  return !found.empty() && zaAppIsGp4Name(fileName) ? handleGP4(found, hint) : found;
 }
 
 void CVXPdfExport::HandleAbsolutePath(const std::string& fileName, std::string& result, FindFileHint hint) {

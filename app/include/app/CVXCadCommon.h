@@ -111,6 +111,12 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   /// (a miss too) comes from the run's list and is not counted.
   std::size_t fileSearchesMade() const { return m_fileSearchesMade; }
   void HandleAbsolutePath(const std::string& fileName, std::string& result, FindFileHint hint);
+  /// Rewraps the GP4 raster at `found` as a TIFF file in the temporary
+  /// folder (deleted at the clean-up), sets `found` to its path and answers
+  /// the kernel's search for it. Without a file object for the raster it
+  /// prints "Unable to read input file" and answers empty; errors of
+  /// opening or creating files pass on.
+  std::string handleGP4(std::string& found, FindFileHint hint);
   static void parseEnvPathForTest(std::string& path);
 
   // Fonts.

@@ -1,107 +1,235 @@
-// Windows bitmaps: uncompressed 1-, 4-, 8-, 24- and 32-bit pictures read
-// into RGB rows, and RGB rows written as 24-bit or black-and-white 1-bit
-// bitmaps. Reading is bounded by the sizes the header claims and the bytes
-// that are there.
-#include <cstring>
+// Windows bitmaps read from and written to streams without FreeImage:
+// uncompressed, RLE8, RLE4 and bit-field pixels into an image of the file's
+// own depth and palette, and any image written as an uncompressed bitmap.
+//
+// Example: "BM", size, 0, offset 62; header 40, width 3, height 2, planes 1,
+// bits 1, compression 0 ...; the 8 palette bytes 00 00 FF 00 FF FF FF 00;
+// rows 40 00 00 00 | A0 00 00 00 become a 3 x 2 image of depth 1 whose
+// palette is red, white, bottom row first.
+#include "RxRasterBmp.h"
 
-#include "raster/RxRasterServicesModule.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runtime/io/ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zaraster_bmp {
-constexpr std::uint32_t kFileHeader = 14;
-constexpr std::uint32_t kInfoHeader = 40;
+constexpr std::uint32_t kFileHeader = 14, kInfoHeader = 40;
+/// A uncompressed file may lack this many bytes at its end.
+constexpr std::uint64_t kShortTail = 8;
 
 std::uint32_t u32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
-}
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) { out.push_back(std::uint8_t(v)), out.push_back(std::uint8_t(v >> 8)); }
 
-/// Row bytes of `bits` per pixel, padded to four.
-std::uint64_t rowBytes(std::uint64_t width, std::uint32_t bits) { return (width * bits + 31) / 32 * 4; }
-
-/// The header of a bitmap as far as reading needs it.
+/// The header fields the reader uses.
 struct Header {
-  std::uint32_t dataOffset = 0, headerSize = 0, width = 0, height = 0, bits = 0, colors = 0;
-  bool topDown = false;
+  std::uint32_t dataOffset = 0, width = 0, height = 0, depth = 0, compression = 0;
+  double xRes = 0.0, yRes = 0.0;
+  bool core = false, topDown = false;
 };
 
-bool readHeader(const std::uint8_t* b, std::size_t size, Header& h) {
-  if (size < kFileHeader + kInfoHeader || b[0] != 'B' || b[1] != 'M') return false;
-  h.dataOffset = u32(b + 10);
-  h.headerSize = u32(b + 14);
-  const auto width = std::int32_t(u32(b + 18)), height = std::int32_t(u32(b + 22));
-  h.bits = u16(b + 28);
-  const std::uint32_t compression = u32(b + 30);
-  h.colors = u32(b + 46);
-  if (h.headerSize < kInfoHeader || h.headerSize > size - kFileHeader || u16(b + 26) != 1 || compression != 0)
-    return false;
-  if (width <= 0 || height == 0 || height == INT32_MIN) return false;
-  h.width = std::uint32_t(width);
-  h.topDown = height < 0;
-  h.height = std::uint32_t(height < 0 ? -height : height);
-  if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 24 && h.bits != 32) return false;
-  if (h.bits <= 8 && (h.colors == 0 || h.colors > (1u << h.bits))) h.colors = 1u << h.bits;
-  return std::uint64_t(h.width) * h.height <= kZaRasterMaxPixels;
+std::uint64_t left(ZaStreamBuf& s) {
+  const std::uint64_t at = s.tell(), end = s.length();
+  return end > at ? end - at : 0;
+}
+/// Raises the stream's own end-of-file error.
+[[noreturn]] void endOfFile(ZaStreamBuf& s) {
+  s.seek(0, ZaDb::kSeekFromEnd);
+  s.getByte();
+  throw ZaError(eEndOfFile);
 }
 
-/// Pixel `x` of a row as red, green, blue.
-void pixelOf(const Header& h, const std::uint8_t* row, const std::uint8_t* palette, std::uint32_t x,
-             std::uint8_t* out) {
-  if (h.bits >= 24) {
-    const std::uint8_t* p = row + std::size_t(x) * (h.bits / 8);
-    out[0] = p[2], out[1] = p[1], out[2] = p[0];
+/// Reads the file header rest and the information header; false for a
+/// size the reader refuses.
+bool readHeader(ZaStreamBuf& s, Header& h) {
+  std::uint8_t b[16];
+  s.getBytes(b, 16);
+  h.dataOffset = u32(b + 8);
+  const std::uint32_t size = u32(b + 12);
+  if ((size & ~16u) == kInfoHeader) {
+    std::uint8_t i[36];
+    s.getBytes(i, 36);
+    const auto w = std::int32_t(u32(i)), ht = std::int32_t(u32(i + 4));
+    if (w < 0 || ht == INT32_MIN) return false;
+    h.width = std::uint32_t(w), h.topDown = ht < 0, h.height = std::uint32_t(ht < 0 ? -ht : ht);
+    h.depth = i[10], h.compression = u32(i + 12);
+    h.xRes = std::int32_t(u32(i + 20)), h.yRes = std::int32_t(u32(i + 24));
+  } else {
+    std::uint8_t i[8];
+    s.getBytes(i, 8);
+    h.core = true, h.width = u16(i), h.height = u16(i + 2), h.depth = i[6];
+  }
+  return h.compression <= 3 && std::uint64_t(h.width) * h.height <= kZaRasterMaxPixels;
+}
+
+/// The bytes between header and pixels: palette or masks, or skipped.
+void readPalette(ZaStreamBuf& s, const Header& h, std::uint64_t start, ZaExGiRasterImage& image) {
+  if (h.dataOffset == 0) return;
+  const std::int64_t gap = std::int64_t(start + h.dataOffset) - std::int64_t(s.tell());
+  if (gap <= 0) return;
+  if (std::uint64_t(gap) > left(s)) endOfFile(s);
+  if (h.depth <= 8 || h.compression == 3) {
+    image.palette().resize(std::uint32_t(gap));
+    s.getBytes(image.palette().begin(), std::uint32_t(gap));
+  } else {
+    s.seek(gap, ZaDb::kSeekFromCurrent);
+  }
+}
+
+void readPlain(ZaStreamBuf& s, const Header& h, ZaExGiRasterImage& image, std::uint64_t row) {
+  const std::uint64_t total = row * h.height, have = left(s);
+  if (total > have + kShortTail) endOfFile(s);
+  if (!h.topDown || h.core) {
+    s.getBytes(image.rows(), std::uint32_t(std::min(total, have)));
     return;
   }
-  const std::uint32_t bit = x * h.bits;
-  std::uint32_t index = (row[bit / 8] >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1);
-  if (index >= h.colors) index = 0;
-  const std::uint8_t* q = palette + 4 * index;
-  out[0] = q[2], out[1] = q[1], out[2] = q[0];
+  for (std::uint32_t y = 0; y < h.height && left(s) >= row; ++y)
+    s.getBytes(image.rows() + row * (h.height - 1 - y), std::uint32_t(row));
+}
+
+void readRle8(ZaStreamBuf& s, const Header& h, std::uint8_t* rows, std::uint64_t row) {
+  std::uint64_t x = 0, y = 0;
+  while (!s.isEof()) {
+    const std::uint8_t n = s.getByte();
+    if (n != 0) {
+      if (y >= h.height) return;
+      const std::uint8_t v = s.getByte();
+      if (x < row) {
+        const std::uint64_t c = std::min<std::uint64_t>(n, row - x);
+        std::memset(rows + y * row + x, v, std::size_t(c));
+        x += c;
+      }
+      continue;
+    }
+    const std::uint8_t e = s.getByte();
+    if (e == 1) return;
+    if (e == 0) { ++y, x = 0; continue; }
+    if (e == 2) { x += s.getByte(), y += s.getByte(); continue; }
+    if (y >= h.height) return;
+    std::uint8_t run[255];
+    s.getBytes(run, e);
+    if (x <= h.width) std::memcpy(rows + y * row + x, run, std::size_t(std::min<std::uint64_t>(e, h.width - x)));
+    if (e & 1) s.getByte();
+    x += e;
+  }
+}
+
+/// One pixel of an RLE4 picture at byte `p` of its row, high nibble first.
+void putNibble(std::uint8_t* rows, std::uint64_t end, std::uint64_t at, bool high, std::uint8_t v) {
+  if (at >= end) return;
+  if (high) rows[at] = v & 0xF0;
+  else rows[at] |= v & 0x0F;
+}
+
+void readRle4(ZaStreamBuf& s, const Header& h, std::uint8_t* rows, std::uint64_t row) {
+  const std::uint64_t end = row * h.height;
+  std::uint64_t p = 0, y = 0;
+  bool high = true;
+  while (!s.isEof()) {
+    const std::uint8_t n = s.getByte();
+    if (n != 0) {
+      if (y >= h.height) return;
+      const std::uint8_t v = s.getByte();
+      for (int j = 0; j < n; ++j, high = !high) putNibble(rows, end, y * row + p, high, v), p += high ? 0 : 1;
+      continue;
+    }
+    const std::uint8_t e = s.getByte();
+    if (e == 1) return;
+    if (e == 0) { ++y, p = 0, high = true; continue; }
+    if (e == 2) { p += s.getByte() / 2, y += s.getByte(); continue; }
+    if (y >= h.height) return;
+    std::uint8_t c = s.getByte();
+    for (int j = 0; j < e; ++j, high = !high) {
+      putNibble(rows, end, y * row + p, high, c);
+      if (!high) {
+        if (j + 1 < e) c = s.getByte();
+        ++p;
+      }
+    }
+    if ((e + 1) & 2) s.getByte();
+  }
+}
+
+struct Channel {
+  std::uint32_t mask = 0, shift = 0, scale = 1;
+  explicit Channel(std::uint32_t m) : mask(m) {
+    if (!m) return;
+    while (!((m >> shift) & 1)) ++shift;
+    scale = 255 / (m >> shift);
+  }
+  std::uint8_t of(std::uint32_t pixel) const { return std::uint8_t(scale * ((pixel & mask) >> shift)); }
+};
+
+void readBitFields(ZaStreamBuf& s, ZaExGiRasterImage& image, std::uint64_t rowBytes) {
+  const ZaUInt8Array masks = image.palette();
+  const std::uint32_t depth = image.colorDepth(), w = image.pixelWidth(), h = image.pixelHeight();
+  if (masks.length() < 12 || (depth != 16 && depth != 32)) throw ZaError(eInvalidInput);
+  const Channel red(u32(masks.getPtr())), green(u32(masks.getPtr() + 4)), blue(u32(masks.getPtr() + 8));
+  const bool hasAlpha = masks.length() > 12 && masks.length() <= 16 && u32(masks.getPtr() + 12) != 0;
+  const Channel alpha(hasAlpha ? u32(masks.getPtr() + 12) : 0);
+  if (rowBytes * h > left(s)) endOfFile(s);
+  std::vector<std::uint8_t> from(std::size_t(rowBytes * h));
+  s.getBytes(from.data(), std::uint32_t(from.size()));
+  image.setSize(w, h, 32);
+  image.setTransparencyMode(ZaGiRasterImage::TransparencyMode(2));
+  const std::uint32_t line = image.scanLineSize(), step = depth / 8;
+  image.resizeRows(std::size_t(line) * h);
+  for (std::uint32_t i = 0; i < h; ++i) {
+    for (std::uint32_t j = 0; j < w; ++j) {
+      const std::uint8_t* q = from.data() + i * rowBytes + j * step;
+      const std::uint32_t px = step == 2 ? u16(q) : u32(q);
+      std::uint8_t* to = image.rows() + std::size_t(i) * line + 4 * j;
+      to[0] = blue.of(px), to[1] = green.of(px), to[2] = red.of(px), to[3] = hasAlpha ? alpha.of(px) : 255;
+    }
+  }
+  image.palette().setLogicalLength(0);
+}
+void put32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
 }
 }  // namespace zaraster_bmp
 
-bool zaRasterDecodeBmp(const std::uint8_t* bytes, std::size_t size, ZaRasterRgb& pixels) {
+bool zaRasterReadBmp(ZaStreamBuf& stream, std::uint64_t start, ZaExGiRasterImage& image) {
   using namespace zaraster_bmp;
   Header h;
-  if (bytes == nullptr || !readHeader(bytes, size, h)) return false;
-  const std::uint64_t paletteAt = kFileHeader + std::uint64_t(h.headerSize);
-  const std::uint64_t paletteSize = h.bits <= 8 ? 4ull * h.colors : 0;
-  const std::uint64_t line = rowBytes(h.width, h.bits);
-  if (paletteAt + paletteSize > h.dataOffset || h.dataOffset > size || line * h.height > size - h.dataOffset)
-    return false;
-  pixels.width = h.width, pixels.height = h.height;
-  pixels.rgb.assign(std::size_t(h.width) * h.height * 3, 0);
-  for (std::uint32_t y = 0; y < h.height; ++y) {
-    const std::uint8_t* row = bytes + h.dataOffset + line * (h.topDown ? y : h.height - 1 - y);
-    for (std::uint32_t x = 0; x < h.width; ++x)
-      pixelOf(h, row, bytes + paletteAt, x, &pixels.rgb[(std::size_t(y) * h.width + x) * 3]);
-  }
+  if (!readHeader(stream, h)) return false;
+  image.setSize(h.width, h.height, std::uint16_t(h.depth));
+  if (!h.core) image.setResolution(h.xRes, h.yRes, 3);
+  image.setTransparencyMode(ZaGiRasterImage::TransparencyMode(h.depth >= 32 ? 2 : -1));
+  readPalette(stream, h, start, image);
+  const std::uint64_t line = image.scanLineSize();
+  if (h.height == 0 || line == 0) return h.compression != 3;
+  image.resizeRows(std::size_t(line * h.height));
+  std::fill_n(image.rows(), image.rowBytes(), 0);
+  if (h.compression == 0) readPlain(stream, h, image, line);
+  else if (h.compression == 1) readRle8(stream, h, image.rows(), line);
+  else if (h.compression == 2) readRle4(stream, h, image.rows(), line);
+  else readBitFields(stream, image, ZaGiRasterImage::calcBMPScanLineSize(h.width, h.depth));
   return true;
 }
 
-std::vector<std::uint8_t> zaRasterEncodeBmp(const ZaRasterRgb& pixels, bool blackAndWhite) {
+void zaRasterWriteBmp(ZaStreamBuf& stream, const ZaGiRasterImage& image) {
   using namespace zaraster_bmp;
-  const std::uint32_t bits = blackAndWhite ? 1 : 24, paletteSize = blackAndWhite ? 8 : 0;
-  const std::uint64_t line = rowBytes(pixels.width, bits);
-  const std::uint64_t dataOffset = kFileHeader + kInfoHeader + paletteSize, total = dataOffset + line * pixels.height;
-  if (total > 0xFFFFFFFFull || pixels.rgb.size() < std::size_t(pixels.width) * pixels.height * 3) return {};
-  std::vector<std::uint8_t> out;
-  out.reserve(std::size_t(total));
-  out.push_back('B'), out.push_back('M');
-  put32(out, std::uint32_t(total)), put32(out, 0), put32(out, std::uint32_t(dataOffset));
-  put32(out, kInfoHeader), put32(out, pixels.width), put32(out, pixels.height);
-  put16(out, 1), put16(out, std::uint16_t(bits));
-  for (int i = 0; i < 6; ++i) put32(out, 0);
-  if (blackAndWhite) put32(out, 0), put32(out, 0x00FFFFFF);
-  for (std::uint32_t y = pixels.height; y-- > 0;) {
-    const std::size_t start = out.size();
-    out.resize(start + std::size_t(line), 0);
-    const std::uint8_t* from = &pixels.rgb[std::size_t(y) * pixels.width * 3];
-    for (std::uint32_t x = 0; x < pixels.width; ++x, from += 3) {
-      if (!blackAndWhite) out[start + 3 * x] = from[2], out[start + 3 * x + 1] = from[1], out[start + 3 * x + 2] = from[0];
-      else if (from[0] | from[1] | from[2]) out[start + x / 8] |= std::uint8_t(0x80 >> (x % 8));
-    }
+  const std::uint32_t w = image.pixelWidth(), h = image.pixelHeight(), depth = image.colorDepth();
+  const std::uint32_t palette = image.paletteDataSize(), line = image.scanLineSize();
+  const std::uint32_t b = ZaGiRasterImage::calcBMPScanLineSize(w, depth);
+  double x = 0, y = 0;
+  image.defaultResolution(x, y);
+  std::uint8_t head[kFileHeader + kInfoHeader] = {'B', 'M'};
+  put32(head + 2, std::uint32_t(std::uint64_t(h) * b + palette + 54));
+  put32(head + 10, palette + 54);
+  put32(head + 14, kInfoHeader), put32(head + 18, w), put32(head + 22, h);
+  head[26] = 1, head[28] = std::uint8_t(depth), head[29] = std::uint8_t(depth >> 8);
+  put32(head + 38, std::uint32_t(std::int32_t(x))), put32(head + 42, std::uint32_t(std::int32_t(y)));
+  stream.putBytes(head, sizeof head);
+  std::vector<std::uint8_t> buffer(std::max(b, line) + std::size_t(palette), 0);
+  if (palette) image.paletteData(buffer.data()), stream.putBytes(buffer.data(), palette);
+  if (image.scanLines() && line == b) {
+    stream.putBytes(image.scanLines(), std::uint32_t(std::uint64_t(h) * b));
+    return;
   }
-  return out;
+  std::fill(buffer.begin(), buffer.end(), 0);
+  for (std::uint32_t r = 0; r < h; ++r) image.scanLines(buffer.data(), r, 1), stream.putBytes(buffer.data(), b);
 }

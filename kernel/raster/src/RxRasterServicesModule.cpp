@@ -1,155 +1,220 @@
+// The module "RxRasterServices": loads, saves and conversions of raster
+// images by type code, the own bitmap codec for "BMP " and FreeImage for
+// every other format.
 #include "raster/RxRasterServicesModule.h"
 
-#include <algorithm>
-#include <utility>
+#include <cwctype>
+#include <new>
 
+#include "RxRasterBmp.h"
+#include "RxRasterFreeImage.h"
 #include "runtime/io/RxSystemServices.h"
-#include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaStreamBuf.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/text/ZaAnsiString.h"
 
 namespace zaraster_module {
-using namespace ZaRxRasterOptions;
-/// Files beyond this size are not read.
-constexpr std::uint64_t kMaxFileBytes = std::uint64_t(256) << 20;
-
-/// The value of the first pair with the key in a zero-ended list of pairs.
-bool optionValue(const ZaRxRasterServices::Flags* flags, std::uint32_t key, std::uint32_t& value) {
-  if (!flags) return false;
-  for (std::uint32_t i = 0; i + 1 < flags->length() && (*flags)[i] != 0; i += 2) {
-    if ((*flags)[i] == key) return value = (*flags)[i + 1], true;
-  }
-  return false;
-}
-
-/// The rest of the stream; empty when it is longer than kMaxFileBytes.
-std::vector<std::uint8_t> restOf(ZaStreamBuf& stream) {
-  const std::uint64_t at = stream.tell(), end = stream.length();
-  if (end <= at || end - at > kMaxFileBytes) return {};
-  std::vector<std::uint8_t> bytes(std::size_t(end - at));
-  stream.getBytes(bytes.data(), std::uint32_t(bytes.size()));
-  return bytes;
-}
-
-/// The pixels rescaled as the options ask: a known filter and a width and
-/// height other than 0; false when rescaling fails.
-bool rescaleAsAsked(ZaRasterRgb& pixels, const ZaRxRasterServices::Flags* flags) {
-  std::uint32_t filter = 0, width = 0, height = 0;
-  if (!optionValue(flags, kRescaleKey, filter) || (filter != kBoxFilter && filter != kBicubicFilter)) return true;
-  optionValue(flags, kWidthKey, width), optionValue(flags, kHeightKey, height);
-  if (width == 0 || height == 0) return true;
-  ZaRasterRgb out;
-  const ZaRasterFilter kind = filter == kBoxFilter ? ZaRasterFilter::kBox : ZaRasterFilter::kBicubic;
-  if (!zaRasterRescale(pixels, width, height, kind, out)) return false;
-  pixels = std::move(out);
-  return true;
-}
+using ZaRxRasterOptions::kFormatKey;
+constexpr std::uint32_t kNoTiffOrientation = 0x5246544E;  // "NTFR"
 
 ZaSmartPtr<ZaStreamBuf> openRead(const ZaString& path) {
   ZaRxSystemServices* services = zarxSystemServices();
   if (!services || path.isEmpty()) return ZaSmartPtr<ZaStreamBuf>();
-  try {
-    return services->createFile(path, Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
-  } catch (const ZaError&) {
-    return ZaSmartPtr<ZaStreamBuf>();
-  }
+  return services->createFile(path, Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
+}
+
+/// The format the options require; kZaRasterTypeNone for any.
+std::uint32_t required(const ZaRxRasterServices::Flags* flags) {
+  return flagsChainContains(flags, kFormatKey) ? flagsChainGetUInt(flags, kFormatKey) : kZaRasterTypeNone;
+}
+
+/// Whether the four bytes at the stream position open a TIFF; the
+/// position stays.
+bool tiffHeaderAt(ZaStreamBuf& s) {
+  const std::uint64_t at = s.tell();
+  if (s.length() - at < 4) return false;
+  std::uint8_t h[4];
+  s.getBytes(h, 4);
+  s.seek(std::int64_t(at), ZaDb::kSeekFromStart);
+  return (h[0] == 'I' && h[1] == 'I' && h[2] == 0x2A && h[3] == 0) || (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && h[3] == 0x2A);
+}
+
+/// FreeImage's picture of the stream, its size checked first; null when
+/// it is of another format than `wanted`, too large or undecodable.
+FIBITMAP* decodeByFreeImage(ZaStreamBuf& stream, std::uint32_t wanted) {
+  zaStreamFIAdapter adapter(&stream);
+  const std::uint64_t at = stream.tell();
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&adapter.io, adapter.handle(), 0);
+  adapter.seekTo(at);
+  int saveFlags = 0;
+  if (wanted != kZaRasterTypeNone && format != mapImageTypeToFIFormat(wanted, saveFlags, nullptr)) return nullptr;
+  if (format == FIF_UNKNOWN || !zaFiSizeAllowed(format, adapter)) return nullptr;
+  return FreeImage_LoadFromHandle(format, &adapter.io, adapter.handle(), 0);
+}
+
+/// Whether the image stores red in its low byte, as 24 or 32 bits.
+bool redFirst(const ZaGiRasterImage& image) {
+  const ZaGiRasterImage::PixelFormatInfo f = image.pixelFormat();
+  const bool channels = f.redOffset == 0 && f.numRedBits == 8 && f.greenOffset == 8 && f.numGreenBits == 8 &&
+                        f.blueOffset == 16 && f.numBlueBits == 8;
+  return channels && (f.bitsPerPixel == 24 || (f.bitsPerPixel == 32 && f.alphaOffset == 24 && f.numAlphaBits == 8));
+}
+
+/// Encodes the image by FreeImage into the stream.
+bool saveByFreeImage(const ZaGiRasterImage& image, ZaStreamBuf& stream, std::uint32_t type,
+                     const ZaRxRasterServices::Flags* flags) {
+  int saveFlags = 0;
+  const FREE_IMAGE_FORMAT format = mapImageTypeToFIFormat(type, saveFlags, flags);
+  if (format == FIF_UNKNOWN) return false;
+  ZaFiBitmap dib(fiImageFromGiRasterImage(image, format, flags));
+  if (!dib.get() || !fiImageTransform(dib, flags)) return false;
+  zaStreamFIAdapter adapter(&stream, true);
+  return FreeImage_SaveToHandle(format, dib.get(), &adapter.io, adapter.handle(), saveFlags) != FALSE;
+}
+
+ZaSmartPtr<ZaGiRasterImage> fromFile(ExRasterModule& module, const ZaString& path,
+                                     const ZaRxRasterServices::Flags* flags) {
+  ZaSmartPtr<ZaStreamBuf> file = openRead(path);
+  if (file.isNull()) return ZaSmartPtr<ZaGiRasterImage>();
+  ZaSmartPtr<ZaGiRasterImage> image = module.loadRasterImage(file.get(), flags);
+  if (!image.isNull()) image->changeImageSource(ZaGiRasterImage::kFromFile, path.c_str());
+  return image;
 }
 }  // namespace zaraster_module
 
-void ZaExGiRasterImage::setRgb(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgbTopDown) {
-  m_width = width, m_height = height;
-  const std::uint32_t line = scanLineSize();
-  m_rows.assign(std::size_t(line) * height, 0);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t* from = rgbTopDown + std::size_t(height - 1 - y) * width * 3;
-    std::uint8_t* to = m_rows.data() + std::size_t(y) * line;
-    for (std::uint32_t x = 0; x < width; ++x) to[3 * x] = from[3 * x + 2], to[3 * x + 1] = from[3 * x + 1],
-                                                 to[3 * x + 2] = from[3 * x];
-  }
-}
-
-void ZaExGiRasterImage::scanLines(std::uint8_t* bytes, std::uint32_t firstLine, std::uint32_t numLines) const {
-  if (std::uint64_t(firstLine) + numLines > m_height) throw ZaError_InvalidIndex();
-  const std::size_t line = scanLineSize();
-  std::copy_n(m_rows.data() + line * firstLine, line * numLines, bytes);
-}
-
 ZaSmartPtr<ZaGiRasterImage> ExRasterModule::loadRasterImage(const ZaString& path, const Flags* flags) {
-  ZaSmartPtr<ZaStreamBuf> file = zaraster_module::openRead(path);
-  if (file.isNull()) return ZaSmartPtr<ZaGiRasterImage>();
-  ZaSmartPtr<ZaGiRasterImage> image = loadRasterImage(file.get(), flags);
-  if (auto* own = dynamic_cast<ZaExGiRasterImage*>(image.get())) own->setSourceFileName(path);
-  return image;
+  try {
+    return zaraster_module::fromFile(*this, path, flags);
+  } catch (const ZaError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return ZaSmartPtr<ZaGiRasterImage>();
 }
 
 ZaSmartPtr<ZaGiRasterImage> ExRasterModule::loadRasterImage(ZaStreamBuf* stream, const Flags* flags) {
+  using namespace zaraster_module;
   if (!stream) return ZaSmartPtr<ZaGiRasterImage>();
-  const std::vector<std::uint8_t> bytes = zaraster_module::restOf(*stream);
-  std::uint32_t wanted = 0;
-  if (zaraster_module::optionValue(flags, zaraster_module::kFormatKey, wanted) &&
-      wanted != zaRasterPictureType(bytes.data(), bytes.size()))
-    return ZaSmartPtr<ZaGiRasterImage>();
-  return ZaSmartPtr<ZaGiRasterImage>(zaRasterDecodePicture(bytes.data(), bytes.size()).get());
+  ZaSmartPtr<ZaExGiRasterImage> image = ZaRxObjectImpl<ZaExGiRasterImage>::createObject();
+  image->setModule(this);
+  const std::uint32_t wanted = required(flags);
+  const std::uint64_t at = stream->tell();
+  std::uint8_t two[2];
+  stream->getBytes(two, 2);
+  if (two[0] == 'B' && two[1] == 'M') {
+    if (wanted != kZaRasterTypeNone && wanted != kZaRasterTypeBmp) return ZaSmartPtr<ZaGiRasterImage>();
+    if (!zaRasterReadBmp(*stream, at, *image)) return ZaSmartPtr<ZaGiRasterImage>();
+    return ZaSmartPtr<ZaGiRasterImage>(image.get());
+  }
+  stream->seek(std::int64_t(at), ZaDb::kSeekFromStart);
+  const bool orient = !flagsChainContains(flags, kNoTiffOrientation) && tiffHeaderAt(*stream);
+  const unsigned orientation = orient ? zaTiffOrientation(*stream) : 0;
+  ZaFiBitmap dib(decodeByFreeImage(*stream, wanted));
+  if (!dib.get()) return ZaSmartPtr<ZaGiRasterImage>();
+  applyTIFFOrientation(dib, orientation);
+  if (!dib.get()) return ZaSmartPtr<ZaGiRasterImage>();
+  convertFIImageToGiRasterImage(dib.get(), *image);
+  return ZaSmartPtr<ZaGiRasterImage>(image.get());
+}
+
+bool ExRasterModule::saveRasterImage(const ZaGiRasterImage* image, const ZaString& path, const Flags* flags) {
+  const int n = path.getLength();
+  const bool bmp = n >= 4 && path.mid(n - 4).iCompare(L".bmp") == 0;
+  const std::uint32_t type = bmp ? kZaRasterTypeBmp : mapExtensionToImageType(path);
+  return type != kZaRasterTypeNone && saveRasterImage(image, path, type, flags);
+}
+
+bool ExRasterModule::saveRasterImage(const ZaGiRasterImage* image, const ZaString& path, std::uint32_t type,
+                                     const Flags* flags) {
+  ZaRxSystemServices* services = zarxSystemServices();
+  if (!services) return false;
+  ZaSmartPtr<ZaStreamBuf> file =
+      services->createFile(path, Zav::kFileWrite, Zav::kShareDenyNo, Zav::kCreateAlways);
+  return !file.isNull() && saveRasterImage(image, file.get(), type, flags);
+}
+
+bool ExRasterModule::saveRasterImage(const ZaGiRasterImage* image, ZaStreamBuf* stream, std::uint32_t type,
+                                     const Flags* flags) {
+  using namespace zaraster_module;
+  if (!image || !stream) return false;
+  ZaStaticRxObject<ZaGiSwappedRBImage> swapped;
+  swapped.setOriginal(image);
+  const ZaGiRasterImage& shown = redFirst(*image) ? static_cast<const ZaGiRasterImage&>(swapped) : *image;
+  if (type == kZaRasterTypeBmp) return zaRasterWriteBmp(*stream, shown), true;
+  return saveByFreeImage(shown, *stream, type, flags);
 }
 
 bool ExRasterModule::convertRasterImage(const ZaGiRasterImage* image, std::uint32_t type, ZaStreamBuf* stream,
                                         const Flags* flags) {
-  using namespace zaraster_module;
-  ZaRasterRgb pixels;
-  if (!image || !stream || (type != kZaRasterTypeBmp && type != kZaRasterTypePng)) return false;
-  if (!zaRasterRgbOf(*image, pixels) || !rescaleAsAsked(pixels, flags)) return false;
-  std::uint32_t dither = 0;
-  const bool dithered = optionValue(flags, kDitherKey, dither) && dither == kFloydSteinberg;
-  if (dithered) zaRasterDitherFloydSteinberg(pixels);
-  const std::vector<std::uint8_t> bytes =
-      type == kZaRasterTypeBmp ? zaRasterEncodeBmp(pixels, dithered) : zaRasterEncodePng(pixels);
-  if (bytes.empty()) return false;
-  stream->putBytes(bytes.data(), std::uint32_t(bytes.size()));
-  return true;
+  return image && stream && zaraster_module::saveByFreeImage(*image, *stream, type, flags);
 }
 
 bool ExRasterModule::convertRasterImage(ZaStreamBuf* input, ZaStreamBuf* output, std::uint32_t type,
                                         const Flags* inputFlags, const Flags* outputFlags) {
-  ZaSmartPtr<ZaGiRasterImage> image = loadRasterImage(input, inputFlags);
-  return !image.isNull() && convertRasterImage(image.get(), type, output, outputFlags);
+  int saveFlags = 0;
+  const FREE_IMAGE_FORMAT format = mapImageTypeToFIFormat(type, saveFlags, outputFlags);
+  if (format == FIF_UNKNOWN || !input || !output) return false;
+  ZaFiBitmap dib(zaraster_module::decodeByFreeImage(*input, zaraster_module::required(inputFlags)));
+  if (!dib.get()) return false;
+  zaStreamFIAdapter adapter(output, true);
+  if (!FreeImage_SaveToHandle(format, dib.get(), &adapter.io, adapter.handle(), saveFlags)) return false;
+  output->rewind();
+  return true;
 }
 
 ZaUInt32Array ExRasterModule::getRasterImageTypes() const {
   ZaUInt32Array types;
   types.append(kZaRasterTypeBmp);
-  types.append(kZaRasterTypeJpeg);
-  types.append(kZaRasterTypePng);
+  for (int format = 1; format <= 34; ++format)
+    if (FreeImage_IsPluginEnabled(FREE_IMAGE_FORMAT(format)) != 0) types.append(mapFiFormatToImageType(format));
   return types;
 }
 
-bool ExRasterModule::mapTypeToExtension(std::uint32_t, ZaString& extension) const {
+bool ExRasterModule::mapTypeToExtension(std::uint32_t type, ZaString& extension) const {
+  int saveFlags = 0;
   extension = ZaString();
-  return false;
+  const FREE_IMAGE_FORMAT format = mapImageTypeToFIFormat(type, saveFlags, nullptr);
+  if (format == FIF_UNKNOWN) return false;
+  const char* list = FreeImage_GetFIFExtensionList(format);
+  ZaString all = list ? ZaString(list) : ZaString();
+  const int comma = all.find(L',');
+  extension = ZaString(L".") + (comma > 0 ? all.left(comma) : all);
+  extension.makeLower();
+  return true;
 }
 
 std::uint32_t ExRasterModule::mapExtensionToType(const ZaString& extension) const {
-  ZaString e = extension;
-  const int dot = e.reverseFind(L'.');
-  if (dot >= 0) e = e.mid(dot + 1);
-  if (e.iCompare(L"png") == 0) return kZaRasterTypePng;
-  if (e.iCompare(L"bmp") == 0) return kZaRasterTypeBmp;
-  if (e.iCompare(L"jpg") == 0 || e.iCompare(L"jpeg") == 0 || e.iCompare(L"jpe") == 0) return kZaRasterTypeJpeg;
-  return 0xFFFFFFFFu;
+  return mapExtensionToImageType(extension.find(L'.') < 0 ? ZaString(L"a.") + extension : extension);
 }
 
 std::uint32_t ExRasterModule::getImageFormat(const ZaString& path) const {
-  ZaSmartPtr<ZaStreamBuf> file = zaraster_module::openRead(path);
-  return file.isNull() ? 0xFFFFFFFFu : getImageFormat(file.get());
+  ZaSmartPtr<ZaStreamBuf> file;
+  try {
+    file = zaraster_module::openRead(path);
+  } catch (const ZaError&) {
+    return kZaRasterTypeNone;
+  }
+  return file.isNull() ? kZaRasterTypeNone : getImageFormat(file.get());
 }
 
 std::uint32_t ExRasterModule::getImageFormat(ZaStreamBuf* stream) const {
-  if (!stream) return 0xFFFFFFFFu;
-  std::uint8_t head[8] = {};
-  const std::uint64_t at = stream->tell(), left = stream->length() > at ? stream->length() - at : 0;
-  const std::uint32_t n = std::uint32_t(std::min<std::uint64_t>(left, sizeof head));
-  stream->getBytes(head, n);
+  if (!stream) return kZaRasterTypeNone;
+  const std::uint64_t at = stream->tell();
+  std::uint8_t two[2];
+  stream->getBytes(two, 2);
   stream->seek(std::int64_t(at), ZaDb::kSeekFromStart);
-  return zaRasterPictureType(head, n);
+  if (two[0] == 'B' && two[1] == 'M') return kZaRasterTypeBmp;
+  zaStreamFIAdapter adapter(stream);
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&adapter.io, adapter.handle(), 0);
+  adapter.seekTo(at);
+  return mapFiFormatToImageType(format);
 }
+
+void ExRasterModule::initApp() {
+  FreeImage_Initialise(FALSE);
+  FreeImage_SetOutputMessage(&FreeImageErrorHandler);
+}
+
+void ExRasterModule::uninitApp() { FreeImage_DeInitialise(); }
 
 ZaRxModule* zarxCreateModuleObject_For_ExRasterModule(const ZaString& moduleName) {
   return ZaRxStaticModule<ExRasterModule>::createModule(moduleName);

@@ -63,6 +63,50 @@ struct PsFileFixture : ::testing::Test {
     return " " + std::to_string(n) + "{\n  name=\"" + name + "\n  localized_name=\"" + name + "\n" + extra + " }\n";
   }
 };
+
+/// One field of a style set away from its default, and the record that
+/// reads back (the file rounds the pattern size to one decimal and the
+/// lineweight number to a whole one, and stores colours as words).
+struct FieldRow {
+  const char* field;
+  void (*set)(ZaPsPlotStyleData&);
+  void (*expect)(ZaPsPlotStyleData&);
+};
+void same(ZaPsPlotStyleData&) {}
+const FieldRow kFieldRows[] = {
+    {"true colour", [](ZaPsPlotStyleData& d) { d.m_color.setColor(0xC2010203u), d.m_colorPolicy = 4; }, same},
+    {"index colour", [](ZaPsPlotStyleData& d) { d.m_color.setColor(0xC3000005u), d.m_colorPolicy = 4; }, same},
+    {"grey policy", [](ZaPsPlotStyleData& d) { d.m_color.setColor(0xC3000001u), d.m_colorPolicy = 2; }, same},
+    {"policy bit 1", [](ZaPsPlotStyleData& d) { d.m_colorPolicy = 1; }, same},
+    {"adaptive linetype", [](ZaPsPlotStyleData& d) { d.m_adaptiveLinetype = true; }, same},
+    {"screening", [](ZaPsPlotStyleData& d) { d.m_screening = 37; }, same},
+    {"physical pen", [](ZaPsPlotStyleData& d) { d.m_physicalPenNumber = 7; }, same},
+    {"virtual pen", [](ZaPsPlotStyleData& d) { d.m_virtualPenNumber = 12; }, same},
+    {"linetype", [](ZaPsPlotStyleData& d) { d.m_linetype = 3; }, same},
+    {"fill style", [](ZaPsPlotStyleData& d) { d.m_fillStyle = 66; }, same},
+    {"end style", [](ZaPsPlotStyleData& d) { d.m_endStyle = 2; }, same},
+    {"join style", [](ZaPsPlotStyleData& d) { d.m_joinStyle = 1; }, same},
+    {"pattern size", [](ZaPsPlotStyleData& d) { d.m_linePatternSize = 2.5; }, same},
+    {"pattern size rounded", [](ZaPsPlotStyleData& d) { d.m_linePatternSize = 0.25; },
+     [](ZaPsPlotStyleData& d) { d.m_linePatternSize = 0.2; }},
+    {"lineweight", [](ZaPsPlotStyleData& d) { d.m_lineweight = 9; }, same},
+    {"lineweight cut", [](ZaPsPlotStyleData& d) { d.m_lineweight = 4.75; },
+     [](ZaPsPlotStyleData& d) { d.m_lineweight = 4; }},
+};
+void expectSameRecord(const ZaPsPlotStyleData& a, const ZaPsPlotStyleData& b) {
+  EXPECT_EQ(a.m_color.color(), b.m_color.color());
+  EXPECT_EQ(a.m_colorPolicy, b.m_colorPolicy);
+  EXPECT_EQ(a.m_adaptiveLinetype, b.m_adaptiveLinetype);
+  EXPECT_EQ(a.m_screening, b.m_screening);
+  EXPECT_EQ(a.m_physicalPenNumber, b.m_physicalPenNumber);
+  EXPECT_EQ(a.m_virtualPenNumber, b.m_virtualPenNumber);
+  EXPECT_EQ(a.m_linetype, b.m_linetype);
+  EXPECT_EQ(a.m_fillStyle, b.m_fillStyle);
+  EXPECT_EQ(a.m_endStyle, b.m_endStyle);
+  EXPECT_EQ(a.m_joinStyle, b.m_joinStyle);
+  EXPECT_EQ(a.m_linePatternSize, b.m_linePatternSize);
+  EXPECT_EQ(a.m_lineweight, b.m_lineweight);
+}
 }  // namespace zatest_psplotstylefile
 namespace zatest_psplotstylefile {
 
@@ -155,6 +199,58 @@ TEST_F(PsFileFixture, DamagedFiles) {
   ZaPsPlotStyleTablePtr t = load(huge);
   ASSERT_TRUE(t);
   EXPECT_EQ(ZaAnsiString(t->description(), CP_CNT), "x");
+}
+
+
+// Catches a style or table field written under another key, read into
+// another field, or lost: every field set away from its default comes back,
+// in a colour-dependent and in a named table.
+TEST_F(PsFileFixture, EveryFieldReadsBack) {
+  for (const bool aci : {true, false}) {
+    SCOPED_TRACE(aci ? "ctb" : "stb");
+    ZaPsPlotStyleTablePtr t = services.createPlotStyleTable();
+    t->setAciTableAvailable(aci);
+    t->setDescription(ZaString(L"pens for walls"));
+    t->setScaleFactor(3.5);
+    t->setApplyScaleFactor(true);
+    t->setDisplayCustomLineweightUnits(true);
+    t->setLineweightAt(0.127, 4);
+    t->setLineweightAt(3.0, 26);
+    std::vector<ZaPsPlotStyleData> expected;
+    for (const FieldRow& row : kFieldRows) {
+      ZaPsPlotStylePtr s = t->addNewPlotStyle(ZaString((std::string("S_") + row.field).c_str()));
+      s->setLocalizedName(ZaString((std::string("L_") + row.field).c_str()));
+      s->setDescription(ZaString((std::string("D_") + row.field).c_str()));
+      ZaPsPlotStyleData d = zapsNewStyleData();
+      row.set(d);
+      s->setData(d);
+      row.expect(d);
+      expected.push_back(d);
+    }
+    ZaPsPlotStyleTablePtr back = load(save(t));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->isAciTableAvailable(), aci);
+    EXPECT_EQ(ZaAnsiString(back->description(), CP_CNT), "pens for walls");
+    EXPECT_DOUBLE_EQ(back->scaleFactor(), 3.5);
+    EXPECT_TRUE(back->isApplyScaleFactor());
+    EXPECT_TRUE(back->isDisplayCustomLineweightUnits());
+    ASSERT_EQ(back->lineweightSize(), 27u);
+    EXPECT_DOUBLE_EQ(back->getLineweightAt(4), 0.127);
+    EXPECT_DOUBLE_EQ(back->getLineweightAt(26), 3.0);
+    EXPECT_DOUBLE_EQ(back->getLineweightAt(25), 2.0);
+    ASSERT_EQ(back->plotStyleSize(), std::size(kFieldRows));
+    for (std::size_t i = 0; i < std::size(kFieldRows); ++i) {
+      SCOPED_TRACE(kFieldRows[i].field);
+      const ZaPsPlotStylePtr s = back->plotStyleAt(int(i));
+      const std::string f = kFieldRows[i].field;
+      EXPECT_EQ(std::string(ZaAnsiString(s->name(), CP_CNT).c_str()), "S_" + f);
+      EXPECT_EQ(std::string(ZaAnsiString(s->localizedName(), CP_CNT).c_str()), "L_" + f);
+      EXPECT_EQ(std::string(ZaAnsiString(s->description(), CP_CNT).c_str()), "D_" + f);
+      ZaPsPlotStyleData d;
+      s->getData(d);
+      expectSameRecord(d, expected[i]);
+    }
+  }
 }
 
 }  // namespace zatest_psplotstylefile

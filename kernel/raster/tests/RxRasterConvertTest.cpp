@@ -20,13 +20,37 @@ ZaSmartPtr<ZaExGiRasterImage> grayImage(std::uint32_t w, std::uint32_t h, const 
   return image;
 }
 
-/// The red channel of every pixel, top row first.
+/// The red channel of every pixel, top row first, of a 24-bit image or
+/// one with a palette.
 std::vector<int> redsOf(const ZaGiRasterImage& image) {
-  ZaRasterRgb pixels;
-  EXPECT_TRUE(zaRasterRgbOf(image, pixels));
   std::vector<int> reds;
-  for (std::size_t i = 0; i < pixels.rgb.size(); i += 3) reds.push_back(pixels.rgb[i]);
+  std::vector<std::uint8_t> line(image.scanLineSize());
+  const std::uint32_t depth = image.colorDepth();
+  for (std::uint32_t y = image.pixelHeight(); y-- > 0;) {
+    image.scanLines(line.data(), y, 1);
+    for (std::uint32_t x = 0; x < image.pixelWidth(); ++x) {
+      if (depth >= 24) {
+        reds.push_back(line[x * depth / 8 + 2]);
+        continue;
+      }
+      const std::uint32_t bit = x * depth, index = (line[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+      reds.push_back(int(image.color(index) & 0xFF));
+    }
+  }
   return reds;
+}
+
+/// The bitmap through the module; null when it cannot be read.
+ZaSmartPtr<ZaGiRasterImage> readBmp(const Bytes& bytes, std::size_t size) {
+  static ZaRxStaticModule<ExRasterModule> module(ZaString(L"RxRasterServices"));
+  ZaSmartPtr<ZaMemoryStream> s = ZaMemoryStream::createNew(2048);
+  if (size) s->putBytes(bytes.data(), std::uint32_t(size));
+  s->rewind();
+  try {
+    return module.loadRasterImage(s.get(), nullptr);
+  } catch (const ZaError&) {
+    return ZaSmartPtr<ZaGiRasterImage>();
+  }
 }
 
 /// The image converted to BMP with the options and loaded back.
@@ -42,7 +66,7 @@ ZaSmartPtr<ZaGiRasterImage> throughBmp(ExRasterModule& module, const ZaGiRasterI
 }
 
 constexpr std::uint32_t kRscl = 0x4C435352, kWdth = 0x48544457, kHght = 0x54484748, kDith = 0x48544944;
-constexpr std::uint32_t kBox = 0x20584F42, kBcbc = 0x43424342, kDtfs = 0x53465444, kLanczos = 0x5A434E4C;
+constexpr std::uint32_t kBox = 0x20584F42, kBcbc = 0x43424342, kDtfs = 0x53465444;
 
 // Catches a wrong filter, kernel width or pixel centre: expected values
 // computed outside (python, the Mitchell-Netravali kernel B = C = 1/3 with
@@ -62,7 +86,7 @@ TEST(RasterConvert, RescaledThroughBmp) {
       {"bicubic step x2", 4, {0, 0, 255, 255}, {kRscl, kBcbc, kWdth, 8, kHght, 1}, {0, 0, 0, 62, 193, 255, 255, 255}},
       {"box halves", 4, {0, 100, 200, 255}, {kRscl, kBox, kWdth, 2, kHght, 1}, {50, 228}},
       {"no size", 4, {0, 100, 200, 255}, {kRscl, kBox, kWdth, 0, kHght, 1}, {0, 100, 200, 255}},
-      {"filter not built", 4, {0, 100, 200, 255}, {kRscl, kLanczos, kWdth, 2, kHght, 1}, {0, 100, 200, 255}},
+      {"unknown filter", 4, {0, 100, 200, 255}, {kRscl, 0x12345678, kWdth, 2, kHght, 1}, {0, 100, 200, 255}},
       {"no options", 3, {7, 128, 250}, {}, {7, 128, 250}},
   };
   for (const Row& r : rows) {
@@ -102,29 +126,31 @@ Bytes oneBitBmp() {
   return b;
 }
 
-// Catches palette bits read in the wrong order or rows upside down, and a
-// reader that runs past a cut or lying header.
+// Catches palette bits read in the wrong order or rows upside down, a
+// reader that runs past a cut or lying header, and a cut tail not
+// forgiven: up to 8 missing bytes of rows load, any more refuse.
 TEST(RasterConvert, BitmapsReadSafely) {
   const Bytes bmp = oneBitBmp();
-  ZaRasterRgb pixels;
-  ASSERT_TRUE(zaRasterDecodeBmp(bmp.data(), bmp.size(), pixels));
-  const Bytes expected = {255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0};
-  EXPECT_EQ(pixels.rgb, expected);
-  for (std::size_t cut = 0; cut < bmp.size(); ++cut) {
+  ZaSmartPtr<ZaGiRasterImage> image = readBmp(bmp, bmp.size());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->colorDepth(), 1u);
+  EXPECT_EQ(redsOf(*image), (std::vector<int>{255, 255, 255, 255, 255, 255}));
+  EXPECT_EQ(image->color(0), 0x000000FFu) << "palette entry 0 is red: blue byte first in the file";
+  for (std::size_t cut = 2; cut < bmp.size(); ++cut) {
     SCOPED_TRACE(cut);
-    EXPECT_FALSE(zaRasterDecodePicture(bmp.data(), cut));
+    EXPECT_EQ(readBmp(bmp, cut).isNull(), cut < 62);
   }
   struct Lie {
     const char* name;
     std::size_t at;
     std::uint8_t value;
-  } lies[] = {{"huge width", 21, 0x7F}, {"data offset past the end", 11, 0x10}, {"run-length compressed", 30, 1},
-              {"16 bits", 28, 16}, {"palette over the pixels", 10, 58}};
+  } lies[] = {{"huge width", 21, 0x7F}, {"data offset past the end", 11, 0x10}, {"embedded JPEG", 30, 4},
+              {"negative width", 21, 0x80}};
   for (const Lie& l : lies) {
     SCOPED_TRACE(l.name);
     Bytes bad = bmp;
     bad[l.at] = l.value;
-    EXPECT_FALSE(zaRasterDecodeBmp(bad.data(), bad.size(), pixels));
+    EXPECT_FALSE(readBmp(bad, bad.size()));
   }
 }
 

@@ -1,5 +1,6 @@
 // The module "RxRasterServices": PNG and JPEG pictures made by libpng and
-// libjpeg themselves read back, damaged and oversized pictures refused.
+// libjpeg themselves read back through the image library, damaged and
+// oversized pictures refused.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <zlib.h>
 
 #include "raster/RxRasterServicesModule.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_RxRasterServicesTest {
@@ -59,41 +61,61 @@ Bytes makeJpeg(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return out;
 }
 
-/// Blue, green and red of pixel (x, y), y counted from the top.
+/// Blue, green, red (and alpha when there is one) of pixel (x, y), y
+/// counted from the top, of a 24- or 32-bit image.
 std::array<int, 3> bgrAt(const ZaGiRasterImage& image, std::uint32_t x, std::uint32_t y) {
   std::vector<std::uint8_t> line(image.scanLineSize());
   image.scanLines(line.data(), image.pixelHeight() - 1 - y, 1);
-  return {line[3 * x], line[3 * x + 1], line[3 * x + 2]};
+  const std::uint32_t step = image.colorDepth() / 8;
+  return {line[step * x], line[step * x + 1], line[step * x + 2]};
+}
+int alphaAt(const ZaGiRasterImage& image, std::uint32_t x, std::uint32_t y) {
+  std::vector<std::uint8_t> line(image.scanLineSize());
+  image.scanLines(line.data(), image.pixelHeight() - 1 - y, 1);
+  return line[4 * x + 3];
+}
+
+/// The picture of the bytes through the module; null when it cannot be
+/// read, also when the stream ends too soon.
+ZaSmartPtr<ZaGiRasterImage> decode(const std::uint8_t* bytes, std::size_t size) {
+  static ZaRxStaticModule<ExRasterModule> module(ZaString(L"RxRasterServices"));
+  ZaSmartPtr<ZaMemoryStream> s = ZaMemoryStream::createNew(2048);
+  if (size) s->putBytes(bytes, std::uint32_t(size));
+  s->rewind();
+  try {
+    return module.loadRasterImage(s.get(), nullptr);
+  } catch (const ZaError&) {
+    return ZaSmartPtr<ZaGiRasterImage>();
+  }
 }
 }  // namespace zatest_RxRasterServicesTest
 namespace zatest_RxRasterServicesTest {
 
 // A 3 x 2 PNG: red, green, blue over a grey, a half-transparent black and a
-// transparent pixel, which lie over white.
+// transparent pixel, which keep their alpha.
 TEST(RasterPictures, PngPixelsBottomRowFirstInBlueGreenRed) {
   const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
                                100, 100, 100, 255, 0, 0, 0, 128, 9, 9, 9, 0};
   const Bytes png = makePng(3, 2, rgba);
-  EXPECT_EQ(zaRasterPictureType(png.data(), png.size()), kZaRasterTypePng);
-  ZaSmartPtr<ZaExGiRasterImage> image = zaRasterDecodePicture(png.data(), png.size());
+  ZaSmartPtr<ZaGiRasterImage> image = decode(png.data(), png.size());
   ASSERT_TRUE(image);
   EXPECT_EQ(image->pixelWidth(), 3u);
   EXPECT_EQ(image->pixelHeight(), 2u);
-  EXPECT_EQ(image->scanLineSize(), 12u);  // 9 bytes padded to 4
+  EXPECT_EQ(image->colorDepth(), 32u);
+  EXPECT_EQ(image->transparencyMode(), 2);
+  EXPECT_EQ(image->scanLineSize(), 12u);
   EXPECT_EQ(bgrAt(*image, 0, 0), (std::array<int, 3>{0, 0, 255}));
   EXPECT_EQ(bgrAt(*image, 2, 0), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(bgrAt(*image, 0, 1), (std::array<int, 3>{100, 100, 100}));
-  // libpng lays it over white in linear light: 0.498 of white is sRGB 187.
-  EXPECT_NEAR(bgrAt(*image, 1, 1)[0], 187, 3) << "half black over white";
-  EXPECT_EQ(bgrAt(*image, 2, 1), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(alphaAt(*image, 1, 1), 128);
+  EXPECT_EQ(alphaAt(*image, 2, 1), 0);
   std::uint8_t line[12];
   EXPECT_THROW(image->scanLines(line, 2, 1), ZaError);
 }
 
 TEST(RasterPictures, JpegOfOneColour) {
   const Bytes jpeg = makeJpeg(200, 40, 90);
-  EXPECT_EQ(zaRasterPictureType(jpeg.data(), jpeg.size()), kZaRasterTypeJpeg);
-  ZaSmartPtr<ZaExGiRasterImage> image = zaRasterDecodePicture(jpeg.data(), jpeg.size());
+  ZaSmartPtr<ZaGiRasterImage> image = decode(jpeg.data(), jpeg.size());
   ASSERT_TRUE(image);
   EXPECT_EQ(image->pixelWidth(), 16u);
   EXPECT_EQ(image->pixelHeight(), 8u);
@@ -110,9 +132,9 @@ TEST(RasterPictures, DamagedAndOversizedPictures) {
   for (const Bytes& whole : {makePng(2, 2, rgba), makeJpeg(1, 2, 3)}) {
     for (std::size_t n = 0; n < whole.size(); ++n) {
       SCOPED_TRACE(n);
-      ZaSmartPtr<ZaExGiRasterImage> image = zaRasterDecodePicture(whole.data(), n);
+      ZaSmartPtr<ZaGiRasterImage> image = decode(whole.data(), n);
       if (image) {
-        EXPECT_EQ(image->pixelWidth(), zaRasterPictureType(whole.data(), n) == kZaRasterTypePng ? 2u : 16u);
+        EXPECT_EQ(image->pixelWidth(), whole[0] == 0x89 ? 2u : 16u);
       }
     }
   }
@@ -121,17 +143,17 @@ TEST(RasterPictures, DamagedAndOversizedPictures) {
   for (int i : {16, 20}) png[i] = 0, png[i + 1] = 0, png[i + 2] = 0x20, png[i + 3] = 0;
   const uLong crc = crc32(0, png.data() + 12, 17);
   for (int i = 0; i < 4; ++i) png[29 + i] = std::uint8_t(crc >> (24 - 8 * i));
-  EXPECT_FALSE(zaRasterDecodePicture(png.data(), png.size()));
+  EXPECT_FALSE(decode(png.data(), png.size()));
   Bytes jpeg = makeJpeg(1, 2, 3);
   for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
     if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xC0) continue;  // baseline frame header
     jpeg[i + 5] = 0xFF, jpeg[i + 6] = 0xFF, jpeg[i + 7] = 0xFF, jpeg[i + 8] = 0xFF;
     break;
   }
-  EXPECT_FALSE(zaRasterDecodePicture(jpeg.data(), jpeg.size()));
+  EXPECT_FALSE(decode(jpeg.data(), jpeg.size()));
   const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 0, 0, 0, 1, 2, 3};
-  EXPECT_FALSE(zaRasterDecodePicture(junk, sizeof junk));
-  EXPECT_FALSE(zaRasterDecodePicture(nullptr, 0));
+  EXPECT_FALSE(decode(junk, sizeof junk));
+  EXPECT_FALSE(decode(nullptr, 0));
 }
 
 // The module reads a picture file by name and names its source; a format
@@ -154,7 +176,7 @@ TEST(RasterPictures, ModuleLoadsFilesByName) {
   EXPECT_FALSE(module.loadRasterImage(path, &png));
   EXPECT_FALSE(module.loadRasterImage(ZaString(L"/no/such/picture.png"), nullptr));
   EXPECT_EQ(module.mapExtensionToType(ZaString(L"logo.PNG")), kZaRasterTypePng);
-  EXPECT_EQ(module.mapExtensionToType(ZaString(L"x.gif")), 0xFFFFFFFFu);
+  EXPECT_EQ(module.mapExtensionToType(ZaString(L"x.qqq")), 0xFFFFFFFFu);
   std::filesystem::remove(file);
 }
 

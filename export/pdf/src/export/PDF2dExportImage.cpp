@@ -40,7 +40,10 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 26;
 class PixelDecoder {
  public:
   explicit PixelDecoder(const ZaGiRasterImage& image) : m_format(image.pixelFormat()) {
-    m_bits = m_format.bitsPerPixel ? m_format.bitsPerPixel : image.colorDepth();
+    // The pixel format of an image with a palette describes its entries,
+    // not its pixels, which are indices of the image's own depth.
+    const bool indexed = image.numColors() != 0 && image.colorDepth() <= 8;
+    m_bits = indexed || !m_format.bitsPerPixel ? image.colorDepth() : m_format.bitsPerPixel;
     const std::uint32_t size = image.paletteDataSize();
     if (m_bits <= 8 && size > 0 && size <= 4 * 256) {
       m_palette.resize(size);

@@ -271,9 +271,11 @@ TEST(LayoutPreview, SurvivesDwgAndDxfOfEachVersion) {
     EXPECT_EQ(ZaDs::keptRecordCount(db.get()), 0u);
     ZaSmartPtr<ZaDbLayout> layout = paperLayout(read.get(), ZaDb::kForRead);
     // The xrecord read stays (the layout's record, written as read, names
-    // it): the PNG went as a 24-bit bitmap, 40 + 2 x 12 bytes, one chunk.
+    // it): the PNG, which keeps the 8-bit palette of the hand-made bitmap,
+    // went as an 8-bit bitmap, 40 + 1024 + 2 x 4 bytes, in 127-byte chunks.
     EXPECT_EQ(previewChunks(layout.get()),
-              c.version == ZaDb::kDHL_1024 ? std::vector<std::size_t>({64}) : std::vector<std::size_t>());
+              c.version == ZaDb::kDHL_1024 ? std::vector<std::size_t>({127, 127, 127, 127, 127, 127, 127, 127, 56})
+                                           : std::vector<std::size_t>());
     EXPECT_TRUE(ZaDs::extractDsData(read.get(), ZaDs::kThumbnailRecord, handleOf(layout.get())).empty());
     EXPECT_EQ(previewPixels(layout.get()), handMadePixels());
     EXPECT_EQ(hasDecomposition(read.get()), c.version == ZaDb::kDHL_1024);

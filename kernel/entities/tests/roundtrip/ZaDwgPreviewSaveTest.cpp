@@ -213,8 +213,8 @@ TEST(DwgPreviewSave, EveryVersionCarriesThePreview) {
 
 // Catches the thumbnail flag ignored and a PNG preview stored where the
 // file holds only bitmaps: without the flag the file's preview is empty;
-// a PNG preview saved as R2000 comes back as a 24-bit bitmap of the same
-// pixels; R12 files and DXF files up to R14 get none, R2000 DXF files the
+// a PNG preview saved as R2000 comes back as a bitmap of the PNG's own
+// depth (8 bits: the PNG keeps the hand-made palette) and the same pixels; R12 files and DXF files up to R14 get none, R2000 DXF files the
 // bitmap.
 TEST(DwgPreviewSave, FlagAndFormsOfTheSave) {
   PreviewRuntime rt;
@@ -233,7 +233,7 @@ TEST(DwgPreviewSave, FlagAndFormsOfTheSave) {
     const ZaThumbnailImage read = loadedPreview(save(db.get(), ZaDb::kDwg, ZaDb::kDHL_1015, true));
     ASSERT_TRUE(read.hasBmp());
     EXPECT_FALSE(read.hasPng());
-    EXPECT_EQ(read.bmp[14], 24);
+    EXPECT_EQ(read.bmp[14], 8);
     EXPECT_EQ(pixelsOf(read), handMadePixels());
   }
   {

@@ -1,0 +1,109 @@
+// Plot styles as a table of jobs run through the program: each job's
+// "Plot-styles" restyles the same drawing, and the colours of the page
+// rendered by pdftoppm (without smoothing) are those the job asks; qpdf
+// checks each page file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "AppJobFixture.h"
+
+namespace zatest_AppPlotStyleJobsTest {
+namespace fs = std::filesystem;
+
+std::string groups(std::initializer_list<std::pair<int, std::string>> pairs) {
+  std::string out;
+  for (const auto& [code, value] : pairs) out += std::to_string(code) + "\n" + value + "\n";
+  return out;
+}
+std::string line(const char* layer, const char* colour, double y) {
+  return groups({{0, "LINE"}, {8, layer}, {62, colour}, {10, "0"}, {20, std::to_string(y)}, {30, "0"},
+                 {11, "100"}, {21, std::to_string(y)}, {31, "0"}});
+}
+/// A red line (colour 1) on layer WALLS and a green one (colour 3) on layer 0.
+std::string drawing() {
+  std::string out = groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
+  out += groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "2"}, {0, "LAYER"}, {2, "0"},
+                 {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}, {0, "LAYER"}, {2, "WALLS"}, {70, "0"}, {62, "7"},
+                 {6, "CONTINUOUS"}, {0, "ENDTAB"}, {0, "ENDSEC"}});
+  out += groups({{0, "SECTION"}, {2, "ENTITIES"}}) + line("WALLS", "1", 0) + line("0", "3", 50);
+  return out + groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+/// The colours of a binary PPM other than white, as 0xRRGGBB, each seen
+/// on at least 20 pixels.
+std::set<long> inkColours(const std::string& ppm) {
+  std::set<long> out;
+  int w = 0, h = 0, max = 0, used = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return out;
+  std::map<long, int> seen;
+  for (std::size_t i = std::size_t(used) + 1; i + 2 < ppm.size(); i += 3) {
+    const long c = long(std::uint8_t(ppm[i])) << 16 | long(std::uint8_t(ppm[i + 1])) << 8 | std::uint8_t(ppm[i + 2]);
+    if (c != 0xFFFFFF && ++seen[c] == 20) out.insert(c);
+  }
+  return out;
+}
+
+class PlotStyleJobs : public zatest_support::AppJobFixture {
+ protected:
+  /// The ink colours of the drawing converted with `plotStyles` (a JSON
+  /// object, or empty for none); empty when the run, qpdf or pdftoppm failed.
+  std::set<long> strokesWith(const std::string& plotStyles) {
+    std::ofstream(dir / "in.dxf", std::ios::binary) << drawing();
+    std::ofstream(dir / "job.json", std::ios::binary)
+        << "{" << (plotStyles.empty() ? "" : R"("Plot-styles":)" + plotStyles + ",")
+        << R"("Input-options":{"Input-file":"in.dxf","Output-file":"out.pdf","Output-json":"report.json",)"
+        << R"("Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
+    fs::remove(dir / "out.pdf");
+    const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1";
+    const std::string check = "cd '" + dir.string() + "' && qpdf --check out.pdf > /dev/null";
+    const std::string render = "cd '" + dir.string() + "' && pdftoppm -r 72 -aa no -aaVector no -singlefile out.pdf page";
+    if (std::system(run.c_str()) != 0 || std::system(check.c_str()) != 0 || std::system(render.c_str()) != 0) return {};
+    return inkColours(slurp(dir / "page.ppm"));
+  }
+};
+}  // namespace zatest_AppPlotStyleJobsTest
+namespace zatest_AppPlotStyleJobsTest {
+
+// Catches direct overrides that do not reach the page, or restyle what
+// they should not: each job's ink as its plot styles say. (The table
+// mechanisms need layout objects, which this drawing, like every DXF
+// without an OBJECTS section, does not have.)
+TEST_F(PlotStyleJobs, EachMechanismRestylesThePage) {
+  if (std::system("command -v qpdf > /dev/null 2>&1 && command -v pdftoppm > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "qpdf or poppler-utils missing";
+  const struct {
+    const char* name;
+    std::string plotStyles;
+    std::set<long> strokes;
+  } jobs[] = {
+      {"none", "", {0xFF0000, 0x00FF00}},
+      {"direct colour override", R"({"Direct-overrides":{"Colors":{"1":"0000FF"}}})", {0x0000FF, 0x00FF00}},
+      {"direct override of another colour", R"({"Direct-overrides":{"Colors":{"5":"0000FF"}}})",
+       {0xFF0000, 0x00FF00}},
+      {"direct override of two colours", R"({"Direct-overrides":{"Colors":{"1":"000000","3":"FF00FF"}}})",
+       {0x000000, 0xFF00FF}},
+  };
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.name);
+    const std::set<long> strokes = strokesWith(job.plotStyles);
+    ASSERT_FALSE(strokes.empty()) << "no page or no ink";
+    for (long c : job.strokes) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%06lX", c);
+      EXPECT_TRUE(strokes.count(c)) << "no ink in #" << hex;
+    }
+    EXPECT_EQ(strokes.count(0xFF0000) != 0, job.strokes.count(0xFF0000) != 0) << "red where the job says";
+  }
+}
+
+}  // namespace zatest_AppPlotStyleJobsTest
