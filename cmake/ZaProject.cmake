@@ -104,6 +104,24 @@ endif()
 # public headers live in include/. READS_INPUT marks a library that reads
 # outside input (as does each fuzz target it declares): the sanitizer stage
 # of scripts/test.sh covers exactly these libraries.
+# A shared library the code opens at run time on first use, not at start:
+# finds its header and file and gives the target the file's SONAME and path
+# as <PREFIX>_SONAME and <PREFIX>_PATH (string definitions) and its header
+# folder. The target links the dynamic loader instead of the library.
+function(za_open_on_first_use target prefix header name)
+  find_path(${prefix}_INCLUDE ${header} REQUIRED)
+  find_library(${prefix}_LIB ${name} REQUIRED)
+  get_filename_component(real "${${prefix}_LIB}" REALPATH)
+  set(soname "${real}")
+  execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${real}" OUTPUT_VARIABLE dynamic ERROR_QUIET)
+  if(dynamic MATCHES "SONAME +([^ \n]+)")
+    set(soname "${CMAKE_MATCH_1}")
+  endif()
+  target_include_directories(${target} SYSTEM PRIVATE "${${prefix}_INCLUDE}")
+  target_compile_definitions(${target} PRIVATE ${prefix}_SONAME="${soname}" ${prefix}_PATH="${real}")
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()
+
 function(za_add_library name)
   cmake_parse_arguments(ARG "READS_INPUT" "" "DEPS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY ZA_LIBRARIES ${name})

@@ -73,9 +73,9 @@ bool gifSizeAllowed(ZaStreamBuf& s) {
 }
 
 bool headerSizeAllowed(FREE_IMAGE_FORMAT format, zaStreamFIAdapter& a) {
-  if (FreeImage_FIFSupportsNoPixels(format)) {
-    ZaFiBitmap header(FreeImage_LoadFromHandle(format, &a.io, a.handle(), FIF_LOAD_NOPIXELS));
-    return header.get() && !tooMany(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()));
+  if (rxFreeImage().FIFSupportsNoPixels(format)) {
+    ZaFiBitmap header(rxFreeImage().LoadFromHandle(format, &a.io, a.handle(), FIF_LOAD_NOPIXELS));
+    return header.get() && !tooMany(rxFreeImage().GetWidth(header.get()), rxFreeImage().GetHeight(header.get()));
   }
   if (format == FIF_GIF) return gifSizeAllowed(*a.stream);
   return format == FIF_KOALA;  // always 320 x 200
@@ -162,22 +162,22 @@ bool zaFiSizeAllowed(FREE_IMAGE_FORMAT format, zaStreamFIAdapter& adapter) {
 }
 
 void convertFIImageToGiRasterImage(FIBITMAP* dib, ZaExGiRasterImage& image) {
-  const std::uint32_t w = FreeImage_GetWidth(dib), h = FreeImage_GetHeight(dib), bpp = FreeImage_GetBPP(dib);
+  const std::uint32_t w = rxFreeImage().GetWidth(dib), h = rxFreeImage().GetHeight(dib), bpp = rxFreeImage().GetBPP(dib);
   image.setSize(w, h, std::uint16_t(bpp));
-  image.setResolution(FreeImage_GetDotsPerMeterX(dib), FreeImage_GetDotsPerMeterY(dib), 3);
+  image.setResolution(rxFreeImage().GetDotsPerMeterX(dib), rxFreeImage().GetDotsPerMeterY(dib), 3);
   image.setTransparencyMode(ZaGiRasterImage::TransparencyMode(bpp >= 32 ? 2 : -1));
-  const std::uint32_t paletteBytes = FreeImage_GetColorsUsed(dib) * sizeof(RGBQUAD);
-  if (paletteBytes && FreeImage_GetPalette(dib)) {
+  const std::uint32_t paletteBytes = rxFreeImage().GetColorsUsed(dib) * sizeof(RGBQUAD);
+  if (paletteBytes && rxFreeImage().GetPalette(dib)) {
     image.palette().resize(paletteBytes);
-    std::memcpy(image.palette().begin(), FreeImage_GetPalette(dib), paletteBytes);
-    image.setTransparentColor(FreeImage_GetTransparentIndex(dib));
+    std::memcpy(image.palette().begin(), rxFreeImage().GetPalette(dib), paletteBytes);
+    image.setTransparentColor(rxFreeImage().GetTransparentIndex(dib));
   }
-  if (!FreeImage_HasPixels(dib)) return;
-  const std::uint32_t pitch = FreeImage_GetPitch(dib), line = image.scanLineSize();
+  if (!rxFreeImage().HasPixels(dib)) return;
+  const std::uint32_t pitch = rxFreeImage().GetPitch(dib), line = image.scanLineSize();
   image.resizeRows(std::size_t(line) * h);
   std::fill_n(image.rows(), image.rowBytes(), 0);
   for (std::uint32_t y = 0; y < h; ++y)
-    std::memcpy(image.rows() + std::size_t(y) * line, FreeImage_GetScanLine(dib, int(y)), std::min(pitch, line));
+    std::memcpy(image.rows() + std::size_t(y) * line, rxFreeImage().GetScanLine(dib, int(y)), std::min(pitch, line));
 }
 
 namespace zaraster_fi {
@@ -220,10 +220,10 @@ unsigned zaTiffOrientation(ZaStreamBuf& stream) {
 
 void applyTIFFOrientation(ZaFiBitmap& dib, unsigned value) {
   const double angle = value == 3 ? 180 : value == 5 || value == 8 ? 90 : value == 6 || value == 7 ? -90 : 0;
-  if (angle != 0) dib.reset(FreeImage_Rotate(dib.get(), angle, nullptr));
+  if (angle != 0) dib.reset(rxFreeImage().Rotate(dib.get(), angle, nullptr));
   if (!dib.get()) return;
-  if (value == 2) FreeImage_FlipHorizontal(dib.get());
-  if (value == 4 || value == 5 || value == 7) FreeImage_FlipVertical(dib.get());
+  if (value == 2) rxFreeImage().FlipHorizontal(dib.get());
+  if (value == 4 || value == 5 || value == 7) rxFreeImage().FlipVertical(dib.get());
 }
 
 FIBITMAP* fiImageFromGiRasterImage(const ZaGiRasterImage& image, FREE_IMAGE_FORMAT format,
@@ -231,7 +231,7 @@ FIBITMAP* fiImageFromGiRasterImage(const ZaGiRasterImage& image, FREE_IMAGE_FORM
   using namespace zaraster_fi;
   const std::uint32_t w = image.pixelWidth(), h = image.pixelHeight(), depth = image.colorDepth();
   if (tooMany(w, h)) return nullptr;
-  ZaFiBitmap dib(FreeImage_Allocate(int(w), int(h), int(depth)));
+  ZaFiBitmap dib(rxFreeImage().Allocate(int(w), int(h), int(depth), 0, 0, 0));
   if (!dib.get()) return nullptr;
   double x = 0, y = 0;
   const int unit = image.defaultResolution(x, y);
@@ -239,10 +239,10 @@ FIBITMAP* fiImageFromGiRasterImage(const ZaGiRasterImage& image, FREE_IMAGE_FORM
     // Pixels per unit become pixels per centimetre, the unit measured in
     // millimetres over 10.
     const double perCm = (unit >= 1 && unit <= 20 ? kUnitToMm[unit] : 1.0) / 10;
-    FreeImage_SetDotsPerMeterX(dib.get(), dotsPerMetre(x / perCm * 100));
-    FreeImage_SetDotsPerMeterY(dib.get(), dotsPerMetre(y / perCm * 100));
+    rxFreeImage().SetDotsPerMeterX(dib.get(), dotsPerMetre(x / perCm * 100));
+    rxFreeImage().SetDotsPerMeterY(dib.get(), dotsPerMetre(y / perCm * 100));
   }
-  const std::uint32_t line = image.scanLineSize(), pitch = FreeImage_GetPitch(dib.get());
+  const std::uint32_t line = image.scanLineSize(), pitch = rxFreeImage().GetPitch(dib.get());
   std::vector<std::uint8_t> row;
   try {
     row.resize(std::max(line, 1u));
@@ -251,21 +251,21 @@ FIBITMAP* fiImageFromGiRasterImage(const ZaGiRasterImage& image, FREE_IMAGE_FORM
   }
   for (std::uint32_t r = 0; r < h; ++r) {
     image.scanLines(row.data(), r, 1);
-    std::memcpy(FreeImage_GetScanLine(dib.get(), int(r)), row.data(), std::min(pitch, line));
+    std::memcpy(rxFreeImage().GetScanLine(dib.get(), int(r)), row.data(), std::min(pitch, line));
   }
-  if (RGBQUAD* palette = FreeImage_GetPalette(dib.get()); palette && image.paletteDataSize()) {
+  if (RGBQUAD* palette = rxFreeImage().GetPalette(dib.get()); palette && image.paletteDataSize()) {
     std::vector<std::uint8_t> bytes(image.paletteDataSize());
     image.paletteData(bytes.data());
-    std::memcpy(palette, bytes.data(), std::min<std::size_t>(bytes.size(), FreeImage_GetColorsUsed(dib.get()) * 4));
-    if (std::int32_t(image.transparentColor()) >= 0) FreeImage_SetTransparentIndex(dib.get(), int(image.transparentColor()));
+    std::memcpy(palette, bytes.data(), std::min<std::size_t>(bytes.size(), rxFreeImage().GetColorsUsed(dib.get()) * 4));
+    if (std::int32_t(image.transparentColor()) >= 0) rxFreeImage().SetTransparentIndex(dib.get(), int(image.transparentColor()));
   }
   if (format == FIF_GIF && depth > 8) {
     if (flagsChainContains(flags, kCto8)) {
-      dib.reset(FreeImage_ConvertTo8Bits(dib.get()));
+      dib.reset(rxFreeImage().ConvertTo8Bits(dib.get()));
     } else {
-      dib.reset(FreeImage_ConvertTo24Bits(dib.get()));
+      dib.reset(rxFreeImage().ConvertTo24Bits(dib.get()));
       const bool nnq = flags && !flagsChainContains(flags, kWucq) && flagsChainContains(flags, kNnq);
-      if (dib.get()) dib.reset(FreeImage_ColorQuantize(dib.get(), nnq ? FIQ_NNQUANT : FIQ_WUQUANT));
+      if (dib.get()) dib.reset(rxFreeImage().ColorQuantize(dib.get(), nnq ? FIQ_NNQUANT : FIQ_WUQUANT));
     }
   }
   return dib.release();
@@ -279,19 +279,19 @@ bool fiImageTransform(ZaFiBitmap& dib, const ZaRxRasterServices::Flags* flags) {
   const std::uint32_t h = flagsChainGetUInt(flags, ZaRxRasterOptions::kHeightKey);
   if (flagsChainContains(flags, ZaRxRasterOptions::kRescaleKey) && filter >= 0 && w && h) {
     if (tooMany(w, h)) return false;
-    dib.reset(FreeImage_Rescale(dib.get(), int(w), int(h), FREE_IMAGE_FILTER(filter)));
+    dib.reset(rxFreeImage().Rescale(dib.get(), int(w), int(h), FREE_IMAGE_FILTER(filter)));
     if (!dib.get()) return false;
   }
   const int dither = indexIn(kDithers, 7, flagsChainGetUInt(flags, ZaRxRasterOptions::kDitherKey));
   if (flagsChainContains(flags, ZaRxRasterOptions::kDitherKey) && dither >= 0) {
-    dib.reset(FreeImage_Dither(dib.get(), FREE_IMAGE_DITHER(dither)));
+    dib.reset(rxFreeImage().Dither(dib.get(), FREE_IMAGE_DITHER(dither)));
     if (!dib.get()) return false;
   }
   if (flagsChainContains(flags, kTclr)) {
     BYTE table[256];
     std::fill_n(table, 256, BYTE(255));
     table[flagsChainGetUInt(flags, kTclr) & 0xFF] = 0;
-    FreeImage_SetTransparencyTable(dib.get(), table, 256);
+    rxFreeImage().SetTransparencyTable(dib.get(), table, 256);
   }
   return true;
 }
@@ -352,5 +352,5 @@ FREE_IMAGE_FORMAT mapImageTypeToFIFormat(std::uint32_t type, int& saveFlags, con
 }
 
 std::uint32_t mapExtensionToImageType(const ZaString& fileName) {
-  return mapFiFormatToImageType(FreeImage_GetFIFFromFilename(ZaAnsiString(fileName, CP_CNT).c_str()));
+  return mapFiFormatToImageType(rxFreeImage().GetFIFFromFilename(ZaAnsiString(fileName, CP_CNT).c_str()));
 }

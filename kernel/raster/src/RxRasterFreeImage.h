@@ -6,6 +6,8 @@
 
 #include <FreeImage.h>
 
+#include "RxFreeImageLibrary.h"
+
 #include <cstdint>
 
 #include "raster/RxRasterServicesModule.h"
@@ -54,7 +56,7 @@ class ZaFiBitmap {
   /// Takes `dib` instead; a null `dib` from a failed FreeImage call keeps
   /// nothing.
   void reset(FIBITMAP* dib) {
-    if (m_dib && m_dib != dib) FreeImage_Unload(m_dib);
+    if (m_dib && m_dib != dib) rxFreeImage().Unload(m_dib);
     m_dib = dib;
   }
 

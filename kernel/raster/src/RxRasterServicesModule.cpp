@@ -7,6 +7,7 @@
 #include <new>
 
 #include "RxRasterBmp.h"
+#include "RxFreeImageLibrary.h"
 #include "RxRasterFreeImage.h"
 #include "runtime/io/RxSystemServices.h"
 #include "runtime/io/ZaStreamBuf.h"
@@ -44,12 +45,12 @@ bool tiffHeaderAt(ZaStreamBuf& s) {
 FIBITMAP* decodeByFreeImage(ZaStreamBuf& stream, std::uint32_t wanted) {
   zaStreamFIAdapter adapter(&stream);
   const std::uint64_t at = stream.tell();
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&adapter.io, adapter.handle(), 0);
+  const FREE_IMAGE_FORMAT format = rxFreeImage().GetFileTypeFromHandle(&adapter.io, adapter.handle(), 0);
   adapter.seekTo(at);
   int saveFlags = 0;
   if (wanted != kZaRasterTypeNone && format != mapImageTypeToFIFormat(wanted, saveFlags, nullptr)) return nullptr;
   if (format == FIF_UNKNOWN || !zaFiSizeAllowed(format, adapter)) return nullptr;
-  return FreeImage_LoadFromHandle(format, &adapter.io, adapter.handle(), 0);
+  return rxFreeImage().LoadFromHandle(format, &adapter.io, adapter.handle(), 0);
 }
 
 /// Whether the image stores red in its low byte, as 24 or 32 bits.
@@ -69,7 +70,7 @@ bool saveByFreeImage(const ZaGiRasterImage& image, ZaStreamBuf& stream, std::uin
   ZaFiBitmap dib(fiImageFromGiRasterImage(image, format, flags));
   if (!dib.get() || !fiImageTransform(dib, flags)) return false;
   zaStreamFIAdapter adapter(&stream, true);
-  return FreeImage_SaveToHandle(format, dib.get(), &adapter.io, adapter.handle(), saveFlags) != FALSE;
+  return rxFreeImage().SaveToHandle(format, dib.get(), &adapter.io, adapter.handle(), saveFlags) != FALSE;
 }
 
 ZaSmartPtr<ZaGiRasterImage> fromFile(ExRasterModule& module, const ZaString& path,
@@ -156,7 +157,7 @@ bool ExRasterModule::convertRasterImage(ZaStreamBuf* input, ZaStreamBuf* output,
   ZaFiBitmap dib(zaraster_module::decodeByFreeImage(*input, zaraster_module::required(inputFlags)));
   if (!dib.get()) return false;
   zaStreamFIAdapter adapter(output, true);
-  if (!FreeImage_SaveToHandle(format, dib.get(), &adapter.io, adapter.handle(), saveFlags)) return false;
+  if (!rxFreeImage().SaveToHandle(format, dib.get(), &adapter.io, adapter.handle(), saveFlags)) return false;
   output->rewind();
   return true;
 }
@@ -165,7 +166,7 @@ ZaUInt32Array ExRasterModule::getRasterImageTypes() const {
   ZaUInt32Array types;
   types.append(kZaRasterTypeBmp);
   for (int format = 1; format <= 34; ++format)
-    if (FreeImage_IsPluginEnabled(FREE_IMAGE_FORMAT(format)) != 0) types.append(mapFiFormatToImageType(format));
+    if (rxFreeImage().IsPluginEnabled(FREE_IMAGE_FORMAT(format)) != 0) types.append(mapFiFormatToImageType(format));
   return types;
 }
 
@@ -174,7 +175,7 @@ bool ExRasterModule::mapTypeToExtension(std::uint32_t type, ZaString& extension)
   extension = ZaString();
   const FREE_IMAGE_FORMAT format = mapImageTypeToFIFormat(type, saveFlags, nullptr);
   if (format == FIF_UNKNOWN) return false;
-  const char* list = FreeImage_GetFIFExtensionList(format);
+  const char* list = rxFreeImage().GetFIFExtensionList(format);
   ZaString all = list ? ZaString(list) : ZaString();
   const int comma = all.find(L',');
   extension = ZaString(L".") + (comma > 0 ? all.left(comma) : all);
@@ -204,17 +205,15 @@ std::uint32_t ExRasterModule::getImageFormat(ZaStreamBuf* stream) const {
   stream->seek(std::int64_t(at), ZaDb::kSeekFromStart);
   if (two[0] == 'B' && two[1] == 'M') return kZaRasterTypeBmp;
   zaStreamFIAdapter adapter(stream);
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&adapter.io, adapter.handle(), 0);
+  const FREE_IMAGE_FORMAT format = rxFreeImage().GetFileTypeFromHandle(&adapter.io, adapter.handle(), 0);
   adapter.seekTo(at);
   return mapFiFormatToImageType(format);
 }
 
-void ExRasterModule::initApp() {
-  FreeImage_Initialise(FALSE);
-  FreeImage_SetOutputMessage(&FreeImageErrorHandler);
-}
+// The image library is opened and initialised on its first use.
+void ExRasterModule::initApp() {}
 
-void ExRasterModule::uninitApp() { FreeImage_DeInitialise(); }
+void ExRasterModule::uninitApp() { rxFreeImageShutDown(); }
 
 ZaRxModule* zarxCreateModuleObject_For_ExRasterModule(const ZaString& moduleName) {
   return ZaRxStaticModule<ExRasterModule>::createModule(moduleName);
