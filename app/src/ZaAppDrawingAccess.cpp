@@ -175,15 +175,18 @@ bool activeViewIsPlan(ZaDbDatabase* db) {
 }
 
 /// The size of what the layout's space plots, as the page shows it; false
-/// when nothing plots or the model is seen along another direction.
+/// when nothing of any size plots or the model is seen along another
+/// direction.
 bool plottedSize(ZaDbDatabase* db, const ZaDbLayout& layout, double& w, double& h) {
   const ZaDbObjectId blockId = layout.getBlockTableRecordId();
   if (blockId == db->modelSpaceId() && !activeViewIsPlan(db)) return false;
   auto block = openAs<ZaDbBlockTableRecord>(blockId);
   const ZaGeExtents3d e = block ? zaDbSpaceDrawnExtents(db, *block) : ZaGeExtents3d();
   if (!e.isValidExtents()) return false;
-  w = e.maxPoint().x - e.minPoint().x;
-  h = e.maxPoint().y - e.minPoint().y;
+  const double width = e.maxPoint().x - e.minPoint().x, height = e.maxPoint().y - e.minPoint().y;
+  // A lone point has no size to turn the page by; the view's measure stands.
+  if (!(width > 0.0 || height > 0.0)) return false;
+  w = width, h = height;
   return true;
 }
 
