@@ -34,6 +34,7 @@ class ChainPool {
 /// pools: on the stack, embedded or made with new) and its reference count.
 template <class T>
 struct ChainElem : public T {
+  using T::T;
   ChainElem* next = nullptr;
   ChainElem* prev = nullptr;
   ChainPool<T>* loader = nullptr;

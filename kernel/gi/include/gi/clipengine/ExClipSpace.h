@@ -1,0 +1,96 @@
+// The clipping engine's front object: a clip context with an ordered stack
+// of clip shapes and the switches for clipping, section and ghost output. A
+// primitive is visible where it lies inside every active shape; the space
+// answers visibility questions and clips lines, rays, polylines and contours
+// through the shapes in stack order.
+#pragma once
+
+#include "gi/clipengine/ExClipContext.h"
+#include "gi/clipengine/ExClipPlane.h"
+
+namespace ExClip {
+
+/// Owns the pools and the shapes' stack; shapes are made through it and
+/// belong to the caller until pushed. One thread at a time. Failures of the
+/// shapes and pools propagate as ZaError; chains passed in are then in an
+/// intermediate state.
+class ClipSpace : public ClipContext {
+ public:
+  enum : std::uint32_t { kEnabled = 0x1, kEffective = 0x2, kSectionOutput = 0x4, kGhostOutput = 0x8 };
+  enum : unsigned short { kCheckPrecise = 0x1, kCheckSections = 0x2, kCheckGhosts = 0x4 };
+
+  ClipSpace() = default;
+  ~ClipSpace() override { clear(false); }
+
+  /// With `deleteShapes` deletes every stacked shape; then empties the stack
+  /// (shapes keep their in-stack flag) and every pool.
+  void clear(bool deleteShapes);
+  void pushShape(ClipShape* shape);
+  void popShape(ClipShape* shape, bool deleteIt);
+  /// Deletes the shape only when it is in no stack.
+  void deleteShape(ClipShape* shape);
+  void activateShape(ClipShape* shape);
+  void deactivateShape(ClipShape* shape);
+  void enableClipping(bool on);
+  void updateEffectiveCheckFlags();
+  void setSectionOutputEnable(bool on) { setFlag(kSectionOutput, on); }
+  void setGhostsOutputEnable(bool on) { setFlag(kGhostOutput, on); }
+  std::uint32_t flags() const { return m_flags; }
+
+  /// A new plane shape (active, zero plane) owned by the caller until pushed.
+  ClipPlane* createClipPlane() { return new ClipPlane(this); }
+  void setClipPlane(ClipPlane* shape, const Plane& plane, const TolOverride* tol);
+  void setClipTolOverride(ClipShape* shape, const TolOverride& tol, const TolOverride* secondary) {
+    shape->setClipTolOverride(tol, secondary);
+  }
+  void setAccumSections(ClipShape* shape, bool on, const TolOverride* tol) { shape->setAccumSections(on, tol); }
+  void setGhostsGeneration(ClipShape* shape, bool on);
+
+  /// 1 visible, 0 clipped, 2 visible only as a ghost (with `ghosts`).
+  int checkPointClip(const ZaGePoint3d& p, bool ghosts) const;
+  /// Status per point (0 clipped, 1 visible, 2 ghost); 1, 0, 2 or -1 when mixed.
+  int checkPointsClip(unsigned n, const ZaGePoint3d* points, unsigned char* status, bool ghosts) const;
+  /// 1 inside, 0 outside, 2 ghost, negative crossing.
+  int checkAABBClip(const ZaGeExtents3d& box, unsigned short checkFlags) const;
+  int checkOBBClip(const ClipOBB& box, unsigned short checkFlags) const;
+  int checkSphereClip(const ClipSphere& sphere, unsigned short checkFlags) const;
+  int checkAABBClipConsiderSections(const ZaGeExtents3d& box, unsigned short checkFlags) const;
+  /// Whether a prism survives every active shape; `pvs` starts visible.
+  bool checkPVS(ClipShape::InfinitePVS& pvs) const;
+
+  /// The inside chain starts as the primitive's whole range (unless it holds
+  /// intervals already) and keeps what every active shape keeps; with ghost
+  /// output on, `ghosts` collects what ghost-generating shapes cut away.
+  /// True when some shape crossed the primitive.
+  bool clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipIntervalChain& inside,
+                ClipIntervalChain* ghosts);
+  bool clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipIntervalChain& inside,
+               ClipIntervalChain* ghosts);
+  /// `n` segments over n + 1 points.
+  bool clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipIntervalChain& inside, ClipIntervalChain* ghosts);
+  /// Passes the contours through every active shape; true when some were cut,
+  /// or some kept and others dropped whole.
+  bool clipPolygon(PolygonChainChain& polygons, PolygonChainChain* ghosts);
+
+  static void pointAtParam(const ZaGePoint3d& origin, const ZaGeVector3d& dir, const ClipParam* p, ZaGePoint3d& out);
+  static void pointAtParam(unsigned n, const ZaGePoint3d* points, const ClipParam* p, ZaGePoint3d& out);
+
+  ClipShapeElem* firstShape() const { return m_shapes.first; }
+
+ private:
+  using ShapeOp = bool (*)(ClipShape&, const void*, ClipParamChain&, ClipInterval*);
+  void setFlag(std::uint32_t bit, bool on) { m_flags = on ? m_flags | bit : m_flags & ~bit; }
+  bool clipIntervals(ClipIntervalChain& inside, ClipIntervalChain* ghosts, ClipParamElem* start, ClipParamElem* end,
+                     ShapeOp op, const void* primitive);
+  bool plainPass(ClipShape& s, ClipIntervalChain& chain, ClipParamElem* start, ClipParamElem* end, ShapeOp op,
+                 const void* primitive);
+  bool ghostPass(ClipShape& s, ClipIntervalChain& chain, ClipIntervalChain& ghosts, ClipParamElem* start,
+                 ClipParamElem* end, ShapeOp op, const void* primitive);
+  template <class Check>
+  int checkBoxLike(unsigned short checkFlags, Check check) const;
+
+  ChainBuilder<ClipShape> m_shapes;
+  std::uint32_t m_flags = kEnabled;
+};
+
+}  // namespace ExClip
