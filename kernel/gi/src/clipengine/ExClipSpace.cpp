@@ -20,6 +20,7 @@ void ClipSpace::clear(bool deleteShapes) {
   }
   m_shapes.first = m_shapes.last = nullptr;
   m_flags &= ~std::uint32_t(kEffective);
+  m_polygonClipper.clear();
   ClipContext::clear();
 }
 

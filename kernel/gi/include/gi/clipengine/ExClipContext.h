@@ -11,6 +11,7 @@
 namespace ExClip {
 
 class ClipLogger;
+class PolyClip;
 
 /// The engine's exception channel: a ZaError whose context holds the text.
 class ClipException {
@@ -54,7 +55,7 @@ class ClipContext {
   /// out before is invalid afterwards.
   void clear();
   /// Null here; a clip space returns its own polygon clipper.
-  virtual void* getPolygonClipper() { return nullptr; }
+  virtual PolyClip* getPolygonClipper() { return nullptr; }
 
   /// Two units in the last place of a number of `value`'s magnitude (the
   /// smallest normal double for 0); a value that is not finite gives its

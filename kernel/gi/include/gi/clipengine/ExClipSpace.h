@@ -7,6 +7,7 @@
 
 #include "gi/clipengine/ExClipContext.h"
 #include "gi/clipengine/ExClipPlane.h"
+#include "gi/clipengine/ExClipPolyClip.h"
 
 namespace ExClip {
 
@@ -21,6 +22,8 @@ class ClipSpace : public ClipContext {
 
   ClipSpace() = default;
   ~ClipSpace() override { clear(false); }
+  ClipSpace(const ClipSpace&) = delete;
+  ClipSpace& operator=(const ClipSpace&) = delete;
 
   /// With `deleteShapes` deletes every stacked shape; then empties the stack
   /// (shapes keep their in-stack flag) and every pool.
@@ -72,6 +75,13 @@ class ClipSpace : public ClipContext {
   /// or some kept and others dropped whole.
   bool clipPolygon(PolygonChainChain& polygons, PolygonChainChain* ghosts);
 
+  /// Cleans every contour in the contours' common plane with distance
+  /// `tol`; false (nothing touched) when the contours give no plane. Each
+  /// cleaned contour keeps its information; one cleaned to nothing stays empty.
+  bool cleanPolygons(PolygonChainChain& polygons, double tol);
+  bool cleanPolygon(PolygonChain& polygon, double tol);
+  PolyClip* getPolygonClipper() override { return &m_polygonClipper; }
+
   static void pointAtParam(const ZaGePoint3d& origin, const ZaGeVector3d& dir, const ClipParam* p, ZaGePoint3d& out);
   static void pointAtParam(unsigned n, const ZaGePoint3d* points, const ClipParam* p, ZaGePoint3d& out);
 
@@ -90,6 +100,7 @@ class ClipSpace : public ClipContext {
   int checkBoxLike(unsigned short checkFlags, Check check) const;
 
   ChainBuilder<ClipShape> m_shapes;
+  PolyClip m_polygonClipper{this};
   std::uint32_t m_flags = kEnabled;
 };
 
