@@ -100,7 +100,7 @@ class ClipSpace : public ClipContext {
   int checkBoxLike(unsigned short checkFlags, Check check) const;
 
   ChainBuilder<ClipShape> m_shapes;
-  PolyClip m_polygonClipper{this};
+  PolyClip m_polygonClipper{this, 4};
   std::uint32_t m_flags = kEnabled;
 };
 
