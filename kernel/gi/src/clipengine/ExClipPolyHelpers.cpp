@@ -51,6 +51,7 @@ void PolyClipHelpersAttach::toWorld(PolygonChain& contour) const {
 }
 
 bool ClipSpace::cleanPolygons(PolygonChainChain& polygons, double tol) {
+  if (ClipLogger* l = log()) l->saveClipSpaceCleanPolygons(polygons, tol);
   PolyClipHelpersAttach frame;
   for (const PolygonChainElem* c = polygons.first; c; c = c->next) frame.add(*c);
   if (!frame.makeNormal()) return false;
@@ -68,6 +69,7 @@ bool ClipSpace::cleanPolygons(PolygonChainChain& polygons, double tol) {
 }
 
 bool ClipSpace::cleanPolygon(PolygonChain& polygon, double tol) {
+  if (ClipLogger* l = log()) l->saveClipSpaceCleanPolygon(polygon, tol);
   PolyClipHelpersAttach frame;
   frame.add(polygon);
   if (!frame.makeNormal()) return false;

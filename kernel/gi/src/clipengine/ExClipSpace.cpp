@@ -10,11 +10,62 @@ ClipShapeElem* exClipSpaceElem(ClipShape* s) { return static_cast<ClipShapeElem*
 
 }  // namespace
 
+ClipSpace::~ClipSpace() {
+  clear(false);
+  deactivateLog();
+  for (ClipShape* s : m_made) delete s;
+}
+
+void ClipSpace::activateLog(ZaStreamBuf* stream) {
+  if (m_clipLogger.isActive() || !stream) return;
+  m_clipLogger.activate(stream);
+  setLogger(&m_clipLogger);
+}
+
+void ClipSpace::deactivateLog() {
+  if (!m_clipLogger.isActive()) return;
+  m_clipLogger.deactivate();
+  setLogger(nullptr);
+}
+
+void ClipSpace::destroyShape(ClipShape* shape) {
+  m_made.erase(shape);
+  delete shape;
+}
+
+ClipPlane* ClipSpace::createClipPlane() {
+  ClipPlane* p = new ClipPlane(this);
+  m_made.insert(p);
+  if (ClipLogger* l = log()) l->saveClipSpaceNewPlane(p);
+  return p;
+}
+
+void ClipSpace::setClipTolOverride(ClipShape* shape, const TolOverride& tol, const TolOverride* secondary) {
+  if (ClipLogger* l = log()) l->saveClipSpaceTolOverride(shape, tol, secondary);
+  shape->setClipTolOverride(tol, secondary);
+}
+
+void ClipSpace::setAccumSections(ClipShape* shape, bool on, const TolOverride* tol) {
+  if (ClipLogger* l = log()) l->saveClipSpaceSectionAccum(shape, on, tol);
+  shape->setAccumSections(on, tol);
+}
+
+void ClipSpace::setSectionOutputEnable(bool on) {
+  if (ClipLogger* l = log()) l->saveClipSpaceSectionOutputEnable(on);
+  setFlag(kSectionOutput, on);
+}
+
+void ClipSpace::setGhostsOutputEnable(bool on) {
+  if (ClipLogger* l = log()) l->saveClipSpaceGhostsOutputEnable(on);
+  setFlag(kGhostOutput, on);
+}
+
 void ClipSpace::clear(bool deleteShapes) {
+  if (ClipLogger* l = log()) l->saveClipSpaceClear(deleteShapes);
   if (deleteShapes) {
     for (ClipShapeElem* s = m_shapes.first; s;) {
       ClipShapeElem* next = s->next;
-      delete static_cast<ClipShape*>(s);
+      destroyShape(s);
       s = next;
     }
   }
@@ -25,6 +76,7 @@ void ClipSpace::clear(bool deleteShapes) {
 }
 
 void ClipSpace::pushShape(ClipShape* shape) {
+  if (ClipLogger* l = log()) l->saveClipSpacePushShape(shape);
   if (shape->isInStack()) return;
   m_shapes.append(exClipSpaceElem(shape));
   shape->setFlags(shape->flags() | ClipShape::kInStack);
@@ -33,6 +85,7 @@ void ClipSpace::pushShape(ClipShape* shape) {
 }
 
 void ClipSpace::popShape(ClipShape* shape, bool deleteIt) {
+  if (ClipLogger* l = log()) l->saveClipSpacePopShape(shape, deleteIt);
   if (shape->isInStack()) {
     ClipShapeElem* e = exClipSpaceElem(shape);
     m_shapes.unlink(e);
@@ -40,24 +93,28 @@ void ClipSpace::popShape(ClipShape* shape, bool deleteIt) {
     shape->setFlags(shape->flags() & ~std::uint32_t(ClipShape::kInStack));
     if (shape->isActive() && (m_flags & kEffective)) updateEffectiveCheckFlags();
   }
-  if (deleteIt) delete shape;
+  if (deleteIt) destroyShape(shape);
 }
 
 void ClipSpace::deleteShape(ClipShape* shape) {
-  if (!shape->isInStack()) delete shape;
+  if (ClipLogger* l = log()) l->saveClipSpaceDeleteShape(shape);
+  if (!shape->isInStack()) destroyShape(shape);
 }
 
 void ClipSpace::activateShape(ClipShape* shape) {
+  if (ClipLogger* l = log()) l->saveClipSpaceActivateShape(shape);
   shape->setFlags(shape->flags() | ClipShape::kActive);
   if (shape->isInStack() && (m_flags & kEnabled)) m_flags |= kEffective;
 }
 
 void ClipSpace::deactivateShape(ClipShape* shape) {
+  if (ClipLogger* l = log()) l->saveClipSpaceDeactivateShape(shape);
   shape->setFlags(shape->flags() & ~std::uint32_t(ClipShape::kActive));
   if (shape->isInStack() && (m_flags & kEffective)) updateEffectiveCheckFlags();
 }
 
 void ClipSpace::enableClipping(bool on) {
+  if (ClipLogger* l = log()) l->saveClipSpaceEnable(on);
   if (on == ((m_flags & kEnabled) != 0)) return;
   if (!on) {
     m_flags &= ~std::uint32_t(kEnabled | kEffective);
@@ -80,10 +137,12 @@ void ClipSpace::updateEffectiveCheckFlags() {
 
 void ClipSpace::setClipPlane(ClipPlane* shape, const Plane& plane, const TolOverride* tol) {
   if (tol && tol->mode != 0) setClipTolOverride(shape, *tol, nullptr);
+  if (ClipLogger* l = log()) l->saveClipSpaceSetPlane(shape, plane);
   shape->setPlane(plane);
 }
 
 void ClipSpace::setGhostsGeneration(ClipShape* shape, bool on) {
+  if (ClipLogger* l = log()) l->saveClipSpaceGhostsGeneration(shape, on);
   const std::uint32_t f = shape->flags();
   shape->setFlags(on ? f | ClipShape::kGenerateGhosts : f & ~std::uint32_t(ClipShape::kGenerateGhosts));
 }
@@ -91,6 +150,7 @@ void ClipSpace::setGhostsGeneration(ClipShape* shape, bool on) {
 // ---- Checks ----
 
 int ClipSpace::checkPointClip(const ZaGePoint3d& p, bool ghosts) const {
+  if (ClipLogger* l = log()) l->saveClipSpaceCheckPoint(p, ghosts);
   if (!(m_flags & kEffective)) return 1;
   int result = 1;
   for (const ClipShapeElem* s = m_shapes.first; s; s = s->next) {
@@ -104,6 +164,7 @@ int ClipSpace::checkPointClip(const ZaGePoint3d& p, bool ghosts) const {
 }
 
 int ClipSpace::checkPointsClip(unsigned n, const ZaGePoint3d* points, unsigned char* status, bool ghosts) const {
+  if (ClipLogger* l = log()) l->saveClipSpaceCheckPoints(n, points, status, ghosts);
   if (!(m_flags & kEffective)) return 1;
   for (unsigned i = 0; i < n; ++i) status[i] = 1;
   unsigned mask = 2;
@@ -140,15 +201,18 @@ int ClipSpace::checkBoxLike(unsigned short checkFlags, Check check) const {
 }
 
 int ClipSpace::checkAABBClip(const ZaGeExtents3d& box, unsigned short checkFlags) const {
+  if (ClipLogger* l = log()) l->saveClipSpaceCheckAABB(box, checkFlags);
   if (checkFlags & kCheckSections) return checkAABBClipConsiderSections(box, checkFlags);
   return checkBoxLike(checkFlags, [&](const ClipShape& s, bool precise) { return s.checkBBoxVisibility(box, precise); });
 }
 
 int ClipSpace::checkOBBClip(const ClipOBB& box, unsigned short checkFlags) const {
+  if (ClipLogger* l = log()) l->saveClipSpaceCheckOBB(box, checkFlags);
   return checkBoxLike(checkFlags, [&](const ClipShape& s, bool precise) { return s.checkOBBVisibility(box, precise); });
 }
 
 int ClipSpace::checkSphereClip(const ClipSphere& sphere, unsigned short checkFlags) const {
+  if (ClipLogger* l = log()) l->saveClipSpaceCheckSphere(sphere, checkFlags);
   return checkBoxLike(checkFlags,
                       [&](const ClipShape& s, bool precise) { return s.checkSphereVisibility(sphere, precise); });
 }

@@ -106,18 +106,21 @@ bool ClipSpace::clipIntervals(ClipIntervalChain& inside, ClipIntervalChain* ghos
 
 bool ClipSpace::clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipIntervalChain& inside,
                          ClipIntervalChain* ghosts) {
+  if (ClipLogger* l = log()) l->saveClipSpaceClipLine(origin, dir, inside, ghosts != nullptr);
   const ExClipSpaceLine line{origin, dir};
   return clipIntervals(inside, ghosts, nullptr, nullptr, &exClipSpaceLineOp, &line);
 }
 
 bool ClipSpace::clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipIntervalChain& inside,
                         ClipIntervalChain* ghosts) {
+  if (ClipLogger* l = log()) l->saveClipSpaceClipRay(origin, dir, inside, ghosts != nullptr);
   const ExClipSpaceLine line{origin, dir};
   return clipIntervals(inside, ghosts, newParam(0.0, 0, true), nullptr, &exClipSpaceRayOp, &line);
 }
 
 bool ClipSpace::clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipIntervalChain& inside,
                                 ClipIntervalChain* ghosts) {
+  if (ClipLogger* l = log()) l->saveClipSpaceClipLineSegment(n, points, inside, ghosts != nullptr);
   if (n == 0) return false;
   const ExClipSpacePolyline pl{n, points};
   return clipIntervals(inside, ghosts, newParam(0.0, 0, true), newParam(1.0, std::int32_t(n - 1), false),
@@ -128,6 +131,7 @@ bool ClipSpace::clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipInter
 // shape's output is the next one's input, and a contour a shape keeps whole
 // is moved, never copied.
 bool ClipSpace::clipPolygon(PolygonChainChain& polygons, PolygonChainChain* ghosts) {
+  if (ClipLogger* l = log()) l->saveClipSpaceClipPolygon(polygons, ghosts != nullptr);
   if (!(m_flags & kEffective)) return false;
   PolygonChainChain local;
   PolygonChainChain* src = &polygons;

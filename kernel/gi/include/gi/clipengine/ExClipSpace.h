@@ -5,7 +5,10 @@
 // through the shapes in stack order.
 #pragma once
 
+#include <set>
+
 #include "gi/clipengine/ExClipContext.h"
+#include "gi/clipengine/ExClipLog.h"
 #include "gi/clipengine/ExClipPlane.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 
@@ -21,7 +24,9 @@ class ClipSpace : public ClipContext {
   enum : unsigned short { kCheckPrecise = 0x1, kCheckSections = 0x2, kCheckGhosts = 0x4 };
 
   ClipSpace() = default;
-  ~ClipSpace() override { clear(false); }
+  /// Ends an active log; shapes made by this space and not deleted through
+  /// it go with the space, so delete shapes through the space only.
+  ~ClipSpace() override;
   ClipSpace(const ClipSpace&) = delete;
   ClipSpace& operator=(const ClipSpace&) = delete;
 
@@ -36,17 +41,20 @@ class ClipSpace : public ClipContext {
   void deactivateShape(ClipShape* shape);
   void enableClipping(bool on);
   void updateEffectiveCheckFlags();
-  void setSectionOutputEnable(bool on) { setFlag(kSectionOutput, on); }
-  void setGhostsOutputEnable(bool on) { setFlag(kGhostOutput, on); }
+  void setSectionOutputEnable(bool on);
+  void setGhostsOutputEnable(bool on);
   std::uint32_t flags() const { return m_flags; }
 
+  /// Starts the log on `stream` (kept, never owned or closed; nothing when
+  /// null or a log is active); every operation then records itself first.
+  void activateLog(ZaStreamBuf* stream);
+  void deactivateLog();
+
   /// A new plane shape (active, zero plane) owned by the caller until pushed.
-  ClipPlane* createClipPlane() { return new ClipPlane(this); }
+  ClipPlane* createClipPlane();
   void setClipPlane(ClipPlane* shape, const Plane& plane, const TolOverride* tol);
-  void setClipTolOverride(ClipShape* shape, const TolOverride& tol, const TolOverride* secondary) {
-    shape->setClipTolOverride(tol, secondary);
-  }
-  void setAccumSections(ClipShape* shape, bool on, const TolOverride* tol) { shape->setAccumSections(on, tol); }
+  void setClipTolOverride(ClipShape* shape, const TolOverride& tol, const TolOverride* secondary);
+  void setAccumSections(ClipShape* shape, bool on, const TolOverride* tol);
   void setGhostsGeneration(ClipShape* shape, bool on);
 
   /// 1 visible, 0 clipped, 2 visible only as a ghost (with `ghosts`).
@@ -90,6 +98,8 @@ class ClipSpace : public ClipContext {
  private:
   using ShapeOp = bool (*)(ClipShape&, const void*, ClipParamChain&, ClipInterval*);
   void setFlag(std::uint32_t bit, bool on) { m_flags = on ? m_flags | bit : m_flags & ~bit; }
+  ClipLogger* log() const { return m_clipLogger.isActive() ? const_cast<ClipLogger*>(&m_clipLogger) : nullptr; }
+  void destroyShape(ClipShape* shape);
   bool clipIntervals(ClipIntervalChain& inside, ClipIntervalChain* ghosts, ClipParamElem* start, ClipParamElem* end,
                      ShapeOp op, const void* primitive);
   bool plainPass(ClipShape& s, ClipIntervalChain& chain, ClipParamElem* start, ClipParamElem* end, ShapeOp op,
@@ -101,6 +111,8 @@ class ClipSpace : public ClipContext {
 
   ChainBuilder<ClipShape> m_shapes;
   PolyClip m_polygonClipper{this, 4};
+  ClipLogger m_clipLogger;
+  std::set<ClipShape*> m_made;  // shapes made here and not yet deleted through the space
   std::uint32_t m_flags = kEnabled;
 };
 
