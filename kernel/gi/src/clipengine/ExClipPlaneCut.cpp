@@ -4,6 +4,8 @@
 // the pieces from kept vertex to crossing to its partner and on.
 #include "gi/clipengine/ExClipPlaneCut.h"
 
+#include "gi/clipengine/ExClipNesting.h"
+
 namespace ExClip {
 
 namespace {
@@ -174,7 +176,7 @@ int clipSimplePolygonByPlane(ClipContext& ctx, const Plane& plane, PolygonChain&
 }
 
 int clipSimplePolygonsByPlane(ClipContext& ctx, const Plane& plane, PolygonChainElem* first, PolygonChainElem* last,
-                              PolygonChainChain& out, double) {
+                              PolygonChainChain& out, double tol) {
   if (first == nullptr || first == last->next) return out.isEmpty() ? -1 : 1;
   unsigned contours = 0, whole = 0, holes = 0;
   for (PolygonChainElem* c = first; c; c = exClipPlaneCutNext(c, last)) {
@@ -211,6 +213,7 @@ int clipSimplePolygonsByPlane(ClipContext& ctx, const Plane& plane, PolygonChain
     if (headIsHole) out.insertAfter(nullptr, r); else out.append(r);
     holes += r->flags & PolygonChain::kFurtherContour;
   }
+  if (holes > 0) classifyHoles(first, last, out, tol);
   scans.removeAll();
   return 0;
 }

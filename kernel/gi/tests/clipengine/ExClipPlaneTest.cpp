@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "gi/clipengine/ExClipNesting.h"
 #include "gi/clipengine/ExClipPlaneCut.h"
 #include "gi/clipengine/ExClipSpace.h"
 
@@ -164,6 +165,36 @@ TEST(ExClipPlaneCut, Slice) {
   scans.removeAll();
   EXPECT_EQ(sliceSimplePolygonsByPlane(ctx, plane({5, 0, 0}, {1, 0, 0}), sq, sq, scans, 0, nullptr), -1);
   EXPECT_TRUE(scans.isEmpty());
+  group.removeAll();
+}
+
+// Catches a kept hole left in front of the piece that holds it, and a
+// stray hole that keeps its mark.
+TEST(ExClipPlaneCut, HolesFollowTheirOuterContour) {
+  ClipContext ctx;
+  PolygonChainElem* outer = contour(ctx, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  PolygonChainElem* hole = contour(ctx, {{1, 3, 0}, {1, 7, 0}, {3, 7, 0}, {3, 3, 0}});
+  hole->flags |= PolygonChain::kFurtherContour;
+  PolygonChainChain group, pieces;
+  group.append(outer);
+  group.append(hole);
+  EXPECT_EQ(clipSimplePolygonsByPlane(ctx, plane({5, 5, 0}, {-1, 0, 0}), outer, hole, pieces, 0), 0);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_FALSE(pieces.first->flags & PolygonChain::kFurtherContour);
+  EXPECT_TRUE(pieces.last->flags & PolygonChain::kFurtherContour);
+  EXPECT_EQ(pieces.first->size(), 4u);
+  pieces.removeAll();
+  PolygonChainChain chain;
+  PolygonChainElem* o = contour(ctx, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  PolygonChainElem* stray = contour(ctx, {{5, 5, 0}, {5, 6, 0}, {6, 6, 0}, {6, 5, 0}});
+  stray->flags |= PolygonChain::kFurtherContour;
+  chain.append(o);
+  chain.append(stray);
+  classifyHoles(o, stray, chain, 0);
+  EXPECT_FALSE(stray->flags & PolygonChain::kFurtherContour);
+  EXPECT_EQ(stray->first->point, ZaGePoint3d(6, 5, 0));  // reversed
+  EXPECT_EQ(stray->refs, 1);
+  chain.removeAll();
   group.removeAll();
 }
 
