@@ -226,6 +226,15 @@ void ClipLogger::saveClipSpaceClipPolygon(const PolygonChainChain& list, bool ou
   record(out ? kClipPolygonOut : kClipPolygon), wrChain(list);
 }
 
+void ClipLogger::saveClipSpaceSimplifyPolygons(const PolygonChainChain& l, std::uint32_t method, bool flag,
+                                               const ZaGeVector3d* normal, const ZaGeTol* tol) {
+  record(kSimplifyPolygons), wrChain(l), wrUInt(method), wrBool(flag);
+  wrBool(normal != nullptr);
+  if (normal) wrVector(*normal);
+  wrBool(tol != nullptr);
+  if (tol) wrTol(*tol);
+}
+
 void ClipLogger::saveClipSpaceCheckPoints(unsigned n, const ZaGePoint3d* pts, const unsigned char* status,
                                           bool flag) {
   record(kCheckPoints), wrUInt(n), wrPoints(pts, n), wrBools(status, n), wrBool(flag);

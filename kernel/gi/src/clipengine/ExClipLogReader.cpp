@@ -58,7 +58,8 @@ bool ClipLogReader::read(ZaStreamBuf* stream, ClipSpace* space) {
 bool ClipLogReader::replay(LogChunk code) {
   if (code <= kSetPlane) return replayShapes(code);
   if (code >= kClipLine && code <= kClipLineSegmentOut) return replayIntervals(code), true;
-  if (code == kClipPolygon || code == kClipPolygonOut || code == kCleanPolygon || code == kCleanPolygons)
+  if (code == kClipPolygon || code == kClipPolygonOut || code == kCleanPolygon || code == kCleanPolygons ||
+      code == kSimplifyPolygons)
     return replayPolygons(code), true;
   if ((code >= kCheckPoint && code <= kCheckSphere)) return replayChecks(code), true;
   if (code == kSectionOutputEnable || code == kGhostsOutputEnable) {
@@ -205,6 +206,21 @@ void ClipLogReader::replayPolygons(LogChunk code) {
     return;
   }
   rdChain(t.list);
+  if (code == kSimplifyPolygons) {
+    const std::uint32_t method = rdUInt();
+    const bool flag = rdBool();
+    ZaGeVector3d n;
+    ZaGeTol tol(1e-10, 1e-10);
+    const bool hasNormal = rdBool();
+    if (hasNormal) rdVector(n);
+    const bool hasTol = rdBool();
+    if (hasTol) rdTol(tol);
+    const ZaGeVector3d* pn = hasNormal ? &n : nullptr;
+    const ZaGeTol* pt = hasTol ? &tol : nullptr;
+    if (logValidateClipSpaceSimplifyPolygons(t.list, method, flag, pn, pt))
+      logClipSpaceSimplifyPolygons(t.list, method, flag, pn, pt);
+    return;
+  }
   if (code == kCleanPolygons) {
     const double tol = rdDouble();
     if (logValidateClipSpaceCleanPolygons(t.list, tol)) logClipSpaceCleanPolygons(t.list, tol);
@@ -225,13 +241,6 @@ void ClipLogReader::skipUnsupported(LogChunk code) {
     case kClearPoly: case kCheckPVS: rdAddr(); return;
     case kClipCurve: case kClipCurveOut: skipCurve(), rdBool(), rdChain(t.in); return;
     case kCombinePolygons: case kUncombinePolygons: rdChain(t.list), rdTol(tol); return;
-    case kSimplifyPolygons: {
-      rdChain(t.list), rdUInt(), rdBool();
-      ZaGeVector3d n;
-      if (rdBool()) rdVector(n);
-      if (rdBool()) rdTol(tol);
-      return;
-    }
     default: rdBool(), rdBool(), rdBool(), rdBool(); return;  // section flush
   }
 }
@@ -270,6 +279,11 @@ int ClipLogReader::logClipSpaceCheckSphere(const ClipSphere& s, unsigned short f
 
 bool ClipLogReader::logClipSpaceCleanPolygon(PolygonChain& c, double tol) { return m_target->cleanPolygon(c, tol); }
 bool ClipLogReader::logClipSpaceCleanPolygons(PolygonChainChain& l, double tol) { return m_target->cleanPolygons(l, tol); }
+
+bool ClipLogReader::logClipSpaceSimplifyPolygons(PolygonChainChain& l, std::uint32_t method, bool flag,
+                                                 const ZaGeVector3d* normal, const ZaGeTol* tol) {
+  return m_target->simplifyPolygons(l, ClipSpace::SimplifyMethod(method), flag, normal, tol);
+}
 
 bool ClipLogReader::logClipSpaceSectionOutputEnable(bool on) {
   const bool was = (m_target->flags() & ClipSpace::kSectionOutput) != 0;

@@ -1,8 +1,12 @@
-// The local frame of a set of contours and the clip space's cleaning of
-// contours in that frame.
+// The local frame of a set of contours and the clip space's cleaning and
+// simplification of contours in that frame.
 #include "gi/clipengine/ExClipPolyHelpers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "geometry/basics/ZaGeContext.h"
+#include "gi/clipengine/ExClipContainment.h"
 #include "gi/clipengine/ExClipSpace.h"
 
 namespace ExClip {
@@ -79,6 +83,115 @@ bool ClipSpace::cleanPolygon(PolygonChain& polygon, double tol) {
   frame.toWorld(cleaned);
   polygon.removeAll();
   polygon.splice(cleaned);
+  return true;
+}
+
+namespace {
+
+double exClipPolyHelpersSignedArea(const PolygonChain& c) {
+  double a = 0.0;
+  for (const ChainElem<ClipPoint>* p = c.first; p; p = p->next) {
+    const ZaGePoint3d& q = (p->next ? p->next : c.first)->point;
+    a += p->point.x * q.y - q.x * p->point.y;
+  }
+  return 0.5 * a;
+}
+
+// The polygon clipper's tolerance: the caller's, or 20 units in the last
+// place of the largest local coordinate.
+void exClipPolyHelpersTolerance(const PolyClipHelpersAttach& frame, const ClipContext* ctx, const ZaGeTol* tol,
+                                Tolerance& out) {
+  if (tol) {
+    const double t = tol->equalPoint();
+    out.tol = t, out.tol2 = 2 * t, out.crossTol = 8 * t, out.clampedTol = 1e-10;
+    return;
+  }
+  double m = 0.0;
+  for (const ZaGePoint3d& c : {frame.extents.minPoint(), frame.extents.maxPoint()}) {
+    const ZaGeVector3d v = c - frame.frameOrigin;
+    for (double x : {v.dotProduct(frame.xAxis), v.dotProduct(frame.yAxis), v.dotProduct(frame.zAxis)})
+      m = std::max(m, std::fabs(x));
+  }
+  out.set(m, ctx, TolOverride{2.0, 2}, 10.0);
+}
+
+}  // namespace
+
+// Holes come from the sweep's orientation: outer rings counter-clockwise,
+// holes clockwise in the frame.
+void ClipSpace::simplifyRun(PolygonChainChain& polygons, SimplifyMethod method, PolygonChainChain& result) {
+  PolyClip& clip = m_polygonClipper;
+  const bool was = clip.strictlySimple;
+  clip.strictlySimple = true;
+  struct Restore {
+    PolyClip& c;
+    bool v;
+    ~Restore() { c.strictlySimple = v, c.clear(); }
+  } restore{clip, was};
+  const std::uint32_t headFlag = polygons.first->flags & PolygonChain::kFurtherContour;
+  if (method == kSimplifyEvenOdd || polygons.first == polygons.last) {
+    clip.addPaths(polygons, Subject, true);
+    clip.execute(Xor, result, EvenOdd, EvenOdd);
+    return;
+  }
+  if (method != kSimplifyCombine) return;
+  clip.addPath(*polygons.first, Subject, true);
+  for (PolygonChainElem* c = polygons.first->next; c; c = c->next) {
+    if (!result.isEmpty()) {
+      clip.addPaths(result, Subject, true);
+      result.removeAll();
+    }
+    clip.addPath(*c, Clip, true);
+    const bool unite = (c->flags & PolygonChain::kFurtherContour) == headFlag;
+    clip.execute(unite ? Union : Difference, result, EvenOdd, EvenOdd);
+    clip.clear();
+  }
+}
+
+void ClipSpace::simplifyInfo(PolygonChainChain& polygons, PolygonChainChain& result, bool infoByContainment) {
+  const PolygonChainElem* head = polygons.first;
+  const std::uint32_t headFlag = head->flags & PolygonChain::kFurtherContour;
+  const bool byContainment = infoByContainment && head != polygons.last;
+  for (PolygonChainElem* q = result.first; q; q = q->next) {
+    const bool hole = exClipPolyHelpersSignedArea(*q) < 0.0;
+    const PolygonChainElem* donor = head;
+    if (byContainment) {
+      if (!(q->flags & PolygonChain::kCentroidValid)) q->computeCentroid();
+      for (const PolygonChainElem* d = polygons.last; d && d != head; d = d->prev) {
+        if (pointInsidePolygon2d(*d, q->centroid, m_polygonClipper.tolerance().clampedTol) > 0) {
+          donor = d;
+          break;
+        }
+      }
+    }
+    q->setInfo(*donor, 0);
+    q->flags = (q->flags & ~std::uint32_t(PolygonChain::kFurtherContour)) | ((hole ? 1u : 0u) ^ headFlag);
+  }
+}
+
+bool ClipSpace::simplifyPolygons(PolygonChainChain& polygons, SimplifyMethod method, bool infoByContainment,
+                                 const ZaGeVector3d* normal, const ZaGeTol* tol) {
+  if (ClipLogger* l = log()) l->saveClipSpaceSimplifyPolygons(polygons, method, infoByContainment, normal, tol);
+  PolyClipHelpersAttach frame;
+  for (const PolygonChainElem* c = polygons.first; c; c = c->next) frame.add(*c, normal);
+  if (!frame.makeNormal()) return false;
+  for (PolygonChainElem* c = polygons.first; c; c = c->next) frame.toLocal(*c);
+  Tolerance& t = m_polygonClipper.tolerance();
+  double* const publish = t.tolOut;
+  exClipPolyHelpersTolerance(frame, this, tol, t);
+  t.tolOut = publish;
+  if (publish) *publish = t.tol;
+  PolygonChainChain result;
+  try {
+    simplifyRun(polygons, method, result);
+    simplifyInfo(polygons, result, infoByContainment);
+  } catch (...) {
+    result.removeAll();
+    throw;
+  }
+  for (PolygonChainElem* c = result.first; c; c = c->next) frame.toWorld(*c);
+  polygons.removeAll();
+  polygons.splice(result);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -93,6 +94,50 @@ TEST(ExClipPolyClean, ClipSpaceCleansInTheContoursPlane) {
   PolygonChainElem* two = contour(space, {{0, 0, 0}, {1, 0, 0}, {1, 1e-9, 0}, {0, 1e-9, 0}});
   EXPECT_TRUE(space.cleanPolygon(*two, 0.01));
   EXPECT_EQ(two->size(), 0u);
+  list.removeAll();
+}
+
+double totalArea(PolygonChainChain& list) {
+  double a = 0.0;
+  for (PolygonChainElem* c = list.first; c; c = c->next) {
+    c->flags &= ~std::uint32_t(PolygonChain::kAreaValid | PolygonChain::kNormalValid);
+    c->computeArea();
+    a += (c->flags & PolygonChain::kFurtherContour) ? -c->area : c->area;
+  }
+  return a;
+}
+
+// Catches simplification done outside the contours' plane, method 1 that
+// unites a flagged hole, and holes that lose their mark.
+TEST(ExClipPolyClean, SimplifyPolygons) {
+  ClipSpace space;
+  PolygonChainChain none;
+  EXPECT_FALSE(space.simplifyPolygons(none, ClipSpace::kSimplifyEvenOdd, false, nullptr, nullptr));
+  PolygonChainChain list;
+  list.append(contour(space, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}));
+  list.append(contour(space, {{2, 2, 0}, {4, 2, 0}, {4, 4, 0}, {2, 4, 0}}));
+  list.append(contour(space, {{8, 0, 0}, {14, 0, 0}, {14, 10, 0}, {8, 10, 0}}));
+  list.first->id = 3;
+  list.first->next->flags |= PolygonChain::kFurtherContour;
+  ASSERT_TRUE(space.simplifyPolygons(list, ClipSpace::kSimplifyCombine, false, nullptr, nullptr));
+  EXPECT_NEAR(totalArea(list), 100.0 - 4.0 + 60.0 - 20.0, 1e-9);
+  int holes = 0;
+  for (const PolygonChainElem* c = list.first; c; c = c->next) {
+    holes += (c->flags & PolygonChain::kFurtherContour) != 0;
+    EXPECT_EQ(c->id, 3);
+  }
+  EXPECT_EQ(holes, 1);
+  list.removeAll();
+  // A bow-tie in the plane x = 5 (its own normal is degenerate, so the
+  // caller gives it) resolves into two triangles there.
+  list.append(contour(space, {{5, 0, 0}, {5, 2, 2}, {5, 2, 0}, {5, 0, 2}}));
+  const ZaGeVector3d alongX(1, 0, 0);
+  ASSERT_TRUE(space.simplifyPolygons(list, ClipSpace::kSimplifyEvenOdd, true, &alongX, nullptr));
+  EXPECT_EQ(list.size(), 2u);
+  for (const PolygonChainElem* c = list.first; c; c = c->next) {
+    for (const ChainElem<ClipPoint>* p = c->first; p; p = p->next) EXPECT_NEAR(p->point.x, 5.0, 1e-9);
+  }
+  EXPECT_NEAR(std::fabs(totalArea(list)), 2.0, 1e-9);
   list.removeAll();
 }
 

@@ -87,6 +87,17 @@ class ClipSpace : public ClipContext {
   /// `tol`; false (nothing touched) when the contours give no plane. Each
   /// cleaned contour keeps its information; one cleaned to nothing stays empty.
   bool cleanPolygons(PolygonChainChain& polygons, double tol);
+  /// How simplification resolves contours: all at once by even-odd filling,
+  /// or one after another, each united with or subtracted from the result.
+  enum SimplifyMethod : std::uint32_t { kSimplifyEvenOdd = 0, kSimplifyCombine = 1 };
+  /// Replaces the contours by simple, non-overlapping outer contours and holes
+  /// (flag 0x1) in their common plane (Z along `normal` when given); false,
+  /// nothing touched, when the contours give no plane. The clipper's
+  /// tolerance is `tol`'s equal-point value, else 20 units in the last place
+  /// of the contours' magnitude. Results take the head contour's information,
+  /// or with `infoByContainment` that of the last input contour holding them.
+  bool simplifyPolygons(PolygonChainChain& polygons, SimplifyMethod method, bool infoByContainment,
+                        const ZaGeVector3d* normal, const ZaGeTol* tol);
   bool cleanPolygon(PolygonChain& polygon, double tol);
   PolyClip* getPolygonClipper() override { return &m_polygonClipper; }
 
@@ -100,6 +111,8 @@ class ClipSpace : public ClipContext {
   void setFlag(std::uint32_t bit, bool on) { m_flags = on ? m_flags | bit : m_flags & ~bit; }
   ClipLogger* log() const { return m_clipLogger.isActive() ? const_cast<ClipLogger*>(&m_clipLogger) : nullptr; }
   void destroyShape(ClipShape* shape);
+  void simplifyRun(PolygonChainChain& polygons, SimplifyMethod method, PolygonChainChain& result);
+  void simplifyInfo(PolygonChainChain& polygons, PolygonChainChain& result, bool infoByContainment);
   bool clipIntervals(ClipIntervalChain& inside, ClipIntervalChain* ghosts, ClipParamElem* start, ClipParamElem* end,
                      ShapeOp op, const void* primitive);
   bool plainPass(ClipShape& s, ClipIntervalChain& chain, ClipParamElem* start, ClipParamElem* end, ShapeOp op,
