@@ -198,4 +198,39 @@ TEST(ExClipPlaneCut, HolesFollowTheirOuterContour) {
   group.removeAll();
 }
 
+// The orders the definition of nesting gives, and contours that hold each
+// other.
+TEST(ExClipNesting, ClassifyPolys) {
+  ClipContext ctx;
+  auto sq = [&](double x0, double s) {
+    return contour(ctx, {{x0, x0, 0}, {x0 + s, x0, 0}, {x0 + s, x0 + s, 0}, {x0, x0 + s, 0}});
+  };
+  struct Row {
+    const char* name;
+    std::vector<std::pair<double, double>> squares;  // corner and side
+    bool ok;
+    std::vector<std::pair<double, bool>> want;  // side and hole mark, in output order
+  } rows[] = {
+      {"inner first", {{2, 2}, {0, 10}}, true, {{10, false}, {2, true}}},
+      {"A C B", {{0, 10}, {3, 2}, {1, 6}}, true, {{10, false}, {6, true}, {2, false}}},
+      {"A B C", {{0, 10}, {1, 6}, {3, 2}}, true, {{10, false}, {6, true}, {2, true}}},
+      {"disjoint", {{0, 1}, {5, 1}}, true, {{1, false}, {1, false}}},
+      {"identical", {{0, 4}, {0, 4}}, false, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PolygonChainChain chain;
+    for (const auto& [x0, s] : r.squares) chain.append(sq(x0, s));
+    EXPECT_EQ(classifyPolys(chain, ctx, 0.0, 0.0), r.ok);
+    std::vector<std::pair<double, bool>> got;
+    for (const PolygonChainElem* c = chain.first; c; c = c->next) {
+      got.emplace_back(c->first->next->point.x - c->first->point.x, (c->flags & PolygonChain::kFurtherContour) != 0);
+    }
+    EXPECT_EQ(got, r.want);
+    chain.removeAll();
+  }
+  EXPECT_EQ(ctx.polygonPool().busyCount(), 0u);
+  EXPECT_EQ(ctx.pointPool().busyCount(), 0u);
+}
+
 }  // namespace zatest_ExClipPlaneTest
