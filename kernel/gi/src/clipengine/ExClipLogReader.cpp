@@ -59,7 +59,7 @@ bool ClipLogReader::replay(LogChunk code) {
   if (code <= kSetPlane) return replayShapes(code);
   if (code >= kClipLine && code <= kClipLineSegmentOut) return replayIntervals(code), true;
   if (code == kClipPolygon || code == kClipPolygonOut || code == kCleanPolygon || code == kCleanPolygons ||
-      code == kSimplifyPolygons)
+      code == kSimplifyPolygons || code == kCombinePolygons || code == kUncombinePolygons)
     return replayPolygons(code), true;
   if ((code >= kCheckPoint && code <= kCheckSphere)) return replayChecks(code), true;
   if (code == kSectionOutputEnable || code == kGhostsOutputEnable) {
@@ -206,6 +206,15 @@ void ClipLogReader::replayPolygons(LogChunk code) {
     return;
   }
   rdChain(t.list);
+  if (code == kCombinePolygons || code == kUncombinePolygons) {
+    ZaGeTol tol(1e-10, 1e-10);
+    rdTol(tol);
+    if (code == kCombinePolygons && logValidateClipSpaceCombinePolygons(t.list, tol))
+      logClipSpaceCombinePolygons(t.list, tol);
+    if (code == kUncombinePolygons && logValidateClipSpaceUncombinePolygons(t.list, tol))
+      logClipSpaceUncombinePolygons(t.list, tol);
+    return;
+  }
   if (code == kSimplifyPolygons) {
     const std::uint32_t method = rdUInt();
     const bool flag = rdBool();
@@ -240,7 +249,6 @@ void ClipLogReader::skipUnsupported(LogChunk code) {
     case kAppendPoly2d: case kAppendPoly3d: rdAddr(), skipPoly(code == kAppendPoly3d), rdUInt(); return;
     case kClearPoly: case kCheckPVS: rdAddr(); return;
     case kClipCurve: case kClipCurveOut: skipCurve(), rdBool(), rdChain(t.in); return;
-    case kCombinePolygons: case kUncombinePolygons: rdChain(t.list), rdTol(tol); return;
     default: rdBool(), rdBool(), rdBool(), rdBool(); return;  // section flush
   }
 }
@@ -279,6 +287,14 @@ int ClipLogReader::logClipSpaceCheckSphere(const ClipSphere& s, unsigned short f
 
 bool ClipLogReader::logClipSpaceCleanPolygon(PolygonChain& c, double tol) { return m_target->cleanPolygon(c, tol); }
 bool ClipLogReader::logClipSpaceCleanPolygons(PolygonChainChain& l, double tol) { return m_target->cleanPolygons(l, tol); }
+
+bool ClipLogReader::logClipSpaceCombinePolygons(PolygonChainChain& l, const ZaGeTol& t) {
+  return m_target->combinePolygons(l, t);
+}
+
+bool ClipLogReader::logClipSpaceUncombinePolygons(PolygonChainChain& l, const ZaGeTol& t) {
+  return m_target->uncombinePolygons(l, t);
+}
 
 bool ClipLogReader::logClipSpaceSimplifyPolygons(PolygonChainChain& l, std::uint32_t method, bool flag,
                                                  const ZaGeVector3d* normal, const ZaGeTol* tol) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <vector>
+#include <vector>
 
 #include "gi/clipengine/ExClipSpace.h"
 
@@ -139,6 +140,42 @@ TEST(ExClipPolyClean, SimplifyPolygons) {
   }
   EXPECT_NEAR(std::fabs(totalArea(list)), 2.0, 1e-9);
   list.removeAll();
+}
+
+// The bridges the definition of combining gives, and the split back.
+TEST(ExClipPolyClean, CombineAndUncombine) {
+  ClipSpace space;
+  const ZaGeTol tol(1e-10, 1e-10);
+  PolygonChainChain list;
+  list.append(contour(space, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}));
+  list.append(contour(space, {{4, 4, 0}, {4, 6, 0}, {6, 6, 0}, {6, 4, 0}}));
+  ASSERT_TRUE(space.combinePolygons(list, tol));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.first->size(), 10u);
+  const bool classified = space.uncombinePolygons(list, tol);
+  EXPECT_TRUE(classified);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_FALSE(list.first->flags & PolygonChain::kFurtherContour);
+  EXPECT_TRUE(list.last->flags & PolygonChain::kFurtherContour);
+  EXPECT_EQ(list.last->size(), 4u);
+  list.removeAll();
+  // Side by side: the bridge from (3, 0) to (0, 0) crosses the first
+  // square's edge at (1, 0); it runs from (3, 0) to (1, 0).
+  list.append(contour(space, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+  list.append(contour(space, {{3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}}));
+  ASSERT_TRUE(space.combinePolygons(list, tol));
+  std::vector<ZaGePoint3d> pts;
+  for (const ChainElem<ClipPoint>* p = list.first->first; p; p = p->next) pts.push_back(p->point);
+  ASSERT_EQ(pts.size(), 10u);
+  EXPECT_EQ(pts[1], ZaGePoint3d(1, 0, 0));
+  EXPECT_EQ(pts[2], ZaGePoint3d(3, 0, 0));
+  list.removeAll();
+  // A plain contour is left alone.
+  list.append(contour(space, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+  EXPECT_TRUE(space.uncombinePolygons(list, tol));
+  EXPECT_EQ(list.first->size(), 3u);
+  list.removeAll();
+  EXPECT_EQ(space.pointPool().busyCount(), 0u);
 }
 
 }  // namespace zatest_ExClipPolyCleanTest

@@ -143,6 +143,8 @@ class ClipLogger : public ClipLogBase {
   void saveClipSpaceCheckSphere(const ClipSphere& s, unsigned short f) { record(kCheckSphere), wrSphere(s), wrUInt16(f); }
   void saveClipSpaceCleanPolygon(const PolygonChain& c, double tol) { record(kCleanPolygon), wrChain(c), wrDouble(tol); }
   void saveClipSpaceCleanPolygons(const PolygonChainChain& l, double tol) { record(kCleanPolygons), wrChain(l), wrDouble(tol); }
+  void saveClipSpaceCombinePolygons(const PolygonChainChain& l, const ZaGeTol& t) { record(kCombinePolygons), wrChain(l), wrTol(t); }
+  void saveClipSpaceUncombinePolygons(const PolygonChainChain& l, const ZaGeTol& t) { record(kUncombinePolygons), wrChain(l), wrTol(t); }
   void saveClipSpaceSimplifyPolygons(const PolygonChainChain& l, std::uint32_t method, bool flag,
                                      const ZaGeVector3d* normal, const ZaGeTol* tol);
   void saveClipSpaceSectionOutputEnable(bool on) { record(kSectionOutputEnable), wrBool(on); }
@@ -156,8 +158,8 @@ class ClipLogger : public ClipLogBase {
 /// first; queries go through a replay hook. The defaults accept every
 /// well-formed record whose shapes are known and forward the queries, so the
 /// plain reader replays the whole log. Records of operations this clip
-/// space does not offer (polygon shapes, curves, combining, section
-/// flushes, prism checks) are read in full and skipped.
+/// space does not offer (polygon shapes, curves, section flushes, prism
+/// checks) are read in full and skipped.
 class ClipLogReader : public ClipLogBase {
  public:
   /// True when the log replayed up to its end record (or the stream or the
@@ -191,6 +193,8 @@ class ClipLogReader : public ClipLogBase {
   virtual bool logValidateClipSpaceCheckSphere(const ClipSphere&, unsigned short) { return true; }
   virtual bool logValidateClipSpaceCleanPolygon(PolygonChain&, double) { return true; }
   virtual bool logValidateClipSpaceCleanPolygons(PolygonChainChain&, double) { return true; }
+  virtual bool logValidateClipSpaceCombinePolygons(PolygonChainChain&, const ZaGeTol&) { return true; }
+  virtual bool logValidateClipSpaceUncombinePolygons(PolygonChainChain&, const ZaGeTol&) { return true; }
   virtual bool logValidateClipSpaceSimplifyPolygons(PolygonChainChain&, std::uint32_t, bool, const ZaGeVector3d*,
                                                     const ZaGeTol*) { return true; }
   virtual bool logValidateClipSpaceSectionOutputEnable(bool) { return true; }
@@ -210,6 +214,8 @@ class ClipLogReader : public ClipLogBase {
   virtual int logClipSpaceCheckSphere(const ClipSphere& s, unsigned short f);
   virtual bool logClipSpaceCleanPolygon(PolygonChain& c, double tol);
   virtual bool logClipSpaceCleanPolygons(PolygonChainChain& l, double tol);
+  virtual bool logClipSpaceCombinePolygons(PolygonChainChain& l, const ZaGeTol& t);
+  virtual bool logClipSpaceUncombinePolygons(PolygonChainChain& l, const ZaGeTol& t);
   virtual bool logClipSpaceSimplifyPolygons(PolygonChainChain& l, std::uint32_t method, bool flag,
                                             const ZaGeVector3d* normal, const ZaGeTol* tol);
   virtual bool logClipSpaceSectionOutputEnable(bool on);

@@ -99,6 +99,13 @@ class ClipSpace : public ClipContext {
   bool simplifyPolygons(PolygonChainChain& polygons, SimplifyMethod method, bool infoByContainment,
                         const ZaGeVector3d* normal, const ZaGeTol* tol);
   bool cleanPolygon(PolygonChain& polygon, double tol);
+  /// Joins every contour to another by a bridge between their nearest
+  /// vertices that see each other, until one is left; false (the contours
+  /// merged so far stay) when some contour has no such bridge.
+  bool combinePolygons(PolygonChainChain& polygons, const ZaGeTol& tol);
+  /// Cuts contours apart where an edge runs back over another, then sorts
+  /// the pieces into outer contours and holes; true when nothing was cut.
+  bool uncombinePolygons(PolygonChainChain& polygons, const ZaGeTol& tol);
   PolyClip* getPolygonClipper() override { return &m_polygonClipper; }
 
   static void pointAtParam(const ZaGePoint3d& origin, const ZaGeVector3d& dir, const ClipParam* p, ZaGePoint3d& out);
