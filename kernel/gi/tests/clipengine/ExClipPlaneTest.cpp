@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "gi/clipengine/ExClipBoxOutline.h"
 #include "gi/clipengine/ExClipNesting.h"
 #include "gi/clipengine/ExClipPlaneCut.h"
 #include "gi/clipengine/ExClipSpace.h"
@@ -231,6 +232,34 @@ TEST(ExClipNesting, ClassifyPolys) {
   }
   EXPECT_EQ(ctx.polygonPool().busyCount(), 0u);
   EXPECT_EQ(ctx.pointPool().busyCount(), 0u);
+}
+
+// The outlines the definition gives: a cube from above, along its diagonal,
+// a box below the tolerance and a flat box.
+TEST(ExClipBoxOutline, Silhouettes) {
+  ClipContext ctx;
+  const Basis world;
+  const ClipOBB cube{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  ChainElem<PolygonChain> out;
+  EXPECT_TRUE(projectOBBInBasis(ctx, cube, world, true, out, 1e-10));
+  EXPECT_EQ(points(out), (std::vector<ZaGePoint3d>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+  out.removeAll();
+  Basis diagonal;
+  diagonal.zAxis = ZaGeVector3d(1, 1, 1).normal();
+  diagonal.xAxis = diagonal.zAxis.perpVector().normal();
+  diagonal.yAxis = diagonal.zAxis.crossProduct(diagonal.xAxis);
+  EXPECT_TRUE(projectOBBInBasis(ctx, cube, diagonal, false, out, 1e-10));
+  EXPECT_EQ(out.size(), 6u);
+  out.computeNormal();
+  EXPECT_GT(out.normal.z, 0.0);  // counter-clockwise
+  out.removeAll();
+  EXPECT_FALSE(projectOBBInBasis(ctx, cube, world, true, out, 10.0));
+  EXPECT_EQ(out.size(), 1u);
+  out.removeAll();
+  const ClipOBB flat{{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {0, 0, 0}};
+  EXPECT_TRUE(projectOBBInBasis(ctx, flat, world, true, out, 1e-10));
+  EXPECT_EQ(out.size(), 4u);
+  out.removeAll();
 }
 
 }  // namespace zatest_ExClipPlaneTest
