@@ -26,6 +26,7 @@ void ClipContext::clear() {
   m_scanData.clear();
   m_intervals.clear();
   m_params.clear();
+  m_curveData.clear();
 }
 
 double ClipContext::tolerance(double value) const {

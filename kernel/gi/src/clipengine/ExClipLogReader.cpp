@@ -58,6 +58,7 @@ bool ClipLogReader::read(ZaStreamBuf* stream, ClipSpace* space) {
 bool ClipLogReader::replay(LogChunk code) {
   if (code <= kSetPlane) return replayShapes(code);
   if (code >= kClipLine && code <= kClipLineSegmentOut) return replayIntervals(code), true;
+  if (code == kClipCurve || code == kClipCurveOut) return replayCurve(code), true;
   if (code == kClipPolygon || code == kClipPolygonOut || code == kCleanPolygon || code == kCleanPolygons ||
       code == kSimplifyPolygons || code == kCombinePolygons || code == kUncombinePolygons)
     return replayPolygons(code), true;
@@ -151,6 +152,20 @@ void ClipLogReader::replayIntervals(LogChunk code) {
   for (ZaGePoint3d& p : pts) rdPoint(p);
   rdChain(t.in);
   if (logValidateClipSpaceClipLineSegment(n, pts.data(), t.in, out)) logClipSpaceClipLineSegment(n, pts.data(), t.in, out);
+}
+
+void ClipLogReader::replayCurve(LogChunk code) {
+  ExClipLogTemps t;
+  ZaGeCurve3d* curve = nullptr;
+  rdCurve(curve);
+  struct Kill {
+    ZaGeCurve3d*& c;
+    ~Kill() { ClipContext::geCurveKill(c); }
+  } kill{curve};
+  const bool postprocess = rdBool();
+  rdChain(t.in);
+  ClipIntervalChain* out = code == kClipCurveOut ? &t.out : nullptr;
+  if (logValidateClipSpaceClipCurve(curve, t.in, out, postprocess)) logClipSpaceClipCurve(curve, t.in, out, postprocess);
 }
 
 void ClipLogReader::replayChecks(LogChunk code) {
@@ -248,7 +263,6 @@ void ClipLogReader::skipUnsupported(LogChunk code) {
     case kNewPoly: m_shapes.emplace(rdAddr(), nullptr); return;
     case kAppendPoly2d: case kAppendPoly3d: rdAddr(), skipPoly(code == kAppendPoly3d), rdUInt(); return;
     case kClearPoly: case kCheckPVS: rdAddr(); return;
-    case kClipCurve: case kClipCurveOut: skipCurve(), rdBool(), rdChain(t.in); return;
     default: rdBool(), rdBool(), rdBool(), rdBool(); return;  // section flush
   }
 }
@@ -266,6 +280,11 @@ bool ClipLogReader::logClipSpaceClipRay(const ZaGePoint3d& o, const ZaGeVector3d
 bool ClipLogReader::logClipSpaceClipLineSegment(unsigned n, const ZaGePoint3d* pts, ClipIntervalChain& in,
                                                 ClipIntervalChain* out) {
   return m_target->clipLineSegment(n, pts, in, out);
+}
+
+bool ClipLogReader::logClipSpaceClipCurve(const ZaGeCurve3d* c, ClipIntervalChain& in, ClipIntervalChain* out,
+                                          bool postprocess) {
+  return m_target->clipCurve(c, in, out, postprocess);
 }
 
 bool ClipLogReader::logClipSpaceClipPolygon(PolygonChainChain& list, PolygonChainChain* out) {

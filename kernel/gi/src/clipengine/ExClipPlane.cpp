@@ -165,6 +165,17 @@ bool ClipPlane::clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipParam
   return a >= 0.0;
 }
 
+bool ClipPlane::clipCurve(CurveClipData* data, ClipParamChain& params, ClipInterval* interval) {
+  const bool kept = m_owner->geCurveClip(data, m_plane, params, m_tol, interval);
+  if (params.isEmpty()) return kept;
+  for (ClipParamElem* p = params.first; p; p = p->next) {
+    ZaGeVector3d d;
+    m_owner->geCurvePoint(data, p, nullptr, &d);
+    p->entering = m_plane.normal.dotProduct(d) > -m_tol;
+  }
+  return !params.first->entering;
+}
+
 void ClipPlane::clipGroup(PolygonChainElem* first, PolygonChainElem* last, PolygonChainChain& output,
                           PolyClipStats& stats) {
   PolygonChainChain result;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 #include "gi/clipengine/ExClipSpace.h"
 #include "runtime/io/ZaFlatMemStream.h"
 #include "runtime/io/ZaMemoryStream.h"
@@ -50,6 +52,15 @@ TEST(ExClipLog, StreamLayout) {
   EXPECT_EQ(id, reinterpret_cast<std::uintptr_t>(static_cast<ClipShape*>(p)));
   EXPECT_EQ(got[24], 7);   // the override first
   EXPECT_EQ(got[60], 11);  // then the plane
+  // A segment is its code and two points: 4 + 48 bytes after the record code.
+  ZaMemoryStreamPtr log3 = ZaMemoryStream::createNew(256);
+  space.activateLog(log3.get());
+  const ZaGeLineSeg3d seg(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  ClipIntervalChain in;
+  space.clipCurve(&seg, in, nullptr, false);
+  in.removeAll();
+  space.deactivateLog();
+  EXPECT_EQ(bytesOf(log3.get()).size(), 12u + 4 + 52 + 1 + 1 + 4);
   space.clear(true);
 }
 
@@ -109,6 +120,12 @@ struct RecordingReader : ClipLogReader {
     answers.intervals.push_back(flatten(in));
     return r;
   }
+  bool logClipSpaceClipCurve(const ZaGeCurve3d* c, ClipIntervalChain& in, ClipIntervalChain* out,
+                             bool postprocess) override {
+    const bool r = ClipLogReader::logClipSpaceClipCurve(c, in, out, postprocess);
+    answers.intervals.push_back(flatten(in));
+    return r;
+  }
   bool logClipSpaceClipPolygon(PolygonChainChain& list, PolygonChainChain* out) override {
     const bool r = ClipLogReader::logClipSpaceClipPolygon(list, out);
     answers.areas.push_back(areaOf(list));
@@ -152,6 +169,14 @@ TEST(ExClipLog, ReplayGivesTheSameAnswers) {
     space.clipLine({-1, 1, 0}, {1, 1, 0}, in, nullptr);
     live.intervals.push_back(flatten(in));
     in.removeAll();
+    const ZaGeCircArc3d circle(ZaGePoint3d(0, 1, 0), ZaGeVector3d(0, 0, 1), 2.0);
+    space.clipCurve(&circle, in, nullptr, true);
+    live.intervals.push_back(flatten(in));
+    in.removeAll();
+    const ZaGeLineSeg3d seg(ZaGePoint3d(-1, 1, 0), ZaGePoint3d(2, 2, 0));
+    space.clipCurve(&seg, in, nullptr, false);
+    live.intervals.push_back(flatten(in));
+    in.removeAll();
     PolygonChainChain polys;
     polys.append(square(space, -1, -1, 5));
     space.clipPolygon(polys, nullptr);
@@ -168,7 +193,7 @@ TEST(ExClipLog, ReplayGivesTheSameAnswers) {
   log->rewind();
   EXPECT_TRUE(reader.read(log.get(), &replayed));
   EXPECT_TRUE(reader.answers == live);
-  EXPECT_EQ(reader.answers.intervals.size(), 3u);
+  EXPECT_EQ(reader.answers.intervals.size(), 5u);
   EXPECT_EQ(reader.answers.checks.size(), 3u);
 }
 

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 #include "gi/clipengine/ExClipSpace.h"
 
 namespace zatest_ExClipSpaceTest {
@@ -162,6 +164,39 @@ TEST_F(ExClipSpace, PolygonClipping) {
   polys.removeAll();
   EXPECT_EQ(space.polygonPool().busyCount(), 0u);
   EXPECT_EQ(space.pointPool().busyCount(), 0u);
+}
+
+// Catches crossings of curves found at the wrong parameters or marked the
+// wrong way, and a circle whose kept piece around its start stays split.
+TEST_F(ExClipSpace, CurveClipping) {
+  add(plane({0.5, 0, 0}, {1, 0, 0}));
+  ClipIntervalChain in;
+  EXPECT_FALSE(space.clipCurve(nullptr, in, nullptr, true));
+  EXPECT_TRUE(in.isEmpty());
+  const ZaGeCircArc3d circle(ZaGePoint3d(0, 0, 0), ZaGeVector3d(0, 0, 1), 1.0);
+  EXPECT_TRUE(space.clipCurve(&circle, in, nullptr, true));
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_NEAR(in.first->from->param, 5 * M_PI / 3, 1e-9);
+  EXPECT_NEAR(in.first->to->param, 2 * M_PI + M_PI / 3, 1e-9);
+  ZaGeCurve3d* piece = space.curveAtInterval(&circle, *in.first);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_NEAR(piece->evalPoint(2 * M_PI).x, 1.0, 1e-9);
+  ClipContext::geCurveKill(piece);
+  in.removeAll();
+  const ZaGeLineSeg3d seg(ZaGePoint3d(-1, 0, 0), ZaGePoint3d(2, 0, 0));
+  EXPECT_TRUE(space.clipCurve(&seg, in, nullptr, false));
+  ASSERT_EQ(in.size(), 1u);
+  ZaGePoint3d at;
+  piece = space.curveAtInterval(&seg, *in.first);
+  ASSERT_NE(piece, nullptr);
+  ZaGeInterval r;
+  piece->getInterval(r, at, at);
+  EXPECT_NEAR(at.x, 2.0, 1e-12);
+  EXPECT_NEAR(piece->evalPoint(r.lowerBound()).x, 0.5, 1e-12);
+  EXPECT_TRUE(in.first->from->entering);
+  ClipContext::geCurveKill(piece);
+  in.removeAll();
+  EXPECT_EQ(space.paramPool().busyCount(), 0u);
 }
 
 }  // namespace zatest_ExClipSpaceTest

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/basics/ZaGeInterval.h"
+#include "gi/clipengine/ExClipCurve.h"
 #include "gi/clipengine/ExClipTypes.h"
 #include "runtime/text/ZaAnsiString.h"
 
@@ -12,6 +13,7 @@ namespace ExClip {
 
 class ClipLogger;
 class PolyClip;
+struct Plane;
 
 /// The engine's exception channel: a ZaError whose context holds the text.
 class ClipException {
@@ -45,6 +47,7 @@ class ClipContext {
   using GhostPool = ChainLoader<GhostPolyDataImpl<PolygonChain>, ChainNewDelAllocator>;
   using PolygonPool = ChainLoader<PolygonChain, ChainNewDelAllocator>;
   using OpenPolygonPool = ChainLoader<OpenPolygonalChain, ChainNewDelAllocator>;
+  using CurveDataPool = ChainLoader<CurveClipData, ChainNewDelAllocator>;
 
   ClipContext();
   virtual ~ClipContext();
@@ -90,6 +93,21 @@ class ClipContext {
   ClipIntervalElem* removeInterval(ClipIntervalChain& chain, ClipIntervalElem* interval);
   [[noreturn]] void throwClippingException(const char* text) const { ClipException::drop(text); }
 
+  /// The clip kind of a curve (-1 for null or a kind the engine does not clip).
+  int geCurveType(const ZaGeCurve3d* curve) const;
+  /// The curve's parameter range as an interval of new parameters.
+  void geCurveInterval(CurveClipData* data, ClipInterval& out);
+  /// The point and first derivative at a parameter (0 for null).
+  void geCurvePoint(CurveClipData* data, const ClipParam* param, ZaGePoint3d* point, ZaGeVector3d* derivative);
+  /// Adds the curve's crossings with the plane (not yet marked entering);
+  /// without crossings, whether the curve lies on the kept side.
+  bool geCurveClip(CurveClipData* data, const Plane& plane, ClipParamChain& params, double tol,
+                   ClipInterval* interval);
+  /// Joins the end pieces of a clipped closed periodic curve into one.
+  void geCurvePostprocess(CurveClipData* data, ClipIntervalChain& intervals);
+  static void geCurveKill(ZaGeCurve3d* curve);
+  ChainElem<CurveClipData>* newCurveData() { return m_curveData.take(); }
+
   /// New elements (count 0, in no chain).
   ChainElem<ClipPoint>* newPoint() { return m_points.take(); }
   ChainElem<VertexData>* newVertexData() { return m_vertexData.take(); }
@@ -123,6 +141,7 @@ class ClipContext {
   GhostPool m_ghostData;
   PolygonPool m_polygons;
   OpenPolygonPool m_openPolygons;
+  CurveDataPool m_curveData;
   ClipLogger* m_logger = nullptr;
 };
 

@@ -21,6 +21,9 @@
 namespace ExClip {
 
 class ClipSpace;
+}  // namespace ExClip
+class ZaGeCurve3d;
+namespace ExClip {
 
 /// The stream with one write and one read primitive per encoded type. All
 /// values are little-endian, nothing between them. Reads of a stream that
@@ -95,8 +98,12 @@ class ClipLogBase {
   /// Reads and drops a polygon encoding (n, points, normal, area); fewer
   /// than three points throw ZaError(eDegenerateGeometry).
   void skipPoly(bool threeD);
-  /// Reads and drops a curve encoding.
-  void skipCurve();
+  /// Writes a curve: its kind and defining values; a kind without an
+  /// encoding here (NURBS curves among them) is its code alone.
+  void wrCurve(const ZaGeCurve3d* curve);
+  /// Reads a curve into a new object (null for a kind without fields, or a
+  /// NURBS curve, which is read and dropped); delete it with geCurveKill.
+  void rdCurve(ZaGeCurve3d*& curve);
   /// Throws ZaError(eEndOfFile) unless `count` items of `size` bytes remain.
   void needBytes(std::uint64_t count, std::uint64_t size);
 
@@ -136,6 +143,9 @@ class ClipLogger : public ClipLogBase {
   void saveClipSpaceClipRay(const ZaGePoint3d& o, const ZaGeVector3d& d, const ClipIntervalChain& in, bool out);
   void saveClipSpaceClipLineSegment(unsigned n, const ZaGePoint3d* pts, const ClipIntervalChain& in, bool out);
   void saveClipSpaceClipPolygon(const PolygonChainChain& list, bool out);
+  void saveClipSpaceClipCurve(const ZaGeCurve3d* c, bool postprocess, const ClipIntervalChain& in, bool out) {
+    record(out ? kClipCurveOut : kClipCurve), wrCurve(c), wrBool(postprocess), wrChain(in);
+  }
   void saveClipSpaceCheckPoint(const ZaGePoint3d& p, bool flag) { record(kCheckPoint), wrPoint(p), wrBool(flag); }
   void saveClipSpaceCheckPoints(unsigned n, const ZaGePoint3d* pts, const unsigned char* status, bool flag);
   void saveClipSpaceCheckAABB(const ZaGeExtents3d& e, unsigned short f) { record(kCheckAABB), wrExtents(e), wrUInt16(f); }
@@ -158,8 +168,7 @@ class ClipLogger : public ClipLogBase {
 /// first; queries go through a replay hook. The defaults accept every
 /// well-formed record whose shapes are known and forward the queries, so the
 /// plain reader replays the whole log. Records of operations this clip
-/// space does not offer (polygon shapes, curves, section flushes, prism
-/// checks) are read in full and skipped.
+/// space does not offer (polygon shapes, section flushes, prism checks) are read in full and skipped.
 class ClipLogReader : public ClipLogBase {
  public:
   /// True when the log replayed up to its end record (or the stream or the
@@ -185,6 +194,9 @@ class ClipLogReader : public ClipLogBase {
                                            ClipIntervalChain*) { return true; }
   virtual bool logValidateClipSpaceClipLineSegment(unsigned, const ZaGePoint3d*, ClipIntervalChain&,
                                                    ClipIntervalChain*) { return true; }
+  virtual bool logValidateClipSpaceClipCurve(const ZaGeCurve3d* c, ClipIntervalChain&, ClipIntervalChain*, bool) {
+    return c != nullptr;
+  }
   virtual bool logValidateClipSpaceClipPolygon(PolygonChainChain&, PolygonChainChain*) { return true; }
   virtual bool logValidateClipSpaceCheckPoint(const ZaGePoint3d&, bool) { return true; }
   virtual bool logValidateClipSpaceCheckPoints(unsigned, const ZaGePoint3d*, unsigned char*, bool) { return true; }
@@ -206,6 +218,8 @@ class ClipLogReader : public ClipLogBase {
                                    ClipIntervalChain* out);
   virtual bool logClipSpaceClipLineSegment(unsigned n, const ZaGePoint3d* pts, ClipIntervalChain& in,
                                            ClipIntervalChain* out);
+  virtual bool logClipSpaceClipCurve(const ZaGeCurve3d* c, ClipIntervalChain& in, ClipIntervalChain* out,
+                                     bool postprocess);
   virtual bool logClipSpaceClipPolygon(PolygonChainChain& list, PolygonChainChain* out);
   virtual int logClipSpaceCheckPoint(const ZaGePoint3d& p, bool flag);
   virtual int logClipSpaceCheckPoints(unsigned n, const ZaGePoint3d* pts, unsigned char* status, bool flag);
@@ -228,6 +242,7 @@ class ClipLogReader : public ClipLogBase {
   bool replay(LogChunk code);
   bool replayShapes(LogChunk code);
   void replayIntervals(LogChunk code);
+  void replayCurve(LogChunk code);
   void replayChecks(LogChunk code);
   void replayPolygons(LogChunk code);
   void skipUnsupported(LogChunk code);

@@ -31,6 +31,7 @@ class ClipPlane : public ClipShapeElem {
                ClipInterval* interval) override;
   bool clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipParamChain& params,
                        ClipInterval* interval) override;
+  bool clipCurve(CurveClipData* data, ClipParamChain& params, ClipInterval* interval) override;
   void clipPolygon(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats) override;
 
  private:

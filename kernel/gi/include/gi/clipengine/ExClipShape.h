@@ -8,6 +8,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
+#include "gi/clipengine/ExClipCurve.h"
 #include "gi/clipengine/ExClipTypes.h"
 
 namespace ExClip {
@@ -97,6 +98,8 @@ class ClipShape {
                        ClipInterval* interval) = 0;
   virtual bool clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipParamChain& params,
                                ClipInterval* interval) = 0;
+  /// The same for a curve; a shape that cannot cut curves keeps them.
+  virtual bool clipCurve(CurveClipData*, ClipParamChain&, ClipInterval*) { return true; }
   /// Moves or cuts the contours of `input` into `output`, counting in `stats`;
   /// what stays in `input` belongs to the caller.
   virtual void clipPolygon(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats) = 0;

@@ -79,6 +79,14 @@ class ClipSpace : public ClipContext {
                ClipIntervalChain* ghosts);
   /// `n` segments over n + 1 points.
   bool clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipIntervalChain& inside, ClipIntervalChain* ghosts);
+  /// The same for a curve of a kind the engine clips (false, chains
+  /// untouched, for another); with `postprocess` the end pieces of a closed
+  /// periodic curve are joined.
+  bool clipCurve(const ZaGeCurve3d* curve, ClipIntervalChain& inside, ClipIntervalChain* ghosts, bool postprocess);
+  bool isCurveSupport(const ZaGeCurve3d* curve) const { return curve && geCurveType(curve) != kCurveNone; }
+  /// The piece of the curve an interval covers (null for another kind);
+  /// the caller deletes it with geCurveKill.
+  ZaGeCurve3d* curveAtInterval(const ZaGeCurve3d* curve, const ClipInterval& interval) const;
   /// Passes the contours through every active shape; true when some were cut,
   /// or some kept and others dropped whole.
   bool clipPolygon(PolygonChainChain& polygons, PolygonChainChain* ghosts);
