@@ -1,0 +1,109 @@
+// Benchmark of polygon clipping against a 50-vertex non-convex boundary:
+// the staged clipper's clip space of today (triangulated boundary, pieces
+// cut per triangle) beside the clipping engine's scan-beam clipper (the
+// boundary's edges prepared once, each subject swept against them). The
+// subjects stand for hatch loops: squares and 48-segment circles on a grid
+// over the boundary. Peak memory is the process's maximum resident size.
+//
+//     usage: za_gi_clip_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <vector>
+
+#include "clip/GiClipSpace.h"
+#include "gi/clipengine/ExClipPolyClip.h"
+
+namespace zabench_clip_engine {
+
+using Loop = std::vector<ZaGePoint3d>;
+
+// A star of 25 spikes: 50 vertices, non-convex.
+Loop boundary() {
+  Loop b;
+  for (int i = 0; i < 50; ++i) {
+    const double a = 2 * M_PI * i / 50, r = i % 2 ? 60.0 : 100.0;
+    b.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+  }
+  return b;
+}
+
+std::vector<Loop> subjects() {
+  std::vector<Loop> out;
+  for (int gx = 0; gx < 30; ++gx) {
+    for (int gy = 0; gy < 30; ++gy) {
+      const double x = -120 + gx * 8.0, y = -120 + gy * 8.0;
+      if ((gx + gy) % 2) {
+        out.push_back({{x, y, 0}, {x + 7, y, 0}, {x + 7, y + 7, 0}, {x, y + 7, 0}});
+      } else {
+        Loop c;
+        for (int k = 0; k < 48; ++k) c.emplace_back(x + 3.5 + 3.5 * std::cos(2 * M_PI * k / 48), y + 3.5 + 3.5 * std::sin(2 * M_PI * k / 48), 0);
+        out.push_back(c);
+      }
+    }
+  }
+  return out;
+}
+
+void peakMemory(benchmark::State& state) {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  state.counters["peak_kB"] = double(u.ru_maxrss);
+}
+
+void BM_ClipSpaceToday(benchmark::State& state) {
+  ZaGiClipSpace::Stage stage;
+  ZaGiClipSpace::Contour contour;
+  for (const ZaGePoint3d& p : boundary()) contour.points.emplace_back(p.x, p.y);
+  stage.contours.push_back(contour);
+  const std::vector<ZaGiClipSpace::Stage> stages{stage};
+  const std::vector<Loop> loops = subjects();
+  std::size_t pieces = 0;
+  for (auto _ : state) {
+    for (const Loop& l : loops) pieces += ZaGiClipSpace::clipPolygon(stages, l.data(), std::int32_t(l.size())).size();
+  }
+  benchmark::DoNotOptimize(pieces);
+  peakMemory(state);
+}
+BENCHMARK(BM_ClipSpaceToday)->Unit(benchmark::kMillisecond);
+
+ExClip::PolygonChainElem* chainOf(ExClip::ClipContext& ctx, const Loop& l) {
+  ExClip::PolygonChainElem* c = ctx.newPolygon();
+  for (const ZaGePoint3d& p : l) {
+    ExClip::ChainElem<ExClip::ClipPoint>* e = ctx.newPoint();
+    e->point = p;
+    c->append(e);
+  }
+  return c;
+}
+
+void BM_ScanBeamEngine(benchmark::State& state) {
+  ExClip::ClipContext ctx;
+  ExClip::PolyClip clip(&ctx);
+  ExClip::PolygonChainChain clipSide, out;
+  clipSide.append(chainOf(ctx, boundary()));
+  clip.addPaths(clipSide, ExClip::Clip, true);
+  std::vector<ExClip::PolygonChainChain> subj(subjects().size());
+  const std::vector<Loop> loops = subjects();
+  for (std::size_t i = 0; i < loops.size(); ++i) subj[i].append(chainOf(ctx, loops[i]));
+  std::size_t pieces = 0;
+  for (auto _ : state) {
+    for (ExClip::PolygonChainChain& s : subj) {
+      clip.addPaths(s, ExClip::Subject, true);
+      clip.execute(ExClip::Intersection, out, ExClip::EvenOdd, ExClip::EvenOdd);
+      pieces += out.size();
+      clip.removePaths(ExClip::Subject);
+    }
+  }
+  out.removeAll();
+  for (ExClip::PolygonChainChain& s : subj) s.removeAll();
+  clipSide.removeAll();
+  benchmark::DoNotOptimize(pieces);
+  peakMemory(state);
+}
+BENCHMARK(BM_ScanBeamEngine)->Unit(benchmark::kMillisecond);
+
+}  // namespace zabench_clip_engine
+
+BENCHMARK_MAIN();

@@ -1,0 +1,100 @@
+// Fuzz target of the scan-beam polygon clipper: the first byte chooses the
+// operation, the fill rules, the options and how the rest is read as points
+// (pairs of small whole numbers, so that edges overlap, touch and run
+// collinear often, or raw doubles, NaN and infinities included); a point
+// equal to the marker starts the next contour, and contours alternate
+// between subject and clip. Every operation runs, then the simplification;
+// nothing may crash or hang, and every output point is finite when every
+// input point is.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "gi/clipengine/ExClipPolyClip.h"
+
+namespace zafuzz_scanbeam_polygons {
+
+using namespace ExClip;  // NOLINT: inside the fuzz namespace only
+
+// Enough for every path of the sweep; the sweep's time grows with the
+// product of edges and scanbeams, so inputs stay small.
+constexpr std::size_t kMaxPoints = 600;
+
+struct Input {
+  std::vector<std::vector<ZaGePoint3d>> contours{1};
+  bool finite = true;
+};
+
+Input readInput(const std::uint8_t* data, std::size_t size, bool raw) {
+  Input in;
+  std::size_t points = 0;
+  auto add = [&](double x, double y, bool marker) {
+    if (marker) return in.contours.emplace_back(), void();
+    in.finite &= std::isfinite(x) && std::isfinite(y);
+    in.contours.back().emplace_back(x, y, 0.0);
+    ++points;
+  };
+  for (std::size_t i = 0; points < kMaxPoints;) {
+    if (raw) {
+      if (i + 16 > size) break;
+      double xy[2];
+      std::memcpy(xy, data + i, 16);
+      i += 16;
+      add(xy[0], xy[1], std::memcmp(xy, "\xff\xff\xff\xff\xff\xff\xff\xff", 8) == 0);
+    } else {
+      if (i + 2 > size) break;
+      add(double(data[i] % 16), double(data[i + 1] % 16), data[i] == 0xFF);
+      i += 2;
+    }
+  }
+  return in;
+}
+
+PolygonChainElem* contourOf(ClipContext& ctx, const std::vector<ZaGePoint3d>& pts) {
+  PolygonChainElem* c = ctx.newPolygon();
+  for (const ZaGePoint3d& q : pts) {
+    ChainElem<ClipPoint>* p = ctx.newPoint();
+    p->point = q;
+    c->append(p);
+  }
+  return c;
+}
+
+void checkOutput(const PolygonChainChain& out, bool finite) {
+  if (!finite) return;
+  for (const PolygonChainElem* c = out.first; c; c = c->next) {
+    for (const ChainElem<ClipPoint>* p = c->first; p; p = p->next) {
+      if (!std::isfinite(p->point.x) || !std::isfinite(p->point.y)) __builtin_trap();
+    }
+  }
+}
+
+}  // namespace zafuzz_scanbeam_polygons
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zafuzz_scanbeam_polygons;  // NOLINT
+  if (size < 1) return 0;
+  const std::uint8_t mode = data[0];
+  const Input in = readInput(data + 1, size - 1, (mode & 0x80) != 0);
+  ClipContext ctx;
+  PolyClip clip(&ctx, (mode >> 4) & 7);
+  PolygonChainChain subj, clp, out;
+  for (std::size_t i = 0; i < in.contours.size(); ++i) (i % 2 ? clp : subj).append(contourOf(ctx, in.contours[i]));
+  try {
+    clip.addPaths(subj, Subject, true);
+    clip.addPaths(clp, Clip, true);
+    for (int op = 0; op < 4; ++op) {
+      clip.execute(ClipType(op), out, PolyFillType(mode & 3), PolyFillType((mode >> 2) & 3));
+      checkOutput(out, in.finite);
+    }
+    clip.simplifyPolygons(subj, out, PolyFillType(mode & 3));
+    checkOutput(out, in.finite);
+  } catch (const ZaError&) {
+    // a documented failure of the clipper
+  }
+  out.removeAll();
+  subj.removeAll();
+  clp.removeAll();
+  return 0;
+}

@@ -1,0 +1,133 @@
+// The clip shape base class of the clipping engine and the small records
+// its operations take: planes, tolerance overrides, oriented boxes, spheres,
+// infinite prisms and the counters of a polygon cut.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeVector3d.h"
+#include "gi/clipengine/ExClipCurve.h"
+#include "gi/clipengine/ExClipTypes.h"
+
+namespace ExClip {
+
+class ClipContext;
+
+/// A plane: points with normal · p + d not below 0 lie on the kept side.
+struct Plane {
+  ZaGePoint3d origin{0.0, 0.0, 0.0};
+  ZaGeVector3d normal{0.0, 0.0, 0.0};
+  double d = 0.0;
+  double dist(const ZaGePoint3d& p) const { return normal.dotProduct(p.asVector()) + d; }
+};
+
+/// A tolerance override: mode 1 replaces the computed tolerance by `value`,
+/// 2 multiplies it, 3 adds to it; any other mode leaves it.
+struct TolOverride {
+  double value = 1e-10;
+  std::int32_t mode = 0;
+  /// The tolerance `computed` as this override changes it.
+  double apply(double computed) const;
+};
+
+/// An oriented box: the origin corner and three full edge vectors.
+struct ClipOBB {
+  ZaGePoint3d origin{0.0, 0.0, 0.0};
+  ZaGeVector3d axis1{0.0, 0.0, 0.0}, axis2{0.0, 0.0, 0.0}, axis3{0.0, 0.0, 0.0};
+  ZaGePoint3d center() const { return origin + (axis1 + axis2 + axis3) * 0.5; }
+};
+
+struct ClipSphere {
+  ZaGePoint3d center{0.0, 0.0, 0.0};
+  double radius = 0.0;
+};
+
+/// What a shape keeps of section outlines; the collector's pieces come with
+/// the section output.
+struct ClipSectionCollector {
+  std::int32_t clippingIndex = 0;
+};
+
+/// The base of every clip shape. A shape belongs to the clip space that
+/// made it and, once pushed, to its stack (which holds one count).
+class ClipShape {
+ public:
+  enum : std::uint32_t { kActive = 0x1, kInStack = 0x2, kAccumSections = 0x4, kGenerateGhosts = 0x8 };
+
+  /// An infinite prism and the running answer of the shapes it passed.
+  struct InfinitePVS {
+    ZaGePoint3d center{0.0, 0.0, 0.0};
+    ZaGeVector3d direction{0.0, 0.0, 0.0}, halfU{0.0, 0.0, 0.0}, halfV{0.0, 0.0, 0.0};
+    bool visible = true;
+    bool hasNear = false, hasFar = false;
+    double nearParam = 0.0, farParam = 0.0;
+  };
+
+  /// Polygons kept whole, dropped whole and cut.
+  struct PolyClipStats {
+    std::int32_t inside = 0, outside = 0, clipped = 0;
+  };
+
+  explicit ClipShape(ClipContext* owner) : m_owner(owner) {}
+  virtual ~ClipShape() = default;
+  ClipShape(const ClipShape&) = delete;
+  ClipShape& operator=(const ClipShape&) = delete;
+
+  /// Stores the override; a shape recomputes its tolerance where its own
+  /// set-up says.
+  virtual void setClipTolOverride(const TolOverride& tol, const TolOverride* secondary);
+  virtual bool checkPVSVisibility(InfinitePVS& pvs) const = 0;
+  virtual void calculateSectionsData() {}
+  virtual bool checkPtVisibility(const ZaGePoint3d& p) const = 0;
+  /// Marks with `mark` each rejected point whose status is neither 0 nor
+  /// `mark`; returns the bits 1 << status over all points.
+  virtual unsigned checkPointsVisibility(unsigned n, const ZaGePoint3d* points, unsigned char* status,
+                                         unsigned char mark) const = 0;
+  /// 1 inside, 0 outside, -1 crossing.
+  virtual int checkBBoxVisibility(const ZaGeExtents3d& box, bool precise) const = 0;
+  virtual int checkOBBVisibility(const ClipOBB& box, bool precise) const = 0;
+  virtual int checkSphereVisibility(const ClipSphere& sphere, bool precise) const = 0;
+  /// Add to the empty chain the boundary crossings inside `interval`, each
+  /// marked entering or leaving, ascending; answer whether the start of the
+  /// range lies on the kept side.
+  virtual bool clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
+                        ClipInterval* interval) = 0;
+  virtual bool clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
+                       ClipInterval* interval) = 0;
+  virtual bool clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipParamChain& params,
+                               ClipInterval* interval) = 0;
+  /// The same for a curve; a shape that cannot cut curves keeps them.
+  virtual bool clipCurve(CurveClipData*, ClipParamChain&, ClipInterval*) { return true; }
+  /// Moves or cuts the contours of `input` into `output`, counting in `stats`;
+  /// what stays in `input` belongs to the caller.
+  virtual void clipPolygon(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats) = 0;
+
+  ClipContext* owner() const { return m_owner; }
+  double tol() const { return m_tol; }
+  const TolOverride& tolOverride() const { return m_tolOverride; }
+  std::uint32_t flags() const { return m_flags; }
+  void setFlags(std::uint32_t flags) { m_flags = flags; }
+  bool isActive() const { return (m_flags & kActive) != 0; }
+  bool isInStack() const { return (m_flags & kInStack) != 0; }
+  bool generatesGhosts() const { return (m_flags & kGenerateGhosts) != 0; }
+  bool accumulatesSections() const { return (m_flags & kAccumSections) != 0; }
+  /// Stores max(n + 1, 2): the first shape of a stack gets 2.
+  void setClippingIndex(unsigned n) { m_sectionCollector.clippingIndex = std::int32_t(n + 1 < 2 ? 2 : n + 1); }
+  std::int32_t clippingIndex() const { return m_sectionCollector.clippingIndex; }
+  void setAccumSections(bool on, const TolOverride* tol);
+
+ protected:
+  ClipContext* m_owner;
+  double m_tol = 1e-20;
+  TolOverride m_tolOverride;
+  TolOverride m_sectionTol;
+  std::uint32_t m_flags = kActive;
+  ClipSectionCollector m_sectionCollector;
+};
+
+/// A shape as an element of a clip space's stack; shapes are never pooled.
+using ClipShapeElem = ChainElem<ClipShape>;
+
+}  // namespace ExClip

@@ -1,0 +1,152 @@
+// Curve clipping: the clip kind of a curve, its range as an interval, its
+// crossings with a plane (analytically for lines, circular and elliptical
+// arcs), the joining of the end pieces of closed periodic curves, and the
+// piece of a curve that an interval covers.
+#include "gi/clipengine/ExClipCurve.h"
+
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/basics/ZaGeInterval.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/curves/ZaGeLinearEnt3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "gi/clipengine/ExClipSpace.h"
+
+namespace ExClip {
+
+ZaGePlane* CurveClipData::getPlane() {
+  if (!plane) plane = new ZaGePlane();
+  return plane;
+}
+
+void CurveClipData::killPlane() {
+  delete plane;
+  plane = nullptr;
+}
+
+int ClipContext::geCurveType(const ZaGeCurve3d* curve) const {
+  if (!curve) return kCurveNone;
+  if (curve->isKindOf(ZaGe::kLinearEnt3d)) return kCurveLinear;
+  if (curve->isKindOf(ZaGe::kCircArc3d)) return kCurveCircArc;
+  if (curve->isKindOf(ZaGe::kEllipArc3d)) return kCurveEllipArc;
+  return kCurveNone;
+}
+
+void ClipContext::geCurveInterval(CurveClipData* data, ClipInterval& out) {
+  ZaGeInterval range(1e-12);
+  data->curve->getInterval(range);
+  geIntervalToClipInterval(range, out);
+}
+
+void ClipContext::geCurvePoint(CurveClipData* data, const ClipParam* param, ZaGePoint3d* point,
+                               ZaGeVector3d* derivative) {
+  const double t = param ? param->param : 0.0;
+  if (derivative) {
+    const ZaGePoint3d p = data->curve->evalPoint(t, 1, data->derivatives);
+    *derivative = data->derivatives.length() > 0 ? data->derivatives[0] : ZaGeVector3d(0.0, 0.0, 0.0);
+    if (point) *point = p;
+  } else if (point) {
+    *point = data->curve->evalPoint(t);
+  }
+}
+
+namespace {
+
+void exClipCurveAdd(ClipContext& ctx, const ZaGeCurve3d& c, const ZaGePoint3d& p, const ZaGeTol& tol,
+                    ClipParamChain& params) {
+  params.insert(ctx.newParam(c.paramOf(p, tol), 0, false));
+}
+
+}  // namespace
+
+bool ClipContext::geCurveClip(CurveClipData* data, const Plane& plane, ClipParamChain& params, double tol,
+                              ClipInterval*) {
+  const ZaGeTol t(tol, tol);
+  ZaGePlane* P = data->getPlane();
+  P->set(plane.origin, plane.normal);
+  const ZaGeCurve3d& c = *data->curve;
+  ZaGePoint3d test, p1, p2;
+  int n = 0;
+  if (data->kind == kCurveCircArc || data->kind == kCurveEllipArc) {
+    const bool circ = data->kind == kCurveCircArc;
+    const bool hit = circ ? static_cast<const ZaGeCircArc3d&>(c).intersectWith(*P, n, p1, p2, t)
+                          : static_cast<const ZaGeEllipArc3d&>(c).intersectWith(*P, n, p1, p2, t);
+    if (!hit) test = circ ? static_cast<const ZaGeCircArc3d&>(c).endPoint() : static_cast<const ZaGeEllipArc3d&>(c).startPoint();
+    if (hit && n > 0) exClipCurveAdd(*this, c, p1, t, params);
+    if (hit && n > 1) exClipCurveAdd(*this, c, p2, t, params);
+  } else if (data->kind == kCurveLinear) {
+    const auto& line = static_cast<const ZaGeLinearEnt3d&>(c);
+    if (line.intersectWith(*P, p1, t)) exClipCurveAdd(*this, c, p1, t, params); else test = line.pointOnLine();
+  }
+  if (!params.isEmpty()) return true;
+  return (test - plane.origin).dotProduct(plane.normal) > -tol;
+}
+
+void ClipContext::geCurvePostprocess(CurveClipData* data, ClipIntervalChain& intervals) {
+  ClipIntervalElem* first = intervals.first;
+  ClipIntervalElem* last = intervals.last;
+  if (!first || first == last || !first->from || !last->to) return;
+  const ZaGeCurve3d& c = *data->curve;
+  if (!c.isClosed()) return;
+  ZaGeInterval range(1e-12);
+  c.getInterval(range);
+  double period = 0.0;
+  if (!range.isEqualAtLower(first->from->param) || !range.isEqualAtUpper(last->to->param) || !c.isPeriodic(period))
+    return;
+  last->setParamTo(first->to.get());
+  removeInterval(intervals, first);
+  // The bound is shared with nothing else now; moved past the curve's end.
+  last->to->param += period;
+}
+
+void ClipContext::geCurveKill(ZaGeCurve3d* curve) { delete curve; }
+
+ZaGeCurve3d* ClipSpace::curveAtInterval(const ZaGeCurve3d* curve, const ClipInterval& iv) const {
+  const double ta = iv.from ? iv.from->param : 0.0, tb = iv.to ? iv.to->param : 0.0;
+  switch (geCurveType(curve)) {
+    case kCurveCircArc: {
+      const auto& a = static_cast<const ZaGeCircArc3d&>(*curve);
+      return new ZaGeCircArc3d(a.center(), a.normal(), a.refVec(), a.radius(), ta, tb);
+    }
+    case kCurveEllipArc: {
+      const auto& e = static_cast<const ZaGeEllipArc3d&>(*curve);
+      return new ZaGeEllipArc3d(e.center(), e.majorAxis(), e.minorAxis(), e.majorRadius(), e.minorRadius(), ta, tb);
+    }
+    case kCurveLinear: {
+      const auto& l = static_cast<const ZaGeLinearEnt3d&>(*curve);
+      if (iv.from && iv.to) return new ZaGeLineSeg3d(curve->evalPoint(ta), curve->evalPoint(tb));
+      return new ZaGeLine3d(l.pointOnLine(), l.direction());
+    }
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+bool exClipCurveOp(ClipShape& s, const void* prim, ClipParamChain& params, ClipInterval* iv) {
+  return s.clipCurve(static_cast<CurveClipData*>(const_cast<void*>(prim)), params, iv);
+}
+
+}  // namespace
+
+bool ClipSpace::clipCurve(const ZaGeCurve3d* curve, ClipIntervalChain& inside, ClipIntervalChain* ghosts,
+                          bool postprocess) {
+  if (ClipLogger* l = log()) l->saveClipSpaceClipCurve(curve, postprocess, inside, ghosts != nullptr);
+  const int kind = geCurveType(curve);
+  if (kind == kCurveNone) return false;
+  ChainElem<CurveClipData>* data = newCurveData();
+  const TPtr<CurveClipData> hold(data);
+  data->curve = curve;
+  data->kind = kind;
+  ChainElem<ClipInterval> range;
+  geCurveInterval(data, range);
+  const bool result = clipIntervals(inside, ghosts, range.from.get(), range.to.get(), &exClipCurveOp, data);
+  if (postprocess) {
+    geCurvePostprocess(data, inside);
+    if (ghosts && !ghosts->isEmpty()) geCurvePostprocess(data, *ghosts);
+  }
+  return result;
+}
+
+}  // namespace ExClip

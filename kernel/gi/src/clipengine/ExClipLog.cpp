@@ -1,0 +1,295 @@
+// The primitives of the clip log and its writer.
+#include "gi/clipengine/ExClipLog.h"
+
+#include <cstring>
+
+#include "geometry/arcs/ZaGeCircArc3d.h"
+#include "geometry/arcs/ZaGeEllipArc3d.h"
+#include "geometry/curves/ZaGeLine3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/curves/ZaGeRay3d.h"
+#include "gi/clipengine/ExClipContext.h"
+
+namespace ExClip {
+
+void ClipLogBase::wrPoint(const ZaGePoint3d& p) { wrDouble(p.x), wrDouble(p.y), wrDouble(p.z); }
+void ClipLogBase::wrPoint(const ZaGePoint2d& p) { wrDouble(p.x), wrDouble(p.y); }
+void ClipLogBase::wrVector(const ZaGeVector3d& v) { wrDouble(v.x), wrDouble(v.y), wrDouble(v.z); }
+
+void ClipLogBase::wrPoints(const ZaGePoint3d* p, unsigned n) {
+  for (unsigned i = 0; i < n; ++i) wrPoint(p[i]);
+}
+
+void ClipLogBase::wrBools(const unsigned char* b, unsigned n) {
+  for (unsigned i = 0; i < n; ++i) wrBool(b[i] != 0);
+}
+
+void ClipLogBase::wrPlane(const Plane& p) { wrPoint(p.origin), wrVector(p.normal), wrDouble(p.d); }
+void ClipLogBase::wrExtents(const ZaGeExtents3d& e) { wrPoint(e.minPoint()), wrPoint(e.maxPoint()); }
+void ClipLogBase::wrOBB(const ClipOBB& b) { wrPoint(b.origin), wrVector(b.axis1), wrVector(b.axis2), wrVector(b.axis3); }
+void ClipLogBase::wrSphere(const ClipSphere& s) { wrPoint(s.center), wrDouble(s.radius); }
+void ClipLogBase::wrTol(const ZaGeTol& t) { wrDouble(t.equalPoint()), wrDouble(t.equalVector()); }
+void ClipLogBase::wrTolOverride(const TolOverride& t) { wrUInt(std::uint32_t(t.mode)), wrDouble(t.value); }
+
+void ClipLogBase::wrParam(const ClipParam* p) {
+  wrBool(p != nullptr);
+  if (p) wrDouble(p->param), wrInt(p->segment), wrBool(p->entering);
+}
+
+void ClipLogBase::wrIval(const ClipInterval& iv) { wrParam(iv.from.get()), wrParam(iv.to.get()); }
+
+void ClipLogBase::wrChain(const ClipIntervalChain& chain) {
+  for (const ClipIntervalElem* iv = chain.first; iv; iv = iv->next) wrBool(true), wrIval(*iv);
+  wrBool(false);
+}
+
+void ClipLogBase::wrVertexData(const VertexData* vd) {
+  wrBool(vd != nullptr);
+  if (!vd) return;
+  wrInt(vd->vertexIndex), wrInt(vd->edgeIndex1), wrInt(vd->edgeIndex2), wrUInt(vd->flags);
+  for (float c : vd->color) wrFloat(c);
+  wrVector(vd->normal), wrPoint(vd->mappingCoords);
+}
+
+void ClipLogBase::wrPoint(const ClipPoint& p) {
+  wrPoint(p.point);
+  wrVertexData(p.vertexData.get());
+  wrBool(bool(p.scanData));
+}
+
+void ClipLogBase::wrChain(const PolygonChain& points) {
+  for (const ChainElem<ClipPoint>* p = points.first; p; p = p->next) wrBool(true), wrPoint(*p);
+  wrBool(false);
+}
+
+void ClipLogBase::wrChain(const PolygonChainChain& list) {
+  for (const PolygonChainElem* c = list.first; c; c = c->next) wrBool(true), wrChain(*c);
+  wrBool(false);
+}
+
+ClipLogBase::LogChunk ClipLogBase::rdChunk() { return LogChunk(rdInt()); }
+void ClipLogBase::rdPoint(ZaGePoint3d& p) { p.x = rdDouble(), p.y = rdDouble(), p.z = rdDouble(); }
+void ClipLogBase::rdPoint(ZaGePoint2d& p) { p.x = rdDouble(), p.y = rdDouble(); }
+void ClipLogBase::rdVector(ZaGeVector3d& v) { v.x = rdDouble(), v.y = rdDouble(), v.z = rdDouble(); }
+void ClipLogBase::rdPlane(Plane& p) { rdPoint(p.origin), rdVector(p.normal), p.d = rdDouble(); }
+
+void ClipLogBase::rdExtents(ZaGeExtents3d& e) {
+  ZaGePoint3d lo, hi;
+  rdPoint(lo), rdPoint(hi);
+  e = ZaGeExtents3d(lo, hi);
+}
+
+void ClipLogBase::rdOBB(ClipOBB& b) { rdPoint(b.origin), rdVector(b.axis1), rdVector(b.axis2), rdVector(b.axis3); }
+void ClipLogBase::rdSphere(ClipSphere& s) { rdPoint(s.center), s.radius = rdDouble(); }
+
+void ClipLogBase::rdTol(ZaGeTol& t) {
+  t.setEqualPoint(rdDouble());
+  t.setEqualVector(rdDouble());
+}
+
+void ClipLogBase::rdTolOverride(TolOverride& t) {
+  t.mode = std::int32_t(rdUInt());
+  t.value = rdDouble();
+}
+
+ClipParamElem* ClipLogBase::rdParam() {
+  if (!rdBool()) return nullptr;
+  const double v = rdDouble();
+  const std::int32_t seg = rdInt();
+  return m_context->newParam(v, seg, rdBool());
+}
+
+void ClipLogBase::rdIval(ClipInterval& iv) {
+  iv.from = rdParam();
+  iv.to = rdParam();
+}
+
+void ClipLogBase::rdChain(ClipIntervalChain& chain) {
+  while (rdBool()) {
+    ClipIntervalElem* iv = m_context->newInterval(nullptr, nullptr);
+    chain.append(iv);
+    rdIval(*iv);
+  }
+}
+
+ChainElem<VertexData>* ClipLogBase::rdVertexData() {
+  if (!rdBool()) return nullptr;
+  ChainElem<VertexData>* vd = m_context->newVertexData();
+  const TPtr<VertexData> hold(vd);  // returned to its pool when a read below throws
+  vd->vertexIndex = rdInt(), vd->edgeIndex1 = rdInt(), vd->edgeIndex2 = rdInt();
+  vd->flags = rdUInt();
+  for (float& c : vd->color) c = rdFloat();
+  rdVector(vd->normal), rdPoint(vd->mappingCoords);
+  ++vd->refs;  // survives the holder
+  return vd;
+}
+
+void ClipLogBase::rdPoint(ClipPoint& p) {
+  rdPoint(p.point);
+  ChainElem<VertexData>* vd = rdVertexData();
+  if (vd) --vd->refs;  // the point takes the count over
+  p.vertexData = vd;
+  rdBool();  // scan data are not stored
+}
+
+void ClipLogBase::rdChain(PolygonChain& points) {
+  while (rdBool()) {
+    ChainElem<ClipPoint>* p = m_context->newPoint();
+    points.append(p);
+    rdPoint(*p);
+  }
+}
+
+void ClipLogBase::rdChain(PolygonChainChain& list) {
+  while (rdBool()) {
+    PolygonChainElem* c = m_context->newPolygon();
+    list.append(c);
+    rdChain(*c);
+  }
+}
+
+void ClipLogBase::needBytes(std::uint64_t count, std::uint64_t size) {
+  const std::uint64_t len = m_stream->length(), pos = m_stream->tell();
+  const std::uint64_t left = len > pos ? len - pos : 0;
+  if (size != 0 && count > left / size) throw ZaError(eEndOfFile);
+}
+
+void ClipLogBase::skipPoly(bool threeD) {
+  const std::uint32_t n = rdUInt();
+  const unsigned size = threeD ? 24 : 16;
+  needBytes(n, size);
+  for (std::uint32_t i = 0; i < n * (size / 8); ++i) rdDouble();
+  ZaGeVector3d normal;
+  rdVector(normal);
+  rdDouble();
+  if (n < 3) throw ZaError(eDegenerateGeometry);
+}
+
+void ClipLogBase::wrCurve(const ZaGeCurve3d* curve) {
+  const int type = curve ? int(curve->type()) : 0;
+  wrInt(type);
+  switch (type) {
+    case ZaGe::kCircArc3d: {
+      const auto& a = static_cast<const ZaGeCircArc3d&>(*curve);
+      wrPoint(a.center()), wrVector(a.normal()), wrDouble(a.radius()), wrVector(a.refVec());
+      wrDouble(a.startAng()), wrDouble(a.endAng());
+      return;
+    }
+    case ZaGe::kEllipArc3d: {
+      const auto& e = static_cast<const ZaGeEllipArc3d&>(*curve);
+      wrPoint(e.center()), wrVector(e.majorAxis()), wrDouble(e.majorRadius()), wrVector(e.minorAxis());
+      wrDouble(e.minorRadius()), wrDouble(e.startAng()), wrDouble(e.endAng());
+      return;
+    }
+    case ZaGe::kLine3d: case ZaGe::kRay3d: {
+      const auto& l = static_cast<const ZaGeLinearEnt3d&>(*curve);
+      wrPoint(l.pointOnLine()), wrVector(l.direction());
+      return;
+    }
+    case ZaGe::kLineSeg3d: {
+      const auto& l = static_cast<const ZaGeLineSeg3d&>(*curve);
+      wrPoint(l.startPoint()), wrPoint(l.endPoint());
+      return;
+    }
+    default: return;
+  }
+}
+
+void ClipLogBase::rdCurve(ZaGeCurve3d*& curve) {
+  curve = nullptr;
+  ZaGePoint3d p, q;
+  ZaGeVector3d u, v;
+  switch (rdInt()) {
+    case 11: {
+      rdPoint(p), rdVector(u);
+      const double r = rdDouble();
+      rdVector(v);
+      const double a0 = rdDouble(), a1 = rdDouble();
+      curve = new ZaGeCircArc3d(p, u, v, r, a0, a1);
+      return;
+    }
+    case 17: {
+      rdPoint(p), rdVector(u);
+      const double r1 = rdDouble();
+      rdVector(v);
+      const double r2 = rdDouble(), a0 = rdDouble(), a1 = rdDouble();
+      curve = new ZaGeEllipArc3d(p, u, v, r1, r2, a0, a1);
+      return;
+    }
+    case 19: rdPoint(p), rdVector(u), curve = new ZaGeLine3d(p, u); return;
+    case 23: rdPoint(p), rdPoint(q), curve = new ZaGeLineSeg3d(p, q); return;
+    case 27: rdPoint(p), rdVector(u), curve = new ZaGeRay3d(p, u); return;
+    case 42: {
+      auto counted = [&](unsigned size) {
+        const std::int32_t k = rdInt();
+        if (k < 0) throw ZaError(eInvalidInput);
+        needBytes(std::uint64_t(k), size);
+        for (std::int32_t i = 0; i < k * std::int32_t(size / 8); ++i) rdDouble();
+      };
+      rdInt();
+      counted(8), counted(24), counted(8);
+      rdBool();
+      return;
+    }
+    default: return;
+  }
+}
+
+// ---- Logger ----
+
+void ClipLogger::activate(ZaStreamBuf* stream) {
+  if (!stream || m_stream) return;
+  m_stream = stream;
+  for (std::uint8_t b : {0x45, 0x43, 0x4C, 0x30}) m_stream->putByte(b);
+  wrUInt(0xAABBCCDDu);
+  wrChunk(kStartOfLog);
+}
+
+void ClipLogger::deactivate() {
+  if (!m_stream) return;
+  wrChunk(kEndOfLog);
+  m_stream = nullptr;
+}
+
+void ClipLogger::saveClipSpaceTolOverride(const ClipShape* s, const TolOverride& tol, const TolOverride* secondary) {
+  record(kTolOverride), wrAddr(s), wrTolOverride(tol), wrTolOverride(secondary ? *secondary : TolOverride());
+}
+
+void ClipLogger::saveClipSpaceSectionAccum(const ClipShape* s, bool on, const TolOverride* tol) {
+  record(kSectionAccum), wrAddr(s), wrBool(on), wrTolOverride(tol ? *tol : TolOverride());
+}
+
+void ClipLogger::saveClipSpaceClipLine(const ZaGePoint3d& o, const ZaGeVector3d& d, const ClipIntervalChain& in,
+                                       bool out) {
+  record(out ? kClipLineOut : kClipLine), wrPoint(o), wrVector(d), wrChain(in);
+}
+
+void ClipLogger::saveClipSpaceClipRay(const ZaGePoint3d& o, const ZaGeVector3d& d, const ClipIntervalChain& in,
+                                      bool out) {
+  record(out ? kClipRayOut : kClipRay), wrPoint(o), wrVector(d), wrChain(in);
+}
+
+void ClipLogger::saveClipSpaceClipLineSegment(unsigned n, const ZaGePoint3d* pts, const ClipIntervalChain& in,
+                                              bool out) {
+  record(out ? kClipLineSegmentOut : kClipLineSegment), wrUInt(n), wrPoints(pts, n + 1), wrChain(in);
+}
+
+void ClipLogger::saveClipSpaceClipPolygon(const PolygonChainChain& list, bool out) {
+  record(out ? kClipPolygonOut : kClipPolygon), wrChain(list);
+}
+
+void ClipLogger::saveClipSpaceSimplifyPolygons(const PolygonChainChain& l, std::uint32_t method, bool flag,
+                                               const ZaGeVector3d* normal, const ZaGeTol* tol) {
+  record(kSimplifyPolygons), wrChain(l), wrUInt(method), wrBool(flag);
+  wrBool(normal != nullptr);
+  if (normal) wrVector(*normal);
+  wrBool(tol != nullptr);
+  if (tol) wrTol(*tol);
+}
+
+void ClipLogger::saveClipSpaceCheckPoints(unsigned n, const ZaGePoint3d* pts, const unsigned char* status,
+                                          bool flag) {
+  record(kCheckPoints), wrUInt(n), wrPoints(pts, n), wrBools(status, n), wrBool(flag);
+}
+
+}  // namespace ExClip
