@@ -24,15 +24,7 @@ namespace zatest_AppDwfInputTest {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+std::string run(const std::string& command) { return zatest_support::runCommand(command).out; }
 
 bool haveTools() { return std::system("command -v qpdf pdfinfo pdftotext > /dev/null 2>&1") == 0; }
 

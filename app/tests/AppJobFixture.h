@@ -3,8 +3,10 @@
 // The including test file is compiled with ZA_APP_PROGRAM, the program's path.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,24 @@
 #include <gtest/gtest.h>
 
 namespace zatest_support {
+
+/// What a shell command wrote on its standard output, and its exit code
+/// (-1 when it could not run or did not end normally).
+struct CommandOutput {
+  std::string out;
+  int exitCode = -1;
+};
+
+inline CommandOutput runCommand(const std::string& command) {
+  CommandOutput r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
 
 class AppJobFixture : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppJobFixture.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_AppJobRunTest {
@@ -24,23 +25,13 @@ namespace fs = std::filesystem;
 // print nothing about it.
 const char* const kVoruvo = "";
 
-struct RunResult {
-  std::string out;
-  int exitCode = -1;
-};
+using RunResult = zatest_support::CommandOutput;
 
 /// Runs the program with `args` (already quoted) in `folder`, environment
 /// `env` ("NAME=value ..." prefix, may be empty).
 RunResult runProgram(const fs::path& folder, const std::string& args, const std::string& env = "") {
   const std::string command = "cd '" + folder.string() + "' && " + env + " '" ZA_APP_PROGRAM "' " + args;
-  RunResult r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return zatest_support::runCommand(command);
 }
 
 std::string readText(const fs::path& path) {
@@ -141,12 +132,9 @@ TEST_F(JobRunFixture, ProgramWithoutItsDataFilesSaysSoAndGoesOn) {
   fs::copy_file(ZA_APP_PROGRAM, dir / "bin/zapdf");
   writeJob(R"({"Input-options":{"Input-file":"x.rvt","Output-file":"x.pdf")" + std::string(kTail) + "}");
   const std::string command = "cd '" + dir.string() + "' && ./bin/zapdf job.json";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+  const zatest_support::CommandOutput run = zatest_support::runCommand(command);
+  const std::string& out = run.out;
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(out, "Error while reading font substitution config file: Can't open file: \"" +
                      (dir / "bin/fonts/substitution.json").string() +
                      "\". \n\nvoruvo.dat not found. Multibyte character streams may render incorrectly\n");

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <unistd.h>
 #include <png.h>
 
 #include "raster/RxRasterServicesModule.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "raster/testsupport/RasterTestImages.h"
+#include "raster/testsupport/RasterTestJpeg.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_RxRasterFormatsTest {
@@ -170,31 +170,8 @@ Bytes png() {
   return out;
 }
 
-/// A JPEG of one colour, 16 x 8, quality 100, by libjpeg.
-Bytes jpeg() {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = 16, c.image_height = 8, c.input_components = 3, c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  Bytes row;
-  for (int x = 0; x < 16; ++x) row.insert(row.end(), {200, 40, 90});
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
-}
+/// A JPEG of one colour, 16 x 8, quality 100.
+Bytes jpeg() { return zatest_raster_images::makeJpeg(200, 40, 90); }
 
 /// Red, green and blue of pixel (x, y), y from the top, of any depth the
 /// module hands out: palette indices of 1 to 8 bits, 24 and 32 bits.

@@ -10,17 +10,18 @@
 #include <fstream>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include "raster/RxRasterServicesModule.h"
+#include "raster/testsupport/RasterTestJpeg.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zatest_RxRasterServicesTest {
 using Bytes = std::vector<std::uint8_t>;
+using zatest_raster_images::makeJpeg;
 
 /// A PNG of `w` x `h` RGBA pixels (top row first) written by libpng.
 Bytes makePng(std::uint32_t w, std::uint32_t h, const std::uint8_t* rgba) {
@@ -32,32 +33,6 @@ Bytes makePng(std::uint32_t w, std::uint32_t h, const std::uint8_t* rgba) {
   Bytes out(size);
   EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba, 0, nullptr));
   out.resize(size);
-  return out;
-}
-
-/// A JPEG of one colour, 16 x 8, quality 100, written by libjpeg.
-Bytes makeJpeg(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = 16, c.image_height = 8, c.input_components = 3, c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<std::uint8_t> row(16 * 3);
-  for (int x = 0; x < 16; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
   return out;
 }
 
