@@ -8,6 +8,7 @@
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/fonts/ZaTextIterator.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "entities/fields/ZaValue.h"
 #include "runtime/text/ZaAnsiString.h"
 
@@ -261,7 +262,7 @@ void ZaValue::dxfOutFields(ZaDbDxfFiler* filer) const {
   filer->wrInt32(94, impl->unitType);
   filer->wrString(300, impl->format);
   filer->wrString(302, impl->formattedValue);
-  filer->wrString(304, L"ACVALUE_END");
+  filer->wrString(304, ZaDbFileLiterals::kValueEndMarker);
 }
 
 namespace zavalue_filing {
