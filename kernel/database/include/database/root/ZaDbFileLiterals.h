@@ -373,7 +373,9 @@ inline constexpr const char* kRecordNames[] = {
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
-    "WIPEOUTVARIABLES"};
+    "WIPEOUTVARIABLES",
+    // Fields and the drawing's field list.
+    "FIELD", "FIELDLIST"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
