@@ -210,6 +210,9 @@ void zafdGetSubStrings(const ZaString& text, ZaArray<ZaString>& pieces) {
 bool zafdGetAcVarData(const ZaString& code, ZaString& name, ZaString& format) {
   static const std::wregex kName(LR"re(%<\\AcVar\.?\d*\.?\d*\s*([^\\>]+)(.*))re");
   static const std::wregex kFormat(LR"re(\s*\\f\s*"(((\\")|([^"]))*)".*)re");
+  // The matcher recurses per character: codes past any a view label
+  // writes are refused instead of risking the stack.
+  if (code.getLength() > 1024) return false;
   const std::wstring text = code.c_str();
   std::wsmatch m;
   if (!std::regex_match(text, m, kName)) return false;

@@ -37,7 +37,12 @@ ZaResult ZaDbField::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbObject::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbFieldImpl* impl = fieldImpl();
+  fieldImpl()->dwgOutFieldData(filer);
+  return eOk;
+}
+
+void ZaDbFieldImpl::dwgOutFieldData(ZaDbDwgFiler* filer) const {
+  const ZaDbFieldImpl* impl = this;
   filer->wrString(impl->evaluatorId);
   filer->wrString(impl->fieldCode);
   const int c = zafield_filing::childCountFiled(impl);
@@ -53,14 +58,17 @@ ZaResult ZaDbField::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrString(impl->valueText);
   filer->wrInt32(impl->valueText.getLength());
   impl->dwgOutDataSet(filer);
-  return eOk;
 }
 
 ZaResult ZaDbField::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbObject::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbFieldImpl* impl = fieldImpl();
+  return fieldImpl()->dwgInFieldData(filer);
+}
+
+ZaResult ZaDbFieldImpl::dwgInFieldData(ZaDbDwgFiler* filer) {
+  ZaDbFieldImpl* impl = this;
   impl->evaluatorId = filer->rdString();
   impl->fieldCode = filer->rdString();
   const std::int32_t c = filer->rdInt32();
@@ -116,8 +124,13 @@ ZaResult ZaDbField::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbObject::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbFieldImpl* impl = fieldImpl();
   filer->wrSubclassMarker(L::kFieldClassName);
+  fieldImpl()->dxfOutFieldData(filer);
+  return eOk;
+}
+
+void ZaDbFieldImpl::dxfOutFieldData(ZaDbDxfFiler* filer) const {
+  const ZaDbFieldImpl* impl = this;
   filer->wrString(1, impl->evaluatorId);
   zafield_filing::wrCode(filer, impl->fieldCode);
   if (zafield_filing::keepsFormat(filer->dwgVersion())) filer->wrStringOpt(4, impl->format);
@@ -141,7 +154,6 @@ ZaResult ZaDbField::dxfOutFields(ZaDbDxfFiler* filer) const {
   impl->value.dxfOutFields(filer);
   filer->wrString(301, impl->valueText);
   filer->wrInt32(98, impl->valueText.getLength());
-  return eOk;
 }
 
 namespace zafield_filing {
@@ -192,7 +204,11 @@ ZaResult ZaDbField::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbObject::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(L::kFieldClassName)) return eOk;
-  ZaDbFieldImpl* impl = fieldImpl();
+  return fieldImpl()->dxfInFieldData(filer);
+}
+
+ZaResult ZaDbFieldImpl::dxfInFieldData(ZaDbDxfFiler* filer) {
+  ZaDbFieldImpl* impl = this;
   impl->clearChildren();
   impl->childIds = true;
   impl->objectIds = ZaArray<ZaDbObjectId>();

@@ -63,6 +63,12 @@ class ZaDbFieldImpl : public ZaDbObjectImpl {
   /// Switches the children to ids, owned by this field.
   void makeDBROList();
   void dwgOutDataSet(ZaDbDwgFiler* filer) const;
+  /// The field's own part of its records (after the object's data; in DXF
+  /// after its subclass marker).
+  ZaResult dwgInFieldData(ZaDbDwgFiler* filer);
+  void dwgOutFieldData(ZaDbDwgFiler* filer) const;
+  ZaResult dxfInFieldData(ZaDbDxfFiler* filer);
+  void dxfOutFieldData(ZaDbDxfFiler* filer) const;
 
   /// Older files without round-trip saving (and R12 files) keep no field:
   /// it leaves its dictionary and the host keeps its text.
