@@ -21,6 +21,8 @@
 #include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbText.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 
 namespace zatest_ZaDbFieldCorpusTest {
 namespace fs = std::filesystem;
@@ -199,5 +201,35 @@ TEST(ZaDbFieldCorpus, DwgRoundTripsKeepEveryField) {
       EXPECT_EQ(fieldDump(second.db.get()), before);
     }
   }
+}
+
+// A text set with field codes in a drawing keeps a text field with one
+// child per code, shows the fields' texts (no evaluator: "----" for a field
+// without a cached value), hands its codes back, lists its fields, and
+// turns back into plain text; the drawing's field evaluation answers eOk.
+TEST(ZaDbFieldCorpus, TextWithFieldCodesInADrawing) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(file)) GTEST_SKIP() << "no corpus";
+  FieldCorpusRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), dwgFileBytes(file));
+  ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbBlockTableRecord> ms = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  ms->appendZaDbEntity(t.get());
+  t->setTextString(L"Date: %<\\AcVar Date>% Sheet %<\\AcVar Filename>%");
+  ASSERT_TRUE(t->hasFields());
+  EXPECT_EQ(narrow(t->textString()), "Date: ---- Sheet ----");
+  EXPECT_EQ(narrow(t->getTextWithFieldCodes()), "Date: %<\\AcVar Date>% Sheet %<\\AcVar Filename>%");
+  ZaDbFieldPtr field = ZaDbField::cast(t->getField(L"TEXT", ZaDb::kForRead).get());
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->isTextField());
+  EXPECT_EQ(field->childCount(), 2);
+  EXPECT_EQ(field->getChild(0, ZaDb::kForRead)->evaluationStatus(), 4);
+  field = nullptr;
+  EXPECT_EQ(zadbEvaluateFields(db.get(), 4), eOk);
+  EXPECT_EQ(t->convertFieldToText(), eOk);
+  EXPECT_FALSE(t->hasFields());
+  EXPECT_EQ(narrow(t->textString()), "Date: ---- Sheet ----");
+  EXPECT_EQ(zadbEvaluateFields(nullptr, 4), eInvalidInput);
 }
 }  // namespace zatest_ZaDbFieldCorpusTest

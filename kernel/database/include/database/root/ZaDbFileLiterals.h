@@ -48,6 +48,7 @@ inline constexpr const wchar_t* kFieldDxfName = L"FIELD";
 inline constexpr const wchar_t* kFieldValueKey = L"ACFD_FIELD_VALUE";
 inline constexpr const wchar_t* kFieldTextChecksumKey = L"ACFD_FIELDTEXT_CHECKSUM";
 inline constexpr const wchar_t* kFieldObjectPropertyIdKey = L"ObjectPropertyId";
+inline constexpr const wchar_t* kFieldTextAttDefKey = L"ACFD_FIELDTEXT_ATTDEF";
 /// The typed value record's closing text in DXF.
 inline constexpr const wchar_t* kValueEndMarker = L"ACVALUE_END";
 /// The multileader's class, whose text field leaves the host unmarked.
