@@ -9,6 +9,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaFdFieldEngine.h"
+#include "entities/text/ZaDbMText.h"
 #include "fields/ZaDbFieldDetail.h"
 #include "runtime/rx/ZaError.h"
 
@@ -264,4 +265,8 @@ ZaResult ZaDbField::setFieldCodeWithParse(const ZaString& code, int flags) {
   ZaDbFieldPtr self(this);
   if (fieldCreator(code, database(), self)) return eOk;
   return setFieldCode(code, flags, nullptr);
+}
+
+void ZaDbFieldImpl::correctTextCoding(const ZaDbObjectId& style) {
+  fieldCode = ZaDbMTextImpl::correctMTextCoding(fieldCode, database(), style);
 }

@@ -32,6 +32,8 @@ ZaSmartPtr<T> castOrThrow(const ZaSmartPtr<ZaDbObject>& object) {
 }
 
 void collectFieldsFromDatabase(ZaDbDatabase* db, Ids& list) {
+  // Drawings of R12 and older have no named-objects dictionary, so no list.
+  if (db->getNamedObjectsDictionaryId().isNull()) return;
   auto nod = castOrThrow<ZaDbDictionary>(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead));
   const ZaDbObjectId listId = nod->getAt(L::kFieldListKey);
   if (listId.isNull()) return;
@@ -138,6 +140,7 @@ void collectFromObjects(const Ids& objectIds, bool recursive, ZaDbDatabase* db, 
 
 void collectFromDatabase(ZaDbDatabase* db, Ids& list) {
   collectFieldsFromDatabase(db, list);
+  if (db->getBlockTableId().isNull()) return;
   auto table = castOrThrow<ZaDbBlockTable>(db->getBlockTableId().openObject(ZaDb::kForRead));
   if (!table) return;
   for (auto it = table->newIterator(true, true); !it->done(); it->step()) {

@@ -242,4 +242,6 @@ void ZaDbFieldImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType
   }
   ZaSmartPtr<ZaDbObject> owner = object->ownerId().openObject(ZaDb::kForWrite);
   if (ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(owner.get())) dict->remove(object->objectId());
+  // Out of its dictionary the object would still be written by handle.
+  if (!object->isErased()) object->erase(true);
 }

@@ -39,6 +39,7 @@
 #include "entities/dimensions/ZaDbFcf.h"
 #include "database/objects/ZaDbFieldList.h"
 #include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaDuDavedoziverInterfacePE.h"
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/fields/ZaFieldValue.h"
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
@@ -95,7 +96,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTextContextPEAttachment>(),
     zaEntModEntry<ZaDbTextAnnotativePEAttachment>(),
     zaEntModEntry<ZaDbMTextPropertiesAttachment>(),
-    zaEntModEntry<ZaDbFieldList>(), zaEntModEntry<ZaValue>(), zaEntModEntry<ZaFieldValue>(), zaEntModEntry<ZaDbField>(),
+    zaEntModEntry<ZaDbFieldList>(), zaEntModEntry<ZaValue>(), zaEntModEntry<ZaFieldValue>(), zaEntModEntry<ZaDbField>(), zaEntModEntry<ZaDuDavedoziverInterfacePE>(),
     zaEntModEntry<ZaDbDimensionObjectContextData>(), zaEntModEntry<ZaDbAlignedDimensionObjectContextData>(),
     zaEntModEntry<ZaDbAngularDimensionObjectContextData>(), zaEntModEntry<ZaDbDiametricDimensionObjectContextData>(),
     zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
@@ -138,7 +139,13 @@ void ZaDbEntitiesModule::uninitApp() {
 void ZaDbEntitiesModule::AuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) { exAuditDatabase(db, info); }
 
 ZaResult ZaDbEntitiesModule::evaluateFields(ZaDbDatabase* db, int context) {
-  return zadbEvaluateFields(db, context, nullptr, nullptr, ZaString(), 1, nullptr, nullptr, true);
+  // A damaged dictionary or field list stops the evaluation, not the plot
+  // that asked for it: the fields keep their stored texts.
+  try {
+    return zadbEvaluateFields(db, context, nullptr, nullptr, ZaString(), 1, nullptr, nullptr, true);
+  } catch (const ZaError& e) {
+    return e.code();
+  }
 }
 
 ZaAuditInfo* ZaDbEntitiesModule::CreateAuditInfo() { return new ZaAuditInfo; }

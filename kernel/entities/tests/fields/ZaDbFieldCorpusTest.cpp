@@ -232,4 +232,33 @@ TEST(ZaDbFieldCorpus, TextWithFieldCodesInADrawing) {
   EXPECT_EQ(narrow(t->textString()), "Date: ---- Sheet ----");
   EXPECT_EQ(zadbEvaluateFields(nullptr, 4), eInvalidInput);
 }
+
+// A save to R2000 without round-trip saving keeps no field and no field
+// list (their dictionaries lose them); with round-trip saving the fields
+// stay. The texts that showed them keep their text.
+TEST(ZaDbFieldCorpus, SavesToR2000) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  auto found = files.find("testDWG2010.dwg");
+  if (found == files.end()) GTEST_SKIP() << "no real drawings";
+  FieldCorpusRuntime rt;
+  for (bool roundTrip : {false, true}) {
+    SCOPED_TRACE(roundTrip);
+    ZaStaticRxObject<ZaDbHostAppServices> host;
+    host.setSAVEROUNDTRIP(roundTrip);
+    DwgDrawing first(dwgFileBytes(found->second));
+    ZaDbDatabaseImpl::getImpl(first.db.get())->setAppServices(&host);
+    const Counts before = countFields(first.db.get());
+    std::vector<std::uint8_t> out;
+    try {
+      zadwgSaveAs(first.db.get(), ZaDb::kDHL_1015, out, first.loader(), 7);
+    } catch (const ZaError& e) {
+      FAIL() << narrow(e.description());
+    }
+    DwgDrawing second(std::string(out.begin(), out.end()));
+    const Counts after = countFields(second.db.get());
+    EXPECT_EQ(after.fields, roundTrip ? before.fields : 0);
+    EXPECT_EQ(after.lists, roundTrip ? before.lists : 0);
+    EXPECT_EQ(after.standIns, 0);
+  }
+}
 }  // namespace zatest_ZaDbFieldCorpusTest

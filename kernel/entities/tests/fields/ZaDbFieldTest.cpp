@@ -5,6 +5,7 @@
 
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaDuDavedoziverInterfacePE.h"
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
@@ -259,5 +260,17 @@ TEST_F(FieldFilingFixture, HostileDwgCountsAreRefused) {
   out.wrInt32(0x7fffffff);
   in.bytes = out.bytes;
   EXPECT_THROW(f->dwgInFields(&in), ZaError);
+}
+}  // namespace zatest_ZaDbFieldTest
+
+namespace zatest_ZaDbFieldTest {
+TEST(ZaDuDavedoziverInterfacePE, BaseAnswersNotImplemented) {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDuDavedoziverInterfacePE> pe;
+  ZaStaticRxObject<ZaDuDavedoziverInterfacePE> base;
+  ZaString name(L"kept");
+  EXPECT_EQ(base.getAssocVariableName(nullptr, name), eNotImplementedYet);
+  EXPECT_EQ(narrow(name), "kept");
+  EXPECT_TRUE(ZaDuDavedoziverInterfacePE::desc());
 }
 }  // namespace zatest_ZaDbFieldTest

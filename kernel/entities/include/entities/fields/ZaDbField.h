@@ -70,6 +70,9 @@ class ZaDbFieldImpl : public ZaDbObjectImpl {
   ZaResult dxfInFieldData(ZaDbDxfFiler* filer);
   void dxfOutFieldData(ZaDbDxfFiler* filer) const;
 
+  /// The code as MText correcting its own text coding gives it for the
+  /// text style `style`.
+  void correctTextCoding(const ZaDbObjectId& style);
   /// Older files without round-trip saving (and R12 files) keep no field:
   /// it leaves its dictionary and the host keeps its text.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
