@@ -312,8 +312,14 @@ ZaDbObjectId ZaDbField::setField(const ZaString&, ZaDbObject* child) {
       zadbAddToFieldList(db, field->objectId());
     }
   }
-  if (impl->childIds && !field->objectId().isNull()) impl->children.push_back({field->objectId(), ZaDbFieldPtr()});
-  else impl->children.push_back({ZaDbObjectId(), field});
+  // A resident field lists resident children by id: it holds no open
+  // object that would outlive its drawing.
+  if (!objectId().isNull() && !field->objectId().isNull()) {
+    impl->makeDBROList();
+    impl->children.push_back({field->objectId(), ZaDbFieldPtr()});
+  } else {
+    impl->children.push_back({ZaDbObjectId(), field});
+  }
   return field->objectId();
 }
 

@@ -22,6 +22,7 @@
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 
 namespace zatest_ZaDbFieldCorpusTest {
@@ -260,5 +261,46 @@ TEST(ZaDbFieldCorpus, SavesToR2000) {
     EXPECT_EQ(after.lists, roundTrip ? before.lists : 0);
     EXPECT_EQ(after.standIns, 0);
   }
+}
+
+// A dimension text with a field code makes the dimension's field; it moves
+// to an MText and back with its children.
+TEST(ZaDbFieldCorpus, DimensionTextFieldsMoveToMTextAndBack) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(file)) GTEST_SKIP() << "no corpus";
+  FieldCorpusRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), dwgFileBytes(file));
+  // (Registered after the read, which has dimensions of its own.)
+  ScopedRxClass<ZaDbDimension> dimension;
+  ScopedRxClass<ZaDbAlignedDimension> aligned;
+  ZaSmartPtr<ZaDbBlockTableRecord> ms = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbAlignedDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+  ms->appendZaDbEntity(d.get());
+  try {
+    d->setDimensionText(L"<> %<\\AcVar Date>%");
+  } catch (const ZaError& e) {
+    FAIL() << "set " << narrow(e.description());
+  }
+  ASSERT_TRUE(d->hasFields());
+  ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+  ms->appendZaDbEntity(m.get());
+  try {
+    d->fieldToMText(m);
+  } catch (const ZaError& e) {
+    FAIL() << "to " << narrow(e.description());
+  }
+  ASSERT_TRUE(m->hasFields());
+  ZaDbFieldPtr moved = ZaDbField::cast(m->getField(L"TEXT", ZaDb::kForRead).get());
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->childCount(), 1);
+  moved = nullptr;
+  d->removeTextField();
+  EXPECT_FALSE(d->hasFields());
+  d->fieldFromMText(m);
+  EXPECT_TRUE(d->hasFields());
+  EXPECT_EQ(narrow(d->dimensionText()), "<> ----");
+  ZaSmartPtr<ZaDbMText> plain(new ZaDbMText, kZaRxObjAttach);
+  EXPECT_THROW(d->fieldFromMText(plain), ZaError);
 }
 }  // namespace zatest_ZaDbFieldCorpusTest
