@@ -153,7 +153,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void correctUnicodeWithCIF();
   /// The contents as `correctMTextCoding` gives them for the entity's
   /// database and text style.
-  void correctTextCoding();
+  /// With `owner`'s "TEXT" field, the field corrects its own code and the
+  /// contents become its evaluated text.
+  void correctTextCoding(ZaDbObject* owner = nullptr);
   /// `contents` read from an older file in the drawing's code page, with
   /// the parts under a font of another code page (a `\f` character set, a
   /// `\F` big font, or the style's big font) decoded in that code page.
