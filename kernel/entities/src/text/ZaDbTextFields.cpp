@@ -33,6 +33,16 @@ bool showsFields(const ZaDbObject* host, const ZaGiCommonDraw* draw, ZaDbDatabas
   return services && services->getFIELDDISPLAY() != 0;
 }
 
+ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback) {
+  if (!host || !host->hasFields()) return fallback;
+  try {
+    ZaDbFieldPtr field = ZaDbField::cast(host->getField(L::kTextFieldName, ZaDb::kForRead).get());
+    return field ? field->getFieldCode(flags) : fallback;
+  } catch (const ZaError&) {
+    return fallback;
+  }
+}
+
 ZaString shownText(const ZaDbObject* host, const ZaGiCommonDraw* draw, const ZaString& stored) {
   ZaDbDatabase* db = nullptr;
   if (host && draw && showsFields(host, draw, db)) {

@@ -13,6 +13,8 @@ namespace ZaDbTextFields {
 /// "----" when empty; otherwise `stored`, in which field codes that the
 /// host text itself holds show their values.
 ZaString shownText(const ZaDbObject* host, const ZaGiCommonDraw* draw, const ZaString& stored);
+/// The host's "TEXT" field code under `flags`, or `fallback` without one.
+ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback);
 /// `contents` with the field codes it holds shown as values.
 ZaString withoutFieldCodes(const ZaString& contents);
 }  // namespace ZaDbTextFields

@@ -295,6 +295,8 @@ TEST(ZaDbFieldCorpus, DimensionTextFieldsMoveToMTextAndBack) {
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved->childCount(), 1);
   moved = nullptr;
+  EXPECT_EQ(narrow(m->getTextWithFieldCodes()), "<> %<\\AcVar Date>%");
+  EXPECT_EQ(narrow(m->text()), "<> ----");
   d->removeTextField();
   EXPECT_FALSE(d->hasFields());
   d->fieldFromMText(m);

@@ -423,6 +423,8 @@ class ZaDbMText : public ZaDbEntity {
   /// The text without its format codes: tabs as tab characters, breaks
   /// as CR LF, stacks as top "/" bottom.
   ZaString text() const;
+  /// The "TEXT" field's codes in their markers, else the contents.
+  ZaString getTextWithFieldCodes() const;
   /// The corners of the laid-out text's box (by the fonts' advances, from
   /// below the base line to the text height), grown by `xGap` and `yGap`:
   /// top-left, top-right, bottom-left, bottom-right in the entity's plane.
