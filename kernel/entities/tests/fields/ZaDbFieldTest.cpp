@@ -274,3 +274,64 @@ TEST(ZaDuDavedoziverInterfacePE, BaseAnswersNotImplemented) {
   EXPECT_TRUE(ZaDuDavedoziverInterfacePE::desc());
 }
 }  // namespace zatest_ZaDbFieldTest
+
+namespace zatest_ZaDbFieldTest {
+/// An evaluator of the id "Test": the code "ok" gives the real 2.5, any
+/// other code fails with status 8.
+class TestEvaluator : public ZaStaticRxObject<ZaFdFieldEvaluator> {
+ public:
+  ZaResult initialize(ZaDbField*) override { return eOk; }
+  ZaResult compile(ZaDbField*, ZaDbDatabase*, ZaFdFieldResult* r) override {
+    r->setEvaluationStatus(ZaDbField::kSuccess, 0, ZaString());
+    return eOk;
+  }
+  ZaResult evaluate(ZaDbField* f, int, ZaDbDatabase*, ZaFdFieldResult* r) override {
+    if (f->fieldImpl()->fieldCode.find(L"ok") < 0) {
+      r->setEvaluationStatus(ZaDbField::kSyntaxError, 7, L"bad");
+      return eInvalidInput;
+    }
+    ZaFieldValue v(2.5);
+    r->setFieldValue(&v);
+    r->setEvaluationStatus(ZaDbField::kSuccess, 0, ZaString());
+    return eOk;
+  }
+  ZaResult format(ZaDbField*, ZaString&) override { return eNotApplicable; }
+};
+
+class TestLoader : public ZaStaticRxObject<ZaFdFieldEvaluatorLoader> {
+ public:
+  TestEvaluator evaluator;
+  ZaFdFieldEvaluator* getEvaluator(const ZaString& id) override { return id == L"Test" ? &evaluator : nullptr; }
+  ZaFdFieldEvaluator* findEvaluator(ZaDbField*, ZaString&) override { return nullptr; }
+};
+
+TEST_F(FieldFixture, EvaluationThroughARegisteredEvaluator) {
+  TestLoader loader;
+  ZaSmartPtr<ZaFdFieldEngine> engine = zadbGetFieldEngine();
+  engine->registerEvaluatorLoader(&loader);
+  engine->registerEvaluatorLoader(&loader);
+  EXPECT_EQ(engine->evaluatorLoaderCount(), 1);
+  ZaDbFieldPtr f = make();
+  f->setEvaluatorId(L"Test");
+  f->setFieldCode(L"\\Test ok \\f \"%lu2%pr1\"");
+  EXPECT_EQ(f->state(), 7);
+  f->setEvaluationOption(63);
+  int found = 0, evaluated = 0;
+  EXPECT_EQ(f->evaluate(4, nullptr, &found, &evaluated), eOk);
+  EXPECT_EQ(evaluated, 1);
+  EXPECT_EQ(f->evaluationStatus(), 2);
+  EXPECT_EQ(f->state(), 59);
+  EXPECT_EQ(narrow(f->getFieldCode(ZaDbField::kEvaluatedText)), "2.5");
+
+  ZaDbFieldPtr bad = make();
+  bad->setEvaluatorId(L"Test");
+  bad->setFieldCode(L"\\Test no");
+  bad->setEvaluationOption(63);
+  EXPECT_EQ(bad->evaluate(0), eInvalidInput);
+  EXPECT_EQ(bad->evaluationStatus(), 8);
+  EXPECT_EQ(bad->state(), 43);
+  EXPECT_EQ(narrow(bad->getValue()), "####");
+  engine->unregisterEvaluatorLoader(&loader);
+  EXPECT_EQ(engine->evaluatorLoaderCount(), 0);
+}
+}  // namespace zatest_ZaDbFieldTest
