@@ -3,6 +3,7 @@
 #include "runtime/gi/GiTextStyle.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -88,6 +89,12 @@ void ZaDbDatabasePE::abortTransaction(ZaRxObject* db) { zadb_pe::database(db)->a
 ZaResult ZaDbDatabasePE::startUndoRecord(ZaRxObject* db) {
   zadb_pe::database(db)->startUndoRecord();
   return eOk;
+}
+
+ZaResult ZaDbDatabasePE::evaluateFields(ZaRxObject* db, int context) {
+  ZaDbEntitiesServices* services = zadbEntitiesServices();
+  if (!services) return eQxError;
+  return services->evaluateFields(zadb_pe::database(db), context);
 }
 
 ZaResult ZaDbDatabasePE::undo(ZaRxObject* db) {

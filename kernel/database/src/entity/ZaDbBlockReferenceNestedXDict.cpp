@@ -27,7 +27,7 @@ void ZaDbBlockReferenceImpl::putNestedXDictAfterExplode(ZaDbBlockReference* dest
   ZaRxDictionary* kept = zadb_blkref_nestedxdict::kept(impl, true);
   for (ZaSmartPtr<ZaDbDictionaryIterator> it = ext->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) {
     // Fields are not carried over, and their key stands for in-memory fields.
-    if (it->name() == ZaDbFileLiterals::kXDictFieldKey || kept->getAt(it->name())) continue;
+    if (it->name() == ZaDbFileLiterals::kFieldDictionaryKey || kept->getAt(it->name())) continue;
     if (ZaSmartPtr<ZaDbObject> entry = it->getObject(ZaDb::kForRead)) kept->putAt(it->name(), entry.get());
   }
 }
@@ -40,7 +40,7 @@ void ZaDbBlockReferenceImpl::applyNestedXDictAfterExplode(ZaDbBlockReference* re
   ZaArray<ZaDbObjectId> ids;
   for (ZaRxDictionaryIteratorPtr it = kept->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) {
     const auto* entry = dynamic_cast<const ZaDbObject*>(it->object().get());
-    if (entry && it->getKey() != ZaDbFileLiterals::kXDictFieldKey) ids.append(entry->objectId());
+    if (entry && it->getKey() != ZaDbFileLiterals::kFieldDictionaryKey) ids.append(entry->objectId());
   }
   impl->setTransientExtDictionary(nullptr);
   if (ids.isEmpty()) return;

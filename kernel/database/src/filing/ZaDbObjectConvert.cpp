@@ -79,7 +79,7 @@ void ZaDbObjectImpl::decomposeExtensionDictionary(ZaDb::SaveType saveType, ZaDb:
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(m_extDictionaryId.openObject(ZaDb::kForWrite).get());
   if (dict.isNull()) return;
   if (version <= ZaDb::kDHL_1015 && !zadb_objconvert::keepsRoundTrip(m_pDatabase))
-    dict->remove(ZaDbFileLiterals::kXDictFieldKey);
+    dict->remove(ZaDbFileLiterals::kFieldDictionaryKey);
   ZaDbSystemInternals::getImpl(dict.get())->decomposeForSave(dict.get(), saveType, version);
 }
 

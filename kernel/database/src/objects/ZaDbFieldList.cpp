@@ -5,6 +5,7 @@
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
@@ -190,4 +191,18 @@ void zadbAddToFieldList(ZaDbDatabase* db, const ZaDbObjectId& fieldId) {
 void zadbRemoveFromFieldList(ZaDbDatabase* db, const ZaDbObjectId& fieldId) {
   if (!db) return;
   if (ZaSmartPtr<ZaDbFieldList> list = zadb_field_list::fieldListOf(db, false)) list->removeField(fieldId);
+}
+
+void ZaDbFieldListImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaDbDatabase* db = object->database();
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  const bool roundTrip = version > ZaDb::kDHL_1009 && host && host->getSAVEROUNDTRIP();
+  if (version > ZaDb::kDHL_1015 || (version > ZaDb::kDHL_1009 && roundTrip)) {
+    ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+    return;
+  }
+  ZaSmartPtr<ZaDbObject> owner = object->ownerId().openObject(ZaDb::kForWrite);
+  if (ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(owner.get())) dict->remove(object->objectId());
+  // Out of its dictionary the object would still be written by handle.
+  if (!object->isErased()) object->erase(true);
 }

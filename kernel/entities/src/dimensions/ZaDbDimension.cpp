@@ -1,6 +1,7 @@
 // The dimension base: registration, accessors, plane, transform and
 // drawing through the dimension block.
 #include "entities/dimensions/ZaDbDimension.h"
+#include "entities/fields/ZaDbField.h"
 
 #include <cmath>
 
@@ -124,6 +125,8 @@ void ZaDbDimension::setDimensionText(const ZaString& text) {
   assertWriteEnabled();
   dimImpl()->m_text = ZaCharMapper::convertCIFcoding(text);
   if (hasFields()) removeField(ZaString(L"TEXT"));  // the old text's field goes with it
+  // Field codes in the text become its field (in a drawing).
+  if (ZaDbFieldPtr field = zadbFieldCreator(dimImpl()->m_text, database())) setField(L"TEXT", field.get());
 }
 std::int32_t ZaDbDimension::textAttachment() const {
   assertReadEnabled();

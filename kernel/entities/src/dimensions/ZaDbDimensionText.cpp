@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "entities/dimensions/ZaDbDimension.h"
+#include "entities/fields/ZaDbField.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaDbObjectImpl.h"
 #include "database/database/ZaDbDatabase.h"
@@ -88,6 +89,39 @@ ZaResult ZaDbDimension::setConstraintDynamic(bool) {
 void ZaDbDimension::removeTextField() {
   assertWriteEnabled();
   if (hasFields()) removeField(ZaString(L"TEXT"));
+}
+
+namespace ZaDbDimensionTextDetail {
+/// A clone of `field` with clones of its children, set on `host` as its
+/// "TEXT" field.
+ZaDbFieldPtr cloneFieldOnto(const ZaDbFieldPtr& field, ZaDbObject* host) {
+  ZaRxObjectPtr made = field->clone();
+  ZaDbFieldPtr copy = ZaDbField::cast(made.get());
+  if (!copy) throw ZaError_NotThatKindOfClass(made ? made->isA() : nullptr, ZaDbField::desc());
+  copy->fieldImpl()->clearChildren();
+  copy->fieldImpl()->childIds = false;
+  host->setField(ZaDbFileLiterals::kTextFieldName, copy.get());
+  copyChildFields(field.get(), copy.get());
+  return copy;
+}
+}  // namespace ZaDbDimensionTextDetail
+
+void ZaDbDimension::fieldToMText(ZaSmartPtr<ZaDbMText>& mtext) {
+  assertWriteEnabled();
+  ZaDbFieldPtr field = ZaDbField::cast(getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForWrite).get());
+  if (!field || !mtext) throw ZaError(eInvalidInput);
+  if (mtext->hasFields()) mtext->removeField(ZaString(ZaDbFileLiterals::kTextFieldName));
+  ZaDbDimensionTextDetail::cloneFieldOnto(field, mtext.get());
+}
+
+void ZaDbDimension::fieldFromMText(ZaSmartPtr<ZaDbMText>& mtext) {
+  if (!mtext || !mtext->hasFields()) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  ZaDbFieldPtr field = ZaDbField::cast(mtext->getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForWrite).get());
+  if (!field) return;
+  removeTextField();
+  ZaDbFieldPtr copy = ZaDbDimensionTextDetail::cloneFieldOnto(field, this);
+  dimImpl()->m_text = copy->getFieldCode(ZaDbField::kEvaluatedText);
 }
 
 namespace ZaDbDimensionTextDetail {

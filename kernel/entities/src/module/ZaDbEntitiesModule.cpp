@@ -38,6 +38,10 @@
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "database/objects/ZaDbFieldList.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaDuDavedoziverInterfacePE.h"
+#include "entities/fields/ZaFdFieldEngine.h"
+#include "entities/fields/ZaFieldValue.h"
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
 #include "entities/dimensions/ZaDbDimensionContextPE.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
@@ -92,7 +96,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTextContextPEAttachment>(),
     zaEntModEntry<ZaDbTextAnnotativePEAttachment>(),
     zaEntModEntry<ZaDbMTextPropertiesAttachment>(),
-    zaEntModEntry<ZaDbFieldList>(),
+    zaEntModEntry<ZaDbFieldList>(), zaEntModEntry<ZaValue>(), zaEntModEntry<ZaFieldValue>(), zaEntModEntry<ZaDbField>(), zaEntModEntry<ZaDuDavedoziverInterfacePE>(),
     zaEntModEntry<ZaDbDimensionObjectContextData>(), zaEntModEntry<ZaDbAlignedDimensionObjectContextData>(),
     zaEntModEntry<ZaDbAngularDimensionObjectContextData>(), zaEntModEntry<ZaDbDiametricDimensionObjectContextData>(),
     zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
@@ -111,6 +115,12 @@ void ZaDbEntitiesModule::initApp() {
     while (done-- > 0) kZaEntModClasses[done].uninit();
     throw;
   }
+  try {
+    zadbInitFieldEngine();
+  } catch (...) {
+    for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
+    throw;
+  }
   ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
   ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
   ZaDbBreakDataWatcherPE::attach();
@@ -122,10 +132,21 @@ void ZaDbEntitiesModule::uninitApp() {
   ZaDbBreakDataWatcherPE::detach();
   ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);
   ZaDmUtil::setArrowHeadCreator(nullptr);
+  zadbUninitFieldEngine();
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
 }
 
 void ZaDbEntitiesModule::AuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) { exAuditDatabase(db, info); }
+
+ZaResult ZaDbEntitiesModule::evaluateFields(ZaDbDatabase* db, int context) {
+  // A damaged dictionary or field list stops the evaluation, not the plot
+  // that asked for it: the fields keep their stored texts.
+  try {
+    return zadbEvaluateFields(db, context, nullptr, nullptr, ZaString(), 1, nullptr, nullptr, true);
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
 
 ZaAuditInfo* ZaDbEntitiesModule::CreateAuditInfo() { return new ZaAuditInfo; }
 

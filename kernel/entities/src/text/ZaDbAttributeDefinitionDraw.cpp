@@ -8,6 +8,9 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "entities/fields/ZaDbField.h"
+#include "runtime/rx/ZaError.h"
 
 namespace ZaDbAttributeDefinitionDrawDetail {
 /// The drawable flag that tells the vectorizer to skip the drawable.
@@ -24,16 +27,38 @@ bool perViewport(const ZaDbAttributeDefinitionImpl* r, const ZaGiWorldDraw* wd) 
 }
 
 ZaDbMTextImpl* mtextImplOf(const ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
+
+/// A definition with a "TEXT" field shows its value unless the field's
+/// "ACFD_FIELDTEXT_ATTDEF" entry is a non-zero integer.
+bool useAttDefFieldValue(const ZaDbAttributeDefinition* definition) {
+  if (!definition->hasFields()) return false;
+  try {
+    ZaDbFieldPtr field =
+        ZaDbField::cast(definition->getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForRead).get());
+    if (!field) return false;
+    int flag = 0;
+    return !field->getData(ZaDbFileLiterals::kFieldTextAttDefKey).get(flag) || flag == 0;
+  } catch (const ZaError&) {
+    return false;
+  }
+}
 }  // namespace ZaDbAttributeDefinitionDrawDetail
 
 bool drawTag(const ZaDbAttributeDefinition* definition, ZaDbDatabase* db, const ZaGiCommonDraw* draw,
              bool& drawValue) {
-  (void)draw;  // TODO-INTEGRATION: waits for fields: a definition in a space shows its field value.
   drawValue = false;
   const ZaDbObjectId owner = definition->ownerId();
   if (owner.isNull()) return true;
   if (!db) db = definition->database();
-  if (!db || owner == db->modelSpaceId() || owner == db->paperSpaceId()) return true;
+  if (!db) return true;
+  if (owner == db->modelSpaceId() || owner == db->paperSpaceId()) {
+    if (draw && draw->regenType() != ZaGiRegenType(7) &&
+        ZaDbAttributeDefinitionDrawDetail::useAttDefFieldValue(definition)) {
+      drawValue = true;
+      return false;
+    }
+    return true;
+  }
   if (!definition->isConstant()) return false;
   const int mode = ZaDbDatabaseImpl::getImpl(db)->getATTMODE();
   drawValue = mode == 2 || (mode == 1 && !definition->isInvisible());

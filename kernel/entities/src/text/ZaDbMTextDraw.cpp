@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "text/ZaDbTextFields.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
@@ -211,6 +212,7 @@ ZaDbMTextLayoutResult ZaDbMTextImpl::layout(ZaDbDatabase* db) const {
 
 ZaDbMTextLayoutResult ZaDbMTextImpl::layoutWith(ZaDbDatabase* db, const ZaGiTextStyle& base) const {
   ZaMTextRendererData data = renderData;
+  data.contents = ZaDbTextFields::withoutFieldCodes(data.contents);
   if (data.textHeight <= 0.0) data.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
   return zaDbMTextLayout(data, columns, base, db);
 }
@@ -339,5 +341,6 @@ void ZaDbMTextImpl::drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* dr
   if (shown.textHeight <= 0.0) shown.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
   ZaGiTextStyle base;
   ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(m_textStyle, db), base);
+  shown.contents = ZaDbTextFields::withoutFieldCodes(shown.contents);
   drawLayout(geometry, draw, zaDbMTextLayout(shown, cols, base, db), &shown);
 }

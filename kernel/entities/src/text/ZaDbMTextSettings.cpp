@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "entities/fields/ZaDbField.h"
+#include "text/ZaDbTextFields.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
@@ -315,6 +317,11 @@ void ZaDbMText::setColumnHeight(std::int16_t index, double height) {
 
 // ----- Plain text -----
 
+ZaString ZaDbMText::getTextWithFieldCodes() const {
+  assertReadEnabled();
+  return ZaDbTextFields::fieldCodeOr(this, ZaDbField::kAddMarkers | ZaDbField::kFieldCode, mtextImpl()->renderData.contents);
+}
+
 ZaString ZaDbMText::text() const {
   assertReadEnabled();
   const ZaDbMTextImpl* r = mtextImpl();
@@ -324,9 +331,14 @@ ZaString ZaDbMText::text() const {
   std::vector<TextProps> stack(1);
   stack.front().style = base;
   std::vector<ZaTextIndent> paragraphs;
-  const ZaString contents = zaDbMTextNonBreakSpaces(r->renderData.contents);
+  // Evaluated field values stand in the plain text, in their markers.
+  const ZaString shown = ZaDbTextFields::fieldCodeOr(this, ZaDbField::kEvaluatedText | ZaDbField::kAddMarkers,
+                                                     r->renderData.contents);
+  const bool fields = shown != r->renderData.contents;
+  const ZaString contents = zaDbMTextNonBreakSpaces(shown);
   ZaMTextIterator it(database(), contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
   it.setDoParsePercentPercent(false);
+  it.setProcessField(fields);
   it.process(runs, stack, paragraphs);
   std::wstring out;
   for (const TextProps& run : runs) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "entities/fields/ZaDbField.h"
 #include "runtime/text/ZaAnsiString.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "database/database/ZaDbDatabase.h"
@@ -173,9 +174,21 @@ ZaString ZaDbMTextImpl::correctMTextCoding(const ZaString& contents, ZaDbDatabas
 
 void ZaDbMTextImpl::correctUnicodeWithCIF() { renderData.contents = ZaCharMapper::convertCIFcoding(renderData.contents); }
 
-// TODO-INTEGRATION: waits for fields: a "TEXT" field corrects its own text
-// here.
-void ZaDbMTextImpl::correctTextCoding() {
+// A "TEXT" field corrects its own code and the contents become its
+// evaluated text.
+void ZaDbMTextImpl::correctTextCoding(ZaDbObject* owner) {
+  if (owner && owner->hasFields()) {
+    try {
+      ZaDbFieldPtr field = ZaDbField::cast(owner->getField(ZaDbFileLiterals::kTextFieldName, ZaDb::kForWrite).get());
+      if (field) {
+        field->fieldImpl()->correctTextCoding(m_textStyle);
+        renderData.contents = field->getFieldCode(ZaDbField::kEvaluatedText);
+        return;
+      }
+    } catch (const ZaError&) {
+      // A field that does not open leaves the contents to their own correction.
+    }
+  }
   renderData.contents = correctMTextCoding(renderData.contents, database(), m_textStyle);
 }
 
@@ -190,7 +203,7 @@ void ZaDbMTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, 
   // their runs are decoded by font as well: otherwise a run under a font of
   // another character set would read back as the drawing code page's
   // letters of its bytes.
-  if (version <= ZaDb::kDHL_2100a) correctTextCoding();
+  if (version <= ZaDb::kDHL_2100a) correctTextCoding(object);
   correctUnicodeWithCIF();
   clearCache();
 }

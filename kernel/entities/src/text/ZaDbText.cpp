@@ -211,7 +211,13 @@ ZaString ZaDbText::textString() const {
 void ZaDbText::setTextString(const ZaString& text) {
   assertWriteEnabled();
   textImpl()->setTextString(ZaCharMapper::convertCIFcoding(text));
-  if (hasFields()) removeField(ZaString(L"TEXT"));  // the old text's field goes with it
+  if (hasFields()) {
+    // The old text's field goes with it, without giving its text back.
+    const ZaDbObjectId old = isDBRO() ? getField(ZaString(L"TEXT")) : ZaDbObjectId();
+    if (!old.isNull()) ZaDbObject::removeField(old);
+    else ZaDbObject::removeField(ZaString(L"TEXT"));
+  }
+  makeFieldFromText();
 }
 ZaDbObjectId ZaDbText::textStyle() const {
   assertReadEnabled();

@@ -3,6 +3,7 @@
 // a plot with a TrueType font).
 #include <cmath>
 
+#include "text/ZaDbTextFields.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
@@ -125,7 +126,7 @@ bool ZaDbText::subWorldDraw(ZaGiWorldDraw* wd) const {
   ZaDbTextImpl* r = textImpl();
   if (ZaDbTextDrawDetail::drawsPerViewport(this, r) && wd->regenType() <= 6) return false;
   r->checkStyleModified(this);
-  r->draw(wd->geometry(), wd, r->getString());
+  r->draw(wd->geometry(), wd, ZaDbTextFields::shownText(this, wd, r->getString()));
   return true;
 }
 
@@ -133,11 +134,12 @@ void ZaDbText::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   ZaDbTextImpl* r = textImpl();
   r->checkStyleModified(this);
-  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return r->draw(vd->geometry(), vd, r->getString());
+  const ZaString shown = ZaDbTextFields::shownText(this, vd, r->getString());
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return r->draw(vd->geometry(), vd, shown);
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
   double scale = 1.0;
   if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
   ZaSmartPtr<ZaDbTextObjectContextData> text = ZaDbTextObjectContextData::cast(data.get());
   if (text && text->isDefaultContextData()) text = nullptr;
-  r->draw(vd->geometry(), vd, r->getString(), text.get(), scale, this);
+  r->draw(vd->geometry(), vd, shown, text.get(), scale, this);
 }

@@ -22,6 +22,9 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   void abortTransaction(ZaRxObject* db) override;
   ZaResult startUndoRecord(ZaRxObject* db) override;
   ZaResult undo(ZaRxObject* db) override;
+  /// The fields of the drawing evaluated by the entities module for
+  /// `context`; eQxError when that module does not load.
+  ZaResult evaluateFields(ZaRxObject* db, int context) override;
   // Drawing resources (ZaDbDatabasePEResources.cpp).
   /// The record's dashes and pattern length, divided by the current
   /// annotation scale when the drawing scales model-space linetypes in

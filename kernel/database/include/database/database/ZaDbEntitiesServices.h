@@ -43,6 +43,9 @@ class ZaDbEntitiesServices {
   /// Makes sure the current multileader style names one, reporting to the
   /// audit information when given (`zadbVerifyDefMLeaderStyle`).
   virtual void VerifyDefMLeaderStyle(ZaDbDatabase* db, ZaAuditInfo* info);
+  /// Evaluates the drawing's fields for `context` (4 before plotting):
+  /// its field list, loaded external references and child fields.
+  virtual ZaResult evaluateFields(ZaDbDatabase*, int) { return eNotImplementedYet; }
   /// Audits the whole database, repairing when the audit information asks
   /// for it.
   virtual void AuditDatabase(ZaDbDatabase*, ZaAuditInfo*) { throw ZaError(eNotImplementedYet); }

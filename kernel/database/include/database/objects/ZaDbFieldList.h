@@ -20,6 +20,9 @@ class ZaDbFieldListImpl : public ZaDbObjectImpl {
   /// Carried in DWG records only.
   bool m_flag = false;
   std::recursive_mutex m_lock;
+  /// R12 files, and files up to R2000 without round-trip saving, keep no
+  /// field list: it leaves the named-objects dictionary.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 };
 
 class ZaDbFieldList : public ZaDbObject {

@@ -41,6 +41,18 @@ inline constexpr const wchar_t* kFieldListKey = L"ACAD_FIELDLIST";
 inline constexpr const wchar_t* kFieldListClassName = L"AcDbFieldList";
 inline constexpr const wchar_t* kFieldListDxfName = L"FIELDLIST";
 inline constexpr const wchar_t* kIdSetSubclass = L"AcDbIdSet";
+// The field object: class (also its subclass marker), DXF record, the key
+// of its cached value and its data entries.
+inline constexpr const wchar_t* kFieldClassName = L"AcDbField";
+inline constexpr const wchar_t* kFieldDxfName = L"FIELD";
+inline constexpr const wchar_t* kFieldValueKey = L"ACFD_FIELD_VALUE";
+inline constexpr const wchar_t* kFieldTextChecksumKey = L"ACFD_FIELDTEXT_CHECKSUM";
+inline constexpr const wchar_t* kFieldObjectPropertyIdKey = L"ObjectPropertyId";
+inline constexpr const wchar_t* kFieldTextAttDefKey = L"ACFD_FIELDTEXT_ATTDEF";
+/// The typed value record's closing text in DXF.
+inline constexpr const wchar_t* kValueEndMarker = L"ACVALUE_END";
+/// The multileader's class, whose text field leaves the host unmarked.
+inline constexpr const wchar_t* kMLeaderClassNameForFields = L"AcDbMLeader";
 /// Applications whose extended data marks an object annotative.
 inline constexpr const wchar_t* kAnnotativeApp = L"AcadAnnotative";
 inline constexpr const wchar_t* kAnnotativeDecompositionApp = L"AcadAnnotativeDecomposition";
@@ -362,7 +374,9 @@ inline constexpr const char* kRecordNames[] = {
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
-    "WIPEOUTVARIABLES"};
+    "WIPEOUTVARIABLES",
+    // Fields and the drawing's field list.
+    "FIELD", "FIELDLIST"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1237,7 +1251,6 @@ inline constexpr const wchar_t* kRegAppDynamicBlockTrueName = L"AcDbDynamicBlock
 inline constexpr const wchar_t* kRegAppDynamicBlockTrueName2 = L"AcDbDynamicBlockTrueName2";
 inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
 inline constexpr const wchar_t* kRegAppNonAnnoHatchDecomposition = L"AcadNonAnnoHatchDecomposition";
-inline constexpr const wchar_t* kXDictFieldKey = L"ACAD_FIELD";
 inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module was not found to compose annotative object";
 /// Filters of clipped references: class records and the dictionary of the
 /// extension dictionary that holds them.

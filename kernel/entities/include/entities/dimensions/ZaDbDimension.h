@@ -18,6 +18,7 @@
 class ZaAnsiString;
 
 class ZaDbBlockTableRecord;
+class ZaDbMText;
 class ZaDbDimensionObjectContextData;
 class ZaAuditInfo;
 class ZaDbDimension;
@@ -272,6 +273,12 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult setConstraintDynamic(bool on);
   /// Removes the text field ("TEXT"), if any.
   void removeTextField();
+  /// Gives `mtext` a copy of the dimension's text field (with copies of its
+  /// children); ZaError(eInvalidInput) when the dimension has none.
+  void fieldToMText(ZaSmartPtr<ZaDbMText>& mtext);
+  /// Takes a copy of the MText's text field; the dimension text becomes its
+  /// evaluated text. ZaError(eInvalidInput) when the MText has no fields.
+  void fieldFromMText(ZaSmartPtr<ZaDbMText>& mtext);
 
   /// The overrides kept in the extended data, in stored order.
   std::vector<ZaDbDimOverride> dimVarOverrides() const;

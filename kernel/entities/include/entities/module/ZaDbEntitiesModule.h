@@ -17,6 +17,8 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   /// before it and rethrows.
   void initApp() override;
   void uninitApp() override;
+  /// `zadbEvaluateFields` over the whole drawing, children first.
+  ZaResult evaluateFields(ZaDbDatabase* db, int context) override;
   /// Block references: the block's entities under the block transform
   /// (attribute definitions included), each a transformed copy or its
   /// pieces placed; eCannotScaleNonUniformly, and no pieces, when one

@@ -153,7 +153,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void correctUnicodeWithCIF();
   /// The contents as `correctMTextCoding` gives them for the entity's
   /// database and text style.
-  void correctTextCoding();
+  /// With `owner`'s "TEXT" field, the field corrects its own code and the
+  /// contents become its evaluated text.
+  void correctTextCoding(ZaDbObject* owner = nullptr);
   /// `contents` read from an older file in the drawing's code page, with
   /// the parts under a font of another code page (a `\f` character set, a
   /// `\F` big font, or the style's big font) decoded in that code page.
@@ -421,6 +423,8 @@ class ZaDbMText : public ZaDbEntity {
   /// The text without its format codes: tabs as tab characters, breaks
   /// as CR LF, stacks as top "/" bottom.
   ZaString text() const;
+  /// The "TEXT" field's codes in their markers, else the contents.
+  ZaString getTextWithFieldCodes() const;
   /// The corners of the laid-out text's box (by the fonts' advances, from
   /// below the base line to the text height), grown by `xGap` and `yGap`:
   /// top-left, top-right, bottom-left, bottom-right in the entity's plane.

@@ -217,7 +217,19 @@ class ZaDbText : public ZaDbEntity {
   bool isMirroredInY() const;
   void mirrorInY(bool on);
   ZaString textString() const;
+  /// Stores the text; field codes in it become the text's "TEXT" field
+  /// (in a drawing), and the text shows the field's evaluated text.
   virtual void setTextString(const ZaString& text);
+  /// A text field also sets the text to its evaluated text.
+  ZaDbObjectId setField(const ZaString& name, ZaDbObject* field) override;
+  /// A text field's evaluated text stays as the text.
+  ZaResult removeField(const ZaDbObjectId& fieldId) override;
+  using ZaDbObject::removeField;
+  /// The field's code with its markers and object references by id, or
+  /// the text when it has no field.
+  ZaString getTextWithFieldCodes() const;
+  /// Keeps the evaluated text and drops the field.
+  ZaResult convertFieldToText();
   ZaDbObjectId textStyle() const;
   virtual void setTextStyle(ZaDbObjectId id);
   ZaDb::TextHorzMode horizontalMode() const;
@@ -271,6 +283,8 @@ class ZaDbText : public ZaDbEntity {
   /// A changed resident text writes its per-scale data back to the
   /// objects of its extension dictionary.
   void subClose() override;
+  /// The field of the text's field codes, made and attached.
+  void makeFieldFromText();
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// Whether a close follows a change of the graphics of a resident text,
   /// outside undo and loading: the text is placed again then.

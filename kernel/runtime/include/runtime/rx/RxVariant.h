@@ -161,7 +161,7 @@ class ZaVariant {
  private:
   static constexpr std::size_t kDataSize =
       std::max({sizeof(std::int64_t), sizeof(ZaString), sizeof(ZaAnsiString), sizeof(ZaRxObjectPtr),
-                sizeof(ZaInt32Array)});
+                sizeof(ZaInt32Array), 3 * sizeof(double)});  // derived kinds keep points here
 
   [[noreturn]] static void throwInvalidType();
   void requireType(int code) const {

@@ -1,0 +1,308 @@
+// Real drawings: every FIELD and FIELDLIST record reads as its class, not
+// as a stand-in, with the counts an independent reading gives (a scan of
+// the DXF text here; for DWG files the counts listed with the drawings);
+// a DXF write and read back keeps every field whole. Skipped when the
+// drawings are absent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "DxfEntityTestSupport.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/objects/ZaDbFieldList.h"
+#include "database/root/ZaHandleTree.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaFdFieldEngine.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbText.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+
+namespace zatest_ZaDbFieldCorpusTest {
+namespace fs = std::filesystem;
+
+struct FieldCorpusRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbFieldList> fieldList;
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaFieldValue> fieldValue;
+  ScopedRxClass<ZaDbField> field;
+  FieldCorpusRuntime() { zadbInitFieldEngine(); }
+  ~FieldCorpusRuntime() { zadbUninitFieldEngine(); }
+};
+
+/// Real drawings by file name (each name is unique among them).
+std::map<std::string, fs::path> realworldFiles() {
+  std::map<std::string, fs::path> out;
+  const fs::path dir = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld";
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file()) out[it->path().filename().string()] = it->path();
+  return out;
+}
+
+struct Counts {
+  int fields = 0, lists = 0, standIns = 0;
+};
+
+Counts countFields(ZaDbDatabase* db) {
+  Counts c;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForRead);
+    if (!object) continue;
+    if (ZaDbField::cast(object.get())) ++c.fields;
+    if (ZaDbFieldList::cast(object.get())) ++c.lists;
+    if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object.get()))
+      if (standIn->dxfName() == L"FIELD" || standIn->dxfName() == L"FIELDLIST") ++c.standIns;
+  }
+  return c;
+}
+
+/// FIELD and FIELDLIST records of an ASCII DXF file, by a plain scan.
+Counts scanDxf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string code, value;
+  Counts c;
+  auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s.substr(std::min(s.find_first_not_of(' '), s.size()));
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (trim(code) != "0") continue;
+    if (trim(value) == "FIELD") ++c.fields;
+    if (trim(value) == "FIELDLIST") ++c.lists;
+  }
+  return c;
+}
+
+std::string narrow(const ZaString& s) {
+  std::string out;
+  for (int i = 0; i < s.getLength(); ++i) out += char(s.getAt(i) < 128 ? s.getAt(i) : '?');
+  return out;
+}
+
+/// Code, evaluator, children, object ids, data, cached value and format
+/// of every field, keyed by handle.
+std::map<std::string, std::string> fieldDump(ZaDbDatabase* db) {
+  std::map<std::string, std::string> out;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbFieldPtr f = ZaDbField::cast(ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForRead).get());
+    if (!f) continue;
+    const ZaDbFieldImpl* impl = f->fieldImpl();
+    std::string d = narrow(impl->evaluatorId) + "|" + narrow(impl->fieldCode) + "|" + narrow(impl->valueText) + "|" +
+                    narrow(impl->value.getFormat()) + "|" + narrow(impl->value.format(ZaString(), ZaValue::kForExpression, nullptr)) +
+                    "|" + std::to_string(impl->children.size()) + "|" + std::to_string(impl->objectIds.length()) +
+                    "|" + std::to_string(impl->data.size()) + "|" + std::to_string(impl->state) + "|" +
+                    std::to_string(impl->evalStatus);
+    for (const auto& child : impl->children) d += "," + narrow(child.id.getHandle().ascii());
+    out[narrow(f->objectId().getHandle().ascii())] = d;
+  }
+  return out;
+}
+
+struct Expected {
+  const char* name;
+  int fields, lists;
+};
+
+TEST(ZaDbFieldCorpus, FieldRecordsReadAsTheirClass) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  if (files.empty()) GTEST_SKIP() << "no real drawings";
+  // DWG counts from a reading outside this code (listed with the drawings).
+  const Expected dwg[] = {{"dynblock_r2018.dwg", 34, -1},
+                          {"architectural_-_annotation_scaling_and_multileaders.dwg", 66, -1},
+                          {"testDWG2004.dwg", 14, -1},
+                          {"testDWG2007.dwg", 14, -1},
+                          {"testDWG2010.dwg", 14, -1},
+                          {"testDWG-AC1032.dwg", -1, 1},
+                          {"testDWG2010_custom_props.dwg", -1, 1}};
+  FieldCorpusRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  for (const Expected& e : dwg) {
+    auto found = files.find(e.name);
+    if (found == files.end()) continue;
+    SCOPED_TRACE(e.name);
+    DwgDrawing drawing(dwgFileBytes(found->second));
+    const Counts c = countFields(drawing.db.get());
+    if (e.fields >= 0) {
+      EXPECT_EQ(c.fields, e.fields);
+    }
+    if (e.lists >= 0) {
+      EXPECT_EQ(c.lists, e.lists);
+    }
+    EXPECT_EQ(c.standIns, 0);
+  }
+  for (const char* name : {"mtext_complex_inline_codes.dxf", "acad_table_simple.dxf", "acad_table_with_blk_ref.dxf"}) {
+    auto found = files.find(name);
+    if (found == files.end()) continue;
+    SCOPED_TRACE(name);
+    const Counts scanned = scanDxf(found->second);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    readDrawing(db.get(), dwgFileBytes(found->second));
+    const Counts c = countFields(db.get());
+    EXPECT_EQ(c.fields, scanned.fields);
+    EXPECT_EQ(c.lists, scanned.lists);
+  }
+  // The R13 drawing keeps one field list (listed with the drawings).
+  const fs::path r13 = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_r13.dwg";
+  if (fs::exists(r13)) {
+    DwgDrawing drawing(dwgFileBytes(r13));
+    const Counts c = countFields(drawing.db.get());
+    EXPECT_EQ(c.lists, 1);
+    EXPECT_EQ(c.standIns, 0);
+  }
+}
+
+TEST(ZaDbFieldCorpus, DxfRoundTripKeepsEveryField) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  auto found = files.find("mtext_complex_inline_codes.dxf");
+  if (found == files.end()) GTEST_SKIP() << "no real drawings";
+  FieldCorpusRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(found->second));
+  const auto before = fieldDump(db.get());
+  ASSERT_EQ(before.size(), 16u);
+  const std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  readDrawing(again.get(), written);
+  EXPECT_EQ(fieldDump(again.get()), before);
+}
+
+TEST(ZaDbFieldCorpus, DwgRoundTripsKeepEveryField) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  if (files.empty()) GTEST_SKIP() << "no real drawings";
+  FieldCorpusRuntime rt;
+  // (A save of dynblock_r2018.dwg to older versions fails on records other
+  // than fields, so it is saved in its own version only.)
+  for (const char* name : {"testDWG2010.dwg", "dynblock_r2018.dwg"}) {
+    const bool ownVersionOnly = std::string(name) == "dynblock_r2018.dwg";
+    auto found = files.find(name);
+    if (found == files.end()) continue;
+    DwgDrawing first(dwgFileBytes(found->second));
+    const auto before = fieldDump(first.db.get());
+    ASSERT_FALSE(before.empty()) << name;
+    for (ZaDb::DwgVersion version : {ZaDb::kDHL_1032, ZaDb::kDHL_1024, ZaDb::kDHL_1021}) {
+      if (ownVersionOnly && version != ZaDb::kDHL_1032) continue;
+      SCOPED_TRACE(std::string(name) + " as " + std::to_string(int(version)));
+      std::vector<std::uint8_t> out;
+      try {
+        zadwgSaveAs(first.db.get(), version, out, first.loader(), 7);
+      } catch (const ZaError& e) {
+        FAIL() << narrow(e.description());
+      }
+      DwgDrawing second(std::string(out.begin(), out.end()));
+      EXPECT_EQ(fieldDump(second.db.get()), before);
+    }
+  }
+}
+
+// A text set with field codes in a drawing keeps a text field with one
+// child per code, shows the fields' texts (no evaluator: "----" for a field
+// without a cached value), hands its codes back, lists its fields, and
+// turns back into plain text; the drawing's field evaluation answers eOk.
+TEST(ZaDbFieldCorpus, TextWithFieldCodesInADrawing) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(file)) GTEST_SKIP() << "no corpus";
+  FieldCorpusRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), dwgFileBytes(file));
+  ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbBlockTableRecord> ms = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  ms->appendZaDbEntity(t.get());
+  t->setTextString(L"Date: %<\\AcVar Date>% Sheet %<\\AcVar Filename>%");
+  ASSERT_TRUE(t->hasFields());
+  EXPECT_EQ(narrow(t->textString()), "Date: ---- Sheet ----");
+  EXPECT_EQ(narrow(t->getTextWithFieldCodes()), "Date: %<\\AcVar Date>% Sheet %<\\AcVar Filename>%");
+  ZaDbFieldPtr field = ZaDbField::cast(t->getField(L"TEXT", ZaDb::kForRead).get());
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->isTextField());
+  EXPECT_EQ(field->childCount(), 2);
+  EXPECT_EQ(field->getChild(0, ZaDb::kForRead)->evaluationStatus(), 4);
+  field = nullptr;
+  EXPECT_EQ(zadbEvaluateFields(db.get(), 4), eOk);
+  EXPECT_EQ(t->convertFieldToText(), eOk);
+  EXPECT_FALSE(t->hasFields());
+  EXPECT_EQ(narrow(t->textString()), "Date: ---- Sheet ----");
+  EXPECT_EQ(zadbEvaluateFields(nullptr, 4), eInvalidInput);
+}
+
+// A save to R2000 without round-trip saving keeps no field and no field
+// list (their dictionaries lose them); with round-trip saving the fields
+// stay. The texts that showed them keep their text.
+TEST(ZaDbFieldCorpus, SavesToR2000) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  auto found = files.find("testDWG2010.dwg");
+  if (found == files.end()) GTEST_SKIP() << "no real drawings";
+  FieldCorpusRuntime rt;
+  for (bool roundTrip : {false, true}) {
+    SCOPED_TRACE(roundTrip);
+    ZaStaticRxObject<ZaDbHostAppServices> host;
+    host.setSAVEROUNDTRIP(roundTrip);
+    DwgDrawing first(dwgFileBytes(found->second));
+    ZaDbDatabaseImpl::getImpl(first.db.get())->setAppServices(&host);
+    const Counts before = countFields(first.db.get());
+    std::vector<std::uint8_t> out;
+    try {
+      zadwgSaveAs(first.db.get(), ZaDb::kDHL_1015, out, first.loader(), 7);
+    } catch (const ZaError& e) {
+      FAIL() << narrow(e.description());
+    }
+    DwgDrawing second(std::string(out.begin(), out.end()));
+    const Counts after = countFields(second.db.get());
+    EXPECT_EQ(after.fields, roundTrip ? before.fields : 0);
+    EXPECT_EQ(after.lists, roundTrip ? before.lists : 0);
+    EXPECT_EQ(after.standIns, 0);
+  }
+}
+
+// A dimension text with a field code makes the dimension's field; it moves
+// to an MText and back with its children.
+TEST(ZaDbFieldCorpus, DimensionTextFieldsMoveToMTextAndBack) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(file)) GTEST_SKIP() << "no corpus";
+  FieldCorpusRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), dwgFileBytes(file));
+  // (Registered after the read, which has dimensions of its own.)
+  ScopedRxClass<ZaDbDimension> dimension;
+  ScopedRxClass<ZaDbAlignedDimension> aligned;
+  ZaSmartPtr<ZaDbBlockTableRecord> ms = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbAlignedDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+  ms->appendZaDbEntity(d.get());
+  try {
+    d->setDimensionText(L"<> %<\\AcVar Date>%");
+  } catch (const ZaError& e) {
+    FAIL() << "set " << narrow(e.description());
+  }
+  ASSERT_TRUE(d->hasFields());
+  ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+  ms->appendZaDbEntity(m.get());
+  try {
+    d->fieldToMText(m);
+  } catch (const ZaError& e) {
+    FAIL() << "to " << narrow(e.description());
+  }
+  ASSERT_TRUE(m->hasFields());
+  ZaDbFieldPtr moved = ZaDbField::cast(m->getField(L"TEXT", ZaDb::kForRead).get());
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->childCount(), 1);
+  moved = nullptr;
+  EXPECT_EQ(narrow(m->getTextWithFieldCodes()), "<> %<\\AcVar Date>%");
+  EXPECT_EQ(narrow(m->text()), "<> ----");
+  d->removeTextField();
+  EXPECT_FALSE(d->hasFields());
+  d->fieldFromMText(m);
+  EXPECT_TRUE(d->hasFields());
+  EXPECT_EQ(narrow(d->dimensionText()), "<> ----");
+  ZaSmartPtr<ZaDbMText> plain(new ZaDbMText, kZaRxObjAttach);
+  EXPECT_THROW(d->fieldFromMText(plain), ZaError);
+}
+}  // namespace zatest_ZaDbFieldCorpusTest
