@@ -42,6 +42,9 @@ void ZaDbDwgOutVisitor::real(const ZaDbFieldDecl& f, double v) {
 void ZaDbDwgOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
   if (wanted(f)) m_filer->wrPoint3d(v);
 }
+void ZaDbDwgOutVisitor::vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  if (wanted(f)) m_filer->wrVector3d(v);
+}
 void ZaDbDwgOutVisitor::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
   if (wanted(f)) ZaDbIo::wrScale3dOpt(m_filer, v);
 }
@@ -91,11 +94,17 @@ void ZaDbDwgInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
 void ZaDbDwgInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (wanted(f)) v = m_filer->rdInt32();
 }
+void ZaDbDwgInVisitor::i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) {
+  if (wanted(f)) v = m_filer->rdInt16();
+}
 void ZaDbDwgInVisitor::real(const ZaDbFieldDecl& f, double& v) {
   if (wanted(f)) v = m_filer->rdDouble();
 }
 void ZaDbDwgInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
   if (wanted(f)) v = m_filer->rdPoint3d();
+}
+void ZaDbDwgInVisitor::vector(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
+  if (wanted(f)) v = m_filer->rdVector3d();
 }
 void ZaDbDwgInVisitor::scale(const ZaDbFieldDecl& f, ZaGeScale3d& v) {
   if (wanted(f)) v = ZaDbIo::rdScale3dOpt(m_filer);
@@ -155,6 +164,9 @@ void ZaDbDxfOutVisitor::angle(const ZaDbFieldDecl& f, double v) {
 void ZaDbDxfOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
   if (wanted(f, false)) m_filer->wrPoint3d(f.dxfCode, v);
 }
+void ZaDbDxfOutVisitor::vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  if (wanted(f, false)) m_filer->wrVector3d(f.dxfCode, v);
+}
 void ZaDbDxfOutVisitor::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
   for (unsigned i = 0; i < 3; ++i)
     if (wanted(f, v[i] == f.dxfDefault)) m_filer->wrDouble(f.dxfCode + int(i), v[i]);
@@ -184,8 +196,15 @@ void ZaDbDxfOutVisitor::color(const ZaDbFieldDecl& f, const ZaCmColor& v) {
 
 // ----- DXF in -----
 bool ZaDbDxfInVisitor::take(const ZaDbFieldDecl& f) {
-  if (found || f.dxfCode == 0 || f.dxfCode != m_code) return false;
+  if (found || f.dxfCode == 0 || f.dxfCode != m_code || f.since > version) return false;
   found = true;
+  return true;
+}
+bool ZaDbDxfInVisitor::takeCoordinate(const ZaDbFieldDecl& f, double& y, double& z) {
+  if (!loneCoordinates || found || f.dxfCode == 0 || f.since > version) return false;
+  if (m_code != f.dxfCode + 10 && m_code != f.dxfCode + 20) return false;
+  found = true;
+  (m_code == f.dxfCode + 10 ? y : z) = m_filer->rdDouble();
   return true;
 }
 void ZaDbDxfInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
@@ -209,6 +228,9 @@ void ZaDbDxfInVisitor::transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v)
 void ZaDbDxfInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
   if (take(f)) v = m_filer->rdInt16();
 }
+void ZaDbDxfInVisitor::i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) {
+  if (take(f)) v = m_filer->rdInt16();
+}
 void ZaDbDxfInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (take(f)) v = m_filer->rdInt32();
 }
@@ -217,6 +239,11 @@ void ZaDbDxfInVisitor::real(const ZaDbFieldDecl& f, double& v) {
 }
 void ZaDbDxfInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
   if (take(f)) m_filer->rdPoint3d(v);
+  else takeCoordinate(f, v.y, v.z);
+}
+void ZaDbDxfInVisitor::vector(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
+  if (take(f)) m_filer->rdVector3d(v);
+  else takeCoordinate(f, v.y, v.z);
 }
 void ZaDbDxfInVisitor::scale(const ZaDbFieldDecl& f, ZaGeScale3d& v) {
   if (found || f.dxfCode == 0 || m_code < f.dxfCode || m_code > f.dxfCode + 2) return;

@@ -93,6 +93,8 @@ class ZaDbDwgOutVisitor {
   void i8(const ZaDbFieldDecl& f, std::int8_t v) { u8(f, std::uint8_t(v)); }
   void i16(const ZaDbFieldDecl& f, std::int16_t v);
   void i32(const ZaDbFieldDecl& f, std::int32_t v);
+  /// A 32-bit value the file keeps in 16 bits.
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
   /// A byte written as 16 bits, masked.
   void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
   void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
@@ -100,6 +102,7 @@ class ZaDbDwgOutVisitor {
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
@@ -126,6 +129,7 @@ class ZaDbDwgInVisitor {
   void i8(const ZaDbFieldDecl& f, std::int8_t& v);
   void i16(const ZaDbFieldDecl& f, std::int16_t& v);
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v);
   /// The low byte of 16 bits.
   void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t mask);
   /// An invalid colour method throws ZaError(eInvalidInput).
@@ -134,6 +138,7 @@ class ZaDbDwgInVisitor {
   void real(const ZaDbFieldDecl& f, double& v);
   void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void vector(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
@@ -170,9 +175,12 @@ class ZaDbDxfOutVisitor {
   void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
   void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
   void i32(const ZaDbFieldDecl& f, std::int32_t v);
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v);
+  /// Points and vectors are always written.
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
@@ -199,11 +207,18 @@ class ZaDbDxfInVisitor {
  public:
   ZaDbDxfInVisitor(ZaDbDxfFiler* filer, int code) : m_filer(filer), m_code(code) {}
   bool found = false;
+  /// Fields first carried after this version are not read (the R12 forms
+  /// set it; other files are read whatever their version).
+  ZaDb::DwgVersion version = ZaDb::kDHL_Max;
+  /// A point or vector also takes its Y and Z groups (code + 10, + 20)
+  /// when they come alone, as R12 writers may give them.
+  bool loneCoordinates = false;
   void boolean(const ZaDbFieldDecl& f, bool& v);
   void u8(const ZaDbFieldDecl& f, std::uint8_t& v);
   void i8(const ZaDbFieldDecl& f, std::int8_t& v);
   void i16(const ZaDbFieldDecl& f, std::int16_t& v);
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v);
   void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t);
   void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
   void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
@@ -211,6 +226,7 @@ class ZaDbDxfInVisitor {
   /// The filer's angle reading (degrees of the file to radians).
   void angle(const ZaDbFieldDecl& f, double& v);
   void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void vector(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
@@ -228,6 +244,8 @@ class ZaDbDxfInVisitor {
 
  private:
   bool take(const ZaDbFieldDecl& f);
+  /// A lone Y or Z group of the field; true when it was taken.
+  bool takeCoordinate(const ZaDbFieldDecl& f, double& y, double& z);
   ZaDbDxfFiler* m_filer;
   int m_code;
 };
@@ -245,9 +263,11 @@ class ZaDbFieldDumper {
   void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { integer(f, v.color()); }
   void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { integer(f, v.serializeOut()); }
   void i32(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, v); }
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, std::int16_t(v)); }
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) { extrusion(f, v); }
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
