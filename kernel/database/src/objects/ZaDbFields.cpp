@@ -6,6 +6,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
+#include "geometry/basics/ZaGeContext.h"
 
 // TODO-INTEGRATION: waits for a scale entry of the abstract filer that the
 // DWG bit stream overrides with its bit-coded form (two flag bits, raw and
@@ -41,6 +42,12 @@ void ZaDbDwgOutVisitor::real(const ZaDbFieldDecl& f, double v) {
 }
 void ZaDbDwgOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
   if (wanted(f)) m_filer->wrPoint3d(v);
+}
+void ZaDbDwgOutVisitor::point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v) {
+  if (wanted(f)) m_filer->wrPoint2d(v);
+}
+void ZaDbDwgOutVisitor::hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
+  if (wanted(f)) m_filer->wrHardOwnershipId(v);
 }
 void ZaDbDwgOutVisitor::vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
   if (wanted(f)) m_filer->wrVector3d(v);
@@ -103,6 +110,12 @@ void ZaDbDwgInVisitor::real(const ZaDbFieldDecl& f, double& v) {
 void ZaDbDwgInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
   if (wanted(f)) v = m_filer->rdPoint3d();
 }
+void ZaDbDwgInVisitor::point2d(const ZaDbFieldDecl& f, ZaGePoint2d& v) {
+  if (wanted(f)) v = m_filer->rdPoint2d();
+}
+void ZaDbDwgInVisitor::hardOwnership(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
+  if (wanted(f)) v = m_filer->rdHardOwnershipId();
+}
 void ZaDbDwgInVisitor::vector(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
   if (wanted(f)) v = m_filer->rdVector3d();
 }
@@ -137,7 +150,7 @@ ZaDbDxfOutVisitor::ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always)
     : version(filer->dwgVersion()), m_filer(filer), m_always(always) {}
 bool ZaDbDxfOutVisitor::wanted(const ZaDbFieldDecl& f, bool isDefault) const {
   if (f.dxfCode == 0 || !f.in(version)) return false;
-  return m_always || !isDefault || m_filer->includesDefaultValues();
+  return m_always || f.dxfAlways || !isDefault || m_filer->includesDefaultValues();
 }
 // Groups 290 to 299 carry one-byte flags; other flag fields sit in 16-bit groups.
 namespace zadb_fields {
@@ -162,7 +175,16 @@ void ZaDbDxfOutVisitor::angle(const ZaDbFieldDecl& f, double v) {
   if (wanted(f, v == f.dxfDefault)) m_filer->wrAngle(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
-  if (wanted(f, false)) m_filer->wrPoint3d(f.dxfCode, v);
+  if (wanted(f, false)) m_filer->wrPoint3d(f.dxfCode, v, f.dxfPrecision);
+}
+void ZaDbDxfOutVisitor::optionalPoint(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
+  if (wanted(f, v.isEqualTo(ZaGePoint3d(), ZaGeContext::gTol))) m_filer->wrPoint3d(f.dxfCode, v, f.dxfPrecision);
+}
+void ZaDbDxfOutVisitor::point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v) {
+  if (wanted(f, false)) m_filer->wrPoint2d(f.dxfCode, v, f.dxfPrecision);
+}
+void ZaDbDxfOutVisitor::optionalVector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  if (wanted(f, v.isEqualTo(ZaGeVector3d(), ZaGeContext::gTol))) m_filer->wrVector3d(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
   if (wanted(f, false)) m_filer->wrVector3d(f.dxfCode, v);
@@ -178,7 +200,7 @@ void ZaDbDxfOutVisitor::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v)
 // A null id names nothing a reader could resolve, so even a writer of every
 // field leaves it out unless the filer asks for default values.
 void ZaDbDxfOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
-  if (v.isNull() && !m_filer->includesDefaultValues()) return;
+  if (v.isNull() && !f.dxfAlways && !m_filer->includesDefaultValues()) return;
   if (wanted(f, v.isNull())) m_filer->wrObjectId(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::string(const ZaDbFieldDecl& f, const ZaString& v) {
@@ -240,6 +262,9 @@ void ZaDbDxfInVisitor::real(const ZaDbFieldDecl& f, double& v) {
 void ZaDbDxfInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
   if (take(f)) m_filer->rdPoint3d(v);
   else takeCoordinate(f, v.y, v.z);
+}
+void ZaDbDxfInVisitor::point2d(const ZaDbFieldDecl& f, ZaGePoint2d& v) {
+  if (take(f)) m_filer->rdPoint2d(v);
 }
 void ZaDbDxfInVisitor::vector(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
   if (take(f)) m_filer->rdVector3d(v);

@@ -218,7 +218,8 @@ ZaResult ZaDbRegAppTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  regAppImpl()->m_extraByte = filer->rdUInt8();
+  ZaDbDwgInVisitor v(filer);
+  fields(*this, v);
   return eOk;
 }
 
@@ -226,7 +227,8 @@ ZaResult ZaDbRegAppTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   const ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  filer->wrUInt8(regAppImpl()->m_extraByte);
+  ZaDbDwgOutVisitor v(filer);
+  fields(*this, v);
   return eOk;
 }
 
@@ -247,8 +249,9 @@ ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
     } else if (code == 70) {
       setFlags(std::uint8_t(filer->rdInt16()));
       flagged = true;
-    } else if (code == 71) {
-      regAppImpl()->m_extraByte = std::uint8_t(filer->rdInt16());
+    } else {
+      ZaDbDxfInVisitor v(filer, code);
+      fields(*this, v);
     }
   }
   if (!named) return eInvalidSymbolTableName;

@@ -107,62 +107,12 @@ void ZaDbAbstractViewTableRecord::setRenderMode(int mode) {
   viewImpl()->m_view.setRenderModeClamped(mode);
 }
 
-namespace zadb_view {
-void setBit(std::uint8_t& bits, std::uint8_t bit, bool on) { bits = std::uint8_t(on ? bits | bit : bits & ~bit); }
-
-void readViewFields(ZaDbDwgFiler* filer, ZaViInfo& v) {
-  v.m_viewCenter = filer->rdPoint2d();
-  v.m_viewTarget = filer->rdPoint3d();
-  v.m_viewDirection = filer->rdVector3d();
-  v.m_twist = filer->rdDouble();
-  v.m_lensLength = filer->rdDouble();
-  v.m_frontZ = filer->rdDouble();
-  v.m_backZ = filer->rdDouble();
-  for (std::uint8_t bit : {0x01, 0x02, 0x04, 0x10}) setBit(v.m_viewMode, bit, filer->rdBool());
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) v.m_renderMode = filer->rdUInt8();
-  if (version <= ZaDb::kDHL_1800) return;
-  v.m_backgroundId = filer->rdSoftPointerId();
-  v.m_visualStyleId = filer->rdHardPointerId();
-  v.m_defaultLightingOn = filer->rdBool();
-  v.m_defaultLightingType = filer->rdUInt8();
-  v.m_brightness = filer->rdDouble();
-  v.m_contrast = filer->rdDouble();
-  v.m_ambientColor.dwgIn(filer);
-  v.m_sunId = filer->rdHardOwnershipId();
-}
-
-void writeViewFields(ZaDbDwgFiler* filer, const ZaViInfo& v) {
-  filer->wrPoint2d(v.m_viewCenter);
-  filer->wrPoint3d(v.m_viewTarget);
-  filer->wrVector3d(v.m_viewDirection);
-  filer->wrDouble(v.m_twist);
-  filer->wrDouble(v.m_lensLength);
-  filer->wrDouble(v.m_frontZ);
-  filer->wrDouble(v.m_backZ);
-  for (std::uint8_t bit : {0x01, 0x02, 0x04, 0x10}) filer->wrBool((v.m_viewMode & bit) != 0);
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) filer->wrUInt8(v.m_renderMode);
-  if (version <= ZaDb::kDHL_1800) return;
-  filer->wrSoftPointerId(v.m_backgroundId);
-  filer->wrHardPointerId(v.m_visualStyleId);
-  filer->wrBool(v.m_defaultLightingOn);
-  filer->wrUInt8(v.m_defaultLightingType);
-  filer->wrDouble(v.m_brightness);
-  filer->wrDouble(v.m_contrast);
-  v.m_ambientColor.dwgOut(filer);
-  filer->wrHardOwnershipId(v.m_sunId);
-}
-}  // namespace zadb_view
-
 ZaResult ZaDbAbstractViewTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbAbstractViewTableRecordImpl* impl = viewImpl();
-  impl->m_view.m_viewHeight = filer->rdDouble();
-  impl->m_viewWidth = filer->rdDouble();
-  zadb_view::readViewFields(filer, impl->m_view);
+  ZaDbDwgInVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -170,10 +120,8 @@ ZaResult ZaDbAbstractViewTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbAbstractViewTableRecordImpl* impl = viewImpl();
-  filer->wrDouble(impl->m_view.m_viewHeight);
-  filer->wrDouble(impl->m_viewWidth);
-  zadb_view::writeViewFields(filer, impl->m_view);
+  ZaDbDwgOutVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -216,43 +164,12 @@ void ZaDbViewTableRecord::setLiveSection(const ZaDbObjectId& id) {
   namedViewImpl()->m_liveSectionId = id;
 }
 
-namespace zadb_view {
-void readUcs(ZaDbDwgFiler* filer, ZaUCSInfo& u) {
-  u.m_ucsOrigin = filer->rdPoint3d();
-  u.m_ucsXAxis = filer->rdVector3d();
-  u.m_ucsYAxis = filer->rdVector3d();
-  u.m_ucsElevation = filer->rdDouble();
-  u.m_orthoView = filer->rdInt16();
-  u.m_namedUcsId = filer->rdHardPointerId();
-  u.m_baseUcsId = filer->rdHardPointerId();
-}
-
-void writeUcs(ZaDbDwgFiler* filer, const ZaUCSInfo& u) {
-  filer->wrPoint3d(u.m_ucsOrigin);
-  filer->wrVector3d(u.m_ucsXAxis);
-  filer->wrVector3d(u.m_ucsYAxis);
-  filer->wrDouble(u.m_ucsElevation);
-  filer->wrInt16(std::int16_t(u.m_orthoView));
-  filer->wrHardPointerId(u.m_namedUcsId);
-  filer->wrHardPointerId(u.m_baseUcsId);
-}
-}  // namespace zadb_view
-
 ZaResult ZaDbViewTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbAbstractViewTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  impl->setFlagBit(1, filer->rdBool());
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) {
-    impl->m_ucsSavedWithViewport = filer->rdBool();
-    if (impl->m_ucsSavedWithViewport) zadb_view::readUcs(filer, impl->m_view);
-  }
-  if (version > ZaDb::kDHL_1800) {
-    impl->m_cameraPlottable = filer->rdBool();
-    impl->m_liveSectionId = filer->rdSoftPointerId();
-  }
+  ZaDbDwgInVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -260,17 +177,8 @@ ZaResult ZaDbViewTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbAbstractViewTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  filer->wrBool(impl->testFlag(1));
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) {
-    filer->wrBool(impl->m_ucsSavedWithViewport);
-    if (impl->m_ucsSavedWithViewport) zadb_view::writeUcs(filer, impl->m_view);
-  }
-  if (version > ZaDb::kDHL_1800) {
-    filer->wrBool(impl->m_cameraPlottable);
-    filer->wrSoftPointerId(impl->m_liveSectionId);
-  }
+  ZaDbDwgOutVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 

@@ -6,8 +6,6 @@
 
 // Shared with the view record (ZaDbViewTableRecord.cpp).
 namespace zadb_view {
-void readUcs(ZaDbDwgFiler* filer, ZaUCSInfo& u);
-void writeUcs(ZaDbDwgFiler* filer, const ZaUCSInfo& u);
 bool readUcsGroup(ZaDbDxfFiler* filer, int code, ZaViInfo& v);
 void writeUcsGroups(ZaDbDxfFiler* filer, const ZaViInfo& v);
 std::int16_t fileViewMode(std::uint8_t bits);
@@ -68,7 +66,8 @@ ZaResult ZaDbViewportTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   if (version > ZaDb::kDHL_1014) {
     impl->m_unknownFlag = filer->rdBool();
     impl->m_ucsSavedWithViewport = filer->rdBool();
-    zadb_view::readUcs(filer, impl->m_view);
+    ZaDbDwgInVisitor v(filer);
+    zaDbUcsInfoDwgFields(impl->m_view, v);
   }
   impl->checkTileModeCorners();
   if (version > ZaDb::kDHL_1800) {
@@ -87,7 +86,8 @@ ZaResult ZaDbViewportTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   if (version > ZaDb::kDHL_1014) {
     filer->wrBool(impl->m_unknownFlag);
     filer->wrBool(impl->m_ucsSavedWithViewport);
-    zadb_view::writeUcs(filer, impl->m_view);
+    ZaDbDwgOutVisitor v(filer);
+    zaDbUcsInfoDwgFields(impl->m_view, v);
   }
   if (version > ZaDb::kDHL_1800) {
     filer->wrInt16(std::int16_t(impl->m_gridFlags));

@@ -39,6 +39,7 @@
 #include "database/filing/ZaDbFiler.h"
 #include "database/object/ZaCmColor.h"
 #include "database/object/ZaDbObjectId.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeScale3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
@@ -57,9 +58,26 @@ struct ZaDbFieldDecl {
   ZaDb::DwgVersion since = ZaDb::kDHL_MC0_0;
   /// The last file version carrying the field.
   ZaDb::DwgVersion until = ZaDb::kDHL_Max;
+  /// The DXF writers write the field even at its default (an id even when
+  /// null, as handle 0).
+  bool dxfAlways = false;
+  /// Digits of the reals of a text DXF point; -1 the filer's own.
+  int dxfPrecision = -1;
   /// True when the field is in a filer of `version`.
   bool in(ZaDb::DwgVersion version) const { return version >= since && version <= until; }
 };
+
+/// `d` written by the DXF writers even at its default.
+constexpr ZaDbFieldDecl zaDbDxfAlways(ZaDbFieldDecl d) {
+  d.dxfAlways = true;
+  return d;
+}
+
+/// `d` whose points text DXF writes with `digits` digits.
+constexpr ZaDbFieldDecl zaDbDxfDigits(ZaDbFieldDecl d, int digits) {
+  d.dxfPrecision = digits;
+  return d;
+}
 
 /// What a filer files of a field with a defaulting getter: a writer (const
 /// `Self`) the getter's answer, a reader the storage itself.
@@ -102,11 +120,15 @@ class ZaDbDwgOutVisitor {
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void optionalPoint(const ZaDbFieldDecl& f, const ZaGePoint3d& v) { point(f, v); }
+  void point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v);
   void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void optionalVector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) { vector(f, v); }
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   /// One bit of a flags byte, as a bit of the stream.
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
   /// The colour's DWG form of the filer's version.
@@ -138,11 +160,15 @@ class ZaDbDwgInVisitor {
   void real(const ZaDbFieldDecl& f, double& v);
   void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void optionalPoint(const ZaDbFieldDecl& f, ZaGePoint3d& v) { point(f, v); }
+  void point2d(const ZaDbFieldDecl& f, ZaGePoint2d& v);
   void vector(const ZaDbFieldDecl& f, ZaGeVector3d& v);
+  void optionalVector(const ZaDbFieldDecl& f, ZaGeVector3d& v) { vector(f, v); }
   void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
+  void hardOwnership(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
   /// The colour's DWG form, with the colour reader's own repairs.
   void color(const ZaDbFieldDecl& f, ZaCmColor& v);
@@ -178,13 +204,18 @@ class ZaDbDxfOutVisitor {
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v);
-  /// Points and vectors are always written.
+  /// Points and vectors are always written; the optional ones are left
+  /// out at zero (within the global tolerance) as other defaults are.
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void optionalPoint(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v);
   void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void optionalVector(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
   /// A true colour as the field's group (the red, green and blue of the
   /// word) and, when it is named, the dictionary key in the group 10 on;
@@ -226,11 +257,15 @@ class ZaDbDxfInVisitor {
   /// The filer's angle reading (degrees of the file to radians).
   void angle(const ZaDbFieldDecl& f, double& v);
   void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void optionalPoint(const ZaDbFieldDecl& f, ZaGePoint3d& v) { point(f, v); }
+  void point2d(const ZaDbFieldDecl& f, ZaGePoint2d& v);
   void vector(const ZaDbFieldDecl& f, ZaGeVector3d& v);
+  void optionalVector(const ZaDbFieldDecl& f, ZaGeVector3d& v) { vector(f, v); }
   void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
+  void hardOwnership(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
   void string(const ZaDbFieldDecl& f, ZaString& v);
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
   /// At the field's group: the true colour and a colour-book key that
@@ -268,10 +303,14 @@ class ZaDbFieldDumper {
   void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
   void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) { extrusion(f, v); }
+  void optionalVector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) { extrusion(f, v); }
+  void optionalPoint(const ZaDbFieldDecl& f, const ZaGePoint3d& v) { point(f, v); }
+  void point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v) { point(f, ZaGePoint3d(v.x, v.y, 0.0)); }
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
   /// The colour word in hexadecimal, then its dictionary key.
   void color(const ZaDbFieldDecl& f, const ZaCmColor& v);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/gi/GiTraits.h"
+#include "database/objects/ZaDbFields.h"
 #include "database/sysvars/ZaDbHeaderTypes.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/viewport/ZaDbViewportViewInfo.h"
@@ -113,6 +114,11 @@ class ZaDbAbstractViewTableRecord : public ZaDbSymbolTableRecord {
   /// Takes the UCS-saved flag and the view width beyond the record copy.
   void copyFrom(const ZaRxObject* source) override;
 
+  /// The DWG form after the record base's, in file order: view height and
+  /// width, then the camera, clipping, render mode (after R14) and
+  /// lighting (after R2004) fields.
+  template <class Self, class V>
+  static void dwgFields(Self& r, V& v);
   /// Record fields, view height and width, then the camera, clipping,
   /// render mode (after R14) and lighting (after R2004) fields.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
@@ -189,6 +195,11 @@ class ZaDbViewTableRecord : public ZaDbAbstractViewTableRecord {
   /// The records exchange their camera ids when the other is a view.
   void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
 
+  /// The view's own DWG fields in file order: paper-space flag; after R14
+  /// the UCS saved with the view (its fields only when saved); after
+  /// R2004 camera plottable and the live section.
+  template <class Self, class V>
+  static void dwgFields(Self& r, V& v);
   /// Paper-space flag; after R14 the UCS saved with the view; after
   /// R2004 camera plottable and the live section.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
@@ -201,3 +212,94 @@ class ZaDbViewTableRecord : public ZaDbAbstractViewTableRecord {
     return static_cast<ZaDbViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }
 };
+
+namespace ZaDbViewTableRecordFields {
+inline constexpr ZaDbFieldDecl kViewHeight{"viewHeight"};
+inline constexpr ZaDbFieldDecl kViewWidth{"viewWidth"};
+inline constexpr ZaDbFieldDecl kViewCenter{"viewCenter"};
+inline constexpr ZaDbFieldDecl kTarget{"target"};
+inline constexpr ZaDbFieldDecl kViewDirection{"viewDirection"};
+inline constexpr ZaDbFieldDecl kTwist{"twist"};
+inline constexpr ZaDbFieldDecl kLensLength{"lensLength"};
+inline constexpr ZaDbFieldDecl kFrontClip{"frontClip"};
+inline constexpr ZaDbFieldDecl kBackClip{"backClip"};
+inline constexpr ZaDbFieldDecl kPerspective{"perspective"};
+inline constexpr ZaDbFieldDecl kFrontClipOn{"frontClipOn"};
+inline constexpr ZaDbFieldDecl kBackClipOn{"backClipOn"};
+inline constexpr ZaDbFieldDecl kFrontClipAtEye{"frontClipAtEye"};
+inline constexpr ZaDbFieldDecl kRenderMode{"renderMode", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kBackground{"background", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kVisualStyle{"visualStyle", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kDefaultLightingOn{"defaultLightingOn", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kDefaultLightingType{"defaultLightingType", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kBrightness{"brightness", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kContrast{"contrast", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kAmbientColor{"ambientColor", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kSun{"sun", 0, 0.0, ZaDb::kDHL_2100a};
+/// The named view's own.
+inline constexpr ZaDbFieldDecl kPaperspace{"paperspace"};
+inline constexpr ZaDbFieldDecl kUcsSaved{"ucsSavedWithView", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kCameraPlottable{"cameraPlottable", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kLiveSection{"liveSection", 0, 0.0, ZaDb::kDHL_2100a};
+/// The UCS saved with a view or tiled viewport (DWG after R14).
+inline constexpr ZaDbFieldDecl kUcsOrigin{"ucsOrigin", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kUcsXAxis{"ucsXAxis", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kUcsYAxis{"ucsYAxis", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kUcsElevation{"ucsElevation", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kUcsOrthoView{"ucsOrthoView", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kNamedUcs{"namedUcs", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kBaseUcs{"baseUcs", 0, 0.0, ZaDb::kDHL_1500};
+}  // namespace ZaDbViewTableRecordFields
+
+/// The DWG fields of a saved UCS, shared by views and tiled viewports.
+template <class U, class V>
+void zaDbUcsInfoDwgFields(U& u, V& v) {
+  using namespace ZaDbViewTableRecordFields;
+  v.point(kUcsOrigin, u.m_ucsOrigin);
+  v.vector(kUcsXAxis, u.m_ucsXAxis);
+  v.vector(kUcsYAxis, u.m_ucsYAxis);
+  v.real(kUcsElevation, u.m_ucsElevation);
+  v.i16Wide(kUcsOrthoView, u.m_orthoView);
+  v.hardPointer(kNamedUcs, u.m_namedUcsId);
+  v.hardPointer(kBaseUcs, u.m_baseUcsId);
+}
+
+template <class Self, class V>
+void ZaDbAbstractViewTableRecord::dwgFields(Self& r, V& v) {
+  using namespace ZaDbViewTableRecordFields;
+  ZaDbAbstractViewTableRecordImpl* impl = r.viewImpl();
+  ZaViInfo& i = impl->m_view;
+  v.real(kViewHeight, i.m_viewHeight);
+  v.real(kViewWidth, impl->m_viewWidth);
+  v.point2d(kViewCenter, i.m_viewCenter);
+  v.point(kTarget, i.m_viewTarget);
+  v.vector(kViewDirection, i.m_viewDirection);
+  v.real(kTwist, i.m_twist);
+  v.real(kLensLength, i.m_lensLength);
+  v.real(kFrontClip, i.m_frontZ);
+  v.real(kBackClip, i.m_backZ);
+  v.bit(kPerspective, i.m_viewMode, 0x01);
+  v.bit(kFrontClipOn, i.m_viewMode, 0x02);
+  v.bit(kBackClipOn, i.m_viewMode, 0x04);
+  v.bit(kFrontClipAtEye, i.m_viewMode, 0x10);
+  v.u8(kRenderMode, i.m_renderMode);
+  v.softPointer(kBackground, i.m_backgroundId);
+  v.hardPointer(kVisualStyle, i.m_visualStyleId);
+  v.boolean(kDefaultLightingOn, i.m_defaultLightingOn);
+  v.u8(kDefaultLightingType, i.m_defaultLightingType);
+  v.real(kBrightness, i.m_brightness);
+  v.real(kContrast, i.m_contrast);
+  v.color(kAmbientColor, i.m_ambientColor);
+  v.hardOwnership(kSun, i.m_sunId);
+}
+
+template <class Self, class V>
+void ZaDbViewTableRecord::dwgFields(Self& r, V& v) {
+  using namespace ZaDbViewTableRecordFields;
+  ZaDbViewTableRecordImpl* impl = r.namedViewImpl();
+  v.bit(kPaperspace, impl->m_flags, 0x01);
+  v.boolean(kUcsSaved, impl->m_ucsSavedWithViewport);
+  if (impl->m_ucsSavedWithViewport) zaDbUcsInfoDwgFields(impl->m_view, v);
+  v.boolean(kCameraPlottable, impl->m_cameraPlottable);
+  v.softPointer(kLiveSection, impl->m_liveSectionId);
+}
