@@ -186,25 +186,7 @@ namespace zadb_view {
 // The view-mode word of files: bit 4 (front clipping at the eye) inverted.
 std::int16_t fileViewMode(std::uint8_t bits) { return std::int16_t(bits ^ 0x10); }
 
-bool readCamera(ZaDbDxfFiler* filer, int code, ZaViInfo& v) {
-  switch (code) {
-    case 10: filer->rdPoint2d(v.m_viewCenter); return true;
-    case 11: filer->rdVector3d(v.m_viewDirection); return true;
-    case 12: filer->rdPoint3d(v.m_viewTarget); return true;
-    case 40: v.m_viewHeight = filer->rdDouble(); return true;
-    case 42: v.m_lensLength = filer->rdDouble(); return true;
-    case 43: v.m_frontZ = filer->rdDouble(); return true;
-    case 44: v.m_backZ = filer->rdDouble(); return true;
-    case 50: v.m_twist = filer->rdAngle(); return true;
-    case 71: v.m_viewMode = std::uint8_t(fileViewMode(std::uint8_t(filer->rdInt16()))); return true;
-    case 281: v.setRenderModeClamped(filer->rdInt8()); return true;
-    case 332: v.m_backgroundId = filer->rdObjectId(); return true;
-    case 348: v.m_visualStyleId = filer->rdObjectId(); return true;
-    case 361: v.m_sunId = filer->rdObjectId(); return true;
-    default: return false;
-  }
-}
-
+/// The tiled viewport record's UCS groups (ZaDbViewportTableRecordFiling.cpp).
 bool readUcsGroup(ZaDbDxfFiler* filer, int code, ZaViInfo& v) {
   switch (code) {
     case 79: v.m_orthoView = filer->rdInt16(); return true;
@@ -217,34 +199,7 @@ bool readUcsGroup(ZaDbDxfFiler* filer, int code, ZaViInfo& v) {
     default: return false;
   }
 }
-}  // namespace zadb_view
 
-ZaResult ZaDbViewTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
-  assertWriteEnabled();
-  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
-  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kViewTableRecordClassName)) return result;
-  ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  while (!filer->atEOF()) {
-    const int code = filer->nextItem();
-    if (code == 100) {
-      filer->pushBackItem();
-      break;
-    }
-    if (dxfInNameAndFlags(filer, code) || zadb_view::readCamera(filer, code, impl->m_view) ||
-        zadb_view::readUcsGroup(filer, code, impl->m_view))
-      continue;
-    switch (code) {
-      case 41: impl->m_viewWidth = filer->rdDouble(); break;
-      case 72: impl->m_ucsSavedWithViewport = filer->rdInt16() != 0; break;
-      case 73: impl->m_cameraPlottable = filer->rdInt16() != 0; break;
-      case 334: impl->m_liveSectionId = filer->rdObjectId(); break;
-      default: break;
-    }
-  }
-  return eOk;
-}
-
-namespace zadb_view {
 // The lens a DXF file gets: 50 for a paper-space view, with a warning.
 double dxfLens(const ZaDbViewTableRecord* view, const ZaViInfo& v) {
   if (!view->isPaperspaceView() || v.m_lensLength == 50.0) return v.m_lensLength;
@@ -264,54 +219,64 @@ double dxfLens(const ZaDbViewTableRecord* view, const ZaViInfo& v) {
   return 50.0;
 }
 
-void writeUcsGroups(ZaDbDxfFiler* filer, const ZaViInfo& v) {
-  if (filer->filerType() == ZaDb::kBagFiler) {
-    filer->wrPoint3d(110, v.m_ucsOrigin, 16);
-    filer->wrVector3d(111, v.m_ucsXAxis, 16);
-    filer->wrVector3d(112, v.m_ucsYAxis, 16);
-  } else {
-    filer->wrPoint3dOpt(110, v.m_ucsOrigin, ZaGePoint3d(), 16);
-    filer->wrVector3dOpt(111, v.m_ucsXAxis, ZaGeVector3d(), 16);
-    filer->wrVector3dOpt(112, v.m_ucsYAxis, ZaGeVector3d(), 16);
+void readHook(ZaDbViewTableRecordImpl* impl, ZaDbDxfFiler* filer, const ZaDbFieldDecl& f) {
+  using namespace ZaDbViewTableRecordFields::Dxf;
+  ZaViInfo& v = impl->m_view;
+  if (&f == &kLensLength) v.m_lensLength = filer->rdDouble();
+  else if (&f == &kViewMode) v.m_viewMode = std::uint8_t(fileViewMode(std::uint8_t(filer->rdInt16())));
+  else v.setRenderModeClamped(filer->rdInt8());
+}
+
+void writeHook(const ZaDbViewTableRecord* view, ZaDbDxfFiler* filer, const ZaDbFieldDecl& f) {
+  using namespace ZaDbViewTableRecordFields::Dxf;
+  const ZaViInfo& v = view->namedViewImpl()->m_view;
+  if (&f == &kLensLength) filer->wrDouble(42, dxfLens(view, v));
+  else if (&f == &kViewMode) filer->wrInt16(71, fileViewMode(v.m_viewMode));
+  else filer->wrInt8(281, std::int8_t(v.m_renderMode));
+}
+
+/// Reads the view's groups until `next` gives 0; R12 forms read R12's.
+template <class Next>
+void readGroups(ZaDbViewTableRecord* view, ZaDbDxfFiler* filer, bool r12, Next next) {
+  while (int code = next()) {
+    ZaDbDxfInVisitor v(filer, code);
+    if (r12) v.version = ZaDb::kDHL_1009;
+    v.onHook = [&](const ZaDbFieldDecl& f) { readHook(view->namedViewImpl(), filer, f); };
+    ZaDbViewTableRecord::dxfFields(*view, v);
   }
-  filer->wrInt16(79, std::int16_t(v.m_orthoView));
-  filer->wrDouble(146, v.m_ucsElevation);
-  filer->wrObjectIdOpt(345, v.m_namedUcsId);
-  filer->wrObjectIdOpt(346, v.m_baseUcsId);
+}
+
+void writeGroups(const ZaDbViewTableRecord* view, ZaDbDxfFiler* filer, bool r12) {
+  ZaDbDxfOutVisitor v(filer, filer->filerType() == ZaDb::kBagFiler);
+  if (r12) v.version = ZaDb::kDHL_1009;
+  v.onHook = [&](const ZaDbFieldDecl& f) { writeHook(view, filer, f); };
+  ZaDbViewTableRecord::dxfFields(*view, v);
 }
 }  // namespace zadb_view
+
+ZaResult ZaDbViewTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kViewTableRecordClassName)) return result;
+  zadb_view::readGroups(this, filer, false, [&] {
+    while (!filer->atEOF()) {
+      const int code = filer->nextItem();
+      if (code == 100) {
+        filer->pushBackItem();
+        return 0;
+      }
+      if (!dxfInNameAndFlags(filer, code)) return code;
+    }
+    return 0;
+  });
+  return eOk;
+}
 
 ZaResult ZaDbViewTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  const ZaViInfo& v = impl->m_view;
-  const int version = int(filer->dwgVersion());
-  filer->wrDouble(40, v.m_viewHeight);
-  filer->wrPoint2d(10, v.m_viewCenter);
-  filer->wrDouble(41, impl->m_viewWidth);
-  filer->wrVector3d(11, v.m_viewDirection);
-  if (version > 11) {
-    filer->wrPoint3d(12, v.m_viewTarget);
-    filer->wrDouble(42, zadb_view::dxfLens(this, v));
-    filer->wrDouble(43, v.m_frontZ);
-    filer->wrDouble(44, v.m_backZ);
-    filer->wrAngle(50, v.m_twist);
-    if (version > 27) filer->wrObjectIdOpt(361, v.m_sunId);
-    filer->wrInt16(71, zadb_view::fileViewMode(v.m_viewMode));
-  }
-  if (version > 21) {
-    filer->wrInt8(281, std::int8_t(v.m_renderMode));
-    filer->wrInt16(72, impl->m_ucsSavedWithViewport ? 1 : 0);
-  }
-  if (version > 25) {
-    filer->wrInt16(73, impl->m_cameraPlottable ? 1 : 0);
-    filer->wrObjectIdOpt(332, v.m_backgroundId);
-    filer->wrObjectIdOpt(334, impl->m_liveSectionId);
-    filer->wrObjectIdOpt(348, v.m_visualStyleId);
-  }
-  if (version > 21 && impl->m_ucsSavedWithViewport) zadb_view::writeUcsGroups(filer, v);
+  zadb_view::writeGroups(this, filer, false);
   return eOk;
 }
 
@@ -327,31 +292,18 @@ void ZaDbViewTableRecord::setCamera(const ZaDbObjectId& id) {
 
 void ZaDbViewTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
-  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  const ZaViInfo& v = impl->m_view;
-  filer->wrDouble(40, v.m_viewHeight);
-  filer->wrPoint2d(10, v.m_viewCenter);
-  filer->wrDouble(41, impl->m_viewWidth);
-  filer->wrVector3d(11, v.m_viewDirection);
-  filer->wrPoint3d(12, v.m_viewTarget);
-  filer->wrDouble(42, zadb_view::dxfLens(this, v));
-  filer->wrDouble(43, v.m_frontZ);
-  filer->wrDouble(44, v.m_backZ);
-  filer->wrAngle(50, v.m_twist);
-  filer->wrInt16(71, zadb_view::fileViewMode(v.m_viewMode));
+  zadb_view::writeGroups(this, filer, true);
 }
 
 ZaResult ZaDbViewTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
-  ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  while (int code = nextR12Item(filer)) {
-    if (dxfInNameAndFlags(filer, code)) continue;
-    if (code == 41) impl->m_viewWidth = filer->rdDouble();
-    else if (code < 300) zadb_view::readCamera(filer, code, impl->m_view);
-  }
+  zadb_view::readGroups(this, filer, true, [&] {
+    int code = nextR12Item(filer);
+    while (code && dxfInNameAndFlags(filer, code)) code = nextR12Item(filer);
+    return code;
+  });
   return eOk;
 }
-
 void ZaDbViewTableRecord::subClose() {
   ZaDbAbstractViewTableRecord::subClose();
   ZaDbViewTableRecordImpl* impl = namedViewImpl();

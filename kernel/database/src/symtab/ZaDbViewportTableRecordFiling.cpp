@@ -7,7 +7,6 @@
 // Shared with the view record (ZaDbViewTableRecord.cpp).
 namespace zadb_view {
 bool readUcsGroup(ZaDbDxfFiler* filer, int code, ZaViInfo& v);
-void writeUcsGroups(ZaDbDxfFiler* filer, const ZaViInfo& v);
 std::int16_t fileViewMode(std::uint8_t bits);
 }  // namespace zadb_view
 

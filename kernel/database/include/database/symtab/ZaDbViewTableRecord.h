@@ -200,6 +200,13 @@ class ZaDbViewTableRecord : public ZaDbAbstractViewTableRecord {
   /// R2004 camera plottable and the live section.
   template <class Self, class V>
   static void dwgFields(Self& r, V& v);
+  /// The DXF groups in file order, gated by the versions that carry them;
+  /// the R12 form is their part of R12. The lens (50 for a paper-space
+  /// view), the view-mode word and the render mode are hooks. Writers give
+  /// the UCS groups only for a view that saves its UCS; readers take them
+  /// wherever they are.
+  template <class Self, class V>
+  static void dxfFields(Self& r, V& v);
   /// Paper-space flag; after R14 the UCS saved with the view; after
   /// R2004 camera plottable and the live section.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
@@ -249,6 +256,33 @@ inline constexpr ZaDbFieldDecl kUcsElevation{"ucsElevation", 0, 0.0, ZaDb::kDHL_
 inline constexpr ZaDbFieldDecl kUcsOrthoView{"ucsOrthoView", 0, 0.0, ZaDb::kDHL_1500};
 inline constexpr ZaDbFieldDecl kNamedUcs{"namedUcs", 0, 0.0, ZaDb::kDHL_1500};
 inline constexpr ZaDbFieldDecl kBaseUcs{"baseUcs", 0, 0.0, ZaDb::kDHL_1500};
+/// The named view's DXF groups.
+namespace Dxf {
+inline constexpr ZaDbFieldDecl kViewHeight = zaDbDxfAlways({"viewHeight", 40});
+inline constexpr ZaDbFieldDecl kViewCenter{"viewCenter", 10};
+inline constexpr ZaDbFieldDecl kViewWidth = zaDbDxfAlways({"viewWidth", 41});
+inline constexpr ZaDbFieldDecl kViewDirection{"viewDirection", 11};
+inline constexpr ZaDbFieldDecl kTarget{"target", 12, 0.0, ZaDb::kDHL_1005};
+inline constexpr ZaDbFieldDecl kLensLength{"lensLength", 42, 0.0, ZaDb::kDHL_1005};
+inline constexpr ZaDbFieldDecl kFrontClip = zaDbDxfAlways({"frontClip", 43, 0.0, ZaDb::kDHL_1005});
+inline constexpr ZaDbFieldDecl kBackClip = zaDbDxfAlways({"backClip", 44, 0.0, ZaDb::kDHL_1005});
+inline constexpr ZaDbFieldDecl kTwist = zaDbDxfAlways({"twist", 50, 0.0, ZaDb::kDHL_1005});
+inline constexpr ZaDbFieldDecl kSun{"sun", 361, 0.0, ZaDb::kDHL_2400a};
+inline constexpr ZaDbFieldDecl kViewMode{"viewMode", 71, 0.0, ZaDb::kDHL_1005};
+inline constexpr ZaDbFieldDecl kRenderMode{"renderMode", 281, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kUcsSaved = zaDbDxfAlways({"ucsSavedWithView", 72, 0.0, ZaDb::kDHL_1500});
+inline constexpr ZaDbFieldDecl kCameraPlottable = zaDbDxfAlways({"cameraPlottable", 73, 0.0, ZaDb::kDHL_2100a});
+inline constexpr ZaDbFieldDecl kBackground{"background", 332, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kLiveSection{"liveSection", 334, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kVisualStyle{"visualStyle", 348, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kUcsOrigin = zaDbDxfDigits({"ucsOrigin", 110, 0.0, ZaDb::kDHL_1500}, 16);
+inline constexpr ZaDbFieldDecl kUcsXAxis{"ucsXAxis", 111, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kUcsYAxis{"ucsYAxis", 112, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kUcsOrthoView = zaDbDxfAlways({"ucsOrthoView", 79, 0.0, ZaDb::kDHL_1500});
+inline constexpr ZaDbFieldDecl kUcsElevation = zaDbDxfAlways({"ucsElevation", 146, 0.0, ZaDb::kDHL_1500});
+inline constexpr ZaDbFieldDecl kNamedUcs{"namedUcs", 345, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kBaseUcs{"baseUcs", 346, 0.0, ZaDb::kDHL_1500};
+}  // namespace Dxf
 }  // namespace ZaDbViewTableRecordFields
 
 /// The DWG fields of a saved UCS, shared by views and tiled viewports.
@@ -302,4 +336,36 @@ void ZaDbViewTableRecord::dwgFields(Self& r, V& v) {
   if (impl->m_ucsSavedWithViewport) zaDbUcsInfoDwgFields(impl->m_view, v);
   v.boolean(kCameraPlottable, impl->m_cameraPlottable);
   v.softPointer(kLiveSection, impl->m_liveSectionId);
+}
+
+template <class Self, class V>
+void ZaDbViewTableRecord::dxfFields(Self& r, V& v) {
+  using namespace ZaDbViewTableRecordFields::Dxf;
+  ZaDbViewTableRecordImpl* impl = r.namedViewImpl();
+  ZaViInfo& i = impl->m_view;
+  v.real(kViewHeight, i.m_viewHeight);
+  v.point2d(kViewCenter, i.m_viewCenter);
+  v.real(kViewWidth, impl->m_viewWidth);
+  v.vector(kViewDirection, i.m_viewDirection);
+  v.point(kTarget, i.m_viewTarget);
+  v.hook(kLensLength);
+  v.real(kFrontClip, i.m_frontZ);
+  v.real(kBackClip, i.m_backZ);
+  v.angle(kTwist, i.m_twist);
+  v.hardPointer(kSun, i.m_sunId);
+  v.hook(kViewMode);
+  v.hook(kRenderMode);
+  v.boolean(kUcsSaved, impl->m_ucsSavedWithViewport);
+  v.boolean(kCameraPlottable, impl->m_cameraPlottable);
+  v.hardPointer(kBackground, i.m_backgroundId);
+  v.hardPointer(kLiveSection, impl->m_liveSectionId);
+  v.hardPointer(kVisualStyle, i.m_visualStyleId);
+  if (std::is_const_v<Self> && !impl->m_ucsSavedWithViewport) return;
+  v.optionalPoint(kUcsOrigin, i.m_ucsOrigin);
+  v.optionalVector(kUcsXAxis, i.m_ucsXAxis);
+  v.optionalVector(kUcsYAxis, i.m_ucsYAxis);
+  v.i16Wide(kUcsOrthoView, i.m_orthoView);
+  v.real(kUcsElevation, i.m_ucsElevation);
+  v.hardPointer(kNamedUcs, i.m_namedUcsId);
+  v.hardPointer(kBaseUcs, i.m_baseUcsId);
 }
