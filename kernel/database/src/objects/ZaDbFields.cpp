@@ -25,6 +25,7 @@ void ZaDb::wrR13Extrusion(ZaDbDwgFiler* filer, const ZaGeVector3d& v) { filer->w
 // ----- DWG out -----
 ZaDbDwgOutVisitor::ZaDbDwgOutVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
 bool ZaDbDwgOutVisitor::wanted(const ZaDbFieldDecl& f) const { return f.in(m_filer->dwgVersion()); }
+ZaDb::DwgVersion ZaDbDwgOutVisitor::filedVersion() const { return m_filer->dwgVersion(); }
 void ZaDbDwgOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
   if (wanted(f)) m_filer->wrBool(v);
 }
@@ -77,6 +78,10 @@ void ZaDbDwgOutVisitor::hook(const ZaDbFieldDecl& f) {
 // ----- DWG in -----
 ZaDbDwgInVisitor::ZaDbDwgInVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
 bool ZaDbDwgInVisitor::wanted(const ZaDbFieldDecl& f) const { return f.in(m_filer->dwgVersion()); }
+ZaDb::DwgVersion ZaDbDwgInVisitor::filedVersion() const { return m_filer->dwgVersion(); }
+void ZaDbDwgInVisitor::u16(const ZaDbFieldDecl& f, std::uint16_t& v) {
+  if (wanted(f)) v = std::uint16_t(m_filer->rdInt16());
+}
 void ZaDbDwgInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
   if (wanted(f)) v = m_filer->rdBool();
 }
@@ -249,6 +254,9 @@ void ZaDbDxfInVisitor::transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v)
 }
 void ZaDbDxfInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
   if (take(f)) v = m_filer->rdInt16();
+}
+void ZaDbDxfInVisitor::u16(const ZaDbFieldDecl& f, std::uint16_t& v) {
+  if (take(f)) v = std::uint16_t(m_filer->rdInt16());
 }
 void ZaDbDxfInVisitor::i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (take(f)) v = m_filer->rdInt16();

@@ -10,88 +10,20 @@ bool readUcsGroup(ZaDbDxfFiler* filer, int code, ZaViInfo& v);
 std::int16_t fileViewMode(std::uint8_t bits);
 }  // namespace zadb_view
 
-namespace zadb_vportfile {
-void setViewModeBit(ZaViInfo& v, std::uint8_t bit, bool on) {
-  v.m_viewMode = std::uint8_t(on ? v.m_viewMode | bit : v.m_viewMode & ~bit);
-}
-
-void readAids(ZaDbDwgFiler* filer, ZaDbViewportTableRecordImpl* impl) {
-  impl->m_lowerLeft = filer->rdPoint2d();
-  impl->m_upperRight = filer->rdPoint2d();
-  setViewModeBit(impl->m_view, 0x08, filer->rdBool());
-  impl->m_circleSides = std::uint16_t(filer->rdInt16());
-  impl->m_fastZoom = filer->rdBool();
-  impl->m_ucsIconOn = filer->rdBool();
-  impl->m_ucsIconAtOrigin = filer->rdBool();
-  impl->m_gridOn = filer->rdBool();
-  impl->m_gridIncrements = filer->rdPoint2d();
-  impl->m_snapOn = filer->rdBool();
-  impl->m_isometricSnap = filer->rdBool();
-  impl->m_snapPair = filer->rdInt16();
-  if (filer->dwgVersion() != 26) {
-    impl->m_snapAngle = filer->rdDouble();
-    impl->m_snapBase = filer->rdPoint2d();
-  }
-  impl->m_snapIncrements = filer->rdPoint2d();
-}
-
-void writeAids(ZaDbDwgFiler* filer, const ZaDbViewportTableRecordImpl* impl) {
-  filer->wrPoint2d(impl->m_lowerLeft);
-  filer->wrPoint2d(impl->m_upperRight);
-  filer->wrBool((impl->m_view.m_viewMode & 0x08) != 0);
-  filer->wrInt16(std::int16_t(impl->m_circleSides));
-  filer->wrBool(impl->m_fastZoom);
-  filer->wrBool(impl->m_ucsIconOn);
-  filer->wrBool(impl->m_ucsIconAtOrigin);
-  filer->wrBool(impl->m_gridOn);
-  filer->wrPoint2d(impl->m_gridIncrements);
-  filer->wrBool(impl->m_snapOn);
-  filer->wrBool(impl->m_isometricSnap);
-  filer->wrInt16(impl->m_snapPair);
-  if (filer->dwgVersion() != 26) {
-    filer->wrDouble(impl->m_snapAngle);
-    filer->wrPoint2d(impl->m_snapBase);
-  }
-  filer->wrPoint2d(impl->m_snapIncrements);
-}
-}  // namespace zadb_vportfile
-
 ZaResult ZaDbViewportTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbAbstractViewTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbViewportTableRecordImpl* impl = vportImpl();
-  zadb_vportfile::readAids(filer, impl);
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) {
-    impl->m_unknownFlag = filer->rdBool();
-    impl->m_ucsSavedWithViewport = filer->rdBool();
-    ZaDbDwgInVisitor v(filer);
-    zaDbUcsInfoDwgFields(impl->m_view, v);
-  }
-  impl->checkTileModeCorners();
-  if (version > ZaDb::kDHL_1800) {
-    impl->m_gridFlags = std::uint16_t(filer->rdInt16());
-    impl->m_view.m_gridMajor = std::uint16_t(filer->rdInt16());
-  }
+  ZaDbDwgInVisitor v(filer);
+  dwgFields(*this, v);
+  vportImpl()->checkTileModeCorners();
   return eOk;
 }
 
 ZaResult ZaDbViewportTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaResult result = ZaDbAbstractViewTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbViewportTableRecordImpl* impl = vportImpl();
-  zadb_vportfile::writeAids(filer, impl);
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) {
-    filer->wrBool(impl->m_unknownFlag);
-    filer->wrBool(impl->m_ucsSavedWithViewport);
-    ZaDbDwgOutVisitor v(filer);
-    zaDbUcsInfoDwgFields(impl->m_view, v);
-  }
-  if (version > ZaDb::kDHL_1800) {
-    filer->wrInt16(std::int16_t(impl->m_gridFlags));
-    filer->wrInt16(std::int16_t(impl->m_view.m_gridMajor));
-  }
+  ZaDbDwgOutVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 

@@ -13,6 +13,7 @@
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
+#include "database/symtab/ZaDbViewportTableRecord.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "database/object/ZaResBuf.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -29,6 +30,7 @@ struct FieldsRuntime : CoreRuntime {
   ScopedRxClass<ZaDbRegAppTableRecord> regApp;
   ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewTableRecord> view;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
 };
 
 /// Gives each field of `version` a value of its own: numbers count up from
@@ -42,6 +44,8 @@ struct Filler {
   void u8(const ZaDbFieldDecl& f, std::uint8_t& v) { if (in(f)) v = std::uint8_t(next % 6 + 1); }
   void i16(const ZaDbFieldDecl& f, std::int16_t& v) { if (in(f)) v = std::int16_t(next); }
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) { if (in(f)) v = next % 6 + 1; }
+  void u16(const ZaDbFieldDecl& f, std::uint16_t& v) { if (in(f)) v = std::uint16_t(next); }
+  ZaDb::DwgVersion filedVersion() const { return version; }
   void i32(const ZaDbFieldDecl& f, std::int32_t& v) { if (in(f)) v = next; }
   void real(const ZaDbFieldDecl& f, double& v) { if (in(f)) v = next + 0.25; }
   void angle(const ZaDbFieldDecl& f, double& v) { if (in(f)) v = next / 16.0; }
@@ -88,6 +92,15 @@ struct Declared<ZaDbViewTableRecord> {
   template <class S, class V> static void dxf(S& r, V& v) { ZaDbViewTableRecord::dxfFields(r, v); }
 };
 
+template <>
+struct Declared<ZaDbViewportTableRecord> {
+  template <class S, class V> static void dwg(S& r, V& v) {
+    ZaDbAbstractViewTableRecord::dwgFields(r, v);
+    ZaDbViewportTableRecord::dwgFields(r, v);
+  }
+  template <class S, class V> static void dxf(S&, V&) {}
+};
+
 template <class R, class Fields>
 std::string dumpOf(const R& record, Fields fields) {
   ZaDbFieldDumper d;
@@ -104,6 +117,11 @@ ZaSmartPtr<R> filled(ZaDb::DwgVersion version, bool dxf) {
   Filler f{version};
   if (dxf) Declared<R>::dxf(*r.get(), f);
   else Declared<R>::dwg(*r.get(), f);
+  if constexpr (std::is_same_v<R, ZaDbViewportTableRecord>) {
+    // Corners outside the unit square are repaired on reading.
+    r->vportImpl()->m_lowerLeft = ZaGePoint2d(0.25, 0.25);
+    r->vportImpl()->m_upperRight = ZaGePoint2d(0.75, 0.5);
+  }
   return r;
 }
 
@@ -174,6 +192,10 @@ TEST(ZaDbRecordFields, EveryDeclaredFieldSurvivesEveryForm) {
   {
     SCOPED_TRACE("VIEW");
     everyFormRoundTrips<ZaDbViewTableRecord>();
+  }
+  {
+    SCOPED_TRACE("VPORT");
+    everyFormRoundTrips<ZaDbViewportTableRecord>();
   }
 }
 

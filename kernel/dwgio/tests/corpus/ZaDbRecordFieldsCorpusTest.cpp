@@ -80,8 +80,9 @@ std::vector<std::string> declaredFields(const ZaDbObject* object) {
   } else if (auto view = ZaDbViewTableRecord::cast(object)) {
     ZaDbAbstractViewTableRecord::dwgFields(*view.get(), d);
     ZaDbViewTableRecord::dwgFields(*view.get(), d);
-  } else if (auto viewport = ZaDbAbstractViewTableRecord::cast(object)) {
+  } else if (auto viewport = ZaDbViewportTableRecord::cast(object)) {
     ZaDbAbstractViewTableRecord::dwgFields(*viewport.get(), d);
+    ZaDbViewportTableRecord::dwgFields(*viewport.get(), d);
   }
   return d.lines;
 }

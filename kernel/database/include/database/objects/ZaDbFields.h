@@ -113,6 +113,9 @@ class ZaDbDwgOutVisitor {
   void i32(const ZaDbFieldDecl& f, std::int32_t v);
   /// A 32-bit value the file keeps in 16 bits.
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
+  void u16(const ZaDbFieldDecl& f, std::uint16_t v) { i16(f, std::int16_t(v)); }
+  /// The version filed, for the fields whose gate is not a range.
+  ZaDb::DwgVersion filedVersion() const;
   /// A byte written as 16 bits, masked.
   void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
   void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
@@ -152,6 +155,8 @@ class ZaDbDwgInVisitor {
   void i16(const ZaDbFieldDecl& f, std::int16_t& v);
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v);
+  void u16(const ZaDbFieldDecl& f, std::uint16_t& v);
+  ZaDb::DwgVersion filedVersion() const;
   /// The low byte of 16 bits.
   void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t mask);
   /// An invalid colour method throws ZaError(eInvalidInput).
@@ -202,6 +207,8 @@ class ZaDbDxfOutVisitor {
   void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
   void i32(const ZaDbFieldDecl& f, std::int32_t v);
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
+  void u16(const ZaDbFieldDecl& f, std::uint16_t v) { i16(f, std::int16_t(v)); }
+  ZaDb::DwgVersion filedVersion() const { return version; }
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v);
   /// Points and vectors are always written; the optional ones are left
@@ -250,6 +257,8 @@ class ZaDbDxfInVisitor {
   void i16(const ZaDbFieldDecl& f, std::int16_t& v);
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v);
+  void u16(const ZaDbFieldDecl& f, std::uint16_t& v);
+  ZaDb::DwgVersion filedVersion() const { return version; }
   void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t);
   void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
   void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
@@ -299,6 +308,9 @@ class ZaDbFieldDumper {
   void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { integer(f, v.serializeOut()); }
   void i32(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, v); }
   void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, std::int16_t(v)); }
+  void u16(const ZaDbFieldDecl& f, std::uint16_t v) { integer(f, v); }
+  /// Every field whatever its version.
+  ZaDb::DwgVersion filedVersion() const { return ZaDb::kDHL_Max; }
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);

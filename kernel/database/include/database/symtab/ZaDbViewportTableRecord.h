@@ -135,6 +135,11 @@ class ZaDbViewportTableRecord : public ZaDbAbstractViewTableRecord {
   /// Needs the record open for read only; records no undo.
   void setGsView(ZaGsView* view);
 
+  /// The DWG form after the abstract view's, in file order: corners,
+  /// drawing aids (snap angle and base in every version but 26), the UCS
+  /// (after R14) and the grid display (after R2004).
+  template <class Self, class V>
+  static void dwgFields(Self& r, V& v);
   /// The abstract view fields, then corners, drawing aids, the UCS (after
   /// R14) and the grid display (after R2004).
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
@@ -161,3 +166,53 @@ class ZaDbViewportTableRecord : public ZaDbAbstractViewTableRecord {
   }
 };
 
+
+namespace ZaDbViewportTableRecordFields {
+inline constexpr ZaDbFieldDecl kLowerLeft{"lowerLeft"};
+inline constexpr ZaDbFieldDecl kUpperRight{"upperRight"};
+inline constexpr ZaDbFieldDecl kUcsFollow{"ucsFollow"};
+inline constexpr ZaDbFieldDecl kCircleSides{"circleSides"};
+inline constexpr ZaDbFieldDecl kFastZoom{"fastZoom"};
+inline constexpr ZaDbFieldDecl kUcsIconOn{"ucsIconOn"};
+inline constexpr ZaDbFieldDecl kUcsIconAtOrigin{"ucsIconAtOrigin"};
+inline constexpr ZaDbFieldDecl kGridOn{"gridOn"};
+inline constexpr ZaDbFieldDecl kGridIncrements{"gridIncrements"};
+inline constexpr ZaDbFieldDecl kSnapOn{"snapOn"};
+inline constexpr ZaDbFieldDecl kIsometricSnap{"isometricSnap"};
+inline constexpr ZaDbFieldDecl kSnapPair{"snapPair"};
+inline constexpr ZaDbFieldDecl kSnapAngle{"snapAngle"};
+inline constexpr ZaDbFieldDecl kSnapBase{"snapBase"};
+inline constexpr ZaDbFieldDecl kSnapIncrements{"snapIncrements"};
+inline constexpr ZaDbFieldDecl kUnknownFlag{"unknownFlag", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kUcsSaved{"ucsSavedWithViewport", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kGridFlags{"gridFlags", 0, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kGridMajor{"gridMajor", 0, 0.0, ZaDb::kDHL_2100a};
+}  // namespace ZaDbViewportTableRecordFields
+
+template <class Self, class V>
+void ZaDbViewportTableRecord::dwgFields(Self& r, V& v) {
+  using namespace ZaDbViewportTableRecordFields;
+  ZaDbViewportTableRecordImpl* impl = r.vportImpl();
+  v.point2d(kLowerLeft, impl->m_lowerLeft);
+  v.point2d(kUpperRight, impl->m_upperRight);
+  v.bit(kUcsFollow, impl->m_view.m_viewMode, 0x08);
+  v.u16(kCircleSides, impl->m_circleSides);
+  v.boolean(kFastZoom, impl->m_fastZoom);
+  v.boolean(kUcsIconOn, impl->m_ucsIconOn);
+  v.boolean(kUcsIconAtOrigin, impl->m_ucsIconAtOrigin);
+  v.boolean(kGridOn, impl->m_gridOn);
+  v.point2d(kGridIncrements, impl->m_gridIncrements);
+  v.boolean(kSnapOn, impl->m_snapOn);
+  v.boolean(kIsometricSnap, impl->m_isometricSnap);
+  v.i16(kSnapPair, impl->m_snapPair);
+  if (v.filedVersion() != ZaDb::kDHL_2100a) {
+    v.real(kSnapAngle, impl->m_snapAngle);
+    v.point2d(kSnapBase, impl->m_snapBase);
+  }
+  v.point2d(kSnapIncrements, impl->m_snapIncrements);
+  v.boolean(kUnknownFlag, impl->m_unknownFlag);
+  v.boolean(kUcsSaved, impl->m_ucsSavedWithViewport);
+  zaDbUcsInfoDwgFields(impl->m_view, v);
+  v.u16(kGridFlags, impl->m_gridFlags);
+  v.u16(kGridMajor, impl->m_view.m_gridMajor);
+}
