@@ -9,6 +9,7 @@
 
 #include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
@@ -31,6 +32,7 @@ struct FieldsRuntime : CoreRuntime {
   ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewTableRecord> view;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
 };
 
 /// Gives each field of `version` a value of its own: numbers count up from
@@ -92,6 +94,11 @@ struct Declared<ZaDbViewTableRecord> {
   template <class S, class V> static void dxf(S& r, V& v) { ZaDbViewTableRecord::dxfFields(r, v); }
 };
 
+template <>
+struct Declared<ZaDbLinetypeTableRecord> {
+  template <class S, class V> static void dwg(S& r, V& v) { ZaDbLinetypeTableRecord::dwgFields(r, v); }
+  template <class S, class V> static void dxf(S& r, V& v) { ZaDbLinetypeTableRecord::dxfFields(r, v); }
+};
 template <>
 struct Declared<ZaDbViewportTableRecord> {
   template <class S, class V> static void dwg(S& r, V& v) {
@@ -192,6 +199,10 @@ TEST(ZaDbRecordFields, EveryDeclaredFieldSurvivesEveryForm) {
   {
     SCOPED_TRACE("VIEW");
     everyFormRoundTrips<ZaDbViewTableRecord>();
+  }
+  {
+    SCOPED_TRACE("LTYPE");
+    everyFormRoundTrips<ZaDbLinetypeTableRecord>();
   }
   {
     SCOPED_TRACE("VPORT");

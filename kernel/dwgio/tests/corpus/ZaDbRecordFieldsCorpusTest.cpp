@@ -18,6 +18,7 @@
 #include "database/root/ZaDbStub.h"
 #include "database/root/ZaHandleTree.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
@@ -71,6 +72,9 @@ std::vector<std::string> declaredFields(const ZaDbObject* object) {
   } else if (auto style = ZaDbTextStyleTableRecord::cast(object)) {
     const ZaDbTextStyleFiled filed = style->filed();
     ZaDbTextStyleFiled::fields(filed, d);
+  } else if (auto linetype = ZaDbLinetypeTableRecord::cast(object)) {
+    ZaDbLinetypeTableRecord::dwgFields(*linetype.get(), d);
+    ZaDbLinetypeTableRecord::dxfFields(*linetype.get(), d);
   } else if (auto ucs = ZaDbUCSTableRecord::cast(object)) {
     ZaDbUCSTableRecord::dwgFields(*ucs.get(), d);
   } else if (auto regApp = ZaDbRegAppTableRecord::cast(object)) {
