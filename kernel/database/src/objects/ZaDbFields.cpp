@@ -160,12 +160,17 @@ bool ZaDbDxfOutVisitor::wanted(const ZaDbFieldDecl& f, bool isDefault) const {
 // Groups 290 to 299 carry one-byte flags; other flag fields sit in 16-bit groups.
 namespace zadb_fields {
 bool isBoolGroup(int code) { return code >= 290 && code <= 299; }
+bool isByteGroup(int code) { return code >= 280 && code <= 289; }
 }  // namespace zadb_fields
 
 void ZaDbDxfOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
   if (!wanted(f, double(v) == f.dxfDefault)) return;
   if (zadb_fields::isBoolGroup(f.dxfCode)) m_filer->wrBool(f.dxfCode, v);
   else m_filer->wrInt16(f.dxfCode, v ? 1 : 0);
+}
+void ZaDbDxfOutVisitor::i8(const ZaDbFieldDecl& f, std::int8_t v) {
+  if (!zadb_fields::isByteGroup(f.dxfCode)) return i16(f, v);
+  if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt8(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::i16(const ZaDbFieldDecl& f, std::int16_t v) {
   if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v);
@@ -238,10 +243,14 @@ void ZaDbDxfInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
   if (take(f)) v = zadb_fields::isBoolGroup(f.dxfCode) ? m_filer->rdBool() : m_filer->rdInt16() != 0;
 }
 void ZaDbDxfInVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t& v) {
-  if (take(f)) v = std::uint8_t(m_filer->rdInt16());
+  if (!take(f)) return;
+  v = zadb_fields::isByteGroup(f.dxfCode) ? std::uint8_t(m_filer->rdInt8()) : std::uint8_t(m_filer->rdInt16());
 }
 void ZaDbDxfInVisitor::i8(const ZaDbFieldDecl& f, std::int8_t& v) {
-  if (take(f)) v = std::int8_t(m_filer->rdInt16());
+  if (take(f)) v = zadb_fields::isByteGroup(f.dxfCode) ? m_filer->rdInt8() : std::int8_t(m_filer->rdInt16());
+}
+void ZaDbDxfInVisitor::flag1(const ZaDbFieldDecl& f, bool& v) {
+  if (take(f)) v = m_filer->rdInt16() == 1;
 }
 void ZaDbDxfInVisitor::flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t) {
   if (take(f)) v = std::uint8_t(m_filer->rdInt16() & 0xFF);

@@ -186,20 +186,6 @@ namespace zadb_view {
 // The view-mode word of files: bit 4 (front clipping at the eye) inverted.
 std::int16_t fileViewMode(std::uint8_t bits) { return std::int16_t(bits ^ 0x10); }
 
-/// The tiled viewport record's UCS groups (ZaDbViewportTableRecordFiling.cpp).
-bool readUcsGroup(ZaDbDxfFiler* filer, int code, ZaViInfo& v) {
-  switch (code) {
-    case 79: v.m_orthoView = filer->rdInt16(); return true;
-    case 110: filer->rdPoint3d(v.m_ucsOrigin); return true;
-    case 111: filer->rdVector3d(v.m_ucsXAxis); return true;
-    case 112: filer->rdVector3d(v.m_ucsYAxis); return true;
-    case 146: v.m_ucsElevation = filer->rdDouble(); return true;
-    case 345: v.m_namedUcsId = filer->rdObjectId(); return true;
-    case 346: v.m_baseUcsId = filer->rdObjectId(); return true;
-    default: return false;
-  }
-}
-
 // The lens a DXF file gets: 50 for a paper-space view, with a warning.
 double dxfLens(const ZaDbViewTableRecord* view, const ZaViInfo& v) {
   if (!view->isPaperspaceView() || v.m_lensLength == 50.0) return v.m_lensLength;

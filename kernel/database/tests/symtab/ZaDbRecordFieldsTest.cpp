@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
@@ -41,7 +42,13 @@ struct FieldsRuntime : CoreRuntime {
 struct Filler {
   ZaDb::DwgVersion version;
   int next = 3;
-  bool in(const ZaDbFieldDecl& f) { return f.in(version) && ++next; }
+  /// The fields given a value.
+  std::set<std::string>* names = nullptr;
+  bool in(const ZaDbFieldDecl& f) {
+    if (!f.in(version)) return false;
+    if (names) names->insert(f.name);
+    return ++next;
+  }
   void boolean(const ZaDbFieldDecl& f, bool& v) { if (in(f)) v = !v; }
   void u8(const ZaDbFieldDecl& f, std::uint8_t& v) { if (in(f)) v = std::uint8_t(next % 6 + 1); }
   void i16(const ZaDbFieldDecl& f, std::int16_t& v) { if (in(f)) v = std::int16_t(next); }
@@ -57,6 +64,7 @@ struct Filler {
   void vector(const ZaDbFieldDecl& f, ZaGeVector3d& v) { if (in(f)) v = ZaGeVector3d(0.0, 1.0, double(next)); }
   void optionalVector(const ZaDbFieldDecl& f, ZaGeVector3d& v) { vector(f, v); }
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask) { if (in(f)) flags ^= mask; }
+  void flag1(const ZaDbFieldDecl& f, bool& v) { boolean(f, v); }
   void color(const ZaDbFieldDecl& f, ZaCmColor& v) { if (in(f)) v.setRGB(std::uint8_t(next), 20, 30); }
   void string(const ZaDbFieldDecl& f, ZaString& v) { if (in(f)) v = L"s" + ZaString(std::to_wstring(next).c_str()); }
   void hardPointer(const ZaDbFieldDecl&, ZaDbObjectId&) {}
@@ -105,23 +113,28 @@ struct Declared<ZaDbViewportTableRecord> {
     ZaDbAbstractViewTableRecord::dwgFields(r, v);
     ZaDbViewportTableRecord::dwgFields(r, v);
   }
-  template <class S, class V> static void dxf(S&, V&) {}
+  template <class S, class V> static void dxf(S& r, V& v) { ZaDbViewportTableRecord::dxfFields(r, v); }
 };
 
+/// The dump lines of the fields named in `names`.
 template <class R, class Fields>
-std::string dumpOf(const R& record, Fields fields) {
+std::string dumpOf(const R& record, Fields fields, const std::set<std::string>& names) {
   ZaDbFieldDumper d;
   fields(record, d);
-  return d.text();
+  std::string out;
+  for (const std::string& line : d.lines)
+    if (names.count(line.substr(0, line.find(" = ")))) out += line + "\n";
+  return out;
 }
 
 /// A record of class R named "Rec" with every field of `version` set,
 /// (a view saves its UCS: the flag comes before the UCS fields).
 template <class R>
-ZaSmartPtr<R> filled(ZaDb::DwgVersion version, bool dxf) {
+ZaSmartPtr<R> filled(ZaDb::DwgVersion version, bool dxf, std::set<std::string>* names = nullptr) {
   ZaSmartPtr<R> r = R::createObject();
   r->setName(L"Rec");
   Filler f{version};
+  f.names = names;
   if (dxf) Declared<R>::dxf(*r.get(), f);
   else Declared<R>::dwg(*r.get(), f);
   if constexpr (std::is_same_v<R, ZaDbViewportTableRecord>) {
@@ -135,7 +148,8 @@ ZaSmartPtr<R> filled(ZaDb::DwgVersion version, bool dxf) {
 template <class R>
 void dwgRoundTrips(ZaDb::DwgVersion version) {
   SCOPED_TRACE(int(version));
-  ZaSmartPtr<R> record = filled<R>(version, false);
+  std::set<std::string> names;
+  ZaSmartPtr<R> record = filled<R>(version, false, &names);
   TestController ctrl;
   ctrl.version = version;
   TestDwgFiler out;
@@ -148,13 +162,14 @@ void dwgRoundTrips(ZaDb::DwgVersion version) {
   ASSERT_EQ(back->dwgInFields(&in), eOk);
   EXPECT_EQ(in.pos, out.bytes.size());
   auto dwg = [](auto& r, auto& v) { Declared<R>::dwg(r, v); };
-  EXPECT_EQ(dumpOf(*back.get(), dwg), dumpOf(*record.get(), dwg));
+  EXPECT_EQ(dumpOf(*back.get(), dwg, names), dumpOf(*record.get(), dwg, names));
 }
 
 template <class R>
 void dxfRoundTrips(bool r12) {
   SCOPED_TRACE(r12 ? "R12" : "DXF");
-  ZaSmartPtr<R> record = filled<R>(r12 ? ZaDb::kDHL_1009 : ZaDb::kDHL_CURRENT, true);
+  std::set<std::string> names;
+  ZaSmartPtr<R> record = filled<R>(r12 ? ZaDb::kDHL_1009 : ZaDb::kDHL_CURRENT, true, &names);
   TestDxfFiler out;
   TestDxfFiler in;
   ZaSmartPtr<R> back = R::createObject();
@@ -168,7 +183,7 @@ void dxfRoundTrips(bool r12) {
     ASSERT_EQ(back->dxfInFields(&in), eOk);
   }
   auto dxf = [](auto& r, auto& v) { Declared<R>::dxf(r, v); };
-  EXPECT_EQ(dumpOf(*back.get(), dxf), dumpOf(*record.get(), dxf));
+  EXPECT_EQ(dumpOf(*back.get(), dxf, names), dumpOf(*record.get(), dxf, names));
 }
 
 template <class R>

@@ -77,6 +77,7 @@ std::vector<std::string> declaredFields(const ZaDbObject* object) {
     ZaDbLinetypeTableRecord::dxfFields(*linetype.get(), d);
   } else if (auto ucs = ZaDbUCSTableRecord::cast(object)) {
     ZaDbUCSTableRecord::dwgFields(*ucs.get(), d);
+    ZaDbUCSTableRecord::dxfFields(*ucs.get(), d);
   } else if (auto regApp = ZaDbRegAppTableRecord::cast(object)) {
     ZaDbRegAppTableRecord::fields(*regApp.get(), d);
   } else if (auto vx = ZaDbVXTableRecord::cast(object)) {
@@ -84,9 +85,11 @@ std::vector<std::string> declaredFields(const ZaDbObject* object) {
   } else if (auto view = ZaDbViewTableRecord::cast(object)) {
     ZaDbAbstractViewTableRecord::dwgFields(*view.get(), d);
     ZaDbViewTableRecord::dwgFields(*view.get(), d);
+    ZaDbViewTableRecord::dxfFields(*view.get(), d);
   } else if (auto viewport = ZaDbViewportTableRecord::cast(object)) {
     ZaDbAbstractViewTableRecord::dwgFields(*viewport.get(), d);
     ZaDbViewportTableRecord::dwgFields(*viewport.get(), d);
+    ZaDbViewportTableRecord::dxfFields(*viewport.get(), d);
   }
   return d.lines;
 }

@@ -134,6 +134,8 @@ class ZaDbDwgOutVisitor {
   void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   /// One bit of a flags byte, as a bit of the stream.
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  /// A flag whose DXF group sets it by the value 1 alone.
+  void flag1(const ZaDbFieldDecl& f, bool v) { boolean(f, v); }
   /// The colour's DWG form of the filer's version.
   void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
   void string(const ZaDbFieldDecl& f, const ZaString& v);
@@ -175,6 +177,7 @@ class ZaDbDwgInVisitor {
   void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void hardOwnership(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
+  void flag1(const ZaDbFieldDecl& f, bool& v) { boolean(f, v); }
   /// The colour's DWG form, with the colour reader's own repairs.
   void color(const ZaDbFieldDecl& f, ZaCmColor& v);
   void string(const ZaDbFieldDecl& f, ZaString& v);
@@ -199,8 +202,9 @@ class ZaDbDxfOutVisitor {
   /// form asks for its own.
   ZaDb::DwgVersion version;
   void boolean(const ZaDbFieldDecl& f, bool v);
-  void u8(const ZaDbFieldDecl& f, std::uint8_t v) { i16(f, v); }
-  void i8(const ZaDbFieldDecl& f, std::int8_t v) { i16(f, v); }
+  /// Groups 280 to 289 carry 8 bits, others 16.
+  void u8(const ZaDbFieldDecl& f, std::uint8_t v) { i8(f, std::int8_t(v)); }
+  void i8(const ZaDbFieldDecl& f, std::int8_t v);
   void i16(const ZaDbFieldDecl& f, std::int16_t v);
   void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
   void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
@@ -224,6 +228,8 @@ class ZaDbDxfOutVisitor {
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
   void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  /// 1 or 0 in a 16-bit group.
+  void flag1(const ZaDbFieldDecl& f, bool v) { i16(f, v ? 1 : 0); }
   /// A true colour as the field's group (the red, green and blue of the
   /// word) and, when it is named, the dictionary key in the group 10 on;
   /// nothing for other colours (their index is the record's group).
@@ -277,6 +283,8 @@ class ZaDbDxfInVisitor {
   void hardOwnership(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
   void string(const ZaDbFieldDecl& f, ZaString& v);
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
+  /// Set by the value 1 alone.
+  void flag1(const ZaDbFieldDecl& f, bool& v);
   /// At the field's group: the true colour and a colour-book key that
   /// follows it. A value with a colour method in its top byte is not a
   /// file's true colour and leaves the colour alone.
@@ -324,6 +332,7 @@ class ZaDbFieldDumper {
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
   void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  void flag1(const ZaDbFieldDecl& f, bool v) { boolean(f, v); }
   /// The colour word in hexadecimal, then its dictionary key.
   void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
   /// Characters outside ASCII as "&#n;".
