@@ -255,23 +255,18 @@ ZaResult ZaDbLinetypeTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   if (result != eOk) return result;
   ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
   ZaDbDwgInVisitor v(filer);
-  v.onHook = [&](const ZaDbFieldDecl&) {
-    impl->setPatternLength(impl->m_patternLength);
-    const std::uint8_t count = filer->rdUInt8();
-    const bool file = filer->filerType() == ZaDb::kFileFiler;
-    zadbCheckCount(filer, count, file ? 1 : 9);
-    impl->m_dashes.resize(count);
-    if (file) {
-      result = dwgInFileForm(filer);
-      return;
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-      impl->m_dashes[i] = ZaGiLinetypeDash();
-      zadb_ltype::readDash(filer, impl->m_dashes[i]);
-    }
-  };
   dwgFields(*this, v);
-  return result;
+  impl->setPatternLength(impl->m_patternLength);
+  const std::uint8_t count = filer->rdUInt8();
+  const bool file = filer->filerType() == ZaDb::kFileFiler;
+  zadbCheckCount(filer, count, file ? 1 : 9);
+  impl->m_dashes.resize(count);
+  if (file) return dwgInFileForm(filer);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    impl->m_dashes[i] = ZaGiLinetypeDash();
+    zadb_ltype::readDash(filer, impl->m_dashes[i]);
+  }
+  return eOk;
 }
 
 ZaResult ZaDbLinetypeTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
@@ -280,12 +275,13 @@ ZaResult ZaDbLinetypeTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   if (result != eOk) return result;
   const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
   ZaDbDwgOutVisitor v(filer);
-  v.onHook = [&](const ZaDbFieldDecl&) {
-    filer->wrUInt8(std::uint8_t(impl->m_dashes.size()));
-    if (filer->filerType() == ZaDb::kFileFiler) return dwgOutFileForm(filer);
-    for (std::uint32_t i = 0; i < impl->m_dashes.size(); ++i) zadb_ltype::writeDash(filer, impl->m_dashes[i]);
-  };
   dwgFields(*this, v);
+  filer->wrUInt8(std::uint8_t(impl->m_dashes.size()));
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    dwgOutFileForm(filer);
+    return eOk;
+  }
+  for (std::uint32_t i = 0; i < impl->m_dashes.size(); ++i) zadb_ltype::writeDash(filer, impl->m_dashes[i]);
   return eOk;
 }
 
@@ -336,10 +332,10 @@ void writeGroups(const ZaDbLinetypeTableRecord* record, ZaDbDxfFiler* filer, boo
   ZaDbLinetypeTableRecord::dxfFields(*record, v);
 }
 
-/// Reads one group of the record's own, the dash groups aside; false for
-/// a group not its own. `onDash` takes group 49, `onCount` group 73.
+/// Reads one group of the record's own, the dash groups aside (others are
+/// left). `onDash` takes group 49, `onCount` group 73.
 template <class OnDash, class OnCount>
-bool readGroup(ZaDbLinetypeTableRecord* record, ZaDbDxfFiler* filer, int code, OnDash onDash, OnCount onCount) {
+void readGroup(ZaDbLinetypeTableRecord* record, ZaDbDxfFiler* filer, int code, OnDash onDash, OnCount onCount) {
   using namespace ZaDbLinetypeTableRecordFields;
   ZaDbDxfInVisitor v(filer, code);
   v.onHook = [&](const ZaDbFieldDecl& f) {
@@ -347,9 +343,7 @@ bool readGroup(ZaDbLinetypeTableRecord* record, ZaDbDxfFiler* filer, int code, O
     else onCount(filer->rdInt16());
   };
   ZaDbLinetypeTableRecord::dxfFields(*record, v);
-  ZaDbLinetypeTableRecordImpl* impl = record->linetypeImpl();
-  impl->setPatternLength(impl->m_patternLength);
-  return v.found;
+  record->linetypeImpl()->setPatternLength(record->linetypeImpl()->m_patternLength);
 }
 }  // namespace zadb_ltype
 

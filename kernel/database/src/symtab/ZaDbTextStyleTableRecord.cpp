@@ -218,8 +218,7 @@ ZaResult ZaDbRegAppTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbDwgInVisitor v(filer);
-  fields(*this, v);
+  fields(*this, ZaDbDwgInVisitor(filer));
   return eOk;
 }
 
@@ -227,8 +226,7 @@ ZaResult ZaDbRegAppTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   const ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  ZaDbDwgOutVisitor v(filer);
-  fields(*this, v);
+  fields(*this, ZaDbDwgOutVisitor(filer));
   return eOk;
 }
 
@@ -250,8 +248,7 @@ ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
       setFlags(std::uint8_t(filer->rdInt16()));
       flagged = true;
     } else {
-      ZaDbDxfInVisitor v(filer, code);
-      fields(*this, v);
+      fields(*this, ZaDbDxfInVisitor(filer, code));
     }
   }
   if (!named) return eInvalidSymbolTableName;

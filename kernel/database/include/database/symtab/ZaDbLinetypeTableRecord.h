@@ -105,8 +105,8 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   /// Linetype traits get the dashes and the pattern length.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
-  /// The record's DWG fields in file order; the dashes (a count, then the
-  /// file or the short form) are a hook.
+  /// The record's DWG fields in file order; the dashes follow them (a
+  /// count, then the file or the short form).
   template <class Self, class V>
   static void dwgFields(Self& r, V& v);
   /// The DXF groups in file order, the same in the R12 form; the dash count
@@ -149,7 +149,6 @@ namespace ZaDbLinetypeTableRecordFields {
 inline constexpr ZaDbFieldDecl kComments = zaDbDxfAlways({"comments", 3});
 inline constexpr ZaDbFieldDecl kPatternLength = zaDbDxfAlways({"patternLength", 40});
 inline constexpr ZaDbFieldDecl kAlignment = zaDbDxfAlways({"alignment", 72});
-inline constexpr ZaDbFieldDecl kDashes{"dashes"};
 inline constexpr ZaDbFieldDecl kDashCount{"dashCount", 73};
 /// Each dash begins with its length.
 inline constexpr ZaDbFieldDecl kDashLength{"dashLength", 49};
@@ -162,7 +161,6 @@ void ZaDbLinetypeTableRecord::dwgFields(Self& r, V& v) {
   v.string(kComments, impl->m_comments);
   v.real(kPatternLength, impl->m_patternLength);
   v.u8(kAlignment, impl->m_alignment);
-  v.hook(kDashes);
 }
 
 template <class Self, class V>

@@ -201,7 +201,7 @@ class ZaDbRegAppTableRecord : public ZaDbSymbolTableRecord {
   /// The record's one field: DWG files and DXF readers take it, DXF
   /// writers leave it out.
   template <class Self, class V>
-  static void fields(Self& r, V& v) {
+  static void fields(Self& r, V&& v) {
     v.u8(kExtraByte, r.regAppImpl()->m_extraByte);
   }
   static constexpr ZaDbFieldDecl kExtraByte{"extraByte", 71};
