@@ -6,6 +6,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
+#include "geometry/basics/ZaGeContext.h"
 
 // TODO-INTEGRATION: waits for a scale entry of the abstract filer that the
 // DWG bit stream overrides with its bit-coded form (two flag bits, raw and
@@ -24,6 +25,7 @@ void ZaDb::wrR13Extrusion(ZaDbDwgFiler* filer, const ZaGeVector3d& v) { filer->w
 // ----- DWG out -----
 ZaDbDwgOutVisitor::ZaDbDwgOutVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
 bool ZaDbDwgOutVisitor::wanted(const ZaDbFieldDecl& f) const { return f.in(m_filer->dwgVersion()); }
+ZaDb::DwgVersion ZaDbDwgOutVisitor::filedVersion() const { return m_filer->dwgVersion(); }
 void ZaDbDwgOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
   if (wanted(f)) m_filer->wrBool(v);
 }
@@ -41,6 +43,15 @@ void ZaDbDwgOutVisitor::real(const ZaDbFieldDecl& f, double v) {
 }
 void ZaDbDwgOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
   if (wanted(f)) m_filer->wrPoint3d(v);
+}
+void ZaDbDwgOutVisitor::point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v) {
+  if (wanted(f)) m_filer->wrPoint2d(v);
+}
+void ZaDbDwgOutVisitor::hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
+  if (wanted(f)) m_filer->wrHardOwnershipId(v);
+}
+void ZaDbDwgOutVisitor::vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  if (wanted(f)) m_filer->wrVector3d(v);
 }
 void ZaDbDwgOutVisitor::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
   if (wanted(f)) ZaDbIo::wrScale3dOpt(m_filer, v);
@@ -67,6 +78,10 @@ void ZaDbDwgOutVisitor::hook(const ZaDbFieldDecl& f) {
 // ----- DWG in -----
 ZaDbDwgInVisitor::ZaDbDwgInVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
 bool ZaDbDwgInVisitor::wanted(const ZaDbFieldDecl& f) const { return f.in(m_filer->dwgVersion()); }
+ZaDb::DwgVersion ZaDbDwgInVisitor::filedVersion() const { return m_filer->dwgVersion(); }
+void ZaDbDwgInVisitor::u16(const ZaDbFieldDecl& f, std::uint16_t& v) {
+  if (wanted(f)) v = std::uint16_t(m_filer->rdInt16());
+}
 void ZaDbDwgInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
   if (wanted(f)) v = m_filer->rdBool();
 }
@@ -91,11 +106,23 @@ void ZaDbDwgInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
 void ZaDbDwgInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (wanted(f)) v = m_filer->rdInt32();
 }
+void ZaDbDwgInVisitor::i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) {
+  if (wanted(f)) v = m_filer->rdInt16();
+}
 void ZaDbDwgInVisitor::real(const ZaDbFieldDecl& f, double& v) {
   if (wanted(f)) v = m_filer->rdDouble();
 }
 void ZaDbDwgInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
   if (wanted(f)) v = m_filer->rdPoint3d();
+}
+void ZaDbDwgInVisitor::point2d(const ZaDbFieldDecl& f, ZaGePoint2d& v) {
+  if (wanted(f)) v = m_filer->rdPoint2d();
+}
+void ZaDbDwgInVisitor::hardOwnership(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
+  if (wanted(f)) v = m_filer->rdHardOwnershipId();
+}
+void ZaDbDwgInVisitor::vector(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
+  if (wanted(f)) v = m_filer->rdVector3d();
 }
 void ZaDbDwgInVisitor::scale(const ZaDbFieldDecl& f, ZaGeScale3d& v) {
   if (wanted(f)) v = ZaDbIo::rdScale3dOpt(m_filer);
@@ -128,17 +155,22 @@ ZaDbDxfOutVisitor::ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always)
     : version(filer->dwgVersion()), m_filer(filer), m_always(always) {}
 bool ZaDbDxfOutVisitor::wanted(const ZaDbFieldDecl& f, bool isDefault) const {
   if (f.dxfCode == 0 || !f.in(version)) return false;
-  return m_always || !isDefault || m_filer->includesDefaultValues();
+  return m_always || f.dxfAlways || !isDefault || m_filer->includesDefaultValues();
 }
 // Groups 290 to 299 carry one-byte flags; other flag fields sit in 16-bit groups.
 namespace zadb_fields {
 bool isBoolGroup(int code) { return code >= 290 && code <= 299; }
+bool isByteGroup(int code) { return code >= 280 && code <= 289; }
 }  // namespace zadb_fields
 
 void ZaDbDxfOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
   if (!wanted(f, double(v) == f.dxfDefault)) return;
   if (zadb_fields::isBoolGroup(f.dxfCode)) m_filer->wrBool(f.dxfCode, v);
   else m_filer->wrInt16(f.dxfCode, v ? 1 : 0);
+}
+void ZaDbDxfOutVisitor::i8(const ZaDbFieldDecl& f, std::int8_t v) {
+  if (!zadb_fields::isByteGroup(f.dxfCode)) return i16(f, v);
+  if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt8(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::i16(const ZaDbFieldDecl& f, std::int16_t v) {
   if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v);
@@ -153,7 +185,19 @@ void ZaDbDxfOutVisitor::angle(const ZaDbFieldDecl& f, double v) {
   if (wanted(f, v == f.dxfDefault)) m_filer->wrAngle(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
-  if (wanted(f, false)) m_filer->wrPoint3d(f.dxfCode, v);
+  if (wanted(f, false)) m_filer->wrPoint3d(f.dxfCode, v, f.dxfPrecision);
+}
+void ZaDbDxfOutVisitor::optionalPoint(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
+  if (wanted(f, v.isEqualTo(ZaGePoint3d(), ZaGeContext::gTol))) m_filer->wrPoint3d(f.dxfCode, v, f.dxfPrecision);
+}
+void ZaDbDxfOutVisitor::point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v) {
+  if (wanted(f, false)) m_filer->wrPoint2d(f.dxfCode, v, f.dxfPrecision);
+}
+void ZaDbDxfOutVisitor::optionalVector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  if (wanted(f, v.isEqualTo(ZaGeVector3d(), ZaGeContext::gTol))) m_filer->wrVector3d(f.dxfCode, v);
+}
+void ZaDbDxfOutVisitor::vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
+  if (wanted(f, false)) m_filer->wrVector3d(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
   for (unsigned i = 0; i < 3; ++i)
@@ -166,7 +210,7 @@ void ZaDbDxfOutVisitor::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v)
 // A null id names nothing a reader could resolve, so even a writer of every
 // field leaves it out unless the filer asks for default values.
 void ZaDbDxfOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
-  if (v.isNull() && !m_filer->includesDefaultValues()) return;
+  if (v.isNull() && !f.dxfAlways && !m_filer->includesDefaultValues()) return;
   if (wanted(f, v.isNull())) m_filer->wrObjectId(f.dxfCode, v);
 }
 void ZaDbDxfOutVisitor::string(const ZaDbFieldDecl& f, const ZaString& v) {
@@ -184,18 +228,29 @@ void ZaDbDxfOutVisitor::color(const ZaDbFieldDecl& f, const ZaCmColor& v) {
 
 // ----- DXF in -----
 bool ZaDbDxfInVisitor::take(const ZaDbFieldDecl& f) {
-  if (found || f.dxfCode == 0 || f.dxfCode != m_code) return false;
+  if (found || f.dxfCode == 0 || f.dxfCode != m_code || f.since > version) return false;
   found = true;
+  return true;
+}
+bool ZaDbDxfInVisitor::takeCoordinate(const ZaDbFieldDecl& f, double& y, double& z) {
+  if (!loneCoordinates || found || f.dxfCode == 0 || f.since > version) return false;
+  if (m_code != f.dxfCode + 10 && m_code != f.dxfCode + 20) return false;
+  found = true;
+  (m_code == f.dxfCode + 10 ? y : z) = m_filer->rdDouble();
   return true;
 }
 void ZaDbDxfInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
   if (take(f)) v = zadb_fields::isBoolGroup(f.dxfCode) ? m_filer->rdBool() : m_filer->rdInt16() != 0;
 }
 void ZaDbDxfInVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t& v) {
-  if (take(f)) v = std::uint8_t(m_filer->rdInt16());
+  if (!take(f)) return;
+  v = zadb_fields::isByteGroup(f.dxfCode) ? std::uint8_t(m_filer->rdInt8()) : std::uint8_t(m_filer->rdInt16());
 }
 void ZaDbDxfInVisitor::i8(const ZaDbFieldDecl& f, std::int8_t& v) {
-  if (take(f)) v = std::int8_t(m_filer->rdInt16());
+  if (take(f)) v = zadb_fields::isByteGroup(f.dxfCode) ? m_filer->rdInt8() : std::int8_t(m_filer->rdInt16());
+}
+void ZaDbDxfInVisitor::flag1(const ZaDbFieldDecl& f, bool& v) {
+  if (take(f)) v = m_filer->rdInt16() == 1;
 }
 void ZaDbDxfInVisitor::flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t) {
   if (take(f)) v = std::uint8_t(m_filer->rdInt16() & 0xFF);
@@ -209,6 +264,12 @@ void ZaDbDxfInVisitor::transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v)
 void ZaDbDxfInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
   if (take(f)) v = m_filer->rdInt16();
 }
+void ZaDbDxfInVisitor::u16(const ZaDbFieldDecl& f, std::uint16_t& v) {
+  if (take(f)) v = std::uint16_t(m_filer->rdInt16());
+}
+void ZaDbDxfInVisitor::i16Wide(const ZaDbFieldDecl& f, std::int32_t& v) {
+  if (take(f)) v = m_filer->rdInt16();
+}
 void ZaDbDxfInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (take(f)) v = m_filer->rdInt32();
 }
@@ -217,6 +278,14 @@ void ZaDbDxfInVisitor::real(const ZaDbFieldDecl& f, double& v) {
 }
 void ZaDbDxfInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
   if (take(f)) m_filer->rdPoint3d(v);
+  else takeCoordinate(f, v.y, v.z);
+}
+void ZaDbDxfInVisitor::point2d(const ZaDbFieldDecl& f, ZaGePoint2d& v) {
+  if (take(f)) m_filer->rdPoint2d(v);
+}
+void ZaDbDxfInVisitor::vector(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
+  if (take(f)) m_filer->rdVector3d(v);
+  else takeCoordinate(f, v.y, v.z);
 }
 void ZaDbDxfInVisitor::scale(const ZaDbFieldDecl& f, ZaGeScale3d& v) {
   if (found || f.dxfCode == 0 || m_code < f.dxfCode || m_code > f.dxfCode + 2) return;

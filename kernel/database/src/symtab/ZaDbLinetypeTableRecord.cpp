@@ -254,9 +254,9 @@ ZaResult ZaDbLinetypeTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
-  impl->m_comments = filer->rdString();
-  impl->setPatternLength(filer->rdDouble());
-  impl->m_alignment = filer->rdUInt8();
+  ZaDbDwgInVisitor v(filer);
+  dwgFields(*this, v);
+  impl->setPatternLength(impl->m_patternLength);
   const std::uint8_t count = filer->rdUInt8();
   const bool file = filer->filerType() == ZaDb::kFileFiler;
   zadbCheckCount(filer, count, file ? 1 : 9);
@@ -274,9 +274,8 @@ ZaResult ZaDbLinetypeTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
   const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
-  filer->wrString(impl->m_comments);
-  filer->wrDouble(impl->m_patternLength);
-  filer->wrUInt8(impl->m_alignment);
+  ZaDbDwgOutVisitor v(filer);
+  dwgFields(*this, v);
   filer->wrUInt8(std::uint8_t(impl->m_dashes.size()));
   if (filer->filerType() == ZaDb::kFileFiler) {
     dwgOutFileForm(filer);
@@ -316,6 +315,38 @@ void dxfOutDash(ZaDbDxfFiler* filer, const ZaGiLinetypeDash& dash) {
 }
 }  // namespace zadb_ltype
 
+namespace zadb_ltype {
+/// Writes the record's groups; the R12 form gives the dash lengths alone.
+void writeGroups(const ZaDbLinetypeTableRecord* record, ZaDbDxfFiler* filer, bool r12) {
+  using namespace ZaDbLinetypeTableRecordFields;
+  const ZaDbLinetypeTableRecordImpl* impl = record->linetypeImpl();
+  const std::uint32_t count = std::min<std::uint32_t>(impl->m_dashes.size(), 12);
+  ZaDbDxfOutVisitor v(filer, false);
+  v.onHook = [&](const ZaDbFieldDecl& f) {
+    if (&f == &kDashCount) return filer->wrInt16(73, std::int16_t(count));
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (r12) filer->wrDouble(49, impl->m_dashes[i].length);
+      else dxfOutDash(filer, impl->m_dashes[i]);
+    }
+  };
+  ZaDbLinetypeTableRecord::dxfFields(*record, v);
+}
+
+/// Reads one group of the record's own, the dash groups aside (others are
+/// left). `onDash` takes group 49, `onCount` group 73.
+template <class OnDash, class OnCount>
+void readGroup(ZaDbLinetypeTableRecord* record, ZaDbDxfFiler* filer, int code, OnDash onDash, OnCount onCount) {
+  using namespace ZaDbLinetypeTableRecordFields;
+  ZaDbDxfInVisitor v(filer, code);
+  v.onHook = [&](const ZaDbFieldDecl& f) {
+    if (&f == &kDashLength) onDash(filer->rdDouble());
+    else onCount(filer->rdInt16());
+  };
+  ZaDbLinetypeTableRecord::dxfFields(*record, v);
+  record->linetypeImpl()->setPatternLength(record->linetypeImpl()->m_patternLength);
+}
+}  // namespace zadb_ltype
+
 ZaResult ZaDbLinetypeTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kLinetypeTableRecordClassName)) return result;
@@ -323,6 +354,15 @@ ZaResult ZaDbLinetypeTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   impl->m_dashes.clear();
   ZaGiLinetypeDash dash;
   bool started = false;
+  auto keep = [&] {
+    if (started && impl->m_dashes.size() < std::uint32_t(kMaxDashes)) impl->m_dashes.append(dash);
+  };
+  auto onDash = [&](double length) {
+    keep();
+    dash = ZaGiLinetypeDash();
+    dash.length = length;
+    started = true;
+  };
   while (!filer->atEOF()) {
     const int code = filer->nextItem();
     if (code == 100) {
@@ -330,45 +370,22 @@ ZaResult ZaDbLinetypeTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
       break;
     }
     if (dxfInNameAndFlags(filer, code) || zadb_ltype::dxfInDash(filer, code, dash)) continue;
-    switch (code) {
-      case 3: impl->m_comments = filer->rdString(); break;
-      case 40: impl->setPatternLength(filer->rdDouble()); break;
-      case 72: impl->m_alignment = std::uint8_t(filer->rdInt16()); break;
-      case 49:
-        if (started && impl->m_dashes.size() < std::uint32_t(kMaxDashes)) impl->m_dashes.append(dash);
-        dash = ZaGiLinetypeDash();
-        dash.length = filer->rdDouble();
-        started = true;
-        break;
-      default: break;
-    }
+    zadb_ltype::readGroup(this, filer, code, onDash, [](std::int16_t) {});
   }
-  if (started && impl->m_dashes.size() < std::uint32_t(kMaxDashes)) impl->m_dashes.append(dash);
+  keep();
   return eOk;
 }
 
 ZaResult ZaDbLinetypeTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
-  const std::uint32_t count = std::min<std::uint32_t>(impl->m_dashes.size(), 12);
-  filer->wrString(3, impl->m_comments);
-  filer->wrInt16(72, std::int16_t(impl->m_alignment));
-  filer->wrInt16(73, std::int16_t(count));
-  filer->wrDouble(40, impl->m_patternLength);
-  for (std::uint32_t i = 0; i < count; ++i) zadb_ltype::dxfOutDash(filer, impl->m_dashes[i]);
+  zadb_ltype::writeGroups(this, filer, false);
   return eOk;
 }
 
 void ZaDbLinetypeTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
-  const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
-  const std::uint32_t count = std::min<std::uint32_t>(impl->m_dashes.size(), 12);
-  filer->wrString(3, impl->m_comments);
-  filer->wrInt16(72, std::int16_t(impl->m_alignment));
-  filer->wrInt16(73, std::int16_t(count));
-  filer->wrDouble(40, impl->m_patternLength);
-  for (std::uint32_t i = 0; i < count; ++i) filer->wrDouble(49, impl->m_dashes[i].length);
+  zadb_ltype::writeGroups(this, filer, true);
 }
 
 ZaResult ZaDbLinetypeTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
@@ -376,28 +393,17 @@ ZaResult ZaDbLinetypeTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
   impl->m_dashes.clear();
   std::uint32_t read = 0;
-  while (int code = nextR12Item(filer)) {
-    if (dxfInNameAndFlags(filer, code)) continue;
-    switch (code) {
-      case 3: impl->m_comments = filer->rdString(); break;
-      case 40: impl->setPatternLength(filer->rdDouble()); break;
-      case 72: impl->m_alignment = std::uint8_t(filer->rdInt16()); break;
-      case 73: {
-        const std::int16_t count = filer->rdInt16();
-        impl->m_dashes.setLogicalLength(count < 0 || count > kMaxDashes ? kMaxDashes : std::uint32_t(count));
-        break;
-      }
-      case 49: {
-        const double length = filer->rdDouble();
-        if (read >= std::uint32_t(kMaxDashes)) break;
-        if (read >= impl->m_dashes.size()) throw ZaError_InvalidIndex();
-        impl->m_dashes[read++] = ZaGiLinetypeDash();
-        impl->m_dashes[read - 1].length = length;
-        break;
-      }
-      default: break;
-    }
-  }
+  auto onDash = [&](double length) {
+    if (read >= std::uint32_t(kMaxDashes)) return;
+    if (read >= impl->m_dashes.size()) throw ZaError_InvalidIndex();
+    impl->m_dashes[read++] = ZaGiLinetypeDash();
+    impl->m_dashes[read - 1].length = length;
+  };
+  auto onCount = [&](std::int16_t count) {
+    impl->m_dashes.setLogicalLength(count < 0 || count > kMaxDashes ? kMaxDashes : std::uint32_t(count));
+  };
+  while (int code = nextR12Item(filer))
+    if (!dxfInNameAndFlags(filer, code)) zadb_ltype::readGroup(this, filer, code, onDash, onCount);
   impl->m_dashes.setLogicalLength(read);
   return eOk;
 }

@@ -218,7 +218,7 @@ ZaResult ZaDbRegAppTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  regAppImpl()->m_extraByte = filer->rdUInt8();
+  fields(*this, ZaDbDwgInVisitor(filer));
   return eOk;
 }
 
@@ -226,7 +226,7 @@ ZaResult ZaDbRegAppTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   const ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  filer->wrUInt8(regAppImpl()->m_extraByte);
+  fields(*this, ZaDbDwgOutVisitor(filer));
   return eOk;
 }
 
@@ -247,8 +247,8 @@ ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
     } else if (code == 70) {
       setFlags(std::uint8_t(filer->rdInt16()));
       flagged = true;
-    } else if (code == 71) {
-      regAppImpl()->m_extraByte = std::uint8_t(filer->rdInt16());
+    } else {
+      fields(*this, ZaDbDxfInVisitor(filer, code));
     }
   }
   if (!named) return eInvalidSymbolTableName;

@@ -74,22 +74,18 @@ ZaResult ZaDbUCSTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbUCSTableRecordImpl* impl = ucsImpl();
-  impl->m_ucsOrigin = filer->rdPoint3d();
-  impl->m_ucsXAxis = filer->rdVector3d();
-  impl->m_ucsYAxis = filer->rdVector3d();
   impl->m_orthoOrigins.clear();
-  if (filer->dwgVersion() <= ZaDb::kDHL_1014) return eOk;
-  impl->m_ucsElevation = filer->rdDouble();
-  impl->m_baseUcsId = filer->rdHardPointerId();
-  impl->m_namedUcsId = filer->rdHardPointerId();
-  impl->m_orthoView = filer->rdInt16();
-  const std::int16_t count = filer->rdInt16();
-  zadbCheckCount(filer, count, 2);
-  impl->m_orthoOrigins.resize(std::size_t(count));
-  for (auto& [kind, origin] : impl->m_orthoOrigins) {
-    kind = filer->rdInt16();
-    origin = filer->rdPoint3d();
-  }
+  ZaDbDwgInVisitor v(filer);
+  v.onHook = [&](const ZaDbFieldDecl&) {
+    const std::int16_t count = filer->rdInt16();
+    zadbCheckCount(filer, count, 2);
+    impl->m_orthoOrigins.resize(std::size_t(count));
+    for (auto& [kind, origin] : impl->m_orthoOrigins) {
+      kind = filer->rdInt16();
+      origin = filer->rdPoint3d();
+    }
+  };
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -98,39 +94,62 @@ ZaResult ZaDbUCSTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
   const ZaDbUCSTableRecordImpl* impl = ucsImpl();
-  filer->wrPoint3d(impl->m_ucsOrigin);
-  filer->wrVector3d(impl->m_ucsXAxis);
-  filer->wrVector3d(impl->m_ucsYAxis);
-  if (filer->dwgVersion() <= ZaDb::kDHL_1014) return eOk;
-  filer->wrDouble(impl->m_ucsElevation);
-  filer->wrHardPointerId(impl->m_baseUcsId);
-  filer->wrHardPointerId(impl->m_namedUcsId);
-  filer->wrInt16(std::int16_t(impl->m_orthoView));
-  filer->wrInt16(std::int16_t(impl->m_orthoOrigins.size()));
-  for (const auto& [kind, origin] : impl->m_orthoOrigins) {
-    filer->wrInt16(kind);
-    filer->wrPoint3d(origin);
-  }
+  ZaDbDwgOutVisitor v(filer);
+  v.onHook = [&](const ZaDbFieldDecl&) {
+    filer->wrInt16(std::int16_t(impl->m_orthoOrigins.size()));
+    for (const auto& [kind, origin] : impl->m_orthoOrigins) {
+      filer->wrInt16(kind);
+      filer->wrPoint3d(origin);
+    }
+  };
+  dwgFields(*this, v);
   return eOk;
 }
 
 namespace zadb_ucsrec {
-// One UCS group; false for codes that are none of them.
-bool readGroup(ZaDbDxfFiler* filer, int code, ZaDbUCSTableRecordImpl* impl) {
-  switch (code) {
-    case 10: filer->rdPoint3d(impl->m_ucsOrigin); return true;
-    case 11: filer->rdVector3d(impl->m_ucsXAxis); return true;
-    case 12: filer->rdVector3d(impl->m_ucsYAxis); return true;
-    case 71: impl->m_orthoOrigins.emplace_back(filer->rdInt16(), ZaGePoint3d()); return true;
-    case 13:
-      if (impl->m_orthoOrigins.empty()) throw ZaError(eInvalidIndex);
-      filer->rdPoint3d(impl->m_orthoOrigins.back().second);
-      return true;
-    case 79: impl->m_orthoView = filer->rdInt16(); return true;
-    case 146: impl->m_ucsElevation = filer->rdDouble(); return true;
-    case 346: impl->m_baseUcsId = filer->rdObjectId(); return true;
-    default: return false;
+void readHook(ZaDbUCSTableRecordImpl* impl, ZaDbDxfFiler* filer, const ZaDbFieldDecl& f) {
+  using namespace ZaDbUCSTableRecordFields;
+  if (&f == &kDxfBaseUcs) {
+    impl->m_baseUcsId = filer->rdObjectId();
+  } else if (&f == &kDxfOrthoOriginView) {
+    impl->m_orthoOrigins.emplace_back(filer->rdInt16(), ZaGePoint3d());
+  } else {
+    if (impl->m_orthoOrigins.empty()) throw ZaError(eInvalidIndex);
+    filer->rdPoint3d(impl->m_orthoOrigins.back().second);
   }
+}
+
+void writeHook(const ZaDbUCSTableRecordImpl* impl, ZaDbDxfFiler* filer, const ZaDbFieldDecl& f) {
+  using namespace ZaDbUCSTableRecordFields;
+  if (&f == &kDxfBaseUcs && impl->m_orthoView != 0) filer->wrObjectId(346, impl->m_baseUcsId);
+  if (&f != &kDxfOrthoOriginView) return;
+  for (const auto& [kind, origin] : impl->m_orthoOrigins) {
+    filer->wrInt16(71, kind);
+    filer->wrPoint3d(13, origin);
+  }
+}
+
+/// Reads the record's groups until `next` gives 0.
+template <class Next>
+void readGroups(ZaDbUCSTableRecord* record, ZaDbDxfFiler* filer, bool r12, Next next) {
+  ZaDbUCSTableRecordImpl* impl = record->ucsImpl();
+  impl->m_orthoOrigins.clear();
+  while (int code = next()) {
+    ZaDbDxfInVisitor v(filer, code);
+    if (r12) v.version = ZaDb::kDHL_1009;
+    v.loneCoordinates = r12;
+    v.onHook = [&](const ZaDbFieldDecl& f) { readHook(impl, filer, f); };
+    ZaDbUCSTableRecord::dxfFields(*record, v);
+  }
+}
+
+/// R13 and R14 writers leave out what is zero, the others write it.
+void writeGroups(const ZaDbUCSTableRecord* record, ZaDbDxfFiler* filer, bool r12) {
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  ZaDbDxfOutVisitor v(filer, version != ZaDb::kDHL_1013 && version != ZaDb::kDHL_1014);
+  if (r12) v.version = ZaDb::kDHL_1009;
+  v.onHook = [&](const ZaDbFieldDecl& f) { writeHook(record->ucsImpl(), filer, f); };
+  ZaDbUCSTableRecord::dxfFields(*record, v);
 }
 }  // namespace zadb_ucsrec
 
@@ -138,16 +157,17 @@ ZaResult ZaDbUCSTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kUCSTableRecordClassName)) return result;
-  ZaDbUCSTableRecordImpl* impl = ucsImpl();
-  impl->m_orthoOrigins.clear();
-  while (!filer->atEOF()) {
-    const int code = filer->nextItem();
-    if (code == 100) {
-      filer->pushBackItem();
-      break;
+  zadb_ucsrec::readGroups(this, filer, false, [&] {
+    while (!filer->atEOF()) {
+      const int code = filer->nextItem();
+      if (code == 100) {
+        filer->pushBackItem();
+        return 0;
+      }
+      if (!dxfInNameAndFlags(filer, code)) return code;
     }
-    if (!dxfInNameAndFlags(filer, code)) zadb_ucsrec::readGroup(filer, code, impl);
-  }
+    return 0;
+  });
   return eOk;
 }
 
@@ -155,53 +175,21 @@ ZaResult ZaDbUCSTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbUCSTableRecordImpl* impl = ucsImpl();
-  filer->wrPoint3d(10, impl->m_ucsOrigin);
-  filer->wrVector3d(11, impl->m_ucsXAxis, 16);
-  filer->wrVector3d(12, impl->m_ucsYAxis, 16);
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  const bool onlySet = version == ZaDb::kDHL_1013 || version == ZaDb::kDHL_1014;
-  if (!onlySet || impl->m_orthoView != 0) filer->wrInt16(79, std::int16_t(impl->m_orthoView));
-  if (!onlySet || impl->m_ucsElevation != 0.0) filer->wrDouble(146, impl->m_ucsElevation);
-  if (impl->m_orthoView != 0) filer->wrObjectId(346, impl->m_baseUcsId);
-  for (const auto& [kind, origin] : impl->m_orthoOrigins) {
-    filer->wrInt16(71, kind);
-    filer->wrPoint3d(13, origin);
-  }
+  zadb_ucsrec::writeGroups(this, filer, false);
   return eOk;
 }
 
 void ZaDbUCSTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
-  const ZaDbUCSTableRecordImpl* impl = ucsImpl();
-  filer->wrPoint3d(10, impl->m_ucsOrigin);
-  filer->wrVector3d(11, impl->m_ucsXAxis);
-  filer->wrVector3d(12, impl->m_ucsYAxis);
+  zadb_ucsrec::writeGroups(this, filer, true);
 }
-
-namespace zadb_ucsrec {
-/// Groups 10-12 whole, or 20-32 as one coordinate of them.
-bool readR12Group(ZaDbDxfFiler* filer, int code, ZaDbUCSTableRecordImpl* impl) {
-  switch (code) {
-    case 10: filer->rdPoint3d(impl->m_ucsOrigin); return true;
-    case 11: filer->rdVector3d(impl->m_ucsXAxis); return true;
-    case 12: filer->rdVector3d(impl->m_ucsYAxis); return true;
-    case 20: impl->m_ucsOrigin.y = filer->rdDouble(); return true;
-    case 30: impl->m_ucsOrigin.z = filer->rdDouble(); return true;
-    case 21: impl->m_ucsXAxis.y = filer->rdDouble(); return true;
-    case 31: impl->m_ucsXAxis.z = filer->rdDouble(); return true;
-    case 22: impl->m_ucsYAxis.y = filer->rdDouble(); return true;
-    case 32: impl->m_ucsYAxis.z = filer->rdDouble(); return true;
-    default: return false;
-  }
-}
-}  // namespace zadb_ucsrec
 
 ZaResult ZaDbUCSTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
-  ZaDbUCSTableRecordImpl* impl = ucsImpl();
-  impl->m_orthoOrigins.clear();
-  while (int code = nextR12Item(filer))
-    if (!dxfInNameAndFlags(filer, code)) zadb_ucsrec::readR12Group(filer, code, impl);
+  zadb_ucsrec::readGroups(this, filer, true, [&] {
+    int code = nextR12Item(filer);
+    while (code && dxfInNameAndFlags(filer, code)) code = nextR12Item(filer);
+    return code;
+  });
   return eOk;
 }

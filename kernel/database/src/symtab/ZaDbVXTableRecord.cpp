@@ -46,9 +46,8 @@ ZaResult ZaDbVXTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  setViewportOn(filer->rdBool());
-  m_viewportId = filer->rdSoftPointerId();
-  m_prevActiveId = filer->rdHardPointerId();
+  ZaDbDwgInVisitor v(filer);
+  fields(*this, v);
   return eOk;
 }
 
@@ -56,9 +55,8 @@ ZaResult ZaDbVXTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  filer->wrBool(recordImpl()->testFlag(1));
-  filer->wrSoftPointerId(m_viewportId);
-  filer->wrHardPointerId(m_prevActiveId);
+  ZaDbDwgOutVisitor v(filer);
+  fields(*this, v);
   return eOk;
 }
 
@@ -70,9 +68,8 @@ ZaResult ZaDbVXTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  filer->wrBool(290, recordImpl()->testFlag(1));
-  filer->wrObjectId(338, m_viewportId);
-  filer->wrObjectId(348, m_prevActiveId);
+  ZaDbDxfOutVisitor v(filer, true);
+  fields(*this, v);
   return eOk;
 }
 

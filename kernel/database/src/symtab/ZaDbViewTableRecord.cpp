@@ -107,62 +107,12 @@ void ZaDbAbstractViewTableRecord::setRenderMode(int mode) {
   viewImpl()->m_view.setRenderModeClamped(mode);
 }
 
-namespace zadb_view {
-void setBit(std::uint8_t& bits, std::uint8_t bit, bool on) { bits = std::uint8_t(on ? bits | bit : bits & ~bit); }
-
-void readViewFields(ZaDbDwgFiler* filer, ZaViInfo& v) {
-  v.m_viewCenter = filer->rdPoint2d();
-  v.m_viewTarget = filer->rdPoint3d();
-  v.m_viewDirection = filer->rdVector3d();
-  v.m_twist = filer->rdDouble();
-  v.m_lensLength = filer->rdDouble();
-  v.m_frontZ = filer->rdDouble();
-  v.m_backZ = filer->rdDouble();
-  for (std::uint8_t bit : {0x01, 0x02, 0x04, 0x10}) setBit(v.m_viewMode, bit, filer->rdBool());
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) v.m_renderMode = filer->rdUInt8();
-  if (version <= ZaDb::kDHL_1800) return;
-  v.m_backgroundId = filer->rdSoftPointerId();
-  v.m_visualStyleId = filer->rdHardPointerId();
-  v.m_defaultLightingOn = filer->rdBool();
-  v.m_defaultLightingType = filer->rdUInt8();
-  v.m_brightness = filer->rdDouble();
-  v.m_contrast = filer->rdDouble();
-  v.m_ambientColor.dwgIn(filer);
-  v.m_sunId = filer->rdHardOwnershipId();
-}
-
-void writeViewFields(ZaDbDwgFiler* filer, const ZaViInfo& v) {
-  filer->wrPoint2d(v.m_viewCenter);
-  filer->wrPoint3d(v.m_viewTarget);
-  filer->wrVector3d(v.m_viewDirection);
-  filer->wrDouble(v.m_twist);
-  filer->wrDouble(v.m_lensLength);
-  filer->wrDouble(v.m_frontZ);
-  filer->wrDouble(v.m_backZ);
-  for (std::uint8_t bit : {0x01, 0x02, 0x04, 0x10}) filer->wrBool((v.m_viewMode & bit) != 0);
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) filer->wrUInt8(v.m_renderMode);
-  if (version <= ZaDb::kDHL_1800) return;
-  filer->wrSoftPointerId(v.m_backgroundId);
-  filer->wrHardPointerId(v.m_visualStyleId);
-  filer->wrBool(v.m_defaultLightingOn);
-  filer->wrUInt8(v.m_defaultLightingType);
-  filer->wrDouble(v.m_brightness);
-  filer->wrDouble(v.m_contrast);
-  v.m_ambientColor.dwgOut(filer);
-  filer->wrHardOwnershipId(v.m_sunId);
-}
-}  // namespace zadb_view
-
 ZaResult ZaDbAbstractViewTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbAbstractViewTableRecordImpl* impl = viewImpl();
-  impl->m_view.m_viewHeight = filer->rdDouble();
-  impl->m_viewWidth = filer->rdDouble();
-  zadb_view::readViewFields(filer, impl->m_view);
+  ZaDbDwgInVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -170,10 +120,8 @@ ZaResult ZaDbAbstractViewTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbAbstractViewTableRecordImpl* impl = viewImpl();
-  filer->wrDouble(impl->m_view.m_viewHeight);
-  filer->wrDouble(impl->m_viewWidth);
-  zadb_view::writeViewFields(filer, impl->m_view);
+  ZaDbDwgOutVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -216,43 +164,12 @@ void ZaDbViewTableRecord::setLiveSection(const ZaDbObjectId& id) {
   namedViewImpl()->m_liveSectionId = id;
 }
 
-namespace zadb_view {
-void readUcs(ZaDbDwgFiler* filer, ZaUCSInfo& u) {
-  u.m_ucsOrigin = filer->rdPoint3d();
-  u.m_ucsXAxis = filer->rdVector3d();
-  u.m_ucsYAxis = filer->rdVector3d();
-  u.m_ucsElevation = filer->rdDouble();
-  u.m_orthoView = filer->rdInt16();
-  u.m_namedUcsId = filer->rdHardPointerId();
-  u.m_baseUcsId = filer->rdHardPointerId();
-}
-
-void writeUcs(ZaDbDwgFiler* filer, const ZaUCSInfo& u) {
-  filer->wrPoint3d(u.m_ucsOrigin);
-  filer->wrVector3d(u.m_ucsXAxis);
-  filer->wrVector3d(u.m_ucsYAxis);
-  filer->wrDouble(u.m_ucsElevation);
-  filer->wrInt16(std::int16_t(u.m_orthoView));
-  filer->wrHardPointerId(u.m_namedUcsId);
-  filer->wrHardPointerId(u.m_baseUcsId);
-}
-}  // namespace zadb_view
-
 ZaResult ZaDbViewTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbAbstractViewTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  impl->setFlagBit(1, filer->rdBool());
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) {
-    impl->m_ucsSavedWithViewport = filer->rdBool();
-    if (impl->m_ucsSavedWithViewport) zadb_view::readUcs(filer, impl->m_view);
-  }
-  if (version > ZaDb::kDHL_1800) {
-    impl->m_cameraPlottable = filer->rdBool();
-    impl->m_liveSectionId = filer->rdSoftPointerId();
-  }
+  ZaDbDwgInVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -260,17 +177,8 @@ ZaResult ZaDbViewTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbAbstractViewTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  filer->wrBool(impl->testFlag(1));
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (version > ZaDb::kDHL_1014) {
-    filer->wrBool(impl->m_ucsSavedWithViewport);
-    if (impl->m_ucsSavedWithViewport) zadb_view::writeUcs(filer, impl->m_view);
-  }
-  if (version > ZaDb::kDHL_1800) {
-    filer->wrBool(impl->m_cameraPlottable);
-    filer->wrSoftPointerId(impl->m_liveSectionId);
-  }
+  ZaDbDwgOutVisitor v(filer);
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -278,65 +186,6 @@ namespace zadb_view {
 // The view-mode word of files: bit 4 (front clipping at the eye) inverted.
 std::int16_t fileViewMode(std::uint8_t bits) { return std::int16_t(bits ^ 0x10); }
 
-bool readCamera(ZaDbDxfFiler* filer, int code, ZaViInfo& v) {
-  switch (code) {
-    case 10: filer->rdPoint2d(v.m_viewCenter); return true;
-    case 11: filer->rdVector3d(v.m_viewDirection); return true;
-    case 12: filer->rdPoint3d(v.m_viewTarget); return true;
-    case 40: v.m_viewHeight = filer->rdDouble(); return true;
-    case 42: v.m_lensLength = filer->rdDouble(); return true;
-    case 43: v.m_frontZ = filer->rdDouble(); return true;
-    case 44: v.m_backZ = filer->rdDouble(); return true;
-    case 50: v.m_twist = filer->rdAngle(); return true;
-    case 71: v.m_viewMode = std::uint8_t(fileViewMode(std::uint8_t(filer->rdInt16()))); return true;
-    case 281: v.setRenderModeClamped(filer->rdInt8()); return true;
-    case 332: v.m_backgroundId = filer->rdObjectId(); return true;
-    case 348: v.m_visualStyleId = filer->rdObjectId(); return true;
-    case 361: v.m_sunId = filer->rdObjectId(); return true;
-    default: return false;
-  }
-}
-
-bool readUcsGroup(ZaDbDxfFiler* filer, int code, ZaViInfo& v) {
-  switch (code) {
-    case 79: v.m_orthoView = filer->rdInt16(); return true;
-    case 110: filer->rdPoint3d(v.m_ucsOrigin); return true;
-    case 111: filer->rdVector3d(v.m_ucsXAxis); return true;
-    case 112: filer->rdVector3d(v.m_ucsYAxis); return true;
-    case 146: v.m_ucsElevation = filer->rdDouble(); return true;
-    case 345: v.m_namedUcsId = filer->rdObjectId(); return true;
-    case 346: v.m_baseUcsId = filer->rdObjectId(); return true;
-    default: return false;
-  }
-}
-}  // namespace zadb_view
-
-ZaResult ZaDbViewTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
-  assertWriteEnabled();
-  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
-  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kViewTableRecordClassName)) return result;
-  ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  while (!filer->atEOF()) {
-    const int code = filer->nextItem();
-    if (code == 100) {
-      filer->pushBackItem();
-      break;
-    }
-    if (dxfInNameAndFlags(filer, code) || zadb_view::readCamera(filer, code, impl->m_view) ||
-        zadb_view::readUcsGroup(filer, code, impl->m_view))
-      continue;
-    switch (code) {
-      case 41: impl->m_viewWidth = filer->rdDouble(); break;
-      case 72: impl->m_ucsSavedWithViewport = filer->rdInt16() != 0; break;
-      case 73: impl->m_cameraPlottable = filer->rdInt16() != 0; break;
-      case 334: impl->m_liveSectionId = filer->rdObjectId(); break;
-      default: break;
-    }
-  }
-  return eOk;
-}
-
-namespace zadb_view {
 // The lens a DXF file gets: 50 for a paper-space view, with a warning.
 double dxfLens(const ZaDbViewTableRecord* view, const ZaViInfo& v) {
   if (!view->isPaperspaceView() || v.m_lensLength == 50.0) return v.m_lensLength;
@@ -356,54 +205,64 @@ double dxfLens(const ZaDbViewTableRecord* view, const ZaViInfo& v) {
   return 50.0;
 }
 
-void writeUcsGroups(ZaDbDxfFiler* filer, const ZaViInfo& v) {
-  if (filer->filerType() == ZaDb::kBagFiler) {
-    filer->wrPoint3d(110, v.m_ucsOrigin, 16);
-    filer->wrVector3d(111, v.m_ucsXAxis, 16);
-    filer->wrVector3d(112, v.m_ucsYAxis, 16);
-  } else {
-    filer->wrPoint3dOpt(110, v.m_ucsOrigin, ZaGePoint3d(), 16);
-    filer->wrVector3dOpt(111, v.m_ucsXAxis, ZaGeVector3d(), 16);
-    filer->wrVector3dOpt(112, v.m_ucsYAxis, ZaGeVector3d(), 16);
+void readHook(ZaDbViewTableRecordImpl* impl, ZaDbDxfFiler* filer, const ZaDbFieldDecl& f) {
+  using namespace ZaDbViewTableRecordFields::Dxf;
+  ZaViInfo& v = impl->m_view;
+  if (&f == &kLensLength) v.m_lensLength = filer->rdDouble();
+  else if (&f == &kViewMode) v.m_viewMode = std::uint8_t(fileViewMode(std::uint8_t(filer->rdInt16())));
+  else v.setRenderModeClamped(filer->rdInt8());
+}
+
+void writeHook(const ZaDbViewTableRecord* view, ZaDbDxfFiler* filer, const ZaDbFieldDecl& f) {
+  using namespace ZaDbViewTableRecordFields::Dxf;
+  const ZaViInfo& v = view->namedViewImpl()->m_view;
+  if (&f == &kLensLength) filer->wrDouble(42, dxfLens(view, v));
+  else if (&f == &kViewMode) filer->wrInt16(71, fileViewMode(v.m_viewMode));
+  else filer->wrInt8(281, std::int8_t(v.m_renderMode));
+}
+
+/// Reads the view's groups until `next` gives 0; R12 forms read R12's.
+template <class Next>
+void readGroups(ZaDbViewTableRecord* view, ZaDbDxfFiler* filer, bool r12, Next next) {
+  while (int code = next()) {
+    ZaDbDxfInVisitor v(filer, code);
+    if (r12) v.version = ZaDb::kDHL_1009;
+    v.onHook = [&](const ZaDbFieldDecl& f) { readHook(view->namedViewImpl(), filer, f); };
+    ZaDbViewTableRecord::dxfFields(*view, v);
   }
-  filer->wrInt16(79, std::int16_t(v.m_orthoView));
-  filer->wrDouble(146, v.m_ucsElevation);
-  filer->wrObjectIdOpt(345, v.m_namedUcsId);
-  filer->wrObjectIdOpt(346, v.m_baseUcsId);
+}
+
+void writeGroups(const ZaDbViewTableRecord* view, ZaDbDxfFiler* filer, bool r12) {
+  ZaDbDxfOutVisitor v(filer, filer->filerType() == ZaDb::kBagFiler);
+  if (r12) v.version = ZaDb::kDHL_1009;
+  v.onHook = [&](const ZaDbFieldDecl& f) { writeHook(view, filer, f); };
+  ZaDbViewTableRecord::dxfFields(*view, v);
 }
 }  // namespace zadb_view
+
+ZaResult ZaDbViewTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kViewTableRecordClassName)) return result;
+  zadb_view::readGroups(this, filer, false, [&] {
+    while (!filer->atEOF()) {
+      const int code = filer->nextItem();
+      if (code == 100) {
+        filer->pushBackItem();
+        return 0;
+      }
+      if (!dxfInNameAndFlags(filer, code)) return code;
+    }
+    return 0;
+  });
+  return eOk;
+}
 
 ZaResult ZaDbViewTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  const ZaViInfo& v = impl->m_view;
-  const int version = int(filer->dwgVersion());
-  filer->wrDouble(40, v.m_viewHeight);
-  filer->wrPoint2d(10, v.m_viewCenter);
-  filer->wrDouble(41, impl->m_viewWidth);
-  filer->wrVector3d(11, v.m_viewDirection);
-  if (version > 11) {
-    filer->wrPoint3d(12, v.m_viewTarget);
-    filer->wrDouble(42, zadb_view::dxfLens(this, v));
-    filer->wrDouble(43, v.m_frontZ);
-    filer->wrDouble(44, v.m_backZ);
-    filer->wrAngle(50, v.m_twist);
-    if (version > 27) filer->wrObjectIdOpt(361, v.m_sunId);
-    filer->wrInt16(71, zadb_view::fileViewMode(v.m_viewMode));
-  }
-  if (version > 21) {
-    filer->wrInt8(281, std::int8_t(v.m_renderMode));
-    filer->wrInt16(72, impl->m_ucsSavedWithViewport ? 1 : 0);
-  }
-  if (version > 25) {
-    filer->wrInt16(73, impl->m_cameraPlottable ? 1 : 0);
-    filer->wrObjectIdOpt(332, v.m_backgroundId);
-    filer->wrObjectIdOpt(334, impl->m_liveSectionId);
-    filer->wrObjectIdOpt(348, v.m_visualStyleId);
-  }
-  if (version > 21 && impl->m_ucsSavedWithViewport) zadb_view::writeUcsGroups(filer, v);
+  zadb_view::writeGroups(this, filer, false);
   return eOk;
 }
 
@@ -419,31 +278,18 @@ void ZaDbViewTableRecord::setCamera(const ZaDbObjectId& id) {
 
 void ZaDbViewTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
-  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  const ZaViInfo& v = impl->m_view;
-  filer->wrDouble(40, v.m_viewHeight);
-  filer->wrPoint2d(10, v.m_viewCenter);
-  filer->wrDouble(41, impl->m_viewWidth);
-  filer->wrVector3d(11, v.m_viewDirection);
-  filer->wrPoint3d(12, v.m_viewTarget);
-  filer->wrDouble(42, zadb_view::dxfLens(this, v));
-  filer->wrDouble(43, v.m_frontZ);
-  filer->wrDouble(44, v.m_backZ);
-  filer->wrAngle(50, v.m_twist);
-  filer->wrInt16(71, zadb_view::fileViewMode(v.m_viewMode));
+  zadb_view::writeGroups(this, filer, true);
 }
 
 ZaResult ZaDbViewTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
-  ZaDbViewTableRecordImpl* impl = namedViewImpl();
-  while (int code = nextR12Item(filer)) {
-    if (dxfInNameAndFlags(filer, code)) continue;
-    if (code == 41) impl->m_viewWidth = filer->rdDouble();
-    else if (code < 300) zadb_view::readCamera(filer, code, impl->m_view);
-  }
+  zadb_view::readGroups(this, filer, true, [&] {
+    int code = nextR12Item(filer);
+    while (code && dxfInNameAndFlags(filer, code)) code = nextR12Item(filer);
+    return code;
+  });
   return eOk;
 }
-
 void ZaDbViewTableRecord::subClose() {
   ZaDbAbstractViewTableRecord::subClose();
   ZaDbViewTableRecordImpl* impl = namedViewImpl();

@@ -39,6 +39,7 @@
 #include "database/filing/ZaDbFiler.h"
 #include "database/object/ZaCmColor.h"
 #include "database/object/ZaDbObjectId.h"
+#include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeScale3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
@@ -57,9 +58,26 @@ struct ZaDbFieldDecl {
   ZaDb::DwgVersion since = ZaDb::kDHL_MC0_0;
   /// The last file version carrying the field.
   ZaDb::DwgVersion until = ZaDb::kDHL_Max;
+  /// The DXF writers write the field even at its default (an id even when
+  /// null, as handle 0).
+  bool dxfAlways = false;
+  /// Digits of the reals of a text DXF point; -1 the filer's own.
+  int dxfPrecision = -1;
   /// True when the field is in a filer of `version`.
   bool in(ZaDb::DwgVersion version) const { return version >= since && version <= until; }
 };
+
+/// `d` written by the DXF writers even at its default.
+constexpr ZaDbFieldDecl zaDbDxfAlways(ZaDbFieldDecl d) {
+  d.dxfAlways = true;
+  return d;
+}
+
+/// `d` whose points text DXF writes with `digits` digits.
+constexpr ZaDbFieldDecl zaDbDxfDigits(ZaDbFieldDecl d, int digits) {
+  d.dxfPrecision = digits;
+  return d;
+}
 
 /// What a filer files of a field with a defaulting getter: a writer (const
 /// `Self`) the getter's answer, a reader the storage itself.
@@ -93,6 +111,11 @@ class ZaDbDwgOutVisitor {
   void i8(const ZaDbFieldDecl& f, std::int8_t v) { u8(f, std::uint8_t(v)); }
   void i16(const ZaDbFieldDecl& f, std::int16_t v);
   void i32(const ZaDbFieldDecl& f, std::int32_t v);
+  /// A 32-bit value the file keeps in 16 bits.
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
+  void u16(const ZaDbFieldDecl& f, std::uint16_t v) { i16(f, std::int16_t(v)); }
+  /// The version filed, for the fields whose gate is not a range.
+  ZaDb::DwgVersion filedVersion() const;
   /// A byte written as 16 bits, masked.
   void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
   void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
@@ -100,12 +123,19 @@ class ZaDbDwgOutVisitor {
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void optionalPoint(const ZaDbFieldDecl& f, const ZaGePoint3d& v) { point(f, v); }
+  void point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v);
+  void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void optionalVector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) { vector(f, v); }
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   /// One bit of a flags byte, as a bit of the stream.
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  /// A flag whose DXF group sets it by the value 1 alone.
+  void flag1(const ZaDbFieldDecl& f, bool v) { boolean(f, v); }
   /// The colour's DWG form of the filer's version.
   void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
   void string(const ZaDbFieldDecl& f, const ZaString& v);
@@ -126,6 +156,9 @@ class ZaDbDwgInVisitor {
   void i8(const ZaDbFieldDecl& f, std::int8_t& v);
   void i16(const ZaDbFieldDecl& f, std::int16_t& v);
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v);
+  void u16(const ZaDbFieldDecl& f, std::uint16_t& v);
+  ZaDb::DwgVersion filedVersion() const;
   /// The low byte of 16 bits.
   void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t mask);
   /// An invalid colour method throws ZaError(eInvalidInput).
@@ -134,11 +167,17 @@ class ZaDbDwgInVisitor {
   void real(const ZaDbFieldDecl& f, double& v);
   void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void optionalPoint(const ZaDbFieldDecl& f, ZaGePoint3d& v) { point(f, v); }
+  void point2d(const ZaDbFieldDecl& f, ZaGePoint2d& v);
+  void vector(const ZaDbFieldDecl& f, ZaGeVector3d& v);
+  void optionalVector(const ZaDbFieldDecl& f, ZaGeVector3d& v) { vector(f, v); }
   void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
+  void hardOwnership(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
+  void flag1(const ZaDbFieldDecl& f, bool& v) { boolean(f, v); }
   /// The colour's DWG form, with the colour reader's own repairs.
   void color(const ZaDbFieldDecl& f, ZaCmColor& v);
   void string(const ZaDbFieldDecl& f, ZaString& v);
@@ -163,21 +202,34 @@ class ZaDbDxfOutVisitor {
   /// form asks for its own.
   ZaDb::DwgVersion version;
   void boolean(const ZaDbFieldDecl& f, bool v);
-  void u8(const ZaDbFieldDecl& f, std::uint8_t v) { i16(f, v); }
-  void i8(const ZaDbFieldDecl& f, std::int8_t v) { i16(f, v); }
+  /// Groups 280 to 289 carry 8 bits, others 16.
+  void u8(const ZaDbFieldDecl& f, std::uint8_t v) { i8(f, std::int8_t(v)); }
+  void i8(const ZaDbFieldDecl& f, std::int8_t v);
   void i16(const ZaDbFieldDecl& f, std::int16_t v);
   void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
   void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
   void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
   void i32(const ZaDbFieldDecl& f, std::int32_t v);
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { i16(f, std::int16_t(v)); }
+  void u16(const ZaDbFieldDecl& f, std::uint16_t v) { i16(f, std::int16_t(v)); }
+  ZaDb::DwgVersion filedVersion() const { return version; }
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v);
+  /// Points and vectors are always written; the optional ones are left
+  /// out at zero (within the global tolerance) as other defaults are.
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void optionalPoint(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v);
+  void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void optionalVector(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  /// 1 or 0 in a 16-bit group.
+  void flag1(const ZaDbFieldDecl& f, bool v) { i16(f, v ? 1 : 0); }
   /// A true colour as the field's group (the red, green and blue of the
   /// word) and, when it is named, the dictionary key in the group 10 on;
   /// nothing for other colours (their index is the record's group).
@@ -199,11 +251,20 @@ class ZaDbDxfInVisitor {
  public:
   ZaDbDxfInVisitor(ZaDbDxfFiler* filer, int code) : m_filer(filer), m_code(code) {}
   bool found = false;
+  /// Fields first carried after this version are not read (the R12 forms
+  /// set it; other files are read whatever their version).
+  ZaDb::DwgVersion version = ZaDb::kDHL_Max;
+  /// A point or vector also takes its Y and Z groups (code + 10, + 20)
+  /// when they come alone, as R12 writers may give them.
+  bool loneCoordinates = false;
   void boolean(const ZaDbFieldDecl& f, bool& v);
   void u8(const ZaDbFieldDecl& f, std::uint8_t& v);
   void i8(const ZaDbFieldDecl& f, std::int8_t& v);
   void i16(const ZaDbFieldDecl& f, std::int16_t& v);
   void i32(const ZaDbFieldDecl& f, std::int32_t& v);
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t& v);
+  void u16(const ZaDbFieldDecl& f, std::uint16_t& v);
+  ZaDb::DwgVersion filedVersion() const { return version; }
   void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t);
   void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
   void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
@@ -211,12 +272,19 @@ class ZaDbDxfInVisitor {
   /// The filer's angle reading (degrees of the file to radians).
   void angle(const ZaDbFieldDecl& f, double& v);
   void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void optionalPoint(const ZaDbFieldDecl& f, ZaGePoint3d& v) { point(f, v); }
+  void point2d(const ZaDbFieldDecl& f, ZaGePoint2d& v);
+  void vector(const ZaDbFieldDecl& f, ZaGeVector3d& v);
+  void optionalVector(const ZaDbFieldDecl& f, ZaGeVector3d& v) { vector(f, v); }
   void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
+  void hardOwnership(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
   void string(const ZaDbFieldDecl& f, ZaString& v);
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask);
+  /// Set by the value 1 alone.
+  void flag1(const ZaDbFieldDecl& f, bool& v);
   /// At the field's group: the true colour and a colour-book key that
   /// follows it. A value with a colour method in its top byte is not a
   /// file's true colour and leaves the colour alone.
@@ -228,6 +296,8 @@ class ZaDbDxfInVisitor {
 
  private:
   bool take(const ZaDbFieldDecl& f);
+  /// A lone Y or Z group of the field; true when it was taken.
+  bool takeCoordinate(const ZaDbFieldDecl& f, double& y, double& z);
   ZaDbDxfFiler* m_filer;
   int m_code;
 };
@@ -245,14 +315,24 @@ class ZaDbFieldDumper {
   void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { integer(f, v.color()); }
   void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { integer(f, v.serializeOut()); }
   void i32(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, v); }
+  void i16Wide(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, std::int16_t(v)); }
+  void u16(const ZaDbFieldDecl& f, std::uint16_t v) { integer(f, v); }
+  /// Every field whatever its version.
+  ZaDb::DwgVersion filedVersion() const { return ZaDb::kDHL_Max; }
   void real(const ZaDbFieldDecl& f, double v);
   void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
   void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void vector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) { extrusion(f, v); }
+  void optionalVector(const ZaDbFieldDecl& f, const ZaGeVector3d& v) { extrusion(f, v); }
+  void optionalPoint(const ZaDbFieldDecl& f, const ZaGePoint3d& v) { point(f, v); }
+  void point2d(const ZaDbFieldDecl& f, const ZaGePoint2d& v) { point(f, ZaGePoint3d(v.x, v.y, 0.0)); }
   void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
   void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
   void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
   void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void hardOwnership(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
   void bit(const ZaDbFieldDecl& f, std::uint8_t flags, std::uint8_t mask) { boolean(f, (flags & mask) != 0); }
+  void flag1(const ZaDbFieldDecl& f, bool v) { boolean(f, v); }
   /// The colour word in hexadecimal, then its dictionary key.
   void color(const ZaDbFieldDecl& f, const ZaCmColor& v);
   /// Characters outside ASCII as "&#n;".

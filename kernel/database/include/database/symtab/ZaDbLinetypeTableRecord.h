@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "database/objects/ZaDbFields.h"
 #include "gi/linetype/GiLinetype.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 
@@ -104,6 +105,15 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   /// Linetype traits get the dashes and the pattern length.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
+  /// The record's DWG fields in file order; the dashes follow them (a
+  /// count, then the file or the short form).
+  template <class Self, class V>
+  static void dwgFields(Self& r, V& v);
+  /// The DXF groups in file order, the same in the R12 form; the dash count
+  /// and the dashes are hooks.
+  template <class Self, class V>
+  static void dxfFields(Self& r, V& v);
+
   /// File filers: dashes of seven fields each, then the text area of
   /// the text dashes (256 bytes of 8-bit text up to R2004, always; 512
   /// bytes of 16-bit units after, only when a dash holds text). Other
@@ -134,3 +144,32 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   void dwgOutFileForm(ZaDbDwgFiler* filer) const;
   ZaResult checkXrefTextStyles(ZaDbDwgFiler* filer);
 };
+
+namespace ZaDbLinetypeTableRecordFields {
+inline constexpr ZaDbFieldDecl kComments = zaDbDxfAlways({"comments", 3});
+inline constexpr ZaDbFieldDecl kPatternLength = zaDbDxfAlways({"patternLength", 40});
+inline constexpr ZaDbFieldDecl kAlignment = zaDbDxfAlways({"alignment", 72});
+inline constexpr ZaDbFieldDecl kDashCount{"dashCount", 73};
+/// Each dash begins with its length.
+inline constexpr ZaDbFieldDecl kDashLength{"dashLength", 49};
+}  // namespace ZaDbLinetypeTableRecordFields
+
+template <class Self, class V>
+void ZaDbLinetypeTableRecord::dwgFields(Self& r, V& v) {
+  using namespace ZaDbLinetypeTableRecordFields;
+  ZaDbLinetypeTableRecordImpl* impl = r.linetypeImpl();
+  v.string(kComments, impl->m_comments);
+  v.real(kPatternLength, impl->m_patternLength);
+  v.u8(kAlignment, impl->m_alignment);
+}
+
+template <class Self, class V>
+void ZaDbLinetypeTableRecord::dxfFields(Self& r, V& v) {
+  using namespace ZaDbLinetypeTableRecordFields;
+  ZaDbLinetypeTableRecordImpl* impl = r.linetypeImpl();
+  v.string(kComments, impl->m_comments);
+  v.u8(kAlignment, impl->m_alignment);
+  v.hook(kDashCount);
+  v.real(kPatternLength, impl->m_patternLength);
+  v.hook(kDashLength);
+}

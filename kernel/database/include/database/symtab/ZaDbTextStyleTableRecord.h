@@ -198,6 +198,13 @@ class ZaDbRegAppTableRecord : public ZaDbSymbolTableRecord {
   ZaDbRegAppTableRecord();
   /// The drawing's own application ("ACAD") cannot be erased.
   ZaResult subErase(bool erasing) override;
+  /// The record's one field: DWG files and DXF readers take it, DXF
+  /// writers leave it out.
+  template <class Self, class V>
+  static void fields(Self& r, V&& v) {
+    v.u8(kExtraByte, r.regAppImpl()->m_extraByte);
+  }
+  static constexpr ZaDbFieldDecl kExtraByte{"extraByte", 71};
   /// The common fields and the extra byte, for every filer.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -2,6 +2,7 @@
 // on/off state and the previously active record.
 #pragma once
 
+#include "database/objects/ZaDbFields.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 
@@ -37,17 +38,36 @@ class ZaDbVXTableRecord : public ZaDbSymbolTableRecord {
   ZaDbObjectId prevActiveRecordId() const;
   void setPrevActiveRecordId(const ZaDbObjectId& id);
 
+  /// The record's fields, in the same order for DWG and DXF.
+  template <class Self, class V>
+  static void fields(Self& r, V& v);
+
   /// Viewport on, viewport entity (soft), previous active record (hard).
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   /// Name and flags only.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
-  /// Groups 290, 338 and 348.
+  /// Groups 290, 338 and 348, each always written.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
  private:
   ZaDbObjectId m_viewportId, m_prevActiveId;
 };
+
+namespace ZaDbVXTableRecordFields {
+inline constexpr ZaDbFieldDecl kViewportOn{"viewportOn", 290, 0.0, ZaDb::kDHL_MC0_0, ZaDb::kDHL_Max, true};
+inline constexpr ZaDbFieldDecl kViewportEntity{"viewportEntity", 338, 0.0, ZaDb::kDHL_MC0_0, ZaDb::kDHL_Max, true};
+inline constexpr ZaDbFieldDecl kPrevActiveRecord{"prevActiveRecord", 348, 0.0, ZaDb::kDHL_MC0_0, ZaDb::kDHL_Max,
+                                                 true};
+}  // namespace ZaDbVXTableRecordFields
+
+template <class Self, class V>
+void ZaDbVXTableRecord::fields(Self& r, V& v) {
+  using namespace ZaDbVXTableRecordFields;
+  v.bit(kViewportOn, r.recordImpl()->m_flags, 0x01);
+  v.softPointer(kViewportEntity, r.m_viewportId);
+  v.hardPointer(kPrevActiveRecord, r.m_prevActiveId);
+}
 
 /// The VX table's implementation.
 class ZaDbVXTableImpl : public ZaDbSymbolTableImplOf<ZaDbVXTableRecord> {
