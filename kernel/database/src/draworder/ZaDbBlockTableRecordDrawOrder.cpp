@@ -53,6 +53,7 @@ ZaSmartPtr<ZaDbSortentsTable> ZaDbBlockTableRecord::getSortentsTable(bool create
         ZaDbDictionary::cast(extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
     if (!dict) throw ZaError(eNotThatKindOfClass);
     table = ZaDbSortentsTable::createObject();
+    database()->addZaDbObject(table.get(), dict->objectId());
     dict->setAt(ZaDbFileLiterals::kXDictSortentsKey, table.get());
   }
   if (!table) return table;
