@@ -362,7 +362,9 @@ inline constexpr const char* kRecordNames[] = {
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
-    "WIPEOUTVARIABLES"};
+    "WIPEOUTVARIABLES",
+    // Draw-order tables and the indexes of blocks.
+    "SORTENTSTABLE", "LAYER_INDEX", "SPATIAL_INDEX", "IDBUFFER"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
