@@ -14,6 +14,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 #include "database/fonts/ZaDbTextIterator.h"
+#include "database/editor/ZaDbUnitsFormatter.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabasePE, ZaBaseDatabasePEImpl)
 
@@ -93,6 +94,10 @@ ZaResult ZaDbDatabasePE::startUndoRecord(ZaRxObject* db) {
 ZaResult ZaDbDatabasePE::undo(ZaRxObject* db) {
   zadb_pe::database(db)->undo();
   return eOk;
+}
+
+ZaSmartPtr<ZaUnitsFormatter> ZaDbDatabasePE::baseFormatter(ZaRxObject* db) {
+  return ZaSmartPtr<ZaUnitsFormatter>(&zaDbFormatter(zadb_pe::database(db)));
 }
 
 ZaSmartPtr<ZaGiDefaultContext> ZaDbDatabasePE::createGiContext(ZaRxObject* db) const {

@@ -10,8 +10,8 @@
 /// ZaError(eNotThatKindOfClass).
 ///
 /// TODO-INTEGRATION: waits for fields, external-reference databases, long
-/// transactions, geographic data and the drawing's units formatter
-/// (ZaDbUnitsFormatterImpl); their calls keep the base defaults until then.
+/// transactions and geographic data; their calls keep the base defaults
+/// until then.
 class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabasePE);
@@ -22,6 +22,8 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   void abortTransaction(ZaRxObject* db) override;
   ZaResult startUndoRecord(ZaRxObject* db) override;
   ZaResult undo(ZaRxObject* db) override;
+  /// The drawing's own units formatter (zaDbFormatter).
+  ZaSmartPtr<ZaUnitsFormatter> baseFormatter(ZaRxObject* db) override;
   // Drawing resources (ZaDbDatabasePEResources.cpp).
   /// The record's dashes and pattern length, divided by the current
   /// annotation scale when the drawing scales model-space linetypes in
