@@ -12,6 +12,7 @@
 #include "database/draworder/ZaDbSortentsTable.h"
 #include "database/editor/ZaDbUnitsFormatter.h"
 #include "database/editor/ZaDbCommandContext.h"
+#include "database/selection/ZaDbSelectionSet.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
@@ -106,6 +107,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockBegin>(), entry<ZaDbBlockEnd>(), entry<ZaDbBlockReference>(),
     entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(), entry<ZaDbSortentsTable>(), entry<ZaDbUnitsFormatter>(),
     entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
+    entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),
