@@ -18,6 +18,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/draworder/ZaDbSortentsTable.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/indexes/ZaDbIndex.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
@@ -142,8 +143,59 @@ const char* const kDrawings[] = {
     "images.dxf", "wipeout_door.dxf", "text_negative_extrusion.dxf", "three_layers.dxf", "MC 12x31.dxf",
     "architectural_-_annotation_scaling_and_multileaders.dwg", "testDWG-AC1027.dwg", "dynblock_r2018.dwg"};
 
+/// The records of a DXF file by record name (group 0 of the objects).
+std::map<std::string, int> recordCounts(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::map<std::string, int> out;
+  for (std::string c, v; std::getline(in, c) && std::getline(in, v);)
+    if (trimmed(c) == "0") ++out[trimmed(v)];
+  return out;
+}
+
+/// The layer indexes, id buffers and the ids those buffers hold; stand-ins
+/// of those records count as neither.
+struct IndexCensus {
+  int layerIndexes = 0, idBuffers = 0, bufferedIds = 0, layerItems = 0;
+  bool operator==(const IndexCensus&) const = default;
+};
+IndexCensus indexCensus(ZaDbDatabase* db) {
+  IndexCensus out;
+  for (std::uint64_t h = 1; h < std::uint64_t(db->handseed()); ++h) {
+    ZaSmartPtr<ZaDbObject> object;
+    if (db->getZaDbObjectId(ZaDbHandle(h), false).openObject(object, ZaDb::kForRead) != eOk) continue;
+    if (ZaSmartPtr<ZaDbLayerIndex> index = ZaDbLayerIndex::cast(object.get())) {
+      ++out.layerIndexes;
+      out.layerItems += int(index->items().size());
+    }
+    if (ZaSmartPtr<ZaDbIdBuffer> buffer = ZaDbIdBuffer::cast(object.get())) {
+      ++out.idBuffers;
+      out.bufferedIds += int(buffer->numIds());
+    }
+  }
+  return out;
+}
+
 }  // namespace zatest_AppDrawOrderTest
 namespace zatest_AppDrawOrderTest {
+
+// The layer index and id buffers of a real drawing read as their classes,
+// as many as the file holds, and come back from DXF and DWG 2018 saves.
+TEST_F(DrawOrderFixture, LayerIndexAndIdBuffersReadAsTheirClasses) {
+  const fs::path path = find("adaptorflange.dxf");
+  if (path.empty()) GTEST_SKIP() << "adaptorflange.dxf not found";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  const std::map<std::string, int> records = recordCounts(path);
+  const IndexCensus census = indexCensus(db.get());
+  EXPECT_EQ(census.layerIndexes, records.at("LAYER_INDEX"));
+  EXPECT_EQ(census.idBuffers, records.at("IDBUFFER"));
+  EXPECT_EQ(census.layerItems, census.idBuffers);
+  EXPECT_GT(census.bufferedIds, 0);
+  for (int type : {int(ZaDb::kDxf), int(ZaDb::kDwg)}) {
+    SCOPED_TRACE(type == ZaDb::kDxf ? "DXF 2018" : "DWG 2018");
+    EXPECT_EQ(indexCensus(savedAndRead(services, db.get(), type).get()), census);
+  }
+}
 
 TEST_F(DrawOrderFixture, RealDrawingsDrawInTheirDrawOrderAndKeepIt) {
   if (!fs::is_directory(ZA_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << ZA_CORPUS_DIR;

@@ -13,6 +13,7 @@
 #include "database/editor/ZaDbUnitsFormatter.h"
 #include "database/editor/ZaDbCommandContext.h"
 #include "database/selection/ZaDbSelectionSet.h"
+#include "database/indexes/ZaDbIndex.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
@@ -108,6 +109,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(), entry<ZaDbSortentsTable>(), entry<ZaDbUnitsFormatter>(),
     entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
     entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
+    entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),

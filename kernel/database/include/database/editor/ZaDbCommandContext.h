@@ -104,8 +104,8 @@ class ZaDbUserIO : public ZaEdBaseUserIO {
 class ZaEdSSetTracker : public ZaSSetTracker {
  public:
   ZA_DECLARE_MEMBERS(ZaEdSSetTracker);
-  virtual int addDrawables(ZaGsView* view);
-  virtual void removeDrawables(ZaGsView* view);
+  int addDrawables(ZaGsView* view) override;
+  void removeDrawables(ZaGsView* view) override;
   bool append(ZaDbStub* id, ZaDbSelectionMethod* method) override;
   bool remove(ZaDbStub* id, ZaDbSelectionMethod* method) override;
   bool append(const ZaDbBaseFullSubentPath& path, ZaDbSelectionMethod* method) override;
