@@ -14,6 +14,7 @@
 #include "database/editor/ZaDbCommandContext.h"
 #include "database/selection/ZaDbSelectionSet.h"
 #include "database/indexes/ZaDbIndex.h"
+#include "database/indexes/ZaDbSpatialIndex.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
@@ -109,7 +110,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(), entry<ZaDbSortentsTable>(), entry<ZaDbUnitsFormatter>(),
     entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
     entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
-    entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(),
+    entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),

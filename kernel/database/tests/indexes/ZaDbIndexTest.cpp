@@ -5,6 +5,7 @@
 
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/indexes/ZaDbIndex.h"
+#include "database/indexes/ZaDbSpatialIndex.h"
 #include "database/testsupport/FuzzDxfItems.h"
 #include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
@@ -22,6 +23,7 @@ struct IndexRuntime {
   ScopedRxClass<ZaDbIndex> index;
   ScopedRxClass<ZaDbLayerIndex> layerIndex;
   ScopedRxClass<ZaDbIdBuffer> idBuffer;
+  ScopedRxClass<ZaDbSpatialIndex> spatialIndex;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -122,6 +124,25 @@ TEST(ZaDbIndex, IdBuffer) {
   EXPECT_ZA_ERROR(it->id(), eInvalidIndex);
   buffer->removeAll();
   EXPECT_EQ(buffer->numIds(), 0u);
+}
+
+// The marker alone reads nothing and succeeds; an item other than a chunk
+// or the end text inside the binary data is a bad sequence; no iterator.
+TEST(ZaDbIndex, SpatialIndexDxf) {
+  IndexRuntime rt;
+  ZaSmartPtr<ZaDbSpatialIndex> index = ZaDbSpatialIndex::createObject();
+  zafuzz_db::FuzzDxfItems marker = groups({text(100, L"AcDbSpatialIndex")});
+  EXPECT_EQ(index->dxfInFields(&marker), eOk);
+  std::initializer_list<ZaSmartPtr<ZaResBuf>> head = {text(100, L"AcDbSpatialIndex"), real(40, 0), real(40, 1),
+                                                      real(40, 2), real(40, 3), real(40, 4), real(40, 5),
+                                                      int32(90, 0), int32(90, 0)};
+  zafuzz_db::FuzzDxfItems bad = groups(head);
+  bad.items.push_back(text(3, L"stray"));
+  EXPECT_EQ(ZaDbSpatialIndex::createObject()->dxfInFields(&bad), eBadDxfSequence);
+  zafuzz_db::FuzzDxfItems good = groups(head);
+  good.items.push_back(text(1, L"END ACDBSPATIALINDEX BINARY DATA"));
+  EXPECT_EQ(index->dxfInFields(&good), eOk);
+  EXPECT_FALSE(index->newIterator(nullptr));
 }
 
 }  // namespace zatest_ZaDbIndexTest
