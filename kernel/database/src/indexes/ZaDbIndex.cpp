@@ -224,17 +224,17 @@ ZaSmartPtr<ZaDbIdBufferIterator> ZaDbIdBuffer::newIterator() const {
 
 std::uint32_t ZaDbIdBuffer::numIds() const {
   assertReadEnabled();
-  return std::uint32_t(bufferImpl()->m_ids.size());
+  return bufferImpl()->m_ids.size();
 }
 
 void ZaDbIdBuffer::addId(const ZaDbObjectId& id) {
   assertWriteEnabled();
-  bufferImpl()->m_ids.push_back(id);
+  bufferImpl()->m_ids.append(id);
 }
 
 void ZaDbIdBuffer::addIds(const ZaArray<ZaDbObjectId>& ids) {
   assertWriteEnabled();
-  for (const ZaDbObjectId& id : ids) bufferImpl()->m_ids.push_back(id);
+  for (const ZaDbObjectId& id : ids) bufferImpl()->m_ids.append(id);
 }
 
 void ZaDbIdBuffer::removeAll() {
@@ -255,7 +255,7 @@ ZaResult ZaDbIdBuffer::dwgInFields(ZaDbDwgFiler* filer) {
   const bool file = filer->filerType() == ZaDb::kFileFiler;
   for (std::int32_t i = 0; i < count; ++i) {
     const ZaDbObjectId id = filer->rdSoftPointerId();
-    if (!file || !id.isNull()) impl->m_ids.push_back(id);
+    if (!file || !id.isNull()) impl->m_ids.append(id);
   }
   return eOk;
 }
@@ -267,11 +267,11 @@ ZaResult ZaDbIdBuffer::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrUInt8(impl->m_leading);
   const bool file = filer->filerType() == ZaDb::kFileFiler;
   std::int32_t written = 0;
-  for (const ZaDbObjectId& id : impl->m_ids)
-    if (!file || !id.isErased()) ++written;
+  for (auto it = impl->m_ids.begin(); !it.done(); ++it)
+    if (!file || !(*it).isErased()) ++written;
   filer->wrInt32(written);
-  for (const ZaDbObjectId& id : impl->m_ids)
-    if (!file || !id.isErased()) filer->wrSoftPointerId(id);
+  for (auto it = impl->m_ids.begin(); !it.done(); ++it)
+    if (!file || !(*it).isErased()) filer->wrSoftPointerId(*it);
   return eOk;
 }
 
@@ -279,7 +279,7 @@ ZaResult ZaDbIdBuffer::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbObject::dxfOutFields(filer);
   if (result != eOk) return result;
   filer->wrSubclassMarker(L::kIdBufferClassName);
-  for (const ZaDbObjectId& id : bufferImpl()->m_ids) filer->wrObjectId(330, id);
+  for (auto it = bufferImpl()->m_ids.begin(); !it.done(); ++it) filer->wrObjectId(330, *it);
   return eOk;
 }
 
@@ -288,29 +288,25 @@ ZaResult ZaDbIdBuffer::dxfInFields(ZaDbDxfFiler* filer) {
   if (result != eOk) return result;
   if (!filer->atSubclassData(L::kIdBufferClassName)) return eOk;
   while (!filer->atEOF())
-    if (filer->nextItem() == 330) bufferImpl()->m_ids.push_back(filer->rdObjectId());
+    if (filer->nextItem() == 330) bufferImpl()->m_ids.append(filer->rdObjectId());
   return eOk;
 }
 
 ZaDbIdBufferIterator::ZaDbIdBufferIterator(const ZaDbIdBuffer* buffer)
-    : m_buffer(const_cast<ZaDbIdBuffer*>(buffer)) {}
+    : m_buffer(const_cast<ZaDbIdBuffer*>(buffer)), m_pos(buffer->bufferImpl()->m_ids.begin()) {}
+
+void ZaDbIdBufferIterator::start() { m_pos = impl()->m_ids.begin(); }
 
 ZaDbIdBufferImpl* ZaDbIdBufferIterator::impl() const { return m_buffer->bufferImpl(); }
 
-bool ZaDbIdBufferIterator::done() const { return m_pos >= impl()->m_ids.size(); }
-
-ZaDbObjectId ZaDbIdBufferIterator::id() const {
-  if (done()) throw ZaError_InvalidIndex();
-  return impl()->m_ids[m_pos];
-}
+ZaDbObjectId ZaDbIdBufferIterator::id() const { return *m_pos; }
 
 bool ZaDbIdBufferIterator::seek(const ZaDbObjectId& id) {
-  const std::vector<ZaDbObjectId>& ids = impl()->m_ids;
-  m_pos = std::size_t(std::find(ids.begin(), ids.end(), id) - ids.begin());
+  m_pos = impl()->m_ids.find(id);
   return done();
 }
 
 void ZaDbIdBufferIterator::removeCurrentId() {
   m_buffer->assertWriteEnabled();
-  if (!done()) impl()->m_ids.erase(impl()->m_ids.begin() + std::ptrdiff_t(m_pos));
+  if (!done()) impl()->m_ids.remove(m_pos);
 }

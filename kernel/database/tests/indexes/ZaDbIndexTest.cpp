@@ -6,6 +6,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/indexes/ZaDbIndex.h"
 #include "database/indexes/ZaDbSpatialIndex.h"
+#include "database/indexes/ZaLinkedArray.h"
 #include "database/testsupport/FuzzDxfItems.h"
 #include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
@@ -143,6 +144,35 @@ TEST(ZaDbIndex, SpatialIndexDxf) {
   good.items.push_back(text(1, L"END ACDBSPATIALINDEX BINARY DATA"));
   EXPECT_EQ(index->dxfInFields(&good), eOk);
   EXPECT_FALSE(index->newIterator(nullptr));
+}
+
+// Pages of a fixed size: 129 elements in pages of 128 are two pages, and
+// removing the last releases the second; a middle page of one element is
+// unlinked by its removal, and the walk goes on to the next page.
+TEST(ZaDbIndex, LinkedArrayPages) {
+  EXPECT_ZA_ERROR(ZaLinkedArray<int>(0), eInvalidInput);
+  ZaLinkedArray<int> array(128);
+  for (int i = 0; i < 129; ++i) array.append(i);
+  EXPECT_EQ(array.pageCount(), 2u);
+  EXPECT_EQ(array.removeLast(), 128);
+  EXPECT_EQ(array.pageCount(), 1u);
+  ZaLinkedArray<int> small(2);
+  for (int i = 0; i < 5; ++i) small.append(i);  // pages (0 1) (2 3) (4)
+  ZaLinkedArray<int>::iterator it = small.find(1);
+  EXPECT_EQ(small.remove(it), 1);
+  EXPECT_EQ(*it, 2);  // the last of its page removed: the next page's first
+  it = small.find(0);
+  EXPECT_EQ(small.remove(it), 0);  // the only element of the first page
+  EXPECT_EQ(small.pageCount(), 2u);
+  EXPECT_EQ(*it, 2);
+  std::vector<int> left;
+  for (auto at = small.begin(); !at.done(); ++at) left.push_back(*at);
+  EXPECT_EQ(left, (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(small.size(), 3u);
+  EXPECT_FALSE(small.contains(1));
+  small.resize(1);
+  EXPECT_EQ(small.size(), 1u);
+  EXPECT_ZA_ERROR(*small.end(), eInvalidIndex);
 }
 
 }  // namespace zatest_ZaDbIndexTest

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/filing/ZaDbDate.h"
+#include "database/indexes/ZaLinkedArray.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbObjectImpl.h"
 
@@ -79,7 +80,7 @@ class ZaDbLayerIndex : public ZaDbIndex {
 
 class ZaDbIdBufferImpl : public ZaDbObjectImpl {
  public:
-  std::vector<ZaDbObjectId> m_ids;
+  ZaLinkedArray<ZaDbObjectId> m_ids{128};
   std::uint8_t m_leading = 0;
 };
 
@@ -89,9 +90,9 @@ class ZaDbIdBuffer;
 class ZaDbIdBufferIterator : public ZaRxObject {
  public:
   explicit ZaDbIdBufferIterator(const ZaDbIdBuffer* buffer);
-  void start() { m_pos = 0; }
-  bool done() const;
-  void next() { ++m_pos; }
+  void start();
+  bool done() const { return m_pos.done(); }
+  void next() { m_pos.next(); }
   /// ZaError_InvalidIndex when done.
   ZaDbObjectId id() const;
   /// To the first occurrence of `id`: true when it is not there (the
@@ -103,7 +104,7 @@ class ZaDbIdBufferIterator : public ZaRxObject {
  private:
   ZaDbIdBufferImpl* impl() const;
   ZaSmartPtr<ZaDbIdBuffer> m_buffer;
-  std::size_t m_pos = 0;
+  ZaLinkedArray<ZaDbObjectId>::iterator m_pos;
 };
 
 /// A list of ids ("AcDbIdBuffer", DXF "IDBUFFER").
