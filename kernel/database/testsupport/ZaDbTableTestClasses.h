@@ -15,6 +15,7 @@
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/root/ZaRxEvent.h"
+#include "database/editor/ZaEditorReactor.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
 
 struct StandardTableClasses {
@@ -68,4 +69,34 @@ struct ScopedEventSource {
   ~ScopedEventSource() { zaDbUnregisterEventSource(); }
   ScopedEventSource(const ScopedEventSource&) = delete;
   ScopedEventSource& operator=(const ScopedEventSource&) = delete;
+};
+
+/// While alive, the editor's system-variable notices reach `target`'s
+/// sysVarWillChange and sysVarChanged through an editor reactor registered
+/// with the event source (started for the tap when there is none).
+template <class Target>
+class ScopedEditorSysVarTap {
+ public:
+  explicit ScopedEditorSysVarTap(Target& target) : m_ownSource(!zarxEvent()) {
+    if (m_ownSource) zaDbRegisterEventSource();
+    m_reactor.target = &target;
+    zarxEvent()->addReactor(&m_reactor);
+  }
+  ~ScopedEditorSysVarTap() {
+    zarxEvent()->removeReactor(&m_reactor);
+    if (m_ownSource) zaDbUnregisterEventSource();
+  }
+  ScopedEditorSysVarTap(const ScopedEditorSysVarTap&) = delete;
+  ScopedEditorSysVarTap& operator=(const ScopedEditorSysVarTap&) = delete;
+
+ private:
+  struct Reactor : ZaEditorReactor {
+    Target* target = nullptr;
+    void sysVarWillChange(const ZaDbDatabase* db, const ZaString& name) override {
+      target->sysVarWillChange(db, name);
+    }
+    void sysVarChanged(const ZaDbDatabase* db, const ZaString& name) override { target->sysVarChanged(db, name); }
+  };
+  bool m_ownSource;
+  ZaStaticRxObject<Reactor> m_reactor;
 };

@@ -1,6 +1,7 @@
 // The base protocol extensions of the drawing database's layers,
 // linetypes, materials, visual styles, blocks and block references.
 #include "database/database/ZaDbBasePEsImpl.h"
+#include "database/draworder/ZaDbSortentsTable.h"
 
 #include <iterator>
 
@@ -23,6 +24,7 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseLinetypePEImpl, ZaBaseLinetypePEImpl)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseMaterialPEImpl, ZaBaseMaterialPEImpl)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseVisualStylePEImpl, ZaBaseVisualStylePEImpl)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseBlockPEImpl, ZaDbBaseBlockPE)
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseSortEntsPEImpl, ZaDbBaseSortEntsPE)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseBlockRefPEImpl, ZaDbBaseBlockRefPE)
 
 namespace zadb_base_pes {
@@ -85,6 +87,7 @@ ZaStaticRxObject<ZaDbBaseMaterialPEImpl> g_material;
 ZaStaticRxObject<ZaDbBaseVisualStylePEImpl> g_visualStyle;
 ZaStaticRxObject<ZaDbBaseBlockPEImpl> g_block;
 ZaStaticRxObject<ZaDbBaseBlockRefPEImpl> g_blockRef;
+ZaStaticRxObject<ZaDbBaseSortEntsPEImpl> g_sortEnts;
 ZaStaticRxObject<ZaDbBaseLayoutPEImpl> g_layout;
 ZaStaticRxObject<ZaDbSetBasePlotSettingsPEImpl> g_setPlotSettings;
 
@@ -99,6 +102,7 @@ const Attachment kAttachments[] = {
     {&ZaDbVisualStyle::desc, &ZaDbBaseVisualStylePE::desc, &g_visualStyle},
     {&ZaDbBlockTableRecord::desc, &ZaDbBaseBlockPE::desc, &g_block},
     {&ZaDbBlockReference::desc, &ZaDbBaseBlockRefPE::desc, &g_blockRef},
+    {&ZaDbSortentsTable::desc, &ZaDbBaseSortEntsPE::desc, &g_sortEnts},
     {&ZaDbMaterial::desc, &ZaDbBaseMaterialPE::desc, &g_material},
     {&ZaDbLinetypeTableRecord::desc, &ZaDbBaseLinetypePE::desc, &g_linetype},
     {&ZaDbLayout::desc, &ZaDbBaseLayoutPE::desc, &g_layout},
@@ -168,6 +172,11 @@ bool ZaDbBaseVisualStylePEImpl::isInternal(const ZaRxObject* object) const {
 }
 
 // ----- Blocks -----
+ZaDbStub* ZaDbBaseSortEntsPEImpl::blockId(const ZaRxObject* sortTable) const {
+  ZaSmartPtr<ZaDbSortentsTable> table = ZaDbSortentsTable::cast(sortTable);
+  return table ? static_cast<ZaDbStub*>(table->blockId()) : nullptr;
+}
+
 bool ZaDbBaseBlockPEImpl::isBlockReferenceAdded(ZaRxObject* block) const {
   return zadb_base_pes::required<ZaDbBlockTableRecord>(block).blockImpl()->isBlockReferenceAdded();
 }
@@ -220,9 +229,11 @@ void zaDbRegisterBasePEs() {
   ZaDbBaseVisualStylePEImpl::rxInit();
   ZaDbBaseBlockPEImpl::rxInit();
   ZaDbBaseBlockRefPEImpl::rxInit();
+  ZaDbBaseSortEntsPEImpl::rxInit();
   ZaDbBaseLayoutPEImpl::rxInit();
   ZaDbSetBasePlotSettingsPEImpl::rxInit();
-  for (const auto& a : zadb_base_pes::kAttachments) a.owner()->addX(a.extension(), a.pe);
+  for (const auto& a : zadb_base_pes::kAttachments)
+    if (a.owner()) a.owner()->addX(a.extension(), a.pe);
 }
 
 void zaDbUnregisterBasePEs() {
@@ -230,6 +241,7 @@ void zaDbUnregisterBasePEs() {
     if (a->owner() && a->extension()) a->owner()->delX(a->extension());
   ZaDbSetBasePlotSettingsPEImpl::rxUninit();
   ZaDbBaseLayoutPEImpl::rxUninit();
+  ZaDbBaseSortEntsPEImpl::rxUninit();
   ZaDbBaseBlockRefPEImpl::rxUninit();
   ZaDbBaseBlockPEImpl::rxUninit();
   ZaDbBaseVisualStylePEImpl::rxUninit();

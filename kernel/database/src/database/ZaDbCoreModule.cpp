@@ -9,6 +9,12 @@
 #include "database/entity/ZaDbBlockReferenceContextPE.h"
 #include "database/database/ZaDbBasePEsImpl.h"
 #include "database/entity/ZaDbSpatialFilter.h"
+#include "database/draworder/ZaDbSortentsTable.h"
+#include "database/editor/ZaDbUnitsFormatter.h"
+#include "database/editor/ZaDbCommandContext.h"
+#include "database/selection/ZaDbSelectionSet.h"
+#include "database/indexes/ZaDbIndex.h"
+#include "database/indexes/ZaDbSpatialIndex.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/symtab/ZaDbVXTableRecord.h"
 #include "database/symtab/ZaDbViewTableRecord.h"
@@ -101,7 +107,10 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
     entry<ZaDbAnnotativeObjectPE>(), entry<ZaDbPaperOrientationPE>(),
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockBegin>(), entry<ZaDbBlockEnd>(), entry<ZaDbBlockReference>(),
-    entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(),
+    entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(), entry<ZaDbSortentsTable>(), entry<ZaDbUnitsFormatter>(),
+    entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
+    entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
+    entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),

@@ -43,6 +43,11 @@ void ZaDbDatabase::release() {
   if (m_pImpl->decRef() != 1) return;
   m_pImpl->addRef();
   try {
+    if (ZaSmartPtr<ZaRxEventImpl> events = zaDbEventSource()) events->fire_databaseToBeDestroyed(this);
+  } catch (...) {
+    // Teardown goes on whatever a reactor throws.
+  }
+  try {
     m_pImpl->fireGoodbye(this);
   } catch (...) {
     // Teardown goes on whatever a reactor throws.

@@ -15,6 +15,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 #include "database/fonts/ZaDbTextIterator.h"
+#include "database/editor/ZaDbUnitsFormatter.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabasePE, ZaBaseDatabasePEImpl)
 
@@ -100,6 +101,10 @@ ZaResult ZaDbDatabasePE::evaluateFields(ZaRxObject* db, int context) {
 ZaResult ZaDbDatabasePE::undo(ZaRxObject* db) {
   zadb_pe::database(db)->undo();
   return eOk;
+}
+
+ZaSmartPtr<ZaUnitsFormatter> ZaDbDatabasePE::baseFormatter(ZaRxObject* db) {
+  return ZaSmartPtr<ZaUnitsFormatter>(&zaDbFormatter(zadb_pe::database(db)));
 }
 
 ZaSmartPtr<ZaGiDefaultContext> ZaDbDatabasePE::createGiContext(ZaRxObject* db) const {

@@ -11,6 +11,7 @@
 #include "database/filing/ZaDbDxfLoadResolver.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/annotation/ZaDbObjectContextData.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/root/ZaDbFileLiterals.h"

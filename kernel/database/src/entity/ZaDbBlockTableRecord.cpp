@@ -18,6 +18,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
+#include "database/draworder/ZaDbSortedEntitiesIterator.h"
 
 
 ZaRxClass* ZaDbBlockTableRecord::desc() { return g_zaDbRegistredDwgClasses[49]; }
@@ -135,6 +136,7 @@ ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
   assertWriteEnabled();
   ZaDbBlockTableRecordImpl* impl = blockImpl();
   const ZaDbObjectId id = impl->append(entity);
+  impl->setSortentsNeedUpdate(true);
   // A layout's own space never takes the mark: definitions placed there
   // prompt nothing when the layout is shown.
   if (!impl->hasAttributes() && impl->m_layoutId.isNull() && zadb_blockrecord::isAttributeDefinition(entity))
@@ -142,14 +144,18 @@ ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
   zadbNoteEntityAppended(database(), objectId(), id);
   return id;
 }
-ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const {
+ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased,
+                                                                 bool sorted) const {
   assertReadEnabled();
   if (ZaDbDatabase* xref = blockImpl()->m_xrefDatabase.get()) {
     ZaSmartPtr<ZaDbObject> space = xref->modelSpaceId().safeOpenObject(ZaDb::kForRead);
     ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(space.get());
     // The referenced drawing keeps its model space while it is attached.
-    if (block && !block->blockImpl()->m_xrefDatabase) return block->newIterator(atBeginning, skipErased);
+    if (block && !block->blockImpl()->m_xrefDatabase) return block->newIterator(atBeginning, skipErased, sorted);
   }
+  if (sorted)
+    if (ZaSmartPtr<ZaDbSortentsTable> table = sortentsTableForRead())
+      return ZaDbSortedEntitiesIterator::createObject(table.get(), this, atBeginning, skipErased);
   return blockImpl()->newIterator(atBeginning, skipErased);
 }
 

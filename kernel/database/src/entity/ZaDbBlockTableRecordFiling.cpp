@@ -157,6 +157,7 @@ ZaResult ZaDbBlockTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbBlockTableRecordImpl* impl = blockImpl();
+  impl->setSortentsNeedUpdate(true);
   const ZaDb::DwgVersion version = filer->dwgVersion();
   const ZaDb::FilerType type = filer->filerType();
   if (zadb_blkfile::filesKeyName(type)) {

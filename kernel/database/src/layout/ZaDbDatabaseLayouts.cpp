@@ -13,7 +13,7 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutManager.h"
 #include "database/layout/ZaDbLayouts.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "database/undo/ZaDbUndoRecords.h"
 #include "runtime/rx/ZaError.h"
 

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 #include <utility>
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 
 #include "runtime/rx/RxInit.h"

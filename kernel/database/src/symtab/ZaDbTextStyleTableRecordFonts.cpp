@@ -7,6 +7,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymUtil.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaMutexPool.h"
 #include "database/object/ZaResBuf.h"
 #include "database/fonts/ZaShxFont.h"

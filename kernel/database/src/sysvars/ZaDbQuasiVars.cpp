@@ -19,7 +19,7 @@
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "sysvars/ZaDbSysVarValRef.h"
 #include "database/sysvars/ZaDbSysVarValidator.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"

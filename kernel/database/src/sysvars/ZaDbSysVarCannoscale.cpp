@@ -13,7 +13,7 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/annotation/ZaDbScaleRuntime.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
 #include "database/sysvars/ZaDbSysVarErrors.h"
 #include "runtime/rx/ZaError.h"

@@ -19,7 +19,7 @@
 #include "database/sysvars/ZaDbQuasiVars.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
 #include "database/sysvars/ZaDbSysVarValidator.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "database/sysvars/ZaDbSysVarErrors.h"
 #include "database/object/ZaDxfCode.h"
 #include "database/object/ZaResBuf.h"

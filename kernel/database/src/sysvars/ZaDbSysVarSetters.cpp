@@ -4,7 +4,7 @@
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/filing/ZaDbDate.h"
 #include "sysvars/ZaDbSysVarDimChecks.h"

@@ -4,7 +4,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/filing/ZaDbDwgFiler.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 

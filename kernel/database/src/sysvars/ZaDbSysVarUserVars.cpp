@@ -5,7 +5,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/sysvars/ZaDbSysVarDict.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "database/sysvars/ZaDbSysVarValidator.h"
 #include "database/object/ZaResBuf.h"
 

@@ -2,7 +2,7 @@
 // groups, and the replay of the database's own history records.
 #include "database/database/ZaDbDatabase.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/editor/ZaEditorImpl.h"
 #include "database/sysvars/ZaDbSysVarUcs.h"
 #include "database/database/ZaDbSummaryInfo.h"
 #include "database/database/ZaDbDatabaseImpl.h"

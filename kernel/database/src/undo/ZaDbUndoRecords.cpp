@@ -321,8 +321,11 @@ void applyAssumeOwnership(ZaDbDatabase* db, ZaDbDwgFiler* filer) {
     setHasAttributes(block.get(), flag);
     moveEntity(entity.get(), block.get(), owner.get(), d.position);
   }
-  // TODO-INTEGRATION: waits for draw-order tables and the graphics cache,
-  // which follow the entities once blocks keep them.
+  // The draw-order tables of the blocks involved follow their entities.
+  block->blockImpl()->setSortentsNeedUpdate(true);
+  for (auto& [id, owner] : owners) owner->blockImpl()->setSortentsNeedUpdate(true);
+  // TODO-INTEGRATION: waits for the graphics cache, which follows the
+  // entities once blocks keep it.
 }
 
 // Kind 444: the block takes the same entities over again, recording 443.
@@ -344,7 +347,9 @@ void applyAssumeOwnershipRedo(ZaDbDwgFiler* filer) {
   for (const ZaSmartPtr<ZaDbEntity>& entity : entities) {
     BlockPtr from = openBlockForWrite(entity->ownerId());
     moveEntity(entity.get(), from.get(), block.get(), -1);
+    from->blockImpl()->setSortentsNeedUpdate(true);
   }
+  block->blockImpl()->setSortentsNeedUpdate(true);
   setHasAttributes(block.get(), flag);
 }
 

@@ -87,41 +87,40 @@ bool ZaDbViewport::plotWireframe() const {
 }
 bool ZaDbViewport::plotAsRaster() const { return !plotWireframe(); }
 
-using zadb_vp_plot_data::viewport;
 using PDVP = ZaDbAbstractPlotDataForDbViewport;
 
 bool PDVP::useStandardScale(const ZaRxObject* o) const {
-  return viewport(o)->standardScale() != ZaDbViewport::kCustomScale;
+  return zadb_vp_plot_data::viewport(o)->standardScale() != ZaDbViewport::kCustomScale;
 }
-double PDVP::customScale(const ZaRxObject* o) const { return viewport(o)->customScale(); }
-void PDVP::setCustomScale(ZaRxObject* o, double scale) const { viewport(o)->setCustomScale(scale); }
+double PDVP::customScale(const ZaRxObject* o) const { return zadb_vp_plot_data::viewport(o)->customScale(); }
+void PDVP::setCustomScale(ZaRxObject* o, double scale) const { zadb_vp_plot_data::viewport(o)->setCustomScale(scale); }
 ZaDbPlotSettings::StdScaleType PDVP::standardScale(const ZaRxObject* o) const {
-  return zadb_vp_plot_data::toPageSetup(viewport(o)->standardScale());
+  return zadb_vp_plot_data::toPageSetup(zadb_vp_plot_data::viewport(o)->standardScale());
 }
 void PDVP::setStandardScale(ZaRxObject* o, PS::StdScaleType type) const {
-  viewport(o)->setStandardScale(zadb_vp_plot_data::toViewport(type));
+  zadb_vp_plot_data::viewport(o)->setStandardScale(zadb_vp_plot_data::toViewport(type));
 }
-ZaString PDVP::styleSheet(const ZaRxObject* o) const { return viewport(o)->plotStyleSheet(); }
-void PDVP::setStyleSheet(ZaRxObject* o, const ZaString& name) const { viewport(o)->setPlotStyleSheet(name); }
+ZaString PDVP::styleSheet(const ZaRxObject* o) const { return zadb_vp_plot_data::viewport(o)->plotStyleSheet(); }
+void PDVP::setStyleSheet(ZaRxObject* o, const ZaString& name) const { zadb_vp_plot_data::viewport(o)->setPlotStyleSheet(name); }
 ZaDbPlotSettings::ShadePlotType PDVP::shadePlot(const ZaRxObject* o) const {
-  return PS::ShadePlotType(viewport(o)->shadePlot());
+  return PS::ShadePlotType(zadb_vp_plot_data::viewport(o)->shadePlot());
 }
 void PDVP::setShadePlot(ZaRxObject* o, PS::ShadePlotType type) const {
-  zadb_vp_plot_data::throwIfFailed(viewport(o)->setShadePlot(ZaDbViewport::ShadePlotType(type)));
+  zadb_vp_plot_data::throwIfFailed(zadb_vp_plot_data::viewport(o)->setShadePlot(ZaDbViewport::ShadePlotType(type)));
 }
-ZaDbObjectId PDVP::shadePlotId(const ZaRxObject* o) const { return viewport(o)->shadePlotId(); }
+ZaDbObjectId PDVP::shadePlotId(const ZaRxObject* o) const { return zadb_vp_plot_data::viewport(o)->shadePlotId(); }
 void PDVP::setShadePlot(ZaRxObject* o, PS::ShadePlotType type, const ZaDbObjectId& id) const {
-  zadb_vp_plot_data::throwIfFailed(viewport(o)->setShadePlot(ZaDbViewport::ShadePlotType(type), id));
+  zadb_vp_plot_data::throwIfFailed(zadb_vp_plot_data::viewport(o)->setShadePlot(ZaDbViewport::ShadePlotType(type), id));
 }
-bool PDVP::plotHiddenLines(const ZaRxObject* o) const { return viewport(o)->hiddenLinesRemoved(); }
+bool PDVP::plotHiddenLines(const ZaRxObject* o) const { return zadb_vp_plot_data::viewport(o)->hiddenLinesRemoved(); }
 void PDVP::setPlotHiddenLines(ZaRxObject* o, bool on) const {
   if (on)
-    viewport(o)->removeHiddenLines();
+    zadb_vp_plot_data::viewport(o)->removeHiddenLines();
   else
-    viewport(o)->showHiddenLines();
+    zadb_vp_plot_data::viewport(o)->showHiddenLines();
 }
-bool PDVP::plotWireframe(const ZaRxObject* o) const { return viewport(o)->plotWireframe(); }
-bool PDVP::plotAsRaster(const ZaRxObject* o) const { return viewport(o)->plotAsRaster(); }
+bool PDVP::plotWireframe(const ZaRxObject* o) const { return zadb_vp_plot_data::viewport(o)->plotWireframe(); }
+bool PDVP::plotAsRaster(const ZaRxObject* o) const { return zadb_vp_plot_data::viewport(o)->plotAsRaster(); }
 bool PDVP::plotTransparency(const ZaRxObject* o) const {
   ZaSmartPtr<ZaDbLayout> layout = zadb_vp_plot_data::layoutOf(o, ZaDb::kForRead);
   return layout && layout->plotTransparency();

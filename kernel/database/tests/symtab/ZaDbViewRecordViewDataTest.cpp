@@ -12,7 +12,7 @@
 #include "database/viewport/ZaDbAbstractViewportDataForRecords.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
@@ -649,12 +649,12 @@ TEST(ZaDbViewRecordViewData, CurrentPlotStyleName) {
   EXPECT_EQ(narrow(db->getSysVar(L"CPLOTSTYLE")->getString()), "THICK");
 }
 
-struct NoticeLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+struct NoticeLog : ZaDbDatabaseReactor {
   std::vector<std::string> log;
   void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { log.push_back("db will " + narrow(name)); }
   void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override { log.push_back("db changed " + narrow(name)); }
-  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { log.push_back("ed will " + narrow(name)); }
-  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) override { log.push_back("ed changed " + narrow(name)); }
+  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) { log.push_back("ed will " + narrow(name)); }
+  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) { log.push_back("ed changed " + narrow(name)); }
 };
 
 // Catches editor notices missing or out of order with the database's.
@@ -663,9 +663,8 @@ TEST(ZaDbViewRecordViewData, QuasiVariableChangesReachTheEditorHook) {
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaStaticRxObject<NoticeLog> notices;
   ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&notices);
-  zaDbSetSysVarEditorHook(&notices);
+  ScopedEditorSysVarTap<decltype(notices)> editorTap(notices);
   db->setSysVar(L"GRIDMODE", rbInt16(5003, 1).get());
-  zaDbSetSysVarEditorHook(nullptr);
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&notices);
   EXPECT_EQ(notices.log, (std::vector<std::string>{"db will GRIDMODE", "ed will GRIDMODE", "db changed GRIDMODE",
                                                     "ed changed GRIDMODE"}));

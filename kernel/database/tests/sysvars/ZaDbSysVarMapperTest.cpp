@@ -14,7 +14,7 @@
 #include "database/objects/ZaDbMlineStyle.h"
 #include "database/sysvars/ZaDbSysVarErrors.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
@@ -64,7 +64,7 @@ ZaDbObjectId mapIdOf(ZaDbDatabase* db, const wchar_t* entry, const wchar_t* text
 }
 
 // Logs the generic database notices and the editor's, in order.
-struct MapNoticeLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+struct MapNoticeLog : ZaDbDatabaseReactor {
   std::vector<std::string> log;
   void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
     log.push_back("db will " + narrow(name));
@@ -72,10 +72,10 @@ struct MapNoticeLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
   void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
     log.push_back("db changed " + narrow(name));
   }
-  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
+  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) {
     log.push_back("editor will " + narrow(name));
   }
-  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
+  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) {
     log.push_back("editor changed " + narrow(name));
   }
 };
@@ -261,14 +261,13 @@ TEST(ZaDbSysVarMapper, EditorNoticesAndMultileaderScale) {
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaStaticRxObject<MapNoticeLog> notices;
   ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&notices);
-  zaDbSetSysVarEditorHook(&notices);
+  ScopedEditorSysVarTap<decltype(notices)> editorTap(notices);
   db->setLTSCALE(3.0);
   db->setDimasz(0.5);
   const std::vector<std::string> expected = {
       "db will LTSCALE", "editor will LTSCALE", "db changed LTSCALE", "editor changed LTSCALE",
       "db will DIMASZ",  "editor will DIMASZ",  "db changed DIMASZ",  "editor changed DIMASZ"};
   EXPECT_EQ(notices.log, expected);
-  zaDbSetSysVarEditorHook(nullptr);
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&notices);
 
   const ZaDbObjectId standard = db->getCMLEADERSTYLE();

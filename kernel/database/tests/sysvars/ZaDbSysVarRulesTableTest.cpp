@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -271,7 +271,7 @@ std::string upper(std::string s) {
 }
 
 // The generic notices of the database and of the editor, for one name.
-struct RuleNotices : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+struct RuleNotices : ZaDbDatabaseReactor {
   std::string watched;
   std::vector<std::string> log;
   void note(const char* what, const ZaString& name) {
@@ -279,8 +279,8 @@ struct RuleNotices : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
   }
   void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { note("db will", name); }
   void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override { note("db changed", name); }
-  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { note("ed will", name); }
-  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) override { note("ed changed", name); }
+  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) { note("ed will", name); }
+  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) { note("ed changed", name); }
 };
 
 std::string errorText(const std::function<void()>& call) {
@@ -395,7 +395,7 @@ TEST(ZaDbSysVarRulesTable, EveryCheckedVariableByName) {
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaStaticRxObject<RuleNotices> notices;
   ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&notices);
-  zaDbSetSysVarEditorHook(&notices);
+  ScopedEditorSysVarTap<decltype(notices)> editorTap(notices);
   for (const RuleRow& row : kRules) {
     SCOPED_TRACE(tableRow(kRules, row) + " " + row.name);
     const ZaString name(row.name);
@@ -425,7 +425,6 @@ TEST(ZaDbSysVarRulesTable, EveryCheckedVariableByName) {
       EXPECT_EQ(notices.log, expectedNotices(row));
     }
   }
-  zaDbSetSysVarEditorHook(nullptr);
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&notices);
 }
 

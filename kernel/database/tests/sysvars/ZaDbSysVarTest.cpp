@@ -25,7 +25,7 @@
 #include "database/layout/ZaDbPlotSettings.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/sysvars/ZaDbQuasiVars.h"
 
 namespace zatest_ZaDbSysVarTest {
@@ -64,7 +64,7 @@ std::string errorOf(const std::function<void()>& call) {
 
 // Logs the database's generic notices and the editor's, with the value
 // USERS2 has when each editor notice comes.
-struct EditorOnlyLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+struct EditorOnlyLog : ZaDbDatabaseReactor {
   std::vector<std::string> log;
   void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
     log.push_back("db will " + narrow(name));
@@ -72,10 +72,10 @@ struct EditorOnlyLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
   void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
     log.push_back("db changed " + narrow(name));
   }
-  void sysVarWillChange(const ZaDbDatabase* db, const ZaString& name) override {
+  void sysVarWillChange(const ZaDbDatabase* db, const ZaString& name) {
     log.push_back("will " + narrow(name) + " " + users2(db));
   }
-  void sysVarChanged(const ZaDbDatabase* db, const ZaString& name) override {
+  void sysVarChanged(const ZaDbDatabase* db, const ZaString& name) {
     log.push_back("changed " + narrow(name) + " " + users2(db));
   }
   static std::string users2(const ZaDbDatabase* db) {
@@ -398,13 +398,12 @@ TEST(ZaDbSysVar, UserAndHostVariablesTellOnlyTheEditor) {
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaStaticRxObject<EditorOnlyLog> log;
   ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&log);
-  zaDbSetSysVarEditorHook(&log);
+  ScopedEditorSysVarTap<decltype(log)> editorTap(log);
   db->setSysVar(L"USERS2", rbText(L"a").get());
   db->setSysVar(L"USERS2", rbText(L"a").get());
   EXPECT_EQ(errorOf([&] { db->setSysVar(L"BINDTYPE", rbInt16(5003, 3).get()); }), "5 Requires 0 or 1 only.");
   db->setSysVar(L"BINDTYPE", rbInt16(5003, 1).get());
   db->setSysVar(L"plinetype", rbInt16(5003, 1).get());
-  zaDbSetSysVarEditorHook(nullptr);
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&log);
   const std::vector<std::string> expected = {
       "will *USERS2 ",     "changed *USERS2 a", "will *USERS2 a",    "changed *USERS2 a",

@@ -8,7 +8,7 @@
 
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
-#include "database/sysvars/ZaDbSysVarEditorHook.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/sysvars/ZaDbSysVarMappers.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/symtab/ZaDbUCSTableRecord.h"
@@ -25,7 +25,7 @@ using namespace zatest_sysvar_support;
 // "changed NAME", the editor's as "ed will NAME" and "ed changed NAME" (a
 // layout made current also brings its limits and extents into the header,
 // which is not watched here).
-struct TileNotices : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+struct TileNotices : ZaDbDatabaseReactor {
   std::vector<std::string> log;
   void note(const char* what, const ZaString& name) {
     const std::string text = narrow(name);
@@ -33,8 +33,8 @@ struct TileNotices : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
   }
   void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { note("will ", name); }
   void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override { note("changed ", name); }
-  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { note("ed will ", name); }
-  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) override { note("ed changed ", name); }
+  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) { note("ed will ", name); }
+  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) { note("ed changed ", name); }
 };
 
 struct TileRuntime {
@@ -47,6 +47,7 @@ struct TileRuntime {
   ScopedRxClass<ZaDbUCSTable> ucsTableClass;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaStaticRxObject<TileNotices> notices;
+  ScopedEditorSysVarTap<TileNotices> editorTap{notices};
   // The viewport's view protocol joins after the base runtime registered
   // the records' protocols: both are registered again, and put back as the
   // base runtime left them at the end.
@@ -56,10 +57,8 @@ struct TileRuntime {
     zaDbRegisterViewportViewPE();
     zaDbRegisterViewRecordViewPE();
     ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&notices);
-    zaDbSetSysVarEditorHook(&notices);
   }
   ~TileRuntime() {
-    zaDbSetSysVarEditorHook(nullptr);
     ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&notices);
     zaDbUnregisterViewRecordViewPE();
     zaDbUnregisterViewportViewPE();

@@ -51,6 +51,7 @@
 #include "dwgio/dwg/r12/ZaDwgR12Loader.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaRxEvent.h"
 #include "dwgio/datastorage/ZaDsRecordsSet.h"
 #include "dwgio/datastorage/ZaDsObjects.h"
 #include "runtime/rx/ZaError.h"
@@ -336,6 +337,7 @@ ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createLSFileWriteFiler(ZaDbDatabase* 
 void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit,
                                 const ZaString& password, bool) {
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db, stream, audit, password);
+  if (ZaSmartPtr<ZaRxEventImpl> events = zaDbEventSource()) events->fire_initialDwgFileOpenComplete(db);
   // The read keeps what it needs in memory: the stream is let go, and the
   // caller's audit report, which may go before the drawing.
   controller->openR(nullptr);
@@ -387,6 +389,8 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
   controller->setPassword(password);
+  ZaSmartPtr<ZaRxEventImpl> events = zaDbEventSource();
+  if (events && !dynamic_cast<ZaDbDxfLoader*>(controller.get())) events->fire_dwgFileOpened(db, stream->fileName());
   // The loaders convert the drawing themselves (zadbConvertAfterLoad).
   zadbio_module::startLoading(*controller, db, meter.get());
   controller->closeInput();

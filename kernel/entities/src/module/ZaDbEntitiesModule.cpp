@@ -3,6 +3,7 @@
 
 #include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbAuditController.h"
+#include "database/editor/ZaDbCommandContext.h"
 
 #include <iterator>
 
@@ -104,6 +105,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
     // The class a lights provider module derives from.
     zaEntModEntry<ZaAveModule>(),
+    // The live drawings of the process, in the system registry.
+    ZaEntModClassEntry{zaDbRegisterDatabaseCollection, zaDbUnregisterDatabaseCollection},
 };
 }  // namespace
 

@@ -55,6 +55,13 @@ class ZaDbBaseBlockPEImpl : public ZaDbBaseBlockPE {
   ZaString getName(const ZaRxObject* block) const override;
 };
 
+/// Draw-order tables: the block a table orders.
+class ZaDbBaseSortEntsPEImpl : public ZaDbBaseSortEntsPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbBaseSortEntsPEImpl);
+  ZaDbStub* blockId(const ZaRxObject* sortTable) const override;
+};
+
 class ZaDbBaseBlockRefPEImpl : public ZaDbBaseBlockRefPE {
  public:
   ZA_DECLARE_MEMBERS(ZaDbBaseBlockRefPEImpl);

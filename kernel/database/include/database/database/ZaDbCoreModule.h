@@ -14,7 +14,7 @@ class ZaRxSystemServices;
 ///
 /// The module does not own the DWG class map (it lives for the process, see
 /// zaDbDwgClassMap).
-/// TODO-INTEGRATION: waits for the editor object, long transactions,
+/// TODO-INTEGRATION: waits for long transactions,
 /// indexes, layer filters, selection sets and geographic data, which join
 /// the registration.
 class ZaDbCoreModule : public ZaRxModule {

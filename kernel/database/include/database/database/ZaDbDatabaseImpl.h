@@ -34,6 +34,8 @@ class ZaDbIdMapping;
 
 class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public ZaDbDatabaseHeader {
  public:
+  /// The units formatter bound to the database, once made (zaDbFormatter).
+  ZaRxObjectPtr& unitsFormatterSlot() { return m_unitsFormatter; }
   /// Flag bits of the database's own flag word.
   enum DbFlags : std::uint32_t {
     kPerformingDatabaseUndo = 0x1,
@@ -341,6 +343,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaThumbnailImage m_thumbnail;
   ZaSecurityParams m_security;
   ZaRxObjectPtr m_summaryInfo;
+  ZaRxObjectPtr m_unitsFormatter;
   ZaDb::DwgVersion m_currentVersion = ZaDb::kDHL_CURRENT;
   ZaDb::MaintReleaseVer m_currentMaint = ZaDb::kMReleaseCurrent;
   ZaDbObjectId m_longTransaction;

@@ -10,8 +10,8 @@
 /// ZaError(eNotThatKindOfClass).
 ///
 /// TODO-INTEGRATION: waits for fields, external-reference databases, long
-/// transactions, geographic data and the drawing's units formatter
-/// (ZaDbUnitsFormatterImpl); their calls keep the base defaults until then.
+/// transactions and geographic data; their calls keep the base defaults
+/// until then.
 class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabasePE);
@@ -25,6 +25,8 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   /// The fields of the drawing evaluated by the entities module for
   /// `context`; eQxError when that module does not load.
   ZaResult evaluateFields(ZaRxObject* db, int context) override;
+  /// The drawing's own units formatter (zaDbFormatter).
+  ZaSmartPtr<ZaUnitsFormatter> baseFormatter(ZaRxObject* db) override;
   // Drawing resources (ZaDbDatabasePEResources.cpp).
   /// The record's dashes and pattern length, divided by the current
   /// annotation scale when the drawing scales model-space linetypes in

@@ -17,6 +17,7 @@
 class ZaDbBlockBegin;
 class ZaDbBlockEnd;
 class ZaDbBlockTableRecord;
+class ZaDbSortentsTable;
 class ZaGeMatrix3d;
 
 /// Which entities an extents computation of a block leaves out by the
@@ -115,6 +116,14 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   void setXrefFileNotFound(bool on) { setState(kFileNotFound, on); }
   bool isBlockReferenceAdded() const { return hasState(kBlockReferenceAdded); }
   void setBlockReferenceAdded(bool on) { setState(kBlockReferenceAdded, on); }
+  /// The block's draw-order table must be refreshed before its next use
+  /// (set by appends and by reads).
+  bool isSortentsNeedUpdate() const { return m_sortentsNeedUpdate; }
+  void setSortentsNeedUpdate(bool on) { m_sortentsNeedUpdate = on; }
+  /// The table given, or the one under the block's extension dictionary
+  /// (not while loading): its entries derived from its draw order, which
+  /// is emptied to be built again.
+  void updateSortEntsTable(ZaDbSortentsTable* table);
   bool hasState(std::uint16_t bit) const { return (m_state & bit) != 0; }
   void setState(std::uint16_t bit, bool on) { m_state = std::uint16_t(on ? m_state | bit : m_state & ~bit); }
 
@@ -137,6 +146,7 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// State word bits of an external reference and the reference list.
   enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2, kFileNotFound = 4, kBlockReferenceAdded = 0x10 };
   std::uint16_t m_state = 0;
+  bool m_sortentsNeedUpdate = false;
   /// The drawing an external reference names, while it is attached.
   ZaSmartPtr<ZaDbDatabase> m_xrefDatabase;
   /// Whether the block's own extents are being computed (not filed).
@@ -264,7 +274,14 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
   /// The entities of the block; an attached external reference walks the
   /// model space of its drawing.
-  ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
+  ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true,
+                                             bool sorted = false) const;
+  /// The draw-order table of the block, opened for write and refreshed
+  /// when the block is flagged; with `create` (the block open for write)
+  /// made when missing; null when there is none.
+  ZaSmartPtr<ZaDbSortentsTable> getSortentsTable(bool create = false);
+  /// The same opened for read, never made (what a draw-order walk uses).
+  ZaSmartPtr<ZaDbSortentsTable> sortentsTableForRead() const;
   /// The union of the live entities' extents, relative to the base point
   /// (a reference's block transform places them); eInvalidExtents when
   /// none has any.

@@ -376,7 +376,9 @@ inline constexpr const char* kRecordNames[] = {
     // The wipeout frame setting of files up to 2010.
     "WIPEOUTVARIABLES",
     // Fields and the drawing's field list.
-    "FIELD", "FIELDLIST"};
+    "FIELD", "FIELDLIST",
+    // Draw-order tables and the indexes of blocks.
+    "SORTENTSTABLE", "LAYER_INDEX", "SPATIAL_INDEX", "IDBUFFER"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1173,6 +1175,29 @@ inline constexpr const wchar_t* kGeoDataKey = L"ACAD_GEOGRAPHICDATA";
 inline constexpr const wchar_t* kGeoMapModeVar = L"GEOMAPMODE";
 /// The system-registry key of the process's event source.
 inline constexpr const wchar_t* kEventSourceKey = L"ZaRxEvent";
+/// The system-registry key of the same source as the editor.
+inline constexpr const wchar_t* kEditorKey = L"ZaEditor";
+}  // namespace ZaDbFileLiterals
+
+// Draw order and block indexes: classes, DXF names and the keys of a
+// block's extension dictionary that hold them.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kSortentsTableClassName = L"AcDbSortentsTable";
+inline constexpr const wchar_t* kSortentsTableDxfName = L"SORTENTSTABLE";
+inline constexpr const wchar_t* kXDictSortentsKey = L"ACAD_SORTENTS";
+inline constexpr const wchar_t* kIndexClassName = L"AcDbIndex";
+inline constexpr const wchar_t* kIndexDxfName = L"INDEX";
+inline constexpr const wchar_t* kLayerIndexClassName = L"AcDbLayerIndex";
+inline constexpr const wchar_t* kLayerIndexDxfName = L"LAYER_INDEX";
+inline constexpr const wchar_t* kSpatialIndexClassName = L"AcDbSpatialIndex";
+inline constexpr const wchar_t* kSpatialIndexDxfName = L"SPATIAL_INDEX";
+inline constexpr const wchar_t* kIdBufferClassName = L"AcDbIdBuffer";
+inline constexpr const wchar_t* kIdBufferDxfName = L"IDBUFFER";
+inline constexpr const wchar_t* kXDictIndexKey = L"ACAD_INDEX";
+inline constexpr const wchar_t* kLayerStatesKey = L"ACAD_LAYERSTATES";
+/// Audit texts of a draw-order table (host messages 769, 593 and 620).
+inline constexpr const wchar_t* kSortentsAuditBlock = L"BlockTableRecord %ls";
+inline constexpr const wchar_t* kSortentsAuditDuplicates = L"Duplicate keys were found";
 }  // namespace ZaDbFileLiterals
 
 // The decomposition objects standing for the data storage in drawings saved
