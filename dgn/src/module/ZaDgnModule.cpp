@@ -7,6 +7,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
@@ -61,8 +62,11 @@ void ZaDgnModule::initApp() {
   ZaDgModelReactor::rxInit();
   // R19.
   ZaDgElementIterator::rxInit();
-  // R22, R23, the linkage handlers (no typed reader exists yet: every
-  // linkage is a proxy), R24, the XAttribute handlers (likewise).
+  // R22 (the compound storage of V8 files, the XAttribute set), R23, the
+  // linkage handlers (no typed reader exists yet: every linkage is a proxy),
+  // R24, the XAttribute handlers (likewise).
+  ZaDgOle2Storage::rxInit();
+  ZaDgOle2Stream::rxInit();
   ZaDgXAttributeSet::rxInit();
   ZaDgAttributeLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
@@ -73,6 +77,8 @@ void ZaDgnModule::initApp() {
 void ZaDgnModule::uninitApp() {
   removeRscFonts();
   if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
+  ZaDgOle2Stream::rxUninit();
+  ZaDgOle2Storage::rxUninit();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
   ZaDgAttributeLinkage::rxUninit();

@@ -32,7 +32,10 @@ void walk(SsrwStorage* storage, int depth) {
       if (streamRead(s, buffer.data(), &n) != SSTG_OK) break;
       total += n;
     } while (n != 0);
-    zafuzz::check(total <= info[i].size, "read more than the stream holds");
+    // Two entries of one name may differ: the size is the opened one's.
+    StgInfo* own = nullptr;
+    zafuzz::check(getStreamInfo(s, &own) == SSTG_OK && total <= own->size, "read more than the stream holds");
+    freeInfo(&own, 1);
     streamSeek(s, -3, 2);
     std::uint32_t word = 0;
     readLEdword(s, &word);

@@ -38,9 +38,13 @@ std::uint64_t ZaSsrwSectors_fileSectors(const SsrwRootStorage& root) {
 }  // namespace
 
 int readHeader(SsrwRootStorage& root) {
+  // The first 76 bytes decide whether this is a compound file at all; a
+  // source too short for them, or for the rest of the header, is a read
+  // failure.
   std::uint8_t b[512];
-  if (SsrwFseek(root.source, 0, SEEK_SET) != 0 || SsrwFread(b, 1, 512, root.source) != 512) return SSTG_ERROR_NOT_COMPOUND_FILE;
+  if (SsrwFseek(root.source, 0, SEEK_SET) != 0 || SsrwFread(b, 1, 76, root.source) != 76) return SSTG_ERROR_IO;
   if (std::memcmp(b, kZaSsrwSectors_signature, 8) != 0 || ZaSsrwSectors_le16(b + 28) != 0xFFFE) return SSTG_ERROR_NOT_COMPOUND_FILE;
+  if (SsrwFread(b + 76, 1, 512 - 76, root.source) != 512 - 76) return SSTG_ERROR_IO;
   if (!ZaSsrwSectors_allZero(b + 8, 16) || !ZaSsrwSectors_allZero(b + 34, 6)) return SSTG_ERROR_IO;
   ZaSsrwSectors_fields(root.header, b);
   // Sector sizes below one directory entry cannot hold the directory; very

@@ -193,7 +193,9 @@ const Damage kDamages[] = {
     {"bad byte order", [](CfbBuilder&, Bytes& f) { f[28] = 0; }, SSTG_ERROR_NOT_COMPOUND_FILE, nullptr, 0},
     {"class id not zero", [](CfbBuilder&, Bytes& f) { f[10] = 1; }, SSTG_ERROR_IO, nullptr, 0},
     {"sector shift 40", [](CfbBuilder&, Bytes& f) { f[30] = 40; }, SSTG_ERROR_NOT_COMPOUND_FILE, nullptr, 0},
-    {"header only", [](CfbBuilder&, Bytes& f) { f.resize(300); }, SSTG_ERROR_NOT_COMPOUND_FILE, nullptr, 0},
+    {"half a header", [](CfbBuilder&, Bytes& f) { f.resize(300); }, SSTG_ERROR_IO, nullptr, 0},
+    {"shorter than 76 bytes", [](CfbBuilder&, Bytes& f) { f.resize(75); }, SSTG_ERROR_IO, nullptr, 0},
+    {"76 bytes of something else", [](CfbBuilder&, Bytes& f) { f.assign(76, 'x'); }, SSTG_ERROR_NOT_COMPOUND_FILE, nullptr, 0},
     {"more FAT sectors than the file", [](CfbBuilder&, Bytes& f) { put32(f, 44, 0x40000000); }, SSTG_ERROR_CORRUPT_FILE, nullptr, 0},
     {"DIFAT count disagrees", [](CfbBuilder&, Bytes& f) {
        put32(f, 44, 110);
