@@ -7,6 +7,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/module/ZaDgServices.h"
@@ -67,6 +68,11 @@ void ZaDgnModule::initApp() {
   // R24, the XAttribute handlers (likewise).
   ZaDgOle2Storage::rxInit();
   ZaDgOle2Stream::rxInit();
+  ZaDgChunk::rxInit();
+  ZaDgBaseChunk::rxInit();
+  ZaDgZipChunk::rxInit();
+  ZaDgElementChunk::rxInit();
+  ZaDgXAttributeChunk::rxInit();
   ZaDgXAttributeSet::rxInit();
   ZaDgAttributeLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
@@ -77,6 +83,11 @@ void ZaDgnModule::initApp() {
 void ZaDgnModule::uninitApp() {
   removeRscFonts();
   if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
+  ZaDgXAttributeChunk::rxUninit();
+  ZaDgElementChunk::rxUninit();
+  ZaDgZipChunk::rxUninit();
+  ZaDgBaseChunk::rxUninit();
+  ZaDgChunk::rxUninit();
   ZaDgOle2Stream::rxUninit();
   ZaDgOle2Storage::rxUninit();
   ZaDgXAttribute::rxUninit();
