@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
+#include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "dgn/registry/ZaDgClassConstants.h"
 #include "runtime/io/ZaStreamBuf.h"
 #include "runtime/rx/ZaError.h"
@@ -163,4 +165,52 @@ ZaSmartPtr<ZaDgChunk> ZaDgChunk::createFromStream(ZaDgOle2Stream* stream, bool r
   if (rawOnly) chunk->LoadBase(stream);
   else chunk->Load(stream);
   return chunk;
+}
+
+ZaSmartPtr<ZaDgXAttributeSet> ZaDgXAttributeChunk::getXAttributeSetByHandle(std::uint64_t handle) const {
+  auto it = m_index.find(handle);
+  if (it == m_index.end()) return {};
+  if (it->second >= m_sets.size()) throw ZaError(eInvalidIndex);
+  return m_sets[it->second];
+}
+
+void ZaDgXAttributeChunk::addXAttributeSet(ZaDgXAttributeSet* set) {
+  m_sets.emplace_back(set);
+  m_index[set->elementHandle()] = m_sets.size() - 1;
+}
+
+ZaResult ZaDgXAttributeChunk::Load(ZaDgOle2Stream* stream) {
+  ZaResult rc = ZaDgBaseChunk::Load(stream);
+  return rc == eOk ? InitAfterLoad() : rc;
+}
+
+ZaResult ZaDgXAttributeChunk::InitAfterLoad() {
+  if (ZaResult rc = ZaDgZipChunk::InitAfterLoad(); rc != eOk) return rc;
+  ZaDgRecordReader in(getRawData(), getRawDataSize());
+  std::uint32_t count = in.rdUInt32();
+  for (std::uint32_t& word : m_words) word = in.rdUInt32();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!ZaDgXAttributeSet::desc()) throw ZaError(eNotInitializedYet);
+    ZaSmartPtr<ZaDgXAttributeSet> set = ZaDgXAttributeSet::cast(ZaDgXAttributeSet::desc()->create().get());
+    try {
+      set->read(in);
+    } catch (const ZaError&) {
+      break;
+    }
+    addXAttributeSet(set.get());
+    in.rdUInt32();
+  }
+  return eOk;
+}
+
+ZaResult ZaDgXAttributeChunk::Save(ZaDgOle2Stream* stream) {
+  ZaDgRecordWriter out;
+  std::uint32_t n = std::uint32_t(m_sets.size());
+  for (std::uint32_t word : {n, 2u, 0u, n}) out.wrUInt32(word);
+  for (const ZaSmartPtr<ZaDgXAttributeSet>& set : m_sets) {
+    set->write(out);
+    out.wrUInt32(1);
+  }
+  writeRawData(0, out.data().getPtr(), std::uint32_t(out.data().length()));
+  return ZaDgZipChunk::Save(stream);
 }

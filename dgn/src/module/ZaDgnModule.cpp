@@ -7,6 +7,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/host/ZaDgHostAppServices.h"
@@ -73,6 +74,12 @@ void ZaDgnModule::initApp() {
   ZaDgZipChunk::rxInit();
   ZaDgElementChunk::rxInit();
   ZaDgXAttributeChunk::rxInit();
+  ZaDgBlock::rxInit();
+  ZaDgBaseBlock::rxInit();
+  ZaDgElementBlock::rxInit();
+  ZaDgXAttributeBlock::rxInit();
+  ZaDgModelBlock::rxInit();
+  ZaDgFile::rxInit();
   ZaDgXAttributeSet::rxInit();
   ZaDgAttributeLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
@@ -83,6 +90,12 @@ void ZaDgnModule::initApp() {
 void ZaDgnModule::uninitApp() {
   removeRscFonts();
   if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
+  ZaDgFile::rxUninit();
+  ZaDgModelBlock::rxUninit();
+  ZaDgXAttributeBlock::rxUninit();
+  ZaDgElementBlock::rxUninit();
+  ZaDgBaseBlock::rxUninit();
+  ZaDgBlock::rxUninit();
   ZaDgXAttributeChunk::rxUninit();
   ZaDgElementChunk::rxUninit();
   ZaDgZipChunk::rxUninit();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "database/object/ZaBinaryData.h"
 #include "runtime/base/ZaResult.h"
@@ -11,6 +13,7 @@
 #include "runtime/text/ZaString.h"
 
 class ZaDgOle2Stream;
+class ZaDgXAttributeSet;
 class ZaStreamBuf;
 
 class ZaDgChunk : public ZaRxObject {
@@ -110,4 +113,18 @@ class ZaDgXAttributeChunk : public ZaDgZipChunk {
   ZA_DECLARE_MEMBERS(ZaDgXAttributeChunk);
   explicit ZaDgXAttributeChunk(const ZaString& name = ZaString()) : ZaDgZipChunk(name, 16) {}
   static ZaSmartPtr<ZaDgXAttributeChunk> createObject(const ZaString& name);
+  /// The set of the element with that handle (the last one read or added).
+  ZaSmartPtr<ZaDgXAttributeSet> getXAttributeSetByHandle(std::uint64_t handle) const;
+  void addXAttributeSet(ZaDgXAttributeSet* set);
+  std::uint32_t setCount() const { return std::uint32_t(m_sets.size()); }
+  ZaResult Load(ZaDgOle2Stream* stream) override;
+  /// Inflates, then reads the header words and the sets; a set that does
+  /// not read ends the sets without an error.
+  ZaResult InitAfterLoad() override;
+  ZaResult Save(ZaDgOle2Stream* stream) override;
+
+ private:
+  std::uint32_t m_words[3] = {};
+  std::vector<ZaSmartPtr<ZaDgXAttributeSet>> m_sets;
+  std::map<std::uint64_t, std::size_t> m_index;
 };
