@@ -150,7 +150,7 @@ ZaSmartPtr<ZaDgOle2Storage> ZaDgOle2Storage::openFileStorage(SsrwInputSource* so
     source->read = ZaDgSSRWIS_Read;
     source->write = ZaDgSSRWIS_Write;
     source->close = ZaDgSSRWIS_Close;
-    source->seek = ZaDgSSRWIS_Seek;
+    source->seek = ZaDgSSRWIS_SeekForReading;
     source->tell = ZaDgSSRWIS_Tell;
     source->truncate = ZaDgSSRWIS_Truncate;
   }
@@ -192,6 +192,15 @@ int ZaDgSSRWIS_Seek(SsrwInputSource* source, std::int64_t offset, int whence) {
     buf->putBytes(zeros.data(), std::uint32_t(zeros.size()));
   }
   buf->seek(offset, ZaDb::FilerSeekType(whence));
+  return 0;
+}
+
+int ZaDgSSRWIS_SeekForReading(SsrwInputSource* source, std::int64_t offset, int whence) {
+  ZaStreamBuf* buf = ZaDgOle2Storage_buf(source);
+  std::int64_t length = std::int64_t(buf->length()), here = std::int64_t(buf->tell());
+  std::int64_t target = whence == 0 ? offset : whence == 1 ? here + offset : length + offset;
+  if (whence < 0 || whence > 2 || target < 0 || target > length) return -1;
+  buf->seek(target, ZaDb::kSeekFromStart);
   return 0;
 }
 

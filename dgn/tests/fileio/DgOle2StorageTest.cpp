@@ -114,6 +114,12 @@ TEST_F(DgOle2Storage, CallbacksSeekPastTheEndAndTruncate) {
   EXPECT_EQ(ZaDgSSRWIS_Tell(&source), 100);
   EXPECT_EQ(ZaDgSSRWIS_Seek(&source, -50, 2), 0);  // from the end: never grows
   EXPECT_EQ(buf->length(), 100u);
+  // Reading never grows the stream: past the end is a failed seek.
+  EXPECT_EQ(ZaDgSSRWIS_SeekForReading(&source, 8000000000, 0), -1);
+  EXPECT_EQ(ZaDgSSRWIS_SeekForReading(&source, -1, 0), -1);
+  EXPECT_EQ(ZaDgSSRWIS_SeekForReading(&source, -10, 2), 0);
+  EXPECT_EQ(ZaDgSSRWIS_Tell(&source), 90);
+  EXPECT_EQ(buf->length(), 100u);
   ZaSmartPtr<ZaMemoryStream> ten = ZaMemoryStream::createNew(4096);
   const std::uint8_t digits[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   ten->putBytes(digits, 10);

@@ -127,10 +127,10 @@ SEEDS = {
     },
 }
 
-def compound_file(streams, loop_mini=False, cycle=False):
+def compound_file(streams, loop_mini=False, cycle=False, storage="S"):
     """A compound file of 512-byte sectors: a root entry whose children are
     the given (name, bytes) streams, all kept in the mini stream, and one
-    storage "S" holding a copy of the first; the child trees are chains of
+    storage (named "S" unless told) holding a copy of the first; the child trees are chains of
     right links in name order."""
     end, free, fatsect = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD
     sectors, fat = [], []
@@ -158,7 +158,7 @@ def compound_file(streams, loop_mini=False, cycle=False):
     for i, (name, data) in enumerate(streams):
         entries.append([name, 2, -1, i + 2, -1, starts[i], len(data)])
     entries[-1][3] = len(entries)
-    entries.append(["S", 1, -1, -1, len(entries) + 1, end, 0])
+    entries.append([storage, 1, -1, -1, len(entries) + 1, end, 0])
     entries.append([streams[0][0], 2, -1, 0 if cycle else -1, -1, starts[-1], len(streams[0][1])])
     entries[0][5], entries[0][6] = chain(mini), len(mini)
     minifat_start = chain(b"".join(struct.pack("<I", v) for v in minifat))

@@ -32,7 +32,7 @@ class ZaDgOle2Storage : public ZaRxObject {
   static ZaSmartPtr<ZaDgOle2Storage> openFileStorage(const ZaString& path);
   /// Opens the compound file of the source's stream (its context, a
   /// ZaStreamBuf, which must outlive the storage); the callbacks are filled
-  /// here. Once a storage is returned the library owns the record.
+  /// here, the seek being ZaDgSSRWIS_SeekForReading. Once a storage is returned the library owns the record.
   static ZaSmartPtr<ZaDgOle2Storage> openFileStorage(SsrwInputSource* source);
   /// Writing compound files is not built: null.
   static ZaSmartPtr<ZaDgOle2Storage> createFileStorage(const ZaString& path);
@@ -60,5 +60,9 @@ std::size_t ZaDgSSRWIS_Read(void* buffer, std::size_t itemSize, std::size_t coun
 std::size_t ZaDgSSRWIS_Write(const void* buffer, std::size_t itemSize, std::size_t count, SsrwInputSource* source);
 int ZaDgSSRWIS_Close(SsrwInputSource* source);
 int ZaDgSSRWIS_Seek(SsrwInputSource* source, std::int64_t offset, int whence);
+/// The seek of a source opened for reading: a position past the end is a
+/// failed seek instead of zero bytes added, so that a sector number of a
+/// hostile file cannot grow the caller's stream.
+int ZaDgSSRWIS_SeekForReading(SsrwInputSource* source, std::int64_t offset, int whence);
 std::int64_t ZaDgSSRWIS_Tell(SsrwInputSource* source);
 int ZaDgSSRWIS_Truncate(SsrwInputSource* source, std::int64_t length);
