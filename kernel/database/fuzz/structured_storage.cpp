@@ -2,6 +2,7 @@
 // document or give a result code, and every storage and stream of one that
 // opens lists, reads and seeks within what its entries claim.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "database/storage/ZaStructuredStorage.h"
@@ -24,12 +25,12 @@ void walk(SsrwStorage* storage, int depth) {
     }
     SsrwStream* s = nullptr;
     if (openStream(storage, info[i].name, &s) != SSTG_OK) continue;
-    std::vector<std::uint8_t> buffer(1000);
+    std::uint8_t buffer[1000];
     std::uint32_t n = 0;
     std::uint64_t total = 0;
     do {
-      n = std::uint32_t(buffer.size());
-      if (streamRead(s, buffer.data(), &n) != SSTG_OK) break;
+      n = sizeof buffer;
+      if (streamRead(s, buffer, &n) != SSTG_OK) break;
       total += n;
     } while (n != 0);
     // Two entries of one name may differ: the size is the opened one's.
@@ -46,8 +47,8 @@ void walk(SsrwStorage* storage, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> bytes(data, data + size);
-  if (bytes.empty()) bytes.push_back(0);
+  std::vector<std::uint8_t> bytes(size + 1, 0);
+  if (size) std::memcpy(bytes.data(), data, size);
   void* buffer = bytes.data();
   SsrwRootStorage* root = nullptr;
   if (openStructuredStorageInBuf(&buffer, size, STG_READ, &root) != SSTG_OK) return 0;
