@@ -100,7 +100,13 @@ int readDirectory(SsrwRootStorage& root) {
   if (count > 0x7FFFFFFFu) return SSTG_ERROR_CORRUPT_FILE;
   root.toc.assign(std::size_t(count), DirEntry());
   for (std::int32_t i = 0; i < std::int32_t(count); ++i) ZaSsrwDirectory_readEntry(root, i, root.toc[std::size_t(i)]);
-  return ZaSsrwDirectory_normalize(root);
+  if (int rc = ZaSsrwDirectory_normalize(root)) return rc;
+  root.nil = DirEntry();
+  root.nil.colour = 1;
+  root.freeEntries.clear();
+  for (std::int32_t i = std::int32_t(count) - 1; i >= 0; --i)
+    if (root.toc[std::size_t(i)].type == kEntryUnused) root.freeEntries.push_back(i);
+  return SSTG_OK;
 }
 
 int compareNames(const std::wstring& a, const std::wstring& b) {

@@ -85,6 +85,8 @@ struct SsrwRootStorage {
   int status = SSTG_OK;
   ZaSsrw::AllocTable fat, miniFat;
   std::vector<ZaSsrw::DirEntry> toc;
+  ZaSsrw::DirEntry nil;  // index -1: the black leaf of every child tree
+  std::vector<std::int32_t> freeEntries;  // a stack of unused entry indexes
 };
 
 namespace ZaSsrw {
@@ -101,6 +103,13 @@ int readDirectory(SsrwRootStorage& root);
 int compareNames(const std::wstring& a, const std::wstring& b);
 int findChild(const SsrwRootStorage& root, std::int32_t storage, const wchar_t* name, std::int32_t& found);
 std::uint32_t countTree(const SsrwRootStorage& root, std::int32_t top);
+// Adding, dropping and linking entries (ZaSsrwDirectoryTree.cpp).
+std::int32_t tocAddEntry(SsrwRootStorage& root);
+int directoryInitEntry(DirEntry& entry, const wchar_t* name, std::uint8_t type);
+int tocInvalidateEntry(SsrwRootStorage& root, std::int32_t index);
+int directoryInsertChild(SsrwRootStorage& root, std::int32_t storage, std::int32_t entry);
+void directoryRemoveEntry(SsrwRootStorage& root, std::int32_t storage, std::int32_t entry);
+void tocRemoveEntry(SsrwRootStorage& root, std::int32_t storage, std::int32_t entry);
 void treeOrder(const SsrwRootStorage& root, std::int32_t top, std::vector<std::int32_t>& out);
 
 // Streams (ZaSsrwStream.cpp).
