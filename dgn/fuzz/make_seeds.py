@@ -3,6 +3,8 @@
 hand-made element records, linkage areas and XAttribute sets. The first byte
 of each picks the reader (0 record, 1 linkages, 2 XAttribute sets)."""
 import os
+import sys
+import zlib
 import struct
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds", "record_readers")
@@ -57,4 +59,25 @@ SEEDS = {
 os.makedirs(HERE, exist_ok=True)
 for name, data in SEEDS.items():
     with open(os.path.join(HERE, name), "wb") as f:
+        f.write(data)
+
+# The v8_blocks target: small compound files (laid out by the database
+# library's seed maker) holding element, XAttribute and zip chunks.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "kernel", "database", "fuzz"))
+import make_seeds as storage_seeds  # noqa: E402
+
+BLOCKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds", "v8_blocks")
+head_only = element_header(66, 0, 16, 16, 0, 0x42)
+element_chunk = struct.pack("<IIII", 1, 0, 0, 1) + zlib.compress(head_only)
+BLOCK_SEEDS = {
+    "nonmodel": storage_seeds.compound_file(
+        [("$1", element_chunk), ("Dgn~H", b"\x08" * 20 + zlib.compress(b"header"))], storage="Dgn^Nm"),
+    "xattributes": storage_seeds.compound_file(
+        [("$1", struct.pack("<IIII", 0, 2, 0, 0)), ("^AH", struct.pack("<I", 1))], storage="Dgn^NmA"),
+    "bad_zlib": storage_seeds.compound_file(
+        [("$1", element_chunk[:16] + b"\x78\x9c\xff\xff"), ("Dgn~Mh", b"x")], storage="Dgn^G"),
+}
+os.makedirs(BLOCKS, exist_ok=True)
+for name, data in BLOCK_SEEDS.items():
+    with open(os.path.join(BLOCKS, name), "wb") as f:
         f.write(data)

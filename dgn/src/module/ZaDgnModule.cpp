@@ -7,6 +7,9 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/fileio/ZaDgBlock.h"
+#include "dgn/fileio/ZaDgChunk.h"
+#include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
@@ -61,8 +64,22 @@ void ZaDgnModule::initApp() {
   ZaDgModelReactor::rxInit();
   // R19.
   ZaDgElementIterator::rxInit();
-  // R22, R23, the linkage handlers (no typed reader exists yet: every
-  // linkage is a proxy), R24, the XAttribute handlers (likewise).
+  // R22 (the compound storage of V8 files, the XAttribute set), R23, the
+  // linkage handlers (no typed reader exists yet: every linkage is a proxy),
+  // R24, the XAttribute handlers (likewise).
+  ZaDgOle2Storage::rxInit();
+  ZaDgOle2Stream::rxInit();
+  ZaDgChunk::rxInit();
+  ZaDgBaseChunk::rxInit();
+  ZaDgZipChunk::rxInit();
+  ZaDgElementChunk::rxInit();
+  ZaDgXAttributeChunk::rxInit();
+  ZaDgBlock::rxInit();
+  ZaDgBaseBlock::rxInit();
+  ZaDgElementBlock::rxInit();
+  ZaDgXAttributeBlock::rxInit();
+  ZaDgModelBlock::rxInit();
+  ZaDgFile::rxInit();
   ZaDgXAttributeSet::rxInit();
   ZaDgAttributeLinkage::rxInit();
   ZaDgProxyLinkage::rxInit();
@@ -73,6 +90,19 @@ void ZaDgnModule::initApp() {
 void ZaDgnModule::uninitApp() {
   removeRscFonts();
   if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
+  ZaDgFile::rxUninit();
+  ZaDgModelBlock::rxUninit();
+  ZaDgXAttributeBlock::rxUninit();
+  ZaDgElementBlock::rxUninit();
+  ZaDgBaseBlock::rxUninit();
+  ZaDgBlock::rxUninit();
+  ZaDgXAttributeChunk::rxUninit();
+  ZaDgElementChunk::rxUninit();
+  ZaDgZipChunk::rxUninit();
+  ZaDgBaseChunk::rxUninit();
+  ZaDgChunk::rxUninit();
+  ZaDgOle2Stream::rxUninit();
+  ZaDgOle2Storage::rxUninit();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
   ZaDgAttributeLinkage::rxUninit();

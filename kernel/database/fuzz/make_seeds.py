@@ -127,6 +127,68 @@ SEEDS = {
     },
 }
 
+def compound_file(streams, loop_mini=False, cycle=False, storage="S"):
+    """A compound file of 512-byte sectors: a root entry whose children are
+    the given (name, bytes) streams, all kept in the mini stream, and one
+    storage (named "S" unless told) holding a copy of the first; the child trees are chains of
+    right links in name order."""
+    end, free, fatsect = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD
+    sectors, fat = [], []
+
+    def chain(data):
+        if not data:
+            return end
+        first, n = len(sectors), (len(data) + 511) // 512
+        for i in range(n):
+            sectors.append(data[512 * i:512 * i + 512].ljust(512, b"\0"))
+            fat.append(first + i + 1 if i + 1 < n else end)
+        return first
+
+    entries = [["Root Entry", 5, -1, -1, 1, end, 0]]
+    mini, minifat = b"", []
+    allstreams = list(streams) + [streams[0]]
+    starts = []
+    for _, data in allstreams:
+        n = (len(data) + 63) // 64
+        starts.append(len(minifat))
+        minifat += [len(minifat) + i + 1 if i + 1 < n else end for i in range(n)]
+        mini += data.ljust(64 * n, b"\0")
+    if loop_mini:
+        minifat[1] = 0
+    for i, (name, data) in enumerate(streams):
+        entries.append([name, 2, -1, i + 2, -1, starts[i], len(data)])
+    entries[-1][3] = len(entries)
+    entries.append([storage, 1, -1, -1, len(entries) + 1, end, 0])
+    entries.append([streams[0][0], 2, -1, 0 if cycle else -1, -1, starts[-1], len(streams[0][1])])
+    entries[0][5], entries[0][6] = chain(mini), len(mini)
+    minifat_start = chain(b"".join(struct.pack("<I", v) for v in minifat))
+    d = b""
+    for name, kind, left, right, child, start, size in entries:
+        units = name.encode("utf-16-le")
+        d += units.ljust(64, b"\0") + struct.pack("<HBB", len(units) + 2, kind, 1)
+        d += struct.pack("<iii", left, right, child) + bytes(36) + struct.pack("<IQ", start, size)
+    while len(d) % 512:
+        d += bytes(64) + struct.pack("<HBBIII", 0, 0, 0, free, free, free) + bytes(48)
+    dir_start = chain(d)
+    fat_start = len(sectors)
+    sectors.append(b"")
+    fat.append(fatsect)
+    fat += [free] * (128 - len(fat))
+    sectors[fat_start] = b"".join(struct.pack("<I", v) for v in fat)
+    head = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(16) + struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6)
+    head += bytes(10) + struct.pack("<IIIIIIII", 1, dir_start, 0, 4096, minifat_start, 1, end, 0)
+    head += struct.pack("<I", fat_start) + struct.pack("<I", free) * 108
+    return head + b"".join(sectors)
+
+
+SEEDS["structured_storage"] = {
+    "three_streams": compound_file([("A", b"alpha" * 20), ("BB", bytes(range(200))), ("Dgn~H", b"\x10" * 88)]),
+    "one_stream": compound_file([("X", b"x")]),
+    "mini_loop": compound_file([("A", b"a" * 150)], loop_mini=True),
+    "tree_cycle": compound_file([("A", b"a" * 10), ("B", b"b" * 70)], cycle=True),
+}
+
+
 if __name__ == "__main__":
     for target, seeds in SEEDS.items():
         folder = os.path.join(HERE, "seeds", target)
