@@ -21,6 +21,10 @@ struct Plane {
   ZaGeVector3d normal{0.0, 0.0, 0.0};
   double d = 0.0;
   double dist(const ZaGePoint3d& p) const { return normal.dotProduct(p.asVector()) + d; }
+  /// Where the unbounded line o + t·dir crosses the plane; false (only
+  /// `originSide` written) when the line runs parallel within `tol`.
+  bool traceBidirection(const ZaGePoint3d& o, const ZaGeVector3d& dir, ZaGePoint3d* crossing, double* param,
+                        bool* originSide, double tol) const;
 };
 
 /// A tolerance override: mode 1 replaces the computed tolerance by `value`,

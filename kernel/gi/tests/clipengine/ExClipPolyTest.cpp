@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "geometry/basics/ZaGePoint2d.h"
+#include "gi/clipengine/ExClipSpace.h"
+#include "runtime/io/ZaMemoryStream.h"
+
+namespace zatest_ExClipPolyTest {
+using namespace ExClip;  // NOLINT: inside the test namespace only
+
+// A contour over its own points, its normal computed as the converter does.
+struct Contour3 {
+  std::vector<ZaGePoint3d> pts;
+  Polygon3d poly;
+  // A bow-tie has no area vector: it takes the normal it is given.
+  explicit Contour3(std::vector<ZaGePoint3d> p, const ZaGeVector3d* normal = nullptr) : pts(std::move(p)) {
+    poly.points = pts.data();
+    poly.count = unsigned(pts.size());
+    poly.precompute(normal, true, nullptr);
+  }
+};
+
+Contour3 square(double x0, double y0, double x1, double y1, double z = 0.0) {
+  return Contour3({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}});
+}
+
+struct ExClipPoly : testing::Test {
+  ClipSpace space;
+  ClipPoly* shape = nullptr;
+  void SetUp() override { shape = space.createClipPoly(); }
+  void TearDown() override { space.deleteShape(shape); }
+  bool add(const Contour3& c, ClipPoly::PolyType t = ClipPoly::kOrdinary) {
+    return space.appendPolygon(shape, c.poly, t);
+  }
+};
+
+TEST_F(ExClipPoly, FreshShape) {
+  EXPECT_EQ(shape->tol(), 1e-20);
+  EXPECT_FALSE(shape->extents().isValidExtents());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(shape->localExtents()[i], 0.0);
+  EXPECT_EQ(shape->basis().xAxis, ZaGeVector3d::kXAxis);
+  EXPECT_EQ(shape->basis().zAxis, ZaGeVector3d::kZAxis);
+  EXPECT_EQ(shape->flags(), ClipShape::kActive);
+}
+
+// The Part's three tolerance cases.
+TEST(ExClipPolyTolerance, Set) {
+  ClipContext ctx;
+  ClipPoly::Tolerance t;
+  t.set(0.0, &ctx, nullptr, 10.0);
+  EXPECT_EQ(t.tol, 10.0 * 2.2250738585072014e-308);
+  EXPECT_EQ(t.clampedTol, 1e-10);
+  EXPECT_EQ(t.tolSq, 10.0 * 2.2250738585072014e-308);
+  t.set(1e18, &ctx, nullptr, 10.0);
+  EXPECT_EQ(t.tolSq, t.tol * t.tol);
+  const TolOverride half{0.5, 1};
+  double published = 0.0;
+  t.publish = &published;
+  t.set(3.0, &ctx, &half, 10.0);
+  EXPECT_EQ(t.tol, 0.5);
+  EXPECT_EQ(t.tol2, 1.0);
+  EXPECT_EQ(t.tolSq, 0.25);
+  EXPECT_EQ(t.clampedTol, 0.001);
+  EXPECT_EQ(published, 0.5);
+}
+
+TEST_F(ExClipPoly, RepeatedCornerKeepsFourEdges) {
+  ASSERT_TRUE(add(Contour3({{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}})));
+  int i = 0;
+  for (const ClipEdgeElem* e = shape->edges().first; e; e = e->next, ++i) {
+    EXPECT_EQ(e->index, i);
+    EXPECT_EQ(e->pointCount, 5);
+  }
+  EXPECT_EQ(i, 4);
+  EXPECT_EQ(shape->complexity(), 0);
+  EXPECT_TRUE(shape->flags() & ClipPoly::kOuter);
+  // Side planes face the inside of a counter-clockwise contour.
+  EXPECT_GT(shape->edges().first->sidePlane.dist({1, 1, 0}), 0.0);
+}
+
+TEST_F(ExClipPoly, DegenerateContoursFail) {
+  std::vector<ZaGePoint3d> pts = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+  Polygon3d p;
+  p.points = pts.data();
+  p.count = 3;
+  p.normal = ZaGeVector3d::kZAxis;
+  EXPECT_FALSE(space.appendPolygon(shape, p, ClipPoly::kOrdinary));
+  EXPECT_TRUE(shape->edges().isEmpty());
+  ZaResult status = eOk;
+  Polygon3d q;
+  q.points = pts.data();
+  q.count = 3;
+  q.precompute(nullptr, true, &status);
+  EXPECT_EQ(status, eDegenerateGeometry);
+  q.count = 2;
+  EXPECT_THROW(q.precompute(nullptr, true, nullptr), ZaError);
+}
+
+TEST_F(ExClipPoly, FramesOfFlatAndVerticalContours) {
+  ASSERT_TRUE(add(square(0, 0, 4, 2, 7.0)));
+  EXPECT_TRUE(shape->isWorldXY());
+  EXPECT_EQ(shape->basis().origin, ZaGePoint3d(2, 1, 7));
+  EXPECT_EQ(shape->basis().xAxis, ZaGeVector3d::kXAxis);
+  EXPECT_EQ(shape->localExtents()[0], -2.0);
+  EXPECT_EQ(shape->localExtents()[3], 1.0);
+  ClipPoly* v = space.createClipPoly();
+  const Contour3 wall({{0, 0, 0}, {3, 0, 0}, {3, 0, 3}, {0, 0, 3}});
+  ASSERT_TRUE(space.appendPolygon(v, wall.poly, ClipPoly::kOrdinary));
+  EXPECT_FALSE(v->isWorldXY());
+  EXPECT_EQ(v->basis().zAxis, wall.poly.normal);
+  EXPECT_EQ(v->basis().xAxis, wall.poly.normal.perpVector());
+  // The rectangle planes face the inside of the local box.
+  for (int i = 0; i < 4; ++i) EXPECT_GT(v->rectPlanes()[i].dist({1.5, 0, 1.5}), 0.0);
+  space.deleteShape(v);
+}
+
+std::vector<ZaGePoint3d> ring(int n, double r) {
+  std::vector<ZaGePoint3d> pts;
+  for (int i = 0; i < n; ++i) pts.push_back({r * std::cos(2 * M_PI * i / n), r * std::sin(2 * M_PI * i / n), 0.0});
+  return pts;
+}
+
+// Classes by edge count; quadrilaterals by their diagonals.
+TEST_F(ExClipPoly, ComplexityClasses) {
+  struct Case { std::vector<ZaGePoint3d> pts; int cls; std::uint32_t known; std::uint32_t bits; };
+  const Case cases[] = {
+      {ring(9, 1.0), 2, 0, 0},
+      {ring(17, 1.0), 3, 0, 0},
+      {{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 0, 0xF00, 0xF00},
+      {{{0, 0, 0}, {4, 0, 0}, {1, 1, 0}, {0, 4, 0}}, 1, 0x500, 0xD00},   // a dart
+      {{{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}, 1, 0x500, 0x500},   // a bow-tie
+  };
+  for (const Case& c : cases) {
+    ClipPoly* p = space.createClipPoly();
+    const Contour3 k(c.pts, &ZaGeVector3d::kZAxis);
+    ASSERT_TRUE(space.appendPolygon(p, k.poly, ClipPoly::kOrdinary));
+    EXPECT_EQ(p->complexity(), c.cls) << c.pts.size();
+    EXPECT_EQ(p->flags() & 0xF00 & (c.known | (c.known << 1)), c.bits) << c.pts.size();
+    space.deleteShape(p);
+  }
+}
+
+TEST_F(ExClipPoly, ConvexityAndSimplicity) {
+  struct Case { std::vector<ZaGePoint3d> pts; bool convex, simple; };
+  const Case cases[] = {
+      {{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}, false, true},  // an L
+      {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true, true},  // extra vertex mid-side
+      {{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 0, 0}, {3, 2, 0}, {2, 2, 0}, {1, 1, 0}, {0, 2, 0}}, false, false},
+  };
+  for (const Case& c : cases) {
+    ClipPoly* p = space.createClipPoly();
+    const Contour3 k(c.pts);
+    ASSERT_TRUE(space.appendPolygon(p, k.poly, ClipPoly::kOrdinary));
+    p->checkConvex();
+    p->checkSimple();
+    EXPECT_EQ((p->flags() & ClipPoly::kConvex) != 0, c.convex) << c.pts.size();
+    EXPECT_EQ((p->flags() & ClipPoly::kSimple) != 0, c.simple) << c.pts.size();
+    space.deleteShape(p);
+  }
+}
+
+TEST_F(ExClipPoly, HolesTouchingTheBoundaryAreNotSimple) {
+  ASSERT_TRUE(add(square(0, 0, 10, 10)));
+  ASSERT_TRUE(add(Contour3({{2, 2, 0}, {2, 4, 0}, {4, 4, 0}, {4, 2, 0}})));
+  shape->checkSimple();
+  EXPECT_TRUE(shape->flags() & ClipPoly::kSimple);
+  ClipPoly* t = space.createClipPoly();
+  const Contour3 outer = square(0, 0, 10, 10), hole({{0, 2, 0}, {4, 2, 0}, {4, 4, 0}, {0, 4, 0}});
+  ASSERT_TRUE(space.appendPolygon(t, outer.poly, ClipPoly::kOrdinary));
+  ASSERT_TRUE(space.appendPolygon(t, hole.poly, ClipPoly::kOrdinary));
+  t->checkSimple();
+  EXPECT_FALSE(t->flags() & ClipPoly::kSimple);
+  space.deleteShape(t);
+}
+
+TEST_F(ExClipPoly, NestingAndSiblings) {
+  ASSERT_TRUE(add(square(0, 0, 10, 10)));
+  ASSERT_TRUE(add(Contour3({{2, 2, 0}, {2, 4, 0}, {4, 2, 0}})));  // a hole
+  ClipPoly* hole = shape->nextContour();
+  ASSERT_NE(hole, nullptr);
+  EXPECT_FALSE(hole->flags() & ClipPoly::kOuter);
+  EXPECT_EQ(shape->nextSibling(), nullptr);
+  ASSERT_TRUE(add(square(20, 0, 30, 10)));  // a second outer contour beyond the first box
+  ClipPoly* other = hole->nextContour();
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->flags() & ClipPoly::kOuter);
+  EXPECT_EQ(shape->nextSibling(), other);
+  EXPECT_EQ(shape->extents().maxPoint().x, 30.0);
+  EXPECT_EQ(shape->localExtents()[2], other->localExtents()[2]);
+  // A contour inside the second outer one: its probe lies outside the first,
+  // which ends the search, so it joins the siblings; the point tests count
+  // it by parity all the same.
+  ASSERT_TRUE(add(Contour3({{22, 2, 0}, {24, 2, 0}, {24, 4, 0}, {22, 4, 0}})));
+  EXPECT_EQ(other->nextSibling(), other->nextContour());
+  // Even-odd over all contours.
+  EXPECT_TRUE(shape->checkPtVisibility({5, 5, 3}));
+  EXPECT_FALSE(shape->checkPtVisibility({2.5, 2.5, 0}));
+  EXPECT_FALSE(shape->checkPtVisibility({15, 5, 0}));
+  EXPECT_TRUE(shape->checkPtVisibility({25, 8, -4}));
+  EXPECT_FALSE(shape->checkPtVisibility({23, 3, 0}));
+  EXPECT_TRUE(shape->checkPtVisibility({10, 5, 0}));  // on the outer boundary
+  const ZaGePoint3d pts[3] = {{5, 5, 0}, {15, 5, 0}, {2.5, 2.5, 0}};
+  unsigned char status[3] = {1, 1, 0};
+  EXPECT_EQ(shape->checkPointsVisibility(3, pts, status, 2), 0x7u);
+  EXPECT_EQ(status[0], 1);
+  EXPECT_EQ(status[1], 2);
+  EXPECT_EQ(status[2], 0);  // status 0 is not tested
+}
+
+TEST_F(ExClipPoly, InvertedShapeKeepsTheOutside) {
+  ASSERT_TRUE(add(square(0, 0, 2, 2), ClipPoly::kInverted));
+  EXPECT_TRUE(shape->isInverted());
+  EXPECT_FALSE(shape->checkPtVisibility({1, 1, 0}));
+  EXPECT_TRUE(shape->checkPtVisibility({3, 1, 0}));
+  EXPECT_LT(shape->edges().first->sidePlane.dist({1, 1, 0}), 0.0);
+  EXPECT_TRUE(shape->preparePolygonChain()->flags & PolygonChain::kFurtherContour);
+}
+
+// The Hormann-Agathos cases on the unit square, in the local frame.
+TEST_F(ExClipPoly, PointInPolygon) {
+  ASSERT_TRUE(add(square(0, 0, 1, 1)));
+  const ZaGePoint3d c = shape->basis().origin;
+  const double tol = shape->tol2d().tol;
+  struct Case { double x, y; int want; };
+  const Case cases[] = {{0.5, 0.5, 1}, {1.5, 0.5, 0}, {0, 0, -1}, {0.5, 0, -1}, {0.5, 1 + tol / 2, -1},
+                        {-0.5, 0.5, 0}};
+  for (const Case& k : cases) EXPECT_EQ(shape->ptInPoly({k.x - c.x, k.y - c.y, 0}), k.want) << k.x << "," << k.y;
+  ClipPoly* u = space.createClipPoly();
+  const Contour3 ushape({{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {2, 3, 0}, {2, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}});
+  ASSERT_TRUE(space.appendPolygon(u, ushape.poly, ClipPoly::kOrdinary));
+  EXPECT_FALSE(u->checkPtVisibility({1.5, 2, 0}));
+  EXPECT_TRUE(u->checkPtVisibility({0.5, 2, 0}));
+  EXPECT_TRUE(u->checkPtVisibility({2.5, 2, 0}));
+  space.deleteShape(u);
+}
+
+TEST_F(ExClipPoly, PreparedChainAndClosestEdge) {
+  ASSERT_TRUE(add(square(0, 0, 2, 2)));
+  PolygonChain* chain = shape->preparePolygonChain();
+  EXPECT_EQ(chain->size(), 4u);
+  EXPECT_EQ(shape->preparePolygonChain(), chain);
+  EXPECT_EQ(chain->size(), 4u);
+  EXPECT_FALSE(chain->flags & PolygonChain::kFurtherContour);
+  PolygonChain* found = nullptr;
+  ClipPoint* start = nullptr;
+  double pos = -1.0;
+  shape->closestEdge({1.5, -0.25, 0}, found, start, &pos);
+  EXPECT_EQ(found, chain);
+  EXPECT_EQ(start, &shape->edges().first->localPoint);
+  EXPECT_DOUBLE_EQ(pos, 0.75);
+  shape->closestEdge({3, 3, 0}, found, start, &pos);  // beyond a corner: the nearest vertex
+  EXPECT_EQ(start, &shape->edges().first->next->next->localPoint);
+  EXPECT_EQ(pos, 0.0);
+}
+
+TEST_F(ExClipPoly, ClearAndReuse) {
+  ASSERT_TRUE(add(square(0, 0, 10, 10)));
+  ASSERT_TRUE(add(square(20, 0, 30, 10)));
+  shape->preparePolygonChain();
+  space.clearPolygon(shape);
+  EXPECT_EQ(shape->nextContour(), nullptr);
+  EXPECT_EQ(shape->nextSibling(), nullptr);
+  EXPECT_TRUE(shape->edges().isEmpty());
+  ASSERT_TRUE(add(square(0, 0, 1, 1)));
+  EXPECT_TRUE(shape->checkPtVisibility({0.5, 0.5, 0}));
+  // Clearing the space's pools first gives back what the prepared chain held.
+  shape->preparePolygonChain();
+  space.clear(false);
+  EXPECT_TRUE(shape->polygonChain().isEmpty());
+  EXPECT_TRUE(shape->checkPtVisibility({0.5, 0.5, 0}));
+}
+
+TEST_F(ExClipPoly, CuttingIsRefusedUntilBuilt) {
+  ASSERT_TRUE(add(square(0, 0, 1, 1)));
+  space.pushShape(shape);
+  ClipIntervalChain inside;
+  EXPECT_THROW(space.clipLine({-1, 0.5, 0}, {1, 0, 0}, inside, nullptr), ZaError);
+  space.popShape(shape, false);
+}
+
+TEST(ExClipPolySetup, ContourViewsAndHelpers) {
+  const ZaGePoint2d cw[4] = {{0, 0}, {0, 2}, {2, 2}, {2, 0}};
+  Polygon2d p;
+  p.points = cw;
+  p.count = 4;
+  const ZaGeVector3d z = ZaGeVector3d::kZAxis;
+  p.precompute(&z, false, nullptr);
+  EXPECT_EQ(p.area, 0.0);
+  p.precompute(&z, true, nullptr);
+  EXPECT_DOUBLE_EQ(p.area, -4.0);
+  p.precompute(nullptr, true, nullptr);
+  EXPECT_EQ(p.normal, -z);
+  EXPECT_DOUBLE_EQ(p.area, 4.0);
+  EXPECT_TRUE(p.isPointInside2d({1, 1}, 1e-10));
+  EXPECT_FALSE(p.isPointInside2d({3, 1}, 1e-10));
+  const Plane pl{{0, 0, 0}, z, 0.0};
+  bool side = false;
+  double t = 7.0;
+  EXPECT_FALSE(pl.traceBidirection({0, 0, 2}, {1, 0, 0}, nullptr, &t, &side, 1e-10));
+  EXPECT_TRUE(side);
+  EXPECT_EQ(t, 7.0);
+  ZaGePoint3d x;
+  EXPECT_TRUE(pl.traceBidirection({0, 0, 2}, {0, 0, 1}, &x, &t, &side, 1e-10));
+  EXPECT_EQ(t, -2.0);
+  EXPECT_EQ(x, ZaGePoint3d(0, 0, 0));
+  ZaGeExtents3d box;
+  box.addPoint({1, 1, 1});
+  EXPECT_EQ(classifyExtentsPlane(box, ZaGeContext::gTol), 0);
+  box.addPoint({2, 3, 1});
+  EXPECT_EQ(classifyExtentsPlane(box, ZaGeContext::gTol), 4);
+}
+
+// A logged polygon shape replays into another space with the same answers.
+TEST(ExClipPolyLog, ReplaysPolygonShapes) {
+  ClipSpace space;
+  ZaMemoryStreamPtr log = ZaMemoryStream::createNew(1024);
+  space.activateLog(log.get());
+  ClipPoly* p = space.createClipPoly();
+  const Contour3 outer = square(0, 0, 10, 10), hole = square(2, 2, 4, 4);
+  space.appendPolygon(p, outer.poly, ClipPoly::kOrdinary);
+  space.appendPolygon(p, hole.poly, ClipPoly::kOrdinary);
+  space.pushShape(p);
+  space.checkPointClip({3, 3, 0}, false);
+  space.checkPointClip({5, 5, 0}, false);
+  space.deactivateLog();
+  ClipSpace replay;
+  struct Reader : ClipLogReader {
+    std::vector<int> answers;
+    int logClipSpaceCheckPoint(const ZaGePoint3d& q, bool f) override {
+      answers.push_back(ClipLogReader::logClipSpaceCheckPoint(q, f));
+      return answers.back();
+    }
+  } reader;
+  log->rewind();
+  ASSERT_TRUE(reader.read(log.get(), &replay));
+  EXPECT_EQ(reader.answers, (std::vector<int>{0, 1}));
+  ClipPoly* copy = dynamic_cast<ClipPoly*>(static_cast<ClipShape*>(replay.firstShape()));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->nextContour(), nullptr);
+  EXPECT_EQ(copy->nextContour()->edges().size(), 4u);
+}
+
+}  // namespace zatest_ExClipPolyTest
