@@ -64,6 +64,11 @@ bool ClipLogReader::replay(LogChunk code) {
       code == kSimplifyPolygons || code == kCombinePolygons || code == kUncombinePolygons)
     return replayPolygons(code), true;
   if ((code >= kCheckPoint && code <= kCheckSphere)) return replayChecks(code), true;
+  if (code == kCheckPVS) {
+    auto* poly = dynamic_cast<ClipPoly*>(shape(rdAddr()));
+    if (logValidateClipSpaceCheckPVS(poly)) logClipSpaceCheckPVS(poly);
+    return true;
+  }
   if (code == kSectionOutputEnable || code == kGhostsOutputEnable) {
     const bool on = rdBool();
     if (code == kSectionOutputEnable && logValidateClipSpaceSectionOutputEnable(on)) logClipSpaceSectionOutputEnable(on);
@@ -284,7 +289,6 @@ void ClipLogReader::skipUnsupported(LogChunk code) {
   ExClipLogTemps t;
   ZaGeTol tol(1e-10, 1e-10);
   switch (code) {
-    case kCheckPVS: rdAddr(); return;
     default: rdBool(), rdBool(), rdBool(), rdBool(); return;  // section flush
   }
 }
@@ -325,6 +329,8 @@ int ClipLogReader::logClipSpaceCheckOBB(const ClipOBB& b, unsigned short f) { re
 int ClipLogReader::logClipSpaceCheckSphere(const ClipSphere& s, unsigned short f) {
   return m_target->checkSphereClip(s, f);
 }
+
+bool ClipLogReader::logClipSpaceCheckPVS(const ClipPoly* poly) { return m_target->checkPVS(poly); }
 
 bool ClipLogReader::logClipSpaceCleanPolygon(PolygonChain& c, double tol) { return m_target->cleanPolygon(c, tol); }
 bool ClipLogReader::logClipSpaceCleanPolygons(PolygonChainChain& l, double tol) { return m_target->cleanPolygons(l, tol); }

@@ -240,34 +240,6 @@ void ClipPoly::closestEdge(const ZaGePoint3d& p, PolygonChain*& chain, ClipPoint
   }
 }
 
-bool ClipPoly::checkPtVisibility(const ZaGePoint3d& p) const {
-  ZaGePoint3d q;
-  toLocal(p, q);
-  const int a = ptInPoly(q);
-  bool v = !isInverted();
-  if (a == 0) v = !v;
-  if (a != 0 || m_nextSibling) {
-    for (const ClipPoly* c = m_nextContour; c; c = c->m_nextContour)
-      if (c->ptInPoly(q) != 0) v = !v;
-  }
-  return v;
-}
-
-unsigned ClipPoly::checkPointsVisibility(unsigned n, const ZaGePoint3d* points, unsigned char* status,
-                                         unsigned char mark) const {
-  unsigned bits = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    if (status[i] != mark && status[i] != 0 && !checkPtVisibility(points[i])) status[i] = mark;
-    bits |= 1u << (status[i] % 32);
-  }
-  return bits & 0xFFu;
-}
-
-bool ClipPoly::checkPVSVisibility(InfinitePVS& pvs) const { return pvs.visible; }
-int ClipPoly::checkBBoxVisibility(const ZaGeExtents3d&, bool) const { return -1; }
-int ClipPoly::checkOBBVisibility(const ClipOBB&, bool) const { return -1; }
-int ClipPoly::checkSphereVisibility(const ClipSphere&, bool) const { return -1; }
-
 namespace {
 [[noreturn]] void exClipPolyNotYet(const ClipContext* ctx) {
   ctx->throwClippingException("Polygon clip shapes do not cut geometry yet.");

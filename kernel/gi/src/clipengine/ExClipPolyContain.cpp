@@ -2,6 +2,7 @@
 // whether a new contour lies inside an existing one or one of its siblings.
 #include <cmath>
 
+#include "gi/clipengine/ExClipContainment.h"
 #include "gi/clipengine/ExClipPoly.h"
 
 namespace ExClip {
@@ -38,6 +39,58 @@ int ClipPoly::ptInPoly(const ZaGePoint3d& p) const {
     if (w < 0) return -1;
   }
   return w;
+}
+
+namespace {
+
+bool exClipPolyContainSide(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& v) {
+  return (b.y - v.y) * (a.x - v.x) - (b.x - v.x) * (a.y - v.y) >= 0.0;
+}
+
+bool exClipPolyContainCrosses(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& u, const ZaGePoint3d& w) {
+  const double c1 = (u.x - a.x) * (w.y - a.y) - (w.x - a.x) * (u.y - a.y);
+  const double c2 = (u.x - b.x) * (w.y - b.y) - (u.y - b.y) * (w.x - b.x);
+  return (c1 < 0.0) != (c2 < 0.0);
+}
+
+}  // namespace
+
+// Only the contour edges whose ends lie on both sides of a segment's line
+// are tested against it.
+int ClipPoly::polyInPoly(const PolygonChain& chain) const {
+  const ClipEdgeElem* first = m_edges.first;
+  for (const ClipPointElem* pa = chain.first; pa && first; pa = pa->next) {
+    const ZaGePoint3d& a = pa->point;
+    const ZaGePoint3d& b = (pa->next ? pa->next : chain.first)->point;
+    const bool firstSide = exClipPolyContainSide(a, b, first->localPoint.point);
+    bool prevSide = firstSide;
+    for (const ClipEdgeElem* u = first; u; u = u->next) {
+      const ClipEdgeElem* w = u->next ? u->next : first;
+      const bool side = exClipPolyContainSide(a, b, w->localPoint.point);
+      if (side != prevSide && exClipPolyContainCrosses(a, b, u->localPoint.point, w->localPoint.point)) return -1;
+      prevSide = side;
+    }
+  }
+  if (!chain.first) return 0;
+  if (ptInPoly(chain.first->point) == 1) return 1;
+  if (!first) return 0;
+  return pointInsidePolygon2d(chain, first->localPoint.point, m_tol2d.tol) != 0 ? -1 : 0;
+}
+
+int ClipPoly::sphereInPoly(const ClipSphere& s) const {
+  const double r = s.radius;
+  for (const ClipEdgeElem* e = m_edges.first; e; e = e->next) {
+    const double d = e->sidePlane.dist(s.center);
+    if (std::fabs(d) > r + m_tol3d.tol) continue;
+    const double rho = r * std::sin(std::acos(std::fabs(d) / r));
+    if (!std::isfinite(rho)) return -1;
+    const double t = (s.center - e->start()).dotProduct(e->direction);
+    if (t - rho > e->length || t + rho < 0.0) continue;
+    return -1;
+  }
+  ZaGePoint3d q;
+  toLocal(s.center, q);
+  return ptInPoly(q);
 }
 
 // A point of `other` clearly inside it: the middle of a triangle's median,

@@ -265,6 +265,13 @@ bool ClipSpace::checkPVS(ClipShape::InfinitePVS& pvs) const {
   return pvs.visible;
 }
 
+bool ClipSpace::checkPVS(const ClipPoly* poly) const {
+  if (ClipLogger* l = log()) l->saveClipSpaceCheckPVS(poly);
+  ClipShape::InfinitePVS pvs;
+  poly->initPVS(pvs);
+  return checkPVS(pvs);
+}
+
 // ---- Helpers ----
 
 void ClipSpace::pointAtParam(const ZaGePoint3d& origin, const ZaGeVector3d& dir, const ClipParam* p,

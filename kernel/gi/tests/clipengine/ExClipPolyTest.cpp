@@ -325,6 +325,13 @@ TEST(ExClipPolyLog, ReplaysPolygonShapes) {
   space.pushShape(p);
   space.checkPointClip({3, 3, 0}, false);
   space.checkPointClip({5, 5, 0}, false);
+  ClipPoly* far = space.createClipPoly();
+  const Contour3 away = square(20, 0, 30, 10), inside = square(1, 1, 2, 2);
+  space.appendPolygon(far, away.poly, ClipPoly::kOrdinary);
+  ClipPoly* near = space.createClipPoly();
+  space.appendPolygon(near, inside.poly, ClipPoly::kOrdinary);
+  EXPECT_FALSE(space.checkPVS(far));
+  EXPECT_TRUE(space.checkPVS(near));
   space.deactivateLog();
   ClipSpace replay;
   struct Reader : ClipLogReader {
@@ -333,14 +340,137 @@ TEST(ExClipPolyLog, ReplaysPolygonShapes) {
       answers.push_back(ClipLogReader::logClipSpaceCheckPoint(q, f));
       return answers.back();
     }
+    bool logClipSpaceCheckPVS(const ClipPoly* poly) override {
+      answers.push_back(ClipLogReader::logClipSpaceCheckPVS(poly) ? 1 : 0);
+      return answers.back() != 0;
+    }
   } reader;
   log->rewind();
   ASSERT_TRUE(reader.read(log.get(), &replay));
-  EXPECT_EQ(reader.answers, (std::vector<int>{0, 1}));
+  EXPECT_EQ(reader.answers, (std::vector<int>{0, 1, 0, 1}));
   ClipPoly* copy = dynamic_cast<ClipPoly*>(static_cast<ClipShape*>(replay.firstShape()));
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->nextContour(), nullptr);
   EXPECT_EQ(copy->nextContour()->edges().size(), 4u);
+}
+
+ZaGeExtents3d box(double x0, double y0, double x1, double y1) {
+  ZaGeExtents3d b;
+  b.addPoint({x0, y0, -1});
+  b.addPoint({x1, y1, 1});
+  return b;
+}
+
+ClipOBB obbOf(const ZaGeExtents3d& b) {
+  const ZaGeVector3d d = b.maxPoint() - b.minPoint();
+  return {b.minPoint(), {d.x, 0, 0}, {0, d.y, 0}, {0, 0, d.z}};
+}
+
+// Box, oriented-box and sphere tests of a convex square, plain and inverted.
+TEST_F(ExClipPoly, ConvexBoxAndSphereTests) {
+  ASSERT_TRUE(add(square(0, 0, 2, 2)));
+  struct Case { ZaGeExtents3d b; int want; };
+  const Case cases[] = {{box(0.5, 0.5, 1.5, 1.5), 1}, {box(1.5, 0.5, 2.5, 1.5), -1}, {box(3, 3, 4, 4), 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(shape->checkBBoxVisibility(c.b, false), c.want);
+    EXPECT_EQ(shape->checkOBBVisibility(obbOf(c.b), false), c.want);
+  }
+  EXPECT_EQ(shape->checkSphereVisibility({{1, 1, 5}, 0.5}, false), 1);
+  EXPECT_EQ(shape->checkSphereVisibility({{1, 1.8, 0}, 0.5}, false), -1);
+  EXPECT_EQ(shape->checkSphereVisibility({{5, 5, 0}, 0.5}, false), 0);
+  // Touching the line of the bottom edge only beyond its end: not passed.
+  const ClipOBB beyond{{2.5, -0.25, 0}, {0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 1}};
+  EXPECT_EQ(shape->checkOBBVisibility(beyond, false), 0);
+  ClipPoly* inv = space.createClipPoly();
+  const Contour3 sq = square(0, 0, 2, 2);
+  ASSERT_TRUE(space.appendPolygon(inv, sq.poly, ClipPoly::kInverted));
+  EXPECT_EQ(inv->checkBBoxVisibility(box(0.5, 0.5, 1.5, 1.5), false), 0);
+  EXPECT_EQ(inv->checkBBoxVisibility(box(3, 3, 4, 4), false), 1);
+  EXPECT_EQ(inv->checkSphereVisibility({{5, 5, 0}, 0.5}, false), 1);
+  ClipShape::InfinitePVS pvs;
+  pvs.direction = {1, 0, 0};
+  EXPECT_TRUE(inv->checkPVSVisibility(pvs));
+  EXPECT_EQ(pvs.hasNear, false);
+  space.deleteShape(inv);
+}
+
+// A square with a square hole: rectangle rejection, undecided without
+// precision, and the precise contour walk.
+// Holes come as inverted contours, as the converter's clipper gives them.
+TEST_F(ExClipPoly, HoledShapeTests) {
+  ASSERT_TRUE(add(square(0, 0, 10, 10)));
+  ASSERT_TRUE(add(square(3, 3, 7, 7), ClipPoly::kInverted));
+  EXPECT_FALSE(shape->checkPtVisibility({5, 5, 0}));
+  EXPECT_FALSE(shape->checkPtVisibility({3, 5, 0}));  // on the hole's boundary
+  EXPECT_TRUE(shape->checkPtVisibility({1, 5, 0}));
+  EXPECT_EQ(shape->checkBBoxVisibility(box(20, 20, 21, 21), false), 0);
+  EXPECT_EQ(shape->checkBBoxVisibility(box(4, 4, 6, 6), false), -1);
+  struct Case { ZaGeExtents3d b; int want; };
+  const Case cases[] = {{box(4, 4, 6, 6), 0}, {box(1, 1, 2, 2), 1}, {box(2, 2, 4, 4), -1}, {box(-1, 4, 1, 5), -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(shape->checkBBoxVisibility(c.b, true), c.want) << c.b.minPoint().x;
+    EXPECT_EQ(shape->checkOBBVisibility(obbOf(c.b), true), c.want) << c.b.minPoint().x;
+  }
+  EXPECT_EQ(shape->checkSphereVisibility({{5, 5, 0}, 1}, true), 0);
+  EXPECT_EQ(shape->checkSphereVisibility({{1.5, 1.5, 0}, 1}, true), 1);
+  EXPECT_EQ(shape->checkSphereVisibility({{3, 5, 0}, 0.5}, true), -1);
+  EXPECT_EQ(shape->checkSphereVisibility({{5, 5, 0}, 1}, false), -1);
+}
+
+TEST_F(ExClipPoly, ContainmentOfChainsAndSpheres) {
+  ASSERT_TRUE(add(square(0, 0, 10, 10)));
+  const ZaGePoint3d o = shape->basis().origin;
+  auto chainOf = [&](std::initializer_list<ZaGePoint3d> pts, PolygonChain& c) {
+    for (const ZaGePoint3d& p : pts) {
+      ClipPointElem* e = space.newPoint();
+      e->point = {p.x - o.x, p.y - o.y, 0};
+      c.append(e);
+    }
+  };
+  struct Case { std::initializer_list<ZaGePoint3d> pts; int want; };
+  const Case cases[] = {{{{2, 2, 0}, {3, 2, 0}, {3, 3, 0}, {2, 3, 0}}, 1},
+                        {{{8, 2, 0}, {12, 2, 0}, {12, 3, 0}, {8, 3, 0}}, -1},
+                        {{{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}}, -1},
+                        {{{20, 20, 0}, {21, 20, 0}, {21, 21, 0}}, 0}};
+  for (const Case& c : cases) {
+    PolygonChain chain;
+    chainOf(c.pts, chain);
+    EXPECT_EQ(shape->polyInPoly(chain), c.want) << c.pts.begin()->x;
+  }
+  EXPECT_EQ(shape->sphereInPoly({{9.5, 5, 0}, 1}), -1);
+  EXPECT_EQ(shape->sphereInPoly({{12, -0.5, 0}, 1}), 0);  // meets the bottom line beyond its end only
+  EXPECT_EQ(shape->sphereInPoly({{10, 5, 0}, 0}), -1);
+}
+
+TEST_F(ExClipPoly, PotentiallyVisibleSets) {
+  ASSERT_TRUE(add(square(0, 0, 10, 10)));
+  ClipShape::InfinitePVS pvs;
+  shape->initPVS(pvs);
+  EXPECT_EQ(pvs.center, ZaGePoint3d(5, 5, 0));
+  EXPECT_EQ(pvs.direction, ZaGeVector3d::kZAxis);
+  pvs.center = {8, 5, 3};
+  pvs.halfU = {4, 0, 0};
+  pvs.halfV = {0, 1, 0};
+  EXPECT_TRUE(shape->checkPVSVisibility(pvs));
+  pvs.center = {15, 5, 3};
+  pvs.halfU = {2, 0, 0};
+  EXPECT_FALSE(shape->checkPVSVisibility(pvs));
+  EXPECT_FALSE(pvs.visible);
+  // Across the shape: the prism's range along X narrows to the rectangle.
+  ClipShape::InfinitePVS across;
+  across.center = {5, 5, 0};
+  across.direction = {1, 0, 0};
+  across.halfU = {0, 1, 0};
+  across.halfV = {0, 0, 1};
+  EXPECT_TRUE(shape->checkPVSVisibility(across));
+  EXPECT_TRUE(across.hasNear && across.hasFar);
+  EXPECT_DOUBLE_EQ(across.nearParam, -5.0);
+  EXPECT_DOUBLE_EQ(across.farParam, 5.0);
+  across.nearParam = 6.0;  // an earlier shape left a range beyond this one
+  across.farParam = 9.0;
+  EXPECT_FALSE(shape->checkPVSVisibility(across));
+  EXPECT_DOUBLE_EQ(across.nearParam, 6.0);
+  EXPECT_DOUBLE_EQ(across.farParam, 5.0);
 }
 
 }  // namespace zatest_ExClipPolyTest

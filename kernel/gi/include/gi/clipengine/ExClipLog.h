@@ -153,6 +153,7 @@ class ClipLogger : public ClipLogBase {
     record(kAppendPoly3d), wrAddr(s), wrPoly(p), wrUInt(std::uint32_t(kind));
   }
   void saveClipSpaceClearPoly(const ClipShape* s) { record(kClearPoly), wrAddr(s); }
+  void saveClipSpaceCheckPVS(const ClipShape* s) { record(kCheckPVS), wrAddr(s); }
   void saveClipSpaceClipLine(const ZaGePoint3d& o, const ZaGeVector3d& d, const ClipIntervalChain& in, bool out);
   void saveClipSpaceClipRay(const ZaGePoint3d& o, const ZaGeVector3d& d, const ClipIntervalChain& in, bool out);
   void saveClipSpaceClipLineSegment(unsigned n, const ZaGePoint3d* pts, const ClipIntervalChain& in, bool out);
@@ -182,7 +183,7 @@ class ClipLogger : public ClipLogBase {
 /// first; queries go through a replay hook. The defaults accept every
 /// well-formed record whose shapes are known and forward the queries, so the
 /// plain reader replays the whole log. Records of operations this clip
-/// space does not offer (section flushes, prism checks) are read in full and skipped.
+/// space does not offer (section flushes) are read in full and skipped.
 class ClipLogReader : public ClipLogBase {
  public:
   /// True when the log replayed up to its end record (or the stream or the
@@ -206,6 +207,7 @@ class ClipLogReader : public ClipLogBase {
   virtual bool logValidateClipSpaceAppendPoly(ClipPoly* s, const Polygon2d&, std::uint32_t) { return s != nullptr; }
   virtual bool logValidateClipSpaceAppendPoly(ClipPoly* s, const Polygon3d&, std::uint32_t) { return s != nullptr; }
   virtual bool logValidateClipSpaceClearPoly(ClipPoly* s) { return s != nullptr; }
+  virtual bool logValidateClipSpaceCheckPVS(ClipPoly* s) { return s != nullptr; }
   virtual bool logValidateClipSpaceClipLine(const ZaGePoint3d&, const ZaGeVector3d&, ClipIntervalChain&,
                                             ClipIntervalChain*) { return true; }
   virtual bool logValidateClipSpaceClipRay(const ZaGePoint3d&, const ZaGeVector3d&, ClipIntervalChain&,
@@ -244,6 +246,7 @@ class ClipLogReader : public ClipLogBase {
   virtual int logClipSpaceCheckAABB(const ZaGeExtents3d& e, unsigned short f);
   virtual int logClipSpaceCheckOBB(const ClipOBB& b, unsigned short f);
   virtual int logClipSpaceCheckSphere(const ClipSphere& s, unsigned short f);
+  virtual bool logClipSpaceCheckPVS(const ClipPoly* poly);
   virtual bool logClipSpaceCleanPolygon(PolygonChain& c, double tol);
   virtual bool logClipSpaceCleanPolygons(PolygonChainChain& l, double tol);
   virtual bool logClipSpaceCombinePolygons(PolygonChainChain& l, const ZaGeTol& t);

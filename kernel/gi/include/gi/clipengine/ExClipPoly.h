@@ -119,16 +119,26 @@ class ClipPoly : public ClipShapeElem {
   /// Whether `other` lies inside this contour or one of its siblings.
   bool isChild(const ClipPoly* other) const;
 
+  /// Containment of a closed local chain of two points or more in this contour alone.
+  int polyInPoly(const PolygonChain& chain) const;
+  /// Containment of a world sphere in this contour alone.
+  int sphereInPoly(const ClipSphere& sphere) const;
+
   bool checkPtVisibility(const ZaGePoint3d& p) const override;
   unsigned checkPointsVisibility(unsigned n, const ZaGePoint3d* points, unsigned char* status,
                                  unsigned char mark) const override;
-  // Box, prism and cutting operations of the polygon shape are not built
-  // yet: the box tests answer "crossing" and the prism test keeps the prism
-  // (both undecided, never wrong); the cutting operations raise a clip error.
+  /// The tests for a convex shape without further contours: 1 visible, 0 clipped, -1 crossing.
+  int convexBBoxVisibility(const ZaGeExtents3d& box) const;
+  int convexOBBVisibility(const ClipOBB& box) const;
+  int convexSphereVisibility(const ClipSphere& sphere) const;
+  /// The prism of the shape's bounding rectangle along its normal.
+  void initPVS(InfinitePVS& pvs) const;
   bool checkPVSVisibility(InfinitePVS& pvs) const override;
   int checkBBoxVisibility(const ZaGeExtents3d& box, bool precise) const override;
   int checkOBBVisibility(const ClipOBB& box, bool precise) const override;
   int checkSphereVisibility(const ClipSphere& sphere, bool precise) const override;
+  // The cutting operations of the polygon shape are not built yet; they
+  // raise a clip error rather than keep what they should cut.
   bool clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
                 ClipInterval* interval) override;
   bool clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
@@ -175,6 +185,16 @@ class ClipPoly : public ClipShapeElem {
                      double& best);
   bool probePoint(ZaGePoint3d& probe) const;
   int claims(const ClipPoly* other, const ZaGePoint3d* probe) const;
+  template <class Reach, class Meets>
+  int convexWalk(const ZaGePoint3d& c, Reach reach, Meets meets) const;
+  bool isConvexAlone() const;
+  int rectRejects(const ZaGeExtents3d& box) const;
+  int rectRejects(const ClipOBB& box) const;
+  int rectRejects(const ClipSphere& sphere) const;
+  template <class Test>
+  int combineContours(Test test) const;
+  int preciseOBB(const ClipOBB& box) const;
+  bool pvsAlongNormal(InfinitePVS& pvs) const;
 
   ZaGeExtents3d m_extents;
   Plane m_rectPlanes[4];

@@ -76,6 +76,8 @@ class ClipSpace : public ClipContext {
   int checkAABBClipConsiderSections(const ZaGeExtents3d& box, unsigned short checkFlags) const;
   /// Whether a prism survives every active shape; `pvs` starts visible.
   bool checkPVS(ClipShape::InfinitePVS& pvs) const;
+  /// The same for the prism of a polygon shape's bounding rectangle.
+  bool checkPVS(const ClipPoly* poly) const;
 
   /// The inside chain starts as the primitive's whole range (unless it holds
   /// intervals already) and keeps what every active shape keeps; with ghost
