@@ -240,22 +240,4 @@ void ClipPoly::closestEdge(const ZaGePoint3d& p, PolygonChain*& chain, ClipPoint
   }
 }
 
-namespace {
-[[noreturn]] void exClipPolyNotYet(const ClipContext* ctx) {
-  ctx->throwClippingException("Polygon clip shapes do not cut geometry yet.");
-}
-}  // namespace
-
-bool ClipPoly::clipLine(const ZaGePoint3d&, const ZaGeVector3d&, ClipParamChain&, ClipInterval*) {
-  exClipPolyNotYet(m_owner);
-}
-bool ClipPoly::clipRay(const ZaGePoint3d&, const ZaGeVector3d&, ClipParamChain&, ClipInterval*) {
-  exClipPolyNotYet(m_owner);
-}
-bool ClipPoly::clipLineSegment(unsigned, const ZaGePoint3d*, ClipParamChain&, ClipInterval*) {
-  exClipPolyNotYet(m_owner);
-}
-bool ClipPoly::clipCurve(CurveClipData*, ClipParamChain&, ClipInterval*) { exClipPolyNotYet(m_owner); }
-void ClipPoly::clipPolygon(PolygonChainChain&, PolygonChainChain&, PolyClipStats&) { exClipPolyNotYet(m_owner); }
-
 }  // namespace ExClip

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/arcs/ZaGeCircArc3d.h"
 #include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
 #include "gi/clipengine/ExClipSpace.h"
 #include "runtime/io/ZaMemoryStream.h"
 
@@ -25,6 +27,17 @@ struct Contour3 {
 
 Contour3 square(double x0, double y0, double x1, double y1, double z = 0.0) {
   return Contour3({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}});
+}
+
+PolygonChainElem* polyOf(ClipContext& ctx, std::initializer_list<ZaGePoint3d> pts, std::uint32_t flags = 0) {
+  PolygonChainElem* poly = ctx.newPolygon();
+  for (const ZaGePoint3d& q : pts) {
+    ClipPointElem* p = ctx.newPoint();
+    p->point = q;
+    poly->append(p);
+  }
+  poly->flags = flags;
+  return poly;
 }
 
 struct ExClipPoly : testing::Test {
@@ -274,10 +287,14 @@ TEST_F(ExClipPoly, ClearAndReuse) {
 }
 
 TEST_F(ExClipPoly, CuttingIsRefusedUntilBuilt) {
-  ASSERT_TRUE(add(square(0, 0, 1, 1)));
+  ASSERT_TRUE(add(Contour3({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}})));
   space.pushShape(shape);
   ClipIntervalChain inside;
   EXPECT_THROW(space.clipLine({-1, 0.5, 0}, {1, 0, 0}, inside, nullptr), ZaError);
+  PolygonChainChain polys;  // a non-convex shape has no polygon clipper yet
+  polys.append(polyOf(space, {{0.5, 0.5, 0}, {3, 0.5, 0}, {3, 0.7, 0}}));
+  EXPECT_THROW(space.clipPolygon(polys, nullptr), ZaError);
+  polys.removeAll();
   space.popShape(shape, false);
 }
 
@@ -471,6 +488,90 @@ TEST_F(ExClipPoly, PotentiallyVisibleSets) {
   EXPECT_FALSE(shape->checkPVSVisibility(across));
   EXPECT_DOUBLE_EQ(across.nearParam, 6.0);
   EXPECT_DOUBLE_EQ(across.farParam, 5.0);
+}
+
+double areaOf(PolygonChainChain& list) {
+  double a = 0.0;
+  for (PolygonChainElem* p = list.first; p; p = p->next) {
+    p->computeArea();
+    a += (p->flags & PolygonChain::kFurtherContour) ? -std::fabs(p->area) : std::fabs(p->area);
+  }
+  return a;
+}
+
+// The convex clipper's paths: convex, simple (a U) and grouped inputs,
+// through the clip space, with the counts and areas that come out.
+TEST_F(ExClipPoly, ConvexClipper) {
+  ASSERT_TRUE(add(square(0, 0, 10, 10)));
+  space.pushShape(shape);
+  struct Case { std::vector<std::vector<ZaGePoint3d>> polys; int inside, outside, clipped; double area; unsigned n; };
+  const Case cases[] = {
+      {{{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}}}, 1, 0, 0, 1.0, 1},
+      {{{{20, 1, 0}, {21, 1, 0}, {21, 2, 0}, {20, 2, 0}}}, 0, 1, 0, 0.0, 0},
+      {{{{8, 4, 0}, {12, 4, 0}, {12, 8, 0}, {8, 8, 0}}}, 0, 0, 1, 8.0, 1},
+      // A U whose base lies beyond the top edge and whose arms reach inside.
+      {{{{1, 5, 0}, {2, 5, 0}, {2, 11, 0}, {8, 11, 0}, {8, 5, 0}, {9, 5, 0}, {9, 12, 0}, {1, 12, 0}}}, 0, 0, 1, 10.0, 2},
+      // A square with a hole, as one group.
+      {{{{1, 1, 0}, {5, 1, 0}, {5, 5, 0}, {1, 5, 0}}, {{2, 2, 0}, {2, 3, 0}, {3, 3, 0}, {3, 2, 0}}}, 1, 0, 0, 15.0, 2},
+  };
+  for (const Case& c : cases) {
+    PolygonChainChain in, out;
+    bool firstPoly = true;
+    for (const std::vector<ZaGePoint3d>& pts : c.polys) {
+      PolygonChainElem* p = space.newPolygon();
+      for (const ZaGePoint3d& q : pts) {
+        ClipPointElem* e = space.newPoint();
+        e->point = q;
+        p->append(e);
+      }
+      if (!firstPoly) p->flags |= PolygonChain::kFurtherContour;
+      firstPoly = false;
+      in.append(p);
+    }
+    ClipShape::PolyClipStats stats;
+    shape->clipPolygon(in, out, stats);
+    EXPECT_EQ(stats.inside, c.inside) << c.polys[0][0].x;
+    EXPECT_EQ(stats.outside, c.outside) << c.polys[0][0].x;
+    EXPECT_EQ(stats.clipped, c.clipped) << c.polys[0][0].x;
+    EXPECT_EQ(out.size(), c.n) << c.polys[0][0].x;
+    EXPECT_NEAR(areaOf(out), c.area, 1e-9) << c.polys[0][0].x;
+    in.removeAll();
+    out.removeAll();
+  }
+  EXPECT_EQ(space.pointPool().busyCount(), 0u);
+  EXPECT_EQ(space.polygonPool().busyCount(), 0u);
+  space.popShape(shape, false);
+}
+
+// Curves against the square's edges: a line through it, a circle through
+// two of its corners, and a circle wholly inside.
+TEST_F(ExClipPoly, CurveClipping) {
+  ASSERT_TRUE(add(square(0, 0, 2, 2)));
+  space.pushShape(shape);
+  ClipIntervalChain in;
+  const ZaGeLineSeg3d seg(ZaGePoint3d(-1, 1, 0), ZaGePoint3d(3, 1, 0));
+  EXPECT_TRUE(space.clipCurve(&seg, in, nullptr, false));
+  ASSERT_EQ(in.size(), 1u);
+  ZaGePoint3d a, b;
+  ZaGeCurve3d* piece = space.curveAtInterval(&seg, *in.first);
+  ASSERT_NE(piece, nullptr);
+  ZaGeInterval r;
+  piece->getInterval(r, a, b);
+  EXPECT_NEAR(a.x, 0.0, 1e-12);
+  EXPECT_NEAR(b.x, 2.0, 1e-12);
+  ClipContext::geCurveKill(piece);
+  in.removeAll();
+  // Through the corners (0, 0) and (2, 2): one parameter at each, not two.
+  const ZaGeCircArc3d corners(ZaGePoint3d(0, 2, 0), ZaGeVector3d(0, 0, 1), 2.0);
+  EXPECT_TRUE(space.clipCurve(&corners, in, nullptr, true));
+  ASSERT_EQ(in.size(), 1u);
+  in.removeAll();
+  const ZaGeCircArc3d inner(ZaGePoint3d(1, 1, 0), ZaGeVector3d(0, 0, 1), 0.5);
+  EXPECT_FALSE(space.clipCurve(&inner, in, nullptr, true));
+  EXPECT_EQ(in.size(), 1u);
+  in.removeAll();
+  space.popShape(shape, false);
+  EXPECT_EQ(space.paramPool().busyCount(), 0u);
 }
 
 }  // namespace zatest_ExClipPolyTest

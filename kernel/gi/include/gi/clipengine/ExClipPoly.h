@@ -137,8 +137,10 @@ class ClipPoly : public ClipShapeElem {
   int checkBBoxVisibility(const ZaGeExtents3d& box, bool precise) const override;
   int checkOBBVisibility(const ClipOBB& box, bool precise) const override;
   int checkSphereVisibility(const ClipSphere& sphere, bool precise) const override;
-  // The cutting operations of the polygon shape are not built yet; they
-  // raise a clip error rather than keep what they should cut.
+  // Lines, rays and polylines are not cut by polygon shapes yet, nor
+  // polygons by a shape that is not convex, ordinary, of one contour and
+  // at most sixteen edges: those raise a clip error rather than keep what
+  // they should cut.
   bool clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
                 ClipInterval* interval) override;
   bool clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
@@ -147,6 +149,9 @@ class ClipPoly : public ClipShapeElem {
                        ClipInterval* interval) override;
   bool clipCurve(CurveClipData* data, ClipParamChain& params, ClipInterval* interval) override;
   void clipPolygon(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats) override;
+  /// Cuts every input polygon (or outer contour with its holes) by each
+  /// side plane in turn; the inputs are left without points.
+  void convexClipper(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats);
 
   int complexity() const { return int((m_flags & kComplexityMask) / 0x40); }
   bool isInverted() const { return (m_flags & kInvertedFlag) != 0; }
@@ -195,6 +200,9 @@ class ClipPoly : public ClipShapeElem {
   int combineContours(Test test) const;
   int preciseOBB(const ClipOBB& box) const;
   bool pvsAlongNormal(InfinitePVS& pvs) const;
+  void convexPath(PolygonChainElem* p, PolygonChainChain& output, PolyClipStats& stats);
+  void simplePath(PolygonChainChain& input, PolygonChainElem* p, PolygonChainChain& output, PolyClipStats& stats);
+  void groupPath(PolygonChainElem* first, PolygonChainElem* last, PolygonChainChain& output, PolyClipStats& stats);
 
   ZaGeExtents3d m_extents;
   Plane m_rectPlanes[4];
