@@ -11,7 +11,7 @@ namespace ExClip {
 namespace {
 
 [[noreturn]] void exClipPolyCutNotYet(const ClipContext* ctx) {
-  ctx->throwClippingException("Polygon clip shapes do not cut lines, rays, polylines or such polygons yet.");
+  ctx->throwClippingException("Polygon clip shapes cut polygons only when convex, ordinary and of one contour.");
 }
 
 // Moves an element between chains; its count goes with it.
@@ -23,16 +23,6 @@ void exClipPolyCutMove(ChainBuilder<T>& from, ChainBuilder<T>& to, ChainElem<T>*
 }
 
 }  // namespace
-
-bool ClipPoly::clipLine(const ZaGePoint3d&, const ZaGeVector3d&, ClipParamChain&, ClipInterval*) {
-  exClipPolyCutNotYet(m_owner);
-}
-bool ClipPoly::clipRay(const ZaGePoint3d&, const ZaGeVector3d&, ClipParamChain&, ClipInterval*) {
-  exClipPolyCutNotYet(m_owner);
-}
-bool ClipPoly::clipLineSegment(unsigned, const ZaGePoint3d*, ClipParamChain&, ClipInterval*) {
-  exClipPolyCutNotYet(m_owner);
-}
 
 // A crossing at an edge's end belongs to the next edge, where it lies at
 // the start, so a curve through a vertex gets one parameter there.

@@ -290,7 +290,6 @@ TEST_F(ExClipPoly, CuttingIsRefusedUntilBuilt) {
   ASSERT_TRUE(add(Contour3({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}})));
   space.pushShape(shape);
   ClipIntervalChain inside;
-  EXPECT_THROW(space.clipLine({-1, 0.5, 0}, {1, 0, 0}, inside, nullptr), ZaError);
   PolygonChainChain polys;  // a non-convex shape has no polygon clipper yet
   polys.append(polyOf(space, {{0.5, 0.5, 0}, {3, 0.5, 0}, {3, 0.7, 0}}));
   EXPECT_THROW(space.clipPolygon(polys, nullptr), ZaError);
@@ -572,6 +571,95 @@ TEST_F(ExClipPoly, CurveClipping) {
   in.removeAll();
   space.popShape(shape, false);
   EXPECT_EQ(space.paramPool().busyCount(), 0u);
+}
+
+struct Crossing { double t; int segment; bool entering; };
+
+std::vector<Crossing> crossings(const ClipParamChain& c) {
+  std::vector<Crossing> out;
+  for (const ClipParamElem* p = c.first; p; p = p->next) out.push_back({p->param, p->segment, p->entering});
+  return out;
+}
+
+void expectCrossings(const ClipParamChain& c, const std::vector<Crossing>& want, const char* what) {
+  const std::vector<Crossing> got = crossings(c);
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].t, want[i].t, 1e-12) << what << " " << i;
+    EXPECT_EQ(got[i].segment, want[i].segment) << what << " " << i;
+    EXPECT_EQ(got[i].entering, want[i].entering) << what << " " << i;
+  }
+}
+
+// Lines and rays against the unit square: through its middle, through two
+// opposite corners, touching a corner, along an edge and along the normal.
+TEST_F(ExClipPoly, LineAndRayCrossings) {
+  ASSERT_TRUE(add(square(0, 0, 1, 1)));
+  struct Case { ZaGePoint3d o; ZaGeVector3d d; bool ray; std::vector<Crossing> want; bool answer; const char* what; };
+  const Case cases[] = {
+      {{-1, 0.5, 0}, {1, 0, 0}, false, {{1, 0, true}, {2, 0, false}}, false, "middle"},
+      // An unbounded line starts outside wherever its origin lies.
+      {{0.5, 0.5, 0}, {1, 0, 0}, false, {{-0.5, 0, true}, {0.5, 0, false}}, false, "from inside"},
+      {{-1, -1, 0}, {1, 1, 0}, false, {{1, 0, true}, {2, 0, false}}, false, "diagonal"},
+      {{-1, 1, 0}, {1, 1, 0}, false, {}, false, "touching a corner"},
+      {{-1, 0, 0}, {1, 0, 0}, false, {}, false, "along the bottom edge"},
+      {{0.5, 0.5, -3}, {0, 0, 1}, false, {}, true, "along the normal inside"},
+      {{3, 3, 0}, {1, 0, 0}, false, {}, false, "missing"},
+      {{0.5, 0.5, 0}, {1, 0, 0}, true, {{0.5, 0, false}}, true, "ray from inside"},
+  };
+  for (const Case& c : cases) {
+    ClipParamChain params;
+    const bool answer = c.ray ? shape->clipRay(c.o, c.d, params, nullptr) : shape->clipLine(c.o, c.d, params, nullptr);
+    EXPECT_EQ(answer, c.answer) << c.what;
+    expectCrossings(params, c.want, c.what);
+    params.removeAll();
+  }
+  ClipPoly* inv = space.createClipPoly();
+  const Contour3 sq = square(0, 0, 1, 1);
+  ASSERT_TRUE(space.appendPolygon(inv, sq.poly, ClipPoly::kInverted));
+  ClipParamChain params;
+  EXPECT_TRUE(inv->clipLine({3, 3, 0}, {1, 0, 0}, params, nullptr));
+  EXPECT_TRUE(params.isEmpty());
+  space.deleteShape(inv);
+  EXPECT_EQ(space.paramPool().busyCount(), 0u);
+}
+
+TEST_F(ExClipPoly, PolylineCrossings) {
+  ASSERT_TRUE(add(square(0, 0, 1, 1)));
+  ClipParamChain params;
+  const ZaGePoint3d inside[3] = {{0.2, 0.2, 0}, {0.8, 0.2, 5}, {0.8, 0.8, 0}};
+  EXPECT_TRUE(shape->clipLineSegment(2, inside, params, nullptr));
+  EXPECT_TRUE(params.isEmpty());
+  const ZaGePoint3d outside[3] = {{2, 2, 0}, {3, 2, 0}, {3, 3, 0}};
+  EXPECT_FALSE(shape->clipLineSegment(2, outside, params, nullptr));
+  // Outside, to the middle of the bottom edge, then inside: one joint record.
+  const ZaGePoint3d through[3] = {{0.5, -1, 0}, {0.5, 0, 0}, {0.5, 0.5, 0}};
+  EXPECT_FALSE(shape->clipLineSegment(2, through, params, nullptr));
+  expectCrossings(params, {{0, 1, true}}, "through the edge");
+  params.removeAll();
+  const ZaGePoint3d across[3] = {{-1, 0.5, 0}, {0.5, 0.5, 0}, {2, 0.5, 0}};
+  EXPECT_FALSE(shape->clipLineSegment(2, across, params, nullptr));
+  expectCrossings(params, {{0.5 / 1.5 * 2, 0, true}, {0.5 / 1.5, 1, false}}, "across");
+  params.removeAll();
+  const ZaGePoint3d vertical[2] = {{0.5, 0.5, 0}, {0.5, 0.5, 4}};
+  EXPECT_TRUE(shape->clipLineSegment(1, vertical, params, nullptr));
+  EXPECT_EQ(space.paramPool().busyCount(), 0u);
+}
+
+// The space keeps what lies inside a polygon with a hole.
+TEST_F(ExClipPoly, SpaceClipsLinesThroughAHole) {
+  ASSERT_TRUE(add(square(0, 0, 10, 10)));
+  ASSERT_TRUE(add(square(3, 3, 7, 7), ClipPoly::kInverted));
+  space.pushShape(shape);
+  ClipIntervalChain in;
+  EXPECT_TRUE(space.clipLine({-5, 5, 0}, {1, 0, 0}, in, nullptr));
+  ASSERT_EQ(in.size(), 2u);
+  EXPECT_NEAR(in.first->from->param, 5, 1e-12);
+  EXPECT_NEAR(in.first->to->param, 8, 1e-12);
+  EXPECT_NEAR(in.last->from->param, 12, 1e-12);
+  EXPECT_NEAR(in.last->to->param, 15, 1e-12);
+  in.removeAll();
+  space.popShape(shape, false);
 }
 
 }  // namespace zatest_ExClipPolyTest
