@@ -662,4 +662,29 @@ TEST_F(ExClipPoly, SpaceClipsLinesThroughAHole) {
   space.popShape(shape, false);
 }
 
+// NaN corners, a ring of 200000 vertices and coordinates near 1e15 end
+// with an answer or a refusal.
+TEST_F(ExClipPoly, HostileContours) {
+  std::vector<ZaGePoint3d> nan = {{0, 0, 0}, {NAN, 0, 0}, {1, 1, 0}};
+  Polygon3d p;
+  p.points = nan.data();
+  p.count = 3;
+  ZaResult status = eOk;
+  p.precompute(nullptr, true, &status);
+  EXPECT_EQ(status, eDegenerateGeometry);
+  p.normal = ZaGeVector3d::kZAxis;
+  ClipPoly* odd = space.createClipPoly();
+  space.appendPolygon(odd, p, ClipPoly::kOrdinary);
+  (void)odd->checkPtVisibility({0.5, 0.5, 0});
+  space.deleteShape(odd);
+  const Contour3 big(ring(200000, 1e15));
+  ASSERT_TRUE(add(big));
+  EXPECT_EQ(shape->complexity(), 3);
+  EXPECT_TRUE(shape->checkPtVisibility({0, 0, 0}));
+  EXPECT_FALSE(shape->checkPtVisibility({2e15, 0, 0}));
+  ASSERT_TRUE(add(Contour3({{-1e14, -1e14, 0}, {1e14, -1e14, 0}, {0, 1e14, 0}})));
+  EXPECT_FALSE(shape->checkPtVisibility({0, 0, 0}));
+  EXPECT_GT(shape->tol3d().tol, 0.0);
+}
+
 }  // namespace zatest_ExClipPolyTest
