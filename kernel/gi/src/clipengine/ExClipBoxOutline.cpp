@@ -14,8 +14,7 @@ ZaGePoint3d Basis::toLocal(const ZaGePoint3d& p, bool translateOnly) const {
 
 namespace {
 
-constexpr int kExClipBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                         {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+const auto& kExClipBoxEdges = ClipOBB::g_CubeEdgePairs;
 
 struct ExClipBoxOutline {
   ZaGePoint3d c[8];
@@ -52,11 +51,7 @@ void exClipBoxAppend(ClipContext& ctx, PolygonChain& out, const ZaGePoint3d& p) 
 bool projectOBBInBasis(ClipContext& ctx, const ClipOBB& box, const Basis& basis, bool translateOnly,
                        PolygonChain& out, double tol) {
   ExClipBoxOutline o{{}, {}, tol};
-  const ZaGePoint3d c0 = box.origin;
-  const ZaGePoint3d world[8] = {c0, c0 + box.axis1, c0 + box.axis1 + box.axis2, c0 + box.axis2,
-                                c0 + box.axis3, c0 + box.axis3 + box.axis1, c0 + box.axis3 + box.axis1 + box.axis2,
-                                c0 + box.axis3 + box.axis2};
-  for (int i = 0; i < 8; ++i) o.c[i] = basis.toLocal(world[i], translateOnly);
+  for (int i = 0; i < 8; ++i) o.c[i] = basis.toLocal(box.corner(i), translateOnly);
   int current = 0, from = 0, to = 1;
   while (current < 12 && !o.passes(current, from, to)) ++current;
   if (current == 12) current = 0, from = 0, to = 1;

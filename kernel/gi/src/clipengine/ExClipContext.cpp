@@ -4,16 +4,27 @@
 #include <cfloat>
 #include <cmath>
 
+#include "gi/clipengine/ExClipPoly.h"
+
 namespace ExClip {
 
 void ClipException::drop(const char* text) {
   throw ZaError(zaNewErrorContext<ClipExceptionCtx>(ZaAnsiString(text)).get());
 }
 
-ClipContext::ClipContext()
-    : m_points(256), m_scanData(64), m_params(128), m_intervals(64) {}
+namespace {
+// The edge pool's record type is known here only; the context holds it by pointer.
+struct ExClipContextEdgePool final : ClipContext::EdgePool {};
+}  // namespace
 
-ClipContext::~ClipContext() { clear(); }
+ClipContext::ClipContext()
+    : m_points(256), m_scanData(64), m_params(128), m_intervals(64), m_edges(new ExClipContextEdgePool) {}
+
+// Edge records hold scan records of the other pools: they go first.
+ClipContext::~ClipContext() {
+  delete static_cast<ExClipContextEdgePool*>(m_edges);
+  clear();
+}
 
 // Holders go before what they hold: a destroyed polygon releases its points,
 // a destroyed point its vertex and scan data, an interval its parameters.

@@ -154,16 +154,33 @@ void ClipLogBase::needBytes(std::uint64_t count, std::uint64_t size) {
   if (size != 0 && count > left / size) throw ZaError(eEndOfFile);
 }
 
-void ClipLogBase::skipPoly(bool threeD) {
-  const std::uint32_t n = rdUInt();
-  const unsigned size = threeD ? 24 : 16;
-  needBytes(n, size);
-  for (std::uint32_t i = 0; i < n * (size / 8); ++i) rdDouble();
-  ZaGeVector3d normal;
-  rdVector(normal);
-  rdDouble();
-  if (n < 3) throw ZaError(eDegenerateGeometry);
+template <class P>
+void ClipLogBase::wrPoly(const Polygon<P>& poly) {
+  wrUInt(poly.count);
+  for (std::uint32_t i = 0; i < poly.count; ++i) wrPoint(poly.points[i]);
+  wrVector(poly.normal);
+  wrDouble(poly.area);
 }
+
+template <class P>
+void ClipLogBase::rdPoly(std::vector<P>& points, Polygon<P>& poly) {
+  const std::uint32_t n = rdUInt();
+  needBytes(n, sizeof(P));
+  points.assign(n, P());
+  for (P& q : points) rdPoint(q);
+  rdVector(poly.normal);
+  const double area = rdDouble();
+  poly.points = points.data();
+  poly.count = n;
+  if (n < 3) throw ZaError(eDegenerateGeometry);
+  const ZaGeVector3d normal = poly.normal;
+  poly.precompute(&normal, area < -1e-10 || area > 1e-10, nullptr);
+}
+
+template void ClipLogBase::wrPoly(const Polygon2d&);
+template void ClipLogBase::wrPoly(const Polygon3d&);
+template void ClipLogBase::rdPoly(std::vector<ZaGePoint2d>&, Polygon2d&);
+template void ClipLogBase::rdPoly(std::vector<ZaGePoint3d>&, Polygon3d&);
 
 void ClipLogBase::wrCurve(const ZaGeCurve3d* curve) {
   const int type = curve ? int(curve->type()) : 0;

@@ -57,12 +57,18 @@ bool ClipLogReader::read(ZaStreamBuf* stream, ClipSpace* space) {
 
 bool ClipLogReader::replay(LogChunk code) {
   if (code <= kSetPlane) return replayShapes(code);
+  if (code <= kClearPoly) return replayPolys(code), true;
   if (code >= kClipLine && code <= kClipLineSegmentOut) return replayIntervals(code), true;
   if (code == kClipCurve || code == kClipCurveOut) return replayCurve(code), true;
   if (code == kClipPolygon || code == kClipPolygonOut || code == kCleanPolygon || code == kCleanPolygons ||
       code == kSimplifyPolygons || code == kCombinePolygons || code == kUncombinePolygons)
     return replayPolygons(code), true;
   if ((code >= kCheckPoint && code <= kCheckSphere)) return replayChecks(code), true;
+  if (code == kCheckPVS) {
+    auto* poly = dynamic_cast<ClipPoly*>(shape(rdAddr()));
+    if (logValidateClipSpaceCheckPVS(poly)) logClipSpaceCheckPVS(poly);
+    return true;
+  }
   if (code == kSectionOutputEnable || code == kGhostsOutputEnable) {
     const bool on = rdBool();
     if (code == kSectionOutputEnable && logValidateClipSpaceSectionOutputEnable(on)) logClipSpaceSectionOutputEnable(on);
@@ -128,6 +134,29 @@ bool ClipLogReader::replayShapes(LogChunk code) {
     }
   }
   return true;
+}
+
+template <class P>
+void ClipLogReader::replayAppendPoly(ClipPoly* s) {
+  std::vector<P> points;
+  Polygon<P> poly;
+  rdPoly(points, poly);
+  const std::uint32_t kind = rdUInt();
+  const ClipPoly::PolyType type = kind == 1 ? ClipPoly::kInverted : ClipPoly::kOrdinary;
+  if (logValidateClipSpaceAppendPoly(s, poly, kind)) m_target->appendPolygon(s, poly, type);
+}
+
+// Polygon shapes: a contour under an identifier that is not a polygon shape is refused.
+void ClipLogReader::replayPolys(LogChunk code) {
+  const std::uint64_t id = rdAddr();
+  ClipShape* s = shape(id);
+  auto* poly = dynamic_cast<ClipPoly*>(s);
+  switch (code) {
+    case kNewPoly: m_shapes[id] = logValidateClipSpaceNewPoly(s) ? m_target->createClipPoly() : s; return;
+    case kAppendPoly2d: return replayAppendPoly<ZaGePoint2d>(poly);
+    case kAppendPoly3d: return replayAppendPoly<ZaGePoint3d>(poly);
+    default: if (logValidateClipSpaceClearPoly(poly)) m_target->clearPolygon(poly);
+  }
 }
 
 void ClipLogReader::replayIntervals(LogChunk code) {
@@ -260,9 +289,6 @@ void ClipLogReader::skipUnsupported(LogChunk code) {
   ExClipLogTemps t;
   ZaGeTol tol(1e-10, 1e-10);
   switch (code) {
-    case kNewPoly: m_shapes.emplace(rdAddr(), nullptr); return;
-    case kAppendPoly2d: case kAppendPoly3d: rdAddr(), skipPoly(code == kAppendPoly3d), rdUInt(); return;
-    case kClearPoly: case kCheckPVS: rdAddr(); return;
     default: rdBool(), rdBool(), rdBool(), rdBool(); return;  // section flush
   }
 }
@@ -303,6 +329,8 @@ int ClipLogReader::logClipSpaceCheckOBB(const ClipOBB& b, unsigned short f) { re
 int ClipLogReader::logClipSpaceCheckSphere(const ClipSphere& s, unsigned short f) {
   return m_target->checkSphereClip(s, f);
 }
+
+bool ClipLogReader::logClipSpaceCheckPVS(const ClipPoly* poly) { return m_target->checkPVS(poly); }
 
 bool ClipLogReader::logClipSpaceCleanPolygon(PolygonChain& c, double tol) { return m_target->cleanPolygon(c, tol); }
 bool ClipLogReader::logClipSpaceCleanPolygons(PolygonChainChain& l, double tol) { return m_target->cleanPolygons(l, tol); }

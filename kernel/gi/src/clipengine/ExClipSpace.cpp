@@ -40,6 +40,28 @@ ClipPlane* ClipSpace::createClipPlane() {
   return p;
 }
 
+ClipPoly* ClipSpace::createClipPoly() {
+  ClipPoly* p = new ClipPoly(this);
+  m_made.insert(p);
+  if (ClipLogger* l = log()) l->saveClipSpaceNewPoly(p);
+  return p;
+}
+
+bool ClipSpace::appendPolygon(ClipPoly* shape, const Polygon2d& contour, ClipPoly::PolyType type) {
+  if (ClipLogger* l = log()) l->saveClipSpaceAppendPoly(shape, contour, type);
+  return shape->appendPolygon(contour, type);
+}
+
+bool ClipSpace::appendPolygon(ClipPoly* shape, const Polygon3d& contour, ClipPoly::PolyType type) {
+  if (ClipLogger* l = log()) l->saveClipSpaceAppendPoly(shape, contour, type);
+  return shape->appendPolygon(contour, type);
+}
+
+void ClipSpace::clearPolygon(ClipPoly* shape) {
+  if (ClipLogger* l = log()) l->saveClipSpaceClearPoly(shape);
+  shape->clear();
+}
+
 void ClipSpace::setClipTolOverride(ClipShape* shape, const TolOverride& tol, const TolOverride* secondary) {
   if (ClipLogger* l = log()) l->saveClipSpaceTolOverride(shape, tol, secondary);
   shape->setClipTolOverride(tol, secondary);
@@ -72,6 +94,9 @@ void ClipSpace::clear(bool deleteShapes) {
   m_shapes.first = m_shapes.last = nullptr;
   m_flags &= ~std::uint32_t(kEffective);
   m_polygonClipper.clear();
+  // Prepared contour chains hold points and scan records of the pools emptied next.
+  for (ClipShape* made : m_made)
+    if (auto* poly = dynamic_cast<ClipPoly*>(made)) poly->releasePrepared();
   ClipContext::clear();
 }
 
@@ -238,6 +263,13 @@ bool ClipSpace::checkPVS(ClipShape::InfinitePVS& pvs) const {
     if (s->isActive() && !s->checkPVSVisibility(pvs)) return false;
   }
   return pvs.visible;
+}
+
+bool ClipSpace::checkPVS(const ClipPoly* poly) const {
+  if (ClipLogger* l = log()) l->saveClipSpaceCheckPVS(poly);
+  ClipShape::InfinitePVS pvs;
+  poly->initPVS(pvs);
+  return checkPVS(pvs);
 }
 
 // ---- Helpers ----

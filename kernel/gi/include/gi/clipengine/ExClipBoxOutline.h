@@ -14,6 +14,11 @@ struct Basis {
   ZaGeVector3d xAxis = ZaGeVector3d::kXAxis, yAxis = ZaGeVector3d::kYAxis, zAxis = ZaGeVector3d::kZAxis;
   ZaGePoint3d origin{0.0, 0.0, 0.0};
   ZaGePoint3d toLocal(const ZaGePoint3d& p, bool translateOnly) const;
+  /// A frame whose z axis is `n` and x axis its perpendicular.
+  void setOrtho(const ZaGeVector3d& n, const ZaGePoint3d& o);
+  void toLocal(const ZaGePoint3d& p, ZaGePoint3d& out, bool translateOnly) const { out = toLocal(p, translateOnly); }
+  void toGlobal(const ZaGePoint3d& p, ZaGePoint3d& out, bool translateOnly) const;
+  void toGlobal(const ZaGeVector3d& v, ZaGeVector3d& out) const;
 };
 
 /// Appends the outline's corners (local coordinates) to `out` by walking

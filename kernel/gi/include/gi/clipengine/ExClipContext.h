@@ -14,6 +14,7 @@ namespace ExClip {
 class ClipLogger;
 class PolyClip;
 struct Plane;
+struct ClipEdgeComposition;
 
 /// The engine's exception channel: a ZaError whose context holds the text.
 class ClipException {
@@ -48,6 +49,7 @@ class ClipContext {
   using PolygonPool = ChainLoader<PolygonChain, ChainNewDelAllocator>;
   using OpenPolygonPool = ChainLoader<OpenPolygonalChain, ChainNewDelAllocator>;
   using CurveDataPool = ChainLoader<CurveClipData, ChainNewDelAllocator>;
+  using EdgePool = ChainLoader<ClipEdgeComposition, ChainNewDelAllocator>;
 
   ClipContext();
   virtual ~ClipContext();
@@ -125,6 +127,9 @@ class ClipContext {
   IntervalPool& intervalPool() { return m_intervals; }
   PolygonPool& polygonPool() { return m_polygons; }
   OpenPolygonPool& openPolygonPool() { return m_openPolygons; }
+  /// The edge records of polygon shapes; they live as long as their shapes,
+  /// so `clear` leaves this pool alone.
+  EdgePool& edgePool() { return *m_edges; }
 
   ClipLogger* logger() const { return m_logger; }
   void setLogger(ClipLogger* logger) { m_logger = logger; }
@@ -142,6 +147,7 @@ class ClipContext {
   PolygonPool m_polygons;
   OpenPolygonPool m_openPolygons;
   CurveDataPool m_curveData;
+  EdgePool* m_edges;  // owned; its record type is the polygon shape's
   ClipLogger* m_logger = nullptr;
 };
 

@@ -15,6 +15,7 @@
 
 #include "geometry/basics/ZaGePoint2d.h"
 #include "geometry/basics/ZaGeTol.h"
+#include "gi/clipengine/ExClipPoly.h"
 #include "gi/clipengine/ExClipShape.h"
 #include "runtime/io/ZaStreamBuf.h"
 
@@ -95,9 +96,14 @@ class ClipLogBase {
   void rdPoint(ClipPoint& p);
   void rdChain(PolygonChain& points);
   void rdChain(PolygonChainChain& list);
-  /// Reads and drops a polygon encoding (n, points, normal, area); fewer
-  /// than three points throw ZaError(eDegenerateGeometry).
-  void skipPoly(bool threeD);
+  /// A contour view as n, its points, normal and area.
+  template <class P>
+  void wrPoly(const Polygon<P>& poly);
+  /// Reads a contour encoding into `points` and a view of them: the stored
+  /// normal, and the area recomputed in its plane unless stored as 0. Fewer
+  /// than three points throw ZaError(eDegenerateGeometry) once read.
+  template <class P>
+  void rdPoly(std::vector<P>& points, Polygon<P>& poly);
   /// Writes a curve: its kind and defining values; a kind without an
   /// encoding here (NURBS curves among them) is its code alone.
   void wrCurve(const ZaGeCurve3d* curve);
@@ -139,6 +145,15 @@ class ClipLogger : public ClipLogBase {
   void saveClipSpaceGhostsGeneration(const ClipShape* s, bool on) { record(kGhostsGeneration), wrAddr(s), wrBool(on); }
   void saveClipSpaceNewPlane(const ClipShape* s) { record(kNewPlane), wrAddr(s); }
   void saveClipSpaceSetPlane(const ClipShape* s, const Plane& p) { record(kSetPlane), wrAddr(s), wrPlane(p); }
+  void saveClipSpaceNewPoly(const ClipShape* s) { record(kNewPoly), wrAddr(s); }
+  void saveClipSpaceAppendPoly(const ClipShape* s, const Polygon2d& p, std::int32_t kind) {
+    record(kAppendPoly2d), wrAddr(s), wrPoly(p), wrUInt(std::uint32_t(kind));
+  }
+  void saveClipSpaceAppendPoly(const ClipShape* s, const Polygon3d& p, std::int32_t kind) {
+    record(kAppendPoly3d), wrAddr(s), wrPoly(p), wrUInt(std::uint32_t(kind));
+  }
+  void saveClipSpaceClearPoly(const ClipShape* s) { record(kClearPoly), wrAddr(s); }
+  void saveClipSpaceCheckPVS(const ClipShape* s) { record(kCheckPVS), wrAddr(s); }
   void saveClipSpaceClipLine(const ZaGePoint3d& o, const ZaGeVector3d& d, const ClipIntervalChain& in, bool out);
   void saveClipSpaceClipRay(const ZaGePoint3d& o, const ZaGeVector3d& d, const ClipIntervalChain& in, bool out);
   void saveClipSpaceClipLineSegment(unsigned n, const ZaGePoint3d* pts, const ClipIntervalChain& in, bool out);
@@ -168,7 +183,7 @@ class ClipLogger : public ClipLogBase {
 /// first; queries go through a replay hook. The defaults accept every
 /// well-formed record whose shapes are known and forward the queries, so the
 /// plain reader replays the whole log. Records of operations this clip
-/// space does not offer (polygon shapes, section flushes, prism checks) are read in full and skipped.
+/// space does not offer (section flushes) are read in full and skipped.
 class ClipLogReader : public ClipLogBase {
  public:
   /// True when the log replayed up to its end record (or the stream or the
@@ -188,6 +203,11 @@ class ClipLogReader : public ClipLogBase {
   virtual bool logValidateClipSpaceGhostsGeneration(ClipShape* s, bool) { return s != nullptr; }
   virtual bool logValidateClipSpaceNewPlane(ClipShape* s) { return s == nullptr; }
   virtual bool logValidateClipSpaceSetPlane(ClipShape* s, const Plane&) { return s != nullptr; }
+  virtual bool logValidateClipSpaceNewPoly(ClipShape* s) { return s == nullptr; }
+  virtual bool logValidateClipSpaceAppendPoly(ClipPoly* s, const Polygon2d&, std::uint32_t) { return s != nullptr; }
+  virtual bool logValidateClipSpaceAppendPoly(ClipPoly* s, const Polygon3d&, std::uint32_t) { return s != nullptr; }
+  virtual bool logValidateClipSpaceClearPoly(ClipPoly* s) { return s != nullptr; }
+  virtual bool logValidateClipSpaceCheckPVS(ClipPoly* s) { return s != nullptr; }
   virtual bool logValidateClipSpaceClipLine(const ZaGePoint3d&, const ZaGeVector3d&, ClipIntervalChain&,
                                             ClipIntervalChain*) { return true; }
   virtual bool logValidateClipSpaceClipRay(const ZaGePoint3d&, const ZaGeVector3d&, ClipIntervalChain&,
@@ -226,6 +246,7 @@ class ClipLogReader : public ClipLogBase {
   virtual int logClipSpaceCheckAABB(const ZaGeExtents3d& e, unsigned short f);
   virtual int logClipSpaceCheckOBB(const ClipOBB& b, unsigned short f);
   virtual int logClipSpaceCheckSphere(const ClipSphere& s, unsigned short f);
+  virtual bool logClipSpaceCheckPVS(const ClipPoly* poly);
   virtual bool logClipSpaceCleanPolygon(PolygonChain& c, double tol);
   virtual bool logClipSpaceCleanPolygons(PolygonChainChain& l, double tol);
   virtual bool logClipSpaceCombinePolygons(PolygonChainChain& l, const ZaGeTol& t);
@@ -241,6 +262,9 @@ class ClipLogReader : public ClipLogBase {
  private:
   bool replay(LogChunk code);
   bool replayShapes(LogChunk code);
+  void replayPolys(LogChunk code);
+  template <class P>
+  void replayAppendPoly(ClipPoly* s);
   void replayIntervals(LogChunk code);
   void replayCurve(LogChunk code);
   void replayChecks(LogChunk code);

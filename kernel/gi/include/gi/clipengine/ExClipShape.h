@@ -21,6 +21,10 @@ struct Plane {
   ZaGeVector3d normal{0.0, 0.0, 0.0};
   double d = 0.0;
   double dist(const ZaGePoint3d& p) const { return normal.dotProduct(p.asVector()) + d; }
+  /// Where the unbounded line o + t·dir crosses the plane; false (only
+  /// `originSide` written) when the line runs parallel within `tol`.
+  bool traceBidirection(const ZaGePoint3d& o, const ZaGeVector3d& dir, ZaGePoint3d* crossing, double* param,
+                        bool* originSide, double tol) const;
 };
 
 /// A tolerance override: mode 1 replaces the computed tolerance by `value`,
@@ -37,6 +41,11 @@ struct ClipOBB {
   ZaGePoint3d origin{0.0, 0.0, 0.0};
   ZaGeVector3d axis1{0.0, 0.0, 0.0}, axis2{0.0, 0.0, 0.0}, axis3{0.0, 0.0, 0.0};
   ZaGePoint3d center() const { return origin + (axis1 + axis2 + axis3) * 0.5; }
+  /// Corner i: c0 the origin, c1 = c0 + axis1, c2 = c1 + axis2, c3 = c0 + axis2,
+  /// and c4 to c7 the same raised by axis3.
+  ZaGePoint3d corner(int i) const;
+  /// The twelve edges as corner pairs: the bottom ring, the top ring, the uprights.
+  static const int g_CubeEdgePairs[12][2];
 };
 
 struct ClipSphere {
@@ -63,6 +72,8 @@ class ClipShape {
     bool visible = true;
     bool hasNear = false, hasFar = false;
     double nearParam = 0.0, farParam = 0.0;
+    /// The corners of the cross-section: c - U - V, c - U + V, c + U + V, c + U - V.
+    void getPoints(ZaGePoint3d out[4]) const;
   };
 
   /// Polygons kept whole, dropped whole and cut.

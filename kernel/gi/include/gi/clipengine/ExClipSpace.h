@@ -10,6 +10,7 @@
 #include "gi/clipengine/ExClipContext.h"
 #include "gi/clipengine/ExClipLog.h"
 #include "gi/clipengine/ExClipPlane.h"
+#include "gi/clipengine/ExClipPoly.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 
 namespace ExClip {
@@ -53,6 +54,13 @@ class ClipSpace : public ClipContext {
   /// A new plane shape (active, zero plane) owned by the caller until pushed.
   ClipPlane* createClipPlane();
   void setClipPlane(ClipPlane* shape, const Plane& plane, const TolOverride* tol);
+  /// A new polygon shape without contours, owned by the caller until pushed.
+  ClipPoly* createClipPoly();
+  /// Adds a contour (its normal computed by `precompute`); false, the shape
+  /// unchanged, for a contour without three distinct edges.
+  bool appendPolygon(ClipPoly* shape, const Polygon2d& contour, ClipPoly::PolyType type);
+  bool appendPolygon(ClipPoly* shape, const Polygon3d& contour, ClipPoly::PolyType type);
+  void clearPolygon(ClipPoly* shape);
   void setClipTolOverride(ClipShape* shape, const TolOverride& tol, const TolOverride* secondary);
   void setAccumSections(ClipShape* shape, bool on, const TolOverride* tol);
   void setGhostsGeneration(ClipShape* shape, bool on);
@@ -68,6 +76,8 @@ class ClipSpace : public ClipContext {
   int checkAABBClipConsiderSections(const ZaGeExtents3d& box, unsigned short checkFlags) const;
   /// Whether a prism survives every active shape; `pvs` starts visible.
   bool checkPVS(ClipShape::InfinitePVS& pvs) const;
+  /// The same for the prism of a polygon shape's bounding rectangle.
+  bool checkPVS(const ClipPoly* poly) const;
 
   /// The inside chain starts as the primitive's whole range (unless it holds
   /// intervals already) and keeps what every active shape keeps; with ghost
