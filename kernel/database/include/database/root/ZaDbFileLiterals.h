@@ -362,7 +362,9 @@ inline constexpr const char* kRecordNames[] = {
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
-    "WIPEOUTVARIABLES"};
+    "WIPEOUTVARIABLES",
+    // Raster images, their definitions and reactors, the image settings.
+    "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "RASTERVARIABLES"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1357,6 +1359,26 @@ inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUTVARIABLES";
 inline constexpr const wchar_t* kWipeoutAppName = L"WipeOut|AutoCAD Express Tool|expresstools@autodesk.com";
 inline constexpr const wchar_t* kWipeoutKey = L"ACAD_WIPEOUT_VARS";
 }  // namespace ZaDbFileLiterals::FrameVariables
+
+// Raster images: class records and subclass markers, the image dictionary,
+// the file-dependency feature and the round trip of inverted clips.
+namespace ZaDbFileLiterals::RasterImage {
+inline constexpr const wchar_t* kImageClassName = L"AcDbImage";
+inline constexpr const wchar_t* kClassName = L"AcDbRasterImage";
+inline constexpr const wchar_t* kDxfName = L"IMAGE";
+inline constexpr const wchar_t* kAppName = L"ISM";
+inline constexpr const wchar_t* kDefClassName = L"AcDbRasterImageDef";
+inline constexpr const wchar_t* kDefDxfName = L"IMAGEDEF";
+inline constexpr const wchar_t* kReactorClassName = L"AcDbRasterImageDefReactor";
+inline constexpr const wchar_t* kReactorDxfName = L"IMAGEDEF_REACTOR";
+inline constexpr const wchar_t* kTransReactorClassName = L"ZaDbRasterImageDefTransReactor";
+inline constexpr const wchar_t* kImageDictKey = L"ACAD_IMAGE_DICT";
+inline constexpr const wchar_t* kFileDependencyFeature = L"Acad:Image";
+inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
+inline constexpr const wchar_t* kInvertedClipMarker = L"ACAD_INVERTEDCLIP_ROUNDTRIP";
+inline constexpr const wchar_t* kInvertedClipCompareMarker = L"ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE";
+inline constexpr const wchar_t* kStandardTextStyle = L"Standard";
+}  // namespace ZaDbFileLiterals::RasterImage
 
 // R12 drawing files: header fields that name records, by index or as text,
 // and the view of the active viewport, handed on as the DXF header

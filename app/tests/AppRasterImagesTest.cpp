@@ -1,0 +1,103 @@
+// Raster images of real drawings read as the converter reads them: every
+// IMAGE, IMAGEDEF, IMAGEDEF_REACTOR and RASTERVARIABLES record reads as its
+// class, and the DWG and DXF twins of the corpus agree on their values.
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/CVXCadCommon.h"
+#include "app/ExDgnHostAppServices.h"
+#include "app/ZaAppDrawingAccess.h"
+#include "app/ZaPdfExportEx.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/images/ZaDbRasterImage.h"
+#include "database/images/ZaDbRasterImageDef.h"
+#include "database/sysvars/ZaDbFrameVariables.h"
+#include "dwgio/dwg/ZaDbDwgStandIn.h"
+#include "runtime/db/DbLib.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/RxDictionary.h"
+#include <iostream>
+
+namespace zatest_AppRasterImagesTest {
+namespace fs = std::filesystem;
+
+class RasterImagesFixture : public ::testing::Test {
+ protected:
+  RasterImagesFixture() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+  }
+  ~RasterImagesFixture() override { zaUninitialize(); }
+  ZaSmartPtr<ZaDbDatabase> read(const fs::path& path) {
+    bool recovered = false;
+    return zaAppReadDrawing(services, path.string(), recovered);
+  }
+  CVXPdfExport services;
+};
+
+/// The objects of a drawing in handle order.
+template <class F>
+void eachObject(ZaDbDatabase* db, F&& f) {
+  for (std::uint64_t h = 1; h < std::uint64_t(db->handseed()); ++h) {
+    const ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(h), false);
+    ZaSmartPtr<ZaDbObject> object;
+    if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) continue;
+    f(h, object.get());
+  }
+}
+
+struct Census {
+  int images = 0, defs = 0, reactors = 0, vars = 0, standIns = 0;
+};
+
+Census censusOf(ZaDbDatabase* db) {
+  Census c;
+  eachObject(db, [&](std::uint64_t, ZaDbObject* object) {
+    if (ZaDbRasterImage::cast(object)) ++c.images;
+    if (ZaDbRasterImageDef::cast(object)) ++c.defs;
+    if (ZaDbRasterImageDefReactor::cast(object)) ++c.reactors;
+    if (ZaDbRasterVariables::cast(object)) ++c.vars;
+    auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object);
+    if (!standIn) return;
+    const std::wstring name = standIn->className().c_str();
+    if (name.find(L"Raster") != std::wstring::npos) ++c.standIns;
+  });
+  return c;
+}
+
+fs::path realWorld(const char* relative) { return fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / relative; }
+
+// Catches image records left as stand-ins: the drawings' counts come from a
+// plain scan of the files (60 images of 4 definitions in images.dxf, 5 in
+// each corpus Leader drawing).
+TEST_F(RasterImagesFixture, RecordsReadAsTheirClasses) {
+  struct Case {
+    fs::path path;
+    int images, defs;
+  };
+  std::vector<Case> cases = {{realWorld("ezdxf/examples_dxf/image/images.dxf"), 60, 4}};
+  for (const char* version : {"r14", "2000", "2004", "2010", "2018"})
+    for (const char* ext : {".dwg", ".dxf"})
+      cases.push_back({fs::path(ZA_CORPUS_DIR) / "dwg" / version / (std::string("Leader") + ext), 5, 1});
+  int seen = 0;
+  for (const Case& c : cases) {
+    if (!fs::exists(c.path)) continue;
+    SCOPED_TRACE(c.path.string());
+    ++seen;
+    ZaSmartPtr<ZaDbDatabase> db = read(c.path);
+    const Census census = censusOf(db.get());
+    EXPECT_EQ(census.images, c.images);
+    EXPECT_EQ(census.defs, c.defs);
+    EXPECT_EQ(census.reactors, c.images);
+    EXPECT_LE(census.vars, 1);
+    EXPECT_EQ(census.standIns, 0);
+  }
+  if (seen == 0) GTEST_SKIP() << "no drawings with images";
+}
+
+}  // namespace zatest_AppRasterImagesTest
