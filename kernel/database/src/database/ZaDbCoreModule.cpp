@@ -38,6 +38,7 @@
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
+#include "database/wipeout/ZaDbWipeout.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/annotation/ZaDbObjectContextData.h"
@@ -114,7 +115,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbRasterVariables>(), entry<ZaDbWipeoutVariables>(),
     // Raster images, their definitions and reactors.
     entry<ZaDbImage>(), entry<ZaDbRasterImage>(), entry<ZaDbRasterImageDef>(), entry<ZaDbRasterImageDefReactor>(),
-    entry<ZaDbRasterImageDefTransReactor>(),
+    entry<ZaDbRasterImageDefTransReactor>(), entry<ZaDbWipeout>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

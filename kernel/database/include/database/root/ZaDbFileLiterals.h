@@ -364,7 +364,9 @@ inline constexpr const char* kRecordNames[] = {
     // The wipeout frame setting of files up to 2010.
     "WIPEOUTVARIABLES",
     // Raster images, their definitions and reactors, the image settings.
-    "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "RASTERVARIABLES"};
+    "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "RASTERVARIABLES",
+    // Wipeouts.
+    "WIPEOUT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1378,6 +1380,8 @@ inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
 inline constexpr const wchar_t* kInvertedClipMarker = L"ACAD_INVERTEDCLIP_ROUNDTRIP";
 inline constexpr const wchar_t* kInvertedClipCompareMarker = L"ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE";
 inline constexpr const wchar_t* kStandardTextStyle = L"Standard";
+inline constexpr const wchar_t* kWipeoutClassName = L"AcDbWipeout";
+inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUT";
 }  // namespace ZaDbFileLiterals::RasterImage
 
 // R12 drawing files: header fields that name records, by index or as text,
