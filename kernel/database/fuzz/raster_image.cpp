@@ -1,5 +1,6 @@
 // Fuzz target of the raster image records: the first byte chooses the
-// record (the image's own fields, the definition, the reactor) and the
+// record (the image's own fields, the definition, the reactor, the whole
+// wipeout entity) and the
 // filer (DWG file filer of R2007 or R2010, DWG copy filer, DXF items, see
 // FuzzDxfItems.h); the rest is the record. Reading ends or fails with an
 // error; an image or definition that reads is written and read again to
@@ -10,6 +11,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
+#include "database/wipeout/ZaDbWipeout.h"
 #include "database/testsupport/FuzzDxfItems.h"
 #include "database/testsupport/FuzzFlatIdFiler.h"
 #include "database/object/ZaResBuf.h"
@@ -21,7 +23,8 @@ void classesUp() {
   static const bool up = [] {
     zafuzz::runtimeUp();
     zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
-                               ZaDbRasterImageDef, ZaDbRasterImageDefReactor>();
+                               ZaDbEntity, ZaDbRasterImageDef, ZaDbRasterImageDefReactor, ZaDbImage,
+                               ZaDbRasterImage, ZaDbWipeout>();
     return true;
   }();
   (void)up;
@@ -96,13 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   classesUp();
   const int filer = data[0] % 4;
   std::vector<std::uint8_t> bytes(data + 1, data + size);
-  switch ((data[0] / 4) % 3) {
+  switch ((data[0] / 4) % 4) {
     case 0:
       if (filer == 3) imageDxf(data + 1, size - 1);
       else imageDwg(bytes, filer == 2 ? ZaDb::kCopyFiler : ZaDb::kFileFiler, filer == 0 ? ZaDb::kDHL_1021 : ZaDb::kDHL_1024);
       break;
     case 1: objectRecord<ZaDbRasterImageDef>(filer, bytes, data + 1, size - 1); break;
-    default: objectRecord<ZaDbRasterImageDefReactor>(filer, bytes, data + 1, size - 1); break;
+    case 2: objectRecord<ZaDbRasterImageDefReactor>(filer, bytes, data + 1, size - 1); break;
+    default: objectRecord<ZaDbWipeout>(filer, bytes, data + 1, size - 1); break;
   }
   return 0;
 }
