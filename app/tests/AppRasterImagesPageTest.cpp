@@ -155,3 +155,73 @@ TEST(AppRasterImagesPage, PicturesOfTheDefinitionsOnThePage) {
 }
 
 }  // namespace zatest_AppRasterImagesPageTest
+namespace zatest_AppRasterImagesPageTest {
+
+/// The DXF text without its WIPEOUT records.
+std::string withoutWipeouts(const std::string& dxf) {
+  std::istringstream in(dxf);
+  std::string out, code, value;
+  bool skipping = false;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    std::string c = code, v = value;
+    while (!c.empty() && (c.back() == '\r' || c.back() == ' ')) c.pop_back();
+    while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
+    if (c.find_first_not_of(' ') != std::string::npos && std::stoi(c) == 0) skipping = v == "WIPEOUT";
+    if (!skipping) out += code + "\n" + value + "\n";
+  }
+  return out;
+}
+
+/// Which pixels of the first page, rendered by pdftoppm, are dark.
+std::vector<bool> darkPixels(const fs::path& dir, const std::string& pdf) {
+  std::vector<bool> dark;
+  const std::string run = "cd '" + dir.string() + "' && pdftoppm -r 50 -f 1 -l 1 " + pdf + " page > /dev/null 2>&1";
+  if (std::system(run.c_str()) != 0) return dark;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".ppm" || entry.path().filename().string().rfind("page", 0) != 0) continue;
+    std::istringstream in(slurp(entry.path()));
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+      dark.push_back(static_cast<unsigned char>(pixels[i]) + static_cast<unsigned char>(pixels[i + 1]) +
+                         static_cast<unsigned char>(pixels[i + 2]) < 600);
+    fs::remove(entry.path());
+    break;
+  }
+  return dark;
+}
+
+// Catches wipeouts that draw nothing, or a mask not in the page's white:
+// linework that the same drawing without its wipeouts shows is hidden on
+// the page with them (the pages have the same extents: the wipeouts lie
+// inside the walls they cover).
+TEST(AppRasterImagesPage, WipeoutsHideTheLineworkBehindThem) {
+  const fs::path source = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "ezdxf/examples_dxf/wipeout_door.dxf";
+  if (!fs::exists(source)) GTEST_SKIP() << "no " << source;
+  if (std::system("pdftoppm -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  const fs::path dir = fs::temp_directory_path() / ("zapdf_wipeouts_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tmp");
+  const std::string dxf = slurp(source);
+  std::ofstream(dir / "with.dxf", std::ios::binary) << dxf;
+  std::ofstream(dir / "without.dxf", std::ios::binary) << withoutWipeouts(dxf);
+  for (const char* name : {"with", "without"}) {
+    std::ofstream(dir / (std::string(name) + ".json"))
+        << R"({"Input-options":{"Input-file":")" << name << R"(.dxf","Output-file":")" << name
+        << R"(.pdf","Output-json":"report.json","Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
+    const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' " + name + ".json > /dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << name;
+  }
+  const std::vector<bool> with = darkPixels(dir, "with.pdf"), without = darkPixels(dir, "without.pdf");
+  ASSERT_FALSE(with.empty());
+  ASSERT_EQ(with.size(), without.size());
+  long hidden = 0;
+  for (std::size_t i = 0; i < with.size(); ++i) hidden += without[i] && !with[i];
+  EXPECT_GT(hidden, 50) << "linework behind the wipeouts still shows";
+  fs::remove_all(dir);
+}
+
+}  // namespace zatest_AppRasterImagesPageTest
