@@ -225,3 +225,33 @@ TEST(AppRasterImagesPage, WipeoutsHideTheLineworkBehindThem) {
 }
 
 }  // namespace zatest_AppRasterImagesPageTest
+namespace zatest_AppRasterImagesPageTest {
+
+// Catches a missing picture file that is not reported, or an image that
+// then draws nothing: the corpus Leader drawing names "your name.jpeg",
+// which is nowhere here; the report names it and the page carries the
+// name, drawn in the frames of its images.
+TEST(AppRasterImagesPage, MissingFileReportedAndNamedInItsFrames) {
+  const fs::path source = fs::path(ZA_CORPUS_DIR) / "dwg" / "2018" / "Leader.dwg";
+  if (!fs::exists(source)) GTEST_SKIP() << "no " << source;
+  if (std::system("pdftotext -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
+  const fs::path dir = fs::temp_directory_path() / ("zapdf_leader_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tmp");
+  fs::copy_file(source, dir / "Leader.dwg");
+  std::ofstream(dir / "job.json")
+      << R"({"Input-options":{"Input-file":"Leader.dwg","Output-file":"out.pdf","Output-json":"report.json",)"
+      << R"("Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
+  const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1" +
+                          " && pdftotext out.pdf out.txt > /dev/null 2>&1";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  EXPECT_NE(slurp(dir / "report.json").find("your name.jpeg"), std::string::npos);
+  const std::string text = slurp(dir / "out.txt");
+  std::size_t names = 0;
+  for (std::size_t at = text.find("your name.jpeg"); at != std::string::npos; at = text.find("your name.jpeg", at + 1))
+    ++names;
+  EXPECT_EQ(names, 5u) << text;
+  fs::remove_all(dir);
+}
+
+}  // namespace zatest_AppRasterImagesPageTest
