@@ -49,6 +49,9 @@ struct ZaAppPdfExportParams {
 /// Reads a DWG or DXF drawing by path, recovering it when the reader fails
 /// (`recovered` tells); throws the recovery's ZaError.
 ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::string& path, bool& recovered);
+/// The image files the drawing's image definitions name and the host
+/// cannot find, one report warning each; those images draw their frames.
+std::vector<std::string> zaAppMissingImageFiles(ZaDbDatabase* database);
 /// The layouts of a drawing in name order.
 std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database);
 /// The drawing's layer names in layer-table order.

@@ -514,6 +514,8 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   device.setPageIndex(std::int32_t(m_pageIndex));
   device.setLayout2Page(m_layout2Page);
   context->setPlotGeneration(true);
+  // Masks (wipeouts, text backgrounds) paint in the page's background.
+  context->setPaletteBackground(p.backgroundColor & 0xFFFFFFu);
   pe->loadPlotstyleTableForActiveLayout(context, p.database);
   device.setBackgroundColor(p.backgroundColor);
   // Drawables that fail are reported to the drawing's host and left out.

@@ -42,6 +42,9 @@
 #include "database/objects/ZaDbMlineStyle.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
+#include "database/images/ZaDbRasterImage.h"
+#include "database/images/ZaDbRasterImageDef.h"
+#include "database/wipeout/ZaDbWipeout.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/annotation/ZaDbObjectContextData.h"
@@ -119,6 +122,9 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbMLeaderStyle>(),
     entry<ZaDbTableStyle>(),
     entry<ZaDbRasterVariables>(), entry<ZaDbWipeoutVariables>(),
+    // Raster images, their definitions and reactors.
+    entry<ZaDbImage>(), entry<ZaDbRasterImage>(), entry<ZaDbRasterImageDef>(), entry<ZaDbRasterImageDefReactor>(),
+    entry<ZaDbRasterImageDefTransReactor>(), entry<ZaDbWipeout>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

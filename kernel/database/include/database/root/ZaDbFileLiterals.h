@@ -378,7 +378,11 @@ inline constexpr const char* kRecordNames[] = {
     // Fields and the drawing's field list.
     "FIELD", "FIELDLIST",
     // Draw-order tables and the indexes of blocks.
-    "SORTENTSTABLE", "LAYER_INDEX", "SPATIAL_INDEX", "IDBUFFER"};
+    "SORTENTSTABLE", "LAYER_INDEX", "SPATIAL_INDEX", "IDBUFFER",
+    // Raster images, their definitions and reactors, the image settings.
+    "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "RASTERVARIABLES",
+    // Wipeouts.
+    "WIPEOUT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1395,6 +1399,28 @@ inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUTVARIABLES";
 inline constexpr const wchar_t* kWipeoutAppName = L"WipeOut|AutoCAD Express Tool|expresstools@autodesk.com";
 inline constexpr const wchar_t* kWipeoutKey = L"ACAD_WIPEOUT_VARS";
 }  // namespace ZaDbFileLiterals::FrameVariables
+
+// Raster images: class records and subclass markers, the image dictionary,
+// the file-dependency feature and the round trip of inverted clips.
+namespace ZaDbFileLiterals::RasterImage {
+inline constexpr const wchar_t* kImageClassName = L"AcDbImage";
+inline constexpr const wchar_t* kClassName = L"AcDbRasterImage";
+inline constexpr const wchar_t* kDxfName = L"IMAGE";
+inline constexpr const wchar_t* kAppName = L"ISM";
+inline constexpr const wchar_t* kDefClassName = L"AcDbRasterImageDef";
+inline constexpr const wchar_t* kDefDxfName = L"IMAGEDEF";
+inline constexpr const wchar_t* kReactorClassName = L"AcDbRasterImageDefReactor";
+inline constexpr const wchar_t* kReactorDxfName = L"IMAGEDEF_REACTOR";
+inline constexpr const wchar_t* kTransReactorClassName = L"ZaDbRasterImageDefTransReactor";
+inline constexpr const wchar_t* kImageDictKey = L"ACAD_IMAGE_DICT";
+inline constexpr const wchar_t* kFileDependencyFeature = L"Acad:Image";
+inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
+inline constexpr const wchar_t* kInvertedClipMarker = L"ACAD_INVERTEDCLIP_ROUNDTRIP";
+inline constexpr const wchar_t* kInvertedClipCompareMarker = L"ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE";
+inline constexpr const wchar_t* kStandardTextStyle = L"Standard";
+inline constexpr const wchar_t* kWipeoutClassName = L"AcDbWipeout";
+inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUT";
+}  // namespace ZaDbFileLiterals::RasterImage
 
 // R12 drawing files: header fields that name records, by index or as text,
 // and the view of the active viewport, handed on as the DXF header
