@@ -6,6 +6,7 @@
 #include "ZaDbLeaderPath.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "runtime/rx/ZaError.h"
+#include "database/entity/ZaDbSubentId.h"
 
 namespace ZaDbLeaderCurveDetail {
 const ZaGePoint3dArray& verticesOf(const ZaDbLeader* leader) { return leader->leaderImpl()->m_default.vertices; }
@@ -164,4 +165,40 @@ ZaResult ZaDbLeader::getArea(double& area) const {
   assertReadEnabled();
   area = 0.0;
   return eOk;
+}
+
+namespace ZaDbLeaderCurveDetail {
+constexpr ZaDb::SubentType kLeaderPart = ZaDb::SubentType(5);
+
+/// Whether a marker names a drawn part; `listed` tells whether a straight
+/// leader's marker beyond its segments still counts as an answer.
+ZaResult markerCheck(const ZaDbLeader* leader, std::int64_t marker, bool& listed) {
+  listed = true;
+  if (marker == 3) return leader->isArrowHeadEnabled() ? eOk : eInvalidInput;
+  if (leader->isSplined()) return marker == 4 || marker == 5 ? eOk : eInvalidInput;
+  listed = leader->numVertices() >= marker - 3;
+  return eOk;
+}
+}  // namespace ZaDbLeaderCurveDetail
+
+ZaResult ZaDbLeader::subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d&,
+                                                 const ZaGeMatrix3d&, ZaDbFullSubentPathArray& paths,
+                                                 const ZaArray<ZaDbObjectId>*) const {
+  assertReadEnabled();
+  if (type != kLeaderPart) return eWrongSubentityType;
+  if (marker < 1) return eInvalidInput;
+  bool listed = false;
+  const ZaResult result = markerCheck(this, marker, listed);
+  if (result == eOk && listed) paths.append(ZaDbFullSubentPath(objectId(), kLeaderPart, marker));
+  return result;
+}
+
+ZaResult ZaDbLeader::subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const {
+  assertReadEnabled();
+  const ZaDbSubentId& id = path.subentId();
+  if (id.type() != kLeaderPart || id.index() <= 0) return eInvalidInput;
+  bool listed = false;
+  const ZaResult result = markerCheck(this, id.index(), listed);
+  if (result == eOk && listed) markers.append(id.index());
+  return result;
 }

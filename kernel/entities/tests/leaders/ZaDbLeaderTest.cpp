@@ -9,6 +9,8 @@
 #include "EntCurveTestSupport.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "database/entity/ZaDbSubentId.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
@@ -157,6 +159,44 @@ TEST(ZaDbLeaderCorpus, LeadersLoadAndTwinsAgree) {
     }
     if (!seen[0].empty() && !seen[1].empty()) expectSame(seen[0], seen[1]);
   }
+}
+
+// Catches DWG writers that drop or misorder the version-dependent fields:
+// the 2018 drawing saved as DWG of each version reads back the same leaders.
+TEST(ZaDbLeaderCorpus, DwgSavesReadBack) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "2018" / "Leader.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus";
+  LeaderRuntime rt;
+  DwgDrawing drawing(dwgFileBytes(path));
+  const auto before = leadersIn(drawing.db.get());
+  ASSERT_FALSE(before.empty());
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1027, ZaDb::kDHL_1024, ZaDb::kDHL_1021, ZaDb::kDHL_1800,
+                             ZaDb::kDHL_1015}) {
+    SCOPED_TRACE(int(v));
+    std::vector<std::uint8_t> out;
+    zadwgSaveAs(drawing.db.get(), v, out);
+    DwgDrawing again(std::string(out.begin(), out.end()));
+    expectSame(before, leadersIn(again.db.get()));
+  }
+}
+
+// The selection markers of the drawing map to subentities of type 5.
+TEST(ZaDbLeader, SubentityMarkers) {
+  LeaderRuntime rt;
+  ZaSmartPtr<ZaDbLeader> l = leaderOf({{0, 0, 0}, {3, 4, 0}, {5, 4, 0}});
+  const ZaDb::SubentType part = ZaDb::SubentType(5);
+  ZaDbFullSubentPathArray paths;
+  EXPECT_EQ(l->subGetSubentPathsAtGsMarker(part, 3, {}, {}, paths, nullptr), eOk);
+  EXPECT_EQ(l->subGetSubentPathsAtGsMarker(part, 7, {}, {}, paths, nullptr), eOk);  // beyond: no path
+  EXPECT_EQ(paths.length(), 1u);
+  EXPECT_EQ(l->subGetSubentPathsAtGsMarker(ZaDb::kEdgeSubentType, 4, {}, {}, paths, nullptr), eWrongSubentityType);
+  l->disableArrowHead();
+  EXPECT_EQ(l->subGetSubentPathsAtGsMarker(part, 3, {}, {}, paths, nullptr), eInvalidInput);
+  l->setToSplineLeader();
+  ZaArray<ZaGsMarker> markers;
+  EXPECT_EQ(l->subGetGsMarkersAtSubentPath(ZaDbFullSubentPath(ZaDbObjectId(), part, 5), markers), eOk);
+  EXPECT_EQ(l->subGetGsMarkersAtSubentPath(ZaDbFullSubentPath(ZaDbObjectId(), part, 6), markers), eInvalidInput);
+  EXPECT_EQ(markers.length(), 1u);
 }
 
 }  // namespace zatest_ZaDbLeaderTest

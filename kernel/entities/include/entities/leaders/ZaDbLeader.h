@@ -129,6 +129,12 @@ class ZaDbLeader : public ZaDbCurve {
   ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getArea(double& area) const override;
 
+  /// Subentities of type 5 indexed by the drawn selection markers: 3 the
+  /// arrow head, 4 and up the segments (a spline: 4 the spline, 5 its tail).
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
