@@ -14,7 +14,9 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/object/ZaCmColor.h"
+#include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
+#include "entities/text/ZaDbMText.h"
 #include "geometry/surfaces/ZaGePlane.h"
 
 void ZaDbLeader::updateHookLine() {
@@ -292,4 +294,37 @@ void ZaDbLeaderImpl::audit(ZaAuditInfo* info) {
   if (n == 0) return;
   info->errorsFound(n);
   if (fix) info->errorsFixed(n);
+}
+
+namespace ZaDbLeaderFilingDetail {
+/// The annotation's box: the laid-out MText's size, or the tolerance
+/// frame's height and width from its bounding points; none for a block.
+void annotationBox(ZaDbLeaderImpl* impl) {
+  if (impl->m_annoType >= 2) {
+    impl->m_annoHeight = impl->m_annoWidth = 0.0;
+    return;
+  }
+  ZaSmartPtr<ZaDbObject> obj;
+  if (impl->m_annotation.isNull() || impl->m_annotation.openObject(obj, ZaDb::kForRead) != eOk) return;
+  if (ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(obj.get())) {
+    impl->m_annoHeight = text->actualHeight();
+    impl->m_annoWidth = text->actualWidth();
+    return;
+  }
+  ZaGePoint3dArray corners;
+  ZaSmartPtr<ZaDbFcf> frame = ZaDbFcf::cast(obj.get());
+  if (!frame || frame->getBoundingPoints(corners) != eOk || corners.length() < 4) return;
+  impl->m_annoHeight = corners[0].distanceTo(corners[1]);
+  impl->m_annoWidth = corners[0].distanceTo(corners[3]);
+}
+}  // namespace ZaDbLeaderFilingDetail
+
+void ZaDbLeaderImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaDbCurveImpl::composeForLoad(object, saveType, version);
+  try {
+    ZaDbLeaderFilingDetail::annotationBox(this);
+  } catch (const ZaError&) {
+    // An annotation that cannot be laid out keeps the box the file gave.
+  }
+  restoreAnnotativeLayer(object, false);
 }

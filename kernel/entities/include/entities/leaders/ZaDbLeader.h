@@ -41,6 +41,10 @@ class ZaDbLeaderImpl : public ZaDbCurveImpl {
   /// Annotation disparities and an arrow block that is no block (see
   /// ZaDbLeaderFiling.cpp).
   void audit(ZaAuditInfo* info) override;
+  /// The annotation box from the laid-out annotation, and the layer an
+  /// older save moved an annotative leader to undone.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbCurveImpl::composeForLoad;
 };
 
 class ZaDbLeader : public ZaDbCurve {
