@@ -16,6 +16,7 @@
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 
 namespace zatest_ZaDbLeaderTest {
 namespace fs = std::filesystem;
@@ -177,6 +178,54 @@ TEST(ZaDbLeaderCorpus, DwgSavesReadBack) {
     zadwgSaveAs(drawing.db.get(), v, out);
     DwgDrawing again(std::string(out.begin(), out.end()));
     expectSame(before, leadersIn(again.db.get()));
+  }
+}
+
+/// The leaders of every block.
+int leadersInBlocks(ZaDbDatabase* db) {
+  int n = 0;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
+  for (auto t = table->newIterator(); !t->done(); t->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(t->getRecord().get());
+    if (!block) continue;
+    for (auto it = block->newIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbEntity> e = it->entity();
+      if (e && ZaDbLeader::cast(e.get())) ++n;
+    }
+  }
+  return n;
+}
+
+// Real drawings of other programs: every LEADER record with a vertex
+// (counted by a plain scan of the file's "0 / LEADER" records and their
+// 10 groups) reads as a leader. Records without any vertex (two in
+// dim_sample.dxf, one each in polygon_arcs.dxf and thermal_pads.dxf) are
+// degenerate to the reader and stay as read.
+TEST(ZaDbLeaderCorpus, RealWorldLeadersReadAsLeaders) {
+  const fs::path dir = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld";
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "no real-world drawings";
+  LeaderRuntime rt;
+  const struct {
+    const char* path;
+    int leaders;
+  } files[] = {
+      {"librecad/librecad/res/dxf/dim_sample.dxf", 0},
+      {"qcad/support/data/tests/leader/leader000.dxf", 1},
+      {"qcad/support/data/tests/leader/leader002.dxf", 1},
+      {"gvsig-siga/libFMap/src-test/com/iver/cit/gvsig/fmap/featureiterators/testdata/adaptorflange.dxf", 3},
+      {"librepcb/dev/graphics/polygon_arcs.dxf", 8},
+      {"librepcb/dev/graphics/symbol_pins.dxf", 2},
+      {"librepcb/dev/graphics/thermal_pads.dxf", 2},
+      {"openscad/tests/data/scad/misc/dim-all.dxf", 1},
+      {"qcad/examples/example01.dxf", 1},
+      {"qcad/libraries/default/Hydraulics/3-2valve.dxf", 4},
+  };
+  for (const auto& f : files) {
+    const fs::path path = dir / f.path;
+    SCOPED_TRACE(path.string());
+    if (!fs::exists(path)) continue;
+    DwgDrawing drawing(dwgFileBytes(path));
+    EXPECT_EQ(leadersInBlocks(drawing.db.get()), f.leaders);
   }
 }
 
