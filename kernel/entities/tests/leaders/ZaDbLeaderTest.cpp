@@ -105,6 +105,23 @@ TEST(ZaDbLeader, DrawsArrowSegmentsAndHook) {
   EXPECT_TRUE(shortOne->isArrowHeadEnabled());
 }
 
+// A spline leader: the arrow, then one fitted spline from one arrow size in;
+// a hook line becomes a separate straight tail drawn before the spline.
+TEST(ZaDbLeader, DrawsSplineWithTail) {
+  LeaderRuntime rt;
+  ZaSmartPtr<ZaDbLeader> l = leaderOf({{0, 0, 0}, {4, 3, 0}, {6, 3, 0}});
+  l->setToSplineLeader();
+  std::vector<std::string> log = drawn(l.get());
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("polygon", 0), 0u) << log[0];
+  EXPECT_EQ(log[1].rfind("nurbs", 0), 0u) << log[1];
+  zaDbSetLeaderHookLine(*l, true);
+  log = drawn(l.get());
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_NE(log[1].find("(6.18,3,0) (6,3,0)"), std::string::npos) << log[1];
+  EXPECT_EQ(log[2].rfind("nurbs", 0), 0u) << log[2];
+}
+
 /// The leaders of model space by handle, with their vertices.
 std::map<std::string, std::vector<ZaGePoint3d>> leadersIn(ZaDbDatabase* db) {
   std::map<std::string, std::vector<ZaGePoint3d>> out;
