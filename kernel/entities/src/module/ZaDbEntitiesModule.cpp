@@ -38,6 +38,7 @@
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/dimensions/ZaDbFcf.h"
+#include "entities/leaders/ZaDbLeader.h"
 #include "database/objects/ZaDbFieldList.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaDuDavedoziverInterfacePE.h"
@@ -80,7 +81,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(), zaEntModEntry<ZaDbPolyFaceMesh>(), zaEntModEntry<ZaDbPolygonMesh>(),  zaEntModEntry<ZaDbSolid>(),
     zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbMText>(), zaEntModEntry<ZaDbPolyline>(),
     zaEntModEntry<ZaDbHatch>(), zaEntModEntry<ZaDbHatchBasePEAttachment>(), zaEntModEntry<HatchXDataFiler>(), zaEntModEntry<ZaHatchPatternManager>(),
-    zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(),
+    zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(), zaEntModEntry<ZaDbLeader>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),

@@ -78,6 +78,11 @@ const Explained kExplained[] = {
     {"2007/Helix.dwg", "HELIX", 90, "the helix's release numbers: the DWG record holds 31 and 8, the DXF file 33 "
                                     "and 29"},
     {"2007/Helix.dwg", "HELIX", 91, "as 90"},
+    {"Leader.dwg", "LEADER", 6, "the annotative leader 72E reads linetype ByLayer from every DWG file and "
+                                "ACAD_ISO02W100 from every DXF file (the DWG loader gives the same ByLayer for "
+                                "each version's encoding)"},
+    {"Leader.dwg", "LEADER", 8, "as 6: layer 0 from the DWG files, the decomposition layer \"0 @ 1\" from the "
+                                "R2018 DXF file"},
     {"r14/", "*", 370, "R13 and R14 records hold no lineweight: the DWG file keeps ByBlock for entities of "
                        "blocks in their round-trip extended data, which the DWG loader gives back; the DXF file "
                        "carries neither 370 nor those data, so they keep the default, ByLayer"},

@@ -355,6 +355,8 @@ inline constexpr const char* kRecordNames[] = {
     // Dimensions and feature control frames (every kind of dimension is one
     // DXF name; its subclass markers tell the kind).
     "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE",
+    // Classic leaders.
+    "LEADER",
     // Dimension associativity and break data.
     "DIMASSOC", "BREAKDATA",
     // Proxies of objects and entities whose classes are not loaded.
@@ -676,6 +678,7 @@ inline constexpr const wchar_t* kDimOverrideMarker = L"DSTYLE";
 inline constexpr const wchar_t* kDimOverrideOpen = L"{";
 inline constexpr const wchar_t* kDimOverrideClose = L"}";
 inline constexpr const wchar_t* kFcfClassName = L"AcDbFcf";
+inline constexpr const wchar_t* kLeaderClassName = L"AcDbLeader";
 inline constexpr const wchar_t* kFcfDxfName = L"TOLERANCE";
 }  // namespace ZaDbFileLiterals
 

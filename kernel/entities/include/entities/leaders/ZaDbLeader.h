@@ -1,0 +1,159 @@
+// The classic leader: a path of vertices from an arrow head to an
+// annotation (MText, tolerance frame, block reference or none), styled by a
+// dimension style and the leader's own dimension-variable overrides.
+#pragma once
+
+#include "database/sysvars/ZaDbHeaderTypes.h"
+#include "entities/curves/ZaDbCurve.h"
+#include "geometry/basics/ZaGePoint3d.h"
+
+class ZaCmColor;
+class ZaDbDimStyleTableRecord;
+
+/// The vertex set and offsets of one annotation scale (the leader keeps
+/// the default one itself).
+struct ZaDbLeaderContextValues {
+  ZaGePoint3dArray vertices;
+  ZaGeVector3d annotationOffset;
+  ZaGeVector3d blockInsertOffset;
+  ZaGeVector3d horizontal = ZaGeVector3d::kXAxis;
+  /// The hook lies on the side the horizontal direction points to.
+  bool hookDirSameAsHorizon = true;
+};
+
+class ZaDbLeaderImpl : public ZaDbCurveImpl {
+ public:
+  ZaDbObjectId m_dimStyle;
+  /// A style name read before the style existed, looked up when asked.
+  ZaString m_pendingStyleName;
+  double m_annoHeight = 0.0;
+  double m_annoWidth = 0.0;
+  std::int16_t m_blockColorIndex = -1;
+  ZaDbObjectId m_annotation;
+  ZaGePoint3d m_planeOrigin;
+  ZaGeVector3d m_normal = ZaGeVector3d::kZAxis;
+  std::uint8_t m_annoType = 3;
+  bool m_spline = false;
+  bool m_arrowHead = true;
+  bool m_hookLine = false;
+  ZaDbLeaderContextValues m_default;
+
+  /// Annotation disparities and an arrow block that is no block (see
+  /// ZaDbLeaderFiling.cpp).
+  void audit(ZaAuditInfo* info) override;
+  /// The annotation box from the laid-out annotation, and the layer an
+  /// older save moved an annotative leader to undone.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbCurveImpl::composeForLoad;
+};
+
+class ZaDbLeader : public ZaDbCurve {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbLeader);
+  ZaDbLeader();
+
+  enum AnnoType { kAnnoMText = 0, kAnnoTolerance = 1, kAnnoBlock = 2, kAnnoNone = 3 };
+
+  ZaGeVector3d normal() const;
+  int numVertices() const;
+  /// Projects onto the leader's plane; false (nothing stored) for a point
+  /// equal to the last vertex.
+  bool appendVertex(const ZaGePoint3d& p);
+  void removeLastVertex();
+  /// ZaError(eInvalidIndex) for an empty list.
+  ZaGePoint3d firstVertex() const;
+  ZaGePoint3d lastVertex() const;
+  /// ZaError(eInvalidIndex) outside 0..n-1.
+  ZaGePoint3d vertexAt(int i) const;
+  /// Projects onto the plane; false (nothing changed) for a point equal
+  /// to a neighbour.
+  bool setVertexAt(int i, const ZaGePoint3d& p);
+
+  /// Whether an arrow head is drawn: enabled, two vertices and a first
+  /// segment of at least twice the scaled arrow size.
+  bool hasArrowHead() const;
+  bool isArrowHeadEnabled() const;
+  void enableArrowHead();
+  void disableArrowHead();
+  bool hasHookLine() const;
+  bool isHookLineOnXDir() const;
+  void setToSplineLeader();
+  void setToStraightLeader();
+  bool isSplined() const;
+  AnnoType annoType() const;
+  double annoHeight() const;
+  double annoWidth() const;
+
+  /// A pending style name read before the style existed is looked up first.
+  ZaDbObjectId dimensionStyle() const;
+  void setDimensionStyle(const ZaDbObjectId& id);
+
+  /// ZaError(eInvalidInput) for an object that is no MText, tolerance or
+  /// block reference (the previous annotation is detached by then).
+  void attachAnnotation(const ZaDbObjectId& id);
+  void attachAnnotation(const ZaDbObjectId& id, const ZaGeVector3d& xDir, double width, double height,
+                        bool hookLineOnXDir);
+  void detachAnnotation();
+  ZaDbObjectId annotationObjId() const;
+  ZaGeVector3d annotationXDir() const;
+  ZaGeVector3d annotationOffset() const;
+  void setAnnotationOffset(const ZaGeVector3d& offset);
+  /// Moves the vertices from the leader's plane into `plane`.
+  void setPlane(const ZaGePlane& plane);
+
+  /// Effective dimension variables: the override, else the style's.
+  double dimasz() const;
+  ZaCmColor dimclrd() const;
+  double dimgap() const;
+  ZaDb::LineWeight dimlwd() const;
+  ZaDbObjectId dimldrblk() const;
+  bool dimsah() const;
+  double dimscale() const;
+  int dimtad() const;
+  double dimtxt() const;
+  void setDimasz(double v);
+  void setDimgap(double v);
+  void setDimscale(double v);
+  /// Keeps the low 8 bits.
+  void setDimtad(int v);
+  void setDimldrblk(const ZaDbObjectId& id);
+
+  bool isPlanar() const override { return true; }
+  ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
+  bool isClosed() const override { return false; }
+  ZaResult getStartParam(double& param) const override;
+  ZaResult getEndParam(double& param) const override;
+  ZaResult getStartPoint(ZaGePoint3d& point) const override;
+  ZaResult getEndPoint(ZaGePoint3d& point) const override;
+  ZaResult getPointAtParam(double param, ZaGePoint3d& point) const override;
+  ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
+  ZaResult getDistAtParam(double param, double& dist) const override;
+  ZaResult getParamAtDist(double dist, double& param) const override;
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getArea(double& area) const override;
+
+  /// Subentities of type 5 indexed by the drawn selection markers: 3 the
+  /// arrow head, 4 and up the segments (a spline: 4 the spline, 5 its tail).
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbLeaderImpl* leaderImpl() const { return static_cast<ZaDbLeaderImpl*>(entityImpl()); }
+  /// The hook-line flag from the geometry: on when the last segment runs
+  /// along the horizontal direction (see ZaDbLeaderFiling.cpp).
+  void updateHookLine();
+};
+
+/// File readers store the kind and the hook-line flag as read.
+void zaDbSetLeaderAnnoType(ZaDbLeader& leader, int type);
+void zaDbSetLeaderHookLine(ZaDbLeader& leader, bool hook);

@@ -1,0 +1,220 @@
+// The leader drawn: the arrow head (an arrow block or the built-in filled
+// triangle), the path as segments or a fitted spline, the hook line and the
+// run under text placed above the line, in the leader's DIMCLRD and DIMLWD.
+#include <cmath>
+
+#include "ZaDbLeaderPath.h"
+#include "curves/ZaDbCurveDrawSettings.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/object/ZaCmColor.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/sysvars/ZaDmUtil.h"
+#include "entities/text/ZaDbMText.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+
+bool ZaDbLeaderPath::excludeDuplicatePoints(ZaGePoint3dArray& points) {
+  ZaGePoint3dArray kept;
+  for (const ZaGePoint3d& p : points)
+    if (kept.isEmpty() || !kept.last().isEqualTo(p)) kept.append(p);
+  if (kept.length() < 2) return false;
+  points = kept;
+  return true;
+}
+
+bool ZaDbLeaderPath::createNurbs(const ZaDbLeader* leader, const ZaDbLeaderContextValues& ctx, ZaGePoint3dArray points,
+                                 ZaGeNurbCurve3d& curve) {
+  if (points.length() < 2) return false;
+  ZaGeVector3d end = ctx.hookDirSameAsHorizon ? -ctx.horizontal : ctx.horizontal;
+  ZaSmartPtr<ZaDbObject> annotation;
+  const ZaDbObjectId id = leader->leaderImpl()->m_annotation;
+  if (!id.isNull() && id.openObject(annotation, ZaDb::kForRead, true) == eOk && annotation->isErased())
+    end = points.last() - points[points.length() - 2];
+  if (!excludeDuplicatePoints(points)) return false;
+  ZaGeVector3d start = points[1] - points[0];
+  if (start.length() > 0.0) start.normalize();
+  if (end.length() > 0.0) end.normalize();
+  curve.setFitData(points, start, end);
+  return true;
+}
+
+namespace ZaDbLeaderDrawDetail {
+/// What one drawing reads from the effective dimension variables.
+struct Look {
+  double arrowSize = 0.0, scale = 1.0, gap = 0.0;
+  int tad = 0;
+  ZaDbObjectId arrowBlock;
+  ZaCmColor color;
+  ZaDb::LineWeight weight = ZaDb::kLnWtByBlock;
+};
+
+Look lookOf(const ZaDbLeader* leader) {
+  Look look;
+  look.scale = leader->dimscale();
+  if (std::fabs(look.scale) <= 1e-10) look.scale = 1.0;
+  look.arrowSize = leader->dimasz() * look.scale;
+  look.gap = leader->dimgap();
+  look.tad = leader->dimtad();
+  look.arrowBlock = leader->dimldrblk();
+  look.color = leader->dimclrd();
+  look.weight = leader->dimlwd();
+  return look;
+}
+
+void setColor(const ZaDbLeader* leader, const Look& look, ZaGiSubEntityTraits& traits) {
+  if (!look.color.isByBlock()) {
+    traits.setTrueColor(look.color.entityColor());
+    return;
+  }
+  const std::int16_t index = leader->leaderImpl()->m_blockColorIndex;
+  if (index != -1) traits.setColor(std::uint16_t(index));
+}
+
+/// The text width the run under the text covers: the stored one, else the
+/// laid-out MText's.
+double textWidth(const ZaDbLeader* leader) {
+  const ZaDbLeaderImpl* impl = leader->leaderImpl();
+  if (std::fabs(impl->m_annoWidth) > 1e-10) return impl->m_annoWidth;
+  ZaSmartPtr<ZaDbObject> obj;
+  if (impl->m_annotation.isNull() || impl->m_annotation.openObject(obj, ZaDb::kForRead) != eOk) return impl->m_annoWidth;
+  ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(obj.get());
+  return text ? text->actualWidth() : impl->m_annoWidth;
+}
+
+void updatePointArrayForHook(const ZaDbLeader* leader, const Look& look, ZaGePoint3dArray& points) {
+  const ZaDbLeaderImpl* impl = leader->leaderImpl();
+  const bool under = look.tad != 0 && impl->m_annoType == 0;
+  if (!impl->m_hookLine && !under) return;
+  const ZaDbLeaderContextValues& ctx = impl->m_default;
+  const double h = ctx.hookDirSameAsHorizon ? look.arrowSize : -look.arrowSize;
+  points.append(points.last());
+  const unsigned m = points.length();
+  if (impl->m_hookLine) points[m - 2] += ctx.horizontal * h;
+  if (!under || look.gap < 0.0) return;
+  double d = std::fabs(look.gap) * look.scale + textWidth(leader);
+  if (!ctx.hookDirSameAsHorizon) d = -d;
+  points[m - 1] -= ctx.horizontal * d;
+}
+
+/// The normal's part perpendicular to the first segment, and the angle of
+/// `dir` about it from the plane's x axis.
+double arrowAngle(const ZaGeVector3d& dir, ZaGeVector3d& n) {
+  if (std::fabs(n.normal().dotProduct(dir.normal())) > 1e-10) n = dir.crossProduct(n.crossProduct(dir)).normal();
+  ZaGeVector3d x = ZaGeVector3d::kXAxis;
+  if (!n.isEqualTo(ZaGeVector3d::kZAxis)) x.transformBy(ZaGeMatrix3d::planeToWorld(n));
+  return x.angleTo(dir, n);
+}
+
+ZaDbObjectId arrowBlockOf(const Look& look) {
+  if (look.arrowBlock.isNull()) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> obj = look.arrowBlock.safeOpenObject(ZaDb::kForRead);
+  return ZaDbBlockTableRecord::cast(obj.get()) ? look.arrowBlock : ZaDbObjectId();
+}
+
+void drawArrowHead(const ZaDbLeader* leader, ZaGiCommonDraw* cd, const Look& look, const ZaGePoint3dArray& points) {
+  const ZaDbLeaderImpl* impl = leader->leaderImpl();
+  if (!impl->m_arrowHead || std::fabs(look.arrowSize) <= 1e-10) return;
+  const ZaGeVector3d dir = points[0] - points[1];
+  if (dir.length() < 2.0 * look.arrowSize) return;
+  ZaGeVector3d n = impl->m_normal;
+  const double angle = arrowAngle(dir, n);
+  const ZaDbObjectId block = arrowBlockOf(look);
+  ZaGiSubEntityTraits& traits = cd->subEntityTraits();
+  traits.setSelectionMarker(3);
+  if (!block.isNull()) {
+    ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+    ref->setPropertiesFrom(leader, false);
+    ZaCmColor color = look.color;
+    if (color.isByBlock()) color = leader->color();
+    ref->setColor(color, true);
+    ref->setBlockTableRecord(block);
+    ref->setNormal(n);
+    ref->setPosition(points[0]);
+    ref->setScaleFactors(ZaGeScale3d(look.arrowSize));
+    ref->setRotation(angle);
+    cd->rawGeometry().draw(ref.get());
+    return;
+  }
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(points[0].asVector()) * ZaGeMatrix3d::scaling(look.arrowSize) *
+                         ZaGeMatrix3d::planeToWorld(n) * ZaGeMatrix3d::rotation(angle, ZaGeVector3d::kZAxis);
+  ZaGePoint3d corners[3] = {{-1, 1.0 / 6, 0}, {0, 0, 0}, {-1, -1.0 / 6, 0}};
+  for (ZaGePoint3d& c : corners) c.transformBy(m);
+  traits.setFillType(ZaDbCurveDrawSettings::fillMode(leader, cd) ? kZaGiFillAlways : kZaGiFillNever);
+  traits.setDrawFlags(0x100010);
+  cd->rawGeometry().polygon(3, corners);
+}
+
+void adjustStartPointByArrow(const ZaDbLeader* leader, const Look& look, ZaGePoint3dArray& points) {
+  if (!leader->leaderImpl()->m_arrowHead || std::fabs(look.arrowSize) <= 1e-10) return;
+  if (points[0].distanceTo(points[1]) < 2.0 * look.arrowSize) return;
+  if (!look.arrowBlock.isNull() && ZaDmUtil::isZeroLengthArrow(ZaDmUtil::arrowName(look.arrowBlock))) return;
+  points[0] += (points[1] - points[0]).normal() * look.arrowSize;
+}
+
+void drawSpline(const ZaDbLeader* leader, ZaGiCommonDraw* cd, ZaGePoint3dArray& points) {
+  const ZaDbLeaderImpl* impl = leader->leaderImpl();
+  ZaGiGeometry& g = cd->rawGeometry();
+  const unsigned n = impl->m_default.vertices.length();
+  if (points.length() > n) {
+    cd->subEntityTraits().setSelectionMarker(5);
+    g.polyline(std::int32_t(points.length() - (n - 1)), points.asArrayPtr() + (n - 1), &impl->m_normal, -1);
+    points.setLogicalLength(n);
+  }
+  ZaGeNurbCurve3d curve;
+  if (!ZaDbLeaderPath::createNurbs(leader, impl->m_default, points, curve)) return;
+  cd->subEntityTraits().setSelectionMarker(4);
+  g.nurbs(curve);
+  ZaDbDatabase* db = ZaDbCurveDrawSettings::database(leader, cd);
+  if (cd->regenType() == kZaGiForExplode || !db || !ZaDbCurveDrawSettings::splFrame(leader, cd)) return;
+  ZaGePoint3dArray control;
+  for (int i = 0; i < curve.numControlPoints(); ++i) control.append(curve.controlPointAt(i));
+  if (control.isEmpty()) return;
+  cd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
+  g.polyline(std::int32_t(control.length()), control.asArrayPtr());
+}
+
+void draw(const ZaDbLeader* leader, ZaGiCommonDraw* cd) {
+  const ZaDbLeaderImpl* impl = leader->leaderImpl();
+  ZaGePoint3dArray points = impl->m_default.vertices;
+  if (points.length() < 2) return;
+  const Look look = lookOf(leader);
+  ZaGiSubEntityTraits& traits = cd->subEntityTraits();
+  setColor(leader, look, traits);
+  updatePointArrayForHook(leader, look, points);
+  drawArrowHead(leader, cd, look, points);
+  adjustStartPointByArrow(leader, look, points);
+  if (look.weight != ZaDb::kLnWtByBlock) traits.setLineWeight(look.weight);
+  if (impl->m_spline) {
+    drawSpline(leader, cd, points);
+    return;
+  }
+  for (unsigned i = 0; i + 1 < points.length(); ++i) {
+    traits.setSelectionMarker(4 + std::int64_t(i));
+    cd->rawGeometry().polyline(2, points.asArrayPtr() + i, &impl->m_normal, -1);
+  }
+}
+}  // namespace ZaDbLeaderDrawDetail
+
+bool ZaDbLeader::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  if (wd->regenType() == kZaGiForExtents) {
+    ZaGeExtents3d box;
+    if (subGetGeomExtents(box) == eOk) {
+      ZaGePoint3d corners[2] = {box.minPoint(), box.maxPoint()};
+      wd->geometry().setExtents(corners);
+    }
+    return true;
+  }
+  ZaDbLeaderDrawDetail::draw(this, wd);
+  return true;
+}
+
+// Leaders without per-scale data draw once, in the world draw.
+void ZaDbLeader::subViewportDraw(ZaGiViewportDraw*) const {}
