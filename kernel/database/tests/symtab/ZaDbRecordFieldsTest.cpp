@@ -9,6 +9,7 @@
 #include <set>
 
 #include "database/testsupport/ZaDbCoreTestObjects.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
@@ -36,6 +37,7 @@ struct FieldsRuntime : CoreRuntime {
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
 };
 
 /// Gives each field of `version` a value of its own: numbers count up from
@@ -117,6 +119,12 @@ struct Declared<ZaDbLinetypeTableRecord> {
 template <>
 struct Declared<ZaDbDimStyleTableRecord> {
   template <class S, class V> static void dwg(S& r, V& v) { ZaDbDimStyleTableRecord::dwgFields(r, v); }
+  // The DXF groups are not declared fields yet.
+  template <class S, class V> static void dxf(S&, V&) {}
+};
+template <>
+struct Declared<ZaDbBlockTableRecord> {
+  template <class S, class V> static void dwg(S& r, V& v) { ZaDbBlockTableRecord::dwgFields(r, v); }
   // The DXF groups are not declared fields yet.
   template <class S, class V> static void dxf(S&, V&) {}
 };
@@ -239,6 +247,10 @@ TEST(ZaDbRecordFields, EveryDeclaredFieldSurvivesEveryForm) {
   {
     SCOPED_TRACE("DIMSTYLE");
     everyFormRoundTrips<ZaDbDimStyleTableRecord>();
+  }
+  {
+    SCOPED_TRACE("BLOCK_RECORD");
+    everyFormRoundTrips<ZaDbBlockTableRecord>();
   }
 }
 

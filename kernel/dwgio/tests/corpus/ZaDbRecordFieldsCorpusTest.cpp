@@ -17,6 +17,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbStub.h"
 #include "database/root/ZaHandleTree.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
@@ -93,6 +94,8 @@ std::vector<std::string> declaredFields(const ZaDbObject* object) {
     ZaDbViewportTableRecord::dxfFields(*viewport.get(), d);
   } else if (auto dimStyle = ZaDbDimStyleTableRecord::cast(object)) {
     ZaDbDimStyleTableRecord::dwgFields(*dimStyle.get(), d);
+  } else if (auto block = ZaDbBlockTableRecord::cast(object)) {
+    ZaDbBlockTableRecord::dwgFields(*block.get(), d);
   }
   return d.lines;
 }
