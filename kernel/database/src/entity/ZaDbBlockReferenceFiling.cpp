@@ -188,6 +188,10 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
     if (!table) return ZaDbObjectId();
     ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
     if (!nameBlock(block.get())) return db->blockIdOf(name);
+    // The name given may differ from the one looked up (an anonymous name
+    // keeps its kind only) and be taken: the references share that block.
+    const ZaDbObjectId taken = table->getAt(block->getName());
+    if (!taken.isNull()) return taken;
     const ZaDbObjectId id = table->add(block.get());
     const ZaString missing = zadbHostMessage(services(), 770, name.c_str());
     if (audit) report(missing, 581);

@@ -97,18 +97,12 @@ void readReferences(ZaDbDwgFiler* filer, Impl* impl) {
   }
 }
 
-void writeLater(ZaDbDwgFiler* filer, const Impl* impl) {
-  writeReferences(filer, impl);
-  filer->wrHardPointerId(impl->m_layoutId);
-  filer->wrString(impl->m_comments);
+void writePreview(ZaDbDwgFiler* filer, const Impl* impl) {
   filer->wrInt32(std::int32_t(impl->m_preview.size()));
   if (!impl->m_preview.empty()) filer->wrBytes(impl->m_preview.data(), std::uint32_t(impl->m_preview.size()));
 }
 
-void readLater(ZaDbDwgFiler* filer, Impl* impl) {
-  readReferences(filer, impl);
-  impl->m_layoutId = filer->rdHardPointerId();
-  impl->m_comments = filer->rdString();
+void readPreview(ZaDbDwgFiler* filer, Impl* impl) {
   const std::int32_t size = filer->rdInt32();
   zadbCheckCount(filer, size, 1);
   impl->m_preview.resize(std::size_t(size));
@@ -124,31 +118,58 @@ void repairSpaceName(Impl* impl) {
 }
 }  // namespace zadb_blkfile
 
+namespace zadb_blkfile {
+using namespace ZaDbBlockTableRecordFields;
+
+void writeHook(ZaDbDwgFiler* filer, const Impl* impl, const ZaDbFieldDecl& f) {
+  if (&f == &kKeyName) {
+    if (filesKeyName(filer->filerType())) filer->wrString(impl->m_keyName.isEmpty() ? impl->m_name : impl->m_keyName);
+  } else if (&f == &kUnloaded) {
+    filer->wrBool(impl->hasState(Impl::kUnloaded));
+  } else if (&f == &kEntities) {
+    if (isXrefOrOverlay(impl)) writeXrefPart(filer, impl);
+    else impl->ZaEntityContainer::dwgOutFields(filer);
+  } else if (&f == &kReferences) {
+    writeReferences(filer, impl);
+  } else if (&f == &kPreview) {
+    writePreview(filer, impl);
+  }
+}
+
+// The key name a filer carries, or the stored name; a name of a file that
+// does not split into a kind and an index is marked for correction.
+void readKeyName(ZaDbDwgFiler* filer, Impl* impl) {
+  const ZaDb::FilerType type = filer->filerType();
+  if (filesKeyName(type)) impl->m_keyName = filer->rdString();
+  else if (type != ZaDb::kIdXlateFiler) impl->m_keyName = impl->m_name;
+  if (type != ZaDb::kFileFiler) return;
+  ZaString stored = impl->m_name, full;
+  impl->m_needCorrection = !Impl::verifyNameWithIndex(stored, full, filer->dwgVersion());
+}
+
+void readHook(ZaDbDwgFiler* filer, Impl* impl, const ZaDbFieldDecl& f) {
+  if (&f == &kKeyName) {
+    readKeyName(filer, impl);
+  } else if (&f == &kUnloaded) {
+    impl->setState(Impl::kUnloaded, filer->rdBool());
+  } else if (&f == &kEntities) {
+    if (isXrefOrOverlay(impl)) readXrefPart(filer, impl);
+    else impl->ZaEntityContainer::dwgInFields(filer);
+  } else if (&f == &kReferences) {
+    readReferences(filer, impl);
+  } else if (&f == &kPreview) {
+    readPreview(filer, impl);
+  }
+}
+}  // namespace zadb_blkfile
+
 ZaResult ZaDbBlockTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbBlockTableRecordImpl* impl = blockImpl();
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  if (zadb_blkfile::filesKeyName(filer->filerType()))
-    filer->wrString(impl->m_keyName.isEmpty() ? impl->m_name : impl->m_keyName);
-  for (std::uint8_t bit : {1, 2, 4, 8}) filer->wrBool(impl->testFlag(bit));
-  if (version > ZaDb::kDHL_1014) filer->wrBool((impl->m_state & ZaDbBlockTableRecordImpl::kUnloaded) != 0);
-  filer->wrHardOwnershipId(impl->m_blockBeginId);
-  if (zadb_blkfile::isXrefOrOverlay(impl)) {
-    zadb_blkfile::writeXrefPart(filer, impl);
-  } else {
-    impl->ZaEntityContainer::dwgOutFields(filer);
-  }
-  filer->wrHardOwnershipId(impl->m_blockEndId);
-  filer->wrPoint3d(impl->m_origin);
-  filer->wrString(impl->m_xrefPath);
-  if (version > ZaDb::kDHL_1014) zadb_blkfile::writeLater(filer, impl);
-  if (version > ZaDb::kDHL_1800) {
-    filer->wrInt16(impl->m_insertUnits);
-    filer->wrBool(impl->m_explodable);
-    filer->wrInt8(std::int8_t(impl->m_blockScaling));
-  }
+  ZaDbDwgOutVisitor v(filer);
+  v.onHook = [&](const ZaDbFieldDecl& f) { zadb_blkfile::writeHook(filer, blockImpl(), f); };
+  dwgFields(*this, v);
   return eOk;
 }
 
@@ -158,40 +179,10 @@ ZaResult ZaDbBlockTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   if (result != eOk) return result;
   ZaDbBlockTableRecordImpl* impl = blockImpl();
   impl->setSortentsNeedUpdate(true);
-  const ZaDb::DwgVersion version = filer->dwgVersion();
-  const ZaDb::FilerType type = filer->filerType();
-  if (zadb_blkfile::filesKeyName(type)) {
-    impl->m_keyName = filer->rdString();
-  } else if (type != ZaDb::kIdXlateFiler) {
-    impl->m_keyName = impl->m_name;
-  }
-  if (type == ZaDb::kFileFiler) {
-    // A name of the file that does not split into a kind and an index.
-    ZaString stored = impl->m_name, full;
-    impl->m_needCorrection = !ZaDbBlockTableRecordImpl::verifyNameWithIndex(stored, full, version);
-  }
-  for (std::uint8_t bit : {1, 2, 4, 8}) impl->setFlagBit(bit, filer->rdBool());
-  if (version > ZaDb::kDHL_1014) {
-    const bool unloaded = filer->rdBool();
-    impl->m_state = std::uint16_t(unloaded ? impl->m_state | ZaDbBlockTableRecordImpl::kUnloaded
-                                           : impl->m_state & ~ZaDbBlockTableRecordImpl::kUnloaded);
-  }
-  impl->m_blockBeginId = filer->rdHardOwnershipId();
-  if (zadb_blkfile::isXrefOrOverlay(impl)) {
-    zadb_blkfile::readXrefPart(filer, impl);
-  } else {
-    impl->ZaEntityContainer::dwgInFields(filer);
-  }
-  impl->m_blockEndId = filer->rdHardOwnershipId();
-  impl->m_origin = filer->rdPoint3d();
-  impl->m_xrefPath = filer->rdString();
-  if (version > ZaDb::kDHL_1014) zadb_blkfile::readLater(filer, impl);
-  if (version > ZaDb::kDHL_1800) {
-    impl->m_insertUnits = filer->rdInt16();
-    impl->m_explodable = filer->rdBool();
-    impl->m_blockScaling = std::uint8_t(filer->rdInt8());
-  }
-  if (type == ZaDb::kFileFiler) zadb_blkfile::repairSpaceName(impl);
+  ZaDbDwgInVisitor v(filer);
+  v.onHook = [&](const ZaDbFieldDecl& f) { zadb_blkfile::readHook(filer, impl, f); };
+  dwgFields(*this, v);
+  if (filer->filerType() == ZaDb::kFileFiler) zadb_blkfile::repairSpaceName(impl);
   return eOk;
 }
 

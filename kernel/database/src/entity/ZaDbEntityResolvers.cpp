@@ -10,6 +10,7 @@
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
+#include "database/symtab/ZaDbSymUtil.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 
 void DxfLoadResolver::addResolver(DxfLoadResolver* resolver, ZaDbDxfFiler* filer) {
@@ -78,17 +79,23 @@ ZaSmartPtr<MissingLayerReferenceResolver> MissingLayerReferenceResolver::createO
 
 namespace zadb_entity_resolvers {
 /// The layer of `name` in `db`, made when the table has none; a recovering
-/// load (the filer carries an audit) takes the name unchecked.
+/// load (the filer carries an audit) takes the name unchecked. Without one,
+/// a name a layer may not hold (a damaged file) is repaired, as the readers
+/// repair record names, and the entities naming it share the repaired layer.
 ZaDbObjectId zaDbResolverLayer(ZaDbDatabase* db, const ZaString& name, bool recovering) {
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForRead).get());
   if (!table) return ZaDbObjectId();
   ZaDbObjectId id = table->getAt(name);
   if (!id.isNull()) return id;
+  ZaString valid = name;
+  if (!recovering && ZaDbSymUtil::repairSymbolName(valid, name, db, false, L'_', false) != eOk)
+    return db->getLayerZeroId();
+  if (valid != name && !(id = table->getAt(valid)).isNull()) return id;
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
   if (recovering)
     layer->layerImpl()->setKeyName(name);
   else
-    layer->setName(name);
+    layer->setName(valid);
   table->upgradeOpen();
   return table->add(layer.get());
 }

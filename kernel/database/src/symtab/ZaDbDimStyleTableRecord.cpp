@@ -347,77 +347,8 @@ namespace zadb_dimstyle_dwg {
 using K = ZaDbDimVarKind;
 using V = ZaDbDimVarValue;
 
-/// How a field is filed. The special forms: the R14 flags byte, the
-/// combined fit and unit values, arrows by block name, colours by index
-/// (negative read as 0) and a flag that carries nothing.
-enum Form : std::uint8_t { kBool, kUInt8, kInt16, kDouble, kString, kColor, kHard, kFlags, kFit, kUnit, kArrowName, kColorIndex, kReserved };
-/// The first files with a field: always, R2007 (codes above 25), R2010
-/// (codes above 27).
-enum Since : std::uint8_t { kAlways, kR2007, kR2010 };
-
-struct Field {
-  int code;  // the variable's group code; 5 to 7 the arrows by name
-  Form form;
-  Since since = kAlways;
-};
-
-/// The R13 and R14 record after the symbol-table part.
-constexpr Field kR14[] = {
-    {0, kFlags},       {173, kBool},      {174, kBool},      {175, kBool},       {171, kUInt8},      {78, kUInt8},
-    {281, kBool},      {282, kBool},      {283, kUInt8},     {280, kUInt8},      {287, kFit},        {288, kBool},
-    {284, kUInt8},     {285, kUInt8},     {286, kUInt8},     {77, kUInt8},       {270, kUnit},       {275, kInt16},
-    {271, kInt16},     {272, kInt16},     {273, kInt16},     {274, kInt16},      {40, kDouble},      {41, kDouble},
-    {42, kDouble},     {43, kDouble},     {44, kDouble},     {45, kDouble},      {46, kDouble},      {47, kDouble},
-    {48, kDouble},     {140, kDouble},    {141, kDouble},    {142, kDouble},     {143, kDouble},     {144, kDouble},
-    {145, kDouble},    {146, kDouble},    {147, kDouble},    {3, kString},       {4, kString},       {5, kArrowName},
-    {6, kArrowName},   {7, kArrowName},   {176, kColorIndex}, {177, kColorIndex}, {178, kColorIndex}, {0, kReserved},
-    {340, kHard}};
-
-/// The R2000 and later record after the symbol-table part.
-constexpr Field kR2000[] = {
-    {3, kString},          {4, kString},          {40, kDouble},         {41, kDouble},         {42, kDouble},
-    {43, kDouble},         {44, kDouble},         {45, kDouble},         {46, kDouble},         {47, kDouble},
-    {48, kDouble},         {49, kDouble, kR2007}, {50, kDouble, kR2007}, {69, kInt16, kR2007},  {70, kColor, kR2007},
-    {71, kBool},           {72, kBool},           {73, kBool},           {74, kBool},           {75, kBool},
-    {76, kBool},           {77, kInt16},          {78, kInt16},          {79, kInt16},          {90, kInt16, kR2007},
-    {140, kDouble},        {141, kDouble},        {142, kDouble},        {143, kDouble},        {144, kDouble},
-    {145, kDouble},        {146, kDouble},        {147, kDouble},        {148, kDouble},        {170, kBool},
-    {171, kInt16},         {172, kBool},          {173, kBool},          {174, kBool},          {175, kBool},
-    {176, kColor},         {177, kColor},         {178, kColor},         {179, kInt16},         {271, kInt16},
-    {272, kInt16},         {273, kInt16},         {274, kInt16},         {275, kInt16},         {276, kInt16},
-    {277, kInt16},         {278, kInt16},         {279, kInt16},         {280, kInt16},         {281, kBool},
-    {282, kBool},          {283, kInt16},         {284, kInt16},         {285, kInt16},         {286, kInt16},
-    {288, kBool},          {289, kInt16},         {290, kBool, kR2007},  {294, kBool, kR2010},  {295, kDouble, kR2010},
-    {296, kString, kR2010}, {297, kDouble, kR2010}, {298, kString, kR2010}, {371, kInt16},       {372, kInt16},
-    {0, kReserved},        {340, kHard},          {341, kHard},          {342, kHard},          {343, kHard},
-    {344, kHard},          {345, kHard, kR2007},  {346, kHard, kR2007},  {347, kHard, kR2007}};
-
 /// The R14 flags byte, highest bit first.
 constexpr int kFlagCodes[] = {71, 72, 73, 74, 75, 76, 170, 172};
-
-bool present(const Field& f, ZaDb::DwgVersion version) {
-  if (f.since == kR2007) return version > ZaDb::kDHL_1800;
-  if (f.since == kR2010) return version > ZaDb::kDHL_1021;
-  return true;
-}
-
-ZaCmColor colorOf(const ZaDimensionInfo& vars, int code) {
-  switch (code) {
-    case 176: return vars.dimclrd();
-    case 177: return vars.dimclre();
-    case 178: return vars.dimclrt();
-    default: return vars.dimtfillclr();
-  }
-}
-
-void setColor(ZaDimensionInfo& vars, int code, const ZaCmColor& color) {
-  switch (code) {
-    case 176: return vars.setDimclrd(color);
-    case 177: return vars.setDimclre(color);
-    case 178: return vars.setDimclrt(color);
-    default: return vars.setDimtfillclr(color);
-  }
-}
 
 ZaDbObjectId arrowOf(const ZaDimensionInfo& vars, int code) {
   return code == 5 ? vars.dimblk() : code == 6 ? vars.dimblk1() : vars.dimblk2();
@@ -453,77 +384,48 @@ void writeFlags(ZaDbDwgFiler* filer, const ZaDimensionInfo& vars) {
   filer->wrUInt8(bits);
 }
 
-/// A field of a special form read; false for the plain forms.
-bool readSpecial(ZaDbDwgFiler* filer, ZaDimensionInfo& vars, const Field& f) {
-  switch (f.form) {
-    case kFlags: readFlags(filer, vars); return true;
-    case kFit: vars.setDimfit(filer->rdUInt8()); return true;
-    case kUnit: vars.setDimunit(filer->rdInt16()); return true;
-    case kReserved: filer->rdBool(); return true;
-    case kArrowName: {
-      const ZaString name = filer->rdString();
-      if (!name.isEmpty()) setArrow(vars, f.code, ZaDmUtil::getArrowId(name, filer->database()));
-      return true;
-    }
-    case kColorIndex: {
-      ZaCmColor color;
-      color.setColorIndex(std::max<std::int16_t>(filer->rdInt16(), 0));
-      setColor(vars, f.code, color);
-      return true;
-    }
-    case kColor: {
-      ZaCmColor color;
-      color.dwgIn(filer);
-      setColor(vars, f.code, color);
-      return true;
-    }
-    default: return false;
-  }
+using namespace ZaDbDimStyleTableRecordFields;
+
+/// The colour of the variable a colour-index hook files.
+ZaCmColor colorOf(const ZaDimensionInfo& vars, const ZaDbFieldDecl& f) {
+  if (&f == &kDimensionLineColorIndex) return vars.dimclrd();
+  return &f == &kExtensionLineColorIndex ? vars.dimclre() : vars.dimclrt();
 }
 
-void readField(ZaDbDwgFiler* filer, ZaDimensionInfo& vars, const Field& f) {
-  if (readSpecial(filer, vars, f)) return;
-  V v;
-  switch (f.form) {
-    case kBool: v.i = filer->rdBool(); break;
-    case kUInt8: v.i = filer->rdUInt8(); break;
-    case kDouble: v.d = filer->rdDouble(); break;
-    case kString: v.s = filer->rdString(); break;
-    case kHard: v.id = filer->rdHardPointerId(); break;
-    default: v.i = filer->rdInt16(); break;
-  }
-  zaDbDimVarByCode(f.code)->set(vars, v);
+void setColor(ZaDimensionInfo& vars, const ZaDbFieldDecl& f, const ZaCmColor& color) {
+  if (&f == &kDimensionLineColorIndex) vars.setDimclrd(color);
+  else if (&f == &kExtensionLineColorIndex) vars.setDimclre(color);
+  else vars.setDimclrt(color);
 }
 
-bool writeSpecial(ZaDbDwgFiler* filer, const ZaDimensionInfo& vars, const Field& f) {
-  switch (f.form) {
-    case kFlags: writeFlags(filer, vars); return true;
-    case kFit: filer->wrUInt8(std::uint8_t(vars.dimfit())); return true;
-    case kUnit: filer->wrInt16(vars.dimunit()); return true;
-    case kReserved: filer->wrBool(false); return true;
-    case kArrowName: filer->wrString(arrowBlockName(arrowOf(vars, f.code))); return true;
-    case kColorIndex: filer->wrInt16(colorOf(vars, f.code).colorIndex()); return true;
-    case kColor: colorOf(vars, f.code).dwgOut(filer); return true;
-    default: return false;
-  }
+bool isColorIndex(const ZaDbFieldDecl& f) {
+  return &f == &kDimensionLineColorIndex || &f == &kExtensionLineColorIndex || &f == &kTextColorIndex;
 }
 
-void writeField(ZaDbDwgFiler* filer, const ZaDimensionInfo& vars, const Field& f) {
-  if (writeSpecial(filer, vars, f)) return;
-  const V v = zaDbDimVarByCode(f.code)->get(vars);
-  switch (f.form) {
-    case kBool: return filer->wrBool(v.i != 0);
-    case kUInt8: return filer->wrUInt8(std::uint8_t(v.i));
-    case kDouble: return filer->wrDouble(v.d);
-    case kString: return filer->wrString(v.s);
-    case kHard: return filer->wrHardPointerId(v.id);
-    default: return filer->wrInt16(std::int16_t(v.i));
-  }
+/// Colours by index, a negative one read as 0.
+void readColorIndex(ZaDbDwgFiler* filer, ZaDimensionInfo& vars, const ZaDbFieldDecl& f) {
+  ZaCmColor color;
+  color.setColorIndex(std::max<std::int16_t>(filer->rdInt16(), 0));
+  setColor(vars, f, color);
 }
 
-std::span<const Field> layoutOf(ZaDb::DwgVersion version) {
-  if (version <= ZaDb::kDHL_1014) return kR14;
-  return kR2000;
+void readHook(ZaDbDwgFiler* filer, ZaDimensionInfo& vars, const ZaDbFieldDecl& f) {
+  if (&f == &kFlagsByte) return readFlags(filer, vars);
+  if (&f == &kFit) return vars.setDimfit(filer->rdUInt8());
+  if (&f == &kUnit) return vars.setDimunit(filer->rdInt16());
+  if (&f == &kReserved) return void(filer->rdBool());
+  if (isColorIndex(f)) return readColorIndex(filer, vars, f);
+  const ZaString name = filer->rdString();
+  if (!name.isEmpty()) setArrow(vars, f.dxfCode, ZaDmUtil::getArrowId(name, filer->database()));
+}
+
+void writeHook(ZaDbDwgFiler* filer, const ZaDimensionInfo& vars, const ZaDbFieldDecl& f) {
+  if (&f == &kFlagsByte) return writeFlags(filer, vars);
+  if (&f == &kFit) return filer->wrUInt8(std::uint8_t(vars.dimfit()));
+  if (&f == &kUnit) return filer->wrInt16(vars.dimunit());
+  if (&f == &kReserved) return filer->wrBool(false);
+  if (isColorIndex(f)) return filer->wrInt16(colorOf(vars, f).colorIndex());
+  filer->wrString(arrowBlockName(arrowOf(vars, f.dxfCode)));
 }
 }  // namespace zadb_dimstyle_dwg
 
@@ -536,9 +438,9 @@ ZaResult ZaDbDimStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
   if (filer->filerType() <= ZaDb::kBagFiler) dimStyleImpl()->markChanged();
   if (filer->filerType() == ZaDb::kFileFiler) {
-    const ZaDb::DwgVersion version = filer->dwgVersion();
-    for (const zadb_dimstyle_dwg::Field& f : zadb_dimstyle_dwg::layoutOf(version))
-      if (zadb_dimstyle_dwg::present(f, version)) zadb_dimstyle_dwg::readField(filer, vars, f);
+    ZaDbDwgInVisitor v(filer);
+    v.onHook = [&](const ZaDbFieldDecl& f) { zadb_dimstyle_dwg::readHook(filer, vars, f); };
+    dwgFields(*this, v);
     return eOk;
   }
   for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
@@ -552,9 +454,9 @@ ZaResult ZaDbDimStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   if (result != eOk) return result;
   const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
   if (filer->filerType() == ZaDb::kFileFiler) {
-    const ZaDb::DwgVersion version = filer->dwgVersion();
-    for (const zadb_dimstyle_dwg::Field& f : zadb_dimstyle_dwg::layoutOf(version))
-      if (zadb_dimstyle_dwg::present(f, version)) zadb_dimstyle_dwg::writeField(filer, vars, f);
+    ZaDbDwgOutVisitor v(filer);
+    v.onHook = [&](const ZaDbFieldDecl& f) { zadb_dimstyle_dwg::writeHook(filer, vars, f); };
+    dwgFields(*this, v);
     return eOk;
   }
   for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "database/testsupport/ZaDbCoreTestObjects.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
@@ -34,11 +36,13 @@ struct FieldsRuntime : CoreRuntime {
   ScopedRxClass<ZaDbViewTableRecord> view;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
 };
 
 /// Gives each field of `version` a value of its own: numbers count up from
-/// 3, flags and bits are turned over, colours become true colours; ids and hooks
-/// are left as they are.
+/// 3, flags and bits are turned over, colours become true colours (indexes
+/// before R2004); ids and hooks are left as they are.
 struct Filler {
   ZaDb::DwgVersion version;
   int next = 3;
@@ -65,7 +69,12 @@ struct Filler {
   void optionalVector(const ZaDbFieldDecl& f, ZaGeVector3d& v) { vector(f, v); }
   void bit(const ZaDbFieldDecl& f, std::uint8_t& flags, std::uint8_t mask) { if (in(f)) flags ^= mask; }
   void flag1(const ZaDbFieldDecl& f, bool& v) { boolean(f, v); }
-  void color(const ZaDbFieldDecl& f, ZaCmColor& v) { if (in(f)) v.setRGB(std::uint8_t(next), 20, 30); }
+  // Files before R2004 carry colour indexes alone.
+  void color(const ZaDbFieldDecl& f, ZaCmColor& v) {
+    if (!in(f)) return;
+    if (version < ZaDb::kDHL_1800a) v.setColorIndex(std::int16_t(next % 250 + 1));
+    else v.setRGB(std::uint8_t(next), 20, 30);
+  }
   void string(const ZaDbFieldDecl& f, ZaString& v) { if (in(f)) v = L"s" + ZaString(std::to_wstring(next).c_str()); }
   void hardPointer(const ZaDbFieldDecl&, ZaDbObjectId&) {}
   void softPointer(const ZaDbFieldDecl&, ZaDbObjectId&) {}
@@ -106,6 +115,18 @@ template <>
 struct Declared<ZaDbLinetypeTableRecord> {
   template <class S, class V> static void dwg(S& r, V& v) { ZaDbLinetypeTableRecord::dwgFields(r, v); }
   template <class S, class V> static void dxf(S& r, V& v) { ZaDbLinetypeTableRecord::dxfFields(r, v); }
+};
+template <>
+struct Declared<ZaDbDimStyleTableRecord> {
+  template <class S, class V> static void dwg(S& r, V& v) { ZaDbDimStyleTableRecord::dwgFields(r, v); }
+  // The DXF groups are not declared fields yet.
+  template <class S, class V> static void dxf(S&, V&) {}
+};
+template <>
+struct Declared<ZaDbBlockTableRecord> {
+  template <class S, class V> static void dwg(S& r, V& v) { ZaDbBlockTableRecord::dwgFields(r, v); }
+  // The DXF groups are not declared fields yet.
+  template <class S, class V> static void dxf(S&, V&) {}
 };
 template <>
 struct Declared<ZaDbViewportTableRecord> {
@@ -222,6 +243,14 @@ TEST(ZaDbRecordFields, EveryDeclaredFieldSurvivesEveryForm) {
   {
     SCOPED_TRACE("VPORT");
     everyFormRoundTrips<ZaDbViewportTableRecord>();
+  }
+  {
+    SCOPED_TRACE("DIMSTYLE");
+    everyFormRoundTrips<ZaDbDimStyleTableRecord>();
+  }
+  {
+    SCOPED_TRACE("BLOCK_RECORD");
+    everyFormRoundTrips<ZaDbBlockTableRecord>();
   }
 }
 

@@ -17,6 +17,8 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbStub.h"
 #include "database/root/ZaHandleTree.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbLinetypeTableRecord.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
@@ -90,6 +92,10 @@ std::vector<std::string> declaredFields(const ZaDbObject* object) {
     ZaDbAbstractViewTableRecord::dwgFields(*viewport.get(), d);
     ZaDbViewportTableRecord::dwgFields(*viewport.get(), d);
     ZaDbViewportTableRecord::dxfFields(*viewport.get(), d);
+  } else if (auto dimStyle = ZaDbDimStyleTableRecord::cast(object)) {
+    ZaDbDimStyleTableRecord::dwgFields(*dimStyle.get(), d);
+  } else if (auto block = ZaDbBlockTableRecord::cast(object)) {
+    ZaDbBlockTableRecord::dwgFields(*block.get(), d);
   }
   return d.lines;
 }

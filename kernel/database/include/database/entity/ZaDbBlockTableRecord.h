@@ -11,6 +11,7 @@
 #include "database/object/ZaBinaryData.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "database/objects/ZaDbFields.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "geometry/basics/ZaGePoint3d.h"
 
@@ -345,6 +346,12 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }
+  /// The DWG fields after the symbol-table part, in stream order. The key
+  /// name (filers other than files), the unloaded state, the entity list or
+  /// the external reference's part, the references and the preview are
+  /// hooks: what they file depends on the filer.
+  template <class Self, class V>
+  static void dwgFields(Self& r, V& v);
 
  protected:
   /// Blocks have no group 70 in their DXF record.
@@ -352,6 +359,52 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// Draws every live entity through the geometry's nested draw.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };
+
+namespace ZaDbBlockTableRecordFields {
+inline constexpr ZaDbFieldDecl kKeyName{"keyName"};
+inline constexpr ZaDbFieldDecl kAnonymousBit{"anonymous"};
+inline constexpr ZaDbFieldDecl kHasAttributesBit{"hasAttributes"};
+inline constexpr ZaDbFieldDecl kXrefBit{"xref"};
+inline constexpr ZaDbFieldDecl kOverlaidBit{"overlaid"};
+inline constexpr ZaDbFieldDecl kUnloaded{"unloaded", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kBlockBegin{"blockBegin", 360};
+inline constexpr ZaDbFieldDecl kEntities{"entities"};
+inline constexpr ZaDbFieldDecl kBlockEnd{"blockEnd"};
+inline constexpr ZaDbFieldDecl kOrigin{"origin"};
+inline constexpr ZaDbFieldDecl kXrefPath{"xrefPath"};
+inline constexpr ZaDbFieldDecl kReferences{"references", 102, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kLayout{"layout", 340, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kComments{"comments", 0, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kPreview{"preview", 310, 0.0, ZaDb::kDHL_1500};
+inline constexpr ZaDbFieldDecl kInsertUnits{"insertUnits", 70, 0.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kExplodable{"explodable", 280, 1.0, ZaDb::kDHL_2100a};
+inline constexpr ZaDbFieldDecl kBlockScaling{"blockScaling", 281, 0.0, ZaDb::kDHL_2100a};
+}  // namespace ZaDbBlockTableRecordFields
+
+template <class Self, class V>
+void ZaDbBlockTableRecord::dwgFields(Self& r, V& v) {
+  using namespace ZaDbBlockTableRecordFields;
+  using Impl = ZaDbBlockTableRecordImpl;
+  Impl* impl = r.blockImpl();
+  v.hook(kKeyName);
+  v.bit(kAnonymousBit, impl->m_flags, Impl::kAnonymous);
+  v.bit(kHasAttributesBit, impl->m_flags, Impl::kHasAttributes);
+  v.bit(kXrefBit, impl->m_flags, Impl::kXref);
+  v.bit(kOverlaidBit, impl->m_flags, Impl::kOverlaid);
+  v.hook(kUnloaded);
+  v.hardOwnership(kBlockBegin, impl->m_blockBeginId);
+  v.hook(kEntities);
+  v.hardOwnership(kBlockEnd, impl->m_blockEndId);
+  v.point(kOrigin, impl->m_origin);
+  v.string(kXrefPath, impl->m_xrefPath);
+  v.hook(kReferences);
+  v.hardPointer(kLayout, impl->m_layoutId);
+  v.string(kComments, impl->m_comments);
+  v.hook(kPreview);
+  v.i16(kInsertUnits, impl->m_insertUnits);
+  v.boolean(kExplodable, impl->m_explodable);
+  v.u8(kBlockScaling, impl->m_blockScaling);
+}
 
 /// Whether `object` is a dynamic block definition: its extension
 /// dictionary holds the block's graph and it carries a true name

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
+#include "database/objects/ZaDbFields.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/sysvars/ZaDimensionInfo.h"
 
@@ -115,6 +117,209 @@ class ZaDbDimStyleTableRecord : public ZaDbSymbolTableRecord {
     return static_cast<ZaDbDimStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }
 
+  /// The variables a DWG file carries after the symbol-table part, in the
+  /// layout of the visitor's version (R13 and R14 differ from R2000 on);
+  /// the forms that are not a variable each (the R14 flags byte, the
+  /// combined fit and unit values, arrows by block name, colours by index
+  /// and a reserved bit) are hooks.
+  template <class Self, class V>
+  static void dwgFields(Self& r, V& v);
+  template <class Self, class V>
+  static void dwgFieldsR14(Self& r, V& v);
+  template <class Self, class V>
+  static void dwgFieldsR2000(Self& r, V& v);
+
  private:
   void dxfInGroup(ZaDbDxfFiler* filer, int code);
 };
+
+/// The hooks of the DWG layouts.
+namespace ZaDbDimStyleTableRecordFields {
+inline constexpr ZaDbFieldDecl kFlagsByte{"flagsByte"};
+inline constexpr ZaDbFieldDecl kFit{"dimfit", 287};
+inline constexpr ZaDbFieldDecl kUnit{"dimunit", 270};
+inline constexpr ZaDbFieldDecl kReserved{"reserved"};
+inline constexpr ZaDbFieldDecl kArrowName{"dimblkName", 5};
+inline constexpr ZaDbFieldDecl kArrow1Name{"dimblk1Name", 6};
+inline constexpr ZaDbFieldDecl kArrow2Name{"dimblk2Name", 7};
+inline constexpr ZaDbFieldDecl kDimensionLineColorIndex{"dimclrdIndex", 176};
+inline constexpr ZaDbFieldDecl kExtensionLineColorIndex{"dimclreIndex", 177};
+inline constexpr ZaDbFieldDecl kTextColorIndex{"dimclrtIndex", 178};
+}  // namespace ZaDbDimStyleTableRecordFields
+
+/// Files a dimension variable through its getter and setter as the file's
+/// type `U`: a writer the getter's value, a reader the value it read (the
+/// current one when the version leaves the field out).
+template <class U, class Info, class T, class File>
+void zaDbDimVarFiled(Info& info, T (ZaDimensionInfo::*get)() const, void (ZaDimensionInfo::*set)(const T&), File file) {
+  U value = U((info.*get)());
+  file(value);
+  if constexpr (!std::is_const_v<Info>) (info.*set)(T(value));
+}
+
+template <class Self, class V>
+void ZaDbDimStyleTableRecord::dwgFields(Self& r, V& v) {
+  if (v.filedVersion() <= ZaDb::kDHL_1014) dwgFieldsR14(r, v);
+  else dwgFieldsR2000(r, v);
+}
+
+template <class Self, class V>
+void ZaDbDimStyleTableRecord::dwgFieldsR14(Self& r, V& v) {
+  using namespace ZaDbDimStyleTableRecordFields;
+  using I = ZaDimensionInfo;
+  std::conditional_t<std::is_const_v<Self>, const I, I>& vars = r.dimStyleImpl()->m_vars;
+  v.hook(kFlagsByte);
+  zaDbDimVarFiled<bool>(vars, &I::dimsah, &I::setDimsah, [&](auto&& x) { v.boolean({"dimsah", 173}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimtix, &I::setDimtix, [&](auto&& x) { v.boolean({"dimtix", 174}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimsoxd, &I::setDimsoxd, [&](auto&& x) { v.boolean({"dimsoxd", 175}, x); });
+  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimaltd, &I::setDimaltd, [&](auto&& x) { v.u8({"dimaltd", 171}, x); });
+  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimzin, &I::setDimzin, [&](auto&& x) { v.u8({"dimzin", 78}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimsd1, &I::setDimsd1, [&](auto&& x) { v.boolean({"dimsd1", 281}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimsd2, &I::setDimsd2, [&](auto&& x) { v.boolean({"dimsd2", 282}, x); });
+  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimtolj, &I::setDimtolj, [&](auto&& x) { v.u8({"dimtolj", 283}, x); });
+  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimjust, &I::setDimjust, [&](auto&& x) { v.u8({"dimjust", 280}, x); });
+  v.hook(kFit);
+  zaDbDimVarFiled<bool>(vars, &I::dimupt, &I::setDimupt, [&](auto&& x) { v.boolean({"dimupt", 288}, x); });
+  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimtzin, &I::setDimtzin, [&](auto&& x) { v.u8({"dimtzin", 284}, x); });
+  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimaltz, &I::setDimaltz, [&](auto&& x) { v.u8({"dimaltz", 285}, x); });
+  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimalttz, &I::setDimalttz, [&](auto&& x) { v.u8({"dimalttz", 286}, x); });
+  zaDbDimVarFiled<std::uint8_t>(vars, &I::dimtad, &I::setDimtad, [&](auto&& x) { v.u8({"dimtad", 77}, x); });
+  v.hook(kUnit);
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaunit, &I::setDimaunit, [&](auto&& x) { v.i16({"dimaunit", 275}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimdec, &I::setDimdec, [&](auto&& x) { v.i16({"dimdec", 271}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtdec, &I::setDimtdec, [&](auto&& x) { v.i16({"dimtdec", 272}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaltu, &I::setDimaltu, [&](auto&& x) { v.i16({"dimaltu", 273}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimalttd, &I::setDimalttd, [&](auto&& x) { v.i16({"dimalttd", 274}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimscale, &I::setDimscale, [&](auto&& x) { v.real({"dimscale", 40}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimasz, &I::setDimasz, [&](auto&& x) { v.real({"dimasz", 41}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimexo, &I::setDimexo, [&](auto&& x) { v.real({"dimexo", 42}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimdli, &I::setDimdli, [&](auto&& x) { v.real({"dimdli", 43}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimexe, &I::setDimexe, [&](auto&& x) { v.real({"dimexe", 44}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimrnd, &I::setDimrnd, [&](auto&& x) { v.real({"dimrnd", 45}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimdle, &I::setDimdle, [&](auto&& x) { v.real({"dimdle", 46}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtp, &I::setDimtp, [&](auto&& x) { v.real({"dimtp", 47}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtm, &I::setDimtm, [&](auto&& x) { v.real({"dimtm", 48}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtxt, &I::setDimtxt, [&](auto&& x) { v.real({"dimtxt", 140}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimcen, &I::setDimcen, [&](auto&& x) { v.real({"dimcen", 141}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtsz, &I::setDimtsz, [&](auto&& x) { v.real({"dimtsz", 142}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimaltf, &I::setDimaltf, [&](auto&& x) { v.real({"dimaltf", 143}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimlfac, &I::setDimlfac, [&](auto&& x) { v.real({"dimlfac", 144}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtvp, &I::setDimtvp, [&](auto&& x) { v.real({"dimtvp", 145}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtfac, &I::setDimtfac, [&](auto&& x) { v.real({"dimtfac", 146}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimgap, &I::setDimgap, [&](auto&& x) { v.real({"dimgap", 147}, x); });
+  zaDbDimVarFiled<ZaString>(vars, &I::dimpost, &I::setDimpost, [&](auto&& x) { v.string({"dimpost", 3}, x); });
+  zaDbDimVarFiled<ZaString>(vars, &I::dimapost, &I::setDimapost, [&](auto&& x) { v.string({"dimapost", 4}, x); });
+  v.hook(kArrowName);
+  v.hook(kArrow1Name);
+  v.hook(kArrow2Name);
+  v.hook(kDimensionLineColorIndex);
+  v.hook(kExtensionLineColorIndex);
+  v.hook(kTextColorIndex);
+  v.hook(kReserved);
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimtxsty, &I::setDimtxsty,
+                                [&](auto&& x) { v.hardPointer({"dimtxsty", 340}, x); });
+}
+
+template <class Self, class V>
+void ZaDbDimStyleTableRecord::dwgFieldsR2000(Self& r, V& v) {
+  using namespace ZaDbDimStyleTableRecordFields;
+  using I = ZaDimensionInfo;
+  std::conditional_t<std::is_const_v<Self>, const I, I>& vars = r.dimStyleImpl()->m_vars;
+  zaDbDimVarFiled<ZaString>(vars, &I::dimpost, &I::setDimpost, [&](auto&& x) { v.string({"dimpost", 3}, x); });
+  zaDbDimVarFiled<ZaString>(vars, &I::dimapost, &I::setDimapost, [&](auto&& x) { v.string({"dimapost", 4}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimscale, &I::setDimscale, [&](auto&& x) { v.real({"dimscale", 40}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimasz, &I::setDimasz, [&](auto&& x) { v.real({"dimasz", 41}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimexo, &I::setDimexo, [&](auto&& x) { v.real({"dimexo", 42}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimdli, &I::setDimdli, [&](auto&& x) { v.real({"dimdli", 43}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimexe, &I::setDimexe, [&](auto&& x) { v.real({"dimexe", 44}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimrnd, &I::setDimrnd, [&](auto&& x) { v.real({"dimrnd", 45}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimdle, &I::setDimdle, [&](auto&& x) { v.real({"dimdle", 46}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtp, &I::setDimtp, [&](auto&& x) { v.real({"dimtp", 47}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtm, &I::setDimtm, [&](auto&& x) { v.real({"dimtm", 48}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimfxl, &I::setDimfxl,
+                          [&](auto&& x) { v.real({"dimfxl", 49, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimjogang, &I::setDimjogang,
+                          [&](auto&& x) { v.real({"dimjogang", 50, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtfill, &I::setDimtfill,
+                                [&](auto&& x) { v.i16({"dimtfill", 69, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimVarFiled<ZaCmColor>(vars, &I::dimtfillclr, &I::setDimtfillclr,
+                             [&](auto&& x) { v.color({"dimtfillclr", 70, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimtol, &I::setDimtol, [&](auto&& x) { v.boolean({"dimtol", 71}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimlim, &I::setDimlim, [&](auto&& x) { v.boolean({"dimlim", 72}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimtih, &I::setDimtih, [&](auto&& x) { v.boolean({"dimtih", 73}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimtoh, &I::setDimtoh, [&](auto&& x) { v.boolean({"dimtoh", 74}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimse1, &I::setDimse1, [&](auto&& x) { v.boolean({"dimse1", 75}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimse2, &I::setDimse2, [&](auto&& x) { v.boolean({"dimse2", 76}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtad, &I::setDimtad, [&](auto&& x) { v.i16({"dimtad", 77}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimzin, &I::setDimzin, [&](auto&& x) { v.i16({"dimzin", 78}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimazin, &I::setDimazin, [&](auto&& x) { v.i16({"dimazin", 79}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimarcsym, &I::setDimarcsym,
+                                [&](auto&& x) { v.i16({"dimarcsym", 90, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtxt, &I::setDimtxt, [&](auto&& x) { v.real({"dimtxt", 140}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimcen, &I::setDimcen, [&](auto&& x) { v.real({"dimcen", 141}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtsz, &I::setDimtsz, [&](auto&& x) { v.real({"dimtsz", 142}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimaltf, &I::setDimaltf, [&](auto&& x) { v.real({"dimaltf", 143}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimlfac, &I::setDimlfac, [&](auto&& x) { v.real({"dimlfac", 144}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtvp, &I::setDimtvp, [&](auto&& x) { v.real({"dimtvp", 145}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimtfac, &I::setDimtfac, [&](auto&& x) { v.real({"dimtfac", 146}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimgap, &I::setDimgap, [&](auto&& x) { v.real({"dimgap", 147}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimaltrnd, &I::setDimaltrnd, [&](auto&& x) { v.real({"dimaltrnd", 148}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimalt, &I::setDimalt, [&](auto&& x) { v.boolean({"dimalt", 170}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaltd, &I::setDimaltd, [&](auto&& x) { v.i16({"dimaltd", 171}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimtofl, &I::setDimtofl, [&](auto&& x) { v.boolean({"dimtofl", 172}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimsah, &I::setDimsah, [&](auto&& x) { v.boolean({"dimsah", 173}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimtix, &I::setDimtix, [&](auto&& x) { v.boolean({"dimtix", 174}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimsoxd, &I::setDimsoxd, [&](auto&& x) { v.boolean({"dimsoxd", 175}, x); });
+  zaDbDimVarFiled<ZaCmColor>(vars, &I::dimclrd, &I::setDimclrd, [&](auto&& x) { v.color({"dimclrd", 176}, x); });
+  zaDbDimVarFiled<ZaCmColor>(vars, &I::dimclre, &I::setDimclre, [&](auto&& x) { v.color({"dimclre", 177}, x); });
+  zaDbDimVarFiled<ZaCmColor>(vars, &I::dimclrt, &I::setDimclrt, [&](auto&& x) { v.color({"dimclrt", 178}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimadec, &I::setDimadec, [&](auto&& x) { v.i16({"dimadec", 179}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimdec, &I::setDimdec, [&](auto&& x) { v.i16({"dimdec", 271}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtdec, &I::setDimtdec, [&](auto&& x) { v.i16({"dimtdec", 272}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaltu, &I::setDimaltu, [&](auto&& x) { v.i16({"dimaltu", 273}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimalttd, &I::setDimalttd, [&](auto&& x) { v.i16({"dimalttd", 274}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaunit, &I::setDimaunit, [&](auto&& x) { v.i16({"dimaunit", 275}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimfrac, &I::setDimfrac, [&](auto&& x) { v.i16({"dimfrac", 276}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimlunit, &I::setDimlunit, [&](auto&& x) { v.i16({"dimlunit", 277}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimdsep, &I::setDimdsep, [&](auto&& x) { v.i16({"dimdsep", 278}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtmove, &I::setDimtmove, [&](auto&& x) { v.i16({"dimtmove", 279}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimjust, &I::setDimjust, [&](auto&& x) { v.i16({"dimjust", 280}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimsd1, &I::setDimsd1, [&](auto&& x) { v.boolean({"dimsd1", 281}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimsd2, &I::setDimsd2, [&](auto&& x) { v.boolean({"dimsd2", 282}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtolj, &I::setDimtolj, [&](auto&& x) { v.i16({"dimtolj", 283}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimtzin, &I::setDimtzin, [&](auto&& x) { v.i16({"dimtzin", 284}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimaltz, &I::setDimaltz, [&](auto&& x) { v.i16({"dimaltz", 285}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimalttz, &I::setDimalttz, [&](auto&& x) { v.i16({"dimalttz", 286}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimupt, &I::setDimupt, [&](auto&& x) { v.boolean({"dimupt", 288}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimatfit, &I::setDimatfit, [&](auto&& x) { v.i16({"dimatfit", 289}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimfxlon, &I::setDimfxlon,
+                        [&](auto&& x) { v.boolean({"dimfxlon", 290, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimVarFiled<bool>(vars, &I::dimtxtdirection, &I::setDimtxtdirection,
+                        [&](auto&& x) { v.boolean({"dimtxtdirection", 294, 0.0, ZaDb::kDHL_2400a}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimaltmzf, &I::setDimaltmzf,
+                          [&](auto&& x) { v.real({"dimaltmzf", 295, 0.0, ZaDb::kDHL_2400a}, x); });
+  zaDbDimVarFiled<ZaString>(vars, &I::dimaltmzs, &I::setDimaltmzs,
+                            [&](auto&& x) { v.string({"dimaltmzs", 296, 0.0, ZaDb::kDHL_2400a}, x); });
+  zaDbDimVarFiled<double>(vars, &I::dimmzf, &I::setDimmzf,
+                          [&](auto&& x) { v.real({"dimmzf", 297, 0.0, ZaDb::kDHL_2400a}, x); });
+  zaDbDimVarFiled<ZaString>(vars, &I::dimmzs, &I::setDimmzs,
+                            [&](auto&& x) { v.string({"dimmzs", 298, 0.0, ZaDb::kDHL_2400a}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimlwd, &I::setDimlwd, [&](auto&& x) { v.i16({"dimlwd", 371}, x); });
+  zaDbDimVarFiled<std::int16_t>(vars, &I::dimlwe, &I::setDimlwe, [&](auto&& x) { v.i16({"dimlwe", 372}, x); });
+  v.hook(kReserved);
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimtxsty, &I::setDimtxsty,
+                                [&](auto&& x) { v.hardPointer({"dimtxsty", 340}, x); });
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimldrblk, &I::setDimldrblk,
+                                [&](auto&& x) { v.hardPointer({"dimldrblk", 341}, x); });
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimblk, &I::setDimblk, [&](auto&& x) { v.hardPointer({"dimblk", 342}, x); });
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimblk1, &I::setDimblk1,
+                                [&](auto&& x) { v.hardPointer({"dimblk1", 343}, x); });
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimblk2, &I::setDimblk2,
+                                [&](auto&& x) { v.hardPointer({"dimblk2", 344}, x); });
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimltype, &I::setDimltype,
+                                [&](auto&& x) { v.hardPointer({"dimltype", 345, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimltex1, &I::setDimltex1,
+                                [&](auto&& x) { v.hardPointer({"dimltex1", 346, 0.0, ZaDb::kDHL_2100a}, x); });
+  zaDbDimVarFiled<ZaDbObjectId>(vars, &I::dimltex2, &I::setDimltex2,
+                                [&](auto&& x) { v.hardPointer({"dimltex2", 347, 0.0, ZaDb::kDHL_2100a}, x); });
+}
