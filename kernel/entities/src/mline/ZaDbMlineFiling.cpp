@@ -83,7 +83,8 @@ ZaResult ZaDbMline::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaDb::wrR13Extrusion(filer, r->m_normal);
   filer->wrInt16(std::int16_t(fileFlags(r)));
   filer->wrUInt8(r->m_elementCount);
-  filer->wrInt32(std::int32_t(r->m_vertices.length()));
+  // Real files hold the vertex count in 16 bits.
+  filer->wrInt16(std::int16_t(r->m_vertices.length()));
   for (const MLVertex& v : r->m_vertices) {
     filer->wrPoint3d(v.position);
     filer->wrVector3d(v.direction);
@@ -105,21 +106,18 @@ ZaResult ZaDbMline::dwgInFields(ZaDbDwgFiler* filer) {
   r->m_normal = ZaDb::rdR13Extrusion(filer);
   r->m_flags = std::uint16_t(filer->rdInt16());
   r->m_elementCount = filer->rdUInt8();
-  const std::int32_t n = filer->rdInt32();
-  if (n < 0) throw ZaError(eInvalidInput);
+  const int n = dwgCount(filer);
   r->m_vertices.clear();
   // Vertices are appended as they are read, so a count larger than the
   // record ends at the record's end instead of reserving memory for it.
-  for (std::int32_t i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     MLVertex v;
     v.position = filer->rdPoint3d();
     v.direction = filer->rdVector3d();
     v.miter = filer->rdVector3d();
-    r->m_vertices.append(v);
-  }
-  for (MLVertex& v : r->m_vertices) {
     v.segments.resize(r->m_elementCount);
     for (ZaMLSegment& s : v.segments) dwgInRecord(filer, s);
+    r->m_vertices.append(v);
   }
   r->m_style = filer->rdHardPointerId();
   if (r->m_style.isNull()) {
