@@ -95,19 +95,15 @@ ZaResult ZaDbMline::dwgOutFields(ZaDbDwgFiler* filer) const {
   return eOk;
 }
 
-ZaResult ZaDbMline::dwgInFields(ZaDbDwgFiler* filer) {
-  assertWriteEnabled();
-  ZaResult result = ZaDbEntity::dwgInFields(filer);
-  if (result != eOk) return result;
-  ZaDbMlineImpl* r = mlineImpl();
-  r->m_scale = filer->rdDouble();
-  r->m_justification = filer->rdUInt8();
-  r->m_basePoint = filer->rdPoint3d();
-  r->m_normal = ZaDb::rdR13Extrusion(filer);
-  r->m_flags = std::uint16_t(filer->rdInt16());
-  r->m_elementCount = filer->rdUInt8();
+void ZaDbMlineImpl::dwgInMline(ZaDbDwgFiler* filer) {
+  m_scale = filer->rdDouble();
+  m_justification = filer->rdUInt8();
+  m_basePoint = filer->rdPoint3d();
+  m_normal = ZaDb::rdR13Extrusion(filer);
+  m_flags = std::uint16_t(filer->rdInt16());
+  m_elementCount = filer->rdUInt8();
   const int n = dwgCount(filer);
-  r->m_vertices.clear();
+  m_vertices.clear();
   // Vertices are appended as they are read, so a count larger than the
   // record ends at the record's end instead of reserving memory for it.
   for (int i = 0; i < n; ++i) {
@@ -115,11 +111,19 @@ ZaResult ZaDbMline::dwgInFields(ZaDbDwgFiler* filer) {
     v.position = filer->rdPoint3d();
     v.direction = filer->rdVector3d();
     v.miter = filer->rdVector3d();
-    v.segments.resize(r->m_elementCount);
+    v.segments.resize(m_elementCount);
     for (ZaMLSegment& s : v.segments) dwgInRecord(filer, s);
-    r->m_vertices.append(v);
+    m_vertices.append(v);
   }
-  r->m_style = filer->rdHardPointerId();
+  m_style = filer->rdHardPointerId();
+}
+
+ZaResult ZaDbMline::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbEntity::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbMlineImpl* r = mlineImpl();
+  r->dwgInMline(filer);
   if (r->m_style.isNull()) {
     if (filer->filerType() == ZaDb::kFileFiler) reportMissingStyle(filer->getAuditInfo(), this, r->m_style);
     if (database()) r->SetMLStyle2StandardOrSomething();
@@ -169,8 +173,8 @@ void dxfReadValues(ZaDbDxfFiler* filer, int count, ZaArray<double>& out) {
   }
 }
 
-void dxfReadGroup(ZaDbDxfFiler* filer, ZaDbMline* mline, int code, MLVertex*& vertex, ZaMLSegment*& record) {
-  ZaDbMlineImpl* r = mline->mlineImpl();
+void dxfReadGroup(ZaDbDxfFiler* filer, ZaDbMlineImpl* r, const ZaDbObjectId& id, int code, MLVertex*& vertex,
+                  ZaMLSegment*& record) {
   switch (code) {
     case 10: filer->rdPoint3d(r->m_basePoint); break;
     case 11: {
@@ -202,7 +206,7 @@ void dxfReadGroup(ZaDbDxfFiler* filer, ZaDbMline* mline, int code, MLVertex*& ve
     case 210: {
       ZaGeVector3d n;
       filer->rdVector3d(n);
-      r->m_normal = ZaDb::checkNormal(n, filer->getAuditInfo(), mline->objectId());
+      r->m_normal = ZaDb::checkNormal(n, filer->getAuditInfo(), id);
       break;
     }
     case 340: r->m_style = filer->rdObjectId(); break;
@@ -211,18 +215,22 @@ void dxfReadGroup(ZaDbDxfFiler* filer, ZaDbMline* mline, int code, MLVertex*& ve
 }
 }  // namespace zadb_mline_filing
 
+void ZaDbMlineImpl::dxfInMline(ZaDbDxfFiler* filer, const ZaDbObjectId& id) {
+  m_vertices.clear();
+  MLVertex* vertex = nullptr;
+  ZaMLSegment* record = nullptr;
+  // The current vertex and record point into the arrays; each is taken
+  // again right after the array it lives in grows.
+  while (!filer->atEOF() && !filer->atEndOfObject()) dxfReadGroup(filer, this, id, filer->nextItem(), vertex, record);
+}
+
 ZaResult ZaDbMline::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kMlineClassName)) return eOk;
   ZaDbMlineImpl* r = mlineImpl();
-  r->m_vertices.clear();
-  MLVertex* vertex = nullptr;
-  ZaMLSegment* record = nullptr;
-  // The current vertex and record point into the arrays; each is taken
-  // again right after the array it lives in grows.
-  while (!filer->atEOF() && !filer->atEndOfObject()) dxfReadGroup(filer, this, filer->nextItem(), vertex, record);
+  r->dxfInMline(filer, objectId());
   if (r->m_style.isNull()) {
     DxfLoadResolver::addResolver(MlStyleDxfLoadResolver::createObject(objectId()).get(), filer);
     reportMissingStyle(filer->getAuditInfo(), this, r->m_style);

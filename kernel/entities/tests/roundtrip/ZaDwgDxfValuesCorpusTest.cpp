@@ -18,6 +18,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "database/entity/ZaDbEntity.h"
+#include "database/objects/ZaDbMlineStyle.h"
 #include "dwgio/dxf/ZaDbResBufEntity.h"
 #include "dwgio/dxf/ZaDbResBufFiler.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -40,6 +41,8 @@ struct ValuesRuntime : DwgLoaderRuntime<DxfRuntime> {
   ValuesRuntime(const ValuesRuntime&) = delete;
   ValuesRuntime& operator=(const ValuesRuntime&) = delete;
   ScopedRxClass<ZaBagFiler> bag;
+  // A multiline writes its style's name, so the style must read as its class.
+  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
 };
 
 /// One item of an entity's chain: texts, integers and references (by the

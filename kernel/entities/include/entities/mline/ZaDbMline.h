@@ -51,6 +51,10 @@ class ZaDbMlineImpl : public ZaDbEntityImpl {
 
   void audit(ZaAuditInfo* info) override;
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// The multiline's own DWG fields and DXF groups (after the entity's);
+  /// a count larger than the record ends in a ZaError at the record's end.
+  void dwgInMline(ZaDbDwgFiler* filer);
+  void dxfInMline(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
 
   // Vertex geometry (src/mline/ZaDbMlineGeometry.cpp).
   void Recalculate();
