@@ -244,4 +244,30 @@ TEST(ZaDbMInsertBlock, RealDrawingsReadTheirArrays) {
   if (read == 0) GTEST_SKIP() << "no arrayed inserts in " << dir.string();
 }
 
+// An R12 INSERT with counts and spacings reads as an arrayed insert (the
+// groups were read and dropped before), and an R12 save writes them back.
+TEST(ZaDbMInsertBlock, R12InsertKeepsItsArray) {
+  ArrayRuntime rt;
+  std::string text = arrayDrawing();
+  text.replace(text.find("AC1015"), 6, "AC1009");
+  const std::string markers = "100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n";
+  text.replace(text.find(markers), markers.size(), "8\n0\n");
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), text);
+  {
+    ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+    ASSERT_TRUE(array);
+    EXPECT_EQ(array->columns(), 3u);
+    EXPECT_EQ(array->rows(), 2u);
+    EXPECT_EQ(array->columnSpacing(), 50.0);
+    EXPECT_EQ(array->rowSpacing(), 20.0);
+  }
+  const std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+  const std::size_t at = written.find("\nINSERT\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string record = written.substr(at, written.find("\n  0\r\n", at + 1) - at);
+  for (const char* group : {"\n 70\r\n     3\r\n", "\n 71\r\n     2\r\n", "\n 44\r\n50.0\r\n", "\n 45\r\n20.0\r"})
+    EXPECT_NE(record.find(group), std::string::npos) << group << record;
+}
+
 }  // namespace zatest_ZaDbMInsertBlockTest
