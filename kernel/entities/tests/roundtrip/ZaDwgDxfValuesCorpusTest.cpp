@@ -65,6 +65,9 @@ struct Explained {
 const Explained kExplained[] = {
     {"", "MTEXT", 42, "the DXF files leave out the extents of the text (42, 43), which DWG records always hold"},
     {"", "MTEXT", 43, "as 42"},
+    {"", "SHAPE", 2, "the corpus lacks the shape file: a shape read from DWG knows its number but not its name "
+                     "(written as 70), one read from DXF its name but not its number"},
+    {"", "SHAPE", 70, "as 2"},
     {"", "SEQEND", 390, "the DWG records name their plot style by id, a null one; the DXF files leave 390 out"},
     {"example_2000.dwg", "*", 347, "R2000 and R2004 records hold no material: the DWG file keeps it in the entity's "
                                    "round-trip extended data, which the DWG loader gives back; the DXF file carries "

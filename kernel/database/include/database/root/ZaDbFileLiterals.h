@@ -98,6 +98,8 @@ inline constexpr const wchar_t* kAttributeClassName = L"AcDbAttribute";
 inline constexpr const wchar_t* kMInsertBlockClassName = L"AcDbMInsertBlock";
 /// The multiline's run-time class name (its DXF subclass marker).
 inline constexpr const wchar_t* kMlineClassName = L"AcDbMline";
+/// The shape's run-time class name (its DXF subclass marker).
+inline constexpr const wchar_t* kShapeClassName = L"AcDbShape";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
@@ -357,6 +359,8 @@ inline constexpr const char* kRecordNames[] = {
     "VISUALSTYLE", "MATERIAL", "SUN",
     // Multiline styles and multilines.
     "MLINESTYLE", "MLINE",
+    // Shapes.
+    "SHAPE",
     // Multileader styles.
     "MLEADERSTYLE",
     // Table styles.
