@@ -153,6 +153,8 @@ void ZaDbShapeImpl::audit(ZaAuditInfo* info) {
   if (m_style.isNull()) report.report(report.text(774), report.text(563), report.text(582));
   if (m_number == 0) report.report(report.text(775), report.text(563), report.text(582));
   report.close(fix);
-  if (fix)
-    if (auto* object = dynamic_cast<ZaDbObject*>(getObject())) object->erase(true);
+  auto* object = dynamic_cast<ZaDbObject*>(getObject());
+  if (!fix || !object) return;
+  if (!object->isWriteEnabled()) object->upgradeOpen();
+  object->erase(true);
 }
