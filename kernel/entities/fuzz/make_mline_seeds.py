@@ -2,7 +2,8 @@
 """Writes the seeds of the mline_record fuzz target from the MLINE records of
 the corpus DXF files: each record once as DXF items (first byte 1, items as
 FuzzDxfItems.h decodes them) and once as the R2000 DWG bit stream of its own
-fields (first byte 2).
+fields (first byte 2); and one shape record of the DWG reader (first byte
+0x80: the DIODE shape 131 of the corpus entities drawings).
 
 Usage: python3 make_mline_seeds.py CORPUS_DIR OUT_DIR
 """
@@ -127,9 +128,21 @@ def dwg_fields(groups):
     return bytes([2]) + w.data()
 
 
+def shape_fields():
+    w = Bits()
+    for v in (6.0, 6.0, 0.0, 1.0, 0.5235987755982988, 1.0, 0.0, 0.0):
+        w.bd(v)
+    w.bs(131)
+    w.point([0.0, 0.0, 1.0])
+    w.raw(bytes([0x40]))
+    return bytes([0x80]) + w.data()
+
+
 def main():
     corpus, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, "shape-dwg-0"), "wb") as f:
+        f.write(shape_fields())
     n = 0
     for root, _, files in sorted(os.walk(corpus)):
         for name in sorted(files):

@@ -1,6 +1,7 @@
-// Fuzz target of the multiline record readers: the first byte picks the
-// reader (its low bit: DWG bit stream or DXF items, see FuzzDxfItems.h) and
-// the DWG file version; the rest is the multiline's own fields. A read
+// Fuzz target of the multiline record readers and the shape's DWG reader:
+// the first byte picks the reader (top bit: the shape; else its low bit:
+// DWG bit stream or DXF items, see FuzzDxfItems.h) and the DWG file
+// version; the rest is the record's own fields. A read
 // either succeeds or ends in a ZaError; vertex and element counts never
 // reserve memory before their data is read, and what is read then goes
 // through the vertex geometry of a style with the element count read.
@@ -10,6 +11,7 @@
 #include "database/testsupport/FuzzDxfItems.h"
 #include "dwgio/dwg/ZaDwgStream.h"
 #include "entities/mline/ZaDbMline.h"
+#include "entities/shape/ZaDbShape.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
@@ -42,6 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   ZaDbMlineImpl r;
   try {
+    if (data[0] & 0x80) {
+      ZaBinaryData bytes;
+      for (std::size_t i = 1; i < size; ++i) bytes.append(data[i]);
+      ZaStaticRxObject<MlineFuzzStreamBase> stream;
+      stream.openR(&bytes);
+      ZaDbShapeImpl shape;
+      shape.dwgInShape(&stream, ZaDbObjectId());
+      zafuzz::check(shape.m_name.isEmpty(), "a shape read from DWG has a name");
+      return 0;
+    }
     if (data[0] & 1) {
       ZaStaticRxObject<zafuzz_db::FuzzDxfItemsBase> filer;
       filer.decode(data + 1, size - 1);
