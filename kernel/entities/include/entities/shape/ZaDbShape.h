@@ -7,6 +7,7 @@
 
 #include "database/entity/ZaDbEntity.h"
 #include "entities/curves/ZaDb2dEntityImpl.h"
+#include "entities/curves/ZaDbCurve.h"
 
 class ZaDbShapeImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
  public:
