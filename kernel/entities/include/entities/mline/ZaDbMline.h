@@ -114,8 +114,6 @@ class ZaDbMline : public ZaDbEntity {
   ZaGeVector3d miterAt(int index) const;
   void getParametersAt(int index, ZaArray<ZaMLSegment>& params) const;
   void setParametersAt(int index, const ZaArray<ZaMLSegment>& params);
-  /// The element whose line passes through `point`, or -1.
-  int element(const ZaGePoint3d& point) const;
   ZaResult getPlane(ZaGePlane& plane) const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
