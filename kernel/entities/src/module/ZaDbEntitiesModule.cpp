@@ -18,6 +18,8 @@
 #include "entities/curves/ZaDbEllipse.h"
 #include "entities/curves/ZaDbFace.h"
 #include "entities/module/ZaDbMInsertBlock.h"
+#include "entities/mline/ZaDbMline.h"
+#include "entities/shape/ZaDbShape.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/hatch/ZaDbHatchBasePE.h"
 #include "entities/hatch/ZaDbHatchXDataFiler.h"
@@ -73,13 +75,13 @@ constexpr ZaEntModClassEntry zaEntModEntry() {
 
 // Abstract bases first, then the built-in entities in ascending order of
 // their DWG class numbers (text 1, attribute 2, attribute definition 3, arrayed insert 8, 2D vertex 10, 3D vertex 11, mesh vertex 12, polyface vertex 13, face record 14, 2D polyline 15, 3D polyline 16, arc 17, circle 18, line 19, point 27, face 28, polyface mesh 29, polygon mesh 30, solid 31,
-// trace 32, ellipse 35, spline 36, ray 40, xline 41, MText 44, lightweight polyline 77, hatch 78, with its base extension and its extended-data filer), the pattern manager, the helix, then the curve and join extensions.
+// trace 32, shape 33, ellipse 35, spline 36, ray 40, xline 41, MText 44, multiline 47, lightweight polyline 77, hatch 78, with its base extension and its extended-data filer), the pattern manager, the helix, then the curve and join extensions.
 constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbText>(), zaEntModEntry<ZaDbAttribute>(), zaEntModEntry<ZaDbAttributeDefinition>(), zaEntModEntry<ZaDbMInsertBlock>(), zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(), zaEntModEntry<ZaDb3dPolylineVertex>(), zaEntModEntry<ZaDbPolygonMeshVertex>(), zaEntModEntry<ZaDbPolyFaceMeshVertex>(),
     zaEntModEntry<ZaDbFaceRecord>(),
     zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDb3dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(), zaEntModEntry<ZaDbPolyFaceMesh>(), zaEntModEntry<ZaDbPolygonMesh>(),  zaEntModEntry<ZaDbSolid>(),
-    zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbMText>(), zaEntModEntry<ZaDbPolyline>(),
+    zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbShape>(), zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbMText>(), zaEntModEntry<ZaDbMline>(), zaEntModEntry<ZaDbPolyline>(),
     zaEntModEntry<ZaDbHatch>(), zaEntModEntry<ZaDbHatchBasePEAttachment>(), zaEntModEntry<HatchXDataFiler>(), zaEntModEntry<ZaHatchPatternManager>(),
     zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(), zaEntModEntry<ZaDbLeader>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),

@@ -10,6 +10,7 @@
 #include "database/entity/ZaDbBlockDrawScopes.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbAuditReporter.h"
 #include "database/filing/ZaDbDwgFiler.h"
@@ -71,7 +72,12 @@ void ZaDbMInsertBlock::drawnGrid(int& rows, int& columns) const {
   const ZaGeVector3d step = blockStep(1, 1);
   rows = step.y != 0.0 ? r->drawnRows() : 1;
   columns = step.x != 0.0 ? r->drawnColumns() : 1;
-  rows = std::min(rows, kMaxDrawnCopies / columns);
+  if (rows <= kMaxDrawnCopies / columns) return;
+  rows = kMaxDrawnCopies / columns;
+  ZaDbDatabase* db = database();
+  if (ZaDbBaseHostAppServices* host = db ? db->appServices() : nullptr)
+    host->warning(ZaString().format(L"Arrayed insert of %d rows by %d columns drawn with its first %d rows",
+                                    int(arrayImpl()->drawnRows()), columns, rows));
 }
 
 bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {

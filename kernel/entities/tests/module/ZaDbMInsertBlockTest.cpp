@@ -4,6 +4,13 @@
 // a file gets the counts as drawn.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "geometry/basics/ZaGeExtents3d.h"
+#include <sstream>
+
 #include <string>
 #include <vector>
 
@@ -158,6 +165,109 @@ TEST(ZaDbMInsertBlock, FileGetsTheCountsAsDrawn) {
   ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
   EXPECT_EQ(array->rows(), 40000u);
   EXPECT_EQ(array->columns(), 0u);
+}
+
+/// Host services that keep the warnings they are given.
+struct WarningHost : ZaDbHostAppServices {
+  std::vector<std::string> warnings;
+  using ZaDbHostAppServices::warning;
+  void warning(const ZaString& message) override { warnings.push_back(narrow(message)); }
+};
+
+// An array of 32767 x 32767 copies is cut to a bounded number of rows,
+// and the host is told once for each time the array is drawn or measured.
+TEST(ZaDbMInsertBlock, HugeArrayIsCutWithAWarning) {
+  ArrayRuntime rt;
+  ZaStaticRxObject<WarningHost> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(false);
+  readDrawing(db.get(), arrayDrawing());
+  ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+  ASSERT_TRUE(array);
+  array->setRows(32767), array->setColumns(32767);
+  array->setRowSpacing(1), array->setColumnSpacing(1);
+  host.warnings.clear();
+  ZaGeExtents3d box;
+  ASSERT_EQ(array->getGeomExtents(box), eOk);
+  ASSERT_EQ(host.warnings.size(), 1u);
+  EXPECT_EQ(host.warnings[0], "Arrayed insert of 32767 rows by 32767 columns drawn with its first 32 rows");
+  host.warnings.clear();
+  array->setRows(3);
+  ASSERT_EQ(array->getGeomExtents(box), eOk);
+  EXPECT_TRUE(host.warnings.empty());
+}
+
+// The arrayed inserts of real drawings read as their class, never as a
+// plain reference or a stand-in. Skipped without the drawings.
+TEST(ZaDbMInsertBlock, RealDrawingsReadTheirArrays) {
+  ArrayRuntime rt;
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(ZA_CORPUS_DIR) / ".." / "realworld";
+  const std::set<std::string> names = {"multi_insert_with_attribs.dxf", "arrayed-holes.dxf", "array-rotated.dxf",
+                                       "visibility3.bak000.dxf"};
+  int read = 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!names.count(it->path().filename().string())) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    SCOPED_TRACE(it->path().string());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+    readDrawing(db.get(), text);
+    // The INSERT records with an array (a group 70 or 71 above 1), by a plain scan.
+    std::istringstream scan(text);
+    std::string handle, record;
+    std::vector<std::string> arrays;
+    bool isArray = false;
+    for (std::string code, value; std::getline(scan, code) && std::getline(scan, value);) {
+      auto trim = [](const std::string& t) {
+        const std::size_t a = t.find_first_not_of(" \r"), b = t.find_last_not_of(" \r");
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+      };
+      code = trim(code), value = trim(value);
+      if (code == "0") {
+        if (record == "INSERT" && isArray) arrays.push_back(handle);
+        record = value, isArray = false, handle.clear();
+      } else if (code == "5" && handle.empty()) {
+        handle = value;
+      } else if (record == "INSERT" && (code == "70" || code == "71") && std::atoi(value.c_str()) > 1) {
+        isArray = true;
+      }
+    }
+    EXPECT_FALSE(arrays.empty());
+    for (const std::string& h : arrays) {
+      ZaSmartPtr<ZaDbObject> object = db->getZaDbObjectId(ZaDbHandle(ZaString(h.c_str()))).openObject(ZaDb::kForRead);
+      EXPECT_TRUE(ZaDbMInsertBlock::cast(object.get())) << h;
+      ++read;
+    }
+  }
+  if (read == 0) GTEST_SKIP() << "no arrayed inserts in " << dir.string();
+}
+
+// An R12 INSERT with counts and spacings reads as an arrayed insert (the
+// groups were read and dropped before), and an R12 save writes them back.
+TEST(ZaDbMInsertBlock, R12InsertKeepsItsArray) {
+  ArrayRuntime rt;
+  std::string text = arrayDrawing();
+  text.replace(text.find("AC1015"), 6, "AC1009");
+  const std::string markers = "100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n";
+  text.replace(text.find(markers), markers.size(), "8\n0\n");
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), text);
+  {
+    ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+    ASSERT_TRUE(array);
+    EXPECT_EQ(array->columns(), 3u);
+    EXPECT_EQ(array->rows(), 2u);
+    EXPECT_EQ(array->columnSpacing(), 50.0);
+    EXPECT_EQ(array->rowSpacing(), 20.0);
+  }
+  const std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+  const std::size_t at = written.find("\nINSERT\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string record = written.substr(at, written.find("\n  0\r\n", at + 1) - at);
+  for (const char* group : {"\n 70\r\n     3\r\n", "\n 71\r\n     2\r\n", "\n 44\r\n50.0\r\n", "\n 45\r\n20.0\r"})
+    EXPECT_NE(record.find(group), std::string::npos) << group << record;
 }
 
 }  // namespace zatest_ZaDbMInsertBlockTest

@@ -18,6 +18,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "database/entity/ZaDbEntity.h"
+#include "database/objects/ZaDbMlineStyle.h"
 #include "dwgio/dxf/ZaDbResBufEntity.h"
 #include "dwgio/dxf/ZaDbResBufFiler.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -40,6 +41,8 @@ struct ValuesRuntime : DwgLoaderRuntime<DxfRuntime> {
   ValuesRuntime(const ValuesRuntime&) = delete;
   ValuesRuntime& operator=(const ValuesRuntime&) = delete;
   ScopedRxClass<ZaBagFiler> bag;
+  // A multiline writes its style's name, so the style must read as its class.
+  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
 };
 
 /// One item of an entity's chain: texts, integers and references (by the
@@ -62,6 +65,9 @@ struct Explained {
 const Explained kExplained[] = {
     {"", "MTEXT", 42, "the DXF files leave out the extents of the text (42, 43), which DWG records always hold"},
     {"", "MTEXT", 43, "as 42"},
+    {"", "SHAPE", 2, "the corpus lacks the shape file: a shape read from DWG knows its number but not its name "
+                     "(written as 70), one read from DXF its name but not its number"},
+    {"", "SHAPE", 70, "as 2"},
     {"", "SEQEND", 390, "the DWG records name their plot style by id, a null one; the DXF files leave 390 out"},
     {"example_2000.dwg", "*", 347, "R2000 and R2004 records hold no material: the DWG file keeps it in the entity's "
                                    "round-trip extended data, which the DWG loader gives back; the DXF file carries "

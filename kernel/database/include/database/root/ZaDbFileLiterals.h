@@ -108,6 +108,10 @@ inline constexpr const wchar_t* kBlockTableRecordDxfName = L"BLOCK_RECORD";
 inline constexpr const wchar_t* kAttributeClassName = L"AcDbAttribute";
 /// The multi-insert's run-time class name.
 inline constexpr const wchar_t* kMInsertBlockClassName = L"AcDbMInsertBlock";
+/// The multiline's run-time class name (its DXF subclass marker).
+inline constexpr const wchar_t* kMlineClassName = L"AcDbMline";
+/// The shape's run-time class name (its DXF subclass marker).
+inline constexpr const wchar_t* kShapeClassName = L"AcDbShape";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
@@ -367,8 +371,10 @@ inline constexpr const char* kRecordNames[] = {
     "ACAD_PROXY_ENTITY_DATA",
     // Visual styles, materials and the sun.
     "VISUALSTYLE", "MATERIAL", "SUN",
-    // Multiline styles.
-    "MLINESTYLE",
+    // Multiline styles and multilines.
+    "MLINESTYLE", "MLINE",
+    // Shapes.
+    "SHAPE",
     // Multileader styles.
     "MLEADERSTYLE",
     // Table styles.
