@@ -433,7 +433,9 @@ void zaTableFilingDxfOutBorders(ZaDbDxfFiler* f, const ZaDbTableImpl& t) {
 ZaResult ZaDbTable::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   const ZaDbTableImpl* t = tableImpl();
-  if (t->contentUnread) return eNotImplementedYet;
+  // A file would lose the table's grid; entity get and other readers in
+  // memory see the values that were read.
+  if (t->contentUnread && filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
   const ZaResult result = ZaDbBlockReference::dxfOutFields(filer);
   if (result != eOk) return result;
   filer->wrSubclassMarker(ZaDbFileLiterals::kTableClassName);
