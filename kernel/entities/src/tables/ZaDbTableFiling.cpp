@@ -219,6 +219,7 @@ ZaResult ZaDbTable::dwgOutFields(ZaDbDwgFiler* filer) const {
   // A record whose content was not read cannot be written in either layout
   // without losing the table: refuse rather than write an empty grid.
   if (t->contentUnread || filer->dwgVersion() > ZaDb::kDHL_1021) return eNotImplementedYet;
+  if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
   if (result != eOk) return result;
   zaTableFilingDwgOutLegacy(filer, *t);
@@ -373,6 +374,9 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
     }
     zaTableFilingDxfItem(filer, *this, *t, pending, code);
   }
+  // Counts may come without cells or after them: the grid they name must
+  // still be one a table can hold.
+  if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidDrawing;
   return eOk;
 }
 
@@ -436,6 +440,7 @@ ZaResult ZaDbTable::dxfOutFields(ZaDbDxfFiler* filer) const {
   // A file would lose the table's grid; entity get and other readers in
   // memory see the values that were read.
   if (t->contentUnread && filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dxfOutFields(filer);
   if (result != eOk) return result;
   filer->wrSubclassMarker(ZaDbFileLiterals::kTableClassName);

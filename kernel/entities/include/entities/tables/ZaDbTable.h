@@ -159,7 +159,7 @@ class ZaDbTable : public ZaDbBlockReference {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   /// Most cells a table read from a file may hold.
-  static constexpr std::uint64_t kMaxCells = 1u << 20;
+  static constexpr std::uint64_t kMaxCells = 1u << 18;
 
  protected:
   friend class ZaDbTableImpl;
