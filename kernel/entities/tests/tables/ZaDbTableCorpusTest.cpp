@@ -219,4 +219,15 @@ TEST(ZaDbTableCorpus, DwgTwinsAgreeWithTheirDxf) {
     }
   }
 }
+TEST(ZaDbTableCorpus, DwgWithTwoTablesReadsBoth) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" / "lib" /
+                        "filters" / "tests" / "testdata" / "dynblock_r2018.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no drawing";
+  TableCorpusRuntime rt;
+  DwgDrawing drawing(dwgFileBytes(path));
+  const Scan s = readTables(drawing.db.get());
+  EXPECT_EQ(s.tables.size(), 2u);
+  EXPECT_EQ(s.standIns, 0);
+  for (const auto& [handle, t] : s.tables) EXPECT_NE(t.block, "0") << handle;
+}
 }  // namespace zatest_ZaDbTableCorpusTest
