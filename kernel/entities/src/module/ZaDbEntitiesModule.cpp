@@ -53,6 +53,7 @@
 #include "database/sysvars/ZaDmUtil.h"
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "entities/curves/ZaDbTrace.h"
+#include "entities/tables/ZaDbTable.h"
 #include "entities/text/ZaDbTextObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
 #include "entities/text/ZaDbTextContextPE.h"
@@ -106,6 +107,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
+    zaEntModEntry<ZaDbTable>(),
     // The class a lights provider module derives from.
     zaEntModEntry<ZaAveModule>(),
     // The live drawings of the process, in the system registry.

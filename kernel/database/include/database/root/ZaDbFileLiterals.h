@@ -253,6 +253,12 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kHelixClassName = L"AcDbHelix";
 inline constexpr const wchar_t* kHelixDxfName = L"HELIX";
 inline constexpr const wchar_t* kHelixAppName = kObjectDbxClasses;
+/// The table entity, its subclass marker and the group-301 marker of a
+/// cell's value.
+inline constexpr const wchar_t* kTableClassName = L"AcDbTable";
+inline constexpr const wchar_t* kTableDxfName = L"ACAD_TABLE";
+inline constexpr const wchar_t* kTableAppName = kObjectDbxClasses;
+inline constexpr const wchar_t* kTableCellValueMarker = L"CELL_VALUE";
 }  // namespace ZaDbFileLiterals
 
 /// The words of the DXF file layout, as the byte-level reader and writer
@@ -379,6 +385,8 @@ inline constexpr const char* kRecordNames[] = {
     "MLEADERSTYLE",
     // Table styles.
     "TABLESTYLE",
+    // Tables.
+    "ACAD_TABLE",
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.

@@ -1,0 +1,167 @@
+// The table entity: a block reference to the table block the drawing keeps,
+// with the legacy cell grid (row heights, column widths, cells and their
+// override lists) that DXF files and DWG files up to R2007 carry.
+#pragma once
+
+#include <cstdint>
+#include <variant>
+
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/object/ZaCmColor.h"
+#include "entities/fields/ZaValue.h"
+#include "geometry/basics/ZaGeVector3d.h"
+
+class ZaDbDwgFiler;
+class ZaDbDxfFiler;
+
+/// Data type, unit type and format string of a data format override.
+struct ZaFormatData {
+  std::int32_t dataType = 0;
+  std::int32_t unitType = 0;
+  ZaString format;
+};
+
+/// The value of one override: a flag, a 16-bit number, a real, a colour,
+/// an object id or a data format.
+using ZaTableVariant = std::variant<bool, std::int16_t, double, ZaCmColor, ZaDbObjectId, ZaFormatData>;
+
+struct ZaPropertyValuePair {
+  std::uint32_t key = 0;
+  ZaTableVariant value;
+};
+
+/// Override values keyed by override number, at most one pair per key.
+class ZaTableOverrideList {
+ public:
+  void setValue(std::uint32_t key, const ZaTableVariant& value);
+  bool getValue(std::uint32_t key, ZaTableVariant& value) const;
+  void removeValue(std::uint32_t key);
+  bool isOverrided(std::uint32_t key) const;
+  const ZaArray<ZaPropertyValuePair>& pairs() const { return m_pairs; }
+  void clear() { m_pairs.clear(); }
+
+ private:
+  ZaArray<ZaPropertyValuePair> m_pairs;
+};
+
+/// An attribute value of a block cell.
+struct ZaTableAttrDef {
+  ZaDbObjectId attDefId;
+  std::int16_t index = 0;
+  ZaString text;
+};
+
+/// A legacy cell: kind, merge data, content and property overrides.
+class ZaCell {
+ public:
+  /// 1 text cell, 2 block cell.
+  std::int32_t cellType = 1;
+  std::uint32_t edgeOverrideFlags = 0;
+  std::uint8_t virtualEdgeFlags = 0;
+  /// Set on every cell of a merged range but its top-left one.
+  bool mergedFlag = false;
+  bool autoScale = false;
+  std::int32_t mergedWidth = 1;
+  std::int32_t mergedHeight = 1;
+  double rotation = 0.0;
+  /// Text cell: its field; block cell: its block table record.
+  ZaDbObjectId contentId;
+  double blockScale = 1.0;
+  ZaArray<ZaTableAttrDef> attrDefs;
+  /// Bit k-130 for each overridden key k (130 to 147).
+  std::uint32_t overrideMask = 0;
+  std::uint32_t extendedFlags = 0;
+  ZaValue value;
+  ZaTableOverrideList overrides;
+
+  /// The value formatted without a drawing.
+  ZaString getText() const;
+  void setText(const ZaString& text);
+
+  void dwgIn(ZaDbDwgFiler* filer);
+  void dwgOut(ZaDbDwgFiler* filer) const;
+  /// Reads one cell whose group 171 is current; true when it stopped at
+  /// the next cell's 171 (left current), false at the end of the data.
+  bool dxfIn(ZaDbDxfFiler* filer, ZaDbDatabase* db);
+  void dxfOut(ZaDbDxfFiler* filer) const;
+};
+
+/// The lowest override number among the set bits of `mask`, 0 for none.
+std::uint32_t getTableOverrideByMask(std::uint32_t mask);
+std::uint32_t getCellOverrideByMask(std::uint32_t mask);
+/// The mask without the edge values this cell does not itself store.
+std::uint32_t overrideGridFlags(std::uint32_t edgeFlags, std::uint32_t virtualFlags, std::uint32_t mask);
+
+/// Record of a table: the block reference's, the style, direction and the
+/// legacy representation.
+class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
+ public:
+  ZaDbTableImpl();
+  static ZaDbTableImpl* getImpl(const class ZaDbTable* table);
+
+  /// The cell, or null outside the grid.
+  ZaCell* getCell(std::uint32_t row, std::uint32_t column);
+  const ZaCell* getCell(std::uint32_t row, std::uint32_t column) const;
+
+  ZaDbObjectId tableStyleId;
+  ZaGeVector3d direction = ZaGeVector3d::kXAxis;
+  ZaArray<double> columnWidths;
+  ZaArray<double> rowHeights;
+  std::int32_t tableValueFlags = 0;
+  std::uint32_t numColumns = 0;
+  std::uint32_t numRows = 0;
+  std::uint32_t tableOverrideFlags = 0;
+  std::uint32_t borderColorOverrideFlags = 0;
+  std::uint32_t borderLineWeightOverrideFlags = 0;
+  std::uint32_t borderVisibilityOverrideFlags = 0;
+  ZaTableOverrideList tableOverrideValues;
+  ZaArray<ZaArray<ZaCell>> cells;
+  std::uint8_t keptByte = 0;
+  bool keptFlag = true;
+  std::int16_t keptShort = 38;
+  ZaDbObjectId keptObjectId;
+  std::int32_t keptLong = 0;
+  std::int32_t keptLong2013 = 0;
+  /// Bit 1: a new table, not read from a filer.
+  std::uint8_t stateBits = 2;
+  /// The record came from a filer of the content layout (R2010 on), whose
+  /// table content this build does not read: the legacy grid is empty.
+  bool contentUnread = false;
+};
+
+/// A table. It shows the table block it references; the legacy grid gives
+/// its rows, columns, sizes and cell texts.
+class ZaDbTable : public ZaDbBlockReference {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbTable);
+  ZaDbTable();
+
+  ZaDbObjectId tableStyle() const;
+  ZaGeVector3d direction() const;
+  std::uint32_t numRows() const;
+  std::uint32_t numColumns() const;
+  /// 0 outside the grid.
+  double rowHeight(std::uint32_t row) const;
+  double columnWidth(std::uint32_t column) const;
+  /// Sums of the row heights and column widths.
+  double height() const;
+  double width() const;
+  /// The cell text; empty outside the grid.
+  ZaString textString(std::uint32_t row, std::uint32_t column) const;
+  bool isNewTable() const;
+
+  /// Legacy layout up to R2007; the content layout reads the values before
+  /// the content and reports eNotImplementedYet on writing.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// The block reference's groups, then the legacy record of "AcDbTable".
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  /// Most cells a table read from a file may hold.
+  static constexpr std::uint64_t kMaxCells = 1u << 18;
+
+ protected:
+  friend class ZaDbTableImpl;
+  ZaDbTableImpl* tableImpl() const { return static_cast<ZaDbTableImpl*>(refImpl()); }
+};
