@@ -10,6 +10,7 @@
 #include "database/database/ZaDbBasePEsImpl.h"
 #include "database/entity/ZaDbSpatialFilter.h"
 #include "database/draworder/ZaDbSortentsTable.h"
+#include "database/layerfilters/ZaLyLayerFilterManager.h"
 #include "database/editor/ZaDbUnitsFormatter.h"
 #include "database/editor/ZaDbCommandContext.h"
 #include "database/selection/ZaDbSelectionSet.h"
@@ -156,6 +157,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     entry<ZaDbDictionaryVar>(),
     entry<ZaDbDatabaseSummaryInfo>(),
+    // Layer filters and their manager.
+    ClassEntry{zaLyRegisterLayerFilters, zaLyUnregisterLayerFilters},
     // The process's event source in the system registry.
     ClassEntry{zaDbRegisterEventSource, zaDbUnregisterEventSource},
     // The database's protocol extension, on the database class.
