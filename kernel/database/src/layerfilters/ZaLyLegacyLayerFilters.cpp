@@ -97,10 +97,15 @@ void loadLegacyFilters(const ZaDbDictionary* extDict, ZaLyLayerFilter* parent, Z
     xrec->addReactor(reactor);
     ZaDbXrecDxfFiler* filer = new ZaDbXrecDxfFiler(xrec.get(), dict->database());
     ZaSmartPtr<ZaDbDxfFiler> hold(filer, kZaRxObjAttach);
-    zaly_legacy::Fields fields;
-    if (!zaly_legacy::read(filer, fields)) continue;
-    ZaSmartPtr<ZaLyLayerFilter> filter = ZaLyLayerFilter::createObject();
-    filter->setName(fields.name);
-    if (filter->setFilterExpression(zaly_legacy::expression(fields)) == eOk) parent->addNested(filter.get());
+    if (ZaSmartPtr<ZaLyLayerFilter> filter = readLegacyFilter(filer)) parent->addNested(filter.get());
   }
+}
+
+ZaSmartPtr<ZaLyLayerFilter> readLegacyFilter(ZaDbDxfFiler* filer) {
+  zaly_legacy::Fields fields;
+  if (!zaly_legacy::read(filer, fields)) return ZaSmartPtr<ZaLyLayerFilter>();
+  ZaSmartPtr<ZaLyLayerFilter> filter = ZaLyLayerFilter::createObject();
+  filter->setName(fields.name);
+  if (filter->setFilterExpression(zaly_legacy::expression(fields)) != eOk) return ZaSmartPtr<ZaLyLayerFilter>();
+  return filter;
 }

@@ -235,4 +235,70 @@ TEST(ZaLyLayerFilter, ManagerStoresAndReadsTheTree) {
   EXPECT_FALSE(impl->holdsTree());
 }
 
+// An older record under the layer table converts to a property filter; one
+// whose name matches a stored filter (another letter case) only gives that
+// filter its expression. A record missing an item is skipped.
+TEST(ZaLyLayerFilter, LegacyRecordsMergeIntoTheTree) {
+  Fixture f;
+  ZaSmartPtr<ZaLyLayerFilterManager> manager = zalyGetLayerFilterManager(f.db.get());
+  ZaSmartPtr<ZaLyLayerFilter> root, current;
+  manager->getFilters(root, current);
+  ZaSmartPtr<ZaLyLayerFilter> stored = ZaLyLayerFilter::createObject();
+  stored->setName(L"Walls");
+  root->addNested(stored.get());
+  manager->setFilters(root.get(), root.get());
+
+  ZaSmartPtr<ZaDbObject> table = f.db->getLayerTableId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbObject> extObject = table->extensionDictionary().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> ext = ZaDbDictionary::cast(extObject.get());
+  ZaSmartPtr<ZaDbDictionary> legacy = ZaDbDictionary::createObject();
+  f.db->addZaDbObject(legacy.get(), ext->objectId());
+  ext->setAt(L"ACAD_LAYERFILTERS", legacy.get());
+  auto add = [&](const wchar_t* key, const wchar_t* name, const wchar_t* layers, bool complete) {
+    ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::createObject();
+    f.db->addZaDbObject(xrec.get(), legacy->objectId());
+    ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1), at = head;
+    head->setString(name);
+    const wchar_t* texts[] = {layers, L"1", L"*"};
+    for (const wchar_t* t : texts) {
+      at->setNext(ZaResBuf::newRb(1).get());
+      at = at->next();
+      at->setString(t);
+    }
+    at->setNext(ZaResBuf::newRb(70).get());
+    at = at->next();
+    at->setInt16(0x5);
+    if (complete) {
+      const wchar_t* rest[] = {L"0.25 mm", L""};
+      for (const wchar_t* t : rest) {
+        at->setNext(ZaResBuf::newRb(1).get());
+        at = at->next();
+        at->setString(t);
+      }
+    }
+    xrec->setFromRbChain(head.get());
+    legacy->setAt(key, xrec.get());
+  };
+  add(L"a", L"WALLS", L"W*", true);
+  add(L"b", L"Doors", L"D*,G", true);
+  add(L"c", L"Broken", L"X", false);
+  ext.release();
+  extObject.release();
+  table.release();
+
+  ZaLyLayerFilterManagerImpl::cast(manager.get())->reset();
+  ASSERT_EQ(manager->getFilters(root, current), eOk);
+  ASSERT_EQ(root->getNestedFilters().size(), 3u);
+  EXPECT_EQ(narrow(root->getNestedFilters()[1]->name()), "Walls");
+  EXPECT_EQ(narrow(root->getNestedFilters()[1]->filterExpression()),
+            "NAME==\"W*\" AND COLOR==\"1\" AND OFF==\"False\" AND FROZEN==\"True\" AND LINEWEIGHT==\"0.25\"");
+  EXPECT_EQ(narrow(root->getNestedFilters()[2]->name()), "Doors");
+  EXPECT_EQ(narrow(root->getNestedFilters()[2]->filterExpression()).substr(0, 29), "(NAME==\"D*\" OR NAME==\"G\") AND");
+  // The next save drops the older records.
+  manager->setFilters(root.get(), current.get());
+  ZaSmartPtr<ZaDbObject> again = f.db->getLayerTableId().safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbObject> extAgain = again->extensionDictionary().safeOpenObject(ZaDb::kForRead);
+  EXPECT_FALSE(ZaDbDictionary::cast(extAgain.get())->has(L"ACAD_LAYERFILTERS"));
+}
+
 }  // namespace zatest_ZaLyLayerFilterTest

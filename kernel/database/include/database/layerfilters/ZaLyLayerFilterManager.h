@@ -57,6 +57,9 @@ ZaSmartPtr<ZaLyLayerFilterManager> zalyGetLayerFilterManager(ZaDbDatabase* db);
 /// The older flat filters under "ACAD_LAYERFILTERS" of `extDict`, each
 /// nested in `parent` as a property filter.
 void loadLegacyFilters(const ZaDbDictionary* extDict, ZaLyLayerFilter* parent, ZaDbObjectReactor* reactor);
+/// One older record's seven items made a property filter; null when an
+/// item is missing or out of order, or the converted text does not parse.
+ZaSmartPtr<ZaLyLayerFilter> readLegacyFilter(ZaDbDxfFiler* filer);
 ZaString splitLegacyFilter(const ZaString& patterns, const ZaString& prefix);
 ZaString splitLegacyFlags(int flags);
 void addFilters(ZaString& expression, const ZaString& condition);
