@@ -9,6 +9,7 @@
 #include "database/layerfilters/ZaLyLayerFilterManager.h"
 #include "database/object/ZaResBuf.h"
 #include "database/testsupport/FuzzDxfItems.h"
+#include "database/testsupport/FuzzFlatIdFiler.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_layer_filters {
@@ -16,7 +17,7 @@ namespace zafuzz_layer_filters {
 void classesUp() {
   static const bool up = [] {
     zafuzz::runtimeUp();
-    zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDxfFiler, ZaDbDatabase>();
+    zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaDbDatabase>();
     zaLyRegisterLayerFilters();
     return true;
   }();
