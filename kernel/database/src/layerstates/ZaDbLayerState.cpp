@@ -48,7 +48,9 @@ void setItem(ZaDbDatabase* db, const ZaString& name, int index, Set set) {
   xrec->setFromRbChain(chain.get(), db);
 }
 
+/// Without a database (an exchange file read alone) no name is known.
 ZaString plotStyleNameOf(ZaDbDatabase* db, const ZaDbObjectId& id) {
+  if (!db) return ZaString();
   ZaSmartPtr<ZaDbObject> object = db->getPlotStyleNameDictionaryId(false).safeOpenObject(ZaDb::kForRead);
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(object.get());
   return dict ? dict->nameAt(id) : ZaString();
