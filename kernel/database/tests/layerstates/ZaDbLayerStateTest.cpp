@@ -172,4 +172,98 @@ TEST(ZaDbLayerState, FileFormAndEntryReading) {
   EXPECT_EQ(read.layers[0].name, ZaString(L"Kept"));
 }
 
+ZaSmartPtr<ZaDbLayerTableRecord> layerNamed(ZaDbDatabase* db, const wchar_t* name) {
+  ZaSmartPtr<ZaDbObject> table = db->getLayerTableId().safeOpenObject(ZaDb::kForRead);
+  const ZaDbObjectId id = ZaDbSymbolTable::cast(table.get())->getAt(name);
+  return ZaDbLayerTableRecord::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+}
+
+// A snapshot saved in its record and read back restores the layers it was
+// taken from; mask 0 restores only the current layer; restore flag 1 turns
+// off the layers the snapshot does not name; a lost linetype restores as
+// "Continuous".
+TEST(ZaDbLayerState, CaptureSaveAndRestoreGiveThePropertiesBack) {
+  Fixture f;
+  f.addLayer(L"Walls");
+  f.addLayer(L"Doors");
+  ZaDbDatabase* db = f.db.get();
+  {
+    ZaSmartPtr<ZaDbLayerTableRecord> walls = layerNamed(db, L"Walls");
+    walls->setColorIndex(3);
+    walls->setIsLocked(true);
+    walls->setLineWeight(ZaDb::kLnWt050);
+    db->setCLAYER(walls->objectId());
+  }
+  LayerStateData taken;
+  taken.from(db, -1, L"before", nullptr);
+  EXPECT_EQ(taken.currentLayer, ZaString(L"Walls"));
+  ASSERT_EQ(taken.layers.size(), 3u);  // "0" too
+  {
+    ZaSmartPtr<ZaDbXrecord> xrec = layerState(db, L"Before", true);
+    ZaDbXrecDxfFiler* filer = new ZaDbXrecDxfFiler(xrec.get(), db);
+    ZaSmartPtr<ZaDbDxfFiler> hold(filer, kZaRxObjAttach);
+    taken.dxfOut(filer);
+    filer->push();
+  }
+  {
+    ZaSmartPtr<ZaDbLayerTableRecord> walls = layerNamed(db, L"Walls");
+    walls->setColorIndex(5);
+    walls->setIsLocked(false);
+    walls->setLineWeight(ZaDb::kLnWt013);
+    walls->setIsOff(true);
+    db->setCLAYER(layerNamed(db, L"Doors")->objectId());
+  }
+  f.addLayer(L"Later");
+  LayerStateData stored;
+  {
+    ZaSmartPtr<ZaDbXrecord> xrec = layerState(db, L"before", false);
+    ZaDbXrecDxfFiler* filer = new ZaDbXrecDxfFiler(xrec.get(), db);
+    ZaSmartPtr<ZaDbDxfFiler> hold(filer, kZaRxObjAttach);
+    stored.dxfIn(filer);
+  }
+  LayerStateData now;
+  now.from(db, -1, L"", nullptr);
+  EXPECT_FALSE(stored == now);
+
+  stored.to(db, 0, nullptr, 0);
+  EXPECT_EQ(db->getCLAYER(), layerNamed(db, L"Walls")->objectId());
+  EXPECT_EQ(layerNamed(db, L"Walls")->colorIndex(), 5);
+
+  stored.to(db, -1, nullptr, LayerStateData::kRestoreTurnOffOthers);
+  ZaSmartPtr<ZaDbLayerTableRecord> walls = layerNamed(db, L"Walls");
+  EXPECT_EQ(walls->colorIndex(), 3);
+  EXPECT_TRUE(walls->isLocked());
+  EXPECT_FALSE(walls->isOff());
+  EXPECT_EQ(walls->lineWeight(), ZaDb::kLnWt050);
+  walls.release();
+  EXPECT_TRUE(layerNamed(db, L"Later")->isOff());
+  EXPECT_FALSE(layerNamed(db, L"Doors")->isOff());
+  now.from(db, -1, L"", nullptr);
+  EXPECT_TRUE(now == stored);
+
+  LayerStateData lost = stored;
+  lost.layers[1].linetype = L"Gone";
+  lost.to(db, ZaDbLayerStateManager::kStateLinetype, nullptr, 0);
+  EXPECT_EQ(layerNamed(db, lost.layers[1].name.c_str())->linetypeObjectId(), db->getLinetypeContinuousId());
+
+  LayerStateData extra;
+  extra.layers.append(LayerStateData::LayerState());
+  extra.layers[0].name = L"New";
+  extra.createMissingLayersIn(db);
+  EXPECT_TRUE(layerNamed(db, L"New"));
+}
+
+// A group snapshot forces the flag bits within the mask by membership.
+TEST(ZaDbLayerState, GroupSnapshotForcesFlags) {
+  Fixture f;
+  f.addLayer(L"A");
+  f.addLayer(L"B");
+  ZaDbObjectIdArray ids;
+  ids.append(layerNamed(f.db.get(), L"A")->objectId());
+  LayerStateData group;
+  group.fromGroup(f.db.get(), ids, ZaDbLayerStateManager::kStateOnOff, 0, LayerStateData::kLayerOff);
+  for (const LayerStateData::LayerState& e : group.layers)
+    EXPECT_EQ((e.flags & LayerStateData::kLayerOff) != 0, e.name != ZaString(L"A"));
+}
+
 }  // namespace zatest_ZaDbLayerStateTest

@@ -9,6 +9,9 @@
 
 class ZaDbDatabase;
 class ZaDbDxfFiler;
+class ZaDbLayerTableRecord;
+class ZaDbViewport;
+using ZaDbObjectIdArray = ZaArray<ZaDbObjectId>;
 
 /// The bits of a layer state's mask: which properties a restore applies.
 struct ZaDbLayerStateManager {
@@ -55,6 +58,18 @@ struct LayerStateData {
     void dxfIn(ZaDbDxfFiler* filer);
     /// Every property; names are not compared.
     bool operator==(const LayerState& other) const;
+    /// The layer's properties, as in force in `viewport` when given.
+    void from(const ZaDbLayerTableRecord* layer, const ZaDbViewport* viewport);
+    /// Applies the properties `mask` selects to a layer open for write;
+    /// on/off and frozen only without a viewport.
+    void to(ZaDbLayerTableRecord* layer, std::int32_t mask, ZaDbViewport* viewport, bool asOverrides) const;
+  };
+
+  /// Restore flags of `to`.
+  enum RestoreFlags : int {
+    kRestoreTurnOffOthers = 1,
+    kRestoreFreezeOthers = 2,
+    kRestoreAsViewportOverrides = 4,
   };
 
   std::int32_t mask = -1;
@@ -67,6 +82,21 @@ struct LayerStateData {
   /// Clears the layers and reads to the filer's end; an entry whose layer
   /// resolves to no name is dropped.
   void dxfIn(ZaDbDxfFiler* filer);
+
+  /// A snapshot of every layer in table order.
+  void from(ZaDbDatabase* db, std::int32_t mask, const ZaString& description, const ZaDbViewport* viewport);
+  /// As `from` without a viewport, the flag bits within `mask` forced to
+  /// `inFlags` for the layers of `ids` and to `outFlags` for the others.
+  void fromGroup(ZaDbDatabase* db, const ZaDbObjectIdArray& ids, std::int32_t mask, std::uint32_t inFlags,
+                 std::uint32_t outFlags);
+  /// Applies the snapshot (mask -1: the stored one); the stored current
+  /// layer is made current whatever the mask.
+  void to(ZaDbDatabase* db, std::int32_t mask, ZaDbViewport* viewport, int restoreFlags) const;
+  /// Every entry of `other` has an equal entry here (names ignoring case)
+  /// and the current layers are the same.
+  bool operator==(const LayerStateData& other) const;
+  /// Adds a plain layer for each entry the drawing has no layer for.
+  void createMissingLayersIn(ZaDbDatabase* db) const;
 };
 
 /// The record-level operations; the database is always given.
