@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   classesUp();
   const bool file = (data[0] & 1) == 0;
   zafuzz_db::FuzzDxfItems in;
-  in.type = file ? ZaDb::FilerType(-1) : ZaDb::kCopyFiler;
+  in.type = file ? ZaDb::kLayerStateFileFiler : ZaDb::kCopyFiler;
   in.decode(data + 1, size - 1);
   LayerStateData state;
   try {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!file) return 0;
   zafuzz_db::FuzzDxfItems out;
-  out.type = ZaDb::FilerType(-1);
+  out.type = ZaDb::kLayerStateFileFiler;
   state.dxfOut(&out);
   LayerStateData back;
   back.dxfIn(&out);

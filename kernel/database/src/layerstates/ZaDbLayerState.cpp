@@ -11,7 +11,7 @@
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_layerstate {
-bool isFile(const ZaDbDxfFiler* filer) { return int(filer->filerType()) == -1; }
+bool isFile(const ZaDbDxfFiler* filer) { return filer->filerType() == ZaDb::kLayerStateFileFiler; }
 
 ZaSmartPtr<ZaDbDictionary> openDict(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
   if (id.isNull()) return ZaSmartPtr<ZaDbDictionary>();

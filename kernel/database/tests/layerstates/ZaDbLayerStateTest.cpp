@@ -126,7 +126,7 @@ TEST(ZaDbLayerState, FileFormAndEntryReading) {
   ctrl.db = f.db.get();
   TestDxfFiler file;
   file.ctrl = &ctrl;
-  file.type = ZaDb::FilerType(-1);
+  file.type = ZaDb::kLayerStateFileFiler;
   data.dxfOut(&file);
   std::vector<int> got;
   for (const ZaSmartPtr<ZaResBuf>& rb : file.items) got.push_back(rb->restype());
