@@ -11,6 +11,7 @@
 #include "database/entity/ZaDbSpatialFilter.h"
 #include "database/draworder/ZaDbSortentsTable.h"
 #include "database/layerfilters/ZaLyLayerFilterManager.h"
+#include "database/indexes/ZaDbLayerFilter.h"
 #include "database/editor/ZaDbUnitsFormatter.h"
 #include "database/editor/ZaDbCommandContext.h"
 #include "database/selection/ZaDbSelectionSet.h"
@@ -111,7 +112,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(), entry<ZaDbSortentsTable>(), entry<ZaDbUnitsFormatter>(),
     entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
     entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
-    entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(),
+    entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(), entry<ZaDbLayerFilter>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),

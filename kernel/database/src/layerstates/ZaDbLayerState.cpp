@@ -56,10 +56,18 @@ ZaString plotStyleNameOf(ZaDbDatabase* db, const ZaDbObjectId& id) {
   return dict ? dict->nameAt(id) : ZaString();
 }
 
+// An index the colour refuses (outside what an index colour can hold) is
+// read like an unknown negative one: the colour stays.
 void readColor(ZaCmColor& color, std::int16_t v) {
   if (v >= 0) {
-    color.setColorMethod(ZaCmEntityColor::kByACI);
-    color.setColorIndex(v);
+    ZaCmColor indexed;
+    try {
+      indexed.setColorMethod(ZaCmEntityColor::kByACI);
+      indexed.setColorIndex(v);
+    } catch (const ZaError&) {
+      return;
+    }
+    color = indexed;
   } else if (v == -1) {
     color.setColorMethod(ZaCmEntityColor::kByLayer);
   } else if (v == -2) {
@@ -209,10 +217,13 @@ void LayerStateData::LayerState::dxfIn(ZaDbDxfFiler* filer) {
         flags = filer->rdUInt32();
         if (flags & 0x200) flags = (flags & ~0x200u) | kLayerViewportFrozen;
         break;
-      case 92:
-        color.setColorMethod(ZaCmEntityColor::kByColor);
-        color.setColor(filer->rdUInt32());
+      case 92: {
+        // Only the red, green and blue of the word: a stored method byte
+        // other than "by colour" would make a colour no record can hold.
+        const std::uint32_t word = filer->rdUInt32();
+        color.setRGB(std::uint8_t(word >> 16), std::uint8_t(word >> 8), std::uint8_t(word));
         break;
+      }
       case 300: {
         ZaString key;
         filer->rdString(key);

@@ -1289,6 +1289,8 @@ inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module 
 /// extension dictionary that holds them.
 inline constexpr const wchar_t* kFilterClassName = L"AcDbFilter";
 inline constexpr const wchar_t* kSpatialFilterClassName = L"AcDbSpatialFilter";
+inline constexpr const wchar_t* kLayerFilterObjectClassName = L"AcDbLayerFilter";
+inline constexpr const wchar_t* kLayerFilterObjectDxfName = L"LAYER_FILTER";
 inline constexpr const wchar_t* kSpatialFilterDxfName = L"SPATIAL_FILTER";
 inline constexpr const wchar_t* kXDictFilterKey = L"ACAD_FILTER";
 }  // namespace ZaDbFileLiterals
