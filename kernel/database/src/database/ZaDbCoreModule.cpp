@@ -10,6 +10,8 @@
 #include "database/database/ZaDbBasePEsImpl.h"
 #include "database/entity/ZaDbSpatialFilter.h"
 #include "database/draworder/ZaDbSortentsTable.h"
+#include "database/layerfilters/ZaLyLayerFilterManager.h"
+#include "database/indexes/ZaDbLayerFilter.h"
 #include "database/editor/ZaDbUnitsFormatter.h"
 #include "database/editor/ZaDbCommandContext.h"
 #include "database/selection/ZaDbSelectionSet.h"
@@ -113,7 +115,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(), entry<ZaDbSortentsTable>(), entry<ZaDbUnitsFormatter>(),
     entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
     entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
-    entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(),
+    entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(), entry<ZaDbLayerFilter>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),
@@ -162,6 +164,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     entry<ZaDbDictionaryVar>(),
     entry<ZaDbDatabaseSummaryInfo>(),
+    // Layer filters and their manager.
+    ClassEntry{zaLyRegisterLayerFilters, zaLyUnregisterLayerFilters},
     // The process's event source in the system registry.
     ClassEntry{zaDbRegisterEventSource, zaDbUnregisterEventSource},
     // The database's protocol extension, on the database class.

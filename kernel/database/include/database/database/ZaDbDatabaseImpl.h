@@ -36,6 +36,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
  public:
   /// The units formatter bound to the database, once made (zaDbFormatter).
   ZaRxObjectPtr& unitsFormatterSlot() { return m_unitsFormatter; }
+  /// The layer filter manager, once made (zalyGetLayerFilterManager).
+  ZaRxObjectPtr& layerFilterManagerSlot() { return m_layerFilterManager; }
   /// Flag bits of the database's own flag word.
   enum DbFlags : std::uint32_t {
     kPerformingDatabaseUndo = 0x1,
@@ -344,6 +346,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaSecurityParams m_security;
   ZaRxObjectPtr m_summaryInfo;
   ZaRxObjectPtr m_unitsFormatter;
+  ZaRxObjectPtr m_layerFilterManager;
   ZaDb::DwgVersion m_currentVersion = ZaDb::kDHL_CURRENT;
   ZaDb::MaintReleaseVer m_currentMaint = ZaDb::kMReleaseCurrent;
   ZaDbObjectId m_longTransaction;

@@ -19,6 +19,8 @@ class ZaDbObjectId;
 namespace ZaDb {
 /// What a filer is used for; every type but kFileFiler files in memory.
 enum FilerType {
+  /// The layer state exchange file's filer (layers and linetypes by name).
+  kLayerStateFileFiler = -1,
   kFileFiler = 0,
   kCopyFiler = 1,
   kUndoFiler = 2,

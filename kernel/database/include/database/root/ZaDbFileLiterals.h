@@ -1216,6 +1216,14 @@ inline constexpr const wchar_t* kIdBufferClassName = L"AcDbIdBuffer";
 inline constexpr const wchar_t* kIdBufferDxfName = L"IDBUFFER";
 inline constexpr const wchar_t* kXDictIndexKey = L"ACAD_INDEX";
 inline constexpr const wchar_t* kLayerStatesKey = L"ACAD_LAYERSTATES";
+/// Stored layer filters under the layer table's extension dictionary: the
+/// tree's dictionary, its anonymous keys, the filter classes and the older
+/// flat list.
+inline constexpr const wchar_t* kLayerFilterDictKey = L"ACLYDICTIONARY";
+inline constexpr const wchar_t* kLayerFilterAnonKey = L"*A";
+inline constexpr const wchar_t* kLayerFilterClassName = L"AcLyLayerFilter";
+inline constexpr const wchar_t* kLayerGroupClassName = L"AcLyLayerGroup";
+inline constexpr const wchar_t* kLegacyLayerFiltersKey = L"ACAD_LAYERFILTERS";
 /// Audit texts of a draw-order table (host messages 769, 593 and 620).
 inline constexpr const wchar_t* kSortentsAuditBlock = L"BlockTableRecord %ls";
 inline constexpr const wchar_t* kSortentsAuditDuplicates = L"Duplicate keys were found";
@@ -1302,6 +1310,8 @@ inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module 
 /// extension dictionary that holds them.
 inline constexpr const wchar_t* kFilterClassName = L"AcDbFilter";
 inline constexpr const wchar_t* kSpatialFilterClassName = L"AcDbSpatialFilter";
+inline constexpr const wchar_t* kLayerFilterObjectClassName = L"AcDbLayerFilter";
+inline constexpr const wchar_t* kLayerFilterObjectDxfName = L"LAYER_FILTER";
 inline constexpr const wchar_t* kSpatialFilterDxfName = L"SPATIAL_FILTER";
 inline constexpr const wchar_t* kXDictFilterKey = L"ACAD_FILTER";
 }  // namespace ZaDbFileLiterals

@@ -1,0 +1,123 @@
+// Layer states: named snapshots of every layer's properties, kept as
+// xrecords of the "ACAD_LAYERSTATES" dictionary under the layer table's
+// extension dictionary; their in-memory form and its group-coded layout,
+// shared by the xrecord and the layer state exchange file.
+#pragma once
+
+#include "database/object/ZaCmColor.h"
+#include "database/objects/ZaDbXrecord.h"
+
+class ZaDbDatabase;
+class ZaDbDxfFiler;
+class ZaDbLayerTableRecord;
+class ZaDbViewport;
+using ZaDbObjectIdArray = ZaArray<ZaDbObjectId>;
+
+/// The bits of a layer state's mask: which properties a restore applies.
+struct ZaDbLayerStateManager {
+  enum LayerStateMask : std::int32_t {
+    kStateOnOff = 0x0001,
+    kStateFrozen = 0x0002,
+    kStateLocked = 0x0004,
+    kStatePlottable = 0x0008,
+    kStateNewViewportFrozen = 0x0010,
+    kStateColor = 0x0020,
+    kStateLinetype = 0x0040,
+    kStateLineWeight = 0x0080,
+    kStatePlotStyle = 0x0100,
+    kStateViewportFrozen = 0x0200,
+    kStateTransparency = 0x0400,
+    kStateHidden = 0x8000,
+  };
+};
+
+/// One snapshot in memory.
+struct LayerStateData {
+  /// Layer flag bits of an entry (group 90).
+  enum LayerFlags : std::uint32_t {
+    kLayerOff = 0x01,
+    kLayerFrozen = 0x02,
+    kLayerLocked = 0x04,
+    kLayerPlottable = 0x08,
+    kLayerNewViewportFrozen = 0x10,
+    kLayerViewportFrozen = 0x20,
+  };
+
+  /// One layer of a snapshot.
+  struct LayerState {
+    ZaString name;
+    std::uint32_t flags = 0;
+    ZaCmColor color;
+    std::int32_t lineWeight = 0;
+    ZaString linetype;
+    ZaString plotStyle;
+    ZaCmTransparency transparency;
+    /// Record form (ids) unless the filer is the exchange file's (type -1).
+    void dxfOut(ZaDbDxfFiler* filer) const;
+    /// The next item must be 8 or 330 (else ZaError(eInvalidGroupCode)).
+    void dxfIn(ZaDbDxfFiler* filer);
+    /// Every property; names are not compared.
+    bool operator==(const LayerState& other) const;
+    /// The layer's properties, as in force in `viewport` when given.
+    void from(const ZaDbLayerTableRecord* layer, const ZaDbViewport* viewport);
+    /// Applies the properties `mask` selects to a layer open for write;
+    /// on/off and frozen only without a viewport.
+    void to(ZaDbLayerTableRecord* layer, std::int32_t mask, ZaDbViewport* viewport, bool asOverrides) const;
+  };
+
+  /// Restore flags of `to`.
+  enum RestoreFlags : int {
+    kRestoreTurnOffOthers = 1,
+    kRestoreFreezeOthers = 2,
+    kRestoreAsViewportOverrides = 4,
+  };
+
+  std::int32_t mask = -1;
+  ZaString description;
+  bool hasViewportData = false;
+  ZaString currentLayer;
+  ZaArray<LayerState> layers;
+
+  void dxfOut(ZaDbDxfFiler* filer) const;
+  /// Clears the layers and reads to the filer's end; an entry whose layer
+  /// resolves to no name is dropped.
+  void dxfIn(ZaDbDxfFiler* filer);
+
+  /// A snapshot of every layer in table order.
+  void from(ZaDbDatabase* db, std::int32_t mask, const ZaString& description, const ZaDbViewport* viewport);
+  /// As `from` without a viewport, the flag bits within `mask` forced to
+  /// `inFlags` for the layers of `ids` and to `outFlags` for the others.
+  void fromGroup(ZaDbDatabase* db, const ZaDbObjectIdArray& ids, std::int32_t mask, std::uint32_t inFlags,
+                 std::uint32_t outFlags);
+  /// Applies the snapshot (mask -1: the stored one); the stored current
+  /// layer is made current whatever the mask.
+  void to(ZaDbDatabase* db, std::int32_t mask, ZaDbViewport* viewport, int restoreFlags) const;
+  /// Every entry of `other` has an equal entry here (names ignoring case)
+  /// and the current layers are the same.
+  bool operator==(const LayerStateData& other) const;
+  /// Adds a plain layer for each entry the drawing has no layer for.
+  void createMissingLayersIn(ZaDbDatabase* db) const;
+};
+
+/// The record-level operations; the database is always given.
+class ZaDbLayerState {
+ public:
+  /// The layer states dictionary, made with `create` when missing.
+  static ZaDbObjectId dictionaryId(ZaDbDatabase* db, bool create = false);
+  /// Names compare without regard to case.
+  static bool has(ZaDbDatabase* db, const ZaString& name);
+  /// The getters and setters throw ZaError_InvalidKey for an unknown state;
+  /// the getters ZaError(eInvalidResBuf) for a record without the group.
+  static std::int32_t mask(ZaDbDatabase* db, const ZaString& name);
+  static void setMask(ZaDbDatabase* db, const ZaString& name, std::int32_t mask);
+  static ZaString description(ZaDbDatabase* db, const ZaString& name);
+  static void setDescription(ZaDbDatabase* db, const ZaString& name, const ZaString& description);
+  static bool hasViewportData(ZaDbDatabase* db, const ZaString& name);
+};
+
+/// The state's record open for write; with `create` the extension
+/// dictionary, the states dictionary and the record are made as missing,
+/// without it a missing link gives null.
+ZaSmartPtr<ZaDbXrecord> layerState(ZaDbDatabase* db, const ZaString& name, bool create);
+/// The record's first group 91; 0 without one.
+std::int32_t getXrecordLayerStateMask(ZaDbDatabase* db, const ZaDbXrecord* xrecord);
