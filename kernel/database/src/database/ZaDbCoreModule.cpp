@@ -44,6 +44,7 @@
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
+#include "database/geodata/ZaDbGeoData.h"
 #include "database/wipeout/ZaDbWipeout.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/annotation/ZaDbObjectContext.h"
@@ -125,6 +126,8 @@ constexpr ClassEntry kClasses[] = {
     // Raster images, their definitions and reactors.
     entry<ZaDbImage>(), entry<ZaDbRasterImage>(), entry<ZaDbRasterImageDef>(), entry<ZaDbRasterImageDefReactor>(),
     entry<ZaDbRasterImageDefTransReactor>(), entry<ZaDbWipeout>(),
+    // The drawing's geographic data.
+    entry<ZaDbGeoData>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
