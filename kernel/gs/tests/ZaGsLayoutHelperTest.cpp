@@ -1515,7 +1515,7 @@ TEST(ZaGsLayoutHelper, GeographicVisibility) {
   paper->makeViewActive(overall);
   EXPECT_FALSE(paper->checkGeoMarkerVisibility());
   ZaDbObjectId geo;
-  EXPECT_EQ(zadbGetGeoDataObjId(rt.db.get(), geo), eOk);
+  EXPECT_EQ(zadbGetGeoDataObjId(rt.db.get(), geo), eKeyNotFound);
   EXPECT_TRUE(geo.isNull());
 }
 

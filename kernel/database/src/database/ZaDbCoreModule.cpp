@@ -46,6 +46,7 @@
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
+#include "database/geodata/ZaDbGeoData.h"
 #include "database/wipeout/ZaDbWipeout.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/annotation/ZaDbObjectContext.h"
@@ -127,6 +128,8 @@ constexpr ClassEntry kClasses[] = {
     // Raster images, their definitions and reactors.
     entry<ZaDbImage>(), entry<ZaDbRasterImage>(), entry<ZaDbRasterImageDef>(), entry<ZaDbRasterImageDefReactor>(),
     entry<ZaDbRasterImageDefTransReactor>(), entry<ZaDbWipeout>(),
+    // The drawing's geographic data.
+    entry<ZaDbGeoData>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

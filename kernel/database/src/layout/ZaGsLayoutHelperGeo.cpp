@@ -1,6 +1,5 @@
 // Geographic data seen from the layout helpers: whether the marker shows,
-// whether a view shows map data, and where a drawing keeps its geographic
-// data object.
+// and whether a view shows map data.
 #include "database/layout/ZaGsLayoutHelperImpl.h"
 
 #include "runtime/gi/RxRootInterfaces.h"
@@ -37,15 +36,6 @@ bool zaGsGeoMapModeOn(const ZaGsView* view) {
   ZaSmartPtr<ZaDbDictionaryVar> mode = ZaDbDictionaryVar::cast(var.get());
   int value = 0;
   return mode && mode->valueAs(value) && value != 0;
-}
-
-ZaResult zadbGetGeoDataObjId(ZaDbDatabase* db, ZaDbObjectId& id) {
-  id = ZaDbObjectId();
-  ZaSmartPtr<ZaDbObject> model;
-  if (!db || db->modelSpaceId().openObject(model, ZaDb::kForRead) != eOk) return eNullObjectId;
-  ZaSmartPtr<ZaDbDictionary> ext = zadb_gs_geo::openDictionary(model->extensionDictionary());
-  if (ext) id = ext->getAt(ZaDbFileLiterals::kGeoDataKey);
-  return eOk;
 }
 
 void ZaGsViewUpdateParameters::set(const ZaGsView& view) {

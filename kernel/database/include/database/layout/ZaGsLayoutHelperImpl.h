@@ -12,6 +12,7 @@
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/gi/GsFiler.h"
+#include "database/geodata/ZaDbGeoData.h"
 #include "database/layout/ZaGsLayoutHelper.h"
 
 class ZaDbViewport;
@@ -164,9 +165,6 @@ bool zaGsGeoMarkerVisible(const ZaDbDatabase* db);
 /// variable dictionary holds it as a non-zero integer. Any missing step
 /// reads as off.
 bool zaGsGeoMapModeOn(const ZaGsView* view);
-/// The geographic data object of a drawing ("ACAD_GEOGRAPHICDATA" in the
-/// extension dictionary of model space); eOk with a null id when none.
-ZaResult zadbGetGeoDataObjId(ZaDbDatabase* db, ZaDbObjectId& id);
 
 /// Forwards the device operations to the underlying device and supplies the
 /// layout operations; the concrete helpers replace update and the view list.

@@ -398,7 +398,9 @@ inline constexpr const char* kRecordNames[] = {
     // Raster images, their definitions and reactors, the image settings.
     "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "RASTERVARIABLES",
     // Wipeouts.
-    "WIPEOUT"};
+    "WIPEOUT",
+    // The drawing's geographic data.
+    "GEODATA"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1448,6 +1450,16 @@ inline constexpr const wchar_t* kStandardTextStyle = L"Standard";
 inline constexpr const wchar_t* kWipeoutClassName = L"AcDbWipeout";
 inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUT";
 }  // namespace ZaDbFileLiterals::RasterImage
+
+// Geographic data: its class record and subclass marker, and the markers
+// around the civil settings of the older record.
+namespace ZaDbFileLiterals::GeoData {
+inline constexpr const wchar_t* kClassName = L"AcDbGeoData";
+inline constexpr const wchar_t* kDxfName = L"GEODATA";
+inline constexpr const wchar_t* kAppName = L"ObjectDBX Classes";
+inline constexpr const wchar_t* kCivilBegin = L"CIVIL3D_DATA_BEGIN";
+inline constexpr const wchar_t* kCivilEnd = L"CIVIL3D_DATA_END";
+}  // namespace ZaDbFileLiterals::GeoData
 
 // R12 drawing files: header fields that name records, by index or as text,
 // and the view of the active viewport, handed on as the DXF header
