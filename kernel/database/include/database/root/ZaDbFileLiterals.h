@@ -1422,6 +1422,16 @@ inline constexpr const wchar_t* kWipeoutClassName = L"AcDbWipeout";
 inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUT";
 }  // namespace ZaDbFileLiterals::RasterImage
 
+// The MPolygon's class; the first field of its application name is not known
+// from real files, and a name a file carries is kept by the class list.
+namespace ZaDbFileLiterals::MPolygon {
+inline constexpr const wchar_t* kClassName = L"AcDbMPolygon";
+inline constexpr const wchar_t* kDxfName = L"MPOLYGON";
+inline constexpr const wchar_t* kAppName =
+    L"RaVOvezediZir15|Version(1.0.0.0) Product Desc:     Object enabler for the AcDbMPolygon entity|"
+    L"Company:          Autodesk,Inc.|WEB Address:      www.autodesk.com";
+}  // namespace ZaDbFileLiterals::MPolygon
+
 // R12 drawing files: header fields that name records, by index or as text,
 // and the view of the active viewport, handed on as the DXF header
 // variables of those names.
