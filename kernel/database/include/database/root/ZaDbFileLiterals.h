@@ -382,7 +382,9 @@ inline constexpr const char* kRecordNames[] = {
     // Raster images, their definitions and reactors, the image settings.
     "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "RASTERVARIABLES",
     // Wipeouts.
-    "WIPEOUT"};
+    "WIPEOUT",
+    // MPolygons.
+    "MPOLYGON"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
