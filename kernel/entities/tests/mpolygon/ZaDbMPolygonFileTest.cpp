@@ -14,6 +14,7 @@
 namespace zatest_ZaDbMPolygonFileTest {
 
 struct MPolygonFileRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbHatch> hatch;
   ScopedRxClass<ZaDbMPolygon> mpolygon;
 };
 
@@ -61,7 +62,7 @@ TEST(ZaDbMPolygonFile, DwgVersionsReadBackAsMPolygons) {
   const ZaDbObjectId id = addMPolygon(db.get());
   for (ZaDb::DwgVersion version : {ZaDb::kDHL_1015, ZaDb::kDHL_1024, ZaDb::kDHL_1032}) {
     SCOPED_TRACE(int(version));
-    Bytes out;
+    std::vector<std::uint8_t> out;
     zadwgSaveAs(db.get(), version, out, nullptr, 7);
     DwgDrawing again(std::string(out.begin(), out.end()));
     ZaSmartPtr<ZaDbMPolygon> m =
