@@ -5,6 +5,9 @@
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "geometry/basics/ZaGeTol.h"
+#include "geometry/curves/ZaGeCurve2d.h"
+#include "geometry/polylines/ZaGePolyline2dImpl.h"
+#include "geometry/polylines/ZaGeSegmentChain2d.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
@@ -148,4 +151,43 @@ void ZaDbMPolygon::setGradient(ZaDbHatch::GradientPatternType type, const ZaStri
 
 void ZaDbMPolygon::subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) {
   mpolygonImpl()->m_hatch->setDatabaseDefaults(db, doSubents);
+}
+
+// ----- Area and perimeter -----
+
+namespace ZaDbMPolygonMeasure {
+double loopArea(const ZaDbHatchImpl::Loop& loop) {
+  ZaGeSegmentChain2d* chain = loop.chain();
+  return chain ? zagePolylineArea(chain->vertices(), chain->bulges()) : 0.0;
+}
+
+double loopLength(const ZaDbHatchImpl::Loop& loop) {
+  if (loop.chain()) return loop.chain()->length();
+  double total = 0.0;
+  if (loop.edges())
+    for (const ZaGeCurve2d* c : *loop.edges())
+      if (c) total += c->length();
+  return total;
+}
+}  // namespace ZaDbMPolygonMeasure
+
+ZaResult ZaDbMPolygon::getArea(double& area, bool fromHatch) const {
+  assertReadEnabled();
+  if (fromHatch) return mpolygonImpl()->m_hatch->getArea(area);
+  area = 0.0;
+  for (int i = 0; i < numMPolygonLoops(); ++i)
+    if (!loopAt(i).m_ignored) area += ZaDbMPolygonMeasure::loopArea(loopAt(i));
+  return eOk;
+}
+
+double ZaDbMPolygon::getPerimeter() const {
+  assertReadEnabled();
+  try {
+    double total = 0.0;
+    for (int i = 0; i < numMPolygonLoops(); ++i)
+      if (!loopAt(i).m_ignored) total += ZaDbMPolygonMeasure::loopLength(loopAt(i));
+    return total;
+  } catch (const ZaError&) {
+    return 0.0;
+  }
 }

@@ -242,3 +242,25 @@ TEST(ZaDbMPolygon, AuditAndR12Saving) {
 }
 
 }  // namespace zatest_ZaDbMPolygonTest
+namespace zatest_ZaDbMPolygonTest {
+
+// Catches ignored loops measured, clockwise loops added instead of
+// subtracted, and bulges left out (a half-disc bulge of 1 over a chord of 2
+// adds pi/2).
+TEST(ZaDbMPolygon, AreaAndPerimeterSkipIgnoredLoops) {
+  MPolygonFixture f;
+  ZaSmartPtr<ZaDbMPolygon> m(new ZaDbMPolygon, kZaRxObjAttach);
+  ZaDbHatchImpl* h = m->mpolygonImpl()->hatchImpl();
+  h->m_loops.append(polyLoop({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1, 0, 0, 0}));    // 4 + pi/2
+  h->m_loops.append(polyLoop({{0.5, 0.5}, {0.5, 1.5}, {1.5, 1.5}, {1.5, 0.5}}, {}));  // clockwise, -1
+  ZaDbHatchImpl::Loop ignored = polyLoop({{10, 10}, {20, 10}, {20, 20}}, {});
+  ignored.m_ignored = 1;
+  m->mpolygonImpl()->m_excludedLoops.append(ignored);
+  double area = 0;
+  ASSERT_EQ(m->getArea(area), eOk);
+  const double pi = 3.14159265358979323846;
+  EXPECT_NEAR(area, 3.0 + pi / 2, 1e-9);
+  EXPECT_NEAR(m->getPerimeter(), 6.0 + pi + 4.0, 1e-9);
+}
+
+}  // namespace zatest_ZaDbMPolygonTest

@@ -67,6 +67,12 @@ class ZaDbMPolygon : public ZaDbEntity {
   /// ZaError_InvalidIndex beyond both lists.
   virtual void getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
   virtual bool isBalanced() const;
+  /// From the hatch, or the signed areas of the loops not ignored (clockwise
+  /// loops subtract).
+  virtual ZaResult getArea(double& area, bool fromHatch = false) const;
+  /// The boundary lengths of the loops not ignored; 0 when one cannot be
+  /// measured.
+  virtual double getPerimeter() const;
 
   void setGradientAngle(double angle);
   void setGradientShift(float shift);
