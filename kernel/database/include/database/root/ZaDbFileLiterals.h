@@ -1425,7 +1425,7 @@ inline constexpr const wchar_t* kWipeoutDxfName = L"WIPEOUT";
 }  // namespace ZaDbFileLiterals::RasterImage
 
 // The MPolygon's class; the first field of its application name is not known
-// from real files, and a name a file carries is kept by the class list.
+// from real files, so this is only what a new drawing writes.
 namespace ZaDbFileLiterals::MPolygon {
 inline constexpr const wchar_t* kClassName = L"AcDbMPolygon";
 inline constexpr const wchar_t* kDxfName = L"MPOLYGON";
