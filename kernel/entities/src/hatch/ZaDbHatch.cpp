@@ -22,6 +22,8 @@ ZaDbHatchImpl::Loop& ZaDbHatchImpl::Loop::operator=(const Loop& other) {
   clearBoundary();
   m_sourceIds = other.m_sourceIds;
   m_flags = other.m_flags;
+  m_ignored = other.m_ignored;
+  m_reservedFlag = other.m_reservedFlag;
   if (other.m_chain) m_chain = std::make_unique<ZaGeSegmentChain2d>(*other.m_chain);
   if (other.m_edges) {
     m_edges = std::make_unique<ZaArray<ZaGeCurve2d*>>();

@@ -21,6 +21,7 @@
 #include "entities/mline/ZaDbMline.h"
 #include "entities/shape/ZaDbShape.h"
 #include "entities/hatch/ZaDbHatch.h"
+#include "entities/mpolygon/ZaDbMPolygon.h"
 #include "entities/hatch/ZaDbHatchBasePE.h"
 #include "entities/hatch/ZaDbHatchXDataFiler.h"
 #include "entities/hatch/ZaDbHatchPatternManager.h"
@@ -85,6 +86,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbShape>(), zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbMText>(), zaEntModEntry<ZaDbMline>(), zaEntModEntry<ZaDbPolyline>(),
     zaEntModEntry<ZaDbHatch>(), zaEntModEntry<ZaDbHatchBasePEAttachment>(), zaEntModEntry<HatchXDataFiler>(), zaEntModEntry<ZaHatchPatternManager>(),
     zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(), zaEntModEntry<ZaDbLeader>(),
+    // The MPolygon fills through a hatch of its own, so it follows the hatch.
+    zaEntModEntry<ZaDbMPolygon>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),

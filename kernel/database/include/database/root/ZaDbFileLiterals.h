@@ -400,7 +400,9 @@ inline constexpr const char* kRecordNames[] = {
     // Wipeouts.
     "WIPEOUT",
     // The drawing's geographic data.
-    "GEODATA"};
+    "GEODATA",
+    // MPolygons.
+    "MPOLYGON"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1460,6 +1462,16 @@ inline constexpr const wchar_t* kAppName = L"ObjectDBX Classes";
 inline constexpr const wchar_t* kCivilBegin = L"CIVIL3D_DATA_BEGIN";
 inline constexpr const wchar_t* kCivilEnd = L"CIVIL3D_DATA_END";
 }  // namespace ZaDbFileLiterals::GeoData
+
+// The MPolygon's class; the first field of its application name is not known
+// from real files, so this is only what a new drawing writes.
+namespace ZaDbFileLiterals::MPolygon {
+inline constexpr const wchar_t* kClassName = L"AcDbMPolygon";
+inline constexpr const wchar_t* kDxfName = L"MPOLYGON";
+inline constexpr const wchar_t* kAppName =
+    L"RaVOvezediZir15|Version(1.0.0.0) Product Desc:     Object enabler for the AcDbMPolygon entity|"
+    L"Company:          Autodesk,Inc.|WEB Address:      www.autodesk.com";
+}  // namespace ZaDbFileLiterals::MPolygon
 
 // R12 drawing files: header fields that name records, by index or as text,
 // and the view of the active viewport, handed on as the DXF header

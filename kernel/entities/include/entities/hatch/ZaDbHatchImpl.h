@@ -71,6 +71,10 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
 
     ZaArray<ZaDbObjectId> m_sourceIds;
     std::int32_t m_flags = 0;
+    /// Kept for the MPolygon, which owns a hatch: a loop its area and
+    /// perimeter skip, and a flag its excluded loops carry through files.
+    std::uint8_t m_ignored = 0;
+    std::uint8_t m_reservedFlag = 0;
 
    private:
     std::unique_ptr<ZaGeSegmentChain2d> m_chain;

@@ -1,0 +1,92 @@
+// The MPolygon: closed polyline loops filled by a hatch the entity owns
+// privately, with loops that take no part in the fill kept on a second list;
+// its properties are the hatch's, its records are its own.
+#pragma once
+
+#include "entities/hatch/ZaDbHatch.h"
+#include "entities/hatch/ZaDbHatchImpl.h"
+
+class ZaDbMPolygon;
+
+class ZaDbMPolygonImpl : public ZaDbEntityImpl {
+ public:
+  ZaDbMPolygonImpl();
+  ~ZaDbMPolygonImpl() override;
+  ZaDbHatchImpl* hatchImpl() const;
+  void audit(ZaAuditInfo* info) override;
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+
+  ZaResult dwgInRecord(ZaDbDwgFiler* filer);
+  void dwgOutRecord(ZaDbDwgFiler* filer) const;
+  /// Reads to the end of the object; `self` takes the entity colour.
+  ZaResult dxfInRecord(ZaDbDxfFiler* filer, ZaDbMPolygon* self);
+  void dxfOutRecord(ZaDbDxfFiler* filer) const;
+  void dxfInGroup(ZaDbDxfFiler* filer, ZaDbMPolygon* self, int code);
+
+  std::int32_t m_version = 1;
+  std::int32_t m_storedExcludedLoopCount = 0;
+  double m_edgeDeviation = 0.0;
+  ZaSmartPtr<ZaDbHatch> m_hatch;
+  ZaArray<ZaDbHatchImpl::Loop> m_excludedLoops;
+};
+
+class ZaDbMPolygon : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbMPolygon);
+  ZaDbMPolygon();
+
+  enum loopDir { kLoopCounterClockwise = 0, kLoopClockwise = 1, kLoopIgnored = 2 };
+
+  virtual ZaSmartPtr<ZaDbHatch> hatch();
+  virtual ZaSmartPtr<const ZaDbHatch> hatch() const;
+  virtual double elevation() const;
+  virtual void setElevation(double elevation);
+  virtual ZaGeVector3d normal() const;
+  /// The vector is normalised first.
+  virtual void setNormal(const ZaGeVector3d& normal);
+  virtual ZaDbHatch::HatchPatternType patternType() const;
+  virtual ZaString patternName() const;
+  virtual void setPattern(ZaDbHatch::HatchPatternType type, const ZaString& name);
+  virtual double patternAngle() const;
+  virtual void setPatternAngle(double angle);
+  virtual double patternSpace() const;
+  virtual void setPatternSpace(double space);
+  virtual double patternScale() const;
+  virtual void setPatternScale(double scale);
+  virtual bool patternDouble() const;
+  virtual void setPatternDouble(bool isDouble);
+  /// 0 for a solid fill.
+  virtual int numPatternDefinitions() const;
+  virtual void getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY, double& offsetX,
+                                      double& offsetY, ZaArray<double>& dashes) const;
+  virtual ZaCmColor patternColor() const;
+  virtual void setPatternColor(const ZaCmColor& color);
+  virtual ZaGeVector2d getOffsetVector() const;
+  /// Fill loops first, then excluded loops.
+  virtual int numMPolygonLoops() const;
+  /// ZaError_InvalidIndex beyond both lists.
+  virtual void getMPolygonLoopAt(int index, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
+  virtual bool isBalanced() const;
+  /// From the hatch, or the signed areas of the loops not ignored (clockwise
+  /// loops subtract).
+  virtual ZaResult getArea(double& area, bool fromHatch = false) const;
+  /// The boundary lengths of the loops not ignored; 0 when one cannot be
+  /// measured.
+  virtual double getPerimeter() const;
+
+  void setGradientAngle(double angle);
+  void setGradientShift(float shift);
+  void setGradientOneColorMode(bool oneColor);
+  void setGradientColors(const ZaArray<ZaCmColor>& colors, const ZaArray<double>& values);
+  void setGradient(ZaDbHatch::GradientPatternType type, const ZaString& name);
+
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbMPolygonImpl* mpolygonImpl() const;
+  /// The loop of the combined index; ZaError_InvalidIndex beyond both lists.
+  const ZaDbHatchImpl::Loop& loopAt(int index) const;
+};
