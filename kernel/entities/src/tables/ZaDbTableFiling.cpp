@@ -194,23 +194,9 @@ ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
     zaTableFilingDwgInLegacy(filer, *t);
     return eOk;
   }
-  // The table content follows these values; the table shows its stored
-  // block all the same, so the record stays a table with an empty grid.
-  try {
-    t->keptByte = filer->rdUInt8();
-    t->keptObjectId = filer->rdSoftPointerId();
-    t->keptLong = filer->rdInt32();
-    if (filer->dwgVersion() > ZaDb::kDHL_1024) t->keptLong2013 = filer->rdInt32();
-    else t->keptFlag = filer->rdBool();
-  } catch (const ZaError&) {
-    return eNotImplementedYet;
-  }
-  t->contentUnread = true;
-  t->numRows = t->numColumns = 0;
-  t->rowHeights.clear();
-  t->columnWidths.clear();
-  t->cells.clear();
-  return eOk;
+  // From R2010 on the record carries the table content, which is not read
+  // yet: the record stays as read, so that a save writes it back whole.
+  return eNotImplementedYet;
 }
 
 ZaResult ZaDbTable::dwgOutFields(ZaDbDwgFiler* filer) const {

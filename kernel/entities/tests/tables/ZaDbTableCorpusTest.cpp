@@ -201,33 +201,34 @@ TEST(ZaDbTableCorpus, DwgTwinsAgreeWithTheirDxf) {
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     readDrawing(db.get(), dwgFileBytes(files.at(base + ".dxf")));
     const Scan dxf = readTables(db.get());
+    // From R2010 on the DWG record carries the table content, which is not
+    // read yet: the record stays as read (saved back whole), not a table.
+    if (std::string(y) >= "2010") {
+      EXPECT_TRUE(dwg.tables.empty());
+      EXPECT_EQ(dwg.standIns, int(dxf.tables.size()));
+      continue;
+    }
     EXPECT_EQ(dwg.standIns, 0);
     ASSERT_EQ(dwg.tables.size(), dxf.tables.size());
     ASSERT_FALSE(dwg.tables.empty());
-    // R2010 on the DWG record carries the table content, which is not read
-    // yet: those tables only show their block.
-    const bool contentLayout = std::string(y) >= "2010";
-    EXPECT_EQ(dwg.unreadContent, contentLayout ? int(dwg.tables.size()) : 0);
+    EXPECT_EQ(dwg.unreadContent, 0);
     for (const auto& [handle, want] : dxf.tables) {
       SCOPED_TRACE(handle);
       ASSERT_TRUE(dwg.tables.count(handle));
-      if (contentLayout) {
-        EXPECT_EQ(dwg.tables.at(handle).block, want.block);
-      } else {
-        expectSame(dwg.tables.at(handle), want, true);
-      }
+      expectSame(dwg.tables.at(handle), want, true);
     }
   }
 }
-TEST(ZaDbTableCorpus, DwgWithTwoTablesReadsBoth) {
+// An R2018 drawing's tables stay as read until the table content is read:
+// both of dynblock_r2018.dwg are kept whole for its saves.
+TEST(ZaDbTableCorpus, R2018TablesAreKeptAsRead) {
   const fs::path path = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" / "lib" /
                         "filters" / "tests" / "testdata" / "dynblock_r2018.dwg";
   if (!fs::exists(path)) GTEST_SKIP() << "no drawing";
   TableCorpusRuntime rt;
   DwgDrawing drawing(dwgFileBytes(path));
   const Scan s = readTables(drawing.db.get());
-  EXPECT_EQ(s.tables.size(), 2u);
-  EXPECT_EQ(s.standIns, 0);
-  for (const auto& [handle, t] : s.tables) EXPECT_NE(t.block, "0") << handle;
+  EXPECT_TRUE(s.tables.empty());
+  EXPECT_EQ(s.standIns, 2);
 }
 }  // namespace zatest_ZaDbTableCorpusTest
