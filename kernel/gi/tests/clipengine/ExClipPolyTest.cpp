@@ -289,7 +289,6 @@ TEST_F(ExClipPoly, ClearAndReuse) {
 TEST_F(ExClipPoly, CuttingIsRefusedUntilBuilt) {
   ASSERT_TRUE(add(Contour3({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}})));
   space.pushShape(shape);
-  ClipIntervalChain inside;
   PolygonChainChain polys;  // a non-convex shape has no polygon clipper yet
   polys.append(polyOf(space, {{0.5, 0.5, 0}, {3, 0.5, 0}, {3, 0.7, 0}}));
   EXPECT_THROW(space.clipPolygon(polys, nullptr), ZaError);
