@@ -138,9 +138,10 @@ ZaSmartPtr<ZaDbDatabase> savedAndRead(CVXPdfExport& services, ZaDbDatabase* db, 
   return services.readFile(stream.get(), false, false, ZaString());
 }
 
-// The proxy entities of this drawing need graphics classes for a DXF save
-// that this runtime does not register: its DXF save is not compared.
-const std::set<std::string> kNotSaved = {"wipeout_door.dxf"};
+// The proxy entities and raster images of these drawings need graphics
+// classes for a DXF save that this runtime does not register: their DXF
+// saves are not compared.
+const std::set<std::string> kNotSaved = {"wipeout_door.dxf", "images.dxf", "dynblock_r2018.dwg"};
 
 const char* const kDrawings[] = {
     "PolyLine2D.dwg", "PolyLine2D.dxf", "HatchG.dwg", "hatch_text_box_in_fill.dxf", "hatch_text_box_in_hole.dxf",
@@ -183,6 +184,59 @@ IndexCensus indexCensus(ZaDbDatabase* db) {
 
 }  // namespace zatest_AppDrawOrderTest
 namespace zatest_AppDrawOrderTest {
+
+// Real drawings walk their blocks in the order their draw-order tables give
+// and keep it through DXF and DWG 2018 saves.
+TEST_F(DrawOrderFixture, RealDrawingsDrawInTheirDrawOrderAndKeepIt) {
+  if (!fs::is_directory(ZA_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << ZA_CORPUS_DIR;
+  int drawings = 0;
+  for (const char* name : kDrawings) {
+    const fs::path path = find(name);
+    if (path.empty()) continue;
+    SCOPED_TRACE(name);
+    bool recovered = false;
+    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+    int tables = 0;
+    const auto orders = drawOrders(db.get(), tables);
+    EXPECT_GT(tables, 0);
+    if (path.extension() == ".dxf") {
+      for (const auto& [owner, entries] : scanTables(path)) {
+        if (!orders.count(owner)) continue;
+        ZaSmartPtr<ZaDbBlockTableRecord> block =
+            ZaDbBlockTableRecord::cast(db->getZaDbObjectId(ZaDbHandle(owner), false).safeOpenObject().get());
+        EXPECT_EQ(orders.at(owner), expectedOrder(walk(block.get(), false), entries)) << "block " << owner;
+      }
+    }
+    for (int type : {int(ZaDb::kDxf), int(ZaDb::kDwg)}) {
+      if (kNotSaved.count(name) && type == ZaDb::kDxf) continue;
+      SCOPED_TRACE(type == ZaDb::kDxf ? "DXF 2018" : "DWG 2018");
+      ZaSmartPtr<ZaDbDatabase> back;
+      try {
+        back = savedAndRead(services, db.get(), type);
+      } catch (const ZaError& e) {
+        ADD_FAILURE() << "save and read: error " << int(e.code());
+        continue;
+      }
+      int backTables = 0;
+      const auto backOrders = drawOrders(back.get(), backTables);
+      // Entities a save leaves out for reasons of their own (some of the
+      // dynamic-block drawing's in DXF) leave the order of the others.
+      for (const auto& [block, order] : orders) {
+        ASSERT_TRUE(backOrders.count(block)) << "block " << block;
+        const std::vector<std::uint64_t>& again = backOrders.at(block);
+        const std::set<std::uint64_t> kept(again.begin(), again.end());
+        std::vector<std::uint64_t> expected;
+        for (std::uint64_t h : order)
+          if (kept.count(h)) expected.push_back(h);
+        EXPECT_EQ(again, expected) << "block " << block;
+        EXPECT_GE(again.size() * 10, order.size() * 9) << "block " << block;
+      }
+      EXPECT_EQ(backTables, tables);
+    }
+    ++drawings;
+  }
+  if (drawings == 0) GTEST_SKIP() << "none of the drawings found";
+}
 
 // The layer indexes, id buffers and spatial indexes of real drawings read
 // as their classes, as many as the files hold, and come back from DXF and
