@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AppJobFixture.h"
+
 namespace zatest_AppDrawOrderPageTest {
 namespace fs = std::filesystem;
 
@@ -73,12 +75,7 @@ TEST(AppDrawOrderPage, TextDrawnOverTheFillItsTableOrders) {
     const fs::path input = realWorld / file;
     if (!fs::is_regular_file(input)) continue;
     fs::remove(dir / "out.pdf");
-    std::ofstream(dir / "job.json", std::ios::binary)
-        << R"({"Input-options":{"Input-file":")" << input.string()
-        << R"(","Output-file":"out.pdf","Output-json":"report.json","Temp-path":"tmp"},)"
-        << R"("User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
-    const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1";
-    ASSERT_EQ(std::system(run.c_str()), 0);
+    ASSERT_EQ(zatest_support::convertInto(dir, input), 0);
     const std::string render = "cd '" + dir.string() + "' && pdftoppm -r 40 -singlefile out.pdf page";
     ASSERT_EQ(std::system(render.c_str()), 0);
     const Image page = readPpm(dir / "page.ppm");

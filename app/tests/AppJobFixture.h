@@ -34,6 +34,18 @@ inline CommandOutput runCommand(const std::string& command) {
   return r;
 }
 
+/// Converts `input` (absolute, or relative to `dir`) into `dir`/out.pdf by
+/// the program, with report.json and tmp/ beside it, zoomed to its extents
+/// with the model included; std::system's status of the run.
+inline int convertInto(const std::filesystem::path& dir, const std::filesystem::path& input) {
+  std::ofstream(dir / "job.json", std::ios::binary)
+      << R"({"Input-options":{"Input-file":")" << input.string()
+      << R"(","Output-file":"out.pdf","Output-json":"report.json","Temp-path":"tmp"},)"
+      << R"("User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
+  const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1";
+  return std::system(run.c_str());
+}
+
 class AppJobFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,11 +63,7 @@ class AppJobFixture : public ::testing::Test {
   /// true when it wrote out.pdf.
   bool convertDxf(const std::string& dxf) {
     std::ofstream(dir / "in.dxf", std::ios::binary) << dxf;
-    std::ofstream(dir / "job.json", std::ios::binary)
-        << R"({"Input-options":{"Input-file":"in.dxf","Output-file":"out.pdf","Output-json":"report.json",)"
-        << R"("Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
-    const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1";
-    return std::system(run.c_str()) >= 0 && std::filesystem::exists(dir / "out.pdf");
+    return convertInto(dir, "in.dxf") >= 0 && std::filesystem::exists(dir / "out.pdf");
   }
 
   std::filesystem::path dir;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AppJobFixture.h"
+
 namespace zatest_AppLayerTrueColoursTest {
 namespace fs = std::filesystem;
 
@@ -112,12 +114,7 @@ TEST(AppLayerTrueColours, LinesOnTrueColourLayersAreStrokedInThatColour) {
     const std::set<long> expected = expectedStrokeColours(records(input));
     ASSERT_FALSE(expected.empty()) << "the file no longer has lines on a true-colour layer";
     fs::remove(dir / "out.pdf");
-    std::ofstream(dir / "job.json", std::ios::binary)
-        << R"({"Input-options":{"Input-file":")" << input.string()
-        << R"(","Output-file":"out.pdf","Output-json":"report.json","Temp-path":"tmp"},)"
-        << R"("User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
-    const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1";
-    ASSERT_EQ(std::system(run.c_str()), 0);
+    ASSERT_EQ(zatest_support::convertInto(dir, input), 0);
     const std::string qdf = "cd '" + dir.string() + "' && qpdf --qdf --object-streams=disable out.pdf qdf.pdf";
     ASSERT_EQ(std::system(qdf.c_str()), 0);
     const std::set<long> stroked = strokeColoursOf(slurp(dir / "qdf.pdf"));
