@@ -154,11 +154,16 @@ ZaSmartPtr<ZaDbLayout> findLayout(ZaDbDatabase* db, const ZaString& name) {
   return ZaSmartPtr<ZaDbLayout>();
 }
 
+/// The model's "*Active" viewport record; null when the drawing has none.
+ZaSmartPtr<ZaDbAbstractViewTableRecord> activeRecord(ZaDbDatabase* db) {
+  auto table = openAs<ZaDbSymbolTable>(db->getViewportTableId());
+  if (!table) return ZaSmartPtr<ZaDbAbstractViewTableRecord>();
+  return openAs<ZaDbAbstractViewTableRecord>(table->getAt(ZaString(ZaDbFileLiterals::kViewportActive)));
+}
+
 /// The view of the model's "*Active" viewport record, in drawing units.
 bool activeRecordView(ZaDbDatabase* db, double& w, double& h) {
-  auto table = openAs<ZaDbSymbolTable>(db->getViewportTableId());
-  if (!table) return false;
-  auto record = openAs<ZaDbAbstractViewTableRecord>(table->getAt(ZaString(ZaDbFileLiterals::kViewportActive)));
+  auto record = activeRecord(db);
   if (!record) return false;
   w = record->width(), h = record->height();
   return true;
@@ -167,9 +172,7 @@ bool activeRecordView(ZaDbDatabase* db, double& w, double& h) {
 /// Whether the model's "*Active" viewport record looks straight down the z
 /// axis, unturned: the view of a plan, whose extents are those of the world.
 bool activeViewIsPlan(ZaDbDatabase* db) {
-  auto table = openAs<ZaDbSymbolTable>(db->getViewportTableId());
-  auto record = table ? openAs<ZaDbAbstractViewTableRecord>(table->getAt(ZaString(ZaDbFileLiterals::kViewportActive)))
-                      : ZaSmartPtr<ZaDbAbstractViewTableRecord>();
+  auto record = activeRecord(db);
   return record && record->viewDirection().isCodirectionalTo(ZaGeVector3d::kZAxis) &&
          std::fabs(record->viewTwist()) < 1e-10;
 }
