@@ -101,7 +101,6 @@ int main(int argc, char** argv) {
     TestDxfFiler dxf;
     dxf.ctrl = &ctrl;
     dxf.type = ZaDb::kCopyFiler;
-    ZaDbTableImpl::getImpl(t.get())->contentUnread = false;
     t->dxfOutFields(&dxf);
     tableSeedWrite(dir + "/dxf-" + std::to_string(v), std::uint8_t(4 | v), tableSeedDxfText(dxf));
   }

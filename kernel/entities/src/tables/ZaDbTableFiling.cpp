@@ -190,7 +190,6 @@ ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDbTableImpl* t = tableImpl();
   t->stateBits &= ~2u;
   if (filer->dwgVersion() <= ZaDb::kDHL_1021) {
-    t->contentUnread = false;
     zaTableFilingDwgInLegacy(filer, *t);
     return eOk;
   }
@@ -202,9 +201,9 @@ ZaResult ZaDbTable::dwgInFields(ZaDbDwgFiler* filer) {
 ZaResult ZaDbTable::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   const ZaDbTableImpl* t = tableImpl();
-  // A record whose content was not read cannot be written in either layout
-  // without losing the table: refuse rather than write an empty grid.
-  if (t->contentUnread || filer->dwgVersion() > ZaDb::kDHL_1021) return eNotImplementedYet;
+  // The content layout of R2010 on is not written yet: refuse rather than
+  // write a table without its content.
+  if (filer->dwgVersion() > ZaDb::kDHL_1021) return eNotImplementedYet;
   if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dwgOutFields(filer);
   if (result != eOk) return result;
@@ -346,7 +345,6 @@ ZaResult ZaDbTable::dxfInFields(ZaDbDxfFiler* filer) {
   if (!filer->atSubclassData(ZaDbFileLiterals::kTableClassName)) return eOk;
   ZaDbTableImpl* t = tableImpl();
   t->stateBits &= ~2u;
-  t->contentUnread = false;
   t->rowHeights.clear();
   t->columnWidths.clear();
   ZaTableDxfPending pending;
@@ -423,9 +421,6 @@ void zaTableFilingDxfOutBorders(ZaDbDxfFiler* f, const ZaDbTableImpl& t) {
 ZaResult ZaDbTable::dxfOutFields(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   const ZaDbTableImpl* t = tableImpl();
-  // A file would lose the table's grid; entity get and other readers in
-  // memory see the values that were read.
-  if (t->contentUnread && filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
   if (std::uint64_t(t->numRows) * t->numColumns > kMaxCells) return eInvalidInput;
   const ZaResult result = ZaDbBlockReference::dxfOutFields(filer);
   if (result != eOk) return result;

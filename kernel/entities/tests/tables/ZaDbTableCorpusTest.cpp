@@ -42,7 +42,6 @@ struct TableFacts {
 struct Scan {
   std::map<std::string, TableFacts> tables;  // by handle
   int standIns = 0;
-  int unreadContent = 0;
 };
 
 Scan readTables(ZaDbDatabase* db) {
@@ -62,7 +61,6 @@ Scan readTables(ZaDbDatabase* db) {
     for (int r = 0; r < f.rows; ++r)
       for (int c = 0; c < f.columns; ++c) f.texts.push_back(narrow(t->textString(r, c)));
     f.block = narrow(t->blockTableRecord().getHandle().ascii());
-    if (ZaDbTableImpl::getImpl(t.get())->contentUnread) ++s.unreadContent;
     s.tables[narrow(t->objectId().getHandle().ascii())] = f;
   }
   return s;
@@ -211,7 +209,6 @@ TEST(ZaDbTableCorpus, DwgTwinsAgreeWithTheirDxf) {
     EXPECT_EQ(dwg.standIns, 0);
     ASSERT_EQ(dwg.tables.size(), dxf.tables.size());
     ASSERT_FALSE(dwg.tables.empty());
-    EXPECT_EQ(dwg.unreadContent, 0);
     for (const auto& [handle, want] : dxf.tables) {
       SCOPED_TRACE(handle);
       ASSERT_TRUE(dwg.tables.count(handle));

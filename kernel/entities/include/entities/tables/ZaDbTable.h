@@ -124,9 +124,6 @@ class ZaDbTableImpl : public ZaDbBlockReferenceImpl {
   std::int32_t keptLong2013 = 0;
   /// Bit 1: a new table, not read from a filer.
   std::uint8_t stateBits = 2;
-  /// The record came from a filer of the content layout (R2010 on), whose
-  /// table content this build does not read: the legacy grid is empty.
-  bool contentUnread = false;
 };
 
 /// A table. It shows the table block it references; the legacy grid gives
