@@ -29,6 +29,7 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/hatch/ZaDbHatch.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/io/ZaFileBuf.h"
 #include "database/layout/ZaDbPlotSettingsValidator.h"
@@ -380,6 +381,50 @@ class PlotStyleExportFixture : public PlotStyleKernelFixture {
     ZaRxModulePtr m = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
     return dynamic_cast<ZaPsPlotStyleServicesImpl*>(m.get())->createPlotStyleTable();
   }
+  /// Model space, 40 units high each and 20 apart from the bottom up: a
+  /// solid hatch of colour 1, a linear gradient hatch from colour 3 (green)
+  /// to colour 5 (blue) along x, and the same gradient in true colours.
+  void drawHatches() {
+    for (int row = 0; row < 3; ++row) {
+      ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+      const double y = 60.0 * row;
+      ZaArray<ZaGePoint2d> corners;
+      for (const ZaGePoint2d& p : {ZaGePoint2d(0, y), ZaGePoint2d(100, y), ZaGePoint2d(100, y + 40), ZaGePoint2d(0, y + 40)})
+        corners.append(p);
+      ZaArray<double> bulges;
+      for (int i = 0; i < 4; ++i) bulges.append(0.0);
+      hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, bulges);
+      hatch->setColor(indexColor(1));
+      if (row == 0) {
+        hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+      } else {
+        hatch->setHatchObjectType(ZaDbHatch::kGradientObject);
+        hatch->setGradient(ZaDbHatch::kPreDefinedGradient, ZaString(L"LINEAR"));
+        ZaCmColor green = indexColor(3), blue = indexColor(5);
+        if (row == 2) green.setRGB(0, 255, 0), blue.setRGB(0, 0, 255);
+        ZaArray<ZaCmColor> colors;
+        colors.append(green);
+        colors.append(blue);
+        ZaArray<double> values;
+        values.append(0.0);
+        values.append(1.0);
+        hatch->setGradientColors(colors, values);
+      }
+      psOpen<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(hatch.get());
+    }
+  }
+  /// A colour-dependent table saved as `name`: colours 1 and 3 in `rgb`,
+  /// every other colour as the object's own.
+  void saveColourTable(const std::string& name, std::uint32_t rgb) {
+    ZaPsPlotStyleTablePtr table = newTable();
+    table->setAciTableAvailable(true);
+    for (int i = 1; i <= 255; ++i) {
+      ZaPsPlotStyleData d;
+      table->addNewPlotStyle(ZaString(L"Color_") + ZaString(std::to_wstring(i).c_str()))->getData(d);
+      if (i == 1 || i == 3) zapsReadColor(d, 0xC3000000u | rgb), table->plotStyleAt(i - 1)->setData(d);
+    }
+    save(table, name);
+  }
   /// The model layout plots with the table `name` of the test folder.
   void useSheet(const std::string& name) {
     validator = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
@@ -506,6 +551,75 @@ TEST_F(PlotStyleExportFixture, NamedTableByStyleNameOfTheLayer) {
   const auto runs = exportRuns();
   ASSERT_FALSE(runs.empty());
   for (const auto& run : runs) EXPECT_EQ(run.first.r + run.first.g + 255 - run.first.b, 0) << describe(runs);
+}
+
+// Catches fills that keep their own colours under a colour-dependent
+// table that maps their colour (1 and 3 to magenta): the solid hatch of
+// colour 1 and the gradient from colour 3 plot in magenta, as the one
+// colour the style gives the gradient's shell; the gradient of true
+// colours, which a table by colour index does not map, stays shaded.
+// Without the table the solid hatch is red and both gradients shaded (their
+// middles half green, half blue). The rows are equally high.
+TEST_F(PlotStyleExportFixture, HatchFillsFollowTheTableColour) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  drawHatches();
+  // The gradient's triangles meet in seams a few levels off its colour.
+  auto near = [](const Rgb& c, int r, int g, int b) {
+    return std::abs(c.r - r) <= 8 && std::abs(c.g - g) <= 8 && std::abs(c.b - b) <= 8;
+  };
+  auto pixels = [&](const std::vector<std::pair<Rgb, int>>& runs, int r, int g, int b) {
+    int n = 0;
+    for (const auto& [c, count] : runs) n += near(c, r, g, b) ? count : 0;
+    return n;
+  };
+  const auto plain = exportRuns();
+  ASSERT_FALSE(plain.empty());
+  int total = 0;
+  for (const auto& run : plain) total += run.second;
+  const int row = total / 3;
+  EXPECT_NEAR(pixels(plain, 0, 128, 128), 2 * row, 4) << describe(plain);
+  EXPECT_NEAR(pixels(plain, 255, 0, 0), row, 4) << describe(plain);
+
+  zaDbSetPSTYLEMODE(db.get(), true);
+  saveColourTable("magenta.ctb", 0xFF00FF);
+  useSheet("magenta.ctb");
+  const auto styled = exportRuns();
+  ASSERT_FALSE(styled.empty());
+  EXPECT_TRUE(near(styled.front().first, 0, 128, 128)) << "the true-colour gradient on top: " << describe(styled);
+  EXPECT_NEAR(pixels(styled, 0, 128, 128), row, 4) << describe(styled);
+  EXPECT_NEAR(pixels(styled, 255, 0, 255), 2 * row, 4) << describe(styled);
+}
+
+// Catches the validator taking a real table of the other plot style mode:
+// a ".ctb" on a named drawing and a ".stb" on a colour-dependent one are
+// refused, each taken in its own mode.
+TEST_F(PlotStyleExportFixture, TablesOfTheOtherModeAreRefused) {
+  saveColourTable("mono.ctb", 0);
+  ZaPsPlotStyleTablePtr named = newTable();
+  named->addNewPlotStyle(ZaString(L"Blue"));
+  save(named, "named.stb");
+  validator = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
+  zarxSystemServices()->setEnvVar(ZaString(L"QDPLOTSTYLEPATHS"), zaAppWide(folder.string()));
+  services.xrefSearchFolders.push_back(folder.string());
+  ZaDbPlotSettingsValidator* v = services.plotSettingsValidator();
+  ASSERT_NE(v, nullptr);
+  v->refreshLists(nullptr);
+  auto model = psOpen<ZaDbLayout>(psOpen<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForRead)->getLayoutId(),
+                                  ZaDb::kForWrite);
+  ASSERT_TRUE(model);
+  const struct {
+    bool colourDependent;
+    const wchar_t* sheet;
+    ZaResult result;
+  } rows[] = {{true, L"mono.ctb", eOk},
+              {true, L"named.stb", eInvalidInput},
+              {false, L"named.stb", eOk},
+              {false, L"mono.ctb", eInvalidInput}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.colourDependent << " " << ZaString(row.sheet).c_str());
+    zaDbSetPSTYLEMODE(db.get(), row.colourDependent);
+    EXPECT_EQ(v->setCurrentStyleSheet(model.get(), ZaString(row.sheet)), row.result);
+  }
 }
 
 }  // namespace zatest_AppPlotStylesTest
