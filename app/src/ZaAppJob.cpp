@@ -128,29 +128,49 @@ void readUserOptions(const Value& user, ZaAppJob& job) {
 
 }  // namespace zaapp_job
 
-nlohmann::json zaAppParseJsonText(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return nlohmann::json::value_t::discarded;
-  if (zaapp_job::nestingDepth(text, kZaAppJobMaxDepth) > kZaAppJobMaxDepth) return nlohmann::json::value_t::discarded;
+namespace zaapp_job {
+template <class Json>
+Json parseFirstOccurrence(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return Json::value_t::discarded;
+  if (nestingDepth(text, kZaAppJobMaxDepth) > kZaAppJobMaxDepth) return Json::value_t::discarded;
   // Names seen in each open object: a repeated name and its value are dropped.
   std::vector<std::vector<std::string>> seen;
-  auto firstOccurrence = [&seen](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
+  auto firstOccurrence = [&seen](int, typename Json::parse_event_t event, Json& parsed) {
+    using Event = typename Json::parse_event_t;
     if (event == Event::object_start) seen.emplace_back();
     if (event == Event::object_end && !seen.empty()) seen.pop_back();
     if (event != Event::key || seen.empty()) return true;
-    const std::string& name = parsed.get_ref<const std::string&>();
+    const std::string& name = parsed.template get_ref<const std::string&>();
     for (const std::string& s : seen.back())
       if (s == name) return false;
     seen.back().push_back(name);
     return true;
   };
-  return nlohmann::json::parse(text.begin(), text.end(), firstOccurrence, false);
+  return Json::parse(text.begin(), text.end(), firstOccurrence, false);
 }
 
-const nlohmann::json* zaAppMember(const nlohmann::json& object, const char* name) {
+template <class Json>
+const Json* memberOf(const Json& object, const char* name) {
   if (!object.is_object()) return nullptr;
   auto it = object.find(name);
   return it == object.end() ? nullptr : &*it;
+}
+}  // namespace zaapp_job
+
+nlohmann::json zaAppParseJsonText(std::string_view text) {
+  return zaapp_job::parseFirstOccurrence<nlohmann::json>(text);
+}
+
+nlohmann::ordered_json zaAppParseJsonTextInOrder(std::string_view text) {
+  return zaapp_job::parseFirstOccurrence<nlohmann::ordered_json>(text);
+}
+
+const nlohmann::json* zaAppMember(const nlohmann::json& object, const char* name) {
+  return zaapp_job::memberOf(object, name);
+}
+
+const nlohmann::ordered_json* zaAppMember(const nlohmann::ordered_json& object, const char* name) {
+  return zaapp_job::memberOf(object, name);
 }
 
 void zaAppApplyCustomPage(double width, double height, ZaGsPageParams& page) {

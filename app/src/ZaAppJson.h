@@ -1,4 +1,5 @@
-// The converter's one way of parsing JSON text (job file, substitution file).
+// The converter's one way of parsing JSON text (job file, substitution file,
+// plot styles in document order).
 #pragma once
 
 #include <string_view>
@@ -9,5 +10,8 @@
 /// occurrence of a name counts. Text that is not JSON, holds a zero byte or
 /// nests deeper than kZaAppJobMaxDepth gives a discarded value.
 nlohmann::json zaAppParseJsonText(std::string_view text);
+/// The same, the members of each object kept in document order.
+nlohmann::ordered_json zaAppParseJsonTextInOrder(std::string_view text);
 /// The member `name` of an object, or null when absent or not an object.
 const nlohmann::json* zaAppMember(const nlohmann::json& object, const char* name);
+const nlohmann::ordered_json* zaAppMember(const nlohmann::ordered_json& object, const char* name);

@@ -19,6 +19,7 @@
 #include "app/ZaAppPlotStyleContext.h"
 #include "app/ZaAppPlotStyles.h"
 #include "app/ZaAppDrawingAccess.h"
+#include "ZaAppJson.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
 #include "database/entity/ZaDbBlockReference.h"
@@ -36,7 +37,7 @@
 #include "entities/curves/ZaDbLine.h"
 
 namespace zatest_AppPlotStylesTest {
-nlohmann::json jsonOf(const char* text) { return nlohmann::json::parse(text); }
+nlohmann::ordered_json jsonOf(const char* text) { return nlohmann::ordered_json::parse(text); }
 
 template <class T>
 ZaSmartPtr<T> psOpen(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
@@ -141,7 +142,7 @@ TEST(AppPlotStyleValues, DirectOverridesByInputKind) {
     SCOPED_TRACE(row.json);
     PlotStyleDirectOverrides o;
     o.dgnInput = row.dgn;
-    const nlohmann::json doc = {{"Plot-styles", {{"Direct-overrides", jsonOf(row.json)}}}};
+    const nlohmann::ordered_json doc = {{"Plot-styles", {{"Direct-overrides", jsonOf(row.json)}}}};
     EXPECT_EQ(load_plotstyles_direct_overrides_from_settings(doc, o), row.changed);
     EXPECT_EQ(o.lineweights, row.lineweights);
     std::vector<std::uint16_t> keys;
@@ -151,7 +152,7 @@ TEST(AppPlotStyleValues, DirectOverridesByInputKind) {
 }
 
 TEST_F(PlotStyleKernelFixture, NamedStylesWriteATable) {
-  const nlohmann::json doc = jsonOf(R"({"Plot-styles": {"Named-styles": {
+  const nlohmann::ordered_json doc = jsonOf(R"({"Plot-styles": {"Named-styles": {
       "Lineweights": {"2": 0.33},
       "Styles": {"A": {"ColorRGBVal": "FFFFFF", "LineWeightIndex": 0, "FillType": "solid"},
                  "B": {"ColorRGBVal": "00FF00", "LineType": "Dashed", "LineWeightIndex": 27,
@@ -181,14 +182,43 @@ TEST_F(PlotStyleKernelFixture, NamedStylesWriteATable) {
   EXPECT_EQ(d.m_endStyle, 2);
 }
 
+// Catches members read in name order instead of the order the document
+// gives: the named table numbers its styles as written ("Zeta" before
+// "Alpha"), and of two DGN colours that map to one colour index (4 and 20
+// both to 2) the later one counts, as does the later of two DGN weights of
+// one position (11 and 12 both to 21).
+TEST_F(PlotStyleKernelFixture, MembersCountInDocumentOrder) {
+  const std::string job = R"({"Plot-styles": {"Named-styles": {"Styles": {"Zeta": {}, "Alpha": {}, "Mid": {}}}}})";
+  std::string file;
+  std::map<std::string, std::string> layers;
+  PlotStyleDirectOverrides o;
+  ASSERT_TRUE(get_plotstyle_from_settings(zaAppParseJsonTextInOrder(job), folder.string(), file, layers, o));
+  ZaPsPlotStyleTablePtr t = loadTable((folder / file).string());
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->plotStyleSize(), 3u);
+  EXPECT_EQ(t->plotStyleAt(0)->name(), ZaString(L"Zeta"));
+  EXPECT_EQ(t->plotStyleAt(1)->name(), ZaString(L"Alpha"));
+  EXPECT_EQ(t->plotStyleAt(2)->name(), ZaString(L"Mid"));
+
+  PlotStyleDirectOverrides dgn;
+  dgn.dgnInput = true;
+  EXPECT_TRUE(load_plotstyles_direct_overrides_from_settings(
+      zaAppParseJsonTextInOrder(R"({"Plot-styles": {"Direct-overrides": {"Colors": {"4": "FF0000", "20": "0000FF"},)"
+                                R"("Lineweights": {"12": 0.25, "11": 0.5}}}})"),
+      dgn));
+  ASSERT_EQ(dgn.colors.count(2), 1u);
+  EXPECT_EQ(dgn.colors.at(2).blue(), 255) << "the later member, DGN colour 20";
+  EXPECT_EQ(dgn.lineweights, (std::map<std::uint16_t, int>{{21, 50}})) << "the later member, DGN weight 11";
+}
+
 TEST_F(PlotStyleKernelFixture, InputTableAndFailures) {
   std::string file;
   std::map<std::string, std::string> layers;
   PlotStyleDirectOverrides o;
-  const nlohmann::json make = jsonOf(R"({"Plot-styles": {"Named-styles": {"Styles": {"A": {}}}}})");
+  const nlohmann::ordered_json make = jsonOf(R"({"Plot-styles": {"Named-styles": {"Styles": {"A": {}}}}})");
   ASSERT_TRUE(get_plotstyle_from_settings(make, folder.string(), file, layers, o));
   const std::string made = (folder / file).string();
-  nlohmann::json use = {{"Plot-styles", {{"Input-stb-file", made}}}};
+  nlohmann::ordered_json use = {{"Plot-styles", {{"Input-stb-file", made}}}};
   ASSERT_TRUE(get_plotstyle_from_settings(use, folder.string(), file, layers, o));
   EXPECT_NE((folder / file).string(), made);
   EXPECT_TRUE(std::filesystem::exists(folder / file));
@@ -206,7 +236,7 @@ TEST_F(PlotStyleKernelFixture, InputTableAndFailures) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), before);  // no file left behind
   EXPECT_FALSE(get_plotstyle_from_settings(make, (folder / "no" / "such").string(), file, layers, o));
   // Overrides win: no table is made.
-  const nlohmann::json both = jsonOf(
+  const nlohmann::ordered_json both = jsonOf(
       R"({"Plot-styles": {"Direct-overrides": {"Colors": {"1": "0000ff"}}, "Named-styles": {"Styles": {"A": {}}}}})");
   EXPECT_TRUE(get_plotstyle_from_settings(both, folder.string(), file, layers, o));
   EXPECT_TRUE(o.changed);
