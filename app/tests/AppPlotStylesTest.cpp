@@ -251,22 +251,26 @@ TEST_F(PlotStyleKernelFixture, DirectOverridesRecolourLayersAndBlocks) {
   blue.setRGB(0, 0, 255);
   o.colors[1] = blue;
   o.lineweights[7] = 50;
+  o.lineweights[11] = 100;  // 0.50 mm, which 0.25 mm becomes, does not go on to 1 mm
   const ZaDbObjectId ms = db->modelSpaceId();
   const ZaDbObjectId redLine = addLine(ms, indexColor(1), ZaDb::kLnWt025);
   const ZaDbObjectId thin = addLine(ms, indexColor(2), ZaDb::kLnWt030);
   ZaCmColor trueRed;
   trueRed.setRGB(255, 0, 0);
   const ZaDbObjectId trueColour = addLine(ms, trueRed, ZaDb::kLnWtByLayer);
-  // A block whose definition holds a red line, and a reference to it.
+  // A block whose definition holds a red line and a 0.25 mm one, and two
+  // references to it.
   ZaSmartPtr<ZaDbBlockTableRecord> def(new ZaDbBlockTableRecord, kZaRxObjAttach);
   def->setName(ZaString(L"B"));
   const ZaDbObjectId defId = psOpen<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(def.get());
   def.release();
   const ZaDbObjectId inner = addLine(defId, indexColor(1), ZaDb::kLnWtByLayer);
-  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-  ref->setBlockTableRecord(defId);
-  psOpen<ZaDbBlockTableRecord>(ms, ZaDb::kForWrite)->appendZaDbEntity(ref.get());
-  ref.release();
+  const ZaDbObjectId innerWide = addLine(defId, indexColor(2), ZaDb::kLnWt025);
+  for (int i = 0; i < 2; ++i) {
+    ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+    ref->setBlockTableRecord(defId);
+    psOpen<ZaDbBlockTableRecord>(ms, ZaDb::kForWrite)->appendZaDbEntity(ref.get());
+  }
   {
     auto layer0 = psOpen<ZaDbLayerTableRecord>(layerZero(), ZaDb::kForWrite);
     layer0->setColor(indexColor(1));
@@ -278,6 +282,8 @@ TEST_F(PlotStyleKernelFixture, DirectOverridesRecolourLayersAndBlocks) {
   EXPECT_TRUE(color(redLine).isByColor());
   EXPECT_EQ(color(trueColour).red(), 255);
   EXPECT_EQ(psOpen<ZaDbEntity>(redLine, ZaDb::kForRead)->lineWeight(), ZaDb::kLnWt050);
+  EXPECT_EQ(psOpen<ZaDbEntity>(innerWide, ZaDb::kForRead)->lineWeight(), ZaDb::kLnWt050)
+      << "a block of two references overridden once";
   EXPECT_EQ(psOpen<ZaDbEntity>(thin, ZaDb::kForRead)->lineWeight(), ZaDb::kLnWt030);
   EXPECT_EQ(psOpen<ZaDbEntity>(trueColour, ZaDb::kForRead)->lineWeight(), ZaDb::kLnWtByLayer);
   auto layer0 = psOpen<ZaDbLayerTableRecord>(layerZero(), ZaDb::kForRead);
