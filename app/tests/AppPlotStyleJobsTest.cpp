@@ -3,6 +3,7 @@
 // rendered by pdftoppm (without smoothing) are those the job asks; qpdf
 // checks each page file.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,31 @@ std::set<long> inkColours(const std::string& ppm) {
     if (c != 0xFFFFFF && ++seen[c] == 20) out.insert(c);
   }
   return out;
+}
+
+/// A named plot style table file written byte by byte: the 48-byte header,
+/// the Adler-32 and the lengths, then the text through zlib. Its one style
+/// "Normal" (every layer's style by default) plots blue (colour word
+/// 0xC30000FF, written signed).
+void writeBlueNormalTable(const fs::path& path) {
+  const std::string text =
+      "description=\"\naci_table_available=FALSE\nscale_factor=1.0\napply_factor=FALSE\n"
+      "custom_lineweight_display_units=0\nplot_style{\n 0{\n  name=\"Normal\n  localized_name=\"Normal\n"
+      "  color=-1023409921\n  color_policy=5\n  screen=100\n  linetype=31\n  lineweight=0\n  fill_style=73\n"
+      "  end_style=4\n  join_style=5\n }\n}\ncustom_lineweight_table{\n}\n";
+  uLongf packedSize = compressBound(uLong(text.size()));
+  std::string packed(packedSize, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
+           uLong(text.size()));
+  packed.resize(packedSize);
+  const std::uint32_t words[3] = {
+      std::uint32_t(adler32(1, reinterpret_cast<const Bytef*>(packed.data()), uInt(packed.size()))),
+      std::uint32_t(text.size()), std::uint32_t(packed.size())};
+  std::ofstream out(path, std::ios::binary);
+  out << "PIAFILEVERSION_2.0,STBVER1,compress\r\npmzlibcodec";
+  for (std::uint32_t w : words)
+    for (int b = 0; b < 4; ++b) out.put(char(w >> (8 * b)));
+  out << packed;
 }
 
 class PlotStyleJobs : public zatest_support::AppJobFixture {
@@ -103,10 +129,12 @@ TEST_F(PlotStyleJobs, EachMechanismRestylesThePage) {
        R"({"Named-styles":{"Styles":{"Blue":{"ColorRGBVal":"0000FF"},"Black":{"ColorRGBVal":"000000"}},)"
        R"("Layer-to-style-map":{"WALLS":"Blue","0":"Black"}}})",
        {0x0000FF, 0x000000}},
+      {"input table", R"({"Input-stb-file":"in.stb"})", {0x0000FF}},
       {"named style on a layer the drawing lacks",
        R"({"Named-styles":{"Styles":{"Blue":{"ColorRGBVal":"0000FF"}},"Layer-to-style-map":{"DOORS":"Blue"}}})",
        {0xFF0000, 0x00FF00}},
   };
+  writeBlueNormalTable(dir / "in.stb");
   for (const auto& job : jobs) {
     SCOPED_TRACE(job.name);
     const std::set<long> strokes = strokesWith(job.plotStyles);
