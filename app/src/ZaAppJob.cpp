@@ -3,6 +3,8 @@
 #include "ZaAppJson.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "ZaAppJson.h"
@@ -79,6 +81,34 @@ int nestingDepth(std::string_view text, int limit) {
   return deepest;
 }
 
+// The work of keeping every object's members in document order, whose
+// lookups walk the members: the sum of the squared member counts of the
+// objects, counted outside strings by their name separators, stopping past
+// `limit`.
+std::uint64_t orderingWork(std::string_view text, std::uint64_t limit) {
+  std::vector<std::uint64_t> members;  // per open bracket; arrays hold no count
+  std::vector<bool> isObject;
+  std::uint64_t work = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size() && work <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') members.push_back(0), isObject.push_back(c == '{');
+    else if (c == ':' && !isObject.empty() && isObject.back()) ++members.back();
+    else if ((c == ']' || c == '}') && !members.empty()) {
+      work += members.back() * members.back();
+      members.pop_back(), isObject.pop_back();
+    }
+  }
+  for (std::uint64_t n : members) work += n * n;
+  return work;
+}
+
 void readInputOptions(const Value& in, ZaAppJob& job) {
   job.hasInputFile = readString(in, "Input-file", job.inputFile);
   job.hasOutputFile = readString(in, "Output-file", job.outputFile);
@@ -134,17 +164,13 @@ Json parseFirstOccurrence(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return Json::value_t::discarded;
   if (nestingDepth(text, kZaAppJobMaxDepth) > kZaAppJobMaxDepth) return Json::value_t::discarded;
   // Names seen in each open object: a repeated name and its value are dropped.
-  std::vector<std::vector<std::string>> seen;
+  std::vector<std::unordered_set<std::string>> seen;
   auto firstOccurrence = [&seen](int, typename Json::parse_event_t event, Json& parsed) {
     using Event = typename Json::parse_event_t;
     if (event == Event::object_start) seen.emplace_back();
     if (event == Event::object_end && !seen.empty()) seen.pop_back();
     if (event != Event::key || seen.empty()) return true;
-    const std::string& name = parsed.template get_ref<const std::string&>();
-    for (const std::string& s : seen.back())
-      if (s == name) return false;
-    seen.back().push_back(name);
-    return true;
+    return seen.back().insert(parsed.template get_ref<const std::string&>()).second;
   };
   return Json::parse(text.begin(), text.end(), firstOccurrence, false);
 }
@@ -162,6 +188,9 @@ nlohmann::json zaAppParseJsonText(std::string_view text) {
 }
 
 nlohmann::ordered_json zaAppParseJsonTextInOrder(std::string_view text) {
+  // Objects too large to keep in order at a bounded cost come in name order.
+  if (zaapp_job::orderingWork(text, kZaAppMaxOrderingWork) > kZaAppMaxOrderingWork)
+    return nlohmann::ordered_json(zaapp_job::parseFirstOccurrence<nlohmann::json>(text));
   return zaapp_job::parseFirstOccurrence<nlohmann::ordered_json>(text);
 }
 

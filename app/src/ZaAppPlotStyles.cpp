@@ -187,6 +187,8 @@ bool guarded(const std::function<bool()>& step) {
 }
 }  // namespace zaapp_psnamed
 
+nlohmann::ordered_json zaAppReadPlotStyleDocument(std::string_view text) { return zaAppParseJsonTextInOrder(text); }
+
 bool create_new_plotstyle_from_settings(const nlohmann::ordered_json& document, const std::string& tempFolder,
                                         std::string& styleFileName, std::map<std::string, std::string>& layerToStyle,
                                         PlotStyleDirectOverrides& overrides) {
@@ -245,7 +247,7 @@ void JobRun::usePlotStyleFile(const std::string& path) {
     if (length > (16u << 20)) return;  // no style file is that large
     std::string text(std::size_t(length), '\0');
     if (length) file->getBytes(text.data(), std::uint32_t(length));
-    get_plotstyle_from_settings(zaAppParseJsonTextInOrder(text), m_job.tempPath, m_styleFileName, m_layerToStyle,
+    get_plotstyle_from_settings(zaAppReadPlotStyleDocument(text), m_job.tempPath, m_styleFileName, m_layerToStyle,
                                 m_plotStyles);
   } catch (...) {
     // A style file that cannot be read or used only warns below.
@@ -260,7 +262,7 @@ void JobRun::choosePlotStyles() {
   m_layerToStyle.clear();
   m_plotStyles = PlotStyleDirectOverrides{};
   m_plotStyles.dgnInput = m_inputPath.size() >= 4 && zaAppLowerTail(m_inputPath, 4) == ".dgn";
-  const bool fromJob = get_plotstyle_from_settings(zaAppParseJsonTextInOrder(m_jobText), m_job.tempPath, m_styleFileName,
+  const bool fromJob = get_plotstyle_from_settings(zaAppReadPlotStyleDocument(m_jobText), m_job.tempPath, m_styleFileName,
                                                    m_layerToStyle, m_plotStyles);
   if (!fromJob || (!m_plotStyles.changed && m_styleFileName.empty())) {
     const std::string file = findPlotStyleFile();

@@ -19,7 +19,6 @@
 #include "app/ZaAppPlotStyleContext.h"
 #include "app/ZaAppPlotStyles.h"
 #include "app/ZaAppDrawingAccess.h"
-#include "ZaAppJson.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
 #include "database/entity/ZaDbBlockReference.h"
@@ -192,7 +191,7 @@ TEST_F(PlotStyleKernelFixture, MembersCountInDocumentOrder) {
   std::string file;
   std::map<std::string, std::string> layers;
   PlotStyleDirectOverrides o;
-  ASSERT_TRUE(get_plotstyle_from_settings(zaAppParseJsonTextInOrder(job), folder.string(), file, layers, o));
+  ASSERT_TRUE(get_plotstyle_from_settings(zaAppReadPlotStyleDocument(job), folder.string(), file, layers, o));
   ZaPsPlotStyleTablePtr t = loadTable((folder / file).string());
   ASSERT_TRUE(t);
   ASSERT_EQ(t->plotStyleSize(), 3u);
@@ -203,12 +202,29 @@ TEST_F(PlotStyleKernelFixture, MembersCountInDocumentOrder) {
   PlotStyleDirectOverrides dgn;
   dgn.dgnInput = true;
   EXPECT_TRUE(load_plotstyles_direct_overrides_from_settings(
-      zaAppParseJsonTextInOrder(R"({"Plot-styles": {"Direct-overrides": {"Colors": {"4": "FF0000", "20": "0000FF"},)"
+      zaAppReadPlotStyleDocument(R"({"Plot-styles": {"Direct-overrides": {"Colors": {"4": "FF0000", "20": "0000FF"},)"
                                 R"("Lineweights": {"12": 0.25, "11": 0.5}}}})"),
       dgn));
   ASSERT_EQ(dgn.colors.count(2), 1u);
   EXPECT_EQ(dgn.colors.at(2).blue(), 255) << "the later member, DGN colour 20";
   EXPECT_EQ(dgn.lineweights, (std::map<std::uint16_t, int>{{21, 50}})) << "the later member, DGN weight 11";
+}
+
+// Catches a document order kept at a cost that grows with the square of an
+// object's members (a hang on a hostile style file): 300,000 colour
+// members read, in name order then, and the first of two repeated names
+// counts.
+TEST(AppPlotStyleValues, HugeObjectsReadInNameOrder) {
+  std::string text = R"({"Plot-styles": {"Direct-overrides": {"Colors": {"7": "0000FF", "7": "FF0000")";
+  for (int i = 0; i < 300000; ++i) text += ",\"x" + std::to_string(i) + "\": 1";
+  text += "}}}}";
+  const nlohmann::ordered_json doc = zaAppReadPlotStyleDocument(text);
+  ASSERT_TRUE(doc.is_object());
+  EXPECT_EQ(doc["Plot-styles"]["Direct-overrides"]["Colors"].size(), 300001u);
+  PlotStyleDirectOverrides o;
+  EXPECT_TRUE(load_plotstyles_direct_overrides_from_settings(doc, o));
+  ASSERT_EQ(o.colors.count(7), 1u);
+  EXPECT_EQ(o.colors.at(7).blue(), 255);
 }
 
 TEST_F(PlotStyleKernelFixture, InputTableAndFailures) {

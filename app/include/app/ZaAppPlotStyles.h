@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -27,6 +28,10 @@ struct PlotStyleDirectOverrides {
   bool dgnInput = false;
 };
 
+/// The text of a job file or a plot style file as the readers below take
+/// it: members in document order, the first of repeated names; a text that
+/// is no JSON gives a discarded value.
+nlohmann::ordered_json zaAppReadPlotStyleDocument(std::string_view text);
 /// Reads the "Plot-styles" of one document: an existing ".stb" copied into
 /// `tempFolder`, direct overrides, or a new named table written there.
 /// False when the plot style services are missing or the styles cannot be
