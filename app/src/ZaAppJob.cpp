@@ -62,9 +62,10 @@ void readStrings(const Value& object, const char* name, std::vector<std::string>
     if (e.is_string()) out.push_back(e.get<std::string>());
 }
 
-// Deepest bracket nesting outside strings; stops counting past `limit`.
-int nestingDepth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
+// Calls `use` with each character of the text outside strings until it
+// returns false.
+template <class Use>
+void forEachOutsideStrings(std::string_view text, Use&& use) {
   bool inString = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -74,10 +75,18 @@ int nestingDepth(std::string_view text, int limit) {
       continue;
     }
     if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
-    if (deepest > limit) break;
+    else if (!use(c)) return;
   }
+}
+
+// Deepest bracket nesting outside strings; stops counting past `limit`.
+int nestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  forEachOutsideStrings(text, [&](char c) {
+    if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+    else if (c == ']' || c == '}') --depth;
+    return deepest <= limit;
+  });
   return deepest;
 }
 
@@ -89,22 +98,17 @@ std::uint64_t orderingWork(std::string_view text, std::uint64_t limit) {
   std::vector<std::uint64_t> members;  // per open bracket; arrays hold no count
   std::vector<bool> isObject;
   std::uint64_t work = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size() && work <= limit; ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') members.push_back(0), isObject.push_back(c == '{');
-    else if (c == ':' && !isObject.empty() && isObject.back()) ++members.back();
-    else if ((c == ']' || c == '}') && !members.empty()) {
+  forEachOutsideStrings(text, [&](char c) {
+    if (c == '[' || c == '{') {
+      members.push_back(0), isObject.push_back(c == '{');
+    } else if (c == ':' && !isObject.empty() && isObject.back()) {
+      ++members.back();
+    } else if ((c == ']' || c == '}') && !members.empty()) {
       work += members.back() * members.back();
       members.pop_back(), isObject.pop_back();
     }
-  }
+    return work <= limit;
+  });
   for (std::uint64_t n : members) work += n * n;
   return work;
 }

@@ -477,16 +477,22 @@ class PlotStyleExportFixture : public PlotStyleKernelFixture {
     }
     save(table, name);
   }
-  /// The model layout plots with the table `name` of the test folder.
-  void useSheet(const std::string& name) {
+  /// The host's validator with the validator module loaded, its lists
+  /// refreshed from the test folder; null without one.
+  ZaDbPlotSettingsValidator* folderValidator() {
     validator = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
     zarxSystemServices()->setEnvVar(ZaString(L"QDPLOTSTYLEPATHS"), zaAppWide(folder.string()));
     // The host finds the table where the converter keeps it: its first
     // search folder.
     services.xrefSearchFolders.push_back(folder.string());
     ZaDbPlotSettingsValidator* v = services.plotSettingsValidator();
+    if (v) v->refreshLists(nullptr);
+    return v;
+  }
+  /// The model layout plots with the table `name` of the test folder.
+  void useSheet(const std::string& name) {
+    ZaDbPlotSettingsValidator* v = folderValidator();
     ASSERT_NE(v, nullptr);
-    v->refreshLists(nullptr);
     for (auto it = ZaDbLayoutIterator::createObject(db.get()); !it->done(); it->next()) {
       auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
       if (!layout || layout->getBlockTableRecordId() != db->modelSpaceId()) continue;
@@ -650,12 +656,8 @@ TEST_F(PlotStyleExportFixture, TablesOfTheOtherModeAreRefused) {
   ZaPsPlotStyleTablePtr named = newTable();
   named->addNewPlotStyle(ZaString(L"Blue"));
   save(named, "named.stb");
-  validator = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
-  zarxSystemServices()->setEnvVar(ZaString(L"QDPLOTSTYLEPATHS"), zaAppWide(folder.string()));
-  services.xrefSearchFolders.push_back(folder.string());
-  ZaDbPlotSettingsValidator* v = services.plotSettingsValidator();
+  ZaDbPlotSettingsValidator* v = folderValidator();
   ASSERT_NE(v, nullptr);
-  v->refreshLists(nullptr);
   auto model = psOpen<ZaDbLayout>(psOpen<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForRead)->getLayoutId(),
                                   ZaDb::kForWrite);
   ASSERT_TRUE(model);
