@@ -294,12 +294,12 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
   const double whole = region.area();
   if (pieces.empty() || std::fabs(totalArea(pieces) - whole) <= 1e-9 * whole) return passWhole(!pieces.empty(), replay);
   m_flags |= kStatusCrossing;
-  // The pieces joined into one boundary where they can be: one image per loop left.
+  // The pieces joined into one boundary where they can be: one image per
+  // loop left. The holes are cut out of the pieces already, so no loop left
+  // is a hole, even where it touches another.
   const auto emit = [&](ZaGiConveyorGeometry& dest, std::vector<Loop> kept) {
     ZaGiClipLoops::combine(kept, ZaGeContext::gTol.equalPoint());
-    const std::vector<bool> holes = kept.size() > 1 ? ZaGiClipLoops::holes(kept) : std::vector<bool>(kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
-      if (holes[i]) continue;
       dest.rasterImageProc(origin, u, v, pImage, kept[i].data(), std::uint32_t(kept[i].size()), transparency,
                            brightness, contrast, fade);
     }
