@@ -493,6 +493,7 @@ TEST_F(GiOrthoClipperCuts, ExtrudedPolygonIsCutAsAPrism) {
   }
   EXPECT_EQ(verticalVisible, 2);
 }
+
 }  // namespace zatest_GiOrthoClipperCutsTest
 
 namespace zatest_GiOrthoClipperCutsTest {
@@ -553,5 +554,21 @@ TEST_F(GiOrthoClipperCuts, ShellsAreCutInBatchesAndPassWholeWhenInside) {
   for (std::size_t i = 0; i < sink.lastFaceList.size(); i += std::size_t(std::abs(sink.lastFaceList[i])) + 1)
     ++faceCount;
   EXPECT_EQ(faceCount, 28);
+}
+
+// Catches a shell with one face wholly inside and one wholly outside (no
+// face cut, so taken literally the batch would count as inside) that
+// passes as received, drawing the outside face.
+TEST_F(GiOrthoClipperCuts, ShellWithFacesOnBothSidesKeepsOnlyTheInsideOnes) {
+  halfSpace({3, 0, 0}, {-1, 0, 0});
+  const ZaGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                 {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}};
+  const std::int32_t two[] = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7};
+  clip->clearClipStatus();
+  in().shellProc(8, corners, 10, two, nullptr, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_NEAR(shellArea(sink), 1.0, 1e-12);
+  EXPECT_EQ(sink.lastFaceList.size(), 5u);
+  EXPECT_EQ(clip->clipStatus(), 8u);  // partly clipped
 }
 }  // namespace zatest_GiOrthoClipperCutsTest
