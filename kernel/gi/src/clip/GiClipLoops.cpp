@@ -248,7 +248,8 @@ ZaGePoint2d probeOf(const Loop& loop) { return loop[0] + (loop[1 % loop.size()] 
 
 /// The loops' boxes in a grid of about one cell per loop, so that the
 /// loops around a point are found without trying every loop. Loops whose
-/// box spans many cells (or is not finite) are kept apart and always tried.
+/// box spans many cells (or is not finite) are kept apart and always tried;
+/// so is every loop for a point that is not finite.
 class LoopBoxes {
  public:
   explicit LoopBoxes(const std::vector<Loop>& loops) {
@@ -271,8 +272,11 @@ class LoopBoxes {
     const auto near = [&](std::size_t k) {
       if (p.x >= m_lo[k].x && p.x <= m_hi[k].x && p.y >= m_lo[k].y && p.y <= m_hi[k].y) f(k);
     };
+    if (!(std::isfinite(p.x) && std::isfinite(p.y))) {
+      for (std::size_t k = 0; k < m_lo.size(); ++k) f(k);
+      return;
+    }
     for (std::size_t k : m_wide) f(k);
-    if (!(std::isfinite(p.x) && std::isfinite(p.y))) return;
     for (std::size_t k : m_cells[cell(p.y, m_y0, m_y1) * m_side + cell(p.x, m_x0, m_x1)]) near(k);
   }
 
@@ -293,7 +297,9 @@ class LoopBoxes {
     return std::min(m_side - 1, std::size_t(f * double(m_side)));
   }
   void place(std::size_t i) {
-    if (!finite(i)) return m_wide.push_back(i);
+    // A grid whose size is no number (coordinates near the largest
+    // doubles) cannot place boxes: every loop is tried then.
+    if (!finite(i) || !std::isfinite(m_x1 - m_x0) || !std::isfinite(m_y1 - m_y0)) return m_wide.push_back(i);
     const std::size_t x0 = cell(m_lo[i].x, m_x0, m_x1), x1 = cell(m_hi[i].x, m_x0, m_x1);
     const std::size_t y0 = cell(m_lo[i].y, m_y0, m_y1), y1 = cell(m_hi[i].y, m_y0, m_y1);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > 16) return m_wide.push_back(i);

@@ -136,17 +136,23 @@ bool hasArea(const std::vector<ZaGePoint3d>& poly) {
   return std::fabs(a) / 2 > kTol * size * size;
 }
 
-// Whether the XY boxes of a polygon and a convex piece overlap.
-bool boxesMeet(const std::vector<ZaGePoint3d>& poly, const std::vector<ZaGePoint2d>& convex) {
-  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300}, plo[2] = {1e300, 1e300}, phi[2] = {-1e300, -1e300};
-  for (const ZaGePoint2d& p : convex)
-    lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y), hi[0] = std::max(hi[0], p.x),
-    hi[1] = std::max(hi[1], p.y);
-  for (const ZaGePoint3d& p : poly)
-    plo[0] = std::min(plo[0], p.x), plo[1] = std::min(plo[1], p.y), phi[0] = std::max(phi[0], p.x),
-    phi[1] = std::max(phi[1], p.y);
-  return !(phi[0] < lo[0] - kTol || plo[0] > hi[0] + kTol || phi[1] < lo[1] - kTol || plo[1] > hi[1] + kTol);
-}
+// An XY box.
+struct Box2 {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  template <class P>
+  void add(const P& p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  template <class P>
+  static Box2 of(const std::vector<P>& pts) {
+    Box2 b;
+    for (const P& p : pts) b.add(p);
+    return b;
+  }
+  bool meets(const Box2& o) const {
+    return !(x1 < o.x0 - kTol || x0 > o.x1 + kTol || y1 < o.y0 - kTol || y0 > o.y1 + kTol);
+  }
+};
 
 // `poly` minus a counter-clockwise convex piece, as disjoint parts: the
 // part outside each edge that lies inside all edges before it.
@@ -165,32 +171,57 @@ std::vector<std::vector<ZaGePoint3d>> subtractConvex(const std::vector<ZaGePoint
   return parts;
 }
 
-// `pieces` minus every convex piece of `contour`.
-std::vector<std::vector<ZaGePoint3d>> subtractContour(std::vector<std::vector<ZaGePoint3d>> pieces,
-                                                      const Contour& contour) {
-  for (const auto& convex : convexPieces(contour)) {
-    std::vector<std::vector<ZaGePoint3d>> next;
-    for (auto& piece : pieces) {
-      if (!boxesMeet(piece, convex)) {
-        next.push_back(std::move(piece));
+// `pieces` minus the convex pieces of `contours`, each fragment cut in turn
+// by the pieces its box meets. A fragment hands on to its parts only the
+// pieces after the one that made them and that meet their boxes, so that
+// many small holes are not each tried against every fragment.
+std::vector<std::vector<ZaGePoint3d>> subtractContours(std::vector<std::vector<ZaGePoint3d>> pieces,
+                                                       const std::vector<const Contour*>& contours) {
+  std::vector<const std::vector<ZaGePoint2d>*> cuts;
+  for (const Contour* c : contours)
+    for (const auto& convex : convexPieces(*c)) cuts.push_back(&convex);
+  std::vector<Box2> boxes;
+  for (const auto* cut : cuts) boxes.push_back(Box2::of(*cut));
+  struct Work {
+    std::vector<ZaGePoint3d> poly;
+    std::vector<std::size_t> cuts;  // in order
+  };
+  const auto meeting = [&](const Box2& box, const std::size_t* from, const std::size_t* to) {
+    std::vector<std::size_t> out;
+    for (const std::size_t* k = from; k != to; ++k)
+      if (boxes[*k].meets(box)) out.push_back(*k);
+    return out;
+  };
+  std::vector<std::size_t> all(cuts.size());
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
+  std::vector<std::vector<ZaGePoint3d>> result;
+  for (auto& piece : pieces) {
+    std::vector<Work> stack;
+    std::vector<std::size_t> first = meeting(Box2::of(piece), all.data(), all.data() + all.size());
+    stack.push_back({std::move(piece), std::move(first)});
+    while (!stack.empty()) {
+      Work w = std::move(stack.back());
+      stack.pop_back();
+      if (w.cuts.empty()) {
+        result.push_back(std::move(w.poly));
         continue;
       }
-      for (auto& part : subtractConvex(piece, convex)) next.push_back(std::move(part));
+      std::vector<std::vector<ZaGePoint3d>> parts = subtractConvex(w.poly, *cuts[w.cuts.front()]);
+      for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        std::vector<std::size_t> next = meeting(Box2::of(*it), w.cuts.data() + 1, w.cuts.data() + w.cuts.size());
+        stack.push_back({std::move(*it), std::move(next)});
+      }
     }
-    pieces = std::move(next);
   }
-  return pieces;
+  return result;
 }
 
 // The parts of a polygon inside the XY region of a stage.
 std::vector<std::vector<ZaGePoint3d>> cutByRegion(const std::vector<ZaGePoint3d>& poly, const Stage& st) {
   std::vector<std::vector<ZaGePoint3d>> pieces;
-  if (st.inverted) {
-    pieces.push_back(poly);
-    for (const Contour& c : st.contours)
-      if (!c.hole) pieces = subtractContour(std::move(pieces), c);
-    return pieces;
-  }
+  std::vector<const Contour*> outer, holes;
+  for (const Contour& c : st.contours) (c.hole ? holes : outer).push_back(&c);
+  if (st.inverted) return subtractContours({poly}, outer);
   for (const Contour& c : st.contours) {
     if (c.hole) continue;
     for (const auto& convex : convexPieces(c)) {
@@ -198,9 +229,7 @@ std::vector<std::vector<ZaGePoint3d>> cutByRegion(const std::vector<ZaGePoint3d>
       if (cut.size() >= 3) pieces.push_back(std::move(cut));
     }
   }
-  for (const Contour& c : st.contours)
-    if (c.hole) pieces = subtractContour(std::move(pieces), c);
-  return pieces;
+  return holes.empty() ? pieces : subtractContours(std::move(pieces), holes);
 }
 }  // namespace
 

@@ -35,7 +35,7 @@ std::vector<std::vector<ZaGePoint2d>> plainEars(std::vector<ZaGePoint2d> poly) {
     for (std::size_t i = 0; i < poly.size() && !cut; ++i) {
       const std::size_t n = poly.size();
       const ZaGePoint2d &a = poly[(i + n - 1) % n], &b = poly[i], &c = poly[(i + 1) % n];
-      if (cross2(a, b, c) <= kTol) continue;
+      if (!(cross2(a, b, c) > kTol)) continue;  // also a corner that is not a number
       bool empty = true;
       for (std::size_t k = 0; k < n && empty; ++k) {
         const ZaGePoint2d& p = poly[k];
@@ -104,7 +104,7 @@ class GridEars {
   bool isEar(std::size_t v) {
     const std::size_t ia = m_prev[v], ic = m_next[v];
     const ZaGePoint2d &a = m_p[ia], &b = m_p[v], &c = m_p[ic];
-    if (cross2(a, b, c) <= kTol) return false;
+    if (!(cross2(a, b, c) > kTol)) return false;
     const auto blocks = [&](std::size_t q) {
       if (q == v || q == ia || q == ic) return false;
       return !sameXY(m_p[q], a) && !sameXY(m_p[q], c) && inTriangle(a, b, c, m_p[q]);
