@@ -15,26 +15,10 @@
 
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
-#include "runtime/gi/GiRasterImage.h"
+#include "gi/testsupport/GiTestSupport.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
 namespace zabench_clip_boundary {
-
-// A 10 x 10 image without pixels: the clipper reads only its size.
-class BenchImage : public ZaStaticRxObject<ZaGiRasterImage> {
- public:
-  std::uint32_t pixelWidth() const override { return 10; }
-  std::uint32_t pixelHeight() const override { return 10; }
-  std::uint32_t colorDepth() const override { return 24; }
-  std::uint32_t numColors() const override { return 0; }
-  std::uint32_t color(std::uint32_t) const override { return 0; }
-  std::uint32_t paletteDataSize() const override { return 0; }
-  void paletteData(std::uint8_t*) const override {}
-  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
-  const std::uint8_t* scanLines() const override { return nullptr; }
-  PixelFormatInfo pixelFormat() const override { return {}; }
-  std::uint32_t scanLinesAlignment() const override { return 4; }
-};
 
 // Counts what leaves the clipper.
 class Counter : public ZaGiEmptyGeometry {
@@ -112,7 +96,7 @@ void imageBoundary(benchmark::State& state, const std::vector<ZaGePoint2d>& boun
   const ZaGePoint3d origin(3, 0, 0);
   const ZaGeVector3d normal(-1, 0, 0);
   c.clip->pushClipStage(0, nullptr, 0, nullptr, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 1, &origin, &normal);
-  BenchImage image;
+  GiBlankImage image(10, 10);
   for (auto _ : state)
     c.in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, boundary.data(), std::uint32_t(boundary.size()),
                            false, 50, 50, 0);

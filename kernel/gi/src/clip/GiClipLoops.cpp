@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 
 namespace ZaGiClipLoops {
@@ -215,9 +216,18 @@ Bridge bestBridge(const std::vector<Loop>& loops, double tol) {
         pairs.push_back(Bridge{r, si, ei, std::isnan(dist) ? std::numeric_limits<double>::infinity() : dist, true});
       }
   }
-  std::stable_sort(pairs.begin(), pairs.end(), [](const Bridge& a, const Bridge& b) { return a.dist < b.dist; });
-  for (const Bridge& b : pairs)
+  // A heap gives the pairs nearest first without sorting them all: most
+  // searches stop at the first or second pair.
+  const auto farther = [](const Bridge& a, const Bridge& b) {
+    return std::tie(a.dist, a.receiver, a.from, a.to) > std::tie(b.dist, b.receiver, b.from, b.to);
+  };
+  std::make_heap(pairs.begin(), pairs.end(), farther);
+  while (!pairs.empty()) {
+    std::pop_heap(pairs.begin(), pairs.end(), farther);
+    const Bridge b = pairs.back();
+    pairs.pop_back();
     if (bridgeIsClear(loops, b.receiver, b.from, b.to, tol)) return b;
+  }
   return Bridge{};
 }
 

@@ -351,22 +351,6 @@ TEST_F(GiOrthoClipperSection, CutAwayAreasRespectTheOtherStages) {
 }
 
 
-// A 10 x 10 pixel image.
-class TenByTen : public ZaStaticRxObject<ZaGiRasterImage> {
- public:
-  std::uint32_t pixelWidth() const override { return 10; }
-  std::uint32_t pixelHeight() const override { return 10; }
-  std::uint32_t colorDepth() const override { return 24; }
-  std::uint32_t numColors() const override { return 0; }
-  std::uint32_t color(std::uint32_t) const override { return 0; }
-  std::uint32_t paletteDataSize() const override { return 0; }
-  void paletteData(std::uint8_t*) const override {}
-  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
-  const std::uint8_t* scanLines() const override { return nullptr; }
-  PixelFormatInfo pixelFormat() const override { return {}; }
-  std::uint32_t scanLinesAlignment() const override { return 4; }
-};
-
 // Keeps the pixel x range of each image boundary it receives.
 class ImageBounds : public GiCallLog {
  public:
@@ -387,7 +371,7 @@ TEST_F(GiOrthoClipperSection, ImagesAreCutAlongTheirBoundary) {
   clip->output().setDestGeometry(kept);
   clip->cuttingOutput(nullptr).setDestGeometry(removed);
   keepLeftOf3(ZaGiOrthoClipperEx::kCSCutting);
-  TenByTen image;
+  GiBlankImage image(10, 10);
   const ZaGePoint2d corners[2] = {{0, 0}, {10, 10}};
   for (std::uint32_t n : {0u, 2u}) {
     SCOPED_TRACE(n);
@@ -431,7 +415,7 @@ double imageLoopArea(const std::vector<ZaGePoint2d>& loop) {
 TEST_F(GiOrthoClipperSection, ImagesCutByRegionsAndHoledBoundariesStayOneImage) {
   ImageLoops kept, removed;
   clip->output().setDestGeometry(kept);
-  TenByTen image;
+  GiBlankImage image(10, 10);
   const ZaGePoint2d ell[] = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}};
   const std::int32_t count = 6;
   clip->pushClipStage(1, &count, 6, ell, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 0, nullptr, nullptr);
@@ -463,7 +447,7 @@ TEST_F(GiOrthoClipperSection, LargeAndHostileImageBoundaries) {
   ImageLoops kept;
   clip->output().setDestGeometry(kept);
   keepLeftOf3(0);
-  TenByTen image;
+  GiBlankImage image(10, 10);
   const std::size_t n = 100000;
   const double r = 4.5, d = 2.5, pi = std::acos(-1.0);
   std::vector<ZaGePoint2d> circle;
