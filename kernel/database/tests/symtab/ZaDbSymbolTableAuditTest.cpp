@@ -13,6 +13,7 @@
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
 #include "runtime/testsupport/ZaTestSupport.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 #include <functional>
 #include <string>
@@ -290,7 +291,30 @@ TEST(ZaDbSymbolTableRecordAudit, EmptyNameAndEscapedNames) {
   EXPECT_EQ(record->getName(), ZaString(L"W\u00C4LL"));
   EXPECT_TRUE(ZaDbSymbolTable::cast(f.db->getLayerTableId().openObject().get())->has(L"W\u00C4LL"));
 }
-}  // namespace zatest_tableaudit
-namespace zatest_tableaudit {
 
+// Catches a rename during the drawing's undo that goes through the table
+// (refusing a name the table still holds), and the shortcut taken outside
+// the undo.
+TEST(ZaDbSymbolTableRecordAudit, UndoStoresTheNameAlone) {
+  RecordAuditFixture f;
+  ZaSmartPtr<ZaDbLayerTableRecord> other = ZaDbLayerTableRecord::createObject();
+  other->setName(L"TAKEN");
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(f.db->getLayerTableId().openObject(ZaDb::kForWrite).get());
+  layers->add(other.get());
+  other = nullptr;
+  layers = nullptr;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(f.db.get());
+  impl->setPerformingDbUndo(true);
+  {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(f.layer.openObject(ZaDb::kForWrite).get());
+    EXPECT_NO_THROW(record->setName(L"TAKEN"));
+    EXPECT_EQ(record->getName(), ZaString(L"TAKEN"));
+  }
+  impl->setPerformingDbUndo(false);
+  // Outside the undo the table refuses the name a live record holds.
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(f.layer.openObject(ZaDb::kForWrite).get());
+  record->setName(L"L2");
+  EXPECT_ZA_ERROR(record->setName(L"0"), eDuplicateRecordName);
+  EXPECT_EQ(record->getName(), ZaString(L"L2"));
+}
 }  // namespace zatest_tableaudit
