@@ -137,7 +137,7 @@ void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoade
     // Records of objects left out of the save would belong to nothing.
     std::erase_if(m_dsRecords, [this](const ZaDs::StoredRecord& r) { return !m_map.count(r.handle); });
   } catch (const ZaError&) {
-    warning(L"Data storage of the drawing read left out of the save: it cannot be read");
+    cappedWarning(L"Data storage of the drawing read left out of the save: it cannot be read");
   }
 }
 
@@ -162,7 +162,7 @@ void ZaDwgSaveController::planObjects(ZaDbDatabase* db) {
     if (type == 0) {
       ++m_leftOut;
       ZaString name = zadwg_saveas::recordClassName(object);
-      warning(ZaString().format(L"Record left out of the save: %ls %llX", name.c_str(),
+      cappedWarning(ZaString().format(L"Record left out of the save: %ls %llX", name.c_str(),
                                 static_cast<unsigned long long>(handle)));
       continue;
     }
@@ -231,7 +231,7 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
       added.emplace_back(handle, type);
       continue;
     }
-    loader.warning(ZaString().format(L"Record left out of the save: %ls %llX",
+    loader.cappedWarning(ZaString().format(L"Record left out of the save: %ls %llX",
                                      zadwg_saveas::recordClassName(object).c_str(),
                                      static_cast<unsigned long long>(handle)));
   }
