@@ -201,11 +201,30 @@ bool listed(const std::vector<ZaDwgClassRecord>& classes, std::int16_t type) {
 
 }  // namespace zadwg_saveas
 
+namespace zadwg_saveas {
+
+/// The record of the file's class `read` as the class list now has it
+/// (a proxy registered since written as its class, with the proxy's
+/// count); as read when its slot holds another class or none.
+ZaDwgClassRecord listedRecord(const ZaDbClassList& list, const ZaDwgClassRecord& read, ZaDb::DwgVersion version) {
+  const std::uint32_t index = std::uint32_t(read.number - ZaDbClassList::kFirstClassNumber);
+  ZaSmartPtr<ZaRxClass> cls = read.number >= ZaDbClassList::kFirstClassNumber && index < list.numEntries()
+                                  ? ZaRxClass::cast(list.getAt(index).get())
+                                  : ZaSmartPtr<ZaRxClass>();
+  if (!cls || cls->name().iCompare(read.className) != 0) return read;
+  return classRecord(*cls, index, version);
+}
+
+}  // namespace zadwg_saveas
+
 std::vector<ZaDwgClassRecord> zadwgClassesToWrite(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
-  std::vector<ZaDwgClassRecord> all = source.classes();
-  std::set<int> numbers;
-  for (const ZaDwgClassRecord& c : all) numbers.insert(c.number);
   const ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db)->classList();
+  std::vector<ZaDwgClassRecord> all;
+  std::set<int> numbers;
+  for (const ZaDwgClassRecord& c : source.classes()) {
+    all.push_back(zadwg_saveas::listedRecord(list, c, source.getDwgVer(nullptr)));
+    numbers.insert(c.number);
+  }
   for (std::uint32_t i = 0; i < list.numEntries(); ++i) {
     ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(list.getAt(i).get());
     const int number = cls ? list.classNumber(cls->name()) : 0;

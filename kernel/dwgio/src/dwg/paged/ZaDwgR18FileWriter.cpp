@@ -195,26 +195,7 @@ Bytes classesBody(const ZaDwgFileLoader& source, const std::vector<ZaDwgClassRec
   SplitStream& s = body.stream();
   s.wrRawUInt32(0);
   body.divide();
-  std::int16_t highest = 0;
-  for (const ZaDwgClassRecord& c : classes) highest = std::max(highest, c.number);
-  s.wrInt16(highest);
-  s.wrUInt8(0);
-  s.wrUInt8(0);
-  s.wrBool(true);
-  for (const ZaDwgClassRecord& c : classes) {
-    s.wrInt16(c.number);
-    s.wrInt16(c.proxyFlags);
-    s.wrString(c.appName);
-    s.wrString(c.className);
-    s.wrString(c.dxfName);
-    s.wrBool(c.wasZombie);
-    s.wrInt16(c.itemClassId);
-    s.wrInt32(c.numObjects);
-    s.wrInt32(c.classVersion);
-    s.wrInt32(c.maintVersion);
-    s.wrInt32(0);
-    s.wrInt32(0);
-  }
+  zadwg_writer::writeClassRecordsR18(s, classes);
   body.patch32(0, std::uint32_t(body.closeData()));
   return body.close();
 }
