@@ -788,12 +788,19 @@ void rewritePreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain, con
                     const ZaThumbnailImage* preview) {
   const ZaThumbnailImage image = zadwgPreviewForVersion(preview ? *preview : source.previewImage(),
                                                         source.getDwgVer(nullptr));
-  const std::uint64_t address = writer.rewriteInOnePage(L::kDwgSectionPreview, std::uint32_t(previewPageSize(image)),
-                                                        [&image](std::uint64_t base) { return previewBytes(image, base); });
-  if (address != 0) plain.previewAddress = std::uint32_t(address);
+  zadwgRewritePagedPreview(writer, plain, image);
 }
 
 }  // namespace zadwg_pagedsave
+
+std::uint64_t zadwgRewritePagedPreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain,
+                                       const ZaThumbnailImage& image) {
+  using namespace zadwg_pagedsave;
+  const std::uint64_t address = writer.rewriteInOnePage(L::kDwgSectionPreview, std::uint32_t(previewPageSize(image)),
+                                                        [&image](std::uint64_t base) { return previewBytes(image, base); });
+  if (address != 0) plain.previewAddress = std::uint32_t(address);
+  return address;
+}
 
 void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file,
                                  const ZaThumbnailImage* preview) {
