@@ -187,6 +187,31 @@ TEST(DwgClassesSection, R2004RecordsKeepCountVersionAndRelease) {
   EXPECT_EQ(read[2].maintVersion, 1);
 }
 
+// Files before R2004 give no highest number: the record of number 32767
+// ends the records, whatever follows it.
+TEST(DwgClassesSection, R2000RecordsEndAtTheLastNumber) {
+  Runtime rt;
+  auto built = [](std::initializer_list<std::uint16_t> numbers) {
+    BitWriter w;
+    for (std::uint16_t n : numbers) {
+      w.bs(n);
+      w.bs(0);
+      w.tv("App");
+      w.tv("AcDbThing");
+      w.tv("THING");
+      w.b(false);
+      w.bs(499);
+    }
+    std::vector<std::uint8_t> bytes = w.bytes();
+    bytes.push_back(0);  // the section's last byte holds no record
+    return zadwgReadClasses(bytes);
+  };
+  const std::vector<ZaDwgClassRecord> read = built({500, 32767, 502});
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1].number, 32767);
+  EXPECT_EQ(narrow(read[1].dxfName), "THING");
+}
+
 fs::path corpusFile(const char* name) { return fs::path(ZA_CORPUS_DIR) / "dwg" / name; }
 
 /// The classes section of a paged file, walked bit by bit: the highest
