@@ -163,7 +163,7 @@ void ZaDwgSaveController::planObjects(ZaDbDatabase* db) {
       ++m_leftOut;
       ZaString name = zadwg_saveas::recordClassName(object);
       cappedWarning(ZaString().format(L"Record left out of the save: %ls %llX", name.c_str(),
-                                static_cast<unsigned long long>(handle)));
+                                      static_cast<unsigned long long>(handle)));
       continue;
     }
     m_map[handle] = 0;
@@ -251,8 +251,8 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
       continue;
     }
     loader.cappedWarning(ZaString().format(L"Record left out of the save: %ls %llX",
-                                     zadwg_saveas::recordClassName(object).c_str(),
-                                     static_cast<unsigned long long>(handle)));
+                                           zadwg_saveas::recordClassName(object).c_str(),
+                                           static_cast<unsigned long long>(handle)));
   }
   return added;
 }
