@@ -21,6 +21,7 @@
 #include "database/sysvars/ZaDbDictionaryVar.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabaseConvert.h"
+#include "database/filing/ZaDbDatabaseConvertPE.h"
 #include "dwgio/roundtrip/ZaDbDxfDictVars.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -432,7 +433,8 @@ TEST(DbHeaderRoundTrip, R14EntryOfWrongCodeEndsResolution) {
 
 // The R2007 dimension variables: none written at their defaults; written
 // and applied back (the dictionary taken out) otherwise; a colour chunk
-// too short for its colour is passed over.
+// shorter than 12 bytes ends the resolution with eEndOfFile, the entries
+// before it applied and the record kept, and the load sequence goes on.
 TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
   HrtRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
@@ -450,25 +452,50 @@ TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
   EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByBlock);
   EXPECT_FALSE(hrtNamedObjects(db.get())->has(key));
 
-  db->setDimtfillclr(hrtColorIndex(1));
-  HeaderForR21(db.get());
-  {
-    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(hrtNamedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
-    ZaSmartPtr<ZaDbXrecord> chunk = ZaDbXrecord::cast(dict->getAt(L"DIMTFILLCLR", ZaDb::kForWrite).get());
-    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1004);
-    ZaBinaryData shortChunk;
-    for (int i = 0; i < 8; ++i) shortChunk.append(std::uint8_t(0));
-    rb->setBinaryChunk(shortChunk);
-    chunk->setFromRbChain(rb.get());
+  // Chunks of the layout's 24, 1, then the colour, cut after 11 bytes (the
+  // colour's last byte missing) and after 8.
+  for (std::uint32_t cut : {11u, 8u}) {
+    SCOPED_TRACE(cut);
+    db->setDimtfill(2);
+    db->setDimtfillclr(hrtColorIndex(1));
+    HeaderForR21(db.get());
+    {
+      ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(hrtNamedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
+      ZaSmartPtr<ZaDbXrecord> chunk = ZaDbXrecord::cast(dict->getAt(L"DIMTFILLCLR", ZaDb::kForWrite).get());
+      ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1004);
+      const std::uint8_t layout[11] = {24, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0};
+      ZaBinaryData shortChunk;
+      for (std::uint32_t i = 0; i < cut; ++i) shortChunk.append(layout[i]);
+      rb->setBinaryChunk(shortChunk);
+      chunk->setFromRbChain(rb.get());
+    }
+    db->setDimtfillclr(ZaCmColor(ZaCmEntityColor::kByLayer));
+    db->setDimtfill(0);
+    try {
+      ResolveHeaderForR21(db.get());
+      ADD_FAILURE() << "the short chunk did not end the resolution";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eEndOfFile);
+    }
+    // The entries before the chunk are applied, the colour is not, and the
+    // record stays.
+    EXPECT_EQ(db->dimtfill(), 2);
+    EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByLayer);
+    EXPECT_TRUE(hrtNamedObjects(db.get())->has(key));
+    // The load sequence's step goes on past it.
+    db->setDimtfill(0);
+    EXPECT_NO_THROW(zadbDatabaseConvertPE(db.get())->resolveHeaderForR21(db.get()));
+    EXPECT_EQ(db->dimtfill(), 2);
+    EXPECT_TRUE(hrtNamedObjects(db.get())->has(key));
+    if (cut == 8) break;
+    hrtNamedObjects(db.get(), ZaDb::kForWrite)->remove(key);
   }
-  db->setDimtfillclr(ZaCmColor(ZaCmEntityColor::kByLayer));
-  db->setDimtfill(0);
-  EXPECT_NO_THROW(ResolveHeaderForR21(db.get()));
-  // The short chunk ends the resolution: the entries before it are
-  // applied, the colour is not, and the record stays.
-  EXPECT_EQ(db->dimtfill(), 2);
-  EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByLayer);
-  EXPECT_TRUE(hrtNamedObjects(db.get())->has(key));
+  // A 2004 file with such a record loads, and keeps it.
+  const std::string bytes = hrtSaved(db.get(), {"R2004 DWG", ZaDb::kDwg, ZaDb::kDHL_1800});
+  DwgDrawing loaded(bytes);
+  ASSERT_NE(loaded.loader(), nullptr);
+  EXPECT_TRUE(hrtNamedObjects(loaded.db.get())->has(key));
+  EXPECT_EQ(loaded.db->dimtfill(), 2);
 }
 
 // The colour chunk as the record's layout gives it: six little-endian

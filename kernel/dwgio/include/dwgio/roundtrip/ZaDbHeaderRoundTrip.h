@@ -54,7 +54,10 @@ void ClearHeaderForR18(ZaDbDatabase* db);
 /// The R2007 dimension variables that differ from their defaults, as
 /// xrecords of a dictionary in the named-objects dictionary.
 void HeaderForR21(ZaDbDatabase* db);
-/// Load before R2007: that dictionary applied and taken out.
+/// Load before R2007: that dictionary applied and taken out. A DIMTFILLCLR
+/// chunk shorter than its colour throws ZaError(eEndOfFile) after the
+/// entries before it are applied, leaving the dictionary in place (the
+/// load sequence goes on past it).
 void ResolveHeaderForR21(ZaDbDatabase* db);
 
 /// Attaches the header round trips to the version conversion of the
