@@ -12,7 +12,7 @@
 #include "dwgio/dxf/ZaDbDxfHeaderConverters.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
-#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbUndoRecordingOff.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
@@ -370,16 +370,6 @@ void resolveDictIds(ZaDbDatabase* db, ZaDbDictionary* nod) {
   // it out (DropHeaderRoundTrip), saves of R2000 and older rewrite it.
 }
 
-/// TEXTSIZE follows the current text style's prior size (stored directly).
-void takeTextSize(ZaDbDatabase* db) {
-  const ZaDbObjectId id = db->getTEXTSTYLE();
-  if (id.isNull()) return;
-  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::cast(id.openObject(ZaDb::kForRead).get());
-  if (!style) return;
-  const auto* impl = static_cast<const ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(style.get()));
-  ZaDbDatabaseImpl::getImpl(db)->ZaDbHeaderVariables::setTEXTSIZE(impl->m_priorSize);
-}
-
 }  // namespace zadb_hdrrtvars
 
 void HeaderRoundTripForR15(ZaDbDatabase* db) {
@@ -440,7 +430,7 @@ void ResolveHeaderForR18(ZaDbDatabase* db) {
     ZaSmartPtr<ZaDbDictionary> nod = asDictionary(object);
     if (VarDict vars = nod ? openVars(nod.get()) : VarDict()) applyRows(db, vars.get(), false);
   });
-  takeTextSize(db);
+  zadbTakeTextSizeFromStyle(db);
 }
 
 void ClearHeaderForR18(ZaDbDatabase* db) {
