@@ -421,6 +421,15 @@ void HeaderAnnoScaleForSave(ZaDbDatabase* db) {
   createDictVar(db, vars, L"CANNOSCALE", convert_from_ZAANNOSCALE(scale, db), ZaString());
 }
 
+void HeaderOlderDefaultsForSave(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  using namespace zadb_hdrrtvars;
+  VarDict vars = openVars(openNod(db, ZaDb::kForRead).get());
+  ZaDbUndoRecordingOff undoOff(db);
+  if (version <= ZaDb::kDHL_2100a) createDictVar(db, vars, L"MSLTSCALE", db->getMSLTSCALE(), false);
+  if (version >= ZaDb::kDHL_1800a && version <= ZaDb::kDHL_2400a && db->getXCLIPFRAME() == 2)
+    createDictVar(db, vars, L"XCLIPFRAME", 2, 0);
+}
+
 void ResolveHeaderForR18(ZaDbDatabase* db) {
   using namespace zadb_hdrrtvars;
   // A file without a named-objects dictionary (DXF files of entities

@@ -656,4 +656,70 @@ TEST(DbHeaderRoundTrip, CurrentAnnotationScaleSurvivesSaves) {
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }
 
+// Saves with round trips keep MSLTSCALE on for the versions before its
+// header field (up to R2004) and an XCLIPFRAME of 2 for those whose header
+// keeps its low bit only (R2004 and R2007), in DWG, DXF and binary DXF;
+// the file read back holds the variables and takes the values from them.
+// Without round trips, and for the other versions, no variable is written.
+TEST(DbHeaderRoundTrip, OlderVersionsKeepLinetypeScalingAndClipFrame) {
+  HrtScaleRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  db->setMSLTSCALE(true);
+  db->setXCLIPFRAME(2);
+  struct Row {
+    ZaDb::DwgVersion version;
+    bool msltscale;
+    bool xclipframe;
+  };
+  const Row rows[] = {
+      {ZaDb::kDHL_1009, false, false}, {ZaDb::kDHL_1012, true, false}, {ZaDb::kDHL_1014, true, false},
+      {ZaDb::kDHL_1015, true, false},  {ZaDb::kDHL_1800, true, true},  {ZaDb::kDHL_1021, false, true},
+      {ZaDb::kDHL_1024, false, false}, {ZaDb::kDHL_1027, false, false}, {ZaDb::kDHL_1032, false, false},
+  };
+  for (const Row& row : rows) {
+    for (bool roundTrip : {true, false}) {
+      for (ZaDb::SaveType type : {ZaDb::kDwg, ZaDb::kDxf, ZaDb::kDxb}) {
+        SCOPED_TRACE(std::to_string(int(row.version)) +
+                     (type == ZaDb::kDwg ? " DWG" : type == ZaDb::kDxf ? " DXF" : " binary DXF") +
+                     (roundTrip ? "" : " without round trips"));
+        host.setSAVEROUNDTRIP(roundTrip);
+        // The variables stay in the drawing after a save: an earlier
+        // save's must not stand in for this one's.
+        if (ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db.get())) {
+          vars->upgradeOpen();
+          vars->remove(ZaString(L"MSLTSCALE"));
+          vars->remove(ZaString(L"XCLIPFRAME"));
+        }
+        std::string bytes;
+        ASSERT_NO_THROW(bytes = hrtSaved(db.get(), {"", type, row.version}));
+        const bool msltscale = roundTrip && row.msltscale;
+        const bool xclipframe = roundTrip && row.xclipframe;
+        EXPECT_EQ(hrtVarText(db.get(), "MSLTSCALE"), msltscale ? "1" : "-");
+        EXPECT_EQ(hrtVarText(db.get(), "XCLIPFRAME"), xclipframe ? "2" : "-");
+        if (row.version == ZaDb::kDHL_1009) {
+          EXPECT_EQ(bytes.find("MSLTSCALE"), std::string::npos);
+          continue;
+        }
+        DwgDrawing again(bytes);
+        ASSERT_TRUE(again.db);
+        EXPECT_EQ(hrtVarText(again.db.get(), "MSLTSCALE"), msltscale ? "1" : "-");
+        EXPECT_EQ(hrtVarText(again.db.get(), "XCLIPFRAME"), xclipframe ? "2" : "-");
+        // The variable's value is applied; R2004 and R2007 headers turn an
+        // XCLIPFRAME of 2 to 0, which only the variable brings back.
+        if (msltscale) {
+          EXPECT_TRUE(again.db->getMSLTSCALE());
+        }
+        const bool lowBitOnly = row.version == ZaDb::kDHL_1800 || row.version == ZaDb::kDHL_1021;
+        EXPECT_EQ(again.db->getXCLIPFRAME(), lowBitOnly && !xclipframe ? 0 : 2);
+        // The drawing keeps its own values through every save.
+        EXPECT_TRUE(db->getMSLTSCALE());
+        EXPECT_EQ(db->getXCLIPFRAME(), 2);
+      }
+    }
+  }
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
+}
+
 }  // namespace zatest_ZaDbHeaderRoundTripTest
