@@ -58,6 +58,7 @@ class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
     // R2004 and later files always keep the scale; older ones only as a
     // round trip for a later program.
     if (version > ZaDb::kDHL_1009 && (version > ZaDb::kDHL_1800a || roundTrip)) HeaderAnnoScaleForSave(db);
+    if (version > ZaDb::kDHL_1009 && roundTrip) HeaderOlderDefaultsForSave(db, version);
   }
 };
 
