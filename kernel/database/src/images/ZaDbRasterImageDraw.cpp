@@ -8,7 +8,9 @@
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaMutexPool.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -18,6 +20,7 @@
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/gi/GiTextStyle.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/ZaError.h"
 
 bool zadbIsRasterImageFrameVisible(ZaDbDatabase* db, bool plotGeneration, int* setting) {
@@ -56,6 +59,8 @@ ZaGeMatrix3d ZaDbRasterImage::getPixelToModelTransform() const {
 }
 
 void ZaDbRasterImageImpl::getVertices(const ZaDbRasterImage* image, ZaArray<ZaGePoint3d>& out, bool loadImage) const {
+  // The size and boundary may be rewritten below, from a const call.
+  ZaMutexAutoLockPtr lock(image, image->database());
   ZaSmartPtr<ZaDbRasterImageDef> def = ZaDbRasterImageDef::cast(m_imageDefId.openObject(ZaDb::kForRead).get());
   if (!def.isNull() && def->isLoaded() && !def->image(loadImage).isNull() && def->size() != m_imageSize) {
     auto* self = const_cast<ZaDbRasterImageImpl*>(this);
@@ -201,4 +206,22 @@ ZaGeVector2d ZaDbRasterImage::scale() const {
   if (std::fabs(res.x) > 1e-10 && std::fabs(res.y) > 1e-10) sx /= size.x * res.x, sy /= size.y * res.y;
   const double mm = zadbRasterUnitMillimetres(units);
   return ZaGeVector2d(sx * mm, sy * mm);
+}
+
+ZaResult ZaDbRasterImage::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  ZaArray<ZaGePoint3d> points;
+  getVertices(points);
+  if (points.size() < 2) return eDegenerateGeometry;
+  ZaRxModulePtr module = zarxSafeLoadApp(L"KV_DbEntities");
+  auto* services = dynamic_cast<ZaDbEntitiesServices*>(module.get());
+  if (!services) return eNotImplementedYet;
+  ZaArray<ZaRxObjectPtr> lines;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    ZaRxObjectPtr line = services->createDbLine(points[i], points[i + 1]);
+    if (line.isNull()) return eNotImplementedYet;
+    lines.push_back(line);
+  }
+  for (const ZaRxObjectPtr& line : lines) pieces.push_back(line);
+  return eOk;
 }
