@@ -13,6 +13,7 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/filing/ZaDbFiler.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
+#include "database/images/ISMModule.h"
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
 #include "database/object/ZaDbClone.h"
@@ -22,8 +23,10 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "database/testsupport/ZaDbTestFilers.h"
+#include "database/wipeout/WipeOutModule.h"
 #include "database/wipeout/ZaDbWipeout.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/testsupport/ZaTestSupport.h"
@@ -31,11 +34,13 @@
 namespace zatest_ZaDbRasterImageDrawingTest {
 namespace lit = ZaDbFileLiterals::RasterImage;
 
-/// The core module and a new drawing with one 200 by 100 pixel definition
-/// in the image dictionary.
+/// The core, image and wipeout modules and a new drawing with one 200 by
+/// 100 pixel definition in the image dictionary.
 struct Drawing {
   ScopedRxRuntime rt;
   ZaRxModule* core = zarxLoadDbCoreModuleInternal();
+  ZaRxModule* images = zarxLoadModuleInternal(L"ISM.qx", zarxCreateModuleObject_For_ISMModule);
+  ZaRxModule* wipeouts = zarxLoadModuleInternal(L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule);
   ZaStaticRxObject<ZaDbHostAppServices> host;
   ZaSmartPtr<ZaDbDatabase> db;
   ZaDbObjectId defId;
@@ -45,6 +50,8 @@ struct Drawing {
   }
   ~Drawing() {
     db = nullptr;
+    zarxDynamicLinker()->unloadModule(L"WipeOut.qx");
+    zarxDynamicLinker()->unloadModule(L"ISM.qx");
     zarxDynamicLinker()->unloadModule(L"KV_DbCore.dll");
   }
   static ZaDbObjectId addDefinition(ZaDbDatabase* db, const wchar_t* name) {
@@ -143,7 +150,7 @@ TEST(ZaDbRasterImageDrawing, InvertedClipThroughAnOlderFile) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Drawing d;
-    ASSERT_NE(d.core, nullptr);
+    ASSERT_NE(d.wipeouts, nullptr);
     const ZaDbObjectId id = d.addImage(new ZaDbRasterImage);
     const ZaArray<ZaGePoint2d> square = points({{40, 20}, {80, 60}});
     {
@@ -365,6 +372,43 @@ TEST(ZaDbRasterImageDrawing, WipeoutCopiesAndCrossingMask) {
   }
   EXPECT_EQ(shells, 1);
   EXPECT_EQ(polygons, 0);
+}
+
+// Catches a class left out of the image or wipeout module's start or stop,
+// a wipeout module that does not hold the image module, and a second start
+// that fails because the first stop left classes behind.
+TEST(ZaDbRasterImageDrawing, ModulesRegisterAndRemoveTheirClasses) {
+  static const STATIC_MODULE_DESC kMap[] = {{L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
+                                            {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
+                                            {nullptr, nullptr}};
+  ScopedRxRuntime rt;
+  ASSERT_NE(zarxLoadDbCoreModuleInternal(), nullptr);
+  zarxInitStaticModuleMap(kMap);
+  auto classes = [] {
+    return std::vector<bool>{ZaDbImage::desc() != nullptr,          ZaDbRasterImage::desc() != nullptr,
+                             ZaDbRasterImageDef::desc() != nullptr, ZaDbRasterImageDefReactor::desc() != nullptr,
+                             ZaDbRasterImageDefTransReactor::desc() != nullptr,
+                             ZaDbRasterVariables::desc() != nullptr, ZaDbWipeout::desc() != nullptr,
+                             ZaDbWipeoutVariables::desc() != nullptr};
+  };
+  EXPECT_EQ(classes(), std::vector<bool>(8, false));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // The wipeout module brings the image module in by itself.
+    ASSERT_NE(zarxLoadModuleInternal(L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule), nullptr);
+    EXPECT_EQ(classes(), std::vector<bool>(8, true));
+    EXPECT_EQ(ZaDbWipeout::desc()->myParent(), ZaDbRasterImage::desc());
+    EXPECT_FALSE(zarxDynamicLinker()->unloadModule(L"ISM.qx"));
+    EXPECT_TRUE(zarxDynamicLinker()->unloadModule(L"WipeOut.qx"));
+    EXPECT_TRUE(zarxDynamicLinker()->unloadModule(L"ISM.qx"));
+    EXPECT_EQ(classes(), std::vector<bool>(8, false));
+  }
+  zarxInitStaticModuleMap(nullptr);
+  ZaDbImage::rxInit();
+  EXPECT_ZA_ERROR(zarxLoadModuleInternal(L"ISM.qx", zarxCreateModuleObject_For_ISMModule), eExtendedError);
+  EXPECT_EQ(ZaDbRasterImage::desc(), nullptr);
+  ZaDbImage::rxUninit();
+  zarxDynamicLinker()->unloadModule(L"KV_DbCore.dll");
 }
 
 }  // namespace zatest_ZaDbRasterImageDrawingTest

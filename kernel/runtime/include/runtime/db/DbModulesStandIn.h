@@ -11,8 +11,11 @@
 // for the modules below: the I/O module (za_dwgio, "KV_DbIO.qx" with
 // zarxCreateModuleObject_For_ZaDbIOModuleImpl) and the entities module
 // (za_entities, "KV_DbEntities.qx" with
-// zarxCreateModuleObject_For_ZaDbEntitiesModule) are real once the host's
-// static module map lists them.
+// zarxCreateModuleObject_For_ZaDbEntitiesModule), the raster image module
+// (za_database, "ISM.qx" with zarxCreateModuleObject_For_ISMModule) and the
+// wipeout module (za_database, "WipeOut.qx" with
+// zarxCreateModuleObject_For_WipeOutModule) are real once the host's static
+// module map lists them.
 #pragma once
 
 #include "runtime/rx/RxDynamicLinker.h"
@@ -33,8 +36,8 @@ ZaRxModule* zarxCreateModuleObject_For_DbEntitiesModuleStandIn(const ZaString& m
 ZaRxModule* zarxCreateModuleObject_For_SCENEOEModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_CameraModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_DbIOModuleStandIn(const ZaString& moduleName);
-ZaRxModule* zarxCreateModuleObject_For_ISMModule(const ZaString& moduleName);
-ZaRxModule* zarxCreateModuleObject_For_WipeOutModule(const ZaString& moduleName);
+ZaRxModule* zarxCreateModuleObject_For_ISMModuleStandIn(const ZaString& moduleName);
+ZaRxModule* zarxCreateModuleObject_For_WipeOutModuleStandIn(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_RTextModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_ATEXTModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_MPolygonModule(const ZaString& moduleName);
