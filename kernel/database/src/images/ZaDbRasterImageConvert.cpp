@@ -6,8 +6,8 @@
 // Saving an image clipped outside a square to R2007 with SAVEROUNDTRIP
 // writes the normal clip that shows the same area (frame minus square,
 // joined by a zero-width cut) and, in the extension dictionary, the xrecord
-//   102 "ACAD_INVERTEDCLIP_ROUNDTRIP"          10 (x, y) ... the square
-//   102 "ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE"  10 (x, y) ... the cut polygon
+//   102 "ZEVU_INVERTEDCLIP_ROUNDTRIP"          10 (x, y) ... the square
+//   102 "ZEVU_INVERTEDCLIP_ROUNDTRIP_COMPARE"  10 (x, y) ... the cut polygon
 // A later load that finds the cut polygon unchanged takes the square back.
 #include <algorithm>
 
