@@ -2,8 +2,9 @@
 // through a save to a version without it and back, the versions that drop
 // images, audit rows of the image and its definition, the explode into
 // lines, the reactor kept on the definition by a deep clone, the
-// definition copied into another drawing's image dictionary, and the
-// wipeout's transformed copy and self-crossing mask.
+// definition copied into another drawing's image dictionary, the
+// wipeout's transformed copy and self-crossing mask, and the frames of
+// images and wipeouts by the drawing's frame settings.
 #include <gtest/gtest.h>
 
 #include "database/database/ZaDbCoreModule.h"
@@ -25,6 +26,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "database/wipeout/WipeOutModule.h"
 #include "database/wipeout/ZaDbWipeout.h"
@@ -409,6 +411,154 @@ TEST(ZaDbRasterImageDrawing, ModulesRegisterAndRemoveTheirClasses) {
   EXPECT_EQ(ZaDbRasterImage::desc(), nullptr);
   ZaDbImage::rxUninit();
   zarxDynamicLinker()->unloadModule(L"KV_DbCore.dll");
+}
+
+}  // namespace zatest_ZaDbRasterImageDrawingTest
+namespace zatest_ZaDbRasterImageDrawingTest {
+
+/// A blank 24-bit picture of a given size.
+class BlankPicture : public ZaGiRasterImage {
+ public:
+  BlankPicture(std::uint32_t w, std::uint32_t h) : m_w(w), m_h(h), m_bytes(std::size_t((w * 3 + 3) / 4 * 4) * h) {}
+  void addRef() override {}
+  void release() override {}
+  std::uint32_t pixelWidth() const override { return m_w; }
+  std::uint32_t pixelHeight() const override { return m_h; }
+  std::uint32_t colorDepth() const override { return 24; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  std::uint32_t scanLineSize() const override { return (m_w * 3 + 3) / 4 * 4; }
+  const std::uint8_t* scanLines() const override { return m_bytes.data(); }
+  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
+  PixelFormatInfo pixelFormat() const override { return {}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  std::uint32_t m_w, m_h;
+  std::vector<std::uint8_t> m_bytes;
+};
+
+/// The draw log as letters: R the picture, F a frame segment seen, f one
+/// drawn fully transparent (selectable only), M the mask, T text.
+std::string drawnAs(const GiDrawRecorder& rec) {
+  const std::string clear = "tr=" + std::to_string(0x02000000);
+  std::string out;
+  for (const std::string& line : rec.geometryLines()) {
+    if (line.rfind("rasterImageDc", 0) == 0) out += 'R';
+    else if (line.rfind("polyline", 0) == 0) out += line.find(clear) != std::string::npos ? 'f' : 'F';
+    else if (line.rfind("polygon", 0) == 0 || line.rfind("shell", 0) == 0) out += 'M';
+    else if (line.rfind("text", 0) == 0) out += 'T';
+  }
+  return out;
+}
+
+std::string drawnAs(ZaDbEntity* entity, ZaDbDatabase* db, bool plotting, ZaGiRegenType regen = kZaGiStandardDisplay) {
+  ZaStaticRxObject<ZaGiContextForDbDatabase> context;
+  context.setDatabase(db, false);
+  context.setPlotGeneration(plotting);
+  GiDrawRecorder rec;
+  rec.giContext = &context;
+  rec.regenType = regen;
+  rec.drawTop(entity);
+  return drawnAs(rec);
+}
+
+// Catches a frame drawn on the wrong side of the picture for its setting,
+// a hidden frame left out (it stays selectable) or shown, a frame shown in
+// a plot that only the screen should see, and a frame emitted in an
+// explode although it is hidden.
+TEST(ZaDbRasterImageDrawing, ImageFrameBySettingAndContext) {
+  static BlankPicture picture(200, 100);
+  struct Case {
+    int setting;  // -1: no raster variables object
+    bool plotting;
+    ZaGiRegenType regen;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      {-1, false, kZaGiStandardDisplay, "RFFFF"}, {0, false, kZaGiStandardDisplay, "Rffff"},
+      {0, false, kZaGiForExplode, "R"},           {1, true, kZaGiStandardDisplay, "RFFFF"},
+      {2, false, kZaGiStandardDisplay, "FFFFR"},  {3, false, kZaGiStandardDisplay, "RFFFF"},
+      {3, true, kZaGiStandardDisplay, "Rffff"},   {5, false, kZaGiStandardDisplay, "Rffff"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    SCOPED_TRACE(c.plotting);
+    Drawing d;
+    d.open<ZaDbRasterImageDef>(d.defId)->setImage(ZaSmartPtr<ZaGiRasterImage>(&picture), true);
+    if (c.setting >= 0)
+      ZaDbRasterVariables::openRasterVariables(d.db.get(), ZaDb::kForWrite)->setImageFrame(
+          ZaDbRasterVariables::FrameSettings(c.setting));
+    const ZaDbObjectId id = d.addImage(new ZaDbRasterImage);
+    ZaSmartPtr<ZaDbRasterImage> image = d.open<ZaDbRasterImage>(id, ZaDb::kForRead);
+    EXPECT_EQ(drawnAs(image.get(), d.db.get(), c.plotting, c.regen), c.drawn);
+  }
+}
+
+// Catches a picture drawn while its pixels run across the view (without
+// the unaligned display setting), a quarter turn taken for unaligned, and
+// a missing file whose name is not written in the frame.
+TEST(ZaDbRasterImageDrawing, PictureAlignmentAndMissingFile) {
+  static BlankPicture picture(200, 100);
+  Drawing d;
+  d.open<ZaDbRasterImageDef>(d.defId)->setImage(ZaSmartPtr<ZaGiRasterImage>(&picture), true);
+  auto turned = [&](double degrees, bool unaligned) {
+    const ZaDbObjectId id = d.addImage(new ZaDbRasterImage);
+    ZaSmartPtr<ZaDbRasterImage> image = d.open<ZaDbRasterImage>(id);
+    image->setDisplayOpt(ZaDbRasterImage::kShowUnAligned, unaligned);
+    image->transformBy(ZaGeMatrix3d::rotation(degrees * 3.141592653589793 / 180, ZaGeVector3d::kZAxis));
+    image->downgradeOpen();
+    return drawnAs(image.get(), d.db.get(), false);
+  };
+  EXPECT_EQ(turned(30, false), "FFFF");
+  EXPECT_EQ(turned(30, true), "RFFFF");
+  EXPECT_EQ(turned(90, false), "RFFFF");
+
+  // A definition whose file is nowhere: its name in the middle instead.
+  const ZaDbObjectId missing = Drawing::addDefinition(d.db.get(), L"gone");
+  d.open<ZaDbRasterImageDef>(missing)->setSourceFileName(L"no such picture.png");
+  auto* lost = new ZaDbRasterImage;
+  const ZaDbObjectId id = d.addImage(lost);
+  {
+    ZaSmartPtr<ZaDbRasterImage> image = d.open<ZaDbRasterImage>(id);
+    image->setImageDefId(missing);
+  }
+  ZaSmartPtr<ZaDbRasterImage> image = d.open<ZaDbRasterImage>(id, ZaDb::kForRead);
+  EXPECT_EQ(drawnAs(image.get(), d.db.get(), false), "TFFFF");
+}
+
+// Catches a wipeout frame that ignores WIPEOUTFRAME, one plotted at 2
+// (shown on screen only), a hidden frame that is not kept selectable, and
+// a mask drawn for the extents.
+TEST(ZaDbRasterImageDrawing, WipeoutFrameByWipeoutFrame) {
+  struct Case {
+    int frame;
+    bool plotting;
+    ZaGiRegenType regen;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      {0, false, kZaGiStandardDisplay, "Mffff"}, {1, false, kZaGiStandardDisplay, "MFFFF"},
+      {1, true, kZaGiStandardDisplay, "MFFFF"},  {2, false, kZaGiStandardDisplay, "MFFFF"},
+      {2, true, kZaGiStandardDisplay, "Mffff"},  {0, false, kZaGiForExtents, "FFFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    SCOPED_TRACE(c.plotting);
+    Drawing d;
+    d.db->setSysVar(L"WIPEOUTFRAME", zatest_sysvar_support::rbInt16(5003, c.frame).get());
+    auto* w = new ZaDbWipeout;
+    ZaArray<ZaGePoint3d> square;
+    for (ZaGePoint3d p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 0, 0), ZaGePoint3d(4, 4, 0), ZaGePoint3d(0, 4, 0),
+                          ZaGePoint3d(0, 0, 0)})
+      square.push_back(p);
+    w->setBoundary(square);
+    const ZaDbObjectId id = d.addImage(w);
+    ZaSmartPtr<ZaDbWipeout> wipeout = d.open<ZaDbWipeout>(id, ZaDb::kForRead);
+    EXPECT_EQ(drawnAs(wipeout.get(), d.db.get(), c.plotting, c.regen), c.drawn);
+  }
 }
 
 }  // namespace zatest_ZaDbRasterImageDrawingTest
