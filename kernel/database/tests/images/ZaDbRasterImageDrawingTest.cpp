@@ -5,6 +5,8 @@
 // definition copied into another drawing's image dictionary, the
 // wipeout's transformed copy and self-crossing mask, and the frames of
 // images and wipeouts by the drawing's frame settings.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "database/database/ZaDbCoreModule.h"
@@ -30,6 +32,7 @@
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "database/wipeout/WipeOutModule.h"
 #include "database/wipeout/ZaDbWipeout.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -559,6 +562,37 @@ TEST(ZaDbRasterImageDrawing, WipeoutFrameByWipeoutFrame) {
     ZaSmartPtr<ZaDbWipeout> wipeout = d.open<ZaDbWipeout>(id, ZaDb::kForRead);
     EXPECT_EQ(drawnAs(wipeout.get(), d.db.get(), c.plotting, c.regen), c.drawn);
   }
+}
+
+// Catches the scale taken without the definition's resolution or the
+// unit's millimetres, a scale in units where the drawing sets none, and
+// extents of a turned image that miss a corner.
+TEST(ZaDbRasterImageDrawing, ScaleAndExtents) {
+  Drawing d;
+  {
+    ZaSmartPtr<ZaDbRasterImageDef> def = d.open<ZaDbRasterImageDef>(d.defId);
+    static_cast<ZaDbRasterImageDefImpl*>(ZaDbSystemInternals::getImpl(def.get()))->m_size = ZaGeVector2d(1000, 500);
+    def->setResolutionMMPerPixel(ZaGeVector2d(0.254, 0.254));
+  }
+  auto* image = new ZaDbRasterImage;
+  const ZaDbObjectId id = d.addImage(image);
+  ZaSmartPtr<ZaDbRasterImage> r = d.open<ZaDbRasterImage>(id);
+  ASSERT_TRUE(r->setOrientation(ZaGePoint3d(0, 0, 0), ZaGeVector3d(10, 0, 0), ZaGeVector3d(0, 5, 0)));
+  ZaDbRasterVariables::openRasterVariables(d.db.get(), ZaDb::kForWrite)->setUserScale(0);
+  EXPECT_NEAR(r->scale().x, 10, 1e-12);
+  // Inches: 10 / (1000 * 0.254) * 25.4 = 1.
+  ZaDbRasterVariables::openRasterVariables(d.db.get(), ZaDb::kForWrite)->setUserScale(5);
+  EXPECT_NEAR(r->scale().x, 1, 1e-12);
+  EXPECT_NEAR(r->scale().y, 1, 1e-12);
+
+  // Unclipped and turned about the x axis: all four corners bound it.
+  r->setDisplayOpt(ZaDbRasterImage::kClip, false);
+  r->transformBy(ZaGeMatrix3d::rotation(3.141592653589793 / 4, ZaGeVector3d::kXAxis));
+  ZaGeExtents3d box;
+  ASSERT_EQ(r->getGeomExtents(box), eOk);
+  const double s = 5 * std::sqrt(0.5);
+  EXPECT_TRUE(box.minPoint().isEqualTo(ZaGePoint3d(0, 0, 0), ZaGeTol(1e-9)));
+  EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(10, s, s), ZaGeTol(1e-9)));
 }
 
 }  // namespace zatest_ZaDbRasterImageDrawingTest
