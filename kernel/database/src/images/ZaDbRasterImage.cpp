@@ -59,10 +59,10 @@ const ZaArray<ZaGePoint2d>& ZaDbRasterImage::clipBoundary() const {
   ZaMutexAutoLockPtr lock(this, database());
   return imageImpl()->m_clipBoundary;
 }
-ZaDbRasterImage::ClipBoundaryType ZaDbRasterImage::clipBoundaryType() const {
+ZaDbRasterImage::ClipKind ZaDbRasterImage::clipBoundaryType() const {
   assertReadEnabled();
   const std::size_t n = imageImpl()->m_clipBoundary.size();
-  return n < 2 ? kInvalid : n == 2 ? kRect : kPoly;
+  return n < 2 ? kClipNone : n == 2 ? kClipRectangle : kClipPolygon;
 }
 bool ZaDbRasterImage::isClipped() const {
   assertReadEnabled();

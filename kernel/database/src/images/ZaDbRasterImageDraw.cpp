@@ -69,7 +69,7 @@ void ZaDbRasterImageImpl::getVertices(const ZaDbRasterImage* image, ZaArray<ZaGe
   }
   const ZaGeMatrix3d m = image->getPixelToModelTransform();
   auto add = [&](double x, double y) { out.push_back(m * ZaGePoint3d(x, y, 0.0)); };
-  if (m_clipped && m_clipBoundary.size() >= 2 && (m_displayOptions & ZaDbRasterImage::kClip)) {
+  if (m_clipped && m_clipBoundary.size() >= 2 && (m_displayOptions & ZaDbRasterImage::kDisplayClipped)) {
     for (const ZaGePoint2d& p : closedBoundary()) add(p.x, p.y);
     return;
   }
@@ -87,7 +87,7 @@ bool ZaDbRasterImage::subWorldDraw(ZaGiWorldDraw* wd) const {
   const ZaDbRasterImageImpl* r = imageImpl();
   if (!r->m_imageDefId.isValid()) return true;
   const ZaGiRegenType regen = wd->regenType();
-  if (regen != kZaGiSaveWorldDrawForProxy && regen != kZaGiForExtents && (r->m_displayOptions & kShow)) return false;
+  if (regen != kZaGiSaveWorldDrawForProxy && regen != kZaGiForExtents && (r->m_displayOptions & kDisplayImage)) return false;
   ZaDbDatabase* db = drawingOf(wd);
   if (db && !zadbIsRasterImageFrameVisible(db, plotting(wd))) return true;
   ZaArray<ZaGePoint3d> points;
@@ -148,15 +148,15 @@ void ZaDbRasterImage::drawPicture(ZaGiViewportDraw* vd) const {
     if (vd->regenType() == kZaGiStandardDisplay) drawMissingName(vd, def->sourceFileName());
     return;
   }
-  if (!(r->m_displayOptions & kShowUnAligned) && !alignedInView(vd)) return;
+  if (!(r->m_displayOptions & kDisplayWhenNotAligned) && !alignedInView(vd)) return;
   const ZaArray<ZaGePoint2d>* boundary = nullptr;
-  if (r->m_displayOptions & kClip) {
+  if (r->m_displayOptions & kDisplayClipped) {
     if (r->m_clipInverted && r->m_invertedClipCache.size() < 2) r->convertInvertedClip(r->m_invertedClipCache);
     boundary = r->m_clipInverted ? &r->m_invertedClipCache : &r->m_clipBoundary;
   }
   const std::uint32_t count = boundary ? std::uint32_t(boundary->size()) : 0;
   vd->geometry().rasterImageDc(r->m_origin, r->m_uPixel, r->m_vPixel, picture.get(),
-                               count ? boundary->data() : nullptr, count, (r->m_displayOptions & kTransparent) != 0,
+                               count ? boundary->data() : nullptr, count, (r->m_displayOptions & kDisplayTransparent) != 0,
                                double(std::int8_t(r->m_brightness)), double(std::int8_t(r->m_contrast)),
                                double(std::int8_t(r->m_fade)));
 }
@@ -169,7 +169,7 @@ void ZaDbRasterImage::subViewportDraw(ZaGiViewportDraw* vd) const {
   ZaArray<ZaGePoint3d> points;
   getVertices(points);
   if (setting == 2) drawFrame(vd, points, visible);
-  if (imageImpl()->m_displayOptions & kShow) drawPicture(vd);
+  if (imageImpl()->m_displayOptions & kDisplayImage) drawPicture(vd);
   if (setting != 2) drawFrame(vd, points, visible);
 }
 
@@ -177,7 +177,7 @@ ZaResult ZaDbRasterImage::subGetGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
   const ZaDbRasterImageImpl* r = imageImpl();
   extents = ZaGeExtents3d();
-  if (r->m_displayOptions & kClip) {
+  if (r->m_displayOptions & kDisplayClipped) {
     ZaArray<ZaGePoint3d> points;
     getVertices(points);
     for (const ZaGePoint3d& p : points) extents.addPoint(p);

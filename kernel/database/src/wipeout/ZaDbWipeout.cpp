@@ -159,7 +159,7 @@ bool ZaDbWipeout::subWorldDraw(ZaGiWorldDraw* wd) const {
   }
   ZaArray<ZaGePoint3d> repaired;
   ZaArray<std::int32_t> faces;
-  if (!extents && clipBoundaryType() == kPoly) repairedOutline(repaired, faces);
+  if (!extents && clipBoundaryType() == kClipPolygon) repairedOutline(repaired, faces);
   ZaArray<ZaGePoint3d> outline;
   getVertices(outline);
   if (!extents && context) drawMask(wd, outline, repaired, faces);

@@ -278,14 +278,14 @@ TEST(ZaDbRasterImageDrawing, ExplodeIntoLines) {
   auto* lines = dynamic_cast<LineMaker*>(maker);
   const ZaDbObjectId id = d.addImage(new ZaDbRasterImage);
   ZaSmartPtr<ZaDbRasterImage> image = d.open<ZaDbRasterImage>(id);
-  image->setDisplayOpt(ZaDbRasterImage::kClip, false);
+  image->setDisplayOpt(ZaDbRasterImage::kDisplayClipped, false);
   ZaArray<ZaRxObjectPtr> pieces;
   ASSERT_EQ(image->explode(pieces), eOk);
   ASSERT_EQ(pieces.size(), 4u);
   EXPECT_TRUE(lines->lines[0].first.isEqualTo(ZaGePoint3d(10, 20, 0)));
   EXPECT_TRUE(lines->lines[1].first.isEqualTo(ZaGePoint3d(410, 20, 0)));
   EXPECT_TRUE(lines->lines[3].second.isEqualTo(ZaGePoint3d(10, 20, 0)));
-  image->setDisplayOpt(ZaDbRasterImage::kClip, true);
+  image->setDisplayOpt(ZaDbRasterImage::kDisplayClipped, true);
   image->setClipBoundary(points({{10, 10}, {50, 5}, {90, 40}, {60, 90}, {20, 70}, {10, 10}}));
   pieces.clear();
   lines->lines.clear();
@@ -510,7 +510,7 @@ TEST(ZaDbRasterImageDrawing, PictureAlignmentAndMissingFile) {
   auto turned = [&](double degrees, bool unaligned) {
     const ZaDbObjectId id = d.addImage(new ZaDbRasterImage);
     ZaSmartPtr<ZaDbRasterImage> image = d.open<ZaDbRasterImage>(id);
-    image->setDisplayOpt(ZaDbRasterImage::kShowUnAligned, unaligned);
+    image->setDisplayOpt(ZaDbRasterImage::kDisplayWhenNotAligned, unaligned);
     image->transformBy(ZaGeMatrix3d::rotation(degrees * 3.141592653589793 / 180, ZaGeVector3d::kZAxis));
     image->downgradeOpen();
     return drawnAs(image.get(), d.db.get(), false);
@@ -586,7 +586,7 @@ TEST(ZaDbRasterImageDrawing, ScaleAndExtents) {
   EXPECT_NEAR(r->scale().y, 1, 1e-12);
 
   // Unclipped and turned about the x axis: all four corners bound it.
-  r->setDisplayOpt(ZaDbRasterImage::kClip, false);
+  r->setDisplayOpt(ZaDbRasterImage::kDisplayClipped, false);
   r->transformBy(ZaGeMatrix3d::rotation(3.141592653589793 / 4, ZaGeVector3d::kXAxis));
   ZaGeExtents3d box;
   ASSERT_EQ(r->getGeomExtents(box), eOk);

@@ -72,10 +72,10 @@ void ZaGiDrawObjectForExplodeMTextGeometry::polygon(std::int32_t numVertices, co
   ZaArray<ZaGePoint3d> boundary;
   for (int i : {1, 2, 3, 0, 1}) boundary.push_back(vertexList[i]);
   wipeout->setBoundary(boundary);
-  wipeout->setDisplayOpt(ZaDbRasterImage::kShow, true);
-  wipeout->setDisplayOpt(ZaDbRasterImage::kClip, true);
-  wipeout->setDisplayOpt(ZaDbRasterImage::kShowUnAligned, true);
-  wipeout->setDisplayOpt(ZaDbRasterImage::kTransparent, false);
+  wipeout->setDisplayOpt(ZaDbRasterImage::kDisplayImage, true);
+  wipeout->setDisplayOpt(ZaDbRasterImage::kDisplayClipped, true);
+  wipeout->setDisplayOpt(ZaDbRasterImage::kDisplayWhenNotAligned, true);
+  wipeout->setDisplayOpt(ZaDbRasterImage::kDisplayTransparent, false);
   addEntity(wipeout, true);
 }
 

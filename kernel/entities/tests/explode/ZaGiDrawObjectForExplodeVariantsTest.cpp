@@ -140,10 +140,10 @@ TEST(ZaGiDrawObjectForExplodeVariants, MTextMaskBecomesAWipeout) {
   const ZaGePoint3d expected[5] = {{14, 0, 0}, {14, 2, 0}, {10, 2, 0}, {10, 0, 0}, {14, 0, 0}};
   ASSERT_EQ(outline.length(), 5u);
   for (unsigned i = 0; i < 5; ++i) EXPECT_PT_NEAR(outline[i], expected[i], 1e-9);
-  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kShow));
-  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kShowUnAligned));
-  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kClip));
-  EXPECT_FALSE(w->isSetDisplayOpt(ZaDbRasterImage::kTransparent));
+  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayImage));
+  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayWhenNotAligned));
+  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayClipped));
+  EXPECT_FALSE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayTransparent));
   // A colour with clear low bits (black) is a mask even without the flags.
   p = f.explode<ZaGiDrawObjectForExplodeMTextGeometry>(maskIn(0xC2000000, 0x100010));
   ASSERT_EQ(p.length(), 1u);

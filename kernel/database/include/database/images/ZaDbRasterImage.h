@@ -77,9 +77,9 @@ class ZaDbRasterImage : public ZaDbImage {
   ZA_DECLARE_MEMBERS(ZaDbRasterImage);
   ZaDbRasterImage();
 
-  enum ClipBoundaryType { kInvalid = 0, kRect = 1, kPoly = 2 };
+  enum ClipKind { kClipNone = 0, kClipRectangle = 1, kClipPolygon = 2 };
   enum ImageDisplayOpt {
-    kShow = 1, kShowUnAligned = 2, kClip = 4, kTransparent = 8
+    kDisplayImage = 1, kDisplayWhenNotAligned = 2, kDisplayClipped = 4, kDisplayTransparent = 8
   };
 
   virtual void setImageDefId(const ZaDbObjectId& id);
@@ -113,7 +113,7 @@ class ZaDbRasterImage : public ZaDbImage {
   virtual void setClipInverted(bool inverted);
   virtual bool isClipInverted() const;
   bool isClipped() const;
-  ClipBoundaryType clipBoundaryType() const;
+  ClipKind clipBoundaryType() const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
