@@ -214,11 +214,11 @@ ZaResult ZaDbRasterImageDef::setResolutionMMPerPixel(const ZaGeVector2d& value) 
   defImpl()->m_resolutionMMPerPixel = value;
   return eOk;
 }
-std::int32_t ZaDbRasterImageDef::resolutionUnits() const {
+ZaGiRasterImage::Units ZaDbRasterImageDef::resolutionUnits() const {
   assertReadEnabled();
-  return defImpl()->m_resolutionUnits;
+  return ZaGiRasterImage::Units(defImpl()->m_resolutionUnits);
 }
-void ZaDbRasterImageDef::setResolutionUnits(std::int32_t units) {
+void ZaDbRasterImageDef::setResolutionUnits(ZaGiRasterImage::Units units) {
   assertWriteEnabled();
   defImpl()->m_resolutionUnits = std::uint8_t(units);
 }

@@ -48,8 +48,8 @@ class ZaDbRasterImageDef : public ZaDbObject {
   virtual ZaGeVector2d size() const;
   virtual ZaGeVector2d resolutionMMPerPixel() const;
   virtual ZaResult setResolutionMMPerPixel(const ZaGeVector2d& value);
-  virtual std::int32_t resolutionUnits() const;
-  virtual void setResolutionUnits(std::int32_t units);
+  virtual ZaGiRasterImage::Units resolutionUnits() const;
+  virtual void setResolutionUnits(ZaGiRasterImage::Units units);
   /// The held picture; with `load`, read first while wanted and not failed.
   virtual ZaSmartPtr<ZaGiRasterImage> image(bool load = true) const;
   virtual void setImage(const ZaSmartPtr<ZaGiRasterImage>& image, bool modify = true);
