@@ -202,7 +202,11 @@ ZaResult ZaDbMlineStyle::dxfInFields(ZaDbDxfFiler* f) {
   s.m_segments.setLogicalLength(0);
   while (!zadb_mlinefile::atEnd(f)) {
     switch (f->nextItem()) {
-      case 2: f->rdString(s.m_name); s.m_name.trimLeft(); break;
+      case 2:
+        f->rdString(s.m_name);
+        s.m_name.trimLeft();
+        s.fixName(f->getAuditInfo());
+        break;
       case 3: f->rdString(s.m_description); break;
       case 51: s.m_startAngle = f->rdAngle(); break;
       case 52: s.m_endAngle = f->rdAngle(); break;
