@@ -7,6 +7,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/filing/ZaDbDwgClassMap.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbAuditReporter.h"
@@ -153,6 +154,19 @@ void ZaDbMlineStyleImpl::fixName(ZaAuditInfo* info) {
     dict->setName(m_name, name);
   }
   m_name = name;
+}
+
+void ZaDbMlineStyle::appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) {
+  ZaDbObject::appendToOwner(pair, owner, mapping);
+  if (mapping.insertingXrefBlockId().isNull() || mapping.deepCloneContext() != ZaDb::kCloneXrefBind) return;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(owner);
+  if (!dict) throw ZaError(eNotThatKindOfClass);
+  ZaSmartPtr<ZaDbDictionaryIterator> it = dict->newIterator();
+  if (!it->setPosition(objectId())) return;
+  const ZaString entry = it->name();
+  if (entry == styleImpl()->m_name) return;
+  assertWriteEnabled();
+  styleImpl()->m_name = zadb_mlinestyle::repaired(entry);
 }
 
 namespace zadb_mlinestyle {

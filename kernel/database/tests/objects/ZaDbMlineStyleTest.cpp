@@ -6,6 +6,7 @@
 #include "database/root/ZaAuditInfo.h"
 #include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/objects/ZaDbMlineStyle.h"
@@ -320,6 +321,31 @@ TEST(ZaDbMlineStyle, AuditRepairsAnglesElementsAndLinetypes) {
     ASSERT_EQ(style->numElements(), 1);
     EXPECT_EQ(linetypeAt(style.get(), 0), byLayer);
   }
+}
+
+}  // namespace zatest_ZaDbMlineStyleTest
+namespace zatest_ZaDbMlineStyleTest {
+
+// Bound in from a cross-reference, a style takes the name of its entry
+// (spaces made '_'); other clones keep their names.
+TEST(ZaDbMlineStyle, XrefBindTakesTheEntryName) {
+  MlineRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(db->getMLStyleDictionaryId(false).safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::createObject();
+  style->setName(L"Walls");
+  db->addZaDbObject(style.get(), dict->objectId());
+  dict->setAt(L"PLAN$0$Outer Walls", style.get());
+  ZaDbIdPair pair(style->objectId(), style->objectId(), true);
+  ZaStaticRxObject<ZaDbIdMappingImpl> mapping;
+  mapping.setDeepCloneContext(ZaDb::kCloneInsert);
+  mapping.setInsertingXrefBlockId(db->modelSpaceId());
+  style->appendToOwner(pair, dict.get(), mapping);
+  EXPECT_EQ(style->name(), ZaString(L"Walls"));
+  mapping.setDeepCloneContext(ZaDb::kCloneXrefBind);
+  style->appendToOwner(pair, dict.get(), mapping);
+  EXPECT_EQ(style->name(), ZaString(L"PLAN$0$Outer_Walls"));
 }
 
 }  // namespace zatest_ZaDbMlineStyleTest

@@ -107,6 +107,9 @@ class ZaDbMlineStyle : public ZaDbObject {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// A style bound in from a cross-reference takes the name its entry got
+  /// (cut to 31 characters, spaces made '_').
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
 
   ZaDbMlineStyleImpl* styleImpl() const {
     return static_cast<ZaDbMlineStyleImpl*>(ZaDbSystemInternals::getImpl(this));
