@@ -33,23 +33,34 @@ bool showsFields(const ZaDbObject* host, const ZaGiCommonDraw* draw, ZaDbDatabas
   return services && services->getFIELDDISPLAY() != 0;
 }
 
-ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback) {
-  if (!host || !host->hasFields()) return fallback;
+bool textFieldCode(const ZaDbObject* host, int flags, ZaString& code) {
+  if (!host || !host->hasFields()) return false;
   try {
     ZaDbFieldPtr field = ZaDbField::cast(host->getField(L::kTextFieldName, ZaDb::kForRead).get());
-    return field ? field->getFieldCode(flags) : fallback;
+    if (!field) return false;
+    code = field->getFieldCode(flags);
+    return true;
   } catch (const ZaError&) {
-    return fallback;
+    return false;
   }
 }
 
-ZaString shownText(const ZaDbObject* host, const ZaGiCommonDraw* draw, const ZaString& stored) {
+ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback) {
+  ZaString code;
+  return textFieldCode(host, flags, code) ? code : fallback;
+}
+
+ZaString shownText(const ZaDbObject* host, const ZaGiCommonDraw* draw, const ZaString& stored,
+                   ZaString* fieldCode) {
   ZaDbDatabase* db = nullptr;
+  if (fieldCode) fieldCode->empty();
   if (host && draw && showsFields(host, draw, db)) {
     try {
       ZaDbFieldPtr field = ZaDbField::cast(host->getField(L::kTextFieldName, ZaDb::kForRead).get());
       if (field) {
-        const ZaString shown = unmarked(field->getFieldCode(ZaDbField::kEvaluatedText | ZaDbField::kAddMarkers));
+        const ZaString code = field->getFieldCode(ZaDbField::kEvaluatedText | ZaDbField::kAddMarkers);
+        if (fieldCode) *fieldCode = code;
+        const ZaString shown = unmarked(code);
         return shown.isEmpty() ? ZaString(L"----") : shown;
       }
     } catch (const ZaError&) {

@@ -12,9 +12,15 @@ namespace ZaDbTextFields {
 /// and FIELDDISPLAY on) the field's evaluated text without its markers,
 /// "----" when empty; otherwise `stored`, in which field codes that the
 /// host text itself holds show their values.
-ZaString shownText(const ZaDbObject* host, const ZaGiCommonDraw* draw, const ZaString& stored);
+/// `fieldCode`, when given, takes the evaluated text in its field markers
+/// when fields are shown (else it is emptied).
+ZaString shownText(const ZaDbObject* host, const ZaGiCommonDraw* draw, const ZaString& stored,
+                   ZaString* fieldCode = nullptr);
 /// The host's "TEXT" field code under `flags`, or `fallback` without one.
 ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback);
+/// The host's "TEXT" field code under `flags` into `code`; false (and
+/// `code` untouched) when the host has no such field or it does not open.
+bool textFieldCode(const ZaDbObject* host, int flags, ZaString& code);
 /// `contents` with the field codes it holds shown as values.
 ZaString withoutFieldCodes(const ZaString& contents);
 }  // namespace ZaDbTextFields

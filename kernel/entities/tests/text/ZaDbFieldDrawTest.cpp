@@ -1,0 +1,173 @@
+// Text and MText showing their "TEXT" field in a drawing: the evaluated
+// text drawn, and the boxes in the field indicator colour behind the field
+// values, as golden draw logs (a font that advances half a height per
+// character, 1 above and 0.2 below the base line).
+#include <gtest/gtest.h>
+
+#include "DxfEntityTestSupport.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbFieldList.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaFdFieldEngine.h"
+#include "entities/text/ZaDbMText.h"
+#include "entities/text/ZaDbText.h"
+#include "runtime/gi/ZaFont.h"
+#include "runtime/gi/GiConveyorGeometry.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+
+namespace zatest_ZaDbFieldDrawTest {
+std::string ascii(const ZaString& s) {
+  std::string out;
+  for (int i = 0; i < s.getLength(); ++i) out += char(s.getAt(i));
+  return out;
+}
+
+/// A shape font: every character advances half the height and inks a
+/// stroke from the base line's start up to the height over its advance;
+/// with `trueType` it is a TrueType font of cell 1 above and 0.2 below.
+class HalfAdvanceFont : public ZaFont {
+ public:
+  bool trueType = false;
+  ZaResult initialize(ZaStreamBuf*) override { return eOk; }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw* draw, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0.5, 1, 0)};
+    draw->rawGeometry().polyline(2, stroke);
+    return a.set(0.5, 0.0), eOk;
+  }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry* geom, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0.5, 1, 0)};
+    geom->polylineProc(2, stroke, nullptr, nullptr, -1);
+    return a.set(0.5, 0.0), eOk;
+  }
+  void getScore(wchar_t, ZaGePoint2d& a, ZaGePoint3d*, ZaGePoint3d*, const ZaTextProperties&) override {
+    a.set(0.5, 0.0);
+  }
+  double getAbove() const override { return 1.0; }
+  double getBelow() const override { return 0.2; }
+  bool isShxFont() const override { return !trueType; }
+  int getAvailableChars(ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>>&) override { return 0; }
+  bool hasCharacter(wchar_t) const override { return true; }
+};
+
+struct FieldDrawFixture {
+  DxfEntityRuntime rt;
+  ScopedRxClass<ZaDbFieldList> fieldList;
+  ScopedRxClass<ZaValue> value;
+  ScopedRxClass<ZaFieldValue> fieldValue;
+  ScopedRxClass<ZaDbField> field;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbObjectId style;
+  HalfAdvanceFont* font = nullptr;
+  FieldDrawFixture() {
+    zadbInitFieldEngine();
+    db->initialize();
+    ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+    ZaSmartPtr<ZaFont> owned = ZaRxObjectImpl<HalfAdvanceFont, ZaFont>::createObject();
+    font = static_cast<HalfAdvanceFont*>(owned.get());
+    ZaSmartPtr<ZaDbTextStyleTableRecord> rec(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+    auto* impl = static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(rec.get()));
+    impl->m_style.setFontObjects(owned.get(), nullptr);
+    impl->m_style.setPreLoaded(true);
+    style = db->addZaDbObject(rec.get());
+  }
+  ~FieldDrawFixture() { zadbUninitFieldEngine(); }
+  template <class T>
+  ZaSmartPtr<T> add() {
+    ZaSmartPtr<T> e(new T, kZaRxObjAttach);
+    ZaSmartPtr<ZaDbBlockTableRecord> ms =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    ms->appendZaDbEntity(e.get());
+    return e;
+  }
+};
+
+/// The geometry lines with the colour the traits had for each.
+std::vector<std::string> drawLog(const ZaGiDrawable* d, ZaGiRegenType type = kZaGiStandardDisplay) {
+  GiDrawRecorder rec;
+  rec.regenType = type;
+  rec.drawTop(d);
+  std::vector<std::string> out;
+  for (const std::string& line : rec.geometryLines()) {
+    std::string shown = line.substr(0, line.find(" {"));
+    if (line.find("c=rgb(192,192,192)") != std::string::npos) shown += " grey";
+    out.push_back(shown);
+  }
+  return out;
+}
+
+using Log = std::vector<std::string>;
+
+// Catches a text that draws its stored text without the boxes behind the
+// field's value, or boxes that miss the value: "A " is 1 wide, "----" 2;
+// a shape font's box spans the ink of "Ay/", a TrueType font's its cell.
+TEST(ZaDbFieldDraw, TextBoxesBehindFieldValues) {
+  FieldDrawFixture f;
+  ZaSmartPtr<ZaDbText> t = f.add<ZaDbText>();
+  t->setTextStyle(f.style);
+  t->setHeight(1);
+  t->setTextString(L"A %<\\AcVar Date>% B");
+  ASSERT_TRUE(t->hasFields());
+  EXPECT_EQ(drawLog(t.get()), (Log{"polygon (1,0,0) (1,1,0) (3,1,0) (3,0,0) grey", "text (0,0,0) \"A ---- B\""}));
+  f.font->trueType = true;
+  EXPECT_EQ(drawLog(t.get())[0], "polygon (1,-0.2,0) (1,1,0) (3,1,0) (3,-0.2,0) grey");
+  // Not in the extents pass, nor with FIELDDISPLAY off.
+  EXPECT_EQ(drawLog(t.get(), kZaGiForExtents), (Log{"text (0,0,0) \"A ---- B\""}));
+  f.host.setFIELDDISPLAY(0);
+  EXPECT_EQ(drawLog(t.get()), (Log{"text (0,0,0) \"A ---- B\""}));
+}
+
+// Catches boxes that ignore the text's rotation or its backward flag: a
+// backward text's box lies left of the insertion point.
+TEST(ZaDbFieldDraw, TextBoxesFollowTheTextFrame) {
+  FieldDrawFixture f;
+  ZaSmartPtr<ZaDbText> t = f.add<ZaDbText>();
+  t->setTextStyle(f.style);
+  t->setHeight(1);
+  t->setTextString(L"%<\\AcVar Date>%");
+  t->setRotation(1.5707963267948966);
+  EXPECT_EQ(drawLog(t.get())[0], "polygon (0,0,0) (-1,0,0) (-1,2,0) (0,2,0) grey");
+  t->setRotation(0);
+  t->mirrorInX(true);
+  EXPECT_EQ(drawLog(t.get())[0], "polygon (0,0,0) (0,1,0) (-2,1,0) (-2,0,0) grey");
+}
+
+// Catches an MText that lays out its stored contents instead of its
+// field's code, or that draws no box behind the field's fragment.
+TEST(ZaDbFieldDraw, MTextFromItsFieldWithBoxes) {
+  FieldDrawFixture f;
+  ZaSmartPtr<ZaDbMText> m = f.add<ZaDbMText>();
+  m->setTextStyle(f.style);
+  m->setTextHeight(1);
+  m->setContents(L"A %<\\AcVar Date>% B");
+  ASSERT_TRUE(m->hasFields());
+  EXPECT_EQ(ascii(m->contents()), "A ---- B");
+  EXPECT_EQ(drawLog(m.get()), (Log{"text (0,-1,0) \"A \"", "polygon (1,-1,0) (1,0,0) (3,0,0) (3,-1,0) grey",
+                                   "text (1,-1,0) \"----\"", "text (3,-1,0) \" B\""}));
+  f.host.setFIELDDISPLAY(0);
+  m->setLocation(ZaGePoint3d(1, 0, 0));  // a fresh layout
+  EXPECT_EQ(drawLog(m.get()), (Log{"text (1,-1,0) \"A \"", "text (2,-1,0) \"----\"", "text (4,-1,0) \" B\""}));
+  // Contents without codes take the field away; the text is drawn as stored.
+  m->setContents(L"plain");
+  EXPECT_FALSE(m->hasFields());
+  EXPECT_EQ(drawLog(m.get()), (Log{"text (1,-1,0) \"plain\""}));
+}
+
+// Catches a field that turns back into contents with its codes or keeps
+// the field.
+TEST(ZaDbFieldDraw, MTextFieldToText) {
+  FieldDrawFixture f;
+  ZaSmartPtr<ZaDbMText> m = f.add<ZaDbMText>();
+  m->setContents(L"x %<\\AcVar Date>%");
+  EXPECT_EQ(ascii(m->getTextWithFieldCodes()), "x %<\\AcVar Date>%");
+  m->convertFieldToText();
+  EXPECT_FALSE(m->hasFields());
+  EXPECT_EQ(ascii(m->contents()), "x ----");
+  EXPECT_THROW(m->setField(L"TEXT", nullptr), ZaError);
+}
+}  // namespace zatest_ZaDbFieldDrawTest
