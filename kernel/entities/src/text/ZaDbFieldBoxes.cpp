@@ -10,6 +10,7 @@
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/gi/ZaFont.h"
 #include "text/ZaDbTextMeasure.h"
+#include "entities/explode/ZaGiDrawObjectForExplode.h"
 
 ZaDbTextDrawFlagsHelper::~ZaDbTextDrawFlagsHelper() {
   if (m_traits) m_traits->setDrawFlags(m_saved);
@@ -67,8 +68,9 @@ ZaGeMatrix3d shear(double a) {
   return m;
 }
 
-bool shown(const ZaGiCommonDraw* draw, ZaDbDatabase* db) {
+bool shown(const ZaGiCommonDraw* draw, ZaDbDatabase* db, const ZaGiGeometry& geometry) {
   if (!draw || !db || draw->regenType() == kZaGiForExtents) return false;
+  if (dynamic_cast<const ZaGiDrawObjectForExplode*>(&geometry)) return false;
   if (draw->context() && draw->context()->isPlotGeneration()) return false;
   auto* services = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
   return services && services->getFIELDDISPLAY() != 0;

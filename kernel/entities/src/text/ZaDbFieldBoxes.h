@@ -49,9 +49,11 @@ Box measure(const ZaGiTextStyle& style, const ZaString& text, ZaDbDatabase* db);
 /// stays within 85 degrees of upright either way; else the identity.
 ZaGeMatrix3d shear(double obliquingAngle);
 
-/// Whether a draw shows field boxes: not the extents pass, not a plot, and
-/// FIELDDISPLAY of `db`'s host services on (false without a database).
-bool shown(const ZaGiCommonDraw* draw, ZaDbDatabase* db);
+/// Whether a draw shows field boxes: not the extents pass, not a plot, not
+/// into an explode (the boxes only mark field text on screen and make no
+/// entities), and FIELDDISPLAY of `db`'s host services on (false without
+/// a database).
+bool shown(const ZaGiCommonDraw* draw, ZaDbDatabase* db, const ZaGiGeometry& geometry);
 
 /// The four corners (left-bottom, left-top, right-top, right-bottom) filled
 /// in the host's field indicator colour; the traits' colour and fill type

@@ -294,9 +294,7 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
   ZaDbDatabase* db = drawDatabase(draw, this);
   const bool exploding = isExplode(draw);
   if (exploding && db) draw->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer));
-  // An exploded MText leaves no box behind: the boxes only mark field
-  // text on screen.
-  const bool boxes = !exploding && ZaDbFieldBoxes::shown(draw, db);
+  const bool boxes = ZaDbFieldBoxes::shown(draw, db, geometry);
   for (const ZaMTextFragmentData& frag : lay.fragments) {
     if (boxes) drawFieldBox(geometry, draw->subEntityTraits(), db, frame, frag);
     ColorScope color(draw->subEntityTraits(), frag.color);

@@ -112,7 +112,7 @@ void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, cons
   const double rotation = rotationFor(data);
   if (std::fabs(rotation) < 1e16) x.rotateBy(rotation, ZaGeVector3d::kZAxis);
   ZaDbTextDrawDetail::Placement at{positionFor(data), m_normal, x.transformBy(ecs())};
-  if (fieldText && !fieldText->isEmpty())
+  if (fieldText && !fieldText->isEmpty() && ZaDbFieldBoxes::shown(draw, db, geometry))
     processFieldDraw(geometry, draw, *fieldText, style, at.position, at.normal, at.direction, db);
   const ZaGiViewportDraw* vd = paperDrawOf ? dynamic_cast<const ZaGiViewportDraw*>(draw) : nullptr;
   if (vd && draw->regenType() <= ZaGiRegenType(4) && zadbIsPaperOriented(paperDrawOf))

@@ -1,7 +1,8 @@
 // Text and MText showing their "TEXT" field in a drawing: the evaluated
 // text drawn, and the boxes in the field indicator colour behind the field
 // values, as golden draw logs (a font that advances half a height per
-// character, 1 above and 0.2 below the base line).
+// character, 1 above and 0.2 below the base line); and the MText's explode
+// into geometry, whose background mask becomes a wipeout.
 #include <gtest/gtest.h>
 
 #include "DxfEntityTestSupport.h"
@@ -15,6 +16,10 @@
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
+#include "database/images/ZaDbRasterImage.h"
+#include "database/wipeout/ZaDbWipeout.h"
+#include "entities/curves/ZaDbTrace.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/gi/ZaFont.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiCommonDraw.h"
@@ -169,5 +174,55 @@ TEST(ZaDbFieldDraw, MTextFieldToText) {
   EXPECT_FALSE(m->hasFields());
   EXPECT_EQ(ascii(m->contents()), "x ----");
   EXPECT_THROW(m->setField(L"TEXT", nullptr), ZaError);
+}
+
+// Catches a mask in the drawing's background colour that explodes into a
+// solid (or not at all) instead of a wipeout over the mask's rectangle, a
+// coloured mask that becomes a wipeout, and field boxes that explode.
+TEST(ZaDbMTextExplode, GeometryMaskBecomesAWipeout) {
+  FieldDrawFixture f;
+  ScopedRxClass<ZaDbRasterImage> image;
+  ScopedRxClass<ZaDbWipeout> wipeoutClass;
+  ZaSmartPtr<ZaDbMText> m = f.add<ZaDbMText>();
+  m->setTextStyle(f.style);
+  m->setTextHeight(1);
+  m->setContents(L"a%<\\AcVar Date>%");
+  m->setBackgroundFill(true);
+  m->setUseBackgroundColor(true);
+  struct Row {
+    const char* name;
+    bool useBackground;
+    const char* maskClass;
+  } rows[] = {{"background colour", true, "ZaDbWipeout"}, {"own colour", false, "ZaDbSolid"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    m->setUseBackgroundColor(row.useBackground);
+    if (!row.useBackground) {
+      ZaCmColor red;
+      red.setColorIndex(1);
+      m->setBackgroundFillColor(red);
+    }
+    ZaArray<ZaRxObjectPtr> pieces;
+    ASSERT_EQ(m->explodeGeometry(pieces), eOk);
+    std::vector<std::string> kinds;
+    for (unsigned i = 0; i < pieces.length(); ++i)
+      kinds.push_back(ZaDbWipeout::cast(pieces[i].get()) ? "ZaDbWipeout"
+                      : ZaDbSolid::cast(pieces[i].get()) ? "ZaDbSolid"
+                      : ZaDbText::cast(pieces[i].get())  ? "ZaDbText"
+                                                          : "other");
+    EXPECT_EQ(kinds, (std::vector<std::string>{row.maskClass, "ZaDbText", "ZaDbText"}));
+    ZaDbWipeout* w = ZaDbWipeout::cast(pieces[0].get());
+    if (!w) continue;
+    // The mask's rectangle: the text ("a----", 2.5 wide, 1 high) grown by
+    // half a height each way.
+    ZaGeExtents3d ext;
+    ASSERT_EQ(w->getGeomExtents(ext), eOk);
+    EXPECT_NEAR(ext.minPoint().x, -0.5, 1e-9);
+    EXPECT_NEAR(ext.minPoint().y, -1.5, 1e-9);
+    EXPECT_NEAR(ext.maxPoint().x, 3.0, 1e-9);
+    EXPECT_NEAR(ext.maxPoint().y, 0.5, 1e-9);
+    EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kClip));
+    EXPECT_FALSE(w->isSetDisplayOpt(ZaDbRasterImage::kTransparent));
+  }
 }
 }  // namespace zatest_ZaDbFieldDrawTest
