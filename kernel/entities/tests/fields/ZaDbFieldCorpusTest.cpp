@@ -234,6 +234,39 @@ TEST(ZaDbFieldCorpus, TextWithFieldCodesInADrawing) {
   EXPECT_EQ(zadbEvaluateFields(nullptr, 4), eInvalidInput);
 }
 
+// Catches strikethrough codes lost in a save to R2010 (which does not know
+// them) or a text field lost with the round-trip record: the text read
+// back is whole and keeps its field.
+TEST(ZaDbFieldCorpus, StrikethroughTextWithAFieldSurvivesAnR2010Save) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dwg";
+  if (!fs::exists(file)) GTEST_SKIP() << "no corpus";
+  FieldCorpusRuntime rt;
+  DwgDrawing first(dwgFileBytes(file));
+  ZaDbHandle handle;
+  {
+    ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
+    ZaSmartPtr<ZaDbBlockTableRecord> ms =
+        ZaDbBlockTableRecord::cast(first.db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+    ms->appendZaDbEntity(t.get());
+    t->setTextString(L"%%Kstruck%%k %<\\AcVar Date>%");
+    ASSERT_TRUE(t->hasFields());
+    handle = t->objectId().getHandle();
+  }
+  std::vector<std::uint8_t> out;
+  try {
+    zadwgSaveAs(first.db.get(), ZaDb::kDHL_1024, out, first.loader(), 7);
+  } catch (const ZaError& e) {
+    FAIL() << narrow(e.description());
+  }
+  DwgDrawing second(std::string(out.begin(), out.end()));
+  const ZaDbObjectId id = second.db->getZaDbObjectId(handle);
+  ZaSmartPtr<ZaDbText> back = ZaDbText::cast(id.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(narrow(back->textString()), "%%Kstruck%%k ----");
+  EXPECT_TRUE(back->hasFields());
+  EXPECT_EQ(narrow(back->getTextWithFieldCodes()), "%%Kstruck%%k %<\\AcVar Date>%");
+}
+
 // A save to R2000 without round-trip saving keeps no field and no field
 // list (their dictionaries lose them); with round-trip saving the fields
 // stay. The texts that showed them keep their text.
