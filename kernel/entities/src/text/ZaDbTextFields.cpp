@@ -45,6 +45,18 @@ bool textFieldCode(const ZaDbObject* host, int flags, ZaString& code) {
   }
 }
 
+bool refreshFromField(ZaDbObject* host, ZaString& text) {
+  if (!host || !host->hasFields()) return false;
+  try {
+    ZaDbFieldPtr field = ZaDbField::cast(host->getField(L::kTextFieldName, ZaDb::kForWrite).get());
+    if (!field) return false;
+    text = field->getFieldCode(ZaDbField::kEvaluatedText);
+    return true;
+  } catch (const ZaError&) {
+    return false;  // a field that does not open leaves the text as stored
+  }
+}
+
 ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback) {
   ZaString code;
   return textFieldCode(host, flags, code) ? code : fallback;

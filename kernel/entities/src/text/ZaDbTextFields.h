@@ -21,6 +21,9 @@ ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback
 /// The host's "TEXT" field code under `flags` into `code`; false (and
 /// `code` untouched) when the host has no such field or it does not open.
 bool textFieldCode(const ZaDbObject* host, int flags, ZaString& code);
+/// `text` becomes the evaluated text of the host's "TEXT" field (opened
+/// for write); left as it is without one. True when it was set.
+bool refreshFromField(ZaDbObject* host, ZaString& text);
 /// `contents` with the field codes it holds shown as values.
 ZaString withoutFieldCodes(const ZaString& contents);
 }  // namespace ZaDbTextFields

@@ -1,5 +1,6 @@
 // Text, attributes and MText under annotation scales: their context data
 // store and loading one scale's values into the entity.
+#include "text/ZaDbTextFields.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -179,6 +180,8 @@ void ZaDbText::subClose() {
   if (graphicsChangedOnClose()) {
     textImpl()->adjustAlignmentContext(this, database());
     adjustAlignment(nullptr);
+    // The text shows what its field shows now.
+    ZaDbTextFields::refreshFromField(this, textImpl()->m_text);
   }
   ZaDbEntity::subClose();
   ZaDbTextAnnotation::saveChangedData(this);
@@ -187,6 +190,13 @@ void ZaDbText::subClose() {
 // ----- MText -----
 
 void ZaDbMText::subClose() {
+  ZaDbMTextImpl* r = mtextImpl();
+  ZaDbDatabase* db = database();
+  if (isWriteEnabled() && r->hasFlag(ZaDbObjectImpl::kModifiedGraphics) && !r->hasFlag(ZaDbObjectImpl::kUndoing) &&
+      !isErased() && db && !db->isDatabaseLoading()) {
+    r->clearCache();
+    ZaDbTextFields::refreshFromField(this, r->renderData.contents);
+  }
   ZaDbEntity::subClose();
   ZaDbTextAnnotation::saveChangedData(this);
 }
