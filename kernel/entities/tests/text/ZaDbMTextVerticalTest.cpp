@@ -12,6 +12,7 @@
 #include "EntCurveTestSupport.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"
