@@ -208,7 +208,7 @@ ZaDbMTextLayoutResult ZaDbMTextImpl::layoutWith(ZaDbDatabase* db, const ZaGiText
 }
 
 void ZaDbMTextImpl::takeShownContents(ZaMTextRendererData& data) const {
-  const ZaDbObject* host = dynamic_cast<const ZaDbObject*>(getObject());
+  const ZaDbObject* host = fieldHost ? fieldHost : dynamic_cast<const ZaDbObject*>(getObject());
   data.fieldContents =
       ZaDbTextFields::textFieldCode(host, ZaDbField::kEvaluatedText | ZaDbField::kAddMarkers, data.contents);
   if (!data.fieldContents) data.contents = ZaDbTextFields::withoutFieldCodes(data.contents);

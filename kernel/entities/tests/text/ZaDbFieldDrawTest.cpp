@@ -5,6 +5,10 @@
 // into geometry, whose background mask becomes a wipeout.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -16,11 +20,15 @@
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/images/ZaDbRasterImage.h"
 #include "database/wipeout/ZaDbWipeout.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/gi/ZaFont.h"
+#include "runtime/base/ThreadsCounter.h"
+#include "database/root/ZaMutexPool.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
@@ -224,5 +232,73 @@ TEST(ZaDbMTextExplode, GeometryMaskBecomesAWipeout) {
     EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kClip));
     EXPECT_FALSE(w->isSetDisplayOpt(ZaDbRasterImage::kTransparent));
   }
+}
+
+// Catches a text or MText whose stored text goes stale: closed after a
+// change of its graphics, it takes its field's evaluated text again.
+TEST(ZaDbFieldDraw, ClosingRefreshesTheTextFromItsField) {
+  FieldDrawFixture f;
+  ZaSmartPtr<ZaDbText> t = f.add<ZaDbText>();
+  t->setTextString(L"A %<\\AcVar Date>%");
+  ZaSmartPtr<ZaDbMText> m = f.add<ZaDbMText>();
+  m->setContents(L"B %<\\AcVar Date>%");
+  const ZaDbObjectId textId = t->objectId(), mtextId = m->objectId();
+  t = nullptr, m = nullptr;
+  t = ZaDbText::cast(textId.openObject(ZaDb::kForWrite).get());
+  ZaDbTextImpl::getImpl(t.get())->m_text = L"stale";
+  t->setPosition(ZaGePoint3d(1, 0, 0));
+  m = ZaDbMText::cast(mtextId.openObject(ZaDb::kForWrite).get());
+  static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m.get()))->renderData.contents = L"stale";
+  m->setLocation(ZaGePoint3d(1, 0, 0));
+  t = nullptr, m = nullptr;
+  t = ZaDbText::cast(textId.openObject(ZaDb::kForRead).get());
+  m = ZaDbMText::cast(mtextId.openObject(ZaDb::kForRead).get());
+  EXPECT_EQ(ascii(t->textString()), "A ----");
+  EXPECT_EQ(ascii(m->contents()), "B ----");
+}
+
+// Catches a lock of the evaluated-text path that is never given back (the
+// pool keeps its entry) or that stops a second thread for good: threads of
+// a drawing in multi-threaded rendering read one field's text at once.
+TEST(ZaDbFieldDraw, EvaluatedTextUnderThreads) {
+  FieldDrawFixture f;
+  ZaSmartPtr<ZaDbMText> m = f.add<ZaDbMText>();
+  m->setContents(L"B %<\\AcVar Date>%");
+  ZaDbFieldPtr field = ZaDbField::cast(m->getField(L"TEXT", ZaDb::kForRead).get());
+  ASSERT_TRUE(field);
+  zaThreadsCounter().incrementCount();
+  f.db->setMultiThreadedMode(ZaDb::kMTRendering);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i)
+        if (field->getFieldCode(ZaDbField::kEvaluatedText) != ZaString(L"B ----")) ++wrong;
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(zadbMutexPool(f.db.get())->numEntries(), 0u);
+  f.db->setMultiThreadedMode(ZaDb::kSTMode);
+  zaThreadsCounter().decrementCount();
+}
+
+// Catches a multiline attribute whose MText draws its stored contents
+// without the attribute's field: the value gets its box as in an MText.
+TEST(ZaDbFieldDraw, MultilineAttributeShowsItsField) {
+  FieldDrawFixture f;
+  ZaSmartPtr<ZaDbBlockReference> ref = f.add<ZaDbBlockReference>();
+  ZaSmartPtr<ZaDbAttribute> a(new ZaDbAttribute, kZaRxObjAttach);
+  ref->appendAttribute(a.get());
+  a->setTextStyle(f.style);
+  a->setHeight(1);
+  a->setTextString(L"A %<\\AcVar Date>%");
+  ASSERT_TRUE(a->hasFields());
+  a->convertIntoMTextAttribute(true);
+  ASSERT_TRUE(a->isMTextAttribute());
+  const std::vector<std::string> log = drawLog(a.get());
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1].rfind("polygon", 0), 0u) << log[1];
+  EXPECT_NE(log[1].find("grey"), std::string::npos) << log[1];
+  EXPECT_NE(log[2].find("\"----\""), std::string::npos) << log[2];
 }
 }  // namespace zatest_ZaDbFieldDrawTest

@@ -288,6 +288,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// The MText a multiline attribute carries: the attribute places its
   /// per-scale data, so the MText's own transformation leaves them alone.
   bool isAttributeText = false;
+  /// While a multiline attribute draws its MText: the attribute, whose
+  /// "TEXT" field the MText shows (not owned; else the MText's own field).
+  const ZaDbObject* fieldHost = nullptr;
   ZaDbObjectId scaleId;
   std::int16_t dataVersion = 4;
   bool defaultFlag = true;
