@@ -362,8 +362,12 @@ void touchHost(ZaDbField* field) {
 
 void ZaDbField::subClose() {
   ZaDbDatabase* db = database();
-  if ((db && db->isDatabaseLoading()) || !isModified() || isErased() || !isWriteEnabled()) return;
   ZaDbFieldImpl* impl = fieldImpl();
+  // Undone, the field and the list are put back as they were: listing it
+  // then could make a second list while the first is still on its way back.
+  if ((db && db->isDatabaseLoading()) || !isModified() || isErased() || !isWriteEnabled() ||
+      impl->hasFlag(ZaDbObjectImpl::kUndoing))
+    return;
   if (db && isNewObject() && !objectId().isNull()) zadbAddToFieldList(db, objectId());
   if (impl->childIds && db) {
     for (const ZaDbFieldImpl::Child& child : impl->children)

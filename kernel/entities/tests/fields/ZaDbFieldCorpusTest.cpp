@@ -9,12 +9,14 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/objects/ZaDbFieldList.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaHandleTree.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
@@ -22,6 +24,7 @@
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 
@@ -67,8 +70,7 @@ Counts countFields(ZaDbDatabase* db) {
 }
 
 /// FIELD and FIELDLIST records of an ASCII DXF file, by a plain scan.
-Counts scanDxf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
+Counts scanDxf(std::istream& in) {
   std::string code, value;
   Counts c;
   auto trim = [](std::string s) {
@@ -81,6 +83,10 @@ Counts scanDxf(const fs::path& path) {
     if (trim(value) == "FIELDLIST") ++c.lists;
   }
   return c;
+}
+Counts scanDxf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return scanDxf(in);
 }
 
 std::string narrow(const ZaString& s) {
@@ -294,6 +300,38 @@ TEST(ZaDbFieldCorpus, SavesToR2000) {
     EXPECT_EQ(after.lists, roundTrip ? before.lists : 0);
     EXPECT_EQ(after.standIns, 0);
   }
+}
+
+// An R14 DXF save without round-trip saving writes no field list, and the
+// drawing in memory keeps its one list: the fields put back by the save's
+// undo do not list themselves in a new one.
+TEST(ZaDbFieldCorpus, R14DxfSaveWithoutRoundTripKeepsOneListInMemory) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  auto found = files.find("mtext_complex_inline_codes.dxf");
+  if (found == files.end()) GTEST_SKIP() << "no real drawings";
+  FieldCorpusRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  host.setSAVEROUNDTRIP(false);
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(found->second));
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  try {
+    zadbWriteDxf(db.get(), loader->contents(), out.get(), ZaDb::kDxf, ZaDb::kDHL_1014, 16);
+  } catch (const ZaError& e) {
+    FAIL() << narrow(e.description());
+  }
+  std::string text(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  out->getBytes(text.data(), std::uint32_t(text.size()));
+  std::istringstream records(text);
+  const Counts written = scanDxf(records);
+  EXPECT_EQ(written.lists, 0);
+  EXPECT_EQ(written.fields, 0);
+  EXPECT_EQ(text.find(narrow(ZaDbFileLiterals::kFieldListKey)), std::string::npos);
+  const Counts kept = countFields(db.get());
+  EXPECT_EQ(kept.lists, 1);
+  EXPECT_EQ(kept.fields, 16);
 }
 
 // A dimension text with a field code makes the dimension's field; it moves
