@@ -246,7 +246,7 @@ void ZaDbAttributeImpl::closeMText(bool ownerIsAttribute) {
   ZaDbMTextImpl* r = ZaDbAttributeMTextDetail::mtextImplOf(mtext());
   r->clearCache();
   // An MText that carries a field of its own shows what that field shows.
-  ZaDbTextFields::refreshFromField(mtext(), r->renderData.contents);
+  ZaDbTextFields::refreshFromField(mtext(), r->renderData.contents, database());
   updateMTextAttribute(ownerIsAttribute);
 }
 

@@ -3,6 +3,7 @@
 #include "text/ZaDbTextFields.h"
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/fields/ZaDbField.h"
@@ -45,8 +46,13 @@ bool textFieldCode(const ZaDbObject* host, int flags, ZaString& code) {
   }
 }
 
-bool refreshFromField(ZaDbObject* host, ZaString& text) {
-  if (!host || !host->hasFields()) return false;
+bool readingDrawing(ZaDbDatabase* db) {
+  if (!db) return false;
+  return db->isDatabaseLoading() || ZaDbDatabaseImpl::getImpl(db)->filerController() != nullptr;
+}
+
+bool refreshFromField(ZaDbObject* host, ZaString& text, ZaDbDatabase* db) {
+  if (!host || !host->hasFields() || readingDrawing(db ? db : host->database())) return false;
   try {
     ZaDbFieldPtr field = ZaDbField::cast(host->getField(L::kTextFieldName, ZaDb::kForWrite).get());
     if (!field) return false;

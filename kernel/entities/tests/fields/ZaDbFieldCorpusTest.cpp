@@ -377,3 +377,25 @@ TEST(ZaDbFieldCorpus, DimensionTextFieldsMoveToMTextAndBack) {
   EXPECT_THROW(d->fieldFromMText(plain), ZaError);
 }
 }  // namespace zatest_ZaDbFieldCorpusTest
+namespace zatest_ZaDbFieldCorpusTest {
+// A DWG read keeps the text that texts with fields hold in the file: their
+// closing as they are read is part of the load, not an edit that would take
+// the text from fields not read yet. (The texts as the file's own pages
+// print them.)
+TEST(ZaDbFieldCorpus, DwgReadKeepsTheTextOfTextsWithFields) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  auto found = files.find("dynblock_r2018.dwg");
+  if (found == files.end()) GTEST_SKIP() << "no real drawings";
+  FieldCorpusRuntime rt;
+  DwgDrawing drawing(dwgFileBytes(found->second));
+  const std::pair<std::uint64_t, const char*> kTexts[] = {
+      {0x134, "TEXT CECOLOR: BYLAYER"}, {0x179, "Text at 1:1 scale."}, {0x1C0, "md-annoMATT\\P1:1 scale"}};
+  for (const auto& [handle, text] : kTexts) {
+    ZaSmartPtr<ZaDbText> t =
+        ZaDbText::cast(drawing.db->getZaDbObjectId(ZaDbHandle(handle)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(t) << handle;
+    EXPECT_TRUE(t->hasFields()) << handle;
+    EXPECT_EQ(narrow(t->textString()), text);
+  }
+}
+}  // namespace zatest_ZaDbFieldCorpusTest
