@@ -3,6 +3,7 @@
 // underline, overline, strike-through, fraction bar and diagonal lines.
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "text/ZaDbFieldBoxes.h"
@@ -226,7 +227,35 @@ void ZaDbMTextImpl::processFields(ZaDbMTextLayoutResult& lay, ZaDbDatabase* db) 
   }
 }
 
+namespace ZaDbMTextDrawDetail {
+/// While dragging, a long text with a defined width and height shows as
+/// the outline of its box; false (nothing drawn) otherwise.
+bool drawDragOutline(const ZaDbMTextImpl& m, ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) {
+  const ZaMTextRendererData& r = m.renderData;
+  if (!draw || !draw->isDragging() || r.contents.getLength() <= 1000) return false;
+  if (std::fabs(r.definedWidth) <= 1e-10 || std::fabs(r.definedHeight) <= 1e-10) return false;
+  ZaMTextRendererData box = r;
+  const ZaColumnsData& c = m.columns;
+  if (c.type != 0) box.definedWidth = c.count * c.width + (c.count - 1) * c.gutter;
+  ZaGePoint3d points[5];
+  m.getBoundingPoints(points, box);
+  std::swap(points[2], points[3]);
+  ZaGeVector3d x, y, z;
+  box.getUnitVectors(x, y, z);
+  const ZaGeVector3d to = box.location - ZaGePoint3d::kOrigin;
+  const ZaGeMatrix3d placed = ZaGeMatrix3d::translation(to) *
+                              ZaGeMatrix3d().setCoordSystem(ZaGePoint3d::kOrigin, x, y, z) *
+                              ZaGeMatrix3d::translation(-to);
+  if (!placed.isEqualTo(ZaGeMatrix3d::kIdentity))
+    for (int i = 0; i < 4; ++i) points[i].transformBy(placed);
+  points[4] = points[0];
+  geometry.polyline(5, points);
+  return true;
+}
+}  // namespace ZaDbMTextDrawDetail
+
 void ZaDbMTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) {
+  if (ZaDbMTextDrawDetail::drawDragOutline(*this, geometry, draw)) return;
   drawLayout(geometry, draw, makeFragments(ZaDbMTextDrawDetail::drawDatabase(draw, this)));
 }
 

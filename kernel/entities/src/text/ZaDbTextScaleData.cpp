@@ -3,6 +3,7 @@
 #include "text/ZaDbTextFields.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
@@ -192,8 +193,15 @@ void ZaDbText::subClose() {
 void ZaDbMText::subClose() {
   ZaDbMTextImpl* r = mtextImpl();
   ZaDbDatabase* db = database();
-  if (isWriteEnabled() && r->hasFlag(ZaDbObjectImpl::kModifiedGraphics) && !r->hasFlag(ZaDbObjectImpl::kUndoing) &&
-      !isErased() && db && !db->isDatabaseLoading()) {
+  const bool editing = isWriteEnabled() && !r->hasFlag(ZaDbObjectImpl::kUndoing) && !isErased() && db &&
+                       !db->isDatabaseLoading();
+  // A new MText made without a style takes the drawing's current one (one
+  // read from a file keeps what the file gave).
+  if (editing && isNewObject() && r->m_textStyle.isNull() && !ZaDbTextFields::readingDrawing(db)) {
+    r->clearCache();
+    r->m_textStyle = ZaDbDatabaseImpl::getImpl(db)->getTEXTSTYLE();
+  }
+  if (editing && r->hasFlag(ZaDbObjectImpl::kModifiedGraphics)) {
     r->clearCache();
     ZaDbTextFields::refreshFromField(this, r->renderData.contents);
   }

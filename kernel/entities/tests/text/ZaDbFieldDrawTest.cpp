@@ -302,3 +302,51 @@ TEST(ZaDbFieldDraw, MultilineAttributeShowsItsField) {
   EXPECT_NE(log[2].find("\"----\""), std::string::npos) << log[2];
 }
 }  // namespace zatest_ZaDbFieldDrawTest
+namespace zatest_ZaDbFieldDrawTest {
+// Catches a new MText left without a text style once it is closed: it takes
+// the drawing's current style (the one the drawing's set-up gives).
+TEST(ZaDbMTextClose, NewMTextTakesTheCurrentStyle) {
+  FieldDrawFixture f;
+  const ZaDbObjectId current = ZaDbDatabaseImpl::getImpl(f.db.get())->getTEXTSTYLE();
+  ASSERT_FALSE(current.isNull());
+  ZaSmartPtr<ZaDbMText> m = f.add<ZaDbMText>();
+  const ZaDbObjectId id = m->objectId();
+  static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m.get()))->m_textStyle = ZaDbObjectId();
+  m = nullptr;
+  m = ZaDbMText::cast(id.openObject(ZaDb::kForRead).get());
+  EXPECT_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m.get()))->m_textStyle, current);
+}
+}  // namespace zatest_ZaDbFieldDrawTest
+namespace zatest_ZaDbFieldDrawTest {
+// Catches a dragged long MText drawn in full, or a short one or one without
+// a defined height drawn as an outline: past 1000 characters, with a width
+// and height defined, a drag shows the box's outline alone.
+TEST(ZaDbMTextDrag, LongTextDragsAsItsOutline) {
+  FieldDrawFixture f;
+  struct Case {
+    int length;
+    double height;
+    bool outline;
+  };
+  for (const Case& c : {Case{1000, 4, false}, Case{1001, 4, true}, Case{1001, 0, false}}) {
+    SCOPED_TRACE(c.length);
+    ZaSmartPtr<ZaDbMText> m = f.add<ZaDbMText>();
+    m->setTextStyle(f.style);
+    m->setTextHeight(1);
+    m->setWidth(10);
+    m->setHeight(c.height);
+    m->setContents(ZaString(std::wstring(std::size_t(c.length), L'a').c_str()));
+    GiDrawRecorder rec;
+    rec.dragging = true;
+    rec.drawTop(m.get());
+    const std::vector<std::string> lines = rec.geometryLines();
+    ASSERT_FALSE(lines.empty());
+    const bool onlyOutline = lines.size() == 1 && lines[0].rfind("polyline (", 0) == 0;
+    EXPECT_EQ(onlyOutline, c.outline) << lines[0];
+    if (c.outline) {
+      // Top left at the location, 10 wide and 4 high.
+      EXPECT_NE(lines[0].find("(0,0,0) (10,0,0) (10,-4,0) (0,-4,0) (0,0,0)"), std::string::npos) << lines[0];
+    }
+  }
+}
+}  // namespace zatest_ZaDbFieldDrawTest
