@@ -229,8 +229,8 @@ TEST(ZaDbMTextExplode, GeometryMaskBecomesAWipeout) {
     EXPECT_NEAR(ext.minPoint().y, -1.5, 1e-9);
     EXPECT_NEAR(ext.maxPoint().x, 3.0, 1e-9);
     EXPECT_NEAR(ext.maxPoint().y, 0.5, 1e-9);
-    EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kClip));
-    EXPECT_FALSE(w->isSetDisplayOpt(ZaDbRasterImage::kTransparent));
+    EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayClipped));
+    EXPECT_FALSE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayTransparent));
   }
 }
 

@@ -446,9 +446,6 @@ class ZaDbMText : public ZaDbEntity {
   /// Removing a field leaves the contents as they are.
   ZaResult removeField(const ZaDbObjectId& fieldId) override;
   ZaDbObjectId removeField(const ZaString& name) override;
-  /// Explodes into geometry: text runs as single-line text, lines as
-  /// lines, a background mask as a wipeout.
-  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
   /// The contents become the "TEXT" field's evaluated text and the field
   /// is removed; nothing without one.
   void convertFieldToText();
