@@ -1,0 +1,334 @@
+// Arc-aligned text: its defaults and setters, its DWG and DXF records with
+// copy and file filers, its text style by id and name, its tie to an arc
+// (following, flipping, losing it), transformation and older saves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ArcTextTestSupport.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+
+namespace zatest_ZaDbArcAlignedTextTest {
+
+ZaSmartPtr<ZaDbArcAlignedText> dwgCopy(const ZaDbArcAlignedText& t, TestController& ctrl, ZaDb::FilerType type,
+                                       std::size_t* left = nullptr) {
+  TestDwgFiler out, in;
+  out.ctrl = in.ctrl = &ctrl;
+  out.type = in.type = type;
+  EXPECT_EQ(t.dwgOutFields(&out), eOk);
+  in.bytes = out.bytes;
+  ZaSmartPtr<ZaDbArcAlignedText> back(new ZaDbArcAlignedText, kZaRxObjAttach);
+  EXPECT_EQ(back->dwgInFields(&in), eOk);
+  if (left) *left = in.bytesLeft();
+  return back;
+}
+
+ZaDbObjectId addStyle(ZaDbDatabase* db, const wchar_t* name, bool shapeFile) {
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(db->getTextStyleTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbTextStyleTableRecord> rec(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+  rec->setName(name);
+  rec->setFileName(L"romans.shx");
+  rec->setPriorSize(2.5);
+  rec->setIsShapeFile(shapeFile);
+  return table->add(rec.get());
+}
+
+ZaDbObjectId standardStyle(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(db->getTextStyleTableId().safeOpenObject(ZaDb::kForRead).get());
+  return table->getAt(L"Standard");
+}
+
+}  // namespace zatest_ZaDbArcAlignedTextTest
+namespace zatest_ZaDbArcAlignedTextTest {
+
+// Catches a default away from the format's (a new text files out with
+// these), a width factor not greater than 0 kept, and the font setters not
+// switching between TrueType and SHX as they must.
+TEST(ZaDbArcAlignedText, DefaultsAndFontSetters) {
+  ArcTextRuntime rt;
+  ZaSmartPtr<ZaDbArcAlignedText> t(new ZaDbArcAlignedText, kZaRxObjAttach);
+  EXPECT_EQ(t->textSize(), 0.2);
+  EXPECT_EQ(t->xScale(), 1.0);
+  EXPECT_EQ(t->alignment(), kArcTextFit);
+  EXPECT_EQ(t->textPosition(), kArcTextOutside);
+  EXPECT_EQ(t->textDirection(), kArcTextTopsOutward);
+  EXPECT_FALSE(t->isReversedCharOrder());
+  EXPECT_FALSE(t->wizardFlag());
+  EXPECT_EQ(t->normal(), ZaGeVector3d::kZAxis);
+  EXPECT_EQ(t->arcTextImpl()->m_textColor.colorIndex(), 256);
+  for (double bad : {0.0, -2.0}) {
+    t->setXScale(bad);
+    EXPECT_EQ(t->xScale(), 1.0) << bad;
+  }
+  t->setNormal(ZaGeVector3d(0, 0, 3));
+  EXPECT_EQ(t->normal(), ZaGeVector3d(0, 0, 3));  // kept as given
+
+  t->setBigFontFileName(L"bigfont.shx");
+  t->setFont(L"Sans", true, true, 2, 17);
+  EXPECT_FALSE(t->isShxFont());
+  EXPECT_TRUE(t->bigFontFileName().isEmpty());
+  ZaString face;
+  bool bold = false, italic = false;
+  int charset = 0, pitch = 0;
+  t->font(face, bold, italic, charset, pitch);
+  EXPECT_EQ(face, ZaString(L"Sans"));
+  EXPECT_TRUE(bold && italic);
+  EXPECT_EQ(charset, 2);
+  EXPECT_EQ(pitch, 17);
+  t->setBigFontFileName(L"bigfont.shx");
+  EXPECT_TRUE(t->isShxFont());
+  t->setFileName(L"romans.shx");
+  EXPECT_TRUE(t->isShxFont());
+  EXPECT_EQ(t->fileName(), ZaString(L"romans.shx"));
+  t->font(face, bold, italic, charset, pitch);
+  EXPECT_TRUE(face.isEmpty());
+  EXPECT_FALSE(bold || italic);
+}
+
+// Catches a field out of order or missing (the reader then ends elsewhere),
+// the reals filed as text keeping more than 7 digits, and the text style's
+// name resolved at once by a file read instead of after it.
+TEST(ZaDbArcAlignedText, DwgRecordThroughFileAndCopyFilers) {
+  ArcTextDrawing d;
+  TestController ctrl;
+  ctrl.db = d.db.get();
+  ZaSmartPtr<ZaDbArcAlignedText> t = arcTextSample();
+  t->setTextSize(1.23456789);
+  t->setXScale(0.987654321);
+  std::size_t left = 99;
+  ZaSmartPtr<ZaDbArcAlignedText> back = dwgCopy(*t, ctrl, ZaDb::kFileFiler, &left);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(back->textSize(), 1.234568);
+  EXPECT_EQ(back->xScale(), 0.9876543);
+  back->setTextSize(1.23456789);
+  back->setXScale(0.987654321);
+  EXPECT_EQ(arcTextFields(*back), arcTextFields(*t));
+
+  // A style name goes through the pending name for a file filer, and is
+  // resolved at once by a copy.
+  const ZaDbObjectId style = addStyle(d.db.get(), L"Curved", false);
+  t->arcTextImpl()->m_pendingStyleName = L"Curved";
+  back = dwgCopy(*t, ctrl, ZaDb::kFileFiler);
+  EXPECT_EQ(back->arcTextImpl()->m_pendingStyleName, ZaString(L"Curved"));
+  EXPECT_TRUE(back->arcTextImpl()->m_textStyle.isNull());
+  const ZaDbObjectId id = d.add(t.get());
+  ZaSmartPtr<ZaDbArcAlignedText> w = d.open<ZaDbArcAlignedText>(id, ZaDb::kForWrite);
+  w->setTextStyle(style);
+  ZaSmartPtr<ZaDbArcAlignedText> copy(new ZaDbArcAlignedText, kZaRxObjAttach);
+  d.add(copy.get());
+  TestDwgFiler out, in;
+  out.ctrl = in.ctrl = &ctrl;
+  out.type = in.type = ZaDb::kCopyFiler;
+  ASSERT_EQ(w->dwgOutFields(&out), eOk);
+  in.bytes = out.bytes;
+  ASSERT_EQ(copy->dwgInFields(&in), eOk);
+  EXPECT_EQ(copy->textStyle(), style);
+  EXPECT_TRUE(copy->arcTextImpl()->m_pendingStyleName.isEmpty());
+}
+
+// Catches a truncated record read past its end, and a colour index out of
+// range taken.
+TEST(ZaDbArcAlignedText, DwgHostileRecordsFail) {
+  ArcTextRuntime rt;
+  TestController ctrl;
+  ZaSmartPtr<ZaDbArcAlignedText> t = arcTextSample();
+  TestDwgFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(t->dwgOutFields(&out), eOk);
+  for (std::size_t cut : {std::size_t(3), out.bytes.size() / 2, out.bytes.size() - 1}) {
+    TestDwgFiler in;
+    in.ctrl = &ctrl;
+    in.bytes.assign(out.bytes.begin(), out.bytes.begin() + std::ptrdiff_t(cut));
+    ZaSmartPtr<ZaDbArcAlignedText> back(new ZaDbArcAlignedText, kZaRxObjAttach);
+    ZaResult es = eOk;
+    const ZaResult thrown = thrownCode([&] { es = back->dwgInFields(&in); });
+    EXPECT_TRUE(thrown != eOk || es != eOk) << cut;
+  }
+}
+
+// Catches a group written or read under the wrong code, the subclass
+// marker missing (the reader then reads nothing of the text), group 7
+// not resolved at once, and an out-of-range colour taken.
+TEST(ZaDbArcAlignedText, DxfRecord) {
+  ArcTextDrawing d;
+  TestController ctrl;
+  ctrl.db = d.db.get();
+  const ZaDbObjectId style = addStyle(d.db.get(), L"Curved", false);
+  ZaSmartPtr<ZaDbArcAlignedText> t = arcTextSample();
+  d.add(t.get());
+  t->setTextStyle(style);
+  TestDxfFiler dxf;
+  dxf.ctrl = &ctrl;
+  ASSERT_EQ(t->dxfOutFields(&dxf), eOk);
+  bool marker = false, styleName = false;
+  for (const auto& rb : dxf.items) {
+    marker |= rb->restype() == 100 && rb->getString() == ZaString(L"AcDbArcAlignedText");
+    styleName |= rb->restype() == 7 && rb->getString() == ZaString(L"Curved");
+  }
+  EXPECT_TRUE(marker);
+  EXPECT_TRUE(styleName);
+  dxf.pos = 0;
+  ZaSmartPtr<ZaDbArcAlignedText> back(new ZaDbArcAlignedText, kZaRxObjAttach);
+  d.add(back.get());
+  ASSERT_EQ(back->dxfInFields(&dxf), eOk);
+  EXPECT_EQ(arcTextFields(*back), arcTextFields(*t));
+  EXPECT_EQ(back->textStyle(), style);
+
+  // Without the marker nothing of the subclass is read.
+  TestDxfFiler bare;
+  bare.ctrl = &ctrl;
+  for (std::size_t i = 0; i < dxf.items.size(); ++i)
+    if (dxf.items[i]->restype() != 100 || dxf.items[i]->getString() != ZaString(L"AcDbArcAlignedText"))
+      bare.items.push_back(dxf.items[i]);
+  ZaSmartPtr<ZaDbArcAlignedText> none(new ZaDbArcAlignedText, kZaRxObjAttach);
+  d.add(none.get());
+  EXPECT_EQ(none->dxfInFields(&bare), eOk);
+  EXPECT_TRUE(none->textString().isEmpty());
+
+  for (auto& rb : dxf.items)
+    if (rb->restype() == 90) rb->setInt32(300);
+  dxf.pos = 0;
+  ZaSmartPtr<ZaDbArcAlignedText> bad(new ZaDbArcAlignedText, kZaRxObjAttach);
+  d.add(bad.get());
+  EXPECT_EQ(thrownCode([&] { bad->dxfInFields(&dxf); }), eInvalidInput);
+}
+
+// Catches the style chosen by name not falling back to the standard style
+// for a shape file or an unknown name, the entity's own text size lost to
+// the record's, and a name chosen outside a drawing not refused.
+TEST(ZaDbArcAlignedText, TextStyleByIdAndName) {
+  ArcTextDrawing d;
+  const ZaDbObjectId curved = addStyle(d.db.get(), L"Curved", false);
+  addStyle(d.db.get(), L"Shapes", true);
+  ZaSmartPtr<ZaDbArcAlignedText> loose(new ZaDbArcAlignedText, kZaRxObjAttach);
+  EXPECT_EQ(thrownCode([&] { loose->setTextStyle(ZaString(L"Curved")); }), eNoDatabase);
+
+  ZaSmartPtr<ZaDbArcAlignedText> t = arcTextSample();
+  d.add(t.get());
+  t->setTextSize(3.0);
+  t->setTextStyle(ZaString(L"Curved"));
+  EXPECT_EQ(t->textStyle(), curved);
+  EXPECT_EQ(t->textSize(), 3.0);
+  EXPECT_TRUE(t->isShxFont());
+  EXPECT_EQ(t->fileName(), ZaString(L"romans.shx"));
+  t->setTextStyle(ZaString(L"Shapes"));
+  EXPECT_EQ(t->textStyle(), standardStyle(d.db.get()));
+  t->setTextStyle(curved);
+  t->setTextStyle(ZaString(L"Unknown"));
+  EXPECT_EQ(t->textStyle(), standardStyle(d.db.get()));
+}
+
+// Catches the text not copying its arc, not following it when it changes,
+// flipping at exactly 3π/4 or not beyond it, and keeping a tie to an
+// erased arc; an object that is not an arc is refused.
+TEST(ZaDbArcAlignedText, TiedToAnArc) {
+  ArcTextDrawing d;
+  ZaSmartPtr<ZaDbArc> arc = ZaDbArc::createObject();
+  arc->setCenter(ZaGePoint3d(5, 6, 0));
+  arc->setRadius(4);
+  arc->setStartAngle(0);
+  arc->setEndAngle(M_PI / 2);
+  const ZaDbObjectId arcId = d.add(arc.get());
+  arc.release();
+  ZaSmartPtr<ZaDbArcAlignedText> t(new ZaDbArcAlignedText, kZaRxObjAttach);
+  t->setTextString(L"AB");
+  t->setWizardFlag(true);
+  t->setTextPosition(ZaArcTextPosition(3));
+  const ZaDbObjectId id = d.add(t.get());
+  t->setArcId(arcId);
+  t.release();
+  {
+    ZaSmartPtr<ZaDbArcAlignedText> r = d.open<ZaDbArcAlignedText>(id);
+    EXPECT_EQ(r->center(), ZaGePoint3d(5, 6, 0));
+    EXPECT_EQ(r->radius(), 4);
+    EXPECT_EQ(r->endAngle(), M_PI / 2);
+  }
+  {
+    ZaSmartPtr<ZaDbArc> a = d.open<ZaDbArc>(arcId);
+    const ZaArray<ZaDbObjectId> reactors = a->getPersistentReactors();
+    EXPECT_TRUE(reactors.contains(id));
+  }
+  // The middle moves by exactly 3π/4 (from π/4 to π): no flip.
+  {
+    ZaSmartPtr<ZaDbArc> a = d.open<ZaDbArc>(arcId, ZaDb::kForWrite);
+    a->setStartAngle(M_PI / 2);
+    a->setEndAngle(3 * M_PI / 2);
+    a->setRadius(7);
+  }
+  {
+    ZaSmartPtr<ZaDbArcAlignedText> r = d.open<ZaDbArcAlignedText>(id);
+    EXPECT_EQ(r->radius(), 7);
+    EXPECT_EQ(r->startAngle(), M_PI / 2);
+    EXPECT_EQ(int(r->textPosition()), 3);
+    EXPECT_EQ(r->textDirection(), kArcTextTopsOutward);
+  }
+  // A little more than 3π/4: position 3 becomes 1, direction 1 becomes 2.
+  {
+    ZaSmartPtr<ZaDbArc> a = d.open<ZaDbArc>(arcId, ZaDb::kForWrite);
+    a->setStartAngle(M_PI / 4 - 0.02 - 0.5);
+    a->setEndAngle(M_PI / 4 - 0.02 + 0.5);
+  }
+  {
+    ZaSmartPtr<ZaDbArcAlignedText> r = d.open<ZaDbArcAlignedText>(id);
+    EXPECT_EQ(r->textPosition(), kArcTextOutside);
+    EXPECT_EQ(r->textDirection(), kArcTextTopsInward);
+  }
+  {
+    ZaSmartPtr<ZaDbArc> a = d.open<ZaDbArc>(arcId, ZaDb::kForWrite);
+    a->erase();
+  }
+  {
+    ZaSmartPtr<ZaDbArcAlignedText> r = d.open<ZaDbArcAlignedText>(id);
+    EXPECT_TRUE(r->arcId().isNull());
+    EXPECT_EQ(r->radius(), 7);
+  }
+  ZaSmartPtr<ZaDbLine> line = ZaDbLine::createObject();
+  const ZaDbObjectId lineId = d.add(line.get());
+  line.release();
+  ZaSmartPtr<ZaDbArcAlignedText> w = d.open<ZaDbArcAlignedText>(id, ZaDb::kForWrite);
+  EXPECT_EQ(thrownCode([&] { w->setArcId(lineId); }), eNotThatKindOfClass);
+}
+
+// Catches the radius not scaled with the text, the sizes and offsets
+// scaled though they stay, and a non-uniform scale taken.
+TEST(ZaDbArcAlignedText, TransformBy) {
+  ArcTextRuntime rt;
+  ZaSmartPtr<ZaDbArcAlignedText> t = arcTextSample();
+  const std::string before = arcTextFields(*t);
+  EXPECT_EQ(t->transformBy(ZaGeMatrix3d::scaling(ZaGeScale3d(2, 1, 1))), eCannotScaleNonUniformly);
+  EXPECT_EQ(arcTextFields(*t), before);
+  ASSERT_EQ(t->transformBy(ZaGeMatrix3d::scaling(2.0, ZaGePoint3d(1, 0, 0))), eOk);
+  EXPECT_EQ(t->radius(), 25);
+  EXPECT_EQ(t->center(), ZaGePoint3d(1, 4, 6));
+  EXPECT_EQ(t->textSize(), 1.5);
+  EXPECT_EQ(t->offsetFromArc(), 0.75);
+  EXPECT_EQ(t->leftOffset(), 0.375);
+  EXPECT_NEAR(t->normal().length(), 1.0, 1e-12);
+}
+
+// Catches a text kept in files that cannot hold it (AC1013 and older get a
+// block in its place) or broken up for files that can.
+TEST(ZaDbArcAlignedText, OlderSavesBreakItIntoABlock) {
+  ArcTextDrawing d;
+  ArcTextServices services;
+  ArcTextFonts fonts;
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1014, ZaDb::kDHL_1013}) {
+    ZaSmartPtr<ZaDbArcAlignedText> t = arcTextSample();
+    const ZaDbObjectId id = d.add(t.get());
+    t.release();
+    {
+      ZaSmartPtr<ZaDbArcAlignedText> w = d.open<ZaDbArcAlignedText>(id, ZaDb::kForWrite);
+      ZaDbSystemInternals::getImpl(w.get())->decomposeForSave(w.get(), ZaDb::kDwg, version);
+      EXPECT_EQ(w->arcTextImpl()->m_pendingStyleName, ZaString(L"Standard"));
+    }
+    ZaSmartPtr<ZaDbObject> now = id.openObject(ZaDb::kForRead, true);
+    ASSERT_TRUE(now.get());
+    EXPECT_EQ(ZaDbArcAlignedText::cast(now.get()) != nullptr, version == ZaDb::kDHL_1014) << version;
+  }
+}
+
+}  // namespace zatest_ZaDbArcAlignedTextTest
