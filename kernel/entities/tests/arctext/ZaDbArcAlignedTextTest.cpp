@@ -329,6 +329,7 @@ TEST(ZaDbArcAlignedText, OlderSavesBreakItIntoABlock) {
     ASSERT_TRUE(now.get());
     EXPECT_EQ(ZaDbArcAlignedText::cast(now.get()) != nullptr, version == ZaDb::kDHL_1014) << version;
   }
+  d.db = ZaSmartPtr<ZaDbDatabase>();  // before the fonts its records may hold
 }
 
 }  // namespace zatest_ZaDbArcAlignedTextTest
