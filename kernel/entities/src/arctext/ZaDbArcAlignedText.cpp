@@ -326,6 +326,9 @@ void ZaDbArcAlignedTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType s
 ZaString ZaDbArcAlignedTextImpl::getAnsiText() const {
   ZaDbDatabase* db = database();
   const ZaCodePageId cp = db ? db->dwgCodePage() : ZaCharMapper::systemCodePage();
+  // A drawing that names no code page has no 8-bit form to give: the
+  // filer's own conversion applies.
+  if (cp == CP_UNDEFINED) return m_textString;
   if (m_style.bigFontFileName().isEmpty()) return ZaString(ZaAnsiString(m_textString, cp));
   ZaCodePageId big = ZaCharMapper::getCpByBigFont(m_style.bigFontFileName());
   if (big == 0) big = cp;

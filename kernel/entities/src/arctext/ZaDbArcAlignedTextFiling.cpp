@@ -34,13 +34,30 @@ void setTtfBit(ZaGiTextStyle& s, std::uint32_t bit, bool on) {
   s.ttfdescriptor().setTtfFlags(on ? flags | bit : flags & ~bit);
 }
 
-void readStyleName(ZaDbArcAlignedTextImpl& r, ZaDbFiler* filer, ZaDbDxfFiler* dxf, const ZaString& name) {
-  if (filer->filerType() == ZaDb::kFileFiler && !dxf) {
+// A file takes the name the save pass left; a save that ran no such pass
+// (or another filer) takes the name of the style in force, which is what
+// the pass would have left.
+ZaString fileStyleName(const ZaDbArcAlignedTextImpl& r, const ZaDbDwgFiler* f) {
+  if (f->filerType() == ZaDb::kFileFiler && !r.m_pendingStyleName.isEmpty()) return r.m_pendingStyleName;
+  return styleName(r);
+}
+
+// A DWG file read keeps the name for the load pass; a copy takes the style
+// of that name at once, and keeps its own when there is none.
+void readStyleName(ZaDbArcAlignedTextImpl& r, ZaDbDwgFiler* filer, const ZaString& name) {
+  if (filer->filerType() == ZaDb::kFileFiler) {
     r.m_pendingStyleName = name;
     return;
   }
+  ZaDbDatabase* db = r.database() ? r.database() : filer->database();
+  const ZaDbObjectId found = ZaDbTextMeasure::styleIdByName(db, name);
+  if (!found.isNull()) r.m_textStyle = found;
+}
+
+// DXF names the style itself, found at once.
+void readStyleName(ZaDbArcAlignedTextImpl& r, ZaDbDxfFiler* filer, const ZaString& name) {
   if (filer->database() || r.database())
-    ZaDbTextMeasure::setTextStyleWithCheck(r.m_textStyle, name, dxf, static_cast<const ZaDbObject*>(r.getObject()));
+    ZaDbTextMeasure::setTextStyleWithCheck(r.m_textStyle, name, filer, static_cast<const ZaDbObject*>(r.getObject()));
 }
 
 void setColor(ZaCmEntityColor& c, std::int32_t index) {
@@ -56,7 +73,7 @@ void ZaDbArcAlignedTextImpl::dwgOutRecord(ZaDbDwgFiler* f) const {
   wrReal(f, m_style.textSize());
   wrReal(f, m_style.xScale());
   wrReal(f, m_charSpacing);
-  f->wrString(f->filerType() == ZaDb::kFileFiler ? m_pendingStyleName : styleName(*this));
+  f->wrString(fileStyleName(*this, f));
   f->wrString(m_style.ttfdescriptor().typeface());
   f->wrString(m_style.bigFontFileName());
   f->wrString(textFor(*this, f));
@@ -87,7 +104,7 @@ ZaResult ZaDbArcAlignedTextImpl::dwgInRecord(ZaDbDwgFiler* f) {
   const double xScale = rdReal(f);
   m_style.setXScale(xScale > 0.0 ? xScale : 1.0);
   m_charSpacing = rdReal(f);
-  readStyleName(*this, f, nullptr, f->rdString());
+  readStyleName(*this, f, f->rdString());
   m_style.ttfdescriptor().setTypeFace(f->rdString());
   m_style.setBigFontFileName(f->rdString());
   m_style.setShxFont(true);
@@ -186,7 +203,7 @@ bool readStyleGroup(ZaDbArcAlignedTextImpl& r, ZaDbDxfFiler* f, int code) {
 bool readOwnGroup(ZaDbArcAlignedTextImpl& r, ZaDbDxfFiler* f, int code) {
   switch (code) {
     case 1: r.m_textString = f->rdString(); return true;
-    case 7: readStyleName(r, f, f, f->rdString()); return true;
+    case 7: readStyleName(r, f, f->rdString()); return true;
     case 10: f->rdPoint3d(r.m_center); return true;
     case 40: r.m_radius = f->rdDouble(); return true;
     case 43: r.m_charSpacing = f->rdDouble(); return true;
