@@ -27,6 +27,24 @@ void ZaDbArcAlignedText::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
                                            0, 0, lit::kDxfName, lit::kAppName, appNameChangeFunc, 0x183);
 }
 
+void zaDbArcAlignedTextAttachGrData() {
+  ZaRxClass* ext = ZaDbEntityWithGrDataPE::desc();
+  ZaRxClass* cls = ZaDbArcAlignedText::desc();
+  if (!ext || !cls) return;
+  ZaRxObjectPtr made;
+  try {
+    made = ext->create();
+  } catch (const ZaError&) {
+    return;
+  }
+  if (auto* pe = dynamic_cast<ZaDbEntityWithGrDataPE*>(made.get())) cls->addX(ext, pe);
+}
+
+void zaDbArcAlignedTextDetachGrData() {
+  ZaRxClass* ext = ZaDbEntityWithGrDataPE::desc();
+  if (ext && ZaDbArcAlignedText::desc()) ZaDbArcAlignedText::desc()->delX(ext);
+}
+
 ZaDbArcAlignedText::ZaDbArcAlignedText() : ZaDbEntity(new ZaDbArcAlignedTextImpl) {}
 
 ZaDbArcAlignedTextImpl* ZaDbArcAlignedText::arcTextImpl() const {

@@ -90,7 +90,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     // The MPolygon fills through a hatch of its own, so it follows the hatch.
     zaEntModEntry<ZaDbMPolygon>(),
     // Arc-aligned text follows arcs, so it follows the arc.
-    zaEntModEntry<ZaDbArcAlignedText>(),
+    zaEntModEntry<ZaDbArcAlignedText>(), ZaEntModClassEntry{zaDbArcAlignedTextAttachGrData, zaDbArcAlignedTextDetachGrData},
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),

@@ -7,6 +7,7 @@
 
 #include "ArcTextTestSupport.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 
@@ -35,6 +36,14 @@ ZaDbObjectId addStyle(ZaDbDatabase* db, const wchar_t* name, bool shapeFile) {
   rec->setIsShapeFile(shapeFile);
   return table->add(rec.get());
 }
+
+/// A stored-graphics extension that draws nothing, made by its class.
+class NoGraphics : public ZaDbEntityWithGrDataPE {
+ public:
+  bool worldDraw(const ZaDbEntity*, ZaGiWorldDraw*) override { return true; }
+};
+ZaStaticRxObject<NoGraphics> g_noGraphics;
+ZaRxObjectPtr makeNoGraphics() { return ZaRxObjectPtr(&g_noGraphics); }
 
 ZaDbObjectId standardStyle(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbSymbolTable> table =
@@ -330,6 +339,40 @@ TEST(ZaDbArcAlignedText, OlderSavesBreakItIntoABlock) {
     EXPECT_EQ(ZaDbArcAlignedText::cast(now.get()) != nullptr, version == ZaDb::kDHL_1014) << version;
   }
   d.db = ZaSmartPtr<ZaDbDatabase>();  // before the fonts its records may hold
+}
+
+// Catches the class registered under other names, versions or flags than
+// the format's, registered twice, left behind by the module, or without the
+// stored-graphics extension that the I/O module makes creatable.
+TEST(ZaDbArcAlignedText, RegisteredByTheEntitiesModule) {
+  EntityFixture f;
+  ScopedRxClass<ZaDbEntityWithGrDataPE> extension;
+  ZaRxClass* ext = ZaDbEntityWithGrDataPE::desc();
+  ASSERT_NE(ext, nullptr);
+  const ZaPseudoConstructor before = ext->constructor();
+  ext->setConstructor(&makeNoGraphics);
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbEntitiesModule(L"KV_DbEntities.qx");
+  module->initApp();
+  ZaRxClass* cls = ZaDbArcAlignedText::desc();
+  ASSERT_NE(cls, nullptr);
+  EXPECT_EQ(cls->name(), ZaString(L"AcDbArcAlignedText"));
+  EXPECT_EQ(cls->dxfName(), ZaString(L"ARCALIGNEDTEXT"));
+  EXPECT_EQ(cls->appName().left(27), ZaString(L"ATEXT|AutoCAD Express Tool|"));
+  EXPECT_GT(cls->appName().getLength(), 27);
+  int maint = -1;
+  EXPECT_EQ(cls->getClassVersion(&maint), 21);
+  EXPECT_EQ(maint, 0);
+  EXPECT_EQ(cls->proxyFlags(), 0u);
+  EXPECT_EQ(cls->customFlags(), 0x183u);
+  EXPECT_EQ(cls->myParent(), ZaDbEntity::desc());
+  EXPECT_TRUE(ZaDbArcAlignedText::cast(cls->create().get()));
+  EXPECT_EQ(cls->getX(ext).get(), &g_noGraphics);
+  EXPECT_EQ(thrownCode([] { ZaDbArcAlignedText::rxInit(); }), eExtendedError);
+  module->uninitApp();
+  EXPECT_EQ(ZaDbArcAlignedText::desc(), nullptr);
+  EXPECT_EQ(thrownCode([] { ZaDbArcAlignedText::rxUninit(); }), eNotInitializedYet);
+  module->deleteModule();
+  ext->setConstructor(before);
 }
 
 }  // namespace zatest_ZaDbArcAlignedTextTest

@@ -171,3 +171,9 @@ class ZaDbArcAlignedText : public ZaDbEntity {
  private:
   ZaDbArcAlignedTextImpl* writable();
 };
+
+/// Puts the I/O module's stored-graphics extension on the class as well,
+/// when that extension's class is registered and creates one; nothing
+/// otherwise. The detach takes it off again.
+void zaDbArcAlignedTextAttachGrData();
+void zaDbArcAlignedTextDetachGrData();
