@@ -3,13 +3,18 @@
 // (following, flipping, losing it), transformation and older saves.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "ArcTextTestSupport.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/testsupport/DbEntityTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
+#include "dwgio/dwg/ZaDwgStream.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "runtime/text/ZaCharMapper.h"
 
 namespace zatest_ZaDbArcAlignedTextTest {
 
@@ -44,6 +49,36 @@ class NoGraphics : public ZaDbEntityWithGrDataPE {
 };
 ZaStaticRxObject<NoGraphics> g_noGraphics;
 ZaRxObjectPtr makeNoGraphics() { return ZaRxObjectPtr(&g_noGraphics); }
+
+/// The DWG bit stream of a file of `version` whose texts are in the code
+/// page `page`, as a drawing's file stream keeps them.
+class FileStream : public ZaDwgStream {
+ public:
+  ZaDb::DwgVersion version = ZaDb::kDHL_1015;
+  ZaCodePageId page = CP_CNT;
+  ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
+  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* = nullptr) const override { return version; }
+  ZaString rdString() override { return rdNarrowString(page); }
+  void wrString(const ZaString& value) override { wrNarrowString(value, page); }
+  /// The bytes of the next text as the file holds them.
+  std::string rdTextBytes() {
+    std::string bytes(std::uint16_t(rdInt16()), '\0');
+    rdBytes(bytes.data(), std::uint32_t(bytes.size()));
+    return bytes;
+  }
+};
+
+/// Reads the double-byte code pages from the data file of the build, when
+/// it is there.
+bool loadDoubleByteCodePages() {
+  char exe[4096] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return false;
+  const std::filesystem::path file = std::filesystem::path(exe).parent_path() / "../../bin/voruvo.dat";
+  if (!std::filesystem::exists(file)) return false;
+  return ZaCharMapper::initialize(ZaString(file.lexically_normal().wstring().c_str())) == eOk &&
+         ZaCharMapper::isConversionSupported(CP_ANSI_936) && ZaCharMapper::isConversionSupported(CP_ANSI_932);
+}
 
 ZaDbObjectId standardStyle(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbSymbolTable> table =
@@ -137,6 +172,56 @@ TEST(ZaDbArcAlignedText, DwgRecordThroughFileAndCopyFilers) {
   ASSERT_EQ(copy->dwgInFields(&in), eOk);
   EXPECT_EQ(copy->textStyle(), style);
   EXPECT_TRUE(copy->arcTextImpl()->m_pendingStyleName.isEmpty());
+}
+
+// Catches the text of a big-font style written to files before 2007 other
+// than in the big font's code page (its bytes in a drawing of that code
+// page, escapes in a drawing of another one, even one that holds the
+// character), and a newer file or a copy not given the text itself.
+TEST(ZaDbArcAlignedText, DwgTextOfABigFontByVersion) {
+  ArcTextDrawing d;
+  ZaSmartPtr<ZaDbArcAlignedText> t(new ZaDbArcAlignedText, kZaRxObjAttach);
+  d.add(t.get());
+  t->setTextString(L"A\x4e2d");
+  t->setBigFontFileName(L"gbcbig.shx");
+  // U+4E2D is D6 D0 in GB2312 and 92 86 in Shift-JIS (python3 encode); the
+  // rows of double-byte drawings need the code-page data file.
+  const bool doubleByte = loadDoubleByteCodePages();
+  const struct {
+    ZaCodePageId drawing;
+    ZaDb::DwgVersion version;
+    const char* written;
+  } rows[] = {{CP_ANSI_936, ZaDb::kDHL_1015, "A\xd6\xd0"},
+              {CP_ANSI_936, ZaDb::kDHL_1800, "A\xd6\xd0"},
+              {CP_ANSI_1252, ZaDb::kDHL_1015, "A\\U+4E2D"},
+              {CP_ANSI_932, ZaDb::kDHL_1015, "A\\U+4E2D"},
+              {CP_ANSI_932, ZaDb::kDHL_1021, "A\x92\x86"}};
+  for (const auto& row : rows) {
+    if (!doubleByte && row.drawing != CP_ANSI_1252) continue;
+    zaDbSetDWGCODEPAGE(d.db.get(), row.drawing);
+    ZaBinaryData bytes;
+    ZaStaticRxObject<FileStream> out;
+    out.version = row.version;
+    out.page = row.drawing;
+    out.openW(bytes);
+    t->arcTextImpl()->dwgOutRecord(&out);
+    out.close();
+    ZaStaticRxObject<FileStream> in;
+    in.version = row.version;
+    in.page = row.drawing;
+    in.openR(&bytes);
+    for (int skip = 0; skip < 6; ++skip) in.rdString();
+    EXPECT_EQ(in.rdTextBytes(), std::string(row.written)) << row.drawing << " " << row.version;
+  }
+  TestController ctrl;
+  ctrl.db = d.db.get();
+  ctrl.version = ZaDb::kDHL_1015;
+  TestDwgFiler copy;
+  copy.ctrl = &ctrl;
+  copy.type = ZaDb::kCopyFiler;
+  t->arcTextImpl()->dwgOutRecord(&copy);
+  for (int skip = 0; skip < 6; ++skip) copy.rdString();
+  EXPECT_EQ(copy.rdString(), ZaString(L"A\x4e2d"));
 }
 
 // Catches a truncated record read past its end, and a colour index out of
