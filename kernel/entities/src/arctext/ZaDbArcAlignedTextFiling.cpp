@@ -194,7 +194,6 @@ bool readStyleGroup(ZaDbArcAlignedTextImpl& r, ZaDbDxfFiler* f, int code) {
     case 76: if (f->rdInt16() != 0) s.setUnderlined(true); return true;
     case 77: s.ttfdescriptor().setCharSet(f->rdInt16() & 0xFF); return true;
     case 78: s.ttfdescriptor().setPitchAndFamily(f->rdInt16() & 0xFF); return true;
-    case 79: if (f->rdInt16() != 0) s.setShxFont(true); return true;
     default: return false;
   }
 }
@@ -232,11 +231,20 @@ bool readOwnGroup(ZaDbArcAlignedTextImpl& r, ZaDbDxfFiler* f, int code) {
 
 ZaResult ZaDbArcAlignedTextImpl::dxfInRecord(ZaDbDxfFiler* f) {
   using namespace ZaDbArcAlignedTextFiling;
+  // Group 79 decides the kind of font, wherever it stands: group 3, which
+  // every record carries, would otherwise turn each TrueType text into an
+  // SHX one.
+  int shx = -1;
   while (!f->atEOF() && !f->atEndOfObject() && !f->atExtendedData()) {
     const int code = f->nextItem();
+    if (code == 79) {
+      shx = f->rdInt16() != 0 ? 1 : 0;
+      continue;
+    }
     if (readOwnGroup(*this, f, code) || readStyleGroup(*this, f, code)) continue;
     if (const ZaResult es = dxfReadData(f, code); es != eOk) return es;
   }
+  if (shx >= 0) m_style.setShxFont(shx != 0);
   clearCache();
   return eOk;
 }

@@ -246,7 +246,8 @@ TEST(ZaDbArcAlignedText, DwgHostileRecordsFail) {
 
 // Catches a group written or read under the wrong code, the subclass
 // marker missing (the reader then reads nothing of the text), group 7
-// not resolved at once, and an out-of-range colour taken.
+// not resolved at once, a TrueType text read back as an SHX one, and an
+// out-of-range colour taken.
 TEST(ZaDbArcAlignedText, DxfRecord) {
   ArcTextDrawing d;
   TestController ctrl;
@@ -282,6 +283,27 @@ TEST(ZaDbArcAlignedText, DxfRecord) {
   d.add(none.get());
   EXPECT_EQ(none->dxfInFields(&bare), eOk);
   EXPECT_TRUE(none->textString().isEmpty());
+
+  // A TrueType text stays one, its empty group 3 notwithstanding, and a
+  // record without group 79 keeps the SHX font that group 3 names.
+  ZaSmartPtr<ZaDbArcAlignedText> ttf = arcTextSample();
+  d.add(ttf.get());
+  ASSERT_FALSE(ttf->isShxFont());
+  TestDxfFiler ttfDxf;
+  ttfDxf.ctrl = &ctrl;
+  ASSERT_EQ(ttf->dxfOutFields(&ttfDxf), eOk);
+  ZaSmartPtr<ZaDbArcAlignedText> ttfBack(new ZaDbArcAlignedText, kZaRxObjAttach);
+  d.add(ttfBack.get());
+  ASSERT_EQ(ttfBack->dxfInFields(&ttfDxf), eOk);
+  EXPECT_EQ(arcTextFields(*ttfBack), arcTextFields(*ttf));
+  TestDxfFiler no79;
+  no79.ctrl = &ctrl;
+  for (const auto& rb : ttfDxf.items)
+    if (rb->restype() != 79) no79.items.push_back(rb);
+  ZaSmartPtr<ZaDbArcAlignedText> bigFont(new ZaDbArcAlignedText, kZaRxObjAttach);
+  d.add(bigFont.get());
+  ASSERT_EQ(bigFont->dxfInFields(&no79), eOk);
+  EXPECT_TRUE(bigFont->isShxFont());
 
   for (auto& rb : dxf.items)
     if (rb->restype() == 90) rb->setInt32(300);
