@@ -1475,13 +1475,13 @@ inline constexpr const wchar_t* kAppName =
     L"Company:          Autodesk,Inc.|WEB Address:      www.autodesk.com";
 }  // namespace ZaDbFileLiterals::MPolygon
 
-// The arc-aligned text's class. No real file of ours carries it: the class
-// name takes the "AcDb" prefix of every other entity class of the format,
-// and the contact address that ends the application name is our own.
+// The arc-aligned text's class, spelt as the class table of a real R2000
+// drawing (TRAZADOS AVE.dwg) has it; the contact address that ends the
+// application name is the one its sibling add-on classes carry.
 namespace ZaDbFileLiterals::ArcAlignedText {
 inline constexpr const wchar_t* kClassName = L"AcDbArcAlignedText";
 inline constexpr const wchar_t* kDxfName = L"ARCALIGNEDTEXT";
-inline constexpr const wchar_t* kAppName = L"ATEXT|AutoCAD Express Tool|arctext@zakernel.invalid";
+inline constexpr const wchar_t* kAppName = L"ATEXT|AutoCAD Express Tool|expresstools@autodesk.com";
 }  // namespace ZaDbFileLiterals::ArcAlignedText
 
 // R12 drawing files: header fields that name records, by index or as text,
