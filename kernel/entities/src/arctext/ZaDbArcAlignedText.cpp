@@ -227,10 +227,22 @@ void copyGeometry(ZaDbArcAlignedTextImpl& r, const ZaDbArc& arc) {
   r.m_normal = arc.normal();
 }
 
-// The unit vector at the middle of the arc from `s` to `e`.
-ZaGeVector3d middle(double s, double e) {
-  while (e < s) e += 2.0 * M_PI;
-  return ZaGeVector3d(ZaGeVector3d::kXAxis).rotateBy(s + (e - s) * 0.5, ZaGeVector3d::kZAxis);
+// The angle at the middle of the arc from `s` to `e`.
+double middle(double s, double e) {
+  e = ZaDbArcAlignedTextImpl::endAfterStart(s, e);
+  return s + (e - s) * 0.5;
+}
+
+// Whether the arc's middle moved from that of `s`..`e` to that of
+// `s2`..`e2` by more than three eighths of a turn; not when either middle
+// is no number.
+bool turnedOver(double s, double e, double s2, double e2) {
+  const double from = middle(s, e), to = middle(s2, e2);
+  if (!std::isfinite(from) || !std::isfinite(to)) return false;
+  ZaGeVector3d a = ZaGeVector3d::kXAxis, b = ZaGeVector3d::kXAxis;
+  ZaDbArcAlignedTextImpl::turn(a, from);
+  ZaDbArcAlignedTextImpl::turn(b, to);
+  return a.angleTo(b) > 2.356194490192345;
 }
 
 std::int16_t flipped(std::int16_t v) { return v == 1 ? 2 : 1; }
@@ -278,9 +290,7 @@ void ZaDbArcAlignedText::modified(const ZaDbObject* object) {
   ZaSmartPtr<ZaDbObject> obj;
   if (r->m_arcId.openObject(obj, ZaDb::kForRead) != eOk) return;
   const ZaSmartPtr<ZaDbArc> arc = asArc(obj);
-  if (r->m_wizardFlag != 0 &&
-      middle(r->m_startAngle, r->m_endAngle).angleTo(middle(arc->startAngle(), arc->endAngle())) >
-          2.356194490192345) {
+  if (r->m_wizardFlag != 0 && turnedOver(r->m_startAngle, r->m_endAngle, arc->startAngle(), arc->endAngle())) {
     r->m_textPosition = flipped(r->m_textPosition);
     r->m_textDirection = flipped(r->m_textDirection);
   }
@@ -339,6 +349,21 @@ void ZaDbArcAlignedTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType s
   const ZaDbObjectId id = ZaDbTextMeasure::styleIdByName(database(), m_pendingStyleName);
   m_textStyle = id.isNull() ? ZaDbTextMeasure::styleOrStandard(ZaDbObjectId(), database()) : id;
   m_pendingStyleName.empty();
+}
+
+double ZaDbArcAlignedTextImpl::endAfterStart(double s, double e) {
+  constexpr double kTwoPi = 6.283185307179586;
+  // Turn by turn as far as that ends soon; in one step beyond.
+  for (int turns = 0; e < s && turns < 64; ++turns) e += kTwoPi;
+  if (!(e < s)) return e;
+  if (!std::isfinite(s - e)) return std::nan("");
+  e += std::ceil((s - e) / kTwoPi) * kTwoPi;
+  return e < s ? s : e;
+}
+
+ZaGeVector3d& ZaDbArcAlignedTextImpl::turn(ZaGeVector3d& v, double angle) {
+  if (!std::isfinite(angle)) return v;
+  return v.rotateBy(std::fmod(angle, 6.283185307179586), ZaGeVector3d::kZAxis);
 }
 
 ZaString ZaDbArcAlignedTextImpl::getAnsiText() const {

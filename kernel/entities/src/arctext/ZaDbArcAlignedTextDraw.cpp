@@ -15,8 +15,6 @@
 #include "text/ZaDbTextMeasure.h"
 
 namespace ZaDbArcAlignedTextDraw {
-constexpr double kTwoPi = 6.283185307179586;
-
 // The characters of `text` with their code units, in order.
 ZaArray<ZaString> characters(const ZaString& text, const ZaGiTextStyle& style, ZaCodePageId cp) {
   ZaArray<ZaString> out;
@@ -45,7 +43,7 @@ Frame frameOf(const ZaDbArcAlignedTextImpl& t, double h) {
   f.spacing = f.alignment == kArcTextFit ? 0.0 : t.m_charSpacing;
   f.start = t.m_startAngle;
   f.end = t.m_endAngle;
-  while (f.end < f.start) f.end += kTwoPi;
+  f.end = ZaDbArcAlignedTextImpl::endAfterStart(f.start, f.end);
   if (t.m_textDirection != kArcTextTopsOutward) {
     f.direction = 2;
     if (f.alignment == kArcTextLeft) f.alignment = kArcTextRight;
@@ -123,10 +121,11 @@ void underline(ZaArcTextCharProps& c, const ZaGiTextStyle& style, double h) {
   c.underlineEnd = c.underlineStart + along * (shx ? c.width : c.advance);
 }
 
-// Angles past the arcsine's range or a text circle of no radius give no
+// Angles past the arcsine's range, limits that are not finite (or too far
+// apart to subtract) or a text circle of no or endless radius give no
 // layout: such a text draws nothing rather than points that are no numbers.
 bool drawable(const Frame& f, const Limits& l, double total) {
-  return f.radius > 0.0 && std::isfinite(total) && std::isfinite(l.a) && std::isfinite(l.b);
+  return f.radius > 0.0 && std::isfinite(f.radius) && std::isfinite(total) && std::isfinite(l.b - l.a);
 }
 }  // namespace ZaDbArcAlignedTextDraw
 
@@ -150,7 +149,8 @@ void ZaDbArcAlignedTextImpl::layOut(ZaGiGeometry& geometry, const ZaGiTextStyle&
   const Limits l = limitsOf(*this, f, total, laid.last().sweep);
   if (!drawable(f, l, total)) return;
   const double sigma = f.direction == 2 ? 1.0 : -1.0;
-  ZaGeVector3d u = ZaGeVector3d(ZaGeVector3d::kXAxis).rotateBy(f.direction == 2 ? l.a : l.b, ZaGeVector3d::kZAxis);
+  ZaGeVector3d u = ZaGeVector3d::kXAxis;
+  turn(u, f.direction == 2 ? l.a : l.b);
   const double gap = n >= 2 ? (l.b - l.a - laid[0].sweep) / double(n - 1) : 0.0;
   for (unsigned k = 0; k < n; ++k) {
     ZaArcTextCharProps& c = laid[k];
@@ -162,7 +162,7 @@ void ZaDbArcAlignedTextImpl::layOut(ZaGiGeometry& geometry, const ZaGiTextStyle&
     const double step = f.alignment == kArcTextFit
                             ? (k + 1 < n ? 0.5 * c.sweep - 0.5 * laid[k + 1].sweep + gap : 0.0)
                             : 2.0 * std::asin((f.spacing + c.width) / (2.0 * c.cornerRadius));
-    u.rotateBy(sigma * step, ZaGeVector3d::kZAxis);
+    turn(u, sigma * step);
   }
   m_charLayoutCache = laid;
 }

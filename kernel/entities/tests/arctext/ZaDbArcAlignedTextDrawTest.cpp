@@ -169,6 +169,37 @@ TEST(ZaDbArcAlignedTextDraw, EmptyTextAndPriorSize) {
   EXPECT_NEAR(r->arcTextImpl()->m_charLayoutCache[0].width, 0.6 * 2.5, 1e-12);
 }
 
+// Catches an end angle not raised by whole turns to the start angle, and
+// angles so far apart (or not finite) that raising them turn by turn never
+// ends, or too large to turn by: the draw of such a text ends, drawing the
+// characters where the angle modulo a turn puts them, nothing for an
+// endless angle. Expected values: python3, adding 2*pi while e < s.
+TEST(ZaDbArcAlignedTextDraw, EndAngleRaisedToTheStart) {
+  const struct {
+    double start, end, want;
+  } rows[] = {{350 * kDeg, 10 * kDeg, 6.457718232379019},
+              {0, -20, 5.132741228718345},
+              {1, 1, 1},
+              {1000, 0, 1005.3096491487315}};
+  for (const auto& row : rows)
+    EXPECT_NEAR(ZaDbArcAlignedTextImpl::endAfterStart(row.start, row.end), row.want, 1e-9) << row.start;
+  EXPECT_GE(ZaDbArcAlignedTextImpl::endAfterStart(1e300, 0), 1e300);
+  EXPECT_TRUE(std::isnan(ZaDbArcAlignedTextImpl::endAfterStart(INFINITY, 0)));
+
+  DrawFixture f;
+  for (const double start : {1e300, -1e300, double(INFINITY)}) {
+    SCOPED_TRACE(start);
+    ZaSmartPtr<ZaDbArcAlignedText> t(new ZaDbArcAlignedText, kZaRxObjAttach);
+    t->setTextString(L"AB");
+    t->setRadius(10);
+    t->setStartAngle(start);
+    t->setEndAngle(1e300);
+    const ZaDbObjectId id = f.add(t.get());
+    t.release();
+    EXPECT_EQ(f.draw(id).size(), std::isfinite(start) ? 2u : 0u);
+  }
+}
+
 // Catches the layout measured again on every draw, a replay that differs
 // from the first draw, and a change that leaves the old layout in place.
 TEST(ZaDbArcAlignedTextDraw, LayoutKeptUntilAChange) {

@@ -393,6 +393,13 @@ TEST(ZaDbArcAlignedText, TiedToAnArc) {
     EXPECT_EQ(r->textPosition(), kArcTextOutside);
     EXPECT_EQ(r->textDirection(), kArcTextTopsInward);
   }
+  // Stored angles too large to turn by still follow the arc.
+  d.open<ZaDbArcAlignedText>(id, ZaDb::kForWrite)->setStartAngle(1e300);
+  {
+    ZaSmartPtr<ZaDbArc> a = d.open<ZaDbArc>(arcId, ZaDb::kForWrite);
+    a->setStartAngle(0.5);
+  }
+  EXPECT_EQ(d.open<ZaDbArcAlignedText>(id)->startAngle(), 0.5);
   {
     ZaSmartPtr<ZaDbArc> a = d.open<ZaDbArc>(arcId, ZaDb::kForWrite);
     a->erase();

@@ -43,6 +43,13 @@ class ZaDbArcAlignedTextImpl : public ZaDbEntityImpl {
   /// The text as 8-bit text of the big font's code page (the drawing's
   /// when there is no big font).
   ZaString getAnsiText() const;
+  /// The end angle `e` raised by whole turns until it is not below the
+  /// start angle `s`. Angles so far apart that turns no longer count (or
+  /// not finite) give `s` or a value that is no number, never a hang.
+  static double endAfterStart(double s, double e);
+  /// `v` turned about the Z axis by `angle` taken modulo a whole turn, so
+  /// that angles of any size turn it; an angle that is no number leaves it.
+  static ZaGeVector3d& turn(ZaGeVector3d& v, double angle);
   void clearCache() { m_charLayoutCache.clear(); }
   /// Ties the text to `arcId` (null unties it), as the entity's setArcId.
   void setArcIdAndFillData(const ZaDbObjectId& arcId);
