@@ -42,6 +42,7 @@
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
+#include "entities/mleader/ZaDbMLeader.h"
 #include "database/objects/ZaDbFieldList.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaDuDavedoziverInterfacePE.h"
@@ -111,6 +112,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
     zaEntModEntry<ZaDbTable>(),
+    zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(),
     // The class a lights provider module derives from.
     zaEntModEntry<ZaAveModule>(),
     // The live drawings of the process, in the system registry.

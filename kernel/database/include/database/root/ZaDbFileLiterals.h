@@ -381,8 +381,8 @@ inline constexpr const char* kRecordNames[] = {
     "MLINESTYLE", "MLINE",
     // Shapes.
     "SHAPE",
-    // Multileader styles.
-    "MLEADERSTYLE",
+    // Multileader styles, multileaders and their per-scale data.
+    "MLEADERSTYLE", "MULTILEADER", "ACDB_MLEADEROBJECTCONTEXTDATA_CLASS",
     // Table styles.
     "TABLESTYLE",
     // Tables.
@@ -1159,6 +1159,21 @@ inline constexpr const wchar_t* kMLeaderStyleDxfName = L"MLEADERSTYLE";
 inline constexpr const wchar_t* kMLeaderStyleAppName = L"ACDB_MLEADERSTYLE_CLASS";
 inline constexpr const wchar_t* kMLeaderVersionApp = L"ACAD_MLEADERVER";
 inline constexpr const wchar_t* kMLeaderStyleStandard = L"Standard";
+/// The multileader: class (also its subclass marker), DXF record and
+/// application name of the classes section.
+inline constexpr const wchar_t* kMLeaderClassName = L"AcDbMLeader";
+inline constexpr const wchar_t* kMLeaderDxfName = L"MULTILEADER";
+inline constexpr const wchar_t* kMLeaderAppName = L"ACDB_MLEADER_CLASS";
+/// The multileader's per-scale data. Neither name occurs in the sample
+/// drawings; both are spelled by the rule the other context-data classes
+/// follow.
+inline constexpr const wchar_t* kMLeaderContextDataClassName = L"AcDbMLeaderObjectContextData";
+inline constexpr const wchar_t* kMLeaderContextDataDxfName = L"ACDB_MLEADEROBJECTCONTEXTDATA_CLASS";
+/// The section markers of the multileader's DXF record.
+inline constexpr const wchar_t* kMLeaderContextBegin = L"CONTEXT_DATA{";
+inline constexpr const wchar_t* kMLeaderLeaderBegin = L"LEADER{";
+inline constexpr const wchar_t* kMLeaderLineBegin = L"LEADER_LINE{";
+inline constexpr const wchar_t* kMLeaderSectionEnd = L"}";
 }  // namespace ZaDbFileLiterals
 
 // Table styles: the class record, the DXF subclass marker, the default

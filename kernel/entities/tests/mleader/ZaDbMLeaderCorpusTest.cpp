@@ -1,0 +1,167 @@
+// The multileaders of the corpus drawings: every MULTILEADER record reads
+// as a multileader, DWG and DXF twins agree on leaders, lines, vertices,
+// content and landing, and saves read back the same.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "dwgio/testsupport/DwgTestSupport.h"
+#include "entities/curves/ZaDbCurve.h"
+#include "entities/mleader/ZaDbMLeader.h"
+#include "entities/text/ZaDbMText.h"
+
+namespace zatest_ZaDbMLeaderCorpusTest {
+namespace fs = std::filesystem;
+
+struct MLeaderRuntime : DwgLoaderRuntime<DxfRuntime> {
+  ScopedRxClass<ZaDbCurve> curve;
+  ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbMLeader> mleader;
+  ScopedRxClass<ZaDbMLeaderObjectContextData> data;
+};
+
+/// What the twins must agree on, per multileader.
+struct Summary {
+  std::vector<ZaGePoint3d> points;  // per line its vertices, then each leader's connection point
+  std::vector<double> reals;        // landing distances, dog-leg directions, content base point
+  std::vector<int> counts;          // leaders, lines per leader, vertices per line
+  std::wstring content;
+  int standIns = 0;
+};
+
+Summary summaryOf(const ZaDbMLeader* m) {
+  Summary s;
+  const ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  s.counts.push_back(int(c.m_leaderRoots.length()));
+  for (const ML_LeaderRoot& r : c.m_leaderRoots) {
+    s.counts.push_back(int(r.m_leaderLines.length()));
+    s.points.push_back(r.m_lastLeaderPoint);
+    s.reals.insert(s.reals.end(), {r.m_landingDistance, r.m_doglegDirection.x, r.m_doglegDirection.y});
+    for (const ML_Leader& l : r.m_leaderLines) {
+      s.counts.push_back(int(l.m_points.length()));
+      s.points.insert(s.points.end(), l.m_points.begin(), l.m_points.end());
+    }
+  }
+  s.reals.insert(s.reals.end(), {c.m_contentBasePoint.x, c.m_contentBasePoint.y, c.m_landingGap, c.m_arrowSize});
+  if (const auto* t = dynamic_cast<const MLContent_Text*>(c.getContent(ZaDbMLeaderStyle::kMTextContent)))
+    s.content = t->m_text.c_str();
+  if (c.getContent(ZaDbMLeaderStyle::kBlockContent)) s.content = L"<block>";
+  return s;
+}
+
+/// The multileaders of every block by handle, and the MULTILEADER records
+/// that did not become one.
+std::map<std::uint64_t, Summary> mleadersIn(ZaDbDatabase* db, int& standIns) {
+  std::map<std::uint64_t, Summary> out;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
+  for (auto t = table->newIterator(); !t->done(); t->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(t->getRecord().get());
+    if (!block) continue;
+    for (auto it = block->newIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbEntity> e = it->entity();
+      if (!e) continue;
+      if (ZaSmartPtr<ZaDbMLeader> m = ZaDbMLeader::cast(e.get()))
+        out[std::uint64_t(m->objectId().getHandle())] = summaryOf(m.get());
+      else if (ZaString(e->isA()->name()).find(L"MLeader") >= 0 || ZaString(e->isA()->name()).find(L"Proxy") >= 0)
+        ++standIns;
+    }
+  }
+  return out;
+}
+
+void expectSame(const std::map<std::uint64_t, Summary>& a, const std::map<std::uint64_t, Summary>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto& [handle, s] : a) {
+    ASSERT_TRUE(b.count(handle)) << handle;
+    const Summary& o = b.at(handle);
+    EXPECT_EQ(s.counts, o.counts) << handle;
+    EXPECT_EQ(s.content, o.content) << handle;
+    ASSERT_EQ(s.points.size(), o.points.size()) << handle;
+    for (std::size_t i = 0; i < s.points.size(); ++i) EXPECT_LE(s.points[i].distanceTo(o.points[i]), 1e-9) << handle;
+    ASSERT_EQ(s.reals.size(), o.reals.size()) << handle;
+    for (std::size_t i = 0; i < s.reals.size(); ++i) EXPECT_NEAR(s.reals[i], o.reals[i], 1e-9) << handle;
+  }
+}
+
+/// The MULTILEADER records of a DXF file, by a plain scan of its groups.
+int dxfRecords(const fs::path& path) {
+  std::ifstream in(path);
+  std::string code, value;
+  int n = 0;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    if (code.find_first_not_of(' ') != std::string::npos && std::stoi(code) == 0 && value == "MULTILEADER") ++n;
+  }
+  return n;
+}
+
+std::vector<fs::path> twinStems() {
+  const fs::path root(ZA_CORPUS_DIR);
+  std::vector<fs::path> stems;
+  for (const char* v : {"2000", "2004", "2007", "2010", "2013", "2018"}) stems.push_back(root / "dwg" / v / "Leader");
+  for (const char* v : {"2000", "2004", "2007", "2010", "2018"}) stems.push_back(root / (std::string("example_") + v));
+  return stems;
+}
+
+// Catches MULTILEADER records left as stand-ins, fields read out of order
+// (the twins would disagree) and texts lost: "LEADER" in the Leader
+// drawings, "xx" in the example drawings.
+TEST(ZaDbMLeaderCorpus, RecordsLoadAndTwinsAgree) {
+  if (!fs::is_directory(fs::path(ZA_CORPUS_DIR) / "dwg")) GTEST_SKIP() << "no corpus";
+  MLeaderRuntime rt;
+  for (const fs::path& stem : twinStems()) {
+    std::map<std::uint64_t, Summary> seen[2];
+    for (int k = 0; k < 2; ++k) {
+      fs::path path = stem;
+      path += k == 0 ? ".dwg" : ".dxf";
+      SCOPED_TRACE(path.string());
+      if (!fs::exists(path)) continue;
+      DwgDrawing drawing(dwgFileBytes(path));
+      int standIns = 0;
+      seen[k] = mleadersIn(drawing.db.get(), standIns);
+      EXPECT_EQ(standIns, 0);
+      if (k == 1) {
+        EXPECT_EQ(int(seen[k].size()), dxfRecords(path));
+      }
+      EXPECT_FALSE(seen[k].empty());
+      const std::wstring text = stem.filename().string() == "Leader" ? L"LEADER" : L"xx";
+      for (const auto& [h, s] : seen[k]) EXPECT_NE(s.content.find(text), std::wstring::npos) << h;
+    }
+    if (!seen[0].empty() && !seen[1].empty()) expectSame(seen[0], seen[1]);
+  }
+}
+
+// Catches writers that drop or misorder fields: DXF written back in the
+// drawing's own version and DWG of 2018, 2013, 2010 and 2007 read back the
+// same multileaders.
+TEST(ZaDbMLeaderCorpus, SavesReadBack) {
+  const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg" / "2018";
+  if (!fs::exists(dir / "Leader.dwg")) GTEST_SKIP() << "no corpus";
+  MLeaderRuntime rt;
+  for (const char* name : {"Leader.dwg", "Leader.dxf"}) {
+    SCOPED_TRACE(name);
+    DwgDrawing drawing(dwgFileBytes(dir / name));
+    int standIns = 0;
+    const auto before = mleadersIn(drawing.db.get(), standIns);
+    ASSERT_FALSE(before.empty());
+    if (ZaDbDxfLoader* dxf = drawing.controller->castToDxfLoader()) {
+      ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+      readDrawing(again.get(), writeBack(drawing.db.get(), *dxf, ZaDb::kDxf));
+      expectSame(before, mleadersIn(again.get(), standIns));
+    }
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1027, ZaDb::kDHL_1024, ZaDb::kDHL_1021}) {
+      SCOPED_TRACE(int(v));
+      std::vector<std::uint8_t> out;
+      zadwgSaveAs(drawing.db.get(), v, out);
+      DwgDrawing again(std::string(out.begin(), out.end()));
+      expectSame(before, mleadersIn(again.db.get(), standIns));
+    }
+    EXPECT_EQ(standIns, 0);
+  }
+}
+}  // namespace zatest_ZaDbMLeaderCorpusTest
