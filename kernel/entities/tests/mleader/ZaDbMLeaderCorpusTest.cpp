@@ -104,7 +104,7 @@ std::vector<fs::path> twinStems() {
   const fs::path root(ZA_CORPUS_DIR);
   std::vector<fs::path> stems;
   for (const char* v : {"2000", "2004", "2007", "2010", "2013", "2018"}) stems.push_back(root / "dwg" / v / "Leader");
-  for (const char* v : {"2000", "2004", "2007", "2010", "2018"}) stems.push_back(root / (std::string("example_") + v));
+  for (const char* v : {"2000", "2004", "2007", "2010", "2018"}) stems.push_back(root / "dwg" / (std::string("example_") + v));
   return stems;
 }
 
