@@ -10,6 +10,7 @@
 
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "entities/curves/ZaDbCurve.h"
 #include "entities/mleader/ZaDbMLeader.h"
@@ -162,6 +163,50 @@ TEST(ZaDbMLeaderCorpus, SavesReadBack) {
       expectSame(before, mleadersIn(again.db.get(), standIns));
     }
     EXPECT_EQ(standIns, 0);
+  }
+}
+}  // namespace zatest_ZaDbMLeaderCorpusTest
+
+namespace zatest_ZaDbMLeaderCorpusTest {
+/// The draw log of each multileader of a drawing, by handle.
+std::map<std::uint64_t, std::vector<std::string>> drawLogs(ZaDbDatabase* db) {
+  std::map<std::uint64_t, std::vector<std::string>> out;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
+  for (auto t = table->newIterator(); !t->done(); t->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(t->getRecord().get());
+    for (auto it = block ? block->newIterator() : nullptr; it && !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbMLeader> m = ZaDbMLeader::cast(it->entity().get());
+      if (!m) continue;
+      GiDrawRecorder rec;
+      rec.drawTop(m.get());
+      out[std::uint64_t(m->objectId().getHandle())] = rec.log;
+    }
+  }
+  return out;
+}
+
+// Each multileader of the corpus draws its text, one arrow head and one
+// line per leader line, and its landing.
+TEST(ZaDbMLeaderCorpus, DrawsTextArrowsAndLines) {
+  const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus";
+  MLeaderRuntime rt;
+  for (const char* name : {"2018/Leader.dwg", "2018/Leader.dxf", "example_2018.dwg", "example_2000.dxf"}) {
+    SCOPED_TRACE(name);
+    DwgDrawing drawing(dwgFileBytes(dir / name));
+    const auto logs = drawLogs(drawing.db.get());
+    ASSERT_FALSE(logs.empty());
+    for (const auto& [handle, log] : logs) {
+      int arrows = 0, lines = 0, texts = 0;
+      for (const std::string& l : log) {
+        arrows += l.find("polygon") != std::string::npos;
+        lines += l.find("polyline") != std::string::npos;
+        texts += l.find("text") != std::string::npos;
+      }
+      EXPECT_GE(arrows, 1) << handle << ::testing::PrintToString(log);
+      EXPECT_GE(lines, 2) << handle;
+      EXPECT_GE(texts, 1) << handle << ::testing::PrintToString(log);
+    }
   }
 }
 }  // namespace zatest_ZaDbMLeaderCorpusTest
