@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "database/symtab/ZaDbSymbolTable.h"
+#include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
@@ -208,5 +209,49 @@ TEST(ZaDbMLeaderCorpus, DrawsTextArrowsAndLines) {
       EXPECT_GE(texts, 1) << handle << ::testing::PrintToString(log);
     }
   }
+}
+}  // namespace zatest_ZaDbMLeaderCorpusTest
+
+namespace zatest_ZaDbMLeaderCorpusTest {
+/// The path of a real-world drawing by its file name (unique there), or
+/// empty.
+fs::path realWorld(const std::string& name) {
+  const fs::path dir = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld";
+  if (!fs::is_directory(dir)) return {};
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.path().filename() == name) return e.path();
+  return {};
+}
+
+// Drawings of other programs: every multileader reads as one (the counts
+// are the issue's, from the files' own object lists), with its leaders.
+TEST(ZaDbMLeaderCorpus, RealWorldMultileadersRead) {
+  MLeaderRuntime rt;
+  const struct {
+    const char* name;
+    std::size_t count;
+  } files[] = {{"architectural_-_annotation_scaling_and_multileaders.dwg", 36}, {"dynblock_r2018.dwg", 3}};
+  int found = 0;
+  for (const auto& f : files) {
+    const fs::path path = realWorld(f.name);
+    if (path.empty()) continue;
+    ++found;
+    SCOPED_TRACE(f.name);
+    DwgDrawing drawing(dwgFileBytes(path));
+    int standIns = 0;
+    const auto read = mleadersIn(drawing.db.get(), standIns);
+    EXPECT_EQ(read.size(), f.count);
+    EXPECT_EQ(standIns, 0);
+    for (const auto& [h, s] : read) EXPECT_GE(s.counts.at(0), 1) << h;
+    // Nor does any per-scale record stay a stand-in.
+    int dataStandIns = 0;
+    for (const auto& [handle, offset] : drawing.loader()->objectMap()) {
+      const ZaDbObjectId id = drawing.db->getZaDbObjectId(ZaDbHandle(handle));
+      const auto* in = id.isNull() ? nullptr : dynamic_cast<ZaDbDwgStandIn*>(static_cast<ZaDbStub*>(id)->getObject());
+      dataStandIns += in && in->className() == ZaString(L"AcDbMLeaderObjectContextData");
+    }
+    EXPECT_EQ(dataStandIns, 0);
+  }
+  if (found == 0) GTEST_SKIP() << "no real-world drawings";
 }
 }  // namespace zatest_ZaDbMLeaderCorpusTest
