@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 struct MLeaderRuntime : DwgLoaderRuntime<DxfRuntime> {
   ScopedRxClass<ZaDbCurve> curve;
   ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbMLeaderStyle> style;
   ScopedRxClass<ZaDbMLeader> mleader;
   ScopedRxClass<ZaDbMLeaderObjectContextData> data;
 };
@@ -32,8 +33,8 @@ struct Summary {
   std::vector<ZaGePoint3d> points;  // per line its vertices, then each leader's connection point
   std::vector<double> reals;        // landing distances, dog-leg directions, content base point
   std::vector<int> counts;          // leaders, lines per leader, vertices per line
+  std::vector<std::uint64_t> handles;  // style, text style, arrow block, content block
   std::wstring content;
-  int standIns = 0;
 };
 
 Summary summaryOf(const ZaDbMLeader* m) {
@@ -49,7 +50,17 @@ Summary summaryOf(const ZaDbMLeader* m) {
       s.points.insert(s.points.end(), l.m_points.begin(), l.m_points.end());
     }
   }
-  s.reals.insert(s.reals.end(), {c.m_contentBasePoint.x, c.m_contentBasePoint.y, c.m_landingGap, c.m_arrowSize});
+  s.reals.insert(s.reals.end(), {c.m_contentBasePoint.x, c.m_contentBasePoint.y, c.m_landingGap, c.m_arrowSize,
+                                 c.m_textHeight, c.m_scale, c.m_planeOrigin.x, c.m_planeOrigin.y});
+  const ZaDbMLeaderImpl* e = m->mleaderImpl();
+  s.reals.insert(s.reals.end(), {e->m_arrowSize, e->m_doglegLength, e->m_scale, e->m_blockRotation});
+  s.counts.insert(s.counts.end(), {int(e->m_overrideFlags), e->m_leaderLineType, e->m_contentType,
+                                   e->m_enableDogleg, e->m_enableLanding, e->m_textAttachmentPoint,
+                                   c.m_textLeftAttachmentType, c.m_textRightAttachmentType,
+                                   c.m_textTopAttachmentType, c.m_textBottomAttachmentType, int(e->m_labels.length()),
+                                   int(e->m_leaderLineColor.color()), int(e->m_textColor.color())});
+  s.handles = {std::uint64_t(e->m_styleId.getHandle()), std::uint64_t(e->m_textStyleId.getHandle()),
+               std::uint64_t(e->m_arrowSymbolId.getHandle()), std::uint64_t(e->m_blockContentId.getHandle())};
   if (const auto* t = dynamic_cast<const MLContent_Text*>(c.getContent(ZaDbMLeaderStyle::kMTextContent)))
     s.content = t->m_text.c_str();
   if (c.getContent(ZaDbMLeaderStyle::kBlockContent)) s.content = L"<block>";
@@ -83,6 +94,7 @@ void expectSame(const std::map<std::uint64_t, Summary>& a, const std::map<std::u
     const Summary& o = b.at(handle);
     EXPECT_EQ(s.counts, o.counts) << handle;
     EXPECT_EQ(s.content, o.content) << handle;
+    EXPECT_EQ(s.handles, o.handles) << handle;
     ASSERT_EQ(s.points.size(), o.points.size()) << handle;
     for (std::size_t i = 0; i < s.points.size(); ++i) EXPECT_LE(s.points[i].distanceTo(o.points[i]), 1e-9) << handle;
     ASSERT_EQ(s.reals.size(), o.reals.size()) << handle;
@@ -142,10 +154,10 @@ TEST(ZaDbMLeaderCorpus, RecordsLoadAndTwinsAgree) {
 // drawing's own version and DWG of 2018, 2013, 2010 and 2007 read back the
 // same multileaders.
 TEST(ZaDbMLeaderCorpus, SavesReadBack) {
-  const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg" / "2018";
-  if (!fs::exists(dir / "Leader.dwg")) GTEST_SKIP() << "no corpus";
+  const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
+  if (!fs::exists(dir / "2018" / "Leader.dwg")) GTEST_SKIP() << "no corpus";
   MLeaderRuntime rt;
-  for (const char* name : {"Leader.dwg", "Leader.dxf"}) {
+  for (const char* name : {"2018/Leader.dwg", "2018/Leader.dxf", "example_2018.dwg", "example_2018.dxf"}) {
     SCOPED_TRACE(name);
     DwgDrawing drawing(dwgFileBytes(dir / name));
     int standIns = 0;
