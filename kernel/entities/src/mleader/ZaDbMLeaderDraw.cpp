@@ -194,6 +194,48 @@ void drawLeaders(const Pass& p) {
 }  // namespace ZaDbMLeaderDrawDetail
 
 namespace ZaDbMLeaderDrawDetail {
+/// The text box the landing gap away from the text, as one closed run.
+void drawFrame(const Pass& p, const ZaDbMText& text, bool exploding) {
+  ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
+  if (exploding) {
+    traits.setColor(0);
+    traits.setLineWeight(ZaDb::kLnWtByBlock);
+  }
+  traits.setSelectionMarker(15002);
+  ZaGePoint3dArray c;
+  text.getActualBoundingPoints(c, p.ctx->m_landingGap, p.ctx->m_landingGap);
+  if (c.length() < 4) return;
+  const ZaGePoint3d loop[5] = {c[0], c[1], c[3], c[2], c[0]};
+  const ZaGeVector3d n = text.normal();
+  p.g.polyline(5, loop, &n, -1);
+}
+
+/// Whether the side of `type` has a leader on it.
+bool hasLeaderOn(const ZaDbMLeaderAnnotContextImpl* ctx, ZaDbMLeaderStyle::LeaderDirectionType type) {
+  for (const ML_LeaderRoot& r : ctx->m_leaderRoots)
+    if (ctx->directionType(r) == type) return true;
+  return false;
+}
+
+/// The underline of a side whose attachment runs along the text's bottom
+/// line, and the line over or under a text attached at its lined centre.
+void drawUnderlines(const Pass& p, const ZaDbMText& text) {
+  ZaGePoint3dArray c;
+  text.getActualBoundingPoints(c);
+  if (c.length() < 4) return;
+  p.draw->subEntityTraits().setSelectionMarker(15002);
+  const ZaGeVector3d n = text.normal();
+  auto under = [](std::int16_t t) { return t == 5 || t == 8; };
+  const ZaGePoint3d bottom[2] = {c[2], c[3]}, top[2] = {c[0], c[1]};
+  if ((under(p.ctx->m_textLeftAttachmentType) && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kLeftLeader)) ||
+      (under(p.ctx->m_textRightAttachmentType) && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kRightLeader)))
+    p.g.polyline(2, bottom, &n, -1);
+  if (p.ctx->m_textBottomAttachmentType == 10 && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kBottomLeader))
+    p.g.polyline(2, bottom, &n, -1);
+  if (p.ctx->m_textTopAttachmentType == 10 && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kTopLeader))
+    p.g.polyline(2, top, &n, -1);
+}
+
 void drawMText(const Pass& p) {
   const bool exploding = p.draw->regenType() == kZaGiForExplode;
   ZaSmartPtr<ZaDbMText> text =
@@ -210,6 +252,12 @@ void drawMText(const Pass& p) {
   }
   p.draw->subEntityTraits().setSelectionMarker(15001);
   p.g.draw(text.get());
+  p.draw->subEntityTraits().setTrueColor(getLeaderLineColor(p, nullptr));
+  if (text->contents().isEmpty() || std::fabs(text->actualWidth()) <= 1e-100 ||
+      std::fabs(text->actualHeight()) <= 1e-100)
+    return;
+  if (p.impl->m_enableFrameText) drawFrame(p, *text, exploding);
+  else if (p.impl->m_leaderLineType != ZaDbMLeaderStyle::kInVisibleLeader) drawUnderlines(p, *text);
 }
 
 /// The attribute of one label, placed as its definition sits in the block.

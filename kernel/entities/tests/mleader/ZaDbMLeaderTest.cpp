@@ -240,6 +240,13 @@ TEST(ZaDbMLeader, DrawsContentArrowLineAndLanding) {
   EXPECT_LT(std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("polygon", 0) == 0; }) -
                 log.begin(),
             log.end() - log.begin());
+  // Without fonts the text lays out with no width: no frame is drawn
+  // around it.
+  m->mleaderImpl()->m_enableFrameText = true;
+  GiDrawRecorder framed;
+  framed.drawTop(m.get());
+  EXPECT_EQ(framed.geometryLines().size(), log.size());
+  m->mleaderImpl()->m_enableFrameText = false;
   ML_Leader& line = m->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_leaderLines[0];
   line.setLeaderType(ZaDbMLeaderStyle::kInVisibleLeader);
   GiDrawRecorder again;
