@@ -52,9 +52,11 @@ bool wantsUnderline(const ZaDbMLeaderImpl* impl, const ZaDbMLeaderAnnotContextIm
   return sameSide ? ctx->m_textLeftAttachmentType == kAll : ctx->m_textRightAttachmentType == kAll;
 }
 
+/// A column type outside none, static and dynamic (a damaged file's) lays
+/// the text out without columns.
 void setColumns(ZaDbMText* m, const MLContent_Text& t) {
+  if (t.m_columnType < 1 || t.m_columnType > 2) return;
   m->setColumnType(ZaDbMText::ColumnType(t.m_columnType));
-  if (t.m_columnType == 0) return;
   m->setColumnFlowReversed(t.m_columnFlowReversed);
   m->setColumnWidth(t.m_columnWidth);
   const auto count = std::int32_t(t.m_columnSizes.length());

@@ -147,8 +147,9 @@ void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, c
   double size = p.ctx->m_arrowSize;
   if (p.impl->isOverride(ZaDbMLeader::kEnableLanding) && line.isOverride(ML_Leader::kOverrideArrowSize))
     size = line.m_arrowSize;
-  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight) && p.impl->m_leaderLineWeight != -2)
-    traits.setLineWeight(ZaDb::LineWeight(p.impl->m_leaderLineWeight));
+  const std::int32_t weight = p.impl->m_leaderLineWeight;
+  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight) && weight != -2 && weight >= -3 && weight <= 211)
+    traits.setLineWeight(ZaDb::LineWeight(weight));
   drawArrowHead(p, size, points, line.m_leaderLineIndex);
   traits.setSelectionMarker(line.m_leaderLineIndex + 5001);
   traits.setTrueColor(getLeaderLineColor(p, &line));
