@@ -375,7 +375,9 @@ ZaResult ZaDbMLeaderImpl::dwgInFields(ZaDbDwgFiler* f) {
   const ZaResult result = m_defaultContext.dwgInFields(f);
   if (result != eOk) return result;
   readStyleFields(this, f);
-  m_loadedWithDefaultContext = false;
+  // A file read cannot tell the per-scale record in use yet: the check
+  // after loading finds it.
+  m_loadedWithDefaultContext = m_enableAnnotationScale && f->filerType() == ZaDb::kFileFiler;
   readLists(this, f);
   m_textDirectionNegative = f->rdBool();
   m_textAlignIPE = f->rdInt16();

@@ -264,3 +264,29 @@ TEST(ZaDbMLeader, DrawsContentArrowLineAndLanding) {
   for (const std::string& l : none.geometryLines()) EXPECT_NE(l.rfind("poly", 0), 0u) << l;
 }
 }  // namespace zatest_ZaDbMLeaderTest
+
+namespace zatest_ZaDbMLeaderTest {
+// After loading an R2007 record: the implied override bits are set, the
+// block sits at the landing's end, labels without a definition or block
+// go.
+TEST(ZaDbMLeader, ComposeAfterLoading) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_enableLanding = impl->m_enableDogleg = false;
+  impl->m_doglegLength = 3.0;
+  impl->m_labels.append(ML_Label());
+  impl->m_labels.append(ML_Label());
+  impl->composeForLoad(m.get(), ZaDb::kDwg, ZaDb::kDHL_1021);
+  EXPECT_TRUE(impl->isOverride(ZaDbMLeader::kEnableLanding));
+  EXPECT_TRUE(impl->isOverride(ZaDbMLeader::kEnableDogleg));
+  EXPECT_TRUE(impl->m_labels.isEmpty());
+  auto* block = static_cast<MLContent_Block*>(impl->m_defaultContext.newContent(ZaDbMLeaderStyle::kBlockContent));
+  impl->composeForLoad(m.get(), ZaDb::kDwg, ZaDb::kDHL_1021);
+  EXPECT_EQ(impl->m_defaultContext.m_contentBasePoint, ZaGePoint3d(13, 0, 0));
+  EXPECT_EQ(block->m_location, ZaGePoint3d(13, 0, 0));
+  block->m_location = ZaGePoint3d();
+  impl->composeForLoad(m.get(), ZaDb::kDwg, ZaDb::kDHL_1032);
+  EXPECT_EQ(block->m_location, ZaGePoint3d());
+}
+}  // namespace zatest_ZaDbMLeaderTest

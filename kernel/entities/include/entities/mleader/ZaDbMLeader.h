@@ -226,6 +226,14 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
 
   bool isAnnotative() const override { return m_enableAnnotationScale; }
   bool preferAnnotationDefaultContext() const override { return true; }
+  /// After loading: implied override bits set, old block content placed,
+  /// labels tied to their definitions, the per-scale record in use and
+  /// the default context brought in step (see ZaDbMLeaderCompose.cpp).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
+  void checkForAnnoBug(ZaDbObject* object);
+  /// More than one per-scale record marked as the default.
+  bool hasDuplicatedDefaultContextData(ZaDbObject* object) const;
   void setOverride(int type, bool on);
   bool isOverride(int type) const { return (m_overrideFlags >> (unsigned(type) % 32)) & 1u; }
 
