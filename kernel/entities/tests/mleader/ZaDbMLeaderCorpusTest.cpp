@@ -14,6 +14,8 @@
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "entities/curves/ZaDbCurve.h"
+#include "entities/module/ZaDbEntitiesModule.h"
+#include "gi/vectorizer/GiModule.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
 
@@ -265,5 +267,45 @@ TEST(ZaDbMLeaderCorpus, RealWorldMultileadersRead) {
     EXPECT_EQ(dataStandIns, 0);
   }
   if (found == 0) GTEST_SKIP() << "no real-world drawings";
+}
+}  // namespace zatest_ZaDbMLeaderCorpusTest
+
+namespace zatest_ZaDbMLeaderCorpusTest {
+/// The DWG runtime with the graphics system and every class of the
+/// entities module, as explode needs them.
+struct ExplodeRuntime : DwgLoaderRuntime<DxfRuntime> {
+  ExplodeRuntime() {
+    zagiInitialize();
+    zarxLoadDbEntitiesModuleInternal();
+  }
+  ~ExplodeRuntime() {
+    zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx");
+    zagiUninitialize();
+  }
+  ExplodeRuntime(const ExplodeRuntime&) = delete;
+  ExplodeRuntime& operator=(const ExplodeRuntime&) = delete;
+};
+
+// The corpus multileader explodes into its pieces: the text and the lines.
+TEST(ZaDbMLeaderCorpus, ExplodesIntoPieces) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "2018" / "Leader.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus";
+  ExplodeRuntime rt;
+  DwgDrawing drawing(dwgFileBytes(path));
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(drawing.db->modelSpaceId().safeOpenObject().get());
+  int exploded = 0;
+  for (auto it = space->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbMLeader> m = ZaDbMLeader::cast(it->entity().get());
+    if (!m) continue;
+    ZaArray<ZaRxObjectPtr> pieces;
+    ASSERT_EQ(m->explode(pieces), eOk);
+    bool text = false;
+    for (const ZaRxObjectPtr& p : pieces) text = text || ZaDbMText::cast(p.get());
+    EXPECT_TRUE(text);
+    EXPECT_GE(pieces.length(), 3u);
+    ++exploded;
+  }
+  EXPECT_EQ(exploded, 1);
 }
 }  // namespace zatest_ZaDbMLeaderCorpusTest

@@ -290,3 +290,33 @@ TEST(ZaDbMLeader, ComposeAfterLoading) {
   EXPECT_EQ(block->m_location, ZaGePoint3d());
 }
 }  // namespace zatest_ZaDbMLeaderTest
+
+namespace zatest_ZaDbMLeaderTest {
+// Moves and uniform scales reach leaders, landing and content; a mirror
+// keeps the text reading forwards with its alignment on the other side;
+// other matrices are refused.
+TEST(ZaDbMLeader, TransformsEveryPart) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  const ZaDbMLeaderAnnotContextImpl& c = m->mleaderImpl()->m_defaultContext;
+  const auto* t = static_cast<const MLContent_Text*>(c.getContent(ZaDbMLeaderStyle::kMTextContent));
+  EXPECT_EQ(m->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(1, 2, 0))), eOk);
+  EXPECT_EQ(c.m_leaderRoots[0].m_lastLeaderPoint, ZaGePoint3d(11, 2, 0));
+  EXPECT_EQ(c.m_leaderRoots[0].m_leaderLines[0].m_points[0], ZaGePoint3d(1, -3, 0));
+  EXPECT_EQ(t->m_location, ZaGePoint3d(13.5, 2.5, 0));
+  EXPECT_EQ(m->transformBy(ZaGeMatrix3d::scaling(2.0)), eOk);
+  EXPECT_DOUBLE_EQ(c.m_leaderRoots[0].m_landingDistance, 4.0);
+  EXPECT_DOUBLE_EQ(c.m_arrowSize, 2.0);
+  EXPECT_DOUBLE_EQ(c.m_textHeight, 2.0);
+  EXPECT_TRUE(m->isOverride(ZaDbMLeader::kScale));
+  ZaGeMatrix3d mirror;
+  mirror[0][0] = -1.0;
+  EXPECT_EQ(m->transformBy(mirror), eOk);
+  EXPECT_TRUE(t->m_direction.isEqualTo(ZaGeVector3d::kXAxis));
+  EXPECT_EQ(t->m_alignment, 3);
+  EXPECT_TRUE(c.m_leaderRoots[0].m_doglegDirection.isEqualTo(-ZaGeVector3d::kXAxis));
+  ZaGeMatrix3d squash;
+  squash[1][1] = 0.5;
+  EXPECT_EQ(m->transformBy(squash), eCannotScaleNonUniformly);
+}
+}  // namespace zatest_ZaDbMLeaderTest

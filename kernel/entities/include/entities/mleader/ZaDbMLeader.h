@@ -260,6 +260,9 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   bool drawForExtents(const ZaDbMLeaderAnnotContextImpl* context, ZaGiCommonDraw* draw) const;
   void getLeaderGeomExtents(const ZaDbMLeaderAnnotContextImpl* context, ZaGeExtents3d& extents,
                             bool withArrowHeads) const;
+  /// Every context takes a uniformly scaled orthogonal matrix (see
+  /// ZaDbMLeaderTransform.cpp).
+  void transformBy(const ZaGeMatrix3d& m);
 
   mutable ZaDbMLeaderAnnotContextImpl m_defaultContext;
   ZaArray<ML_Label> m_labels;
@@ -334,6 +337,13 @@ class ZaDbMLeader : public ZaDbEntity {
   ZaResult doglegLength(std::int32_t leaderIndex, double& length) const;
   ZaResult getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d& direction) const;
 
+  bool isPlanar() const override { return true; }
+  /// The plane of the context in use.
+  ZaResult getPlane(ZaGePlane& plane) const;
+  /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
+  /// and orthogonal.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
