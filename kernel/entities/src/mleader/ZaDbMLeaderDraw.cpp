@@ -30,7 +30,33 @@ struct Pass {
   ZaGiGeometry& g;
   ZaCmEntityColor current;
   ZaGeVector3d normal;
+  ZaSmartPtr<ZaDbMLeaderStyle> style;
 };
+
+ZaSmartPtr<ZaDbMLeaderStyle> styleOf(const ZaDbMLeaderImpl* impl) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (impl->m_styleId.isNull() || impl->m_styleId.openObject(obj, ZaDb::kForRead) != eOk) return nullptr;
+  return ZaDbMLeaderStyle::cast(obj.get());
+}
+
+bool validWeight(std::int32_t w) { return w >= -3 && w <= 211; }
+
+/// The linetype and lineweight of a line: its own where it overrides them,
+/// else the entity's where it does, else the style's.
+void setLineLook(const Pass& p, const ML_Leader* line) {
+  ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
+  ZaDbObjectId type;
+  if (line && line->isOverride(ML_Leader::kOverrideLineTypeId)) type = line->m_lineTypeId;
+  else if (p.impl->isOverride(ZaDbMLeader::kLeaderLineTypeId)) type = p.impl->m_leaderLineTypeId;
+  else if (p.style) type = p.style->leaderLineTypeId();
+  ZaDbDatabase* db = p.entity->database();
+  if (!type.isNull() && (!db || type != db->getLinetypeByBlockId())) traits.setLineType(type);
+  std::int32_t weight = -2;
+  if (line && line->isOverride(ML_Leader::kOverrideLineWeight)) weight = line->m_lineWeight;
+  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight)) weight = p.impl->m_leaderLineWeight;
+  else if (p.style) weight = std::int32_t(p.style->leaderLineWeight());
+  if (weight != -2 && validWeight(weight)) traits.setLineWeight(ZaDb::LineWeight(weight));
+}
 
 /// The arrow-head block of a line from the entity's list of arrow heads;
 /// null unless it names a block.
@@ -114,6 +140,14 @@ void drawSpline(const Pass& p, const ML_LeaderRoot& root, ZaGePoint3dArray& poin
   ZaGeNurbCurve3d curve;
   curve.setFitData(points, start, end);
   p.g.nurbs(curve);
+  // With SPLFRAME on, the control polygon in a continuous line.
+  ZaDbDatabase* db = ZaDbCurveDrawSettings::database(p.entity, p.draw);
+  if (p.draw->regenType() == kZaGiForExplode || !db || !ZaDbCurveDrawSettings::splFrame(p.entity, p.draw)) return;
+  ZaGePoint3dArray control;
+  for (int i = 0; i < curve.numControlPoints(); ++i) control.append(curve.controlPointAt(i));
+  if (control.isEmpty()) return;
+  p.draw->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
+  p.g.polyline(std::int32_t(control.length()), control.asArrayPtr());
 }
 
 struct Landing {
@@ -147,9 +181,7 @@ void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, c
   double size = p.ctx->m_arrowSize;
   if (p.impl->isOverride(ZaDbMLeader::kEnableLanding) && line.isOverride(ML_Leader::kOverrideArrowSize))
     size = line.m_arrowSize;
-  const std::int32_t weight = p.impl->m_leaderLineWeight;
-  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight) && weight != -2 && weight >= -3 && weight <= 211)
-    traits.setLineWeight(ZaDb::LineWeight(weight));
+  setLineLook(p, &line);
   drawArrowHead(p, size, points, line.m_leaderLineIndex);
   traits.setSelectionMarker(line.m_leaderLineIndex + 5001);
   traits.setTrueColor(getLeaderLineColor(p, &line));
@@ -224,6 +256,7 @@ void drawUnderlines(const Pass& p, const ZaDbMText& text) {
   ZaGePoint3dArray c;
   text.getActualBoundingPoints(c);
   if (c.length() < 4) return;
+  setLineLook(p, nullptr);
   p.draw->subEntityTraits().setSelectionMarker(15002);
   const ZaGeVector3d n = text.normal();
   auto under = [](std::int16_t t) { return t == 5 || t == 8; };
@@ -298,7 +331,8 @@ void ZaDbMLeaderImpl::draw(const ZaDbMLeader* entity, ZaGiCommonDraw* cd, ZaGiGe
   using namespace ZaDbMLeaderDrawDetail;
   const ZaDbMLeaderAnnotContextImpl* ctx = getCurContextData0(entity, cd);
   if (!ctx) return;
-  const Pass p{entity, this, ctx, cd, geometry, cd->subEntityTraits().trueColor(), ctx->m_plane.normal()};
+  const Pass p{entity, this, ctx, cd, geometry, cd->subEntityTraits().trueColor(), ctx->m_plane.normal(),
+               styleOf(this)};
   if (ctx->m_contentType == ZaDbMLeaderStyle::kBlockContent) drawBlock(p);
   else if (ctx->m_contentType == ZaDbMLeaderStyle::kMTextContent) drawMText(p);
   cd->subEntityTraits().setTrueColor(p.current);

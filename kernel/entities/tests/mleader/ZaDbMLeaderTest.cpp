@@ -320,3 +320,26 @@ TEST(ZaDbMLeader, TransformsEveryPart) {
   EXPECT_EQ(m->transformBy(squash), eCannotScaleNonUniformly);
 }
 }  // namespace zatest_ZaDbMLeaderTest
+
+namespace zatest_ZaDbMLeaderTest {
+// A spline leader draws one fitted curve after its arrow; a repeated
+// vertex leaves the line out.
+TEST(ZaDbMLeader, SplineLeaderLines) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbMLeader> m = sample();
+  m->mleaderImpl()->m_leaderLineType = ZaDbMLeaderStyle::kSplineLeader;
+  ML_Leader& line = m->mleaderImpl()->m_defaultContext.m_leaderRoots[0].m_leaderLines[0];
+  line.m_points.append(ZaGePoint3d(4, -1, 0));
+  auto count = [&](const char* kind) {
+    GiDrawRecorder rec;
+    rec.drawTop(m.get());
+    int n = 0;
+    for (const std::string& l : rec.geometryLines()) n += l.rfind(kind, 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(count("nurbs"), 1);
+  EXPECT_EQ(count("polygon"), 1);
+  line.m_points.append(ZaGePoint3d(4, -1, 0));
+  EXPECT_EQ(count("nurbs"), 0);
+}
+}  // namespace zatest_ZaDbMLeaderTest
