@@ -309,3 +309,20 @@ TEST(ZaDbMLeaderCorpus, ExplodesIntoPieces) {
   EXPECT_EQ(exploded, 1);
 }
 }  // namespace zatest_ZaDbMLeaderCorpusTest
+
+namespace zatest_ZaDbMLeaderCorpusTest {
+// The R14 drawing keeps its multileader as a proxy entity; read from DWG
+// it turns back into the multileader the R2000 drawing holds. (The DXF
+// file's proxy stays a proxy: its data are not turned back yet.)
+TEST(ZaDbMLeaderCorpus, R14ProxyTurnsBackIntoTheMultileader) {
+  const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
+  if (!fs::exists(dir / "r14" / "Leader.dwg") || !fs::exists(dir / "2000" / "Leader.dwg")) GTEST_SKIP() << "no corpus";
+  MLeaderRuntime rt;
+  int standIns = 0;
+  DwgDrawing r14(dwgFileBytes(dir / "r14" / "Leader.dwg"));
+  DwgDrawing r2000(dwgFileBytes(dir / "2000" / "Leader.dwg"));
+  const auto proxied = mleadersIn(r14.db.get(), standIns);
+  ASSERT_EQ(proxied.size(), 1u);
+  expectSame(proxied, mleadersIn(r2000.db.get(), standIns));
+}
+}  // namespace zatest_ZaDbMLeaderCorpusTest
