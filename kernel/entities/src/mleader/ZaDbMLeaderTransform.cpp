@@ -6,6 +6,7 @@
 
 #include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/entity/ZaDbUtils.h"
 #include "entities/explode/ZaGiDrawObjectForExplodeVariants.h"
 #include "entities/mleader/ZaDbMLeader.h"
 

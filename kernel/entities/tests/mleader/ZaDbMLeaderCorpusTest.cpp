@@ -11,6 +11,7 @@
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "database/root/ZaAuditInfo.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "entities/curves/ZaDbCurve.h"
@@ -324,5 +325,44 @@ TEST(ZaDbMLeaderCorpus, R14ProxyTurnsBackIntoTheMultileader) {
   const auto proxied = mleadersIn(r14.db.get(), standIns);
   ASSERT_EQ(proxied.size(), 1u);
   expectSame(proxied, mleadersIn(r2000.db.get(), standIns));
+}
+}  // namespace zatest_ZaDbMLeaderCorpusTest
+
+namespace zatest_ZaDbMLeaderCorpusTest {
+/// Keeps the value texts of the reports.
+struct AuditRecorder : ZaAuditInfo {
+  std::vector<std::wstring> values;
+  using ZaAuditInfo::printError;
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString&, const ZaString&) override {
+    values.push_back(value.c_str());
+  }
+};
+
+// A leader linetype that opens nothing and text content that is missing
+// are reported and repaired: the ByLayer linetype, no content.
+TEST(ZaDbMLeaderCorpus, AuditRepairsLinetypeAndMissingText) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "2018" / "Leader.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus";
+  MLeaderRuntime rt;
+  DwgDrawing drawing(dwgFileBytes(path));
+  int standIns = 0;
+  const auto read = mleadersIn(drawing.db.get(), standIns);
+  ASSERT_EQ(read.size(), 1u);
+  const ZaDbObjectId id = drawing.db->getZaDbObjectId(ZaDbHandle(read.begin()->first));
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    ZaSmartPtr<ZaDbMLeader> m = ZaDbMLeader::cast(id.openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(m);
+    m->mleaderImpl()->m_leaderLineTypeId = ZaDbObjectId();
+    m->mleaderImpl()->m_defaultContext.clearContent();
+    AuditRecorder info;
+    info.setFixErrors(fix);
+    m->mleaderImpl()->audit(&info);
+    EXPECT_EQ(info.values, std::vector<std::wstring>{L"LineType Id 0"});
+    EXPECT_EQ(info.numErrors(), 2);
+    EXPECT_EQ(info.numFixes(), fix ? 2 : 0);
+    EXPECT_EQ(m->mleaderImpl()->m_leaderLineTypeId, fix ? drawing.db->getLinetypeByLayerId() : ZaDbObjectId());
+    EXPECT_EQ(m->contentType(), fix ? ZaDbMLeaderStyle::kNoneContent : ZaDbMLeaderStyle::kMTextContent);
+  }
 }
 }  // namespace zatest_ZaDbMLeaderCorpusTest

@@ -226,6 +226,9 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
 
   bool isAnnotative() const override { return m_enableAnnotationScale; }
   bool preferAnnotationDefaultContext() const override { return true; }
+  /// A leader linetype, style or text style that does not open, and text
+  /// content that is missing (see ZaDbMLeaderAudit.cpp).
+  void audit(ZaAuditInfo* info) override;
   /// After loading: implied override bits set, old block content placed,
   /// labels tied to their definitions, the per-scale record in use and
   /// the default context brought in step (see ZaDbMLeaderCompose.cpp).
