@@ -1,13 +1,15 @@
 // A multileader tidied after loading: the override bits old files leave
 // implied, the block content of old files placed at the landing, the
 // attribute labels tied to their definitions, the per-scale text or block
-// content brought in step with the default context, and one default among
-// the per-scale data.
+// content brought in step with the default context, the round-trip data
+// of older files taken back, and one default among the per-scale data.
 #include <cmath>
 #include <set>
 
 #include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbXrecord.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbAttributeDefinition.h"
@@ -77,6 +79,15 @@ ZaDbMLeaderObjectContextData* currentData(ZaDbObject* object, ZaDbMLeaderImpl* m
   return ZaDbMLeaderObjectContextData::cast(keep.get()).get();
 }
 
+/// The round-trip xrecord of the extension dictionary, open for write.
+ZaSmartPtr<ZaDbXrecord> roundTripOf(const ZaDbObject* object) {
+  const ZaDbObjectId dictId = object->extensionDictionary();
+  if (dictId.isNull() || dictId.isErased()) return ZaSmartPtr<ZaDbXrecord>();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.openObject(ZaDb::kForWrite).get());
+  if (!dict) return ZaSmartPtr<ZaDbXrecord>();
+  return ZaDbXrecord::cast(dict->getAt(ZaDbFileLiterals::kRoundTripXrecord, ZaDb::kForWrite).get());
+}
+
 const MLContent_Text* textOf(const ZaDbMLeaderAnnotContextImpl& c) {
   return static_cast<const MLContent_Text*>(c.getContent(ZaDbMLeaderStyle::kMTextContent));
 }
@@ -119,6 +130,7 @@ void ZaDbMLeaderImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType
   repairOldFields(this, version, block);
   repairLabels(this, block);
   checkForAnnoBug(object);
+  if (ZaSmartPtr<ZaDbXrecord> xrec = roundTripOf(object)) composeForLoadXrec(object, saveType, version, &m_defaultContext, xrec.get());
   const bool duplicates = hasDuplicatedDefaultContextData(object);
   syncDefaultAnnotationContextData(object, saveType, version, true);
   if (duplicates && contextDataManager()) contextDataManager()->saveToExtensionDictionary(object);

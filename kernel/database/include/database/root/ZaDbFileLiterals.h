@@ -1174,6 +1174,15 @@ inline constexpr const wchar_t* kMLeaderContextBegin = L"CONTEXT_DATA{";
 inline constexpr const wchar_t* kMLeaderLeaderBegin = L"LEADER{";
 inline constexpr const wchar_t* kMLeaderLineBegin = L"LEADER_LINE{";
 inline constexpr const wchar_t* kMLeaderSectionEnd = L"}";
+/// The block names of the multileader's round-trip xrecord (its key is
+/// kRoundTripXrecord). "ACAD_ROUNDTRIP_2010_MLEADER" occurs in the sample
+/// drawings only inside the style's longer name; it is spelled by the
+/// rule of the 2012 name, which they carry. The leader-line block is the
+/// prefix followed by the line's number.
+inline constexpr const wchar_t* kMLeaderRoundTrip2012 = L"ACAD_ROUNDTRIP_2012_MLEADER";
+inline constexpr const wchar_t* kMLeaderRoundTrip2010 = L"ACAD_ROUNDTRIP_2010_MLEADER";
+inline constexpr const wchar_t* kMLeaderRoundTripContext = L"ROUNDTRIP_MLCONTEXT";
+inline constexpr const wchar_t* kMLeaderRoundTripLine = L"Leaderline";
 }  // namespace ZaDbFileLiterals
 
 // Table styles: the class record, the DXF subclass marker, the default

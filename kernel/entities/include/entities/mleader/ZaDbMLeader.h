@@ -20,6 +20,7 @@
 
 class ZaDbMText;
 class ZaDbMLeader;
+class ZaDbXrecord;
 class ZaGiCommonDraw;
 class ZaGiGeometry;
 class ZaGeExtents3d;
@@ -179,6 +180,13 @@ class ZaDbMLeaderAnnotContextImpl : public ZaDbAnnotScaleObjectContextDataImpl {
   /// Everything but the scale binding; the content is copied, not shared.
   void copyFrom(const ZaDbMLeaderAnnotContextImpl& source);
   void updatePlane();
+  /// After the round-trip data of a DWG file up to R2007 is read: a
+  /// per-scale text record of an annotative `mleader` takes the default
+  /// record's leader scaled about its connection point, and block content
+  /// of an R2000 file moves to the landing's end (see
+  /// ZaDbMLeaderRoundTrip.cpp).
+  void composeForLoad(ZaDbMLeader* mleader, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  using ZaDbAnnotScaleObjectContextDataImpl::composeForLoad;
   /// Left or right (horizontal) or bottom or top (vertical) of the text.
   ZaDbMLeaderStyle::LeaderDirectionType directionType(const ML_LeaderRoot& root) const;
   /// The leader and line with the given indexes, null when absent.
@@ -235,6 +243,20 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;
   void checkForAnnoBug(ZaDbObject* object);
+  /// Before a save to an older version: exploded for R13 and older, erased
+  /// for R14 without round-trip data or a proxy in R14 DXF, and for R2000
+  /// to R2010 the round-trip xrecord of what their records cannot hold
+  /// (see ZaDbMLeaderRoundTrip.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Reads the round-trip xrecord into the record and `context`, then
+  /// erases it; a block of a later release leaves it in place.
+  void composeForLoadXrec(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                          ZaDbMLeaderAnnotContextImpl* context, ZaDbXrecord* xrec);
+  /// Vertical attachment approximated for R2007 and older, and undone.
+  void decomposeToR21(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  void composeFromR21(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  /// The n-th leader line over all leaders in order, null past the last.
+  static ML_Leader* getLeaderLineForComposeForLoad(ZaDbMLeaderAnnotContextImpl* context, std::uint32_t n);
   /// More than one per-scale record marked as the default.
   bool hasDuplicatedDefaultContextData(ZaDbObject* object) const;
   void setOverride(int type, bool on);
@@ -303,6 +325,11 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   bool m_extendLeaderToText = false;
   std::uint32_t m_recomputeFlags = 0;
   bool m_mtextSet = false;
+
+ private:
+  void saveAsProxy(ZaDbEntity* entity, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  void keepRoundTrip(ZaDbObject* object, ZaDb::DwgVersion version);
+  void dropRoundTrip(ZaDbObject* object, ZaDbXrecord* xrec);
 };
 
 class ZaDbMLeader : public ZaDbEntity {
@@ -354,6 +381,11 @@ class ZaDbMLeader : public ZaDbEntity {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  /// A proxy entity for R14 DXF files with round-trip data on.
+  using ZaDbEntity::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
 
   ZaDbMLeaderImpl* mleaderImpl() const { return static_cast<ZaDbMLeaderImpl*>(entityImpl()); }
 };
