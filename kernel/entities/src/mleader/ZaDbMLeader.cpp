@@ -318,3 +318,18 @@ ZaResult ZaDbMLeader::getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d&
   direction = r->m_doglegDirection;
   return eOk;
 }
+
+namespace ZaDbMLeaderDetail {
+/// A clone lays nothing out again until it is recomputed on purpose.
+ZaSmartPtr<ZaDbObject> keepLayout(ZaSmartPtr<ZaDbObject> clone) {
+  if (ZaSmartPtr<ZaDbMLeader> m = ZaDbMLeader::cast(clone.get())) m->mleaderImpl()->m_recomputeFlags |= 0x1000u;
+  return clone;
+}
+}  // namespace ZaDbMLeaderDetail
+
+ZaSmartPtr<ZaDbObject> ZaDbMLeader::subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
+  return ZaDbMLeaderDetail::keepLayout(ZaDbEntity::subDeepClone(mapping, owner, primary));
+}
+ZaSmartPtr<ZaDbObject> ZaDbMLeader::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
+  return ZaDbMLeaderDetail::keepLayout(ZaDbEntity::subWblockClone(mapping, owner, primary));
+}

@@ -382,6 +382,10 @@ class ZaDbMLeader : public ZaDbEntity {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
+  /// Clones through the entity's own operation; the clone keeps the
+  /// geometry it was given through the next recompute (flag 0x1000).
+  ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
   /// A proxy entity for R14 DXF files with round-trip data on.
   using ZaDbEntity::decomposeForSave;
   ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
