@@ -255,6 +255,27 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   /// Vertical attachment approximated for R2007 and older, and undone.
   void decomposeToR21(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
   void composeFromR21(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  /// The layout recompute (see ZaDbMLeaderRecompute.cpp): every context
+  /// with the pending flags word, which it leaves at 0 (0x2: no
+  /// regrouping of lines, 0x4 with it: answer true, 0x8: placement by the
+  /// text bounds, 0x10 with 0x2: the first connection point kept, 0x1000:
+  /// nothing); the result of one context tells whether the landing changed
+  /// sides.
+  void recompute(ZaDbObject* object);
+  bool recompute(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::uint32_t flags);
+  /// Moves `lines` to the first leader whose landing runs against
+  /// `direction`, or to a new one whose landing does.
+  void fixLeaderLines(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ZaArray<ML_Leader>& lines,
+                      const ZaGeVector3d& direction);
+  /// Gives each of `lines` the leader whose landing runs along its entry
+  /// of `directions`, or a new one there at its entry of `points`.
+  void appendLeaderLinesToRootByDirection(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                          const ZaArray<ML_Leader>& lines, const ZaGeVector3dArray& directions,
+                                          const ZaGePoint3dArray& points);
+  /// A new leader with the first free index at the plane origin.
+  ML_LeaderRoot* addLeader(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  /// The text laid out again with the first connection point where it was.
+  void adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
   /// The n-th leader line over all leaders in order, null past the last.
   static ML_Leader* getLeaderLineForComposeForLoad(ZaDbMLeaderAnnotContextImpl* context, std::uint32_t n);
   /// More than one per-scale record marked as the default.
@@ -327,6 +348,9 @@ class ZaDbMLeaderImpl : public ZaDbEntityImpl {
   bool m_mtextSet = false;
 
  private:
+  bool recomputeBlock(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::uint32_t flags);
+  void recomputeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::uint32_t flags, bool result);
+  void copyToOwnContext(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
   void saveAsProxy(ZaDbEntity* entity, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   void keepRoundTrip(ZaDbObject* object, ZaDb::DwgVersion version);
   void dropRoundTrip(ZaDbObject* object, ZaDbXrecord* xrec);
