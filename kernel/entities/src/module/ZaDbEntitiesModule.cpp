@@ -50,6 +50,7 @@
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/fields/ZaFieldValue.h"
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
 #include "entities/dimensions/ZaDbDimensionContextPE.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "entities/module/ZaDbGeomRef.h"
@@ -110,7 +111,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimensionObjectContextData>(), zaEntModEntry<ZaDbAlignedDimensionObjectContextData>(),
     zaEntModEntry<ZaDbAngularDimensionObjectContextData>(), zaEntModEntry<ZaDbDiametricDimensionObjectContextData>(),
     zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
-    zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
+    zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(), zaEntModEntry<ZaDbLeaderObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
     zaEntModEntry<ZaDbTable>(),
     zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(),
