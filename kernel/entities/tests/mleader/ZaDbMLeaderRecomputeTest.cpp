@@ -287,4 +287,43 @@ TEST(ZaDbMLeaderRecompute, VerticalConnectionPoints) {
     EXPECT_TRUE(m->mleaderImpl()->m_defaultContext.m_contentBasePoint.isEqualTo(bottom, ZaGeTol(1e-9)));
   }
 }
+// Catches a flags setter that merges instead of replacing, a switch that
+// answers the new value or takes other codes, and a point kind that reads
+// the wrong field or something where nothing is held.
+TEST(ZaDbMLeaderRecompute, FlatInterface) {
+  MLeaderRuntime rt;
+  EXPECT_EQ(ZaDbMLeader_setRecomputeFlags(nullptr, 5u), 0u);
+  ZaSmartPtr<ZaDbMLeader> m = sample(-ZaGeVector3d::kXAxis, ZaGePoint3d(60, -20, 0));
+  ZaDbMLeaderImpl* impl = m->mleaderImpl();
+  impl->m_recomputeFlags = 0x12u;
+  EXPECT_EQ(ZaDbMLeader_setRecomputeFlags(m.get(), 0x4u), 0x12u);
+  EXPECT_EQ(ZaDbMLeader_setRecomputeFlags(m.get(), 0u), 0x4u);
+  EXPECT_EQ(impl->m_recomputeFlags, 0u);
+
+  EXPECT_FALSE(ZaDbMLeader_setZevuBehaviour(nullptr, 0, true));
+  EXPECT_FALSE(ZaDbMLeaderCompat::blockStyleRule());
+  EXPECT_FALSE(ZaDbMLeader_setZevuBehaviour(nullptr, 15772, true));
+  EXPECT_TRUE(ZaDbMLeader_setZevuBehaviour(nullptr, 15772, false));
+  EXPECT_FALSE(ZaDbMLeaderCompat::blockStyleRule());
+
+  ZaDbMLeaderAnnotContextImpl& c = impl->m_defaultContext;
+  c.m_contentBasePoint = ZaGePoint3d(7, 8, 9);
+  c.getContent()->m_normal = ZaGeVector3d(0, 0, -1);
+  const struct {
+    std::uint32_t kind;
+    ZaGePoint3d expected;
+  } rows[] = {{0, {7, 8, 9}}, {1, {0, 0, 0}}, {2, {-1, 0, 0}}, {3, {0, 0, 0}}, {4, {0, 0, 0}}, {5, {0, 0, -1}},
+              {6, {0, 0, 0}}};
+  for (const auto& row : rows) EXPECT_EQ(ZaDbMLeader_getPtInternal(m.get(), row.kind), row.expected) << row.kind;
+  c.clearContent();
+  auto* block = static_cast<MLContent_Block*>(c.newContent(ZaDbMLeaderStyle::kBlockContent));
+  block->m_rotation = 0.5;
+  block->m_scale3d = ZaGeScale3d(2, 3, 4);
+  EXPECT_EQ(ZaDbMLeader_getPtInternal(m.get(), 3), ZaGePoint3d(0.5, 0, 0));
+  EXPECT_EQ(ZaDbMLeader_getPtInternal(m.get(), 4), ZaGePoint3d(2, 3, 4));
+  EXPECT_EQ(ZaDbMLeader_getPtInternal(m.get(), 5), ZaGePoint3d::kOrigin);
+  c.m_leaderRoots.setLogicalLength(0);
+  EXPECT_EQ(ZaDbMLeader_getPtInternal(m.get(), 2), ZaGePoint3d::kOrigin);
+  EXPECT_EQ(ZaDbMLeader_getPtInternal(nullptr, 0), ZaGePoint3d::kOrigin);
+}
 }  // namespace zatest_ZaDbMLeaderRecomputeTest

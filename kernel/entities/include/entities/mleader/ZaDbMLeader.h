@@ -432,3 +432,27 @@ class ZaDbMLeaderObjectContextData : public ZaDbAnnotScaleObjectContextData {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
 };
+
+/// A flat interface for code outside the multileader classes.
+/// Stores `flags` as the whole pending recompute word; the word it held (0
+/// for a null multileader).
+std::uint32_t ZaDbMLeader_setRecomputeFlags(ZaDbMLeader* leader, std::uint32_t flags);
+/// Code 15772 switches the rule a block-content style follows on a
+/// multileader that had no style; answers the previous setting. Any other
+/// code answers false and changes nothing.
+bool ZaDbMLeader_setZevuBehaviour(ZaDbMLeader* leader, std::uint32_t code, bool value);
+/// A point of the context in use by kind: 0 content base point, 1 first
+/// connection point, 2 first landing direction, 3 (block rotation, 0, 0),
+/// 4 block scale, 5 text normal; the origin for other kinds and for what
+/// is missing.
+ZaGePoint3d ZaDbMLeader_getPtInternal(const ZaDbMLeader* leader, std::uint32_t kind);
+/// The object forgets its id and its database; it is neither erased nor
+/// closed.
+void ZaDbObject_clearDatabase(ZaDbObject* object);
+/// No effect.
+void ZaDbObject_setWorkingDatabase(ZaDbObject* object, ZaDbDatabase* database);
+
+namespace ZaDbMLeaderCompat {
+/// The rule `ZaDbMLeader_setZevuBehaviour` switches (off at start-up).
+bool blockStyleRule();
+}  // namespace ZaDbMLeaderCompat
