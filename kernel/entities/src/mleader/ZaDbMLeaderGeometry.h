@@ -49,6 +49,8 @@ bool isDoglegEnabled(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContex
 double landingGapHorizontal(const ZaDbMLeaderAnnotContextImpl* context);
 /// Where a ray from `from` along `direction` leaves `box` (`from` when it
 /// does not, or for an invalid box or a zero direction).
+/// TODO-INTEGRATION: the layout meets block content at its box until the
+/// intersection with the block's drawn geometry is built.
 ZaGePoint3d boxExit(const ZaGeExtents3d& box, const ZaGePoint3d& from, const ZaGeVector3d& direction);
 
 /// The vector from the line of attachment `type` up to the top of the
