@@ -365,8 +365,8 @@ inline constexpr const char* kRecordNames[] = {
     // Dimensions and feature control frames (every kind of dimension is one
     // DXF name; its subclass markers tell the kind).
     "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE",
-    // Classic leaders.
-    "LEADER",
+    // Classic leaders and their per-scale data.
+    "LEADER", "ACDB_LEADEROBJECTCONTEXTDATA_CLASS",
     // Dimension associativity and break data.
     "DIMASSOC", "BREAKDATA",
     // Proxies of objects and entities whose classes are not loaded.
