@@ -3,8 +3,8 @@
 // stream carries it (with bit 0x40 set: a bare context record, as a
 // per-scale object holds it); from 0x80 the rest is DXF text, code and
 // value lines of the entity record. A read either succeeds or ends in a
-// ZaError; a multileader read is then drawn, measured, turned and scaled,
-// and written back.
+// ZaError; a multileader read is then drawn, measured, laid out again by
+// the recompute and drawn once more, turned and scaled, and written back.
 #include "database/testsupport/GiDrawRecorder.h"
 #include "entities/mleader/ZaDbMLeader.h"
 #include "entities/text/ZaDbMText.h"
@@ -32,6 +32,9 @@ void exercise(ZaDbMLeader* m, ZaDb::DwgVersion version) {
     m->subGetGeomExtents(box);
     GiDrawRecorder rec;
     rec.drawTop(m);
+    m->mleaderImpl()->recompute(m);
+    GiDrawRecorder again;
+    again.drawTop(m);
     m->transformBy(ZaGeMatrix3d::rotation(0.5, ZaGeVector3d::kZAxis) * ZaGeMatrix3d::scaling(2.0));
     ZaBinaryData out;
     ZaStaticRxObject<StreamBase> s;
