@@ -54,6 +54,7 @@
 #include "runtime/ed/ZaSelectionSet.h"
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "database/layout/ZaGsLayoutHelperImpl.h"
+#include "database/geodata/ZaDbGeoDataMarker.h"
 #include "database/sysvars/ZaDbDictionaryVar.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/objects/ZaDbMaterial.h"
@@ -175,6 +176,11 @@ struct HelperRuntime {
   ScopedRxClass<ZaGsLayoutHelper> helper;
   ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
   ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
+  // The geographic drawables every helper makes.
+  ScopedRxClass<ZaDbGeoDataMarker> geoMarker;
+  ScopedRxClass<ZaDbGeoDataChunks> geoChunks;
+  ScopedRxClass<ZaDbGeoDataProvidersString> geoProviders;
+  ScopedRxClass<ZaDbGeoDataChunksPE> geoChunksPE;
   ScopedRxClass<ZaDbViewport> viewportEntity;
   ScopedRxClass<ZaDbScale> scale;
   ScopedRxClass<ZaDbObjectContext> objectContext;

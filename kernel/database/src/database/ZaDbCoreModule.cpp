@@ -47,6 +47,7 @@
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
 #include "database/geodata/ZaDbGeoData.h"
+#include "database/geodata/ZaDbGeoDataMarker.h"
 #include "database/wipeout/ZaDbWipeout.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/annotation/ZaDbObjectContext.h"
@@ -130,6 +131,9 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbRasterImageDefTransReactor>(), entry<ZaDbWipeout>(),
     // The drawing's geographic data.
     entry<ZaDbGeoData>(),
+    // The geographic drawables of layout views and the map extension.
+    entry<ZaDbGeoDataMarker>(), entry<ZaDbGeoDataChunks>(), entry<ZaDbGeoDataProvidersString>(),
+    entry<ZaDbGeoDataChunksPE>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
