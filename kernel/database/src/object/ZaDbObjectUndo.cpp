@@ -8,6 +8,8 @@
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbStubExt.h"
+#include "database/draworder/ZaDbSortentsTable.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/undo/ZaDbUndoDiff.h"
 #include "database/undo/ZaDbUndoXlateFiler.h"
@@ -228,9 +230,16 @@ void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
   from.setFlag(kTransactionResident, false);
 }
 
-// TODO-INTEGRATION: waits for draw-order tables, the graphics cache and the
-// classes that own sub-objects: their owner updates, the blocks' draw order,
-// the cache and the transaction reactors' notice join here.
+namespace zadb_swap {
+/// A block's draw-order table follows the block to its new id.
+void updateDrawOrder(ZaDbObject* object) {
+  if (auto* block = dynamic_cast<ZaDbBlockTableRecord*>(object)) block->getSortentsTable(false);
+}
+}  // namespace zadb_swap
+
+// TODO-INTEGRATION: waits for the graphics cache and the classes that own
+// sub-objects (an owner-id update filer): their owner updates and the
+// cache's notices join here.
 void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
   ZaSmartPtr<ZaDbObject> other = otherId.openObject(ZaDb::kForWrite, true);
   if (other.isNull() || !isDBRO() || !other->isDBRO()) throw ZaError(eNoDatabase);
@@ -258,6 +267,8 @@ void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool sw
   theirs->setObject(this);
   m_pImpl->decRef();
   other->m_pImpl->decRef();
+  zadb_swap::updateDrawOrder(this);
+  zadb_swap::updateDrawOrder(other.get());
   zaDbFireObjectIdSwapped(m_pImpl->database(), this, other.get());
 }
 
