@@ -856,7 +856,9 @@ TEST(ZaGsLayoutHelper, ModelViewFollowsItsRecord) {
   EXPECT_EQ(open(ZaDb::kForRead)->gsView(), view);
   {
     auto rec = open(ZaDb::kForWrite);
+    // The width too: a new drawing's record is wider than it is tall.
     rec->setHeight(40);
+    rec->setWidth(40);
     rec->setCenterPoint(ZaGePoint2d(3, 4));
   }
   EXPECT_DOUBLE_EQ(view->fieldHeight(), 40);
