@@ -10,6 +10,9 @@
 #include "database/object/ZaDbStubExt.h"
 #include "database/draworder/ZaDbSortentsTable.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
+#include "database/filing/ZaDbClassList.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/undo/ZaDbUndoDiff.h"
 #include "database/undo/ZaDbUndoXlateFiler.h"
@@ -185,9 +188,12 @@ void ZaDbObject::handOverTo(ZaDbObject* newObject, bool exchangeXData, bool exch
   }
 }
 
-// TODO-INTEGRATION: waits for entity containers and the classes that own
-// sub-objects: the database's class tracking, sub-object owner updates and
-// context data join with them.
+// The new object joins as the old one's database object: its class is
+// tracked, its container's objects and its field dictionary become
+// resident, and its per-scale data follows the extension dictionary it
+// takes over.
+// TODO-INTEGRATION: waits for the classes that own sub-objects (an owner-id
+// update filer), whose sub-objects' owner updates join here.
 void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
                                 bool exchangeExtDict, bool) {
   ZaDbObjectImpl* from = ZaDbSystemInternals::getImpl(oldObject);
@@ -208,11 +214,13 @@ void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bo
   to->moveIdentityFrom(*from);
   // The stub's reference moves from the old object to the new one.
   stub->setObject(newObject);
+  zaDbTrackClass(to->database(), newObject);
   newObject->assertWriteEnabled(false, true);
-  if (exchangeExtDict) {
-    to->m_extDictionary = ZaRxObjectPtr();
-    to->m_extDictionaryId = extDict;
-  }
+  if (ZaObjectContainer* owned = to->objectContainer()) owned->makeDBROList();
+  if (!exchangeExtDict) return to->makeDBROFieldDictionary(newObject);
+  to->m_extDictionary = ZaRxObjectPtr();
+  to->m_extDictionaryId = extDict;
+  if (ZaDbObjectContextDataManager* data = to->contextDataManager()) data->updateFromExtensionDictionary(newObject);
 }
 
 void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
