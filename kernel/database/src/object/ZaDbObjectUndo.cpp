@@ -90,9 +90,10 @@ void restoreHandedOver(ZaDbObject* current, ZaDbDwgFiler* filer) {
 
 }  // namespace zadb_objundo
 
-// TODO-INTEGRATION: waits for entity containers (code 0 with a position in
-// the owner's container) and the annotative state record (code 15); until
-// then such records are read past only where their data is known.
+// TODO-INTEGRATION: waits for the writers of the erase record with a place
+// in the owner's entity list (code 0, the erase history of entity
+// containers) and of the annotative state record (code 15); until then such
+// records are read past only where their data is known.
 void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
   if (cls != desc()) throw ZaError(eNotThatKindOfClass);
   std::int16_t code = filer->rdInt16();
