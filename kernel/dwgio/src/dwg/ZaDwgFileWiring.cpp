@@ -22,6 +22,7 @@
 
 #include "database/database/ZaDbDatabaseConvert.h"
 #include "runtime/rx/ZaError.h"
+#include "dwgio/roundtrip/ZaDbHeaderRoundTrip.h"
 
 namespace zadwg_wiring {
 
@@ -150,5 +151,12 @@ void ZaDwgFileLoader::composeLoadedObjects() {
   ids.reserve(m_loaded.size());
   for (std::uint64_t handle : m_loaded) ids.push_back(db->getZaDbObjectId(ZaDbHandle(handle), false));
   zadbComposeLoadedEntities(*this, ZaDb::kDwg, ids, true);
+  // Version defaults go in before the round trips that may override them;
+  // a recovering read of R13 to R2000 keeps the header as it was read.
+  if (supportsPartialLoading()) {
+    ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+    const ZaDb::DwgVersion version = db->originalFileVersion(&maint);
+    InitVarsSpecifics(db, version, maint, true);
+  }
   zadbConvertAfterLoad(db, ZaDb::kDwg);
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -126,6 +127,10 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// Whether the read sends the DXF-in events (not when the items restate
   /// another form, an R12 drawing file).
   void setFiresEvents(bool fires) { m_firesEvents = fires; }
+  /// Whether the version defaults of the header go in before the round
+  /// trips are resolved (not for the items of an R12 drawing file, whose
+  /// header stays as read).
+  void setInitsVersionVariables(bool inits) { m_initsVersionVariables = inits; }
   /// Queues a resolver with the attached filer; it runs after the sections.
   void addResolver(DxfLoadResolver* resolver) override;
   /// Runs and drops the queued resolvers, most recently queued first;
@@ -182,6 +187,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   void loadDrawing();
   void loadSections();
   void applyFileInfo(const FileInfo& info);
+  void initializeDatabase();
+  void freeMadeHandle(const ZaDbHandle& handle);
   /// Pre-scan of the TABLES section for the handles the file gives its
   /// APPID table and records, so that applications registered before
   /// their table is read take those handles (and no handle is used up by
@@ -299,6 +306,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// After the sections: standard records the file lacks, the ids of the
   /// spaces and linetypes, and the header's record names.
   void completeDatabase();
+  void auditRequiredObjects();
   void resolveHeaderNames();
   /// The arrowheads ($DIMBLK ...; "." and empty names leave them) and the
   /// dimension linetypes found by name.
@@ -320,6 +328,11 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   ZaSmartPtr<DxfLoadResolver> m_resolvers;
   ZaDbDxfLoadSink* m_sink = nullptr;
   bool m_firesEvents = true;
+  bool m_initsVersionVariables = true;
+  /// Whether the database had no block table when the read began.
+  bool m_startsEmpty = false;
+  /// The handles of the objects the read made before the file's records.
+  std::unordered_set<std::uint64_t> m_madeHandles;
   ClassMap m_classMap;
   ZaDbObjectId m_table;
   /// The TABLE record read last (its table, or a stand-in).
