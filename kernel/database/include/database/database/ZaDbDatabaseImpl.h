@@ -27,7 +27,8 @@ class ZaDbDatabaseReactor;
 /// All state of a database. The reference count is that of the object part.
 ///
 /// TODO-INTEGRATION: waits for database paging and the per-database
-/// managers (units formatter, layer states, file dependencies).
+/// managers of layer states and file dependencies (the units formatter is
+/// kept once made, unitsFormatterSlot).
 struct ZaDbEntWalkState;
 
 class ZaDbIdMapping;

@@ -192,6 +192,10 @@ class ZaDbFilerController : public ZaRxObject {
   virtual void convertToSysCodePage();
   /// The DXF reader behind this controller; null unless it is one.
   virtual ZaDbDxfLoader* castToDxfLoader() { return nullptr; }
+  /// The record a DXF load is reading, which reports about values read
+  /// without their object name; null for other controllers and between
+  /// records.
+  virtual ZaDbStub* objectBeingLoading() const { return nullptr; }
 
   /// The class at type number `number` (500 and up), or null.
   ZaRxClass* getClass(int number) const;
