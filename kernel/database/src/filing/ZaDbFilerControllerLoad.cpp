@@ -120,6 +120,8 @@ ZaRxClass* ZaDbFilerController::getObjectClass(int type) const {
   return cls;
 }
 
+ZaSmartPtr<ZaDbDatabase> ZaDbFilerController::loadDbHeader(ZaDbHostAppServices*) { return {}; }
+
 void ZaDbFilerController::closeInput() {
   if (m_inputClosed || !m_pDb || ZaDbDatabaseImpl::getImpl(m_pDb)->filerController() != this) return;
   m_inputClosed = true;

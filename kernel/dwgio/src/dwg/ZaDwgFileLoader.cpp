@@ -13,6 +13,7 @@
 #include "database/filing/ZaDbClassList.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "database/filing/ZaDbDwgClassMap.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/entity/ZaDbEntity.h"
@@ -113,6 +114,34 @@ void ZaDwgFileLoader::loadStructure() {
   loadAuxHeader();
   if (m_header.sections.imageSeeker != 0) m_preview = zadwgReadPreview(file, m_header.sections.imageSeeker);
   setObjectRecords(m_file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker);
+}
+
+void ZaDwgFileLoader::loadHeaderOnly() {
+  ZaByteReader file(m_file.data(), m_file.size());
+  m_header = zadwgReadFileHeader(file, m_checkCrc);
+  setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
+  setFileCodePage(m_header.codePage);
+  loadHeader();
+}
+
+ZaSmartPtr<ZaDbDatabase> ZaDwgFileLoader::loadDbHeader(ZaDbHostAppServices* host) {
+  if (!host) throw ZaError(eNullObjectPointer);
+  ZaSmartPtr<ZaDbDatabase> db = host->createDatabase(false, ZaDb::kEnglish);
+  ZaDbFilerControllerImpl::startDbLoading(db.get(), nullptr);
+  // The database holds the header alone and goes to the caller: no load
+  // waits on this controller, and the controller forgets it.
+  struct Detach {
+    ZaDbDatabase* db;
+    ZaDwgFileLoader* loader;
+    ~Detach() {
+      ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+      if (impl->filerController() == loader) impl->setFilerController(nullptr);
+      loader->setDatabase(nullptr);
+    }
+  } detach{db.get(), this};
+  readFile();
+  loadHeaderOnly();
+  return db;
 }
 
 void ZaDwgFileLoader::getPreviewImg(ZaThumbnailImage* image) {

@@ -4,6 +4,7 @@
 #include "runtime/io/ZaByteReader.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/paged/ZaDwgPagedInfoSections.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadwg_pagedsections {
@@ -93,4 +94,25 @@ void ZaDwgFileLoader::loadHeaderSection() {
   std::vector<std::uint8_t> bytes = requiredSection(ZaDbFileLiterals::kDwgSectionHeader);
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
   loadHeaderData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, m_checkCrc, wideSectionSizes()));
+}
+
+void ZaDwgFileLoader::loadInfoSections() {
+  namespace L = ZaDbFileLiterals;
+  const int version = int(getDwgVer(nullptr));
+  std::vector<std::uint8_t> bytes;
+  // The free-space record is part of the file's structure: damage in it
+  // fails the read, in recovery too.
+  if (sectionBytes(L::kDwgSectionObjFreeSpace, bytes)) m_objFreeSpace = zadwgReadObjFreeSpace(bytes, version);
+  // The application information and revision history are read and dropped:
+  // damage there loses nothing of the drawing and is only noted.
+  try {
+    if (sectionBytes(L::kDwgSectionAppInfo, bytes)) zadwgReadAppInfo(bytes, version);
+  } catch (const ZaError&) {
+    warning(zadwg_pagedsections::invalidSection(L::kDwgSectionAppInfo));
+  }
+  try {
+    if (sectionBytes(L::kDwgSectionRevHistory, bytes)) zadwgReadRevHistory(bytes);
+  } catch (const ZaError&) {
+    warning(zadwg_pagedsections::invalidSection(L::kDwgSectionRevHistory));
+  }
 }

@@ -12,6 +12,7 @@
 #include "runtime/io/ZaStreamBuf.h"
 
 class ZaDbDatabase;
+class ZaDbHostAppServices;
 class ZaAuditInfo;
 class ZaDbFilerController;
 class ZaDbObjectId;
@@ -185,8 +186,10 @@ class ZaDbFilerController : public ZaRxObject {
   /// The job the workers of a multi-threaded load run; none in the base.
   virtual ZaSmartPtr<ZaApcAtom> beginMTLoading(int threads, ZaDbObjectIterator* objects, ZaMTLoadReactor* reactor);
   virtual void endMTLoading() {}
-  /// No database in the base.
-  virtual ZaDbDatabase* loadDbHeader() { return nullptr; }
+  /// A new database made by `host` without default contents that holds
+  /// only the header variables of the file this controller reads; null in
+  /// the base (a controller that cannot read a header alone).
+  virtual ZaSmartPtr<ZaDbDatabase> loadDbHeader(ZaDbHostAppServices* host);
   /// When DWGCODEPAGE differs from the system's code page, lets each
   /// symbol table convert its names.
   virtual void convertToSysCodePage();

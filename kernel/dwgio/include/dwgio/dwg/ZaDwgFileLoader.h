@@ -13,6 +13,7 @@
 #include "dwgio/dwg/ZaDwgFileSections.h"
 #include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
 #include "dwgio/dwg/ZaDwgSummaryInfo.h"
+#include "dwgio/dwg/paged/ZaDwgPagedInfoSections.h"
 
 class ZaBitBinaryData;
 class ZaByteReader;
@@ -41,6 +42,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void setCrcCheck(bool check) { m_checkCrc = check; }
   void startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) override;
   void endDbLoading() override;
+  /// The file header and the header variables alone, into a new database
+  /// of `host` (no default contents): no object is read and the database
+  /// is not left waiting for any. Errors of the file header or the header
+  /// section pass to the caller; a null `host` is ZaError(eNullObjectPointer).
+  ZaSmartPtr<ZaDbDatabase> loadDbHeader(ZaDbHostAppServices* host) override;
   using ZaDbFilerController::loadObject;
 
   const ZaDwgFileHeader& fileHeader() const { return m_header; }
@@ -58,6 +64,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::int16_t recordType(std::uint64_t handle) const;
   /// The words after the texts of the summary section read (zeros without one).
   const ZaDwgSummaryWords& summaryWords() const { return m_summaryWords; }
+  /// The object free-space record of a paged file (all zero without one).
+  const ZaDwgObjFreeSpace& objFreeSpace() const { return m_objFreeSpace; }
   /// Errors the audit of a recovering read found (0 for a plain read):
   /// while there are any, saves of the drawing rewrite its file whole
   /// rather than keep pages of the damaged one. A successful whole save
@@ -94,6 +102,10 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// file. Loaders of other containers read theirs and hand the sections'
   /// bodies to the steps below.
   virtual void loadStructure();
+  /// The part of `loadStructure` that the header variables need: the file
+  /// header (or the paged container's maps and security) and the header
+  /// section.
+  virtual void loadHeaderOnly();
   /// The preview alone from the file's bytes, without a load.
   virtual void loadPreviewOnly();
   /// The drawing's version into the controller and the database; a version
@@ -125,9 +137,16 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// The named sections of a paged file through the steps below: object
   /// map, objects, classes, header variables, template.
   void loadPagedSections();
+  /// The header variables of a paged file's header section.
+  void loadHeaderSection();
   /// The document properties of a paged file's summary section, when it
   /// has one; a damaged section is reported and passed over in recovery.
   void loadSummaryInfo();
+  /// The object free-space record (kept, `objFreeSpace`), the application
+  /// information and the revision history of a paged file, each when the
+  /// file has it. A damaged free-space record fails the read; damage in
+  /// the other two, which the drawing keeps nothing of, is a warning.
+  void loadInfoSections();
   /// Object records are read at map offsets into `records`; offsets at or
   /// past `limit` (when not 0) are skipped.
   void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
@@ -186,6 +205,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::vector<ZaDwgClassRecord> m_classes;
   ZaThumbnailImage m_preview;
   ZaDwgSummaryWords m_summaryWords;
+  ZaDwgObjFreeSpace m_objFreeSpace;
   /// The arrow block names an R13 or R14 header gives.
   ZaDbHeaderLoadInfo m_headerInfo;
   bool m_checkCrc = true;
@@ -199,7 +219,6 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   bool wideSectionSizes() const;
   void loadObjectMapSection();
   void loadClassSection();
-  void loadHeaderSection();
 
   void loadHandles();
   void loadClasses();

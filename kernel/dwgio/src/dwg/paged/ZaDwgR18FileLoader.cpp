@@ -25,6 +25,20 @@ ZaDwgR18FileLoader::ZaDwgR18FileLoader() = default;
 ZaDwgR18FileLoader::~ZaDwgR18FileLoader() = default;
 
 void ZaDwgR18FileLoader::loadStructure() {
+  openContainer();
+  m_container->setDecodeThreads(loadThreads());
+  loadPagedSectionsTogether();
+  m_container->setDecodeThreads(1);
+  loadSummaryInfo();
+  loadInfoSections();
+}
+
+void ZaDwgR18FileLoader::loadHeaderOnly() {
+  openContainer();
+  loadHeaderSection();
+}
+
+void ZaDwgR18FileLoader::openContainer() {
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), firstVersion(), lastVersion());
@@ -34,10 +48,6 @@ void ZaDwgR18FileLoader::loadStructure() {
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
   if (ZaDbCrypt* crypt = loadSecurity(plain.securityFlags)) m_container->setCrypt(crypt);
-  m_container->setDecodeThreads(loadThreads());
-  loadPagedSectionsTogether();
-  m_container->setDecodeThreads(1);
-  loadSummaryInfo();
 }
 
 void ZaDwgR18FileLoader::loadPreviewOnly() {
@@ -59,6 +69,20 @@ ZaDwgR21FileLoader::ZaDwgR21FileLoader() = default;
 ZaDwgR21FileLoader::~ZaDwgR21FileLoader() = default;
 
 void ZaDwgR21FileLoader::loadStructure() {
+  openContainer();
+  m_container->setDecodeThreads(loadThreads());
+  loadPagedSectionsTogether();
+  m_container->setDecodeThreads(1);
+  loadSummaryInfo();
+  loadInfoSections();
+}
+
+void ZaDwgR21FileLoader::loadHeaderOnly() {
+  openContainer();
+  loadHeaderSection();
+}
+
+void ZaDwgR21FileLoader::openContainer() {
   // The plain part of the file header is laid out as in R2004 files.
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
@@ -71,10 +95,6 @@ void ZaDwgR21FileLoader::loadStructure() {
   // Files of the first releases keep their pages as stored.
   ZaDbCrypt* crypt = loadSecurity(plain.securityFlags);
   if (crypt && plain.maintenanceVersion > 1) m_container->setCrypt(crypt);
-  m_container->setDecodeThreads(loadThreads());
-  loadPagedSectionsTogether();
-  m_container->setDecodeThreads(1);
-  loadSummaryInfo();
 }
 
 void ZaDwgR21FileLoader::loadPreviewOnly() {
