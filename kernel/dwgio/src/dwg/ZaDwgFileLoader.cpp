@@ -30,6 +30,7 @@
 #include "dwgio/dwg/ZaDwgR24ObjectType.h"
 #include "runtime/rx/ZaError.h"
 #include "dwgio/proxy/ZaProxyClass.h"
+#include "database/filing/ZaDbMTLoading.h"
 #include "runtime/io/ZaStreamBuf.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgFileLoader, ZaDbFilerControllerImpl)
@@ -197,8 +198,14 @@ void ZaDwgFileLoader::loadHandles() {
 
 void ZaDwgFileLoader::bindHandles() {
   ZaDbDatabase* db = database();
-  for (const auto& [handle, offset] : m_map)
-    if (handle != 0) db->getZaDbObjectId(ZaDbHandle(handle), true);
+  const bool resolvers = readsOnDemand();
+  for (const auto& [handle, offset] : m_map) {
+    if (handle == 0) continue;
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), true);
+    if (!resolvers) continue;
+    ZaObjLoadResolver::install(id, offset);
+    m_handleAt.emplace(offset, handle);
+  }
 }
 
 void ZaDwgFileLoader::raiseHandleSeed() {
@@ -321,7 +328,12 @@ void ZaDwgFileLoader::endDbLoading() {
 }
 
 void ZaDwgFileLoader::loadObjects() {
-  for (const auto& [handle, offset] : m_map) loadMapObject(handle, offset);
+  // Read on demand, the objects come as the steps below open them; the
+  // entity lists of files up to R2000 are chains through the entity
+  // records, so their entities are read now to join them.
+  const bool chained = getDwgVer(nullptr) <= ZaDb::kDHL_1015;
+  for (const auto& [handle, offset] : m_map)
+    if (!readsOnDemand() || (chained && recordIsEntity(offset))) loadMapObject(handle, offset);
   completeRootObjects();
   resolveSpaceOwners();
   wireBlockTable();
@@ -336,6 +348,8 @@ void ZaDwgFileLoader::loadObjects() {
   composeLoadedObjects();
   markObjectsUnchanged(liveBefore);
   resolveDocumentProperties();
+  m_wired = true;
+  if (readsOnDemand()) completeReadOnDemand();
 }
 
 std::map<std::uint64_t, std::uint64_t> ZaDwgFileLoader::liveObjectsRead() const {
@@ -514,8 +528,14 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
     warning(L"Object record read twice; the second is skipped");
     return;
   }
-  if (auto* previous = dynamic_cast<ZaDbObject*>(static_cast<ZaDbStub*>(id)->getObject()))
+  ZaDbStub* stub = id;
+  if (auto* previous = dynamic_cast<ZaDbObject*>(stub->getObject()))
     ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
+  // A record read before it is opened takes the place of its resolver.
+  if (stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) {
+    stub->setObject(nullptr);
+    stub->setFlag(ZaDbStub::kStubLeftOnDisk, false);
+  }
   record.handle = own;
   m_types[own] = record.type;
   bool entity = false;
@@ -528,6 +548,25 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
     return;
   }
   bindStandIn(record, entity, className, dxfName);
+}
+
+bool ZaDwgFileLoader::recordIsEntity(std::uint32_t offset) {
+  // A record that cannot be told is read now, where its fault shows as in
+  // a whole read.
+  try {
+    Record record;
+    if (!sliceRecord(offset, record)) return false;
+    ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+    in->setFileController(this);
+    zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
+    readHead(*in, record);
+    bool entity = false;
+    ZaString className, dxfName;
+    classOf(record.type, entity, className, dxfName);
+    return entity;
+  } catch (const ZaError&) {
+    return true;
+  }
 }
 
 ZaRxClass* ZaDwgFileLoader::classOf(std::int16_t type, bool& entity, ZaString& className, ZaString& dxfName) const {

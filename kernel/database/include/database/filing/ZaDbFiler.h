@@ -139,7 +139,10 @@ class ZaDbFilerController : public ZaRxObject {
   virtual ZaDb::DwgVersion getDwgVer(ZaDb::MaintReleaseVer* maint) const;
   void setDwgVer(ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint);
   /// Ends a load: endDbLoading, then the block table's completion; the
-  /// database lets the controller go as its load controller. Runs once.
+  /// database lets the controller go as its load controller. Runs once. A
+  /// partially opened drawing keeps the controller, which goes on reading
+  /// its objects as they are first opened, and joins each block's entity
+  /// list at its first use.
   virtual void closeInput();
   /// True once closeInput has begun.
   bool isInputClosed() const { return m_inputClosed; }

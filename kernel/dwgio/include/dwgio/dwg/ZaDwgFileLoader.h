@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,13 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// section pass to the caller; a null `host` is ZaError(eNullObjectPointer).
   ZaSmartPtr<ZaDbDatabase> loadDbHeader(ZaDbHostAppServices* host) override;
   using ZaDbFilerController::loadObject;
+  /// Reads the object whose record starts at `filePosition` of the object
+  /// records, for the load resolver of a drawing opened partially (or read
+  /// on several threads): the object is bound to its id, completed for the
+  /// file's version like the objects of a whole read and returned (null
+  /// when the record names no id of the map). Errors of the record pass to
+  /// the caller. Undo recording is off meanwhile.
+  ZaSmartPtr<ZaDbObject> loadObject(std::uint64_t filePosition) override;
 
   const ZaDwgFileHeader& fileHeader() const { return m_header; }
   const ZaDwgObjectMap& objectMap() const { return m_map; }
@@ -175,6 +183,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Reads the object of the map's `handle`, unless its record was read;
   /// damaged records reported and passed over when recovering.
   void loadMapObject(std::uint64_t handle, std::uint32_t offset);
+  /// True when objects are read as they are first opened: each id of the
+  /// map gets a load resolver instead of being read by endDbLoading.
+  bool readsOnDemand() const { return isPartiallyOpened(); }
   /// Run between reading the objects and wiring them; nothing here.
   virtual void completeRootObjects() {}
   /// Damaged records are reported and passed over (with an audit report,
@@ -229,7 +240,16 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// DIMBLK2; once the blocks are read the variables take their ids.
   void convertR14ArrowNames();
   void loadObject(std::uint64_t handle, std::uint32_t offset);
+  /// The objects read on demand, completed once the outermost read ends
+  /// (reading one object may read others).
+  void completeReadOnDemand();
+  /// Every entity read composes itself for the file's version, then is
+  /// counted unchanged (reads without recovery).
+  void completeObjects(const std::vector<ZaDbObjectId>& ids);
   bool sliceRecord(std::uint32_t offset, Record& record);
+  /// Whether the record at `offset` is of an entity class, from its type
+  /// code (true for a record whose type cannot be read).
+  bool recordIsEntity(std::uint32_t offset);
   /// A record size past the file: with an audit report, the bytes left
   /// (one error found and fixed); else ZaError(eDwgNeedsRecovery).
   std::uint32_t resizedRecord(std::uint32_t offset, std::uint32_t size, std::size_t left);
@@ -292,6 +312,14 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// conversion erased them.
   mutable std::set<std::uint64_t> m_keptThroughSave;
   std::map<std::uint64_t, std::int16_t> m_types;
+  /// Reading on demand: the map's handle of each record offset, the
+  /// nesting of reads and the objects read and not completed yet.
+  std::unordered_map<std::uint32_t, std::uint64_t> m_handleAt;
+  int m_demandDepth = 0;
+  std::vector<ZaDbObjectId> m_readOnDemand;
+  /// Set once endDbLoading has wired the drawing: from then on objects
+  /// read on demand are completed as they come.
+  bool m_wired = false;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;
   std::size_t m_real = 0;
