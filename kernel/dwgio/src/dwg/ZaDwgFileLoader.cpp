@@ -31,6 +31,7 @@
 #include "runtime/rx/ZaError.h"
 #include "dwgio/proxy/ZaProxyClass.h"
 #include "database/filing/ZaDbMTLoading.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "runtime/io/ZaStreamBuf.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgFileLoader, ZaDbFilerControllerImpl)
@@ -332,6 +333,7 @@ void ZaDwgFileLoader::loadObjects() {
   // entity lists of files up to R2000 are chains through the entity
   // records, so their entities are read now to join them.
   const bool chained = getDwgVer(nullptr) <= ZaDb::kDHL_1015;
+  if (loadsTogether()) loadMapObjectsTogether();
   for (const auto& [handle, offset] : m_map)
     if (!readsOnDemand() || (chained && recordIsEntity(offset))) loadMapObject(handle, offset);
   completeRootObjects();
@@ -438,7 +440,10 @@ void ZaDwgFileLoader::convertR14ArrowNames() {
 }
 
 void ZaDwgFileLoader::loadMapObject(std::uint64_t handle, std::uint32_t offset) {
-  if (m_loaded.count(handle)) return;
+  {
+    std::lock_guard<std::mutex> lock(m_sharedLock);
+    if (m_loaded.count(handle)) return;
+  }
   try {
     loadObject(handle, offset);
   } catch (const ZaError& e) {
@@ -465,7 +470,7 @@ bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
       auditRow(ZaString().format(L"Object %ls has invalid offset %08X", static_cast<const wchar_t*>(handle), offset),
                L"Skip", false);
     } else {
-      warning(L"Object has an offset inside the object map; skipped");
+      sharedWarning(L"Object has an offset inside the object map; skipped");
     }
     return false;
   }
@@ -511,7 +516,7 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(own), false);
   if (own == 0 || id.isNull()) {
     if (recovering()) auditRow(L"Null object Id", L"Skip", true);
-    else warning(L"Null object Id");
+    else sharedWarning(L"Null object Id");
     return;
   }
   if (own != handle && recovering()) {
@@ -524,8 +529,8 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   // Two map entries at one record (a damaged map) read it once. An object
   // the database had before the load under the handle gives way to the
   // file's.
-  if (!m_loaded.insert(own).second) {
-    warning(L"Object record read twice; the second is skipped");
+  if (!noteLoaded(own, record.type)) {
+    sharedWarning(L"Object record read twice; the second is skipped");
     return;
   }
   ZaDbStub* stub = id;
@@ -537,7 +542,6 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
     stub->setFlag(ZaDbStub::kStubLeftOnDisk, false);
   }
   record.handle = own;
-  m_types[own] = record.type;
   bool entity = false;
   ZaString className, dxfName;
   ZaRxClass* cls = classOf(record.type, entity, className, dxfName);
@@ -550,19 +554,41 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   bindStandIn(record, entity, className, dxfName);
 }
 
-bool ZaDwgFileLoader::recordIsEntity(std::uint32_t offset) {
-  // A record that cannot be told is read now, where its fault shows as in
-  // a whole read.
+bool ZaDwgFileLoader::noteLoaded(std::uint64_t handle, std::int16_t type) {
+  std::lock_guard<std::mutex> lock(m_sharedLock);
+  if (!m_loaded.insert(handle).second) return false;
+  m_types[handle] = type;
+  return true;
+}
+
+void ZaDwgFileLoader::sharedWarning(const ZaString& text) {
+  std::lock_guard<std::mutex> lock(m_sharedLock);
+  warning(text);
+}
+
+std::int16_t ZaDwgFileLoader::recordTypeAt(std::uint32_t offset) {
   try {
     Record record;
-    if (!sliceRecord(offset, record)) return false;
+    if (!sliceRecord(offset, record)) return 0;
     ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
     in->setFileController(this);
     zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
     readHead(*in, record);
+    return record.type;
+  } catch (const ZaError&) {
+    return 0;
+  }
+}
+
+bool ZaDwgFileLoader::recordIsEntity(std::uint32_t offset) {
+  // A record that cannot be told is read now, where its fault shows as in
+  // a whole read.
+  const std::int16_t type = recordTypeAt(offset);
+  if (type == 0) return true;
+  try {
     bool entity = false;
     ZaString className, dxfName;
-    classOf(record.type, entity, className, dxfName);
+    classOf(type, entity, className, dxfName);
     return entity;
   } catch (const ZaError&) {
     return true;
@@ -679,7 +705,10 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
     readPrefix(in, record, entity);
     openFields(streams, record);
     ZaResult result = object->dwgInFields(&in);
-    if (result == eOk) wireLinetypeTable(object);
+    if (result == eOk && dynamic_cast<ZaDbLinetypeTable*>(object)) {
+      std::lock_guard<std::mutex> lock(m_sharedLock);
+      wireLinetypeTable(object);
+    }
     if (result == eOk) zadbDwgSetProxyGraphics(object, record.graphics);
     if (result == eOk) return true;
   } catch (const ZaError&) {
@@ -720,7 +749,10 @@ ZaDwgFileLoader::StandInLinks ZaDwgFileLoader::standInLinks(Record& record, bool
     return links;
   }
   int mode = (in.rdBool() ? 2 : 0) | (in.rdBool() ? 1 : 0);
-  if (mode != 0) m_spaceOwned.emplace_back(record.handle, mode);
+  if (mode != 0) {
+    std::lock_guard<std::mutex> lock(m_sharedLock);
+    m_spaceOwned.emplace_back(record.handle, mode);
+  }
   else links.owner = ids.rdReferenceHandle();
   links.layer = entityLayer(in, ids);
   return links;
@@ -761,7 +793,10 @@ void ZaDwgFileLoader::bindStandIn(Record& record, bool entity, const ZaString& c
   standIn->setLayerHandle(ZaDbHandle(links.layer));
   ZaDbDatabase* db = database();
   ZaDbHandle handle(record.handle);
-  zaDbMakeDBR(db, standIn.get(), handle);
+  {
+    std::lock_guard<std::mutex> lock(m_sharedLock);
+    zaDbMakeDBR(db, standIn.get(), handle);
+  }
   ZaDbObjectId id = db->getZaDbObjectId(handle);
   if (owner != 0 && owner != record.handle) {
     ZaDbObjectId ownerId = db->getZaDbObjectId(ZaDbHandle(owner), false);

@@ -82,3 +82,33 @@ TEST(OnDemand, OpeningReadsThatObject) {
 }
 
 }  // namespace zatest_ZaDwgOnDemandTest
+
+namespace zatest_ZaDwgOnDemandTest {
+
+// A read on several threads that loses, doubles or changes an object, or
+// reads nothing on its threads.
+TEST(LoadTogether, CorpusDumpsAsOnOneThread) {
+  OnDemandRuntime rt;
+  const std::vector<std::string> files = corpusDwgs();
+  if (files.empty()) GTEST_SKIP() << "no R13 or later drawings in " ZA_CORPUS_DIR;
+  std::size_t together = 0;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    const std::string bytes = dwgFileBytes(path);
+    ZaDbReadOptions one, four;
+    one.threads = 1;
+    four.threads = 4;
+    DwgDrawing single(bytes, one);
+    DwgDrawing several(bytes, four);
+    ASSERT_NE(several.loader(), nullptr);
+    EXPECT_EQ(single.loader()->objectsReadTogether(), 0u);
+    together += several.loader()->objectsReadTogether();
+    EXPECT_EQ(several.loader()->realObjects(), single.loader()->realObjects());
+    EXPECT_EQ(several.loader()->standIns(), single.loader()->standIns());
+    EXPECT_EQ(several.loader()->warnings().size(), single.loader()->warnings().size());
+    EXPECT_EQ(dwgFirstDifference(dwgDumpOf(several.db.get()), dwgDumpOf(single.db.get())), "");
+  }
+  EXPECT_GT(together, 0u);
+}
+
+}  // namespace zatest_ZaDwgOnDemandTest

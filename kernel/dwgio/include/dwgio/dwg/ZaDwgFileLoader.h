@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 #include <span>
@@ -66,8 +68,10 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Errors of those reads pass to the caller.
   void getPreviewImg(ZaThumbnailImage* image) override;
   /// Objects read by their own class, and kept as stand-ins.
-  std::size_t realObjects() const { return m_real; }
-  std::size_t standIns() const { return m_standIns; }
+  std::size_t realObjects() const { return m_real.load(); }
+  std::size_t standIns() const { return m_standIns.load(); }
+  /// Objects read on worker threads (a read on several threads).
+  std::size_t objectsReadTogether() const { return m_readTogether.load(); }
   /// The type code of the record read under `handle`; 0 when none was.
   std::int16_t recordType(std::uint64_t handle) const;
   /// The words after the texts of the summary section read (zeros without one).
@@ -95,7 +99,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// set ends that.
   void keepThroughSave(std::set<std::uint64_t> handles) const { m_keptThroughSave = std::move(handles); }
   /// Stand-ins whose owner could not be read from their record.
-  std::size_t ownerless() const { return m_ownerless; }
+  std::size_t ownerless() const { return m_ownerless.load(); }
   /// The password a protected drawing is opened with; without one, the
   /// host is asked (`ZaDbHostAppServices::getPassword`) until it declines.
   void setPassword(const ZaString& password) override { m_password = password; }
@@ -247,6 +251,25 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// counted unchanged (reads without recovery).
   void completeObjects(const std::vector<ZaDbObjectId>& ids);
   bool sliceRecord(std::uint32_t offset, Record& record);
+  /// Notes the record of `handle` read; false when it was already.
+  bool noteLoaded(std::uint64_t handle, std::int16_t type);
+  /// A warning of the read, safe from any thread.
+  void sharedWarning(const ZaString& text);
+  /// True when the objects of the map are made on several threads: a
+  /// whole read (neither partial nor recovering) of a paged file, with
+  /// more than one loading thread (`setLoadThreads`, else the host's).
+  bool loadsTogether() const;
+  /// The objects whose classes are safe for worker threads
+  /// (`isClassMTAware`) are read on the loading threads; the others are
+  /// left to the pass in handle order that follows. The first error of a
+  /// record in map order is thrown once the threads end.
+  void loadMapObjectsTogether();
+  /// Whether records of `type` may be read on a worker thread: the
+  /// controller's answer for the class (`isClassMTAware`), false for a type
+  /// of no class.
+  bool workerMayRead(std::int16_t type) const;
+  /// The type code of the record at `offset`; 0 when it cannot be read.
+  std::int16_t recordTypeAt(std::uint32_t offset);
   /// Whether the record at `offset` is of an entity class, from its type
   /// code (true for a record whose type cannot be read).
   bool recordIsEntity(std::uint32_t offset);
@@ -322,9 +345,13 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   bool m_wired = false;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;
-  std::size_t m_real = 0;
-  std::size_t m_standIns = 0;
-  std::size_t m_ownerless = 0;
+  std::atomic<std::size_t> m_real{0};
+  std::atomic<std::size_t> m_standIns{0};
+  std::atomic<std::size_t> m_ownerless{0};
+  std::atomic<std::size_t> m_readTogether{0};
+  /// Guards what records read on several threads share: the handles read,
+  /// the warnings, the stand-ins' bindings and the spaces they name.
+  std::mutex m_sharedLock;
   /// The host's answers tried until one proves right.
   void askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section);
   ZaString m_password;
