@@ -105,9 +105,7 @@ void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter*
 
 void ZaDwgFileLoader::loadStructure() {
   ZaByteReader file(m_file.data(), m_file.size());
-  m_header = zadwgReadFileHeader(file, m_checkCrc);
-  setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
-  setFileCodePage(m_header.codePage);
+  loadMetadata();
   loadHandles();
   loadClasses();
   loadHeader();
@@ -118,12 +116,24 @@ void ZaDwgFileLoader::loadStructure() {
   setObjectRecords(m_file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker);
 }
 
-void ZaDwgFileLoader::loadHeaderOnly() {
+void ZaDwgFileLoader::loadMetadata() {
   ZaByteReader file(m_file.data(), m_file.size());
   m_header = zadwgReadFileHeader(file, m_checkCrc);
   setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
   setFileCodePage(m_header.codePage);
+}
+
+void ZaDwgFileLoader::loadHeaderOnly() {
+  loadMetadata();
   loadHeader();
+}
+
+void ZaDwgFileLoader::loadPagedStructure() {
+  setSectionThreads(loadThreads());
+  loadPagedSectionsTogether();
+  setSectionThreads(1);
+  loadSummaryInfo();
+  loadInfoSections();
 }
 
 ZaSmartPtr<ZaDbDatabase> ZaDwgFileLoader::loadDbHeader(ZaDbHostAppServices* host) {

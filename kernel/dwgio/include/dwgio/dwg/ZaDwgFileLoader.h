@@ -118,6 +118,15 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// header (or the paged container's maps and security) and the header
   /// section.
   virtual void loadHeaderOnly();
+  /// The file header and section locators of an R13 to R2000 file; the
+  /// drawing takes its version and code page.
+  void loadMetadata();
+  /// What the paged loaders read once their container is open: the named
+  /// sections (pages decoded on `loadThreads` threads), the summary and
+  /// the free-space, application and revision sections.
+  void loadPagedStructure();
+  /// Threads that decode a paged container's pages; none here.
+  virtual void setSectionThreads(unsigned) {}
   /// The preview alone from the file's bytes, without a load.
   virtual void loadPreviewOnly();
   /// The drawing's version into the controller and the database; a version

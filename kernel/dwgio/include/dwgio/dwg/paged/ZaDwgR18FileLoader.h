@@ -36,6 +36,7 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
  protected:
   void loadStructure() override;
   void loadHeaderOnly() override;
+  void setSectionThreads(unsigned threads) override;
   void loadPreviewOnly() override;
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
   /// The version, code page, maps and security of the container.
@@ -74,6 +75,7 @@ class ZaDwgR21FileLoader : public ZaDwgFileLoader {
  protected:
   void loadStructure() override;
   void loadHeaderOnly() override;
+  void setSectionThreads(unsigned threads) override;
   void loadPreviewOnly() override;
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
 
