@@ -83,7 +83,8 @@ void ZaDwgFileLoader::loadClassSection() {
   if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) {
     // Every drawing has the section, empty or not; without it the file is damaged.
     if (!recovering()) throw ZaError(eDwgNeedsRecovery);
-    auditRow(L"Classes section is missing", L"Skip", false);
+    auditRow(zadwg_pagedsections::invalidSection(ZaDbFileLiterals::kDwgSectionClasses), zadwg_pagedsections::kFailed,
+             false);
     return;
   }
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
