@@ -97,6 +97,9 @@ void openOn(ZaDwgStream& in, ZaBitBinaryData& buffer, std::uint64_t bits, std::i
 void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) {
   ZaDbFilerControllerImpl::startDbLoading(db, meter);
   if (!db) throw ZaError(eNoDatabase);
+  // The host may spare the check sums; without them every record passes.
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  if (host && !host->doFullCRCCheck()) m_checkCrc = false;
   readFile();
   loadStructure();
   // The drawing holds the file's preview from here on.

@@ -17,6 +17,7 @@
 #include "database/root/ZaAuditInfo.h"
 #include "runtime/io/ZaByteReader.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -690,6 +691,44 @@ TEST(DwgCorpusMutated, AuditedRecords) {
     ZaAuditInfo audit;
     EXPECT_EQ(loadAudited(damaged, &audit), eOk);
     EXPECT_GE(audit.numErrors(), 1);
+  }
+}
+
+// A host that declines check sums still gets a record with a wrong one
+// refused, or one that asks for them gets it read.
+TEST(DwgCorpusMutated, HostDecidesOnCheckSums) {
+  DwgRuntime rt;
+  std::string path = ZA_CORPUS_DIR "/dwg/2000/entities-2d.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  std::string bytes = dwgTestBytes(path);
+  LoadedDwg good(bytes);
+  std::uint32_t last = 0;
+  for (const auto& [handle, offset] : good.loader()->objectMap()) last = std::max(last, offset);
+  bytes[last + 4] = char(bytes[last + 4] ^ 0x5A);
+  struct Host : ZaStaticRxObject<ZaDbHostAppServices> {
+    bool checks = true;
+    bool doFullCRCCheck() override { return checks; }
+  };
+  for (bool checks : {true, false}) {
+    SCOPED_TRACE(checks);
+    Host host;
+    host.checks = checks;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+    ZaDbBaseHostAppServices* before = impl->appServices();
+    impl->setAppServices(&host);
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
+    ZaResult code = eOk;
+    try {
+      loader->openR(s.get());
+      loader->startDbLoading(db.get(), nullptr);
+      loader->closeInput();
+    } catch (const ZaError& e) {
+      code = e.code();
+    }
+    EXPECT_EQ(code, checks ? eDwgCRCError : eOk);
+    impl->setAppServices(before);
   }
 }
 

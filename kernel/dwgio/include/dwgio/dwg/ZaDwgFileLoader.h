@@ -41,7 +41,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   ZA_DECLARE_MEMBERS(ZaDwgFileLoader);
 
   /// Check sums of the file header, the sections and each object record
-  /// are tested unless switched off (on by default).
+  /// are tested unless switched off (on by default), here or by a host
+  /// whose `doFullCRCCheck` declines them.
   void setCrcCheck(bool check) { m_checkCrc = check; }
   void startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) override;
   void endDbLoading() override;
