@@ -132,6 +132,9 @@ void ZaDwgFileLoader::loadHeaderOnly() {
 }
 
 void ZaDwgFileLoader::loadPagedStructure() {
+  // A recovering read takes the sections as they stand: a wrong check sum
+  // loses nothing the rest of the read could not catch.
+  if (recovering()) m_checkCrc = false;
   setSectionThreads(loadThreads());
   loadPagedSectionsTogether();
   setSectionThreads(1);

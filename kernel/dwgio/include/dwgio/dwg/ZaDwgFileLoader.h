@@ -124,7 +124,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadMetadata();
   /// What the paged loaders read once their container is open: the named
   /// sections (pages decoded on `loadThreads` threads), the summary and
-  /// the free-space, application and revision sections.
+  /// the free-space, application and revision sections. A recovering read
+  /// tests no check sums of the sections and records.
   void loadPagedStructure();
   /// Threads that decode a paged container's pages; none here.
   virtual void setSectionThreads(unsigned) {}
