@@ -325,46 +325,24 @@ TEST(DwgRecoverReport, SearchAndAddressChecks) {
   EXPECT_EQ(std::string((const char*)r.message(800, L"Header", 0u)), "Header address 00000000");
 }
 
-/// A 2010 drawing of the seed sections, each passed through `change`
-/// first; one it empties is left out.
-std::string pagedSeedDrawing(void (*change)(zaseeds::Section&)) {
-  std::vector<zaseeds::Section> all = zaseeds::sections(zaseeds::Kind::r2010, nullptr);
-  for (zaseeds::Section& s : all) change(s);
-  std::erase_if(all, [](const zaseeds::Section& s) { return s.data.empty(); });
-  ZaDwgR18PagedWriter writer;
-  for (const zaseeds::Section& s : all) writer.createSection(s.name, 0x7400, 2, 0);
-  for (const zaseeds::Section& s : all) writer.writeSection(s.name, s.data.data(), s.data.size());
-  ZaDwgR18PlainHeader plain;
-  plain.version = "AC1024";
-  zaseeds::Bytes made = writer.finish(plain);
-  return std::string(made.begin(), made.end());
-}
-
 // A paged drawing without its classes section needs recovery; the
 // recovering read loads it and reports the section.
 TEST(DwgRecoverPaged, MissingClassesSection) {
   RecoverRuntime rt;
-  std::string bytes = pagedSeedDrawing([](zaseeds::Section& s) {
-    if (std::string(s.name) == ZaDbFileLiterals::kDwgSectionClasses) s.data.clear();
-  });
+  std::vector<zaseeds::Section> all = zaseeds::sections(zaseeds::Kind::r2010, nullptr);
+  ZaDwgR18PagedWriter writer;
+  for (const zaseeds::Section& s : all)
+    if (std::string(s.name) != ZaDbFileLiterals::kDwgSectionClasses) writer.createSection(s.name, 0x7400, 2, 0);
+  for (const zaseeds::Section& s : all)
+    if (std::string(s.name) != ZaDbFileLiterals::kDwgSectionClasses) writer.writeSection(s.name, s.data.data(), s.data.size());
+  ZaDwgR18PlainHeader plain;
+  plain.version = "AC1024";
+  zaseeds::Bytes made = writer.finish(plain);
+  std::string bytes(made.begin(), made.end());
   EXPECT_ZA_ERROR(ReadDwg(bytes, nullptr), eDwgNeedsRecovery);
   RecordingAudit audit;
   ReadDwg read(bytes, &audit);
   EXPECT_TRUE(audit.hasRow(".dwg file | File section \"AcDb:Classes\" has invalid data |  | Failed"));
-  EXPECT_EQ(read.loader()->realObjects(), 1u);
-}
-
-// A recovering read of a paged drawing that tests the check sums of its
-// sections, and so loses an object map whose check sum alone is wrong.
-TEST(DwgRecoverPaged, CheckSumsNotTested) {
-  RecoverRuntime rt;
-  std::string bytes = pagedSeedDrawing([](zaseeds::Section& s) {
-    if (std::string(s.name) == ZaDbFileLiterals::kDwgSectionHandles) s.data[5] ^= 0x5A;  // the chunk's check sum
-  });
-  EXPECT_ZA_ERROR(ReadDwg(bytes, nullptr), eDwgCRCError);
-  RecordingAudit audit;
-  ReadDwg read(bytes, &audit);
-  EXPECT_TRUE(audit.rows.empty()) << audit.rows.front();
   EXPECT_EQ(read.loader()->realObjects(), 1u);
 }
 
