@@ -107,7 +107,8 @@ endif()
 # A shared library the code opens at run time on first use, not at start:
 # finds its header and file and gives the target the file's SONAME and path
 # as <PREFIX>_SONAME and <PREFIX>_PATH (string definitions) and its header
-# folder. The target links the dynamic loader instead of the library.
+# folder. The target opens it through runtime/base/ZaSharedLibrary.h
+# instead of linking it.
 function(za_open_on_first_use target prefix header name)
   find_path(${prefix}_INCLUDE ${header} REQUIRED)
   find_library(${prefix}_LIB ${name} REQUIRED)
@@ -119,7 +120,6 @@ function(za_open_on_first_use target prefix header name)
   endif()
   target_include_directories(${target} SYSTEM PRIVATE "${${prefix}_INCLUDE}")
   target_compile_definitions(${target} PRIVATE ${prefix}_SONAME="${soname}" ${prefix}_PATH="${real}")
-  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
 endfunction()
 
 function(za_add_library name)

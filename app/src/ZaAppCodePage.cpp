@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include <uchardet.h>
+#include <uchardet/uchardet.h>
 
 #include "app/CVXCadCommon.h"
 #include "app/ZaAppPaths.h"
@@ -15,6 +15,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/io/RxSystemServices.h"
+#include "runtime/base/ZaSharedLibrary.h"
 
 namespace zaapp_codepage {
 constexpr std::size_t kLast = 399;
@@ -134,19 +135,53 @@ int putCodePageDXF(std::string& bytes, int id) {
   return zaapp_codepage::insertValue(bytes, w, version, id);
 }
 
-int CVXPdfExport::detectCodePage(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
-  if (!file) return 0;
-  std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
+namespace zaapp_codepage {
+// The charset detector, opened on first use: only DXF files that name no
+// code page need it, and it brings the shared C++ library into the run.
+#define ZA_APP_UCHARDET_FUNCTIONS(X) \
+  X(uchardet_new) X(uchardet_delete) X(uchardet_handle_data) X(uchardet_data_end) X(uchardet_get_charset)
+
+struct Uchardet {
+#define ZA_APP_UCHARDET_POINTER(name) decltype(&::name) name = nullptr;
+  ZA_APP_UCHARDET_FUNCTIONS(ZA_APP_UCHARDET_POINTER)
+#undef ZA_APP_UCHARDET_POINTER
+};
+
+const Uchardet* uchardet() {
+  static const std::unique_ptr<Uchardet> library =
+      zaLoadSharedLibrary<Uchardet>(ZA_UCHARDET_SONAME, ZA_UCHARDET_PATH, [](void* handle, Uchardet& table) {
+        bool all = true;
+#define ZA_APP_UCHARDET_RESOLVE(name) all = zaResolveEntry(handle, #name, table.name) && all;
+        ZA_APP_UCHARDET_FUNCTIONS(ZA_APP_UCHARDET_RESOLVE)
+#undef ZA_APP_UCHARDET_RESOLVE
+        return all;
+      });
+  return library.get();
+}
+
+/// The charset the detector names for the file's bytes; empty when it
+/// names none or cannot be opened.
+std::string detectedCharset(FILE* file) {
+  const Uchardet* lib = uchardet();
+  if (!lib) return {};
+  std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(lib->uchardet_new(),
+                                                                                     lib->uchardet_delete);
   std::vector<char> chunk(65536);
-  for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0;) {
-    if (uchardet_handle_data(detector.get(), chunk.data(), n) != 0) {
+  for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;) {
+    if (lib->uchardet_handle_data(detector.get(), chunk.data(), n) != 0) {
       std::fputs("uchardet handle data error.\n", stderr);
       break;
     }
   }
-  uchardet_data_end(detector.get());
-  const std::string name = uchardet_get_charset(detector.get());
+  lib->uchardet_data_end(detector.get());
+  return lib->uchardet_get_charset(detector.get());
+}
+}  // namespace zaapp_codepage
+
+int CVXPdfExport::detectCodePage(const std::string& path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
+  if (!file) return 0;
+  const std::string name = zaapp_codepage::detectedCharset(file.get());
   if (name.empty()) {
     out_warnings.push_back("Warning: Unable to detect the charset of the DXF file.");
     return 0;

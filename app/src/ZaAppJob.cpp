@@ -3,6 +3,8 @@
 #include "ZaAppJson.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "ZaAppJson.h"
@@ -60,9 +62,10 @@ void readStrings(const Value& object, const char* name, std::vector<std::string>
     if (e.is_string()) out.push_back(e.get<std::string>());
 }
 
-// Deepest bracket nesting outside strings; stops counting past `limit`.
-int nestingDepth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
+// Calls `use` with each character of the text outside strings until it
+// returns false.
+template <class Use>
+void forEachOutsideStrings(std::string_view text, Use&& use) {
   bool inString = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -72,11 +75,42 @@ int nestingDepth(std::string_view text, int limit) {
       continue;
     }
     if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
-    if (deepest > limit) break;
+    else if (!use(c)) return;
   }
+}
+
+// Deepest bracket nesting outside strings; stops counting past `limit`.
+int nestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  forEachOutsideStrings(text, [&](char c) {
+    if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+    else if (c == ']' || c == '}') --depth;
+    return deepest <= limit;
+  });
   return deepest;
+}
+
+// The work of keeping every object's members in document order, whose
+// lookups walk the members: the sum of the squared member counts of the
+// objects, counted outside strings by their name separators, stopping past
+// `limit`.
+std::uint64_t orderingWork(std::string_view text, std::uint64_t limit) {
+  std::vector<std::uint64_t> members;  // per open bracket; arrays hold no count
+  std::vector<bool> isObject;
+  std::uint64_t work = 0;
+  forEachOutsideStrings(text, [&](char c) {
+    if (c == '[' || c == '{') {
+      members.push_back(0), isObject.push_back(c == '{');
+    } else if (c == ':' && !isObject.empty() && isObject.back()) {
+      ++members.back();
+    } else if ((c == ']' || c == '}') && !members.empty()) {
+      work += members.back() * members.back();
+      members.pop_back(), isObject.pop_back();
+    }
+    return work <= limit;
+  });
+  for (std::uint64_t n : members) work += n * n;
+  return work;
 }
 
 void readInputOptions(const Value& in, ZaAppJob& job) {
@@ -128,29 +162,48 @@ void readUserOptions(const Value& user, ZaAppJob& job) {
 
 }  // namespace zaapp_job
 
-nlohmann::json zaAppParseJsonText(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return nlohmann::json::value_t::discarded;
-  if (zaapp_job::nestingDepth(text, kZaAppJobMaxDepth) > kZaAppJobMaxDepth) return nlohmann::json::value_t::discarded;
+namespace zaapp_job {
+template <class Json>
+Json parseFirstOccurrence(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return Json::value_t::discarded;
+  if (nestingDepth(text, kZaAppJobMaxDepth) > kZaAppJobMaxDepth) return Json::value_t::discarded;
   // Names seen in each open object: a repeated name and its value are dropped.
-  std::vector<std::vector<std::string>> seen;
-  auto firstOccurrence = [&seen](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
+  std::vector<std::unordered_set<std::string>> seen;
+  auto firstOccurrence = [&seen](int, typename Json::parse_event_t event, Json& parsed) {
+    using Event = typename Json::parse_event_t;
     if (event == Event::object_start) seen.emplace_back();
     if (event == Event::object_end && !seen.empty()) seen.pop_back();
     if (event != Event::key || seen.empty()) return true;
-    const std::string& name = parsed.get_ref<const std::string&>();
-    for (const std::string& s : seen.back())
-      if (s == name) return false;
-    seen.back().push_back(name);
-    return true;
+    return seen.back().insert(parsed.template get_ref<const std::string&>()).second;
   };
-  return nlohmann::json::parse(text.begin(), text.end(), firstOccurrence, false);
+  return Json::parse(text.begin(), text.end(), firstOccurrence, false);
 }
 
-const nlohmann::json* zaAppMember(const nlohmann::json& object, const char* name) {
+template <class Json>
+const Json* memberOf(const Json& object, const char* name) {
   if (!object.is_object()) return nullptr;
   auto it = object.find(name);
   return it == object.end() ? nullptr : &*it;
+}
+}  // namespace zaapp_job
+
+nlohmann::json zaAppParseJsonText(std::string_view text) {
+  return zaapp_job::parseFirstOccurrence<nlohmann::json>(text);
+}
+
+nlohmann::ordered_json zaAppParseJsonTextInOrder(std::string_view text) {
+  // Objects too large to keep in order at a bounded cost come in name order.
+  if (zaapp_job::orderingWork(text, kZaAppMaxOrderingWork) > kZaAppMaxOrderingWork)
+    return nlohmann::ordered_json(zaapp_job::parseFirstOccurrence<nlohmann::json>(text));
+  return zaapp_job::parseFirstOccurrence<nlohmann::ordered_json>(text);
+}
+
+const nlohmann::json* zaAppMember(const nlohmann::json& object, const char* name) {
+  return zaapp_job::memberOf(object, name);
+}
+
+const nlohmann::ordered_json* zaAppMember(const nlohmann::ordered_json& object, const char* name) {
+  return zaapp_job::memberOf(object, name);
 }
 
 void zaAppApplyCustomPage(double width, double height, ZaGsPageParams& page) {

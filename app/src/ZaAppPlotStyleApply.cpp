@@ -1,5 +1,5 @@
 // Applying a job's plot styles to the drawing (see ZaAppPlotStyles.h).
-#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "app/CVXCadCommon.h"
@@ -9,11 +9,13 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
+#include "database/layout/ZaDbLayouts.h"
 #include "database/layout/ZaDbPlotSettingsValidator.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
@@ -45,6 +47,29 @@ bool colorOverride(const ZaCmColor& color, const PlotStyleDirectOverrides& o, Za
   return true;
 }
 
+/// The blocks one application of direct overrides has entered; the
+/// outermost of nested instances begins and ends the application.
+class OneApplication {
+ public:
+  OneApplication() : m_outer(s_blocks == nullptr) {
+    if (m_outer) s_blocks = &m_blocks;
+  }
+  ~OneApplication() {
+    if (m_outer) s_blocks = nullptr;
+  }
+  OneApplication(const OneApplication&) = delete;
+  OneApplication& operator=(const OneApplication&) = delete;
+  /// False when the block was entered before.
+  bool firstVisit(const ZaDbObjectId& id) const { return s_blocks->insert(static_cast<ZaDbStub*>(id)).second; }
+  bool visited(const ZaDbObjectId& id) const { return s_blocks->count(static_cast<ZaDbStub*>(id)) != 0; }
+
+ private:
+  static thread_local std::set<ZaDbStub*>* s_blocks;
+  std::set<ZaDbStub*> m_blocks;
+  bool m_outer;
+};
+thread_local std::set<ZaDbStub*>* OneApplication::s_blocks = nullptr;
+
 void applyOverrides(ZaDbDatabase* db, const PlotStyleDirectOverrides& o) {
   auto layers = openFor<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForWrite);
   if (!layers) throw ZaError(eNullObjectPointer);
@@ -54,6 +79,7 @@ void applyOverrides(ZaDbDatabase* db, const PlotStyleDirectOverrides& o) {
   }
   auto blocks = openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForRead);
   if (!blocks) throw ZaError(eNullObjectPointer);
+  const OneApplication application;
   for (auto it = blocks->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord(ZaDb::kForWrite);
     if (auto* block = dynamic_cast<ZaDbBlockTableRecord*>(record.get())) apply_plot_style_on_block(*block, db, o);
@@ -76,6 +102,16 @@ ZaSmartPtr<ZaDbLayout> layoutForWrite(ZaDbDatabase* db, const std::wstring& name
   return ZaSmartPtr<ZaDbLayout>();
 }
 
+/// A drawing read from an R12 or older file holds no layouts, nor a
+/// named-objects dictionary to keep them: the database makes the objects
+/// such a read lacks, then its model and paper layouts, which can take
+/// the style table.
+void makeLayouts(ZaDbDatabase* db) {
+  if (!db->getNamedObjectsDictionaryId().isNull()) return;
+  ZaDbDatabaseImpl::getImpl(db)->auditDefaultObjects(db, nullptr, true);
+  zaAdjustLayouts(db);
+}
+
 /// Every exported layout plots with the style table; false when one refuses it.
 bool setStyleSheets(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, const std::string& sheet) {
   // A drawing read without host services gets a validator of its own.
@@ -92,6 +128,7 @@ bool setStyleSheets(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, 
     return false;
   }
   validator->refreshLists(nullptr);
+  makeLayouts(db);
   for (const std::wstring& name : layouts) {
     ZaSmartPtr<ZaDbLayout> layout = layoutForWrite(db, name);
     if (!layout || validator->setCurrentStyleSheet(layout.get(), zaAppWide(sheet)) != eOk) {
@@ -141,27 +178,23 @@ void apply_plotstyle_helper(ZaDbLayerTableRecord& layer, ZaDbDatabase*, const Pl
 }
 
 void apply_plot_style_on_block(ZaDbBlockTableRecord& block, ZaDbDatabase* db, const PlotStyleDirectOverrides& o) {
-  // Blocks being walked: a block that refers to itself, directly or not,
-  // is not entered again.
-  static thread_local std::vector<ZaDbObjectId> walking;
-  walking.push_back(block.objectId());
-  try {
-    for (auto it = block.newIterator(); !it->done(); it->step()) {
-      ZaSmartPtr<ZaDbEntity> entity = it->entity(ZaDb::kForWrite);
-      if (!entity) continue;
-      auto* ref = dynamic_cast<ZaDbBlockReference*>(entity.get());
-      const ZaDbObjectId inner = ref ? ref->blockTableRecord() : ZaDbObjectId();
-      if (!inner.isNull() && std::find(walking.begin(), walking.end(), inner) == walking.end()) {
-        if (auto b = zaapp_psapply::openFor<ZaDbBlockTableRecord>(inner, ZaDb::kForWrite))
-          apply_plot_style_on_block(*b, db, o);
-      }
-      apply_plotstyle_helper(*entity, db, o);
+  // Each block of one application is overridden once, from the values it
+  // had: a block met again (through another reference, as a table record
+  // after a reference, or inside itself) is passed over, so a width
+  // overridden into another overridden width does not change twice.
+  const zaapp_psapply::OneApplication application;
+  if (!application.firstVisit(block.objectId())) return;
+  for (auto it = block.newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> entity = it->entity(ZaDb::kForWrite);
+    if (!entity) continue;
+    auto* ref = dynamic_cast<ZaDbBlockReference*>(entity.get());
+    const ZaDbObjectId inner = ref ? ref->blockTableRecord() : ZaDbObjectId();
+    if (!inner.isNull() && !application.visited(inner)) {
+      if (auto b = zaapp_psapply::openFor<ZaDbBlockTableRecord>(inner, ZaDb::kForWrite))
+        apply_plot_style_on_block(*b, db, o);
     }
-  } catch (...) {
-    walking.pop_back();
-    throw;
+    apply_plotstyle_helper(*entity, db, o);
   }
-  walking.pop_back();
 }
 
 void apply_plotstyle(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, const std::string& tempFolder,

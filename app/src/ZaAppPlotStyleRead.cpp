@@ -94,12 +94,12 @@ bool inRange(long long n, int lowest, int highest) {
 }
 
 /// A width in millimetres: a number, or an object with "mm" or "in".
-bool readWidth(const nlohmann::json& value, double& mm) {
+bool readWidth(const nlohmann::ordered_json& value, double& mm) {
   if (value.is_number()) {
     mm = value.get<double>();
-  } else if (const nlohmann::json* m = zaAppMember(value, "mm"); m && m->is_number()) {
+  } else if (const nlohmann::ordered_json* m = zaAppMember(value, "mm"); m && m->is_number()) {
     mm = m->get<double>();
-  } else if (const nlohmann::json* in = zaAppMember(value, "in"); in && in->is_number()) {
+  } else if (const nlohmann::ordered_json* in = zaAppMember(value, "in"); in && in->is_number()) {
     mm = in->get<double>() * 25.4;
   } else {
     return false;
@@ -130,7 +130,7 @@ int get_line_end(const std::string& name, int current) { return zaapp_psread::va
 int get_line_join(const std::string& name, int current) { return zaapp_psread::valueOf(zaapp_psread::kLineJoins, name, current); }
 int get_fill(const std::string& name, int current) { return zaapp_psread::valueOf(zaapp_psread::kFills, name, current); }
 
-bool read_color_helper(const nlohmann::json& value, ZaCmColor& color) {
+bool read_color_helper(const nlohmann::ordered_json& value, ZaCmColor& color) {
   long long v = -1;
   if (value.is_number_integer()) {
     v = value.get<long long>();
@@ -147,7 +147,7 @@ bool read_color_helper(const nlohmann::json& value, ZaCmColor& color) {
   return true;
 }
 
-void read_lineweights_helper(const nlohmann::json& object, int lowest, int highest,
+void read_lineweights_helper(const nlohmann::ordered_json& object, int lowest, int highest,
                              const std::function<void(int, double)>& use) {
   if (!object.is_object()) return;
   for (auto it = object.begin(); it != object.end(); ++it) {
@@ -157,7 +157,7 @@ void read_lineweights_helper(const nlohmann::json& object, int lowest, int highe
   }
 }
 
-void read_colors_helper(const nlohmann::json& object, int lowest, int highest,
+void read_colors_helper(const nlohmann::ordered_json& object, int lowest, int highest,
                         const std::function<void(int, const ZaCmColor&)>& use) {
   if (!object.is_object()) return;
   for (auto it = object.begin(); it != object.end(); ++it) {
@@ -167,20 +167,20 @@ void read_colors_helper(const nlohmann::json& object, int lowest, int highest,
   }
 }
 
-bool load_plotstyles_direct_overrides_from_settings(const nlohmann::json& document,
+bool load_plotstyles_direct_overrides_from_settings(const nlohmann::ordered_json& document,
                                                     PlotStyleDirectOverrides& o) {
-  const nlohmann::json* styles = zaAppMember(document, "Plot-styles");
-  const nlohmann::json* direct = styles ? zaAppMember(*styles, "Direct-overrides") : nullptr;
+  const nlohmann::ordered_json* styles = zaAppMember(document, "Plot-styles");
+  const nlohmann::ordered_json* direct = styles ? zaAppMember(*styles, "Direct-overrides") : nullptr;
   if (!direct) return false;
   o.changed = false;
   const bool dgn = o.dgnInput;
-  if (const nlohmann::json* lw = zaAppMember(*direct, "Lineweights")) {
+  if (const nlohmann::ordered_json* lw = zaAppMember(*direct, "Lineweights")) {
     read_lineweights_helper(*lw, 0, dgn ? 31 : 23, [&](int n, double mm) {
       o.lineweights[dgn ? zaapp_psread::kDgnWeights[n] : std::uint16_t(n)] = mapMmToLineWeight(mm);
       o.changed = true;
     });
   }
-  if (const nlohmann::json* colors = zaAppMember(*direct, "Colors")) {
+  if (const nlohmann::ordered_json* colors = zaAppMember(*direct, "Colors")) {
     read_colors_helper(*colors, dgn ? 0 : 1, 255, [&](int n, const ZaCmColor& c) {
       o.colors[dgn ? zaapp_psread::kDgnColors[n] : std::uint16_t(n)] = c;
       o.changed = true;

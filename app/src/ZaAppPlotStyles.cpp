@@ -66,9 +66,9 @@ bool useInputTable(ZaPsPlotStyleServicesImpl& ps, const std::string& path, const
   return false;
 }
 
-std::string text(const nlohmann::json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
+std::string text(const nlohmann::ordered_json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
 
-void applyColor(const nlohmann::json& value, ZaPsPlotStyleData& d) {
+void applyColor(const nlohmann::ordered_json& value, ZaPsPlotStyleData& d) {
   ZaCmColor color;
   if (!read_color_helper(value, color)) return;
   d.m_color.setRGB(color.red(), color.green(), color.blue());
@@ -78,10 +78,10 @@ void applyColor(const nlohmann::json& value, ZaPsPlotStyleData& d) {
 }
 
 /// The keys of one style object, in their fixed order.
-void applyStyle(const nlohmann::json& style, std::uint32_t lineweightCount, ZaPsPlotStyleData& d) {
-  if (const nlohmann::json* c = zaAppMember(style, "ColorRGBVal")) applyColor(*c, d);
+void applyStyle(const nlohmann::ordered_json& style, std::uint32_t lineweightCount, ZaPsPlotStyleData& d) {
+  if (const nlohmann::ordered_json* c = zaAppMember(style, "ColorRGBVal")) applyColor(*c, d);
   d.m_linetype = std::int16_t(get_linetype(text(zaAppMember(style, "LineType")), d.m_linetype));
-  if (const nlohmann::json* n = zaAppMember(style, "LineWeightIndex"); n && n->is_number_integer()) {
+  if (const nlohmann::ordered_json* n = zaAppMember(style, "LineWeightIndex"); n && n->is_number_integer()) {
     const long long i = n->get<long long>();
     if (i >= 0 && i < lineweightCount) d.m_lineweight = double(i + 1);
   }
@@ -91,7 +91,7 @@ void applyStyle(const nlohmann::json& style, std::uint32_t lineweightCount, ZaPs
 }
 
 /// Adds the styles of "Styles"; false on an empty or repeated name.
-bool addStyles(const nlohmann::json& styles, ZaPsPlotStyleTableImpl& table) {
+bool addStyles(const nlohmann::ordered_json& styles, ZaPsPlotStyleTableImpl& table) {
   std::set<std::string> seen;
   for (auto it = styles.begin(); it != styles.end(); ++it) {
     if (it.key().empty() || !seen.insert(it.key()).second) {
@@ -107,9 +107,9 @@ bool addStyles(const nlohmann::json& styles, ZaPsPlotStyleTableImpl& table) {
   return true;
 }
 
-void readLayerMap(const nlohmann::json& named, const std::set<std::string>& styles,
+void readLayerMap(const nlohmann::ordered_json& named, const std::set<std::string>& styles,
                   std::map<std::string, std::string>& layerToStyle) {
-  const nlohmann::json* map = zaAppMember(named, "Layer-to-style-map");
+  const nlohmann::ordered_json* map = zaAppMember(named, "Layer-to-style-map");
   if (!map) return;
   for (auto it = map->begin(); it != map->end(); ++it) {
     const std::string style = text(&it.value());
@@ -123,11 +123,11 @@ void readLayerMap(const nlohmann::json& named, const std::set<std::string>& styl
 
 /// The table of "Named-styles" written into `file`; false when it has no
 /// usable styles.
-bool writeNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::json& named, ZaStreamBuf* file) {
+bool writeNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::ordered_json& named, ZaStreamBuf* file) {
   ZaPsPlotStyleTablePtr table = ps.createPlotStyleTable();
-  if (const nlohmann::json* lw = zaAppMember(named, "Lineweights"))
+  if (const nlohmann::ordered_json* lw = zaAppMember(named, "Lineweights"))
     read_lineweights_helper(*lw, 0, 23, [&](int n, double mm) { table->setLineweightAt(mm, std::uint32_t(n)); });
-  const nlohmann::json* styles = zaAppMember(named, "Styles");
+  const nlohmann::ordered_json* styles = zaAppMember(named, "Styles");
   if (!styles || styles->empty()) {
     fail("Error: \"Input-stb-file\" and \"Styles\" are both missing from config file under the \"Plotstyles\" section");
     return false;
@@ -139,7 +139,7 @@ bool writeNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::json& named,
 
 /// A new named table from "Named-styles", saved into the temporary folder.
 /// A table that fails leaves no file behind.
-bool buildNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::json& named, const std::string& tempFolder,
+bool buildNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::ordered_json& named, const std::string& tempFolder,
                      std::string& styleFileName, std::map<std::string, std::string>& layerToStyle) {
   const std::string name = newStyleFileName();
   const std::string path = tempFolder + "/" + name;
@@ -187,7 +187,9 @@ bool guarded(const std::function<bool()>& step) {
 }
 }  // namespace zaapp_psnamed
 
-bool create_new_plotstyle_from_settings(const nlohmann::json& document, const std::string& tempFolder,
+nlohmann::ordered_json zaAppReadPlotStyleDocument(std::string_view text) { return zaAppParseJsonTextInOrder(text); }
+
+bool create_new_plotstyle_from_settings(const nlohmann::ordered_json& document, const std::string& tempFolder,
                                         std::string& styleFileName, std::map<std::string, std::string>& layerToStyle,
                                         PlotStyleDirectOverrides& overrides) {
   return zaapp_psnamed::guarded([&] {
@@ -196,21 +198,21 @@ bool create_new_plotstyle_from_settings(const nlohmann::json& document, const st
     ZaRxModulePtr holder;
     ZaPsPlotStyleServicesImpl* ps = zaapp_psnamed::services(holder);
     if (!ps) return false;
-    const nlohmann::json* styles = zaAppMember(document, "Plot-styles");
-    const nlohmann::json* named = styles ? zaAppMember(*styles, "Named-styles") : nullptr;
+    const nlohmann::ordered_json* styles = zaAppMember(document, "Plot-styles");
+    const nlohmann::ordered_json* named = styles ? zaAppMember(*styles, "Named-styles") : nullptr;
     if (!named) return true;
     return zaapp_psnamed::buildNamedTable(*ps, *named, tempFolder, styleFileName, layerToStyle);
   });
 }
 
-bool get_plotstyle_from_settings(const nlohmann::json& document, const std::string& tempFolder,
+bool get_plotstyle_from_settings(const nlohmann::ordered_json& document, const std::string& tempFolder,
                                  std::string& styleFileName, std::map<std::string, std::string>& layerToStyle,
                                  PlotStyleDirectOverrides& overrides) {
   styleFileName.clear();
   ZaRxModulePtr holder;
   ZaPsPlotStyleServicesImpl* ps = zaapp_psnamed::services(holder);
   if (!ps) return false;
-  const nlohmann::json* styles = zaAppMember(document, "Plot-styles");
+  const nlohmann::ordered_json* styles = zaAppMember(document, "Plot-styles");
   if (!styles) return true;
   const std::string input = zaapp_psnamed::text(zaAppMember(*styles, "Input-stb-file"));
   if (!input.empty() && zarxSystemServices()->accessFile(zaAppWide(input), Zav::kFileRead))
@@ -245,7 +247,7 @@ void JobRun::usePlotStyleFile(const std::string& path) {
     if (length > (16u << 20)) return;  // no style file is that large
     std::string text(std::size_t(length), '\0');
     if (length) file->getBytes(text.data(), std::uint32_t(length));
-    get_plotstyle_from_settings(zaAppParseJsonText(text), m_job.tempPath, m_styleFileName, m_layerToStyle,
+    get_plotstyle_from_settings(zaAppReadPlotStyleDocument(text), m_job.tempPath, m_styleFileName, m_layerToStyle,
                                 m_plotStyles);
   } catch (...) {
     // A style file that cannot be read or used only warns below.
@@ -260,7 +262,7 @@ void JobRun::choosePlotStyles() {
   m_layerToStyle.clear();
   m_plotStyles = PlotStyleDirectOverrides{};
   m_plotStyles.dgnInput = m_inputPath.size() >= 4 && zaAppLowerTail(m_inputPath, 4) == ".dgn";
-  const bool fromJob = get_plotstyle_from_settings(zaAppParseJsonText(m_jobText), m_job.tempPath, m_styleFileName,
+  const bool fromJob = get_plotstyle_from_settings(zaAppReadPlotStyleDocument(m_jobText), m_job.tempPath, m_styleFileName,
                                                    m_layerToStyle, m_plotStyles);
   if (!fromJob || (!m_plotStyles.changed && m_styleFileName.empty())) {
     const std::string file = findPlotStyleFile();

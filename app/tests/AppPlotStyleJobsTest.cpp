@@ -3,6 +3,7 @@
 // rendered by pdftoppm (without smoothing) are those the job asks; qpdf
 // checks each page file.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,15 +54,42 @@ std::set<long> inkColours(const std::string& ppm) {
   return out;
 }
 
+/// A named plot style table file written byte by byte: the 48-byte header,
+/// the Adler-32 and the lengths, then the text through zlib. Its one style
+/// "Normal" (every layer's style by default) plots blue (colour word
+/// 0xC30000FF, written signed).
+void writeBlueNormalTable(const fs::path& path) {
+  const std::string text =
+      "description=\"\naci_table_available=FALSE\nscale_factor=1.0\napply_factor=FALSE\n"
+      "custom_lineweight_display_units=0\nplot_style{\n 0{\n  name=\"Normal\n  localized_name=\"Normal\n"
+      "  color=-1023409921\n  color_policy=5\n  screen=100\n  linetype=31\n  lineweight=0\n  fill_style=73\n"
+      "  end_style=4\n  join_style=5\n }\n}\ncustom_lineweight_table{\n}\n";
+  uLongf packedSize = compressBound(uLong(text.size()));
+  std::string packed(packedSize, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
+           uLong(text.size()));
+  packed.resize(packedSize);
+  const std::uint32_t words[3] = {
+      std::uint32_t(adler32(1, reinterpret_cast<const Bytef*>(packed.data()), uInt(packed.size()))),
+      std::uint32_t(text.size()), std::uint32_t(packed.size())};
+  std::ofstream out(path, std::ios::binary);
+  out << "PIAFILEVERSION_2.0,STBVER1,compress\r\npmzlibcodec";
+  for (std::uint32_t w : words)
+    for (int b = 0; b < 4; ++b) out.put(char(w >> (8 * b)));
+  out << packed;
+}
+
 class PlotStyleJobs : public zatest_support::AppJobFixture {
  protected:
-  /// The ink colours of the drawing converted with `plotStyles` (a JSON
-  /// object, or empty for none); empty when the run, qpdf or pdftoppm failed.
-  std::set<long> strokesWith(const std::string& plotStyles) {
-    std::ofstream(dir / "in.dxf", std::ios::binary) << drawing();
+  /// The ink colours of `input` (the test's drawing when empty) converted
+  /// with `plotStyles` (a JSON object, or empty for none); empty when the
+  /// run, qpdf or pdftoppm failed.
+  std::set<long> strokesWith(const std::string& plotStyles, const std::string& input = "") {
+    if (input.empty()) std::ofstream(dir / "in.dxf", std::ios::binary) << drawing();
     std::ofstream(dir / "job.json", std::ios::binary)
         << "{" << (plotStyles.empty() ? "" : R"("Plot-styles":)" + plotStyles + ",")
-        << R"("Input-options":{"Input-file":"in.dxf","Output-file":"out.pdf","Output-json":"report.json",)"
+        << R"("Input-options":{"Input-file":")" << (input.empty() ? "in.dxf" : input)
+        << R"(","Output-file":"out.pdf","Output-json":"report.json",)"
         << R"("Temp-path":"tmp"},"User-options":{"ZoomToExtents":true,"IncludeModel":true}})";
     fs::remove(dir / "out.pdf");
     const std::string run = "cd '" + dir.string() + "' && '" ZA_APP_PROGRAM "' job.json > /dev/null 2>&1";
@@ -70,17 +98,19 @@ class PlotStyleJobs : public zatest_support::AppJobFixture {
     if (std::system(run.c_str()) != 0 || std::system(check.c_str()) != 0 || std::system(render.c_str()) != 0) return {};
     return inkColours(slurp(dir / "page.ppm"));
   }
+  static bool toolsMissing() {
+    return std::system("command -v qpdf > /dev/null 2>&1 && command -v pdftoppm > /dev/null 2>&1") != 0;
+  }
 };
 }  // namespace zatest_AppPlotStyleJobsTest
 namespace zatest_AppPlotStyleJobsTest {
 
-// Catches direct overrides that do not reach the page, or restyle what
-// they should not: each job's ink as its plot styles say. (The table
-// mechanisms need layout objects, which this drawing, like every DXF
-// without an OBJECTS section, does not have.)
+// Catches plot styles that do not reach the page, or restyle what they
+// should not: each job's ink as its plot styles say. The drawing is an R12
+// DXF, which holds no layouts: a style table goes on the layouts the
+// database makes for it.
 TEST_F(PlotStyleJobs, EachMechanismRestylesThePage) {
-  if (std::system("command -v qpdf > /dev/null 2>&1 && command -v pdftoppm > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "qpdf or poppler-utils missing";
+  if (toolsMissing()) GTEST_SKIP() << "qpdf or poppler-utils missing";
   const struct {
     const char* name;
     std::string plotStyles;
@@ -92,7 +122,19 @@ TEST_F(PlotStyleJobs, EachMechanismRestylesThePage) {
        {0xFF0000, 0x00FF00}},
       {"direct override of two colours", R"({"Direct-overrides":{"Colors":{"1":"000000","3":"FF00FF"}}})",
        {0x000000, 0xFF00FF}},
+      {"named style on layer WALLS",
+       R"({"Named-styles":{"Styles":{"Blue":{"ColorRGBVal":"0000FF"}},"Layer-to-style-map":{"WALLS":"Blue"}}})",
+       {0x0000FF, 0x00FF00}},
+      {"named styles on both layers",
+       R"({"Named-styles":{"Styles":{"Blue":{"ColorRGBVal":"0000FF"},"Black":{"ColorRGBVal":"000000"}},)"
+       R"("Layer-to-style-map":{"WALLS":"Blue","0":"Black"}}})",
+       {0x0000FF, 0x000000}},
+      {"input table", R"({"Input-stb-file":"in.stb"})", {0x0000FF}},
+      {"named style on a layer the drawing lacks",
+       R"({"Named-styles":{"Styles":{"Blue":{"ColorRGBVal":"0000FF"}},"Layer-to-style-map":{"DOORS":"Blue"}}})",
+       {0xFF0000, 0x00FF00}},
   };
+  writeBlueNormalTable(dir / "in.stb");
   for (const auto& job : jobs) {
     SCOPED_TRACE(job.name);
     const std::set<long> strokes = strokesWith(job.plotStyles);
@@ -103,7 +145,32 @@ TEST_F(PlotStyleJobs, EachMechanismRestylesThePage) {
       EXPECT_TRUE(strokes.count(c)) << "no ink in #" << hex;
     }
     EXPECT_EQ(strokes.count(0xFF0000) != 0, job.strokes.count(0xFF0000) != 0) << "red where the job says";
+    EXPECT_EQ(strokes.count(0x00FF00) != 0, job.strokes.count(0x00FF00) != 0) << "green where the job says";
+    EXPECT_EQ(slurp(dir / "report.json").find("Error: applying plot styles"), std::string::npos);
   }
+}
+
+// Catches R12 and older drawings, DWG and DXF, that refuse a style table
+// ("Error: Failed to apply plotstyle on layout"): their layers plot in the
+// style's magenta, with no error in the report. (The map names the
+// layers the drawings draw on, Greek and German letters among them.)
+TEST_F(PlotStyleJobs, OldDrawingsTakeAStyleTable) {
+  if (toolsMissing()) GTEST_SKIP() << "qpdf or poppler-utils missing";
+  const fs::path corpus = ZA_CORPUS_DIR;
+  const fs::path drawings[] = {corpus / "dwg" / "r11" / "entities-2d.dwg", corpus / "dwg" / "example_r12.dxf",
+                               corpus / ".." / "realworld" / "ezdxf" / "integration_tests" / "data" / "ASCII_R12.dxf"};
+  const std::string styles =
+      R"({"Named-styles":{"Styles":{"Pink":{"ColorRGBVal":"FF00FF"}},"Layer-to-style-map":{"0":"Pink","TAVOLO_2":"Pink","TAVOLO_3":"Pink",)"
+      "\"\u039B\u0391\u0393\u0395\u03A1\u0394\u03AC\u03A6\":\"Pink\",\"\u039B\u0391\u0393\u0395\u03A1\u00C4\u00DC\u00D6\":\"Pink\"}}}";
+  int converted = 0;
+  for (const fs::path& drawing : drawings) {
+    if (!fs::exists(drawing)) continue;
+    SCOPED_TRACE(drawing.string());
+    ++converted;
+    EXPECT_TRUE(strokesWith(styles, drawing.string()).count(0xFF00FF)) << "no ink in the style's colour";
+    EXPECT_NE(slurp(dir / "report.json").find(R"("pipe_data":"")"), std::string::npos) << slurp(dir / "report.json");
+  }
+  if (converted == 0) GTEST_SKIP() << "no R12 drawing at " << corpus;
 }
 
 }  // namespace zatest_AppPlotStyleJobsTest

@@ -29,13 +29,14 @@
 #include "database/objects/ZaDbXrecord.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/hatch/ZaDbHatch.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/io/ZaFileBuf.h"
 #include "database/layout/ZaDbPlotSettingsValidator.h"
 #include "entities/curves/ZaDbLine.h"
 
 namespace zatest_AppPlotStylesTest {
-nlohmann::json jsonOf(const char* text) { return nlohmann::json::parse(text); }
+nlohmann::ordered_json jsonOf(const char* text) { return nlohmann::ordered_json::parse(text); }
 
 template <class T>
 ZaSmartPtr<T> psOpen(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
@@ -140,7 +141,7 @@ TEST(AppPlotStyleValues, DirectOverridesByInputKind) {
     SCOPED_TRACE(row.json);
     PlotStyleDirectOverrides o;
     o.dgnInput = row.dgn;
-    const nlohmann::json doc = {{"Plot-styles", {{"Direct-overrides", jsonOf(row.json)}}}};
+    const nlohmann::ordered_json doc = {{"Plot-styles", {{"Direct-overrides", jsonOf(row.json)}}}};
     EXPECT_EQ(load_plotstyles_direct_overrides_from_settings(doc, o), row.changed);
     EXPECT_EQ(o.lineweights, row.lineweights);
     std::vector<std::uint16_t> keys;
@@ -150,7 +151,7 @@ TEST(AppPlotStyleValues, DirectOverridesByInputKind) {
 }
 
 TEST_F(PlotStyleKernelFixture, NamedStylesWriteATable) {
-  const nlohmann::json doc = jsonOf(R"({"Plot-styles": {"Named-styles": {
+  const nlohmann::ordered_json doc = jsonOf(R"({"Plot-styles": {"Named-styles": {
       "Lineweights": {"2": 0.33},
       "Styles": {"A": {"ColorRGBVal": "FFFFFF", "LineWeightIndex": 0, "FillType": "solid"},
                  "B": {"ColorRGBVal": "00FF00", "LineType": "Dashed", "LineWeightIndex": 27,
@@ -180,14 +181,60 @@ TEST_F(PlotStyleKernelFixture, NamedStylesWriteATable) {
   EXPECT_EQ(d.m_endStyle, 2);
 }
 
+// Catches members read in name order instead of the order the document
+// gives: the named table numbers its styles as written ("Zeta" before
+// "Alpha"), and of two DGN colours that map to one colour index (4 and 20
+// both to 2) the later one counts, as does the later of two DGN weights of
+// one position (11 and 12 both to 21).
+TEST_F(PlotStyleKernelFixture, MembersCountInDocumentOrder) {
+  const std::string job = R"({"Plot-styles": {"Named-styles": {"Styles": {"Zeta": {}, "Alpha": {}, "Mid": {}}}}})";
+  std::string file;
+  std::map<std::string, std::string> layers;
+  PlotStyleDirectOverrides o;
+  ASSERT_TRUE(get_plotstyle_from_settings(zaAppReadPlotStyleDocument(job), folder.string(), file, layers, o));
+  ZaPsPlotStyleTablePtr t = loadTable((folder / file).string());
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->plotStyleSize(), 3u);
+  EXPECT_EQ(t->plotStyleAt(0)->name(), ZaString(L"Zeta"));
+  EXPECT_EQ(t->plotStyleAt(1)->name(), ZaString(L"Alpha"));
+  EXPECT_EQ(t->plotStyleAt(2)->name(), ZaString(L"Mid"));
+
+  PlotStyleDirectOverrides dgn;
+  dgn.dgnInput = true;
+  EXPECT_TRUE(load_plotstyles_direct_overrides_from_settings(
+      zaAppReadPlotStyleDocument(R"({"Plot-styles": {"Direct-overrides": {"Colors": {"4": "FF0000", "20": "0000FF"},)"
+                                R"("Lineweights": {"12": 0.25, "11": 0.5}}}})"),
+      dgn));
+  ASSERT_EQ(dgn.colors.count(2), 1u);
+  EXPECT_EQ(dgn.colors.at(2).blue(), 255) << "the later member, DGN colour 20";
+  EXPECT_EQ(dgn.lineweights, (std::map<std::uint16_t, int>{{21, 50}})) << "the later member, DGN weight 11";
+}
+
+// Catches a document order kept at a cost that grows with the square of an
+// object's members (a hang on a hostile style file): 300,000 colour
+// members read, in name order then, and the first of two repeated names
+// counts.
+TEST(AppPlotStyleValues, HugeObjectsReadInNameOrder) {
+  std::string text = R"({"Plot-styles": {"Direct-overrides": {"Colors": {"7": "0000FF", "7": "FF0000")";
+  for (int i = 0; i < 300000; ++i) text += ",\"x" + std::to_string(i) + "\": 1";
+  text += "}}}}";
+  const nlohmann::ordered_json doc = zaAppReadPlotStyleDocument(text);
+  ASSERT_TRUE(doc.is_object());
+  EXPECT_EQ(doc["Plot-styles"]["Direct-overrides"]["Colors"].size(), 300001u);
+  PlotStyleDirectOverrides o;
+  EXPECT_TRUE(load_plotstyles_direct_overrides_from_settings(doc, o));
+  ASSERT_EQ(o.colors.count(7), 1u);
+  EXPECT_EQ(o.colors.at(7).blue(), 255);
+}
+
 TEST_F(PlotStyleKernelFixture, InputTableAndFailures) {
   std::string file;
   std::map<std::string, std::string> layers;
   PlotStyleDirectOverrides o;
-  const nlohmann::json make = jsonOf(R"({"Plot-styles": {"Named-styles": {"Styles": {"A": {}}}}})");
+  const nlohmann::ordered_json make = jsonOf(R"({"Plot-styles": {"Named-styles": {"Styles": {"A": {}}}}})");
   ASSERT_TRUE(get_plotstyle_from_settings(make, folder.string(), file, layers, o));
   const std::string made = (folder / file).string();
-  nlohmann::json use = {{"Plot-styles", {{"Input-stb-file", made}}}};
+  nlohmann::ordered_json use = {{"Plot-styles", {{"Input-stb-file", made}}}};
   ASSERT_TRUE(get_plotstyle_from_settings(use, folder.string(), file, layers, o));
   EXPECT_NE((folder / file).string(), made);
   EXPECT_TRUE(std::filesystem::exists(folder / file));
@@ -205,7 +252,7 @@ TEST_F(PlotStyleKernelFixture, InputTableAndFailures) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), before);  // no file left behind
   EXPECT_FALSE(get_plotstyle_from_settings(make, (folder / "no" / "such").string(), file, layers, o));
   // Overrides win: no table is made.
-  const nlohmann::json both = jsonOf(
+  const nlohmann::ordered_json both = jsonOf(
       R"({"Plot-styles": {"Direct-overrides": {"Colors": {"1": "0000ff"}}, "Named-styles": {"Styles": {"A": {}}}}})");
   EXPECT_TRUE(get_plotstyle_from_settings(both, folder.string(), file, layers, o));
   EXPECT_TRUE(o.changed);
@@ -220,22 +267,26 @@ TEST_F(PlotStyleKernelFixture, DirectOverridesRecolourLayersAndBlocks) {
   blue.setRGB(0, 0, 255);
   o.colors[1] = blue;
   o.lineweights[7] = 50;
+  o.lineweights[11] = 100;  // 0.50 mm, which 0.25 mm becomes, does not go on to 1 mm
   const ZaDbObjectId ms = db->modelSpaceId();
   const ZaDbObjectId redLine = addLine(ms, indexColor(1), ZaDb::kLnWt025);
   const ZaDbObjectId thin = addLine(ms, indexColor(2), ZaDb::kLnWt030);
   ZaCmColor trueRed;
   trueRed.setRGB(255, 0, 0);
   const ZaDbObjectId trueColour = addLine(ms, trueRed, ZaDb::kLnWtByLayer);
-  // A block whose definition holds a red line, and a reference to it.
+  // A block whose definition holds a red line and a 0.25 mm one, and two
+  // references to it.
   ZaSmartPtr<ZaDbBlockTableRecord> def(new ZaDbBlockTableRecord, kZaRxObjAttach);
   def->setName(ZaString(L"B"));
   const ZaDbObjectId defId = psOpen<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(def.get());
   def.release();
   const ZaDbObjectId inner = addLine(defId, indexColor(1), ZaDb::kLnWtByLayer);
-  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-  ref->setBlockTableRecord(defId);
-  psOpen<ZaDbBlockTableRecord>(ms, ZaDb::kForWrite)->appendZaDbEntity(ref.get());
-  ref.release();
+  const ZaDbObjectId innerWide = addLine(defId, indexColor(2), ZaDb::kLnWt025);
+  for (int i = 0; i < 2; ++i) {
+    ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+    ref->setBlockTableRecord(defId);
+    psOpen<ZaDbBlockTableRecord>(ms, ZaDb::kForWrite)->appendZaDbEntity(ref.get());
+  }
   {
     auto layer0 = psOpen<ZaDbLayerTableRecord>(layerZero(), ZaDb::kForWrite);
     layer0->setColor(indexColor(1));
@@ -247,6 +298,8 @@ TEST_F(PlotStyleKernelFixture, DirectOverridesRecolourLayersAndBlocks) {
   EXPECT_TRUE(color(redLine).isByColor());
   EXPECT_EQ(color(trueColour).red(), 255);
   EXPECT_EQ(psOpen<ZaDbEntity>(redLine, ZaDb::kForRead)->lineWeight(), ZaDb::kLnWt050);
+  EXPECT_EQ(psOpen<ZaDbEntity>(innerWide, ZaDb::kForRead)->lineWeight(), ZaDb::kLnWt050)
+      << "a block of two references overridden once";
   EXPECT_EQ(psOpen<ZaDbEntity>(thin, ZaDb::kForRead)->lineWeight(), ZaDb::kLnWt030);
   EXPECT_EQ(psOpen<ZaDbEntity>(trueColour, ZaDb::kForRead)->lineWeight(), ZaDb::kLnWtByLayer);
   auto layer0 = psOpen<ZaDbLayerTableRecord>(layerZero(), ZaDb::kForRead);
@@ -380,16 +433,66 @@ class PlotStyleExportFixture : public PlotStyleKernelFixture {
     ZaRxModulePtr m = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
     return dynamic_cast<ZaPsPlotStyleServicesImpl*>(m.get())->createPlotStyleTable();
   }
-  /// The model layout plots with the table `name` of the test folder.
-  void useSheet(const std::string& name) {
+  /// Model space, 40 units high each and 20 apart from the bottom up: a
+  /// solid hatch of colour 1, a linear gradient hatch from colour 3 (green)
+  /// to colour 5 (blue) along x, and the same gradient in true colours.
+  void drawHatches() {
+    for (int row = 0; row < 3; ++row) {
+      ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+      const double y = 60.0 * row;
+      ZaArray<ZaGePoint2d> corners;
+      for (const ZaGePoint2d& p : {ZaGePoint2d(0, y), ZaGePoint2d(100, y), ZaGePoint2d(100, y + 40), ZaGePoint2d(0, y + 40)})
+        corners.append(p);
+      ZaArray<double> bulges;
+      for (int i = 0; i < 4; ++i) bulges.append(0.0);
+      hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, bulges);
+      hatch->setColor(indexColor(1));
+      if (row == 0) {
+        hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+      } else {
+        hatch->setHatchObjectType(ZaDbHatch::kGradientObject);
+        hatch->setGradient(ZaDbHatch::kPreDefinedGradient, ZaString(L"LINEAR"));
+        ZaCmColor green = indexColor(3), blue = indexColor(5);
+        if (row == 2) green.setRGB(0, 255, 0), blue.setRGB(0, 0, 255);
+        ZaArray<ZaCmColor> colors;
+        colors.append(green);
+        colors.append(blue);
+        ZaArray<double> values;
+        values.append(0.0);
+        values.append(1.0);
+        hatch->setGradientColors(colors, values);
+      }
+      psOpen<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(hatch.get());
+    }
+  }
+  /// A colour-dependent table saved as `name`: colours 1 and 3 in `rgb`,
+  /// every other colour as the object's own.
+  void saveColourTable(const std::string& name, std::uint32_t rgb) {
+    ZaPsPlotStyleTablePtr table = newTable();
+    table->setAciTableAvailable(true);
+    for (int i = 1; i <= 255; ++i) {
+      ZaPsPlotStyleData d;
+      table->addNewPlotStyle(ZaString(L"Color_") + ZaString(std::to_wstring(i).c_str()))->getData(d);
+      if (i == 1 || i == 3) zapsReadColor(d, 0xC3000000u | rgb), table->plotStyleAt(i - 1)->setData(d);
+    }
+    save(table, name);
+  }
+  /// The host's validator with the validator module loaded, its lists
+  /// refreshed from the test folder; null without one.
+  ZaDbPlotSettingsValidator* folderValidator() {
     validator = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
     zarxSystemServices()->setEnvVar(ZaString(L"QDPLOTSTYLEPATHS"), zaAppWide(folder.string()));
     // The host finds the table where the converter keeps it: its first
     // search folder.
     services.xrefSearchFolders.push_back(folder.string());
     ZaDbPlotSettingsValidator* v = services.plotSettingsValidator();
+    if (v) v->refreshLists(nullptr);
+    return v;
+  }
+  /// The model layout plots with the table `name` of the test folder.
+  void useSheet(const std::string& name) {
+    ZaDbPlotSettingsValidator* v = folderValidator();
     ASSERT_NE(v, nullptr);
-    v->refreshLists(nullptr);
     for (auto it = ZaDbLayoutIterator::createObject(db.get()); !it->done(); it->next()) {
       auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
       if (!layout || layout->getBlockTableRecordId() != db->modelSpaceId()) continue;
@@ -506,6 +609,71 @@ TEST_F(PlotStyleExportFixture, NamedTableByStyleNameOfTheLayer) {
   const auto runs = exportRuns();
   ASSERT_FALSE(runs.empty());
   for (const auto& run : runs) EXPECT_EQ(run.first.r + run.first.g + 255 - run.first.b, 0) << describe(runs);
+}
+
+// Catches fills that keep their own colours under a colour-dependent
+// table that maps their colour (1 and 3 to magenta): the solid hatch of
+// colour 1 and the gradient from colour 3 plot in magenta, as the one
+// colour the style gives the gradient's shell; the gradient of true
+// colours, which a table by colour index does not map, stays shaded.
+// Without the table the solid hatch is red and both gradients shaded (their
+// middles half green, half blue). The rows are equally high.
+TEST_F(PlotStyleExportFixture, HatchFillsFollowTheTableColour) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  drawHatches();
+  // The gradient's triangles meet in seams a few levels off its colour.
+  auto near = [](const Rgb& c, int r, int g, int b) {
+    return std::abs(c.r - r) <= 8 && std::abs(c.g - g) <= 8 && std::abs(c.b - b) <= 8;
+  };
+  auto pixels = [&](const std::vector<std::pair<Rgb, int>>& runs, int r, int g, int b) {
+    int n = 0;
+    for (const auto& [c, count] : runs) n += near(c, r, g, b) ? count : 0;
+    return n;
+  };
+  const auto plain = exportRuns();
+  ASSERT_FALSE(plain.empty());
+  int total = 0;
+  for (const auto& run : plain) total += run.second;
+  const int row = total / 3;
+  EXPECT_NEAR(pixels(plain, 0, 128, 128), 2 * row, 4) << describe(plain);
+  EXPECT_NEAR(pixels(plain, 255, 0, 0), row, 4) << describe(plain);
+
+  zaDbSetPSTYLEMODE(db.get(), true);
+  saveColourTable("magenta.ctb", 0xFF00FF);
+  useSheet("magenta.ctb");
+  const auto styled = exportRuns();
+  ASSERT_FALSE(styled.empty());
+  EXPECT_TRUE(near(styled.front().first, 0, 128, 128)) << "the true-colour gradient on top: " << describe(styled);
+  EXPECT_NEAR(pixels(styled, 0, 128, 128), row, 4) << describe(styled);
+  EXPECT_NEAR(pixels(styled, 255, 0, 255), 2 * row, 4) << describe(styled);
+}
+
+// Catches the validator taking a real table of the other plot style mode:
+// a ".ctb" on a named drawing and a ".stb" on a colour-dependent one are
+// refused, each taken in its own mode.
+TEST_F(PlotStyleExportFixture, TablesOfTheOtherModeAreRefused) {
+  saveColourTable("mono.ctb", 0);
+  ZaPsPlotStyleTablePtr named = newTable();
+  named->addNewPlotStyle(ZaString(L"Blue"));
+  save(named, "named.stb");
+  ZaDbPlotSettingsValidator* v = folderValidator();
+  ASSERT_NE(v, nullptr);
+  auto model = psOpen<ZaDbLayout>(psOpen<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForRead)->getLayoutId(),
+                                  ZaDb::kForWrite);
+  ASSERT_TRUE(model);
+  const struct {
+    bool colourDependent;
+    const wchar_t* sheet;
+    ZaResult result;
+  } rows[] = {{true, L"mono.ctb", eOk},
+              {true, L"named.stb", eInvalidInput},
+              {false, L"named.stb", eOk},
+              {false, L"mono.ctb", eInvalidInput}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.colourDependent << " " << ZaString(row.sheet).c_str());
+    zaDbSetPSTYLEMODE(db.get(), row.colourDependent);
+    EXPECT_EQ(v->setCurrentStyleSheet(model.get(), ZaString(row.sheet)), row.result);
+  }
 }
 
 }  // namespace zatest_AppPlotStylesTest

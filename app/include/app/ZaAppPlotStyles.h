@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -27,30 +28,34 @@ struct PlotStyleDirectOverrides {
   bool dgnInput = false;
 };
 
+/// The text of a job file or a plot style file as the readers below take
+/// it: members in document order, the first of repeated names; a text that
+/// is no JSON gives a discarded value.
+nlohmann::ordered_json zaAppReadPlotStyleDocument(std::string_view text);
 /// Reads the "Plot-styles" of one document: an existing ".stb" copied into
 /// `tempFolder`, direct overrides, or a new named table written there.
 /// False when the plot style services are missing or the styles cannot be
 /// used.
-bool get_plotstyle_from_settings(const nlohmann::json& document, const std::string& tempFolder,
+bool get_plotstyle_from_settings(const nlohmann::ordered_json& document, const std::string& tempFolder,
                                  std::string& styleFileName, std::map<std::string, std::string>& layerToStyle,
                                  PlotStyleDirectOverrides& overrides);
 /// Direct overrides, else a new named table from "Named-styles".
-bool create_new_plotstyle_from_settings(const nlohmann::json& document, const std::string& tempFolder,
+bool create_new_plotstyle_from_settings(const nlohmann::ordered_json& document, const std::string& tempFolder,
                                         std::string& styleFileName, std::map<std::string, std::string>& layerToStyle,
                                         PlotStyleDirectOverrides& overrides);
 /// Reads "Direct-overrides"; the overrides' changed flag.
-bool load_plotstyles_direct_overrides_from_settings(const nlohmann::json& document,
+bool load_plotstyles_direct_overrides_from_settings(const nlohmann::ordered_json& document,
                                                     PlotStyleDirectOverrides& overrides);
 
 /// Calls `use` for each member of a "Lineweights" object whose index lies
 /// in [lowest, highest] (-1: no bound) and whose width reads, in mm.
-void read_lineweights_helper(const nlohmann::json& object, int lowest, int highest,
+void read_lineweights_helper(const nlohmann::ordered_json& object, int lowest, int highest,
                              const std::function<void(int, double)>& use);
 /// The same for a "Colors" object.
-void read_colors_helper(const nlohmann::json& object, int lowest, int highest,
+void read_colors_helper(const nlohmann::ordered_json& object, int lowest, int highest,
                         const std::function<void(int, const ZaCmColor&)>& use);
 /// One colour: an integer or a hexadecimal string, 0xRRGGBB.
-bool read_color_helper(const nlohmann::json& value, ZaCmColor& color);
+bool read_color_helper(const nlohmann::ordered_json& value, ZaCmColor& color);
 
 /// The standard lineweight nearest to a width in millimetres (-1 for a
 /// width that is no number).

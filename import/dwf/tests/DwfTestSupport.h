@@ -19,6 +19,7 @@
 #include "database/database/ZaDbHostAppServices.h"
 #include "dwf/module/DwfProperties.h"
 #include "dwf/module/ZaDwfImport.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "gi/vectorizer/GiModule.h"
 #include "runtime/db/DbLib.h"
@@ -33,6 +34,7 @@ inline const STATIC_MODULE_DESC* modules() {
       {L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule},
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
+      {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
       {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {nullptr, nullptr},
   };

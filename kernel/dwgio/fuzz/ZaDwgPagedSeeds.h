@@ -12,9 +12,11 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaThumbnailImage.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 #include "dwgio/dwg/ZaDwgFileSections.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
+#include "dwgio/dwg/ZaDwgFileWriter.h"
 #include "dwgio/dwg/paged/ZaDwgR18PagedWriter.h"
 #include "dwgio/dwg/paged/ZaDwgR21PagedWriter.h"
 #include "dwgio/dwg/ZaDwgR24ObjectType.h"
@@ -139,13 +141,29 @@ inline std::vector<Section> sections(Kind kind, ZaDbDatabase* db, bool wide = fa
           {L::kDwgSectionObjects, objectsSection(kind)}};
 }
 
-inline Bytes pagedR18(const char* version, Kind kind, ZaDbDatabase* db) {
+/// A small preview: a header and a bitmap of a few bytes.
+inline ZaThumbnailImage seedPreview() {
+  ZaThumbnailImage image;
+  image.header.assign(80, 0x11);
+  image.bmp.assign(96, 0x22);
+  return image;
+}
+
+/// With `withPreview`, the preview section follows, plain in one page, its
+/// images placed by file offset.
+inline Bytes pagedR18(const char* version, Kind kind, ZaDbDatabase* db, bool withPreview = false) {
   ZaDwgR18PagedWriter writer;
   std::vector<Section> all = sections(kind, db, std::string(version) == "AC1032");
   for (const Section& s : all) writer.createSection(s.name, 0x7400, 2, 0);
+  if (withPreview) writer.createSection(L::kDwgSectionPreview, 0x400, 1, 0);
   for (const Section& s : all) writer.writeSection(s.name, s.data.data(), s.data.size());
   ZaDwgR18PlainHeader plain;
   plain.version = version;
+  if (withPreview) {
+    Bytes preview;
+    zadwgPutPreview(preview, seedPreview(), writer.nextSectionAddress());
+    plain.previewAddress = std::uint32_t(writer.writeSection(L::kDwgSectionPreview, preview.data(), preview.size()));
+  }
   return writer.finish(plain);
 }
 

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   saveForms(argv[1], "ac1021", pagedR21());
   saveForms(argv[1], "ac1024", pagedR18("AC1024", Kind::r2010, nullptr));
   saveForms(argv[1], "ac1032", pagedR18("AC1032", Kind::r2013, nullptr));
+  saveForms(argv[1], "ac1018_preview", pagedR18("AC1018", Kind::r2004, db.get(), true));
   saveForms(argv[1], "protected_ac1018", zaseeds_tool::protectedR2004());
   return 0;
 }

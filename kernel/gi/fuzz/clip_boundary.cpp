@@ -2,9 +2,12 @@
 // read as points (pairs of small whole numbers, so that edges are walked
 // back and loops bridged often, or raw doubles, NaN and infinities
 // included). The boundary is split into its loops, each loop's nesting is
-// asked, the loops are joined again and cut by a clip stage. Every loop
+// asked (one loop at a time and all at once, which must agree), the loops
+// are joined again and cut by a clip stage, and the boundary as a stage
+// cuts a square. Every loop
 // that comes out holds three points or more, all of them points that went
 // in; nothing may crash or hang.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -59,6 +62,23 @@ void clipLoops(const std::vector<Loop>& loops) {
   }
 }
 
+// The input as a clip stage's contour (cut into ears, through the grid
+// when large) that a square is cut by: every ear turns counter-clockwise
+// and there are at most n - 2 of them.
+void clipByInput(const Loop& input) {
+  if (input.size() < 3 || input.size() > 20000) return;
+  const auto ears = ZaGiClipSpace::triangulate(input);
+  zafuzz::check(ears.size() + 2 <= input.size(), "more ears than a contour has");
+  for (const auto& t : ears)
+    zafuzz::check((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x) > 0,
+                  "an ear that does not turn counter-clockwise");
+  ZaGiClipSpace::Stage stage;
+  stage.contours.emplace_back(input);
+  const std::vector<ZaGiClipSpace::Stage> stages{stage};
+  const ZaGePoint3d square[4] = {{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}};
+  ZaGiClipSpace::clipPolygon(stages, square, 4);
+}
+
 }  // namespace zafuzz_clip_boundary
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,8 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Loop input = pointsOf(data + 1, size - 1, (data[0] & 1) != 0);
   std::vector<Loop> loops = ZaGiClipLoops::uncombine(input, 1e-10);
   checkLoops(loops, input);
-  for (std::size_t i = 0; i < loops.size(); ++i) ZaGiClipLoops::isHole(loops, i);
+  // Past about 1e100 the crossing test overflows and no longer agrees
+  // with the boxes the grid sorts loops by.
+  bool moderate = true;
+  for (const ZaGePoint2d& p : input) moderate &= !(std::fabs(p.x) > 1e100 || std::fabs(p.y) > 1e100);
+  const std::vector<bool> holes = ZaGiClipLoops::holes(loops);
+  for (std::size_t i = 0; i < loops.size(); ++i)
+    zafuzz::check(!moderate || ZaGiClipLoops::isHole(loops, i) == holes[i], "the loop grid tells a hole otherwise");
   if (!(data[0] & 2)) clipLoops(loops);
+  if (data[0] & 4) clipByInput(input);
   ZaGiClipLoops::combine(loops, 1e-10);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "gi/conveyor/GiDeviation.h"
 #include "runtime/testsupport/GiNeutralTraits.h"
 #include "gi/conveyor/GiSubEntityTraitsData.h"
+#include "runtime/gi/GiRasterImage.h"
 #include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiVertexData.h"
 #include "runtime/color/ZaCmEntityColor.h"
@@ -235,6 +236,27 @@ class GiKeepingTraits : public GiNeutralTraits {
   double thickness_ = 0.0;
   void setThickness(double t) override { thickness_ = t; }
   double thickness() const override { return thickness_; }
+};
+
+/// A raster image of a given pixel size without pixels: what reads only
+/// an image's size (clippers, extents) takes it.
+class GiBlankImage : public ZaStaticRxObject<ZaGiRasterImage> {
+ public:
+  GiBlankImage(std::uint32_t width, std::uint32_t height) : m_width(width), m_height(height) {}
+  std::uint32_t pixelWidth() const override { return m_width; }
+  std::uint32_t pixelHeight() const override { return m_height; }
+  std::uint32_t colorDepth() const override { return 24; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  PixelFormatInfo pixelFormat() const override { return {}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  std::uint32_t m_width, m_height;
 };
 
 /// A fixed deviation for every kind and point.

@@ -1,39 +1,24 @@
 // Opens FreeImage on first use (see RxFreeImageLibrary.h).
 #include "RxFreeImageLibrary.h"
 
-#include <dlfcn.h>
-
 #include <memory>
 #include <mutex>
 
 #include "RxRasterFreeImage.h"
+#include "runtime/base/ZaSharedLibrary.h"
 #include "runtime/rx/ZaError.h"
 
 namespace rxfreeimage_library {
 
-/// The library by its run-time name, else by the file the build linked
-/// against; the handle stays open for the rest of the process.
-void* openLibrary() {
-  if (void* handle = ::dlopen(ZA_FREEIMAGE_SONAME, RTLD_NOW | RTLD_LOCAL)) return handle;
-  return ::dlopen(ZA_FREEIMAGE_PATH, RTLD_NOW | RTLD_LOCAL);
-}
-
-template <class F>
-bool resolve(void* handle, const char* name, F& pointer) {
-  pointer = reinterpret_cast<F>(::dlsym(handle, name));
-  return pointer != nullptr;
-}
-
 std::unique_ptr<RxFreeImageLibrary> load() {
-  void* handle = openLibrary();
-  if (handle == nullptr) return nullptr;
-  auto library = std::make_unique<RxFreeImageLibrary>();
-  bool all = true;
-#define ZA_FREEIMAGE_RESOLVE(name) all = resolve(handle, "FreeImage_" #name, library->name) && all;
-  ZA_FREEIMAGE_FUNCTIONS(ZA_FREEIMAGE_RESOLVE)
+  return zaLoadSharedLibrary<RxFreeImageLibrary>(
+      ZA_FREEIMAGE_SONAME, ZA_FREEIMAGE_PATH, [](void* handle, RxFreeImageLibrary& library) {
+        bool all = true;
+#define ZA_FREEIMAGE_RESOLVE(name) all = zaResolveEntry(handle, "FreeImage_" #name, library.name) && all;
+        ZA_FREEIMAGE_FUNCTIONS(ZA_FREEIMAGE_RESOLVE)
 #undef ZA_FREEIMAGE_RESOLVE
-  if (!all) return nullptr;
-  return library;
+        return all;
+      });
 }
 
 struct State {

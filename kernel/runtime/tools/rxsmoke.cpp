@@ -24,8 +24,21 @@ class SmokeModule : public ZaRxModule {
 };
 ZA_DEFINE_STATIC_MODULE_ENTRY(SmokeModule)
 
+// The drawing database's modules come from libraries above the runtime; the
+// smoke run lists stubs under their names, as the converter lists the real
+// ones.
+class DatabaseStubModule : public ZaRxModule {
+ public:
+  void initApp() override {}
+  void uninitApp() override {}
+};
+ZA_DEFINE_STATIC_MODULE_ENTRY(DatabaseStubModule)
+
 const STATIC_MODULE_DESC kStaticModules[] = {
     {L"SmokeModule", zarxCreateModuleObject_For_SmokeModule},
+    {L"KV_DbCore.dll", zarxCreateModuleObject_For_DatabaseStubModule},
+    {L"KV_DbEntities.qx", zarxCreateModuleObject_For_DatabaseStubModule},
+    {L"KV_DbIO.qx", zarxCreateModuleObject_For_DatabaseStubModule},
     {nullptr, nullptr},
 };
 

@@ -33,6 +33,7 @@
 #include "runtime/io/RxSystemServicesImpl.h"
 #include "entities/curves/ZaDbArc.h"
 #include "database/entity/ZaDbBlockReference.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/curves/ZaDbCircle.h"
 #include "database/database/ZaDbCoreModule.h"
@@ -74,6 +75,7 @@ const STATIC_MODULE_DESC* exportModules() {
       {L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule},
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
+      {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {nullptr, nullptr},

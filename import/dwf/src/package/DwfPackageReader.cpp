@@ -3,8 +3,6 @@
 // the file system. The manifest and the descriptors are read here too.
 #include "dwf/package/DwfPackage.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cstring>
 #include <locale>
@@ -13,6 +11,7 @@
 #include "dwf/package/DwfLiterals.h"
 #include "dwf/package/DwfToolkitError.h"
 #include "dwf/package/DwfXml.h"
+#include "package/DwfZipLibrary.h"
 
 namespace KV_DWF_IMPORT {
 namespace dwfpackagereader {
@@ -33,7 +32,7 @@ bool climbsOut(const std::string& name) {
   return false;
 }
 
-std::string zipMessage(zip_error_t* error) { return zip_error_strerror(error); }
+std::string zipMessage(zip_error_t* error) { return dwfZipLibrary().zip_error_strerror(error); }
 
 void readTransform(const DwfXmlElement& e, DwfResource& r) {
   if (e.has("transform")) dwfParseNumbers(e.attr("transform"), r.transform.data(), 16);
@@ -75,7 +74,7 @@ struct DwfPackageReader::Archive {
   zip_t* zip = nullptr;
   std::string password;
   ~Archive() {
-    if (zip) zip_discard(zip);
+    if (zip) dwfZipLibrary().zip_discard(zip);
   }
 };
 
@@ -83,16 +82,16 @@ struct DwfPackageReader::Archive {
 /// libzip refuses it.
 zip_t* DwfPackageReader::openAt(std::size_t offset, std::string& why) {
   zip_error_t error;
-  zip_error_init(&error);
+  dwfZipLibrary().zip_error_init(&error);
   zip_t* zip = nullptr;
-  zip_source_t* source = zip_source_buffer_create(m_archive->bytes.data() + offset,
+  zip_source_t* source = dwfZipLibrary().zip_source_buffer_create(m_archive->bytes.data() + offset,
                                                   m_archive->bytes.size() - offset, 0, &error);
-  if (source) zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (source) zip = dwfZipLibrary().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!zip) {
     why = dwfpackagereader::zipMessage(&error);
-    if (source) zip_source_free(source);
+    if (source) dwfZipLibrary().zip_source_free(source);
   }
-  zip_error_fini(&error);
+  dwfZipLibrary().zip_error_fini(&error);
   return zip;
 }
 
@@ -109,9 +108,9 @@ DwfPackageReader::DwfPackageReader(std::vector<std::uint8_t> bytes, const std::s
   if (!m_archive->zip && m_archive->bytes.size() > 12 && m_archive->bytes[0] == '(')
     m_archive->zip = openAt(12, ignored);
   if (!m_archive->zip) throw DwfToolkitError("the package is not a readable ZIP archive (" + why + ")");
-  const zip_int64_t n = zip_get_num_entries(m_archive->zip, 0);
+  const zip_int64_t n = dwfZipLibrary().zip_get_num_entries(m_archive->zip, 0);
   for (zip_int64_t i = 0; i < n; ++i) {
-    const char* name = zip_get_name(m_archive->zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    const char* name = dwfZipLibrary().zip_get_name(m_archive->zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
     if (name && dwfpackagereader::climbsOut(name))
       throw DwfToolkitError(std::string("package entry name leaves its folder: ") + name);
   }
@@ -122,39 +121,39 @@ DwfPackageReader::~DwfPackageReader() = default;
 
 std::vector<std::uint8_t> DwfPackageReader::extract(const std::string& href) {
   zip_t* zip = m_archive->zip;
-  const zip_int64_t index = zip_name_locate(zip, href.c_str(), ZIP_FL_ENC_RAW);
+  const zip_int64_t index = dwfZipLibrary().zip_name_locate(zip, href.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) throw DwfToolkitError("package has no entry " + href);
   const char* password = m_archive->password.empty() ? nullptr : m_archive->password.c_str();
-  zip_file_t* file = zip_fopen_index_encrypted(zip, zip_uint64_t(index), 0, password);
+  zip_file_t* file = dwfZipLibrary().zip_fopen_index_encrypted(zip, zip_uint64_t(index), 0, password);
   if (!file) {
-    const int code = zip_error_code_zip(zip_get_error(zip));
+    const int code = dwfZipLibrary().zip_error_code_zip(dwfZipLibrary().zip_get_error(zip));
     if (code == ZIP_ER_WRONGPASSWD) throw DwfToolkitError("wrong password for " + href);
     if (code == ZIP_ER_NOPASSWD) throw DwfToolkitError("a password is needed for " + href);
-    throw DwfToolkitError("cannot open " + href + " (" + zip_strerror(zip) + ")");
+    throw DwfToolkitError("cannot open " + href + " (" + dwfZipLibrary().zip_strerror(zip) + ")");
   }
   std::vector<std::uint8_t> out;
   std::uint8_t buffer[65536];
   for (;;) {
-    const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+    const zip_int64_t got = dwfZipLibrary().zip_fread(file, buffer, sizeof buffer);
     if (got < 0) {
-      const std::string why = zip_file_strerror(file);
-      zip_fclose(file);
+      const std::string why = dwfZipLibrary().zip_file_strerror(file);
+      dwfZipLibrary().zip_fclose(file);
       throw DwfToolkitError("damaged data in " + href + " (" + why + ")");
     }
     if (got == 0) break;
     m_inflated += std::uint64_t(got);
     if (out.size() + std::uint64_t(got) > m_entryLimit || m_inflated > kMaxPackageBytes) {
-      zip_fclose(file);
+      dwfZipLibrary().zip_fclose(file);
       throw DwfToolkitError(href + " inflates past the size bound of a package entry");
     }
     out.insert(out.end(), buffer, buffer + got);
   }
-  zip_fclose(file);
+  dwfZipLibrary().zip_fclose(file);
   return out;
 }
 
 void DwfPackageReader::readManifest() {
-  if (zip_name_locate(m_archive->zip, DwfLiterals::kManifestName, ZIP_FL_ENC_RAW) < 0)
+  if (dwfZipLibrary().zip_name_locate(m_archive->zip, DwfLiterals::kManifestName, ZIP_FL_ENC_RAW) < 0)
     throw DwfToolkitError("package has no manifest");
   const std::vector<std::uint8_t> bytes = extract(DwfLiterals::kManifestName);
   if (bytes.size() > dwfpackagereader::kMaxXmlBytes) throw DwfToolkitError("manifest too large");

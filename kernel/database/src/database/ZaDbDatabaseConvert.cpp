@@ -20,6 +20,7 @@
 #include "database/root/ZaDbStub.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymbolTables.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "database/undo/ZaDbTransactionState.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/undo/ZaDbUndoRecords.h"
@@ -422,11 +423,19 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
   mirrorWipeoutFrame(db, version);
 }
 
+void zadbTakeTextSizeFromStyle(ZaDbDatabase* db) {
+  const ZaDbObjectId id = db->getTEXTSTYLE();
+  if (id.isNull()) return;
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::cast(id.openObject(ZaDb::kForRead).get());
+  if (style) ZaDbDatabaseImpl::getImpl(db)->ZaDbHeaderVariables::setTEXTSIZE(style->priorSize());
+}
+
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
   if (version <= ZaDb::kDHL_1015)
     if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadb_dbconvert::headerRoundTripPE(db))
       pe->resolveHeaderRoundTrip(db, version, saveType);
   zadb_dbconvert::composeDimDefaults(db, version);
+  zadbTakeTextSizeFromStyle(db);
   zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeLayouts(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);

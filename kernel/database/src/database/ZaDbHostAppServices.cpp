@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "runtime/io/RxSystemServices.h"
@@ -14,6 +15,7 @@
 #include "runtime/rx/ZaError.h"
 #include "runtime/io/ZaFileModes.h"
 #include "runtime/io/ZaFilePath.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "database/root/ZaRxEvent.h"
 #include "database/fonts/ZaFontMapper.h"
 
@@ -186,6 +188,27 @@ ZaPwdCache* ZaDbHostAppServices::getPasswordCache() {
   std::lock_guard<std::mutex> lock(m_passwordCacheLock);
   if (!m_passwordCache) m_passwordCache = ZaPwdCacheImpl::createObject();
   return m_passwordCache.get();
+}
+
+namespace zadb_patternslot {
+std::atomic<ZaDbPatternManagerMaker> g_maker{nullptr};
+}  // namespace zadb_patternslot
+
+void zadbSetPatternManagerMaker(ZaDbPatternManagerMaker maker) { zadb_patternslot::g_maker.store(maker); }
+
+ZaHatchPatternManager* ZaDbHostAppServices::patternManager() {
+  using zadb_patternslot::g_maker;
+  std::lock_guard<std::recursive_mutex> lock(m_patternManagerLock);
+  if (m_patternManager) return m_patternManager;
+  // The hatch library fills the slot when its module starts.
+  if (!g_maker.load()) zarxLoadApp(L"KV_DbEntities");
+  const ZaDbPatternManagerMaker maker = g_maker.load();
+  if (!maker) throw ZaError(ZaString(L"ZaHatchPatternManager class was not found"));
+  ZaRxObjectPtr holder;
+  ZaHatchPatternManager* made = maker(this, holder);
+  m_patternManagerHolder = holder;
+  m_patternManager = made;
+  return made;
 }
 
 void ZaDbHostAppServices::getThumbSize(std::uint32_t& width, std::uint32_t& height) const {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/object/ZaResBuf.h"
@@ -47,6 +48,14 @@ std::vector<std::pair<ZaString, ZaString>> shortenedNames(const ZaDbDictionary* 
   return pairs;
 }
 
+/// The visual style dictionary keeps its keys in every version: they are
+/// the styles' names, which a read looks the default styles up by.
+bool keepsKeys(ZaDbDictionary* dict) {
+  ZaDbDatabase* db = dict->database();
+  return db && !dict->objectId().isNull() &&
+         dict->objectId() == ZaDbDatabaseImpl::getImpl(db)->dbIds().visualStyleDict;
+}
+
 /// The group that follows the application name is the flag's marker.
 bool hasTreatAsHard(const ZaResBuf* chain) {
   ZaSmartPtr<ZaResBuf> second = chain->next();
@@ -69,7 +78,7 @@ void storeTreatAsHard(ZaDbDictionary* dict, bool hard) {
 
 void ZaDbDictionaryImpl::decomposeForSave(ZaDbDictionary* dict, ZaDb::SaveType, ZaDb::DwgVersion version) {
   if (version <= ZaDb::kDHL_1009) return;
-  if (version <= ZaDb::kDHL_1014)
+  if (version <= ZaDb::kDHL_1014 && !keepsKeys(dict))
     for (const auto& [shortName, full] : shortenedNames(dict)) dict->setName(full, shortName);
   if (version <= ZaDb::kDHL_1012) storeTreatAsHard(dict, isTreatElementsAsHard());
 }

@@ -123,11 +123,14 @@ void lostXrefBlock(ZaDbSymbolTableRecordImpl& r, Findings& f, Dependence& d) {
   f.errors += 1;
   const int bar = barOf(r.m_name);
   if (bar > 0) d.block = blockNamed(r.database(), r.m_name.left(bar));
-  if (d.block && d.block->isFromExternalReference() && !d.block->pathName().isEmpty()) {
+  const bool withPath = d.block && !d.block->pathName().isEmpty();
+  if (withPath && d.block->isFromExternalReference()) {
     f.say(f.text(691, r.m_name.left(bar)), f.text(581));
     if (f.fixing()) f.makeWritable(), r.m_xrefBlockId = d.block->objectId();
     return;
   }
+  // An overlay of the prefix with a path is left as found.
+  if (withPath && isReferenceBlock(d.block.get())) return;
   f.say(f.text(689, zaDbGetObjectIdName(r.m_xrefBlockId)), f.text(698));
   d.block = nullptr;
   d.dependent = false;
@@ -162,13 +165,14 @@ void strayXrefBlock(ZaDbSymbolTableRecordImpl& r, Findings& f, Dependence& d) {
 // reference: dependent on it.
 namespace zadb_symrecaudit {
 void prefixXrefBlock(ZaDbSymbolTableRecordImpl& r, Findings& f, Dependence& d) {
+  // The finding counts whether or not the prefix names a reference; the
+  // bar of an independent record counts once more below.
+  f.errors += 1;
   d.block = blockNamed(r.database(), r.m_name.left(barOf(r.m_name)));
   if (!d.block || !isReferenceBlock(d.block.get())) {
-    // Counted with its report below (the bar of an independent record).
     d.block = nullptr;
     return;
   }
-  f.errors += 1;
   f.say(f.text(692, zaDbGetObjectName(d.block.get())), f.text(578));
   d.dependent = true;
   if (!f.fixing()) return;

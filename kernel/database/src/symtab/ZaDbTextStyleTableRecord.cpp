@@ -110,7 +110,10 @@ void ZaDbTextStyleTableRecord::font(ZaString& typeface, bool& bold, bool& italic
   assertReadEnabled();
   styleImpl()->m_style.font(typeface, bold, italic, charset, pitchAndFamily);
 }
-bool ZaDbTextStyleTableRecord::allowsEmptyDxfName() const { return styleImpl()->testFlag(1); }
+bool ZaDbTextStyleTableRecord::allowsEmptyDxfName() const { return styleImpl()->isShapeFileRecord(); }
+ZaString ZaDbTextStyleTableRecord::getDxfName() const {
+  return styleImpl()->isShapeFileRecord() ? ZaString() : getName();
+}
 
 ZaGiTextStyle ZaDbTextStyleTableRecord::textStyle() const {
   assertReadEnabled();

@@ -1,4 +1,5 @@
-// The text style record's audit: last height, width factor and text size.
+// The text style record's audit: last height, width factor and text size;
+// the name rules of shape files (any name, an empty one too).
 
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbAuditReporter.h"
@@ -45,4 +46,18 @@ void ZaDbTextStyleTableRecordImpl::audit(ZaAuditInfo* info) {
   if (!r.faults) return;
   info->errorsFound(r.faults);
   if (fix) info->errorsFixed(r.faults);
+}
+
+int ZaDbTextStyleTableRecordImpl::verifyName(const ZaString& name, bool) const {
+  return isShapeFileRecord() ? -1 : ZaDbSymbolTableRecordImpl::verifyName(name, false);
+}
+
+void ZaDbTextStyleTableRecordImpl::verifyName(ZaAuditInfo* info) {
+  if (!isShapeFileRecord()) ZaDbSymbolTableRecordImpl::verifyName(info);
+}
+
+void ZaDbTextStyleTableRecordImpl::adjustXrefDependenceFromDXF(const ZaDbSymbolTable* blocks) {
+  ZaDbSymbolTableRecordImpl::adjustXrefDependenceFromDXF(blocks);
+  auto* record = dynamic_cast<ZaDbObject*>(getObject());
+  if (m_xrefBlockId.isNull() && isShapeFileRecord() && record && !record->isErased()) record->erase(true);
 }

@@ -16,6 +16,7 @@ bool ZaDbDatabase::getDIMANNO() const {
   return pe && style && pe->annotative(style.get());
 }
 
-// No reader of geographic data objects exists: every drawing counts as
-// having none.
+// The code would come from a coordinate system made from the geographic
+// data's definition; no coordinate-system service exists to make one, so
+// every drawing answers as one without geographic data does.
 ZaString ZaDbDatabase::getCGEOCS() const { return ZaString(); }

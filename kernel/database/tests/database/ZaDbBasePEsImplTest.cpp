@@ -144,6 +144,11 @@ TEST(ZaDbBasePEsImpl, RecordsAndReferences) {
   const ZaDbObjectId modelLayout = layouts->getAt(ZaDbFileLiterals::kModelLayoutName);
   ASSERT_FALSE(modelLayout.isNull());
   EXPECT_EQ(ZaDbObjectId(blockPE->getLayoutId(model.get())), modelLayout);
+  // A block that is no layout's has none.
+  auto* plain = new ZaDbBlockTableRecord;
+  plain->setName(L"PLAIN");
+  const ZaDbObjectId plainId = d.addRecord(d.db->getBlockTableId(), plain);
+  EXPECT_EQ(blockPE->getLayoutId(ZaDbBlockTableRecord::cast(plainId.safeOpenObject().get()).get()), nullptr);
   EXPECT_FALSE(blockPE->isFromExternalReference(model.get()));
   EXPECT_EQ(blockPE->xrefDatabase(model.get()), nullptr);
 

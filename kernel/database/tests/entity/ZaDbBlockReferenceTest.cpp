@@ -243,6 +243,41 @@ TEST(ZaDbBlockReference, DwgMemoryRoundTrip) {
   EXPECT_EQ(ZaDb::rdR13Extrusion(&flipped), ZaGeVector3d(0, 0, -1));
 }
 
+// Catches an id-translated read that drops the reference from its block's
+// list although the translated block lists it (a clone's block), or keeps
+// it where the block does not; a copy always drops it.
+TEST(ZaDbBlockReference, TranslatedBlockKeepsTheListedMark) {
+  const struct {
+    ZaDb::FilerType type;
+    bool listedInNewBlock;
+    bool markAfter;
+  } rows[] = {{ZaDb::kIdXlateFiler, true, true}, {ZaDb::kIdXlateFiler, false, false}, {ZaDb::kCopyFiler, true, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(int(row.type) * 10 + int(row.listedInNewBlock));
+    EntityFixture f;
+    const ZaDbObjectId first = f.db->addBlock(L"A"), second = f.db->addBlock(L"B");
+    ZaSmartPtr<ZaDbBlockReference> ref = reference(f, first);
+    auto* impl = static_cast<ZaDbBlockReferenceImpl*>(
+        static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(ref.get())));
+    impl->m_inBlockReferenceList = true;
+    if (row.listedInNewBlock) ZaDbBlockTableRecordImpl::verifyReferenceId(second, ref->objectId(), true);
+    ZaSmartPtr<ZaDbBlockReference> source = reference(f, second);
+    TestController ctrl;
+    ctrl.db = f.db.get();
+    TestDwgFiler out;
+    out.type = row.type;
+    out.ctrl = &ctrl;
+    source->dwgOutFields(&out);
+    TestDwgFiler in;
+    in.type = row.type;
+    in.ctrl = &ctrl;
+    in.bytes = out.bytes;
+    ref->dwgInFields(&in);
+    EXPECT_EQ(ref->blockTableRecord(), second);
+    EXPECT_EQ(impl->m_inBlockReferenceList, row.markAfter);
+  }
+}
+
 // A reference draws its block's entities transformed; by-block colour,
 // linetype and lineweight take the values of the reference that draws
 // them, through two levels of nesting; a sibling with its own values does

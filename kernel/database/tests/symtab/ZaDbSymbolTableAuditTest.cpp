@@ -13,6 +13,7 @@
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
 #include "runtime/testsupport/ZaTestSupport.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 #include <functional>
 #include <string>
@@ -148,19 +149,21 @@ struct RecordAuditFixture {
   DrawingRuntimeClasses classes;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
-  ZaDbObjectId xref, plain, layer;
+  ZaDbObjectId xref, plain, overlay, layer;
   RecordAuditFixture() {
     xref = addBlock(L"XR", true);
     plain = addBlock(L"PLAIN", false);
+    overlay = addBlock(L"OV", false, true);
     ZaSmartPtr<ZaDbLayerTableRecord> made = ZaDbLayerTableRecord::createObject();
     made->setName(L"L");
     layer = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForWrite).get())->add(made.get());
   }
-  ZaDbObjectId addBlock(const wchar_t* name, bool reference) {
+  ZaDbObjectId addBlock(const wchar_t* name, bool reference, bool overlaid = false) {
     ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
     block->setName(name);
-    if (reference) {
-      block->blockImpl()->setXRef(true);
+    if (reference || overlaid) {
+      block->blockImpl()->setXRef(reference);
+      block->blockImpl()->setOverlaid(overlaid);
       block->setPathName(L"c:/drawings/xr.dwg");
     }
     return ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get())->add(block.get());
@@ -192,7 +195,7 @@ struct RecordAuditRow {
   const char* what;
   const wchar_t* name;
   bool dependent;
-  int block;  // 0 none, 1 "XR", 2 "PLAIN", 3 an id that opens no block
+  int block;  // 0 none, 1 "XR", 2 "PLAIN", 3 an id that opens no block, 4 "OV"
   /// The reports ("%H" stands for the generated name's handle part).
   std::vector<std::string> reports;
   int errors;
@@ -203,8 +206,10 @@ struct RecordAuditRow {
 };
 
 // Catches a dependence check or a name check that reports the wrong
-// message, counts other than once per finding, repairs while only
-// checking, or repairs to another state than the one its report names.
+// message, counts other than once per finding (a bar whose prefix names no
+// reference is two findings: the prefix looked up, then the bar), repairs
+// while only checking, or repairs to another state than the one its report
+// names.
 TEST(ZaDbSymbolTableRecordAudit, DependenceAndNameFindings) {
   const std::string gen = "$KV_AUDIT_GENERATED_";
   const RecordAuditRow rows[] = {
@@ -228,19 +233,20 @@ TEST(ZaDbSymbolTableRecordAudit, DependenceAndNameFindings) {
        {"Is externally dependent on an Xref, but name (WALL) has no vertical bar | Invalid | XR|WALL"}, 1, L"XR|WALL",
        true, 1},
       {"independent with a bar", L"NO|WALL", false, 0,
-       {"Non Xref-dependent record contains vertical bar. | Invalid | " + gen + "%L"}, 1, nullptr, false, 0},
+       {"Non Xref-dependent record contains vertical bar. | Invalid | " + gen + "%L"}, 2, nullptr, false, 0},
       {"bad character", L"A<B", false, 0, {"Character(s) in record name | Invalid | " + gen + "%L"}, 1, nullptr,
        false, 0},
       {"bad character after a reference prefix", L"XR|A<B", true, 1,
        {"Character(s) in record name | Invalid | XR|" + gen + "%L"}, 1, nullptr, true, 1},
       {"sound", L"XR|WALL", true, 1, {}, 0, L"XR|WALL", true, 1},
+      {"dependent, lost block, prefix of an overlay", L"OV|WALL", true, 3, {}, 1, L"OV|WALL", true, 3},
   };
   for (const RecordAuditRow& row : rows) {
     for (bool fix : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (fix ? ", fixing" : ", checking"));
       RecordAuditFixture f;
       const ZaDbObjectId lost = f.db->getLayerTableId();  // opens, but as no block
-      const ZaDbObjectId blocks[] = {ZaDbObjectId(), f.xref, f.plain, lost};
+      const ZaDbObjectId blocks[] = {ZaDbObjectId(), f.xref, f.plain, lost, f.overlay};
       f.spoil(row.name, row.dependent, blocks[row.block]);
       RecordAuditLog log;
       log.setFixErrors(fix);
@@ -290,7 +296,30 @@ TEST(ZaDbSymbolTableRecordAudit, EmptyNameAndEscapedNames) {
   EXPECT_EQ(record->getName(), ZaString(L"W\u00C4LL"));
   EXPECT_TRUE(ZaDbSymbolTable::cast(f.db->getLayerTableId().openObject().get())->has(L"W\u00C4LL"));
 }
-}  // namespace zatest_tableaudit
-namespace zatest_tableaudit {
 
+// Catches a rename during the drawing's undo that goes through the table
+// (refusing a name the table still holds), and the shortcut taken outside
+// the undo.
+TEST(ZaDbSymbolTableRecordAudit, UndoStoresTheNameAlone) {
+  RecordAuditFixture f;
+  ZaSmartPtr<ZaDbLayerTableRecord> other = ZaDbLayerTableRecord::createObject();
+  other->setName(L"TAKEN");
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(f.db->getLayerTableId().openObject(ZaDb::kForWrite).get());
+  layers->add(other.get());
+  other = nullptr;
+  layers = nullptr;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(f.db.get());
+  impl->setPerformingDbUndo(true);
+  {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(f.layer.openObject(ZaDb::kForWrite).get());
+    EXPECT_NO_THROW(record->setName(L"TAKEN"));
+    EXPECT_EQ(record->getName(), ZaString(L"TAKEN"));
+  }
+  impl->setPerformingDbUndo(false);
+  // Outside the undo the table refuses the name a live record holds.
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(f.layer.openObject(ZaDb::kForWrite).get());
+  record->setName(L"L2");
+  EXPECT_ZA_ERROR(record->setName(L"0"), eDuplicateRecordName);
+  EXPECT_EQ(record->getName(), ZaString(L"L2"));
+}
 }  // namespace zatest_tableaudit

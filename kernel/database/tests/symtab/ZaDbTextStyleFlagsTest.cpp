@@ -364,3 +364,38 @@ TEST(ZaDbTextStyleFlags, ShapeFilesAreAddedByFileName) {
   EXPECT_FALSE(table->getAt(L"Standard").isNull());
 }
 }  // namespace zatest_ZaDbTextStyleFlagsTest
+
+namespace zatest_ZaDbTextStyleFlagsTest {
+// Catches an audit that renames a shape file for its empty name (or finds
+// fault with its table for it), a shape file's name written to DXF, a
+// leading "*" let through on a text style, and a shape file of an absent
+// reference kept after a DXF read.
+TEST(ZaDbTextStyleFlags, ShapeFileNames) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId shape = addShapeFile(db.get(), L"ltypeshp.shx");
+  StyleAuditLog log;
+  log.setFixErrors(true);
+  ZaDbSymbolTable::cast(db->getTextStyleTableId().safeOpenObject(ZaDb::kForWrite).get())
+      ->tableImpl()
+      ->audit(&log);
+  ZaSmartPtr<ZaDbTextStyleTableRecord> rec = ZaDbTextStyleTableRecord::cast(shape.safeOpenObject(ZaDb::kForWrite).get());
+  EXPECT_EQ(rec->getName(), ZaString());
+  for (const std::wstring& line : log.lines) EXPECT_EQ(line.find(L"Record name"), std::wstring::npos) << line;
+  EXPECT_EQ(rec->styleImpl()->verifyName(L"*X", true), -1);
+  rec->setName(L"XR|SHAPE");
+  EXPECT_EQ(rec->getDxfName(), ZaString());
+
+  ZaSmartPtr<ZaDbTextStyleTableRecord> named = addStyle(db.get(), L"Notes");
+  EXPECT_EQ(named->styleImpl()->verifyName(L"*X", true), 0);
+  EXPECT_EQ(named->getDxfName(), ZaString(L"Notes"));
+
+  ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
+  named->setName(L"XR|NOTES");
+  named->styleImpl()->adjustXrefDependenceFromDXF(blocks.get());
+  EXPECT_FALSE(named->isErased());
+  rec->styleImpl()->adjustXrefDependenceFromDXF(blocks.get());
+  // A record new in this session leaves the drawing as it is erased.
+  EXPECT_TRUE(rec->objectId().isNull() || shape.isErased());
+}
+}  // namespace zatest_ZaDbTextStyleFlagsTest

@@ -502,6 +502,12 @@ TEST(ZaDbSysVar, FrameVariables) {
   EXPECT_EQ(value(L"OLEFRAME"), 0);
   db->setSysVar(L"OLEFRAME", rbInt8(2).get());
   EXPECT_EQ(value(L"OLEFRAME"), 2);
+  // The header variable holds 0 to 3: its own setter takes the mixed
+  // state that the variable by name refuses.
+  db->setFRAME(3);
+  EXPECT_EQ(value(L"FRAME"), 3);
+  EXPECT_EQ(errorOf([&] { db->setFRAME(4); }), "5 Requires an integer between 0 and 3.");
+  EXPECT_EQ(errorOf([&] { db->setFRAME(-1); }), "5 Requires an integer between 0 and 3.");
 }
 
 // Catches material and visual style ids checked against no dictionary

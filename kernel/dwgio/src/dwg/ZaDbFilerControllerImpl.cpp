@@ -8,3 +8,7 @@ std::uint32_t ZaDbFilerControllerImpl::fileObjectCount(const ZaRxClass* fileClas
   auto* record = dynamic_cast<const ZaProxyClass*>(fileClass);
   return record ? record->numObjects() : 1;
 }
+
+void ZaDbFilerControllerImpl::cappedWarning(const ZaString& text) {
+  if (warnings().size() < kMaxWarnings) warning(text);
+}

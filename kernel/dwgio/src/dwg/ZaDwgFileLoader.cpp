@@ -471,6 +471,16 @@ void ZaDwgFileLoader::loadMapObject(std::uint64_t handle, std::uint32_t offset) 
   }
 }
 
+void ZaDwgFileLoader::reportUnreadRecord(std::uint64_t handle, const ZaRxClass* cls, ZaResult code) {
+  const ZaString text = ZaString().format(L"Record %ls of class %ls kept as read: its fields could not be read (error %d)",
+                                          static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()),
+                                          cls ? cls->name().c_str() : L"", int(code));
+  // Records of a read on several threads report from their threads.
+  std::lock_guard<std::mutex> lock(m_sharedLock);
+  if (recovering()) auditRow(text, L"Keep", false);
+  else cappedWarning(text);
+}
+
 void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed) {
   ZaAuditInfo* audit = getAuditInfo();
   if (!audit) return;
@@ -713,6 +723,7 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
   ZaDbStubExt* stub = static_cast<ZaDbStubExt*>(static_cast<ZaDbStub*>(db->getZaDbObjectId(ZaDbHandle(record.handle))));
   stub->bindObject(object);
   FieldStreams streams = fieldStreams(record.handle);
+  ZaResult result = eOk;
   try {
     ZaDwgFileStream& in = *streams.in;
     zadwg_loader::openOn(in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
@@ -720,16 +731,18 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
     ZaDbSystemInternals::getImpl(object)->dwgInXData(&in);
     readPrefix(in, record, entity);
     openFields(streams, record);
-    ZaResult result = object->dwgInFields(&in);
+    result = object->dwgInFields(&in);
     if (result == eOk && dynamic_cast<ZaDbLinetypeTable*>(object)) {
       std::lock_guard<std::mutex> lock(m_sharedLock);
       wireLinetypeTable(object);
     }
     if (result == eOk) zadbDwgSetProxyGraphics(object, record.graphics);
     if (result == eOk) return true;
-  } catch (const ZaError&) {
-    // Kept as a stand-in below, with the record unchanged.
+  } catch (const ZaError& e) {
+    result = e.code();
   }
+  // Kept as a stand-in, with the record unchanged.
+  reportUnreadRecord(record.handle, object->isA(), result);
   ZaDbSystemInternals::getImpl(object)->setObjectId(ZaDbObjectId::kNull);
   stub->bindObject(nullptr);
   return false;

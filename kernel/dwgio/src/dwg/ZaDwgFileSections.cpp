@@ -77,6 +77,10 @@ bool readMapChunk(ZaByteReader& in, ZaDwgObjectMap& map, bool checkCrc) {
   return true;
 }
 
+/// The highest class number of files before R2004, which do not give
+/// theirs.
+constexpr std::int16_t kHighestClassNumber = 0x7FFF;
+
 ZaDwgClassRecord readClass(ZaDwgStream& in) {
   ZaDwgClassRecord record;
   record.number = in.rdInt16();
@@ -236,7 +240,10 @@ std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& 
   ZaDwgStream& in = *stream;
   in.openR(&bytes);
   const std::int64_t end = (std::int64_t(data.size()) - 1) * 8;
-  while (in.tell() < end) records.push_back(zadwg_sections::readClass(in));
+  while (in.tell() < end) {
+    records.push_back(zadwg_sections::readClass(in));
+    if (records.back().number == zadwg_sections::kHighestClassNumber) break;
+  }
   return records;
 }
 
@@ -250,9 +257,7 @@ constexpr int kR18ReservedLongs = 2;
 
 std::vector<ZaDwgClassRecord> zadwgReadClassesR18(ZaDwgStream& in, std::int64_t end) {
   std::vector<ZaDwgClassRecord> records;
-  std::int16_t highest = in.rdInt16();
-  in.rdInt8();
-  in.rdInt8();
+  const std::int32_t highest = in.rdInt32();
   in.rdBool();
   while (in.tell() < end) {
     records.push_back(zadwg_sections::readClass(in));
@@ -261,7 +266,7 @@ std::vector<ZaDwgClassRecord> zadwgReadClassesR18(ZaDwgStream& in, std::int64_t 
     record.classVersion = in.rdInt32();
     record.maintVersion = in.rdInt32();
     for (int i = 0; i < zadwg_sections::kR18ReservedLongs; ++i) in.rdInt32();
-    if (records.back().number >= highest) break;
+    if (record.number == highest) break;
   }
   return records;
 }

@@ -557,31 +557,31 @@ void zadwgWriteR13To2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::v
 
 namespace zadwg_writer {
 
-/// Class records of R2004 files: the highest number and three flags first,
-/// five longs after each record (count, version, release, two reserved).
+void writeClassRecordsR18(ZaDbDwgFiler& s, const std::vector<ZaDwgClassRecord>& classes) {
+  std::int32_t highest = 0;
+  for (const ZaDwgClassRecord& c : classes) highest = std::max<std::int32_t>(highest, c.number);
+  s.wrInt32(highest);
+  s.wrBool(true);
+  for (const ZaDwgClassRecord& c : classes) {
+    s.wrInt16(c.number);
+    s.wrInt16(c.proxyFlags);
+    s.wrString(c.appName);
+    s.wrString(c.className);
+    s.wrString(c.dxfName);
+    s.wrBool(c.wasZombie);
+    s.wrInt16(c.itemClassId);
+    s.wrInt32(c.numObjects);
+    s.wrInt32(c.classVersion);
+    s.wrInt32(c.maintVersion);
+    s.wrInt32(0);
+    s.wrInt32(0);
+  }
+}
+
 Bytes classesDataR18(const ZaDwgFileLoader& loader, const std::vector<ZaDwgClassRecord>& classes) {
   ZaBinaryData buffer;
   ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, loader);
-  std::int16_t highest = 0;
-  for (const ZaDwgClassRecord& c : classes) highest = std::max(highest, c.number);
-  s->wrInt16(highest);
-  s->wrUInt8(0);
-  s->wrUInt8(0);
-  s->wrBool(true);
-  for (const ZaDwgClassRecord& c : classes) {
-    s->wrInt16(c.number);
-    s->wrInt16(c.proxyFlags);
-    s->wrString(c.appName);
-    s->wrString(c.className);
-    s->wrString(c.dxfName);
-    s->wrBool(c.wasZombie);
-    s->wrInt16(c.itemClassId);
-    s->wrInt32(c.numObjects);
-    s->wrInt32(c.classVersion);
-    s->wrInt32(c.maintVersion);
-    s->wrInt32(0);
-    s->wrInt32(0);
-  }
+  writeClassRecordsR18(*s, classes);
   return closed(*s, buffer);
 }
 

@@ -138,7 +138,7 @@ void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoade
     // Records of objects left out of the save would belong to nothing.
     std::erase_if(m_dsRecords, [this](const ZaDs::StoredRecord& r) { return !m_map.count(r.handle); });
   } catch (const ZaError&) {
-    warning(L"Data storage of the drawing read left out of the save: it cannot be read");
+    cappedWarning(L"Data storage of the drawing read left out of the save: it cannot be read");
   }
 }
 
@@ -163,8 +163,8 @@ void ZaDwgSaveController::planObjects(ZaDbDatabase* db) {
     if (type == 0) {
       ++m_leftOut;
       ZaString name = zadwg_saveas::recordClassName(object);
-      warning(ZaString().format(L"Record left out of the save: %ls %llX", name.c_str(),
-                                static_cast<unsigned long long>(handle)));
+      cappedWarning(ZaString().format(L"Record left out of the save: %ls %llX", name.c_str(),
+                                      static_cast<unsigned long long>(handle)));
       continue;
     }
     m_map[handle] = 0;
@@ -202,11 +202,30 @@ bool listed(const std::vector<ZaDwgClassRecord>& classes, std::int16_t type) {
 
 }  // namespace zadwg_saveas
 
+namespace zadwg_saveas {
+
+/// The record of the file's class `read` as the class list now has it
+/// (a proxy registered since written as its class, with the proxy's
+/// count); as read when its slot holds another class or none.
+ZaDwgClassRecord listedRecord(const ZaDbClassList& list, const ZaDwgClassRecord& read, ZaDb::DwgVersion version) {
+  const std::uint32_t index = std::uint32_t(read.number - ZaDbClassList::kFirstClassNumber);
+  ZaSmartPtr<ZaRxClass> cls = read.number >= ZaDbClassList::kFirstClassNumber && index < list.numEntries()
+                                  ? ZaRxClass::cast(list.getAt(index).get())
+                                  : ZaSmartPtr<ZaRxClass>();
+  if (!cls || cls->name().iCompare(read.className) != 0) return read;
+  return classRecord(*cls, index, version);
+}
+
+}  // namespace zadwg_saveas
+
 std::vector<ZaDwgClassRecord> zadwgClassesToWrite(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
-  std::vector<ZaDwgClassRecord> all = source.classes();
-  std::set<int> numbers;
-  for (const ZaDwgClassRecord& c : all) numbers.insert(c.number);
   const ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db)->classList();
+  std::vector<ZaDwgClassRecord> all;
+  std::set<int> numbers;
+  for (const ZaDwgClassRecord& c : source.classes()) {
+    all.push_back(zadwg_saveas::listedRecord(list, c, source.getDwgVer(nullptr)));
+    numbers.insert(c.number);
+  }
   for (std::uint32_t i = 0; i < list.numEntries(); ++i) {
     ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(list.getAt(i).get());
     const int number = cls ? list.classNumber(cls->name()) : 0;
@@ -232,9 +251,9 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
       added.emplace_back(handle, type);
       continue;
     }
-    loader.warning(ZaString().format(L"Record left out of the save: %ls %llX",
-                                     zadwg_saveas::recordClassName(object).c_str(),
-                                     static_cast<unsigned long long>(handle)));
+    loader.cappedWarning(ZaString().format(L"Record left out of the save: %ls %llX",
+                                           zadwg_saveas::recordClassName(object).c_str(),
+                                           static_cast<unsigned long long>(handle)));
   }
   return added;
 }

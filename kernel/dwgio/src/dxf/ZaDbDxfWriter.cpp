@@ -293,15 +293,10 @@ void ZaDbDxfWriter::writeSectionStart(const std::string& name) {
 
 void ZaDbDxfWriter::writeSectionEnd() { m_filer->wrRawItem({0, L::kEndSection}); }
 
-void ZaDbDxfWriter::saveWarning(const ZaString& text) {
-  // Past the cap of notes the save goes on; the notes stop.
-  if (warnings().size() < kMaxWarnings) warning(text);
-}
-
 bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   if (id.isNull()) return false;
   if (!m_done.insert(static_cast<const ZaDbStub*>(id)).second) {
-    saveWarning(ZaString(L"Duplicate ownership of reference ") + id.getHandle().ascii());
+    cappedWarning(ZaString(L"Duplicate ownership of reference ") + id.getHandle().ascii());
     return false;
   }
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
@@ -321,7 +316,7 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
     ZaString name = record      ? ZaString(record->recordName().c_str())
                     : dwgRecord ? dwgRecord->className()
                                 : ZaString(object->isA()->dxfName());
-    saveWarning(ZaString(L"Entity left out: no record in the version written for ") + name + L" " +
+    cappedWarning(ZaString(L"Entity left out: no record in the version written for ") + name + L" " +
                 id.getHandle().ascii());
     return false;
   }

@@ -8,6 +8,7 @@
 #include "database/sysvars/ZaDbDictionaryVar.h"
 #include "database/root/ZaDbStub.h"
 #include "dwgio/proxy/ZaProxyConversion.h"
+#include "runtime/rx/ZaError.h"
 
 namespace zadb_hdrrtpe {
 
@@ -24,7 +25,15 @@ class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
     ResolveHeaderRoundTripForR15(db, saveType);
   }
   void resolveHeaderForR18(ZaDbDatabase* db) override { ResolveHeaderForR18(db); }
-  void resolveHeaderForR21(ZaDbDatabase* db) override { ResolveHeaderForR21(db); }
+  void resolveHeaderForR21(ZaDbDatabase* db) override {
+    // A colour chunk cut short ends the resolution with the record left in
+    // the drawing; the load goes on.
+    try {
+      ResolveHeaderForR21(db);
+    } catch (const ZaError& e) {
+      if (e.code() != eEndOfFile) throw;
+    }
+  }
   void headerRoundTripForR14(ZaDbDatabase* db) override {
     if (keepsObjects(db)) HeaderRoundTripForR14(db);
   }
@@ -49,6 +58,7 @@ class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
     // R2004 and later files always keep the scale; older ones only as a
     // round trip for a later program.
     if (version > ZaDb::kDHL_1009 && (version > ZaDb::kDHL_1800a || roundTrip)) HeaderAnnoScaleForSave(db);
+    if (version > ZaDb::kDHL_1009 && roundTrip) HeaderOlderDefaultsForSave(db, version);
   }
 };
 

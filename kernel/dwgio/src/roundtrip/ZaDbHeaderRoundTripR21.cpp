@@ -9,7 +9,9 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "dwgio/roundtrip/ZaDbDxfDictVars.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/filing/ZaFlatFiler.h"
 #include "database/objects/ZaDbXrecord.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/ZaError.h"
 #include "database/object/ZaResBuf.h"
 
@@ -37,14 +39,20 @@ ZaBinaryData colorChunk(const ZaCmColor& color) {
   return chunk;
 }
 
-/// The packed colour of a chunk; false when the chunk is too short to hold
-/// it.
-bool chunkColor(const ZaBinaryData& chunk, ZaCmColor& color) {
-  if (chunk.size() < 12) return false;
-  std::uint32_t packed = 0;
-  for (int i = 3; i >= 0; --i) packed = (packed << 8) | chunk[8 + std::uint32_t(i)];
-  color.setColor(packed);
-  return true;
+/// The colour of a chunk read with a flat filer: two integers dropped, the
+/// packed colour of the third. A chunk too short for it throws the memory
+/// stream's ZaError(eEndOfFile).
+ZaCmColor chunkColor(const ZaBinaryData& chunk) {
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(kColorChunkSize);
+  if (!chunk.isEmpty()) stream->putBytes(chunk.asArrayPtr(), chunk.size());
+  stream->rewind();
+  ZaStaticRxObject<ZaFlatFiler> filer;
+  filer.setStreamBuf(stream.get());
+  filer.rdInt32();
+  filer.rdInt32();
+  ZaCmColor color;
+  color.setColor(std::uint32_t(filer.rdInt32()));
+  return color;
 }
 
 class Writer {
@@ -103,21 +111,18 @@ void applyEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const wchar_t* key, int 
   }
 }
 
-/// False when the resolution ends early: a DIMTFILLCLR chunk too short for
-/// its colour (the end of the data comes before the colour's value).
-bool applyEntries(ZaDbDatabase* db, ZaDbDictionary* dict) {
+/// A DIMTFILLCLR chunk too short for its colour ends the resolution with
+/// ZaError(eEndOfFile), which is not the setter's refusal.
+void applyEntries(ZaDbDatabase* db, ZaDbDictionary* dict) {
   applyEntry(db, dict, L"DIMFXL", 40, [db](const ZaResBuf* rb) { db->setDimfxl(rb->getDouble()); });
   applyEntry(db, dict, L"DIMFXLON", 290, [db](const ZaResBuf* rb) { db->setDimfxlon(rb->getBool()); });
   applyEntry(db, dict, L"DIMARCSYM", 70, [db](const ZaResBuf* rb) { db->setDimarcsym(rb->getInt16()); });
   applyEntry(db, dict, L"DIMJOGANG", 40, [db](const ZaResBuf* rb) { db->setDimjogang(rb->getDouble()); });
   applyEntry(db, dict, L"DIMTFILL", 70, [db](const ZaResBuf* rb) { db->setDimtfill(rb->getInt16()); });
-  bool whole = true;
-  applyEntry(db, dict, L"DIMTFILLCLR", 1004, [db, &whole](const ZaResBuf* rb) {
-    ZaCmColor color;
-    whole = chunkColor(rb->getBinaryChunk(), color);
-    if (whole) db->setDimtfillclr(color);
-  });
-  return whole;
+  ZaSmartPtr<ZaResBuf> chunk = firstItem(dict, L"DIMTFILLCLR", 1004);
+  if (!chunk) return;
+  const ZaCmColor color = chunkColor(chunk->getBinaryChunk());
+  applyEntry(db, dict, L"DIMTFILLCLR", 1004, [db, &color](const ZaResBuf*) { db->setDimtfillclr(color); });
 }
 
 }  // namespace zadb_hdrrt21
@@ -149,7 +154,6 @@ void ResolveHeaderForR21(ZaDbDatabase* db) {
   if (!found) return;
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(found.get());
   if (!dict) throw ZaError_NotThatKindOfClass(found->isA(), ZaDbDictionary::desc());
-  // A damaged record stays in the drawing as read; the load goes on.
-  if (!applyEntries(db, dict.get())) return;
+  applyEntries(db, dict.get());
   nod->remove(ZaString(RT::kR2007DimVars));
 }

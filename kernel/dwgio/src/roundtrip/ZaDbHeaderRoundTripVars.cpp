@@ -13,7 +13,7 @@
 #include "dwgio/dxf/ZaDbDxfHeaderConverters.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
-#include "database/symtab/ZaDbTextStyleTableRecord.h"
+#include "database/database/ZaDbDatabaseConvert.h"
 #include "database/database/ZaDbUndoRecordingOff.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "runtime/rx/ZaError.h"
@@ -371,16 +371,6 @@ void resolveDictIds(ZaDbDatabase* db, ZaDbDictionary* nod) {
   // it out (DropHeaderRoundTrip), saves of R2000 and older rewrite it.
 }
 
-/// TEXTSIZE follows the current text style's prior size (stored directly).
-void takeTextSize(ZaDbDatabase* db) {
-  const ZaDbObjectId id = db->getTEXTSTYLE();
-  if (id.isNull()) return;
-  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::cast(id.openObject(ZaDb::kForRead).get());
-  if (!style) return;
-  const auto* impl = static_cast<const ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(style.get()));
-  ZaDbDatabaseImpl::getImpl(db)->ZaDbHeaderVariables::setTEXTSIZE(impl->m_priorSize);
-}
-
 }  // namespace zadb_hdrrtvars
 
 void HeaderRoundTripForR15(ZaDbDatabase* db) {
@@ -432,6 +422,15 @@ void HeaderAnnoScaleForSave(ZaDbDatabase* db) {
   createDictVar(db, vars, L"CANNOSCALE", convert_from_ZAANNOSCALE(scale, db), ZaString());
 }
 
+void HeaderOlderDefaultsForSave(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  using namespace zadb_hdrrtvars;
+  VarDict vars = openVars(openNod(db, ZaDb::kForRead).get());
+  ZaDbUndoRecordingOff undoOff(db);
+  if (version <= ZaDb::kDHL_2100a) createDictVar(db, vars, L"MSLTSCALE", db->getMSLTSCALE(), false);
+  if (version >= ZaDb::kDHL_1800a && version <= ZaDb::kDHL_2400a && db->getXCLIPFRAME() == 2)
+    createDictVar(db, vars, L"XCLIPFRAME", 2, 0);
+}
+
 void ResolveHeaderForR18(ZaDbDatabase* db) {
   using namespace zadb_hdrrtvars;
   // A file without a named-objects dictionary (DXF files of entities
@@ -441,7 +440,7 @@ void ResolveHeaderForR18(ZaDbDatabase* db) {
     ZaSmartPtr<ZaDbDictionary> nod = asDictionary(object);
     if (VarDict vars = nod ? openVars(nod.get()) : VarDict()) applyRows(db, vars.get(), false);
   });
-  takeTextSize(db);
+  zadbTakeTextSizeFromStyle(db);
 }
 
 void ClearHeaderForR18(ZaDbDatabase* db) {

@@ -1,12 +1,14 @@
 // Real drawings whose object maps hold chunks a few bytes past the usual
 // 2032: each loads without recovery and holds its entities in model space,
-// as many as the same drawing saved by the next release. Skipped when the
-// real drawings are absent.
+// as many as the same drawing saved by the next release. A drawing whose
+// save leaves out more records than the cap of warnings still saves.
+// Skipped when the real drawings are absent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "runtime/testsupport/ZaTestTable.h"
@@ -52,6 +54,30 @@ TEST(DwgRealWorld, LongObjectMapChunksLoadWithTheirEntities) {
     DwgDrawing twin(dwgFileBytes(kTika / row.twin));
     EXPECT_EQ(entities, modelEntities(twin.db.get()));
   }
+}
+
+// Without the entity classes most records of this drawing are stand-ins,
+// which a save to another version leaves out, each with a warning: past
+// the cap the warnings stop and the save goes on (it failed as a bad
+// file), and saving again does not fail either.
+TEST(DwgRealWorld, SaveLeavingOutMoreRecordsThanTheWarningCap) {
+  const fs::path path = (fs::path(ZA_CORPUS_DIR) / ".." / "realworld" /
+                         "librecad/librecad/src/lib/filters/tests/testdata/dynblock_r2018.dwg")
+                            .lexically_normal();
+  if (!fs::exists(path)) GTEST_SKIP() << "no drawing at " << path;
+  Runtime rt;
+  DwgDrawing drawing(dwgFileBytes(path));
+  ASSERT_NE(drawing.loader(), nullptr);
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1024, ZaDb::kDHL_1024, ZaDb::kDHL_1800}) {
+    SCOPED_TRACE(int(v));
+    std::vector<std::uint8_t> out;
+    std::vector<ZaString> leftOut;
+    ASSERT_NO_THROW(zadwgSaveAs(drawing.db.get(), v, out, drawing.loader(), 7, &leftOut));
+    EXPECT_EQ(leftOut.size(), ZaDbFilerControllerImpl::kMaxWarnings);
+    DwgDrawing back(std::string(out.begin(), out.end()));
+    EXPECT_NE(back.loader(), nullptr);
+  }
+  EXPECT_LE(drawing.controller->warnings().size(), ZaDbFilerControllerImpl::kMaxWarnings);
 }
 
 }  // namespace zatest_ZaDwgRealWorldCorpusTest

@@ -107,10 +107,12 @@ ZaArray<ZaHatchPatternLine> namedLines(const ZaDbHatchImpl& h) {
   ZaDbDatabase* db = h.database();
   if (!db) throw ZaError(eNoDatabase);
   int style = -1;
-  ZaHatchPatternManagerImpl& manager = ZaHatchPatternManagerImpl::instance();
-  if (auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices())) manager.setApplicationService(host);
+  // A drawing host gives its own manager; other services share the
+  // process's.
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  ZaHatchPatternManager* manager = host ? host->patternManager() : &ZaHatchPatternManagerImpl::instance();
   ZaArray<ZaHatchPatternLine> lines;
-  manager.retrievePattern(h.m_patternType, parsePatternName(h.m_patternName, style),
+  manager->retrievePattern(h.m_patternType, parsePatternName(h.m_patternName, style),
                           int(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()), lines);
   return lines;
 }

@@ -185,6 +185,13 @@ ZaHatchPatternManagerImpl& ZaHatchPatternManagerImpl::instance() {
   return manager;
 }
 
+ZaHatchPatternManager* ZaHatchPatternManagerImpl::makeForHost(ZaDbHostAppServices* host, ZaRxObjectPtr& holder) {
+  ZaSmartPtr<ZaHatchPatternManager> made = ZaRxObjectImpl<ZaHatchPatternManagerImpl, ZaHatchPatternManager>::createObject();
+  made->setApplicationService(host);
+  holder = made.get();
+  return made.get();
+}
+
 ZaResult ZaHatchPatternManagerImpl::loadText(const std::string& text, const ZaString& wildcard,
                                              const ZaString& suffix) {
   ZaResult result = eHatchInvalidPatternName;

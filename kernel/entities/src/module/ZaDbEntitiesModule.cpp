@@ -25,6 +25,7 @@
 #include "entities/hatch/ZaDbHatchBasePE.h"
 #include "entities/hatch/ZaDbHatchXDataFiler.h"
 #include "entities/hatch/ZaDbHatchPatternManager.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "entities/curves/ZaDbHelix.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/text/ZaDbMText.h"
@@ -136,9 +137,11 @@ void ZaDbEntitiesModule::initApp() {
   ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
+  zadbSetPatternManagerMaker(&ZaHatchPatternManagerImpl::makeForHost);
 }
 
 void ZaDbEntitiesModule::uninitApp() {
+  zadbSetPatternManagerMaker(nullptr);
   ZaDbDimensionWatcherPE::detach();
   ZaDbBreakDataWatcherPE::detach();
   ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);

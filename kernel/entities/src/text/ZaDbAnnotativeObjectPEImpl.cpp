@@ -123,16 +123,20 @@ ZaResult ZaDbAnnotativeObjectPEImpl::setAnnotative(ZaDbObject* object, bool anno
   if (!manager) return eInvalidInput;
   object->assertWriteEnabled();
   ZaDbContextDataSubManager* store = scaleStoreOf(manager);
+  // The drawing counts an object once however often it is marked: a load
+  // counts what it reads as annotative and then marks it again when it
+  // composes its scales.
+  const bool was = ZaDbSystemInternals::getImpl(object)->isAnnotative();
   zadbSetAnnoXData(object, annotative);
   ZaSmartPtr<ZaDbObjectContextPE> pe = contextPE(object);
   ZaDbDatabaseImpl* counts = ZaDbDatabaseImpl::getImpl(db);
   if (annotative) {
     if (store->getDataCount() == 0)
       if (ZaSmartPtr<ZaDbAnnotationScale> current = db->getCANNOSCALE()) pe->addContext(object, *current);
-    counts->increaseAnnotativeObjectCount();
+    if (!was) counts->increaseAnnotativeObjectCount();
   } else {
     pe->removeAllContexts(object, ZaDbFileLiterals::kAnnotationScalesCollection);
-    counts->decreaseAnnotativeObjectCount();
+    if (was) counts->decreaseAnnotativeObjectCount();
   }
   return eOk;
 }

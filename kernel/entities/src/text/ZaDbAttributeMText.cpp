@@ -298,6 +298,9 @@ void ZaDbAttributeImpl::dwgOutMultiline(ZaDbDwgFiler* filer) const {
     return;
   }
   filer->wrUInt8(std::uint8_t(getTypeAtrribute()));
+  // Files carry the MText's entity data (mode, reactors, colour, linetype,
+  // plot style, lineweight and their references) before its own fields.
+  if (filer->filerType() == ZaDb::kFileFiler) mtext()->ZaDbEntity::dwgOutFields(filer);
   ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgOutFields(filer);
   if (isAnnotative()) {
     const std::vector<std::uint8_t> block = ZaDbAttributeMTextDetail::annotativeDataBlock();
@@ -315,6 +318,7 @@ void ZaDbAttributeImpl::dwgInMultiline(ZaDbDwgFiler* filer) {
   }
   if (!m_mtext) m_mtext = ZaSmartPtr<ZaDbEntity>(new ZaDbMText, kZaRxObjAttach);
   ZaDbAttributeMTextDetail::mtextImplOf(mtext())->isAttributeText = true;
+  if (filer->filerType() == ZaDb::kFileFiler) mtext()->ZaDbEntity::dwgInFields(filer);
   ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgInFields(filer, ZaDbObjectId());
   const std::uint16_t size = std::uint16_t(filer->rdInt16());
   if (size == 0) return;

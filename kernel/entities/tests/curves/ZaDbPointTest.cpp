@@ -9,6 +9,7 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/gicontext/ZaGiDefaultContext.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "gi/vectorizer/GiDummyViewport.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGePlane.h"
@@ -55,9 +56,7 @@ TEST(ZaDbPoint, PointFigures) {
   }
 }
 
-// Display draws a dot; collection for queries nothing; extents a dot. On
-// screen the viewport pass draws the figure of the default size, 5 percent
-// of the viewport height halved.
+// Display draws a dot; collection for queries nothing; extents a dot.
 TEST(ZaDbPoint, DrawingByRegenerationType) {
   PointFixture f;
   auto p = makeEnt<ZaDbPoint>();
@@ -76,10 +75,6 @@ TEST(ZaDbPoint, DrawingByRegenerationType) {
       EXPECT_EQ(rec.geometryLines()[0].rfind("polyline (1,2,3) (1,2,3) {", 0), 0u);
     }
   }
-  ZaDbPointImpl figure;
-  GiDrawRecorder rec;
-  figure.drawPoint(rec.worldDraw().geometry(), 2.5, 32);
-  EXPECT_EQ(withoutTraits(rec.geometryLines())[0], "circle (0,0,0) r=1.25");
 }
 
 TEST(ZaDbPoint, DxfForms) {
@@ -228,6 +223,51 @@ TEST(ZaDbPoint, InvisiblePointLeavesBlockExtents) {
     ZaGeExtents3d own;
     ASSERT_EQ(f.read<ZaDbPoint>(point)->getGeomExtents(own), eOk);
     EXPECT_PT_NEAR(own.minPoint(), ZaGePoint3d(5, 5, 0), 1e-12);
+  }
+}
+
+/// A viewport 40 device units high in which one eye unit is two model
+/// units: its height is 80 in the model.
+class ZoomedViewport : public ZaGiDummyViewport {
+ public:
+  ZaGeMatrix3d getEyeToModelTransform() const override { return ZaGeMatrix3d::scaling(2.0); }
+  void getViewportDcCorners(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const override {
+    lowerLeft.set(10, 5);
+    upperRight.set(70, 45);
+  }
+};
+class ZoomedViewportDraw : public ZaGiWrapperViewportDraw<ZaGiViewportDraw> {
+ public:
+  mutable ZoomedViewport view;
+  ZaGiViewport& viewport() const override { return view; }
+};
+
+// Catches a viewport pass that takes PDSIZE 0 as no size, a negative
+// PDSIZE as a length, or the height in device units instead of the model:
+// PDSIZE 0 stands for -5, 5 percent of the viewport's 80 model units
+// halved, so the circle of PDMODE 32 (circle and dot) has a diameter of 2
+// (2.5 percent of the height); PDSIZE -10 gives twice that; a positive
+// PDSIZE is a length.
+TEST(ZaDbPoint, ViewportFigureSizedByViewportHeight) {
+  PointFixture f;
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setPDMODE(32);
+  ZaStaticRxObject<PointPlotContext> ctx;
+  ctx.db = f.db.get();
+  const struct {
+    double pdsize;
+    const char* circle;
+  } rows[] = {{0, "circle (1,2,0) r=1"}, {-10, "circle (1,2,0) r=2"}, {3, "circle (1,2,0) r=1.5"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.pdsize);
+    ZaDbDatabaseImpl::getImpl(f.db.get())->setPDSIZE(row.pdsize);
+    auto p = makeEnt<ZaDbPoint>();
+    p->setPosition(ZaGePoint3d(1, 2, 0));
+    GiDrawRecorder rec;
+    rec.giContext = &ctx;
+    ZaStaticRxObject<ZoomedViewportDraw> vd;
+    vd.setDraw(&rec.viewportDraw());
+    p->viewportDraw(&vd);
+    EXPECT_EQ(withoutTraits(rec.geometryLines()), (std::vector<std::string>{row.circle, "polyline (1,2,0) (1,2,0)"}));
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
+#include "EntCurveTestSupport.h"
 #include "database/annotation/ZaDbAnnotationScale.h"
 #include "database/entity/ZaDbBlockBegin.h"
 #include "database/entity/ZaDbBlockEnd.h"
@@ -21,6 +22,7 @@
 #include "database/sysvars/ZaDbDictionaryVar.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabaseConvert.h"
+#include "database/filing/ZaDbDatabaseConvertPE.h"
 #include "dwgio/roundtrip/ZaDbDxfDictVars.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -32,6 +34,9 @@
 #include "database/sysvars/ZaDbSysVarDict.h"
 #include "database/objects/ZaDbXrecord.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaDbProxyWrappers.h"
+#include "dwgio/proxy/ZaProxyClass.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "database/object/ZaResBuf.h"
 #include "database/annotation/ZaDbScale.h"
@@ -64,12 +69,17 @@ struct HrtRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedHeaderRoundTrips roundTrips;
 };
 
-/// With the scale list and the annotation scales of CANNOSCALE.
+/// With the scale list and the annotation scales of CANNOSCALE, and the
+/// proxies R13 and R14 DXF saves turn the scale list into.
 struct HrtScaleRuntime : HrtRuntime {
   ScopedRxClass<ZaDbScale> scale;
   ScopedRxClass<ZaDbObjectContext> context;
   ScopedRxClass<ZaDbAnnotationScale> annotationScale;
   ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
+  ScopedRxClass<ZaDbProxyObject> proxyObject;
+  ScopedRxClass<ZaProxyClass> proxyClass;
+  ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
+  ScopedIOModule io;
 };
 
 /// With the wipeout variables class.
@@ -432,7 +442,8 @@ TEST(DbHeaderRoundTrip, R14EntryOfWrongCodeEndsResolution) {
 
 // The R2007 dimension variables: none written at their defaults; written
 // and applied back (the dictionary taken out) otherwise; a colour chunk
-// too short for its colour is passed over.
+// shorter than 12 bytes ends the resolution with eEndOfFile, the entries
+// before it applied and the record kept, and the load sequence goes on.
 TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
   HrtRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
@@ -450,25 +461,50 @@ TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
   EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByBlock);
   EXPECT_FALSE(hrtNamedObjects(db.get())->has(key));
 
-  db->setDimtfillclr(hrtColorIndex(1));
-  HeaderForR21(db.get());
-  {
-    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(hrtNamedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
-    ZaSmartPtr<ZaDbXrecord> chunk = ZaDbXrecord::cast(dict->getAt(L"DIMTFILLCLR", ZaDb::kForWrite).get());
-    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1004);
-    ZaBinaryData shortChunk;
-    for (int i = 0; i < 8; ++i) shortChunk.append(std::uint8_t(0));
-    rb->setBinaryChunk(shortChunk);
-    chunk->setFromRbChain(rb.get());
+  // Chunks of the layout's 24, 1, then the colour, cut after 11 bytes (the
+  // colour's last byte missing) and after 8.
+  for (std::uint32_t cut : {11u, 8u}) {
+    SCOPED_TRACE(cut);
+    db->setDimtfill(2);
+    db->setDimtfillclr(hrtColorIndex(1));
+    HeaderForR21(db.get());
+    {
+      ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(hrtNamedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
+      ZaSmartPtr<ZaDbXrecord> chunk = ZaDbXrecord::cast(dict->getAt(L"DIMTFILLCLR", ZaDb::kForWrite).get());
+      ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1004);
+      const std::uint8_t layout[11] = {24, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0};
+      ZaBinaryData shortChunk;
+      for (std::uint32_t i = 0; i < cut; ++i) shortChunk.append(layout[i]);
+      rb->setBinaryChunk(shortChunk);
+      chunk->setFromRbChain(rb.get());
+    }
+    db->setDimtfillclr(ZaCmColor(ZaCmEntityColor::kByLayer));
+    db->setDimtfill(0);
+    try {
+      ResolveHeaderForR21(db.get());
+      ADD_FAILURE() << "the short chunk did not end the resolution";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eEndOfFile);
+    }
+    // The entries before the chunk are applied, the colour is not, and the
+    // record stays.
+    EXPECT_EQ(db->dimtfill(), 2);
+    EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByLayer);
+    EXPECT_TRUE(hrtNamedObjects(db.get())->has(key));
+    // The load sequence's step goes on past it.
+    db->setDimtfill(0);
+    EXPECT_NO_THROW(zadbDatabaseConvertPE(db.get())->resolveHeaderForR21(db.get()));
+    EXPECT_EQ(db->dimtfill(), 2);
+    EXPECT_TRUE(hrtNamedObjects(db.get())->has(key));
+    if (cut == 8) break;
+    hrtNamedObjects(db.get(), ZaDb::kForWrite)->remove(key);
   }
-  db->setDimtfillclr(ZaCmColor(ZaCmEntityColor::kByLayer));
-  db->setDimtfill(0);
-  EXPECT_NO_THROW(ResolveHeaderForR21(db.get()));
-  // The short chunk ends the resolution: the entries before it are
-  // applied, the colour is not, and the record stays.
-  EXPECT_EQ(db->dimtfill(), 2);
-  EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByLayer);
-  EXPECT_TRUE(hrtNamedObjects(db.get())->has(key));
+  // A 2004 file with such a record loads, and keeps it.
+  const std::string bytes = hrtSaved(db.get(), {"R2004 DWG", ZaDb::kDwg, ZaDb::kDHL_1800});
+  DwgDrawing loaded(bytes);
+  ASSERT_NE(loaded.loader(), nullptr);
+  EXPECT_TRUE(hrtNamedObjects(loaded.db.get())->has(key));
+  EXPECT_EQ(loaded.db->dimtfill(), 2);
 }
 
 // The colour chunk as the record's layout gives it: six little-endian
@@ -582,10 +618,11 @@ TEST(DbSaveDecomposition, LongDependentNamesMarkTheirXrefBlock) {
 }
 
 // The current annotation scale set before a save is the current scale of
-// the file read back, in DWG of every version from R13 and DXF from R2000
-// (R12 files have no dictionaries to keep it in), and the variable stays in the
-// drawing after the save. Without round trips only R2004 and later keep
-// it.
+// the file read back, in DWG, DXF and binary DXF of every version that
+// keeps it, and the variable stays in the drawing after the save. Which
+// saves keep it: none of R12 (no dictionaries to keep it in), R13 to
+// R2000 with round trips only, R2004 and later always. A file that keeps
+// none reads back with the unit scale.
 TEST(DbHeaderRoundTrip, CurrentAnnotationScaleSurvivesSaves) {
   HrtScaleRuntime rt;
   static const char *const kEighth = "1/8\" = 1'-0\"";
@@ -595,43 +632,117 @@ TEST(DbHeaderRoundTrip, CurrentAnnotationScaleSurvivesSaves) {
   // A new drawing's current scale is its unit scale.
   hrtSaved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
   EXPECT_EQ(hrtVarText(db.get(), "CANNOSCALE"), "1:1");
-  ZaSmartPtr<ZaDbObjectContext> fifty =
+  ZaSmartPtr<ZaDbObjectContext> eighth =
       zadbAnnotationScales(db.get())->getContext(ZaString(kEighth));
-  ASSERT_TRUE(fifty);
-  db->setCANNOSCALE(ZaDbAnnotationScale::cast(fifty.get()));
+  ASSERT_TRUE(eighth);
+  db->setCANNOSCALE(ZaDbAnnotationScale::cast(eighth.get()));
   struct Row {
     ZaDb::DwgVersion version;
-    bool roundTrip;
-    const char *expected; // the current scale read back
+    bool keptWithRoundTrips;
+    bool keptWithout;
   };
   const Row rows[] = {
-      {ZaDb::kDHL_1012, true, kEighth},  {ZaDb::kDHL_1014, true, kEighth},
-      {ZaDb::kDHL_1015, true, kEighth},  {ZaDb::kDHL_1800, true, kEighth},
-      {ZaDb::kDHL_1021, true, kEighth},  {ZaDb::kDHL_1024, true, kEighth},
-      {ZaDb::kDHL_1027, true, kEighth},  {ZaDb::kDHL_1032, true, kEighth},
-      {ZaDb::kDHL_1015, false, "1:1"},   {ZaDb::kDHL_1800, false, kEighth},
-      {ZaDb::kDHL_1032, false, kEighth},
+      {ZaDb::kDHL_1009, false, false}, {ZaDb::kDHL_1012, true, false},
+      {ZaDb::kDHL_1014, true, false},  {ZaDb::kDHL_1015, true, false},
+      {ZaDb::kDHL_1800, true, true},   {ZaDb::kDHL_1021, true, true},
+      {ZaDb::kDHL_1024, true, true},   {ZaDb::kDHL_1027, true, true},
+      {ZaDb::kDHL_1032, true, true},
   };
   for (const Row &row : rows) {
-    for (ZaDb::SaveType type : {ZaDb::kDwg, ZaDb::kDxf}) {
-      // R13 and R14 DXF files keep the scale list only as proxies.
-      if (type == ZaDb::kDxf && row.version <= ZaDb::kDHL_1014) continue;
-      SCOPED_TRACE(std::to_string(int(row.version)) +
-                   (type == ZaDb::kDwg ? " DWG" : " DXF") +
-                   (row.roundTrip ? "" : " without round trips"));
-      host.setSAVEROUNDTRIP(row.roundTrip);
-      // A variable of an earlier save must not stand in for this one's.
-      ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db.get());
-      if (vars)
-        vars->upgradeOpen(), vars->remove(ZaString(L"CANNOSCALE"));
-      vars = ZaSmartPtr<ZaDbDictionary>();
-      DwgDrawing again(hrtSaved(db.get(), {"", type, row.version}));
-      ASSERT_TRUE(again.db->cannoscale());
-      EXPECT_EQ(std::string(static_cast<const char *>(
-                    again.db->cannoscale()->getName())),
-                row.expected);
-      if (row.expected == kEighth) {
-        EXPECT_EQ(hrtVarText(db.get(), "CANNOSCALE"), kEighth);
+    for (bool roundTrip : {true, false}) {
+      for (ZaDb::SaveType type : {ZaDb::kDwg, ZaDb::kDxf, ZaDb::kDxb}) {
+        SCOPED_TRACE(std::to_string(int(row.version)) +
+                     (type == ZaDb::kDwg ? " DWG" : type == ZaDb::kDxf ? " DXF" : " binary DXF") +
+                     (roundTrip ? "" : " without round trips"));
+        host.setSAVEROUNDTRIP(roundTrip);
+        // A variable of an earlier save must not stand in for this one's.
+        ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db.get());
+        if (vars)
+          vars->upgradeOpen(), vars->remove(ZaString(L"CANNOSCALE"));
+        vars = ZaSmartPtr<ZaDbDictionary>();
+        std::string bytes;
+        ASSERT_NO_THROW(bytes = hrtSaved(db.get(), {"", type, row.version}));
+        const bool kept = roundTrip ? row.keptWithRoundTrips : row.keptWithout;
+        EXPECT_EQ(hrtVarText(db.get(), "CANNOSCALE"), kept ? kEighth : "-");
+        // The files that keep none are not compressed: the name is not in
+        // their bytes.
+        if (!kept) {
+          EXPECT_EQ(bytes.find("CANNOSCALE"), std::string::npos);
+        }
+        if (row.version == ZaDb::kDHL_1009) continue;
+        DwgDrawing again(bytes);
+        ASSERT_TRUE(again.db->cannoscale());
+        EXPECT_EQ(std::string(static_cast<const char *>(
+                      again.db->cannoscale()->getName())),
+                  kept ? kEighth : "1:1");
+        // The drawing itself keeps its scale through every save.
+        EXPECT_EQ(std::string(static_cast<const char *>(db->cannoscale()->getName())), kEighth);
+      }
+    }
+  }
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
+}
+
+// Saves with round trips keep MSLTSCALE on for the versions before its
+// header field (up to R2004) and an XCLIPFRAME of 2 for those whose header
+// keeps its low bit only (R2004 and R2007), in DWG, DXF and binary DXF;
+// the file read back holds the variables and takes the values from them.
+// Without round trips, and for the other versions, no variable is written.
+TEST(DbHeaderRoundTrip, OlderVersionsKeepLinetypeScalingAndClipFrame) {
+  HrtScaleRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  db->setMSLTSCALE(true);
+  db->setXCLIPFRAME(2);
+  struct Row {
+    ZaDb::DwgVersion version;
+    bool msltscale;
+    bool xclipframe;
+  };
+  const Row rows[] = {
+      {ZaDb::kDHL_1009, false, false}, {ZaDb::kDHL_1012, true, false}, {ZaDb::kDHL_1014, true, false},
+      {ZaDb::kDHL_1015, true, false},  {ZaDb::kDHL_1800, true, true},  {ZaDb::kDHL_1021, false, true},
+      {ZaDb::kDHL_1024, false, false}, {ZaDb::kDHL_1027, false, false}, {ZaDb::kDHL_1032, false, false},
+  };
+  for (const Row& row : rows) {
+    for (bool roundTrip : {true, false}) {
+      for (ZaDb::SaveType type : {ZaDb::kDwg, ZaDb::kDxf, ZaDb::kDxb}) {
+        SCOPED_TRACE(std::to_string(int(row.version)) +
+                     (type == ZaDb::kDwg ? " DWG" : type == ZaDb::kDxf ? " DXF" : " binary DXF") +
+                     (roundTrip ? "" : " without round trips"));
+        host.setSAVEROUNDTRIP(roundTrip);
+        // The variables stay in the drawing after a save: an earlier
+        // save's must not stand in for this one's.
+        if (ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db.get())) {
+          vars->upgradeOpen();
+          vars->remove(ZaString(L"MSLTSCALE"));
+          vars->remove(ZaString(L"XCLIPFRAME"));
+        }
+        std::string bytes;
+        ASSERT_NO_THROW(bytes = hrtSaved(db.get(), {"", type, row.version}));
+        const bool msltscale = roundTrip && row.msltscale;
+        const bool xclipframe = roundTrip && row.xclipframe;
+        EXPECT_EQ(hrtVarText(db.get(), "MSLTSCALE"), msltscale ? "1" : "-");
+        EXPECT_EQ(hrtVarText(db.get(), "XCLIPFRAME"), xclipframe ? "2" : "-");
+        if (row.version == ZaDb::kDHL_1009) {
+          EXPECT_EQ(bytes.find("MSLTSCALE"), std::string::npos);
+          continue;
+        }
+        DwgDrawing again(bytes);
+        ASSERT_TRUE(again.db);
+        EXPECT_EQ(hrtVarText(again.db.get(), "MSLTSCALE"), msltscale ? "1" : "-");
+        EXPECT_EQ(hrtVarText(again.db.get(), "XCLIPFRAME"), xclipframe ? "2" : "-");
+        // The variable's value is applied; R2004 and R2007 headers turn an
+        // XCLIPFRAME of 2 to 0, which only the variable brings back.
+        if (msltscale) {
+          EXPECT_TRUE(again.db->getMSLTSCALE());
+        }
+        const bool lowBitOnly = row.version == ZaDb::kDHL_1800 || row.version == ZaDb::kDHL_1021;
+        EXPECT_EQ(again.db->getXCLIPFRAME(), lowBitOnly && !xclipframe ? 0 : 2);
+        // The drawing keeps its own values through every save.
+        EXPECT_TRUE(db->getMSLTSCALE());
+        EXPECT_EQ(db->getXCLIPFRAME(), 2);
       }
     }
   }

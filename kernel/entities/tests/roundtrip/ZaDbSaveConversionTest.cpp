@@ -3,6 +3,7 @@
 // back with what was saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/dxf/ZaDxfDump.h"
 #include "runtime/io/ZaMemoryStream.h"
+#include "database/root/ZaHandleTree.h"
+#include "database/root/ZaDbStub.h"
 
 namespace zatest_ZaDbSaveConversionTest {
 
@@ -121,8 +124,42 @@ std::string lineLayer(ZaDbDatabase* db) {
   return "";
 }
 
+/// The handles of the objects of `db` that are not erased.
+std::vector<std::uint64_t> liveHandles(ZaDbDatabase* db) {
+  std::vector<std::uint64_t> handles;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step())
+    if (ZaDbStub* stub = it.getCurrentObjectId(); stub && stub->getObject() && !ZaDbObjectId(stub).isErased())
+      handles.push_back(std::uint64_t(stub->handle()));
+  return handles;
+}
+
 }  // namespace zatest_ZaDbSaveConversionTest
 namespace zatest_ZaDbSaveConversionTest {
+
+// The objects an R14 save's conversion makes are in the file under handles
+// of their own and leave the drawing with the save's undo; their handles
+// are not given out again: the handle seed stays past them, and a record
+// added after the save takes a handle the file does not use.
+TEST(DbSaveConversion, HandlesOfTheConversionNotGivenAgain) {
+  ConversionRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = sampleDrawing();
+  const std::uint64_t seedBefore = std::uint64_t(db->handseed());
+  std::string bytes;
+  ASSERT_NO_THROW(bytes = saved(db.get(), {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014}));
+  const std::vector<std::uint64_t> kept = liveHandles(db.get());
+  DwgDrawing again(bytes);
+  std::vector<std::uint64_t> made;
+  for (std::uint64_t h : liveHandles(again.db.get()))
+    if (h >= seedBefore && std::find(kept.begin(), kept.end(), h) == kept.end()) made.push_back(h);
+  ASSERT_FALSE(made.empty());
+  for (std::uint64_t h : made) EXPECT_LT(h, std::uint64_t(db->handseed()));
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(L"After the save");
+  layers->add(layer.get());
+  const std::vector<std::uint64_t> inFile = liveHandles(again.db.get());
+  EXPECT_EQ(std::find(inFile.begin(), inFile.end(), std::uint64_t(layer->objectId().getHandle())), inFile.end());
+}
 
 // Each save leaves the drawing as it was (records, names, handle seed,
 // version, modified marks), also when it is saved again; the file reads

@@ -1,10 +1,13 @@
 // Visual styles, materials, suns, multiline, multileader and table styles of the corpus DWG drawings: every such
 // record is read by its own class (none stays a stand-in), and a save in
 // the drawing's own version reads back with the same data for each of
-// them. Skipped when the corpus is absent.
+// them. R13 and R14 saves keep the visual styles' keys, so that the read
+// back holds the 24 default styles once. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "dwgio/testsupport/DwgTestSupport.h"
@@ -104,6 +107,41 @@ TEST(ZaDwgStyleRecordsCorpus, ReadByTheirClassesAndSavedBackEqual) {
   }
   if (compared == 0) GTEST_SKIP() << "no visual styles, materials or suns in DWG files of " ZA_CORPUS_DIR;
   std::cout << compared << " records saved and read back\n";
+}
+
+/// The default visual styles' names, which are their keys.
+const std::set<std::string> kDefaultStyles = {
+    "Flat",        "FlatWithEdges", "Gouraud",   "GouraudWithEdges", "2dWireframe",    "Wireframe",
+    "Hidden",      "Basic",         "Realistic", "Conceptual",       "Dim",            "Brighten",
+    "Thicken",     "Linepattern",   "Facepattern", "ColorChange",    "JitterOff",      "OverhangOff",
+    "EdgeColorOff", "Shades of Gray", "Sketchy", "X-Ray",            "Shaded with edges", "Shaded"};
+
+std::vector<std::string> visualStyleKeys(ZaDbDatabase* db) {
+  std::vector<std::string> keys;
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(db->getVisualStyleDictionaryId(false).openObject(ZaDb::kForRead).get());
+  if (!dict) return keys;
+  for (auto it = dict->newIterator(); !it->done(); it->next()) keys.push_back(static_cast<const char*>(it->name()));
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+TEST(ZaDwgStyleRecordsCorpus, R13AndR14SavesKeepVisualStyleKeys) {
+  const std::string path = std::string(ZA_CORPUS_DIR) + "/dwg/example_2018.dwg";
+  if (dwgFileBytes(path).empty()) GTEST_SKIP() << "no drawing at " << path;
+  StyleDwgRuntime rt;
+  DwgDrawing first(dwgFileBytes(path));
+  ASSERT_TRUE(first.loader());
+  const std::vector<std::string> want(kDefaultStyles.begin(), kDefaultStyles.end());
+  ASSERT_EQ(visualStyleKeys(first.db.get()), want);
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1014, ZaDb::kDHL_1012}) {
+    SCOPED_TRACE(int(v));
+    std::vector<std::uint8_t> written;
+    zadwgSaveAs(first.db.get(), v, written, first.loader(), 0x5EED);
+    DwgDrawing back(std::string(written.begin(), written.end()));
+    ASSERT_TRUE(back.loader());
+    EXPECT_EQ(visualStyleKeys(back.db.get()), want);
+  }
 }
 
 }  // namespace zatest_ZaDwgStyleRecordsCorpusTest

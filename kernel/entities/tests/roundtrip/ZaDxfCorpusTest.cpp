@@ -538,14 +538,36 @@ bool sameValue(int code, const std::string& a, const std::string& b) {
   return a == b;
 }
 
+/// The last height of the file's current text style ($TEXTSTYLE), group
+/// 42 of its STYLE record; empty when the file names none it holds.
+std::string currentStyleHeight(const Pairs& pairs, const std::map<std::string, Pairs>& header) {
+  auto current = header.find("$TEXTSTYLE");
+  if (current == header.end() || current->second.empty()) return "";
+  std::string name, height;
+  bool inStyle = false;
+  for (const auto& [code, value] : pairs) {
+    if (code == 0) {
+      if (inStyle && sameValue(2, name, current->second[0].second)) return height;
+      inStyle = value == "STYLE";
+      name.clear(), height.clear();
+    } else if (inStyle && code == 2) {
+      name = value;
+    } else if (inStyle && code == 42) {
+      height = value;
+    }
+  }
+  return "";
+}
+
 }  // namespace zatest_ZaDxfCorpusTest_header
 
 // Every variable a save of the file's own version writes holds the value
 // the file has, in the same group codes, except those the save derives
 // anew: the next handle, the code page's spelling, the local times, the
 // host's per-user settings and R12's $HANDLING; and R12's unnamed current
-// dimension style, which names no record. Files of R2.x and older have
-// group codes of their own and are left out.
+// dimension style, which names no record; and $TEXTSIZE, which a load
+// takes from the current text style's last height. Files of R2.x and
+// older have group codes of their own and are left out.
 TEST(DxfCorpus, HeaderWrittenAsTheFileHasIt) {
   using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
   using namespace zatest_ZaDxfCorpusTest_header;
@@ -566,6 +588,8 @@ TEST(DxfCorpus, HeaderWrittenAsTheFileHasIt) {
     if (loader->getDwgVer(nullptr) < ZaDb::kDHL_1002) continue;
     ASSERT_TRUE(scanPairs(writeBack(db.get(), *loader, ZaDb::kDxf), written));
     std::map<std::string, Pairs> before = headerVars(pairs), after = headerVars(written);
+    const std::string styleHeight = currentStyleHeight(pairs, before);
+    if (!styleHeight.empty() && before.count("$TEXTSIZE")) before["$TEXTSIZE"][0].second = styleHeight;
     for (const auto& [name, items] : after) {
       auto read = before.find(name);
       if (read == before.end() || derived.count(name) || read->second.size() != items.size()) continue;

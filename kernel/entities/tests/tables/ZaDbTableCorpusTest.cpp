@@ -217,7 +217,8 @@ TEST(ZaDbTableCorpus, DwgTwinsAgreeWithTheirDxf) {
   }
 }
 // An R2018 drawing's tables stay as read until the table content is read:
-// both of dynblock_r2018.dwg are kept whole for its saves.
+// both of dynblock_r2018.dwg are kept whole for its saves, and the read
+// says so for each, by handle and class.
 TEST(ZaDbTableCorpus, R2018TablesAreKeptAsRead) {
   const fs::path path = fs::path(ZA_CORPUS_DIR).parent_path() / "realworld" / "librecad" / "librecad" / "src" / "lib" /
                         "filters" / "tests" / "testdata" / "dynblock_r2018.dwg";
@@ -227,5 +228,9 @@ TEST(ZaDbTableCorpus, R2018TablesAreKeptAsRead) {
   const Scan s = readTables(drawing.db.get());
   EXPECT_TRUE(s.tables.empty());
   EXPECT_EQ(s.standIns, 2);
+  std::vector<std::string> kept;
+  for (const ZaString& w : drawing.controller->warnings())
+    if (narrow(w).find("kept as read") != std::string::npos) kept.push_back(narrow(w).substr(0, 30));
+  EXPECT_EQ(kept, (std::vector<std::string>{"Record 11D of class AcDbTable ", "Record 533 of class AcDbTable "}));
 }
 }  // namespace zatest_ZaDbTableCorpusTest

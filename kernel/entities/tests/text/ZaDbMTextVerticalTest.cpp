@@ -11,6 +11,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"

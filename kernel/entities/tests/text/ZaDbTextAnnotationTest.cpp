@@ -1365,6 +1365,30 @@ TEST(ZaDbAnnotativeObjectPEImpl, SetsAndClearsAnnotativeText) {
   EXPECT_TRUE(ref->xData(ZaDbFileLiterals::kAnnotativeApp).isNull());
 }
 
+// Catches an object counted again each time it is marked: a load counts
+// the annotative text it reads and then marks it through the extension
+// when it composes its scales; the drawing holds one annotative object.
+TEST(ZaDbAnnotativeObjectPEImpl, CountsEachObjectOnce) {
+  AnnotativeRuntime rt;
+  ZaDbDatabaseImpl* counts = ZaDbDatabaseImpl::getImpl(rt.db.get());
+  ZaSmartPtr<ZaDbMText> mtext = rt.inModelSpace(makeEnt<ZaDbMText>());
+  ZaSmartPtr<ZaDbAnnotativeObjectPE> pe = rt.annotative(mtext.get());
+  const struct {
+    const char* step;
+    bool annotative;
+    int count;
+  } steps[] = {{"marked", true, 1}, {"marked again", true, 1}, {"cleared", false, 0}, {"cleared again", false, 0}};
+  for (const auto& row : steps) {
+    SCOPED_TRACE(row.step);
+    ASSERT_EQ(pe->setAnnotative(mtext.get(), row.annotative), eOk);
+    EXPECT_EQ(counts->annotativeObjectCount(), row.count);
+  }
+  ASSERT_EQ(pe->setAnnotative(mtext.get(), true), eOk);
+  rt.protocol(mtext.get())->compose(mtext.get());  // what a load does after counting it
+  EXPECT_TRUE(ZaDbSystemInternals::getImpl(mtext.get())->isAnnotative());
+  EXPECT_EQ(counts->annotativeObjectCount(), 1);
+}
+
 // Catches scale data that keeps stale values after a reset, or a reset
 // that loses which data is the default.
 TEST(ZaDbAnnotativeObjectPEImpl, ResetRemakesEveryScale) {

@@ -186,6 +186,21 @@ TEST(ZaDbTextDxfLoad, MTextContentsRunsInTheirFontsCodePage) {
   }
 }
 
+// After the load of a file of any version TEXTSIZE is the last height of
+// the current text style (2.5), whatever the header's $TEXTSIZE (3.5).
+TEST(ZaDbTextDxfLoad, TextSizeFromTheCurrentStyleOfEveryVersion) {
+  TextLoadRuntime rt;
+  for (const char* version : {"AC1009", "AC1012", "AC1014", "AC1015", "AC1018", "AC1021", "AC1032"}) {
+    SCOPED_TRACE(version);
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+    std::string bytes = textDrawing(version, "ANSI_1252", "x");
+    const std::string size = "9\n$TEXTSIZE\n40\n3.5\n";
+    bytes.replace(bytes.find(size), size.size(), size + "9\n$TEXTSTYLE\n7\nSTANDARD\n");
+    readDrawing(db.get(), bytes);
+    EXPECT_EQ(db->getTEXTSIZE(), 2.5);
+  }
+}
+
 // A zero MText height in a file read under an audit is set to the
 // drawing's TEXTSIZE and reported in one row with the value, the check
 // and the repair. Catches a repair done silently on a real load (the

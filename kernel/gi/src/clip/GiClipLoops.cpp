@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 
 namespace ZaGiClipLoops {
@@ -202,20 +203,32 @@ bool bridgeIsClear(const std::vector<Loop>& loops, std::size_t r, std::size_t si
   return true;
 }
 
+/// The nearest clear bridge from loop 1 to another loop; of equally near
+/// ones the first by receiver, then by vertex. The pairs are tried nearest
+/// first, so that the search stops at the first clear one.
 Bridge bestBridge(const std::vector<Loop>& loops, double tol) {
-  Bridge best;
+  std::vector<Bridge> pairs;
   for (std::size_t r = 0; r < loops.size(); ++r) {
     if (r == 1) continue;
-    Bridge own;
     for (std::size_t si = 0; si < loops[1].size(); ++si)
       for (std::size_t ei = 0; ei < loops[r].size(); ++ei) {
         const double dist = (loops[1][si] - loops[r][ei]).length();
-        if (own.found && !(own.dist > dist)) continue;
-        if (bridgeIsClear(loops, r, si, ei, tol)) own = Bridge{r, si, ei, dist, true};
+        pairs.push_back(Bridge{r, si, ei, std::isnan(dist) ? std::numeric_limits<double>::infinity() : dist, true});
       }
-    if (own.found && (!best.found || own.dist < best.dist)) best = own;
   }
-  return best;
+  // A heap gives the pairs nearest first without sorting them all: most
+  // searches stop at the first or second pair.
+  const auto farther = [](const Bridge& a, const Bridge& b) {
+    return std::tie(a.dist, a.receiver, a.from, a.to) > std::tie(b.dist, b.receiver, b.from, b.to);
+  };
+  std::make_heap(pairs.begin(), pairs.end(), farther);
+  while (!pairs.empty()) {
+    std::pop_heap(pairs.begin(), pairs.end(), farther);
+    const Bridge b = pairs.back();
+    pairs.pop_back();
+    if (bridgeIsClear(loops, b.receiver, b.from, b.to, tol)) return b;
+  }
+  return Bridge{};
 }
 
 void mergeByBridge(std::vector<Loop>& loops, const Bridge& br) {
@@ -238,6 +251,78 @@ bool contains(const Loop& loop, const ZaGePoint2d& pt) {
   }
   return in;
 }
+
+/// A point a little inside the loop's first edge: it tells nesting even
+/// where loops share vertices.
+ZaGePoint2d probeOf(const Loop& loop) { return loop[0] + (loop[1 % loop.size()] - loop[0]) * 0.5; }
+
+/// The loops' boxes in a grid of about one cell per loop, so that the
+/// loops around a point are found without trying every loop. Loops whose
+/// box spans many cells (or is not finite) are kept apart and always tried;
+/// so is every loop for a point that is not finite.
+class LoopBoxes {
+ public:
+  explicit LoopBoxes(const std::vector<Loop>& loops) {
+    m_lo.resize(loops.size()), m_hi.resize(loops.size());
+    bool first = true;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      box(loops[i], m_lo[i], m_hi[i]);
+      if (loops[i].empty() || !finite(i)) continue;
+      m_x0 = first ? m_lo[i].x : std::min(m_x0, m_lo[i].x), m_y0 = first ? m_lo[i].y : std::min(m_y0, m_lo[i].y);
+      m_x1 = first ? m_hi[i].x : std::max(m_x1, m_hi[i].x), m_y1 = first ? m_hi[i].y : std::max(m_y1, m_hi[i].y);
+      first = false;
+    }
+    m_side = std::clamp<std::size_t>(std::size_t(std::sqrt(double(loops.size()))), 1, 1024);
+    m_cells.resize(m_side * m_side);
+    for (std::size_t i = 0; i < loops.size(); ++i) place(i);
+  }
+
+  template <class F>
+  void forEachAround(const ZaGePoint2d& p, const F& f) const {
+    const auto near = [&](std::size_t k) {
+      if (p.x >= m_lo[k].x && p.x <= m_hi[k].x && p.y >= m_lo[k].y && p.y <= m_hi[k].y) f(k);
+    };
+    if (!(std::isfinite(p.x) && std::isfinite(p.y))) {
+      for (std::size_t k = 0; k < m_lo.size(); ++k) f(k);
+      return;
+    }
+    for (std::size_t k : m_wide) f(k);
+    for (std::size_t k : m_cells[cell(p.y, m_y0, m_y1) * m_side + cell(p.x, m_x0, m_x1)]) near(k);
+  }
+
+ private:
+  static void box(const Loop& l, ZaGePoint2d& lo, ZaGePoint2d& hi) {
+    lo.set(0, 0), hi.set(0, 0);
+    for (std::size_t k = 0; k < l.size(); ++k) {
+      lo.set(k ? std::min(lo.x, l[k].x) : l[k].x, k ? std::min(lo.y, l[k].y) : l[k].y);
+      hi.set(k ? std::max(hi.x, l[k].x) : l[k].x, k ? std::max(hi.y, l[k].y) : l[k].y);
+    }
+  }
+  bool finite(std::size_t i) const {
+    return std::isfinite(m_lo[i].x) && std::isfinite(m_lo[i].y) && std::isfinite(m_hi[i].x) && std::isfinite(m_hi[i].y);
+  }
+  std::size_t cell(double v, double lo, double hi) const {
+    const double f = hi > lo ? (v - lo) / (hi - lo) : 0.0;
+    if (!(f > 0)) return 0;
+    return std::min(m_side - 1, std::size_t(f * double(m_side)));
+  }
+  void place(std::size_t i) {
+    // A grid whose size is no number (coordinates near the largest
+    // doubles) cannot place boxes: every loop is tried then.
+    if (!finite(i) || !std::isfinite(m_x1 - m_x0) || !std::isfinite(m_y1 - m_y0)) return m_wide.push_back(i);
+    const std::size_t x0 = cell(m_lo[i].x, m_x0, m_x1), x1 = cell(m_hi[i].x, m_x0, m_x1);
+    const std::size_t y0 = cell(m_lo[i].y, m_y0, m_y1), y1 = cell(m_hi[i].y, m_y0, m_y1);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 16) return m_wide.push_back(i);
+    for (std::size_t y = y0; y <= y1; ++y)
+      for (std::size_t x = x0; x <= x1; ++x) m_cells[y * m_side + x].push_back(i);
+  }
+
+  std::vector<ZaGePoint2d> m_lo, m_hi;
+  std::vector<std::vector<std::size_t>> m_cells;
+  std::vector<std::size_t> m_wide;
+  std::size_t m_side = 1;
+  double m_x0 = 0, m_x1 = 0, m_y0 = 0, m_y1 = 0;
+};
 
 }  // namespace clip_loops_detail
 
@@ -267,12 +352,24 @@ bool combine(std::vector<Loop>& loops, double tol) {
 bool isHole(const std::vector<Loop>& loops, std::size_t index) {
   const Loop& me = loops[index];
   if (me.empty()) return false;
-  // A point a little inside the loop's first edge tells nesting even where loops share vertices.
-  const ZaGePoint2d probe = me[0] + (me[1 % me.size()] - me[0]) * 0.5;
+  const ZaGePoint2d probe = clip_loops_detail::probeOf(me);
   bool hole = false;
   for (std::size_t k = 0; k < loops.size(); ++k)
     if (k != index && loops[k].size() >= 3 && clip_loops_detail::contains(loops[k], probe)) hole = !hole;
   return hole;
+}
+
+std::vector<bool> holes(const std::vector<Loop>& loops) {
+  const clip_loops_detail::LoopBoxes boxes(loops);
+  std::vector<bool> flags(loops.size(), false);
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    if (loops[i].empty()) continue;
+    const ZaGePoint2d probe = clip_loops_detail::probeOf(loops[i]);
+    boxes.forEachAround(probe, [&](std::size_t k) {
+      if (k != i && loops[k].size() >= 3 && clip_loops_detail::contains(loops[k], probe)) flags[i] = !flags[i];
+    });
+  }
+  return flags;
 }
 
 double signedArea(const Loop& loop) {

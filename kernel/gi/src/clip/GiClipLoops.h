@@ -27,6 +27,10 @@ bool combine(std::vector<Loop>& loops, double tol);
 /// Whether loop `index` lies inside an odd number of the other loops.
 bool isHole(const std::vector<Loop>& loops, std::size_t index);
 
+/// `isHole` for every loop at once, each loop tried only against the loops
+/// whose box holds its probe point.
+std::vector<bool> holes(const std::vector<Loop>& loops);
+
 /// The area of a loop, positive when it turns counter-clockwise.
 double signedArea(const Loop& loop);
 

@@ -82,26 +82,77 @@ std::vector<ZaGePoint3d> cutByPlanes(std::vector<ZaGePoint3d> poly, const std::v
   return poly;
 }
 
-// The part of `poly` inside a counter-clockwise convex contour.
+// The XY box of a polygon as its four corners.
+void xyCorners(const std::vector<ZaGePoint3d>& poly, ZaGePoint2d* corners) {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const ZaGePoint3d& p : poly) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  corners[0].set(x0, y0), corners[1].set(x1, y0), corners[2].set(x1, y1), corners[3].set(x0, y1);
+}
+
+// The part of `poly` inside a counter-clockwise convex contour. An edge
+// whose kept side holds the polygon's whole box leaves it as it is, so a
+// small polygon is cut only by the edges near it.
 std::vector<ZaGePoint3d> cutByConvex(std::vector<ZaGePoint3d> poly, const std::vector<ZaGePoint2d>& convex) {
+  ZaGePoint2d box[4];
+  xyCorners(poly, box);
   for (std::size_t i = 0; i < convex.size() && poly.size() >= 3; ++i) {
     const ZaGePoint2d& a = convex[i];
     const ZaGePoint2d& b = convex[(i + 1) % convex.size()];
+    if (std::all_of(box, box + 4, [&](const ZaGePoint2d& q) { return cross2(a, b, q) >= 0; })) continue;
     poly = cutBy(poly, [&](const ZaGePoint3d& p) { return cross2(a, b, ZaGePoint2d(p.x, p.y)); });
+    xyCorners(poly, box);
   }
   return poly;
 }
 
 // The convex pieces of a contour, counter-clockwise: the contour itself
-// when it is convex, else its triangles.
-std::vector<std::vector<ZaGePoint2d>> convexPieces(const Contour& c) {
+// when it is convex, else its triangles. Made once per contour.
+const std::vector<std::vector<ZaGePoint2d>>& convexPieces(const Contour& c) {
+  if (c.pieces && c.pieces->first == c.points.size()) return c.pieces->second;
   std::vector<ZaGePoint2d> ccw = c.points;
   if (signedArea(ccw) < 0) std::reverse(ccw.begin(), ccw.end());
   Stage probe;
-  probe.contours.push_back({ccw, false});
-  if (probe.convexRegion()) return {ccw};
-  return triangulate(ccw);
+  probe.contours.emplace_back().points = ccw;
+  auto pieces = std::make_shared<Contour::Pieces>(c.points.size(), std::vector<std::vector<ZaGePoint2d>>());
+  if (probe.convexRegion()) pieces->second.push_back(std::move(ccw));
+  else pieces->second = triangulate(ccw);
+  c.pieces = std::move(pieces);
+  return c.pieces->second;
 }
+
+// Whether a part of a cut has area in XY: a part that only runs along the
+// cutting line (its points all on it) has none and is left out, or pieces
+// sharing that line would multiply with every cut.
+bool hasArea(const std::vector<ZaGePoint3d>& poly) {
+  if (poly.size() < 3) return false;
+  double a = 0.0, lo[2] = {poly[0].x, poly[0].y}, hi[2] = {lo[0], lo[1]};
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const ZaGePoint3d &p = poly[i], &q = poly[(i + 1) % poly.size()];
+    a += p.x * q.y - q.x * p.y;
+    lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
+    hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
+  }
+  const double size = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+  return std::fabs(a) / 2 > kTol * size * size;
+}
+
+// An XY box.
+struct Box2 {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  template <class P>
+  void add(const P& p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  template <class P>
+  static Box2 of(const std::vector<P>& pts) {
+    Box2 b;
+    for (const P& p : pts) b.add(p);
+    return b;
+  }
+  bool meets(const Box2& o) const {
+    return !(x1 < o.x0 - kTol || x0 > o.x1 + kTol || y1 < o.y0 - kTol || y0 > o.y1 + kTol);
+  }
+};
 
 // `poly` minus a counter-clockwise convex piece, as disjoint parts: the
 // part outside each edge that lies inside all edges before it.
@@ -114,33 +165,63 @@ std::vector<std::vector<ZaGePoint3d>> subtractConvex(const std::vector<ZaGePoint
     const ZaGePoint2d& b = convex[(i + 1) % convex.size()];
     auto inside = [&](const ZaGePoint3d& p) { return cross2(a, b, ZaGePoint2d(p.x, p.y)); };
     std::vector<ZaGePoint3d> outside = cutBy(rest, [&](const ZaGePoint3d& p) { return -inside(p); });
-    if (outside.size() >= 3) parts.push_back(std::move(outside));
+    if (hasArea(outside)) parts.push_back(std::move(outside));
     rest = cutBy(rest, inside);
   }
   return parts;
 }
 
-// `pieces` minus every convex piece of `contour`.
-std::vector<std::vector<ZaGePoint3d>> subtractContour(std::vector<std::vector<ZaGePoint3d>> pieces,
-                                                      const Contour& contour) {
-  for (const auto& convex : convexPieces(contour)) {
-    std::vector<std::vector<ZaGePoint3d>> next;
-    for (const auto& piece : pieces)
-      for (auto& part : subtractConvex(piece, convex)) next.push_back(std::move(part));
-    pieces = std::move(next);
+// `pieces` minus the convex pieces of `contours`, each fragment cut in turn
+// by the pieces its box meets. A fragment hands on to its parts only the
+// pieces after the one that made them and that meet their boxes, so that
+// many small holes are not each tried against every fragment.
+std::vector<std::vector<ZaGePoint3d>> subtractContours(std::vector<std::vector<ZaGePoint3d>> pieces,
+                                                       const std::vector<const Contour*>& contours) {
+  std::vector<const std::vector<ZaGePoint2d>*> cuts;
+  for (const Contour* c : contours)
+    for (const auto& convex : convexPieces(*c)) cuts.push_back(&convex);
+  std::vector<Box2> boxes;
+  for (const auto* cut : cuts) boxes.push_back(Box2::of(*cut));
+  struct Work {
+    std::vector<ZaGePoint3d> poly;
+    std::vector<std::size_t> cuts;  // in order
+  };
+  const auto meeting = [&](const Box2& box, const std::size_t* from, const std::size_t* to) {
+    std::vector<std::size_t> out;
+    for (const std::size_t* k = from; k != to; ++k)
+      if (boxes[*k].meets(box)) out.push_back(*k);
+    return out;
+  };
+  std::vector<std::size_t> all(cuts.size());
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
+  std::vector<std::vector<ZaGePoint3d>> result;
+  for (auto& piece : pieces) {
+    std::vector<Work> stack;
+    std::vector<std::size_t> first = meeting(Box2::of(piece), all.data(), all.data() + all.size());
+    stack.push_back({std::move(piece), std::move(first)});
+    while (!stack.empty()) {
+      Work w = std::move(stack.back());
+      stack.pop_back();
+      if (w.cuts.empty()) {
+        result.push_back(std::move(w.poly));
+        continue;
+      }
+      std::vector<std::vector<ZaGePoint3d>> parts = subtractConvex(w.poly, *cuts[w.cuts.front()]);
+      for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        std::vector<std::size_t> next = meeting(Box2::of(*it), w.cuts.data() + 1, w.cuts.data() + w.cuts.size());
+        stack.push_back({std::move(*it), std::move(next)});
+      }
+    }
   }
-  return pieces;
+  return result;
 }
 
 // The parts of a polygon inside the XY region of a stage.
 std::vector<std::vector<ZaGePoint3d>> cutByRegion(const std::vector<ZaGePoint3d>& poly, const Stage& st) {
   std::vector<std::vector<ZaGePoint3d>> pieces;
-  if (st.inverted) {
-    pieces.push_back(poly);
-    for (const Contour& c : st.contours)
-      if (!c.hole) pieces = subtractContour(std::move(pieces), c);
-    return pieces;
-  }
+  std::vector<const Contour*> outer, holes;
+  for (const Contour& c : st.contours) (c.hole ? holes : outer).push_back(&c);
+  if (st.inverted) return subtractContours({poly}, outer);
   for (const Contour& c : st.contours) {
     if (c.hole) continue;
     for (const auto& convex : convexPieces(c)) {
@@ -148,9 +229,7 @@ std::vector<std::vector<ZaGePoint3d>> cutByRegion(const std::vector<ZaGePoint3d>
       if (cut.size() >= 3) pieces.push_back(std::move(cut));
     }
   }
-  for (const Contour& c : st.contours)
-    if (c.hole) pieces = subtractContour(std::move(pieces), c);
-  return pieces;
+  return holes.empty() ? pieces : subtractContours(std::move(pieces), holes);
 }
 }  // namespace
 
@@ -371,37 +450,6 @@ std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stag
     pieces = std::move(next);
   }
   return pieces;
-}
-
-std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>& contour) {
-  std::vector<std::vector<ZaGePoint2d>> tris;
-  std::vector<ZaGePoint2d> poly = contour;
-  if (signedArea(poly) < 0) std::reverse(poly.begin(), poly.end());
-  // Each pass removes one ear; a pass without an ear (degenerate input)
-  // ends the loop, so it always terminates.
-  while (poly.size() >= 3) {
-    bool cut = false;
-    for (std::size_t i = 0; i < poly.size() && !cut; ++i) {
-      const std::size_t n = poly.size();
-      const ZaGePoint2d &a = poly[(i + n - 1) % n], &b = poly[i], &c = poly[(i + 1) % n];
-      if (cross2(a, b, c) <= kTol) continue;
-      bool empty = true;
-      for (std::size_t k = 0; k < n && empty; ++k) {
-        const ZaGePoint2d& p = poly[k];
-        if (k == i || k == (i + 1) % n || k == (i + n - 1) % n) continue;
-        if ((p.x == a.x && p.y == a.y) || (p.x == c.x && p.y == c.y)) continue;
-        // A vertex on the ear's edge blocks it too: the diagonal would
-        // pass through a reflex corner.
-        empty = !(cross2(a, b, p) >= 0 && cross2(b, c, p) >= 0 && cross2(c, a, p) >= 0);
-      }
-      if (!empty) continue;
-      tris.push_back({a, b, c});
-      poly.erase(poly.begin() + std::ptrdiff_t(i));
-      cut = true;
-    }
-    if (!cut) break;
-  }
-  return tris;
 }
 
 }  // namespace ZaGiClipSpace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,15 @@ struct Plane {
 
 /// One closed contour of a boundary, in XY.
 struct Contour {
+  Contour(std::vector<ZaGePoint2d> pts = {}, bool isHole = false) : points(std::move(pts)), hole(isHole) {}
   std::vector<ZaGePoint2d> points;
   bool hole = false;
   bool contains(double x, double y) const;
+
+  /// The convex pieces that polygons are cut by, made on first use for
+  /// the number of points they were made of.
+  using Pieces = std::pair<std::size_t, std::vector<std::vector<ZaGePoint2d>>>;
+  mutable std::shared_ptr<const Pieces> pieces;
 };
 
 /// One clip stage: visible is what lies on the kept side of every plane and
@@ -113,8 +120,8 @@ bool clipConic(const std::vector<Stage>& stages, const ZaGePoint3d& c, const ZaG
 /// Whether every enabled stage keeps the point.
 bool visible(const std::vector<Stage>& stages, const ZaGePoint3d& p);
 
-/// Counter-clockwise triangles covering a simple contour (ear clipping);
-/// empty for fewer than three points.
+/// Counter-clockwise triangles covering a simple contour (ear clipping, in
+/// about linear time for large contours); empty for fewer than three points.
 std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>& contour);
 
 }  // namespace ZaGiClipSpace

@@ -228,9 +228,9 @@ struct ImageRegion {
 
 ImageRegion imageRegion(const Loop& boundary) {
   const std::vector<Loop> loops = ZaGiClipLoops::uncombine(boundary, ZaGeContext::gTol.equalPoint());
+  const std::vector<bool> holes = ZaGiClipLoops::holes(loops);
   ImageRegion region;
-  for (std::size_t i = 0; i < loops.size(); ++i)
-    (ZaGiClipLoops::isHole(loops, i) ? region.holes : region.outer).push_back(loops[i]);
+  for (std::size_t i = 0; i < loops.size(); ++i) (holes[i] ? region.holes : region.outer).push_back(loops[i]);
   return region;
 }
 
@@ -241,7 +241,7 @@ std::vector<Loop> keptPieces(const std::vector<ZaGiClipSpace::Stage>& stages, co
   std::vector<Loop> pieces;
   ZaGiClipSpace::Stage holes;
   holes.inverted = true;
-  for (const Loop& h : region.holes) holes.contours.push_back(ZaGiClipSpace::Contour{h, false});
+  for (const Loop& h : region.holes) holes.contours.emplace_back().points = h;
   const std::vector<ZaGiClipSpace::Stage> holeStages{holes};
   for (const Loop& outer : region.outer) {
     std::vector<ZaGePoint3d> world;
@@ -294,11 +294,12 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
   const double whole = region.area();
   if (pieces.empty() || std::fabs(totalArea(pieces) - whole) <= 1e-9 * whole) return passWhole(!pieces.empty(), replay);
   m_flags |= kStatusCrossing;
-  // The pieces joined into one boundary where they can be: one image per loop left.
+  // The pieces joined into one boundary where they can be: one image per
+  // loop left. The holes are cut out of the pieces already, so no loop left
+  // is a hole, even where it touches another.
   const auto emit = [&](ZaGiConveyorGeometry& dest, std::vector<Loop> kept) {
     ZaGiClipLoops::combine(kept, ZaGeContext::gTol.equalPoint());
     for (std::size_t i = 0; i < kept.size(); ++i) {
-      if (kept.size() > 1 && ZaGiClipLoops::isHole(kept, i)) continue;
       dest.rasterImageProc(origin, u, v, pImage, kept[i].data(), std::uint32_t(kept[i].size()), transparency,
                            brightness, contrast, fade);
     }

@@ -1,11 +1,14 @@
 // The staged clipper's shells and meshes: every face is cut with its holes,
 // and the pieces go on as one shell whose faces keep the holes that fall
-// in them and the normals of the faces they came from.
+// in them and the attributes of the faces they came from; edges keep those
+// of the edges they lie on.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "clip/GiClipSpace.h"
+#include "clip/GiCutShellData.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/gi/GiShellData.h"
 #include "geometry/basics/ZaGePoint2d.h"
@@ -47,17 +50,16 @@ bool onSegment(const ZaGePoint3d& p, const ZaGePoint3d& a, const ZaGePoint3d& b)
   return p.distanceTo(a + ab * t) <= tol;
 }
 
-// The visibility of the source edge that holds the edge p-q; 0 (a cut
+// The source edge (loop, edge) that holds the edge p-q; {-1, -1} (a cut
 // edge) when none does.
-std::uint8_t edgeVisibility(const ZaGePoint3d& p, const ZaGePoint3d& q,
-                            const std::vector<std::vector<ZaGePoint3d>>& loops,
-                            const std::vector<std::vector<std::uint8_t>>& visibility) {
+std::pair<std::ptrdiff_t, std::ptrdiff_t> sourceEdge(const ZaGePoint3d& p, const ZaGePoint3d& q,
+                                                     const std::vector<std::vector<ZaGePoint3d>>& loops) {
   for (std::size_t l = 0; l < loops.size(); ++l)
     for (std::size_t i = 0; i < loops[l].size(); ++i) {
       const ZaGePoint3d &a = loops[l][i], &b = loops[l][(i + 1) % loops[l].size()];
-      if (onSegment(p, a, b) && onSegment(q, a, b)) return visibility[l][i];
+      if (onSegment(p, a, b) && onSegment(q, a, b)) return {std::ptrdiff_t(l), std::ptrdiff_t(i)};
     }
-  return 0;
+  return {-1, -1};
 }
 
 std::uint8_t lerpChannel(std::uint8_t a, std::uint8_t b, double t) {
@@ -139,11 +141,13 @@ ZaGiOrthoClipperExImpl::VertexAttrs ZaGiOrthoClipperExImpl::vertexAttrs(const Za
 void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& loop, bool hole,
                                                const FaceLoops& source) {
   faces.push_back(hole ? -std::int32_t(loop.size()) : std::int32_t(loop.size()));
+  if (!hole) faceSources.push_back(source.index);
   for (std::size_t i = 0; i < loop.size(); ++i) {
     faces.push_back(std::int32_t(points.size()));
     points.push_back(loop[i]);
-    visibility.push_back(
-        clipexshell_detail::edgeVisibility(loop[i], loop[(i + 1) % loop.size()], source.loops, source.visibility));
+    const auto [l, e] = clipexshell_detail::sourceEdge(loop[i], loop[(i + 1) % loop.size()], source.loops);
+    visibility.push_back(l < 0 ? 0 : source.visibility[std::size_t(l)][std::size_t(e)]);
+    edgeSources.push_back(l < 0 || source.edges.empty() ? -1 : source.edges[std::size_t(l)][std::size_t(e)]);
     if (vertexArrays) attrs.push_back(clipexshell_detail::attrsAt(loop[i], source));
   }
 }
@@ -209,6 +213,8 @@ void ZaGiOrthoClipperExImpl::appendShell(ShellOut& to, const ShellOut& from) {
   to.normals.insert(to.normals.end(), from.normals.begin(), from.normals.end());
   to.visibility.insert(to.visibility.end(), from.visibility.begin(), from.visibility.end());
   to.attrs.insert(to.attrs.end(), from.attrs.begin(), from.attrs.end());
+  to.faceSources.insert(to.faceSources.end(), from.faceSources.begin(), from.faceSources.end());
+  to.edgeSources.insert(to.edgeSources.end(), from.edgeSources.begin(), from.edgeSources.end());
 }
 
 int ZaGiOrthoClipperExImpl::clipBatch(FaceSource& source, Batch& batch, const GhostRegions& regions, bool& more) {
@@ -262,10 +268,23 @@ void ZaGiOrthoClipperExImpl::emitShells(const ShellOut& out, const ShellOut& gho
 
 void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals, ZaGiConveyorGeometry& dest) {
   if (out.faces.empty()) return;
+  // The cut faces and edges take the received ones' attributes, cut edges
+  // neutral ones; the normals and visibilities are the pieces' own.
+  ZaGiShellData taken(0, std::int32_t(out.edgeSources.size()), std::int32_t(out.faceSources.size()));
+  if (out.pFaceData)
+    for (std::int32_t f : out.faceSources) taken.putFaceData(out.pFaceData, f);
+  if (out.pEdgeData)
+    for (std::int64_t e : out.edgeSources)
+      e < 0 ? taken.putInvisibleEdgeData(out.pEdgeData) : taken.putEdgeData(out.pEdgeData, std::int32_t(e));
+  ZaGiVertexData unusedVertexData;
   ZaGiFaceData faceData;
-  if (withNormals) faceData.setNormals(out.normals.data());
   ZaGiEdgeData edgeData;
+  taken.getData(unusedVertexData, edgeData, faceData);
+  faceData.setNormals(withNormals ? out.normals.data() : nullptr);
   edgeData.setVisibility(out.visibility.data());
+  const bool anyFace = withNormals || faceData.colors() || faceData.trueColors() || faceData.layerIds() ||
+                       faceData.selectionMarkers() || faceData.visibility() || faceData.materials() ||
+                       faceData.mappers() || faceData.transparency();
   std::vector<ZaGeVector3d> normals;
   std::vector<ZaCmEntityColor> colors;
   std::vector<ZaGePoint3d> mapping;
@@ -280,7 +299,7 @@ void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals, Za
   if (!colors.empty()) vertexData.setTrueColors(colors.data());
   if (!mapping.empty()) vertexData.setMappingCoords(mapping.data());
   dest.shellProc(std::int32_t(out.points.size()), out.points.data(), std::int32_t(out.faces.size()),
-                         out.faces.data(), &edgeData, withNormals ? &faceData : nullptr,
+                         out.faces.data(), &edgeData, anyFace ? &faceData : nullptr,
                          out.vertexArrays ? &vertexData : nullptr);
 }
 
@@ -300,7 +319,7 @@ class ShellFaces : public ZaGiOrthoClipperExImpl::FaceSource {
 
   void restart() override { m_pos = 0, m_face = -1, m_edge = 0; }
   bool next(ZaGiOrthoClipperExImpl::FaceLoops& face, const ZaGeVector3d*& pNormal, std::uint32_t& verts) override {
-    face.loops.clear(), face.visibility.clear(), face.attrs.clear();
+    face.loops.clear(), face.visibility.clear(), face.attrs.clear(), face.edges.clear();
     verts = 0;
     bool opened = false;
     while (m_pos < faceListSize) {
@@ -316,6 +335,7 @@ class ShellFaces : public ZaGiOrthoClipperExImpl::FaceSource {
       verts += std::uint32_t(k);
     }
     pNormal = normals && m_face >= 0 ? normals + m_face : nullptr;
+    face.index = m_face;
     return opened || verts > 0;
   }
 
@@ -324,17 +344,19 @@ class ShellFaces : public ZaGiOrthoClipperExImpl::FaceSource {
     std::vector<ZaGePoint3d> loop;
     std::vector<std::uint8_t> vis;
     std::vector<Attrs> attrs;
+    std::vector<std::int64_t> edges;
     for (std::int32_t j = 1; j <= k; ++j, ++m_edge) {
       const std::int32_t v = faceList[m_pos + j];
       if (v < 0 || v >= numVertices) continue;
       loop.push_back(vertexList[v]);
       vis.push_back(visibility ? visibility[m_edge] : 1);
       attrs.push_back(attrsOf(pVertexData, v));
+      edges.push_back(m_edge);
     }
     m_pos += k + 1;
     if (!keep) return;
     face.loops.push_back(std::move(loop)), face.visibility.push_back(std::move(vis));
-    face.attrs.push_back(std::move(attrs));
+    face.attrs.push_back(std::move(attrs)), face.edges.push_back(std::move(edges));
   }
   std::int32_t m_pos = 0, m_face = -1;
   std::int64_t m_edge = 0;
@@ -360,6 +382,11 @@ class MeshCells : public ZaGiOrthoClipperExImpl::FaceSource {
     face.visibility = {{1, 1, 1, 1}};
     face.attrs = {{attrsOf(pVertexData, idx[0]), attrsOf(pVertexData, idx[1]), attrsOf(pVertexData, idx[2]),
                    attrsOf(pVertexData, idx[3])}};
+    // The mesh's edges: the rows' first, then the columns'.
+    const std::int64_t rowEdges = std::int64_t(rows) * (columns - 1);
+    face.edges = {{std::int64_t(r) * (columns - 1) + c, rowEdges + std::int64_t(c + 1) * (rows - 1) + r,
+                   std::int64_t(r + 1) * (columns - 1) + c, rowEdges + std::int64_t(c) * (rows - 1) + r}};
+    face.index = std::int32_t(m_cell);
     pNormal = normals ? normals + m_cell : nullptr;
     verts = 4;
     ++m_cell;
@@ -372,10 +399,12 @@ class MeshCells : public ZaGiOrthoClipperExImpl::FaceSource {
 }  // namespace clipexshell_detail
 
 void ZaGiOrthoClipperExImpl::finishFaces(FaceSource& source, bool withNormals, const ZaGiVertexData* pVertexData,
-                                         const Replay& replay) {
+                                         const Replay& replay, const ZaGiEdgeData* pEdgeData,
+                                         const ZaGiFaceData* pFaceData) {
   ShellOut out;
   out.vertexArrays = vertexArrays(pVertexData);
   if (pVertexData) out.orientation = pVertexData->orientationFlag();
+  out.pEdgeData = pEdgeData, out.pFaceData = pFaceData;
   ShellOut ghosts = out;
   source.restart();
   const int result = clipFacesInBatches(source, out, ghosts);
@@ -399,7 +428,7 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
   faces.visibility = pEdgeData ? pEdgeData->visibility() : nullptr;
   faces.normals = pFaceData ? pFaceData->normals() : nullptr;
   faces.pVertexData = pVertexData, faces.attrsOf = &vertexAttrs;
-  finishFaces(faces, faces.normals != nullptr, pVertexData, replay);
+  finishFaces(faces, faces.normals != nullptr, pVertexData, replay, pEdgeData, pFaceData);
 }
 
 void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
@@ -414,5 +443,5 @@ void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, c
   cells.rows = rows, cells.columns = columns, cells.vertexList = vertexList;
   cells.normals = pFaceData ? pFaceData->normals() : nullptr;
   cells.pVertexData = pVertexData, cells.attrsOf = &vertexAttrs;
-  finishFaces(cells, cells.normals != nullptr, pVertexData, replay);
+  finishFaces(cells, cells.normals != nullptr, pVertexData, replay, pEdgeData, pFaceData);
 }

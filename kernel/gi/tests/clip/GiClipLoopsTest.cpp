@@ -77,4 +77,18 @@ TEST(GiClipLoops, UncombineTakesApartManyBridgedLoops) {
   EXPECT_DOUBLE_EQ(ZaGiClipLoops::area(two[0]) + ZaGiClipLoops::area(two[1]), 104.0);
 }
 
+
+// Catches loops told apart by a search that misses the loops around them
+// (nested squares, 2500 squares in one outer loop, one square beside it)
+// or that tries every loop for each.
+TEST(GiClipLoops, HolesAreToldByTheLoopsAroundThem) {
+  const auto square = [](double x, double y, double s) { return Loop{{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; };
+  std::vector<Loop> loops{square(0, 0, 100), square(200, 0, 10), square(202, 2, 6), square(204, 4, 2)};
+  std::vector<bool> expected{false, false, true, false};
+  for (int i = 0; i < 50; ++i)
+    for (int j = 0; j < 50; ++j) loops.push_back(square(2.0 * i + 0.5, 2.0 * j + 0.5, 1)), expected.push_back(true);
+  EXPECT_EQ(ZaGiClipLoops::holes(loops), expected);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(ZaGiClipLoops::isHole(loops, i), expected[i]) << i;
+}
+
 }  // namespace zatest_GiClipLoopsTest

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "gi/clip/GiOrthoClipperExImpl.h"
 #include "runtime/gi/GiShellData.h"
@@ -493,6 +495,7 @@ TEST_F(GiOrthoClipperCuts, ExtrudedPolygonIsCutAsAPrism) {
   }
   EXPECT_EQ(verticalVisible, 2);
 }
+
 }  // namespace zatest_GiOrthoClipperCutsTest
 
 namespace zatest_GiOrthoClipperCutsTest {
@@ -553,5 +556,92 @@ TEST_F(GiOrthoClipperCuts, ShellsAreCutInBatchesAndPassWholeWhenInside) {
   for (std::size_t i = 0; i < sink.lastFaceList.size(); i += std::size_t(std::abs(sink.lastFaceList[i])) + 1)
     ++faceCount;
   EXPECT_EQ(faceCount, 28);
+}
+
+// Catches a shell with one face wholly inside and one wholly outside (no
+// face cut, so taken literally the batch would count as inside) that
+// passes as received, drawing the outside face.
+TEST_F(GiOrthoClipperCuts, ShellWithFacesOnBothSidesKeepsOnlyTheInsideOnes) {
+  halfSpace({3, 0, 0}, {-1, 0, 0});
+  const ZaGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                 {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}};
+  const std::int32_t two[] = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7};
+  clip->clearClipStatus();
+  in().shellProc(8, corners, 10, two, nullptr, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_NEAR(shellArea(sink), 1.0, 1e-12);
+  EXPECT_EQ(sink.lastFaceList.size(), 5u);
+  EXPECT_EQ(clip->clipStatus(), 8u);  // partly clipped
+}
+// Catches cut shells and meshes that drop the received faces' colours,
+// layers, markers and transparencies or the edges' colours, layers and
+// markers, or give cut edges the received ones: two unit squares side by
+// side cut at x = 1.5 keep the first whole and half of the second, whose
+// cut edge is neutral (marker 0, colour index 0, no layer).
+TEST_F(GiOrthoClipperCuts, CutShellsAndMeshesCarryFaceAndEdgeAttributes) {
+  struct Sink : GiCallLog {
+    std::vector<std::int64_t> faceMarkers;
+    std::vector<std::uint16_t> faceColors, edgeColors;
+    std::vector<ZaDbStub*> faceLayers, edgeLayers;
+    std::vector<std::uint8_t> alphas;
+    void shellProc(std::int32_t nv, const ZaGePoint3d* p, std::int32_t size, const std::int32_t* faces,
+                   const ZaGiEdgeData* e, const ZaGiFaceData* f, const ZaGiVertexData* v) override {
+      GiCallLog::shellProc(nv, p, size, faces, e, f, v);
+      std::int32_t count = 0, edges = 0;
+      for (std::int32_t i = 0; i < size; i += std::abs(faces[i]) + 1) count += faces[i] > 0, edges += std::abs(faces[i]);
+      faceMarkers.assign(f->selectionMarkers(), f->selectionMarkers() + count);
+      faceColors.assign(f->colors(), f->colors() + count);
+      faceLayers.assign(f->layerIds(), f->layerIds() + count);
+      alphas.clear();
+      for (std::int32_t k = 0; k < count; ++k) alphas.push_back(f->transparency()[k].alpha());
+      edgeColors.assign(e->colors(), e->colors() + edges);
+      edgeLayers.assign(e->layerIds(), e->layerIds() + edges);
+    }
+  } out;
+  clip->output().setDestGeometry(out);
+  halfSpace({1.5, 0, 0}, {-1, 0, 0});
+  ZaDbStub* const layers[8] = {reinterpret_cast<ZaDbStub*>(0x10), reinterpret_cast<ZaDbStub*>(0x20),
+                               reinterpret_cast<ZaDbStub*>(0x30), reinterpret_cast<ZaDbStub*>(0x40),
+                               reinterpret_cast<ZaDbStub*>(0x50), reinterpret_cast<ZaDbStub*>(0x60),
+                               reinterpret_cast<ZaDbStub*>(0x70), reinterpret_cast<ZaDbStub*>(0x80)};
+  const std::int64_t faceMarkers[2] = {21, 22}, edgeMarkers[8] = {11, 12, 13, 14, 15, 16, 17, 18};
+  const std::uint16_t faceColors[2] = {1, 2}, edgeColors[8] = {31, 32, 33, 34, 35, 36, 37, 38};
+  const ZaCmTransparency alpha[2] = {ZaCmTransparency(std::uint8_t(100)), ZaCmTransparency(std::uint8_t(200))};
+  ZaGiFaceData faceData;
+  faceData.setSelectionMarkers(faceMarkers), faceData.setColors(faceColors), faceData.setLayers(layers);
+  faceData.setTransparency(alpha);
+  ZaGiEdgeData edgeData;
+  edgeData.setSelectionMarkers(edgeMarkers), edgeData.setColors(edgeColors), edgeData.setLayers(layers);
+  const ZaGePoint3d squares[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7};
+  in().shellProc(8, squares, 10, faces, &edgeData, &faceData, nullptr);
+  ASSERT_EQ(out.calls.size(), 1u);
+  EXPECT_EQ(out.faceMarkers, (std::vector<std::int64_t>{21, 22}));
+  EXPECT_EQ(out.faceColors, (std::vector<std::uint16_t>{1, 2}));
+  EXPECT_EQ(out.faceLayers, (std::vector<ZaDbStub*>{layers[0], layers[1]}));
+  EXPECT_EQ(out.alphas, (std::vector<std::uint8_t>{100, 200}));
+  // Per edge of the output, by the marker it carries: the first square's
+  // four, the second's bottom, top and left, and the neutral cut edge.
+  std::map<std::int64_t, std::pair<std::uint16_t, ZaDbStub*>> byMarker;
+  ASSERT_EQ(out.lastEdgeMarkers.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) byMarker[out.lastEdgeMarkers[i]] = {out.edgeColors[i], out.edgeLayers[i]};
+  const std::map<std::int64_t, std::pair<std::uint16_t, ZaDbStub*>> expected{
+      {0, {0, nullptr}},          {11, {31, layers[0]}}, {12, {32, layers[1]}}, {13, {33, layers[2]}},
+      {14, {34, layers[3]}},      {15, {35, layers[4]}}, {17, {37, layers[6]}}, {18, {38, layers[7]}}};
+  EXPECT_EQ(byMarker, expected);
+
+  // A 2 x 3 mesh (two cells) cut the same way: each cell keeps its face
+  // data, and its edges are the mesh's (rows first, then columns).
+  const ZaGePoint3d grid[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+  const std::int64_t meshEdges[7] = {11, 12, 13, 14, 15, 16, 17};  // rows 0 and 1, then columns 0, 1, 2
+  ZaGiEdgeData meshEdgeData;
+  meshEdgeData.setSelectionMarkers(meshEdges), meshEdgeData.setColors(edgeColors), meshEdgeData.setLayers(layers);
+  out.calls.clear();
+  in().meshProc(2, 3, grid, &meshEdgeData, &faceData, nullptr);
+  ASSERT_EQ(out.calls.size(), 1u);
+  EXPECT_EQ(out.faceMarkers, (std::vector<std::int64_t>{21, 22}));
+  std::vector<std::int64_t> markers = out.lastEdgeMarkers;
+  std::sort(markers.begin(), markers.end());
+  EXPECT_EQ(markers, (std::vector<std::int64_t>{0, 11, 12, 13, 14, 15, 16, 16}));
 }
 }  // namespace zatest_GiOrthoClipperCutsTest

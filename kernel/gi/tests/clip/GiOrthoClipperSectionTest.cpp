@@ -351,22 +351,6 @@ TEST_F(GiOrthoClipperSection, CutAwayAreasRespectTheOtherStages) {
 }
 
 
-// A 10 x 10 pixel image.
-class TenByTen : public ZaStaticRxObject<ZaGiRasterImage> {
- public:
-  std::uint32_t pixelWidth() const override { return 10; }
-  std::uint32_t pixelHeight() const override { return 10; }
-  std::uint32_t colorDepth() const override { return 24; }
-  std::uint32_t numColors() const override { return 0; }
-  std::uint32_t color(std::uint32_t) const override { return 0; }
-  std::uint32_t paletteDataSize() const override { return 0; }
-  void paletteData(std::uint8_t*) const override {}
-  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
-  const std::uint8_t* scanLines() const override { return nullptr; }
-  PixelFormatInfo pixelFormat() const override { return {}; }
-  std::uint32_t scanLinesAlignment() const override { return 4; }
-};
-
 // Keeps the pixel x range of each image boundary it receives.
 class ImageBounds : public GiCallLog {
  public:
@@ -387,7 +371,7 @@ TEST_F(GiOrthoClipperSection, ImagesAreCutAlongTheirBoundary) {
   clip->output().setDestGeometry(kept);
   clip->cuttingOutput(nullptr).setDestGeometry(removed);
   keepLeftOf3(ZaGiOrthoClipperEx::kCSCutting);
-  TenByTen image;
+  GiBlankImage image(10, 10);
   const ZaGePoint2d corners[2] = {{0, 0}, {10, 10}};
   for (std::uint32_t n : {0u, 2u}) {
     SCOPED_TRACE(n);
@@ -431,7 +415,7 @@ double imageLoopArea(const std::vector<ZaGePoint2d>& loop) {
 TEST_F(GiOrthoClipperSection, ImagesCutByRegionsAndHoledBoundariesStayOneImage) {
   ImageLoops kept, removed;
   clip->output().setDestGeometry(kept);
-  TenByTen image;
+  GiBlankImage image(10, 10);
   const ZaGePoint2d ell[] = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}};
   const std::int32_t count = 6;
   clip->pushClipStage(1, &count, 6, ell, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 0, nullptr, nullptr);
@@ -453,7 +437,9 @@ TEST_F(GiOrthoClipperSection, ImagesCutByRegionsAndHoledBoundariesStayOneImage) 
 }
 
 // Catches a boundary split into its loops in time that grows with the
-// square of its points (a 10^5-point circle took minutes) and hostile
+// square of its points (a 10^5-point circle took minutes, a comb of as
+// many points in 16666 loops as long while its holes were told apart and
+// cut out) and hostile
 // boundaries that hang or leak non-finite points: the circle about pixel
 // (5, 5) of radius 4.5 cut at pixel x 2.5 keeps its segment,
 // r^2 acos(d / r) - d sqrt(r^2 - d^2) with d = 2.5.
@@ -461,7 +447,7 @@ TEST_F(GiOrthoClipperSection, LargeAndHostileImageBoundaries) {
   ImageLoops kept;
   clip->output().setDestGeometry(kept);
   keepLeftOf3(0);
-  TenByTen image;
+  GiBlankImage image(10, 10);
   const std::size_t n = 100000;
   const double r = 4.5, d = 2.5, pi = std::acos(-1.0);
   std::vector<ZaGePoint2d> circle;
@@ -475,6 +461,23 @@ TEST_F(GiOrthoClipperSection, LargeAndHostileImageBoundaries) {
   std::vector<ZaGePoint2d> zigzag, holes = circle;
   for (std::size_t i = 0; i < n; ++i) zigzag.emplace_back(i % 2 ? 9.0 : 1.0, 1 + 8.0 * double(i) / double(n));
   for (std::size_t i = 0; i < n; i += 7) holes[i] = ZaGePoint2d(std::nan(""), 1.0);
+  // 16666 squares of side s hung from the corner of the square 0.5..9.5 by
+  // edges walked there and back: x <= 2.5 keeps 2 x 9 less the squares' part.
+  const std::size_t m = n / 6, side = std::size_t(std::ceil(std::sqrt(double(m))));
+  const double step = 9.0 / double(side + 1), s = step / 2;
+  std::vector<ZaGePoint2d> comb{{0.5, 0.5}};
+  double combArea = 18.0;
+  for (std::size_t k = 0; k < m; ++k) {
+    const double x = 0.5 + step * double(k % side + 1) - step / 4, y = 0.5 + step * double(k / side + 1) - step / 4;
+    comb.insert(comb.end(), {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}, {x, y}, {0.5, 0.5}});
+    combArea -= s * std::clamp(2.5 - x, 0.0, s);
+  }
+  comb.insert(comb.end(), {{9.5, 0.5}, {9.5, 9.5}, {0.5, 9.5}});
+  kept.loops.clear();
+  in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, comb.data(), std::uint32_t(comb.size()), false, 50, 50, 0);
+  area = 0;
+  for (const auto& loop : kept.loops) area += imageLoopArea(loop);
+  EXPECT_NEAR(area, combArea, 1e-9);
   for (const auto* b : {&zigzag, &holes}) {
     kept.loops.clear();
     in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, b->data(), std::uint32_t(b->size()), false, 50,

@@ -40,22 +40,6 @@ class MeasuringContext : public GiTestContext {
   ZaGiContext& giContext() const override { return measuring; }
 };
 
-// A raster image of a given pixel size.
-class SizedImage : public ZaStaticRxObject<ZaGiRasterImage> {
- public:
-  std::uint32_t pixelWidth() const override { return 4; }
-  std::uint32_t pixelHeight() const override { return 2; }
-  std::uint32_t colorDepth() const override { return 24; }
-  std::uint32_t numColors() const override { return 0; }
-  std::uint32_t color(std::uint32_t) const override { return 0; }
-  std::uint32_t paletteDataSize() const override { return 0; }
-  void paletteData(std::uint8_t*) const override {}
-  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
-  const std::uint8_t* scanLines() const override { return nullptr; }
-  PixelFormatInfo pixelFormat() const override { return {}; }
-  std::uint32_t scanLinesAlignment() const override { return 4; }
-};
-
 // A fresh accumulator created through its class, with a context.
 class GiExtAccumTest : public testing::Test {
  protected:
@@ -166,7 +150,7 @@ TEST_F(GiExtAccumTest, TextAndImageFrames) {
   g().textProc2({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, L"ab", 2, false, &style, nullptr, &invalid);
   EXPECT_EQ(box(), "(-1,0,0)(0.5,2,0)");
   restart();
-  SizedImage image;
+  GiBlankImage image(4, 2);
   g().rasterImageProc({1, 1, 0}, {1, 0, 0}, {0, 1, 0}, &image, nullptr, 0, false, 0, 0, 0);
   EXPECT_EQ(box(), "(1,1,0)(5,3,0)");
   restart();

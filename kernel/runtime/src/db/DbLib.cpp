@@ -11,22 +11,33 @@ namespace {
 ZaRxModule* g_pDbModule = nullptr;
 std::atomic<int> g_nInitCount{0};
 
+/// A module of the database and the entry function it falls back to; the
+/// modules of other libraries have none and must be in the host's map.
 struct ModuleSlot {
   const wchar_t* name;
   ZaRxModuleEntryPoint entry;
 };
 
 const ModuleSlot kModules[ZaDwgModule::kModuleCount] = {
-    {L"KV_DbEntities.qx", zarxCreateModuleObject_For_DbEntitiesModuleStandIn},
+    {L"KV_DbEntities.qx", nullptr},
     {L"SCENEOE.qx", zarxCreateModuleObject_For_SCENEOEModule},
     {L"DEVOVOVO.qx", zarxCreateModuleObject_For_CameraModule},
-    {L"KV_DbIO.qx", zarxCreateModuleObject_For_DbIOModuleStandIn},
+    {L"KV_DbIO.qx", nullptr},
     {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
     {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
     {L"RText.qx", zarxCreateModuleObject_For_RTextModule},
     {L"ATEXT.qx", zarxCreateModuleObject_For_ATEXTModule},
     {L"RaVOvezediZir15.qx", zarxCreateModuleObject_For_MPolygonModule},
 };
+// A start-up that failed past the core takes the core and the runtime down
+// again, so that the host may retry; the start-up's error is the one told.
+void shutDownAfterFailure() {
+  g_pDbModule = nullptr;
+  try {
+    zaUninitializeDbCore();
+  } catch (const ZaError&) {
+  }
+}
 }  // namespace
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDwgModule)
@@ -40,6 +51,7 @@ void ZaDwgModule::initApp() {
   zarxLoadDbCoreModuleByName();
   for (int i = 0; i < kModuleCount; ++i) {
     m_modules[i] = zarxLoadModuleInternal(kModules[i].name, kModules[i].entry);
+    if (!m_modules[i]) throw ZaError(ZaString(kModules[i].name), ZaError(eLoadFailed));
   }
 }
 
@@ -50,8 +62,13 @@ void ZaDwgModule::uninitApp() {
 void zaInitialize(ZaRxSystemServices* services) {
   if (!g_pDbModule) {
     zaInitializeDbCore(services);
-    g_pDbModule = zarxLoadModuleInternal(L"KV_Db.dll", zarxCreateModuleObject_For_ZaDwgModule);
-    if (!g_pDbModule) throw ZaError(ZaString(L"KV_Db.dll"), ZaError(eLoadFailed));
+    try {
+      g_pDbModule = zarxLoadModuleInternal(L"KV_Db.dll", zarxCreateModuleObject_For_ZaDwgModule);
+      if (!g_pDbModule) throw ZaError(ZaString(L"KV_Db.dll"), ZaError(eLoadFailed));
+    } catch (const ZaError&) {
+      shutDownAfterFailure();
+      throw;
+    }
   }
   g_pDbModule->addRef();
   ++g_nInitCount;

@@ -14,29 +14,21 @@ namespace {
     void uninitApp() override {}       \
   };
 
-ZA_EMPTY_MODULE(DbCoreModuleStandIn)
-ZA_EMPTY_MODULE(DbEntitiesModuleStandIn)
 ZA_EMPTY_MODULE(SCENEOEModule)
 ZA_EMPTY_MODULE(CameraModule)
-ZA_EMPTY_MODULE(DbIOModuleStandIn)
 ZA_EMPTY_MODULE(ISMModule)
 ZA_EMPTY_MODULE(WipeOutModule)
 ZA_EMPTY_MODULE(RTextModule)
 ZA_EMPTY_MODULE(ATEXTModule)
 ZA_EMPTY_MODULE(MPolygonModule)
-
-ZA_DEFINE_STATIC_MODULE_ENTRY(DbCoreModuleStandIn)
-
-ZaRxModule* loadCoreModule() { return zarxLoadDbCoreModuleByName(); }
 }  // namespace
 
 ZaRxModule* zarxLoadDbCoreModuleByName() {
-  return zarxLoadModuleInternal(L"KV_DbCore.dll", zarxCreateModuleObject_For_DbCoreModuleStandIn);
+  // No entry function: a host without the core module in its map gets none.
+  return zarxLoadModuleInternal(L"KV_DbCore.dll", nullptr);
 }
-ZA_DEFINE_STATIC_MODULE_ENTRY(DbEntitiesModuleStandIn)
 ZA_DEFINE_STATIC_MODULE_ENTRY(SCENEOEModule)
 ZA_DEFINE_STATIC_MODULE_ENTRY(CameraModule)
-ZA_DEFINE_STATIC_MODULE_ENTRY(DbIOModuleStandIn)
 ZA_DEFINE_STATIC_MODULE_ENTRY(ISMModule)
 ZA_DEFINE_STATIC_MODULE_ENTRY(WipeOutModule)
 ZA_DEFINE_STATIC_MODULE_ENTRY(RTextModule)
@@ -45,13 +37,13 @@ ZA_DEFINE_STATIC_MODULE_ENTRY(MPolygonModule)
 
 void zaInitializeDbCore(ZaRxSystemServices* services) {
   zarxInitialize(services);
-  ZaRxModule* core = loadCoreModule();
+  ZaRxModule* core = zarxLoadDbCoreModuleByName();
   if (!core) throw ZaError(ZaString(L"KV_DbCore.dll"), ZaError(eLoadFailed));
   core->addRef();
 }
 
 void zaUninitializeDbCore() {
-  ZaRxModule* core = loadCoreModule();
+  ZaRxModule* core = zarxLoadDbCoreModuleByName();
   if (!core || core->numRefs() < 1) throw ZaError(eNotInitializedYet);
   core->release();
   zarxUninitialize();

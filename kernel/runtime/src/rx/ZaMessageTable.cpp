@@ -1070,7 +1070,7 @@ const wchar_t* const g_zaMessageTable[951] = {
     /* 546 */ L"Is not in Table",
     /* 547 */ L"Is Shape file",
     /* 548 */ L"VXTableRecord reference",
-    /* 549 */ L"",
+    /* 549 */ L"$KV_AUDIT_GENERATED",
     /* 550 */ L"$KV_SYMUTILREPAIR_GENERATED",
     /* 551 */ L"Not %g",
     /* 552 */ L"Not %d",

@@ -257,12 +257,21 @@ int ZaString::compare(const wchar_t* text) const { return std::wcscmp(c_str(), t
 
 int ZaString::compare(const char* text) const { return std::strcmp(static_cast<const char*>(*this), text ? text : ""); }
 
+namespace {
+// Keys are mostly ASCII: those fold here without the case tables' call.
+inline long foldedLower(wchar_t ch) {
+  const auto u = static_cast<unsigned long>(ch);
+  if (u < 0x80) return static_cast<long>(u - 'A' < 26u ? u + 32 : u);
+  return static_cast<long>(ch) + getOffsetToLower(ch);
+}
+}  // namespace
+
 int ZaString::iCompare(const wchar_t* text) const {
   const wchar_t* a = c_str();
   const wchar_t* b = text ? text : kStaticEmpty;
   for (;; ++a, ++b) {
-    long x = static_cast<long>(*a) + getOffsetToLower(*a);
-    long y = static_cast<long>(*b) + getOffsetToLower(*b);
+    const long x = foldedLower(*a);
+    const long y = foldedLower(*b);
     if (x != y) return x < y ? -1 : 1;
     if (*a == 0) return 0;
   }

@@ -35,6 +35,11 @@ void zadbComposeRecomposeSet(ZaDbDatabase* db);
 /// wire them.)
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType);
 
+/// TEXTSIZE taken from the current text style's prior size, stored
+/// straight into the header (no check, notice or undo). A null TEXTSTYLE,
+/// or one that is not a text style (a damaged file), leaves it unchanged.
+void zadbTakeTextSizeFromStyle(ZaDbDatabase* db);
+
 /// Whether a load composes the symbol-table records (names, dependent
 /// flags and the records' own round-trip data). Off by default: composed
 /// records differ from the records of the file, which saves of the file's

@@ -18,6 +18,17 @@ class ZaDbObjectId;
 class ZaError;
 class ZaDbPlotSettingsValidator;
 class ZaDbLayoutManager;
+class ZaDbHostAppServices;
+/// The hatch library's pattern manager; this library only hands it on.
+class ZaHatchPatternManager;
+
+/// Makes the pattern manager of `host`, given the host as its application
+/// services, and stores in `holder` the object that keeps it alive. The
+/// hatch library fills this slot when its module starts and empties it when
+/// the module stops (zadbSetPatternManagerMaker).
+using ZaDbPatternManagerMaker = ZaHatchPatternManager* (*)(ZaDbHostAppServices* host, ZaRxObjectPtr& holder);
+/// Fills (or, with null, empties) the pattern manager slot.
+void zadbSetPatternManagerMaker(ZaDbPatternManagerMaker maker);
 
 // X(type, NAME, default), in declared order; the accessors of these rows
 // are virtual.
@@ -227,6 +238,12 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   virtual ZaPwdCache* getPasswordCache();
   /// False.
   virtual bool educationalPlotStamp() { return false; }
+  /// The host's one hatch pattern manager, made on the first call through
+  /// the slot the hatch library fills (its module "KV_DbEntities" is loaded
+  /// when the slot is empty); the same manager on every later call.
+  /// ZaError "ZaHatchPatternManager class was not found" when the slot
+  /// stays empty.
+  virtual ZaHatchPatternManager* patternManager();
   /// The square thumbnail size of THUMBSIZE (index limited to 8).
   virtual void getThumbSize(std::uint32_t& width, std::uint32_t& height) const;
 
@@ -263,6 +280,9 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   std::mutex m_passwordCacheLock;
   ZaSmartPtr<ZaPwdCache> m_passwordCache;
   ZaRxObjectPtr m_layoutManager;
+  std::recursive_mutex m_patternManagerLock;
+  ZaHatchPatternManager* m_patternManager = nullptr;
+  ZaRxObjectPtr m_patternManagerHolder;
   ZA_DB_HOST_PLAIN_SETTINGS(ZA_DB_HOST_FIELD)
 #undef ZA_DB_HOST_FIELD
 };

@@ -47,13 +47,12 @@ class ZaDbClassList {
   std::map<ZaString, std::uint32_t, ZaString::lessnocase> m_index;
 };
 
-/// Records the class of `object` in the class list when it is not there.
+/// Records the class of `object` in the class list when it is not there;
+/// a proxy records the original class it stands for (its implementation
+/// names it), so a proxy cloned in from another drawing brings its class.
 /// Throws ZaError(eNoClassId) for the object base class itself.
 ///
 /// Classes with a type number of the DWG class map are not listed.
-/// TODO-INTEGRATION: waits for proxy classes this library can see (the
-/// proxies live in the DWG/DXF library above it): a proxy then gives its
-/// original class; classes are kept as their run-time class records.
 void zaDbTrackClass(ZaDbDatabase* db, const ZaDbObject* object);
 /// Puts a class read from a file's class section at `classNumber` (500 or
 /// more), filling skipped positions with copies of the first entry.

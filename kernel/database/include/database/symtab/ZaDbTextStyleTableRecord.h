@@ -87,6 +87,16 @@ class ZaDbTextStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   void audit(ZaAuditInfo* info) override;
   /// Annotative when its extended data says so.
   bool isAnnotative() const override { return isAnnotativeByXdata(); }
+  /// A shape file takes any name (-1); a text style the common rule, with
+  /// a leading "*" never allowed.
+  int verifyName(const ZaString& name, bool allowAsterisk) const override;
+  /// Nothing for a shape file, whose name may be empty; the common audit of
+  /// the name otherwise.
+  void verifyName(ZaAuditInfo* info) override;
+  /// The common derivation; a shape file whose prefix names no block of
+  /// the drawing is erased.
+  void adjustXrefDependenceFromDXF(const ZaDbSymbolTable* blocks) override;
+  bool isShapeFileRecord() const { return testFlag(1); }
 };
 
 /// A text style.
@@ -170,6 +180,10 @@ class ZaDbTextStyleTableRecord : public ZaDbSymbolTableRecord {
  protected:
   /// A shape file may have no name.
   bool allowsEmptyDxfName() const override;
+
+ public:
+  /// Empty for a shape file (DXF writes it without a name), else the name.
+  ZaString getDxfName() const override;
 };
 
 /// Fills `style` with the record's style, its fonts loaded once (under the

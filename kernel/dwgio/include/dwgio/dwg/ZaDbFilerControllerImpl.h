@@ -16,6 +16,11 @@ class ZaDbFilerControllerImpl : public ZaDbFilerController {
  public:
   ZA_DECLARE_MEMBERS(ZaDbFilerControllerImpl);
 
+  /// A warning up to the cap of warnings: past it the work goes on and
+  /// the warnings stop (`warning` fails there, which ends a read of
+  /// hostile input; a save, or a note of a read that goes on, must not).
+  void cappedWarning(const ZaString& text);
+
  protected:
   ZaDbFilerControllerImpl() = default;
   /// The count a class record of the file gives; 1 for other classes.

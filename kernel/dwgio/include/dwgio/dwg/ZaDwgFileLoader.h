@@ -309,7 +309,12 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// end of the main data, in bits, less the last byte before R2007.
   std::int64_t openSection(FieldStreams& streams, ZaBitBinaryData& buffer, const std::vector<std::uint8_t>& data);
   ZaRxClass* classOf(std::int16_t type, bool& entity, ZaString& className, ZaString& dxfName) const;
+  /// Reads a record into `object`; false (the record stays for a stand-in)
+  /// when its fields cannot be read, which is reported.
   bool readReal(ZaDbObject* object, Record& record, bool entity);
+  /// The warning (audit row when recovering) of a record of `cls` whose
+  /// fields could not be read, naming its handle, class and error.
+  void reportUnreadRecord(std::uint64_t handle, const ZaRxClass* cls, ZaResult code);
   void bindStandIn(Record& record, bool entity, const ZaString& className, const ZaString& dxfName);
   /// The owner and (entities) layer handles a stand-in's record names.
   struct StandInLinks {

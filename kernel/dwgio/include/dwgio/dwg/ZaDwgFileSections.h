@@ -115,12 +115,13 @@ struct ZaDwgClassRecord {
 std::vector<std::uint8_t> zadwgReadFramedSection(const ZaByteReader& file, const ZaDwgSectionLocator& locator,
                                                  bool checkCrc, bool wideSize = false);
 
-/// Decodes the class records of a classes section's data.
+/// Decodes the class records of a classes section's data, up to its last
+/// byte or the record of class number 32767.
 std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& data);
-/// The same for R2004 and later files: the highest class number and three
-/// flags first, each record followed by its instance count, versions and
-/// two more longs; records are read from `in` until the highest number or
-/// bit `endBits`.
+/// The same for R2004 and later files: the highest class number (32-bit)
+/// and a bool first, each record followed by its object count, class
+/// version, maintenance release and two reserved longs; records are read
+/// from `in` until the record of the highest number or bit `endBits`.
 std::vector<ZaDwgClassRecord> zadwgReadClassesR18(ZaDwgStream& in, std::int64_t endBits);
 
 /// Reads the preview image at `seeker` (its start sentinel). A directory of

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/filing/ZaDbFiler.h"
 #include "database/object/ZaDbObjectId.h"
 
 class ZaDbDatabase;

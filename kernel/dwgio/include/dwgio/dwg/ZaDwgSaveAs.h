@@ -51,8 +51,12 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
 std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object, ZaDb::DwgVersion version);
 
 /// The class records a save of `db` in the version `source` read writes:
-/// those the file held, then one for each class of the drawing's class
-/// list the file lacks (joined since the load), under its number there.
+/// those the file held, each as the class list's slot of its number now
+/// gives it (names, flags, version and item class of the registered class
+/// of its name, was-a-proxy false then; the object count of a proxy class,
+/// 1 for others; as read when the slot holds another class), then one for
+/// each class of the list the file lacks (joined since the load), under
+/// its number there.
 std::vector<ZaDwgClassRecord> zadwgClassesToWrite(ZaDbDatabase* db, const ZaDwgFileLoader& source);
 
 /// The objects of `db` that `source` did not read (made or repaired since

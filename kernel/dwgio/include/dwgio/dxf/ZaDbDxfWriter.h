@@ -100,9 +100,6 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   /// A record made for the save, with the common data of `original` it
   /// cannot give itself (the handle for the `first` record).
   void writeLoose(const ZaDbObject& piece, const ZaDbObject& original, bool first);
-  /// A note of the save, up to the cap of notes (a save does not fail for
-  /// too many).
-  void saveWarning(const ZaString& text);
   /// The vertices and sequence end of a chain head other than a block
   /// reference (which writes its own).
   void writeChainOf(const ZaDbObject& head);

@@ -44,6 +44,12 @@ void HeaderForR18(ZaDbDatabase* db);
 /// CANNOSCALE variable (undo recording off) when the drawing holds one and
 /// it differs from the stored variable. Nothing without a current scale.
 void HeaderAnnoScaleForSave(ZaDbDatabase* db);
+/// Save of R13 or later with round trips, undo recording off: the
+/// variables MSLTSCALE (versions up to kDHL_2100a, so R13 to R2004) and
+/// XCLIPFRAME, when it is 2 (kDHL_1800a to kDHL_2400a, so R2004 and
+/// R2007, whose headers keep only its low bit). Each is written only when
+/// it differs from the stored variable, or from off and 0 without one.
+void HeaderOlderDefaultsForSave(ZaDbDatabase* db, ZaDb::DwgVersion version);
 /// Load of a file later than R2000: the variables applied; TEXTSIZE then
 /// takes the prior size of the current text style.
 void ResolveHeaderForR18(ZaDbDatabase* db);
@@ -54,7 +60,10 @@ void ClearHeaderForR18(ZaDbDatabase* db);
 /// The R2007 dimension variables that differ from their defaults, as
 /// xrecords of a dictionary in the named-objects dictionary.
 void HeaderForR21(ZaDbDatabase* db);
-/// Load before R2007: that dictionary applied and taken out.
+/// Load before R2007: that dictionary applied and taken out. A DIMTFILLCLR
+/// chunk shorter than its colour throws ZaError(eEndOfFile) after the
+/// entries before it are applied, leaving the dictionary in place (the
+/// load sequence goes on past it).
 void ResolveHeaderForR21(ZaDbDatabase* db);
 
 /// Attaches the header round trips to the version conversion of the

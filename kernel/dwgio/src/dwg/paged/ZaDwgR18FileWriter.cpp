@@ -195,26 +195,7 @@ Bytes classesBody(const ZaDwgFileLoader& source, const std::vector<ZaDwgClassRec
   SplitStream& s = body.stream();
   s.wrRawUInt32(0);
   body.divide();
-  std::int16_t highest = 0;
-  for (const ZaDwgClassRecord& c : classes) highest = std::max(highest, c.number);
-  s.wrInt16(highest);
-  s.wrUInt8(0);
-  s.wrUInt8(0);
-  s.wrBool(true);
-  for (const ZaDwgClassRecord& c : classes) {
-    s.wrInt16(c.number);
-    s.wrInt16(c.proxyFlags);
-    s.wrString(c.appName);
-    s.wrString(c.className);
-    s.wrString(c.dxfName);
-    s.wrBool(c.wasZombie);
-    s.wrInt16(c.itemClassId);
-    s.wrInt32(c.numObjects);
-    s.wrInt32(c.classVersion);
-    s.wrInt32(c.maintVersion);
-    s.wrInt32(0);
-    s.wrInt32(0);
-  }
+  zadwg_writer::writeClassRecordsR18(s, classes);
   body.patch32(0, std::uint32_t(body.closeData()));
   return body.close();
 }
@@ -807,12 +788,19 @@ void rewritePreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain, con
                     const ZaThumbnailImage* preview) {
   const ZaThumbnailImage image = zadwgPreviewForVersion(preview ? *preview : source.previewImage(),
                                                         source.getDwgVer(nullptr));
-  const std::uint64_t address = writer.rewriteInOnePage(L::kDwgSectionPreview, std::uint32_t(previewPageSize(image)),
-                                                        [&image](std::uint64_t base) { return previewBytes(image, base); });
-  if (address != 0) plain.previewAddress = std::uint32_t(address);
+  zadwgRewritePagedPreview(writer, plain, image);
 }
 
 }  // namespace zadwg_pagedsave
+
+std::uint64_t zadwgRewritePagedPreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain,
+                                       const ZaThumbnailImage& image) {
+  using namespace zadwg_pagedsave;
+  const std::uint64_t address = writer.rewriteInOnePage(L::kDwgSectionPreview, std::uint32_t(previewPageSize(image)),
+                                                        [&image](std::uint64_t base) { return previewBytes(image, base); });
+  if (address != 0) plain.previewAddress = std::uint32_t(address);
+  return address;
+}
 
 void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file,
                                  const ZaThumbnailImage* preview) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class ZaDbDatabase;
+class ZaDbDwgFiler;
 class ZaDwgFileLoader;
 
 namespace zadwg_writer {
@@ -17,7 +18,13 @@ using Bytes = std::vector<std::uint8_t>;
 void putFramed(Bytes& out, const std::uint8_t* sentinel, const Bytes& data);
 /// The bit-coded header variables (before R2007).
 Bytes headerData(ZaDbDatabase* db, const ZaDwgFileLoader& loader);
-/// The class records `classes` in the form of R2004 files.
+/// The class records `classes` in the form of R2004 and later files: the
+/// highest class number (32-bit) and the bool true, then per record its
+/// number, proxy flags, application, class and DXF names, was-a-proxy,
+/// item class id, object count, class version, maintenance release and two
+/// reserved zeros (32-bit each).
+void writeClassRecordsR18(ZaDbDwgFiler& s, const std::vector<ZaDwgClassRecord>& classes);
+/// Those records as the body of an R2004 file's classes section.
 Bytes classesDataR18(const ZaDwgFileLoader& loader, const std::vector<ZaDwgClassRecord>& classes);
 /// A record before 2010: modular size, the bytes, CRC-16.
 void putRecord(Bytes& out, const Bytes& data);

@@ -54,8 +54,13 @@ class ZaHatchPatternManagerImpl : public ZaHatchPatternManager {
   /// table starts with its byte length field).
   ZaResult loadInternalPat(const std::vector<std::uint8_t>& table, const ZaString& wildcard, const ZaString& suffix);
 
-  /// The one manager of the process, made on first use.
+  /// The one manager of the process, made on first use; it serves
+  /// databases whose services are not drawing host services.
   static ZaHatchPatternManagerImpl& instance();
+  /// A new manager for `host` (its application services), kept alive by
+  /// `holder`: what the hatch library puts in the host services' pattern
+  /// manager slot while its module runs.
+  static ZaHatchPatternManager* makeForHost(ZaDbHostAppServices* host, ZaRxObjectPtr& holder);
 
  private:
   struct CaseLess {

@@ -296,6 +296,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     std::vector<std::vector<std::uint8_t>> visibility;
     /// Per loop vertex, when the shell came with vertex data.
     std::vector<std::vector<VertexAttrs>> attrs;
+    /// Per loop edge, the index of the received edge (into its edge data).
+    std::vector<std::vector<std::int64_t>> edges;
+    /// The index of the received face (into its face data).
+    std::int32_t index = -1;
   };
   /// The cut faces of a shell or mesh, as one shell. An edge that lies on
   /// an edge of the face it came from keeps that edge's visibility; edges
@@ -308,6 +312,14 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     std::vector<VertexAttrs> attrs;
     std::uint32_t vertexArrays = 0;
     ZaGiOrientationType orientation = kZaGiNoOrientation;
+    /// Per face, the received face it is part of; per edge, the received
+    /// edge it lies on, or -1 for an edge made along a clip boundary.
+    std::vector<std::int32_t> faceSources;
+    std::vector<std::int64_t> edgeSources;
+    /// The received shell's face and edge data, which the cut faces and
+    /// edges take theirs from.
+    const ZaGiFaceData* pFaceData = nullptr;
+    const ZaGiEdgeData* pEdgeData = nullptr;
     void addLoop(const std::vector<ZaGePoint3d>& loop, bool hole, const FaceLoops& source);
   };
   static std::uint32_t vertexArrays(const ZaGiVertexData* pVertexData);
@@ -344,7 +356,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   static void appendShell(ShellOut& to, const ShellOut& from);
   /// Cuts the faces of a shell or mesh and sends the result on; a shell
   /// wholly on one side passes as received.
-  void finishFaces(FaceSource& source, bool withNormals, const ZaGiVertexData* pVertexData, const Replay& replay);
+  void finishFaces(FaceSource& source, bool withNormals, const ZaGiVertexData* pVertexData, const Replay& replay,
+                   const ZaGiEdgeData* pEdgeData = nullptr, const ZaGiFaceData* pFaceData = nullptr);
   void emitShell(const ShellOut& out, bool withNormals, ZaGiConveyorGeometry& dest);
   /// Emits the visible cut shell and the removed one.
   void emitShells(const ShellOut& out, const ShellOut& ghosts, bool withNormals);

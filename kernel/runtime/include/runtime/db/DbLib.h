@@ -18,7 +18,9 @@ class ZaDwgModule : public ZaRxModule {
   ZaDwgModule(const ZaDwgModule&) = delete;
   ZaDwgModule& operator=(const ZaDwgModule&) = delete;
 
-  /// Throws the error of a module that fails to load.
+  /// Throws the error of a module that fails to load, and a ZaError naming
+  /// the module with the previous error eLoadFailed for a database module
+  /// ("KV_DbEntities.qx", "KV_DbIO.qx") that the host's map does not list.
   void initApp() override;
   /// Releases the modules, first slot first.
   void uninitApp() override;
@@ -33,7 +35,8 @@ ZaRxModule* zarxCreateModuleObject_For_ZaDwgModule(const ZaString& moduleName);
 /// Starts the drawing database core with `services` (bringing the runtime
 /// up) and loads the drawing database module; later calls only count.
 /// Failures of the core or of any module propagate, and the call is then
-/// not counted.
+/// not counted; a failure after the core started shuts the core and the
+/// runtime down again.
 void zaInitialize(ZaRxSystemServices* services);
 /// Undoes one zaInitialize; the last one shuts the core and the runtime
 /// down. Throws ZaError(eNotInitializedYet) without a matching zaInitialize,

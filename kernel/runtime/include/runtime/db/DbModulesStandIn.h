@@ -1,18 +1,19 @@
-// The drawing database core start-up, and empty fallback modules under the
-// names of the modules that make up the drawing database, for a host whose
-// static module map does not list the real ones. Each fallback does nothing
-// in initApp and uninitApp.
+// The drawing database core start-up, and empty modules under the names of
+// the modules of the drawing database that this project does not build as
+// modules of their own (sun and lights, cameras, raster images, wipeouts,
+// RText, arc-aligned text, MPolygon: those of their classes that are built
+// are registered by the core and entities modules). Each of those does nothing in initApp and
+// uninitApp.
 //
-// The core module itself is the drawing library's (za_database,
-// ZaDbCoreModule.h), which the runtime cannot link. The runtime reaches it by
-// name: a host that lists "KV_DbCore.dll" in its static module map with
-// zarxCreateModuleObject_For_ZaDbCoreModule gets the real core module; without
-// that row an empty stand-in module is loaded under the name. The same holds
-// for the modules below: the I/O module (za_dwgio, "KV_DbIO.qx" with
-// zarxCreateModuleObject_For_ZaDbIOModuleImpl) and the entities module
+// The three real modules belong to libraries the runtime cannot link: the
+// core module (za_database, "KV_DbCore.dll" with
+// zarxCreateModuleObject_For_ZaDbCoreModule), the entities module
 // (za_entities, "KV_DbEntities.qx" with
-// zarxCreateModuleObject_For_ZaDbEntitiesModule) are real once the host's
-// static module map lists them.
+// zarxCreateModuleObject_For_ZaDbEntitiesModule) and the I/O module
+// (za_dwgio, "KV_DbIO.qx" with zarxCreateModuleObject_For_ZaDbIOModuleImpl).
+// The runtime reaches them by name only: a host must list them in its static
+// module map, and a host that does not gets a load error, never an empty
+// module under their names.
 #pragma once
 
 #include "runtime/rx/RxDynamicLinker.h"
@@ -26,13 +27,11 @@ void zaInitializeDbCore(ZaRxSystemServices* services);
 void zaUninitializeDbCore();
 
 /// The module loaded as "KV_DbCore.dll": found among the loaded modules or
-/// in the static module map, else the empty stand-in; null while the runtime
+/// in the static module map; null when neither has it, or while the runtime
 /// is down. Throws what loading throws.
 ZaRxModule* zarxLoadDbCoreModuleByName();
-ZaRxModule* zarxCreateModuleObject_For_DbEntitiesModuleStandIn(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_SCENEOEModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_CameraModule(const ZaString& moduleName);
-ZaRxModule* zarxCreateModuleObject_For_DbIOModuleStandIn(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_ISMModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_WipeOutModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_RTextModule(const ZaString& moduleName);

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+struct ZaDwgR18PlainHeader;
 struct ZaThumbnailImage;
 
 class ZaDbDatabase;
 class ZaDwgFileLoader;
+class ZaDwgR18PagedWriter;
 
 /// Writes `db`, read by `source` from a paged file ("AC1018", "AC1021",
 /// "AC1024", "AC1027" or "AC1032"), as a drawing of the same version and
@@ -46,6 +48,14 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
 /// R2000 source and for a page map off the 32-byte grid.
 void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file,
                                  const ZaThumbnailImage* preview = nullptr);
+
+/// The incremental save's preview: the preview section written again into
+/// `writer` in one plain page, `image`'s parts placed by file offset
+/// (`zadwgPutPreview` from the page's first data byte); `plain` takes the
+/// section's address. Returns that address, 0 when the file has no
+/// preview section (nothing is written then).
+std::uint64_t zadwgRewritePagedPreview(ZaDwgR18PagedWriter& writer, ZaDwgR18PlainHeader& plain,
+                                       const ZaThumbnailImage& image);
 
 /// Bytes of the objects section that `source` read that no record of its
 /// object map takes: records that incremental saves made obsolete.
