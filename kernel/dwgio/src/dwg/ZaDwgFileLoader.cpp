@@ -573,11 +573,11 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   ZaRxClass* cls = classOf(record.type, entity, className, dxfName);
   ZaRxObjectPtr made = cls ? cls->create() : ZaRxObjectPtr();
   ZaDbObject* object = dynamic_cast<ZaDbObject*>(made.get());
-  if (object && readReal(object, record, entity)) {
-    ++m_real;
-    return;
-  }
-  bindStandIn(record, entity, className, dxfName);
+  if (object && readReal(object, record, entity)) ++m_real;
+  else bindStandIn(record, entity, className, dxfName);
+  // A drawing opened partially may keep where each object came from, so
+  // that one let go can be read again.
+  if (readsOnDemand()) ZaDbDatabaseImpl::getImpl(database())->attachUnloadingData(id, offset);
 }
 
 bool ZaDwgFileLoader::noteLoaded(std::uint64_t handle, std::int16_t type) {

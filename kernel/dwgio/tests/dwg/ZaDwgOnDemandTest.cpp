@@ -81,6 +81,40 @@ TEST(OnDemand, OpeningReadsThatObject) {
   EXPECT_LT(dwgObjectsLeftOnDisk(db), before);
 }
 
+// A partial open into a drawing that keeps unloading data gives each
+// object read the offset of its record in the map, and nothing to an
+// object not read yet; a drawing that keeps none is given nothing.
+TEST(OnDemand, ObjectsReadKeepTheirRecordOffsets) {
+  OnDemandRuntime rt;
+  const std::vector<std::string> files = corpusDwgs();
+  if (files.empty()) GTEST_SKIP() << "no R13 or later drawings in " ZA_CORPUS_DIR;
+  std::string bytes = dwgFileBytes(files.back());
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+    impl->setKeepsUnloadingData(keep);
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db.get(), s.get(), nullptr, ZaString(), partially());
+    auto* loader = dynamic_cast<ZaDwgFileLoader*>(controller.get());
+    ASSERT_NE(loader, nullptr);
+    std::size_t onDisk = 0, read = 0;
+    for (const auto& [handle, offset] : loader->objectMap()) {
+      ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
+      if (id.isNull()) continue;
+      if (id.objectLeftOnDisk()) {
+        ++onDisk;
+        EXPECT_EQ(impl->unloadingDataOf(id), -1) << handle;
+        ASSERT_TRUE(id.openObject(ZaDb::kForRead)) << handle;
+      }
+      ++read;
+      EXPECT_EQ(impl->unloadingDataOf(id), keep ? std::int64_t(offset) : -1) << handle;
+    }
+    EXPECT_GT(onDisk, 0u);
+    EXPECT_GT(read, onDisk);
+  }
+}
+
 }  // namespace zatest_ZaDwgOnDemandTest
 
 namespace zatest_ZaDwgOnDemandTest {
