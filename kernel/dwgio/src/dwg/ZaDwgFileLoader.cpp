@@ -741,11 +741,35 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
   } catch (const ZaError& e) {
     result = e.code();
   }
-  // Kept as a stand-in, with the record unchanged.
-  reportUnreadRecord(record.handle, object->isA(), result);
   ZaDbSystemInternals::getImpl(object)->setObjectId(ZaDbObjectId::kNull);
   stub->bindObject(nullptr);
+  if (result == eMakeMeProxy && record.type >= zadwg_loader::kFirstClassNumber) return readAsProxy(record, entity);
+  // Kept as a stand-in, with the record unchanged.
+  reportUnreadRecord(record.handle, object->isA(), result);
   return false;
+}
+
+bool ZaDwgFileLoader::readAsProxy(Record& record, bool entity) {
+  // The proxy keeps the class as the file names it, so that the record is
+  // written back under it.
+  ZaSmartPtr<ZaRxClass> original = zaDbClassAt(database(), record.type);
+  ZaSmartPtr<ZaDbObject> proxy;
+  if (!(entity ? ZaDbProxyEntity::desc() : ZaDbProxyObject::desc())) {
+    // Without the proxy classes the record is kept as read.
+  } else if (entity) {
+    ZaSmartPtr<ZaDbProxyEntity> made = ZaDbProxyEntity::createObject();
+    if (made) made->proxyStuff().m_pClass = original;
+    proxy = made.get();
+  } else {
+    ZaSmartPtr<ZaDbProxyObject> made = ZaDbProxyObject::createObject();
+    if (made) made->proxyStuff().m_pClass = original;
+    proxy = made.get();
+  }
+  if (!proxy || !original) {
+    reportUnreadRecord(record.handle, original.get(), eMakeMeProxy);
+    return false;
+  }
+  return readReal(proxy.get(), record, entity);
 }
 
 namespace zadwg_loader {

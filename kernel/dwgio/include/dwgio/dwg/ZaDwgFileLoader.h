@@ -312,6 +312,10 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Reads a record into `object`; false (the record stays for a stand-in)
   /// when its fields cannot be read, which is reported.
   bool readReal(ZaDbObject* object, Record& record, bool entity);
+  /// A record of a custom class whose object asks to become a proxy, read
+  /// again into a proxy entity or proxy object of the class's record; false
+  /// (reported) when the proxy cannot read it either.
+  bool readAsProxy(Record& record, bool entity);
   /// The warning (audit row when recovering) of a record of `cls` whose
   /// fields could not be read, naming its handle, class and error.
   void reportUnreadRecord(std::uint64_t handle, const ZaRxClass* cls, ZaResult code);
