@@ -17,6 +17,8 @@
 #include "raster/RxRasterServicesModule.h"
 #include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbCoreModule.h"
+#include "database/images/ISMModule.h"
+#include "database/wipeout/WipeOutModule.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "dgn/module/ZaDgnModule.h"
@@ -42,6 +44,8 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
+      {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
+      {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
       {L"PlotSettingsValidator", zarxCreateModuleObject_For_ZaPlotSettingsValidatorModule},
       {L"PlotStyleServices", zarxCreateModuleObject_For_ZaPsPlotStyleServicesImpl},
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 // libjpeg's header needs size_t and FILE declared before it.
@@ -138,19 +139,38 @@ TEST(AppRasterImagesPage, PicturesOfTheDefinitionsOnThePage) {
   // Pictures by their dominant channel; a brightness above 50 lifts the
   // other two channels of the blue picture.
   std::map<int, int> byChannel;
-  int brightened = 0;
+  std::vector<std::array<int, 3>> middles;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".ppm") continue;
     int c[3] = {0, 0, 0};
     if (!middleOfPpm(entry.path(), c)) continue;
     const int dominant = c[0] >= c[1] && c[0] >= c[2] ? 0 : c[1] >= c[2] ? 1 : 2;
     ++byChannel[dominant];
-    if (dominant == 2 && c[0] > 40 && c[1] > 40) ++brightened;
+    middles.push_back({c[0], c[1], c[2]});
   }
   EXPECT_GT(byChannel[0], 0) << "no picture of image2.png";
   EXPECT_GT(byChannel[1], 0) << "no picture of image3.jpg";
   EXPECT_GT(byChannel[2], 0) << "no picture of image1.jpg";
-  EXPECT_GT(brightened, 0) << "the image of brightness 75 shows as the original";
+  // The adjusted images of the drawing (a plain scan of its IMAGE records):
+  // image1 (blue) at brightness 75 lifts each channel by (75 - 50) / 50 *
+  // 127 = 63.5; image1 and image2 (red) at fade 50 go half way to the
+  // page's white; image1 at brightness 100 (contrast and fade 100) is white.
+  struct Adjusted {
+    const char* what;
+    std::array<int, 3> rgb;
+  };
+  const Adjusted adjusted[] = {{"image1 at brightness 75", {63, 63, 255}},
+                               {"image1 at fade 50", {128, 128, 255}},
+                               {"image2 at fade 50", {255, 128, 128}},
+                               {"image1 at brightness, contrast and fade 100", {255, 255, 255}}};
+  for (const Adjusted& a : adjusted) {
+    const bool found = std::any_of(middles.begin(), middles.end(), [&](const std::array<int, 3>& c) {
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(c[std::size_t(i)] - a.rgb[std::size_t(i)]) > 4) return false;
+      return true;
+    });
+    EXPECT_TRUE(found) << "no picture of " << a.what;
+  }
   fs::remove_all(dir);
 }
 

@@ -122,7 +122,7 @@ std::map<std::uint64_t, std::vector<double>> keyValues(ZaDbDatabase* db) {
       image->getOrientation(o, u, v);
       std::vector<double>& k = out[h];
       k = {o.x, o.y, o.z, u.x, u.y, u.z, v.x, v.y, v.z, double(image->brightness()), double(image->contrast()),
-           double(image->fade()), double(image->isClipped()), double(image->isSetDisplayOpt(ZaDbRasterImage::kShow))};
+           double(image->fade()), double(image->isClipped()), double(image->isSetDisplayOpt(ZaDbRasterImage::kDisplayImage))};
       for (const ZaGePoint2d& p : image->clipBoundary()) k.push_back(p.x), k.push_back(p.y);
     } else if (auto def = ZaDbRasterImageDef::cast(object)) {
       out[h] = {def->size().x, def->size().y, double(def->sourceFileName().getLength())};

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "database/database/ZaDbCoreModule.h"
+#include "database/images/ISMModule.h"
+#include "database/wipeout/WipeOutModule.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "dwf/module/DwfProperties.h"
@@ -35,6 +37,8 @@ inline const STATIC_MODULE_DESC* modules() {
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
+      {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
+      {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
       {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {nullptr, nullptr},
   };

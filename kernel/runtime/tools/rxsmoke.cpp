@@ -39,6 +39,8 @@ const STATIC_MODULE_DESC kStaticModules[] = {
     {L"KV_DbCore.dll", zarxCreateModuleObject_For_DatabaseStubModule},
     {L"KV_DbEntities.qx", zarxCreateModuleObject_For_DatabaseStubModule},
     {L"KV_DbIO.qx", zarxCreateModuleObject_For_DatabaseStubModule},
+    {L"ISM.qx", zarxCreateModuleObject_For_DatabaseStubModule},
+    {L"WipeOut.qx", zarxCreateModuleObject_For_DatabaseStubModule},
     {nullptr, nullptr},
 };
 

@@ -37,6 +37,8 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "entities/curves/ZaDbCircle.h"
 #include "database/database/ZaDbCoreModule.h"
+#include "database/images/ISMModule.h"
+#include "database/wipeout/WipeOutModule.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
 #include "database/root/ZaDbBasePEs.h"
 #include "database/database/ZaDbDatabase.h"
@@ -76,6 +78,8 @@ const STATIC_MODULE_DESC* exportModules() {
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
+      {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
+      {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {nullptr, nullptr},

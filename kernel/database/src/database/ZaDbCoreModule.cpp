@@ -44,10 +44,7 @@
 #include "database/objects/ZaDbMlineStyle.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
-#include "database/images/ZaDbRasterImage.h"
-#include "database/images/ZaDbRasterImageDef.h"
 #include "database/geodata/ZaDbGeoData.h"
-#include "database/wipeout/ZaDbWipeout.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/annotation/ZaDbObjectContextData.h"
@@ -124,10 +121,6 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbMlineStyle>(),
     entry<ZaDbMLeaderStyle>(),
     entry<ZaDbTableStyle>(),
-    entry<ZaDbRasterVariables>(), entry<ZaDbWipeoutVariables>(),
-    // Raster images, their definitions and reactors.
-    entry<ZaDbImage>(), entry<ZaDbRasterImage>(), entry<ZaDbRasterImageDef>(), entry<ZaDbRasterImageDefReactor>(),
-    entry<ZaDbRasterImageDefTransReactor>(), entry<ZaDbWipeout>(),
     // The drawing's geographic data.
     entry<ZaDbGeoData>(),
     // Object contexts.

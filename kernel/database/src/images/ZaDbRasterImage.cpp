@@ -9,6 +9,7 @@
 #include "database/images/ZaDbRasterImageDef.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "geometry/curves/ZaGeLine2d.h"
+#include "database/root/ZaMutexPool.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -55,12 +56,13 @@ void ZaDbRasterImage::setClipBoundary(const ZaArray<ZaGePoint2d>& points) {
 }
 const ZaArray<ZaGePoint2d>& ZaDbRasterImage::clipBoundary() const {
   assertReadEnabled();
+  ZaMutexAutoLockPtr lock(this, database());
   return imageImpl()->m_clipBoundary;
 }
-ZaDbRasterImage::ClipBoundaryType ZaDbRasterImage::clipBoundaryType() const {
+ZaDbRasterImage::ClipKind ZaDbRasterImage::clipBoundaryType() const {
   assertReadEnabled();
   const std::size_t n = imageImpl()->m_clipBoundary.size();
-  return n < 2 ? kInvalid : n == 2 ? kRect : kPoly;
+  return n < 2 ? kClipNone : n == 2 ? kClipRectangle : kClipPolygon;
 }
 bool ZaDbRasterImage::isClipped() const {
   assertReadEnabled();
@@ -244,8 +246,9 @@ void ZaDbRasterImage::subClose() {
 
 ZaResult ZaDbRasterImage::subErase(bool erasing) {
   const ZaResult result = ZaDbImage::subErase(erasing);
-  if (result != eOk) return result;
   ZaDbRasterImageImpl* r = imageImpl();
+  // Undo brings the reactor and the definition's list back by itself.
+  if (result != eOk || r->hasFlag(ZaDbObjectImpl::kUndoing)) return result;
   if (!r->m_reactorId.isNull() && r->m_reactorId.isErased() != erasing) {
     ZaSmartPtr<ZaDbObject> reactor = r->m_reactorId.openObject(ZaDb::kForWrite, !erasing);
     if (!reactor.isNull()) {

@@ -12,6 +12,10 @@
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaMutexPool.h"
+#include "database/root/ZaAuditInfo.h"
+#include "database/object/ZaDbIdMapping.h"
+#include "database/objects/ZaDbDictionary.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -177,11 +181,14 @@ void ZaDbRasterImageDef::unload(bool modify) {
 
 bool ZaDbRasterImageDef::isLoaded() const {
   assertReadEnabled();
+  ZaMutexAutoLockPtr lock(this, database());
   return defImpl()->m_loaded;
 }
 
 ZaSmartPtr<ZaGiRasterImage> ZaDbRasterImageDef::image(bool load) const {
   assertReadEnabled();
+  // One thread reads the picture; the others wait and share it.
+  ZaMutexAutoLockPtr lock(this, database());
   ZaDbRasterImageDefImpl* d = defImpl();
   if (load && d->m_loaded && !d->m_loadFailed && d->m_image.isNull())
     const_cast<ZaDbRasterImageDef*>(this)->load(false);
@@ -207,11 +214,11 @@ ZaResult ZaDbRasterImageDef::setResolutionMMPerPixel(const ZaGeVector2d& value) 
   defImpl()->m_resolutionMMPerPixel = value;
   return eOk;
 }
-std::int32_t ZaDbRasterImageDef::resolutionUnits() const {
+ZaGiRasterImage::Units ZaDbRasterImageDef::resolutionUnits() const {
   assertReadEnabled();
-  return defImpl()->m_resolutionUnits;
+  return ZaGiRasterImage::Units(defImpl()->m_resolutionUnits);
 }
-void ZaDbRasterImageDef::setResolutionUnits(std::int32_t units) {
+void ZaDbRasterImageDef::setResolutionUnits(ZaGiRasterImage::Units units) {
   assertWriteEnabled();
   defImpl()->m_resolutionUnits = std::uint8_t(units);
 }
@@ -270,6 +277,8 @@ ZaResult ZaDbRasterImageDef::dwgOutFields(ZaDbDwgFiler* filer) const {
   const ZaResult result = ZaDbObject::dwgOutFields(filer);
   if (result != eOk) return result;
   defImpl()->dwgOutFields(filer);
+  // A copied definition takes its dictionary along.
+  if (filer->filerType() == ZaDb::kWblockCloneFiler) filer->addReference(ownerId(), ZaDb::kHardPointerRef);
   return eOk;
 }
 
@@ -306,6 +315,47 @@ ZaResult ZaDbRasterImageDef::dxfOutFields(ZaDbDxfFiler* filer) const {
   filer->wrInt8(280, std::int8_t(d->m_loaded ? 1 : 0));
   filer->wrInt8(281, std::int8_t(d->m_resolutionUnits));
   return eOk;
+}
+
+// ----- Audit and copies -----
+
+void ZaDbRasterImageDefImpl::audit(ZaAuditInfo* info) {
+  ZaDbObjectImpl::audit(info);
+  if (m_classVersion <= 127) return;
+  info->errorsFound(1);
+  ZaString value, fix;
+  value.format(L"Class version %d", int(m_classVersion));
+  fix.format(L"Set to %d", 0);
+  info->printError(objectId().openObject(ZaDb::kForRead).get(), value, L"Invalid", fix);
+  if (!info->fixErrors()) return;
+  m_classVersion = 0;
+  info->errorsFixed(1);
+}
+
+namespace zadb_imagedef {
+/// The destination's image dictionary, made when missing.
+ZaDbObjectId destinationImageDictionary(ZaDbDatabase* dest) {
+  ZaSmartPtr<ZaDbDictionary> nod =
+      ZaDbDictionary::cast(dest->getNamedObjectsDictionaryId().openObject(ZaDb::kForWrite).get());
+  if (!nod) throw ZaError(eNoDatabase);
+  const ZaDbObjectId found = nod->getAt(lit::kImageDictKey);
+  if (!found.isNull()) return found;
+  ZaSmartPtr<ZaDbDictionary> dict(new ZaDbDictionary, kZaRxObjAttach);
+  dest->addZaDbObject(dict.get(), nod->objectId());
+  return nod->setAt(lit::kImageDictKey, dict.get());
+}
+}  // namespace zadb_imagedef
+
+ZaSmartPtr<ZaDbObject> ZaDbRasterImageDef::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner,
+                                                           bool primary) const {
+  ZaDbIdPair pair(ownerId());
+  const bool placed = mapping.compute(pair) && !pair.value().isNull() && !pair.value().isErased();
+  if (!placed) {
+    ZaDbDatabase* dest = mapping.destDb();
+    if (!dest) throw ZaError(eNoDatabase);
+    mapping.assign(ZaDbIdPair(ownerId(), zadb_imagedef::destinationImageDictionary(dest), false));
+  }
+  return ZaDbObject::subWblockClone(mapping, owner, primary);
 }
 
 // ----- The reactor -----

@@ -8,7 +8,9 @@
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaMutexPool.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -18,6 +20,7 @@
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/gi/GiTextStyle.h"
+#include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/ZaError.h"
 
 bool zadbIsRasterImageFrameVisible(ZaDbDatabase* db, bool plotGeneration, int* setting) {
@@ -56,6 +59,8 @@ ZaGeMatrix3d ZaDbRasterImage::getPixelToModelTransform() const {
 }
 
 void ZaDbRasterImageImpl::getVertices(const ZaDbRasterImage* image, ZaArray<ZaGePoint3d>& out, bool loadImage) const {
+  // The size and boundary may be rewritten below, from a const call.
+  ZaMutexAutoLockPtr lock(image, image->database());
   ZaSmartPtr<ZaDbRasterImageDef> def = ZaDbRasterImageDef::cast(m_imageDefId.openObject(ZaDb::kForRead).get());
   if (!def.isNull() && def->isLoaded() && !def->image(loadImage).isNull() && def->size() != m_imageSize) {
     auto* self = const_cast<ZaDbRasterImageImpl*>(this);
@@ -64,7 +69,7 @@ void ZaDbRasterImageImpl::getVertices(const ZaDbRasterImage* image, ZaArray<ZaGe
   }
   const ZaGeMatrix3d m = image->getPixelToModelTransform();
   auto add = [&](double x, double y) { out.push_back(m * ZaGePoint3d(x, y, 0.0)); };
-  if (m_clipped && m_clipBoundary.size() >= 2 && (m_displayOptions & ZaDbRasterImage::kClip)) {
+  if (m_clipped && m_clipBoundary.size() >= 2 && (m_displayOptions & ZaDbRasterImage::kDisplayClipped)) {
     for (const ZaGePoint2d& p : closedBoundary()) add(p.x, p.y);
     return;
   }
@@ -82,7 +87,7 @@ bool ZaDbRasterImage::subWorldDraw(ZaGiWorldDraw* wd) const {
   const ZaDbRasterImageImpl* r = imageImpl();
   if (!r->m_imageDefId.isValid()) return true;
   const ZaGiRegenType regen = wd->regenType();
-  if (regen != kZaGiSaveWorldDrawForProxy && regen != kZaGiForExtents && (r->m_displayOptions & kShow)) return false;
+  if (regen != kZaGiSaveWorldDrawForProxy && regen != kZaGiForExtents && (r->m_displayOptions & kDisplayImage)) return false;
   ZaDbDatabase* db = drawingOf(wd);
   if (db && !zadbIsRasterImageFrameVisible(db, plotting(wd))) return true;
   ZaArray<ZaGePoint3d> points;
@@ -143,15 +148,15 @@ void ZaDbRasterImage::drawPicture(ZaGiViewportDraw* vd) const {
     if (vd->regenType() == kZaGiStandardDisplay) drawMissingName(vd, def->sourceFileName());
     return;
   }
-  if (!(r->m_displayOptions & kShowUnAligned) && !alignedInView(vd)) return;
+  if (!(r->m_displayOptions & kDisplayWhenNotAligned) && !alignedInView(vd)) return;
   const ZaArray<ZaGePoint2d>* boundary = nullptr;
-  if (r->m_displayOptions & kClip) {
+  if (r->m_displayOptions & kDisplayClipped) {
     if (r->m_clipInverted && r->m_invertedClipCache.size() < 2) r->convertInvertedClip(r->m_invertedClipCache);
     boundary = r->m_clipInverted ? &r->m_invertedClipCache : &r->m_clipBoundary;
   }
   const std::uint32_t count = boundary ? std::uint32_t(boundary->size()) : 0;
   vd->geometry().rasterImageDc(r->m_origin, r->m_uPixel, r->m_vPixel, picture.get(),
-                               count ? boundary->data() : nullptr, count, (r->m_displayOptions & kTransparent) != 0,
+                               count ? boundary->data() : nullptr, count, (r->m_displayOptions & kDisplayTransparent) != 0,
                                double(std::int8_t(r->m_brightness)), double(std::int8_t(r->m_contrast)),
                                double(std::int8_t(r->m_fade)));
 }
@@ -164,7 +169,7 @@ void ZaDbRasterImage::subViewportDraw(ZaGiViewportDraw* vd) const {
   ZaArray<ZaGePoint3d> points;
   getVertices(points);
   if (setting == 2) drawFrame(vd, points, visible);
-  if (imageImpl()->m_displayOptions & kShow) drawPicture(vd);
+  if (imageImpl()->m_displayOptions & kDisplayImage) drawPicture(vd);
   if (setting != 2) drawFrame(vd, points, visible);
 }
 
@@ -172,7 +177,7 @@ ZaResult ZaDbRasterImage::subGetGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
   const ZaDbRasterImageImpl* r = imageImpl();
   extents = ZaGeExtents3d();
-  if (r->m_displayOptions & kClip) {
+  if (r->m_displayOptions & kDisplayClipped) {
     ZaArray<ZaGePoint3d> points;
     getVertices(points);
     for (const ZaGePoint3d& p : points) extents.addPoint(p);
@@ -201,4 +206,22 @@ ZaGeVector2d ZaDbRasterImage::scale() const {
   if (std::fabs(res.x) > 1e-10 && std::fabs(res.y) > 1e-10) sx /= size.x * res.x, sy /= size.y * res.y;
   const double mm = zadbRasterUnitMillimetres(units);
   return ZaGeVector2d(sx * mm, sy * mm);
+}
+
+ZaResult ZaDbRasterImage::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  ZaArray<ZaGePoint3d> points;
+  getVertices(points);
+  if (points.size() < 2) return eDegenerateGeometry;
+  ZaRxModulePtr module = zarxSafeLoadApp(L"KV_DbEntities");
+  auto* services = dynamic_cast<ZaDbEntitiesServices*>(module.get());
+  if (!services) return eNotImplementedYet;
+  ZaArray<ZaRxObjectPtr> lines;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    ZaRxObjectPtr line = services->createDbLine(points[i], points[i + 1]);
+    if (line.isNull()) return eNotImplementedYet;
+    lines.push_back(line);
+  }
+  for (const ZaRxObjectPtr& line : lines) pieces.push_back(line);
+  return eOk;
 }

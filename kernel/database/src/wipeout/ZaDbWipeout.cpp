@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "database/database/ZaDbDatabase.h"
 #include "database/filing/ZaDbDwgFiler.h"
@@ -12,7 +13,10 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/surfaces/ZaGeCalculatePlane.h"
+#include "database/root/ZaMutexPool.h"
+#include "geometry/clip/ZaGeClipUtils.h"
 #include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiShellData.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/gi/GiSubEntityTraits.h"
@@ -29,7 +33,7 @@ void ZaDbWipeout::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
                                     ZaDbFileLiterals::FrameVariables::kWipeoutAppName, appNameChangeFunc, 0x183);
 }
 
-ZaDbWipeout::ZaDbWipeout() : ZaDbRasterImage(new ZaDbRasterImageImpl) {
+ZaDbWipeout::ZaDbWipeout() : ZaDbRasterImage(new ZaDbWipeoutImpl) {
   imageImpl()->m_imageSize = ZaGeVector2d(1.0, 1.0);
 }
 
@@ -74,9 +78,37 @@ void ZaDbWipeout::setBoundary(const ZaArray<ZaGePoint3d>& points) {
   setClipBoundary(boundary);
 }
 
+void ZaDbWipeoutImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaDbEntityImpl::decomposeForSave(object, saveType, version);
+  if (version <= ZaDb::kDHL_1009) object->erase(true);
+}
+
+ZaResult ZaDbWipeout::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
+  if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  return ZaDbRasterImage::subGetTransformedCopy(m, copy);
+}
+
 // ----- Drawing -----
 
-void ZaDbWipeout::drawMask(ZaGiWorldDraw* wd, const ZaArray<ZaGePoint3d>& outline) const {
+bool ZaDbWipeout::repairedOutline(ZaArray<ZaGePoint3d>& vertices, ZaArray<std::int32_t>& faces) const {
+  const ZaDbRasterImageImpl* r = imageImpl();
+  ZaMutexAutoLockPtr lock(this, database());
+  const ZaArray<ZaGePoint2d>& boundary = r->m_clipBoundary;
+  if (boundary.size() <= 4) return false;
+  const ZaGeTol& tol = ZaGeContext::gTol;
+  if (!ZaGeClipUtils::isPolygonSelfItersections(boundary.data(), unsigned(boundary.size() - 1), tol)) return false;
+  ZaArray<int> faceList;
+  ZaGeClipUtils::Point3dArray points;
+  ZaGeClipUtils::fixPolygonSelfIntersections(boundary.data(), unsigned(boundary.size()), faceList, points,
+                                             getPixelToModelTransform());
+  if (points.isEmpty() || faceList.isEmpty()) return false;
+  for (const ZaGePoint3d& p : points) vertices.push_back(p);
+  for (int f : faceList) faces.push_back(std::int32_t(f));
+  return true;
+}
+
+void ZaDbWipeout::drawMask(ZaGiWorldDraw* wd, const ZaArray<ZaGePoint3d>& outline,
+                           const ZaArray<ZaGePoint3d>& vertices, const ZaArray<std::int32_t>& faces) const {
   ZaGiSubEntityTraits& traits = wd->subEntityTraits();
   constexpr std::uint32_t kMaskFlags = 0x2010090;
   const std::uint32_t oldFlags = traits.drawFlags();
@@ -86,7 +118,16 @@ void ZaDbWipeout::drawMask(ZaGiWorldDraw* wd, const ZaArray<ZaGePoint3d>& outlin
   traits.setTrueColor(ZaCmEntityColor(std::uint8_t(bg & 0xFF), std::uint8_t((bg >> 8) & 0xFF), std::uint8_t((bg >> 16) & 0xFF)));
   traits.setFillType(kZaGiFillAlways);
   traits.setSelectionFlags(ZaGiSubEntityTraits::kSelectionIgnore);
-  if (outline.size() > 1) wd->geometry().polygon(std::int32_t(outline.size() - 1), outline.data());
+  if (!vertices.isEmpty()) {
+    // The cut edges of the triangles stay unseen; the frame draws the outline.
+    const std::vector<std::uint8_t> hidden(faces.size() / 4 * 3, 0);
+    ZaGiEdgeData edges;
+    edges.setVisibility(hidden.data());
+    wd->geometry().shell(std::int32_t(vertices.size()), vertices.data(), std::int32_t(faces.size()), faces.data(),
+                         &edges);
+  } else if (outline.size() > 1) {
+    wd->geometry().polygon(std::int32_t(outline.size() - 1), outline.data());
+  }
   traits.setTrueColor(entityColor());
   traits.setSelectionFlags(ZaGiSubEntityTraits::kNoSelectionFlags);
   if (changed) traits.setDrawFlags(oldFlags);
@@ -116,9 +157,12 @@ bool ZaDbWipeout::subWorldDraw(ZaGiWorldDraw* wd) const {
     const int frame = db->getWIPEOUTFRAME();
     visible = context->isPlotGeneration() ? frame == 1 : frame != 0;
   }
+  ZaArray<ZaGePoint3d> repaired;
+  ZaArray<std::int32_t> faces;
+  if (!extents && clipBoundaryType() == kClipPolygon) repairedOutline(repaired, faces);
   ZaArray<ZaGePoint3d> outline;
   getVertices(outline);
-  if (!extents && context) drawMask(wd, outline);
+  if (!extents && context) drawMask(wd, outline, repaired, faces);
   drawWipeoutFrame(wd, outline, visible);
   return true;
 }

@@ -91,14 +91,14 @@ TEST(ZaDbRasterImage, RecordsByVersion) {
 TEST(ZaDbRasterImage, BoundaryKindsAndSettings) {
   ImageRuntime rt;
   ZaSmartPtr<ZaDbRasterImage> image(new ZaDbRasterImage, kZaRxObjAttach);
-  EXPECT_EQ(image->clipBoundaryType(), ZaDbRasterImage::kInvalid);
+  EXPECT_EQ(image->clipBoundaryType(), ZaDbRasterImage::kClipNone);
   EXPECT_EQ(thrownCode([&] { image->setClipBoundary(points({{0, 0}})); }), eInvalidInput);
   EXPECT_FALSE(image->isClipped());
   image->setClipBoundary(points({{5, 5}, {1, 1}}));
-  EXPECT_EQ(image->clipBoundaryType(), ZaDbRasterImage::kRect);
+  EXPECT_EQ(image->clipBoundaryType(), ZaDbRasterImage::kClipRectangle);
   EXPECT_TRUE(image->isClipped());
   image->setClipBoundary(points({{0, 0}, {4, 0}, {4, 4}}));
-  EXPECT_EQ(image->clipBoundaryType(), ZaDbRasterImage::kPoly);
+  EXPECT_EQ(image->clipBoundaryType(), ZaDbRasterImage::kClipPolygon);
   EXPECT_EQ(image->setBrightness(100), eOk);
   EXPECT_EQ(image->setBrightness(101), eInvalidInput);
   EXPECT_EQ(image->setContrast(-1), eInvalidInput);
@@ -145,7 +145,7 @@ TEST(ZaDbRasterImage, PixelTransformAndOutline) {
   const ZaGeMatrix3d m = image->getPixelToModelTransform();
   EXPECT_TRUE((m * ZaGePoint3d(0, 0, 0)).isEqualTo(ZaGePoint3d(11, 24.5, 0)));
   EXPECT_TRUE((m * ZaGePoint3d(3, 1, 0)).isEqualTo(ZaGePoint3d(17, 21.5, 0)));
-  r->m_displayOptions = ZaDbRasterImage::kShow;
+  r->m_displayOptions = ZaDbRasterImage::kDisplayImage;
   ZaArray<ZaGePoint3d> outline;
   image->getVertices(outline);
   const ZaGePoint3d expected[] = {{10, 20, 0}, {18, 20, 0}, {18, 26, 0}, {10, 26, 0}, {10, 20, 0}};

@@ -40,7 +40,7 @@ TEST(ZaDbWipeout, BoundaryBecomesSquareAndPixelOutline) {
   EXPECT_TRUE(o.isEqualTo(ZaGePoint3d(2, 1, 0)));
   EXPECT_TRUE(u.isEqualTo(ZaGeVector3d(10, 0, 0)));
   EXPECT_TRUE(v.isEqualTo(ZaGeVector3d(0, 10, 0)));
-  EXPECT_EQ(w->clipBoundaryType(), ZaDbRasterImage::kPoly);
+  EXPECT_EQ(w->clipBoundaryType(), ZaDbRasterImage::kClipPolygon);
   EXPECT_TRUE(w->clipBoundary()[0].isEqualTo(ZaGePoint2d(-0.5, 0.5)));
   ZaArray<ZaGePoint3d> back;
   w->getVertices(back);

@@ -23,6 +23,7 @@
 #include "database/database/ZaDbDatabaseConvert.h"
 #include "database/filing/ZaDbMTLoading.h"
 #include "runtime/rx/ZaError.h"
+#include "dwgio/roundtrip/ZaDbHeaderRoundTrip.h"
 
 namespace zadwg_wiring {
 
@@ -154,5 +155,12 @@ void ZaDwgFileLoader::composeLoadedObjects() {
   // later ones as they come.
   if (readsOnDemand()) m_readOnDemand.clear();
   zadbComposeLoadedEntities(*this, ZaDb::kDwg, ids, true);
+  // Version defaults go in before the round trips that may override them;
+  // a recovering read of R13 to R2000 keeps the header as it was read.
+  if (supportsPartialLoading()) {
+    ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+    const ZaDb::DwgVersion version = db->originalFileVersion(&maint);
+    InitVarsSpecifics(db, version, maint, true);
+  }
   zadbConvertAfterLoad(db, ZaDb::kDwg);
 }

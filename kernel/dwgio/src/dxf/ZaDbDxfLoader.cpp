@@ -25,6 +25,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 #include "dxf/ZaDxfTextCodec.h"
+#include "dwgio/roundtrip/ZaDbHeaderRoundTrip.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbDxfLoader, ZaDbFilerControllerImpl)
 
@@ -187,6 +188,11 @@ void ZaDbDxfLoader::loadDrawing() {
   // Complex entities of a DXF file stay as read (completing one would give a
   // polyline of one vertex a second).
   zadbComposeLoadedEntities(*this, ZaDb::kDxf, m_loaded, false);
+  if (m_initsVersionVariables && database()) {
+    ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+    const ZaDb::DwgVersion version = database()->originalFileVersion(&maint);
+    InitVarsSpecifics(database(), version, maint, true);
+  }
   zadbConvertAfterLoad(database(), ZaDb::kDxf);
   if (progressMeter()) progressMeter()->stop();
 }

@@ -32,7 +32,6 @@
 #include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "dwgio/dxf/ZaDbDxfStandIn.h"
 #include "dwgio/dxf/ZaDbDxfWriter.h"
-#include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/objects/ZaDbMaterial.h"
@@ -201,18 +200,6 @@ void startLoading(ZaDbFilerControllerImpl& controller, ZaDbDatabase* db, ZaDbHos
     if (impl && impl->filerController() == &controller) impl->setFilerController(nullptr);
     throw;
   }
-}
-
-/// Files up to 2010 keep WIPEOUTFRAME in the wipeout variables object
-/// (frames shown without one); later files carry it in their header.
-void takeWipeoutFrame(ZaDbDatabase* db) {
-  if (db->originalFileVersion() > ZaDb::kDHL_1024 || !ZaDbWipeoutVariables::desc()) return;
-  const ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
-  const bool hasNod = !nod.isNull() && ZaDbDictionary::cast(nod.openObject(ZaDb::kForRead).get());
-  ZaSmartPtr<ZaDbWipeoutVariables> vars =
-      hasNod ? ZaDbWipeoutVariables::openWipeoutVariables(db, ZaDb::kForRead) : ZaSmartPtr<ZaDbWipeoutVariables>();
-  ZaDbUndoRecordingOff undoOff(db);
-  db->setWIPEOUTFRAME(vars && !vars->showFrame() ? 0 : 1);
 }
 
 /// One completion step; one that fails (the multileader styles of R13 and
@@ -400,8 +387,10 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   // The loaders convert the drawing themselves (zadbConvertAfterLoad).
   zadbio_module::startLoading(*controller, db, meter.get());
   controller->closeInput();
-  zadbio_module::takeWipeoutFrame(db);
   zadbio_module::completeDefaultObjects(db);
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  const ZaDb::DwgVersion version = db->originalFileVersion(&maint);
+  InitVarsSpecifics(db, version, maint, false);
   // Files up to the first 2007 form hold 8-bit texts.
   if (db->originalFileVersion() <= ZaDb::kDHL_2100a) zadbWarnUnconvertibleCodePage(db);
   zadbio_module::loadScaleList(db, *controller);

@@ -1,16 +1,19 @@
 // Explode variants of annotation: leaders (splines kept), MText (text
-// fragments as single-line text) and dimensions (block entities without
+// fragments as single-line text, its background mask as a wipeout when
+// exploded into geometry) and dimensions (block entities without
 // definition points, by-block properties resolved).
 #include <cwchar>
 #include <string>
 
 #include "runtime/gi/GiTextStyle.h"
+#include "database/wipeout/ZaDbWipeout.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/curves/ZaDbSpline.h"
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "entities/explode/ZaGiDrawObjectForExplodeVariants.h"
 #include "explode/ZaGiExplodeNew.h"
+#include "runtime/rx/ZaError.h"
 
 ZaDbObjectId ZaGiDrawObjectForExplodeGeometry::getStyleForDbText(const ZaGiTextStyle& style) const {
   const ZaDbObjectId found = ZaGiDrawObjectForExplode::getStyleForDbText(style);
@@ -47,6 +50,33 @@ void ZaGiDrawObjectForExplodeMText::text(const ZaGePoint3d& position, const ZaGe
 ZaDbObjectId ZaGiDrawObjectForExplodeMText::getStyleForDbText(const ZaGiTextStyle& style) const {
   const ZaDbObjectId found = ZaGiDrawObjectForExplode::getStyleForDbText(style);
   return found.isNull() && database() ? createStyleForDbText(style) : found;
+}
+
+namespace zagi_explode_mtext {
+/// The draw flags a background mask in the drawing's background colour
+/// is drawn with.
+constexpr std::uint32_t kMaskFlags = 0x2010080;
+}  // namespace zagi_explode_mtext
+
+void ZaGiDrawObjectForExplodeMTextGeometry::polygon(std::int32_t numVertices, const ZaGePoint3d* vertexList) {
+  const bool coloured = (trueColor().color() & 0xFFF) != 0;
+  const bool masked = (drawFlags() & zagi_explode_mtext::kMaskFlags) != 0;
+  // The mask is always a quadrilateral; other polygons are no mask.
+  if ((coloured && !masked) || numVertices != 4 || !vertexList) {
+    ZaGiDrawObjectForExplodeMText::polygon(numVertices, vertexList);
+    return;
+  }
+  if (!ZaDbWipeout::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<ZaDbWipeout> wipeout = ZaDbWipeout::createObject();
+  if (!wipeout) throw ZaError(eNotInitializedYet);
+  ZaArray<ZaGePoint3d> boundary;
+  for (int i : {1, 2, 3, 0, 1}) boundary.push_back(vertexList[i]);
+  wipeout->setBoundary(boundary);
+  wipeout->setDisplayOpt(ZaDbRasterImage::kDisplayImage, true);
+  wipeout->setDisplayOpt(ZaDbRasterImage::kDisplayClipped, true);
+  wipeout->setDisplayOpt(ZaDbRasterImage::kDisplayWhenNotAligned, true);
+  wipeout->setDisplayOpt(ZaDbRasterImage::kDisplayTransparent, false);
+  addEntity(wipeout, true);
 }
 
 void ZaGiDrawObjectForExplodeDimension::draw(const ZaGiDrawable* pDrawable) {

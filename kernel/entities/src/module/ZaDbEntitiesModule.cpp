@@ -164,6 +164,10 @@ ZaResult ZaDbEntitiesModule::evaluateFields(ZaDbDatabase* db, int context) {
 
 ZaAuditInfo* ZaDbEntitiesModule::CreateAuditInfo() { return new ZaAuditInfo; }
 
+ZaRxObjectPtr ZaDbEntitiesModule::createDbLine(const ZaGePoint3d& start, const ZaGePoint3d& end) {
+  return ZaRxObjectPtr(new ZaDbLine(start, end), kZaRxObjAttach);
+}
+
 ZaRxModule* zarxLoadDbEntitiesModuleInternal() {
   return zarxLoadModuleInternal(L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule);
 }

@@ -1,7 +1,9 @@
 // MText broken into single-line texts through the MText explode
 // vectorizer: one TEXT per drawn fragment in its style, with fraction bars
 // and frames as lines (tabs as blanks inside the text around them); what
-// older files and explode get instead of the MText.
+// older files and explode get instead of the MText. Exploded into
+// geometry, it is drawn as for display and its background mask becomes a
+// wipeout.
 #include "entities/text/ZaDbMText.h"
 #include "entities/explode/ZaGiDrawObjectForExplodeVariants.h"
 #include "runtime/rx/RxObject.h"
@@ -37,5 +39,13 @@ ZaResult ZaDbMText::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   ZaDbMTextExplodeDetail::MergedTabs merged(mtextImpl());
   ZaStaticRxObject<ZaGiDrawObjectForExplodeMText> vectorizer;
   vectorizer.setTextStyle(textStyle());
+  return vectorizer.explode(this, pieces);
+}
+
+ZaResult ZaDbMText::explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  ZaStaticRxObject<ZaGiDrawObjectForExplodeMTextGeometry> vectorizer;
+  vectorizer.setTextStyle(textStyle());
+  vectorizer.setRegenType(kZaGiStandardDisplay);
   return vectorizer.explode(this, pieces);
 }

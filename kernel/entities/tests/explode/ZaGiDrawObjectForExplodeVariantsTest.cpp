@@ -1,5 +1,6 @@
 // Explode variants of annotation: leader splines kept as splines, MText
-// text as single-line text, dimension blocks without definition points
+// text as single-line text and its mask as a wipeout when exploded into
+// geometry, dimension blocks without definition points
 // and with by-block properties resolved.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include "geometry/basics/ZaGeKnotVector.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "entities/explode/ZaGiDrawObjectForExplodeVariants.h"
+#include "entities/curves/ZaDbTrace.h"
+#include "database/wipeout/ZaDbWipeout.h"
 
 namespace zatest_ZaGiDrawObjectForExplodeVariantsTest {
 using VariantDrawFn = std::function<void(ZaGiWorldDraw&)>;
@@ -105,6 +108,61 @@ TEST(ZaGiDrawObjectForExplodeVariants, MTextFragmentsBecomeSingleLineText) {
   EXPECT_DOUBLE_EQ(t->height(), 2.5);
 }
 
+// Catches a background mask exploded as a solid (it would paint over what
+// the wipeout leaves visible), a wipeout whose outline does not start at
+// the mask's second corner or is not closed, display settings other than
+// shown, clipped and unaligned, and a coloured polygon taken for a mask.
+TEST(ZaGiDrawObjectForExplodeVariants, MTextMaskBecomesAWipeout) {
+  VariantFixture f;
+  ScopedRxClass<ZaDbImage> image;
+  ScopedRxClass<ZaDbRasterImage> rasterImage;
+  ScopedRxClass<ZaDbWipeout> wipeoutClass;
+  const ZaGePoint3d quad[4] = {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}};
+  auto maskIn = [&](std::uint32_t color, std::uint32_t flags) {
+    return [&, color, flags](ZaGiWorldDraw& wd) {
+      ZaCmEntityColor c;
+      c.setColor(color);
+      wd.subEntityTraits().setTrueColor(c);
+      wd.subEntityTraits().setFillType(kZaGiFillAlways);
+      wd.subEntityTraits().setDrawFlags(flags);
+      wd.geometry().pushModelTransform(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)));
+      wd.geometry().polygon(4, quad);
+      wd.geometry().popModelTransform();
+    };
+  };
+  // The drawing's background (white) with the mask's flags.
+  ZaArray<ZaRxObjectPtr> p = f.explode<ZaGiDrawObjectForExplodeMTextGeometry>(maskIn(0xC2FFFFFF, 0x2010090));
+  ASSERT_EQ(p.length(), 1u);
+  const ZaDbWipeout* w = variantPiece<ZaDbWipeout>(p, 0);
+  ASSERT_TRUE(w);
+  ZaArray<ZaGePoint3d> outline;
+  w->getVertices(outline);
+  const ZaGePoint3d expected[5] = {{14, 0, 0}, {14, 2, 0}, {10, 2, 0}, {10, 0, 0}, {14, 0, 0}};
+  ASSERT_EQ(outline.length(), 5u);
+  for (unsigned i = 0; i < 5; ++i) EXPECT_PT_NEAR(outline[i], expected[i], 1e-9);
+  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayImage));
+  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayWhenNotAligned));
+  EXPECT_TRUE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayClipped));
+  EXPECT_FALSE(w->isSetDisplayOpt(ZaDbRasterImage::kDisplayTransparent));
+  // A colour with clear low bits (black) is a mask even without the flags.
+  p = f.explode<ZaGiDrawObjectForExplodeMTextGeometry>(maskIn(0xC2000000, 0x100010));
+  ASSERT_EQ(p.length(), 1u);
+  EXPECT_TRUE(variantPiece<ZaDbWipeout>(p, 0));
+  // A fill in an index colour is a solid, as the MText explode makes it.
+  p = f.explode<ZaGiDrawObjectForExplodeMTextGeometry>(maskIn(0xC3000001, 0x100010));
+  ASSERT_EQ(p.length(), 1u);
+  EXPECT_TRUE(variantPiece<ZaDbSolid>(p, 0));
+}
+
+// Catches a mask dropped without a word when wipeouts cannot be made.
+TEST(ZaGiDrawObjectForExplodeVariants, MTextMaskNeedsTheWipeoutClass) {
+  VariantFixture f;
+  const ZaGePoint3d quad[4] = {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}};
+  ZaStaticRxObject<ZaGiDrawObjectForExplodeMTextGeometry> vectorizer;
+  vectorizer.setDrawFlags(0x2010090);
+  EXPECT_ZA_ERROR(vectorizer.polygon(4, quad), eNotInitializedYet);
+}
+
 // Catches definition points exploded with the dimension and by-block
 // colours kept instead of taking the dimension's.
 TEST(ZaGiDrawObjectForExplodeVariants, DimensionLeavesOutDefinitionPoints) {
@@ -188,6 +246,40 @@ TEST(ZaGiDrawObjectForExplodeVariants, MTextExplodesWhatItDraws) {
   }
   EXPECT_EQ(texts, (std::vector<std::wstring>{L"%%Uab", L"1", L"2", L"c"}));
   EXPECT_EQ(others, 1);
+}
+
+// Catches an MText whose mask is lost when exploded into geometry, or one
+// that the plain explode turns into a wipeout as well.
+TEST(ZaGiDrawObjectForExplodeVariants, MTextGeometryKeepsTheMaskAsAWipeout) {
+  VariantFixture f;
+  ScopedRxClass<ZaDbTextStyleTableRecord> styleRecord;
+  ScopedRxClass<ZaDbImage> image;
+  ScopedRxClass<ZaDbRasterImage> rasterImage;
+  ScopedRxClass<ZaDbWipeout> wipeoutClass;
+  auto* m = new ZaDbMText;
+  m->setContents(L"ab");
+  m->setTextHeight(1.0);
+  m->setLocation(ZaGePoint3d(3, 4, 0));
+  m->setBackgroundFill(true);
+  m->setUseBackgroundColor(true);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), m);
+  ZaSmartPtr<ZaDbMText> r = f.read<ZaDbMText>(id);
+  auto count = [&](bool geometry, int& texts, int& wipeouts) {
+    ZaArray<ZaRxObjectPtr> pieces;
+    EXPECT_EQ(geometry ? r->explodeGeometry(pieces) : r->explode(pieces), eOk);
+    texts = wipeouts = 0;
+    for (unsigned i = 0; i < pieces.length(); ++i) {
+      texts += variantPiece<ZaDbText>(pieces, i) ? 1 : 0;
+      wipeouts += variantPiece<ZaDbWipeout>(pieces, i) ? 1 : 0;
+    }
+  };
+  int texts = 0, wipeouts = 0;
+  count(true, texts, wipeouts);
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(wipeouts, 1);
+  count(false, texts, wipeouts);
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(wipeouts, 0);
 }
 
 // Catches an explode that ignores the tab switch, or one that leaves its

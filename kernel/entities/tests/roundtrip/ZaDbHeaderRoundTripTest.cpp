@@ -28,6 +28,7 @@
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaAuditInfo.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "dwgio/roundtrip/ZaDbHeaderRoundTrip.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
@@ -735,9 +736,11 @@ TEST(DbHeaderRoundTrip, OlderVersionsKeepLinetypeScalingAndClipFrame) {
         EXPECT_EQ(hrtVarText(again.db.get(), "XCLIPFRAME"), xclipframe ? "2" : "-");
         // The variable's value is applied; R2004 and R2007 headers turn an
         // XCLIPFRAME of 2 to 0, which only the variable brings back.
-        if (msltscale) {
-          EXPECT_TRUE(again.db->getMSLTSCALE());
-        }
+        // Without the variable, files up to R2004 load with linetype
+        // scaling off, and so do R2007 files of a maintenance release
+        // before 15 (those saved here give 0); later ones keep the
+        // drawing's value.
+        EXPECT_EQ(again.db->getMSLTSCALE(), msltscale || row.version > ZaDb::kDHL_1021);
         const bool lowBitOnly = row.version == ZaDb::kDHL_1800 || row.version == ZaDb::kDHL_1021;
         EXPECT_EQ(again.db->getXCLIPFRAME(), lowBitOnly && !xclipframe ? 0 : 2);
         // The drawing keeps its own values through every save.
@@ -745,6 +748,58 @@ TEST(DbHeaderRoundTrip, OlderVersionsKeepLinetypeScalingAndClipFrame) {
         EXPECT_EQ(db->getXCLIPFRAME(), 2);
       }
     }
+  }
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
+}
+
+// Catches the version default of MSLTSCALE missing, set for files that can
+// hold the variable, or set by the reads that keep the header as read: R12
+// drawing files and recovering reads of R13 to R2000 files (not of R2004
+// files, whose loader recovers by itself). R2007 files hold it from
+// maintenance release 15 on.
+TEST(DbHeaderRoundTrip, LinetypeScalingOffForFilesWithoutIt) {
+  HrtScaleRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  host.setSAVEROUNDTRIP(false);
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  db->setMSLTSCALE(true);
+  struct Row {
+    HrtSaveRow save;
+    int maint;  // the maintenance release written over the saved one, or -1
+    bool recover;
+    bool msltscale;
+  };
+  const Row rows[] = {
+      {{"R12 DWG", ZaDb::kDwg, ZaDb::kDHL_1009}, -1, false, true},
+      {{"R12 DWG", ZaDb::kDwg, ZaDb::kDHL_1009}, -1, true, true},
+      {{"R12 DXF", ZaDb::kDxf, ZaDb::kDHL_1009}, -1, false, false},
+      {{"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014}, -1, false, false},
+      {{"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015}, -1, false, false},
+      {{"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015}, -1, true, true},
+      {{"R2000 DXF", ZaDb::kDxf, ZaDb::kDHL_1015}, -1, false, false},
+      {{"R2004 DWG", ZaDb::kDwg, ZaDb::kDHL_1800}, -1, false, false},
+      {{"R2004 DWG", ZaDb::kDwg, ZaDb::kDHL_1800}, -1, true, false},
+      {{"R2004 binary DXF", ZaDb::kDxb, ZaDb::kDHL_1800}, -1, false, false},
+      {{"R2007 DWG", ZaDb::kDwg, ZaDb::kDHL_1021}, 14, false, false},
+      {{"R2007 DWG", ZaDb::kDwg, ZaDb::kDHL_1021}, 15, false, true},
+      {{"R2010 DWG", ZaDb::kDwg, ZaDb::kDHL_1024}, -1, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.save.name) + (row.recover ? " recovered" : "") +
+                 (row.maint >= 0 ? " release " + std::to_string(row.maint) : ""));
+    std::string bytes;
+    ASSERT_NO_THROW(bytes = hrtSaved(db.get(), row.save));
+    if (row.maint >= 0) bytes[0x0B] = char(row.maint);
+    ZaAuditInfo audit;
+    ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaFlatMemStream> in = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    ASSERT_NO_THROW(zadbReadDrawing(again.get(), in.get(), row.recover ? &audit : nullptr));
+    // (R12 drawing files hold no named objects to keep a variable in.)
+    if (row.save.version > ZaDb::kDHL_1009) {
+      EXPECT_EQ(hrtVarText(again.get(), "MSLTSCALE"), "-");
+    }
+    EXPECT_EQ(again->getMSLTSCALE(), row.msltscale);
   }
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }

@@ -417,10 +417,17 @@ void ZaGiOrthoClipperExImpl::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const 
   ZaGiGeometrySimplifier::ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion);
 }
 
-// A TrueType outline is clipped as the shell of its faces, curve types
-// dropped, as the interface's default draws it.
+// A TrueType outline wholly inside goes on as received; one that crosses
+// a boundary is cut as the shell of its faces (curve types dropped, as the
+// interface's default draws it), the pieces without a box test of their own.
 void ZaGiOrthoClipperExImpl::ttfPolyDrawProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
                                              std::int32_t faceListSize, const std::int32_t* faceList,
                                              const std::uint8_t* pBezierTypes, const ZaGiFaceData* pFaceData) {
-  ZaGiGeometrySimplifier::ttfPolyDrawProc(numVertices, vertexList, faceListSize, faceList, pBezierTypes, pFaceData);
+  auto replay = [&](ZaGiConveyorGeometry& g) {
+    g.ttfPolyDrawProc(numVertices, vertexList, faceListSize, faceList, pBezierTypes, pFaceData);
+  };
+  if (!mustClip(replay, false)) return;
+  clipThroughSimplifier(replay, true, false, [&] {
+    ZaGiGeometrySimplifier::ttfPolyDrawProc(numVertices, vertexList, faceListSize, faceList, pBezierTypes, pFaceData);
+  });
 }

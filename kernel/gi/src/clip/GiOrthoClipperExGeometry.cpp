@@ -321,7 +321,8 @@ void ZaGiOrthoClipperExImpl::setExtentsProc(const ZaGePoint3d* points, bool tran
 }
 
 // The query is answered here and goes no further: what lies downstream
-// only ever sees what this clipper lets through.
+// only ever sees what this clipper lets through. The block is tested
+// exactly against the stages.
 void ZaGiOrthoClipperExImpl::conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& boundBlock, std::uint32_t& outputFlags) {
   const bool active = (m_flags & kHasStages) && ((m_flags & kEmptyClipSet) || (!(m_flags & kDisabled) && hasActiveShape()));
   if (!active) return;
@@ -332,7 +333,7 @@ void ZaGiOrthoClipperExImpl::conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& bo
   ZaGePoint3d base;
   ZaGeVector3d d1, d2, d3;
   boundBlock.get(base, d1, d2, d3);
-  switch (ZaGiClipSpace::classifyOriented(*m_stages, base, d1, d2, d3, boxTestFlags(true))) {
+  switch (ZaGiClipSpace::classifyOriented(*m_stages, base, d1, d2, d3, ZaGiClipSpace::kBoxExact)) {
     case ZaGiClipSpace::BoxClass::kInside: break;
     case ZaGiClipSpace::BoxClass::kCrossing: outputFlags |= 8; break;
     default: outputFlags |= 0x18; break;

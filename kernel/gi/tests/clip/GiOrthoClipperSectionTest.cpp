@@ -6,6 +6,7 @@
 
 #include "gi/clip/GiMultiGeometryClipConnector.h"
 #include "runtime/gi/GiRasterImage.h"
+#include "geometry/curves/ZaGeBoundBlock3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "gi/clip/GiOrthoClipperExImpl.h"
@@ -92,6 +93,26 @@ TEST_F(GiOrthoClipperSection, OnlyCuttingStagesProduceGhosts) {
   const ZaGePoint3d line[] = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}};
   in().polylineProc(3, line, nullptr, nullptr, -1);
   EXPECT_EQ(ghosts.calls, std::vector<std::string>{"polyline 3 (3,0,0)(5,0,0)(5,1,0) n- e- m-1"});
+}
+
+// Catches a block whose geometry would go to the cutting output told as
+// partly kept, or the query passed on to either output.
+TEST_F(GiOrthoClipperSection, BoundaryQueryCountsCutAwayAsClipped) {
+  clip->cuttingOutput(nullptr).setDestGeometry(ghosts);
+  keepLeftOf3(ZaGiOrthoClipperEx::kCSCutting);
+  struct Row {
+    double x0, x1;
+    std::uint32_t flags;
+  };
+  for (const Row& r : {Row{0, 2, 0x4}, Row{2, 4, 0x4 | 8}, Row{5, 6, 0x4 | 0x18}}) {
+    SCOPED_TRACE(r.x0);
+    std::uint32_t flags = 0x4;
+    auto& impl = static_cast<ZaGiOrthoClipperExImpl&>(*clip);
+    impl.conveyorBoundaryInfoProc(ZaGeBoundBlock3d({r.x0, 0, 0}, {r.x1, 1, 1}), flags);
+    EXPECT_EQ(flags, r.flags);
+  }
+  EXPECT_TRUE(sink.calls.empty());
+  EXPECT_TRUE(ghosts.calls.empty());
 }
 
 // Catches auxiliary stages that do not follow the latest switch of either

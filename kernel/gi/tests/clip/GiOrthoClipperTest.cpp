@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstdio>
@@ -267,6 +268,55 @@ TEST_F(GiOrthoClipperTest, BoundaryQueryClassifiesTheOrientedBlock) {
   flags = 0;
   impl.conveyorBoundaryInfoProc(rows[0].block, flags);
   EXPECT_EQ(flags, 0x18u);
+}
+
+// Logs TrueType outlines as such (the default would draw them as shells).
+class TtfLog : public GiCallLog {
+ public:
+  void ttfPolyDrawProc(std::int32_t n, const ZaGePoint3d* p, std::int32_t, const std::int32_t*, const std::uint8_t*,
+                       const ZaGiFaceData*) override {
+    keep(n, p);
+    add("ttf " + std::to_string(n));
+  }
+};
+
+// Catches a TrueType outline that is not measured first (drawn as a shell
+// even when wholly inside, which loses its curve types), cut pieces that
+// reach past the boundary, or an outline outside that still goes on.
+TEST_F(GiOrthoClipperTest, TrueTypeOutlineInsidePassesAsReceived) {
+  TtfLog log;
+  clip->output().setDestGeometry(log);
+  box(0, 0, 10, 10);
+  struct Row {
+    double x0, x1;
+    const char* call;  // the start of the one call downstream, or "" for none
+    double keptX1;     // the largest x of its points
+    std::uint32_t status;
+  };
+  const Row rows[] = {
+      {1, 2, "ttf 4", 2, 0},
+      {8, 12, "shell ", 10, 8},
+      {20, 21, "", 0, 16},
+  };
+  const std::int32_t faces[] = {4, 0, 1, 2, 3};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.x0);
+    log.calls.clear();
+    clip->clearClipStatus();
+    const ZaGePoint3d quad[] = {{r.x0, 1, 0}, {r.x1, 1, 0}, {r.x1, 2, 0}, {r.x0, 2, 0}};
+    in().ttfPolyDrawProc(4, quad, 5, faces, nullptr, nullptr);
+    EXPECT_EQ(clip->clipStatus(), r.status);
+    if (!*r.call) {
+      EXPECT_TRUE(log.calls.empty());
+      continue;
+    }
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].rfind(r.call, 0), 0u) << log.calls[0];
+    double maxX = -1e300;
+    for (const ZaGePoint3d& p : log.lastPoints) maxX = std::max(maxX, p.x);
+    EXPECT_NEAR(maxX, r.keptX1, 1e-9);
+  }
+  clip->output().setDestGeometry(sink);
 }
 
 }  // namespace zatest_GiOrthoClipperTest

@@ -27,6 +27,8 @@ ZaRxModule* makeHostModule(const ZaString& name) { return ZaRxStaticModule<HostM
 const STATIC_MODULE_DESC kHostMap[] = {{L"KV_DbCore.dll", makeHostModule},
                                        {L"KV_DbEntities.qx", makeHostModule},
                                        {L"KV_DbIO.qx", makeHostModule},
+                                       {L"ISM.qx", makeHostModule},
+                                       {L"WipeOut.qx", makeHostModule},
                                        {nullptr, nullptr}};
 
 class DbLib : public ::testing::Test {
@@ -72,7 +74,7 @@ TEST_F(DbLib, StartUpLoadsTheDatabaseModulesAndNests) {
 // Catches a host without a database module in its map that is started with
 // an empty module under the name, or left with the runtime half up.
 TEST_F(DbLib, ModuleMissingFromTheHostsMapIsAnError) {
-  for (const wchar_t* missing : {L"KV_DbCore.dll", L"KV_DbEntities.qx", L"KV_DbIO.qx"}) {
+  for (const wchar_t* missing : {L"KV_DbCore.dll", L"KV_DbEntities.qx", L"KV_DbIO.qx", L"ISM.qx", L"WipeOut.qx"}) {
     SCOPED_TRACE(ZaString(missing).c_str());
     std::vector<STATIC_MODULE_DESC> map;
     for (const STATIC_MODULE_DESC* row = kHostMap; row->name; ++row)

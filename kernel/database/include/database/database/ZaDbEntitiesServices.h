@@ -10,6 +10,7 @@
 #include "runtime/base/ZaResult.h"
 
 class ZaAuditInfo;
+class ZaGePoint3d;
 class ZaDbBlockReference;
 class ZaDbDatabase;
 class ZaDbEntity;
@@ -52,6 +53,9 @@ class ZaDbEntitiesServices {
   /// A new audit information for a drawing's audit or recovery; the
   /// caller owns it. Null from a module that makes none.
   virtual ZaAuditInfo* CreateAuditInfo() { return nullptr; }
+  /// A new line from `start` to `end`, in no database and with default
+  /// properties; null from a module that makes none.
+  virtual ZaRxObjectPtr createDbLine(const ZaGePoint3d&, const ZaGePoint3d&) { return ZaRxObjectPtr(); }
 };
 
 /// The services of "KV_DbEntities", loaded when needed; null when the

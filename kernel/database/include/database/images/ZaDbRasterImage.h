@@ -57,6 +57,19 @@ class ZaDbRasterImageImpl : public ZaDbEntityImpl {
   void getVertices(const ZaDbRasterImage* image, ZaArray<ZaGePoint3d>& out, bool loadImage) const;
   /// The boundary as a closed list: a rectangle as its five corners.
   ZaArray<ZaGePoint2d> closedBoundary() const;
+
+  /// Reports a boundary of fewer than two points (fixed: the whole image)
+  /// and a reactor id that names no image definition reactor (fixed: null).
+  void audit(ZaAuditInfo* info) override;
+  /// Images leave files of R12 and older; for R13 to R2007 with
+  /// SAVEROUNDTRIP an inverted clip goes out as the equivalent normal one,
+  /// the original kept in the round-trip xrecord.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Clamps a rectangle to the image, then restores an inverted clip from
+  /// the round-trip xrecord when the loaded boundary still matches its
+  /// comparison list; the xrecord goes either way.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
 };
 
 class ZaDbRasterImage : public ZaDbImage {
@@ -64,9 +77,9 @@ class ZaDbRasterImage : public ZaDbImage {
   ZA_DECLARE_MEMBERS(ZaDbRasterImage);
   ZaDbRasterImage();
 
-  enum ClipBoundaryType { kInvalid = 0, kRect = 1, kPoly = 2 };
+  enum ClipKind { kClipNone = 0, kClipRectangle = 1, kClipPolygon = 2 };
   enum ImageDisplayOpt {
-    kShow = 1, kShowUnAligned = 2, kClip = 4, kTransparent = 8
+    kDisplayImage = 1, kDisplayWhenNotAligned = 2, kDisplayClipped = 4, kDisplayTransparent = 8
   };
 
   virtual void setImageDefId(const ZaDbObjectId& id);
@@ -100,7 +113,7 @@ class ZaDbRasterImage : public ZaDbImage {
   virtual void setClipInverted(bool inverted);
   virtual bool isClipInverted() const;
   bool isClipped() const;
-  ClipBoundaryType clipBoundaryType() const;
+  ClipKind clipBoundaryType() const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -108,6 +121,12 @@ class ZaDbRasterImage : public ZaDbImage {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The outline as lines made by the entities module "KV_DbEntities"
+  /// (which must load); eDegenerateGeometry for fewer than two vertices,
+  /// eNotImplementedYet when the module makes no lines.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// The clone's cloned reactor joins the definition's reactors.
+  ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 
  protected:
   explicit ZaDbRasterImage(ZaDbRasterImageImpl* impl);

@@ -28,6 +28,8 @@ class ZaDbRasterImageDefImpl : public ZaDbObjectImpl {
   void setImage(const ZaSmartPtr<ZaGiRasterImage>& image);
   ZaResult dwgInFields(ZaDbDwgFiler* filer);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
+  /// Reports a class version above 127; fixed: 0.
+  void audit(ZaAuditInfo* info) override;
 };
 
 class ZaDbRasterImageDef : public ZaDbObject {
@@ -46,8 +48,8 @@ class ZaDbRasterImageDef : public ZaDbObject {
   virtual ZaGeVector2d size() const;
   virtual ZaGeVector2d resolutionMMPerPixel() const;
   virtual ZaResult setResolutionMMPerPixel(const ZaGeVector2d& value);
-  virtual std::int32_t resolutionUnits() const;
-  virtual void setResolutionUnits(std::int32_t units);
+  virtual ZaGiRasterImage::Units resolutionUnits() const;
+  virtual void setResolutionUnits(ZaGiRasterImage::Units units);
   /// The held picture; with `load`, read first while wanted and not failed.
   virtual ZaSmartPtr<ZaGiRasterImage> image(bool load = true) const;
   virtual void setImage(const ZaSmartPtr<ZaGiRasterImage>& image, bool modify = true);
@@ -64,6 +66,12 @@ class ZaDbRasterImageDef : public ZaDbObject {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+ protected:
+  /// A definition whose owner has no place in the destination yet lands in
+  /// the destination's image dictionary, made when missing.
+  /// ZaError(eNoDatabase) when the copy has no destination.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 
  private:
   ZaDbRasterImageDefImpl* defImpl() const {

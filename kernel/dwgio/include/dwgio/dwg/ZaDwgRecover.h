@@ -90,6 +90,7 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
 
   void endDbLoading() override;
   void endDbRecover() override;
+  bool supportsPartialLoading() const override { return false; }
   /// True when the object map was rebuilt from the records.
   bool objectMapRebuilt() const { return m_rebuilt; }
   /// The locators the second header gives; all 0 without one.

@@ -126,6 +126,10 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// Whether the read sends the DXF-in events (not when the items restate
   /// another form, an R12 drawing file).
   void setFiresEvents(bool fires) { m_firesEvents = fires; }
+  /// Whether the version defaults of the header go in before the round
+  /// trips are resolved (not for the items of an R12 drawing file, whose
+  /// header stays as read).
+  void setInitsVersionVariables(bool inits) { m_initsVersionVariables = inits; }
   /// Queues a resolver with the attached filer; it runs after the sections.
   void addResolver(DxfLoadResolver* resolver) override;
   /// Runs and drops the queued resolvers, most recently queued first;
@@ -319,6 +323,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   ZaSmartPtr<DxfLoadResolver> m_resolvers;
   ZaDbDxfLoadSink* m_sink = nullptr;
   bool m_firesEvents = true;
+  bool m_initsVersionVariables = true;
   ClassMap m_classMap;
   ZaDbObjectId m_table;
   /// The TABLE record read last (its table, or a stand-in).

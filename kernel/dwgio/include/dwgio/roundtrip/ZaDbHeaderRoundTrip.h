@@ -66,6 +66,14 @@ void HeaderForR21(ZaDbDatabase* db);
 /// load sequence goes on past it).
 void ResolveHeaderForR21(ZaDbDatabase* db);
 
+/// The header variables a file's version decides on load. Before the
+/// round trips are resolved (`beforeLoad`): files up to R2004 and R2007
+/// files before maintenance release 15 get MSLTSCALE off, which a kept
+/// MSLTSCALE variable then turns back on. After the load: files up to 2010
+/// take WIPEOUTFRAME from the wipeout variables object (1 without one).
+/// Nothing else changes.
+void InitVarsSpecifics(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint, bool beforeLoad);
+
 /// Attaches the header round trips to the version conversion of the
 /// database class (the I/O module's registration), and takes them off.
 struct ZaDbHeaderRoundTripRegistration {

@@ -73,6 +73,7 @@ void ZaDwgR12Loader::endDbLoading() {
   loader->openR(memory.get());
   loader->startDbLoading(database(), nullptr);
   loader->setFiresEvents(false);
+  loader->setInitsVersionVariables(false);
   loader->closeInput();
   restoreDefaults(*loader);
   zadwgR12LoadVxRecords(database(), m_file, m_header, text.viewportEntities(), problems);

@@ -137,6 +137,18 @@ class ZaGiDrawObjectForExplodeMText : public ZaGiDrawObjectForExplode {
   ZaDbObjectId m_textStyle;
 };
 
+/// The explode of MText into geometry: besides the text, its background
+/// mask becomes a wipeout over the mask's rectangle.
+class ZaGiDrawObjectForExplodeMTextGeometry : public ZaGiDrawObjectForExplodeMText {
+ public:
+  /// A quadrilateral drawn as a mask (in a colour whose low 12 bits are
+  /// clear, or with the background-mask draw flags) becomes a wipeout
+  /// shown, clipped and shown unaligned, without transparency; any other
+  /// polygon goes the base's way. ZaError(eNotInitializedYet) when the
+  /// wipeout class is not registered.
+  void polygon(std::int32_t numVertices, const ZaGePoint3d* vertexList) override;
+};
+
 /// The explode of dimensions: the dimension block's entities with by-block
 /// properties resolved against the dimension, its definition points
 /// (entities of exactly the point class) left out, nothing clipped.

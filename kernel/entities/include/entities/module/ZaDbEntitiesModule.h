@@ -38,6 +38,8 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   void AuditDatabase(ZaDbDatabase* db, ZaAuditInfo* info) override;
   /// A new plain audit information, owned by the caller.
   ZaAuditInfo* CreateAuditInfo() override;
+  /// A new line outside any database (the pieces of an image's explode).
+  ZaRxObjectPtr createDbLine(const ZaGePoint3d& start, const ZaGePoint3d& end) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);

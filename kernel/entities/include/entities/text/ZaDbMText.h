@@ -469,6 +469,9 @@ class ZaDbMText : public ZaDbEntity {
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   /// One TEXT per laid-out fragment, in the entity's properties.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// Drawn as for display, into text, lines and, for a background mask,
+  /// a wipeout (the tabs are not merged).
+  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
 
  protected:
   ZaDbMTextImpl* mtextImpl() const { return static_cast<ZaDbMTextImpl*>(entityImpl()); }

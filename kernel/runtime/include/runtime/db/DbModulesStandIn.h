@@ -1,19 +1,21 @@
 // The drawing database core start-up, and empty modules under the names of
 // the modules of the drawing database that this project does not build as
-// modules of their own (sun and lights, cameras, raster images, wipeouts,
-// RText, arc-aligned text, MPolygon: those of their classes that are built
-// are registered by the core and entities modules). Each of those does nothing in initApp and
+// modules of their own (sun and lights, cameras, RText, arc-aligned text,
+// MPolygon: those of their classes that are built are registered by the
+// core and entities modules). Each of those does nothing in initApp and
 // uninitApp.
 //
-// The three real modules belong to libraries the runtime cannot link: the
-// core module (za_database, "KV_DbCore.dll" with
+// The real modules belong to libraries the runtime cannot link: the core
+// module (za_database, "KV_DbCore.dll" with
 // zarxCreateModuleObject_For_ZaDbCoreModule), the entities module
 // (za_entities, "KV_DbEntities.qx" with
-// zarxCreateModuleObject_For_ZaDbEntitiesModule) and the I/O module
-// (za_dwgio, "KV_DbIO.qx" with zarxCreateModuleObject_For_ZaDbIOModuleImpl).
-// The runtime reaches them by name only: a host must list them in its static
-// module map, and a host that does not gets a load error, never an empty
-// module under their names.
+// zarxCreateModuleObject_For_ZaDbEntitiesModule), the I/O module (za_dwgio,
+// "KV_DbIO.qx" with zarxCreateModuleObject_For_ZaDbIOModuleImpl), the raster
+// image module (za_database, "ISM.qx" with zarxCreateModuleObject_For_ISMModule)
+// and the wipeout module (za_database, "WipeOut.qx" with
+// zarxCreateModuleObject_For_WipeOutModule). The runtime reaches them by
+// name only: a host must list them in its static module map, and a host
+// that does not gets a load error, never an empty module under their names.
 #pragma once
 
 #include "runtime/rx/RxDynamicLinker.h"
@@ -32,8 +34,6 @@ void zaUninitializeDbCore();
 ZaRxModule* zarxLoadDbCoreModuleByName();
 ZaRxModule* zarxCreateModuleObject_For_SCENEOEModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_CameraModule(const ZaString& moduleName);
-ZaRxModule* zarxCreateModuleObject_For_ISMModule(const ZaString& moduleName);
-ZaRxModule* zarxCreateModuleObject_For_WipeOutModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_RTextModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_ATEXTModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_MPolygonModule(const ZaString& moduleName);

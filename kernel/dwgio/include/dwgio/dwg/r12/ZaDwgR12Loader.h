@@ -28,6 +28,7 @@ class ZaDwgR12Loader : public ZaDbFilerControllerImpl {
   void setCrcCheck(bool check) { m_checkCrc = check; }
   void startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) override;
   void endDbLoading() override;
+  bool supportsPartialLoading() const override { return false; }
 
   const ZaDwgR12Header& header() const { return m_header; }
   /// The loader that placed the records; null before endDbLoading.
