@@ -575,6 +575,8 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   ZaDbObject* object = dynamic_cast<ZaDbObject*>(made.get());
   if (object && readReal(object, record, entity)) ++m_real;
   else bindStandIn(record, entity, className, dxfName);
+  // Read on several threads, the id was marked as still to be read.
+  if (isMTMode()) stub->setFlag(ZaDbStub::kStubLoading, false);
   // A drawing opened partially may keep where each object came from, so
   // that one let go can be read again.
   if (readsOnDemand()) ZaDbDatabaseImpl::getImpl(database())->attachUnloadingData(id, offset);

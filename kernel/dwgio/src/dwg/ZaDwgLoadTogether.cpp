@@ -35,6 +35,19 @@ class LoadingMode {
   ZaDwgFileLoader& m_loader;
 };
 
+/// The ids of the map whose objects are still to be read count as valid
+/// while the threads run (a reference to a record a later thread reads
+/// keeps its id, as on one thread a reference to a record read earlier
+/// does); `on` false clears what is left of that once they end.
+void markStillToRead(ZaDbDatabase* db, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries, bool on) {
+  for (const auto& entry : entries) {
+    ZaDbStub* stub = entry.first ? db->getZaDbObjectId(ZaDbHandle(entry.first), false) : nullptr;
+    if (!stub) continue;
+    if (!on) stub->setFlag(ZaDbStub::kStubLoading, false);
+    else if (!stub->getObject()) stub->setFlag(ZaDbStub::kStubLoading, true);
+  }
+}
+
 /// Objects released on the threads stay open (a release there only drops
 /// the reference): each is closed here, as a read on one thread closes it.
 void closeObjectsOf(ZaDbDatabase* db, const std::vector<std::uint64_t>& handles) {
@@ -57,6 +70,12 @@ void ZaDwgFileLoader::loadMapObjectsTogether() {
   std::vector<std::uint64_t> read(entries.size(), 0);
   {
     LoadingMode mode(*this);
+    markStillToRead(database(), entries, true);
+    struct Unmark {
+      ZaDbDatabase* db;
+      const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries;
+      ~Unmark() { markStillToRead(db, entries, false); }
+    } unmark{database(), entries};
     zadwg_pagestogether::forEachPage<NoState>(entries.size(), loadThreads(), [&](std::size_t k, NoState&) {
       const auto [handle, offset] = entries[k];
       const std::int16_t type = handle ? recordTypeAt(offset) : 0;
