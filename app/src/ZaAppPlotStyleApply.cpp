@@ -9,13 +9,11 @@
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
-#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
-#include "database/layout/ZaDbLayouts.h"
 #include "database/layout/ZaDbPlotSettingsValidator.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/rx/ZaError.h"
@@ -102,16 +100,6 @@ ZaSmartPtr<ZaDbLayout> layoutForWrite(ZaDbDatabase* db, const std::wstring& name
   return ZaSmartPtr<ZaDbLayout>();
 }
 
-/// A drawing read from an R12 or older file holds no layouts, nor a
-/// named-objects dictionary to keep them: the database makes the objects
-/// such a read lacks, then its model and paper layouts, which can take
-/// the style table.
-void makeLayouts(ZaDbDatabase* db) {
-  if (!db->getNamedObjectsDictionaryId().isNull()) return;
-  ZaDbDatabaseImpl::getImpl(db)->auditDefaultObjects(db, nullptr, true);
-  zaAdjustLayouts(db);
-}
-
 /// Every exported layout plots with the style table; false when one refuses it.
 bool setStyleSheets(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, const std::string& sheet) {
   // A drawing read without host services gets a validator of its own.
@@ -128,7 +116,6 @@ bool setStyleSheets(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, 
     return false;
   }
   validator->refreshLists(nullptr);
-  makeLayouts(db);
   for (const std::wstring& name : layouts) {
     ZaSmartPtr<ZaDbLayout> layout = layoutForWrite(db, name);
     if (!layout || validator->setCurrentStyleSheet(layout.get(), zaAppWide(sheet)) != eOk) {

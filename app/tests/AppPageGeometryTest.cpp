@@ -115,10 +115,12 @@ class PageGeometryFixture : public zatest_support::AppJobFixture {
     AppJobFixture::SetUp();
   }
 
-  /// The drawing converted with zoom to extents and rendered at 72 dpi;
-  /// a page of width 0 when any step failed.
+  /// The drawing converted with zoom to extents and rendered at 72 dpi
+  /// without smoothing (a thin line between two pixel columns would grey
+  /// both instead of inking one); a page of width 0 when any step failed.
   Page convert(const std::string& dxf) {
-    const std::string render = "cd '" + dir.string() + "' && pdftoppm -r 72 -gray -singlefile out.pdf page";
+    const std::string render =
+        "cd '" + dir.string() + "' && pdftoppm -r 72 -gray -aa no -aaVector no -singlefile out.pdf page";
     if (!convertDxf(dxf) || std::system(render.c_str()) != 0) return Page();
     Page page = readPgm(dir / "page.pgm");
     page.findFrame();

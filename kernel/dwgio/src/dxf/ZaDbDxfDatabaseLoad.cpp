@@ -10,6 +10,7 @@
 #include "runtime/rx/RxClass.h"
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
+#include "database/root/ZaAuditInfo.h"
 #include "database/object/ZaCmColor.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -325,6 +326,7 @@ ZaDbObjectId ZaDbDxfLoader::loadTable(const ZaDbDxfStandIn& read) {
 void ZaDbDxfLoader::takeFileHandle(const ZaDbObjectId& id, const ZaDbHandle& handle) {
   ZaDbDatabase* db = database();
   if (handle.isNull() || id.isNull() || id.getHandle() == handle) return;
+  freeMadeHandle(handle);
   ZaDbObjectId taken = db->getZaDbObjectId(handle);
   if ((!taken.isNull() && taken->getObject()) || std::uint64_t(handle) == ~std::uint64_t(0)) {
     warnAt("Duplicate handle; the record keeps the one it has");
@@ -613,10 +615,34 @@ void ZaDbDxfLoader::completeDatabase() {
   if (ids.modelSpace.isNull()) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace, true);
   if (ids.paperSpace.isNull()) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace, true);
   resolveHeaderNames();
+  auditRequiredObjects();
   // The viewport table has no dependent records.
   for (const ZaDbObjectId& table : {ids.blockTable, ids.linetypeTable, ids.layerTable, ids.textStyleTable, ids.viewTable,
                                     ids.ucsTable, ids.regAppTable, ids.dimStyleTable})
     placeLinkXrefDependents(db, table);
+}
+
+/// What a new drawing holds and the file did not give, made after the
+/// header's names are resolved (the active viewport takes the header's
+/// view): for a file of R12 or older the standard records and
+/// dictionaries, reported when auditing; for a later file without an
+/// OBJECTS section the named-objects dictionary and its standard
+/// dictionaries.
+void ZaDbDxfLoader::auditRequiredObjects() {
+  ZaDbDatabase* db = database();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const bool old = getDwgVer(nullptr) <= ZaDb::kDHL_1009;
+  if (!m_startsEmpty || (!old && !impl->dbIds().namedObjectsDict.isNull())) return;
+  freeHandle(db);
+  // The drawing gets them in any case: a report that would only list them
+  // is not given the pass (without its fixes it would end at the missing
+  // named-objects dictionary).
+  ZaAuditInfo* audit = getAuditInfo();
+  if (audit && !audit->fixErrors()) audit = nullptr;
+  if (old)
+    impl->auditDefaultObjects(db, audit, true);
+  else
+    impl->auditDefaultDictionaries(db, nullptr, true);
 }
 
 void ZaDbDxfLoader::resolveHeaderNames() {

@@ -22,6 +22,7 @@
 #include "database/filing/ZaDbDwgVersion.h"
 #include "dwgio/dxf/ZaDbDxfStandIn.h"
 #include "database/root/ZaDbStub.h"
+#include "database/root/ZaHandleTree.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 #include "dxf/ZaDxfTextCodec.h"
@@ -49,6 +50,8 @@ std::string trimmedRight(std::string text) {
 }
 
 constexpr std::uint64_t kLastHandle = ~std::uint64_t(0);
+/// Far more handles than the objects of a new drawing take.
+constexpr std::uint64_t kNewDrawingHandles = 0x10000;
 
 bool isRecordSection(const std::string& name) {
   return name == L::kTables || name == L::kBlocks || name == L::kEntities || name == L::kObjects;
@@ -176,6 +179,7 @@ void ZaDbDxfLoader::endDbLoading() {
 
 void ZaDbDxfLoader::loadDrawing() {
   meterStart();
+  m_startsEmpty = database() && database()->getBlockTableId().isNull();
   try {
     loadSections();
   } catch (...) {
@@ -211,6 +215,7 @@ void ZaDbDxfLoader::loadSections() {
   m_filer->seek(start, ZaDb::kSeekFromStart);
   m_filer->setCurrentLine(line);
   applyFileInfo(info);
+  if (m_startsEmpty && info.version <= ZaDb::kDHL_1009) initializeDatabase();
   scanAppIdHandles();
   m_filer->seek(start, ZaDb::kSeekFromStart);
   m_filer->setCurrentLine(line);
@@ -220,6 +225,38 @@ void ZaDbDxfLoader::loadSections() {
     if (e.code() != eEndOfFile) throw;
     warnAt("Unexpected end of file; the records read so far are kept");
   }
+}
+
+/// Files of R12 and older hold no objects: the drawing starts as a new one
+/// (tables, standard records, dictionaries, the model and paper layouts),
+/// which the file's header and records then fill.
+void ZaDbDxfLoader::initializeDatabase() {
+  ZaDbDatabase* db = database();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  // The objects made here take handles from the file's seed on, which its
+  // records do not use; the code page stays the file's.
+  const std::int32_t codePage = impl->getDWGCODEPAGE();
+  // The initialisation ends by turning undo recording on; a read leaves it
+  // as it was.
+  const std::uint64_t first = std::uint64_t(db->handseed());
+  // A seed at the end of the handles leaves none for them (and for the
+  // records without handles of their own).
+  if (kLastHandle - first < kNewDrawingHandles) throw ZaError(eBadDxfFile);
+  db->disableUndoRecording(true);
+  db->initialize(ZaDb::kEnglish);
+  impl->setDWGCODEPAGE(codePage);
+  for (std::uint64_t h = first; h < std::uint64_t(db->handseed()); ++h)
+    if (!db->getZaDbObjectId(ZaDbHandle(h)).isNull()) m_madeHandles.insert(h);
+}
+
+/// A record of a file without a handle seed may claim the handle of an
+/// object the read made: the object moves to a new handle.
+void ZaDbDxfLoader::freeMadeHandle(const ZaDbHandle& handle) {
+  if (!m_madeHandles.erase(std::uint64_t(handle))) return;
+  ZaDbDatabase* db = database();
+  const ZaDbHandle fresh = freeHandle(db);
+  db->getZaDbObjectId(fresh, true);
+  zadbSwapHandles(ZaDbDatabaseImpl::getImpl(db)->handleTree(), handle, fresh);
 }
 
 bool ZaDbDxfLoader::findSectionStart(std::string& name) {
@@ -369,6 +406,7 @@ ZaDbHandle ZaDbDxfLoader::freeHandle(ZaDbDatabase* db) {
 ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner) {
   ZaDbDatabase* db = database();
   if (!db) throw ZaError(eNoDatabase);
+  if (!handle.isNull()) freeMadeHandle(handle);
   ZaDbObjectId existing = handle.isNull() ? ZaDbObjectId() : db->getZaDbObjectId(handle);
   if (!existing.isNull() && existing->getObject()) {
     warnAt("Duplicate handle; the record gets a new one");

@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "runtime/testsupport/RxTestRuntime.h"
+#include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/objects/ZaDbDictionaryWithDefault.h"
@@ -32,29 +32,10 @@ namespace zatest_ZaDbLayoutCorpusTest {
 namespace fs = std::filesystem;
 using Pairs = std::vector<std::pair<int, std::string>>;
 
-struct CorpusRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbFiler> filer;
-  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
-  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
-  ScopedRxClass<ZaDbDatabase> database;
-  ScopedRxClass<ZaDbDatabaseReactor> dbReactor;
-  ScopedRxClass<ZaDbObjectReactor> reactor;
-  ScopedRxClass<ZaResBuf> resBuf;
-  ScopedRxClass<ZaDbDxfStandIn> standIn;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> dictionaryWithDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbXrecord> xrecord;
+/// R12 files start as new drawings, which takes the tables' classes.
+struct CorpusRuntime : DxfRuntime {
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
-  ScopedRxClass<ZaDbFilerControllerImpl> controller;
-  ScopedRxClass<ZaDbDxfLoader> loader;
-  ScopedRxClass<ZaDbDxfWriter> writer;
-  ScopedRxClass<ZaDbCommonDxfFilerImpl> common;
-  ScopedRxClass<ZaDbAsciiDxfFilerImpl> ascii;
-  ScopedRxClass<ZaDbBinaryDxfFilerImpl> binary;
 };
 
 std::vector<std::string> corpusDxfFiles() {
@@ -171,12 +152,6 @@ std::string dumpOf(ZaDbLayout* layout) {
   ZaGePoint2d lo = layout->getLIMMIN(), hi = layout->getLIMMAX();
   d.limMinX = number(lo.x), d.limMinY = number(lo.y), d.limMaxX = number(hi.x), d.limMaxY = number(hi.y);
   return d.line();
-}
-
-ZaSmartPtr<ZaDbDxfLoader> readDrawing(ZaDbDatabase* db, const std::string& bytes) {
-  ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
-  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db, stream.get(), nullptr);
-  return ZaSmartPtr<ZaDbDxfLoader>(controller->castToDxfLoader());
 }
 
 // A LAYOUT record left a stand-in, or a field of the page setup or the

@@ -55,10 +55,10 @@ TEST(DxfCompose, DimensionVariablesOlderFilesLack) {
     EXPECT_EQ(impl->dimtmove(), row.dimtmove);
   }
 }
-// An R12 drawing whose tables the read completed (linetype Continuous,
-// layer "0", style Standard, application ACAD): saved as R12, every record
-// has its name (in the upper case of R12 names) and groups, ByBlock and
-// ByLayer are not listed.
+// An R12 drawing, which the read starts as a new one (linetype Continuous,
+// layer "0" first, style Standard, application ACAD): saved as R12, every
+// record has its name (in the upper case of R12 names) and groups, ByBlock
+// and ByLayer are not listed.
 TEST(DxfR12Save, TablesListTheRecordsTheReadAdded) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
@@ -71,7 +71,7 @@ TEST(DxfR12Save, TablesListTheRecordsTheReadAdded) {
   auto names = zatest_ZaDxfComposeTest::tableRecordNames(out);
   using Names = std::vector<std::string>;
   EXPECT_EQ(names["LTYPE"], (Names{"CONTINUOUS"}));
-  EXPECT_EQ(names["LAYER"], (Names{"WALLS", "0"}));
+  EXPECT_EQ(names["LAYER"], (Names{"0", "WALLS"}));
   EXPECT_EQ(names["STYLE"], (Names{"STANDARD"}));
   EXPECT_EQ(names["APPID"], (Names{"ACAD"}));
   ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();

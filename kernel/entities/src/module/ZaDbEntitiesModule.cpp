@@ -22,6 +22,7 @@
 #include "entities/shape/ZaDbShape.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
+#include "entities/arctext/ZaDbArcAlignedText.h"
 #include "entities/hatch/ZaDbHatchBasePE.h"
 #include "entities/hatch/ZaDbHatchXDataFiler.h"
 #include "entities/hatch/ZaDbHatchPatternManager.h"
@@ -89,6 +90,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(), zaEntModEntry<ZaDbLeader>(),
     // The MPolygon fills through a hatch of its own, so it follows the hatch.
     zaEntModEntry<ZaDbMPolygon>(),
+    // Arc-aligned text follows arcs, so it follows the arc.
+    zaEntModEntry<ZaDbArcAlignedText>(), ZaEntModClassEntry{zaDbArcAlignedTextAttachGrData, zaDbArcAlignedTextDetachGrData},
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),

@@ -33,7 +33,9 @@ struct GeometryReadRuntime : DxfEntityRuntime {
 /// blocks and the entities.
 std::string drawing(const std::string& version, const std::string& blocks, const std::string& entities) {
   std::string out;
-  if (!version.empty()) out += "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version + "\n0\nENDSEC\n";
+  // The handle seed lies above the handles of the records, as in a saved file.
+  if (!version.empty())
+    out += "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version + "\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n";
   out += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nWALLS\n70\n0\n62\n3\n6\nCONTINUOUS\n"
          "0\nENDTAB\n0\nENDSEC\n";
   return out + "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +

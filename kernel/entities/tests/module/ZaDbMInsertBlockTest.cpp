@@ -33,7 +33,8 @@ struct ArrayRuntime : DxfEntityRuntime {
 /// arrayed insert 2C of it at (100, 100): 3 columns 50 apart, 2 rows 20
 /// apart.
 std::string arrayDrawing() {
-  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
+  // The handle seed lies above the handles of the records, as in a saved file.
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
          "0\nBLOCK\n8\n0\n2\nM1\n70\n0\n10\n0\n20\n0\n30\n0\n3\nM1\n0\nCIRCLE\n100\nAcDbEntity\n8\n0\n"
          "100\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n5\n0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
          "0\nINSERT\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n2\nM1\n10\n100\n20\n100\n30\n0\n"

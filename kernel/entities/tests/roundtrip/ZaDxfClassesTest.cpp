@@ -150,7 +150,10 @@ TEST(DxfClasses, ReadIntoTheClassListAndWrittenPerVersion) {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   auto loader = readDrawing(db.get(), std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n0\nENDSEC\n"
                                                   "0\nSECTION\n2\nCLASSES\n") +
-                                          kClasses + "0\nENDSEC\n0\nEOF\n");
+                                          kClasses +
+                                          // A root dictionary of its own: the file's classes alone join the list.
+                                          "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\n"
+                                          "AcDbDictionary\n0\nENDSEC\n0\nEOF\n");
   ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db.get())->classList();
   ASSERT_EQ(list.numEntries(), 2u);
   EXPECT_EQ(list.classNumber(ZaString(L"MyObject")), 501);

@@ -149,7 +149,8 @@ TEST(DxfDimStyleTable, R12RecordsReadByTheirClass) {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dimStyleDxfOf(r12));
   for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
-  ASSERT_EQ(dimStyleNames(db.get()), (std::vector<std::string>{"Arch"}));
+  // The drawing starts as a new one, with its "Standard".
+  ASSERT_EQ(dimStyleNames(db.get()), (std::vector<std::string>{"Standard", "Arch"}));
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getDimStyleTableId().openObject().get());
   ZaSmartPtr<ZaDbDimStyleTableRecord> arch =
       ZaDbDimStyleTableRecord::cast(table->getAt(ZaString(L"Arch")).openObject().get());
@@ -158,7 +159,7 @@ TEST(DxfDimStyleTable, R12RecordsReadByTheirClass) {
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
   // An R12 file holds names in upper case.
-  EXPECT_EQ(dimStyleNames(db2.get()), (std::vector<std::string>{"ARCH"}));
+  EXPECT_EQ(dimStyleNames(db2.get()), (std::vector<std::string>{"STANDARD", "ARCH"}));
   // Handles given in the order read: the written file reads back as itself.
   ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
   EXPECT_EQ(comparableDump(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), comparableDump(*again));

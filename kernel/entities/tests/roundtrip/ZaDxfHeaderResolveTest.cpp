@@ -10,6 +10,8 @@
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbTextStyleTableRecord.h"
@@ -100,7 +102,8 @@ TEST(DxfHeaderResolve, UcsNamesAndOrthographicReferences) {
 }
 
 // $CMLSTYLE names an entry of the file's style dictionary; a name it lacks
-// leaves the current style, and a file without the dictionary gets none.
+// leaves the current style, and a file without the dictionary gets the
+// standard one, whose "Standard" becomes current.
 TEST(DxfHeaderResolve, CurrentMultilineStyle) {
   HeaderResolveRuntime rt;
   struct Row {
@@ -116,7 +119,10 @@ TEST(DxfHeaderResolve, CurrentMultilineStyle) {
     const ZaDbObjectId style = db->getZaDbObjectId(ZaDbHandle(0xE), false);
     EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getCMLSTYLE() == style && !style.isNull(), row.resolved);
     if (!row.objects) {
-      EXPECT_TRUE(db->getNamedObjectsDictionaryId().isNull() || db->getMLStyleDictionaryId(false).isNull());
+      ZaSmartPtr<ZaDbDictionary> styles =
+          ZaDbDictionary::cast(db->getMLStyleDictionaryId(false).openObject(ZaDb::kForRead).get());
+      ASSERT_TRUE(styles);
+      EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getCMLSTYLE(), styles->getAt(ZaDbFileLiterals::kMlineStyleStandard));
     }
   }
 }

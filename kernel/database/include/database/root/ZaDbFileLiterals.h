@@ -402,7 +402,9 @@ inline constexpr const char* kRecordNames[] = {
     // The drawing's geographic data.
     "GEODATA",
     // MPolygons.
-    "MPOLYGON"};
+    "MPOLYGON",
+    // Arc-aligned text.
+    "ARCALIGNEDTEXT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1472,6 +1474,15 @@ inline constexpr const wchar_t* kAppName =
     L"RaVOvezediZir15|Version(1.0.0.0) Product Desc:     Object enabler for the AcDbMPolygon entity|"
     L"Company:          Autodesk,Inc.|WEB Address:      www.autodesk.com";
 }  // namespace ZaDbFileLiterals::MPolygon
+
+// The arc-aligned text's class, spelt as the class table of a real R2000
+// drawing (TRAZADOS AVE.dwg) has it; the contact address that ends the
+// application name is the one its sibling add-on classes carry.
+namespace ZaDbFileLiterals::ArcAlignedText {
+inline constexpr const wchar_t* kClassName = L"AcDbArcAlignedText";
+inline constexpr const wchar_t* kDxfName = L"ARCALIGNEDTEXT";
+inline constexpr const wchar_t* kAppName = L"ATEXT|AutoCAD Express Tool|expresstools@autodesk.com";
+}  // namespace ZaDbFileLiterals::ArcAlignedText
 
 // R12 drawing files: header fields that name records, by index or as text,
 // and the view of the active viewport, handed on as the DXF header

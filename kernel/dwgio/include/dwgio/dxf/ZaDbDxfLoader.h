@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -185,6 +186,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   void loadDrawing();
   void loadSections();
   void applyFileInfo(const FileInfo& info);
+  void initializeDatabase();
+  void freeMadeHandle(const ZaDbHandle& handle);
   /// Pre-scan of the TABLES section for the handles the file gives its
   /// APPID table and records, so that applications registered before
   /// their table is read take those handles (and no handle is used up by
@@ -302,6 +305,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// After the sections: standard records the file lacks, the ids of the
   /// spaces and linetypes, and the header's record names.
   void completeDatabase();
+  void auditRequiredObjects();
   void resolveHeaderNames();
   /// The arrowheads ($DIMBLK ...; "." and empty names leave them) and the
   /// dimension linetypes found by name.
@@ -324,6 +328,10 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   ZaDbDxfLoadSink* m_sink = nullptr;
   bool m_firesEvents = true;
   bool m_initsVersionVariables = true;
+  /// Whether the database had no block table when the read began.
+  bool m_startsEmpty = false;
+  /// The handles of the objects the read made before the file's records.
+  std::unordered_set<std::uint64_t> m_madeHandles;
   ClassMap m_classMap;
   ZaDbObjectId m_table;
   /// The TABLE record read last (its table, or a stand-in).
