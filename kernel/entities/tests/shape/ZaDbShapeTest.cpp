@@ -173,3 +173,27 @@ TEST(ZaDbShape, DrawsTheShapeOfItsShapeFile) {
 }
 
 }  // namespace zatest_ZaDbShapeTest
+namespace zatest_ZaDbShapeTest {
+
+// A name known only to the last of three shape-file styles takes that
+// style and the font's number; the cached name is the font's spelling and
+// is emptied by a new number or style.
+TEST(ZaDbShape, NameFoundInTheThirdShapeFile) {
+  ShapeFileFixture f;
+  f.host.files[L"zaother.shx"] = f.dir.write("zaother.shx", regularFile({shape(7, {0x10, 0}, "LAMP")}));
+  f.addStyle(L"Other", L"zaother.shx");
+  f.host.files[L"zathird.shx"] = f.dir.write("zathird.shx", regularFile({shape(42, {0x10, 0}, "Valve")}));
+  const ZaDbObjectId third = f.addStyle(L"Third", L"zathird.shx");
+  ZaSmartPtr<ZaDbShape> s = f.add();
+  ASSERT_EQ(s->setName(L"Valve"), eOk);
+  EXPECT_EQ(s->styleId(), third);
+  EXPECT_EQ(s->shapeNumber(), 42);
+  EXPECT_STREQ(s->name().c_str(), L"Valve");
+  s->setStyleId(f.diode);
+  s->setShapeNumber(131);
+  EXPECT_STREQ(s->name().c_str(), L"DIODE");
+  EXPECT_EQ(s->setName(L"NOSUCH"), eRecordNotInTable);
+  EXPECT_EQ(s->shapeNumber(), 0);
+}
+
+}  // namespace zatest_ZaDbShapeTest
