@@ -361,3 +361,65 @@ TEST(ZaDbMline, ElementUnderAPoint) {
 }
 
 }  // namespace zatest_ZaDbMlineTest
+namespace zatest_ZaDbMlineTest {
+
+int countOf(const std::vector<std::string>& log, const std::string& what) {
+  int n = 0;
+  for (const std::string& line : log) n += line.find(what) != std::string::npos;
+  return n;
+}
+
+// Caps by element count: round caps draw the outer pair, inner arcs the
+// pairs inside it only with more than 3 elements; elements of different
+// colours make each arc two halves.
+TEST(ZaDbMline, CapArcsByElementCount) {
+  MlineFixture f;
+  struct Row {
+    const wchar_t* name;
+    std::uint16_t flags;
+    std::initializer_list<double> offsets;
+    int arcs;
+  };
+  const Row rows[] = {
+      {L"Round2", ZaDbMlineStyle::kStartRoundCap, {0.5, -0.5}, 2},
+      {L"Inner2", ZaDbMlineStyle::kStartInnerArcs, {0.5, -0.5}, 0},
+      {L"Inner4", ZaDbMlineStyle::kStartInnerArcs, {1.5, 0.5, -0.5, -1.5}, 2},
+      {L"Both4", ZaDbMlineStyle::kStartInnerArcs | ZaDbMlineStyle::kStartRoundCap, {1.5, 0.5, -0.5, -1.5}, 4},
+      {L"BothEnds4",
+       ZaDbMlineStyle::kStartInnerArcs | ZaDbMlineStyle::kStartRoundCap | ZaDbMlineStyle::kEndRoundCap,
+       {1.5, 0.5, -0.5, -1.5},
+       6},
+  };
+  for (const Row& row : rows) {
+    ZaSmartPtr<ZaDbMline> m = f.make(f.addStyle(row.name, row.flags, row.offsets), {{0, 0, 0}, {10, 0, 0}});
+    reopen(m);
+    EXPECT_EQ(countOf(drawn(m.get()), " arc "), row.arcs) << ::testing::PrintToString(drawn(m.get()));
+    m->setSupressStartCaps(true);
+    m->setSupressEndCaps(true);
+    EXPECT_EQ(countOf(drawn(m.get()), " arc "), 0);
+  }
+}
+
+// Drawn for explode with the exclude-caps flag: no fill, no joints, no caps,
+// every run as two-point lines. Drawn for extents, a one-vertex multiline
+// gives the line between its first and last element points.
+TEST(ZaDbMline, ExplodeAndExtentsTypes) {
+  MlineFixture f;
+  const std::uint16_t flags = ZaDbMlineStyle::kFilled | ZaDbMlineStyle::kShowMiters |
+                              ZaDbMlineStyle::kStartSquareCap | ZaDbMlineStyle::kEndRoundCap;
+  ZaSmartPtr<ZaDbMline> m = f.make(f.addStyle(L"All", flags, {1, -1}), {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+  reopen(m);
+  m->mlineImpl()->m_flags |= ZaDbMlineImpl::kExcludeCaps;
+  EXPECT_EQ(drawn(m.get(), kZaGiForExplode),
+            (std::vector<std::string>{"1 polyline (0,1,0) (10,1,0)", "1 polyline (10,1,0) (20,1,0)",
+                                      "2 polyline (0,-1,0) (10,-1,0)", "2 polyline (10,-1,0) (20,-1,0)"}));
+  ZaSmartPtr<ZaDbMline> single = f.make(f.addStyle(L"One", 0, {1, -1}), {{5, 5, 0}});
+  reopen(single);
+  const std::vector<std::string> log = drawn(single.get(), kZaGiForExtents);
+  ASSERT_FALSE(log.empty());
+  // The one vertex's miter is (0, -1, 0) and its sine 0, so its element
+  // points lie scale x offset / -0.001 along the miter: 1000 up and down.
+  EXPECT_NE(log[0].find("polyline (5,1005,0) (5,-995,0)"), std::string::npos) << ::testing::PrintToString(log);
+}
+
+}  // namespace zatest_ZaDbMlineTest
