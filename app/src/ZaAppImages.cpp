@@ -47,6 +47,10 @@ std::vector<std::string> zaAppMissingShapeFiles(ZaDbDatabase* database) {
     name.trimRight();
     if (name.isEmpty()) continue;
     if (name.find(L'.') < 0) name += L".shx";
+    // The linetype shapes are built in: their file is never missing.
+    ZaString lower = name;
+    lower.makeLower();
+    if (lower == L"ltypeshp.shx") continue;
     if (!host->findFile(name, database, kCompiledShapeFile).isEmpty()) continue;
     const std::string line = "Warning: Shape file '" + zaAppUtf8(name) + "' was not found.";
     if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
