@@ -288,7 +288,7 @@ std::string attributedArrayDrawing() {
 
 // With X and Y scale 2, the copies stand the spacings apart in drawing
 // units (steps of 10 and 5 in block units) and every copy repeats the
-// attribute at the same offset; drawing for explode leaves the attributes
+// attribute at the same offset, all in one attributes segment; drawing for explode leaves the attributes
 // out.
 TEST(ZaDbMInsertBlock, CopiesAndTheirAttributesAsAGoldenLog) {
   ArrayRuntime rt;
@@ -303,7 +303,8 @@ TEST(ZaDbMInsertBlock, CopiesAndTheirAttributesAsAGoldenLog) {
     std::vector<std::string> circles, texts;
     for (const std::string& line : rec.geometryLines()) {
       if (line.rfind("circle ", 0) == 0) circles.push_back(line.substr(0, line.find(" {")));
-      if (line.rfind("text ", 0) == 0) texts.push_back(line.substr(0, line.find(" {")));
+      if (line.rfind("text ", 0) == 0 || line == "startAttributesSegment")
+        texts.push_back(line.substr(0, line.find(" {")));
     }
     EXPECT_EQ(circles, (std::vector<std::string>{"circle (100,100,0) r=10", "circle (120,100,0) r=10",
                                                  "circle (100,110,0) r=10", "circle (120,110,0) r=10"}))
@@ -312,7 +313,7 @@ TEST(ZaDbMInsertBlock, CopiesAndTheirAttributesAsAGoldenLog) {
       EXPECT_TRUE(texts.empty());
       continue;
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"text (100,90,0) \"V\"", "text (120,90,0) \"V\"",
+    EXPECT_EQ(texts, (std::vector<std::string>{"startAttributesSegment", "text (100,90,0) \"V\"", "text (120,90,0) \"V\"",
                                                "text (100,100,0) \"V\"", "text (120,100,0) \"V\""}))
         << ::testing::PrintToString(rec.geometryLines());
   }
