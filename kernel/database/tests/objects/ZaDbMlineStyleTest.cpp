@@ -349,3 +349,29 @@ TEST(ZaDbMlineStyle, XrefBindTakesTheEntryName) {
 }
 
 }  // namespace zatest_ZaDbMlineStyleTest
+namespace zatest_ZaDbMlineStyleTest {
+
+// The DWG record counts elements in 8 bits: a style of 300 elements files
+// its first 255 and the record reads back whole, to its end.
+TEST(ZaDbMlineStyle, DwgFilesAtMost255Elements) {
+  MlineRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::createObject();
+  db->addZaDbObject(style.get(), db->getMLStyleDictionaryId(false));
+  for (int i = 0; i < 300; ++i) style->addElement(-i, ZaCmColor(ZaCmEntityColor::kByLayer), ZaDbObjectId());
+  TestController ctrl;
+  ctrl.db = db.get();
+  ctrl.version = ZaDb::kDHL_1032;
+  TestDwgFiler out, in;
+  out.ctrl = in.ctrl = &ctrl;
+  style->dwgOutFields(&out);
+  in.bytes = out.bytes;
+  ZaSmartPtr<ZaDbMlineStyle> back = ZaDbMlineStyle::createObject();
+  db->addZaDbObject(back.get(), db->getMLStyleDictionaryId(false));
+  ASSERT_EQ(back->dwgInFields(&in), eOk);
+  EXPECT_EQ(in.pos, in.bytes.size());
+  ASSERT_EQ(back->numElements(), 255);
+  EXPECT_EQ(offsets(back.get()).back(), -254.0);
+}
+
+}  // namespace zatest_ZaDbMlineStyleTest
