@@ -2,6 +2,7 @@
 // fields after the base's, through their declared field lists.
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 
+#include <initializer_list>
 #include <type_traits>
 
 #include "dimensions/ZaDbDimensionRx.h"
@@ -221,11 +222,53 @@ ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
   }                                                                                                      \
   void ClassName::writeOwnR12(ZaDbDxfFiler* filer) const {                                               \
     ZaDbDimensionKindsDetail::writeR12(kindImpl(), filer);                                               \
-  }                                                                                                      \
-  void ClassName::transformOwnPoints(const ZaGeMatrix3d& m) {                                            \
-    ZaDbDimensionKindsDetail::TransformVisitor visitor(m);                                               \
-    ImplName::ownFields(*kindImpl(), visitor);                                                           \
   }
+
+// Each kind moves every point it declares with the base's members.
+#define ZA_DBDIM_IMPL_TRANSFORM(ImplName)                                                          \
+  ZaResult ImplName::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) { \
+    const ZaResult result = ZaDbDimensionImpl::transformBy(dim, xform, turnHorizontal);           \
+    if (result != eOk) return result;                                                              \
+    ZaDbDimensionKindsDetail::TransformVisitor visitor(xform);                                     \
+    ownFields(*this, visitor);                                                                     \
+    return eOk;                                                                                    \
+  }
+
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbAlignedDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDb3PointAngularDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDb2LineAngularDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbRadialDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbOrdinateDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbArcDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbRadialDimensionLargeImpl)
+
+namespace ZaDbDimensionKindsDetail {
+/// The base's elevation, then `points` of the kind onto it in turn.
+void elevate(ZaDbDimensionImpl* impl, std::initializer_list<ZaGePoint3d*> points, double elevation,
+             const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  impl->ZaDbDimensionImpl::setElevation(elevation, toPlane, toWorld);
+  for (ZaGePoint3d* p : points) ZaDbDimensionImpl::recomputeElevation(*p, elevation, toPlane, toWorld);
+}
+}  // namespace ZaDbDimensionKindsDetail
+
+void ZaDbAlignedDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_xLine1, &m_xLine2}, e, toPlane, toWorld);
+}
+void ZaDb3PointAngularDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane,
+                                                  const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_xLine1, &m_xLine2, &m_center}, e, toPlane, toWorld);
+}
+// The arc point stays where it is.
+void ZaDb2LineAngularDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane,
+                                                 const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_xLine1Start, &m_xLine1End, &m_xLine2Start}, e, toPlane, toWorld);
+}
+void ZaDbRadialDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_chordPoint}, e, toPlane, toWorld);
+}
+void ZaDbOrdinateDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_definingPoint, &m_leaderEndPoint}, e, toPlane, toWorld);
+}
 
 namespace ZaDbDimKindLit = ZaDbFileLiterals;
 
