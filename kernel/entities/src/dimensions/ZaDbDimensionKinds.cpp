@@ -2,7 +2,9 @@
 // fields after the base's, through their declared field lists.
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <type_traits>
 
 #include "dimensions/ZaDbDimensionRx.h"
@@ -241,6 +243,27 @@ ZA_DBDIM_IMPL_TRANSFORM(ZaDbRadialDimensionImpl)
 ZA_DBDIM_IMPL_TRANSFORM(ZaDbOrdinateDimensionImpl)
 ZA_DBDIM_IMPL_TRANSFORM(ZaDbArcDimensionImpl)
 ZA_DBDIM_IMPL_TRANSFORM(ZaDbRadialDimensionLargeImpl)
+
+// An oblique angle of 0 means extension lines square to the dimension
+// line; it is turned as such and comes back to 0 when they are square
+// again.
+ZaResult ZaDbRotatedDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) {
+  const ZaGeVector3d oldNormal = m_normal;
+  const ZaResult result = ZaDbAlignedDimensionImpl::transformBy(dim, xform, turnHorizontal);
+  if (result != eOk) return result;
+  const ZaGeMatrix3d oldToNew =
+      ZaGeMatrix3d::worldToPlane(m_normal) * xform * ZaGeMatrix3d::planeToWorld(oldNormal);
+  const double oblique = std::fabs(m_oblique) <= 1e-10 ? std::numbers::pi / 2 : m_oblique;
+  const ZaGeVector3d u = oldToNew * ZaGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0.0);
+  const ZaGeVector3d w =
+      oldToNew * ZaGeVector3d(std::cos(m_rotation + oblique), std::sin(m_rotation + oblique), 0.0);
+  m_rotation = std::atan2(u.y, u.x);
+  m_oblique = std::atan2(w.y, w.x) - m_rotation;
+  if (turnHorizontal && std::fabs(m_rotation - m_horizontalRotation) <= 1e-10) m_horizontalRotation = 0.0;
+  if (std::fabs(std::fabs(m_oblique) - std::numbers::pi / 2) <= 1e-10 || std::fabs(m_oblique + 2 * std::numbers::pi - std::numbers::pi / 2) <= 1e-10)
+    m_oblique = 0.0;
+  return eOk;
+}
 
 namespace ZaDbDimensionKindsDetail {
 /// The base's elevation, then `points` of the kind onto it in turn.

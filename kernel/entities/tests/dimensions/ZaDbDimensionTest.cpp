@@ -314,6 +314,48 @@ TEST(ZaDbDimension, TransformTableAgainstOutsideValues) {
   }
 }
 
+// Rotation and oblique angle after the transforms of the table above,
+// computed once in python3, for a rotation of 0.3 with the oblique angles
+// 0 (square) and 0.4. Catches a rotation left in the old plane, a mirror
+// that keeps the oblique angle's sign, and square extension lines that
+// come back as an oblique angle of pi/2.
+TEST(ZaDbDimension, RotatedTransformTurnsRotationAndOblique) {
+  DimFixture f;
+  const struct {
+    const char* name;
+    ZaGeMatrix3d m;
+    double squareRotation, squareOblique, obliqueRotation, oblique;
+  } rows[] = {
+      {"scale 2 about (1,1,0)", ZaGeMatrix3d::scaling(2.0, ZaGePoint3d(1, 1, 0)), 0.3, 0.0, 0.3, 0.4},
+      {"mirror x", ZaGeMatrix3d::scaling(ZaGeScale3d(-1, 1, 1)), 2.84159265358979, 0.0, 2.84159265358979, -0.4},
+      {"turn 90 about x, up 3",
+       ZaGeMatrix3d::translation(ZaGeVector3d(0, 0, 3)) * ZaGeMatrix3d::rotation(kTestPi / 2, ZaGeVector3d::kXAxis),
+       0.3, 0.0, 0.3, 0.4},
+      {"turn 30 about z, move",
+       ZaGeMatrix3d::translation(ZaGeVector3d(5, -2, 0)) * ZaGeMatrix3d::rotation(kTestPi / 6, ZaGeVector3d::kZAxis),
+       0.8235987755983, 0.0, 0.8235987755983, 0.4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (double oblique : {0.0, 0.4}) {
+      ZaDbRotatedDimension d;
+      d.kindImpl()->m_rotation = 0.3;
+      d.dimImpl()->m_oblique = oblique;
+      ASSERT_EQ(d.transformBy(row.m), eOk);
+      EXPECT_NEAR(d.kindImpl()->m_rotation, oblique == 0.0 ? row.squareRotation : row.obliqueRotation, 1e-12);
+      EXPECT_NEAR(d.dimImpl()->m_oblique, oblique == 0.0 ? row.squareOblique : row.oblique, 1e-12);
+    }
+  }
+  // A copy whose horizontal rotation comes to equal the new rotation
+  // drops it to 0.
+  ZaDbRotatedDimension d;
+  d.kindImpl()->m_rotation = 0.3;
+  d.dimImpl()->m_horizontalRotation = 0.3;
+  ZaSmartPtr<ZaDbEntity> made;
+  ASSERT_EQ(d.getTransformedCopy(rows[3].m, made), eOk);
+  EXPECT_EQ(ZaDbDimension::cast(made.get())->horizontalRotation(), 0.0);
+}
+
 // Values of the plane with normal (0, 0.6, 0.8) computed once in python3.
 // Catches an elevation applied in world z rather than in the plane, and a
 // kind that moves points other than those lying in the plane.

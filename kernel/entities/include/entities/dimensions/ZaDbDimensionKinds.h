@@ -32,6 +32,9 @@ class ZaDbAlignedDimensionImpl : public ZaDbDimensionImpl {
 /// Rotated: aligned with the dimension line at a fixed angle.
 class ZaDbRotatedDimensionImpl : public ZaDbAlignedDimensionImpl {
  public:
+  /// The aligned transform, then the rotation and the oblique angle turn
+  /// from the old plane into the new one.
+  ZA_DBDIM_KIND_TRANSFORM
   int getDimTypeFlag() const override { return 0; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
