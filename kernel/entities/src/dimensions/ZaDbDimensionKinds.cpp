@@ -239,7 +239,6 @@ ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
 ZA_DBDIM_IMPL_TRANSFORM(ZaDbAlignedDimensionImpl)
 ZA_DBDIM_IMPL_TRANSFORM(ZaDb3PointAngularDimensionImpl)
 ZA_DBDIM_IMPL_TRANSFORM(ZaDb2LineAngularDimensionImpl)
-ZA_DBDIM_IMPL_TRANSFORM(ZaDbRadialDimensionImpl)
 ZA_DBDIM_IMPL_TRANSFORM(ZaDbOrdinateDimensionImpl)
 ZA_DBDIM_IMPL_TRANSFORM(ZaDbArcDimensionImpl)
 ZA_DBDIM_IMPL_TRANSFORM(ZaDbRadialDimensionLargeImpl)
@@ -260,8 +259,27 @@ ZaResult ZaDbRotatedDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMat
   m_rotation = std::atan2(u.y, u.x);
   m_oblique = std::atan2(w.y, w.x) - m_rotation;
   if (turnHorizontal && std::fabs(m_rotation - m_horizontalRotation) <= 1e-10) m_horizontalRotation = 0.0;
-  if (std::fabs(std::fabs(m_oblique) - std::numbers::pi / 2) <= 1e-10 || std::fabs(m_oblique + 2 * std::numbers::pi - std::numbers::pi / 2) <= 1e-10)
+  constexpr double kSquare = std::numbers::pi / 2;
+  if (std::fabs(std::fabs(m_oblique) - kSquare) <= 1e-10 || std::fabs(m_oblique + 2 * std::numbers::pi - kSquare) <= 1e-10)
     m_oblique = 0.0;
+  return eOk;
+}
+
+// The leader's end goes through the matrix with the chord point, and the
+// leader length becomes their distance (its sign kept), so that a copy
+// under an uneven scale keeps its leader end where the matrix puts it.
+ZaResult ZaDbRadialDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) {
+  ZaGeVector3d d = m_defPoint - m_chordPoint;
+  if (d.isZeroLength(ZaGeContext::gTol))
+    d = ZaGeVector3d(std::cos(-m_horizontalRotation), std::sin(-m_horizontalRotation), 0.0);
+  else
+    d.normalize(ZaGeContext::gTol);
+  const ZaResult result = ZaDbDimensionImpl::transformBy(dim, xform, turnHorizontal);
+  if (result != eOk) return result;
+  ZaGePoint3d leader = m_chordPoint + d * m_leaderLength;
+  m_chordPoint.transformBy(xform);
+  leader.transformBy(xform);
+  m_leaderLength = m_chordPoint.distanceTo(leader) * (m_leaderLength < 0.0 ? -1.0 : 1.0);
   return eOk;
 }
 

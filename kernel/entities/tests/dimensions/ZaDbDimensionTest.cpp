@@ -356,6 +356,35 @@ TEST(ZaDbDimension, RotatedTransformTurnsRotationAndOblique) {
   EXPECT_EQ(ZaDbDimension::cast(made.get())->horizontalRotation(), 0.0);
 }
 
+// Leader lengths computed once in python3 for the centre (0,0,0) and the
+// chord point (3,4,0): the leader's end (3,4) - 0.6/0.8 * length goes
+// through the matrix with the chord point. Catches a leader length that
+// does not scale, and one that loses its sign.
+TEST(ZaDbDimension, RadialTransformCarriesTheLeaderLength) {
+  DimFixture f;
+  const struct {
+    const char* name;
+    ZaGeMatrix3d m;
+    double before, after;
+  } rows[] = {
+      {"scale 2", ZaGeMatrix3d::scaling(2.0), 2.0, 4.0},
+      {"scale 1,2,1 (copy)", ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), 2.0, 3.4176014981270124},
+      {"scale 1,2,1, outward (copy)", ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), -2.0, -3.4176014981270124},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaDbDiametricDimension d;
+    d.dimImpl()->m_defPoint = ZaGePoint3d(0, 0, 0);
+    d.kindImpl()->m_chordPoint = ZaGePoint3d(3, 4, 0);
+    d.kindImpl()->m_leaderLength = row.before;
+    ZaSmartPtr<ZaDbEntity> made;
+    ASSERT_EQ(d.getTransformedCopy(row.m, made), eOk);
+    ZaSmartPtr<ZaDbDiametricDimension> copy = ZaDbDiametricDimension::cast(made.get());
+    EXPECT_NEAR(copy->kindImpl()->m_leaderLength, row.after, 1e-12);
+    EXPECT_PT_NEAR(copy->kindImpl()->m_chordPoint, ZaGePoint3d(3 * row.m[0][0], 4 * row.m[1][1], 0), 1e-12);
+  }
+}
+
 // Values of the plane with normal (0, 0.6, 0.8) computed once in python3.
 // Catches an elevation applied in world z rather than in the plane, and a
 // kind that moves points other than those lying in the plane.

@@ -79,6 +79,8 @@ class ZaDb2LineAngularDimensionImpl : public ZaDbDimensionImpl {
 /// definition point is the centre (radial) or the far chord point.
 class ZaDbRadialDimensionImpl : public ZaDbDimensionImpl {
  public:
+  /// The base transform, then the chord point and the leader's end; the
+  /// leader length is their new distance.
   ZA_DBDIM_KIND_TRANSFORM
   ZA_DBDIM_KIND_ELEVATION
   int getDimTypeFlag() const override { return 4; }
