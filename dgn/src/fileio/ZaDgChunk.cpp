@@ -149,6 +149,29 @@ std::uint32_t ZaDgElementChunk::getElementsCount() const {
   return getRawDataSize() < 4 ? 0 : std::uint32_t(b[0] | b[1] << 8 | b[2] << 16) | std::uint32_t(b[3]) << 24;
 }
 
+std::vector<std::uint32_t> ZaDgElementChunk::getElementOffsets() const {
+  std::vector<std::uint32_t> offsets;
+  const std::uint8_t* b = getRawData();
+  std::uint64_t size = getRawDataSize();
+  std::uint32_t count = getElementsCount();
+  auto load32 = [b](std::uint64_t at) {
+    return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | std::uint32_t(b[at + 3]) << 24;
+  };
+  // A record that ends exactly at the end of the data is whole and kept.
+  for (std::uint64_t at = 16; offsets.size() < count && at + 12 <= size;) {
+    if (load32(at) != 0) break;
+    std::uint64_t length = 2ull * load32(at + 8) + 4;
+    if (at + length > size) break;
+    offsets.push_back(std::uint32_t(at));
+    at += length;
+  }
+  return offsets;
+}
+
+bool ZaDgElementChunk::isLastChunk() const { return getRawDataSize() >= 8 && (getRawData()[4] & 1) != 0; }
+
+bool ZaDgElementChunk::isEncryptedChunk() const { return getRawDataSize() >= 8 && (getRawData()[4] & 4) != 0; }
+
 ZaSmartPtr<ZaDgChunk> ZaDgChunk::create(const ZaString& name) {
   std::wstring n(name.c_str());
   if (n.empty()) return ZaDgBaseChunk::createObject(name);

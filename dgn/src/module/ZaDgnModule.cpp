@@ -4,13 +4,16 @@
 #include "dgn/module/ZaDgnModule.h"
 
 #include "database/root/ZaDbRootModule.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
+#include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/vectorizer/GiModule.h"
@@ -60,6 +63,8 @@ void ZaDgnModule::initApp() {
   ZaDgProxyGraphicsElement::rxInit();
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
+  ZaDgModel::rxInit();
+  ZaDgDatabase::rxInit();
   ZaDgElementReactor::rxInit();
   ZaDgModelReactor::rxInit();
   // R19.
@@ -67,6 +72,8 @@ void ZaDgnModule::initApp() {
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
   // R24, the XAttribute handlers (likewise).
+  ZaDgFilerController::rxInit();
+  ZaDgn8FileController::rxInit();
   ZaDgOle2Storage::rxInit();
   ZaDgOle2Stream::rxInit();
   ZaDgChunk::rxInit();
@@ -103,6 +110,8 @@ void ZaDgnModule::uninitApp() {
   ZaDgChunk::rxUninit();
   ZaDgOle2Stream::rxUninit();
   ZaDgOle2Storage::rxUninit();
+  ZaDgn8FileController::rxUninit();
+  ZaDgFilerController::rxUninit();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
   ZaDgAttributeLinkage::rxUninit();
@@ -119,6 +128,8 @@ void ZaDgnModule::uninitApp() {
   ZaDgProxyGraphicsElement::rxUninit();
   ZaDgComplexProxyElement::rxUninit();
   ZaDgComplexProxyGraphicsElement::rxUninit();
+  ZaDgDatabase::rxUninit();
+  ZaDgModel::rxUninit();
   ZaDgModelReactor::rxUninit();
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
