@@ -24,6 +24,23 @@ struct SStackFrame {
   ZaDgElementPtr element;
 };
 
+std::uint32_t load32(const std::uint8_t* b) {
+  return std::uint32_t(b[0] | b[1] << 8 | b[2] << 16) | std::uint32_t(b[3]) << 24;
+}
+
+/// The descendant count of a complex header read from the record's own
+/// bytes (after the display header when there is one); 0 for other records
+/// and where the count lies past the data.
+std::size_t childrenCount(const std::uint8_t* bytes, std::uint32_t size) {
+  if (size < 36) return 0;
+  std::uint16_t type = std::uint16_t(bytes[4] | bytes[5] << 8), flags = std::uint16_t(bytes[6] | bytes[7] << 8);
+  if (!(flags & 0x2000)) return 0;
+  std::uint32_t at = (flags & 0x1000) && type != 100 ? 108 : 36;
+  if (size < at + 4) return 0;
+  std::int32_t count = std::int32_t(load32(bytes + at));
+  return count > 0 ? std::size_t(count) : 0;
+}
+
 void warnInvalidHeader(ZaDgDatabase* database, ZaDgElement* element, std::uint64_t handle) {
   ZaDgHostAppServices* services = database->appServices();
   if (!services) return;
@@ -92,9 +109,11 @@ void zadgBuildStructuredArray(ZaDgElementChunk* chunk, ZaArray<ZaDgElementId>& c
   std::vector<SStackFrame> stack;
   std::uint32_t remembered = 0;
   for (std::size_t i = 0; i < offsets.size(); ++i) {
+    const std::uint8_t* bytes = chunk->getRawData() + offsets[i];
+    const std::uint32_t available = chunk->getRawDataSize() - offsets[i];
     ZaDgRecordHead head;
-    bool parsed = zadgParseRecordHead(chunk->getRawData() + offsets[i], chunk->getRawDataSize() - offsets[i], head);
-    std::size_t children = parsed && head.isComplex && head.childCount > 0 ? std::size_t(head.childCount) : 0;
+    bool complex = zadgParseRecordHead(bytes, available, head) && head.isComplex;
+    std::size_t children = childrenCount(bytes, available);
     ZaDgElementPtr element = zadgCreateFromStream(chunk, offsets[i], database, remembered);
     if (element.isNull()) {
       i += children;  // a header that does not read takes its components along
@@ -105,7 +124,7 @@ void zadgBuildStructuredArray(ZaDgElementChunk* chunk, ZaArray<ZaDgElementId>& c
         container.append(element->elementId());
         if (model) element->impl()->setOwnerId(model->elementId());
       }
-      if (head.isComplex) {
+      if (complex) {
         // A header claims no more components than its own header leaves.
         if (!stack.empty()) children = std::min(children, stack.back().index + stack.back().count - i);
         stack.push_back({i, children, element});
