@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -164,5 +166,49 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("\n");
   EXPECT_EQ(m_loaded, 60u);
   EXPECT_EQ(m_refused, 11u);
+}
+/// Reads a damaged copy: an error of the library or a database, nothing else.
+void readDamaged(const std::string& path, const Bytes& bytes, std::size_t& failed) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  try {
+    database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+  } catch (const ZaError&) {
+    ++failed;
+  }
+  EXPECT_FALSE(database->dbImpl()->m_fileLoading);
+}
+
+TEST_F(DgDatabaseRealWorld, DamagedCopiesGiveAnErrorOrADatabase) {
+  std::vector<std::string> files = realWorldV8Files(kRoot);
+  if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
+  // The smallest plain V8 file, cut and overwritten in a temporary copy.
+  std::string source;
+  std::size_t smallest = ~std::size_t(0);
+  for (const std::string& f : files) {
+    std::ifstream in(f, std::ios::binary | std::ios::ate);
+    std::size_t size = std::size_t(in.tellg());
+    if (f.find(".i.dgn") == std::string::npos && size < smallest) smallest = size, source = f;
+  }
+  std::ifstream in(source, std::ios::binary);
+  Bytes original((std::istreambuf_iterator<char>(in)), {});
+  std::string copy = ::testing::TempDir() + "dg_damaged_copy.dgn";
+  std::size_t failed = 0, runs = 0;
+  for (std::size_t cut : {std::size_t(600), original.size() / 3, original.size() / 2, original.size() - 1}) {
+    readDamaged(copy, Bytes(original.begin(), original.begin() + std::ptrdiff_t(cut)), failed);
+    ++runs;
+  }
+  for (std::size_t at = 512; at + 64 < original.size(); at += original.size() / 23) {
+    Bytes damaged = original;
+    for (std::size_t i = 0; i < 64; ++i) damaged[at + i] ^= 0x5A;
+    readDamaged(copy, damaged, failed);
+    ++runs;
+  }
+  std::remove(copy.c_str());
+  std::printf("damaged copies of %s: %zu read, %zu failed with an error\n", source.c_str(), runs - failed, failed);
+  EXPECT_GE(failed, 1u);
 }
 }  // namespace zatest_DgDatabaseRealWorldTest
