@@ -2,6 +2,7 @@
 // count and end of life, element addition, and reading design files.
 #include "dgn/database/ZaDgDatabase.h"
 
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/host/ZaDgHostAppServices.h"
@@ -98,6 +99,22 @@ ZaDgElementId ZaDgDatabase::getElementId(const ZaDbHandle& handle) const {
 std::uint32_t ZaDgDatabase::getOriginalFileVersion(std::uint32_t* minor) const {
   if (minor) *minor = dbImpl()->m_originalMinorVersion;
   return dbImpl()->m_originalMajorVersion;
+}
+
+ZaDgElementId ZaDgDatabase::getActiveModelId() const {
+  ZaDgDesignFileHeaderPtr header = dbImpl()->getFileHeader(ZaDg::kForRead);
+  if (header.isNull()) return ZaDgElementId();
+  std::uint32_t entryId = header->getActiveModelIndex();
+  for (const ZaDgElementId& id : dbImpl()->models()) {
+    ZaDgModelPtr model = ZaDgModel::cast(id.openObject(ZaDg::kForRead).get());
+    if (!model.isNull() && model->getEntryId() == entryId) return id;
+  }
+  return ZaDgElementId();
+}
+
+std::uint32_t ZaDgDatabase::getActiveLevelEntryId() const {
+  ZaDgDesignFileHeaderPtr header = dbImpl()->getFileHeader(ZaDg::kForRead);
+  return header.isNull() ? 0 : header->getActiveLevelEntryId();
 }
 
 void ZaDgDatabase::setMultiThreadedMode(std::int32_t mode) {

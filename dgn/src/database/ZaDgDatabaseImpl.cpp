@@ -4,6 +4,7 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgElementLoading.h"
@@ -80,6 +81,15 @@ ZaDgElementId ZaDgDatabaseImpl::getElementId(const ZaDgDatabase* database, const
   if (ZaDbStub* stub = self->m_handleTree->getObjectId(handle)) return ZaDgElementId(stub);
   if (!create) return ZaDgElementId();
   return ZaDgElementId(self->m_handleTree->addObject(const_cast<ZaDgDatabase*>(database), handle));
+}
+
+ZaSmartPtr<ZaDgDesignFileHeader> ZaDgDatabaseImpl::getFileHeader(ZaDg::OpenMode mode) const {
+  if (m_designFileHeaderId.isNull()) return ZaSmartPtr<ZaDgDesignFileHeader>();
+  ZaDgElementPtr element = m_designFileHeaderId.openObject(mode);
+  if (element.isNull()) return ZaSmartPtr<ZaDgDesignFileHeader>();
+  ZaSmartPtr<ZaDgDesignFileHeader> header = ZaDgDesignFileHeader::cast(element.get());
+  if (header.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgDesignFileHeader::desc());
+  return header;
 }
 
 std::int32_t ZaDgDatabaseImpl::SetWorkingUnit(ZaDgModel::WorkingUnit unit) {

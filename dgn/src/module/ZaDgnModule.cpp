@@ -5,6 +5,7 @@
 
 #include "database/root/ZaDbRootModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -53,6 +54,7 @@ void ZaDgnModule::initApp() {
   // R3.
   ZaDgElement::rxInit();
   ZaDgGraphicsElement::rxInit();
+  ZaDgDesignFileHeader::rxInit();
   // R4 and the long-transaction manager.
   ZaDgApLongTransactionManager::rxInit();
   ZaSmartPtr<ZaDgApLongTransactionManager> manager =
@@ -134,6 +136,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  ZaDgDesignFileHeader::rxUninit();
   ZaDgGraphicsElement::rxUninit();
   ZaDgElement::rxUninit();
   ZaDgHostAppServices::rxUninit();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
@@ -79,6 +81,33 @@ Census expectedCensus(const DgCfbFile& cfb, std::size_t& models) {
   return census;
 }
 
+std::uint32_t le32(const Bytes& b, std::size_t at) { return zatest_DgCompoundScan::le32(b, at); }
+double leDouble(const Bytes& b, std::size_t at) {
+  std::uint64_t v = std::uint64_t(le32(b, at)) | std::uint64_t(le32(b, at + 4)) << 32;
+  double d;
+  std::memcpy(&d, &v, 8);
+  return std::isnormal(d) ? d : 0.0;
+}
+
+/// A stream inflated whole (the model header), or nothing.
+Bytes inflateAll(const Bytes& raw) {
+  Bytes framed(16, 0);
+  framed.insert(framed.end(), raw.begin(), raw.end());
+  Bytes out = inflateChunk(framed);
+  return out.size() < 16 ? Bytes() : Bytes(out.begin() + 16, out.end());
+}
+
+/// The first type-9 record of "Dgn^Nm", or nothing.
+Bytes headerRecord(const DgCfbFile& cfb) {
+  for (const auto& [path, bytes] : cfb.streams()) {
+    if (path.compare(0, 8, L"Dgn^Nm/$") != 0) continue;
+    Bytes raw = inflateChunk(bytes);
+    for (const auto& [at, size] : chunkRecords(raw))
+      if (raw[at + 4] == 9 && raw[at + 5] == 0) return Bytes(raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + size));
+  }
+  return {};
+}
+
 class DgDatabaseRealWorld : public DgModuleTest {
  protected:
   void count(const ZaDgElementId& id, const std::wstring& key, Census& census, int depth = 0) {
@@ -146,10 +175,45 @@ class DgDatabaseRealWorld : public DgModuleTest {
     EXPECT_EQ(actual, expected);
     for (const auto& [key, n] : actual) m_elements += n;
     EXPECT_FALSE(database->getDesignFileHeaderId().isNull());
+    checkSettings(cfb, database.get());
     EXPECT_EQ(database->getFilename(), file);
   }
 
-  std::size_t m_loaded = 0, m_refused = 0, m_elements = 0;
+  /// The settings the import asks for against the stored bytes: active
+  /// model and level of the header element, and per model the kind, 3D
+  /// flag, master unit, resolution and global origin of its header stream.
+  void checkSettings(const DgCfbFile& cfb, ZaDgDatabase* database) {
+    Bytes header = headerRecord(cfb);
+    ASSERT_GE(header.size(), 36u + 10312u);
+    EXPECT_EQ(database->getActiveLevelEntryId(), le32(header, 36 + 192));
+    std::uint32_t activeEntry = le32(header, 36 + 560);
+    ZaDgModelPtr active = ZaDgModel::cast(database->getActiveModelId().openObject(ZaDg::kForRead).get());
+    if (!active.isNull()) {
+      EXPECT_EQ(active->getEntryId(), activeEntry);
+    }
+    for (const ZaDgElementId& id : database->dbImpl()->models()) {
+      ZaDgModelPtr model = ZaDgModel::cast(id.openObject(ZaDg::kForRead).get());
+      std::wstring path = std::wstring(L"Dgn-Md/") + zadgModelImpl(model.get())->getModelBlockName().c_str() + L"/Dgn~Mh";
+      auto found = cfb.streams().find(path);
+      if (found == cfb.streams().end()) continue;
+      Bytes mh = inflateAll(found->second);
+      ASSERT_GE(mh.size(), 4596u);
+      const std::size_t e = 4096;
+      std::uint32_t flags = le32(mh, e + 72);
+      std::uint16_t type = std::uint16_t(mh[e + 38] | mh[e + 39] << 8);
+      EXPECT_EQ(int(model->getType()), (flags & 0x400) ? 3 : int(type));
+      EXPECT_EQ(model->getModelIs3dFlag(), (flags & 1) != 0);
+      EXPECT_EQ(model->getMasterUnit().numerator, leDouble(mh, e + 84));
+      EXPECT_EQ(model->getMasterUnit().denominator, leDouble(mh, e + 92));
+      EXPECT_EQ(model->getUorPerStorage(), leDouble(mh, e + 228));
+      EXPECT_EQ(model->getGlobalOrigin().x, leDouble(mh, e + 116));
+      EXPECT_EQ(model->getGlobalOrigin().y, leDouble(mh, e + 124));
+      ++m_settingsChecked;
+      if (model->getEntryId() == activeEntry) ++m_activeFound;
+    }
+  }
+
+  std::size_t m_loaded = 0, m_refused = 0, m_elements = 0, m_settingsChecked = 0, m_activeFound = 0;
   std::map<std::uint32_t, std::size_t> m_proxies;
   std::map<int, std::size_t> m_modelKinds, m_dimensions;
 };
@@ -164,6 +228,8 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
               m_dimensions[3]);
   for (const auto& [type, n] : m_proxies) std::printf(" %u:%zu", type, n);
   std::printf("\n");
+  std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
+              m_activeFound);
   EXPECT_EQ(m_loaded, 60u);
   EXPECT_EQ(m_refused, 11u);
 }

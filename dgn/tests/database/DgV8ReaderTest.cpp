@@ -7,6 +7,7 @@
 
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
@@ -83,7 +84,11 @@ class DgV8Reader : public DgModuleTest {
     addChunk(file.get(), L"Dgn~H", Bytes(headerSize, 0));
     addChunk(file.get(), L"Dgn~S", Bytes(208, 0xFF));
     addChunk(file.get(), L"Dgn~Mf", Bytes(276, 0));
-    addChunk(addBlock(file.get(), L"Dgn^Nm").get(), L"$1", chunkOf({record(9, 0, 0x900)}));
+    // The header element names the model of entry id 2 active, level 7.
+    Bytes header = record(9, 0x400, 0x900, -1, 10312);
+    put32(header, 36 + 560, 2);
+    put32(header, 36 + 192, 7);
+    addChunk(addBlock(file.get(), L"Dgn^Nm").get(), L"$1", chunkOf({header, record(66, 0x400, 0x901)}));
     return file;
   }
   ZaSmartPtr<ZaDgBlock> addModel(ZaDgFile* file, const wchar_t* name) {
@@ -159,6 +164,9 @@ TEST_F(DgV8Reader, ChunksLoadInNumberOrderUpToTheLastOne) {
   EXPECT_EQ(first->ownerId(), m->elementId());
   EXPECT_EQ(first->getElementType(), 3u);
   EXPECT_EQ(m_db->getDesignFileHeaderId().getHandle(), ZaDbHandle(0x900u));
+  EXPECT_EQ(m_db->getActiveModelId(), m->elementId());
+  EXPECT_EQ(m_db->getActiveLevelEntryId(), 7u);
+  EXPECT_EQ(handles(m_db->dbImpl()->nonModelElements()), (std::vector<std::uint64_t>{0x901}));
   EXPECT_TRUE(m_db->dbImpl()->m_fileController.isNull());
 }
 

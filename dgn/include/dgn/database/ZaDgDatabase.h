@@ -56,6 +56,10 @@ class ZaDgDatabase : public ZaDgElement {
   std::uint32_t getOriginalFileVersion(std::uint32_t* minor = nullptr) const;
   std::int32_t numActiveTransactions() const { return dbImpl()->m_activeTransactions; }
   ZaDgElementId getDesignFileHeaderId() const { return dbImpl()->m_designFileHeaderId; }
+  /// The model whose entry id the header element names; null when none.
+  ZaDgElementId getActiveModelId() const;
+  /// The header element's active level entry id; 0 without header.
+  std::uint32_t getActiveLevelEntryId() const;
 
   ZaDgDatabaseImpl* dbImpl() const { return static_cast<ZaDgDatabaseImpl*>(m_pImpl); }
 

@@ -14,6 +14,7 @@
 #include "dgn/models/ZaDgModel.h"
 
 class ZaDgDatabase;
+class ZaDgDesignFileHeader;
 class ZaDgFile;
 class ZaDgHostAppServices;
 
@@ -41,6 +42,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// above 0.
   std::int32_t disableUndoRecording(bool disable);
   ZaHandleTree& handleTree() { return *m_handleTree; }
+  /// The header element opened in `mode`; null when there is none or it
+  /// does not open, the wrong-class error for an element of another class.
+  ZaSmartPtr<ZaDgDesignFileHeader> getFileHeader(ZaDg::OpenMode mode) const;
 
   // Working unit of every model.
   ZaDgModel::WorkingUnit GetWorkingUnit() const { return m_workingUnit; }
