@@ -6,6 +6,7 @@
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/module/ZaDgServices.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
@@ -68,8 +69,15 @@ void ZaDgDatabase::release() {
     m_pImpl->refs().fetch_sub(1);
     delete stub;
   }
-  // TODO-INTEGRATION: waits for the event and database reactor lists, which
-  // hear databaseToBeDestroyed and goodbye here.
+  // Release runs from destructors of holding pointers: a failing reactor
+  // ends the notifications and goes no further.
+  db->setOpenMode(ZaDg::kForRead);
+  try {
+    if (ZaSmartPtr<ZaDgRxEventImpl> event = zadgRxEventImpl()) event->fire_databaseToBeDestroyed(this);
+    // TODO-INTEGRATION: waits for the database reactors, which hear goodbye
+    // here unless a load with worker threads is under way.
+  } catch (...) {
+  }
   db->setOpenMode(ZaDg::kNotOpen);
   db->setTransactionContext(-1, -1);
   delete this;
@@ -145,7 +153,7 @@ void ZaDgDatabase::readFile(const ZaString& path, int, bool partial) {
   controller->setDatabase(this);
   controller->readFile(file.get(), partial);
   controller = ZaSmartPtr<ZaDgn8FileController>();
-  completeRead(partial);
+  completeRead(path, partial, true);
 }
 
 void ZaDgDatabase::readFromStream(ZaStreamBuf* stream, int, bool partial) {
@@ -158,14 +166,17 @@ void ZaDgDatabase::readFromStream(ZaStreamBuf* stream, int, bool partial) {
   controller->setDatabase(this);
   controller->readFile(file.get(), false);
   controller = ZaSmartPtr<ZaDgn8FileController>();
-  completeRead(false);
+  completeRead(ZaString(), false, false);
   setMultiThreadedMode(0);
 }
 
-void ZaDgDatabase::completeRead(bool partial) {
+void ZaDgDatabase::completeRead(const ZaString& path, bool partial, bool notifyOpened) {
   ZaDgDatabaseImpl* db = dbImpl();
   if (db->m_designFileHeaderId.isNull()) return;
+  ZaSmartPtr<ZaDgRxEventImpl> event = zadgRxEventImpl();
+  if (notifyOpened && event) event->fire_dgnFileOpened(this, path);
   db->loadingComplete(this, db->m_multiThreadedLoading, partial);
   if (!db->m_multiThreadedLoading || !db->SetWorkingUnitMT(ZaDgModel::kWuMasterUnit))
     db->SetWorkingUnit(ZaDgModel::kWuMasterUnit);
+  if (event) event->fire_initialDgnFileOpenComplete(this);
 }

@@ -44,6 +44,7 @@ void ZaDgnModule::initApp() {
   ZaDgEditor::rxInit();
   ZaDgRxEventImpl::rxInit();
   ZaDgEditorImpl::rxInit();
+  ZaDgRxEventReactor::rxInit();
   if (!ZaDgEditorImpl::desc()) throw ZaError(eNotInitializedYet);
   ZaSmartPtr<ZaDgEditorImpl> editor = ZaDgEditorImpl::desc()->create();
   zarxSysRegistry()->putAt(kZaDgEditorKey, editor.get());
@@ -125,6 +126,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgEditor::rxUninit();
   ZaDgRxEventImpl::rxUninit();
   ZaDgEditorImpl::rxUninit();
+  ZaDgRxEventReactor::rxUninit();
   ZaDgElementIterator::rxUninit();
   ZaDgProxyElement::rxUninit();
   ZaDgProxyGraphicsElement::rxUninit();

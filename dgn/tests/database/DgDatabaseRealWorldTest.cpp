@@ -24,6 +24,7 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/module/ZaDgServices.h"
 #include "elements/DgCompoundScan.h"
 #include "runtime/rx/ZaError.h"
 
@@ -108,8 +109,21 @@ Bytes headerRecord(const DgCfbFile& cfb) {
   return {};
 }
 
+/// Counts the read notifications.
+class DgOpenCounter : public ZaDgRxEventReactor {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void dgnFileOpened(ZaDgDatabase*, const ZaString&) override { ++m_opened; }
+  void initialDgnFileOpenComplete(ZaDgDatabase*) override { ++m_completed; }
+  std::size_t m_opened = 0, m_completed = 0;
+};
+
 class DgDatabaseRealWorld : public DgModuleTest {
  protected:
+  void SetUp() override { zadgRxEventImpl()->addReactor(&m_counter); }
+  void TearDown() override { zadgRxEventImpl()->removeReactor(&m_counter); }
+  DgOpenCounter m_counter;
   void count(const ZaDgElementId& id, const std::wstring& key, Census& census, int depth = 0) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     ASSERT_FALSE(element.isNull());
@@ -231,6 +245,8 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
               m_activeFound);
   EXPECT_EQ(m_loaded, 60u);
+  EXPECT_EQ(m_counter.m_opened, 60u);
+  EXPECT_EQ(m_counter.m_completed, 60u);
   EXPECT_EQ(m_refused, 11u);
 }
 /// Reads a damaged copy: an error of the library or a database, nothing else.

@@ -69,7 +69,7 @@ class ZaDgDatabase : public ZaDgElement {
   void subViewportDraw(ZaGiViewportDraw*) const override {}
 
  private:
-  void completeRead(bool partial);
+  void completeRead(const ZaString& path, bool partial, bool notifyOpened);
 };
 using ZaDgDatabasePtr = ZaSmartPtr<ZaDgDatabase>;
 
