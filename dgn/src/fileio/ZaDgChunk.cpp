@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -60,8 +61,18 @@ void ZaDgBaseChunk::writeRawData(std::uint32_t offset, ZaStreamBuf* stream, std:
 
 ZaResult ZaDgBaseChunk::Load(ZaDgOle2Stream* stream) {
   if (!stream) throw ZaError(eInvalidInput);
-  SetRawDataSize(stream->getSize());
-  if (getRawDataSize()) stream->getBytes(getRawData(), getRawDataSize());
+  // Read in pieces that double: a size the directory claims beyond the
+  // bytes the stream holds costs at most twice those bytes, and copying the
+  // growing buffer stays linear in the size.
+  constexpr std::uint32_t kPiece = 1u << 20;
+  const std::uint32_t size = stream->getSize();
+  SetRawDataSize(0);
+  for (std::uint32_t done = 0; done < size;) {
+    std::uint32_t n = std::min(std::max(kPiece, done), size - done);
+    SetRawDataSize(done + n);
+    stream->getBytes(getRawData() + done, n);
+    done += n;
+  }
   return eOk;
 }
 
