@@ -93,7 +93,7 @@ ZaDgElementId ZaDgDatabase::addZaDgElement(ZaDgElement* element, const ZaDgEleme
   if (!element) return ZaDgElementId();
   if (element->isDBRO() && element->database() == this) return ZaDgElementId();
   if (element->isDBRO()) throw ZaError(eAlreadyInDb);
-  ZaDgElementId id = ZaDgDatabaseImpl::addElement(this, element, handle, true);
+  ZaDgElementId id = ZaDgDatabaseImpl::addElement(this, element, handle, false);
   dbImpl()->m_stateFlags |= 0x4;
   element->impl()->setTransactionContext(numActiveTransactions(), element->impl()->transactionContext(1));
   element->setOwnerId(ownerId);

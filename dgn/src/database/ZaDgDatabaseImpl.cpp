@@ -3,9 +3,12 @@
 // the working unit of the models.
 #include "dgn/database/ZaDgDatabaseImpl.h"
 
+#include <vector>
+
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgElementLoading.h"
 #include "dgn/registry/ZaDgClassConstants.h"
@@ -60,8 +63,37 @@ ZaDbStub* ZaDgDatabaseImpl::addToTree(ZaDgDatabase* database, const ZaDbHandle& 
   return m_handleTree->addObject(database, chosen);
 }
 
+namespace {
+/// The components of a complex element that are not resident yet, each
+/// held; none for other elements.
+std::vector<ZaDgElementPtr> nonResidentChildren(ZaDgElementImpl* record) {
+  std::vector<ZaDgElementPtr> children;
+  auto* complex = dynamic_cast<CDGComplexGeneral*>(record);
+  if (!complex) return children;
+  for (ZaDgElementIteratorPtr it = complex->createNonDbroIterator(true, true); !it->done(); it->step()) {
+    ZaDgElementPtr child = ZaDgElement::cast(it->item().stub() ? it->item().stub()->object() : nullptr);
+    if (!child.isNull()) children.push_back(child);
+  }
+  return children;
+}
+}  // namespace
+
+void ZaDgDatabaseImpl::addChildren(ZaDgDatabase* database, ZaDgElement* parent,
+                                   const std::vector<ZaDgElementPtr>& children) {
+  auto* complex = static_cast<CDGComplexGeneral*>(parent->impl());
+  // The components leave their private stubs and become resident, then
+  // the resident parent takes them as its own.
+  for (const ZaDgElementPtr& child : children) child->impl()->setElementId(ZaDgElementId());
+  complex->releaseNonDbroIds();
+  for (const ZaDgElementPtr& child : children) {
+    child->impl()->setOwnDatabase(database);
+    addElement(database, child.get(), ZaDbHandle(), false);
+    complex->add(child.get());
+  }
+}
+
 ZaDgElementId ZaDgDatabaseImpl::addElement(ZaDgDatabase* database, ZaDgElement* element, const ZaDbHandle& handle,
-                                          bool) {
+                                          bool keepChildrenOut) {
   if (!database) throw ZaError(eNoDatabase);
   if (!element) return ZaDgElementId();
   ZaDgElementImpl* record = element->impl();
@@ -69,9 +101,11 @@ ZaDgElementId ZaDgDatabaseImpl::addElement(ZaDgDatabase* database, ZaDgElement* 
   ZaDgDatabaseImpl* self = database->dbImpl();
   ZaDbHandle chosen = handle;
   if (chosen.isNull() && self->m_uniqueIdPriority) chosen = ZaDbHandle(record->getUniqueId());
+  std::vector<ZaDgElementPtr> children = keepChildrenOut ? std::vector<ZaDgElementPtr>() : nonResidentChildren(record);
   auto* stub = static_cast<ZaDgStub*>(self->addToTree(database, chosen));
   stub->bindObject(element);
   if (auto* general = dynamic_cast<CDGElementGeneral*>(record)) general->setUniqueId(std::uint64_t(stub->handle()));
+  if (!children.empty()) self->addChildren(database, element, children);
   return ZaDgElementId(stub);
 }
 

@@ -8,6 +8,7 @@
 
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
@@ -96,6 +97,26 @@ TEST_F(DgDatabase, AddingAnElementAnswersForNullResidentAndForeignElements) {
   EXPECT_TRUE(db->addZaDgElement(element.get()).isNull());
   EXPECT_EQ(codeOf([&] { other->addZaDgElement(element.get()); }), eAlreadyInDb);
   EXPECT_EQ(codeOf([&] { ZaDgDatabaseImpl::addElement(nullptr, element.get(), ZaDbHandle(), true); }), eNoDatabase);
+}
+
+TEST_F(DgDatabase, AComplexElementBringsItsComponentsAlong) {
+  ZaDgDatabasePtr db = newDatabase();
+  ZaDgElementPtr cell = ZaDgElement::cast(ZaDgComplexProxyElement::desc()->create().get());
+  ZaDgElementPtr inner = ZaDgElement::cast(ZaDgComplexProxyElement::desc()->create().get());
+  ZaDgElementPtr a = newElement(), b = newElement();
+  inner->impl()->add(b.get());
+  cell->impl()->add(a.get());
+  cell->impl()->add(inner.get());
+  ZaDgElementId id = db->addZaDgElement(cell.get());
+  ASSERT_FALSE(id.isNull());
+  std::vector<ZaDgElement*> components;
+  for (ZaDgElementIteratorPtr it = cell->impl()->createIterator(); !it->done(); it->step())
+    components.push_back(it->item().openObject(ZaDg::kForRead).get());
+  EXPECT_EQ(components, (std::vector<ZaDgElement*>{a.get(), inner.get()}));
+  for (ZaDgElement* e : {a.get(), inner.get(), b.get()}) EXPECT_TRUE(e->isDBRO());
+  EXPECT_EQ(a->ownerId(), id);
+  EXPECT_EQ(b->ownerId(), inner->elementId());
+  EXPECT_EQ(db->dbImpl()->approxNumElements(), 4u);
 }
 
 TEST_F(DgDatabase, HandlesComeFromTheTreeAndTheHeadersHighestUniqueId) {

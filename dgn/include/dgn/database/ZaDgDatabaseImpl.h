@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "database/root/ZaHandleTree.h"
 #include "dgn/database/ZaDgDesignFileHeaderData.h"
@@ -26,7 +27,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   // Element registry.
   /// Registers `element` under `handle` (0: the next free one) and returns
   /// its stub. eNoDatabase for a null database, eAlreadyInDb for a resident
-  /// element; a taken handle gives way to the next free one once.
+  /// element; a taken handle gives way to the next free one once. Unless
+  /// `keepChildrenOut`, the components of a complex element that are not
+  /// resident come along and become its resident components.
   static ZaDgElementId addElement(ZaDgDatabase* database, ZaDgElement* element, const ZaDbHandle& handle,
                                   bool keepChildrenOut);
   /// The id of a handle: null for 0; an empty stub is made for an unknown
@@ -121,6 +124,7 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
 
  private:
   ZaDbStub* addToTree(ZaDgDatabase* database, const ZaDbHandle& handle);
+  void addChildren(ZaDgDatabase* database, ZaDgElement* parent, const std::vector<ZaDgElementPtr>& children);
   void fileNamedObject(const ZaDgElementId& id, ZaDgElement* element);
 
   ZaArray<ZaDgElementId> m_models;
