@@ -17,7 +17,11 @@ bool ZaDbRtfReader::readNextChar(wchar_t& c, bool* isSurrogate, wchar_t* second)
   c = m_text[m_pos++];
   const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
   if (isSurrogate) *isSurrogate = surrogate;
-  if (second && surrogate && m_text[m_pos]) *second = m_text[m_pos++];
+  // Only a high unit followed by a low one is a pair: taking any unit after
+  // a stray surrogate would swallow a backslash or brace into the text.
+  const wchar_t next = m_text[m_pos];
+  if (second && c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) *second = next, ++m_pos;
+  else if (isSurrogate && second) *isSurrogate = false;
   return true;
 }
 

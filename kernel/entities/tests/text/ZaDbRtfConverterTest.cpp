@@ -101,8 +101,12 @@ TEST(ZaDbRtfConverter, BrokenDocuments) {
 }
 
 // Hostile keywords: a control word of thousands of letters, parameters past
-// the int range, binary data, a zero character and a deep nest.
+// the int range, binary data, a zero character, a deep nest, and stray
+// surrogates (which once swallowed the backslash after them, letting RTF
+// text through as MText codes, or a terminating zero).
 TEST(ZaDbRtfConverter, HostileKeywords) {
+  EXPECT_EQ(convert(L"{\\rtf1 a\xDEDE\\fs36 b\xD801}"), L"{a\xDEDE\\H1.50000x;b\xD801}");
+  EXPECT_EQ(convert(L"{\\rtf1 \xD83D\xDE00}"), L"{\xD83D\xDE00}");
   EXPECT_EQ(convert(L"{\\rtf1 \\" + std::wstring(5000, L'x') + L"99999999999999999999 a}"), L"{a}");
   EXPECT_EQ(convert(L"{\\rtf1 a\\bin3 \\}{b}"), L"{ab}");
   EXPECT_EQ(convert(L"{\\rtf1 a\\u0 \\'00b}"), L"{ab}");

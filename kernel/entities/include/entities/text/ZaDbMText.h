@@ -169,6 +169,10 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// style record's.
   ZaString getLowVersionString(ZaDbDatabase* db, ZaMTextRendererData& data, bool r15,
                                const ZaGiTextStyle* base = nullptr) const;
+  /// `data`'s contents as an RTF document in the entity's text style, the
+  /// entity's own colour given as `color` (src/ZaDbMTextRtf.cpp).
+  ZaString getRtfString(ZaDbDatabase* db, const ZaMTextRendererData& data, const ZaCmEntityColor& color,
+                        bool fieldContents = false) const;
   ZaString getR15String(ZaDbDatabase* db, ZaMTextRendererData& data) const {
     return getLowVersionString(db, data, true);
   }
@@ -344,6 +348,14 @@ class ZaDbMText : public ZaDbEntity {
   /// Stores the contents with their "\U+" and "\M+" escapes made the
   /// characters they stand for; the length stored.
   int setContents(const ZaString& text);
+  /// The text as an RTF document, laid out as it draws: a paragraph per
+  /// line, each fragment with its font, colour, size and line attributes.
+  ZaString contentsRTF() const;
+  /// 1: RTF sizes count in quarter points; any other value: half points.
+  using BaseTextHeightRFT = int;
+  /// Sets the contents from an RTF document; on a failed conversion its
+  /// code (eEndOfFile, eInvalidIndex, eOutOfRange), the contents unchanged.
+  ZaResult setContentsRTF(const ZaString& rtf, BaseTextHeightRFT base = 0);
   double textHeight() const;
   /// Throws ZaError(eInvalidInput) for a height of 0 or less.
   void setTextHeight(double h);

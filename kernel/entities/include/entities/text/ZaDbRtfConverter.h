@@ -38,9 +38,9 @@ class ZaDbRtfReader : public ZaDbRtfVBase {
   /// Starts reading `text` (may be null: no characters) at position 0.
   void setRtfContents(const wchar_t* text);
   /// The next character and its position advanced; false, the position
-  /// kept, at the terminating 0. A surrogate unit reports `isSurrogate`
-  /// and, when `second` is asked for, brings the next unit along unless
-  /// that is the terminating 0.
+  /// kept, at the terminating 0. A surrogate unit reports `isSurrogate`;
+  /// when `second` is asked for, a high unit followed by a low one brings
+  /// that along, and `isSurrogate` then tells whether a pair was read.
   bool readNextChar(wchar_t& c, bool* isSurrogate = nullptr, wchar_t* second = nullptr);
   /// Gives the last character back.
   void readStepBack();
