@@ -75,14 +75,12 @@ ZaString rtfColorTable::getColorTable() const {
 ZaString ZaMTextFragmentData::rtfWord(rtfFontTable& fonts, rtfColorTable& colors, double baseHeight) const {
   ZaString out;
   out.format(L"\\f%d \\cf%d", int(fonts.getFont(style)), int(colors.getRTFColor(color)));
-  if (!style.isShxFont()) {
-    ZaString typeface;
-    bool bold = false, italic = false;
-    int charset = 0, pitchAndFamily = 0;
-    style.font(typeface, bold, italic, charset, pitchAndFamily);
-    if (bold) out += L"\\b";
-    if (italic) out += L"\\i";
-  }
+  ZaString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  if (!style.isShxFont()) style.font(typeface, bold, italic, charset, pitchAndFamily);
+  if (bold) out += L"\\b";
+  if (italic) out += L"\\i";
   const bool underline = hasUnderline || style.isUnderlined(), strike = hasStrikethrough || style.isStriked();
   if (underline) out += strike ? L"{\\ul\\strike" : L"{\\ul";
   else if (strike) out += L"{\\strike";
@@ -99,6 +97,9 @@ ZaString ZaMTextFragmentData::rtfWord(rtfFontTable& fonts, rtfColorTable& colors
     out += code;
   }
   if (underline || strike) out += L"}";
+  // Nothing in a paragraph switches bold or italic off again: a group keeps
+  // them to their own fragment.
+  if (bold || italic) out = ZaString(L"{") + out + ZaString(L"}");
   return out;
 }
 

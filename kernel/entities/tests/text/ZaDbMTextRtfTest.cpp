@@ -9,6 +9,7 @@
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"
 #include "entities/text/ZaDbMTextRtf.h"
+#include "entities/text/ZaDbRtfConverter.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/ZaFont.h"
 #include "runtime/testsupport/ZaTestTable.h"
@@ -89,10 +90,15 @@ TEST(ZaDbMTextRtf, DocumentOfLaidOutText) {
   }
 }
 
-// Bold and italic TrueType fonts write their switches.
+// Bold and italic TrueType fonts write their switches, in a group of the
+// fragment's own so that the plain text after them stays plain.
 TEST(ZaDbMTextRtf, BoldAndItalicOfTrueTypeFonts) {
-  const std::wstring rtf = rtfOf(L"\\fArial|b1|i1|c0|p34;x");
-  EXPECT_NE(rtf.find(L"\\cf0\\b\\i\\fs49 x"), std::wstring::npos) << std::string(rtf.begin(), rtf.end());
+  const std::wstring rtf = rtfOf(L"\\fArial|b1|i1|c0|p34;x\\fTimes|b0|i0|c0|p34;y");
+  EXPECT_NE(rtf.find(L"\\pard\\plain{\\f0 \\cf0\\b\\i\\fs49 x}\\f1 \\cf0\\fs49 y\\par }"), std::wstring::npos)
+      << std::string(rtf.begin(), rtf.end());
+  ZaString back;
+  ASSERT_EQ(zaDbConvertRtfToMText(back, rtf.c_str(), 4), 0);
+  EXPECT_EQ(std::wstring(back.c_str()), L"{\\fArial|b1|i1|c0|p2;x\\fTimes|b0|i0|c0|p2;y\\P}");
 }
 
 // The table numbers: equal descriptions share a number, black is number 0,
