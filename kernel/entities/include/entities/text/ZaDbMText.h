@@ -11,12 +11,14 @@
 #include "runtime/color/ZaCmTransparency.h"
 #include "entities/curves/ZaDbCurve.h"
 #include "database/entity/ZaDbEntity.h"
+#include "entities/text/ZaDbMTextFragment.h"
 #include "entities/text/ZaDbTextEnums.h"
 
 class ZaGePlane;
 class ZaGiGeometry;
 class ZaGiViewport;
 class ZaGiCommonDraw;
+class ZaGiWorldDraw;
 class ZaGiTextStyle;
 struct ZaDbMTextLayoutResult;
 class ZaDbMText;
@@ -356,6 +358,12 @@ class ZaDbMText : public ZaDbEntity {
   /// Sets the contents from an RTF document; on a failed conversion its
   /// code (eEndOfFile, eInvalidIndex, eOutOfRange), the contents unchanged.
   ZaResult setContentsRTF(const ZaString& rtf, BaseTextHeightRFT base = 0);
+  /// Calls `callback` with each laid-out fragment of the default scale, in
+  /// world coordinates, until it returns 0 (src/ZaDbMTextFragments.cpp).
+  void explodeFragments(ZaDbMTextEnum callback, void* userData, ZaGiWorldDraw* draw = nullptr) const;
+  /// The indents and tab stops of each paragraph; nothing (the array left
+  /// as it is) for vertical text.
+  void getParagraphsIndent(ZaArray<ZaDbMTextIndent>& indents) const;
   double textHeight() const;
   /// Throws ZaError(eInvalidInput) for a height of 0 or less.
   void setTextHeight(double h);
