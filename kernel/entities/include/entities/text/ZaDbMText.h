@@ -133,6 +133,14 @@ struct ZaColumnsData {
 
 class ZaDbMTextImpl : public ZaDbEntityImpl {
  public:
+  /// Checks the spacing style, attachment, flow direction, text style and
+  /// round-trip entry; each finding is reported and, when the audit fixes
+  /// errors, repaired (src/ZaDbMTextAudit.cpp).
+  void audit(ZaAuditInfo* info) override;
+  /// The round-trip key of `object`'s extension dictionary must hold an
+  /// xrecord; anything else is reported (counted in `n`) and, with `fix`,
+  /// erased, the dictionary released when that empties it.
+  void auditRoundTripEntry(ZaDbObject* object, ZaAuditInfo* info, bool fix, int& n);
   void dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   void dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
