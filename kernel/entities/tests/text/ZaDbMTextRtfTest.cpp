@@ -80,6 +80,7 @@ TEST(ZaDbMTextRtf, DocumentOfLaidOutText) {
       {L"\\Ktext", 0.0, false, kTables + L"\\pard\\plain\\f0 \\cf0{\\strike\\fs49 text}\\par }"},
       {L"\u00e9\u20ac\\{", 0.0, false, kTables + L"\\pard\\plain\\f0 \\cf0\\fs49 \\'e9\\u8364?\\{\\par }"},
       {L"\\H2;a", 0.0, false, kTables + L"\\pard\\plain\\f0 \\cf0\\fs97 a\\par }"},
+      {L"a\tb", 0.0, false, kTables + L"\\pard\\plain\\f0 \\cf0\\fs49 a       \\f0 \\cf0\\fs49 b\\par }"},
       {L"a", 0.0, true,
        L"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fprq2\\fcharset0 Txt;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n"
        L"\\pard\\plain\\f0 \\cf0\\fs49 a\\par }"},
