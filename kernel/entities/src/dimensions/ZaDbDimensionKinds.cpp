@@ -11,6 +11,8 @@
 #include "common/ZaDbEntFiling.h"
 #include "common/ZaDbEntRx.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbDimensionKindsDetail {
 /// Moves every point field; other fields stay.
