@@ -10,6 +10,7 @@
 class ZaDbDatabase;
 class ZaDbDxfFiler;
 class ZaDbLayerTableRecord;
+class ZaStreamBuf;
 class ZaDbViewport;
 using ZaDbObjectIdArray = ZaArray<ZaDbObjectId>;
 
@@ -102,6 +103,12 @@ struct LayerStateData {
 /// The record-level operations; the database is always given.
 class ZaDbLayerState {
  public:
+  /// What reading a layer state exchange file did.
+  enum ImportResult {
+    kImportDone = 0,
+    /// The drawing has a state of that name (ignoring case): unchanged.
+    kImportNameExists = 1,
+  };
   /// The layer states dictionary, made with `create` when missing.
   static ZaDbObjectId dictionaryId(ZaDbDatabase* db, bool create = false);
   /// Names compare without regard to case.
@@ -113,7 +120,22 @@ class ZaDbLayerState {
   static ZaString description(ZaDbDatabase* db, const ZaString& name);
   static void setDescription(ZaDbDatabase* db, const ZaString& name, const ZaString& description);
   static bool hasViewportData(ZaDbDatabase* db, const ZaString& name);
+  /// Writes the named state to `stream` as a layer state exchange file,
+  /// under the name as given; ZaError_InvalidKey for an unknown state.
+  static void exportData(ZaDbDatabase* db, const ZaString& name, ZaStreamBuf* stream);
+  /// `importLayerState`, a failing result thrown; the name read is stored
+  /// in `name` when given.
+  static ImportResult importData(ZaDbDatabase* db, ZaStreamBuf* stream, ZaString* name = nullptr);
 };
+
+/// Reads one state from a layer state exchange file into `db`: the
+/// stream must open with "LAYERSTATEDICTIONARY" and "LAYERSTATE" (else
+/// eInvalidGroupCode, the drawing unchanged); a name already used gives
+/// kImportNameExists and changes nothing; otherwise the layers the state
+/// names and the drawing lacks are added and the state is stored.
+/// Errors of reading the snapshot or naming its layers are thrown.
+ZaResult importLayerState(ZaDbDatabase* db, ZaStreamBuf* stream, ZaString& name,
+                          ZaDbLayerState::ImportResult& result);
 
 /// The state's record open for write; with `create` the extension
 /// dictionary, the states dictionary and the record are made as missing,
