@@ -187,6 +187,10 @@ TEST_F(LayerStateExchange, ExportImportRestore) {
     EXPECT_EQ(ZaDbLayerState::importData(other.get(), s.get()), ZaDbLayerState::kImportNameExists);
   }
   EXPECT_EQ(layer(other.get(), L"Walls")->colorIndex(), 7);
+  // The manager tells the two outcomes apart by nothing but the code.
+  ZaSmartPtr<ZaMemoryStream> third = streamOf(las);
+  EXPECT_EQ(other->getLayerStateManager()->importLayerState(third.get()), eOk);
+  EXPECT_EQ(other->getLayerStateManager()->exportLayerState(L"Elevation", stream.get()), eInvalidKey);
   EXPECT_ZA_ERROR(ZaDbLayerState::exportData(other.get(), L"Elevation", stream.get()), eInvalidKey);
 }
 
