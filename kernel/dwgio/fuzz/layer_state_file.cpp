@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     es = importLayerState(db.get(), stream.get(), name, result);
   } catch (const ZaError& e) {
+    // The naming errors come from layers made for the state's entries.
     zafuzz::expectCode(e, {eEndOfFile, eInvalidGroupCode, eBadDxfFile, eInvalidInput, eInvalidSymbolTableName,
-                           eDuplicateRecordName});
+                           eDuplicateRecordName, eEmptyRecordName});
     return 0;
   }
   if (es != eOk) {
