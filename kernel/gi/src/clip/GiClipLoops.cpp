@@ -17,13 +17,13 @@ namespace clip_loops_detail {
 /// against bridges. A bridge search measures every pair of vertices of two
 /// loops and tests a candidate against every edge, so hostile boundaries of
 /// many loops would take a time about cubic in their points; once the work
-/// is spent the loops not yet joined are left apart. This bounds one call to
-/// well under a second, eight times the work of joining 512 squares.
-constexpr std::size_t kWorkBudget = std::size_t(1) << 25;
+/// is spent the loops not yet joined are left apart. The budget is about the
+/// work of joining 500 squares, some tens of milliseconds.
+constexpr std::size_t kWorkBudget = std::size_t(1) << 22;
 
 /// Candidate pairs held at once: the nearest ones of all pairs not yet
 /// tried; most searches stop at the first or second.
-constexpr std::size_t kPairsAtOnce = 4096;
+constexpr std::size_t kPairsAtOnce = 1024;
 
 bool samePoint(const ZaGePoint2d& a, const ZaGePoint2d& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;

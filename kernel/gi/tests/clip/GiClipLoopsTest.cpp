@@ -60,14 +60,14 @@ TEST(GiClipLoops, CombineJoinsLargeLoopsAndStopsWhenItsWorkIsSpent) {
   EXPECT_EQ(Loop(loops[0].begin() + 70, loops[0].end()), Loop(circle.begin() + 64, circle.end()));
 
   // A square below a wall whose corners lie 1000 away; behind the wall a
-  // ring of 1100 points: all 4400 bridges to the ring cross the wall (more
+  // ring of 300 points: all 1200 bridges to the ring cross the wall (more
   // than one round of candidates), the first clear one, found outside the
   // code by trying every pair nearest first, runs from (1, 1) to (1000, 2).
   std::vector<Loop> walled{{{-1000, 2}, {1000, 2}, {1000, 2.1}, {-1000, 2.1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {}};
-  for (int i = 0; i < 1100; ++i) walled[2].emplace_back(0.5 + 3 * std::cos(2 * pi * i / 1100), 8 + 3 * std::sin(2 * pi * i / 1100));
+  for (int i = 0; i < 300; ++i) walled[2].emplace_back(0.5 + 3 * std::cos(2 * pi * i / 300), 8 + 3 * std::sin(2 * pi * i / 300));
   ASSERT_TRUE(ZaGiClipLoops::combine(walled, 1e-10));
   ASSERT_EQ(walled.size(), 1u);
-  ASSERT_EQ(walled[0].size(), 1112u);
+  ASSERT_EQ(walled[0].size(), 312u);
   const Loop hung{{1000, 2}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {1000, 2}};
   EXPECT_NE(std::search(walled[0].begin(), walled[0].end(), hung.begin(), hung.end()), walled[0].end());
 
