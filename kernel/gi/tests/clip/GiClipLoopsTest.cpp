@@ -48,7 +48,8 @@ TEST(GiClipLoops, CombineJoinsByTheNearestClearBridge) {
 TEST(GiClipLoops, CombineJoinsLargeLoopsAndStopsWhenItsWorkIsSpent) {
   const double pi = std::acos(-1.0);
   std::vector<Loop> loops(2);
-  for (int i = 0; i < 3000; ++i) loops[0].emplace_back(10 * std::cos(2 * pi * i / 3000), 10 * std::sin(2 * pi * i / 3000));
+  for (int i = 0; i < 3000; ++i)
+    loops[0].emplace_back(10 * std::cos(2 * pi * i / 3000), 10 * std::sin(2 * pi * i / 3000));
   loops[1] = {{8, 0.2}, {8, 1.2}, {9, 1.2}, {9, 0.2}};
   const Loop circle = loops[0];
   ASSERT_TRUE(ZaGiClipLoops::combine(loops, 1e-10));
@@ -64,7 +65,8 @@ TEST(GiClipLoops, CombineJoinsLargeLoopsAndStopsWhenItsWorkIsSpent) {
   // than one round of candidates), the first clear one, found outside the
   // code by trying every pair nearest first, runs from (1, 1) to (1000, 2).
   std::vector<Loop> walled{{{-1000, 2}, {1000, 2}, {1000, 2.1}, {-1000, 2.1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {}};
-  for (int i = 0; i < 300; ++i) walled[2].emplace_back(0.5 + 3 * std::cos(2 * pi * i / 300), 8 + 3 * std::sin(2 * pi * i / 300));
+  for (int i = 0; i < 300; ++i)
+    walled[2].emplace_back(0.5 + 3 * std::cos(2 * pi * i / 300), 8 + 3 * std::sin(2 * pi * i / 300));
   ASSERT_TRUE(ZaGiClipLoops::combine(walled, 1e-10));
   ASSERT_EQ(walled.size(), 1u);
   ASSERT_EQ(walled[0].size(), 312u);

@@ -482,7 +482,8 @@ class EdgeSink : public GiCallLog {
         if (e && e->colors()) r.color = e->colors()[edge];
         if (e && e->selectionMarkers()) r.marker = e->selectionMarkers()[edge];
         if (e && e->visibility()) r.visible = e->visibility()[edge];
-        if (e && e->layerIds() && e->layerIds()[edge]) r.layer = reinterpret_cast<const int*>(e->layerIds()[edge]) - layerBase;
+        if (e && e->layerIds() && e->layerIds()[edge])
+          r.layer = reinterpret_cast<const int*>(e->layerIds()[edge]) - layerBase;
         rows.push_back(r);
       }
     }
