@@ -215,13 +215,40 @@ void ZaDwgFileLoader::loadHandles() {
 
 void ZaDwgFileLoader::bindHandles() {
   ZaDbDatabase* db = database();
-  const bool resolvers = readsOnDemand();
+  // Each id holds its record's load resolver until the record is read, so
+  // that a reference read before the record it names is valid. The ids of
+  // a read on several threads take theirs once the threads end.
+  const bool resolvers = !loadsTogether();
   for (const auto& [handle, offset] : m_map) {
     if (handle == 0) continue;
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), true);
-    if (!resolvers) continue;
-    ZaObjLoadResolver::install(id, offset);
     m_handleAt.emplace(offset, handle);
+    if (resolvers) installResolver(id, offset);
+  }
+}
+
+void ZaDwgFileLoader::installResolver(const ZaDbObjectId& id, std::uint32_t offset) {
+  // An object the database held under the handle gives way to the file's.
+  if (auto* previous = dynamic_cast<ZaDbObject*>(static_cast<ZaDbStub*>(id)->getObject()))
+    ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
+  ZaObjLoadResolver::install(id, offset);
+}
+
+void ZaDwgFileLoader::installResolversOfUnread() {
+  ZaDbDatabase* db = database();
+  for (const auto& [handle, offset] : m_map) {
+    ZaDbStub* stub = handle ? db->getZaDbObjectId(ZaDbHandle(handle), false) : nullptr;
+    if (stub && !stub->getObject()) installResolver(ZaDbObjectId(stub), offset);
+  }
+}
+
+void ZaDwgFileLoader::dropResolversOfUnread() {
+  ZaDbDatabase* db = database();
+  for (const auto& entry : m_map) {
+    ZaDbStub* stub = entry.first ? db->getZaDbObjectId(ZaDbHandle(entry.first), false) : nullptr;
+    if (!stub || !stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) continue;
+    stub->setObject(nullptr);
+    stub->setFlag(ZaDbStub::kStubLeftOnDisk, false);
   }
 }
 
@@ -352,6 +379,8 @@ void ZaDwgFileLoader::loadObjects() {
   if (loadsTogether()) loadMapObjectsTogether();
   for (const auto& [handle, offset] : m_map)
     if (!readsOnDemand() || (chained && recordIsEntity(offset))) loadMapObject(handle, offset);
+  // Read whole, a record that gave no object leaves its id without one.
+  if (!readsOnDemand()) dropResolversOfUnread();
   completeRootObjects();
   resolveSpaceOwners();
   wireBlockTable();
