@@ -203,6 +203,8 @@ namespace ZaDbFileLiterals {
 /// the marker of the vertex identifiers in it.
 inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
 inline constexpr const wchar_t* kVertexIdentifierMarker = L"VERTEXIDENTIFIER";
+/// The MText's extension-dictionary key of its round-trip xrecord.
+inline constexpr const wchar_t* kMTextRoundTripKey = L"ACAD_MTEXT_RT";
 }  // namespace ZaDbFileLiterals
 
 // Splines, points, rays, 3D polylines, meshes and helixes.
