@@ -3,6 +3,7 @@
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 
 #include <cstring>
+#include <set>
 #include <cwchar>
 #include <utility>
 
@@ -244,12 +245,43 @@ void ZaDwgFileLoader::installResolversOfUnread() {
 
 void ZaDwgFileLoader::dropResolversOfUnread() {
   ZaDbDatabase* db = database();
+  std::set<const ZaDbStub*> unread;
   for (const auto& entry : m_map) {
     ZaDbStub* stub = entry.first ? db->getZaDbObjectId(ZaDbHandle(entry.first), false) : nullptr;
     if (!stub || !stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) continue;
     stub->setObject(nullptr);
     stub->setFlag(ZaDbStub::kStubLeftOnDisk, false);
+    unread.insert(stub);
   }
+  if (!unread.empty()) repairReferencesToUnread(unread);
+}
+
+void ZaDwgFileLoader::repairReferencesToUnread(const std::set<const ZaDbStub*>& unread) {
+  // An entity read before a layer or linetype record that gave no object
+  // takes layer "0" or the by-layer linetype, as one read after it does.
+  ZaDbDatabase* db = database();
+  for (std::uint64_t handle : m_loaded) {
+    ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(handle), false);
+    auto* entity = stub ? dynamic_cast<ZaDbEntity*>(stub->getObject()) : nullptr;
+    if (!entity) continue;
+    auto* impl = static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(entity));
+    const ZaString name = ZaDbHandle(handle).ascii();
+    if (unread.count(static_cast<const ZaDbStub*>(impl->m_layerId))) {
+      impl->m_layerId = db->layerIdOf(ZaDbFileLiterals::kLayerZero);
+      unreadReference(ZaString().format(L"Entity %ls names a layer whose record could not be read",
+                                        static_cast<const wchar_t*>(name)), ZaDbFileLiterals::kLayerZero);
+    }
+    if (unread.count(static_cast<const ZaDbStub*>(impl->m_linetypeId))) {
+      impl->m_linetypeId = db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer);
+      unreadReference(ZaString().format(L"Entity %ls names a linetype whose record could not be read",
+                                        static_cast<const wchar_t*>(name)), ZaDbFileLiterals::kLinetypeByLayer);
+    }
+  }
+}
+
+void ZaDwgFileLoader::unreadReference(const ZaString& text, const wchar_t* fix) {
+  if (recovering()) auditRow(text, fix, true);
+  else cappedWarning(text);
 }
 
 void ZaDwgFileLoader::raiseHandleSeed() {

@@ -11,6 +11,7 @@
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/root/ZaAuditInfo.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
@@ -163,6 +164,40 @@ TEST(DwgRealWorld, EntitiesReadBeforeTheirLayerKeepItInAWholeRead) {
     EXPECT_EQ(differing, 0u);
   }
   if (tried == 0) GTEST_SKIP() << "no real-world drawings";
+}
+
+// The layer record such an entity names gives no object (its type code
+// damaged, the record passed over in a recovering read): the entity takes
+// layer "0", as one read after the record does, and the audit says so.
+TEST(DwgRealWorld, EntityWhoseLaterLayerRecordIsLostTakesLayerZero) {
+  const ForwardLayerRow& row = kForwardLayers[0];
+  const fs::path file = (fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / row.file).lexically_normal();
+  if (!fs::exists(file)) GTEST_SKIP() << "no drawing at " << file;
+  Runtime rt;
+  std::string bytes = dwgFileBytes(file);
+  std::uint64_t layer = 0;
+  std::uint32_t offset = 0;
+  {
+    DwgDrawing whole(bytes);
+    ASSERT_NE(whole.loader(), nullptr);
+    auto entity = ZaDbEntity::cast(
+        whole.db->getZaDbObjectId(ZaDbHandle(row.entity), false).openObject(ZaDb::kForRead).get());
+    ASSERT_NE(entity.get(), nullptr);
+    layer = std::uint64_t(entity->layerId().getHandle());
+    ASSERT_GT(layer, row.entity);
+    offset = whole.loader()->objectMap().at(layer);
+  }
+  // The record's size takes two bytes; its type code (a bit short) starts
+  // the data: the code "10" makes it 0, which no class has.
+  ASSERT_LT(std::size_t(offset) + 2, bytes.size());
+  bytes[offset + 2] = char((std::uint8_t(bytes[offset + 2]) & 0x3F) | 0x80);
+  ZaAuditInfo audit;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  ASSERT_NO_THROW(zadbReadDrawing(db.get(), s.get(), &audit));
+  EXPECT_EQ(entityLayerName(db.get(), row.entity), L"0");
+  EXPECT_EQ(db->getZaDbObjectId(ZaDbHandle(layer), false)->getObject(), nullptr);
+  EXPECT_GT(audit.numErrors(), 0);
 }
 
 }  // namespace zatest_ZaDwgRealWorldCorpusTest

@@ -148,8 +148,13 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// A load resolver for each id of the map that holds no object yet.
   void installResolversOfUnread();
   /// The resolvers of records a whole read did not read go: their ids hold
-  /// no object.
+  /// no object, and the references to them are repaired.
   void dropResolversOfUnread();
+  /// Entities whose layer or linetype is one of the `unread` ids take layer
+  /// "0" or the by-layer linetype, each a warning (an audit row when
+  /// recovering).
+  void repairReferencesToUnread(const std::set<const ZaDbStub*>& unread);
+  void unreadReference(const ZaString& text, const wchar_t* fix);
   /// The class records read join the drawing's class list by number.
   void indexClasses();
   /// Header variables from the bit-coded body of the header section.
