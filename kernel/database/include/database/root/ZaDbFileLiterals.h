@@ -1250,6 +1250,9 @@ inline constexpr const wchar_t* kIdBufferClassName = L"AcDbIdBuffer";
 inline constexpr const wchar_t* kIdBufferDxfName = L"IDBUFFER";
 inline constexpr const wchar_t* kXDictIndexKey = L"ACAD_INDEX";
 inline constexpr const wchar_t* kLayerStatesKey = L"ACAD_LAYERSTATES";
+/// The two markers a layer state exchange file opens with.
+inline constexpr const wchar_t* kLayerStateFileDictionary = L"LAYERSTATEDICTIONARY";
+inline constexpr const wchar_t* kLayerStateFileState = L"LAYERSTATE";
 /// Stored layer filters under the layer table's extension dictionary: the
 /// tree's dictionary, its anonymous keys, the filter classes and the older
 /// flat list.
