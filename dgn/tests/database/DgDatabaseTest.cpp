@@ -189,7 +189,7 @@ TEST(DgDesignFileHeaderData, ReadsFieldsAndRefusesShortStreams) {
     put32(b, 308, 5);
     put64(b, 316, 0x1234);
     putDouble(b, 324, std::numeric_limits<double>::quiet_NaN());
-    put32(b, 820, 77);
+    if (c.size >= 824) put32(b, 820, 77);
     if (c.size >= 828) put32(b, 824, 9);
     ZaDgDesignFileHeaderData data;
     ZaResult code = eOk;
