@@ -10,6 +10,8 @@
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaDbStub.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/sysvars/ZaDmUtil.h"
 #include "text/ZaDbTextAnnotation.h"
 #include "database/object/ZaResBuf.h"
@@ -201,6 +203,18 @@ void setIfDifferent(ZaDbDimension* dim, int code, int value) {
 }
 }  // namespace ZaDbDimOverrideDetail
 
+namespace ZaDbDimOverrideDetail {
+/// A dimension read without its block gets one recomputed (when the
+/// recompute module is loaded); the block is marked referenced so that
+/// the clean-up of anonymous blocks keeps it.
+void composeDimBlock(ZaDbDimension* dim) {
+  if (dim->isConstraintDynamic()) return;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbDimensionImpl::getDimBlock(dim, nullptr, true);
+  if (block && !block->objectId().isNull())
+    static_cast<ZaDbStub*>(block->objectId())->setFlag(ZaDbStub::kStubHardReferenced, true);
+}
+}  // namespace ZaDbDimOverrideDetail
+
 void ZaDbDimension::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) {
   using namespace ZaDbDimOverrideDetail;
   ZaDbEntity::composeForLoad(saveType, version, auditInfo);
@@ -212,6 +226,7 @@ void ZaDbDimension::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion ver
     setIfDifferent(this, 276, ZaDmUtil::dimfrac(unit));
   }
   removeDimVarOverride(270);
+  composeDimBlock(this);
   if (version > ZaDb::kDHL_1014) return;
   if (obsoleteValue(this, 287, fit)) {
     setIfDifferent(this, 289, ZaDmUtil::dimatfit(fit));
