@@ -79,10 +79,7 @@ ZaSmartPtr<ZaDbBlockTableRecord> targetBlock(ZaDbDimension* dim, ZaDbDimensionOb
       }
     }
     ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
-    block->setName(ZaDbFileLiterals::kDimBlockPrefix);
-    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get());
-    if (!table) throw ZaError(eNotThatKindOfClass);
-    data->setBlockIndex(table->add(block.get()));
+    data->setBlockIndex(ZaDbDimensionImpl::addDimBlock(db, block.get()));
     return block;
   }
   if (!ZaDbBlockTableRecord::desc()) throw ZaError(ZaString(L"ZaDbZaDbBlockTableRecordis not loaded"));

@@ -209,9 +209,14 @@ namespace ZaDbDimOverrideDetail {
 /// the clean-up of anonymous blocks keeps it.
 void composeDimBlock(ZaDbDimension* dim) {
   if (dim->isConstraintDynamic()) return;
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbDimensionImpl::getDimBlock(dim, nullptr, true);
-  if (block && !block->objectId().isNull())
-    static_cast<ZaDbStub*>(block->objectId())->setFlag(ZaDbStub::kStubHardReferenced, true);
+  try {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbDimensionImpl::getDimBlock(dim, nullptr, true);
+    if (block && !block->objectId().isNull())
+      static_cast<ZaDbStub*>(block->objectId())->setFlag(ZaDbStub::kStubHardReferenced, true);
+  } catch (const ZaError&) {
+    // The read goes on; the dimension stays without graphics.
+    warn(dim->database(), ZaString(L"Dimension block could not be recomputed"));
+  }
 }
 }  // namespace ZaDbDimOverrideDetail
 

@@ -1,0 +1,103 @@
+// Dimensions stored without their block, converted by the program: the
+// recomputed blocks show each dimension's measured text on the page
+// (pdftotext), and hostile dimension records end in a page, never in a
+// crash or a hang. The expected texts come from a plain scan of the files'
+// definition points and dimension styles (python3), kept as a table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppJobFixture.h"
+
+namespace zatest_AppDimensionRecomputeTest {
+namespace fs = std::filesystem;
+
+bool haveTools() { return std::system("command -v pdftotext > /dev/null 2>&1") == 0; }
+
+std::string collapse(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (!std::isspace(static_cast<unsigned char>(c))) out.push_back(c);
+  return out;
+}
+
+std::string pageText(const fs::path& dir) {
+  return collapse(zatest_support::runCommand("pdftotext -q -raw '" + (dir / "out.pdf").string() + "' -").out);
+}
+
+std::string groups(std::initializer_list<std::pair<int, std::string>> items) {
+  std::string out;
+  for (const auto& [code, value] : items) out += std::to_string(code) + "\n" + value + "\n";
+  return out;
+}
+
+/// A rotated dimension (type 0) in an R12 drawing.
+std::string rotatedDim(const std::string& x1, const std::string& x2, const std::string& lineY,
+                       const std::string& text = "") {
+  return groups({{0, "DIMENSION"}, {8, "0"}, {10, x2}, {20, lineY}, {30, "0"}, {11, "0"}, {21, "0"}, {31, "0"},
+                 {70, "0"}, {1, text}, {13, x1}, {23, "0"}, {33, "0"}, {14, x2}, {24, "0"}, {34, "0"}, {50, "0"}});
+}
+
+std::string drawing(const std::string& header, const std::string& entities) {
+  return groups({{0, "SECTION"}, {2, "HEADER"}}) + header + groups({{0, "ENDSEC"}}) +
+         groups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities + groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+using Fixture = zatest_support::AppJobFixture;
+
+// Catches dimensions without a block that stay invisible on the page, and
+// measured texts formatted against the file's style (decimal places, zero
+// suppression, the comma of DIN7200's style).
+TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
+  const fs::path root = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad";
+  if (!fs::exists(root) || !haveTools()) GTEST_SKIP() << "realworld drawings or pdftotext missing";
+  struct Row {
+    const char* file;
+    std::vector<std::string> texts;
+  } rows[] = {
+      {"support/data/tests/dimaligned/dimaligned000.dxf", {"36.0555"}},
+      {"support/data/tests/dimaligned/dimaligned001.dxf", {"36.0555"}},
+      // The model space's dimensions (those of "block 42" are not inserted).
+      {"libraries/templates/metric/dl3dl/DIN7200.dxf", {"43", "44", "180", "36", "25"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    fs::remove(dir / "out.pdf");
+    ASSERT_EQ(zatest_support::convertInto(dir, root / row.file), 0);
+    const std::string text = pageText(dir);
+    for (const std::string& t : row.texts) EXPECT_NE(text.find(t), std::string::npos) << t;
+  }
+}
+
+// Catches a recompute that crashes or hangs on coincident points, values
+// that are not numbers, absurd sizes or a huge text, and one that stops
+// the other dimensions of the drawing from drawing.
+TEST_F(Fixture, HostileDimensionsEndInAPage) {
+  if (!haveTools()) GTEST_SKIP() << "pdftotext missing";
+  const std::string good = rotatedDim("0", "10", "5");
+  // The page shows the good dimension's text, or (for the huge text, at
+  // whose extents the good one is too small for pdftotext) the huge one.
+  struct Row {
+    const char* name;
+    std::string header, dim;
+    const char* shown = "10.0000";
+  } rows[] = {
+      {"coincident points", "", rotatedDim("3", "3", "0")},
+      {"not a number", "", rotatedDim("nan", "10", "inf")},
+      {"huge coordinates", "", rotatedDim("-1e300", "1e300", "1e300")},
+      {"zero scale, huge arrows", groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}}),
+       rotatedDim("0", "20", "8")},
+      {"negative scale", groups({{9, "$DIMSCALE"}, {40, "-3"}}), rotatedDim("0", "20", "8")},
+      {"huge text", "", rotatedDim("0", "20", "8", std::string(100000, 'W') + "<>"), "WWWWWWWWWW"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(dir / "out.pdf");
+    ASSERT_TRUE(convertDxf(drawing(row.header, row.dim + good)));
+    EXPECT_NE(pageText(dir).find(row.shown), std::string::npos);
+  }
+}
+}  // namespace zatest_AppDimensionRecomputeTest
