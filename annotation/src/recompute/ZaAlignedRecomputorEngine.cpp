@@ -31,7 +31,6 @@ void ZaAlignedRecomputorEngine::transformBy(const ZaGeMatrix3d& m) {
 }
 
 void ZaAlignedRecomputorEngine::preprocessData(double oblique, bool rotated, double rotation) {
-  namespace e = za_aligned_engine;
   m_oblique = std::isfinite(oblique) ? oblique : 0.0;
   m_rotated = rotated;
   m_rotation = std::isfinite(rotation) ? rotation : 0.0;

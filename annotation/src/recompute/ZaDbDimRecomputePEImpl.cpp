@@ -8,6 +8,7 @@
 #include "annotation/recompute/ZaAlignedDimRecomputor.h"
 #include "annotation/recompute/ZaRotatedDimRecomputor.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
 #include "database/root/ZaDbFileLiterals.h"
@@ -58,6 +59,11 @@ bool finiteEntities(const ZaDimEntityArray& ents) {
     if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) return false;
   }
   return true;
+}
+
+void warn(const ZaDbDimension* dim, const wchar_t* message) {
+  ZaDbDatabase* db = dim->database();
+  if (db && db->appServices()) db->appServices()->warning(ZaString(message));
 }
 
 /// The block the entities go to: the dimension's own, or that of the
@@ -145,7 +151,10 @@ void ZaDbDimRecomputePEImpl::recomputeDimBlock(ZaDbDimension* dim, ZaDbDimension
     r->preprocessDimPoints(style.get());
     r->updateMeasurement(style.get());
     r->buildDimension(ents, style.get());
-    if (!p::finiteEntities(ents)) return;
+    if (!p::finiteEntities(ents)) {
+      p::warn(dim, L"Dimension block not recomputed: its points are not finite numbers");
+      return;
+    }
     r->setDimParams(dim, data);
     setMeasurementValue(dim, r->m_measurement);
     if (vars.dimtxtdirection())
