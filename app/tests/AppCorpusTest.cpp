@@ -566,7 +566,8 @@ const std::map<std::string, std::string> kDwgPagesDiffer = {
     {"example_2004.dwg", kDwgNoViewportNumber},
     {"example_r13.dwg", kDwgNoViewportNumber},
     {"2004/Underlay.dwg", kDwgObjectStandIns},
-    {"2018/Leader.dwg", kDwgObjectStandIns},
+    {"2018/Leader.dwg", "the R2018 DXF file puts the annotative leader on the decomposition layer \"0 @ 1\", the DWG "
+                        "file on layer 0"},
 };
 
 bool dwgPagesDiffer(const fs::path& input) {

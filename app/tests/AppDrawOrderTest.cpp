@@ -138,10 +138,12 @@ ZaSmartPtr<ZaDbDatabase> savedAndRead(CVXPdfExport& services, ZaDbDatabase* db, 
   return services.readFile(stream.get(), false, false, ZaString());
 }
 
-// The proxy entities and raster images of these drawings need graphics
-// classes for a DXF save that this runtime does not register: their DXF
-// saves are not compared.
-const std::set<std::string> kNotSaved = {"wipeout_door.dxf", "images.dxf", "dynblock_r2018.dwg"};
+// The proxy entities, raster images and multileaders (whose DXF records
+// carry proxy graphics) of these drawings need graphics classes for a DXF
+// save that this runtime does not register: their DXF saves are not
+// compared.
+const std::set<std::string> kNotSaved = {"wipeout_door.dxf", "images.dxf", "dynblock_r2018.dwg",
+                                         "architectural_-_annotation_scaling_and_multileaders.dwg"};
 
 const char* const kDrawings[] = {
     "PolyLine2D.dwg", "PolyLine2D.dxf", "HatchG.dwg", "hatch_text_box_in_fill.dxf", "hatch_text_box_in_hole.dxf",

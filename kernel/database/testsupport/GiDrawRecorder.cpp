@@ -1,6 +1,7 @@
 // The recording draw contexts.
 #include "database/testsupport/GiDrawRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +52,8 @@ class GiRecViewport : public ZaStaticRxObject<ZaGiViewport> {
   std::uint32_t viewportId() const override { return 1; }
   std::int32_t zevuWindowId() const override { return 1; }
   void getViewportDcCorners(ZaGePoint2d& ll, ZaGePoint2d& ur) const override {
-    ll.set(0, 0);
-    ur.set(100, 100);
+    ll = rec ? rec->dcLowerLeft : ZaGePoint2d(0, 0);
+    ur = rec ? rec->dcUpperRight : ZaGePoint2d(100, 100);
   }
   bool getFrontAndBackClipValues(bool& f, bool& b, double&, double&) const override {
     f = b = false;
@@ -121,6 +122,13 @@ std::string giRecShellData(const ZaGiEdgeData* e, const ZaGiFaceData* f, std::in
   if (f) s += giRecList("fm", f->selectionMarkers(), faces) + giRecList("fv", f->visibility(), faces);
   return s;
 }
+
+std::string giRecDrawFlags(bool shown, std::uint32_t flags) {
+  if (!shown) return "";
+  char text[16];
+  std::snprintf(text, sizeof text, " df=0x%x", unsigned(flags));
+  return text;
+}
 }  // namespace zatest_GiDrawRecorder
 using namespace zatest_GiDrawRecorder;
 
@@ -150,7 +158,7 @@ std::string GiDrawRecorder::traitsText() const {
   const GiRecorderValues& v = traits.v;
   return "{c=" + giRecColor(v.color) + " l=" + name(v.layer) + " lt=" + name(v.linetype) +
          " lw=" + std::to_string(v.lineWeight) + " ts=" + giRecNumber(v.linetypeScale) +
-         " tr=" + std::to_string(v.transparency.serializeOut()) + "}";
+         " tr=" + std::to_string(v.transparency.serializeOut()) + giRecDrawFlags(drawFlagsShown, v.drawFlags) + "}";
 }
 
 void GiDrawRecorder::add(const std::string& line, bool withTraits) {
@@ -277,11 +285,28 @@ void GiRecorderGeometry<B>::pline(const ZaGiPolyline& pl, std::uint32_t from, st
           " cw=" + giRecNumber(pl.getConstantWidth()) + " elev=" + giRecNumber(pl.elevation());
   m_rec.add(line);
 }
+namespace zatest_GiDrawRecorder {
+/// The world box of `n` model points.
+std::string giRecBox(const GiDrawRecorder& rec, const ZaGePoint3d* pts, std::int64_t n) {
+  ZaGePoint3d lo = rec.transforms.back() * pts[0], hi = lo;
+  for (std::int64_t i = 1; i < n; ++i) {
+    const ZaGePoint3d w = rec.transforms.back() * pts[i];
+    lo.set(std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z));
+    hi.set(std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z));
+  }
+  auto text = [](const ZaGePoint3d& p) {
+    return "(" + giRecNumber(p.x) + "," + giRecNumber(p.y) + "," + giRecNumber(p.z) + ")";
+  };
+  return " box=" + text(lo) + "-" + text(hi);
+}
+}  // namespace zatest_GiDrawRecorder
+
 template <class B>
-void GiRecorderGeometry<B>::mesh(std::int32_t rows, std::int32_t cols, const ZaGePoint3d*, const ZaGiEdgeData* e,
+void GiRecorderGeometry<B>::mesh(std::int32_t rows, std::int32_t cols, const ZaGePoint3d* pts, const ZaGiEdgeData* e,
                                   const ZaGiFaceData* f, const ZaGiVertexData*) {
   std::string line = "mesh " + std::to_string(rows) + "x" + std::to_string(cols);
   const std::int64_t r = rows, c = cols;
+  if (m_rec.meshBoxes && r > 0 && c > 0) line += zatest_GiDrawRecorder::giRecBox(m_rec, pts, r * c);
   if (m_rec.shellData && r > 0 && c > 0)
     line += zatest_GiDrawRecorder::giRecShellData(e, f, r * (c - 1) + (r - 1) * c, (r - 1) * (c - 1));
   m_rec.add(line);

@@ -27,6 +27,7 @@
 #include "runtime/color/ZaCmEntityColor.h"
 #include "runtime/color/ZaCmTransparency.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
 
 /// The traits a drawable set, as values.
 struct GiRecorderValues {
@@ -42,6 +43,7 @@ struct GiRecorderValues {
   ZaDbStub* material = nullptr;
   ZaDbStub* visualStyle = nullptr;
   std::uint32_t shadowFlags = 0;
+  std::uint32_t drawFlags = 0;
 };
 
 /// Sub-entity traits that keep what they are given.
@@ -66,6 +68,8 @@ class GiRecorderTraits : public GiNeutralTraits {
   void setVisualStyle(ZaDbStub* id) override { v.visualStyle = id; }
   void setTransparency(const ZaCmTransparency& t) override { v.transparency = t; }
   void setShadowFlags(ShadowFlags f) override { v.shadowFlags = f; }
+  void setDrawFlags(std::uint32_t f) override { v.drawFlags = f; }
+  std::uint32_t drawFlags() const override { return v.drawFlags; }
   std::uint16_t color() const override { return std::uint16_t(v.color.colorIndex()); }
   ZaCmEntityColor trueColor() const override { return v.color; }
   ZaDbStub* layer() const override { return v.layer; }
@@ -135,6 +139,13 @@ class GiDrawRecorder {
   /// Adds to mesh and shell lines the selection markers and visibilities
   /// of their edge data (em=, ev=) and face data (fm=, fv=).
   bool shellData = false;
+  /// Adds to mesh lines the box of their vertices in world coordinates
+  /// (box=(min)-(max)).
+  bool meshBoxes = false;
+  /// Adds the draw flags to the traits (df=0x...).
+  bool drawFlagsShown = false;
+  /// The viewport's device corners.
+  ZaGePoint2d dcLowerLeft{0.0, 0.0}, dcUpperRight{100.0, 100.0};
   /// What the contexts' isDragging answers.
   bool dragging = false;
   /// What both draw contexts answer as their context (not owned).

@@ -12,6 +12,7 @@
 
 #include "../fuzz/ZaDxfToolRuntime.h"
 #include "database/root/ZaAuditInfo.h"
+#include "database/filing/ZaDbMTLoading.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zaload_bench {
@@ -36,9 +37,13 @@ inline long peakMemoryKiB() {
   return usage.ru_maxrss;
 }
 
-inline void readOnce(const char* path, ZaAuditInfo* audit) {
+/// One read of `path` as `options` say; with `readAll` a partial open then
+/// reads every object it left on disk.
+inline void readOnce(const char* path, ZaAuditInfo* audit, const ZaDbReadOptions& options = {},
+                     bool readAll = false) {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  zadbReadDrawing(db.get(), zadxftool::openForRead(path).get(), audit);
+  zadbReadDrawing(db.get(), zadxftool::openForRead(path).get(), audit, ZaString(), options);
+  if (readAll) zadbReadObjectsLeftOnDisk(db.get());
 }
 
 // Every error stays inside: a drawing that does not load is a result line,

@@ -12,30 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "ZaBenchFiles.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileController.h"
 #include "dwgio/dwg/paged/ZaDwgR21FileController.h"
 
 namespace zabench_dwg_paged {
-bool isPaged(const std::filesystem::path& path) {
-  char head[6] = {};
-  std::ifstream(path, std::ios::binary).read(head, 6);
-  const std::string_view v(head, 6);
-  return v == "AC1018" || v == "AC1021" || v == "AC1024" || v == "AC1027" || v == "AC1032";
-}
-
-std::string largestPagedDwg(const char* dir) {
-  std::string best;
-  std::uintmax_t bestSize = 0;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file() || it->file_size() <= bestSize || !isPaged(it->path())) continue;
-    bestSize = it->file_size();
-    best = it->path().string();
-  }
-  return best;
-}
-
 // Decodes every section once; returns the bytes produced.
 template <class Controller>
 std::size_t decodeAll(const std::vector<std::uint8_t>& file) {
@@ -53,7 +34,8 @@ std::size_t decodeAll(const std::vector<std::uint8_t>& file) {
 
 int main(int argc, char** argv) {
   using namespace zabench_dwg_paged;
-  const std::string path = argc > 1 ? argv[1] : largestPagedDwg(argc > 2 ? argv[2] : "../shared/corpus");
+  const char* dir = argc > 2 ? argv[2] : "../shared/corpus";
+  const std::string path = argc > 1 ? argv[1] : zabench_files::largestOf(dir, zabench_files::kPagedVersions);
   if (path.empty()) {
     std::printf("no paged DWG file found\n");
     return 0;

@@ -8,20 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "ZaBenchFiles.h"
 #include "ZaLoadBench.h"
 
 namespace {
 std::string largestCorpusDxf(const char* dir) {
-  std::string best;
-  std::uintmax_t bestSize = 0;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::string ext = it->path().extension().string();
-    if (ext != ".dxf" && ext != ".DXF") continue;
-    if (it->file_size() > bestSize) bestSize = it->file_size(), best = it->path().string();
-  }
-  return best;
+  return zabench_files::largestFile(dir, [](const std::filesystem::path& path) {
+    const std::string ext = path.extension().string();
+    return ext == ".dxf" || ext == ".DXF";
+  });
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/database/ZaDbDatabase.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
+#include "database/filing/ZaDbMTLoading.h"
+#include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaHandleTree.h"
+#include "database/root/ZaDbStub.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
@@ -32,6 +37,9 @@ struct DwgLoaderRuntime : Base {
   ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
   ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
   ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
+  ScopedRxClass<ZaObjLoadResolver> loadResolver;
+  ScopedRxClass<ZaObjMTLoadResolver> mtLoadResolver;
+  ScopedRxClass<ZaApcAtom> apcAtom;
 };
 
 /// The whole content of the file at `path` (empty when it cannot be read).
@@ -65,10 +73,37 @@ struct DwgDrawing {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbFilerControllerImpl> controller;
 
-  explicit DwgDrawing(std::string data) : bytes(std::move(data)) {
+  explicit DwgDrawing(std::string data, const ZaDbReadOptions& options = {}) : bytes(std::move(data)) {
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
-    controller = zadbReadDrawing(db.get(), s.get(), nullptr);
+    controller = zadbReadDrawing(db.get(), s.get(), nullptr, ZaString(), options);
   }
   /// The DWG loader of the read; null when another reader took the bytes.
   ZaDwgFileLoader* loader() const { return dynamic_cast<ZaDwgFileLoader*>(controller.get()); }
 };
+
+/// The dump of `db` (`zadbDumpDxf`), which opens every object it writes.
+inline std::string dwgDumpOf(ZaDbDatabase* db) {
+  std::ostringstream out;
+  zadbDumpDxf(db, ZaDbDxfContents(), out);
+  return out.str();
+}
+
+/// The first line where two dumps differ, with its number; empty when
+/// they are the same.
+inline std::string dwgFirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream x(a), y(b);
+  std::string l, r;
+  for (int line = 1;; ++line) {
+    const bool more = bool(std::getline(x, l)), other = bool(std::getline(y, r));
+    if (!more && !other) return {};
+    if (!more || !other || l != r) return std::to_string(line) + ": " + (more ? l : "<end>") + " | " + (other ? r : "<end>");
+  }
+}
+
+/// The ids of `db` whose objects are still on disk (not read yet).
+inline std::size_t dwgObjectsLeftOnDisk(ZaDbDatabase* db) {
+  std::size_t left = 0;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step())
+    if (ZaDbStub* stub = it.getCurrentObjectId(); stub && stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) ++left;
+  return left;
+}

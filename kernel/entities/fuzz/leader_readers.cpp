@@ -3,50 +3,12 @@
 // carries it; from 0x80 the rest is DXF text, code and value lines. A read
 // either succeeds or ends in a ZaError; a leader read is then asked for its
 // curve values, extents and hook line, and written back.
-#include <sstream>
-#include <string>
-
-#include "database/object/ZaDxfCode.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "leader_readers.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace zafuzz_leader_readers {
-bool addItem(TestDxfFiler& f, int code, const std::string& v) {
-  try {
-    switch (ZaDxfCode::_getType(code)) {
-      case ZaDxfCode::kKindName:
-      case ZaDxfCode::kKindString: f.add(code).setString(ZaString(v.c_str())); return true;
-      case ZaDxfCode::kKindInt16: f.add(code).setInt16(std::int16_t(std::stol(v))); return true;
-      case ZaDxfCode::kKindInt32: f.add(code).setInt32(std::int32_t(std::stoll(v))); return true;
-      case ZaDxfCode::kKindReal: f.add(code).setDouble(std::stod(v)); return true;
-      case ZaDxfCode::kKindPoint: {
-        std::istringstream in(v);
-        double x = 0, y = 0, z = 0;
-        in >> x >> y >> z;
-        f.add(code).setPoint3d(ZaGePoint3d(x, y, z));
-        return true;
-      }
-      default: return false;
-    }
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-void readItems(TestDxfFiler& f, const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  std::string code, value;
-  while (std::getline(in, code) && std::getline(in, value)) {
-    try {
-      if (!addItem(f, std::stoi(code), value)) return;
-    } catch (const std::exception&) {
-      return;
-    }
-  }
-}
-
 void exercise(ZaDbLeader* leader, ZaDb::DwgVersion version) {
   double t = 0.0, d = 0.0;
   ZaGePoint3d p;

@@ -11,6 +11,7 @@
 #include "database/testsupport/FuzzFlatIdFiler.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "database/object/ZaDxfCode.h"
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
                              ZaDbObjectContextData, ZaDbAnnotScaleObjectContextData, ZaDbTextObjectContextData,
                              ZaDbMTextAttributeObjectContextData, ZaDbMTextObjectContextData,
                              ZaDbDimensionObjectContextData, ZaDbRadialDimensionObjectContextData,
-                             ZaDbRadialDimensionLargeObjectContextData, ZaDbFcfObjectContextData>();
+                             ZaDbRadialDimensionLargeObjectContextData, ZaDbFcfObjectContextData,
+                             ZaDbLeaderObjectContextData>();
   const std::string folder = argv[1];
   ZaSmartPtr<ZaDbTextObjectContextData> text = ZaDbTextObjectContextData::createObject();
   text->setRotation(0.5), text->setPositionInEcs(ZaGePoint2d(1, 2)), text->setHorizontalMode(ZaDb::kTextRight);
@@ -107,5 +109,10 @@ int main(int argc, char** argv) {
   ZaSmartPtr<ZaDbFcfObjectContextData> fcf(new ZaDbFcfObjectContextData, kZaRxObjAttach);
   fcf->setLocation(ZaGePoint3d(1, 2, 3)), fcf->setHorizontal(ZaGeVector3d(0, 1, 0));
   textCtxSeeds(folder, "fcf", 3 << 5, fcf.get());
+  ZaSmartPtr<ZaDbLeaderObjectContextData> leader(new ZaDbLeaderObjectContextData, kZaRxObjAttach);
+  leader->addLast(ZaGePoint3d(0, 0, 0)), leader->addLast(ZaGePoint3d(5, 5, 0)), leader->addLast(ZaGePoint3d(8, 5, 0));
+  leader->setHorizontal(ZaGeVector3d(1, 0, 0)), leader->setHookLineDirSameAsHorizon(true);
+  leader->setAnnotationOffset(ZaGeVector3d(1, 2, 0)), leader->setBlockInsertOffset(ZaGeVector3d(0, 0, 1));
+  textCtxSeeds(folder, "leader", 3, leader.get());
   return 0;
 }

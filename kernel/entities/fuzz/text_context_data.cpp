@@ -1,7 +1,7 @@
-// Fuzz target of the per-scale data of text, MText, attributes, dimensions
-// and feature control frames: the first byte chooses the filer type, the
-// second the class (bits 5-6: jogged-radial dimension, aligned dimension,
-// frame; else bits 0-1: text, MText, attribute) and the form (bit 2: DXF items, else the DWG record of
+// Fuzz target of the per-scale data of text, MText, attributes, dimensions,
+// feature control frames and leaders: the first byte chooses the filer
+// type, the second the class (bits 5-6: jogged-radial dimension, aligned
+// dimension, frame; else bits 0-1: text, MText, attribute, leader) and the form (bit 2: DXF items, else the DWG record of
 // the file version in bits 3-4). A record that reads is written and read
 // again (not for DWG file filers, whose writes need a database).
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "database/testsupport/FuzzFlatIdFiler.h"
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "entities/dimensions/ZaDbFcfObjectContextData.h"
+#include "entities/leaders/ZaDbLeaderObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 #include "database/object/ZaResBuf.h"
@@ -35,7 +36,7 @@ void textCtxFuzzClassesUp() {
                                ZaDbMTextAttributeObjectContextData, ZaDbMTextObjectContextData,
                                ZaDbDimensionObjectContextData, ZaDbAlignedDimensionObjectContextData,
                                ZaDbRadialDimensionObjectContextData, ZaDbRadialDimensionLargeObjectContextData,
-                               ZaDbFcfObjectContextData>();
+                               ZaDbFcfObjectContextData, ZaDbLeaderObjectContextData>();
     return true;
   }();
   (void)up;
@@ -49,6 +50,7 @@ ZaSmartPtr<ZaDbObjectContextData> textCtxFuzzMake(int kind) {
   if (kind == 3) return ZaSmartPtr<ZaDbObjectContextData>(new ZaDbRadialDimensionLargeObjectContextData, kZaRxObjAttach);
   if (kind == 4) return ZaSmartPtr<ZaDbObjectContextData>(new ZaDbAlignedDimensionObjectContextData, kZaRxObjAttach);
   if (kind == 5) return ZaSmartPtr<ZaDbObjectContextData>(new ZaDbFcfObjectContextData, kZaRxObjAttach);
+  if (kind == 6) return ZaSmartPtr<ZaDbObjectContextData>(new ZaDbLeaderObjectContextData, kZaRxObjAttach);
   if (kind == 1) return ZaDbMTextObjectContextData::createObject();
   if (kind == 2) return ZaDbMTextAttributeObjectContextData::createObject();
   return ZaDbTextObjectContextData::createObject();
@@ -93,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   textCtxFuzzClassesUp();
   const ZaDb::FilerType type = kTextCtxFuzzTypes[data[0] % std::size(kTextCtxFuzzTypes)];
   const int family = (data[1] >> 5) & 3;
-  const int kind = family ? 2 + family : data[1] % 4 % 3;
+  const int kind = family ? 2 + family : ((data[1] & 3) == 3 ? 6 : data[1] % 4);
   if (data[1] & 4) textCtxFuzzDxf(kind, type, data + 2, size - 2);
   else textCtxFuzzDwg(kind, type, kTextCtxFuzzVersions[(data[1] >> 3) % 4], data + 2, size - 2);
   return 0;

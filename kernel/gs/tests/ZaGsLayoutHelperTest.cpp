@@ -19,6 +19,7 @@
 #include "gi/vectorizer/GiModule.h"
 #include "gs/GsBaseModule.h"
 #include "gs/GsBaseVectorizeDevice.h"
+#include "gs/GsBaseVectorizeView.h"
 #include "gs/GsBaseVectorizeViewJoin.h"
 #include "gs/GsAbstractViewPE.h"
 #include "gs/GsModule.h"
@@ -54,9 +55,11 @@
 #include "runtime/ed/ZaSelectionSet.h"
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "database/layout/ZaGsLayoutHelperImpl.h"
+#include "database/geodata/ZaDbGeoDataMarker.h"
 #include "database/sysvars/ZaDbDictionaryVar.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/objects/ZaDbMaterial.h"
+#include "database/root/ZaDbBasePEs.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/io/ZaMemoryStream.h"
@@ -175,6 +178,11 @@ struct HelperRuntime {
   ScopedRxClass<ZaGsLayoutHelper> helper;
   ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
   ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
+  // The geographic drawables every helper makes.
+  ScopedRxClass<ZaDbGeoDataMarker> geoMarker;
+  ScopedRxClass<ZaDbGeoDataChunks> geoChunks;
+  ScopedRxClass<ZaDbGeoDataProvidersString> geoProviders;
+  ScopedRxClass<ZaDbGeoDataChunksPE> geoChunksPE;
   ScopedRxClass<ZaDbViewport> viewportEntity;
   ScopedRxClass<ZaDbScale> scale;
   ScopedRxClass<ZaDbObjectContext> objectContext;
@@ -848,7 +856,9 @@ TEST(ZaGsLayoutHelper, ModelViewFollowsItsRecord) {
   EXPECT_EQ(open(ZaDb::kForRead)->gsView(), view);
   {
     auto rec = open(ZaDb::kForWrite);
+    // The width too: a new drawing's record is wider than it is tall.
     rec->setHeight(40);
+    rec->setWidth(40);
     rec->setCenterPoint(ZaGePoint2d(3, 4));
   }
   EXPECT_DOUBLE_EQ(view->fieldHeight(), 40);
@@ -1885,3 +1895,238 @@ TEST(ZaGsLayoutHelper, ContextLooksUpViewportsImagesAndMaterials) {
   detached->getDefaultTextStyle(style);
   EXPECT_EQ(style.xScale(), 2.0);
 }
+namespace zatest_ZaGsLayoutHelperTest {
+
+/// Gives the viewport object a GEOMAPMODE variable with that value.
+void setGeoMapMode(HelperRuntime& rt, const ZaDbObjectId& id, const wchar_t* value) {
+  ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(ZaDb::kForWrite);
+  object->createExtensionDictionary();
+  auto ext = ZaDbDictionary::cast(object->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+  ZaDbObjectId varsId = ext->getAt(L"AcDbVariableDictionary");
+  if (varsId.isNull()) {
+    ZaSmartPtr<ZaDbDictionary> made = ZaDbDictionary::createObject();
+    rt.db->addZaDbObject(made.get());
+    varsId = ext->setAt(L"AcDbVariableDictionary", made.get());
+  }
+  auto vars = ZaDbDictionary::cast(varsId.safeOpenObject(ZaDb::kForWrite).get());
+  const ZaDbObjectId varId = vars->getAt(L"GEOMAPMODE");
+  if (!varId.isNull()) {
+    ZaDbDictionaryVar::cast(varId.safeOpenObject(ZaDb::kForWrite).get())->setValue(ZaString(value));
+    return;
+  }
+  ZaSmartPtr<ZaDbDictionaryVar> var = ZaDbDictionaryVar::createObject();
+  var->setValue(ZaString(value));
+  rt.db->addZaDbObject(var.get());
+  vars->setAt(L"GEOMAPMODE", var.get());
+}
+
+/// Gives model space geographic data (design point 10, 20).
+void addGeoData(ZaDbDatabase& db) {
+  ZaSmartPtr<ZaDbGeoData> geo(new ZaDbGeoData, kZaRxObjAttach);
+  geo->setBlockTableRecordId(db.getModelSpaceId());
+  geo->setDesignPoint(ZaGePoint3d(10, 20, 0));
+  ZaDbObjectId id;
+  EXPECT_EQ(geo->postToDb(id), eOk);
+}
+
+/// The runtime with geographic data in model space.
+struct GeoHelperRuntime : HelperRuntime {
+  ScopedRxClass<ZaDbGeoData> geoData;
+  ScopedRxClass<ZaDbDictionaryVar> dictionaryVar;
+  explicit GeoHelperRuntime(bool withData = true) {
+    if (withData) addGeoData(*db);
+  }
+};
+
+/// A map extension that is always on (these views' vectorizers draw only
+/// blocks, so it is never asked to draw).
+class OnChunksPE : public ZaDbGeoDataChunksPE {
+ public:
+  bool drawGeoDataChunks(ZaGiViewportDraw*) override { return true; }
+  void drawGeoDataProvidersString(ZaGiViewportDraw*) override {}
+  void setMode(bool) override {}
+  bool getMode() const override { return true; }
+};
+
+/// The geographic drawables among a view's root drawables, in order.
+template <class Helper>
+std::vector<std::string> geoRoots(const Helper& helper, ZaGsView* view) {
+  const ZaGsGeoDrawables& geo = helper.geoDrawables();
+  auto* vectorize = dynamic_cast<ZaGsBaseVectorizeView*>(view);
+  std::vector<std::string> out;
+  for (int i = 0; vectorize && i < vectorize->numRootDrawables(); ++i) {
+    const ZaGiDrawable* d = vectorize->rootDrawableAt(i);
+    if (d == geo.marker()) out.push_back("marker");
+    else if (d == geo.chunks(true)) out.push_back("chunks2D");
+    else if (d == geo.chunks(false)) out.push_back("chunks");
+    else if (d == geo.providers()) out.push_back("providers");
+  }
+  return out;
+}
+using Roots = std::vector<std::string>;
+
+// Catches a marker that misses the active view, stays while
+// GEOMARKERVISIBILITY is off or the sheet's own view is active, draws
+// nowhere while it is in the view, or stays in the view when the helper
+// goes.
+TEST(ZaGsLayoutHelper, GeographicMarkerFollowsTheActiveView) {
+  GeoHelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.pe.setupActiveLayoutViews(rt.device(787, 400).get(), rt.gi.get());
+  auto* model = dynamic_cast<ZaGsModelLayoutHelperImpl*>(device.get());
+  ASSERT_TRUE(model);
+  ZaSmartPtr<ZaGsView> view(model->viewAt(0));
+  model->update();
+  EXPECT_EQ(geoRoots(*model, view.get()), Roots{"marker"});
+  EXPECT_EQ(model->geoDrawables().marker()->getView().get(), view.get());
+  rt.db->setGEOMARKERVISIBILITY(0);
+  model->update();
+  EXPECT_EQ(geoRoots(*model, view.get()), Roots{});
+  rt.db->setGEOMARKERVISIBILITY(1);
+  model->update();
+  EXPECT_EQ(geoRoots(*model, view.get()), Roots{"marker"});
+  device = nullptr;
+  EXPECT_EQ(dynamic_cast<ZaGsBaseVectorizeView*>(view.get())->numRootDrawables(), 1);  // model space only
+
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* paper = dynamic_cast<ZaGsPaperLayoutHelperImpl*>(sheet.get());
+  ASSERT_TRUE(paper);
+  paper->makeViewActive(paper->overallView().get());
+  paper->update();
+  EXPECT_TRUE(paper->geoDrawables().marker()->getView().isNull());
+}
+
+// Catches map drawables put into a view without GEOMAPMODE, into the
+// wrong overlay for its render mode, not moved when the mode leaves or
+// enters the 2D-optimised one (either way, from any 3D mode), kept while
+// plotting or after the view left the device.
+TEST(ZaGsLayoutHelper, GeographicMapDrawablesFollowViewsAndModes) {
+  GeoHelperRuntime rt;
+  ZaStaticRxObject<OnChunksPE> pe;
+  ZaDbGeoData::desc()->addX(ZaDbGeoDataChunksPE::desc(), &pe);
+  {
+    ZaSmartPtr<ZaGsDevice> device = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    auto* model = dynamic_cast<ZaGsModelLayoutHelperImpl*>(device.get());
+    ASSERT_TRUE(model);
+    ZaSmartPtr<ZaGsView> view(model->viewAt(0));
+    model->update();
+    EXPECT_EQ(geoRoots(*model, view.get()), Roots{"marker"});
+    setGeoMapMode(rt, ZaDbObjectId(view->viewportObjectId()), L"1");
+    const struct {
+      int mode;
+      Roots roots;
+    } steps[] = {{0, {"marker", "chunks2D", "providers"}},
+                 {2, {"marker", "providers", "chunks"}},
+                 {3, {"marker", "providers", "chunks"}},
+                 {0, {"marker", "providers", "chunks2D"}},
+                 {4, {"marker", "providers", "chunks"}}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.mode);
+      view->setRenderMode(step.mode);
+      model->update();
+      EXPECT_EQ(geoRoots(*model, view.get()), step.roots);
+      ASSERT_TRUE(model->geoDrawables().viewParameters(view.get()));
+      EXPECT_EQ(model->geoDrawables().viewParameters(view.get())->is2DOptimized(), step.mode == 0);
+    }
+
+    setGeoMapMode(rt, ZaDbObjectId(view->viewportObjectId()), L"0");
+    model->update();
+    EXPECT_EQ(geoRoots(*model, view.get()), Roots{"marker"});
+    EXPECT_EQ(model->geoDrawables().viewParameters(view.get()), nullptr);
+    setGeoMapMode(rt, ZaDbObjectId(view->viewportObjectId()), L"1");
+    model->update();
+    EXPECT_EQ(geoRoots(*model, view.get()), (Roots{"marker", "chunks", "providers"}));
+
+    rt.gi->setPlotGeneration(true);
+    model->update();
+    EXPECT_EQ(geoRoots(*model, view.get()), Roots{"marker"});
+    rt.gi->setPlotGeneration(false);
+    model->update();
+    EXPECT_EQ(geoRoots(*model, view.get()), (Roots{"marker", "chunks", "providers"}));
+
+    ASSERT_TRUE(model->eraseView(view.get()));
+    model->update();
+    EXPECT_EQ(geoRoots(*model, view.get()), Roots{});
+  }
+  ZaDbGeoData::desc()->delX(ZaDbGeoDataChunksPE::desc());
+}
+
+// Catches the sheet's own view holding map drawables when its viewport
+// carries GEOMAPMODE, and the map kept without the map extension.
+TEST(ZaGsLayoutHelper, GeographicMapNeverInTheSheetView) {
+  GeoHelperRuntime rt;
+  ZaStaticRxObject<OnChunksPE> pe;
+  rt.db->setCurrentLayout(L"Layout1");
+  const ZaDbObjectId sheetViewport =
+      ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->overallVportId();
+  setGeoMapMode(rt, sheetViewport, L"1");
+  ZaDbGeoData::desc()->addX(ZaDbGeoDataChunksPE::desc(), &pe);
+  {
+    ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    auto* paper = dynamic_cast<ZaGsPaperLayoutHelperImpl*>(sheet.get());
+    ASSERT_TRUE(paper);
+    ZaGsView* overall = paper->overallView().get();
+    overall->setViewportObjectId(sheetViewport);
+    paper->update();
+    EXPECT_EQ(geoRoots(*paper, overall), Roots{});
+  }
+  ZaDbGeoData::desc()->delX(ZaDbGeoDataChunksPE::desc());
+  ZaSmartPtr<ZaGsDevice> device = rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(),
+                                                        rt.db->findLayoutNamed(L"Model"));
+  auto* model = dynamic_cast<ZaGsModelLayoutHelperImpl*>(device.get());
+  ASSERT_TRUE(model);
+  setGeoMapMode(rt, ZaDbObjectId(model->viewAt(0)->viewportObjectId()), L"1");
+  model->update();
+  EXPECT_EQ(geoRoots(*model, model->viewAt(0)), Roots{"marker"});
+}
+
+}  // namespace zatest_ZaGsLayoutHelperTest
+namespace zatest_ZaGsLayoutHelperTest {
+
+// Catches the geographic export extension answered without geographic
+// data, for a view in perspective or not looking straight down, for a view
+// without a viewport object or showing the current sheet's own viewport,
+// and refused for a plan view of model space or a floating viewport.
+TEST(ZaGsLayoutHelper, GeographicExportViews) {
+  ZaStaticRxObject<ZaDbBaseGeoDataExportPE> exportPE;
+  GeoHelperRuntime rt(false);
+  ScopedRxClass<ZaDbBaseGeoDataExportPE> exportClass;
+  ZaDbDatabase::desc()->addX(ZaDbBaseGeoDataExportPE::desc(), &exportPE);
+  EXPECT_TRUE(rt.pe.getGeoData(rt.db.get(), nullptr, nullptr).isNull());
+  addGeoData(*rt.db);
+  EXPECT_EQ(rt.pe.getGeoData(rt.db.get(), nullptr, nullptr).get(), &exportPE);
+  EXPECT_TRUE(rt.pe.getGeoData(&exportPE, nullptr, nullptr).isNull());
+  {
+    ZaSmartPtr<ZaGsDevice> device = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    ZaGsView* view = device->viewAt(0);
+    EXPECT_EQ(rt.pe.getGeoData(rt.db.get(), device.get(), view).get(), &exportPE);
+    const ZaGePoint3d target = view->target();
+    const ZaGeVector3d up = view->upVector();
+    const double w = view->fieldWidth(), h = view->fieldHeight();
+    view->setView(target + ZaGeVector3d(0, 0, 10), target, up, w, h, ZaGsView::kPerspective);
+    EXPECT_TRUE(rt.pe.getGeoData(rt.db.get(), device.get(), view).isNull());
+    view->setView(target + ZaGeVector3d(0, -10, 10), target, ZaGeVector3d(0, 1, 1), w, h);
+    EXPECT_TRUE(rt.pe.getGeoData(rt.db.get(), device.get(), view).isNull());
+    view->setView(target + ZaGeVector3d(0, 0, 10), target, up, w, h);
+    EXPECT_EQ(rt.pe.getGeoData(rt.db.get(), device.get(), view).get(), &exportPE);
+    ZaDbStub* viewport = view->viewportObjectId();
+    view->setViewportObjectId(nullptr);
+    EXPECT_TRUE(rt.pe.getGeoData(rt.db.get(), device.get(), view).isNull());
+    view->setViewportObjectId(viewport);
+  }
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addFloatingViewport({100, 100, 0}, 100, 50, 40);
+  {
+    ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+    auto* paper = dynamic_cast<ZaGsPaperLayoutHelperImpl*>(sheet.get());
+    ASSERT_TRUE(paper);
+    ASSERT_EQ(paper->numViews(), 2);
+    ZaGsView* overall = paper->overallView().get();
+    ZaGsView* floating = paper->viewAt(overall == paper->viewAt(0) ? 1 : 0);
+    EXPECT_TRUE(rt.pe.getGeoData(rt.db.get(), sheet.get(), overall).isNull());
+    EXPECT_EQ(rt.pe.getGeoData(rt.db.get(), sheet.get(), floating).get(), &exportPE);
+  }
+  ZaDbDatabase::desc()->delX(ZaDbBaseGeoDataExportPE::desc());
+}
+
+}  // namespace zatest_ZaGsLayoutHelperTest

@@ -45,6 +45,7 @@
 #include "database/objects/ZaDbMLeaderStyle.h"
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/geodata/ZaDbGeoData.h"
+#include "database/geodata/ZaDbGeoDataMarker.h"
 #include "database/objects/ZaDbTableStyle.h"
 #include "database/annotation/ZaDbObjectContext.h"
 #include "database/annotation/ZaDbObjectContextData.h"
@@ -123,6 +124,9 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbTableStyle>(),
     // The drawing's geographic data.
     entry<ZaDbGeoData>(),
+    // The geographic drawables of layout views and the map extension.
+    entry<ZaDbGeoDataMarker>(), entry<ZaDbGeoDataChunks>(), entry<ZaDbGeoDataProvidersString>(),
+    entry<ZaDbGeoDataChunksPE>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

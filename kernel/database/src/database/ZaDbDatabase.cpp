@@ -17,10 +17,10 @@ std::unique_ptr<ZaDbStubFactory> temporaryFactory() { return std::unique_ptr<ZaD
 ZA_DEFINE_MEMBERS_EX(ZaDbDatabase, ZaDbObject, L"ZaDbDatabase", makeDatabase)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabaseReactor, ZaRxObject)
 
-// TODO-INTEGRATION: waits for the drawing's units formatter
-// (ZaDbUnitsFormatterImpl), the layer state manager and the file dependency
-// list, which join the construction (the annotation scale collections come
-// with the context manager on first use).
+// The units formatter is made and bound on first use (zaDbFormatter), the
+// annotation scale collections with the context manager.
+// TODO-INTEGRATION: waits for the layer state manager object and the file
+// dependency list, which join the construction.
 ZaDbDatabase::ZaDbDatabase() : ZaDbObject(new ZaDbDatabaseImpl) {
   m_pImpl = static_cast<ZaDbDatabaseImpl*>(ZaDbSystemInternals::getImpl(this));
   ZaDbStub* own = temporaryFactory()->createStub(this, ZaDbHandle());

@@ -2,6 +2,8 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "database/object/ZaDbStubExt.h"
 
@@ -25,6 +27,31 @@ ZaDbDatabaseImpl::~ZaDbDatabaseImpl() {
   // with the database and is not released.
   if (own) own->takeObject();
   if (own) std::unique_ptr<ZaDbStubFactory>(g_StubFactoryFn())->freeStub(own);
+}
+
+/// The file positions of the objects read, by id; records may be attached
+/// from the threads of a load.
+struct ZaDbDatabaseImpl::UnloadingData {
+  mutable std::mutex lock;
+  std::map<ZaDbObjectId, std::uint32_t> positions;
+};
+
+void ZaDbDatabaseImpl::setKeepsUnloadingData(bool keep) {
+  if (keep && !m_pUnloading) m_pUnloading = std::make_unique<UnloadingData>();
+  if (!keep) m_pUnloading.reset();
+}
+
+void ZaDbDatabaseImpl::attachUnloadingData(const ZaDbObjectId& id, std::uint32_t filePosition) {
+  if (!m_pUnloading || id.isNull()) return;
+  std::lock_guard<std::mutex> lock(m_pUnloading->lock);
+  m_pUnloading->positions[id] = filePosition;
+}
+
+std::int64_t ZaDbDatabaseImpl::unloadingDataOf(const ZaDbObjectId& id) const {
+  if (!m_pUnloading) return -1;
+  std::lock_guard<std::mutex> lock(m_pUnloading->lock);
+  auto found = m_pUnloading->positions.find(id);
+  return found == m_pUnloading->positions.end() ? -1 : std::int64_t(found->second);
 }
 
 void ZaDbDatabaseImpl::raiseHandleSeed(const ZaDbHandle& seed) {

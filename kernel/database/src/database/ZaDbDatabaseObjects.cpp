@@ -14,8 +14,8 @@ bool needsConversion(const ZaDbDatabase& db) {
 }
 }  // namespace
 
-// TODO-INTEGRATION: waits for entity containers and fields: the residency
-// of their objects and of field dictionaries joins here.
+// The objects of the new object's container and its field dictionary
+// become resident with it.
 ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId& owner, ZaDbHandle handle) {
   if (!object) return ZaDbObjectId::kNull;
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);

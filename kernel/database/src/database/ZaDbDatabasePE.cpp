@@ -15,6 +15,11 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 #include "database/fonts/ZaDbTextIterator.h"
+#include "database/geodata/ZaDbGeoData.h"
+#include "database/layout/ZaGsLayoutHelper.h"
+#include "database/root/ZaDbBasePEs.h"
+#include "geometry/basics/ZaGeVector3d.h"
+#include "runtime/gi/RxRootInterfaces.h"
 #include "database/editor/ZaDbUnitsFormatter.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabasePE, ZaBaseDatabasePEImpl)
@@ -76,6 +81,20 @@ ZaSmartPtr<ZaDbLayout> layoutOfBlock(const ZaDbObjectId& blockId) {
   return ZaDbLayout::cast(object.get());
 }
 
+/// Whether a view can carry geographic data into an export: seen from
+/// straight above without perspective, showing a viewport object, and on
+/// a sheet not the sheet's own viewport.
+bool geoExportView(ZaDbDatabase& db, ZaGsDevice& device, const ZaGsView& view) {
+  if (view.isPerspective() || !(view.position() - view.target()).isParallelTo(ZaGeVector3d::kZAxis)) return false;
+  const ZaDbObjectId viewportId(view.viewportObjectId());
+  if (!viewportId.isValid()) return false;
+  if (!ZaGsPaperLayoutHelper::cast(&device)) return true;
+  ZaSmartPtr<ZaDbObject> object;
+  if (db.currentLayoutId().openObject(object, ZaDb::kForRead) != eOk) return true;
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(object.get());
+  return !layout || layout->overallVportId() != viewportId;
+}
+
 ZaStaticRxObject<ZaDbDatabasePE> g_instance;
 
 }  // namespace zadb_pe
@@ -95,7 +114,10 @@ ZaResult ZaDbDatabasePE::startUndoRecord(ZaRxObject* db) {
 ZaResult ZaDbDatabasePE::evaluateFields(ZaRxObject* db, int context) {
   ZaDbEntitiesServices* services = zadbEntitiesServices();
   if (!services) return eQxError;
-  return services->evaluateFields(zadb_pe::database(db), context);
+  ZaDbDatabase* database = zadb_pe::database(db);
+  const ZaResult result = services->evaluateFields(database, context);
+  if (result == eOk && context == 4 && !database->flushAllTransactedChanges()) return eNotApplicable;
+  return result;
 }
 
 ZaResult ZaDbDatabasePE::undo(ZaRxObject* db) {
@@ -246,6 +268,17 @@ int ZaDbDatabasePE::getObscuredLtype(ZaRxObject* db, std::int16_t& obscuredColor
   const ZaDbDatabaseImpl& impl = *ZaDbDatabaseImpl::getImpl(database);
   obscuredColor = impl.getOBSCUREDCOLOR();
   return impl.getOBSCUREDLTYPE();
+}
+
+ZaRxObjectPtr ZaDbDatabasePE::getGeoData(ZaRxObject* db, ZaGsDevice* device, ZaGsView* view) const {
+  ZaDbDatabase* database = dynamic_cast<ZaDbDatabase*>(db);
+  ZaDbObjectId id;
+  if (!database || zadbGetGeoDataObjId(database, id) != eOk || id.isNull()) return {};
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.openObject(object, ZaDb::kForRead) != eOk) return {};
+  if (view && device && !zadb_pe::geoExportView(*database, *device, *view)) return {};
+  ZaRxClass* exportClass = ZaDbBaseGeoDataExportPE::desc();
+  return exportClass ? ZaDbDatabase::desc()->getX(exportClass) : ZaRxObjectPtr();
 }
 
 void zaDbRegisterDatabasePE() {

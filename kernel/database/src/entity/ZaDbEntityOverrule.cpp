@@ -90,6 +90,24 @@ ZaResult ZaDbGripOverrule::moveStretchPointsAt(ZaDbEntity* e, const ZaArray<int>
   return e->subMoveStretchPointsAt(indices, offset);
 }
 
+ZaResult ZaDbSubentityOverrule::getSubentPathsAtGsMarker(const ZaDbEntity* e, ZaDb::SubentType type,
+                                                         ZaGsMarker marker, const ZaGePoint3d& pick,
+                                                         const ZaGeMatrix3d& view, ZaDbFullSubentPathArray& paths,
+                                                         const ZaArray<ZaDbObjectId>* stack) {
+  if (auto* next = zaDbEntNextOverrule<ZaDbSubentityOverrule>(this, e))
+    return next->getSubentPathsAtGsMarker(e, type, marker, pick, view, paths, stack);
+  return e->subGetSubentPathsAtGsMarker(type, marker, pick, view, paths, stack);
+}
+ZaResult ZaDbSubentityOverrule::getGsMarkersAtSubentPath(const ZaDbEntity* e, const ZaDbFullSubentPath& path,
+                                                         ZaArray<ZaGsMarker>& markers) {
+  if (auto* next = zaDbEntNextOverrule<ZaDbSubentityOverrule>(this, e))
+    return next->getGsMarkersAtSubentPath(e, path, markers);
+  return e->subGetGsMarkersAtSubentPath(path, markers);
+}
+ZaSmartPtr<ZaDbEntity> ZaDbSubentityOverrule::subentPtr(const ZaDbEntity* e, const ZaDbFullSubentPath& path) {
+  if (auto* next = zaDbEntNextOverrule<ZaDbSubentityOverrule>(this, e)) return next->subentPtr(e, path);
+  return e->subSubentPtr(path);
+}
 ZaResult ZaDbSubentityOverrule::getCompoundObjectTransform(const ZaDbEntity* e, ZaGeMatrix3d& m) {
   if (auto* next = zaDbEntNextOverrule<ZaDbSubentityOverrule>(this, e)) return next->getCompoundObjectTransform(e, m);
   return e->subGetCompoundObjectTransform(m);
@@ -236,6 +254,25 @@ ZaResult ZaDbEntity::moveStretchPointsAt(const ZaArray<int>& indices, const ZaGe
   if (auto* o = zaDbEntFirstOverrule<ZaDbGripOverrule>(this, kGripOverrule))
     return o->moveStretchPointsAt(this, indices, offset);
   return subMoveStretchPointsAt(indices, offset);
+}
+
+ZaResult ZaDbEntity::getSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                              const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                              const ZaArray<ZaDbObjectId>* entAndInsertStack) const {
+  if (auto* o = zaDbEntFirstOverrule<ZaDbSubentityOverrule>(this, kSubentityOverrule))
+    return o->getSubentPathsAtGsMarker(this, type, marker, pickPoint, viewXform, paths, entAndInsertStack);
+  return subGetSubentPathsAtGsMarker(type, marker, pickPoint, viewXform, paths, entAndInsertStack);
+}
+
+ZaResult ZaDbEntity::getGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const {
+  if (auto* o = zaDbEntFirstOverrule<ZaDbSubentityOverrule>(this, kSubentityOverrule))
+    return o->getGsMarkersAtSubentPath(this, path, markers);
+  return subGetGsMarkersAtSubentPath(path, markers);
+}
+
+ZaSmartPtr<ZaDbEntity> ZaDbEntity::subentPtr(const ZaDbFullSubentPath& path) const {
+  if (auto* o = zaDbEntFirstOverrule<ZaDbSubentityOverrule>(this, kSubentityOverrule)) return o->subentPtr(this, path);
+  return subSubentPtr(path);
 }
 
 ZaResult ZaDbEntity::getCompoundObjectTransform(ZaGeMatrix3d& m) const {

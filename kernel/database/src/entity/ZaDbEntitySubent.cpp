@@ -1,17 +1,6 @@
-// The entity's subentity entry points and their defaults.
+// The defaults of the entity's subentity operations (the entry points,
+// which overrules may take over, are with the overrules).
 #include "database/entity/ZaDbEntity.h"
-
-ZaResult ZaDbEntity::getSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
-                                              const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
-                                              const ZaArray<ZaDbObjectId>* entAndInsertStack) const {
-  return subGetSubentPathsAtGsMarker(type, marker, pickPoint, viewXform, paths, entAndInsertStack);
-}
-
-ZaResult ZaDbEntity::getGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const {
-  return subGetGsMarkersAtSubentPath(path, markers);
-}
-
-ZaSmartPtr<ZaDbEntity> ZaDbEntity::subentPtr(const ZaDbFullSubentPath& path) const { return subSubentPtr(path); }
 
 ZaResult ZaDbEntity::subGetSubentPathsAtGsMarker(ZaDb::SubentType, ZaGsMarker, const ZaGePoint3d&,
                                                  const ZaGeMatrix3d&, ZaDbFullSubentPathArray&,

@@ -63,6 +63,9 @@ class LoadControllerRelease {
  public:
   LoadControllerRelease(ZaDbDatabase* db, ZaDbFilerController* controller) : m_db(db), m_controller(controller) {}
   ~LoadControllerRelease() {
+    // A drawing opened partially keeps reading its objects as they are
+    // first opened: it keeps its load controller.
+    if (m_controller->isPartiallyOpened()) return;
     ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(m_db);
     if (impl->filerController() == m_controller) impl->setFilerController(nullptr);
   }
@@ -120,6 +123,8 @@ ZaRxClass* ZaDbFilerController::getObjectClass(int type) const {
   return cls;
 }
 
+ZaSmartPtr<ZaDbDatabase> ZaDbFilerController::loadDbHeader(ZaDbHostAppServices*) { return {}; }
+
 void ZaDbFilerController::closeInput() {
   if (m_inputClosed || !m_pDb || ZaDbDatabaseImpl::getImpl(m_pDb)->filerController() != this) return;
   m_inputClosed = true;
@@ -133,7 +138,9 @@ void ZaDbFilerController::closeInput() {
     throw;
   }
   forgetCallersMeter();
-  completeBlockTable();
+  // The entity lists of a partially opened drawing are joined when first
+  // used, which reads their entities then.
+  if (!m_partiallyOpened) completeBlockTable();
   if (m_partiallyOpened) dropDecomposedData();
 }
 

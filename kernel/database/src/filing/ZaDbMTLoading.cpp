@@ -7,6 +7,9 @@
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbObjectImpl.h"
 #include "database/root/ZaDbStub.h"
+#include "database/root/ZaHandleTree.h"
+
+#include <vector>
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaApcAtom, ZaRxObject)
 
@@ -49,6 +52,21 @@ bool isDatabaseObjectClass(const ZaRxClass* cls) { return cls && cls->isDerivedF
 }  // namespace zadb_load_resolver
 
 using namespace zadb_load_resolver;
+
+void zadbReadObjectsLeftOnDisk(ZaDbDatabase* db) {
+  if (!db) return;
+  // Reading may add ids: the walk is done first.
+  std::vector<ZaDbStub*> onDisk;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step())
+    if (ZaDbStub* stub = it.getCurrentObjectId(); stub && stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) onDisk.push_back(stub);
+  for (ZaDbStub* stub : onDisk) zadbResidentObject(stub);
+}
+
+ZaDbObject* zadbResidentObject(ZaDbStub* stub) {
+  if (!stub) return nullptr;
+  if (stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) ZaDbObject::cast(stub->getObject());
+  return dynamic_cast<ZaDbObject*>(stub->getObject());
+}
 
 void ZaObjLoadResolver::install(const ZaDbObjectId& id, std::uint64_t filePosition) {
   ZaDbStub* stub = id;

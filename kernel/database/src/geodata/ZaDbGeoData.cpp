@@ -285,6 +285,9 @@ ZaResult ZaDbGeoData::postToDb(ZaDbObjectId& id) {
   if (ZaResult r = block->extensionDictionary().openObject(dict, ZaDb::kForWrite); r != eOk) return r;
   ZaDbDictionary* dictionary = ZaDbDictionary::cast(dict.get());
   if (!dictionary) return eNotThatKindOfClass;
+  // The dictionary takes only resident objects: a new object joins the
+  // block's database first.
+  if (!isDBRO()) block->database()->addZaDbObject(this);
   id = dictionary->setAt(ZaDbFileLiterals::kGeoDataKey, this);
   return eOk;
 }

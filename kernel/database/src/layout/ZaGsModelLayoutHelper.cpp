@@ -14,7 +14,10 @@ ZaSmartPtr<ZaGsModelLayoutHelper> ZaGsModelLayoutHelperImpl::createObject(ZaGsDe
   return helper;
 }
 
-ZaGsModelLayoutHelperImpl::~ZaGsModelLayoutHelperImpl() { detachLinkReactors(); }
+ZaGsModelLayoutHelperImpl::~ZaGsModelLayoutHelperImpl() {
+  eraseGeoDrawables();
+  detachLinkReactors();
+}
 
 void ZaGsModelLayoutHelperImpl::attachLinkReactors() {
   if (ZaDbDatabase* db = m_core.database()) m_viewportTableId = db->getViewportTableId();

@@ -25,6 +25,7 @@ ZaSmartPtr<ZaGsPaperLayoutHelper> ZaGsPaperLayoutHelperImpl::createObject(ZaGsDe
 }
 
 ZaGsPaperLayoutHelperImpl::~ZaGsPaperLayoutHelperImpl() {
+  eraseGeoDrawables();
   detachLinkReactors();
   forgetSheetView();
 }

@@ -22,17 +22,25 @@ ZaString colorIndexText(std::int16_t index) {
   return text.format(kMsgColorIndex, int(std::uint16_t(index)));
 }
 
-// TODO-INTEGRATION: waits for the DXF loader (in the DWG/DXF library above
-// this one) to offer its object being loaded to the database; until then a
-// report without an object carries no object name.
 ZaString objectName(ZaDbObject* obj) { return obj ? zaDbGetObjectName(obj) : ZaString(); }
+
+/// The object a read report names: the one given, else the record a DXF
+/// load is reading, else none. The record is named from its stub: the load
+/// holds it open for write while it reads it.
+ZaString loadedObjectName(ZaDbObject* obj, const ZaDbFiler* filer) {
+  if (obj) return zaDbGetObjectName(obj);
+  const ZaDbFilerController* controller = filer->controller();
+  const ZaDbStub* loading = controller ? controller->objectBeingLoading() : nullptr;
+  const ZaDbObject* object = loading ? dynamic_cast<const ZaDbObject*>(loading->getObject()) : nullptr;
+  return object ? zaDbGetObjectName(object) : ZaString();
+}
 
 bool isFileFiler(const ZaDbFiler* filer) { return filer->filerType() == ZaDb::kFileFiler; }
 }  // namespace
 
 void fixColorIndex(std::int16_t& index, ZaDbFiler* filer, ZaDbObject* obj) {
   if (index >= 0 && index <= ZaCmColor::MaxColorIndex) return;
-  ZaString name = objectName(obj);
+  ZaString name = loadedObjectName(obj, filer);
   if (ZaAuditInfo* audit = filer->getAuditInfo()) {
     audit->printError(name, colorIndexText(index), kMsgNotValidIndex, kMsgSetToByLayer);
     audit->errorsFound(1);

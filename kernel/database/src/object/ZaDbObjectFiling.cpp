@@ -15,6 +15,10 @@
 #include "runtime/rx/ZaError.h"
 #include "database/filing/ZaFlatFiler.h"
 #include "database/object/ZaResBuf.h"
+#include "database/object/ZaDbObjectImpl.h"
+#include "database/filing/ZaDbResBufFiling.h"
+#include "database/symtab/ZaDbSymUtil.h"
+#include "database/viewport/ZaDbViewport.h"
 
 namespace {
 constexpr ZaDb::DwgVersion kVersion2000 = ZaDb::kDHL_1015;
@@ -114,16 +118,72 @@ void ZaDbObjectImpl::dwgOutRefs(ZaDbDwgFiler* filer) {
   if (version > kDataStorageAfter) filer->wrBool(hasFlag(kHasDsData));
 }
 
-// TODO-INTEGRATION: waits for purge and wblock cloning: the id filer's
-// extended data references (as result buffers) and the references of the
-// purge and wblock-clone filers join with them.
+namespace zadb_xdata_refs {
+/// The extended data as result buffers: each application name goes as the
+/// id of its registered application, the list ends with a buffer of -1.
+void writeAsResBufs(const ZaDbObject& object, ZaDbDwgFiler* filer) {
+  ZaDbDatabase* db = object.database();
+  for (ZaSmartPtr<ZaResBuf> rb = ZaDbSystemInternals::getImpl(&object)->xData(ZaString(), true); rb; rb = rb->next()) {
+    if (rb->restype() != 1001) {
+      writeResBuf(filer, rb.get());
+      continue;
+    }
+    ZaSmartPtr<ZaResBuf> app = ZaResBuf::newRb(5006);
+    app->setObjectId(ZaDbSymUtil::getRegAppId(rb->getString(), db));
+    writeResBuf(filer, app.get());
+  }
+  writeResBuf(filer, ZaResBuf::newRb(-1).get());
+}
+
+/// What purging must keep for the extended data: the layers and objects
+/// its handles name, but for the viewport's own settings in its "ACAD"
+/// data.
+void addPurgeRefs(const ZaDbObject& object, ZaDbDwgFiler* filer) {
+  ZaDbDatabase* db = object.database();
+  const bool viewport = ZaDbViewport::cast(&object).get() != nullptr;
+  bool ownData = false;
+  for (ZaSmartPtr<ZaResBuf> rb = ZaDbSystemInternals::getImpl(&object)->xData(ZaString(), true); rb; rb = rb->next()) {
+    const int code = rb->restype();
+    if (code == 1001) ownData = viewport && rb->getString().iCompare(ZaDbFileLiterals::kRegAppAcad) == 0;
+    if ((code != 1003 && code != 1005) || ownData || !db) continue;
+    ZaDbObjectId id = db->getZaDbObjectId(rb->getHandle());
+    if (!id.isNull()) filer->addReference(id, ZaDb::kHardPointerRef);
+  }
+}
+
+/// What a wblock must take along for the extended data: its registered
+/// applications and the layers it names.
+void addWblockRefs(const ZaDbObject& object, ZaDbDwgFiler* filer) {
+  ZaDbDatabase* db = object.database();
+  for (ZaSmartPtr<ZaResBuf> rb = ZaDbSystemInternals::getImpl(&object)->xData(ZaString(), false); rb; rb = rb->next()) {
+    ZaDbObjectId id;
+    if (rb->restype() == 1001) id = ZaDbSymUtil::getRegAppId(rb->getString(), db);
+    else if (rb->restype() == 1003) id = ZaDbSymUtil::getLayerId(rb->getString(), db);
+    if (!id.isNull()) filer->addReference(id, ZaDb::kHardPointerRef);
+  }
+}
+}  // namespace zadb_xdata_refs
+
 void ZaDbObject::dwgOut(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   dwgOutFields(filer);
   switch (filer->filerType()) {
-    case ZaDb::kIdXlateFiler:
-    case ZaDb::kIdFiler: break;
-    default: m_pImpl->dwgOutXData(filer); break;
+    case ZaDb::kFileFiler:
+    case ZaDb::kCopyFiler:
+    case ZaDb::kUndoFiler:
+    case ZaDb::kBagFiler:
+    case ZaDb::kPageFiler:
+    case ZaDb::kDeepCloneFiler: m_pImpl->dwgOutXData(filer); break;
+    case ZaDb::kIdFiler: zadb_xdata_refs::writeAsResBufs(*this, filer); break;
+    case ZaDb::kPurgeFiler:
+      m_pImpl->dwgOutXData(filer);
+      if (m_pImpl->xDataHolder()) zadb_xdata_refs::addPurgeRefs(*this, filer);
+      break;
+    case ZaDb::kWblockCloneFiler:
+      if (filer->usesReferences()) zadb_xdata_refs::addWblockRefs(*this, filer);
+      m_pImpl->dwgOutXData(filer);
+      break;
+    default: break;
   }
 }
 

@@ -8,6 +8,11 @@
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbStubExt.h"
+#include "database/draworder/ZaDbSortentsTable.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/annotation/ZaDbObjectContextDataManager.h"
+#include "database/filing/ZaDbClassList.h"
 #include "database/undo/ZaDbUndoFiler.h"
 #include "database/undo/ZaDbUndoDiff.h"
 #include "database/undo/ZaDbUndoXlateFiler.h"
@@ -85,9 +90,10 @@ void restoreHandedOver(ZaDbObject* current, ZaDbDwgFiler* filer) {
 
 }  // namespace zadb_objundo
 
-// TODO-INTEGRATION: waits for entity containers (code 0 with a position in
-// the owner's container) and the annotative state record (code 15); until
-// then such records are read past only where their data is known.
+// TODO-INTEGRATION: waits for the writers of the erase record with a place
+// in the owner's entity list (code 0, the erase history of entity
+// containers) and of the annotative state record (code 15); until then such
+// records are read past only where their data is known.
 void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
   if (cls != desc()) throw ZaError(eNotThatKindOfClass);
   std::int16_t code = filer->rdInt16();
@@ -183,9 +189,12 @@ void ZaDbObject::handOverTo(ZaDbObject* newObject, bool exchangeXData, bool exch
   }
 }
 
-// TODO-INTEGRATION: waits for entity containers and the classes that own
-// sub-objects: the database's class tracking, sub-object owner updates and
-// context data join with them.
+// The new object joins as the old one's database object: its class is
+// tracked, its container's objects and its field dictionary become
+// resident, and its per-scale data follows the extension dictionary it
+// takes over.
+// TODO-INTEGRATION: waits for the classes that own sub-objects (an owner-id
+// update filer), whose sub-objects' owner updates join here.
 void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
                                 bool exchangeExtDict, bool) {
   ZaDbObjectImpl* from = ZaDbSystemInternals::getImpl(oldObject);
@@ -206,11 +215,13 @@ void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bo
   to->moveIdentityFrom(*from);
   // The stub's reference moves from the old object to the new one.
   stub->setObject(newObject);
+  zaDbTrackClass(to->database(), newObject);
   newObject->assertWriteEnabled(false, true);
-  if (exchangeExtDict) {
-    to->m_extDictionary = ZaRxObjectPtr();
-    to->m_extDictionaryId = extDict;
-  }
+  if (ZaObjectContainer* owned = to->objectContainer()) owned->makeDBROList();
+  if (!exchangeExtDict) return to->makeDBROFieldDictionary(newObject);
+  to->m_extDictionary = ZaRxObjectPtr();
+  to->m_extDictionaryId = extDict;
+  if (ZaDbObjectContextDataManager* data = to->contextDataManager()) data->updateFromExtensionDictionary(newObject);
 }
 
 void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
@@ -228,9 +239,16 @@ void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
   from.setFlag(kTransactionResident, false);
 }
 
-// TODO-INTEGRATION: waits for draw-order tables, the graphics cache and the
-// classes that own sub-objects: their owner updates, the blocks' draw order,
-// the cache and the transaction reactors' notice join here.
+namespace zadb_swap {
+/// A block's draw-order table follows the block to its new id.
+void updateDrawOrder(ZaDbObject* object) {
+  if (auto* block = dynamic_cast<ZaDbBlockTableRecord*>(object)) block->getSortentsTable(false);
+}
+}  // namespace zadb_swap
+
+// TODO-INTEGRATION: waits for the graphics cache and the classes that own
+// sub-objects (an owner-id update filer): their owner updates and the
+// cache's notices join here.
 void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
   ZaSmartPtr<ZaDbObject> other = otherId.openObject(ZaDb::kForWrite, true);
   if (other.isNull() || !isDBRO() || !other->isDBRO()) throw ZaError(eNoDatabase);
@@ -258,6 +276,8 @@ void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool sw
   theirs->setObject(this);
   m_pImpl->decRef();
   other->m_pImpl->decRef();
+  zadb_swap::updateDrawOrder(this);
+  zadb_swap::updateDrawOrder(other.get());
   zaDbFireObjectIdSwapped(m_pImpl->database(), this, other.get());
 }
 

@@ -10,6 +10,7 @@
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/filing/ZaDbDxfLoadResolver.h"
+#include "database/filing/ZaDbObjectToProxy.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 
@@ -199,6 +200,9 @@ void ZaDbFieldListImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType save
   const bool roundTrip = version > ZaDb::kDHL_1009 && host && host->getSAVEROUNDTRIP();
   if (version > ZaDb::kDHL_1015 || (version > ZaDb::kDHL_1009 && roundTrip)) {
     ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+    // R13 and R14 DXF files with round-trip data keep it as a proxy.
+    if (version > ZaDb::kDHL_1014 || saveType == ZaDb::kDwg) return;
+    zadbSaveAsProxy(object, saveType, version);
     return;
   }
   ZaSmartPtr<ZaDbObject> owner = object->ownerId().openObject(ZaDb::kForWrite);

@@ -8,9 +8,8 @@
 #include "database/filing/ZaDbDxfFiler.h"
 #include "geometry/basics/ZaGeContext.h"
 
-// TODO-INTEGRATION: waits for a scale entry of the abstract filer that the
-// DWG bit stream overrides with its bit-coded form (two flag bits, raw and
-// defaulted doubles); until then every filer carries three plain doubles.
+// The filer chooses the form: the DWG file stream of R2000 and later files
+// writes its flagged compact form, every other filer three doubles.
 ZaGeScale3d ZaDbIo::rdScale3dOpt(ZaDbDwgFiler* filer) { return filer->rdScale3d(); }
 void ZaDbIo::wrScale3dOpt(ZaDbDwgFiler* filer, const ZaGeScale3d& scale) { filer->wrScale3d(scale); }
 

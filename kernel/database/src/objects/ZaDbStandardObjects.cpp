@@ -233,8 +233,6 @@ namespace zadb_std {
 
 // The handles that the standard objects take in a new drawing, kept free
 // until they are made here. Tables and symbol records: ZaDbStandardTables.
-// TODO-INTEGRATION: waits for the view data that a new drawing gives its
-// "*Active" viewport record, which keeps the record's own defaults now.
 void skipTo(ZaDbDatabaseImpl* impl, std::uint64_t handle) { impl->raiseHandleSeed(ZaDbHandle(handle)); }
 
 void resetTimes(ZaDbDatabaseImpl* impl) {

@@ -167,5 +167,7 @@ ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
 }
 
 ZaDbObjectId zaDbMakeActiveViewport(ZaDbDatabaseImpl* impl) {
-  return zadb_stdtab::addNamed<ZaDbViewportTableRecord>(impl->dbIds().viewportTable, ZaDbFileLiterals::kViewportActive);
+  ZaSmartPtr<ZaDbViewportTableRecord> active(new ZaDbViewportTableRecord, kZaRxObjAttach);
+  active->vportImpl()->setDefaultVar(impl->getMEASUREMENT() == ZaDb::kMetric);
+  return zadb_stdtab::addRecord(impl->dbIds().viewportTable, active.get(), ZaDbFileLiterals::kViewportActive);
 }

@@ -25,5 +25,6 @@ void zaDbMakeStandardBlocks(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, ZaDb::Meas
 /// Makes layer "0" again, first in its table, when it is missing:
 /// eMissingSymbolTableRec then, eOk when it was there.
 ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl);
-/// The viewport "*Active" at the next handle.
+/// The viewport "*Active" at the next handle, with the defaults of the
+/// drawing's measurement (its view, spacing and ambient colour).
 ZaDbObjectId zaDbMakeActiveViewport(ZaDbDatabaseImpl* impl);

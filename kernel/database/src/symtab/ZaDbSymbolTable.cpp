@@ -9,6 +9,7 @@
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/filing/ZaDbMTLoading.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_symtab {
@@ -17,8 +18,9 @@ ZaRxClass* g_iteratorDesc = nullptr;
 
 ZaDbSymbolTableRecordImpl* recordImplOf(const ZaDbObjectId& id) {
   if (id.isNull()) return nullptr;
-  // No opening (and no reference): the record may be open for write.
-  auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(static_cast<ZaDbStub*>(id)->object());
+  // No opening (and no reference): the record may be open for write. One
+  // a partially opened drawing has not read yet is read for its name.
+  auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(zadbResidentObject(id));
   return record ? record->recordImpl() : nullptr;
 }
 }  // namespace zadb_symtab

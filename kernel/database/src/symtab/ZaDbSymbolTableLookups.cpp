@@ -2,6 +2,8 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/filing/ZaDbMTLoading.h"
+#include "database/object/ZaDbObject.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/symtab/ZaDbSymbolTables.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
@@ -9,11 +11,12 @@
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_lookup {
-// The object of `id` in memory, of class T; no opening.
+// The object of `id` in memory, of class T; no opening. One a partially
+// opened drawing has not read yet is read first.
 template <class T>
 T* inMemory(const ZaDbObjectId& id) {
   if (id.isNull()) return nullptr;
-  return dynamic_cast<T*>(static_cast<ZaDbStub*>(id)->object());
+  return dynamic_cast<T*>(zadbResidentObject(id));
 }
 
 ZaDbObjectId find(const ZaDbObjectId& tableId, const ZaString& name) {

@@ -9,6 +9,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbSymbolTable.h"
 #include "database/symtab/ZaDbSymUtil.h"
+#include "database/filing/ZaDbMTLoading.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadb_symrec {
@@ -78,7 +79,7 @@ void ZaDbSymbolTableRecordImpl::setName(ZaDbSymbolTableRecord* record, const ZaS
   ZaDbSymbolTable* table = opened.get();
   if (!table && !owner.isNull()) {
     // A table the caller already holds open for write.
-    table = dynamic_cast<ZaDbSymbolTable*>(static_cast<ZaDbStub*>(owner)->object());
+    table = dynamic_cast<ZaDbSymbolTable*>(zadbResidentObject(owner));
     if (table && !table->isWriteEnabled()) table = nullptr;
   }
   if (!table) {
@@ -107,7 +108,7 @@ namespace zadb_symrec {
 // The owning table in memory (no opening), or null.
 ZaDbSymbolTable* ownerTable(const ZaDbObjectId& owner) {
   if (owner.isNull()) return nullptr;
-  return dynamic_cast<ZaDbSymbolTable*>(static_cast<ZaDbStub*>(owner)->object());
+  return dynamic_cast<ZaDbSymbolTable*>(zadbResidentObject(owner));
 }
 }  // namespace zadb_symrec
 

@@ -11,6 +11,7 @@
 #include "database/database/ZaDbCoreModule.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbDatabasePE.h"
+#include "database/database/ZaDbEntitiesServices.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
@@ -226,6 +227,47 @@ TEST(ZaDbDatabasePE, FaceMaterialsNumberedAcrossDrawings) {
   EXPECT_EQ(made->luminance(), 7.0);
   auto dict = ZaDbDictionary::cast(first->getMaterialDictionaryId(false).safeOpenObject().get());
   EXPECT_EQ(static_cast<ZaDbStub*>(dict->getAt(made->name())), ids[0]);
+}
+
+}  // namespace zatest_ZaDbDatabasePETest
+namespace zatest_ZaDbDatabasePETest {
+
+/// The entities module as far as field evaluation needs it.
+class FieldsOnlyModule : public ZaRxModule, public ZaDbEntitiesServices {
+ public:
+  static inline std::vector<int> contexts;
+  void initApp() override {}
+  void uninitApp() override {}
+  ZaResult Explode(const ZaDbEntity*, ZaArray<ZaRxObjectPtr>&) override { return eNotImplementedYet; }
+  ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference*, ZaArray<ZaRxObjectPtr>&) override {
+    return eNotImplementedYet;
+  }
+  ZaResult evaluateFields(ZaDbDatabase*, int context) override {
+    contexts.push_back(context);
+    return context == 9 ? eInvalidInput : eOk;
+  }
+};
+
+// Catches field evaluation that does not reach the entities module, a
+// missing module not reported as 450, and a plot's evaluation (context 4)
+// that does not flush the transacted changes or reports success when
+// there were none to flush.
+TEST(ZaDbDatabasePE, EvaluateFieldsFlushesBeforeAPlot) {
+  DrawingRuntime r;
+  ZaSmartPtr<ZaDbDatabase> db = r.rt.host.createDatabase(true, ZaDb::kEnglish);
+  EXPECT_EQ(r.pe.evaluateFields(db.get(), 4), ZaResult(450));
+  zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<FieldsOnlyModule>::createModule(L"KV_DbEntities.qx"), false);
+  FieldsOnlyModule::contexts.clear();
+  EXPECT_EQ(r.pe.evaluateFields(db.get(), 1), eOk);
+  EXPECT_EQ(r.pe.evaluateFields(db.get(), 9), eInvalidInput);
+  EXPECT_EQ(r.pe.evaluateFields(db.get(), 4), eNotApplicable);
+  db->startTransaction();
+  addLayer(db.get(), L"Changed");
+  EXPECT_EQ(r.pe.evaluateFields(db.get(), 4), eOk);
+  db->endTransaction();
+  EXPECT_EQ(FieldsOnlyModule::contexts, (std::vector<int>{1, 9, 4, 4}));
+  EXPECT_EQ(thrownCode([&] { r.pe.evaluateFields(&r.pe, 1); }), eNotThatKindOfClass);
+  zarxDynamicLinker()->unloadModule(L"KV_DbEntities.qx");
 }
 
 }  // namespace zatest_ZaDbDatabasePETest

@@ -234,3 +234,28 @@ TEST(ZaDbSortentsTable, AuditRenumbersDuplicates) {
 }
 
 }  // namespace zatest_ZaDbSortentsTableTest
+namespace zatest_ZaDbSortentsTableTest {
+
+// Catches a draw-order table that still names the block's old id after
+// the block swapped ids with another block (its table stays with it).
+TEST(ZaDbSortentsTable, FollowsTheBlockThroughAnIdSwap) {
+  OrderFixture f(0);
+  ZaSmartPtr<ZaDbBlockTable> blocks = ZaDbBlockTable::cast(f.db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaDbObjectId ids[2];
+  for (int i = 0; i < 2; ++i) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+    block->setName(i ? L"B" : L"A");
+    ids[i] = blocks->add(block.get());
+  }
+  blocks.release();
+  ZaSmartPtr<ZaDbBlockTableRecord> a = ZaDbBlockTableRecord::cast(ids[0].safeOpenObject(ZaDb::kForWrite).get());
+  a->appendZaDbEntity(OrderTestEnt::createObject().get());
+  const ZaDbObjectId tableId = a->getSortentsTable(true)->objectId();
+  a->swapIdWith(ids[1], false, false);
+  EXPECT_EQ(a->objectId(), ids[1]);
+  a.release();
+  ZaSmartPtr<ZaDbSortentsTable> table = ZaDbSortentsTable::cast(tableId.safeOpenObject().get());
+  EXPECT_EQ(table->blockId(), ids[1]);
+}
+
+}  // namespace zatest_ZaDbSortentsTableTest

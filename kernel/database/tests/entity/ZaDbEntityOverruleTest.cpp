@@ -112,3 +112,45 @@ TEST(ZaDbEntityOverrule, BaseFallbacks) {
 }
 
 }  // namespace zatest_ZaDbEntityOverruleTest
+namespace zatest_ZaDbEntityOverruleTest {
+
+/// Answers the markers of every path itself.
+class MarkerOverrule : public CountingOverrule<ZaDbSubentityOverrule> {
+ public:
+  ZaResult getGsMarkersAtSubentPath(const ZaDbEntity*, const ZaDbFullSubentPath&,
+                                    ZaArray<ZaGsMarker>& markers) override {
+    markers.append(7);
+    return eOk;
+  }
+};
+
+// Catches sub-entity queries that bypass the sub-entity overrules, a
+// default overrule whose chain does not end in the entity's own answer,
+// and an overrule's answer not reaching the caller.
+TEST(ZaDbEntityOverrule, SubentityQueriesGoThroughOverrules) {
+  OverruleRuntime rt;
+  CountingOverrule<ZaDbSubentityOverrule> passing;
+  MarkerOverrule answering;
+  ZaRxOverrule::addOverrule(EntTestLine::desc(), &passing);
+  ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
+  const ZaDbFullSubentPath path;
+  ZaArray<ZaGsMarker> markers;
+  ZaDbFullSubentPathArray paths;
+  {
+    OverrulingOn on;
+    EXPECT_EQ(line->getGsMarkersAtSubentPath(path, markers), eNotApplicable);
+    EXPECT_EQ(line->getSubentPathsAtGsMarker(ZaDb::kEdgeSubentType, 1, ZaGePoint3d(), ZaGeMatrix3d(), paths),
+              eNotApplicable);
+    EXPECT_FALSE(line->subentPtr(path));
+    EXPECT_GE(passing.calls, 3);
+    ZaRxOverrule::addOverrule(EntTestLine::desc(), &answering);
+    EXPECT_EQ(line->getGsMarkersAtSubentPath(path, markers), eOk);
+  }
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0], 7);
+  EXPECT_GE(answering.calls, 1);
+  ZaRxOverrule::removeOverrule(EntTestLine::desc(), &answering);
+  ZaRxOverrule::removeOverrule(EntTestLine::desc(), &passing);
+}
+
+}  // namespace zatest_ZaDbEntityOverruleTest

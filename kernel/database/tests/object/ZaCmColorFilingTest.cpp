@@ -6,6 +6,7 @@
 #include "database/root/ZaAuditInfo.h"
 #include "database/object/ZaCmColor.h"
 #include "runtime/color/ZaCmTransparency.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 
 namespace zatest_ZaCmColorFilingTest {
@@ -18,11 +19,12 @@ struct ColorRuntime {
 /// Keeps the value texts of every reported line.
 class RecordingAudit : public ZaAuditInfo {
  public:
-  std::vector<ZaString> values;
+  std::vector<ZaString> values, names;
   using ZaAuditInfo::printError;
-  void printError(const ZaString&, const ZaString& value, const ZaString& validation,
+  void printError(const ZaString& name, const ZaString& value, const ZaString& validation,
                   const ZaString& defaultValue) override {
     values.push_back(value);
+    names.push_back(name);
     EXPECT_EQ(validation, ZaString(L"Not 1..255, ByBlock, or ByLayer"));
     EXPECT_EQ(defaultValue, ZaString(L"Set to ByLayer"));
   }
@@ -213,6 +215,39 @@ TEST(ZaCmColorFiling, TransparencyDwg) {
   ZaCmTransparency t;
   t.dwgIn(&f);
   EXPECT_EQ(t.alpha(), 0x40);
+}
+
+}  // namespace zatest_ZaCmColorFilingTest
+namespace zatest_ZaCmColorFilingTest {
+
+/// A controller reading one record, as a DXF load does.
+class LoadingController : public TestController {
+ public:
+  ZaDbStub* loading = nullptr;
+  ZaDbStub* objectBeingLoading() const override { return loading; }
+};
+
+// Catches a repair read without its object (a colour of a record's own
+// fields) that does not name the record the load is reading, or that
+// names it while the load is between records.
+TEST(ZaCmColorFiling, RepairNamesTheRecordBeingLoaded) {
+  zatest_sysvar_support::SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kMetric);
+  const ZaDbObjectId layer = db->layerIdOf(L"0");
+  RecordingAudit audit;
+  LoadingController ctrl;
+  ctrl.audit = &audit;
+  ctrl.db = db.get();
+  TestDxfFiler f;
+  f.ctrl = &ctrl;
+  std::int16_t index = 300;
+  fixColorIndex(index, &f, nullptr);
+  ctrl.loading = layer;
+  index = 300;
+  fixColorIndex(index, &f, nullptr);
+  EXPECT_EQ(index, 256);
+  const ZaString name = zaDbGetObjectName(layer.safeOpenObject().get());
+  EXPECT_EQ(audit.names, (std::vector<ZaString>{ZaString(), name}));
 }
 
 }  // namespace zatest_ZaCmColorFilingTest

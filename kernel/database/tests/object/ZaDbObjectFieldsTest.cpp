@@ -6,6 +6,7 @@
 #include "runtime/testsupport/RxTestRuntime.h"
 #include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/object/ZaDbObject.h"
 #include "database/testsupport/ZaDbTestDatabase.h"
@@ -84,6 +85,35 @@ TEST(ZaDbObjectFields, MemoryFieldRemovedByName) {
   EXPECT_TRUE(owner->removeField(L"X").isNull());
   EXPECT_FALSE(owner->hasFields());
   EXPECT_FALSE(owner->getField(L"X", ZaDb::kForRead));
+}
+
+}  // namespace zatest_ZaDbObjectFieldsTest
+namespace zatest_ZaDbObjectFieldsTest {
+
+/// A class of its own, which the drawing's class list must name.
+class HandOverTestObject : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(HandOverTestObject);
+};
+ZaRxObjectPtr makeHandOverTestObject() { return ZaRxObjectPtr(new HandOverTestObject, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(HandOverTestObject, ZaDbObject, L"HandOverTestObject", makeHandOverTestObject)
+
+// Catches a replacement that takes an object's place without its fields
+// joining the database (kept in memory, lost at the next save) or without
+// the drawing's class list naming its class.
+TEST(ZaDbObjectFields, HandOverMakesTheReplacementsFieldsResident) {
+  FieldsFixture f;
+  ScopedRxClass<HandOverTestObject> handOverClass;
+  const ZaDbObjectId id = f.db->addZaDbObject(FieldsFixture::loose().get());
+  ZaSmartPtr<ZaDbObject> fresh(new HandOverTestObject, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbObject> field = FieldsFixture::loose();
+  fresh->setField(L"TEXT", field.get());
+  f.open(id)->handOverTo(fresh.get(), false, false);
+  EXPECT_EQ(fresh->objectId(), id);
+  const ZaDbObjectId fieldId = fresh->getField(L"TEXT");
+  ASSERT_FALSE(fieldId.isNull());
+  EXPECT_EQ(fieldId.database(), f.db.get());
+  EXPECT_TRUE(ZaDbDatabaseImpl::getImpl(f.db.get())->classList().has(L"HandOverTestObject"));
 }
 
 }  // namespace zatest_ZaDbObjectFieldsTest

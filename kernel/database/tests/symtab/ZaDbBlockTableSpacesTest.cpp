@@ -9,6 +9,7 @@
 #include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbSymbolTables.h"
+#include "database/testsupport/ZaDbTableTestClasses.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 #include "runtime/testsupport/ZaTestTable.h"
 

@@ -7,6 +7,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/symtab/ZaDbSymbolTables.h"
+#include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTableTestClasses.h"
 #include "database/testsupport/ZaDbTestFilers.h"
 #include "database/symtab/ZaDbViewportTableRecord.h"
@@ -267,6 +268,34 @@ TEST(ZaDbViewportTableRecord, AuditRepairsUcsAxes) {
   EXPECT_EQ(vp->vportImpl()->m_view.m_ucsXAxis, ZaGeVector3d(1, 0, 0));
   EXPECT_TRUE(vp->vportImpl()->m_view.m_ucsYAxis.isPerpendicularTo(ZaGeVector3d(1, 0, 0)));
   EXPECT_NEAR(vp->vportImpl()->m_view.m_ucsYAxis.length(), 1.0, 1e-12);
+}
+
+}  // namespace zatest_ZaDbViewportTableRecordTest
+namespace zatest_ZaDbViewportTableRecordTest {
+
+// Catches a new drawing whose "*Active" record keeps the record's own
+// (imperial) view and spacing whatever the drawing's measurement.
+TEST(ZaDbViewportTableRecord, NewDrawingsActiveRecordFollowsTheMeasurement) {
+  zatest_sysvar_support::SysVarRuntime rt;
+  struct Row {
+    ZaDb::MeasurementValue measurement;
+    double height, spacing;
+    ZaGePoint2d center;
+  } rows[] = {{ZaDb::kMetric, 297.0, 10.0, ZaGePoint2d(344.1869158878504, 148.5)},
+              {ZaDb::kEnglish, 9.0, 0.5, ZaGePoint2d(10.42990654205607, 4.5)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.measurement));
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, row.measurement);
+    ZaSmartPtr<ZaDbViewportTable> table =
+        ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject().get());
+    ZaSmartPtr<ZaDbViewportTableRecord> active =
+        ZaDbViewportTableRecord::cast(table->getActiveViewportId().safeOpenObject().get());
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->height(), row.height);
+    EXPECT_EQ(active->centerPoint(), row.center);
+    EXPECT_EQ(active->gridIncrements(), ZaGePoint2d(row.spacing, row.spacing));
+    EXPECT_EQ(active->vportImpl()->m_view.m_ambientColor.colorIndex(), 250);
+  }
 }
 
 }  // namespace zatest_ZaDbViewportTableRecordTest

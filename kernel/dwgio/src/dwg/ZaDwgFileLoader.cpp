@@ -13,6 +13,7 @@
 #include "database/filing/ZaDbClassList.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "database/filing/ZaDbDwgClassMap.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/entity/ZaDbEntity.h"
@@ -29,6 +30,8 @@
 #include "dwgio/dwg/ZaDwgR24ObjectType.h"
 #include "runtime/rx/ZaError.h"
 #include "dwgio/proxy/ZaProxyClass.h"
+#include "database/filing/ZaDbMTLoading.h"
+#include "database/symtab/ZaDbSymbolTables.h"
 #include "runtime/io/ZaStreamBuf.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgFileLoader, ZaDbFilerControllerImpl)
@@ -94,6 +97,9 @@ void openOn(ZaDwgStream& in, ZaBitBinaryData& buffer, std::uint64_t bits, std::i
 void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) {
   ZaDbFilerControllerImpl::startDbLoading(db, meter);
   if (!db) throw ZaError(eNoDatabase);
+  // The host may spare the check sums; without them every record passes.
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  if (host && !host->doFullCRCCheck()) m_checkCrc = false;
   readFile();
   loadStructure();
   // The drawing holds the file's preview from here on.
@@ -102,9 +108,7 @@ void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter*
 
 void ZaDwgFileLoader::loadStructure() {
   ZaByteReader file(m_file.data(), m_file.size());
-  m_header = zadwgReadFileHeader(file, m_checkCrc);
-  setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
-  setFileCodePage(m_header.codePage);
+  loadMetadata();
   loadHandles();
   loadClasses();
   loadHeader();
@@ -113,6 +117,49 @@ void ZaDwgFileLoader::loadStructure() {
   loadAuxHeader();
   if (m_header.sections.imageSeeker != 0) m_preview = zadwgReadPreview(file, m_header.sections.imageSeeker);
   setObjectRecords(m_file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker);
+}
+
+void ZaDwgFileLoader::loadMetadata() {
+  ZaByteReader file(m_file.data(), m_file.size());
+  m_header = zadwgReadFileHeader(file, m_checkCrc);
+  setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
+  setFileCodePage(m_header.codePage);
+}
+
+void ZaDwgFileLoader::loadHeaderOnly() {
+  loadMetadata();
+  loadHeader();
+}
+
+void ZaDwgFileLoader::loadPagedStructure() {
+  // A recovering read takes the sections as they stand: a wrong check sum
+  // loses nothing the rest of the read could not catch.
+  if (recovering()) m_checkCrc = false;
+  setSectionThreads(loadThreads());
+  loadPagedSectionsTogether();
+  setSectionThreads(1);
+  loadSummaryInfo();
+  loadInfoSections();
+}
+
+ZaSmartPtr<ZaDbDatabase> ZaDwgFileLoader::loadDbHeader(ZaDbHostAppServices* host) {
+  if (!host) throw ZaError(eNullObjectPointer);
+  ZaSmartPtr<ZaDbDatabase> db = host->createDatabase(false, ZaDb::kEnglish);
+  ZaDbFilerControllerImpl::startDbLoading(db.get(), nullptr);
+  // The database holds the header alone and goes to the caller: no load
+  // waits on this controller, and the controller forgets it.
+  struct Detach {
+    ZaDbDatabase* db;
+    ZaDwgFileLoader* loader;
+    ~Detach() {
+      ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+      if (impl->filerController() == loader) impl->setFilerController(nullptr);
+      loader->setDatabase(nullptr);
+    }
+  } detach{db.get(), this};
+  readFile();
+  loadHeaderOnly();
+  return db;
 }
 
 void ZaDwgFileLoader::getPreviewImg(ZaThumbnailImage* image) {
@@ -168,8 +215,14 @@ void ZaDwgFileLoader::loadHandles() {
 
 void ZaDwgFileLoader::bindHandles() {
   ZaDbDatabase* db = database();
-  for (const auto& [handle, offset] : m_map)
-    if (handle != 0) db->getZaDbObjectId(ZaDbHandle(handle), true);
+  const bool resolvers = readsOnDemand();
+  for (const auto& [handle, offset] : m_map) {
+    if (handle == 0) continue;
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), true);
+    if (!resolvers) continue;
+    ZaObjLoadResolver::install(id, offset);
+    m_handleAt.emplace(offset, handle);
+  }
 }
 
 void ZaDwgFileLoader::raiseHandleSeed() {
@@ -292,7 +345,13 @@ void ZaDwgFileLoader::endDbLoading() {
 }
 
 void ZaDwgFileLoader::loadObjects() {
-  for (const auto& [handle, offset] : m_map) loadMapObject(handle, offset);
+  // Read on demand, the objects come as the steps below open them; the
+  // entity lists of files up to R2000 are chains through the entity
+  // records, so their entities are read now to join them.
+  const bool chained = getDwgVer(nullptr) <= ZaDb::kDHL_1015;
+  if (loadsTogether()) loadMapObjectsTogether();
+  for (const auto& [handle, offset] : m_map)
+    if (!readsOnDemand() || (chained && recordIsEntity(offset))) loadMapObject(handle, offset);
   completeRootObjects();
   resolveSpaceOwners();
   wireBlockTable();
@@ -307,6 +366,8 @@ void ZaDwgFileLoader::loadObjects() {
   composeLoadedObjects();
   markObjectsUnchanged(liveBefore);
   resolveDocumentProperties();
+  m_wired = true;
+  if (readsOnDemand()) completeReadOnDemand();
 }
 
 std::map<std::uint64_t, std::uint64_t> ZaDwgFileLoader::liveObjectsRead() const {
@@ -395,7 +456,10 @@ void ZaDwgFileLoader::convertR14ArrowNames() {
 }
 
 void ZaDwgFileLoader::loadMapObject(std::uint64_t handle, std::uint32_t offset) {
-  if (m_loaded.count(handle)) return;
+  {
+    std::lock_guard<std::mutex> lock(m_sharedLock);
+    if (m_loaded.count(handle)) return;
+  }
   try {
     loadObject(handle, offset);
   } catch (const ZaError& e) {
@@ -411,6 +475,8 @@ void ZaDwgFileLoader::reportUnreadRecord(std::uint64_t handle, const ZaRxClass* 
   const ZaString text = ZaString().format(L"Record %ls of class %ls kept as read: its fields could not be read (error %d)",
                                           static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()),
                                           cls ? cls->name().c_str() : L"", int(code));
+  // Records of a read on several threads report from their threads.
+  std::lock_guard<std::mutex> lock(m_sharedLock);
   if (recovering()) auditRow(text, L"Keep", false);
   else cappedWarning(text);
 }
@@ -430,7 +496,7 @@ bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
       auditRow(ZaString().format(L"Object %ls has invalid offset %08X", static_cast<const wchar_t*>(handle), offset),
                L"Skip", false);
     } else {
-      warning(L"Object has an offset inside the object map; skipped");
+      sharedWarning(L"Object has an offset inside the object map; skipped");
     }
     return false;
   }
@@ -476,7 +542,7 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(own), false);
   if (own == 0 || id.isNull()) {
     if (recovering()) auditRow(L"Null object Id", L"Skip", true);
-    else warning(L"Null object Id");
+    else sharedWarning(L"Null object Id");
     return;
   }
   if (own != handle && recovering()) {
@@ -489,24 +555,72 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   // Two map entries at one record (a damaged map) read it once. An object
   // the database had before the load under the handle gives way to the
   // file's.
-  if (!m_loaded.insert(own).second) {
-    warning(L"Object record read twice; the second is skipped");
+  if (!noteLoaded(own, record.type)) {
+    sharedWarning(L"Object record read twice; the second is skipped");
     return;
   }
-  if (auto* previous = dynamic_cast<ZaDbObject*>(static_cast<ZaDbStub*>(id)->getObject()))
+  ZaDbStub* stub = id;
+  if (auto* previous = dynamic_cast<ZaDbObject*>(stub->getObject()))
     ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
+  // A record read before it is opened takes the place of its resolver.
+  if (stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) {
+    stub->setObject(nullptr);
+    stub->setFlag(ZaDbStub::kStubLeftOnDisk, false);
+  }
   record.handle = own;
-  m_types[own] = record.type;
   bool entity = false;
   ZaString className, dxfName;
   ZaRxClass* cls = classOf(record.type, entity, className, dxfName);
   ZaRxObjectPtr made = cls ? cls->create() : ZaRxObjectPtr();
   ZaDbObject* object = dynamic_cast<ZaDbObject*>(made.get());
-  if (object && readReal(object, record, entity)) {
-    ++m_real;
-    return;
+  if (object && readReal(object, record, entity)) ++m_real;
+  else bindStandIn(record, entity, className, dxfName);
+  // Read on several threads, the id was marked as still to be read.
+  if (isMTMode()) stub->setFlag(ZaDbStub::kStubLoading, false);
+  // A drawing opened partially may keep where each object came from, so
+  // that one let go can be read again.
+  if (readsOnDemand()) ZaDbDatabaseImpl::getImpl(database())->attachUnloadingData(id, offset);
+}
+
+bool ZaDwgFileLoader::noteLoaded(std::uint64_t handle, std::int16_t type) {
+  std::lock_guard<std::mutex> lock(m_sharedLock);
+  if (!m_loaded.insert(handle).second) return false;
+  m_types[handle] = type;
+  return true;
+}
+
+void ZaDwgFileLoader::sharedWarning(const ZaString& text) {
+  std::lock_guard<std::mutex> lock(m_sharedLock);
+  warning(text);
+}
+
+std::int16_t ZaDwgFileLoader::recordTypeAt(std::uint32_t offset) {
+  try {
+    Record record;
+    if (!sliceRecord(offset, record)) return 0;
+    ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+    in->setFileController(this);
+    zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
+    readHead(*in, record);
+    return record.type;
+  } catch (const ZaError&) {
+    return 0;
   }
-  bindStandIn(record, entity, className, dxfName);
+}
+
+bool ZaDwgFileLoader::recordIsEntity(std::uint32_t offset) {
+  // A record that cannot be told is read now, where its fault shows as in
+  // a whole read.
+  const std::int16_t type = recordTypeAt(offset);
+  if (type == 0) return true;
+  try {
+    bool entity = false;
+    ZaString className, dxfName;
+    classOf(type, entity, className, dxfName);
+    return entity;
+  } catch (const ZaError&) {
+    return true;
+  }
 }
 
 ZaRxClass* ZaDwgFileLoader::classOf(std::int16_t type, bool& entity, ZaString& className, ZaString& dxfName) const {
@@ -620,17 +734,44 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
     readPrefix(in, record, entity);
     openFields(streams, record);
     result = object->dwgInFields(&in);
-    if (result == eOk) wireLinetypeTable(object);
+    if (result == eOk && dynamic_cast<ZaDbLinetypeTable*>(object)) {
+      std::lock_guard<std::mutex> lock(m_sharedLock);
+      wireLinetypeTable(object);
+    }
     if (result == eOk) zadbDwgSetProxyGraphics(object, record.graphics);
     if (result == eOk) return true;
   } catch (const ZaError& e) {
     result = e.code();
   }
-  // Kept as a stand-in, with the record unchanged.
-  reportUnreadRecord(record.handle, object->isA(), result);
   ZaDbSystemInternals::getImpl(object)->setObjectId(ZaDbObjectId::kNull);
   stub->bindObject(nullptr);
+  if (result == eMakeMeProxy && record.type >= zadwg_loader::kFirstClassNumber) return readAsProxy(record, entity);
+  // Kept as a stand-in, with the record unchanged.
+  reportUnreadRecord(record.handle, object->isA(), result);
   return false;
+}
+
+bool ZaDwgFileLoader::readAsProxy(Record& record, bool entity) {
+  // The proxy keeps the class as the file names it, so that the record is
+  // written back under it.
+  ZaSmartPtr<ZaRxClass> original = zaDbClassAt(database(), record.type);
+  ZaSmartPtr<ZaDbObject> proxy;
+  if (!(entity ? ZaDbProxyEntity::desc() : ZaDbProxyObject::desc())) {
+    // Without the proxy classes the record is kept as read.
+  } else if (entity) {
+    ZaSmartPtr<ZaDbProxyEntity> made = ZaDbProxyEntity::createObject();
+    if (made) made->proxyStuff().m_pClass = original;
+    proxy = made.get();
+  } else {
+    ZaSmartPtr<ZaDbProxyObject> made = ZaDbProxyObject::createObject();
+    if (made) made->proxyStuff().m_pClass = original;
+    proxy = made.get();
+  }
+  if (!proxy || !original) {
+    reportUnreadRecord(record.handle, original.get(), eMakeMeProxy);
+    return false;
+  }
+  return readReal(proxy.get(), record, entity);
 }
 
 namespace zadwg_loader {
@@ -663,7 +804,10 @@ ZaDwgFileLoader::StandInLinks ZaDwgFileLoader::standInLinks(Record& record, bool
     return links;
   }
   int mode = (in.rdBool() ? 2 : 0) | (in.rdBool() ? 1 : 0);
-  if (mode != 0) m_spaceOwned.emplace_back(record.handle, mode);
+  if (mode != 0) {
+    std::lock_guard<std::mutex> lock(m_sharedLock);
+    m_spaceOwned.emplace_back(record.handle, mode);
+  }
   else links.owner = ids.rdReferenceHandle();
   links.layer = entityLayer(in, ids);
   return links;
@@ -704,7 +848,10 @@ void ZaDwgFileLoader::bindStandIn(Record& record, bool entity, const ZaString& c
   standIn->setLayerHandle(ZaDbHandle(links.layer));
   ZaDbDatabase* db = database();
   ZaDbHandle handle(record.handle);
-  zaDbMakeDBR(db, standIn.get(), handle);
+  {
+    std::lock_guard<std::mutex> lock(m_sharedLock);
+    zaDbMakeDBR(db, standIn.get(), handle);
+  }
   ZaDbObjectId id = db->getZaDbObjectId(handle);
   if (owner != 0 && owner != record.handle) {
     ZaDbObjectId ownerId = db->getZaDbObjectId(ZaDbHandle(owner), false);

@@ -21,6 +21,7 @@
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 
 #include "database/database/ZaDbDatabaseConvert.h"
+#include "database/filing/ZaDbMTLoading.h"
 #include "runtime/rx/ZaError.h"
 #include "dwgio/roundtrip/ZaDbHeaderRoundTrip.h"
 
@@ -53,7 +54,7 @@ void wiringNameLayoutBlocks(ZaDbSymbolTable* table, const ZaDbObjectId& paperSpa
 /// A space the block table's record list leaves out joins it.
 void wiringJoinSpace(ZaDbSymbolTableImpl* impl, const ZaDbObjectId& space, bool first) {
   // A damaged header may name anything: only a block record joins.
-  if (space.isNull() || !dynamic_cast<ZaDbBlockTableRecord*>(space->getObject())) return;
+  if (space.isNull() || !dynamic_cast<ZaDbBlockTableRecord*>(zadbResidentObject(space))) return;
   if (impl->getIndexById(space) >= 0) return;
   impl->push_back(ZaSymbolTableItem(space));
   impl->needSorting();
@@ -113,7 +114,7 @@ void ZaDwgFileLoader::wireContainers() {
     // The block's BLOCK and ENDBLK records belong to the block record, not
     // to its entity list.
     if (dynamic_cast<ZaDbBlockBegin*>(entity) || dynamic_cast<ZaDbBlockEnd*>(entity)) continue;
-    if (entity && id->owner() && dynamic_cast<ZaDbBlockTableRecord*>(id->owner()->getObject()))
+    if (entity && id->owner() && dynamic_cast<ZaDbBlockTableRecord*>(zadbResidentObject(id->owner())))
       owned[id->owner()].push_back(id);
   }
   // Every block record's chain becomes its list, also where no entity of
@@ -150,6 +151,9 @@ void ZaDwgFileLoader::composeLoadedObjects() {
   std::vector<ZaDbObjectId> ids;
   ids.reserve(m_loaded.size());
   for (std::uint64_t handle : m_loaded) ids.push_back(db->getZaDbObjectId(ZaDbHandle(handle), false));
+  // Read on demand, the objects read so far are completed here once, the
+  // later ones as they come.
+  if (readsOnDemand()) m_readOnDemand.clear();
   zadbComposeLoadedEntities(*this, ZaDb::kDwg, ids, true);
   // Version defaults go in before the round trips that may override them;
   // a recovering read of R13 to R2000 keeps the header as it was read.

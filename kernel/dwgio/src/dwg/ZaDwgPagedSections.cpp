@@ -4,6 +4,7 @@
 #include "runtime/io/ZaByteReader.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
+#include "dwgio/dwg/paged/ZaDwgPagedInfoSections.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zadwg_pagedsections {
@@ -82,7 +83,8 @@ void ZaDwgFileLoader::loadClassSection() {
   if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) {
     // Every drawing has the section, empty or not; without it the file is damaged.
     if (!recovering()) throw ZaError(eDwgNeedsRecovery);
-    auditRow(L"Classes section is missing", L"Skip", false);
+    auditRow(zadwg_pagedsections::invalidSection(ZaDbFileLiterals::kDwgSectionClasses), zadwg_pagedsections::kFailed,
+             false);
     return;
   }
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
@@ -93,4 +95,25 @@ void ZaDwgFileLoader::loadHeaderSection() {
   std::vector<std::uint8_t> bytes = requiredSection(ZaDbFileLiterals::kDwgSectionHeader);
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
   loadHeaderData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, m_checkCrc, wideSectionSizes()));
+}
+
+void ZaDwgFileLoader::loadInfoSections() {
+  namespace L = ZaDbFileLiterals;
+  const int version = int(getDwgVer(nullptr));
+  std::vector<std::uint8_t> bytes;
+  // The free-space record is part of the file's structure: damage in it
+  // fails the read, in recovery too.
+  if (sectionBytes(L::kDwgSectionObjFreeSpace, bytes)) m_objFreeSpace = zadwgReadObjFreeSpace(bytes, version);
+  // The application information and revision history are read and dropped:
+  // damage there loses nothing of the drawing and is only noted.
+  try {
+    if (sectionBytes(L::kDwgSectionAppInfo, bytes)) zadwgReadAppInfo(bytes, version);
+  } catch (const ZaError&) {
+    warning(zadwg_pagedsections::invalidSection(L::kDwgSectionAppInfo));
+  }
+  try {
+    if (sectionBytes(L::kDwgSectionRevHistory, bytes)) zadwgReadRevHistory(bytes);
+  } catch (const ZaError&) {
+    warning(zadwg_pagedsections::invalidSection(L::kDwgSectionRevHistory));
+  }
 }

@@ -31,6 +31,7 @@
 #include "dwgio/dwg/ZaDwgFileWriter.h"
 #include "dwgio/dwg/r12/ZaDwgR12FileWriter.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileWriter.h"
+#include "database/filing/ZaDbMTLoading.h"
 #include "runtime/rx/ZaError.h"
 #include "database/root/ZaHandleTree.h"
 #include "dwgio/proxy/ZaProxyClass.h"
@@ -382,6 +383,7 @@ void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::ui
                  const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut,
                  const ZaThumbnailImage* preview) {
   if (!db) throw ZaError(eNoDatabase);
+  zadbReadObjectsLeftOnDisk(db);
   zadwgTrackSave(db, version, [&] {
     zadwgCheckNoneOpenForWrite(db);
     zadwg_saveas::writeAs(db, version, out, source, randomSeed, leftOut, preview);

@@ -1,4 +1,5 @@
 #include "dwgio/dxf/ZaDbDxfWriter.h"
+#include "database/filing/ZaDbMTLoading.h"
 
 #include <optional>
 
@@ -103,7 +104,7 @@ WriterFrames writerFramesOf(ZaDbDatabase* db) {
   WriterFrames frames;
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
     ZaDbStub* stub = it.getCurrentObjectId();
-    const ZaDbObject* object = stub ? static_cast<const ZaDbObject*>(stub->getObject()) : nullptr;
+    const ZaDbObject* object = zadbResidentObject(stub);
     if (!object || ZaDbObjectId(stub).isErased()) continue;
     const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
     if (record) writerNoteFrame(frames, stub, *record);
@@ -141,7 +142,7 @@ bool writerIsSpace(ZaDbDatabase* db, const ZaDbObjectId& id) {
 /// under the table's record name. The class is asked of the resident
 /// object without taking a reference (the record is closed here).
 bool writerIsTableRecord(const ZaDbObjectId& id, const char* recordName, bool asReadOnly) {
-  const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
+  const ZaDbObject* object = zadbResidentObject(id);
   const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
   if (record) return record->recordName() == recordName;
   return !asReadOnly && object && object->isKindOf(ZaDbSymbolTableRecord::desc());
@@ -167,7 +168,7 @@ ZaString writerRecordName(const ZaDbObjectId& id) {
 /// record is closed here, and dropping a reference to a closed record
 /// would run its close again.
 bool writerLeavesOut(const ZaDbObjectId& id, ZaDb::DwgVersion version, const std::set<ZaString>* asReadNames) {
-  const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
+  const ZaDbObject* object = zadbResidentObject(id);
   if (asReadNames && (zadbDxfRecordDataOf(object) || asReadNames->count(writerRecordName(id)))) return true;
   if (version > ZaDb::kDHL_1009 || !object || !object->isKindOf(ZaDbLinetypeTableRecord::desc())) return false;
   const ZaString name = writerRecordName(id);
@@ -443,7 +444,7 @@ void ZaDbDxfWriter::writeTable(const ZaDbObjectId& frame, const char* recordName
   // them, and are not written beside them.
   bool asRead = owned != frames.owned.end() && database()->originalFileVersion() <= ZaDb::kDHL_1009 &&
                 std::any_of(owned->second.begin(), owned->second.end(),
-                            [](const ZaDbObjectId& id) { return zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(id->getObject())); });
+                            [](const ZaDbObjectId& id) { return zadbDxfRecordDataOf(zadbResidentObject(id)); });
   std::set<ZaString> asReadNames;
   if (owned != frames.owned.end())
     for (const ZaDbObjectId& id : owned->second)

@@ -1,4 +1,5 @@
 #include "dwgio/dxf/ZaDxfDump.h"
+#include "database/filing/ZaDbMTLoading.h"
 
 #include <cstdio>
 #include <sstream>
@@ -83,6 +84,7 @@ ZaDxfRawItems writtenItems(const ZaDbObject& object) {
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
   writer->setDwgVer(db ? db->originalFileVersion() : ZaDb::kDHL_CURRENT, ZaDb::MaintReleaseVer(0));
   writer->openW(stream.get());
+  zadbReadObjectsLeftOnDisk(db);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
   // Written once more, for the dump alone.
@@ -104,7 +106,7 @@ ZaDxfRawItems writtenItems(const ZaDbObject& object) {
 }
 
 void dumpRecord(const ZaDbObjectId& id, std::ostream& out) {
-  const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
+  const ZaDbObject* object = zadbResidentObject(id);
   const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
   ZaDbStub* owner = id->owner();
   std::string name = record ? record->recordName() : object ? std::string((const char*)object->isA()->dxfName()) : "?";
@@ -139,6 +141,7 @@ WrittenDrawing writeDrawing(ZaDbDatabase* db, const ZaDbDxfContents& contents) {
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   writer->setDwgVer(db->originalFileVersion(&maint), maint);
   writer->openW(stream.get());
+  zadbReadObjectsLeftOnDisk(db);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
   writer->writeDatabase(contents);

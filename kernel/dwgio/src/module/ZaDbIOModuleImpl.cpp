@@ -333,9 +333,11 @@ ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createLSFileWriteFiler(ZaDbDatabase* 
   return layerStateFiler(ZaRxObjectImpl<ZaDbDxfWriter>::createObject().get(), db, stream, true);
 }
 
-void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit,
+void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,
                                 const ZaString& password, bool) {
-  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db, stream, audit, password);
+  ZaDbReadOptions options;
+  options.partial = partialLoad;
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db, stream, audit, password, options);
   if (ZaSmartPtr<ZaRxEventImpl> events = zaDbEventSource()) events->fire_initialDwgFileOpenComplete(db);
   // The read keeps what it needs in memory: the stream is let go, and the
   // caller's audit report, which may go before the drawing.
@@ -382,13 +384,17 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
 }
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
-                                                    const ZaString& password) {
+                                                    const ZaString& password, const ZaDbReadOptions& options) {
   zadbio_module::loadDimRecompute(db);
   zadbio_module::ReadMeter meter(db);
   ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(false);
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
   controller->setPassword(password);
+  if (auto* loader = dynamic_cast<ZaDwgFileLoader*>(controller.get())) {
+    loader->setPartiallyOpened(options.partial && !audit);
+    loader->setLoadThreads(options.threads);
+  }
   ZaSmartPtr<ZaRxEventImpl> events = zaDbEventSource();
   if (events && !dynamic_cast<ZaDbDxfLoader*>(controller.get())) events->fire_dwgFileOpened(db, stream->fileName());
   // The loaders convert the drawing themselves (zadbConvertAfterLoad).
@@ -412,6 +418,7 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
                   ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings,
                   const ZaThumbnailImage* preview) {
   if (type == ZaDb::kDwg) throw ZaError(eInvalidInput);
+  zadbReadObjectsLeftOnDisk(db);
   ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer;
   if (type == ZaDb::kDxb) {

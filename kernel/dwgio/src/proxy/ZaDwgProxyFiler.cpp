@@ -1,6 +1,8 @@
 // The filer of conversions between objects and proxies.
 #include "dwgio/proxy/ZaDwgProxyFiler.h"
 
+#include <algorithm>
+
 #include "runtime/rx/ZaError.h"
 
 ZaDwgProxyFiler::ZaDwgProxyFiler(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint)
@@ -26,6 +28,12 @@ void ZaDwgProxyFiler::openR(const ZaBitBinaryData* data, const ZaBitBinaryData* 
   if (m_hasStrings) m_strings.openR(strings);
   m_ids = refs;
   m_nextId = 0;
+}
+
+std::uint64_t ZaDwgProxyFiler::bytesLeft() const {
+  std::uint64_t left = ZaDwgStream::bytesLeft();
+  if (m_hasStrings) left += m_strings.bytesLeft();
+  return left + (m_ids.size() - std::min(m_nextId, m_ids.size()));
 }
 
 void ZaDwgProxyFiler::close() {

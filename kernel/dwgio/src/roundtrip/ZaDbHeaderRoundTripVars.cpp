@@ -4,6 +4,7 @@
 #include "dwgio/roundtrip/ZaDbHeaderRoundTrip.h"
 
 #include "database/annotation/ZaDbAnnotationScale.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"

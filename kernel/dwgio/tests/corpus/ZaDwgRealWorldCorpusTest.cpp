@@ -80,4 +80,31 @@ TEST(DwgRealWorld, SaveLeavingOutMoreRecordsThanTheWarningCap) {
   EXPECT_LE(drawing.controller->warnings().size(), ZaDbFilerControllerImpl::kMaxWarnings);
 }
 
+// Entities read on a loading thread before the layer they name keep that
+// layer (they went to layer "0" when the layer's record was read later on
+// another thread): the drawings read on 4 threads dump as on one.
+TEST(DwgRealWorld, EntitiesReadOnThreadsBeforeTheirLayerKeepIt) {
+  const fs::path kGvsig = (fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "gvsig-siga/extDwg/src-test/com/iver/cit" /
+                           "jdwglib/DwgFileTest_data/14")
+                              .lexically_normal();
+  const fs::path files[] = {kTika / "testDWG-AC1027.dwg", kGvsig / "PL. Baja.dwg"};
+  Runtime rt;
+  std::size_t tried = 0;
+  for (const fs::path& file : files) {
+    if (!fs::exists(file)) continue;
+    SCOPED_TRACE(file.string());
+    ++tried;
+    const std::string bytes = dwgFileBytes(file);
+    ZaDbReadOptions one, four;
+    one.threads = 1;
+    four.threads = 4;
+    DwgDrawing single(bytes, one);
+    DwgDrawing several(bytes, four);
+    ASSERT_NE(several.loader(), nullptr);
+    EXPECT_GT(several.loader()->objectsReadTogether(), 0u);
+    EXPECT_EQ(dwgFirstDifference(dwgDumpOf(several.db.get()), dwgDumpOf(single.db.get())), "");
+  }
+  if (tried == 0) GTEST_SKIP() << "no real-world drawings";
+}
+
 }  // namespace zatest_ZaDwgRealWorldCorpusTest

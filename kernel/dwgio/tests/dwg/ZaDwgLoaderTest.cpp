@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "database/root/ZaAuditInfo.h"
 #include "runtime/io/ZaByteReader.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/database/ZaDbHostAppServices.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -27,6 +29,9 @@
 #include "dwgio/dwg/ZaDwgFileWriter.h"
 #include "dwgio/dwg/paged/ZaDwgR18FileLoader.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "dwgio/proxy/ZaDbProxyEntity.h"
+#include "dwgio/proxy/ZaProxyClass.h"
+#include "runtime/rx/RxDictionary.h"
 #include "runtime/io/ZaMemoryStream.h"
 #include "runtime/testsupport/ZaTestSupport.h"
 
@@ -691,6 +696,118 @@ TEST(DwgCorpusMutated, AuditedRecords) {
     EXPECT_EQ(loadAudited(damaged, &audit), eOk);
     EXPECT_GE(audit.numErrors(), 1);
   }
+}
+
+// A host that declines check sums still gets a record with a wrong one
+// refused, or one that asks for them gets it read.
+TEST(DwgCorpusMutated, HostDecidesOnCheckSums) {
+  DwgRuntime rt;
+  std::string path = ZA_CORPUS_DIR "/dwg/2000/entities-2d.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  std::string bytes = dwgTestBytes(path);
+  LoadedDwg good(bytes);
+  std::uint32_t last = 0;
+  for (const auto& [handle, offset] : good.loader()->objectMap()) last = std::max(last, offset);
+  bytes[last + 4] = char(bytes[last + 4] ^ 0x5A);
+  struct Host : ZaStaticRxObject<ZaDbHostAppServices> {
+    bool checks = true;
+    bool doFullCRCCheck() override { return checks; }
+  };
+  for (bool checks : {true, false}) {
+    SCOPED_TRACE(checks);
+    Host host;
+    host.checks = checks;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+    ZaDbBaseHostAppServices* before = impl->appServices();
+    impl->setAppServices(&host);
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
+    ZaResult code = eOk;
+    try {
+      loader->openR(s.get());
+      loader->startDbLoading(db.get(), nullptr);
+      loader->closeInput();
+    } catch (const ZaError& e) {
+      code = e.code();
+    }
+    EXPECT_EQ(code, checks ? eDwgCRCError : eOk);
+    impl->setAppServices(before);
+  }
+}
+
+/// An object whose class cannot read the record it is given and asks to
+/// become a proxy.
+class AsksForProxy : public ZaDbObject {
+ public:
+  ZaResult dwgInFields(ZaDbDwgFiler*) override { return eMakeMeProxy; }
+};
+
+ZaRxObjectPtr makeAsksForProxy() { return ::zaRxNewObject<AsksForProxy>(); }
+
+/// A dump without its lines of the class list.
+std::string withoutClassList(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.rfind("CLASS = ", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+struct ProxyRuntime : DwgRuntime {
+  ScopedRxClass<ZaDbProxyObject> proxyObject;
+  ScopedRxClass<ZaDbProxyEntity> proxyEntity;
+  ScopedRxClass<ZaProxyClass> proxyClass;
+};
+
+// An object that asks to become a proxy is read again into a proxy object
+// of its class, which dumps as the record did where the class is missing;
+// no warning is given, and the record is no stand-in.
+TEST(DwgCorpus, ObjectAskingForProxyIsReadAgainAsProxy) {
+  ProxyRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"/dwg/example_2000.dwg", "/dwg/example_2007.dwg", "/dwg/example_2018.dwg"}) {
+    const std::string path = std::string(ZA_CORPUS_DIR) + name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path);
+    const std::string bytes = dwgTestBytes(path);
+    LoadedDwg missing(bytes);
+    // A custom object class the program lacks whose objects the file has.
+    const ZaDwgClassRecord* chosen = nullptr;
+    std::uint64_t handle = 0;
+    for (const ZaDwgClassRecord& record : missing.loader()->classes()) {
+      if (record.isEntity() || zarxClassDictionary()->getAt(record.className)) continue;
+      for (const auto& entry : missing.loader()->objectMap())
+        if (missing.loader()->recordType(entry.first) == record.number) handle = entry.first;
+      if (handle) {
+        chosen = &record;
+        break;
+      }
+    }
+    if (!chosen) continue;
+    ++tried;
+    ZaRxClass* cls = newZaRxClass(chosen->className, ZaDbObject::desc(), &makeAsksForProxy, 0, 0, chosen->proxyFlags,
+                                  chosen->dxfName, chosen->appName);
+    {
+      LoadedDwg asked(bytes);
+      ZaSmartPtr<ZaDbObject> object =
+          asked.db->getZaDbObjectId(ZaDbHandle(handle), false).openObject(ZaDb::kForRead);
+      auto* proxy = dynamic_cast<ZaDbProxyObject*>(object.get());
+      ASSERT_NE(proxy, nullptr);
+      EXPECT_EQ(proxy->originalClassName(), chosen->className);
+      EXPECT_EQ(proxy->originalDxfName(), chosen->dxfName);
+      EXPECT_EQ(asked.loader()->standIns(), missing.loader()->standIns());
+      EXPECT_EQ(asked.loader()->warnings().size(), missing.loader()->warnings().size());
+      object = nullptr;
+      // The class list counts the objects of a registered class itself
+      // where it gives a missing class's count as the file does.
+      EXPECT_EQ(dwgFirstDifference(withoutClassList(dwgDumpOf(asked.db.get())),
+                                   withoutClassList(dwgDumpOf(missing.db.get()))),
+                "");
+    }
+    deleteZaRxClass(cls);
+  }
+  if (tried == 0) GTEST_SKIP() << "no drawing with objects of a missing class";
 }
 
 // An object the database holds under a handle of the file before the load

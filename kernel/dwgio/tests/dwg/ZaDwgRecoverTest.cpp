@@ -342,7 +342,7 @@ TEST(DwgRecoverPaged, MissingClassesSection) {
   EXPECT_ZA_ERROR(ReadDwg(bytes, nullptr), eDwgNeedsRecovery);
   RecordingAudit audit;
   ReadDwg read(bytes, &audit);
-  EXPECT_TRUE(audit.hasRow("Classes section is missing"));
+  EXPECT_TRUE(audit.hasRow(".dwg file | File section \"AcDb:Classes\" has invalid data |  | Failed"));
   EXPECT_EQ(read.loader()->realObjects(), 1u);
 }
 

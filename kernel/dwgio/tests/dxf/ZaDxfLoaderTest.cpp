@@ -5,6 +5,7 @@
 #include "dwgio/testsupport/DxfTestSupport.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaDbStub.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaDxfLoaderTest {
 
@@ -327,4 +328,40 @@ TEST(DxfLoader, RecordsOfTheirOwnClasses) {
     EXPECT_EQ(dumpOf(*second), dump);
   }
 }
+}  // namespace zatest_ZaDxfLoaderTest
+namespace zatest_ZaDxfLoaderTest {
+
+/// A host that keeps the warnings it gets.
+class WarningHost : public ZaDbBaseHostAppServices {
+ public:
+  ZaString findFile(const ZaString& name, ZaRxObject*, FindFileHint) override { return name; }
+  const ZaString program() override { return L"test"; }
+  const ZaString product() override { return L"test"; }
+  const ZaString companyName() override { return L"test"; }
+  ZaString getAlternateFontName() const override { return {}; }
+  ZaString getFontMapFileName() const override { return {}; }
+  ZaString getPreferableFont(const ZaString& n, ZaFontType) override { return n; }
+  ZaString getSubstituteFont(const ZaString& n, ZaFontType) override { return n; }
+  using ZaDbBaseHostAppServices::warning;
+  void warning(const ZaString& message) override { warnings.emplace_back(message.c_str()); }
+  std::vector<std::wstring> warnings;
+};
+
+// A colour index no colour has, read by a record's own fields (here the
+// viewport record's ambient colour), must be repaired with a warning that
+// names the record being read: the colour itself does not know it.
+TEST(DxfLoader, BadColorIndexWarningNamesTheRecord) {
+  DxfRuntime rt;
+  ZaStaticRxObject<WarningHost> host;
+  const std::string drawing =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1021\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nVPORT\n  5\n8\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+      "  0\nVPORT\n  5\n29\n330\n8\n100\nAcDbSymbolTableRecord\n100\nAcDbViewportTableRecord\n  2\n*Active\n"
+      " 70\n0\n 63\n300\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing);
+  EXPECT_EQ(host.warnings, (std::vector<std::wstring>{L"AcDbViewportTableRecord(29): Color index 300"}));
+}
+
 }  // namespace zatest_ZaDxfLoaderTest

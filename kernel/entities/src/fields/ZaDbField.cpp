@@ -1,8 +1,9 @@
 // The field object: its run-time class, properties, data entries, child
-// fields, evaluation through the field engine and the refresh of a text
-// field when it is closed.
+// fields, evaluation through the field engine, hyperlinks and the refresh
+// of a text field when it is closed.
 #include "entities/fields/ZaDbField.h"
 
+#include "database/root/ZaDbHyperlink.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
@@ -361,8 +362,12 @@ void touchHost(ZaDbField* field) {
 
 void ZaDbField::subClose() {
   ZaDbDatabase* db = database();
-  if ((db && db->isDatabaseLoading()) || !isModified() || isErased() || !isWriteEnabled()) return;
   ZaDbFieldImpl* impl = fieldImpl();
+  // Undone, the field and the list are put back as they were: listing it
+  // then could make a second list while the first is still on its way back.
+  if ((db && db->isDatabaseLoading()) || !isModified() || isErased() || !isWriteEnabled() ||
+      impl->hasFlag(ZaDbObjectImpl::kUndoing))
+    return;
   if (db && isNewObject() && !objectId().isNull()) zadbAddToFieldList(db, objectId());
   if (impl->childIds && db) {
     for (const ZaDbFieldImpl::Child& child : impl->children)
@@ -418,4 +423,61 @@ ZaDbFieldPtr copyFieldWithChild(const ZaDbFieldPtr& field, bool addToDatabase) {
   if (addToDatabase) field->database()->addZaDbObject(copy.get());
   copyChildFields(field.get(), copy.get());
   return copy;
+}
+
+// A field's hyperlink, held by the hyperlink protocol extension of the
+// field's class.
+namespace ZaDbFieldHyperlinkDetail {
+ZaSmartPtr<ZaDbEntityHyperlinkPE> hyperlinkPE(const ZaDbField* field) {
+  ZaRxClass* pe = ZaDbEntityHyperlinkPE::desc();
+  ZaSmartPtr<ZaRxObject> x(pe ? field->queryX(pe) : nullptr, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbEntityHyperlinkPE> out = ZaDbEntityHyperlinkPE::cast(x.get());
+  if (!out) throw ZaError_NotThatKindOfClass(field->isA(), pe);
+  return out;
+}
+
+/// The collection emptied, given `name` alone (unless empty) and stored
+/// back on the field.
+void replaceAll(ZaDbField* field, const ZaString* name, const ZaString& description, const ZaString& subLocation) {
+  ZaSmartPtr<ZaDbEntityHyperlinkPE> pe = hyperlinkPE(field);
+  ZaSmartPtr<ZaDbHyperlinkCollection> links = pe->getHyperlinkCollection(field, true, true);
+  if (!links) return;
+  while (links->count() > 0) links->removeTail();
+  if (name && !name->isEmpty()) links->addHead(*name, description, subLocation);
+  pe->setHyperlinkCollection(field, links.get());
+}
+
+void compiled(const ZaDbField* field) {
+  if (field->state() < ZaDbField::kCompiled) field->fieldImpl()->compile(const_cast<ZaDbField*>(field));
+}
+}  // namespace ZaDbFieldHyperlinkDetail
+
+ZaResult ZaDbField::setHyperlink(const ZaString& name, const ZaString& description, const ZaString& subLocation) {
+  ZaDbFieldHyperlinkDetail::replaceAll(this, &name, description, subLocation);
+  return eOk;
+}
+
+ZaResult ZaDbField::removeHyperlink() {
+  ZaDbFieldHyperlinkDetail::replaceAll(this, nullptr, ZaString(), ZaString());
+  return eOk;
+}
+
+bool ZaDbField::hasHyperlink() const {
+  ZaSmartPtr<ZaDbEntityHyperlinkPE> pe = ZaDbFieldHyperlinkDetail::hyperlinkPE(this);
+  ZaDbFieldHyperlinkDetail::compiled(this);
+  return pe->hasHyperlink(this, true);
+}
+
+ZaResult ZaDbField::getHyperlink(ZaString& name, ZaString& description, ZaString& subLocation,
+                                 ZaString& displayString) const {
+  ZaSmartPtr<ZaDbEntityHyperlinkPE> pe = ZaDbFieldHyperlinkDetail::hyperlinkPE(this);
+  ZaDbFieldHyperlinkDetail::compiled(this);
+  ZaSmartPtr<ZaDbHyperlinkCollection> links = pe->getHyperlinkCollection(this);
+  if (!links || links->count() == 0) return eKeyNotFound;
+  const ZaDbHyperlink* first = links->item(0);
+  name = first->name();
+  description = first->description();
+  subLocation = first->subLocation();
+  displayString = first->getDisplayString();
+  return eOk;
 }

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "database/root/ZaMutexPool.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/fields/ZaDbField.h"
@@ -225,6 +226,9 @@ ZaString ZaDbFieldImpl::getFieldCode(ZaDbField* field, int flags) const {
     return result;
   }
   if (flags & ZaDbField::kEvaluatedText) {
+    // Drawing threads of one drawing may evaluate the same field at once:
+    // the evaluation writes its status and value text.
+    ZaMutexAutoLockPtr lock(this, field->database());
     result = evaluatedText(field, self, flags);
   } else if (flags & ZaDbField::kObjectReference) {
     result = ZaString((L"%<\\_FldId " + decimal(idValue(field->objectId())) + L">%").c_str());

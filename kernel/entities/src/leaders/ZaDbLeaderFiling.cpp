@@ -14,6 +14,7 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/object/ZaCmColor.h"
+#include "database/object/ZaResBuf.h"
 #include "entities/dimensions/ZaDbFcf.h"
 #include "entities/leaders/ZaDbLeader.h"
 #include "entities/text/ZaDbMText.h"

@@ -4,6 +4,7 @@
 
 #include "database/filing/ZaDbDxfFiler.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "entities/curves/ZaDb2dEntityImpl.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "geometry/basics/ZaGeTol.h"
 #include "runtime/rx/ZaError.h"

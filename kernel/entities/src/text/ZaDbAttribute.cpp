@@ -9,6 +9,7 @@
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/root/ZaMutexPool.h"
 #include "common/ZaDbEntFiling.h"
 #include "common/ZaDbEntRx.h"
 #include "entities/text/ZaDbMText.h"
@@ -218,6 +219,19 @@ bool annotativeForRendering(const ZaDbAttribute* a, const ZaDbAttributeImpl* r) 
       return true;
   return ZaDbTextAnnotation::isAnnotativeForRendering(a);
 }
+/// The embedded MText shows the attribute's field while it draws. Threads
+/// drawing the same attribute take turns: the host, the MText's cache and
+/// its layout are the attribute's for the whole draw.
+class FieldHost {
+ public:
+  FieldHost(ZaDbMTextImpl* mtext, const ZaDbObject* attribute) : m_mtext(mtext) { mtext->fieldHost = attribute; }
+  ~FieldHost() { m_mtext->fieldHost = nullptr; }
+  FieldHost(const FieldHost&) = delete;
+  FieldHost& operator=(const FieldHost&) = delete;
+
+ private:
+  ZaDbMTextImpl* m_mtext;
+};
 }  // namespace ZaDbAttributeDrawDetail
 
 bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
@@ -228,8 +242,10 @@ bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
     // The embedded MText follows the attribute's own edits, so it is laid
     // out afresh on every draw.
     auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
+    ZaMutexAutoLockPtr lock(r, database());
     r->isAttributeText = true;
     r->clearCache();
+    ZaDbAttributeDrawDetail::FieldHost host(r, this);
     r->draw(wd->geometry(), wd);
     return true;
   }
@@ -241,7 +257,9 @@ void ZaDbAttribute::subViewportDraw(ZaGiViewportDraw* vd) const {
   if (ZaDbAttributeDrawDetail::hiddenByMode(vd, attributeImpl())) return;
   const ZaDbMText* m = attributeImpl()->mtext();
   if (!m) return ZaDbText::subViewportDraw(vd);
-  const auto* mr = static_cast<const ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
+  auto* mr = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
+  ZaMutexAutoLockPtr lock(mr, database());
+  ZaDbAttributeDrawDetail::FieldHost host(mr, this);
   // Drawn per viewport for its block reference alone: as it stands.
   if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return mr->drawAtScale(vd->geometry(), vd, nullptr, 1.0);
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;

@@ -22,6 +22,7 @@
 #include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "text/ZaDbTextAnnotation.h"
 #include "text/ZaDbTextMeasure.h"
+#include "text/ZaDbTextFields.h"
 #include "entities/text/ZaDbTextObjectContextData.h"
 #include "database/object/ZaResBuf.h"
 
@@ -242,7 +243,10 @@ void ZaDbAttributeImpl::updateMTextAttribute(bool ownerIsAttribute) {
 
 void ZaDbAttributeImpl::closeMText(bool ownerIsAttribute) {
   if (!m_mtext) return;
-  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->clearCache();
+  ZaDbMTextImpl* r = ZaDbAttributeMTextDetail::mtextImplOf(mtext());
+  r->clearCache();
+  // An MText that carries a field of its own shows what that field shows.
+  ZaDbTextFields::refreshFromField(mtext(), r->renderData.contents, database());
   updateMTextAttribute(ownerIsAttribute);
 }
 

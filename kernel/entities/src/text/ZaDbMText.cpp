@@ -1,5 +1,7 @@
 // The MText entity: registration and accessors.
 #include "entities/text/ZaDbMText.h"
+#include "entities/fields/ZaDbField.h"
+#include "database/root/ZaDbFileLiterals.h"
 
 #include <cmath>
 
@@ -114,6 +116,12 @@ int ZaDbMText::setContents(const ZaString& text) {
   mtextImpl()->clearCache();
   mtextImpl()->renderData.contents = text;
   mtextImpl()->correctUnicodeWithCIF();
+  // The "TEXT" field follows the new contents: gone, or built from their
+  // field codes.
+  if (hasFields()) removeField(ZaDbFileLiterals::kTextFieldName);
+  if (ZaDbDatabase* db = database())
+    if (ZaDbFieldPtr field = zadbFieldCreator(mtextImpl()->renderData.contents, db))
+      setField(ZaDbFileLiterals::kTextFieldName, field.get());
   return mtextImpl()->renderData.contents.getLength();
 }
 // The stored height is the default scale's; under another scale the

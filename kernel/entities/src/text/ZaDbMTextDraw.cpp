@@ -3,9 +3,12 @@
 // underline, overline, strike-through, fraction bar and diagonal lines.
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "text/ZaDbFieldBoxes.h"
 #include "text/ZaDbTextFields.h"
+#include "entities/fields/ZaDbField.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
@@ -27,28 +30,7 @@
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 
-/// Adds draw flags to some traits until it goes out of scope; nothing is
-/// changed (or put back) when the flags were all set already.
-class ZaDbMTextDrawFlagsHelper {
- public:
-  ZaDbMTextDrawFlagsHelper() = default;
-  ~ZaDbMTextDrawFlagsHelper() {
-    if (m_traits) m_traits->setDrawFlags(m_saved);
-  }
-  ZaDbMTextDrawFlagsHelper(const ZaDbMTextDrawFlagsHelper&) = delete;
-  ZaDbMTextDrawFlagsHelper& operator=(const ZaDbMTextDrawFlagsHelper&) = delete;
-  void set(ZaGiSubEntityTraits* traits, std::uint32_t flags) {
-    if (!traits || m_traits) return;
-    const std::uint32_t old = traits->drawFlags();
-    if ((old | flags) == old) return;
-    m_traits = traits, m_saved = old;
-    traits->setDrawFlags(old | flags);
-  }
-
- private:
-  ZaGiSubEntityTraits* m_traits = nullptr;
-  std::uint32_t m_saved = 0;
-};
+using ZaDbMTextDrawFlagsHelper = ZaDbTextDrawFlagsHelper;
 
 namespace ZaDbMTextDrawDetail {
 /// The text's frame in world coordinates.
@@ -121,6 +103,13 @@ void explodeFragment(ZaGiGeometry& g, const Frame& f, const ZaMTextFragmentData&
   g.text(f(frag.location), f.normal, f.x, frag.text.c_str(), frag.text.getLength(), true, &style);
   if (frag.stackTop && frag.hasUnderline) segment(g, f, frag.underlineStart, frag.underlineEnd);
   else if (frag.stackBottom && frag.hasOverline) segment(g, f, frag.overlineStart, frag.overlineEnd);
+}
+
+void drawFieldBox(ZaGiGeometry& g, ZaGiSubEntityTraits& traits, ZaDbDatabase* db, const Frame& f,
+                  const ZaMTextFragmentData& frag) {
+  if (frag.tab || frag.text.isEmpty() || !frag.fieldText || frag.points.size() != 4) return;
+  const ZaGePoint3d corners[4] = {f(frag.points[0]), f(frag.points[1]), f(frag.points[2]), f(frag.points[3])};
+  ZaDbFieldBoxes::draw(g, traits, db, corners);
 }
 
 /// Underline, overline and strike-through (the fraction bars among them)
@@ -212,12 +201,61 @@ ZaDbMTextLayoutResult ZaDbMTextImpl::layout(ZaDbDatabase* db) const {
 
 ZaDbMTextLayoutResult ZaDbMTextImpl::layoutWith(ZaDbDatabase* db, const ZaGiTextStyle& base) const {
   ZaMTextRendererData data = renderData;
-  data.contents = ZaDbTextFields::withoutFieldCodes(data.contents);
+  takeShownContents(data);
   if (data.textHeight <= 0.0) data.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
-  return zaDbMTextLayout(data, columns, base, db);
+  ZaDbMTextLayoutResult lay = zaDbMTextLayout(data, columns, base, db);
+  if (data.fieldContents) processFields(lay, db);
+  return lay;
 }
 
+void ZaDbMTextImpl::takeShownContents(ZaMTextRendererData& data) const {
+  const ZaDbObject* host = fieldHost ? fieldHost : dynamic_cast<const ZaDbObject*>(getObject());
+  data.fieldContents =
+      ZaDbTextFields::textFieldCode(host, ZaDbField::kEvaluatedText | ZaDbField::kAddMarkers, data.contents);
+  if (!data.fieldContents) data.contents = ZaDbTextFields::withoutFieldCodes(data.contents);
+}
+
+void ZaDbMTextImpl::processFields(ZaDbMTextLayoutResult& lay, ZaDbDatabase* db) {
+  for (ZaMTextFragmentData& frag : lay.fragments) {
+    if (frag.tab || frag.text.isEmpty() || !frag.fieldText) continue;
+    const ZaDbFieldBoxes::Box b = ZaDbFieldBoxes::measure(frag.style, frag.text, db);
+    const ZaGeMatrix3d slant = ZaDbFieldBoxes::shear(frag.style.obliquingAngle());
+    frag.points.clear();
+    for (const ZaGePoint3d& p : {ZaGePoint3d(b.left, b.bottom, 0), ZaGePoint3d(b.left, b.top, 0),
+                                 ZaGePoint3d(b.right, b.top, 0), ZaGePoint3d(b.right, b.bottom, 0)})
+      frag.points.push_back(frag.location + (ZaGePoint3d(p).transformBy(slant) - ZaGePoint3d::kOrigin));
+  }
+}
+
+namespace ZaDbMTextDrawDetail {
+/// While dragging, a long text with a defined width and height shows as
+/// the outline of its box; false (nothing drawn) otherwise.
+bool drawDragOutline(const ZaDbMTextImpl& m, ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) {
+  const ZaMTextRendererData& r = m.renderData;
+  if (!draw || !draw->isDragging() || r.contents.getLength() <= 1000) return false;
+  if (std::fabs(r.definedWidth) <= 1e-10 || std::fabs(r.definedHeight) <= 1e-10) return false;
+  ZaMTextRendererData box = r;
+  const ZaColumnsData& c = m.columns;
+  if (c.type != 0) box.definedWidth = c.count * c.width + (c.count - 1) * c.gutter;
+  ZaGePoint3d points[5];
+  m.getBoundingPoints(points, box);
+  std::swap(points[2], points[3]);
+  ZaGeVector3d x, y, z;
+  box.getUnitVectors(x, y, z);
+  const ZaGeVector3d to = box.location - ZaGePoint3d::kOrigin;
+  const ZaGeMatrix3d placed = ZaGeMatrix3d::translation(to) *
+                              ZaGeMatrix3d().setCoordSystem(ZaGePoint3d::kOrigin, x, y, z) *
+                              ZaGeMatrix3d::translation(-to);
+  if (!placed.isEqualTo(ZaGeMatrix3d::kIdentity))
+    for (int i = 0; i < 4; ++i) points[i].transformBy(placed);
+  points[4] = points[0];
+  geometry.polyline(5, points);
+  return true;
+}
+}  // namespace ZaDbMTextDrawDetail
+
 void ZaDbMTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) {
+  if (ZaDbMTextDrawDetail::drawDragOutline(*this, geometry, draw)) return;
   drawLayout(geometry, draw, makeFragments(ZaDbMTextDrawDetail::drawDatabase(draw, this)));
 }
 
@@ -285,7 +323,9 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
   ZaDbDatabase* db = drawDatabase(draw, this);
   const bool exploding = isExplode(draw);
   if (exploding && db) draw->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer));
+  const bool boxes = ZaDbFieldBoxes::shown(draw, db, geometry);
   for (const ZaMTextFragmentData& frag : lay.fragments) {
+    if (boxes) drawFieldBox(geometry, draw->subEntityTraits(), db, frame, frag);
     ColorScope color(draw->subEntityTraits(), frag.color);
     if (exploding) {
       explodeFragment(geometry, frame, frag);
@@ -341,6 +381,8 @@ void ZaDbMTextImpl::drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* dr
   if (shown.textHeight <= 0.0) shown.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
   ZaGiTextStyle base;
   ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(m_textStyle, db), base);
-  shown.contents = ZaDbTextFields::withoutFieldCodes(shown.contents);
-  drawLayout(geometry, draw, zaDbMTextLayout(shown, cols, base, db), &shown);
+  takeShownContents(shown);
+  ZaDbMTextLayoutResult lay = zaDbMTextLayout(shown, cols, base, db);
+  if (shown.fieldContents) processFields(lay, db);
+  drawLayout(geometry, draw, lay, &shown);
 }

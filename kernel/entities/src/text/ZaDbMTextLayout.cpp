@@ -502,6 +502,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   ZaMTextIterator it(db, contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
   it.setDoParsePercentPercent(false);
   it.setHandleSingleTTFSwitches(data.handleSingleTtfSwitches);
+  it.setProcessField(data.fieldContents);
   // Vertical text too tall for its width does not wrap: no breaks around Asian characters either.
   if (vertical && data.textHeight >= 10 * data.definedWidth) it.setProcessAsian(false);
   it.process(runs, stack, paragraphs);

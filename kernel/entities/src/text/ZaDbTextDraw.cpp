@@ -3,7 +3,12 @@
 // a plot with a TrueType font).
 #include <cmath>
 
+#include <list>
+#include <vector>
+
+#include "text/ZaDbFieldBoxes.h"
 #include "text/ZaDbTextFields.h"
+#include "entities/text/ZaMTextIterator.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
 #include "runtime/gi/GiGeometry.h"
@@ -78,7 +83,8 @@ ZaGeVector3d ZaDbTextImpl::drawDirection() const {
 }
 
 void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown,
-                        const ZaDbTextObjectContextData* data, double scale, const ZaDbObject* paperDrawOf) const {
+                        const ZaDbTextObjectContextData* data, double scale, const ZaDbObject* paperDrawOf,
+                        const ZaString* fieldText) const {
   ZaGiTextStyle style;
   ZaDbTextMeasure::styleFromRecord(
       ZaDbTextMeasure::styleOrStandard(m_textStyle, ZaDbTextDrawDetail::drawDatabase(draw, this)), style);
@@ -106,6 +112,8 @@ void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, cons
   const double rotation = rotationFor(data);
   if (std::fabs(rotation) < 1e16) x.rotateBy(rotation, ZaGeVector3d::kZAxis);
   ZaDbTextDrawDetail::Placement at{positionFor(data), m_normal, x.transformBy(ecs())};
+  if (fieldText && !fieldText->isEmpty() && ZaDbFieldBoxes::shown(draw, db, geometry))
+    processFieldDraw(geometry, draw, *fieldText, style, at.position, at.normal, at.direction, db);
   const ZaGiViewportDraw* vd = paperDrawOf ? dynamic_cast<const ZaGiViewportDraw*>(draw) : nullptr;
   if (vd && draw->regenType() <= ZaGiRegenType(4) && zadbIsPaperOriented(paperDrawOf))
     ZaDbTextDrawDetail::orientToPaper(*this, data, *vd, db, at);
@@ -126,7 +134,9 @@ bool ZaDbText::subWorldDraw(ZaGiWorldDraw* wd) const {
   ZaDbTextImpl* r = textImpl();
   if (ZaDbTextDrawDetail::drawsPerViewport(this, r) && wd->regenType() <= 6) return false;
   r->checkStyleModified(this);
-  r->draw(wd->geometry(), wd, ZaDbTextFields::shownText(this, wd, r->getString()));
+  ZaString code;
+  const ZaString shown = ZaDbTextFields::shownText(this, wd, r->getString(), &code);
+  r->draw(wd->geometry(), wd, shown, nullptr, 1.0, nullptr, &code);
   return true;
 }
 
@@ -134,12 +144,62 @@ void ZaDbText::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   ZaDbTextImpl* r = textImpl();
   r->checkStyleModified(this);
-  const ZaString shown = ZaDbTextFields::shownText(this, vd, r->getString());
-  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return r->draw(vd->geometry(), vd, shown);
+  ZaString code;
+  const ZaString shown = ZaDbTextFields::shownText(this, vd, r->getString(), &code);
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this))
+    return r->draw(vd->geometry(), vd, shown, nullptr, 1.0, nullptr, &code);
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
   double scale = 1.0;
   if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
   ZaSmartPtr<ZaDbTextObjectContextData> text = ZaDbTextObjectContextData::cast(data.get());
   if (text && text->isDefaultContextData()) text = nullptr;
-  r->draw(vd->geometry(), vd, shown, text.get(), scale, this);
+  r->draw(vd->geometry(), vd, shown, text.get(), scale, this, &code);
+}
+
+namespace ZaDbTextDrawDetail {
+/// The text's own frame (x along the base line, y up) into the world:
+/// slanted as the text is oblique, mirrored as it is drawn backward or
+/// upside down.
+ZaGeMatrix3d fieldFrame(const ZaGiTextStyle& style, const ZaGePoint3d& position, const ZaGeVector3d& normal,
+                        const ZaGeVector3d& direction) {
+  ZaGeMatrix3d mirror;
+  if (style.isBackward()) mirror[0][0] = -1.0;
+  if (style.isUpsideDown()) mirror[1][1] = -1.0;
+  const ZaGeVector3d x = direction.normal();
+  ZaGeMatrix3d frame;
+  frame.setCoordSystem(position, x, normal.crossProduct(x), normal);
+  return frame * mirror * ZaDbFieldBoxes::shear(style.obliquingAngle());
+}
+
+std::list<TextProps> fieldRuns(const ZaString& fieldText, const ZaGiTextStyle& style, ZaDbDatabase* db) {
+  ZaMTextIterator it(db, fieldText.c_str(), db ? db->dwgCodePage() : CP_UNDEFINED, style.getFont(),
+                     style.getBigFont());
+  it.setDoParsePercentPercent(false);
+  it.setProcessField(true);
+  std::list<TextProps> runs;
+  std::vector<TextProps> stack(1);
+  stack.front().style = style;
+  std::vector<ZaTextIndent> paragraphs;
+  it.process(runs, stack, paragraphs);
+  return runs;
+}
+}  // namespace ZaDbTextDrawDetail
+
+void ZaDbTextImpl::processFieldDraw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& fieldText,
+                                    const ZaGiTextStyle& style, const ZaGePoint3d& position, const ZaGeVector3d& normal,
+                                    const ZaGeVector3d& direction, ZaDbDatabase* db) {
+  const ZaGeMatrix3d m = ZaDbTextDrawDetail::fieldFrame(style, position, normal, direction);
+  double pen = 0.0;
+  for (TextProps& run : ZaDbTextDrawDetail::fieldRuns(fieldText, style, db)) {
+    run.calculateSize(db, false);
+    if (run.fieldText && !run.text.isEmpty()) {
+      const ZaDbFieldBoxes::Box b = ZaDbFieldBoxes::measure(run.style, run.text, db);
+      const double x0 = pen + b.left, x1 = pen + run.width;
+      ZaGePoint3d corners[4] = {ZaGePoint3d(x0, b.bottom, 0), ZaGePoint3d(x0, b.top, 0), ZaGePoint3d(x1, b.top, 0),
+                                ZaGePoint3d(x1, b.bottom, 0)};
+      for (ZaGePoint3d& p : corners) p.transformBy(m);
+      ZaDbFieldBoxes::draw(geometry, draw->subEntityTraits(), db, corners);
+    }
+    pen += run.width;
+  }
 }

@@ -3,6 +3,7 @@
 #include "text/ZaDbTextFields.h"
 
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/fields/ZaDbField.h"
@@ -33,23 +34,51 @@ bool showsFields(const ZaDbObject* host, const ZaGiCommonDraw* draw, ZaDbDatabas
   return services && services->getFIELDDISPLAY() != 0;
 }
 
-ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback) {
-  if (!host || !host->hasFields()) return fallback;
+bool textFieldCode(const ZaDbObject* host, int flags, ZaString& code) {
+  if (!host || !host->hasFields()) return false;
   try {
     ZaDbFieldPtr field = ZaDbField::cast(host->getField(L::kTextFieldName, ZaDb::kForRead).get());
-    return field ? field->getFieldCode(flags) : fallback;
+    if (!field) return false;
+    code = field->getFieldCode(flags);
+    return true;
   } catch (const ZaError&) {
-    return fallback;
+    return false;
   }
 }
 
-ZaString shownText(const ZaDbObject* host, const ZaGiCommonDraw* draw, const ZaString& stored) {
+bool readingDrawing(ZaDbDatabase* db) {
+  if (!db) return false;
+  return db->isDatabaseLoading() || ZaDbDatabaseImpl::getImpl(db)->filerController() != nullptr;
+}
+
+bool refreshFromField(ZaDbObject* host, ZaString& text, ZaDbDatabase* db) {
+  if (!host || !host->hasFields() || readingDrawing(db ? db : host->database())) return false;
+  try {
+    ZaDbFieldPtr field = ZaDbField::cast(host->getField(L::kTextFieldName, ZaDb::kForWrite).get());
+    if (!field) return false;
+    text = field->getFieldCode(ZaDbField::kEvaluatedText);
+    return true;
+  } catch (const ZaError&) {
+    return false;  // a field that does not open leaves the text as stored
+  }
+}
+
+ZaString fieldCodeOr(const ZaDbObject* host, int flags, const ZaString& fallback) {
+  ZaString code;
+  return textFieldCode(host, flags, code) ? code : fallback;
+}
+
+ZaString shownText(const ZaDbObject* host, const ZaGiCommonDraw* draw, const ZaString& stored,
+                   ZaString* fieldCode) {
   ZaDbDatabase* db = nullptr;
+  if (fieldCode) fieldCode->empty();
   if (host && draw && showsFields(host, draw, db)) {
     try {
       ZaDbFieldPtr field = ZaDbField::cast(host->getField(L::kTextFieldName, ZaDb::kForRead).get());
       if (field) {
-        const ZaString shown = unmarked(field->getFieldCode(ZaDbField::kEvaluatedText | ZaDbField::kAddMarkers));
+        const ZaString code = field->getFieldCode(ZaDbField::kEvaluatedText | ZaDbField::kAddMarkers);
+        if (fieldCode) *fieldCode = code;
+        const ZaString shown = unmarked(code);
         return shown.isEmpty() ? ZaString(L"----") : shown;
       }
     } catch (const ZaError&) {

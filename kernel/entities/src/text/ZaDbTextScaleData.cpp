@@ -1,7 +1,9 @@
 // Text, attributes and MText under annotation scales: their context data
 // store and loading one scale's values into the entity.
+#include "text/ZaDbTextFields.h"
 #include "entities/text/ZaDbAttribute.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
@@ -179,6 +181,8 @@ void ZaDbText::subClose() {
   if (graphicsChangedOnClose()) {
     textImpl()->adjustAlignmentContext(this, database());
     adjustAlignment(nullptr);
+    // The text shows what its field shows now.
+    ZaDbTextFields::refreshFromField(this, textImpl()->m_text);
   }
   ZaDbEntity::subClose();
   ZaDbTextAnnotation::saveChangedData(this);
@@ -187,6 +191,20 @@ void ZaDbText::subClose() {
 // ----- MText -----
 
 void ZaDbMText::subClose() {
+  ZaDbMTextImpl* r = mtextImpl();
+  ZaDbDatabase* db = database();
+  const bool editing = isWriteEnabled() && !r->hasFlag(ZaDbObjectImpl::kUndoing) && !isErased() && db &&
+                       !db->isDatabaseLoading();
+  // A new MText made without a style takes the drawing's current one (one
+  // read from a file keeps what the file gave).
+  if (editing && isNewObject() && r->m_textStyle.isNull() && !ZaDbTextFields::readingDrawing(db)) {
+    r->clearCache();
+    r->m_textStyle = ZaDbDatabaseImpl::getImpl(db)->getTEXTSTYLE();
+  }
+  if (editing && r->hasFlag(ZaDbObjectImpl::kModifiedGraphics)) {
+    r->clearCache();
+    ZaDbTextFields::refreshFromField(this, r->renderData.contents);
+  }
   ZaDbEntity::subClose();
   ZaDbTextAnnotation::saveChangedData(this);
 }

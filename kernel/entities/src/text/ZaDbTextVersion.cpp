@@ -8,6 +8,7 @@
 #include "runtime/text/ZaAnsiString.h"
 #include "runtime/text/ZaCharMapper.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -162,16 +163,17 @@ void ZaDbTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, Z
   // drawing's standard style.
   if (m_textStyle.isNull()) m_textStyle = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
   if (ZaSmartPtr<ZaResBuf> chain = ZaDbTextVersionDetail::takeRoundTripChain(object)) {
-    const bool release = processRoundTrip2013Text(chain.get(), version);
-    // TODO-INTEGRATION: waits for fields: an object with fields keeps its
-    // dictionary.
-    if (release) object->releaseExtensionDictionary();
+    // The dictionary that holds the fields stays with them.
+    if (processRoundTrip2013Text(chain.get(), version) && !object->hasFields()) object->releaseExtensionDictionary();
   }
   if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1800) repairEightBitText();
   const bool aligned = m_horizontalMode != 0 || m_verticalMode != 0;
   if ((saveType != ZaDb::kDwg || version <= ZaDb::kDHL_1009) && aligned && !m_textStyle.isNull() &&
       ZaDbTextVersionDetail::adjustsAlignment(database()))
     if (ZaDbText* text = ZaDbText::cast(object)) text->adjustAlignment(database());
+  syncDefaultAnnotationContextData(object, saveType, version, false);
+  ZaDbDatabase* db = database();
+  if (!db || !ZaDbDatabaseImpl::getImpl(db)->isRecomposed(object->objectId())) restoreAnnotativeLayer(object, false);
 }
 
 bool ZaDbTextImpl::processRoundTrip2013Text(const ZaResBuf* chain, ZaDb::DwgVersion version) {
@@ -187,9 +189,12 @@ bool ZaDbTextImpl::processRoundTrip2013Text(const ZaResBuf* chain, ZaDb::DwgVers
     else if (code == 340) ZaDbTextVersionDetail::eraseEntity(rb->getObjectId(database()));
   }
   if (collected.empty()) return answer;
-  const double now = version <= ZaDb::kDHL_2100a
-                         ? ZaCharMapper::getCheckSumAnsi(ZaAnsiString(m_text, ZaCharMapper::systemCodePage()))
-                         : ZaCharMapper::getCheckSumUnicode(m_text);
+  // Files of R2007 and older kept the stripped text in the drawing's code
+  // page, and its checksum over those bytes.
+  ZaCodePageId cp = database() ? database()->dwgCodePage() : CP_UNDEFINED;
+  if (cp == CP_UNDEFINED) cp = ZaCharMapper::systemCodePage();
+  const double now = version <= ZaDb::kDHL_2100a ? ZaCharMapper::getCheckSumAnsi(ZaAnsiString(m_text, cp))
+                                                 : ZaCharMapper::getCheckSumUnicode(m_text);
   if (std::abs(checksum - now) <= 1e-10) m_text = ZaString(collected.c_str());
   return answer;
 }

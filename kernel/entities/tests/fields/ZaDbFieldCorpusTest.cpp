@@ -9,12 +9,14 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "DxfEntityTestSupport.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/objects/ZaDbFieldList.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/root/ZaHandleTree.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/testsupport/DwgTestSupport.h"
@@ -22,6 +24,7 @@
 #include "entities/fields/ZaFdFieldEngine.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbText.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 
@@ -67,8 +70,7 @@ Counts countFields(ZaDbDatabase* db) {
 }
 
 /// FIELD and FIELDLIST records of an ASCII DXF file, by a plain scan.
-Counts scanDxf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
+Counts scanDxf(std::istream& in) {
   std::string code, value;
   Counts c;
   auto trim = [](std::string s) {
@@ -81,6 +83,10 @@ Counts scanDxf(const fs::path& path) {
     if (trim(value) == "FIELDLIST") ++c.lists;
   }
   return c;
+}
+Counts scanDxf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return scanDxf(in);
 }
 
 std::string narrow(const ZaString& s) {
@@ -234,6 +240,39 @@ TEST(ZaDbFieldCorpus, TextWithFieldCodesInADrawing) {
   EXPECT_EQ(zadbEvaluateFields(nullptr, 4), eInvalidInput);
 }
 
+// Catches strikethrough codes lost in a save to R2010 (which does not know
+// them) or a text field lost with the round-trip record: the text read
+// back is whole and keeps its field.
+TEST(ZaDbFieldCorpus, StrikethroughTextWithAFieldSurvivesAnR2010Save) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dwg";
+  if (!fs::exists(file)) GTEST_SKIP() << "no corpus";
+  FieldCorpusRuntime rt;
+  DwgDrawing first(dwgFileBytes(file));
+  ZaDbHandle handle;
+  {
+    ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
+    ZaSmartPtr<ZaDbBlockTableRecord> ms =
+        ZaDbBlockTableRecord::cast(first.db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+    ms->appendZaDbEntity(t.get());
+    t->setTextString(L"%%Kstruck%%k %<\\AcVar Date>%");
+    ASSERT_TRUE(t->hasFields());
+    handle = t->objectId().getHandle();
+  }
+  std::vector<std::uint8_t> out;
+  try {
+    zadwgSaveAs(first.db.get(), ZaDb::kDHL_1024, out, first.loader(), 7);
+  } catch (const ZaError& e) {
+    FAIL() << narrow(e.description());
+  }
+  DwgDrawing second(std::string(out.begin(), out.end()));
+  const ZaDbObjectId id = second.db->getZaDbObjectId(handle);
+  ZaSmartPtr<ZaDbText> back = ZaDbText::cast(id.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(narrow(back->textString()), "%%Kstruck%%k ----");
+  EXPECT_TRUE(back->hasFields());
+  EXPECT_EQ(narrow(back->getTextWithFieldCodes()), "%%Kstruck%%k %<\\AcVar Date>%");
+}
+
 // A save to R2000 without round-trip saving keeps no field and no field
 // list (their dictionaries lose them); with round-trip saving the fields
 // stay. The texts that showed them keep their text.
@@ -261,6 +300,38 @@ TEST(ZaDbFieldCorpus, SavesToR2000) {
     EXPECT_EQ(after.lists, roundTrip ? before.lists : 0);
     EXPECT_EQ(after.standIns, 0);
   }
+}
+
+// An R14 DXF save without round-trip saving writes no field list, and the
+// drawing in memory keeps its one list: the fields put back by the save's
+// undo do not list themselves in a new one.
+TEST(ZaDbFieldCorpus, R14DxfSaveWithoutRoundTripKeepsOneListInMemory) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  auto found = files.find("mtext_complex_inline_codes.dxf");
+  if (found == files.end()) GTEST_SKIP() << "no real drawings";
+  FieldCorpusRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  host.setSAVEROUNDTRIP(false);
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(found->second));
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  try {
+    zadbWriteDxf(db.get(), loader->contents(), out.get(), ZaDb::kDxf, ZaDb::kDHL_1014, 16);
+  } catch (const ZaError& e) {
+    FAIL() << narrow(e.description());
+  }
+  std::string text(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  out->getBytes(text.data(), std::uint32_t(text.size()));
+  std::istringstream records(text);
+  const Counts written = scanDxf(records);
+  EXPECT_EQ(written.lists, 0);
+  EXPECT_EQ(written.fields, 0);
+  EXPECT_EQ(text.find(narrow(ZaDbFileLiterals::kFieldListKey)), std::string::npos);
+  const Counts kept = countFields(db.get());
+  EXPECT_EQ(kept.lists, 1);
+  EXPECT_EQ(kept.fields, 16);
 }
 
 // A dimension text with a field code makes the dimension's field; it moves
@@ -304,5 +375,27 @@ TEST(ZaDbFieldCorpus, DimensionTextFieldsMoveToMTextAndBack) {
   EXPECT_EQ(narrow(d->dimensionText()), "<> ----");
   ZaSmartPtr<ZaDbMText> plain(new ZaDbMText, kZaRxObjAttach);
   EXPECT_THROW(d->fieldFromMText(plain), ZaError);
+}
+}  // namespace zatest_ZaDbFieldCorpusTest
+namespace zatest_ZaDbFieldCorpusTest {
+// A DWG read keeps the text that texts with fields hold in the file: their
+// closing as they are read is part of the load, not an edit that would take
+// the text from fields not read yet. (The texts as the file's own pages
+// print them.)
+TEST(ZaDbFieldCorpus, DwgReadKeepsTheTextOfTextsWithFields) {
+  const std::map<std::string, fs::path> files = realworldFiles();
+  auto found = files.find("dynblock_r2018.dwg");
+  if (found == files.end()) GTEST_SKIP() << "no real drawings";
+  FieldCorpusRuntime rt;
+  DwgDrawing drawing(dwgFileBytes(found->second));
+  const std::pair<std::uint64_t, const char*> kTexts[] = {
+      {0x134, "TEXT CECOLOR: BYLAYER"}, {0x179, "Text at 1:1 scale."}, {0x1C0, "md-annoMATT\\P1:1 scale"}};
+  for (const auto& [handle, text] : kTexts) {
+    ZaSmartPtr<ZaDbText> t =
+        ZaDbText::cast(drawing.db->getZaDbObjectId(ZaDbHandle(handle)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(t) << handle;
+    EXPECT_TRUE(t->hasFields()) << handle;
+    EXPECT_EQ(narrow(t->textString()), text);
+  }
 }
 }  // namespace zatest_ZaDbFieldCorpusTest

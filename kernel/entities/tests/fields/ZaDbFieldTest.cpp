@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "database/testsupport/ZaDbTestFilers.h"
+#include <map>
+#include <vector>
+
+#include "database/root/ZaDbHyperlink.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/fields/ZaDuDavedoziverInterfacePE.h"
 #include "entities/fields/ZaFdFieldEngine.h"
@@ -333,5 +337,85 @@ TEST_F(FieldFixture, EvaluationThroughARegisteredEvaluator) {
   EXPECT_EQ(narrow(bad->getValue()), "####");
   engine->unregisterEvaluatorLoader(&loader);
   EXPECT_EQ(engine->evaluatorLoaderCount(), 0);
+}
+}  // namespace zatest_ZaDbFieldTest
+
+namespace zatest_ZaDbFieldTest {
+using Links = std::vector<ZaDbHyperlinkImpl>;
+
+/// A collection over a copy of the hyperlinks it was made with.
+class TestLinks : public ZaDbHyperlinkCollection {
+ public:
+  Links links;
+  static ZaDbHyperlinkImpl make(const ZaString& n, const ZaString& d, const ZaString& s) {
+    ZaDbHyperlinkImpl h;
+    h.setName(n), h.setDescription(d), h.setSubLocation(s);
+    return h;
+  }
+  void addHead(const ZaString& n, const ZaString& d, const ZaString& s) override {
+    links.insert(links.begin(), make(n, d, s));
+  }
+  void addTail(const ZaString& n, const ZaString& d, const ZaString& s) override { links.push_back(make(n, d, s)); }
+  void addAt(std::int32_t i, const ZaString& n, const ZaString& d, const ZaString& s) override {
+    links.insert(links.begin() + i, make(n, d, s));
+  }
+  void removeHead() override { links.erase(links.begin()); }
+  void removeTail() override { links.pop_back(); }
+  void removeAt(std::int32_t i) override { links.erase(links.begin() + i); }
+  std::int32_t count() const override { return std::int32_t(links.size()); }
+  ZaDbHyperlink* item(std::int32_t i) const override { return const_cast<ZaDbHyperlinkImpl*>(&links[i]); }
+};
+
+/// Keeps each object's hyperlinks; hands out copies.
+class TestHyperlinkPE : public ZaStaticRxObject<ZaDbEntityHyperlinkPE> {
+ public:
+  std::map<const ZaRxObject*, Links> stored;
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollection(const ZaRxObject* o, bool, bool) override {
+    ZaSmartPtr<TestLinks> c = ZaRxObjectImpl<TestLinks>::createObject();
+    c->links = stored[o];
+    return c;
+  }
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollectionEx(const ZaRxObject* o, bool a, bool b) override {
+    return getHyperlinkCollection(o, a, b);
+  }
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollection(const IdArray*&, bool, bool) override { return {}; }
+  void setHyperlinkCollection(const ZaRxObject* o, ZaDbHyperlinkCollection* c) override {
+    stored[o] = static_cast<TestLinks*>(c)->links;
+  }
+  std::uint32_t getHyperlinkCount(const ZaRxObject* o, bool) override { return std::uint32_t(stored[o].size()); }
+  std::uint32_t getHyperlinkCount(const IdArray*&, bool) override { return 0; }
+  bool hasHyperlink(const ZaRxObject* o, bool) override { return !stored[o].empty(); }
+  bool hasHyperlink(const IdArray*&, bool) override { return false; }
+};
+
+// Catches hyperlink operations that work without the extension, a set that
+// adds to the old links instead of replacing them, and a get that reads a
+// missing link.
+TEST_F(FieldFixture, HyperlinksThroughTheExtension) {
+  ScopedRxClass<ZaDbHyperlinkCollection> collection;
+  ScopedRxClass<ZaDbEntityHyperlinkPE> protocol;
+  ZaDbFieldPtr f = make();
+  f->setFieldCode(L"\\AcVar Date");
+  EXPECT_THROW(f->setHyperlink(L"a", L"", L""), ZaError_NotThatKindOfClass);
+  EXPECT_THROW(f->hasHyperlink(), ZaError_NotThatKindOfClass);
+  TestHyperlinkPE pe;
+  ZaDbField::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+  ZaString name, description, sub, shown;
+  EXPECT_EQ(f->getHyperlink(name, description, sub, shown), eKeyNotFound);
+  EXPECT_FALSE(f->hasHyperlink());
+  EXPECT_EQ(f->setHyperlink(L"first", L"", L""), eOk);
+  EXPECT_EQ(f->setHyperlink(L"http://x", L"", L"sheet"), eOk);
+  ASSERT_EQ(pe.stored[f.get()].size(), 1u);
+  EXPECT_TRUE(f->hasHyperlink());
+  EXPECT_EQ(f->getHyperlink(name, description, sub, shown), eOk);
+  EXPECT_EQ(narrow(name), "http://x");
+  EXPECT_EQ(narrow(sub), "sheet");
+  EXPECT_EQ(narrow(shown), "http://x - sheet");
+  EXPECT_EQ(f->setHyperlink(L"", L"d", L""), eOk);  // an empty name only removes
+  EXPECT_FALSE(f->hasHyperlink());
+  EXPECT_EQ(f->setHyperlink(L"y", L"", L""), eOk);
+  EXPECT_EQ(f->removeHyperlink(), eOk);
+  EXPECT_EQ(f->getHyperlink(name, description, sub, shown), eKeyNotFound);
+  ZaDbField::desc()->delX(ZaDbEntityHyperlinkPE::desc());
 }
 }  // namespace zatest_ZaDbFieldTest

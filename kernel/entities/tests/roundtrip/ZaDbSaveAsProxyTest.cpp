@@ -16,6 +16,8 @@
 #include "database/entity/ZaDbBlockEnd.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbFieldList.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "dwgio/roundtrip/ZaDbHeaderRoundTrip.h"
 #include "database/database/ZaDbHostAppServices.h"
@@ -188,6 +190,35 @@ TEST(ZaDbSaveAsProxy, DwgKeepsAndNoRoundTripDrops) {
   DwgDrawing again(bytes);
   EXPECT_TRUE(again.db->getZaDbObjectId(ZaDbHandle(d.scale)).openObject().isNull());
   EXPECT_TRUE(ZaDbScale::cast(d.open(d.scale).get()));
+}
+
+// The drawing's field list goes to R13 and R14 DXF files with round-trip
+// data as a proxy under its named-objects key, and reads back as a list
+// with its ids; without round-trip data the file has no list.
+TEST(ZaDbSaveAsProxy, OlderDxfCarriesTheFieldListAsAProxy) {
+  SaveAsProxyRuntime rt;
+  ScopedRxClass<ZaDbFieldList> fieldList;
+  ProxyDrawing d(&rt.host);
+  zadbAddToFieldList(d.db.get(), d.db->getZaDbObjectId(ZaDbHandle(d.scale)));
+  const std::string record = "\n" + std::string(static_cast<const char*>(ZaString(ZaDbFileLiterals::kFieldListDxfName))) + "\r\n";
+  const std::string key(static_cast<const char*>(ZaString(ZaDbFileLiterals::kFieldListKey)));
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1012, ZaDb::kDHL_1014}) {
+    SCOPED_TRACE(int(version));
+    const std::string bytes = savedAs(d.db.get(), ZaDb::kDxf, version);
+    EXPECT_EQ(countOf(bytes, record), 1);  // the class section only
+    EXPECT_EQ(countOf(bytes, key), 1);
+    DwgDrawing again(bytes);
+    ZaSmartPtr<ZaDbDictionary> nod =
+        ZaDbDictionary::cast(again.db->getNamedObjectsDictionaryId().openObject().get());
+    ASSERT_TRUE(nod);
+    ZaSmartPtr<ZaDbFieldList> list = ZaDbFieldList::cast(nod->getAt(ZaDbFileLiterals::kFieldListKey).openObject().get());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->fieldCount(), 1);
+    EXPECT_EQ(std::uint64_t(list->getFieldAt(0).getHandle()), d.scale);
+  }
+  rt.host.setSAVEROUNDTRIP(false);
+  const std::string bytes = savedAs(d.db.get(), ZaDb::kDxf, ZaDb::kDHL_1014);
+  EXPECT_EQ(countOf(bytes, key), 0);
 }
 
 // Without the I/O module no proxy can be made.

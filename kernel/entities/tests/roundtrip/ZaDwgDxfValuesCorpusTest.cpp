@@ -98,6 +98,11 @@ const Explained kExplained[] = {
                                            "(177); the DWG records hold bit 18 (the value's data type) beyond them"},
     {"example_2004.dwg", "ACAD_TABLE", 91, "as in example_2000.dwg"},
     {"example_2007.dwg", "ACAD_TABLE", 360, "as in example_2000.dwg"},
+    {"example_2000.dwg", "MULTILEADER", 360, "as the table's: the DXF file gives the multileader's extension "
+                                             "dictionary another handle than the DWG file"},
+    {"example_2004.dwg", "MULTILEADER", 360, "as in example_2000.dwg"},
+    {"example_2007.dwg", "MULTILEADER", 360, "as in example_2000.dwg"},
+    {"example_2010.dwg", "MULTILEADER", 360, "as in example_2000.dwg"},
     {"example_2010.dwg", "ACAD_TABLE", kAnyCode, "the R2010 DWG record carries the table content, which is not "
                                                  "read yet: the table has its block but no grid"},
     {"example_2018.dwg", "ACAD_TABLE", kAnyCode, "as in example_2010.dwg"},

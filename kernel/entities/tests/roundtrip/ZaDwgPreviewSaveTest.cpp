@@ -21,6 +21,7 @@
 #include "database/viewport/ZaDbViewport.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "database/layout/ZaGsLayoutHelper.h"
+#include "database/geodata/ZaDbGeoDataMarker.h"
 
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
@@ -309,6 +310,9 @@ TEST(DwgPreviewSave, ThumbnailFromTheHostsDevice) {
   ScopedRxClass<ZaGsLayoutHelper> helper;
   ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
   ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
+  ScopedRxClass<ZaDbGeoDataMarker> geoMarker;
+  ScopedRxClass<ZaDbGeoDataChunks> geoChunks;
+  ScopedRxClass<ZaDbGeoDataProvidersString> geoProviders;
   ZaRxStaticModule<PreviewModule> module{ZaString(L"TestPreviewGs")};
   ZaStaticRxObject<DeviceHost> host;
   host.module = &module;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "runtime/gi/GiConveyorGeometry.h"
 #include "database/testsupport/GiDrawRecorder.h"
 #include "runtime/gi/GiConveyorGeometry.h"
 #include "runtime/gi/GiTextStyle.h"

@@ -27,7 +27,8 @@ class ZaDbDatabaseReactor;
 /// All state of a database. The reference count is that of the object part.
 ///
 /// TODO-INTEGRATION: waits for database paging and the per-database
-/// managers (units formatter, layer states, file dependencies).
+/// managers of layer states and file dependencies (the units formatter is
+/// kept once made, unitsFormatterSlot).
 struct ZaDbEntWalkState;
 
 class ZaDbIdMapping;
@@ -81,6 +82,17 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   void setMultiThreadedMode(ZaDb::MultiThreadedMode mode) { m_mtMode = mode; }
   bool isMultiThreadedLoading() const { return m_mtLoading; }
   void setMultiThreadedLoading(bool on) { m_mtLoading = on; }
+  /// Unloading data: the file position of each object a partially opened
+  /// drawing read from its file, kept while the database is set to keep it
+  /// (an object left unchanged can then be let go and read again from
+  /// there). Without it the loader attaches nothing. Safe from any thread.
+  bool keepsUnloadingData() const { return m_pUnloading != nullptr; }
+  void setKeepsUnloadingData(bool keep);
+  /// Records (or moves) the file position of `id`'s record; nothing for a
+  /// null id or while no unloading data is kept.
+  void attachUnloadingData(const ZaDbObjectId& id, std::uint32_t filePosition);
+  /// The file position attached to `id`, or -1 when none was.
+  std::int64_t unloadingDataOf(const ZaDbObjectId& id) const;
   int transactionDepth() const { return m_transactionDepth; }
   ZaMutexPool& mutexPool() { return m_mutexPool; }
   /// How many callers asked for multi-threaded mode 2.
@@ -332,6 +344,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool m_destroying = false;
   ZaDb::MultiThreadedMode m_mtMode = ZaDb::kSTMode;
   bool m_mtLoading = false;
+  struct UnloadingData;
+  std::unique_ptr<UnloadingData> m_pUnloading;
   ZaMutexPool m_mutexPool;
   int m_renderingRequests = 0;
   ZaDbObjectId m_deadendXrefBlock;

@@ -9,9 +9,9 @@
 /// a run-time object; one of another class throws
 /// ZaError(eNotThatKindOfClass).
 ///
-/// TODO-INTEGRATION: waits for fields, external-reference databases, long
-/// transactions and geographic data; their calls keep the base defaults
-/// until then.
+/// TODO-INTEGRATION: waits for external-reference databases (their graph
+/// and manager, for loadXrefs) and long transactions (their manager, for
+/// getCurrentLongTransation); those calls keep the base defaults until then.
 class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabasePE);
@@ -23,7 +23,9 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   ZaResult startUndoRecord(ZaRxObject* db) override;
   ZaResult undo(ZaRxObject* db) override;
   /// The fields of the drawing evaluated by the entities module for
-  /// `context`; eQxError when that module does not load.
+  /// `context`; eQxError when that module does not load. Before a plot
+  /// (context 4) a successful evaluation flushes the transacted changes,
+  /// eNotApplicable when there were none to flush.
   ZaResult evaluateFields(ZaRxObject* db, int context) override;
   /// The drawing's own units formatter (zaDbFormatter).
   ZaSmartPtr<ZaUnitsFormatter> baseFormatter(ZaRxObject* db) override;
@@ -139,6 +141,12 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   /// OBSCUREDCOLOR into `obscuredColor` and OBSCUREDLTYPE; 0 for an object
   /// that is no database.
   int getObscuredLtype(ZaRxObject* db, std::int16_t& obscuredColor) const override;
+  /// The geographic export extension of the database class, when the
+  /// drawing has geographic data that opens and, given a view and device,
+  /// the view looks straight down without perspective at a viewport
+  /// object other than the current sheet's own viewport. Null otherwise,
+  /// also for an object that is no database.
+  ZaRxObjectPtr getGeoData(ZaRxObject* db, ZaGsDevice* device, ZaGsView* view) const override;
 };
 
 /// Registers the class and puts its static instance on ZaDbDatabase's class

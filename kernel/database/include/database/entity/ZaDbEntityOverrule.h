@@ -56,11 +56,19 @@ class ZaDbGripOverrule : public ZaRxOverrule {
   virtual ZaResult moveStretchPointsAt(ZaDbEntity* subject, const ZaArray<int>& indices, const ZaGeVector3d& offset);
 };
 
-// TODO-INTEGRATION: waits for the graphics system's sub-entity paths, with
-// which the sub-entity path operations join.
+// TODO-INTEGRATION: waits for the entity's sub-entity editing (deleting,
+// adding and transforming sub-entity paths, their grips, extents, grip
+// status and class ids), whose overrule operations join here.
 class ZaDbSubentityOverrule : public ZaRxOverrule {
  public:
   ZA_DECLARE_MEMBERS(ZaDbSubentityOverrule);
+  virtual ZaResult getSubentPathsAtGsMarker(const ZaDbEntity* subject, ZaDb::SubentType type, ZaGsMarker marker,
+                                            const ZaGePoint3d& pickPoint, const ZaGeMatrix3d& viewXform,
+                                            ZaDbFullSubentPathArray& paths,
+                                            const ZaArray<ZaDbObjectId>* entAndInsertStack);
+  virtual ZaResult getGsMarkersAtSubentPath(const ZaDbEntity* subject, const ZaDbFullSubentPath& path,
+                                            ZaArray<ZaGsMarker>& markers);
+  virtual ZaSmartPtr<ZaDbEntity> subentPtr(const ZaDbEntity* subject, const ZaDbFullSubentPath& path);
   virtual ZaResult getCompoundObjectTransform(const ZaDbEntity* subject, ZaGeMatrix3d& m);
 };
 

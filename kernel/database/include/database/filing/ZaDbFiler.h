@@ -12,6 +12,7 @@
 #include "runtime/io/ZaStreamBuf.h"
 
 class ZaDbDatabase;
+class ZaDbHostAppServices;
 class ZaAuditInfo;
 class ZaDbFilerController;
 class ZaDbObjectId;
@@ -138,7 +139,10 @@ class ZaDbFilerController : public ZaRxObject {
   virtual ZaDb::DwgVersion getDwgVer(ZaDb::MaintReleaseVer* maint) const;
   void setDwgVer(ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint);
   /// Ends a load: endDbLoading, then the block table's completion; the
-  /// database lets the controller go as its load controller. Runs once.
+  /// database lets the controller go as its load controller. Runs once. A
+  /// partially opened drawing keeps the controller, which goes on reading
+  /// its objects as they are first opened, and joins each block's entity
+  /// list at its first use.
   virtual void closeInput();
   /// True once closeInput has begun.
   bool isInputClosed() const { return m_inputClosed; }
@@ -185,13 +189,19 @@ class ZaDbFilerController : public ZaRxObject {
   /// The job the workers of a multi-threaded load run; none in the base.
   virtual ZaSmartPtr<ZaApcAtom> beginMTLoading(int threads, ZaDbObjectIterator* objects, ZaMTLoadReactor* reactor);
   virtual void endMTLoading() {}
-  /// No database in the base.
-  virtual ZaDbDatabase* loadDbHeader() { return nullptr; }
+  /// A new database made by `host` without default contents that holds
+  /// only the header variables of the file this controller reads; null in
+  /// the base (a controller that cannot read a header alone).
+  virtual ZaSmartPtr<ZaDbDatabase> loadDbHeader(ZaDbHostAppServices* host);
   /// When DWGCODEPAGE differs from the system's code page, lets each
   /// symbol table convert its names.
   virtual void convertToSysCodePage();
   /// The DXF reader behind this controller; null unless it is one.
   virtual ZaDbDxfLoader* castToDxfLoader() { return nullptr; }
+  /// The record a DXF load is reading, which reports about values read
+  /// without their object name; null for other controllers and between
+  /// records.
+  virtual ZaDbStub* objectBeingLoading() const { return nullptr; }
 
   /// The class at type number `number` (500 and up), or null.
   ZaRxClass* getClass(int number) const;

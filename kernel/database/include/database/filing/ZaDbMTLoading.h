@@ -10,6 +10,18 @@
 
 class ZaDbFilerController;
 class ZaDbObject;
+class ZaDbStub;
+
+/// The object `stub` holds; one a partially opened drawing has not read yet
+/// is read first, through its load resolver. Null for none (or when the
+/// read gives none); errors of the read pass to the caller.
+ZaDbObject* zadbResidentObject(ZaDbStub* stub);
+
+class ZaDbDatabase;
+/// Reads every object of `db` a partial open left on disk (none for a
+/// drawing read whole). Saves and dumps run it first: objects read in the
+/// middle of writing would miss the write's state.
+void zadbReadObjectsLeftOnDisk(ZaDbDatabase* db);
 
 /// A job handed to the workers of a thread pool, once per worker.
 class ZaApcAtom : public ZaRxObject {

@@ -3,6 +3,7 @@
 // changes) and the forwarding of device operations.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "database/database/ZaDbDatabase.h"
@@ -12,7 +13,10 @@
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 #include "runtime/gi/GsFiler.h"
+#include "runtime/gi/GsModel.h"
 #include "database/geodata/ZaDbGeoData.h"
+#include "database/geodata/ZaDbGeoDataMarker.h"
+#include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "database/layout/ZaGsLayoutHelper.h"
 
 class ZaDbViewport;
@@ -159,6 +163,77 @@ class ZaGsViewUpdateParameters {
   bool m_2dOptimized = false, m_perspective = false;
 };
 
+/// What the geographic drawables ask of the layout helper that keeps them.
+class ZaGsGeoHost {
+ public:
+  virtual ~ZaGsGeoHost() = default;
+  virtual ZaDbDatabase* geoDatabase() const = 0;
+  virtual int geoNumViews() const = 0;
+  virtual ZaGsView* geoViewAt(int index) const = 0;
+  /// The helper's active view; null without views.
+  virtual ZaGsView* geoActiveView() const = 0;
+  /// The helper's graphics model (null while the device makes none).
+  virtual ZaGsModel* geoModel() = 0;
+  /// A new model from the device (null when it makes none).
+  virtual ZaSmartPtr<ZaGsModel> geoCreateModel() = 0;
+  virtual bool geoMarkerVisible() const = 0;
+  virtual bool geoMapVisible(const ZaGsView* view) const = 0;
+  /// The drawing context makes a plot.
+  virtual bool geoPlotGeneration() const = 0;
+};
+
+/// The geographic drawables of a layout helper: the marker, which follows
+/// the active view, and the map drawables (chunks for 2D-optimised views
+/// under the drawing, chunks for other views with it, the providers' text
+/// above it) in the views that show map data. The views that hold map
+/// drawables are kept with their camera as last seen; each is held until
+/// its map drawables are taken out, so that a view that left the device
+/// in between is still there to take them from.
+class ZaGsGeoDrawables {
+ public:
+  /// Makes the four drawables from their classes: ZaError(eNotInitializedYet)
+  /// while the geographic classes are not registered.
+  ZaGsGeoDrawables();
+  /// Brings marker and map drawables up to date for all views (the start
+  /// of every update).
+  void update(ZaGsGeoHost& host);
+  /// Takes the marker and the map drawables out of every view.
+  void erase();
+  /// Takes the chunks of that kind and the providers' text out of the view.
+  void clearViewWithGeo(ZaGsView* view, bool optimized2D) const;
+  ZaDbGeoDataMarker* marker() const { return m_marker.get(); }
+  ZaDbGeoDataChunks* chunks(bool optimized2D) const { return optimized2D ? m_chunks2D.get() : m_chunks.get(); }
+  ZaDbGeoDataProvidersString* providers() const { return m_providers.get(); }
+  /// The overlay model of render type 0, 2 or -3 (null until made, and
+  /// while the device makes no models).
+  ZaGsModel* overlay(int renderType) const;
+  /// The parameters kept for a view; null when it holds no map drawables.
+  const ZaGsViewUpdateParameters* viewParameters(const ZaGsView* view) const;
+
+ private:
+  struct HeldView {
+    ZaSmartPtr<ZaGsView> view;
+    ZaGsViewUpdateParameters parameters;
+  };
+  void updateMarker(ZaGsGeoHost& host, bool hasGeoData);
+  void updateMapViews(ZaGsGeoHost& host);
+  void updateMapView(ZaGsView& view, bool visible);
+  void enterView(ZaGsView& view);
+  void switchView(ZaGsView& view, ZaGsViewUpdateParameters& parameters);
+  void clearAllViews();
+  static void createOverlay(ZaGsGeoHost& host, ZaSmartPtr<ZaGsModel>& slot, ZaGsModel::RenderType type);
+
+  ZaSmartPtr<ZaDbGeoDataMarker> m_marker;
+  ZaSmartPtr<ZaDbGeoDataChunks> m_chunks2D, m_chunks;
+  ZaSmartPtr<ZaDbGeoDataProvidersString> m_providers;
+  std::map<const ZaGsView*, HeldView> m_views;
+  ZaSmartPtr<ZaGsModel> m_overlay0, m_overlay2, m_overlayMinus3;
+};
+
+/// Tells the drawable's graphics cache model that the drawable changed
+/// (the view is not used).
+void invalidateDrawable(ZaGiDrawable* drawable, ZaGsView* view);
+
 /// GEOMARKERVISIBILITY of the database (false without one).
 bool zaGsGeoMarkerVisible(const ZaDbDatabase* db);
 /// GEOMAPMODE of the view's viewport object: its extension dictionary's
@@ -256,10 +331,17 @@ class ZaGsLayoutHelperImpl : public TInterface {
   }
   /// Brings the geographic drawables of the views up to date (start of
   /// every update).
-  // TODO-INTEGRATION: waits for the geographic data classes: the marker,
-  // the two map chunks and the providers' text join here (with their
-  // overlay models); until then no view holds map data.
-  void updateGeoDrawables() {}
+  void updateGeoDrawables() {
+    GeoHost host(*this);
+    m_geo.update(host);
+  }
+  /// Takes the marker and the map drawables out of the views (the helper
+  /// is going).
+  void eraseGeoDrawables() { m_geo.erase(); }
+  void clearViewWithGeo(ZaGsView* view, bool optimized2D) { m_geo.clearViewWithGeo(view, optimized2D); }
+  const ZaGsGeoDrawables& geoDrawables() const { return m_geo; }
+  /// A new model of the underlying device (not the shared one).
+  ZaSmartPtr<ZaGsModel> createModel() override { return dev().createModel(); }
 
  protected:
   /// The sheet's own view of a paper layout (never a model view).
@@ -337,7 +419,23 @@ class ZaGsLayoutHelperImpl : public TInterface {
     return erased;
   }
 
+  /// The helper as its geographic drawables see it.
+  struct GeoHost : ZaGsGeoHost {
+    explicit GeoHost(ZaGsLayoutHelperImpl& helper) : h(helper) {}
+    ZaDbDatabase* geoDatabase() const override { return h.m_core.database(); }
+    int geoNumViews() const override { return h.m_core.m_device ? h.numViews() : 0; }
+    ZaGsView* geoViewAt(int index) const override { return h.viewAt(index); }
+    ZaGsView* geoActiveView() const override { return h.activeView().get(); }
+    ZaGsModel* geoModel() override { return h.gsModel(); }
+    ZaSmartPtr<ZaGsModel> geoCreateModel() override { return h.createModel(); }
+    bool geoMarkerVisible() const override { return h.checkGeoMarkerVisibility(); }
+    bool geoMapVisible(const ZaGsView* view) const override { return h.checkGeoDataVisibility(view); }
+    bool geoPlotGeneration() const override { return h.m_core.m_device && h.m_core.context()->isPlotGeneration(); }
+    ZaGsLayoutHelperImpl& h;
+  };
+
   ZaGsLayoutHelperInt m_core;
+  ZaGsGeoDrawables m_geo;
   ZaDbGsLinkReactors m_links;
   /// The helper's references to the views it added (the device keeps
   /// plain pointers); released before the core lets the device go.
@@ -572,7 +670,11 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   /// The viewport entities that have a view (or were seen by set-up).
   std::vector<ZaDbObjectId> m_knownViewportIds;
   ZaGsPaperLayoutHelperImpl* linkOwner() override { return this; }
-  bool isSheetView(const ZaGsView* view) const override { return view && view == overallView().get(); }
+  /// The overall view and the helper-space view, which draws the sheet
+  /// over the viewports.
+  bool isSheetView(const ZaGsView* view) const override {
+    return view && (view == overallView().get() || view == m_helperSpaceView.get());
+  }
   void placeView(int index, const ZaGeMatrix3d& toDevice);
   void buildClipContours(ZaGsPaperViewInfo& record, const ZaGsView& overall);
   void applyClipContours(const ZaGsPaperViewInfo& record, ZaGsView& view, const ZaGeMatrix3d& toDevice) const;

@@ -21,7 +21,8 @@ class ZaDbFieldListImpl : public ZaDbObjectImpl {
   bool m_flag = false;
   std::recursive_mutex m_lock;
   /// R12 files, and files up to R2000 without round-trip saving, keep no
-  /// field list: it leaves the named-objects dictionary.
+  /// field list: it leaves the named-objects dictionary. R13 and R14 DXF
+  /// files with round-trip saving keep it as a proxy object.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 };
 

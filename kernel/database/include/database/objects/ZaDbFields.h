@@ -88,9 +88,10 @@ decltype(auto) zaDbFiled(Self& r, T& storage, T (Record::*get)() const) {
 }
 
 namespace ZaDbIo {
-/// The block reference's scale encoding: three plain doubles for every
-/// filer (the bit-coded form belongs to the DWG bit stream and is chosen by
-/// it). Throws what the filer throws.
+/// The block reference's scale encoding, as the filer files a scale: the
+/// DWG file stream of R2000 and later files uses its flagged compact form
+/// (two flag bits, raw and defaulted doubles), other filers three doubles.
+/// Throws what the filer throws.
 ZaGeScale3d rdScale3dOpt(ZaDbDwgFiler* filer);
 void wrScale3dOpt(ZaDbDwgFiler* filer, const ZaGeScale3d& scale);
 }  // namespace ZaDbIo

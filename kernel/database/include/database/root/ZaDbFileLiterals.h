@@ -368,8 +368,8 @@ inline constexpr const char* kRecordNames[] = {
     // Dimensions and feature control frames (every kind of dimension is one
     // DXF name; its subclass markers tell the kind).
     "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE",
-    // Classic leaders.
-    "LEADER",
+    // Classic leaders and their per-scale data.
+    "LEADER", "ACDB_LEADEROBJECTCONTEXTDATA_CLASS",
     // Dimension associativity and break data.
     "DIMASSOC", "BREAKDATA",
     // Proxies of objects and entities whose classes are not loaded.
@@ -384,8 +384,8 @@ inline constexpr const char* kRecordNames[] = {
     "MLINESTYLE", "MLINE",
     // Shapes.
     "SHAPE",
-    // Multileader styles.
-    "MLEADERSTYLE",
+    // Multileader styles, multileaders and their per-scale data.
+    "MLEADERSTYLE", "MULTILEADER", "ACDB_MLEADEROBJECTCONTEXTDATA_CLASS",
     // Table styles.
     "TABLESTYLE",
     // Tables.
@@ -405,7 +405,9 @@ inline constexpr const char* kRecordNames[] = {
     // The drawing's geographic data.
     "GEODATA",
     // MPolygons.
-    "MPOLYGON"};
+    "MPOLYGON",
+    // Arc-aligned text.
+    "ARCALIGNEDTEXT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1058,6 +1060,8 @@ inline constexpr const wchar_t* kRadialDimContextDataClassName = L"AcDbRadialDim
 inline constexpr const wchar_t* kRadialDimContextDataDxfName = L"ACDB_RADIMOBJECTCONTEXTDATA_CLASS";
 inline constexpr const wchar_t* kRadialLargeDimContextDataClassName = L"AcDbRadialDimensionLargeObjectContextData";
 inline constexpr const wchar_t* kRadialLargeDimContextDataDxfName = L"ACDB_RADIMLGOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kLeaderContextDataClassName = L"AcDbLeaderObjectContextData";
+inline constexpr const wchar_t* kLeaderContextDataDxfName = L"ACDB_LEADEROBJECTCONTEXTDATA_CLASS";
 inline constexpr const wchar_t* kFcfContextDataClassName = L"AcDbFcfObjectContextData";
 inline constexpr const wchar_t* kFcfContextDataDxfName = L"ACDB_FCFOBJECTCONTEXTDATA_CLASS";
 inline constexpr const wchar_t* kHatchScaleContextDataClassName = L"AcDbHatchScaleContextData";
@@ -1162,6 +1166,30 @@ inline constexpr const wchar_t* kMLeaderStyleDxfName = L"MLEADERSTYLE";
 inline constexpr const wchar_t* kMLeaderStyleAppName = L"ACDB_MLEADERSTYLE_CLASS";
 inline constexpr const wchar_t* kMLeaderVersionApp = L"ACAD_MLEADERVER";
 inline constexpr const wchar_t* kMLeaderStyleStandard = L"Standard";
+/// The multileader: class (also its subclass marker), DXF record and
+/// application name of the classes section.
+inline constexpr const wchar_t* kMLeaderClassName = L"AcDbMLeader";
+inline constexpr const wchar_t* kMLeaderDxfName = L"MULTILEADER";
+inline constexpr const wchar_t* kMLeaderAppName = L"ACDB_MLEADER_CLASS";
+/// The multileader's per-scale data. Neither name occurs in the sample
+/// drawings; both are spelled by the rule the other context-data classes
+/// follow.
+inline constexpr const wchar_t* kMLeaderContextDataClassName = L"AcDbMLeaderObjectContextData";
+inline constexpr const wchar_t* kMLeaderContextDataDxfName = L"ACDB_MLEADEROBJECTCONTEXTDATA_CLASS";
+/// The section markers of the multileader's DXF record.
+inline constexpr const wchar_t* kMLeaderContextBegin = L"CONTEXT_DATA{";
+inline constexpr const wchar_t* kMLeaderLeaderBegin = L"LEADER{";
+inline constexpr const wchar_t* kMLeaderLineBegin = L"LEADER_LINE{";
+inline constexpr const wchar_t* kMLeaderSectionEnd = L"}";
+/// The block names of the multileader's round-trip xrecord (its key is
+/// kRoundTripXrecord). "ACAD_ROUNDTRIP_2010_MLEADER" occurs in the sample
+/// drawings only inside the style's longer name; it is spelled by the
+/// rule of the 2012 name, which they carry. The leader-line block is the
+/// prefix followed by the line's number.
+inline constexpr const wchar_t* kMLeaderRoundTrip2012 = L"ACAD_ROUNDTRIP_2012_MLEADER";
+inline constexpr const wchar_t* kMLeaderRoundTrip2010 = L"ACAD_ROUNDTRIP_2010_MLEADER";
+inline constexpr const wchar_t* kMLeaderRoundTripContext = L"ROUNDTRIP_MLCONTEXT";
+inline constexpr const wchar_t* kMLeaderRoundTripLine = L"Leaderline";
 }  // namespace ZaDbFileLiterals
 
 // Table styles: the class record, the DXF subclass marker, the default
@@ -1478,6 +1506,15 @@ inline constexpr const wchar_t* kAppName =
     L"RaVOvezediZir15|Version(1.0.0.0) Product Desc:     Object enabler for the AcDbMPolygon entity|"
     L"Company:          Autodesk,Inc.|WEB Address:      www.autodesk.com";
 }  // namespace ZaDbFileLiterals::MPolygon
+
+// The arc-aligned text's class, spelt as the class table of a real R2000
+// drawing (TRAZADOS AVE.dwg) has it; the contact address that ends the
+// application name is the one its sibling add-on classes carry.
+namespace ZaDbFileLiterals::ArcAlignedText {
+inline constexpr const wchar_t* kClassName = L"AcDbArcAlignedText";
+inline constexpr const wchar_t* kDxfName = L"ARCALIGNEDTEXT";
+inline constexpr const wchar_t* kAppName = L"ATEXT|AutoCAD Express Tool|expresstools@autodesk.com";
+}  // namespace ZaDbFileLiterals::ArcAlignedText
 
 // R12 drawing files: header fields that name records, by index or as text,
 // and the view of the active viewport, handed on as the DXF header

@@ -9,9 +9,11 @@
 /// The module class. initApp registers the root classes; uninitApp deletes
 /// the collected member descriptions and unregisters the classes in reverse.
 ///
-/// TODO-INTEGRATION: waits for OLE items, the graphics view's abstract-view
-/// extension and the root value types of the reflection library, which join
-/// the registration.
+/// The graphics view's abstract-view extension lives in the graphics
+/// library, out of this library's reach: the graphics module attaches it.
+///
+/// TODO-INTEGRATION: waits for OLE items and the root value types of the
+/// reflection library, which join the registration.
 class ZaDbRootModuleObject : public ZaRxModule {
  public:
   /// Throws ZaError(eExtendedError) when a class is registered already.

@@ -3,6 +3,7 @@
 // frees stubs for a handle tree.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -60,10 +61,15 @@ class ZaDbStub {
   ZaDbStub(const ZaDbStub&) = delete;
   ZaDbStub& operator=(const ZaDbStub&) = delete;
 
-  std::uint32_t flags() const { return m_flags; }
-  void setFlags(std::uint32_t flags) { m_flags = flags; }
-  bool hasFlag(std::uint32_t bits) const { return (m_flags & bits) != 0; }
-  void setFlag(std::uint32_t bits, bool on) { m_flags = on ? m_flags | bits : m_flags & ~bits; }
+  // The flags change atomically: objects read on several threads mark
+  // the stubs they reference while others bind theirs.
+  std::uint32_t flags() const { return m_flags.load(std::memory_order_relaxed); }
+  void setFlags(std::uint32_t flags) { m_flags.store(flags, std::memory_order_relaxed); }
+  bool hasFlag(std::uint32_t bits) const { return (flags() & bits) != 0; }
+  void setFlag(std::uint32_t bits, bool on) {
+    if (on) m_flags.fetch_or(bits, std::memory_order_relaxed);
+    else m_flags.fetch_and(~bits, std::memory_order_relaxed);
+  }
   const ZaDbHandle& handle() const { return m_handle; }
   const ZaDbHandle& getHandle() const { return m_handle; }
   void setHandle(const ZaDbHandle& handle) { m_handle = handle; }
@@ -101,7 +107,7 @@ class ZaDbStub {
   AuxNode** auxLink(std::uint32_t bit);
   void removeNode(std::uint32_t bit);
 
-  std::uint32_t m_flags = 0;
+  std::atomic<std::uint32_t> m_flags{0};
   void* m_auxData = nullptr;
   ZaDbHandle m_handle;
   ZaRxObject* m_pObject = nullptr;

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "dwgio/dwg/ZaDwgFileSections.h"
 #include "dwgio/dwg/paged/ZaDwgFileSecurity.h"
 #include "dwgio/dwg/ZaDwgSummaryInfo.h"
+#include "dwgio/dwg/paged/ZaDwgPagedInfoSections.h"
 
 class ZaBitBinaryData;
 class ZaByteReader;
@@ -37,11 +41,24 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   ZA_DECLARE_MEMBERS(ZaDwgFileLoader);
 
   /// Check sums of the file header, the sections and each object record
-  /// are tested unless switched off (on by default).
+  /// are tested unless switched off (on by default), here or by a host
+  /// whose `doFullCRCCheck` declines them.
   void setCrcCheck(bool check) { m_checkCrc = check; }
   void startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) override;
   void endDbLoading() override;
+  /// The file header and the header variables alone, into a new database
+  /// of `host` (no default contents): no object is read and the database
+  /// is not left waiting for any. Errors of the file header or the header
+  /// section pass to the caller; a null `host` is ZaError(eNullObjectPointer).
+  ZaSmartPtr<ZaDbDatabase> loadDbHeader(ZaDbHostAppServices* host) override;
   using ZaDbFilerController::loadObject;
+  /// Reads the object whose record starts at `filePosition` of the object
+  /// records, for the load resolver of a drawing opened partially (or read
+  /// on several threads): the object is bound to its id, completed for the
+  /// file's version like the objects of a whole read and returned (null
+  /// when the record names no id of the map). Errors of the record pass to
+  /// the caller. Undo recording is off meanwhile.
+  ZaSmartPtr<ZaDbObject> loadObject(std::uint64_t filePosition) override;
 
   const ZaDwgFileHeader& fileHeader() const { return m_header; }
   const ZaDwgObjectMap& objectMap() const { return m_map; }
@@ -52,12 +69,16 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Errors of those reads pass to the caller.
   void getPreviewImg(ZaThumbnailImage* image) override;
   /// Objects read by their own class, and kept as stand-ins.
-  std::size_t realObjects() const { return m_real; }
-  std::size_t standIns() const { return m_standIns; }
+  std::size_t realObjects() const { return m_real.load(); }
+  std::size_t standIns() const { return m_standIns.load(); }
+  /// Objects read on worker threads (a read on several threads).
+  std::size_t objectsReadTogether() const { return m_readTogether.load(); }
   /// The type code of the record read under `handle`; 0 when none was.
   std::int16_t recordType(std::uint64_t handle) const;
   /// The words after the texts of the summary section read (zeros without one).
   const ZaDwgSummaryWords& summaryWords() const { return m_summaryWords; }
+  /// The object free-space record of a paged file (all zero without one).
+  const ZaDwgObjFreeSpace& objFreeSpace() const { return m_objFreeSpace; }
   /// Errors the audit of a recovering read found (0 for a plain read):
   /// while there are any, saves of the drawing rewrite its file whole
   /// rather than keep pages of the damaged one. A successful whole save
@@ -79,7 +100,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// set ends that.
   void keepThroughSave(std::set<std::uint64_t> handles) const { m_keptThroughSave = std::move(handles); }
   /// Stand-ins whose owner could not be read from their record.
-  std::size_t ownerless() const { return m_ownerless; }
+  std::size_t ownerless() const { return m_ownerless.load(); }
   /// The password a protected drawing is opened with; without one, the
   /// host is asked (`ZaDbHostAppServices::getPassword`) until it declines.
   void setPassword(const ZaString& password) override { m_password = password; }
@@ -94,6 +115,20 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// file. Loaders of other containers read theirs and hand the sections'
   /// bodies to the steps below.
   virtual void loadStructure();
+  /// The part of `loadStructure` that the header variables need: the file
+  /// header (or the paged container's maps and security) and the header
+  /// section.
+  virtual void loadHeaderOnly();
+  /// The file header and section locators of an R13 to R2000 file; the
+  /// drawing takes its version and code page.
+  void loadMetadata();
+  /// What the paged loaders read once their container is open: the named
+  /// sections (pages decoded on `loadThreads` threads), the summary and
+  /// the free-space, application and revision sections. A recovering read
+  /// tests no check sums of the sections and records.
+  void loadPagedStructure();
+  /// Threads that decode a paged container's pages; none here.
+  virtual void setSectionThreads(unsigned) {}
   /// The preview alone from the file's bytes, without a load.
   virtual void loadPreviewOnly();
   /// The drawing's version into the controller and the database; a version
@@ -125,9 +160,16 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// The named sections of a paged file through the steps below: object
   /// map, objects, classes, header variables, template.
   void loadPagedSections();
+  /// The header variables of a paged file's header section.
+  void loadHeaderSection();
   /// The document properties of a paged file's summary section, when it
   /// has one; a damaged section is reported and passed over in recovery.
   void loadSummaryInfo();
+  /// The object free-space record (kept, `objFreeSpace`), the application
+  /// information and the revision history of a paged file, each when the
+  /// file has it. A damaged free-space record fails the read; damage in
+  /// the other two, which the drawing keeps nothing of, is a warning.
+  void loadInfoSections();
   /// Object records are read at map offsets into `records`; offsets at or
   /// past `limit` (when not 0) are skipped.
   void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
@@ -156,6 +198,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Reads the object of the map's `handle`, unless its record was read;
   /// damaged records reported and passed over when recovering.
   void loadMapObject(std::uint64_t handle, std::uint32_t offset);
+  /// True when objects are read as they are first opened: each id of the
+  /// map gets a load resolver instead of being read by endDbLoading.
+  bool readsOnDemand() const { return isPartiallyOpened(); }
   /// Run between reading the objects and wiring them; nothing here.
   virtual void completeRootObjects() {}
   /// Damaged records are reported and passed over (with an audit report,
@@ -186,6 +231,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::vector<ZaDwgClassRecord> m_classes;
   ZaThumbnailImage m_preview;
   ZaDwgSummaryWords m_summaryWords;
+  ZaDwgObjFreeSpace m_objFreeSpace;
   /// The arrow block names an R13 or R14 header gives.
   ZaDbHeaderLoadInfo m_headerInfo;
   bool m_checkCrc = true;
@@ -199,7 +245,6 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   bool wideSectionSizes() const;
   void loadObjectMapSection();
   void loadClassSection();
-  void loadHeaderSection();
 
   void loadHandles();
   void loadClasses();
@@ -210,7 +255,35 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// DIMBLK2; once the blocks are read the variables take their ids.
   void convertR14ArrowNames();
   void loadObject(std::uint64_t handle, std::uint32_t offset);
+  /// The objects read on demand, completed once the outermost read ends
+  /// (reading one object may read others).
+  void completeReadOnDemand();
+  /// Every entity read composes itself for the file's version, then is
+  /// counted unchanged (reads without recovery).
+  void completeObjects(const std::vector<ZaDbObjectId>& ids);
   bool sliceRecord(std::uint32_t offset, Record& record);
+  /// Notes the record of `handle` read; false when it was already.
+  bool noteLoaded(std::uint64_t handle, std::int16_t type);
+  /// A warning of the read, safe from any thread.
+  void sharedWarning(const ZaString& text);
+  /// True when the objects of the map are made on several threads: a
+  /// whole read (neither partial nor recovering) of a paged file, with
+  /// more than one loading thread (`setLoadThreads`, else the host's).
+  bool loadsTogether() const;
+  /// The objects whose classes are safe for worker threads
+  /// (`isClassMTAware`) are read on the loading threads; the others are
+  /// left to the pass in handle order that follows. The first error of a
+  /// record in map order is thrown once the threads end.
+  void loadMapObjectsTogether();
+  /// Whether records of `type` may be read on a worker thread: the
+  /// controller's answer for the class (`isClassMTAware`), false for a type
+  /// of no class.
+  bool workerMayRead(std::int16_t type) const;
+  /// The type code of the record at `offset`; 0 when it cannot be read.
+  std::int16_t recordTypeAt(std::uint32_t offset);
+  /// Whether the record at `offset` is of an entity class, from its type
+  /// code (true for a record whose type cannot be read).
+  bool recordIsEntity(std::uint32_t offset);
   /// A record size past the file: with an audit report, the bytes left
   /// (one error found and fixed); else ZaError(eDwgNeedsRecovery).
   std::uint32_t resizedRecord(std::uint32_t offset, std::uint32_t size, std::size_t left);
@@ -239,6 +312,10 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Reads a record into `object`; false (the record stays for a stand-in)
   /// when its fields cannot be read, which is reported.
   bool readReal(ZaDbObject* object, Record& record, bool entity);
+  /// A record of a custom class whose object asks to become a proxy, read
+  /// again into a proxy entity or proxy object of the class's record; false
+  /// (reported) when the proxy cannot read it either.
+  bool readAsProxy(Record& record, bool entity);
   /// The warning (audit row when recovering) of a record of `cls` whose
   /// fields could not be read, naming its handle, class and error.
   void reportUnreadRecord(std::uint64_t handle, const ZaRxClass* cls, ZaResult code);
@@ -278,11 +355,23 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// conversion erased them.
   mutable std::set<std::uint64_t> m_keptThroughSave;
   std::map<std::uint64_t, std::int16_t> m_types;
+  /// Reading on demand: the map's handle of each record offset, the
+  /// nesting of reads and the objects read and not completed yet.
+  std::unordered_map<std::uint32_t, std::uint64_t> m_handleAt;
+  int m_demandDepth = 0;
+  std::vector<ZaDbObjectId> m_readOnDemand;
+  /// Set once endDbLoading has wired the drawing: from then on objects
+  /// read on demand are completed as they come.
+  bool m_wired = false;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;
-  std::size_t m_real = 0;
-  std::size_t m_standIns = 0;
-  std::size_t m_ownerless = 0;
+  std::atomic<std::size_t> m_real{0};
+  std::atomic<std::size_t> m_standIns{0};
+  std::atomic<std::size_t> m_ownerless{0};
+  std::atomic<std::size_t> m_readTogether{0};
+  /// Guards what records read on several threads share: the handles read,
+  /// the warnings, the stand-ins' bindings and the spaces they name.
+  std::mutex m_sharedLock;
   /// The host's answers tried until one proves right.
   void askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section);
   ZaString m_password;

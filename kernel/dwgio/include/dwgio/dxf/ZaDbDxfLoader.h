@@ -144,6 +144,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// The record being read; its references under owner codes make it the
   /// owner of the records they name.
   const ZaDbObjectId& loadingId() const { return m_loadingId; }
+  ZaDbStub* objectBeingLoading() const override { return m_loadingId; }
   /// The layout read; filled by endDbLoading.
   const ZaDbDxfContents& contents() const { return m_contents; }
   /// Also hands header variables and records to `sink` (not owned; null

@@ -95,12 +95,23 @@ ZaThumbnailImage* zadbGetThumbnailImage(ZaDbDatabase* db);
 /// table to convert the 8-bit texts of files up to 2004.
 void zadbWarnUnconvertibleCodePage(ZaDbDatabase* db);
 
+/// How a drawing is read: `partial` opens an R13 or later DWG file
+/// partially (each object read when first opened, the controller kept by
+/// the drawing for that; a recovering read is never partial); `threads`
+/// objects are made on that many threads (0: the host's count for
+/// loading).
+struct ZaDbReadOptions {
+  bool partial = false;
+  unsigned threads = 0;
+};
+
 /// Reads a drawing file into `db` and returns the controller that read it
 /// (for a DXF file, a ZaDbDxfLoader with the layout read). Errors of the
 /// detection and of the reader pass through. `password` opens a
 /// password-protected drawing.
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
-                                                    const ZaString& password = ZaString());
+                                                    const ZaString& password = ZaString(),
+                                                    const ZaDbReadOptions& options = {});
 
 /// Writes `db` as text or binary DXF of `version`, with `contents` (the
 /// layout of a DXF read: records and sections kept as read; empty for a

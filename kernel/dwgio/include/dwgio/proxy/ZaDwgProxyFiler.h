@@ -30,6 +30,10 @@ class ZaDwgProxyFiler : public ZaDwgStream {
   ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* maint = nullptr) const override;
   ZaDbDatabase* database() const override { return m_pDb; }
 
+  /// The data and string bits left, and one byte for each id not yet
+  /// read: the ids come from their own list, as a file's handle stream.
+  std::uint64_t bytesLeft() const override;
+
   ZaString rdString() override;
   void wrString(const ZaString& value) override;
   ZaDbObjectId rdSoftOwnershipId() override { return nextId(); }

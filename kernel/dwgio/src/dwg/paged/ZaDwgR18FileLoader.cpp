@@ -11,6 +11,44 @@
 #include "dwgio/dwg/paged/ZaDwgR21FileController.h"
 #include "runtime/rx/ZaError.h"
 
+#include <memory>
+#include <span>
+
+// The two containers, R2004's and R2007's, answer the loaders alike.
+namespace zadwg_pagedloader {
+
+/// The container of `file` with its maps read (faults of a recovering
+/// read reported); errors of the maps pass to the caller.
+template <class Container>
+std::unique_ptr<Container> openedContainer(std::span<const std::uint8_t> file, ZaAuditInfo* audit) {
+  auto container = std::make_unique<Container>(file);
+  container->setRecovery(audit != nullptr);
+  container->loadMetadata();
+  zadwgReportMapFaults(audit, container->recoveredFaults());
+  return container;
+}
+
+/// The preview section of `file` alone; none without one.
+template <class Container>
+ZaThumbnailImage previewOf(std::span<const std::uint8_t> file) {
+  Container container{file};
+  container.loadMetadata();
+  std::vector<std::uint8_t> bytes;
+  return container.readSection(ZaDbFileLiterals::kDwgSectionPreview, bytes) ? zadwgReadPagedPreview(bytes)
+                                                                             : ZaThumbnailImage();
+}
+
+/// The body of the section `name`; false when it is missing or empty.
+template <class Container>
+bool sectionBytesOf(Container& container, std::string_view name, std::vector<std::uint8_t>& out) {
+  const auto* section = container.findSection(name);
+  if (!section || section->length == 0) return false;
+  container.readSection(*section, out);
+  return true;
+}
+
+}  // namespace zadwg_pagedloader
+
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR18FileLoader, ZaDwgFileLoader)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR24FileLoader, ZaDwgR18FileLoader)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR21FileLoader, ZaDwgFileLoader)
@@ -25,69 +63,61 @@ ZaDwgR18FileLoader::ZaDwgR18FileLoader() = default;
 ZaDwgR18FileLoader::~ZaDwgR18FileLoader() = default;
 
 void ZaDwgR18FileLoader::loadStructure() {
+  openContainer();
+  loadPagedStructure();
+}
+
+void ZaDwgR18FileLoader::setSectionThreads(unsigned threads) { m_container->setDecodeThreads(threads); }
+
+void ZaDwgR18FileLoader::loadHeaderOnly() {
+  openContainer();
+  loadHeaderSection();
+}
+
+void ZaDwgR18FileLoader::openContainer() {
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), firstVersion(), lastVersion());
   setFileCodePage(plain.codePage);
-  m_container = std::make_unique<ZaDwgR18FileController>(std::span<const std::uint8_t>(m_file));
-  m_container->setRecovery(getAuditInfo() != nullptr);
-  m_container->loadMetadata();
-  zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
+  m_container = zadwg_pagedloader::openedContainer<ZaDwgR18FileController>(m_file, getAuditInfo());
   if (ZaDbCrypt* crypt = loadSecurity(plain.securityFlags)) m_container->setCrypt(crypt);
-  m_container->setDecodeThreads(loadThreads());
-  loadPagedSectionsTogether();
-  m_container->setDecodeThreads(1);
-  loadSummaryInfo();
 }
 
-void ZaDwgR18FileLoader::loadPreviewOnly() {
-  ZaDwgR18FileController container{std::span<const std::uint8_t>(m_file)};
-  container.loadMetadata();
-  std::vector<std::uint8_t> bytes;
-  m_preview = container.readSection(ZaDbFileLiterals::kDwgSectionPreview, bytes) ? zadwgReadPagedPreview(bytes)
-                                                                                  : ZaThumbnailImage();
-}
+void ZaDwgR18FileLoader::loadPreviewOnly() { m_preview = zadwg_pagedloader::previewOf<ZaDwgR18FileController>(m_file); }
 
 bool ZaDwgR18FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {
-  const ZaDwgR18FileSection* section = m_container->findSection(name);
-  if (!section || section->length == 0) return false;
-  m_container->readSection(*section, out);
-  return true;
+  return zadwg_pagedloader::sectionBytesOf(*m_container, name, out);
 }
 
 ZaDwgR21FileLoader::ZaDwgR21FileLoader() = default;
 ZaDwgR21FileLoader::~ZaDwgR21FileLoader() = default;
 
 void ZaDwgR21FileLoader::loadStructure() {
+  openContainer();
+  loadPagedStructure();
+}
+
+void ZaDwgR21FileLoader::setSectionThreads(unsigned threads) { m_container->setDecodeThreads(threads); }
+
+void ZaDwgR21FileLoader::loadHeaderOnly() {
+  openContainer();
+  loadHeaderSection();
+}
+
+void ZaDwgR21FileLoader::openContainer() {
   // The plain part of the file header is laid out as in R2004 files.
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), ZaDb::kDHL_2100a, ZaDb::kDHL_1021);
   setFileCodePage(plain.codePage);
-  m_container = std::make_unique<ZaDwgR21FileController>(std::span<const std::uint8_t>(m_file));
-  m_container->setRecovery(getAuditInfo() != nullptr);
-  m_container->loadMetadata();
-  zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
+  m_container = zadwg_pagedloader::openedContainer<ZaDwgR21FileController>(m_file, getAuditInfo());
   // Files of the first releases keep their pages as stored.
   ZaDbCrypt* crypt = loadSecurity(plain.securityFlags);
   if (crypt && plain.maintenanceVersion > 1) m_container->setCrypt(crypt);
-  m_container->setDecodeThreads(loadThreads());
-  loadPagedSectionsTogether();
-  m_container->setDecodeThreads(1);
-  loadSummaryInfo();
 }
 
-void ZaDwgR21FileLoader::loadPreviewOnly() {
-  ZaDwgR21FileController container{std::span<const std::uint8_t>(m_file)};
-  container.loadMetadata();
-  std::vector<std::uint8_t> bytes;
-  m_preview = container.readSection(ZaDbFileLiterals::kDwgSectionPreview, bytes) ? zadwgReadPagedPreview(bytes)
-                                                                                  : ZaThumbnailImage();
-}
+void ZaDwgR21FileLoader::loadPreviewOnly() { m_preview = zadwg_pagedloader::previewOf<ZaDwgR21FileController>(m_file); }
 
 bool ZaDwgR21FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {
-  const ZaDwgR21FileSection* section = m_container->findSection(name);
-  if (!section || section->length == 0) return false;
-  m_container->readSection(*section, out);
-  return true;
+  return zadwg_pagedloader::sectionBytesOf(*m_container, name, out);
 }

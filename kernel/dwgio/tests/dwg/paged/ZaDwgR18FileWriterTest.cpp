@@ -148,7 +148,8 @@ void expectSameDrawing(const Loaded& first, const Loaded& second) {
   const ZaThumbnailImage& was = first.loader().previewImage();
   const ZaThumbnailImage& is = second.loader().previewImage();
   EXPECT_TRUE(was.header == is.header && was.bmp == is.bmp && was.wmf == is.wmf && was.png == is.png);
-  EXPECT_TRUE(second.loader().warnings().empty());
+  EXPECT_TRUE(second.loader().warnings().empty())
+      << static_cast<const char*>(second.loader().warnings().front());
 }
 
 class PagedSave : public ::testing::TestWithParam<const char*> {};

@@ -147,6 +147,10 @@ TEST(DwgR18Recovery, SectionSteps) {
     };
   };
   namespace L = ZaDbFileLiterals;
+  auto flipMapCheckSum = [](std::vector<zaseeds::Section>& all) {
+    for (zaseeds::Section& s : all)
+      if (std::string(s.name) == L::kDwgSectionHandles) s.data[5] ^= 0x5A;  // the first chunk's check sum
+  };
   struct Row {
     const char* what;
     std::function<void(std::vector<zaseeds::Section>&)> change;
@@ -156,6 +160,8 @@ TEST(DwgR18Recovery, SectionSteps) {
       {"sound", [](std::vector<zaseeds::Section>&) {}, eOk, eOk, 0},
       {"header damaged", garble(L::kDwgSectionHeader), eInvalidInput, eOk, 1},
       {"object map damaged", garble(L::kDwgSectionHandles), eDwgNeedsRecovery, eOk, 1},
+      // Recovering, check sums are not tested: the map is read as it stands.
+      {"object map check sum wrong", flipMapCheckSum, eDwgCRCError, eOk, 0},
       {"classes missing", drop(L::kDwgSectionClasses), eDwgNeedsRecovery, eOk, 1},
       {"header missing", drop(L::kDwgSectionHeader), eDwgNeedsRecovery, eRecoveryFailed, 1},
       {"objects missing", drop(L::kDwgSectionObjects), eDwgNeedsRecovery, eRecoveryFailed, 1},

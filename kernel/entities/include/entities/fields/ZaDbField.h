@@ -119,6 +119,18 @@ class ZaDbField : public ZaDbObject {
   ZaResult setFieldCodeWithParse(const ZaString& code, int flags = 0);
 
   ZaResult evaluate(int context, ZaDbDatabase* db = nullptr, int* found = nullptr, int* evaluated = nullptr);
+
+  // Hyperlinks, kept through the hyperlink protocol extension of the
+  // field's class; each throws ZaError_NotThatKindOfClass when the class
+  // has none.
+  /// The field's one hyperlink (none for an empty name); eOk.
+  ZaResult setHyperlink(const ZaString& name, const ZaString& description, const ZaString& subLocation);
+  /// Every hyperlink of the field removed; eOk.
+  ZaResult removeHyperlink();
+  /// The field compiled first when it is not yet.
+  bool hasHyperlink() const;
+  /// The first hyperlink; eKeyNotFound (outputs untouched) without one.
+  ZaResult getHyperlink(ZaString& name, ZaString& description, ZaString& subLocation, ZaString& displayString) const;
   virtual ZaResult postInDatabase(ZaDbDatabase* db);
   ZaResult setInObject(ZaDbObject* host, const ZaString& key);
   /// Appends `child`; the key is not used. ZaError(eInvalidInput) for null.

@@ -90,6 +90,9 @@ struct ZaMTextRendererData {
   /// On while laying out columns or column pieces; off for single-column
   /// text and the contents written back for older versions.
   bool columnLayout = false;
+  /// `contents` is the evaluated code of the entity's "TEXT" field, its
+  /// values in their field markers, for this layout.
+  bool fieldContents = false;
 
   /// The text's frame: x along the direction projected into the plane,
   /// y = normal x x, and the unit normal (a zero or parallel direction
@@ -209,6 +212,13 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   ZaDbMTextLayoutResult layout(ZaDbDatabase* db) const;
   /// The layout in `base` style.
   ZaDbMTextLayoutResult layoutWith(ZaDbDatabase* db, const ZaGiTextStyle& base) const;
+  /// The contents a layout shows: the evaluated code of the entity's
+  /// "TEXT" field in its markers (`fieldContents` set) when it has one,
+  /// else the stored contents with the values of the field codes they hold.
+  void takeShownContents(ZaMTextRendererData& data) const;
+  /// The box of every fragment of field text (not a tab, with text),
+  /// measured through a drawing context of `db`, slanted with oblique text.
+  static void processFields(ZaDbMTextLayoutResult& lay, ZaDbDatabase* db);
   /// Draws the background, the frame, every fragment as one text call in
   /// its colour and the fragments' decoration lines.
   void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw);
@@ -278,6 +288,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// The MText a multiline attribute carries: the attribute places its
   /// per-scale data, so the MText's own transformation leaves them alone.
   bool isAttributeText = false;
+  /// While a multiline attribute draws its MText: the attribute, whose
+  /// "TEXT" field the MText shows (not owned; else the MText's own field).
+  const ZaDbObject* fieldHost = nullptr;
   ZaDbObjectId scaleId;
   std::int16_t dataVersion = 4;
   bool defaultFlag = true;
@@ -425,6 +438,17 @@ class ZaDbMText : public ZaDbEntity {
   ZaString text() const;
   /// The "TEXT" field's codes in their markers, else the contents.
   ZaString getTextWithFieldCodes() const;
+
+  /// Attaches `field` under `name`; a text field is evaluated at once and
+  /// its evaluated text becomes the contents. ZaError(eInvalidInput) for a
+  /// null field; a null id when the evaluated text field has no valid id.
+  ZaDbObjectId setField(const ZaString& name, ZaDbObject* field) override;
+  /// Removing a field leaves the contents as they are.
+  ZaResult removeField(const ZaDbObjectId& fieldId) override;
+  ZaDbObjectId removeField(const ZaString& name) override;
+  /// The contents become the "TEXT" field's evaluated text and the field
+  /// is removed; nothing without one.
+  void convertFieldToText();
   /// The corners of the laid-out text's box (by the fonts' advances, from
   /// below the base line to the text height), grown by `xGap` and `yGap`:
   /// top-left, top-right, bottom-left, bottom-right in the entity's plane.

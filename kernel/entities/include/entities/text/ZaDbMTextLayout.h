@@ -42,6 +42,10 @@ struct ZaMTextFragmentData : ZaTextFragmentData {
   ZaGePoint2d size{0.0, 0.0};
   ZaGePoint3d extentsMin, extentsMax;
   bool extentsValid = false;
+  /// Field text: the corners of the box drawn behind it (left-bottom,
+  /// left-top, right-top, right-bottom) in the text's frame; empty until
+  /// the field boxes are computed.
+  std::vector<ZaGePoint3d> points;
 
   /// Measures the text (raw) for the ink box and, unless a stack part,
   /// the size and advance; nothing when the extents are valid.

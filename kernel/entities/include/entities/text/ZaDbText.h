@@ -99,10 +99,17 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// Draws `shown` at the insertion point through one text call; with
   /// per-scale `data` at its insertion point and rotation, `scale` times
   /// the height. `paperDrawOf`: the text in the annotative draw of a
-  /// viewport, where paper-oriented text faces the sheet.
+  /// viewport, where paper-oriented text faces the sheet. `fieldText`:
+  /// the shown text with its field values in their markers, which get a
+  /// box in the field indicator colour behind them.
   void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown,
             const ZaDbTextObjectContextData* data = nullptr, double scale = 1.0,
-            const ZaDbObject* paperDrawOf = nullptr) const;
+            const ZaDbObject* paperDrawOf = nullptr, const ZaString* fieldText = nullptr) const;
+  /// The boxes behind the field values of `fieldText` drawn at `position`
+  /// in `style` (sized, slanted and mirrored as the text is drawn).
+  static void processFieldDraw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& fieldText,
+                               const ZaGiTextStyle& style, const ZaGePoint3d& position, const ZaGeVector3d& normal,
+                               const ZaGeVector3d& direction, ZaDbDatabase* db);
   /// Re-aligns the data of every annotation scale: each placed from its
   /// own alignment point at its own height (measured in `db`), the text's
   /// own values untouched.

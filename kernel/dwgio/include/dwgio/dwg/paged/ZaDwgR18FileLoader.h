@@ -35,8 +35,12 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
 
  protected:
   void loadStructure() override;
+  void loadHeaderOnly() override;
+  void setSectionThreads(unsigned threads) override;
   void loadPreviewOnly() override;
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
+  /// The version, code page, maps and security of the container.
+  void openContainer();
   /// The versions this loader reads.
   virtual ZaDb::DwgVersion firstVersion() const { return ZaDb::kDHL_1800a; }
   virtual ZaDb::DwgVersion lastVersion() const { return ZaDb::kDHL_1800; }
@@ -70,9 +74,12 @@ class ZaDwgR21FileLoader : public ZaDwgFileLoader {
 
  protected:
   void loadStructure() override;
+  void loadHeaderOnly() override;
+  void setSectionThreads(unsigned threads) override;
   void loadPreviewOnly() override;
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
 
  private:
+  void openContainer();
   std::unique_ptr<ZaDwgR21FileController> m_container;
 };

@@ -1,0 +1,458 @@
+// The multileader: one content (an MText or a block reference with
+// attribute labels) tied to any number of leaders, each with a connection
+// point, an optional landing and its leader lines. Everything that depends
+// on the drawing scale lives in a context record; the entity embeds its
+// default one and an annotative multileader keeps one more per scale.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "database/annotation/ZaDbObjectContextData.h"
+#include "database/entity/ZaDbEntity.h"
+#include "database/object/ZaCmColor.h"
+#include "database/objects/ZaDbMLeaderStyle.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/basics/ZaGeScale3d.h"
+#include "geometry/surfaces/ZaGePlane.h"
+#include "runtime/color/ZaCmTransparency.h"
+
+class ZaDbMText;
+class ZaDbMLeader;
+class ZaDbXrecord;
+class ZaGiCommonDraw;
+class ZaGiGeometry;
+class ZaGeExtents3d;
+
+namespace ZaDbMLeaderBreaks {
+/// The breaks of one leader-line segment: pairs of start and end points.
+struct BreakInfo {
+  std::int32_t m_segmentIndex = 0;
+  ZaGePoint3dArray m_startPoints;
+  ZaGePoint3dArray m_endPoints;
+};
+}  // namespace ZaDbMLeaderBreaks
+
+/// One leader line: vertices from the arrow head on; the connection point
+/// of its leader is the implicit last vertex.
+struct ML_Leader {
+  enum OverrideBit { kOverrideLeaderType = 0, kOverrideLineColor, kOverrideLineTypeId, kOverrideLineWeight,
+                     kOverrideArrowSize, kOverrideArrowSymbolId };
+
+  double m_doglegLength = 0.0;
+  ZaGePoint3dArray m_points;
+  ZaArray<ZaDbMLeaderBreaks::BreakInfo> m_breaks;
+  std::int32_t m_leaderLineIndex = 0;
+  std::int32_t m_leaderIndex = 0;
+  std::int16_t m_leaderType = ZaDbMLeaderStyle::kStraightLeader;
+  ZaCmColor m_lineColor{ZaCmEntityColor::kByBlock};
+  ZaDbObjectId m_lineTypeId;
+  std::int32_t m_lineWeight = -2;
+  double m_arrowSize = 0.0;
+  ZaDbObjectId m_arrowSymbolId;
+  std::uint32_t m_overrideFlags = 0;
+
+  bool isOverride(int bit) const { return (m_overrideFlags >> (bit % 32)) & 1u; }
+  /// Each setter removes its override when given the neutral value.
+  void setLeaderType(std::int16_t type);
+  void setLineColor(const ZaCmColor& color);
+  void setLineTypeId(const ZaDbObjectId& id);
+  void setLineWeight(std::int32_t weight);
+  void setArrowSize(double size);
+  void setArrowSymbolId(const ZaDbObjectId& id);
+
+ private:
+  void mark(int bit, bool on);
+};
+
+/// One leader: its connection point, landing and leader lines.
+struct ML_LeaderRoot {
+  bool m_hasLastLeaderPoint = false;
+  ZaGePoint3d m_lastLeaderPoint;
+  bool m_hasDoglegDirection = false;
+  ZaGeVector3d m_doglegDirection;
+  ZaGePoint3dArray m_breakStartPoints;
+  ZaGePoint3dArray m_breakEndPoints;
+  std::int32_t m_leaderIndex = 0;
+  double m_landingDistance = 0.0;
+  ZaArray<ML_Leader> m_leaderLines;
+  std::int16_t m_attachmentDirection = ZaDbMLeaderStyle::kAttachmentHorizontal;
+
+  /// eInvalidContext (point untouched) while no connection point is set.
+  ZaResult getLastLeaderPoint(ZaGePoint3d& point) const;
+  void setLastLeaderPoint(const ZaGePoint3d& point);
+};
+
+/// One attribute label of block content.
+struct ML_Label {
+  ZaDbObjectId m_attDefId;
+  ZaString m_text;
+  std::int16_t m_index = 0;
+  double m_width = 0.0;
+};
+
+/// One entry of the arrow-head list and whether it is the default one.
+struct ML_ArrowHeadPool {
+  bool m_isDefault = false;
+  ZaDbObjectId m_arrowHeadId;
+};
+
+/// The content objects of a context.
+class CMLContent {
+ public:
+  explicit CMLContent(std::int16_t type) : m_type(type) {}
+  virtual void copyFrom(const CMLContent& source);
+  virtual ~CMLContent() = default;
+
+  std::int16_t m_type;
+  ZaGePoint3d m_location;
+  ZaGeVector3d m_normal = ZaGeVector3d::kZAxis;
+  double m_rotation = 0.0;
+};
+
+class MLContent_Text : public CMLContent {
+ public:
+  MLContent_Text() : CMLContent(ZaDbMLeaderStyle::kMTextContent) {}
+  void copyFrom(const CMLContent& source) override;
+
+  ZaString m_text;
+  ZaDbObjectId m_textStyleId;
+  ZaGeVector3d m_direction = ZaGeVector3d::kXAxis;
+  double m_width = 0.0;
+  double m_height = 0.0;
+  double m_lineSpacingFactor = 1.0;
+  std::int16_t m_lineSpacingStyle = 1;
+  ZaCmColor m_color{ZaCmEntityColor::kByBlock};
+  std::int16_t m_alignment = 1;
+  std::int16_t m_flowDirection = 5;
+  ZaCmColor m_backgroundColor{ZaCmEntityColor::kByLayer};
+  double m_backgroundScaleFactor = 0.0;
+  ZaCmTransparency m_backgroundTransparency{ZaCmTransparency::kByBlock};
+  bool m_useBackgroundColor = false;
+  bool m_backgroundFill = false;
+  std::int16_t m_columnType = 0;
+  bool m_columnAutoHeight = false;
+  double m_columnWidth = 0.0;
+  double m_columnGutter = 0.0;
+  bool m_columnFlowReversed = false;
+  ZaArray<double> m_columnSizes;
+  bool m_wordBreak = false;
+  bool m_textFlag = false;
+};
+
+class MLContent_Block : public CMLContent {
+ public:
+  MLContent_Block() : CMLContent(ZaDbMLeaderStyle::kBlockContent) {}
+  void copyFrom(const CMLContent& source) override;
+
+  ZaDbObjectId m_blockId;
+  ZaGeScale3d m_scale3d;
+  ZaCmColor m_color{ZaCmEntityColor::kByBlock};
+  ZaGeMatrix3d m_transform;
+};
+
+/// One context record: the leaders, the content and the scale-dependent
+/// sizes under one scale.
+class ZaDbMLeaderAnnotContextImpl : public ZaDbAnnotScaleObjectContextDataImpl {
+ public:
+  ZaDbMLeaderAnnotContextImpl() = default;
+  ZaDbMLeaderAnnotContextImpl(const ZaDbMLeaderAnnotContextImpl&) = delete;
+  ZaDbMLeaderAnnotContextImpl& operator=(const ZaDbMLeaderAnnotContextImpl&) = delete;
+
+  /// The record without the data object's own fields.
+  virtual ZaResult dwgInFields(ZaDbDwgFiler* filer);
+  virtual void dwgOutFields(ZaDbDwgFiler* filer) const;
+  /// Inside the entity the record sits between "CONTEXT_DATA{" and "}";
+  /// a per-scale object carries it bare to the end of its data.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer, bool inObjectRecord);
+  void dxfOutFields(ZaDbDxfFiler* filer, bool inObjectRecord) const;
+
+  /// The content of `type`, kept when it is already held; kinds other than
+  /// 0 to 3 leave no content and kind 0.
+  CMLContent* newContent(std::int16_t type);
+  /// A copy of `source` of its own kind.
+  CMLContent* newContent(const CMLContent& source);
+  CMLContent* getContent() const { return m_content.get(); }
+  /// Null unless `type` is the kind held.
+  CMLContent* getContent(std::int16_t type) const;
+  void clearContent();
+  /// Everything but the scale binding; the content is copied, not shared.
+  void copyFrom(const ZaDbMLeaderAnnotContextImpl& source);
+  void updatePlane();
+  /// After the round-trip data of a DWG file up to R2007 is read: a
+  /// per-scale text record of an annotative `mleader` takes the default
+  /// record's leader scaled about its connection point, and block content
+  /// of an R2000 file moves to the landing's end (see
+  /// ZaDbMLeaderRoundTrip.cpp).
+  void composeForLoad(ZaDbMLeader* mleader, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  using ZaDbAnnotScaleObjectContextDataImpl::composeForLoad;
+  /// Left or right (horizontal) or bottom or top (vertical) of the text.
+  ZaDbMLeaderStyle::LeaderDirectionType directionType(const ML_LeaderRoot& root) const;
+  /// The leader and line with the given indexes, null when absent.
+  ML_LeaderRoot* leaderRoot(std::int32_t leaderIndex);
+  const ML_Leader* leaderLine(std::int32_t lineIndex, const ML_LeaderRoot** root = nullptr) const;
+
+  ZaArray<ML_LeaderRoot> m_leaderRoots;
+  double m_scale = 1.0;
+  ZaGePoint3d m_contentBasePoint;
+  double m_textHeight = 0.0;
+  double m_arrowSize = 0.0;
+  double m_landingGap = 0.0;
+  std::int16_t m_textLeftAttachmentType = 0;
+  std::int16_t m_textRightAttachmentType = 0;
+  std::int16_t m_textAlignmentType = 0;
+  std::int16_t m_blockConnectionType = ZaDbMLeaderStyle::kConnectBase;
+  bool m_hasMText = false;
+  bool m_hasBlock = false;
+  ZaGePlane m_plane;
+  ZaGePoint3d m_planeOrigin;
+  ZaGeVector3d m_planeXAxis;
+  ZaGeVector3d m_planeYAxis;
+  bool m_planeFlag = false;
+  std::int16_t m_contentType = 0;
+  std::int16_t m_textTopAttachmentType = ZaDbMLeaderStyle::kAttachmentCenter;
+  std::int16_t m_textBottomAttachmentType = ZaDbMLeaderStyle::kAttachmentCenter;
+  std::unique_ptr<CMLContent> m_content;
+};
+
+/// The per-scale object's implementation: a context record after the
+/// fields of the scale binding.
+class ZaDbMLeaderObjectContextDataImpl : public ZaDbMLeaderAnnotContextImpl {
+ public:
+  ZaResult dwgInContextData(ZaDbDwgFiler* filer) override;
+  void dwgOutContextData(ZaDbDwgFiler* filer) const override;
+};
+
+/// The multileader's record.
+class ZaDbMLeaderImpl : public ZaDbEntityImpl {
+ public:
+  static constexpr std::int16_t m_version = 2;
+
+  ZaDbMLeaderImpl();
+  static ZaDbMLeaderImpl* getImpl(const ZaDbMLeader* leader);
+
+  bool isAnnotative() const override { return m_enableAnnotationScale; }
+  bool preferAnnotationDefaultContext() const override { return true; }
+  /// A leader linetype, style or text style that does not open, and text
+  /// content that is missing (see ZaDbMLeaderAudit.cpp).
+  void audit(ZaAuditInfo* info) override;
+  /// After loading: implied override bits set, old block content placed,
+  /// labels tied to their definitions, the per-scale record in use and
+  /// the default context brought in step (see ZaDbMLeaderCompose.cpp).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
+  void checkForAnnoBug(ZaDbObject* object);
+  /// Before a save to an older version: exploded for R13 and older, erased
+  /// for R14 without round-trip data or a proxy in R14 DXF, and for R2000
+  /// to R2010 the round-trip xrecord of what their records cannot hold
+  /// (see ZaDbMLeaderRoundTrip.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Reads the round-trip xrecord into the record and `context`, then
+  /// erases it; a block of a later release leaves it in place.
+  void composeForLoadXrec(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                          ZaDbMLeaderAnnotContextImpl* context, ZaDbXrecord* xrec);
+  /// Vertical attachment approximated for R2007 and older, and undone.
+  void decomposeToR21(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  void composeFromR21(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  /// The layout recompute (see ZaDbMLeaderRecompute.cpp): every context
+  /// with the pending flags word, which it leaves at 0 (0x2: no
+  /// regrouping of lines, 0x4 with it: answer true, 0x8: placement by the
+  /// text bounds, 0x10 with 0x2: the first connection point kept, 0x1000:
+  /// nothing); the result of one context tells whether the landing changed
+  /// sides.
+  void recompute(ZaDbObject* object);
+  bool recompute(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::uint32_t flags);
+  /// Moves `lines` to the first leader whose landing runs against
+  /// `direction`, or to a new one whose landing does.
+  void fixLeaderLines(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, ZaArray<ML_Leader>& lines,
+                      const ZaGeVector3d& direction);
+  /// Gives each of `lines` the leader whose landing runs along its entry
+  /// of `directions`, or a new one there at its entry of `points`.
+  void appendLeaderLinesToRootByDirection(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context,
+                                          const ZaArray<ML_Leader>& lines, const ZaGeVector3dArray& directions,
+                                          const ZaGePoint3dArray& points);
+  /// A new leader with the first free index at the plane origin.
+  ML_LeaderRoot* addLeader(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  /// The text laid out again with the first connection point where it was.
+  void adjustContextToKeepConnectionPoint(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  /// The n-th leader line over all leaders in order, null past the last.
+  static ML_Leader* getLeaderLineForComposeForLoad(ZaDbMLeaderAnnotContextImpl* context, std::uint32_t n);
+  /// More than one per-scale record marked as the default.
+  bool hasDuplicatedDefaultContextData(ZaDbObject* object) const;
+  void setOverride(int type, bool on);
+  bool isOverride(int type) const { return (m_overrideFlags >> (unsigned(type) % 32)) & 1u; }
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer);
+  void dwgOutFields(ZaDbDwgFiler* filer) const;
+  /// The entity record with `context`, or the default context when null.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer, ZaDbMLeaderAnnotContextImpl* context);
+  void dxfOutFields(ZaDbDxfFiler* filer, const ZaDbMLeaderAnnotContextImpl* context) const;
+
+  /// The context edits and draws use: the default one unless the
+  /// multileader is annotative and has data for the scale in use.
+  ZaDbMLeaderAnnotContextImpl* getCurContextData(const ZaDbObject* entity, const ZaGiCommonDraw* draw) const;
+  /// Null when an annotative multileader has nothing to show for the
+  /// scale of `draw`.
+  ZaDbMLeaderAnnotContextImpl* getCurContextData0(const ZaDbObject* entity, const ZaGiCommonDraw* draw) const;
+  /// The default context unless annotative; else the record of `data`, or
+  /// null for data of another kind.
+  ZaDbMLeaderAnnotContextImpl* getContextData(const ZaDbObject* entity, const ZaDbObjectContextData* data) const;
+  /// A new MText of the text content of `context`; null without one.
+  ZaSmartPtr<ZaDbMText> mtext(const ZaDbObject* entity, ZaDbMLeaderAnnotContextImpl* context, bool addUnderline,
+                              bool skipAlignPrefix) const;
+  /// The whole drawing (see ZaDbMLeaderDraw.cpp).
+  void draw(const ZaDbMLeader* entity, ZaGiCommonDraw* draw, ZaGiGeometry& geometry) const;
+  bool drawForExtents(const ZaDbMLeaderAnnotContextImpl* context, ZaGiCommonDraw* draw) const;
+  void getLeaderGeomExtents(const ZaDbMLeaderAnnotContextImpl* context, ZaGeExtents3d& extents,
+                            bool withArrowHeads) const;
+  /// Every context takes a uniformly scaled orthogonal matrix (see
+  /// ZaDbMLeaderTransform.cpp).
+  void transformBy(const ZaGeMatrix3d& m);
+
+  mutable ZaDbMLeaderAnnotContextImpl m_defaultContext;
+  ZaArray<ML_Label> m_labels;
+  ZaArray<ML_ArrowHeadPool> m_arrowHeads;
+  std::int16_t m_contentType = ZaDbMLeaderStyle::kNoneContent;
+  std::uint32_t m_overrideFlags = 0;
+  ZaDbObjectId m_styleId;
+  std::int16_t m_leaderLineType = ZaDbMLeaderStyle::kStraightLeader;
+  ZaCmColor m_leaderLineColor{ZaCmEntityColor::kByLayer};
+  ZaDbObjectId m_leaderLineTypeId;
+  std::int32_t m_leaderLineWeight = -2;
+  bool m_enableDogleg = true;
+  bool m_enableLanding = true;
+  double m_doglegLength = 0.0;
+  ZaDbObjectId m_arrowSymbolId;
+  double m_arrowSize = 4.0;
+  ZaDbObjectId m_textStyleId;
+  std::int16_t m_textAngleType = 0;
+  std::int16_t m_textAlignmentType = 0;
+  ZaCmColor m_textColor{ZaCmEntityColor::kByLayer};
+  bool m_enableFrameText = false;
+  ZaDbObjectId m_blockContentId;
+  ZaCmColor m_blockColor{ZaCmEntityColor::kByLayer};
+  ZaGeScale3d m_blockScale;
+  double m_blockRotationSet = 0.0;
+  bool m_textDirectionNegative = false;
+  double m_blockRotation = 0.0;
+  std::int16_t m_blockConnectionType = 0;
+  std::int16_t m_textAlignIPE = 0;
+  bool m_enableAnnotationScale = false;
+  bool m_loadedWithDefaultContext = false;
+  std::int16_t m_textAttachmentPoint = 1;
+  double m_scale = 1.0;
+  std::int16_t m_textAttachmentDirection = ZaDbMLeaderStyle::kAttachmentHorizontal;
+  bool m_extendLeaderToText = false;
+  std::uint32_t m_recomputeFlags = 0;
+  bool m_mtextSet = false;
+
+ private:
+  bool recomputeBlock(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::uint32_t flags);
+  void recomputeText(ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context, std::uint32_t flags, bool result);
+  void copyToOwnContext(const ZaDbObject* object, ZaDbMLeaderAnnotContextImpl* context);
+  void saveAsProxy(ZaDbEntity* entity, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  void keepRoundTrip(ZaDbObject* object, ZaDb::DwgVersion version);
+  void dropRoundTrip(ZaDbObject* object, ZaDbXrecord* xrec);
+};
+
+class ZaDbMLeader : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbMLeader);
+  ZaDbMLeader();
+
+  enum PropertyOverrideType {
+    kLeaderLineType = 0, kLeaderLineColor, kLeaderLineTypeId, kLeaderLineWeight, kEnableLanding, kLandingGap,
+    kEnableDogleg, kDoglegLength, kArrowSymbolId, kArrowSize, kContentType, kTextStyleId, kTextLeftAttachmentType,
+    kTextAngleType, kTextAlignmentType, kTextColor, kTextHeight, kEnableFrameText, kDefaultMText, kBlockContentId,
+    kBlockColor, kBlockScale, kBlockRotation, kBlockConnectionType, kScale, kTextRightAttachmentType,
+    kNoAutoSwitchDogleg, kTextAttachmentDirection, kTextTopAttachmentType, kTextBottomAttachmentType,
+    kExtendLeaderToText
+  };
+
+  void setOverride(PropertyOverrideType type, bool on = true);
+  bool isOverride(PropertyOverrideType type) const;
+  ZaDbMLeaderStyle::ContentType contentType() const;
+  ZaDbMLeaderStyle::LeaderType leaderLineType() const;
+  ZaDbObjectId mleaderStyle() const;
+  ZaDbObjectId blockContentId() const;
+  bool isAnnotativeMLeader() const;
+  /// A new MText of the current text content (null without one).
+  ZaSmartPtr<ZaDbMText> mtext() const;
+  /// The leader and leader-line indexes of the current context.
+  void getLeaderIndexes(ZaArray<std::int32_t>& indexes) const;
+  void getLeaderLineIndexes(ZaArray<std::int32_t>& indexes) const;
+  /// The vertices of a line, its leader's connection point included;
+  /// eInvalidInput for an unknown line.
+  ZaResult numVertices(std::int32_t lineIndex, std::int32_t& count) const;
+  ZaResult getVertex(std::int32_t lineIndex, std::int32_t index, ZaGePoint3d& point) const;
+  /// The landing length and direction of a leader; eInvalidInput for an
+  /// unknown leader.
+  ZaResult doglegLength(std::int32_t leaderIndex, double& length) const;
+  ZaResult getDoglegDirection(std::int32_t leaderIndex, ZaGeVector3d& direction) const;
+
+  bool isPlanar() const override { return true; }
+  /// The plane of the context in use.
+  ZaResult getPlane(ZaGePlane& plane) const;
+  /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled
+  /// and orthogonal.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  /// Clones through the entity's own operation; the clone keeps the
+  /// geometry it was given through the next recompute (flag 0x1000).
+  ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// A proxy entity for R14 DXF files with round-trip data on.
+  using ZaDbEntity::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
+
+  ZaDbMLeaderImpl* mleaderImpl() const { return static_cast<ZaDbMLeaderImpl*>(entityImpl()); }
+};
+
+/// A multileader's context record under one annotation scale.
+class ZaDbMLeaderObjectContextData : public ZaDbAnnotScaleObjectContextData {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbMLeaderObjectContextData);
+  ZaDbMLeaderObjectContextData() : ZaDbAnnotScaleObjectContextData(new ZaDbMLeaderObjectContextDataImpl) {}
+  static ZaDbMLeaderObjectContextDataImpl* getImpl(const ZaDbMLeaderObjectContextData* data) {
+    return static_cast<ZaDbMLeaderObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(data));
+  }
+  /// From data of this class: the whole object; from a multileader: its
+  /// default context; from anything else: nothing.
+  void copyFrom(const ZaRxObject* source) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+};
+
+/// A flat interface for code outside the multileader classes.
+/// Stores `flags` as the whole pending recompute word; the word it held (0
+/// for a null multileader).
+std::uint32_t ZaDbMLeader_setRecomputeFlags(ZaDbMLeader* leader, std::uint32_t flags);
+/// Code 15772 switches the rule a block-content style follows on a
+/// multileader that had no style; answers the previous setting. Any other
+/// code answers false and changes nothing.
+bool ZaDbMLeader_setZevuBehaviour(ZaDbMLeader* leader, std::uint32_t code, bool value);
+/// A point of the context in use by kind: 0 content base point, 1 first
+/// connection point, 2 first landing direction, 3 (block rotation, 0, 0),
+/// 4 block scale, 5 text normal; the origin for other kinds and for what
+/// is missing.
+ZaGePoint3d ZaDbMLeader_getPtInternal(const ZaDbMLeader* leader, std::uint32_t kind);
+/// The object forgets its id and its database; it is neither erased nor
+/// closed.
+void ZaDbObject_clearDatabase(ZaDbObject* object);
+/// No effect.
+void ZaDbObject_setWorkingDatabase(ZaDbObject* object, ZaDbDatabase* database);
+
+namespace ZaDbMLeaderCompat {
+/// The rule `ZaDbMLeader_setZevuBehaviour` switches (off at start-up).
+bool blockStyleRule();
+}  // namespace ZaDbMLeaderCompat

@@ -1,0 +1,396 @@
+// The multileader drawn: the content first (the MText, or the block
+// reference with its attribute labels), then per leader its leader lines
+// with their arrow heads (an arrow block or the built-in filled triangle)
+// and its landing line, in the leader line colour.
+#include <cmath>
+
+#include "curves/ZaDbCurveDrawSettings.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/sysvars/ZaDmUtil.h"
+#include "entities/mleader/ZaDbMLeader.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeDefinition.h"
+#include "entities/text/ZaDbMText.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+
+namespace ZaDbMLeaderDrawDetail {
+/// What one draw shares between its pieces.
+struct Pass {
+  const ZaDbMLeader* entity;
+  const ZaDbMLeaderImpl* impl;
+  const ZaDbMLeaderAnnotContextImpl* ctx;
+  ZaGiCommonDraw* draw;
+  ZaGiGeometry& g;
+  ZaCmEntityColor current;
+  ZaGeVector3d normal;
+  ZaSmartPtr<ZaDbMLeaderStyle> style;
+};
+
+ZaSmartPtr<ZaDbMLeaderStyle> styleOf(const ZaDbMLeaderImpl* impl) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (impl->m_styleId.isNull() || impl->m_styleId.openObject(obj, ZaDb::kForRead) != eOk) return nullptr;
+  return ZaDbMLeaderStyle::cast(obj.get());
+}
+
+bool validWeight(std::int32_t w) { return w >= -3 && w <= 211; }
+
+/// The linetype and lineweight of a line: its own where it overrides them,
+/// else the entity's where it does, else the style's.
+void setLineLook(const Pass& p, const ML_Leader* line) {
+  ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
+  ZaDbObjectId type;
+  if (line && line->isOverride(ML_Leader::kOverrideLineTypeId)) type = line->m_lineTypeId;
+  else if (p.impl->isOverride(ZaDbMLeader::kLeaderLineTypeId)) type = p.impl->m_leaderLineTypeId;
+  else if (p.style) type = p.style->leaderLineTypeId();
+  ZaDbDatabase* db = p.entity->database();
+  if (!type.isNull() && (!db || type != db->getLinetypeByBlockId())) traits.setLineType(type);
+  std::int32_t weight = -2;
+  if (line && line->isOverride(ML_Leader::kOverrideLineWeight)) weight = line->m_lineWeight;
+  if (p.impl->isOverride(ZaDbMLeader::kLeaderLineWeight)) weight = p.impl->m_leaderLineWeight;
+  else if (p.style) weight = std::int32_t(p.style->leaderLineWeight());
+  if (weight != -2 && validWeight(weight)) traits.setLineWeight(ZaDb::LineWeight(weight));
+}
+
+/// The arrow-head block of a line from the entity's list of arrow heads;
+/// null unless it names a block.
+ZaDbObjectId getArrowHeadId(ZaDbObjectId id, std::int32_t n, const ZaArray<ML_ArrowHeadPool>& pool,
+                            const ZaDbObjectId& defaultId) {
+  const unsigned size = pool.length();
+  if (size >= 2 && (n == 0 || n == 1)) {
+    const bool useLast = (n == 0) != pool[0].m_isDefault;
+    id = useLast ? pool.last().m_arrowHeadId : pool[0].m_arrowHeadId;
+  } else if (size == 1 && (n == 0 || n == 1)) {
+    id = pool[0].m_isDefault == (n == 1) ? pool[0].m_arrowHeadId : defaultId;
+  }
+  if (id.isNull()) return id;
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.openObject(obj, ZaDb::kForRead) != eOk || !ZaDbBlockTableRecord::cast(obj.get())) return ZaDbObjectId();
+  return id;
+}
+
+ZaCmEntityColor getLeaderLineColor(const Pass& p, const ML_Leader* line) {
+  ZaCmColor c = p.impl->m_leaderLineColor;
+  if (line && line->isOverride(ML_Leader::kOverrideLineColor)) c = line->m_lineColor;
+  if (c.isByBlock() || c.isByLayer() || c.isNone()) return p.current;
+  return c.entityColor();
+}
+
+double arrowAngle(const ZaGeVector3d& dir, const ZaGeVector3d& n) {
+  ZaGeVector3d x = ZaGeVector3d::kXAxis;
+  if (!n.isEqualTo(ZaGeVector3d::kZAxis)) x.transformBy(ZaGeMatrix3d::planeToWorld(n));
+  return x.angleTo(dir, n);
+}
+
+void drawBuiltInArrow(const Pass& p, const ZaGePoint3d& tip, double size, double angle) {
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(tip.asVector()) * ZaGeMatrix3d::scaling(size) *
+                         ZaGeMatrix3d::planeToWorld(p.normal) * ZaGeMatrix3d::rotation(angle, ZaGeVector3d::kZAxis);
+  ZaGePoint3d corners[3] = {{-1, 1.0 / 6, 0}, {0, 0, 0}, {-1, -1.0 / 6, 0}};
+  for (ZaGePoint3d& c : corners) c.transformBy(m);
+  ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
+  traits.setFillType(ZaDbCurveDrawSettings::fillMode(p.entity, p.draw) ? kZaGiFillAlways : kZaGiFillNever);
+  traits.setDrawFlags(0x00100010);
+  p.g.polygon(3, corners);
+}
+
+/// Draws the arrow at the first point and moves that point back to the
+/// arrow's base.
+void drawArrowHead(const Pass& p, double size, ZaGePoint3dArray& points, std::int32_t lineIndex) {
+  if (std::fabs(size) <= 1e-10 || points.length() < 2) return;
+  ZaGeVector3d dir = points[0] - points[1];
+  if (dir.length() < 2.0 * size) return;
+  dir.normalize();
+  const double angle = arrowAngle(dir, p.normal);
+  const ZaDbObjectId block =
+      getArrowHeadId(p.impl->m_arrowSymbolId, lineIndex, p.impl->m_arrowHeads, p.impl->m_arrowSymbolId);
+  if (block.isNull()) {
+    drawBuiltInArrow(p, points[0], size, angle);
+    points[0] -= dir * size;
+    return;
+  }
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  ref->setPropertiesFrom(p.entity, false);
+  ZaCmColor color;
+  color.setColor(p.draw->subEntityTraits().trueColor().color());
+  ref->setColor(color, true);
+  ref->setBlockTableRecord(block);
+  ref->setNormal(p.normal);
+  ref->setPosition(points[0]);
+  ref->setScaleFactors(ZaGeScale3d(size));
+  ref->setRotation(angle);
+  p.g.draw(ref.get());
+  if (!ZaDmUtil::isZeroLengthArrow(ZaDmUtil::arrowName(block))) points[0] -= dir * size;
+}
+
+void drawSpline(const Pass& p, const ML_LeaderRoot& root, ZaGePoint3dArray& points) {
+  for (unsigned i = 1; i < points.length(); ++i)
+    if (points[i].isEqualTo(points[i - 1])) return;
+  if (points.length() < 2) return;
+  ZaGeVector3d start = points[1] - points[0];
+  ZaGeVector3d end = root.m_attachmentDirection == 0 ? root.m_doglegDirection
+                                                     : points.last() - points[points.length() - 2];
+  if (start.length() > 1e-10) start.normalize();
+  if (end.length() > 1e-10) end.normalize();
+  ZaGeNurbCurve3d curve;
+  curve.setFitData(points, start, end);
+  p.g.nurbs(curve);
+  // With SPLFRAME on, the control polygon in a continuous line.
+  ZaDbDatabase* db = ZaDbCurveDrawSettings::database(p.entity, p.draw);
+  if (p.draw->regenType() == kZaGiForExplode || !db || !ZaDbCurveDrawSettings::splFrame(p.entity, p.draw)) return;
+  ZaGePoint3dArray control;
+  for (int i = 0; i < curve.numControlPoints(); ++i) control.append(curve.controlPointAt(i));
+  if (control.isEmpty()) return;
+  p.draw->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
+  p.g.polyline(std::int32_t(control.length()), control.asArrayPtr());
+}
+
+struct Landing {
+  ZaGePoint3d start, end;
+  bool dogleg = false;
+};
+
+Landing landingOf(const Pass& p, const ML_LeaderRoot& r) {
+  Landing l;
+  l.start = l.end = r.m_lastLeaderPoint;
+  if (r.m_attachmentDirection == ZaDbMLeaderStyle::kAttachmentVertical) return l;
+  l.dogleg = p.impl->m_enableDogleg && r.m_landingDistance > 1e-8 &&
+             p.impl->m_textAttachmentDirection == ZaDbMLeaderStyle::kAttachmentHorizontal;
+  l.end = r.m_lastLeaderPoint + r.m_doglegDirection * r.m_landingDistance;
+  if (!l.dogleg) l.start = l.end;
+  return l;
+}
+
+void drawLine(const Pass& p, const ML_LeaderRoot& root, const ML_Leader& line, const Landing& landing) {
+  ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
+  traits.setTrueColor(getLeaderLineColor(p, &line));
+  traits.setSelectionMarker(line.m_leaderLineIndex + 1);
+  ZaGePoint3dArray points = line.m_points;
+  const std::int16_t type = line.isOverride(ML_Leader::kOverrideLeaderType) ? line.m_leaderType
+                                                                             : p.impl->m_leaderLineType;
+  if (type == ZaDbMLeaderStyle::kStraightLeader || type == ZaDbMLeaderStyle::kSplineLeader) {
+    points.append(landing.start);
+    if (points.length() == 1 && type == ZaDbMLeaderStyle::kStraightLeader) points.insertAt(0, ZaGePoint3d());
+  }
+  if (points.length() == 1) points.append(p.ctx->m_planeOrigin);
+  double size = p.ctx->m_arrowSize;
+  if (p.impl->isOverride(ZaDbMLeader::kEnableLanding) && line.isOverride(ML_Leader::kOverrideArrowSize))
+    size = line.m_arrowSize;
+  setLineLook(p, &line);
+  drawArrowHead(p, size, points, line.m_leaderLineIndex);
+  traits.setSelectionMarker(line.m_leaderLineIndex + 5001);
+  traits.setTrueColor(getLeaderLineColor(p, &line));
+  if (type == ZaDbMLeaderStyle::kStraightLeader)
+    p.g.polyline(std::int32_t(points.length()), points.asArrayPtr(), &p.normal, -1);
+  else if (type == ZaDbMLeaderStyle::kSplineLeader)
+    drawSpline(p, root, points);
+}
+
+void drawDogleg(const Pass& p, const ML_LeaderRoot& r, const Landing& l) {
+  p.draw->subEntityTraits().setSelectionMarker(r.m_leaderIndex + 10001);
+  ZaGePoint3dArray run;
+  run.append(l.start);
+  const bool broken = !r.m_breakStartPoints.isEmpty() && !p.entity->objectId().isNull();
+  for (unsigned k = 0; broken && k < r.m_breakStartPoints.length(); ++k) {
+    run.append(r.m_breakStartPoints[k]);
+    p.g.polyline(2, run.asArrayPtr(), &p.normal, -1);
+    run.setLogicalLength(0);
+    run.append(k < r.m_breakEndPoints.length() ? r.m_breakEndPoints[k] : r.m_breakStartPoints[k]);
+  }
+  run.append(l.end);
+  p.g.polyline(2, run.asArrayPtr(), &p.normal, -1);
+}
+
+void drawLeaders(const Pass& p) {
+  p.draw->subEntityTraits().setTransparency(p.entity->transparency());
+  const bool block = p.ctx->getContent(ZaDbMLeaderStyle::kBlockContent) != nullptr;
+  for (const ML_LeaderRoot& r : p.ctx->m_leaderRoots) {
+    const Landing landing = landingOf(p, r);
+    bool dogleg = landing.dogleg;
+    p.draw->subEntityTraits().setSelectionMarker(r.m_leaderIndex + 10001);
+    for (const ML_Leader& line : r.m_leaderLines) {
+      if (block && landing.dogleg && line.m_points.length() + (r.m_hasLastLeaderPoint ? 1 : 0) <= 1) {
+        dogleg = false;
+        continue;
+      }
+      drawLine(p, r, line, landing);
+    }
+    p.draw->subEntityTraits().setTrueColor(getLeaderLineColor(p, nullptr));
+    if (dogleg) drawDogleg(p, r, landing);
+  }
+}
+}  // namespace ZaDbMLeaderDrawDetail
+
+namespace ZaDbMLeaderDrawDetail {
+/// The text box the landing gap away from the text, as one closed run.
+void drawFrame(const Pass& p, const ZaDbMText& text, bool exploding) {
+  ZaGiSubEntityTraits& traits = p.draw->subEntityTraits();
+  if (exploding) {
+    traits.setColor(0);
+    traits.setLineWeight(ZaDb::kLnWtByBlock);
+  }
+  traits.setSelectionMarker(15002);
+  ZaGePoint3dArray c;
+  text.getActualBoundingPoints(c, p.ctx->m_landingGap, p.ctx->m_landingGap);
+  if (c.length() < 4) return;
+  const ZaGePoint3d loop[5] = {c[0], c[1], c[3], c[2], c[0]};
+  const ZaGeVector3d n = text.normal();
+  p.g.polyline(5, loop, &n, -1);
+}
+
+/// Whether the side of `type` has a leader on it.
+bool hasLeaderOn(const ZaDbMLeaderAnnotContextImpl* ctx, ZaDbMLeaderStyle::LeaderDirectionType type) {
+  for (const ML_LeaderRoot& r : ctx->m_leaderRoots)
+    if (ctx->directionType(r) == type) return true;
+  return false;
+}
+
+/// The underline of a side whose attachment runs along the text's bottom
+/// line, and the line over or under a text attached at its lined centre.
+void drawUnderlines(const Pass& p, const ZaDbMText& text) {
+  ZaGePoint3dArray c;
+  text.getActualBoundingPoints(c);
+  if (c.length() < 4) return;
+  setLineLook(p, nullptr);
+  p.draw->subEntityTraits().setSelectionMarker(15002);
+  const ZaGeVector3d n = text.normal();
+  auto under = [](std::int16_t t) { return t == 5 || t == 8; };
+  const ZaGePoint3d bottom[2] = {c[2], c[3]}, top[2] = {c[0], c[1]};
+  if ((under(p.ctx->m_textLeftAttachmentType) && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kLeftLeader)) ||
+      (under(p.ctx->m_textRightAttachmentType) && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kRightLeader)))
+    p.g.polyline(2, bottom, &n, -1);
+  if (p.ctx->m_textBottomAttachmentType == 10 && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kBottomLeader))
+    p.g.polyline(2, bottom, &n, -1);
+  if (p.ctx->m_textTopAttachmentType == 10 && hasLeaderOn(p.ctx, ZaDbMLeaderStyle::kTopLeader))
+    p.g.polyline(2, top, &n, -1);
+}
+
+void drawMText(const Pass& p) {
+  const bool exploding = p.draw->regenType() == kZaGiForExplode;
+  ZaSmartPtr<ZaDbMText> text =
+      p.impl->mtext(exploding ? nullptr : p.entity, const_cast<ZaDbMLeaderAnnotContextImpl*>(p.ctx), false, true);
+  if (!text) return;
+  text->setLinetype(p.entity->linetypeId());
+  text->setLineWeight(p.entity->lineWeight());
+  text->setLinetypeScale(p.entity->linetypeScale());
+  text->setTransparency(p.entity->transparency());
+  if (text->color().isByBlock()) {
+    ZaCmColor c;
+    c.setColor(p.current.color());
+    text->setColor(c);
+  }
+  p.draw->subEntityTraits().setSelectionMarker(15001);
+  p.g.draw(text.get());
+  p.draw->subEntityTraits().setTrueColor(getLeaderLineColor(p, nullptr));
+  if (text->contents().isEmpty() || std::fabs(text->actualWidth()) <= 1e-100 ||
+      std::fabs(text->actualHeight()) <= 1e-100)
+    return;
+  if (p.impl->m_enableFrameText) drawFrame(p, *text, exploding);
+  else if (p.impl->m_leaderLineType != ZaDbMLeaderStyle::kInVisibleLeader) drawUnderlines(p, *text);
+}
+
+/// The attribute of one label, placed as its definition sits in the block.
+ZaSmartPtr<ZaDbAttribute> attributeOf(const ML_Label& label, const ZaDbBlockReference* ref) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (label.m_attDefId.isNull() || label.m_attDefId.openObject(obj, ZaDb::kForRead) != eOk) return nullptr;
+  ZaSmartPtr<ZaDbAttributeDefinition> def = ZaDbAttributeDefinition::cast(obj.get());
+  if (!def || def->isConstant()) return nullptr;
+  ZaSmartPtr<ZaDbAttribute> att(new ZaDbAttribute, kZaRxObjAttach);
+  att->setPropertiesFrom(ref, false);
+  att->setAttributeFromBlock(def.get(), ref->blockTransform());
+  att->setTextString(label.m_text);
+  return att;
+}
+
+void drawBlock(const Pass& p) {
+  const auto* b = static_cast<const MLContent_Block*>(p.ctx->getContent(ZaDbMLeaderStyle::kBlockContent));
+  if (!b || b->m_blockId.isNull()) return;
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  ref->setPropertiesFrom(p.entity, false);
+  ref->setBlockTableRecord(b->m_blockId);
+  ref->setNormal(b->m_normal.length() > 1e-12 ? b->m_normal : ZaGeVector3d::kZAxis);
+  ref->setPosition(b->m_location);
+  ref->setScaleFactors(b->m_scale3d);
+  ref->setRotation(b->m_rotation);
+  ZaCmColor color = b->m_color;
+  if (color.isByBlock()) color.setColor(p.current.color());
+  ref->setColor(color, true);
+  p.draw->subEntityTraits().setSelectionMarker(15004);
+  p.g.draw(ref.get());
+  for (const ML_Label& label : p.impl->m_labels)
+    if (ZaSmartPtr<ZaDbAttribute> att = attributeOf(label, ref.get())) p.g.draw(att.get());
+}
+}  // namespace ZaDbMLeaderDrawDetail
+
+void ZaDbMLeaderImpl::draw(const ZaDbMLeader* entity, ZaGiCommonDraw* cd, ZaGiGeometry& geometry) const {
+  using namespace ZaDbMLeaderDrawDetail;
+  const ZaDbMLeaderAnnotContextImpl* ctx = getCurContextData0(entity, cd);
+  if (!ctx) return;
+  const Pass p{entity, this, ctx, cd, geometry, cd->subEntityTraits().trueColor(), ctx->m_plane.normal(),
+               styleOf(this)};
+  if (ctx->m_contentType == ZaDbMLeaderStyle::kBlockContent) drawBlock(p);
+  else if (ctx->m_contentType == ZaDbMLeaderStyle::kMTextContent) drawMText(p);
+  cd->subEntityTraits().setTrueColor(p.current);
+  if (m_leaderLineType != ZaDbMLeaderStyle::kInVisibleLeader) drawLeaders(p);
+}
+
+void ZaDbMLeaderImpl::getLeaderGeomExtents(const ZaDbMLeaderAnnotContextImpl* ctx, ZaGeExtents3d& extents,
+                                           bool withArrowHeads) const {
+  for (const ML_LeaderRoot& r : ctx->m_leaderRoots) {
+    const bool dogleg = m_enableDogleg && r.m_attachmentDirection != 1 && r.m_landingDistance > 1e-8 &&
+                        m_leaderLineType != ZaDbMLeaderStyle::kSplineLeader;
+    const ZaGePoint3d end = dogleg ? r.m_lastLeaderPoint : r.m_lastLeaderPoint + r.m_doglegDirection * r.m_landingDistance;
+    for (const ML_Leader& line : r.m_leaderLines) {
+      extents.addPoint(end);
+      for (const ZaGePoint3d& v : line.m_points) extents.addPoint(v);
+    }
+  }
+  if (withArrowHeads && extents.minPoint().isEqualTo(extents.maxPoint()) && m_defaultContext.m_contentType == 0)
+    extents.addPoint(ctx->m_contentBasePoint);
+}
+
+bool ZaDbMLeaderImpl::drawForExtents(const ZaDbMLeaderAnnotContextImpl* ctx, ZaGiCommonDraw* cd) const {
+  ZaGeExtents3d box;
+  getLeaderGeomExtents(ctx, box, false);
+  if (box.isValidExtents()) {
+    const ZaGePoint3d corners[2] = {box.minPoint(), box.maxPoint()};
+    static_cast<ZaGiWorldDraw*>(cd)->geometry().setExtents(corners);
+  }
+  return true;
+}
+
+bool ZaDbMLeader::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  const ZaDbMLeaderImpl* impl = mleaderImpl();
+  if (wd->regenType() == kZaGiForExtents) return impl->drawForExtents(impl->getCurContextData(this, wd), wd);
+  if (impl->m_enableAnnotationScale && wd->regenType() <= kZaGiForExplode) return false;
+  impl->draw(this, wd, wd->rawGeometry());
+  return true;
+}
+
+void ZaDbMLeader::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  mleaderImpl()->draw(this, vd, vd->rawGeometry());
+}
+
+// The leaders with their landing points, and the content: the MText's
+// box or the block reference's extents.
+ZaResult ZaDbMLeader::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  const ZaDbMLeaderImpl* impl = mleaderImpl();
+  const ZaDbMLeaderAnnotContextImpl* ctx = impl->getCurContextData(this, nullptr);
+  ZaGeExtents3d box;
+  impl->getLeaderGeomExtents(ctx, box, true);
+  if (ZaSmartPtr<ZaDbMText> text = impl->mtext(this, const_cast<ZaDbMLeaderAnnotContextImpl*>(ctx), false, true)) {
+    ZaGeExtents3d t;
+    if (text->getGeomExtents(t) == eOk) box.addExt(t);
+  }
+  if (!box.isValidExtents()) return eInvalidExtents;
+  extents = box;
+  return eOk;
+}

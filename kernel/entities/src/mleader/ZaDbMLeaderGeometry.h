@@ -1,0 +1,104 @@
+// The measures the multileader's layout code shares: which side of the
+// content a vector points to, the box of the text itself, and how far
+// below the top of the text each attachment type attaches.
+#pragma once
+
+#include <cstdint>
+
+#include "database/entity/ZaDbBlockReference.h"
+#include "entities/mleader/ZaDbMLeader.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+
+namespace ZaDbMLeaderGeometry {
+/// Whether `a` and `b` point to one side (a zero dot product counts as
+/// one side), read the other way round when the context's content faces
+/// down the Z axis.
+bool isOnOneSide(const ZaGeVector3d& a, const ZaGeVector3d& b, const ZaDbMLeaderAnnotContextImpl* context);
+
+/// The text's own box: top left, top right, bottom right, bottom left,
+/// cut to the laid-out width on the side its horizontal mode leaves free.
+void getMTextExtents(ZaDbMText& text, ZaGePoint3d points[4]);
+
+/// The text's up vector: normal across direction, of unit length (zero
+/// for a degenerate text).
+ZaGeVector3d textUp(const ZaDbMText& text);
+
+/// Moves `point` along -`up` from the top of the text down to the line of
+/// attachment `type`. `halve` halves the bottom shifts, `allLine` makes an
+/// all-line attachment measure like the bottom of the top line, and
+/// `firstLineOnly` measures that line on the first paragraph alone.
+void shiftConnectionPointAttachment(ZaGePoint3d& point, const ZaGeVector3d& up, const ZaDbMLeaderImpl* leader,
+                                    std::int16_t type, ZaDbMText& text, bool halve, bool allLine,
+                                    bool firstLineOnly);
+
+/// An all-line attachment drawn as the bottom of the top line: with other
+/// than one leader, or when the side's attachment type is overridden.
+bool isAllLineAsBottomOfTop(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context,
+                            std::int16_t type, bool leftSide);
+
+/// The text style of `text` draws with a shape font; `fallback` without
+/// a text.
+bool isShxText(const ZaDbMText* text, bool fallback);
+
+/// The attachment direction of the first leader, the entity's without one.
+std::int16_t attachmentDirection(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context);
+/// The landing is drawn: switched on, no spline leaders, and block content
+/// or horizontal attachment.
+bool isDoglegEnabled(const ZaDbMLeaderImpl* leader, const ZaDbMLeaderAnnotContextImpl* context);
+/// The gap left and right of the text: none for vertical attachment.
+double landingGapHorizontal(const ZaDbMLeaderAnnotContextImpl* context);
+/// Where a ray from `from` along `direction` leaves `box` (`from` when it
+/// does not, or for an invalid box or a zero direction).
+/// TODO-INTEGRATION: the layout meets block content at its box until the
+/// intersection with the block's drawn geometry is built.
+ZaGePoint3d boxExit(const ZaGeExtents3d& box, const ZaGePoint3d& from, const ZaGeVector3d& direction);
+
+/// The vector from the line of attachment `type` up to the top of the
+/// context's text (zero without one).
+ZaGeVector3d getMTextShiftOffsetByTextAttachmentType(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                                     ZaDbMLeaderAnnotContextImpl* context, std::int16_t type);
+
+/// The text hangs on exactly one straight leader line without a landing.
+bool isMTextCtxSingleLine(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                          ZaDbMLeaderAnnotContextImpl* context);
+
+/// The content base point the leaders give the text: false without text
+/// content or a leader with a connection point.
+bool getContentBasePointByLastPoint(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                    ZaDbMLeaderAnnotContextImpl* context, ZaGePoint3d& point, bool* singleLine);
+
+/// The text location that puts the text at content base point `base`
+/// (`text`, or the context's text when null).
+ZaGePoint3d getMTextLocationByContentBasePoint(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                               ZaDbMLeaderAnnotContextImpl* context, ZaDbMText* text,
+                                               const ZaGePoint3d& base);
+
+/// The block reference block content draws as; null when its block record
+/// does not open.
+ZaSmartPtr<ZaDbBlockReference> blockReferenceOf(const ZaDbObject* object, const MLContent_Block& block);
+/// Its drawn extents, invalid when it has none.
+ZaGeExtents3d extentsOf(const ZaDbBlockReference* reference);
+
+/// What the landing switch measures of the content: the direction the
+/// content runs in, its centre, the text box or the block.
+struct SwitchBase {
+  ZaGeVector3d direction;
+  ZaGePoint3d center;
+  ZaGePoint3d box[4];
+  const MLContent_Block* block = nullptr;
+  ZaSmartPtr<ZaDbBlockReference> reference;
+  ZaGeExtents3d extents;
+  MLContent_Text* text = nullptr;
+};
+/// False when the content gives nothing to test against.
+bool getAutoSwitchDoglegBaseData(const ZaDbObject* object, const ZaDbMLeaderImpl* leader,
+                                 ZaDbMLeaderAnnotContextImpl* context, SwitchBase& base);
+
+/// Turns the landing of every leader whose line has crossed to the other
+/// side of the content (the text realigned and moved by its width), or,
+/// with several lines, moves the crossed line to a leader on that side;
+/// `testOnly` only answers whether one would turn. Answers whether the
+/// last line looked at needed it.
+bool checkAutoSwitchDogleg(ZaDbObject* object, ZaDbMLeaderImpl* leader, ZaDbMLeaderAnnotContextImpl* context,
+                           bool testOnly);
+}  // namespace ZaDbMLeaderGeometry
