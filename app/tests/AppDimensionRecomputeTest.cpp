@@ -11,6 +11,16 @@
 #include <vector>
 
 #include "AppJobFixture.h"
+#include "app/CVXCadCommon.h"
+#include "app/ExDgnHostAppServices.h"
+#include "app/ZaAppDrawingAccess.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "runtime/db/DbLib.h"
+#include "runtime/rx/RxInit.h"
 
 namespace zatest_AppDimensionRecomputeTest {
 namespace fs = std::filesystem;
@@ -99,5 +109,65 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
     ASSERT_TRUE(convertDxf(drawing(row.header, row.dim + good)));
     EXPECT_NE(pageText(dir).find(row.shown), std::string::npos);
   }
+}
+
+class RecomputeRuntime : public ::testing::Test {
+ protected:
+  RecomputeRuntime() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+  }
+  ~RecomputeRuntime() override { zaUninitialize(); }
+  CVXPdfExport services;
+};
+
+std::vector<ZaDbObjectId> blockEntities(const ZaDbObjectId& blockId) {
+  std::vector<ZaDbObjectId> out;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForRead).get());
+  if (!block) return out;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) out.push_back(it->objectId());
+  return out;
+}
+
+// Catches an edited dimension whose rebuilt block loses the ids of its
+// entities (or keeps stale ones), and a measurement not taken from the
+// moved geometry.
+TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
+                        "dimaligned" / "dimaligned000.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "realworld drawings missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaDbObjectId dimId;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbAlignedDimension::cast(it->entity().get())) dimId = it->objectId();
+  ASSERT_FALSE(dimId.isNull());
+  ZaDbObjectId blockId;
+  {
+    ZaSmartPtr<ZaDbAlignedDimension> dim = ZaDbAlignedDimension::cast(dimId.openObject(ZaDb::kForRead).get());
+    blockId = dim->dimBlockId();
+  }
+  const std::vector<ZaDbObjectId> before = blockEntities(blockId);
+  ASSERT_GE(before.size(), 5u);  // two extension lines, a line, arrowheads, text, points
+  const auto firstLineEnd = [&](const std::vector<ZaDbObjectId>& ids) {
+    ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(ids.front().openObject(ZaDb::kForRead).get());
+    return line ? line->endPoint() : ZaGePoint3d(1e99, 0, 0);
+  };
+  const ZaGePoint3d endBefore = firstLineEnd(before);
+  {
+    ZaSmartPtr<ZaDbAlignedDimension> dim = ZaDbAlignedDimension::cast(dimId.openObject(ZaDb::kForWrite).get());
+    dim->setDimLinePoint(dim->dimLinePoint() + ZaGeVector3d(3, 5, 0));
+  }
+  ZaSmartPtr<ZaDbAlignedDimension> dim = ZaDbAlignedDimension::cast(dimId.openObject(ZaDb::kForRead).get());
+  EXPECT_EQ(dim->dimBlockId(), blockId);
+  const std::vector<ZaDbObjectId> after = blockEntities(blockId);
+  EXPECT_EQ(after, before);  // same pieces, same ids, in the same order
+  // Extension line 1 now reaches the moved dimension line.
+  EXPECT_GT(firstLineEnd(after).distanceTo(endBefore), 1.0);
+  EXPECT_NEAR(dim->getMeasurement(), 36.055512754639892, 1e-9);  // (0,30)-(30,10)
+  for (const ZaDbObjectId& id : after) EXPECT_FALSE(id.isErased());
 }
 }  // namespace zatest_AppDimensionRecomputeTest
