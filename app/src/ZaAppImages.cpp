@@ -1,5 +1,8 @@
-// The image files a drawing names and the host cannot find: the report
-// lists them, since the page shows only the frames of their images.
+// The image and shape files a drawing names and the host cannot find: the
+// report lists them, since the page shows only the frames of those images
+// and none of those shapes.
+#include <algorithm>
+
 #include "app/ZaAppDrawingAccess.h"
 #include "app/CVXCadCommon.h"
 #include "database/database/ZaDbDatabase.h"
@@ -7,6 +10,8 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/symtab/ZaDbTextStyleTableRecord.h"
 
 std::vector<std::string> zaAppMissingImageFiles(ZaDbDatabase* database) {
   std::vector<std::string> out;
@@ -22,6 +27,33 @@ std::vector<std::string> zaAppMissingImageFiles(ZaDbDatabase* database) {
     if (def.isNull() || def->sourceFileName().isEmpty()) continue;
     if (host->findFile(def->sourceFileName(), database, kEmbeddedImageFile).isEmpty())
       out.push_back("Warning: Image file '" + zaAppUtf8(def->sourceFileName()) + "' was not found.");
+  }
+  return out;
+}
+
+std::vector<std::string> zaAppMissingShapeFiles(ZaDbDatabase* database) {
+  std::vector<std::string> out;
+  ZaDbBaseHostAppServices* host = database ? database->appServices() : nullptr;
+  ZaSmartPtr<ZaDbSymbolTable> styles =
+      host ? ZaDbSymbolTable::cast(database->getTextStyleTableId().openObject(ZaDb::kForRead).get())
+           : ZaSmartPtr<ZaDbSymbolTable>();
+  if (styles.isNull()) return out;
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = styles->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbTextStyleTableRecord> style =
+        ZaDbTextStyleTableRecord::cast(it->getRecordId().openObject(ZaDb::kForRead).get());
+    if (style.isNull() || !style->isShapeFile()) continue;
+    ZaString name = style->fileName();
+    name.trimLeft();
+    name.trimRight();
+    if (name.isEmpty()) continue;
+    if (name.find(L'.') < 0) name += L".shx";
+    // The linetype shapes are built in: their file is never missing.
+    ZaString lower = name;
+    lower.makeLower();
+    if (lower == L"ltypeshp.shx") continue;
+    if (!host->findFile(name, database, kCompiledShapeFile).isEmpty()) continue;
+    const std::string line = "Warning: Shape file '" + zaAppUtf8(name) + "' was not found.";
+    if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
   }
   return out;
 }

@@ -168,6 +168,27 @@ TEST_F(JobRunFixture, ExampleDrawingBecomesAPdf) {
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
+// A shape-file style whose file is nowhere to be found is named in the
+// report, as missing image files are; a shape file beside the drawing is
+// found and not named, nor are the built-in linetype shapes.
+TEST_F(JobRunFixture, MissingShapeFileIsNamedInTheReport) {
+  std::ofstream(dir / "in.dxf") << "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nSTYLE\n 70\n2\n"
+                                   "  0\nSTYLE\n  2\n\n 70\n1\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n0\n 42\n1.0\n  3\nzanoshapes\n  4\n\n"
+                                   "  0\nSTYLE\n  2\n\n 70\n1\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n0\n 42\n1.0\n  3\nbeside.shx\n  4\n\n"
+                                   "  0\nSTYLE\n  2\n\n 70\n1\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n0\n 42\n1.0\n  3\nLTYPESHP\n  4\n\n"
+                                   "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                                   "  0\nSHAPE\n  8\n0\n 10\n1.0\n 20\n1.0\n 40\n1.0\n  2\nDIODE\n"
+                                   "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n5.0\n 21\n5.0\n  0\nENDSEC\n  0\nEOF\n";
+  std::ofstream(dir / "beside.shx") << "AutoCAD-86 shapes 1.0\r\n\x1a";
+  writeJob(R"({"Input-options":{"Input-file":"in.dxf","Output-file":"in.pdf")" + std::string(kTail) + "}");
+  const RunResult r = runProgram(dir, "job.json");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  const std::string report = readText(dir / "report.json");
+  EXPECT_NE(report.find("Warning: Shape file 'zanoshapes.shx' was not found."), std::string::npos) << report;
+  EXPECT_EQ(report.find("beside.shx"), std::string::npos) << report;
+  EXPECT_EQ(report.find("LTYPESHP"), std::string::npos) << report;
+}
+
 // A plot style file beside the input that yields no styles (its table file
 // is missing) is named in a warning; the drawing still converts.
 TEST_F(JobRunFixture, UnusablePlotStyleFileBesideTheInputWarns) {

@@ -81,3 +81,71 @@ os.makedirs(BLOCKS, exist_ok=True)
 for name, data in BLOCK_SEEDS.items():
     with open(os.path.join(BLOCKS, name), "wb") as f:
         f.write(data)
+
+# The v8_reader target: block trees as entries (path length, path, data
+# length, data) after a 0 byte, and whole compound files after a 1 byte.
+READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds", "v8_reader")
+
+
+def entry(path, data):
+    p = path.encode("ascii")
+    return bytes([len(p)]) + p + struct.pack("<I", len(data)) + data
+
+
+def rec(etype, flags, handle, fields=b"\0\0\0\0", children=None, display=False, zero_links=False):
+    head = 36 + (72 if display else 0)
+    body_extra = b"" if children is None else struct.pack("<i", children)
+    if children is not None:
+        flags |= 0x2000
+    if display:
+        flags |= 0x1000
+    total = head + len(body_extra) + len(fields)
+    words = (total - 4) // 2
+    body = struct.pack("<iHHIIIQd", 0, etype, flags, words, 0 if zero_links else words, 64, handle, 1.0e12)
+    if display:
+        body += display_header(0x0800)
+    return body + body_extra + fields
+
+
+def element_chunk_raw(records, last=False, claimed=None):
+    n = len(records) if claimed is None else claimed
+    return struct.pack("<IIII", n, 3 if last else 2, 1, n) + b"".join(records)
+
+
+def model_header(name, flags=1, mtype=0):
+    text = name.encode("ascii") + b"\0"
+    link = struct.pack("<III", 0, 1, len(text)) + text
+    link += bytes((-len(link)) % 8)
+    link = struct.pack("<I", (len(link) // 2 - 1) | 0x1000 | (0x56D2 << 16)) + link[4:]
+    elem = bytearray(500)
+    struct.pack_into("<iHHIIIQ", elem, 0, 0, 66, 0, (500 + len(link)) // 2 - 2, 248, 32, 0x99)
+    struct.pack_into("<h", elem, 38, mtype)
+    struct.pack_into("<IIII", elem, 68, 1 | 2 << 3, flags, 1 | 2 << 3, 1 | 2 << 3)
+    struct.pack_into("<dddd", elem, 84, 1000.0, 1.0, 1000.0, 1.0)
+    struct.pack_into("<ddd", elem, 228, 10000.0, 1.0, 1.0)
+    return struct.pack("<I", 1) + bytes(4092) + bytes(elem) + link
+
+
+ROOT = (entry("Dgn~H", struct.pack("<hh", 1, 4) + bytes(288) + struct.pack("<IIII", 0, 8, 104, 2) + bytes(1596 - 308))
+        + entry("Dgn~S", b"\xff" * 208) + entry("Dgn~Mf", b"\x10\x01" + bytes(274))
+        + entry("Dgn^Nm/$1", element_chunk_raw([rec(9, 0, 0x900), rec(96, 0, 0x901, children=1), rec(95, 0x4000, 0x902)])))
+MODEL = (entry("Dgn-Md/#000000/Dgn~Mh", model_header("Default"))
+         + entry("Dgn-Md/#000000/Dgn^G/$2", element_chunk_raw([rec(3, 0, 0x20, display=True)], last=True))
+         + entry("Dgn-Md/#000000/Dgn^G/$1", element_chunk_raw(
+             [rec(2, 0, 0x10, children=2, display=True), rec(2, 0x4000, 0x11, children=1, display=True),
+              rec(3, 0x4000, 0x12, display=True), rec(17, 0, 0x13, zero_links=True)]))
+         + entry("Dgn-Md/#000000/Dgn^C/$1", element_chunk_raw([rec(66, 0, 0x30)]))
+         + entry("Dgn-Nd/#000001/Dgn~Mh", model_header("Sheet", 0, 1)))
+READER_SEEDS = {
+    "model": b"\0" + ROOT + MODEL,
+    "encrypted": b"\0" + ROOT + entry("Dgn~ULC/x", b"") + MODEL,
+    "damaged": b"\0" + ROOT + entry("Dgn-Md/#000000/Dgn^G/$1", element_chunk_raw(
+        [rec(3, 0, 0x10), rec(3, 0, 0x11, fields=bytes(40))], claimed=5)[:-10]),
+    "short-header": b"\0" + entry("Dgn~H", bytes(823)) + ROOT[ROOT.index(b"\x05Dgn~S"):],
+}
+for name, data in BLOCK_SEEDS.items():
+    READER_SEEDS["compound-" + name] = b"\1" + data
+os.makedirs(READER, exist_ok=True)
+for name, data in READER_SEEDS.items():
+    with open(os.path.join(READER, name), "wb") as f:
+        f.write(data)

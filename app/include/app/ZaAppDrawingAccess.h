@@ -52,6 +52,10 @@ ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::str
 /// The image files the drawing's image definitions name and the host
 /// cannot find, one report warning each; those images draw their frames.
 std::vector<std::string> zaAppMissingImageFiles(ZaDbDatabase* database);
+/// The shape files the drawing's shape-file text styles name and the host
+/// cannot find, one report warning each; the shapes of those styles are not
+/// drawn.
+std::vector<std::string> zaAppMissingShapeFiles(ZaDbDatabase* database);
 /// The layouts of a drawing in name order.
 std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database);
 /// The drawing's layer names in layer-table order.

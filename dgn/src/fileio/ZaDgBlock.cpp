@@ -4,12 +4,15 @@
 #include "dgn/fileio/ZaDgBlock.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "database/storage/ZaStructuredStorage.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/registry/ZaDgClassConstants.h"
+#include "runtime/io/RxSystemServices.h"
 #include "runtime/io/ZaStreamBuf.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDgBlock, ZaRxObject)
@@ -178,7 +181,30 @@ void ZaDgFile::markFileBlock(ZaDgBlock* block, std::vector<ZaDgChunk*>& list) {
   for (std::uint32_t i = 0; i < block->getSubBlockCount(); ++i) markFileBlock(block->getSubBlockByIndex(i).get(), list);
 }
 
+namespace {
+/// False for a readable file that does not start with the compound-file
+/// signature (too short for it included); true when it does or when the
+/// file cannot be opened here, which the storage then reports.
+bool mayBeCompoundFile(const ZaString& path) {
+  static const std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  ZaRxSystemServices* services = zarxSystemServices();
+  if (!services) return true;
+  ZaSmartPtr<ZaStreamBuf> stream;
+  try {
+    stream = services->createFile(path, Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
+  } catch (const ZaError&) {
+    return true;
+  }
+  if (stream.isNull()) return true;
+  if (stream->length() < sizeof kSignature) return false;
+  std::uint8_t head[sizeof kSignature];
+  stream->getBytes(head, sizeof head);
+  return std::memcmp(head, kSignature, sizeof head) == 0;
+}
+}  // namespace
+
 ZaSmartPtr<ZaDgFile> ZaDgFile::createFromFile(const ZaString& path, bool summaryOnly, bool rawOnly, bool markChunks) {
+  if (!mayBeCompoundFile(path)) return {};
   ZaSmartPtr<ZaDgFile> file = createObject(path);
   ZaSmartPtr<ZaDgOle2Storage> root = ZaDgOle2Storage::openFileStorage(path);
   if (root.isNull()) return {};

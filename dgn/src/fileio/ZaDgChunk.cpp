@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -60,8 +61,18 @@ void ZaDgBaseChunk::writeRawData(std::uint32_t offset, ZaStreamBuf* stream, std:
 
 ZaResult ZaDgBaseChunk::Load(ZaDgOle2Stream* stream) {
   if (!stream) throw ZaError(eInvalidInput);
-  SetRawDataSize(stream->getSize());
-  if (getRawDataSize()) stream->getBytes(getRawData(), getRawDataSize());
+  // Read in pieces that double: a size the directory claims beyond the
+  // bytes the stream holds costs at most twice those bytes, and copying the
+  // growing buffer stays linear in the size.
+  constexpr std::uint32_t kPiece = 1u << 20;
+  const std::uint32_t size = stream->getSize();
+  SetRawDataSize(0);
+  for (std::uint32_t done = 0; done < size;) {
+    std::uint32_t n = std::min(std::max(kPiece, done), size - done);
+    SetRawDataSize(done + n);
+    stream->getBytes(getRawData() + done, n);
+    done += n;
+  }
   return eOk;
 }
 
@@ -148,6 +159,29 @@ std::uint32_t ZaDgElementChunk::getElementsCount() const {
   const std::uint8_t* b = getRawData();
   return getRawDataSize() < 4 ? 0 : std::uint32_t(b[0] | b[1] << 8 | b[2] << 16) | std::uint32_t(b[3]) << 24;
 }
+
+std::vector<std::uint32_t> ZaDgElementChunk::getElementOffsets() const {
+  std::vector<std::uint32_t> offsets;
+  const std::uint8_t* b = getRawData();
+  std::uint64_t size = getRawDataSize();
+  std::uint32_t count = getElementsCount();
+  auto load32 = [b](std::uint64_t at) {
+    return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | std::uint32_t(b[at + 3]) << 24;
+  };
+  // A record that ends exactly at the end of the data is whole and kept.
+  for (std::uint64_t at = 16; offsets.size() < count && at + 12 <= size;) {
+    if (load32(at) != 0) break;
+    std::uint64_t length = 2ull * load32(at + 8) + 4;
+    if (at + length > size) break;
+    offsets.push_back(std::uint32_t(at));
+    at += length;
+  }
+  return offsets;
+}
+
+bool ZaDgElementChunk::isLastChunk() const { return getRawDataSize() >= 8 && (getRawData()[4] & 1) != 0; }
+
+bool ZaDgElementChunk::isEncryptedChunk() const { return getRawDataSize() >= 8 && (getRawData()[4] & 4) != 0; }
 
 ZaSmartPtr<ZaDgChunk> ZaDgChunk::create(const ZaString& name) {
   std::wstring n(name.c_str());

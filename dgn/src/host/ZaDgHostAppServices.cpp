@@ -2,6 +2,8 @@
 // search and the reading of design files.
 #include "dgn/host/ZaDgHostAppServices.h"
 
+#include "dgn/database/ZaDgDatabase.h"
+
 #include "database/fonts/ZaFontMapper.h"
 #include "database/root/ZaDbBaseDatabasePE.h"
 #include "database/fonts/ZaDbFontServices.h"
@@ -155,8 +157,13 @@ ZaString ZaDgHostAppServices::findFile(const ZaString& fileName, ZaRxObject* pDb
   return ZaString();
 }
 
-ZaRxObjectPtr ZaDgHostAppServices::readFile(const ZaString& fileName, int, bool) {
+ZaRxObjectPtr ZaDgHostAppServices::readFile(const ZaString& fileName, int shareMode, bool partialLoad) {
   if (!readable(fileName)) throw ZaError_FileNotFound(fileName);
-  // The DGN database and its V8 and V7 readers come with their own library.
-  throw ZaError(eNotImplementedYet);
+  if (!ZaDgDatabase::desc()) throw ZaError(eNotInitializedYet);
+  ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  if (database.isNull()) throw ZaError_NotThatKindOfClass(ZaDgDatabase::desc(), ZaDgDatabase::desc());
+  database->setAppServices(this);
+  database->setMultiThreadedMode((getMtMode() & 1) ? 1 : 0);
+  database->readFile(fileName, shareMode, partialLoad);
+  return ZaRxObjectPtr(database.get());
 }

@@ -1,12 +1,14 @@
 // Class boilerplate and registry entries of the DGN services.
 #include "dgn/module/ZaDgServices.h"
 
+#include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDgRxEvent, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDgEditor, ZaDgRxEvent)
 ZA_CONS_DEFINE_MEMBERS(ZaDgRxEventImpl, ZaDgEditor)
+ZA_CONS_DEFINE_MEMBERS(ZaDgRxEventReactor, ZaRxObject)
 ZA_CONS_DEFINE_MEMBERS(ZaDgEditorImpl, ZaDgRxEventImpl)
 ZA_DEFINE_MEMBERS_EX(ZaDgExtraElementCustomizationServices, ZaRxObject, L"ZaDgExtraElementCustomizationServices",
                      ::zaRxNewObject<ZaDgExtraElementCustomizationServicesImpl>)
@@ -16,6 +18,66 @@ const wchar_t* const kZaDgEditorKey = L"ZaDgEditor";
 const wchar_t* const kZaDgRxEventKey = L"ZaDgRxEvent";
 const wchar_t* const kZaDgCustomizationKey = L"ZaDgExtraElementCustomizationServices";
 const wchar_t* const kZaDgLongTransactionKey = L"ZaDgApLongTransactionManager";
+
+void ZaDgRxEventImpl::addReactor(ZaDgRxEventReactor* reactor) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (!reactor || isLive(reactor)) return;
+  m_reactors.emplace_back(reactor);
+}
+
+void ZaDgRxEventImpl::removeReactor(ZaDgRxEventReactor* reactor) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  for (auto it = m_reactors.begin(); it != m_reactors.end(); ++it) {
+    if (it->get() != reactor) continue;
+    m_reactors.erase(it);
+    return;
+  }
+}
+
+bool ZaDgRxEventImpl::isLive(const ZaDgRxEventReactor* reactor) const {
+  for (const ZaDgRxEventReactorPtr& r : m_reactors)
+    if (r.get() == reactor) return true;
+  return false;
+}
+
+template <class F>
+void ZaDgRxEventImpl::fire(F call) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::vector<ZaDgRxEventReactorPtr> snapshot;
+  try {
+    snapshot = m_reactors;
+  } catch (const std::bad_alloc&) {
+    throw ZaError(eOutOfMemory);
+  }
+  for (const ZaDgRxEventReactorPtr& reactor : snapshot)
+    if (isLive(reactor.get())) call(reactor.get());
+}
+
+void ZaDgRxEventImpl::fire_dgnFileOpened(ZaDgDatabase* database, const ZaString& fileName) {
+  fire([&](ZaDgRxEventReactor* r) { r->dgnFileOpened(database, fileName); });
+}
+
+void ZaDgRxEventImpl::fire_initialDgnFileOpenComplete(ZaDgDatabase* database) {
+  fire([&](ZaDgRxEventReactor* r) { r->initialDgnFileOpenComplete(database); });
+}
+
+void ZaDgRxEventImpl::fire_databaseToBeDestroyed(ZaDgDatabase* database) {
+  fire([&](ZaDgRxEventReactor* r) { r->databaseToBeDestroyed(database); });
+}
+
+ZaSmartPtr<ZaDgRxEvent> zaDgRxEvent() {
+  ZaRxDictionary* registry = zarxSysRegistry();
+  if (!registry || !ZaDgRxEvent::desc()) return {};
+  return ZaDgRxEvent::cast(registry->getAt(kZaDgRxEventKey).get());
+}
+
+ZaSmartPtr<ZaDgRxEventImpl> zadgRxEventImpl() {
+  ZaSmartPtr<ZaDgRxEvent> event = zaDgRxEvent();
+  if (event.isNull()) return {};
+  ZaSmartPtr<ZaDgRxEventImpl> impl = ZaDgRxEventImpl::cast(event.get());
+  if (impl.isNull()) throw ZaError_NotThatKindOfClass(event->isA(), ZaDgRxEventImpl::desc());
+  return impl;
+}
 
 void ZaDgExtraElementCustomizationServices::registerExtraElementCustomizationServices() {
   if (!desc()) throw ZaError(eNotInitializedYet);

@@ -4,13 +4,17 @@
 #include "dgn/module/ZaDgnModule.h"
 
 #include "database/root/ZaDbRootModule.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgChunk.h"
+#include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/models/ZaDgModel.h"
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/vectorizer/GiModule.h"
@@ -40,6 +44,7 @@ void ZaDgnModule::initApp() {
   ZaDgEditor::rxInit();
   ZaDgRxEventImpl::rxInit();
   ZaDgEditorImpl::rxInit();
+  ZaDgRxEventReactor::rxInit();
   if (!ZaDgEditorImpl::desc()) throw ZaError(eNotInitializedYet);
   ZaSmartPtr<ZaDgEditorImpl> editor = ZaDgEditorImpl::desc()->create();
   zarxSysRegistry()->putAt(kZaDgEditorKey, editor.get());
@@ -50,6 +55,7 @@ void ZaDgnModule::initApp() {
   // R3.
   ZaDgElement::rxInit();
   ZaDgGraphicsElement::rxInit();
+  ZaDgDesignFileHeader::rxInit();
   // R4 and the long-transaction manager.
   ZaDgApLongTransactionManager::rxInit();
   ZaSmartPtr<ZaDgApLongTransactionManager> manager =
@@ -60,6 +66,8 @@ void ZaDgnModule::initApp() {
   ZaDgProxyGraphicsElement::rxInit();
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
+  ZaDgModel::rxInit();
+  ZaDgDatabase::rxInit();
   ZaDgElementReactor::rxInit();
   ZaDgModelReactor::rxInit();
   // R19.
@@ -67,6 +75,8 @@ void ZaDgnModule::initApp() {
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
   // R24, the XAttribute handlers (likewise).
+  ZaDgFilerController::rxInit();
+  ZaDgn8FileController::rxInit();
   ZaDgOle2Storage::rxInit();
   ZaDgOle2Stream::rxInit();
   ZaDgChunk::rxInit();
@@ -103,6 +113,8 @@ void ZaDgnModule::uninitApp() {
   ZaDgChunk::rxUninit();
   ZaDgOle2Stream::rxUninit();
   ZaDgOle2Storage::rxUninit();
+  ZaDgn8FileController::rxUninit();
+  ZaDgFilerController::rxUninit();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
   ZaDgAttributeLinkage::rxUninit();
@@ -114,15 +126,19 @@ void ZaDgnModule::uninitApp() {
   ZaDgEditor::rxUninit();
   ZaDgRxEventImpl::rxUninit();
   ZaDgEditorImpl::rxUninit();
+  ZaDgRxEventReactor::rxUninit();
   ZaDgElementIterator::rxUninit();
   ZaDgProxyElement::rxUninit();
   ZaDgProxyGraphicsElement::rxUninit();
   ZaDgComplexProxyElement::rxUninit();
   ZaDgComplexProxyGraphicsElement::rxUninit();
+  ZaDgDatabase::rxUninit();
+  ZaDgModel::rxUninit();
   ZaDgModelReactor::rxUninit();
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  ZaDgDesignFileHeader::rxUninit();
   ZaDgGraphicsElement::rxUninit();
   ZaDgElement::rxUninit();
   ZaDgHostAppServices::rxUninit();

@@ -1,6 +1,7 @@
 // The element class map: row widths, the fixed slots and the overflow map,
 // the lookup key rule, and registration by the element classes.
 #include "DgTestModule.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/registry/ZaDgnClassMap.h"
 
@@ -66,7 +67,9 @@ TEST(DgClassMapKeys, TheKeyOfEachKind) {
 using DgElementClasses = DgModuleTest;
 
 TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 0u);
+  // The one element class built so far with a slot: the design-file header.
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 1u);
+  EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());
   ZaDgProxyElement::rxUninit();
   EXPECT_EQ(ZaDgProxyElement::desc(), nullptr);
   EXPECT_ZA_ERROR(ZaDgProxyElement::rxUninit(), eNotInitializedYet);

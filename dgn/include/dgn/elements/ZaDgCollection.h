@@ -43,6 +43,14 @@ class ZaDgCollection : public T {
     return m_ids.createIterator(atBeginning, skipErased);
   }
   void add(ZaDgElement* child) override = 0;
+  /// Empties the list of children that are not resident and frees their
+  /// private stubs (a child others still hold survives without that id).
+  void releaseNonDbroIds() {
+    m_nonDbroIds.clear();
+    for (ZaDbStub* stub : m_stubs)
+      if (stub) m_factory.freeStub(stub);
+    m_stubs.clear();
+  }
 
  protected:
   /// A private stub for a child that is not resident: flags 0, handle 0,

@@ -105,6 +105,14 @@ class ZaDgElementChunk : public ZaDgZipChunk {
   static ZaSmartPtr<ZaDgElementChunk> createObject(const ZaString& name);
   /// The record count its header gives (0 before it is loaded).
   std::uint32_t getElementsCount() const;
+  /// The record map: the offset of each whole record from offset 16, for at
+  /// most the header's count, ending before a record whose first word is
+  /// not 0 or whose size runs past the data.
+  std::vector<std::uint32_t> getElementOffsets() const;
+  /// Bit 0 of the header's flags: no chunk of a higher number is loaded.
+  bool isLastChunk() const;
+  /// Bit 2 of the header's flags; kept and reported only.
+  bool isEncryptedChunk() const;
 };
 
 /// The XAttribute sets paired with an element chunk of the same name.

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <vector>
 
 #include "runtime/rx/RxClass.h"
+#include "runtime/text/ZaString.h"
 
 class ZaDgRxEvent : public ZaRxObject {
  public:
@@ -20,10 +23,50 @@ class ZaDgEditor : public ZaDgRxEvent {
   ZA_DECLARE_MEMBERS(ZaDgEditor);
 };
 
+class ZaDgDatabase;
+
+/// The receiver of database-level events; every operation does nothing here.
+class ZaDgRxEventReactor : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgRxEventReactor);
+  virtual void dgnFileOpened(ZaDgDatabase*, const ZaString&) {}
+  virtual void initialDgnFileOpenComplete(ZaDgDatabase*) {}
+  virtual void databaseConstructed(ZaDgDatabase*) {}
+  virtual void databaseToBeDestroyed(ZaDgDatabase*) {}
+  virtual void beginSave(ZaDgDatabase*, const ZaString&) {}
+  virtual void saveComplete(ZaDgDatabase*, const ZaString&) {}
+  virtual void abortSave(ZaDgDatabase*) {}
+  virtual void partialOpenNotice(ZaDgDatabase*) {}
+};
+using ZaDgRxEventReactorPtr = ZaSmartPtr<ZaDgRxEventReactor>;
+
+/// The event object: its reactors in order of registration, each held once
+/// with one reference. A notification calls, under the recursive mutex,
+/// the reactors of the list as it was when it started that are still
+/// registered; an exception of a reactor ends it and goes to the sender.
 class ZaDgRxEventImpl : public ZaDgEditor {
  public:
   ZA_DECLARE_MEMBERS(ZaDgRxEventImpl);
+  virtual void addReactor(ZaDgRxEventReactor* reactor);
+  virtual void removeReactor(ZaDgRxEventReactor* reactor);
+  void fire_dgnFileOpened(ZaDgDatabase* database, const ZaString& fileName);
+  void fire_initialDgnFileOpenComplete(ZaDgDatabase* database);
+  void fire_databaseToBeDestroyed(ZaDgDatabase* database);
+
+ private:
+  template <class F>
+  void fire(F call);
+  bool isLive(const ZaDgRxEventReactor* reactor) const;
+
+  std::vector<ZaDgRxEventReactorPtr> m_reactors;
+  std::recursive_mutex m_mutex;
 };
+
+/// The event object of the system registry ("ZaDgRxEvent"), or null.
+ZaSmartPtr<ZaDgRxEvent> zaDgRxEvent();
+/// The event object as the implementation that fires; null without one,
+/// the wrong-class error for an event object of another class.
+ZaSmartPtr<ZaDgRxEventImpl> zadgRxEventImpl();
 
 /// The one object kept under both "ZaDgEditor" and "ZaDgRxEvent".
 class ZaDgEditorImpl : public ZaDgRxEventImpl {

@@ -1,5 +1,7 @@
 // Multiline styles in DWG (flag bits permuted, linetypes by table index in
 // files up to R2013) and DXF.
+#include <algorithm>
+
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/filing/ZaDbDwgFiler.h"
@@ -85,8 +87,12 @@ ZaResult ZaDbMlineStyle::dwgOutFields(ZaDbDwgFiler* f) const {
   s.m_fillColor.dwgOut(f);
   f->wrDouble(s.m_startAngle);
   f->wrDouble(s.m_endAngle);
-  f->wrUInt8(std::uint8_t(s.m_segments.length()));
-  for (const Segment& e : s.m_segments) {
+  // The record counts its elements in 8 bits: a longer list files its
+  // first 255, so that the count and the elements written agree.
+  const unsigned count = std::min(s.m_segments.length(), 255u);
+  f->wrUInt8(std::uint8_t(count));
+  for (unsigned i = 0; i < count; ++i) {
+    const Segment& e = s.m_segments[i];
     f->wrDouble(e.offset);
     e.color.dwgOut(f);
     if (byIndex(f))
@@ -202,7 +208,11 @@ ZaResult ZaDbMlineStyle::dxfInFields(ZaDbDxfFiler* f) {
   s.m_segments.setLogicalLength(0);
   while (!zadb_mlinefile::atEnd(f)) {
     switch (f->nextItem()) {
-      case 2: f->rdString(s.m_name); s.m_name.trimLeft(); break;
+      case 2:
+        f->rdString(s.m_name);
+        s.m_name.trimLeft();
+        s.fixName(f->getAuditInfo());
+        break;
       case 3: f->rdString(s.m_description); break;
       case 51: s.m_startAngle = f->rdAngle(); break;
       case 52: s.m_endAngle = f->rdAngle(); break;

@@ -6,6 +6,7 @@
 #include "database/root/ZaAuditInfo.h"
 #include "database/testsupport/ZaDbCoreTestObjects.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "database/object/ZaDbIdMapping.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/objects/ZaDbMlineStyle.h"
@@ -223,6 +224,154 @@ TEST(ZaDbMlineStyle, RequiredObjectsRestoreStandard) {
   impl->auditDefaultObjects(db.get(), &after, true);
   EXPECT_EQ(impl->getCMLSTYLE(), again);
   EXPECT_EQ(after.numErrors(), 0);
+}
+
+}  // namespace zatest_ZaDbMlineStyleTest
+namespace zatest_ZaDbMlineStyleTest {
+
+// Replacing an element puts it where its offset belongs; indexes outside
+// the list throw and change nothing; the reset empties the style.
+TEST(ZaDbMlineStyle, ReplaceRemoveAndReset) {
+  MlineRuntime rt;
+  ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::createObject();
+  const ZaCmColor byLayer(ZaCmEntityColor::kByLayer);
+  for (double o : {0.5, 0.0, -0.5}) style->addElement(o, byLayer, ZaDbObjectId());
+  style->setElement(1, 0.7, byLayer, ZaDbObjectId());
+  EXPECT_EQ(offsets(style.get()), std::vector<double>({0.7, 0.5, -0.5}));
+  for (int bad : {3, -1}) {
+    EXPECT_ZA_ERROR(style->setElement(bad, 0.1, byLayer, ZaDbObjectId()), eInvalidIndex);
+    EXPECT_ZA_ERROR(style->removeElementAt(bad), eInvalidIndex);
+  }
+  style->removeElementAt(0);
+  EXPECT_EQ(offsets(style.get()), std::vector<double>({0.5, -0.5}));
+  style->setEndRoundCap(true);
+  style->setShowMiters(true);
+  EXPECT_EQ(style->flags(), ZaDbMlineStyle::kEndRoundCap | ZaDbMlineStyle::kShowMiters);
+  EXPECT_TRUE(style->endRoundCap());
+  EXPECT_FALSE(style->startRoundCap());
+  style->setName(L"Named");
+  style->setStartAngle(0.3);
+  style->initMlineStyle();
+  EXPECT_EQ(style->numElements(), 0);
+  EXPECT_EQ(style->flags(), 0);
+  EXPECT_TRUE(style->name().isEmpty());
+  EXPECT_DOUBLE_EQ(style->startAngle(), 1.5707963267948966);
+  EXPECT_TRUE(style->fillColor().isByBlock());
+}
+
+// A DXF style named "My Style" in a dictionary that holds "My_Style" is
+// named "My_Style0", and its entry moves to that name.
+TEST(ZaDbMlineStyle, DxfNameIsRepairedAndMadeUnique) {
+  MlineRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(db->getMLStyleDictionaryId(false).safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbMlineStyle> taken = ZaDbMlineStyle::createObject();
+  taken->setName(L"My_Style");
+  db->addZaDbObject(taken.get(), dict->objectId());
+  dict->setAt(L"My_Style", taken.get());
+  ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::createObject();
+  db->addZaDbObject(style.get(), dict->objectId());
+  const ZaDbObjectId id = dict->setAt(L"My Style", style.get());
+  dict = ZaSmartPtr<ZaDbDictionary>();
+  TestController ctrl;
+  ctrl.db = db.get();
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.add(100).setString(L"AcDbMlineStyle");
+  in.add(2).setString(L"My Style");
+  ASSERT_EQ(style->dxfInFields(&in), eOk);
+  EXPECT_EQ(style->name(), ZaString(L"My_Style0"));
+  dict = ZaDbDictionary::cast(db->getMLStyleDictionaryId(false).safeOpenObject(ZaDb::kForRead).get());
+  EXPECT_EQ(dict->getAt(L"My_Style0"), id);
+  EXPECT_FALSE(dict->has(L"My Style"));
+}
+
+// Audit with fixing: cap angles outside 10..170 degrees go back to 90, an
+// empty list gets one element by layer, an element linetype that does not
+// open becomes BYLAYER; 10 degrees passes.
+TEST(ZaDbMlineStyle, AuditRepairsAnglesElementsAndLinetypes) {
+  MlineRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId byLayer = ZaDbDatabaseImpl::getImpl(db.get())->dbIds().linetypeByLayer;
+  struct Row {
+    double startDegrees, endDegrees;
+    bool noElements, badLinetype;
+    int errors;
+  };
+  const Row rows[] = {
+      {90, 90, false, false, 0}, {9.99, 90, false, false, 1}, {10, 170, false, false, 0},
+      {90, 170.5, false, false, 1}, {90, 90, true, false, 1}, {90, 90, false, true, 1}, {5, 175, true, false, 3},
+  };
+  for (const Row& row : rows) {
+    ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::createObject();
+    db->addZaDbObject(style.get(), db->getMLStyleDictionaryId(false));
+    style->setStartAngle(row.startDegrees * 3.14159265358979323846 / 180.0);
+    style->setEndAngle(row.endDegrees * 3.14159265358979323846 / 180.0);
+    if (!row.noElements)
+      style->addElement(0.5, ZaCmColor(ZaCmEntityColor::kByLayer),
+                        row.badLinetype ? ZaDbObjectId() : byLayer);
+    ZaAuditInfo info;
+    info.setFixErrors(true);
+    style->audit(&info);
+    EXPECT_EQ(info.numErrors(), row.errors) << row.startDegrees << " " << row.endDegrees;
+    EXPECT_EQ(info.numFixes(), row.errors);
+    EXPECT_GE(style->startAngle() * 180.0 / 3.14159265358979323846, 10.0 - 1e-9);
+    EXPECT_LE(style->endAngle() * 180.0 / 3.14159265358979323846, 170.0 + 1e-9);
+    ASSERT_EQ(style->numElements(), 1);
+    EXPECT_EQ(linetypeAt(style.get(), 0), byLayer);
+  }
+}
+
+}  // namespace zatest_ZaDbMlineStyleTest
+namespace zatest_ZaDbMlineStyleTest {
+
+// Bound in from a cross-reference, a style takes the name of its entry
+// (spaces made '_'); other clones keep their names.
+TEST(ZaDbMlineStyle, XrefBindTakesTheEntryName) {
+  MlineRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(db->getMLStyleDictionaryId(false).safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::createObject();
+  style->setName(L"Walls");
+  db->addZaDbObject(style.get(), dict->objectId());
+  dict->setAt(L"PLAN$0$Outer Walls", style.get());
+  ZaDbIdPair pair(style->objectId(), style->objectId(), true);
+  ZaStaticRxObject<ZaDbIdMappingImpl> mapping;
+  mapping.setDeepCloneContext(ZaDb::kCloneInsert);
+  mapping.setInsertingXrefBlockId(db->modelSpaceId());
+  style->appendToOwner(pair, dict.get(), mapping);
+  EXPECT_EQ(style->name(), ZaString(L"Walls"));
+  mapping.setDeepCloneContext(ZaDb::kCloneXrefBind);
+  style->appendToOwner(pair, dict.get(), mapping);
+  EXPECT_EQ(style->name(), ZaString(L"PLAN$0$Outer_Walls"));
+}
+
+}  // namespace zatest_ZaDbMlineStyleTest
+namespace zatest_ZaDbMlineStyleTest {
+
+// The DWG record counts elements in 8 bits: a style of 300 elements files
+// its first 255 and the record reads back whole, to its end.
+TEST(ZaDbMlineStyle, DwgFilesAtMost255Elements) {
+  MlineRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::createObject();
+  db->addZaDbObject(style.get(), db->getMLStyleDictionaryId(false));
+  for (int i = 0; i < 300; ++i) style->addElement(-i, ZaCmColor(ZaCmEntityColor::kByLayer), ZaDbObjectId());
+  TestController ctrl;
+  ctrl.db = db.get();
+  ctrl.version = ZaDb::kDHL_1032;
+  TestDwgFiler out, in;
+  out.ctrl = in.ctrl = &ctrl;
+  style->dwgOutFields(&out);
+  in.bytes = out.bytes;
+  ZaSmartPtr<ZaDbMlineStyle> back = ZaDbMlineStyle::createObject();
+  db->addZaDbObject(back.get(), db->getMLStyleDictionaryId(false));
+  ASSERT_EQ(back->dwgInFields(&in), eOk);
+  EXPECT_EQ(in.pos, in.bytes.size());
+  ASSERT_EQ(back->numElements(), 255);
+  EXPECT_EQ(offsets(back.get()).back(), -254.0);
 }
 
 }  // namespace zatest_ZaDbMlineStyleTest

@@ -45,7 +45,7 @@ bool ZaDbMLeaderGeometry::isOnOneSide(const ZaGeVector3d& a, const ZaGeVector3d&
   return one;
 }
 
-void ZaDbMLeaderGeometry::getMTextExtents(ZaDbMText& text, ZaGePoint3d p[4]) {
+ZaGeVector3d ZaDbMLeaderGeometry::laidOutBox(ZaDbMText& text, ZaGePoint3d p[4]) {
   auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(&text));
   r->makeFragments(text.database());
   const ZaMTextRendererData& data = r->renderData;
@@ -57,6 +57,11 @@ void ZaDbMLeaderGeometry::getMTextExtents(ZaDbMText& text, ZaGePoint3d p[4]) {
     const ZaGeVector3d v = local[i] - data.location;
     p[i] = data.location + x * v.x + y * v.y + z * v.z;
   }
+  return x;
+}
+
+void ZaDbMLeaderGeometry::getMTextExtents(ZaDbMText& text, ZaGePoint3d p[4]) {
+  const ZaGeVector3d x = laidOutBox(text, p);
   const double e = (p[1] - p[0]).length() - text.actualWidth();
   if (std::isfinite(e)) {
     switch (text.horizontalMode()) {

@@ -15,6 +15,10 @@ namespace ZaDbMLeaderGeometry {
 /// down the Z axis.
 bool isOnOneSide(const ZaGeVector3d& a, const ZaGeVector3d& b, const ZaDbMLeaderAnnotContextImpl* context);
 
+/// The laid-out text's box in world coordinates: top left, top right,
+/// bottom left, bottom right; gives the text's unit X direction.
+ZaGeVector3d laidOutBox(ZaDbMText& text, ZaGePoint3d points[4]);
+
 /// The text's own box: top left, top right, bottom right, bottom left,
 /// cut to the laid-out width on the side its horizontal mode leaves free.
 void getMTextExtents(ZaDbMText& text, ZaGePoint3d points[4]);

@@ -17,6 +17,7 @@
 #include "database/root/ZaDbStub.h"
 #include "database/annotation/ZaDbObjectContextDataManager.h"
 #include "entities/mleader/ZaDbMLeader.h"
+#include "ZaDbMLeaderGeometry.h"
 #include "entities/text/ZaDbMText.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/ZaError.h"
@@ -63,22 +64,6 @@ struct Chain {
   }
 };
 
-/// The text box of an MText in world coordinates: top left, top right,
-/// bottom left, bottom right.
-void textBox(ZaDbMText* text, ZaGePoint3d p[4]) {
-  auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(text));
-  r->makeFragments(text->database());
-  const ZaMTextRendererData& d = r->renderData;
-  ZaGePoint3d local[4];
-  r->getBoundingPoints(local, d);
-  ZaGeVector3d x, y, z;
-  d.getUnitVectors(x, y, z);
-  for (int i = 0; i < 4; ++i) {
-    const ZaGeVector3d v = local[i] - d.location;
-    p[i] = d.location + x * v.x + y * v.y + z * v.z;
-  }
-}
-
 /// What the vertical-attachment conversions measure of the text.
 struct Box {
   ZaGePoint3d p[4];
@@ -91,7 +76,7 @@ struct Box {
 bool measure(const ZaDbMLeaderImpl* m, ZaDbMLeaderAnnotContextImpl* ctx, Box& b) {
   ZaSmartPtr<ZaDbMText> text = m->mtext(nullptr, ctx, true, false);
   if (!text) return false;
-  textBox(text.get(), b.p);
+  ZaDbMLeaderGeometry::laidOutBox(*text, b.p);
   b.height = ctx->m_textHeight;
   b.gap = 0.1 * b.height;
   b.w = b.p[1] - b.p[0];

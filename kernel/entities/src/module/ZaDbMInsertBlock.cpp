@@ -106,11 +106,23 @@ bool ZaDbMInsertBlock::subWorldDraw(ZaGiWorldDraw* wd) const {
     }
     if (clipped) geom.popClipBoundary();
   }
-  if (wd->regenType() == kZaGiForExplode) return true;
-  for (int i = 0; i < rows && !wd->regenAbort(); ++i)
-    for (int j = 0; j < columns && !wd->regenAbort(); ++j)
-      r->drawAttributes(wd, geom, ZaGeMatrix3d::translation(m * blockStep(i, j)), true);
+  if (wd->regenType() != kZaGiForExplode) drawArrayAttributes(wd, rows, columns, m);
   return true;
+}
+
+void ZaDbMInsertBlock::drawArrayAttributes(ZaGiWorldDraw* wd, int rows, int columns, const ZaGeMatrix3d& m) const {
+  ZaSmartPtr<ZaDbObjectIterator> it = refImpl()->newIterator(true, true);
+  if (it->done()) return;
+  // One attributes segment holds the attributes of every copy, each copy's
+  // in world space at its offset.
+  ZaGiWorldGeometry& geom = wd->geometry();
+  geom.startAttributesSegment();
+  for (int i = 0; i < rows && !wd->regenAbort(); ++i)
+    for (int j = 0; j < columns && !wd->regenAbort(); ++j) {
+      ZaDbModelTransformScope copy(geom, ZaGeMatrix3d::translation(m * blockStep(i, j)));
+      for (it->start(true, true); !it->done() && !wd->regenAbort(); it->step(true, true))
+        if (ZaSmartPtr<ZaDbEntity> attribute = it->entity(ZaDb::kForRead, false)) geom.draw(attribute.get());
+    }
 }
 
 ZaResult ZaDbMInsertBlock::subGetGeomExtents(ZaGeExtents3d& extents) const {

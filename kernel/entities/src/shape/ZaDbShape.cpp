@@ -7,6 +7,7 @@
 
 #include "common/ZaDbEntRx.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/fonts/ZaFontTable.h"
 #include "database/root/ZaAuditInfo.h"
 #include "database/root/ZaDbAuditReporter.h"
 #include "database/symtab/ZaDbSymbolTable.h"
@@ -102,8 +103,10 @@ bool ZaDbShape::subWorldDraw(ZaGiWorldDraw* wd) const {
   ZaGiTextStyle style;
   giFromDbTextStyle(record.get(), style);
   style.loadStyleRec(database());
-  // A missing shape file leaves the shape out (the font services name it).
-  if (!style.getFont()) return true;
+  // A missing shape file leaves the shape out: the font services give such a
+  // style the built-in shape font, which holds none of the file's shapes.
+  ZaFontTable* fonts = ZaFontTable::fontTable();
+  if (!style.getFont() || (fonts && style.getFont() == fonts->defaultShapeFont().get())) return true;
   style.setBackward(false);
   style.setUpsideDown(false);
   style.setTextSize(r->m_size);

@@ -57,6 +57,20 @@ Dump dumpOf(const ZaDbMline* m) {
   }
   ZaSmartPtr<ZaDbMlineStyle> style = ZaDbMlineStyle::cast(m->style().openObject(ZaDb::kForRead).get());
   d.style = style ? static_cast<const char*>(style->name()) : "(none)";
+  if (!style) return d;
+  // The style's switches, angles, fill colour and elements agree too.
+  v.insert(v.end(), {double(style->flags()), style->startAngle(), style->endAngle(),
+                     double(style->fillColor().entityColor().color()), double(style->numElements())});
+  for (int k = 0; k < style->numElements(); ++k) {
+    double offset = 0;
+    ZaCmColor color;
+    ZaDbObjectId linetype;
+    style->getElementAt(k, offset, color, linetype);
+    v.insert(v.end(), {offset, double(color.entityColor().color())});
+    ZaSmartPtr<ZaDbSymbolTableRecord> record =
+        ZaDbSymbolTableRecord::cast(linetype.openObject(ZaDb::kForRead).get());
+    d.style += " " + std::string(record ? static_cast<const char*>(record->getName()) : "(none)");
+  }
   return d;
 }
 

@@ -298,3 +298,128 @@ TEST(ZaDbMline, AuditRepairsJustification) {
 }
 
 }  // namespace zatest_ZaDbMlineTest
+namespace zatest_ZaDbMlineTest {
+
+// Closest points on a multiline along +X with elements at +1 and -1, a
+// square start cap and a round end cap: caps count unless excluded, and
+// `extend` takes runs as lines and arcs as full circles.
+TEST(ZaDbMline, ClosestPointOnTheDrawing) {
+  MlineFixture f;
+  const std::uint16_t flags = ZaDbMlineStyle::kStartSquareCap | ZaDbMlineStyle::kEndRoundCap;
+  ZaSmartPtr<ZaDbMline> m = f.make(f.addStyle(L"Capped", flags, {1, -1}), {{0, 0, 0}, {10, 0, 0}});
+  reopen(m);
+  struct Row {
+    ZaGePoint3d given;
+    bool extend, excludeCaps;
+    ZaGePoint3d expected;
+  };
+  const Row rows[] = {
+      {{5, 3, 0}, false, false, {5, 1, 0}},
+      {{12, 0, 0}, false, false, {11, 0, 0}},   // on the end arc
+      {{12, 0, 0}, false, true, {10, 1, 0}},    // the runs' ends; element 0 first
+      {{-2, 0.5, 0}, false, false, {0, 0.5, 0}}, // on the start cap line
+      {{-2, 0.5, 0}, false, true, {0, 1, 0}},
+      {{20, 1.5, 0}, true, true, {20, 1, 0}},   // the run as a line
+      {{9, 0, 0}, false, false, {9, 1, 0}},
+      {{9, 0, 0}, true, false, {9, 0, 0}},      // the cap arc as a circle
+  };
+  const std::uint16_t before = m->mlineImpl()->m_flags;
+  for (const Row& row : rows) {
+    ZaGePoint3d p;
+    ASSERT_EQ(m->getClosestPointTo(row.given, p, row.extend, row.excludeCaps), eOk);
+    EXPECT_TRUE(p.isEqualTo(row.expected)) << row.given.x << "," << row.given.y << " extend " << row.extend
+                                           << " exclude " << row.excludeCaps << ": " << p.x << "," << p.y;
+    EXPECT_EQ(m->mlineImpl()->m_flags, before);
+  }
+  ZaGePoint3d p;
+  ASSERT_EQ(m->getClosestPointTo(ZaGePoint3d(5, 3, 7), ZaGeVector3d::kZAxis, p, false), eOk);
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(5, 1, 0)));
+  EXPECT_EQ(m->getClosestPointTo(ZaGePoint3d(5, 3, 7), ZaGeVector3d::kXAxis, p, false), eInvalidInput);
+  m->mlineImpl()->m_style = ZaDbObjectId();
+  EXPECT_EQ(m->getClosestPointTo(ZaGePoint3d(5, 3, 0), p, false), eDegenerateGeometry);
+}
+
+// The element under a point: on a run, on the extension beyond either end
+// of an open multiline, never beyond the ends of a closed one.
+TEST(ZaDbMline, ElementUnderAPoint) {
+  MlineFixture f;
+  const ZaDbObjectId three = f.addStyle(L"Three", 0, {1, 0, -1});
+  ZaSmartPtr<ZaDbMline> m = f.make(three, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  reopen(m);
+  const std::pair<ZaGePoint3d, int> rows[] = {
+      {{5, 1, 0}, 0}, {{5, 0, 0}, 1}, {{5, -1, 0}, 2}, {{11, 5, 0}, 2}, {{5, 0.3, 0}, -1},
+      {{-5, -1, 0}, 2},  // beyond the start, on element 2's first run
+      {{9, 15, 0}, 0},   // beyond the end
+  };
+  for (const auto& [point, expected] : rows) EXPECT_EQ(m->element(point), expected) << point.x << "," << point.y;
+  ZaSmartPtr<ZaDbMline> closed = f.make(three, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 1, true);
+  reopen(closed);
+  EXPECT_EQ(closed->element(ZaGePoint3d(-5, -1, 0)), -1);
+  EXPECT_EQ(closed->element(ZaGePoint3d(5, 5, 0)), 1);  // the closing segment's middle element
+  ZaSmartPtr<ZaDbMline> single = f.make(three, {{0, 0, 0}});
+  EXPECT_EQ(single->element(ZaGePoint3d(0, 0, 0)), -1);
+}
+
+}  // namespace zatest_ZaDbMlineTest
+namespace zatest_ZaDbMlineTest {
+
+int countOf(const std::vector<std::string>& log, const std::string& what) {
+  int n = 0;
+  for (const std::string& line : log) n += line.find(what) != std::string::npos;
+  return n;
+}
+
+// Caps by element count: round caps draw the outer pair, inner arcs the
+// pairs inside it only with more than 3 elements; elements of different
+// colours make each arc two halves.
+TEST(ZaDbMline, CapArcsByElementCount) {
+  MlineFixture f;
+  struct Row {
+    const wchar_t* name;
+    std::uint16_t flags;
+    std::initializer_list<double> offsets;
+    int arcs;
+  };
+  const Row rows[] = {
+      {L"Round2", ZaDbMlineStyle::kStartRoundCap, {0.5, -0.5}, 2},
+      {L"Inner2", ZaDbMlineStyle::kStartInnerArcs, {0.5, -0.5}, 0},
+      {L"Inner4", ZaDbMlineStyle::kStartInnerArcs, {1.5, 0.5, -0.5, -1.5}, 2},
+      {L"Both4", ZaDbMlineStyle::kStartInnerArcs | ZaDbMlineStyle::kStartRoundCap, {1.5, 0.5, -0.5, -1.5}, 4},
+      {L"BothEnds4",
+       ZaDbMlineStyle::kStartInnerArcs | ZaDbMlineStyle::kStartRoundCap | ZaDbMlineStyle::kEndRoundCap,
+       {1.5, 0.5, -0.5, -1.5},
+       6},
+  };
+  for (const Row& row : rows) {
+    ZaSmartPtr<ZaDbMline> m = f.make(f.addStyle(row.name, row.flags, row.offsets), {{0, 0, 0}, {10, 0, 0}});
+    reopen(m);
+    EXPECT_EQ(countOf(drawn(m.get()), " arc "), row.arcs) << ::testing::PrintToString(drawn(m.get()));
+    m->setSupressStartCaps(true);
+    m->setSupressEndCaps(true);
+    EXPECT_EQ(countOf(drawn(m.get()), " arc "), 0);
+  }
+}
+
+// Drawn for explode with the exclude-caps flag: no fill, no joints, no caps,
+// every run as two-point lines. Drawn for extents, a one-vertex multiline
+// gives the line between its first and last element points.
+TEST(ZaDbMline, ExplodeAndExtentsTypes) {
+  MlineFixture f;
+  const std::uint16_t flags = ZaDbMlineStyle::kFilled | ZaDbMlineStyle::kShowMiters |
+                              ZaDbMlineStyle::kStartSquareCap | ZaDbMlineStyle::kEndRoundCap;
+  ZaSmartPtr<ZaDbMline> m = f.make(f.addStyle(L"All", flags, {1, -1}), {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+  reopen(m);
+  m->mlineImpl()->m_flags |= ZaDbMlineImpl::kExcludeCaps;
+  EXPECT_EQ(drawn(m.get(), kZaGiForExplode),
+            (std::vector<std::string>{"1 polyline (0,1,0) (10,1,0)", "1 polyline (10,1,0) (20,1,0)",
+                                      "2 polyline (0,-1,0) (10,-1,0)", "2 polyline (10,-1,0) (20,-1,0)"}));
+  ZaSmartPtr<ZaDbMline> single = f.make(f.addStyle(L"One", 0, {1, -1}), {{5, 5, 0}});
+  reopen(single);
+  const std::vector<std::string> log = drawn(single.get(), kZaGiForExtents);
+  ASSERT_FALSE(log.empty());
+  // The one vertex's miter is (0, -1, 0) and its sine 0, so its element
+  // points lie scale x offset / -0.001 along the miter: 1000 up and down.
+  EXPECT_NE(log[0].find("polyline (5,1005,0) (5,-995,0)"), std::string::npos) << ::testing::PrintToString(log);
+}
+
+}  // namespace zatest_ZaDbMlineTest

@@ -272,3 +272,51 @@ TEST(ZaDbMInsertBlock, R12InsertKeepsItsArray) {
 }
 
 }  // namespace zatest_ZaDbMInsertBlockTest
+namespace zatest_ZaDbMInsertBlockTest {
+
+/// The arrayed insert 2C of block M1 at (100, 100), scaled by 2, with 2
+/// columns 20 apart, 2 rows 10 apart and one attribute at (100, 90).
+std::string attributedArrayDrawing() {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
+         "0\nBLOCK\n8\n0\n2\nM1\n70\n2\n10\n0\n20\n0\n30\n0\n3\nM1\n0\nCIRCLE\n100\nAcDbEntity\n8\n0\n"
+         "100\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n5\n0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+         "0\nINSERT\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n66\n1\n2\nM1\n10\n100\n20\n100\n30\n0\n"
+         "41\n2\n42\n2\n43\n2\n70\n2\n71\n2\n44\n20\n45\n10\n"
+         "0\nATTRIB\n5\n2D\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n100\n20\n90\n30\n0\n40\n2\n1\nV\n"
+         "100\nAcDbAttribute\n2\nTAG\n70\n0\n0\nSEQEND\n5\n2E\n8\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
+// With X and Y scale 2, the copies stand the spacings apart in drawing
+// units (steps of 10 and 5 in block units) and every copy repeats the
+// attribute at the same offset, all in one attributes segment; drawing for explode leaves the attributes
+// out.
+TEST(ZaDbMInsertBlock, CopiesAndTheirAttributesAsAGoldenLog) {
+  ArrayRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  readDrawing(db.get(), attributedArrayDrawing());
+  ZaSmartPtr<ZaDbMInsertBlock> array = arrayOf(db.get());
+  ASSERT_TRUE(array);
+  for (ZaGiRegenType regen : {kZaGiStandardDisplay, kZaGiForExplode}) {
+    GiDrawRecorder rec;
+    rec.regenType = regen;
+    rec.drawTop(array.get());
+    std::vector<std::string> circles, texts;
+    for (const std::string& line : rec.geometryLines()) {
+      if (line.rfind("circle ", 0) == 0) circles.push_back(line.substr(0, line.find(" {")));
+      if (line.rfind("text ", 0) == 0 || line == "startAttributesSegment")
+        texts.push_back(line.substr(0, line.find(" {")));
+    }
+    EXPECT_EQ(circles, (std::vector<std::string>{"circle (100,100,0) r=10", "circle (120,100,0) r=10",
+                                                 "circle (100,110,0) r=10", "circle (120,110,0) r=10"}))
+        << ::testing::PrintToString(rec.geometryLines());
+    if (regen == kZaGiForExplode) {
+      EXPECT_TRUE(texts.empty());
+      continue;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"startAttributesSegment", "text (100,90,0) \"V\"", "text (120,90,0) \"V\"",
+                                               "text (100,100,0) \"V\"", "text (120,100,0) \"V\""}))
+        << ::testing::PrintToString(rec.geometryLines());
+  }
+}
+
+}  // namespace zatest_ZaDbMInsertBlockTest

@@ -12,6 +12,7 @@
 #include "database/object/ZaCmColor.h"
 #include "database/object/ZaDbObject.h"
 
+class ZaAuditInfo;
 class ZaDbDatabase;
 
 class ZaDbMlineStyleImpl : public ZaDbObjectImpl {
@@ -24,6 +25,16 @@ class ZaDbMlineStyleImpl : public ZaDbObjectImpl {
   /// Before the first element of a smaller offset (in front of equal
   /// ones) when `ordered`, else at the end; the new element's index.
   int addElement(double offset, const ZaCmColor& color, const ZaDbObjectId& linetype, bool ordered);
+  /// At most 31 characters and no space; the empty name is valid.
+  static bool isValidName(const ZaString& name);
+  /// An invalid name becomes valid (cut to 31 characters, spaces made
+  /// '_') and unique in the owning dictionary, whose entry follows it;
+  /// reported on `info` when given, and left alone by an audit that does
+  /// not fix errors.
+  void fixName(ZaAuditInfo* info);
+  /// Angles of the caps, the element list, each element's linetype and
+  /// colour, the fill colour and the name.
+  void audit(ZaAuditInfo* info) override;
 
   ZaString m_name;
   ZaString m_description;
@@ -54,6 +65,21 @@ class ZaDbMlineStyle : public ZaDbObject {
   std::uint16_t flags() const;
   void setFlags(std::uint16_t flags);
   bool filled() const { return (flags() & kFilled) != 0; }
+  void setFilled(bool on) { setFlag(kFilled, on); }
+  bool showMiters() const { return (flags() & kShowMiters) != 0; }
+  void setShowMiters(bool on) { setFlag(kShowMiters, on); }
+  bool startSquareCap() const { return (flags() & kStartSquareCap) != 0; }
+  void setStartSquareCap(bool on) { setFlag(kStartSquareCap, on); }
+  bool startInnerArcs() const { return (flags() & kStartInnerArcs) != 0; }
+  void setStartInnerArcs(bool on) { setFlag(kStartInnerArcs, on); }
+  bool startRoundCap() const { return (flags() & kStartRoundCap) != 0; }
+  void setStartRoundCap(bool on) { setFlag(kStartRoundCap, on); }
+  bool endSquareCap() const { return (flags() & kEndSquareCap) != 0; }
+  void setEndSquareCap(bool on) { setFlag(kEndSquareCap, on); }
+  bool endInnerArcs() const { return (flags() & kEndInnerArcs) != 0; }
+  void setEndInnerArcs(bool on) { setFlag(kEndInnerArcs, on); }
+  bool endRoundCap() const { return (flags() & kEndRoundCap) != 0; }
+  void setEndRoundCap(bool on) { setFlag(kEndRoundCap, on); }
   ZaCmColor fillColor() const;
   void setFillColor(const ZaCmColor& color);
   /// Radians.
@@ -66,15 +92,31 @@ class ZaDbMlineStyle : public ZaDbObject {
   void getElementAt(int index, double& offset, ZaCmColor& color, ZaDbObjectId& linetype) const;
   /// In offset order, largest first; the new element's index.
   int addElement(double offset, const ZaCmColor& color, const ZaDbObjectId& linetype, bool checkIfReferenced = true);
+  /// Replaces element `index`, which then takes its place by offset;
+  /// ZaError(eInvalidIndex), nothing changed, outside 0..numElements() - 1.
+  void setElement(int index, double offset, const ZaCmColor& color, const ZaDbObjectId& linetype);
+  /// ZaError(eInvalidIndex), nothing changed, outside 0..numElements() - 1.
+  void removeElementAt(int index);
+  /// Angles 90 degrees, no flags, description and name, fill colour by
+  /// block, no elements.
+  void initMlineStyle();
+  /// All data of `source`.
+  void set(const ZaDbMlineStyle& source, bool checkIfReferenced = true);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// A style bound in from a cross-reference takes the name its entry got
+  /// (cut to 31 characters, spaces made '_').
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
 
   ZaDbMlineStyleImpl* styleImpl() const {
     return static_cast<ZaDbMlineStyleImpl*>(ZaDbSystemInternals::getImpl(this));
   }
+
+ private:
+  void setFlag(std::uint16_t bit, bool on) { setFlags(std::uint16_t(on ? flags() | bit : flags() & ~bit)); }
 };
 
 namespace ZaDbUtils {

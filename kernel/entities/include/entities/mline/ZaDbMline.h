@@ -115,6 +115,19 @@ class ZaDbMline : public ZaDbEntity {
   void getParametersAt(int index, ZaArray<ZaMLSegment>& params) const;
   void setParametersAt(int index, const ZaArray<ZaMLSegment>& params);
   ZaResult getPlane(ZaGePlane& plane) const;
+  /// The point of the drawn multiline (runs, joint lines and cap arcs; with
+  /// `excludeCaps` the runs alone) nearest to `givenPoint`; `extend` takes
+  /// runs as unbounded lines and arcs as full circles. eDegenerateGeometry
+  /// when nothing is drawn.
+  ZaResult getClosestPointTo(const ZaGePoint3d& givenPoint, ZaGePoint3d& pointOnMline, bool extend,
+                             bool excludeCaps = false) const;
+  /// The same for `givenPoint` projected along `direction` onto the plane;
+  /// eInvalidInput when it does not project.
+  ZaResult getClosestPointTo(const ZaGePoint3d& givenPoint, const ZaGeVector3d& direction,
+                             ZaGePoint3d& pointOnMline, bool extend, bool excludeCaps = false) const;
+  /// The index of the element whose line passes through `point` (an open
+  /// multiline's elements extend beyond its ends), else -1.
+  int element(const ZaGePoint3d& point) const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -85,6 +85,8 @@ class ZaDbMInsertBlock : public ZaDbBlockReference {
   /// axis whose step is 0 (the copies there coincide), and no more rows
   /// than keep the copies within kMaxDrawnCopies.
   void drawnGrid(int& rows, int& columns) const;
+  /// The attributes repeated in every copy drawn.
+  void drawArrayAttributes(ZaGiWorldDraw* wd, int rows, int columns, const ZaGeMatrix3d& m) const;
 
  public:
   /// Most copies one array draws (damaged or hostile counts).

@@ -1,0 +1,77 @@
+// The DGN database: one design file in memory. It is itself an element
+// whose record is the database implementation; its own stub holds one
+// reference to it, so the last outside release ends it.
+#pragma once
+
+#include <cstdint>
+
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/elements/ZaDgElement.h"
+
+class ZaDgHostAppServices;
+class ZaStreamBuf;
+
+class ZaDgDatabase : public ZaDgElement {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgDatabase);
+  ZaDgDatabase();
+  ~ZaDgDatabase() override;
+
+  void addRef() override;
+  /// Ends the database when only its own stub's reference is left.
+  void release() override;
+  int numRefs() const override;
+  bool isPersistent() const override { return !dbImpl()->m_databaseStubId.isNull(); }
+  ZaDbStub* id() const override { return dbImpl()->m_databaseStubId.stub(); }
+  ZaDgElementId elementId() const override { return dbImpl()->m_databaseStubId; }
+  ZaDgElementId ownerId() const override { return ZaDgElementId(); }
+  void setOwnerId(const ZaDgElementId&) override {}
+
+  /// The default content needs host services: eInvalidContext without.
+  void initialize(bool withDefaults = true);
+  void setAppServices(ZaDgHostAppServices* services) { dbImpl()->m_pHostServices = services; }
+  ZaDgHostAppServices* appServices() const { return dbImpl()->m_pHostServices; }
+
+  /// Reads a design file: V8 compound files here, every other file through
+  /// the module "VN_Dgn7IO". The share mode is not used.
+  void readFile(const ZaString& path, int shareMode = 32, bool partial = false);
+  void readFromStream(ZaStreamBuf* stream, int shareMode = 32, bool partial = false);
+  void setMultiThreadedMode(std::int32_t mode);
+  std::int32_t multiThreadedMode() const { return dbImpl()->m_multiThreadedMode; }
+  bool isMultiThreadedMode() const { return multiThreadedMode() != 0; }
+
+  /// Adds an element under `handle` (0: the next free one) with its owner.
+  /// Null for a null element or one already in this database.
+  ZaDgElementId addZaDgElement(ZaDgElement* element, const ZaDgElementId& ownerId = ZaDgElementId(),
+                               const ZaDbHandle& handle = ZaDbHandle());
+  ZaDgElementId getElementId(const ZaDbHandle& handle) const;
+  ZaDbHandle getHandseed() const { return dbImpl()->getNextAvailableHandle(); }
+  ZaString getFilename() const { return dbImpl()->m_fileName; }
+  void setFilename(const ZaString& name) { dbImpl()->m_fileName = name; }
+  ZaDgElementId getReferenceAttachmentDatabaseId() const { return dbImpl()->m_referenceAttachmentDatabaseId; }
+  void setReferenceAttachmentDatabaseId(const ZaDgElementId& id) { dbImpl()->m_referenceAttachmentDatabaseId = id; }
+  std::uint32_t getOriginalFormat() const { return dbImpl()->m_headerData.getOriginalFormat(); }
+  void setOriginalFormat(std::uint32_t format) { dbImpl()->m_headerData.setOriginalFormat(format); }
+  /// The major version; the minor one through `minor` when given.
+  std::uint32_t getOriginalFileVersion(std::uint32_t* minor = nullptr) const;
+  std::int32_t numActiveTransactions() const { return dbImpl()->m_activeTransactions; }
+  ZaDgElementId getDesignFileHeaderId() const { return dbImpl()->m_designFileHeaderId; }
+  /// The model whose entry id the header element names; null when none.
+  ZaDgElementId getActiveModelId() const;
+  /// The header element's active level entry id; 0 without header.
+  std::uint32_t getActiveLevelEntryId() const;
+
+  ZaDgDatabaseImpl* dbImpl() const { return static_cast<ZaDgDatabaseImpl*>(m_pImpl); }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+
+ private:
+  void completeRead(const ZaString& path, bool partial, bool notifyOpened);
+};
+using ZaDgDatabasePtr = ZaSmartPtr<ZaDgDatabase>;
+
+/// The database an element or id belongs to, or null.
+ZaDgDatabase* zadgDatabaseOf(ZaRxObject* database);

@@ -1,0 +1,136 @@
+// The record behind a DGN database: the handle tree, the design-file header
+// data and the other root streams, the models and non-model elements read
+// from a file, the file and loading state, the plot and paper defaults,
+// and the element registry that hands out handles and binds elements.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "database/root/ZaHandleTree.h"
+#include "dgn/database/ZaDgDesignFileHeaderData.h"
+#include "dgn/elements/ZaDgElementImpl.h"
+#include "dgn/models/ZaDgModel.h"
+
+class ZaDgDatabase;
+class ZaDgDesignFileHeader;
+class ZaDgFile;
+class ZaDgHostAppServices;
+
+class ZaDgDatabaseImpl : public ZaDgElementImpl {
+ public:
+  ZaDgDatabaseImpl();
+  ~ZaDgDatabaseImpl() override;
+
+  // Element registry.
+  /// Registers `element` under `handle` (0: the next free one) and returns
+  /// its stub. eNoDatabase for a null database, eAlreadyInDb for a resident
+  /// element; a taken handle gives way to the next free one once. Unless
+  /// `keepChildrenOut`, the components of a complex element that are not
+  /// resident come along and become its resident components.
+  static ZaDgElementId addElement(ZaDgDatabase* database, ZaDgElement* element, const ZaDbHandle& handle,
+                                  bool keepChildrenOut);
+  /// The id of a handle: null for 0; an empty stub is made for an unknown
+  /// handle when `create` is set, else null.
+  static ZaDgElementId getElementId(const ZaDgDatabase* database, const ZaDbHandle& handle, bool create);
+  ZaDbHandle getNextAvailableHandle() const;
+  void setNextAvailableHandle(const ZaDbHandle& handle);
+  std::uint32_t approxNumElements() const { return std::uint32_t(m_handleTree->size()); }
+  std::int32_t getHighestModelId() const { return m_headerData.getHighestModelId(); }
+  void setHighestModelId(std::int32_t id) { m_headerData.setHighestModelId(id); }
+  bool isUndoRecordingDisabled() const { return m_undoDisabled.load() != 0; }
+  /// The previous counter; true adds one, false takes one off a counter
+  /// above 0.
+  std::int32_t disableUndoRecording(bool disable);
+  ZaHandleTree& handleTree() { return *m_handleTree; }
+  /// The header element opened in `mode`; null when there is none or it
+  /// does not open, the wrong-class error for an element of another class.
+  ZaSmartPtr<ZaDgDesignFileHeader> getFileHeader(ZaDg::OpenMode mode) const;
+
+  // Working unit of every model.
+  ZaDgModel::WorkingUnit GetWorkingUnit() const { return m_workingUnit; }
+  /// Switches each model of both tables; always 0.
+  virtual std::int32_t SetWorkingUnit(ZaDgModel::WorkingUnit unit);
+  /// The multi-threaded switch; false (nothing changed) without a
+  /// "ThreadPool" module.
+  virtual bool SetWorkingUnitMT(ZaDgModel::WorkingUnit unit);
+  std::int32_t GetModelCount() const { return std::int32_t(m_models.length()); }
+
+  // File reading.
+  /// The non-model elements of "Dgn^Nm": each filed by its type.
+  void readNamedObjects(ZaDgFile* file);
+  /// The end of a file read: the models switch to the working unit the
+  /// reader asks for afterwards.
+  void loadingComplete(ZaDgDatabase* database, bool multiThreaded, bool partial);
+
+  // Models and non-model elements.
+  // TODO-INTEGRATION: waits for the model tables and the non-model element
+  // collection with their own classes; until then the ids are kept here in
+  // file order.
+  ZaArray<ZaDgElementId>& models() { return m_models; }
+  ZaArray<ZaDgElementId>& modelsExt() { return m_modelsExt; }
+  ZaArray<ZaDgElementId>& nonModelElements() { return m_nonModelElements; }
+  const ZaArray<ZaDgElementId>& models() const { return m_models; }
+  const ZaArray<ZaDgElementId>& modelsExt() const { return m_modelsExt; }
+  const ZaArray<ZaDgElementId>& nonModelElements() const { return m_nonModelElements; }
+
+  // Plain state.
+  ZaDgDesignFileHeaderData m_headerData;
+  ZaDgSessionInformation m_sessionInformation;
+  ZaDgDesignFileManifest m_manifest;
+  std::uint32_t m_stateFlags = 0x2;
+  ZaDgElementId m_designFileHeaderId;
+  ZaDgElementId m_colorTableId;
+  ZaDgElementId m_environmentMapTableId;
+  ZaDgElementId m_displayStyleTableId;
+  ZaDgElementId m_rootDictionaryId;
+  ZaDgElementId m_databaseStubId;
+  ZaDgElementId m_referenceAttachmentDatabaseId;
+  bool m_fileLoading = false;
+  bool m_partialLoading = false;
+  bool m_ecInstanceTracking = true;
+  bool m_ecSchemaAudited = false;
+  bool m_multiThreadedLoading = false;
+  bool m_uniqueIdPriority = false;
+  bool m_databaseErasing = false;
+  std::int32_t m_multiThreadedMode = 0;
+  std::uint32_t m_originalMajorVersion = 8;
+  std::uint32_t m_originalMinorVersion = 0;
+  std::int32_t m_activeTransactions = 0;
+  ZaString m_fileName;
+  ZaDgHostAppServices* m_pHostServices = nullptr;
+  ZaRxObjectPtr m_fileController;
+
+  // Plot and paper defaults.
+  ZaString m_paperName{L"ISO_A4_(210.00_x_297.00_MM)"};
+  bool m_printLineWeights = true;
+  bool m_showPlotStyle = false;
+  bool m_scalePlotStyleLineTypes = false;
+  bool m_centered = false;
+  double m_paperHeight = 297.0;
+  double m_paperWidth = 210.0;
+  std::int32_t m_plotRotation = 0;
+  double m_marginTop = 20.0, m_marginBottom = 20.0, m_marginLeft = 7.5, m_marginRight = 7.5;
+  bool m_useStandardScale = true;
+  double m_standardScale = 1.0;
+  double m_customScaleNumerator = 1.0, m_customScaleDenominator = 1.0;
+  double m_plotWindow[4] = {0.0, 0.0, 100.0, 100.0};
+  double m_plotOrigin[2] = {0.0, 0.0};
+  std::int32_t m_plotPaperUnits = 1;
+  std::int32_t m_plotType = 0;
+  bool m_layoutDataFromSheetModel = false;
+
+ private:
+  ZaDbStub* addToTree(ZaDgDatabase* database, const ZaDbHandle& handle);
+  void addChildren(ZaDgDatabase* database, ZaDgElement* parent, const std::vector<ZaDgElementPtr>& children);
+  void fileNamedObject(const ZaDgElementId& id, ZaDgElement* element);
+
+  ZaArray<ZaDgElementId> m_models;
+  ZaArray<ZaDgElementId> m_modelsExt;
+  ZaArray<ZaDgElementId> m_nonModelElements;
+  ZaDgModel::WorkingUnit m_workingUnit = ZaDgModel::kWuUnitOfResolution;
+  std::atomic<std::int32_t> m_undoDisabled{0};
+  std::unique_ptr<ZaHandleTree> m_handleTree;
+};

@@ -1,0 +1,59 @@
+// The design-file header element (type 9): the file-wide settings of a
+// design file as one stored field block, with the accessors of the fields
+// that readers of a database ask for.
+#pragma once
+
+#include <cstdint>
+
+#include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/registry/ZaDgObjectWithImpl.h"
+#include "geometry/basics/ZaGePoint3d.h"
+
+/// The record: the general element part and the field block as stored.
+class EFileHeader : public CDGElementGeneral {
+ public:
+  static constexpr std::uint32_t kBlockSize = 10312;
+
+  /// A new header: type 9, non-model, level 8, the defaults of the block.
+  EFileHeader();
+  /// The block; a record too short for it gives eEndOfFile and keeps the
+  /// bytes it had.
+  ZaResult dgnInFields(ZaDgRecordReader& in) override;
+  void dgnOutFields(ZaDgRecordWriter& out) const override;
+  /// Stores the active level entry id; 0.
+  virtual std::int32_t SetActiveLevelID(std::uint32_t entryId);
+
+  std::uint32_t u32(std::uint32_t at) const;
+  void setU32(std::uint32_t at, std::uint32_t value);
+  /// A double as the file filer reads it: not finite or subnormal gives 0.
+  double f64(std::uint32_t at) const;
+  void setF64(std::uint32_t at, double value);
+
+ private:
+  std::uint8_t m_block[kBlockSize] = {};
+};
+
+class ZaDgDesignFileHeader : public ZaDgElement {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgDesignFileHeader);
+  explicit ZaDgDesignFileHeader(ZaDgElementImpl* record) : ZaDgElement(record) {}
+
+  std::uint32_t getMajorVersion() const { return rec().u32(0); }
+  std::uint32_t getMinorVersion() const { return rec().u32(4); }
+  std::uint16_t getLockFlags() const { return std::uint16_t(rec().u32(12) >> 16); }
+  std::uint32_t getExtLockFlags() const { return rec().u32(16); }
+  ZaGePoint3d getLow() const { return point(144); }
+  ZaGePoint3d getHigh() const { return point(168); }
+  std::uint32_t getActiveLevelEntryId() const { return rec().u32(192); }
+  void setActiveLevelEntryId(std::uint32_t id) { rec().setU32(192, id); }
+  std::uint32_t getActiveColorIndex() const { return rec().u32(204); }
+  std::uint32_t getFillColorIndex() const { return rec().u32(208); }
+  /// The entry id of the active model.
+  std::uint32_t getActiveModelIndex() const { return rec().u32(560); }
+  void setActiveModelIndex(std::uint32_t entryId) { rec().setU32(560, entryId); }
+
+ private:
+  EFileHeader& rec() const { return *static_cast<EFileHeader*>(m_pImpl); }
+  ZaGePoint3d point(std::uint32_t at) const { return ZaGePoint3d(rec().f64(at), rec().f64(at + 8), rec().f64(at + 16)); }
+};
+using ZaDgDesignFileHeaderPtr = ZaSmartPtr<ZaDgDesignFileHeader>;

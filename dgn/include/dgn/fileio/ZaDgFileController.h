@@ -1,0 +1,59 @@
+// The controller of one file read: it drives the loading of a V8 file's
+// block tree into a DGN database (root streams, models with their element
+// chunks, named objects) and keeps the ids of elements left to restore.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "dgn/elements/ZaDgElementId.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/rx/RxClass.h"
+
+class CDGModel;
+class ZaDbHostAppProgressMeter;
+class ZaDgBlock;
+class ZaDgDatabase;
+class ZaDgElementBlock;
+class ZaDgFile;
+class ZaDgModel;
+class ZaDgXAttributeBlock;
+
+class ZaDgFilerController : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgFilerController);
+  ~ZaDgFilerController() override;
+  /// Stores the database and takes a progress meter from its services.
+  void setDatabase(ZaDgDatabase* database);
+  ZaDgDatabase* database() const { return m_pDatabase; }
+  virtual void addElementResolver(const ZaDgElementId& id) { m_resolvers.append(id); }
+  /// Null at or past the end.
+  virtual ZaDgElementId getElementResolver(std::uint32_t index) const;
+  virtual void clearResolvers();
+  /// Takes the next position in one atomic step; null past the end.
+  virtual ZaDgElementId getNextResolverId();
+
+ protected:
+  ZaDgDatabase* m_pDatabase = nullptr;
+  ZaDbHostAppProgressMeter* m_pMeter = nullptr;
+  bool m_multiThreaded = false;
+  bool m_partial = false;
+  ZaArray<ZaDgElementId> m_resolvers;
+  std::atomic<std::uint32_t> m_nextResolver{0};
+};
+
+class ZaDgn8FileController : public ZaDgFilerController {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDgn8FileController);
+  /// Loads the file into the controller's database: eNullObjectPointer for
+  /// no file, eSecErrorEncryptingData for a file with a "Dgn~ULC" storage
+  /// (before anything is read), eInvalidInput for missing root streams.
+  void readFile(ZaDgFile* file, bool partial);
+  void loadModelSpaces(ZaDgFile* file);
+  void loadModelSpace(ZaDgBlock* modelBlock, ZaDgModel* model);
+  void addEntitiesToModel(ZaDgElementBlock* elements, ZaDgXAttributeBlock* xattributes, CDGModel* model,
+                          bool control);
+
+ private:
+  void loadModelTable(ZaDgBlock* root, bool extended);
+};

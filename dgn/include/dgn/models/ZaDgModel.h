@@ -1,0 +1,110 @@
+// DGN models: the model element, its record with the stored model header
+// (type, flags, units, global origin) and its two element lists, and the
+// reading of the header from a model's header chunk.
+#pragma once
+
+#include <cstdint>
+
+#include "dgn/elements/ZaDgElement.h"
+#include "dgn/registry/ZaDgObjectWithImpl.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "runtime/base/ZaArray.h"
+#include "runtime/text/ZaString.h"
+
+class ZaDgChunk;
+
+namespace Dgn8 {
+/// One unit is denominator / numerator meters.
+struct MeasureUnit {
+  std::int32_t base = 1;
+  std::int32_t system = 2;
+  double numerator = 1.0;
+  double denominator = 1.0;
+  ZaString name;
+};
+}  // namespace Dgn8
+
+class ZaDgModel : public ZaDgElement {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgModel);
+  enum Type : std::int32_t { kDesignModel = 0, kSheetModel = 1, kExtractionModel = 2, kDrawingModel = 3 };
+  enum WorkingUnit : std::int32_t {
+    kWuUnitOfResolution = 0,
+    kWuStorageUnit = 1,
+    kWuWorldUnit = 2,
+    kWuMasterUnit = 3,
+    kWuSubUnit = 4,
+  };
+
+  explicit ZaDgModel(ZaDgElementImpl* record) : ZaDgElement(record) {}
+
+  ZaString getName() const;
+  void setName(const ZaString& name);
+  ZaString getDescription() const;
+  /// kDrawingModel for a design model flagged as drawing, else the stored type.
+  Type getType() const;
+  bool getModelIs3dFlag() const;
+  void setModelIs3dFlag(bool is3d);
+  std::uint32_t getEntryId() const;
+  Dgn8::MeasureUnit getMasterUnit() const;
+  Dgn8::MeasureUnit getSubUnit() const;
+  Dgn8::MeasureUnit getStorageUnit() const;
+  double getUorPerStorage() const;
+  ZaGePoint3d getGlobalOrigin() const;
+  WorkingUnit getWorkingUnit() const;
+  ZaResult setWorkingUnit(WorkingUnit unit);
+  /// The factor from a distance in `from` to the same distance in `to`.
+  double getMeasuresConversion(WorkingUnit from, WorkingUnit to) const;
+  const ZaArray<ZaDgElementId>& graphicElementIds() const;
+  const ZaArray<ZaDgElementId>& controlElementIds() const;
+};
+using ZaDgModelPtr = ZaSmartPtr<ZaDgModel>;
+
+/// The model record: the stored header and the element lists.
+class CDGModel : public ZaDgElementImpl {
+ public:
+  /// Handle of a model not yet added to a table or loaded.
+  static constexpr std::uint64_t kUnassignedHandle = 0x6677889900112233ull;
+  /// Chunk offset of the header element and the header element's size.
+  static constexpr std::uint32_t kHeaderElementOffset = 4096;
+  static constexpr std::uint32_t kHeaderElementSize = 500;
+
+  CDGModel() = default;
+
+  /// Name, kind, flags, units, global origin, handle and the linkages of a
+  /// header chunk. eInvalidInput for a null chunk or one too short for the
+  /// header element (the record then keeps what it had).
+  virtual ZaResult LoadModelHeaderInformation(ZaDgChunk* chunk);
+  /// The header from the chunk's bytes.
+  ZaResult loadModelHeader(const std::uint8_t* bytes, std::uint32_t size);
+  /// Switches the unit the coordinates are held in; eOk.
+  virtual ZaResult SetWorkingUnit(ZaDgModel::WorkingUnit unit);
+  ZaDgModel::WorkingUnit GetWorkingUnit() const { return m_workingUnit; }
+  double getMeasuresConversion(ZaDgModel::WorkingUnit from, ZaDgModel::WorkingUnit to) const;
+  /// Elements of a loaded chunk enter the lists in file order.
+  void addGraphicsElementId(const ZaDgElementId& id) { m_graphicIds.append(id); }
+  void addControlElementId(const ZaDgElementId& id) { m_controlIds.append(id); }
+  /// The entry id from a "#" plus six hexadecimal digits storage name;
+  /// any other name changes nothing.
+  void setModelEntryId(const ZaString& blockName);
+  ZaString getModelBlockName() const;
+
+  std::uint32_t m_entryId = 0;
+  std::int32_t m_chunkCount = 0;
+  std::uint64_t m_modelHandle = kUnassignedHandle;
+  ZaDgModel::WorkingUnit m_workingUnit = ZaDgModel::kWuUnitOfResolution;
+  std::int16_t m_modelType = 0;
+  std::uint32_t m_modelFlags = 1;
+  Dgn8::MeasureUnit m_masterUnit{1, 2, 1.0, 1.0, ZaString(L"m")};
+  Dgn8::MeasureUnit m_subUnit{1, 2, 1000.0, 1.0, ZaString(L"mm")};
+  Dgn8::MeasureUnit m_storageUnit{1, 2, 1.0, 1.0, ZaString(L"m")};
+  double m_uorPerStorage = 10000.0;
+  ZaGePoint3d m_globalOrigin;
+  double m_globalLineScale = 1.0;
+  bool m_switchingToMaster = false;
+  ZaArray<ZaDgElementId> m_graphicIds;
+  ZaArray<ZaDgElementId> m_controlIds;
+};
+
+/// The record of a model element, or null when it is none.
+CDGModel* zadgModelImpl(const ZaDgElement* element);

@@ -1,0 +1,182 @@
+// The DGN database object: construction with its own stub, the reference
+// count and end of life, element addition, and reading design files.
+#include "dgn/database/ZaDgDatabase.h"
+
+#include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/fileio/ZaDgBlock.h"
+#include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/module/ZaDgServices.h"
+#include "dgn/registry/ZaDgObjectWithImpl.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+
+namespace {
+ZaRxObjectPtr makeDatabase() { return ZaRxObjectPtr(new ZaDgDatabase(), kZaRxObjAttach); }
+
+/// Sets the loading flags for a read and clears them when it ends.
+class LoadingScope {
+ public:
+  LoadingScope(ZaDgDatabaseImpl* db, bool partial) : m_db(db) {
+    db->m_fileLoading = true;
+    db->m_partialLoading = partial;
+    db->m_ecSchemaAudited = false;
+  }
+  ~LoadingScope() { m_db->m_multiThreadedLoading = m_db->m_fileLoading = m_db->m_partialLoading = false; }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+ private:
+  ZaDgDatabaseImpl* m_db;
+};
+}  // namespace
+
+ZA_DG_DEFINE_ELEMENT_CLASS(ZaDgDatabase, ZaDgElement, 0xFFFF, 0xFF, &makeDatabase)
+
+ZaDgDatabase* zadgDatabaseOf(ZaRxObject* database) {
+  return database && database->isKindOf(ZaDgDatabase::desc()) ? static_cast<ZaDgDatabase*>(database) : nullptr;
+}
+
+ZaDgDatabase::ZaDgDatabase() : ZaDgElement(new ZaDgDatabaseImpl()) {
+  ZaDgDatabaseImpl* db = dbImpl();
+  auto* stub = new ZaDgStub(this, ZaDbHandle(~std::uint64_t(0)));
+  stub->setObject(this);
+  db->m_databaseStubId = ZaDgElementId(stub);
+  db->setTransactionContext(-1, -1);
+  db->setOwnDatabase(this);
+}
+
+ZaDgDatabase::~ZaDgDatabase() = default;
+
+void ZaDgDatabase::addRef() { m_pImpl->refs().fetch_add(1); }
+
+int ZaDgDatabase::numRefs() const { return m_pImpl->numRefs(); }
+
+void ZaDgDatabase::release() {
+  std::int32_t left = m_pImpl->refs().fetch_sub(1) - 1;
+  if (left == 0) {
+    delete this;  // a database whose stub is already gone
+    return;
+  }
+  if (left != 1) return;
+  // Only the own stub's reference is left: the stub goes, taking it along.
+  ZaDgDatabaseImpl* db = dbImpl();
+  ZaDbStub* stub = db->m_databaseStubId.stub();
+  db->m_databaseStubId = ZaDgElementId();
+  if (stub) {
+    stub->takeObject();
+    m_pImpl->refs().fetch_sub(1);
+    delete stub;
+  }
+  // Release runs from destructors of holding pointers: a failing reactor
+  // ends the notifications and goes no further.
+  db->setOpenMode(ZaDg::kForRead);
+  try {
+    if (ZaSmartPtr<ZaDgRxEventImpl> event = zadgRxEventImpl()) event->fire_databaseToBeDestroyed(this);
+    // TODO-INTEGRATION: waits for the database reactors, which hear goodbye
+    // here unless a load with worker threads is under way.
+  } catch (...) {
+  }
+  db->setOpenMode(ZaDg::kNotOpen);
+  db->setTransactionContext(-1, -1);
+  delete this;
+}
+
+void ZaDgDatabase::initialize(bool) {
+  if (!appServices()) throw ZaError(eInvalidContext);
+  // TODO-INTEGRATION: waits for the default tables and elements that a new
+  // database receives.
+}
+
+ZaDgElementId ZaDgDatabase::addZaDgElement(ZaDgElement* element, const ZaDgElementId& ownerId, const ZaDbHandle& handle) {
+  if (!element) return ZaDgElementId();
+  if (element->isDBRO() && element->database() == this) return ZaDgElementId();
+  if (element->isDBRO()) throw ZaError(eAlreadyInDb);
+  ZaDgElementId id = ZaDgDatabaseImpl::addElement(this, element, handle, false);
+  dbImpl()->m_stateFlags |= 0x4;
+  element->impl()->setTransactionContext(numActiveTransactions(), element->impl()->transactionContext(1));
+  element->setOwnerId(ownerId);
+  return id;
+}
+
+ZaDgElementId ZaDgDatabase::getElementId(const ZaDbHandle& handle) const {
+  return ZaDgDatabaseImpl::getElementId(this, handle, false);
+}
+
+std::uint32_t ZaDgDatabase::getOriginalFileVersion(std::uint32_t* minor) const {
+  if (minor) *minor = dbImpl()->m_originalMinorVersion;
+  return dbImpl()->m_originalMajorVersion;
+}
+
+ZaDgElementId ZaDgDatabase::getActiveModelId() const {
+  ZaDgDesignFileHeaderPtr header = dbImpl()->getFileHeader(ZaDg::kForRead);
+  if (header.isNull()) return ZaDgElementId();
+  std::uint32_t entryId = header->getActiveModelIndex();
+  for (const ZaDgElementId& id : dbImpl()->models()) {
+    ZaDgModelPtr model = ZaDgModel::cast(id.openObject(ZaDg::kForRead).get());
+    if (!model.isNull() && model->getEntryId() == entryId) return id;
+  }
+  return ZaDgElementId();
+}
+
+std::uint32_t ZaDgDatabase::getActiveLevelEntryId() const {
+  ZaDgDesignFileHeaderPtr header = dbImpl()->getFileHeader(ZaDg::kForRead);
+  return header.isNull() ? 0 : header->getActiveLevelEntryId();
+}
+
+void ZaDgDatabase::setMultiThreadedMode(std::int32_t mode) {
+  ZaDgDatabaseImpl* db = dbImpl();
+  if (mode == db->m_multiThreadedMode) return;
+  // TODO-INTEGRATION: waits for the per-object lock pool of mode 2 and the
+  // referenced databases the mode is passed on to.
+  db->m_multiThreadedMode = mode;
+  db->m_multiThreadedLoading = false;
+}
+
+void ZaDgDatabase::readFile(const ZaString& path, int, bool partial) {
+  ZaDgDatabaseImpl* db = dbImpl();
+  LoadingScope scope(db, partial);
+  db->m_fileName = path;
+  // Loading with worker threads needs the "ThreadPool" module, which no
+  // module of this system provides.
+  db->m_multiThreadedLoading = false;
+  ZaSmartPtr<ZaDgFile> file = ZaDgFile::createFromFile(path, false, partial, partial);
+  if (file.isNull()) {
+    ZaRxDynamicLinker* linker = zarxDynamicLinker();
+    ZaRxModulePtr v7 = linker ? linker->loadApp(L"VN_Dgn7IO", true) : ZaRxModulePtr();
+    // TODO-INTEGRATION: waits for the V7 reader module, whose readFile
+    // fills the database and sets the original version to 7.0.
+    throw ZaError_FileNotFound(ZaString(L"VN_Dgn7IO"));
+  }
+  ZaSmartPtr<ZaDgn8FileController> controller = ZaDgn8FileController::createObject();
+  controller->setDatabase(this);
+  controller->readFile(file.get(), partial);
+  controller = ZaSmartPtr<ZaDgn8FileController>();
+  completeRead(path, partial, true);
+}
+
+void ZaDgDatabase::readFromStream(ZaStreamBuf* stream, int, bool partial) {
+  ZaDgDatabaseImpl* db = dbImpl();
+  LoadingScope scope(db, partial);
+  setMultiThreadedMode(0);
+  ZaSmartPtr<ZaDgFile> file = ZaDgFile::createFromStream(stream, false, partial);
+  if (file.isNull()) throw ZaError_FileNotFound(ZaString(L"VN_Dgn7IO"));
+  ZaSmartPtr<ZaDgn8FileController> controller = ZaDgn8FileController::createObject();
+  controller->setDatabase(this);
+  controller->readFile(file.get(), false);
+  controller = ZaSmartPtr<ZaDgn8FileController>();
+  completeRead(ZaString(), false, false);
+  setMultiThreadedMode(0);
+}
+
+void ZaDgDatabase::completeRead(const ZaString& path, bool partial, bool notifyOpened) {
+  ZaDgDatabaseImpl* db = dbImpl();
+  if (db->m_designFileHeaderId.isNull()) return;
+  ZaSmartPtr<ZaDgRxEventImpl> event = zadgRxEventImpl();
+  if (notifyOpened && event) event->fire_dgnFileOpened(this, path);
+  db->loadingComplete(this, db->m_multiThreadedLoading, partial);
+  if (!db->m_multiThreadedLoading || !db->SetWorkingUnitMT(ZaDgModel::kWuMasterUnit))
+    db->SetWorkingUnit(ZaDgModel::kWuMasterUnit);
+  if (event) event->fire_initialDgnFileOpenComplete(this);
+}

@@ -1,0 +1,203 @@
+// The database record: construction, the element registry with its handle
+// choice, the named objects of a file filed by type, loading completion and
+// the working unit of the models.
+#include "dgn/database/ZaDgDatabaseImpl.h"
+
+#include <vector>
+
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/elements/ZaDgElementGeneral.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/fileio/ZaDgBlock.h"
+#include "dgn/fileio/ZaDgElementLoading.h"
+#include "dgn/registry/ZaDgClassConstants.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+
+ZaDgDatabaseImpl::ZaDgDatabaseImpl()
+    : m_handleTree(std::make_unique<ZaHandleTree>(ZaSharedPtr<ZaDbStubFactory>(new ZaDgStubFactory()))) {}
+
+ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
+  m_databaseErasing = true;
+  m_fileController = ZaRxObjectPtr();
+  m_models.clear();
+  m_modelsExt.clear();
+  m_nonModelElements.clear();
+  m_handleTree.reset();
+}
+
+ZaDbHandle ZaDgDatabaseImpl::getNextAvailableHandle() const {
+  std::uint64_t tree = std::uint64_t(m_handleTree->getNextAvailableHandle());
+  std::uint64_t header = m_headerData.getHighestUniqueId() + 1;
+  return ZaDbHandle(tree > header ? tree : header);
+}
+
+void ZaDgDatabaseImpl::setNextAvailableHandle(const ZaDbHandle& handle) {
+  if (std::uint64_t(handle) > std::uint64_t(m_handleTree->getNextAvailableHandle()))
+    m_headerData.setHighestUniqueId(std::uint64_t(handle) - 1);
+}
+
+std::int32_t ZaDgDatabaseImpl::disableUndoRecording(bool disable) {
+  std::int32_t previous = m_undoDisabled.load();
+  if (disable) return m_undoDisabled.fetch_add(1);
+  while (previous > 0 && !m_undoDisabled.compare_exchange_weak(previous, previous - 1)) {
+  }
+  return previous;
+}
+
+ZaDbStub* ZaDgDatabaseImpl::addToTree(ZaDgDatabase* database, const ZaDbHandle& handle) {
+  ZaDbHandle chosen = handle;
+  if (chosen.isNull()) {
+    chosen = getNextAvailableHandle();
+    m_headerData.setHighestUniqueId(std::uint64_t(chosen));
+  }
+  try {
+    return m_handleTree->addObject(database, chosen);
+  } catch (const ZaError& e) {
+    if (e.code() != eDuplicateHandle) throw;
+  }
+  chosen = getNextAvailableHandle();
+  m_headerData.setHighestUniqueId(std::uint64_t(chosen));
+  return m_handleTree->addObject(database, chosen);
+}
+
+namespace {
+/// The components of a complex element that are not resident yet, each
+/// held; none for other elements.
+std::vector<ZaDgElementPtr> nonResidentChildren(ZaDgElementImpl* record) {
+  std::vector<ZaDgElementPtr> children;
+  auto* complex = dynamic_cast<CDGComplexGeneral*>(record);
+  if (!complex) return children;
+  for (ZaDgElementIteratorPtr it = complex->createNonDbroIterator(true, true); !it->done(); it->step()) {
+    ZaDgElementPtr child = ZaDgElement::cast(it->item().stub() ? it->item().stub()->object() : nullptr);
+    if (!child.isNull()) children.push_back(child);
+  }
+  return children;
+}
+}  // namespace
+
+void ZaDgDatabaseImpl::addChildren(ZaDgDatabase* database, ZaDgElement* parent,
+                                   const std::vector<ZaDgElementPtr>& children) {
+  auto* complex = static_cast<CDGComplexGeneral*>(parent->impl());
+  // The components leave their private stubs and become resident, then
+  // the resident parent takes them as its own.
+  for (const ZaDgElementPtr& child : children) child->impl()->setElementId(ZaDgElementId());
+  complex->releaseNonDbroIds();
+  for (const ZaDgElementPtr& child : children) {
+    child->impl()->setOwnDatabase(database);
+    addElement(database, child.get(), ZaDbHandle(), false);
+    complex->add(child.get());
+  }
+}
+
+ZaDgElementId ZaDgDatabaseImpl::addElement(ZaDgDatabase* database, ZaDgElement* element, const ZaDbHandle& handle,
+                                          bool keepChildrenOut) {
+  if (!database) throw ZaError(eNoDatabase);
+  if (!element) return ZaDgElementId();
+  ZaDgElementImpl* record = element->impl();
+  if (record->isDBRO()) throw ZaError(eAlreadyInDb);
+  ZaDgDatabaseImpl* self = database->dbImpl();
+  ZaDbHandle chosen = handle;
+  if (chosen.isNull() && self->m_uniqueIdPriority) chosen = ZaDbHandle(record->getUniqueId());
+  std::vector<ZaDgElementPtr> children = keepChildrenOut ? std::vector<ZaDgElementPtr>() : nonResidentChildren(record);
+  auto* stub = static_cast<ZaDgStub*>(self->addToTree(database, chosen));
+  stub->bindObject(element);
+  if (auto* general = dynamic_cast<CDGElementGeneral*>(record)) general->setUniqueId(std::uint64_t(stub->handle()));
+  if (!children.empty()) self->addChildren(database, element, children);
+  return ZaDgElementId(stub);
+}
+
+ZaDgElementId ZaDgDatabaseImpl::getElementId(const ZaDgDatabase* database, const ZaDbHandle& handle, bool create) {
+  if (!database || handle.isNull()) return ZaDgElementId();
+  ZaDgDatabaseImpl* self = database->dbImpl();
+  if (ZaDbStub* stub = self->m_handleTree->getObjectId(handle)) return ZaDgElementId(stub);
+  if (!create) return ZaDgElementId();
+  return ZaDgElementId(self->m_handleTree->addObject(const_cast<ZaDgDatabase*>(database), handle));
+}
+
+ZaSmartPtr<ZaDgDesignFileHeader> ZaDgDatabaseImpl::getFileHeader(ZaDg::OpenMode mode) const {
+  if (m_designFileHeaderId.isNull()) return ZaSmartPtr<ZaDgDesignFileHeader>();
+  ZaDgElementPtr element = m_designFileHeaderId.openObject(mode);
+  if (element.isNull()) return ZaSmartPtr<ZaDgDesignFileHeader>();
+  ZaSmartPtr<ZaDgDesignFileHeader> header = ZaDgDesignFileHeader::cast(element.get());
+  if (header.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgDesignFileHeader::desc());
+  return header;
+}
+
+std::int32_t ZaDgDatabaseImpl::SetWorkingUnit(ZaDgModel::WorkingUnit unit) {
+  for (const ZaArray<ZaDgElementId>* table : {&m_models, &m_modelsExt}) {
+    for (const ZaDgElementId& id : *table) {
+      if (id.isErased()) continue;
+      ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+      if (CDGModel* model = zadgModelImpl(element.get())) model->SetWorkingUnit(unit);
+    }
+  }
+  m_workingUnit = unit;
+  return 0;
+}
+
+bool ZaDgDatabaseImpl::SetWorkingUnitMT(ZaDgModel::WorkingUnit) {
+  ZaRxDynamicLinker* linker = zarxDynamicLinker();
+  if (!linker) return false;
+  ZaRxModulePtr pool = linker->loadApp(L"ThreadPool", true);
+  if (pool.isNull()) return false;
+  // TODO-INTEGRATION: waits for the thread-pool service and the scaling of
+  // element records by worker atoms; until then the single-threaded switch
+  // does the work.
+  return false;
+}
+
+void ZaDgDatabaseImpl::readNamedObjects(ZaDgFile* file) {
+  if (!file) throw ZaError(eInvalidInput);
+  ZaSmartPtr<ZaDgBlock> found = file->getSubBlockByName(szNonModelStorage);
+  if (found.isNull()) throw ZaError(eInvalidInput);
+  ZaSmartPtr<ZaDgElementBlock> block = ZaDgElementBlock::cast(found.get());
+  if (block.isNull()) throw ZaError_NotThatKindOfClass(found->isA(), ZaDgElementBlock::desc());
+  ZaSmartPtr<ZaDgBlock> xfound = file->getSubBlockByName(szNonModelAStorage);
+  ZaSmartPtr<ZaDgXAttributeBlock> xblock;
+  if (!xfound.isNull()) {
+    xblock = ZaDgXAttributeBlock::cast(xfound.get());
+    if (xblock.isNull()) throw ZaError_NotThatKindOfClass(xfound->isA(), ZaDgXAttributeBlock::desc());
+  }
+  auto* database = static_cast<ZaDgDatabase*>(ownDatabase());
+  ZaArray<ZaDgElementId> container;
+  for (std::uint32_t i = 0; i < block->getSubChunkCount(); ++i) {
+    ZaSmartPtr<ZaDgElementChunk> chunk = ZaDgElementChunk::cast(block->getSubChunkByIndex(i).get());
+    if (chunk.isNull()) continue;
+    ZaSmartPtr<ZaDgChunk> xchunk = xblock.isNull() ? ZaSmartPtr<ZaDgChunk>() : xblock->getSubChunkByName(chunk->getName());
+    chunk->setXAttributeChunk(xchunk.get());
+    zadgBuildStructuredArray(chunk.get(), container, nullptr, database);
+  }
+  for (const ZaDgElementId& id : container) {
+    if (id.isErased()) continue;
+    ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+    if (!element.isNull()) fileNamedObject(id, element.get());
+  }
+}
+
+void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
+  // TODO-INTEGRATION: waits for the table, collection and dictionary
+  // classes of the named objects: until they exist, every element but the
+  // header and the colour table goes to the non-model elements.
+  switch (element->getElementType()) {
+    case 9:
+      m_designFileHeaderId = id;
+      return;
+    case 5:
+      if (element->getElementSubType() == 1) {
+        m_colorTableId = id;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  m_nonModelElements.append(id);
+}
+
+void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase*, bool, bool) {
+  // The models come from the file in units of resolution.
+  m_workingUnit = ZaDgModel::kWuUnitOfResolution;
+}

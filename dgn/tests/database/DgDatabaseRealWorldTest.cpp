@@ -1,0 +1,296 @@
+// Every real-world V8 file read into a DGN database, checked against the
+// test's own reading: its own compound-file reader, zlib, and a walk over
+// the record heads of the "$n" chunks of each model's "Dgn^G" and "Dgn^C"
+// (in chunk-number order, up to the chunk flagged last) and of "Dgn^Nm".
+// Element counts per model and type must agree; files with a "Dgn~ULC"
+// storage are refused with the encrypted-data error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DgTestModule.h"
+#include "database/DgCfbScan.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/module/ZaDgServices.h"
+#include "elements/DgCompoundScan.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_DgDatabaseRealWorldTest {
+using zatest_DgCfbScan::DgCfbFile;
+using zatest_DgCompoundScan::Bytes;
+using zatest_DgCompoundScan::chunkRecords;
+using zatest_DgCompoundScan::inflateChunk;
+using zatest_DgCompoundScan::realWorldV8Files;
+using zatest_DgTestModule::DgModuleTest;
+
+#ifdef ZA_DGN_REALWORLD_DIR
+const char* const kRoot = ZA_DGN_REALWORLD_DIR;
+#else
+const char* const kRoot = "../shared/realworld";
+#endif
+
+/// (model storage name, or "" for the named objects; element type) → count.
+using Census = std::map<std::pair<std::wstring, std::uint32_t>, std::size_t>;
+
+/// The records of the "$n" chunks directly in `storage`, by number, up to
+/// the one whose flags say last.
+void countStorage(const DgCfbFile& cfb, const std::wstring& storage, const std::wstring& key, Census& census) {
+  std::vector<std::pair<long, const Bytes*>> chunks;
+  for (const auto& [path, bytes] : cfb.streams()) {
+    if (path.size() <= storage.size() + 2 || path.compare(0, storage.size() + 1, storage + L"/") != 0) continue;
+    std::wstring name = path.substr(storage.size() + 1);
+    if (name.find(L'/') != std::wstring::npos || name[0] != L'$') continue;
+    chunks.emplace_back(std::wcstol(name.c_str() + 1, nullptr, 10), &bytes);
+  }
+  std::stable_sort(chunks.begin(), chunks.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& chunk : chunks) {
+    Bytes raw = inflateChunk(*chunk.second);
+    for (const auto& [at, size] : chunkRecords(raw)) ++census[{key, std::uint32_t(raw[at + 4] | raw[at + 5] << 8)}];
+    if (raw.size() >= 8 && (raw[4] & 1)) break;
+  }
+}
+
+Census expectedCensus(const DgCfbFile& cfb, std::size_t& models) {
+  Census census;
+  models = 0;
+  for (const std::wstring& storage : cfb.storages()) {
+    for (const wchar_t* root : {L"Dgn-Md/", L"Dgn-Nd/"}) {
+      std::wstring prefix(root);
+      if (storage.compare(0, prefix.size(), prefix) != 0 || storage.find(L'/', prefix.size()) != std::wstring::npos)
+        continue;
+      ++models;
+      std::wstring key = storage.substr(prefix.size());
+      countStorage(cfb, storage + L"/Dgn^G", key, census);
+      countStorage(cfb, storage + L"/Dgn^C", key, census);
+    }
+  }
+  countStorage(cfb, L"Dgn^Nm", L"", census);
+  return census;
+}
+
+std::uint32_t le32(const Bytes& b, std::size_t at) { return zatest_DgCompoundScan::le32(b, at); }
+double leDouble(const Bytes& b, std::size_t at) {
+  std::uint64_t v = std::uint64_t(le32(b, at)) | std::uint64_t(le32(b, at + 4)) << 32;
+  double d;
+  std::memcpy(&d, &v, 8);
+  return std::isnormal(d) ? d : 0.0;
+}
+
+/// A stream inflated whole (the model header), or nothing.
+Bytes inflateAll(const Bytes& raw) {
+  Bytes framed(16, 0);
+  framed.insert(framed.end(), raw.begin(), raw.end());
+  Bytes out = inflateChunk(framed);
+  return out.size() < 16 ? Bytes() : Bytes(out.begin() + 16, out.end());
+}
+
+/// The first type-9 record of "Dgn^Nm", or nothing.
+Bytes headerRecord(const DgCfbFile& cfb) {
+  for (const auto& [path, bytes] : cfb.streams()) {
+    if (path.compare(0, 8, L"Dgn^Nm/$") != 0) continue;
+    Bytes raw = inflateChunk(bytes);
+    for (const auto& [at, size] : chunkRecords(raw))
+      if (raw[at + 4] == 9 && raw[at + 5] == 0) return Bytes(raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + size));
+  }
+  return {};
+}
+
+/// Counts the read notifications.
+class DgOpenCounter : public ZaDgRxEventReactor {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void dgnFileOpened(ZaDgDatabase*, const ZaString&) override { ++m_opened; }
+  void initialDgnFileOpenComplete(ZaDgDatabase*) override { ++m_completed; }
+  std::size_t m_opened = 0, m_completed = 0;
+};
+
+class DgDatabaseRealWorld : public DgModuleTest {
+ protected:
+  void SetUp() override { zadgRxEventImpl()->addReactor(&m_counter); }
+  void TearDown() override { zadgRxEventImpl()->removeReactor(&m_counter); }
+  DgOpenCounter m_counter;
+  void count(const ZaDgElementId& id, const std::wstring& key, Census& census, int depth = 0) {
+    ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+    ASSERT_FALSE(element.isNull());
+    ++census[{key, element->getElementType()}];
+    if (element->isKindOf(ZaDgProxyElement::desc()) || element->isKindOf(ZaDgProxyGraphicsElement::desc()) ||
+        element->isKindOf(ZaDgComplexProxyElement::desc()) || element->isKindOf(ZaDgComplexProxyGraphicsElement::desc()))
+      ++m_proxies[element->getElementType()];
+    ZaDgElementIteratorPtr it = element->impl()->createIterator(true, true);
+    if (it.isNull() || depth > 64) return;
+    for (; !it->done(); it->step()) count(it->item(), key, census, depth + 1);
+  }
+
+  Census actualCensus(ZaDgDatabase* database) {
+    Census census;
+    ZaDgDatabaseImpl* db = database->dbImpl();
+    for (const ZaArray<ZaDgElementId>* table : {&db->models(), &db->modelsExt()}) {
+      for (const ZaDgElementId& id : *table) {
+        ZaDgModelPtr model = ZaDgModel::cast(id.openObject(ZaDg::kForRead).get());
+        EXPECT_FALSE(model.isNull());
+        if (model.isNull()) continue;
+        std::wstring key(zadgModelImpl(model.get())->getModelBlockName().c_str());
+        EXPECT_FALSE(model->getName().isEmpty());
+        EXPECT_EQ(model->getWorkingUnit(), ZaDgModel::kWuMasterUnit) << std::string(key.begin(), key.end());
+        ++m_modelKinds[model->getType()];
+        ++m_dimensions[model->getModelIs3dFlag() ? 3 : 2];
+        for (const ZaDgElementId& e : model->graphicElementIds()) count(e, key, census);
+        for (const ZaDgElementId& e : model->controlElementIds()) count(e, key, census);
+      }
+    }
+    for (const ZaDgElementId& id : db->nonModelElements()) count(id, L"", census);
+    for (const ZaDgElementId& id : {db->m_designFileHeaderId, db->m_colorTableId})
+      if (!id.isNull()) count(id, L"", census);
+    return census;
+  }
+
+  void checkFile(const std::string& path) {
+    SCOPED_TRACE(path);
+    DgCfbFile cfb(path);
+    ASSERT_TRUE(cfb.ok());
+    bool encrypted = std::find(cfb.storages().begin(), cfb.storages().end(), L"Dgn~ULC") != cfb.storages().end();
+    bool named = path.size() > 6 && path.compare(path.size() - 6, 6, ".i.dgn") == 0;
+    EXPECT_EQ(encrypted, named);
+    ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    ZaString file(std::wstring(path.begin(), path.end()).c_str());
+    if (encrypted) {
+      ++m_refused;
+      try {
+        database->readFile(file);
+        ADD_FAILURE() << "read";
+      } catch (const ZaError& e) {
+        EXPECT_EQ(e.code(), eSecErrorEncryptingData);
+      }
+      EXPECT_TRUE(database->dbImpl()->models().isEmpty());
+      EXPECT_EQ(database->dbImpl()->approxNumElements(), 0u);
+      return;
+    }
+    database->readFile(file);
+    ++m_loaded;
+    std::size_t models = 0;
+    Census expected = expectedCensus(cfb, models);
+    EXPECT_EQ(database->dbImpl()->models().length() + database->dbImpl()->modelsExt().length(), models);
+    Census actual = actualCensus(database.get());
+    EXPECT_EQ(actual, expected);
+    for (const auto& [key, n] : actual) m_elements += n;
+    EXPECT_FALSE(database->getDesignFileHeaderId().isNull());
+    checkSettings(cfb, database.get());
+    EXPECT_EQ(database->getFilename(), file);
+  }
+
+  /// The settings the import asks for against the stored bytes: active
+  /// model and level of the header element, and per model the kind, 3D
+  /// flag, master unit, resolution and global origin of its header stream.
+  void checkSettings(const DgCfbFile& cfb, ZaDgDatabase* database) {
+    Bytes header = headerRecord(cfb);
+    ASSERT_GE(header.size(), 36u + 10312u);
+    EXPECT_EQ(database->getActiveLevelEntryId(), le32(header, 36 + 192));
+    std::uint32_t activeEntry = le32(header, 36 + 560);
+    ZaDgModelPtr active = ZaDgModel::cast(database->getActiveModelId().openObject(ZaDg::kForRead).get());
+    if (!active.isNull()) {
+      EXPECT_EQ(active->getEntryId(), activeEntry);
+    }
+    for (const ZaDgElementId& id : database->dbImpl()->models()) {
+      ZaDgModelPtr model = ZaDgModel::cast(id.openObject(ZaDg::kForRead).get());
+      std::wstring path = std::wstring(L"Dgn-Md/") + zadgModelImpl(model.get())->getModelBlockName().c_str() + L"/Dgn~Mh";
+      auto found = cfb.streams().find(path);
+      if (found == cfb.streams().end()) continue;
+      Bytes mh = inflateAll(found->second);
+      ASSERT_GE(mh.size(), 4596u);
+      const std::size_t e = 4096;
+      std::uint32_t flags = le32(mh, e + 72);
+      std::uint16_t type = std::uint16_t(mh[e + 38] | mh[e + 39] << 8);
+      EXPECT_EQ(int(model->getType()), (flags & 0x400) ? 3 : int(type));
+      EXPECT_EQ(model->getModelIs3dFlag(), (flags & 1) != 0);
+      EXPECT_EQ(model->getMasterUnit().numerator, leDouble(mh, e + 84));
+      EXPECT_EQ(model->getMasterUnit().denominator, leDouble(mh, e + 92));
+      EXPECT_EQ(model->getUorPerStorage(), leDouble(mh, e + 228));
+      EXPECT_EQ(model->getGlobalOrigin().x, leDouble(mh, e + 116));
+      EXPECT_EQ(model->getGlobalOrigin().y, leDouble(mh, e + 124));
+      ++m_settingsChecked;
+      if (model->getEntryId() == activeEntry) ++m_activeFound;
+    }
+  }
+
+  std::size_t m_loaded = 0, m_refused = 0, m_elements = 0, m_settingsChecked = 0, m_activeFound = 0;
+  std::map<std::uint32_t, std::size_t> m_proxies;
+  std::map<int, std::size_t> m_modelKinds, m_dimensions;
+};
+
+TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReading) {
+  std::vector<std::string> files = realWorldV8Files(kRoot);
+  if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
+  for (const std::string& path : files) checkFile(path);
+  std::printf("V8 files: %zu loaded, %zu refused as encrypted; %zu elements; models: %zu design, %zu sheet, %zu"
+              " drawing, %zu 2D, %zu 3D\nproxies by type:",
+              m_loaded, m_refused, m_elements, m_modelKinds[0], m_modelKinds[1], m_modelKinds[3], m_dimensions[2],
+              m_dimensions[3]);
+  for (const auto& [type, n] : m_proxies) std::printf(" %u:%zu", type, n);
+  std::printf("\n");
+  std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
+              m_activeFound);
+  EXPECT_EQ(m_loaded, 60u);
+  EXPECT_EQ(m_counter.m_opened, 60u);
+  EXPECT_EQ(m_counter.m_completed, 60u);
+  EXPECT_EQ(m_refused, 11u);
+}
+/// Reads a damaged copy: an error of the library or a database, nothing else.
+void readDamaged(const std::string& path, const Bytes& bytes, std::size_t& failed) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  try {
+    database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+  } catch (const ZaError&) {
+    ++failed;
+  }
+  EXPECT_FALSE(database->dbImpl()->m_fileLoading);
+}
+
+TEST_F(DgDatabaseRealWorld, DamagedCopiesGiveAnErrorOrADatabase) {
+  std::vector<std::string> files = realWorldV8Files(kRoot);
+  if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
+  // The smallest plain V8 file, cut and overwritten in a temporary copy.
+  std::string source;
+  std::size_t smallest = ~std::size_t(0);
+  for (const std::string& f : files) {
+    std::ifstream in(f, std::ios::binary | std::ios::ate);
+    std::size_t size = std::size_t(in.tellg());
+    if (f.find(".i.dgn") == std::string::npos && size < smallest) smallest = size, source = f;
+  }
+  std::ifstream in(source, std::ios::binary);
+  Bytes original((std::istreambuf_iterator<char>(in)), {});
+  std::string copy = ::testing::TempDir() + "dg_damaged_copy.dgn";
+  std::size_t failed = 0, runs = 0;
+  for (std::size_t cut : {std::size_t(600), original.size() / 3, original.size() / 2, original.size() - 1}) {
+    readDamaged(copy, Bytes(original.begin(), original.begin() + std::ptrdiff_t(cut)), failed);
+    ++runs;
+  }
+  for (std::size_t at = 512; at + 64 < original.size(); at += original.size() / 23) {
+    Bytes damaged = original;
+    for (std::size_t i = 0; i < 64; ++i) damaged[at + i] ^= 0x5A;
+    readDamaged(copy, damaged, failed);
+    ++runs;
+  }
+  std::remove(copy.c_str());
+  std::printf("damaged copies of %s: %zu read, %zu failed with an error\n", source.c_str(), runs - failed, failed);
+  EXPECT_GE(failed, 1u);
+}
+}  // namespace zatest_DgDatabaseRealWorldTest

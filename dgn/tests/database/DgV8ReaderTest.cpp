@@ -1,0 +1,217 @@
+// The V8 reader over block trees made in memory: refusal of encrypted
+// files, the root streams it needs, models with their element chunks in
+// number order up to the last one, complex elements nested by their
+// counts, and damaged records that loading skips or warns about.
+#include <cstring>
+#include <vector>
+
+#include "DgTestModule.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/fileio/ZaDgBlock.h"
+#include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/host/ZaDgHostAppServices.h"
+#include "dgn/models/ZaDgModel.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_DgV8ReaderTest {
+using zatest_DgTestModule::DgModuleTest;
+using Bytes = std::vector<std::uint8_t>;
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+/// A record without display header: 36 header bytes, the descendant count
+/// of a complex header, `extra` field bytes.
+Bytes record(std::uint16_t type, std::uint16_t flags, std::uint64_t handle, std::int32_t children = -1,
+             std::size_t extra = 4, bool zeroLinkageWords = false) {
+  Bytes r(36, 0);
+  if (children >= 0) {
+    flags |= 0x2000;
+    r.resize(40);
+    put32(r, 36, std::uint32_t(children));
+  }
+  r.resize(r.size() + extra, 0);
+  r[4] = std::uint8_t(type);
+  r[6] = std::uint8_t(flags);
+  r[7] = std::uint8_t(flags >> 8);
+  std::uint32_t words = std::uint32_t((r.size() - 4) / 2);
+  put32(r, 8, words);
+  put32(r, 12, zeroLinkageWords ? 0 : words);
+  for (int i = 0; i < 8; ++i) r[20 + i] = std::uint8_t(handle >> (8 * i));
+  return r;
+}
+
+/// An element chunk's raw bytes: the header, then the records.
+Bytes chunkOf(const std::vector<Bytes>& records, bool last = false, std::uint32_t claimed = 0) {
+  Bytes c(16, 0);
+  put32(c, 0, claimed ? claimed : std::uint32_t(records.size()));
+  put32(c, 4, last ? 3 : 2);
+  for (const Bytes& r : records) c.insert(c.end(), r.begin(), r.end());
+  return c;
+}
+
+void addChunk(ZaDgBlock* block, const wchar_t* name, const Bytes& bytes) {
+  ZaSmartPtr<ZaDgChunk> chunk = ZaDgChunk::create(ZaString(name));
+  chunk->SetRawDataSize(std::uint32_t(bytes.size()));
+  if (!bytes.empty()) chunk->writeRawData(0, bytes.data(), std::uint32_t(bytes.size()));
+  block->addSubChunk(chunk.get());
+}
+
+ZaSmartPtr<ZaDgBlock> addBlock(ZaDgBlock* parent, const wchar_t* name) {
+  ZaSmartPtr<ZaDgBlock> block = ZaDgBlock::create(ZaString(name));
+  parent->addSubBlock(block.get());
+  return block;
+}
+
+/// Collects the warnings of the loader.
+class DgWarningHost : public ZaDgHostAppServices {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void warning(const ZaString& message) override { m_warnings.push_back(message.c_str()); }
+  std::vector<std::wstring> m_warnings;
+};
+
+class DgV8Reader : public DgModuleTest {
+ protected:
+  /// The root streams, a header element in "Dgn^Nm" and, when given, one
+  /// model storage with graphic chunks.
+  ZaSmartPtr<ZaDgFile> makeFile(std::size_t headerSize = 1596) {
+    ZaSmartPtr<ZaDgFile> file = ZaDgFile::createObject(ZaString(L"t.dgn"));
+    addChunk(file.get(), L"Dgn~H", Bytes(headerSize, 0));
+    addChunk(file.get(), L"Dgn~S", Bytes(208, 0xFF));
+    addChunk(file.get(), L"Dgn~Mf", Bytes(276, 0));
+    // The header element names the model of entry id 2 active, level 7.
+    Bytes header = record(9, 0x400, 0x900, -1, 10312);
+    put32(header, 36 + 560, 2);
+    put32(header, 36 + 192, 7);
+    addChunk(addBlock(file.get(), L"Dgn^Nm").get(), L"$1", chunkOf({header, record(66, 0x400, 0x901)}));
+    return file;
+  }
+  ZaSmartPtr<ZaDgBlock> addModel(ZaDgFile* file, const wchar_t* name) {
+    ZaSmartPtr<ZaDgBlock> models = file->getSubBlockByName(ZaString(L"Dgn-Md"));
+    if (models.isNull()) models = addBlock(file, L"Dgn-Md");
+    ZaSmartPtr<ZaDgBlock> model = addBlock(models.get(), name);
+    return addBlock(model.get(), L"Dgn^G");
+  }
+  ZaResult read(ZaDgFile* file) {
+    ZaSmartPtr<ZaDgn8FileController> controller = ZaDgn8FileController::createObject();
+    controller->setDatabase(m_db.get());
+    try {
+      controller->readFile(file, false);
+    } catch (const ZaError& e) {
+      return e.code();
+    }
+    return eOk;
+  }
+  ZaDgModelPtr model(std::uint32_t i) {
+    return ZaDgModel::cast(m_db->dbImpl()->models()[i].openObject(ZaDg::kForRead).get());
+  }
+  std::vector<std::uint64_t> handles(const ZaArray<ZaDgElementId>& ids) {
+    std::vector<std::uint64_t> out;
+    for (const ZaDgElementId& id : ids) out.push_back(std::uint64_t(id.getHandle()));
+    return out;
+  }
+
+  ZaDgDatabasePtr m_db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+};
+
+TEST_F(DgV8Reader, AFileWithAnEncryptionStorageIsRefusedBeforeAnythingIsRead) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  addBlock(file.get(), L"Dgn~ULC");
+  addChunk(addModel(file.get(), L"#000000").get(), L"$1", chunkOf({record(3, 0, 0x10)}));
+  EXPECT_EQ(read(file.get()), eSecErrorEncryptingData);
+  EXPECT_TRUE(m_db->dbImpl()->models().isEmpty());
+  EXPECT_EQ(m_db->dbImpl()->approxNumElements(), 0u);
+  EXPECT_EQ(m_db->dbImpl()->m_headerData.getHighestModelId(), -1);
+  // A stream of that name is no refusal.
+  ZaSmartPtr<ZaDgFile> plain = makeFile();
+  addChunk(plain.get(), L"Dgn~ULC", Bytes(4, 0));
+  EXPECT_EQ(read(plain.get()), eOk);
+}
+
+TEST_F(DgV8Reader, MissingOrShortRootStreamsAreInvalidInput) {
+  EXPECT_EQ(read(makeFile(823).get()), eInvalidInput);
+  ZaSmartPtr<ZaDgFile> withoutNamedObjects = ZaDgFile::createObject(ZaString(L"t.dgn"));
+  addChunk(withoutNamedObjects.get(), L"Dgn~H", Bytes(824, 0));
+  addChunk(withoutNamedObjects.get(), L"Dgn~S", Bytes(208, 0xFF));
+  EXPECT_EQ(read(withoutNamedObjects.get()), eInvalidInput);  // no manifest
+  addChunk(withoutNamedObjects.get(), L"Dgn~Mf", Bytes(276, 0));
+  EXPECT_EQ(read(withoutNamedObjects.get()), eInvalidInput);  // no "Dgn^Nm"
+  ZaSmartPtr<ZaDgn8FileController> controller = ZaDgn8FileController::createObject();
+  controller->setDatabase(m_db.get());
+  EXPECT_THROW(controller->readFile(nullptr, false), ZaError);
+}
+
+TEST_F(DgV8Reader, ChunksLoadInNumberOrderUpToTheLastOne) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  ZaSmartPtr<ZaDgBlock> graphics = addModel(file.get(), L"#000002");
+  addChunk(graphics.get(), L"$10", chunkOf({record(3, 0, 0x30)}));
+  addChunk(graphics.get(), L"$2", chunkOf({record(3, 0, 0x20), record(4, 0, 0x21)}, true));
+  addChunk(graphics.get(), L"$1", chunkOf({record(3, 0, 0x10)}));
+  ASSERT_EQ(read(file.get()), eOk);
+  ASSERT_EQ(m_db->dbImpl()->models().length(), 1u);
+  ZaDgModelPtr m = model(0);
+  EXPECT_EQ(m->getEntryId(), 2u);
+  EXPECT_STREQ(m->getName().c_str(), L"Model");  // no header stream: the defaults
+  EXPECT_FALSE(m->getModelIs3dFlag());
+  EXPECT_EQ(handles(m->graphicElementIds()), (std::vector<std::uint64_t>{0x10, 0x20, 0x21}));
+  EXPECT_TRUE(m_db->getElementId(ZaDbHandle(0x30u)).isNull());
+  ZaDgElementPtr first = m->graphicElementIds()[0].openObject(ZaDg::kForRead);
+  EXPECT_EQ(first->ownerId(), m->elementId());
+  EXPECT_EQ(first->getElementType(), 3u);
+  EXPECT_EQ(m_db->getDesignFileHeaderId().getHandle(), ZaDbHandle(0x900u));
+  EXPECT_EQ(m_db->getActiveModelId(), m->elementId());
+  EXPECT_EQ(m_db->getActiveLevelEntryId(), 7u);
+  EXPECT_EQ(handles(m_db->dbImpl()->nonModelElements()), (std::vector<std::uint64_t>{0x901}));
+  EXPECT_TRUE(m_db->dbImpl()->m_fileController.isNull());
+}
+
+TEST_F(DgV8Reader, ComplexHeadersTakeTheirDescendantsByCount) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  // A cell of a cell of a line, then a line at the top again.
+  addChunk(addModel(file.get(), L"#000000").get(), L"$1",
+           chunkOf({record(2, 0, 0x10, 2), record(2, 0x4000, 0x11, 1), record(3, 0x4000, 0x12), record(3, 0, 0x13)}));
+  ASSERT_EQ(read(file.get()), eOk);
+  ZaDgModelPtr m = model(0);
+  ASSERT_EQ(handles(m->graphicElementIds()), (std::vector<std::uint64_t>{0x10, 0x13}));
+  std::vector<std::uint64_t> chain;
+  ZaDgElementPtr element = m->graphicElementIds()[0].openObject(ZaDg::kForRead);
+  while (!element.isNull()) {
+    chain.push_back(std::uint64_t(element->elementId().getHandle()));
+    ZaDgElementIteratorPtr it = element->impl()->createIterator(true, true);
+    element = it.isNull() || it->done() ? ZaDgElementPtr() : it->item().openObject(ZaDg::kForRead);
+  }
+  EXPECT_EQ(chain, (std::vector<std::uint64_t>{0x10, 0x11, 0x12}));
+}
+
+TEST_F(DgV8Reader, DamagedRecordsAreSkippedOrWarnedAboutAndLoadingGoesOn) {
+  DgWarningHost host;
+  m_db->setAppServices(&host);
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  ZaSmartPtr<ZaDgBlock> graphics = addModel(file.get(), L"#000000");
+  // Linkage words 0: a warning, the record read as having no linkages.
+  addChunk(graphics.get(), L"$1", chunkOf({record(3, 0, 0x10, -1, 4, true), record(3, 0, 0x11)}));
+  // The second record claims more bytes than the chunk holds.
+  Bytes cut = chunkOf({record(3, 0, 0x20), record(3, 0, 0x21, -1, 40)});
+  cut.resize(cut.size() - 10);
+  addChunk(graphics.get(), L"$2", cut);
+  // A count of 5 over 2 records; a first word of 1 ends the records.
+  Bytes stop = chunkOf({record(3, 0, 0x30), record(3, 0, 0x31)}, false, 5);
+  put32(stop, 16 + 40, 1);
+  addChunk(graphics.get(), L"$3", stop);
+  // A complex header whose count lies past its fixed part does not read and
+  // takes its components along.
+  Bytes broken = record(2, 0, 0x40, 1);
+  put32(broken, 12, 16);
+  addChunk(graphics.get(), L"$4", chunkOf({broken, record(3, 0x4000, 0x41), record(3, 0, 0x42)}));
+  ASSERT_EQ(read(file.get()), eOk);
+  EXPECT_EQ(handles(model(0)->graphicElementIds()), (std::vector<std::uint64_t>{0x10, 0x11, 0x20, 0x30, 0x42}));
+  ASSERT_EQ(host.m_warnings.size(), 1u);
+  EXPECT_EQ(host.m_warnings[0], L"Dgn element ZaDgProxyElement<10> has invalid header data");
+  m_db->setAppServices(nullptr);
+}
+}  // namespace zatest_DgV8ReaderTest
