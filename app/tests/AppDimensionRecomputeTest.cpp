@@ -82,6 +82,31 @@ TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
   }
 }
 
+int occurrences(const std::string& text, const std::string& piece) {
+  int n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+  return n;
+}
+
+// Catches stored dimension blocks that a read or the converter's own
+// preparation rebuilds: an annotative drawing whose dimension styles are
+// read after its dimensions (their per-scale blocks vanished), and raw
+// "\X" codes of rebuilt texts. The counts are those of the converter
+// before the recompute existed (pdftotext of its page 2), kept as a table.
+TEST_F(Fixture, StoredDimensionBlocksDrawAsStored) {
+  const fs::path file = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "tika" / "tika-parsers" /
+                        "tika-parsers-standard" / "tika-parsers-standard-modules" / "tika-parser-cad-module" /
+                        "src" / "test" / "resources" / "test-documents" /
+                        "architectural_-_annotation_scaling_and_multileaders.dwg";
+  if (!fs::exists(file) || !haveTools()) GTEST_SKIP() << "realworld drawing or pdftotext missing";
+  ASSERT_EQ(zatest_support::convertInto(dir, file), 0);
+  const std::string text =
+      zatest_support::runCommand("pdftotext -q -f 2 -l 2 '" + (dir / "out.pdf").string() + "' -").out;
+  const std::pair<const char*, int> rows[] = {{"3'-6\"", 5},  {"1'-0\"", 10}, {"3'-0\"", 6},  {"4'-8\"", 3},
+                                              {"5'-10 1/2\"", 6}, {"[1067]", 5}, {"[305]", 6}, {"\\X", 0}};
+  for (const auto& [piece, count] : rows) EXPECT_EQ(occurrences(text, piece), count) << piece;
+}
+
 // Catches a recompute that crashes or hangs on coincident points, values
 // that are not numbers, absurd sizes or a huge text, and one that stops
 // the other dimensions of the drawing from drawing.
@@ -102,12 +127,16 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
        rotatedDim("0", "20", "8")},
       {"negative scale", groups({{9, "$DIMSCALE"}, {40, "-3"}}), rotatedDim("0", "20", "8")},
       {"huge text", "", rotatedDim("0", "20", "8", std::string(100000, 'W') + "<>"), "WWWWWWWWWW"},
+      // A text with a part below the dimension line is not rebuilt, so its
+      // code never shows raw.
+      {"lower text code", "", rotatedDim("0", "20", "8", "<>\\Xbelow")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     fs::remove(dir / "out.pdf");
     ASSERT_TRUE(convertDxf(drawing(row.header, row.dim + good)));
     EXPECT_NE(pageText(dir).find(row.shown), std::string::npos);
+    EXPECT_EQ(pageText(dir).find("\\X"), std::string::npos);
   }
 }
 

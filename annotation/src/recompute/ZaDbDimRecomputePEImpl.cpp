@@ -123,6 +123,15 @@ ZaDbObjectId fillBlock(ZaDbBlockTableRecord* block, ZaDimEntityArray& ents, bool
   return textId;
 }
 
+/// Whether a text of `ents` holds the code "\X" that puts the rest of the
+/// text below the dimension line; the linear layout does not split texts,
+/// so such a dimension keeps the block it has.
+bool hasLowerText(const ZaDimEntityArray& ents) {
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get()); t && t->contents().find(L"\\X") >= 0) return true;
+  return false;
+}
+
 /// The dimension's "TEXT" field copied onto the new text; a dimension
 /// without one keeps its rebuilt block as it is.
 void copyTextField(ZaDbDimension* dim, const ZaDbObjectId& textId) {
@@ -153,6 +162,10 @@ void ZaDbDimRecomputePEImpl::recomputeDimBlock(ZaDbDimension* dim, ZaDbDimension
     r->buildDimension(ents, style.get());
     if (!p::finiteEntities(ents)) {
       p::warn(dim, L"Dimension block not recomputed: its points are not finite numbers");
+      return;
+    }
+    if (p::hasLowerText(ents)) {
+      p::warn(dim, L"Dimension block not recomputed: its text has a part below the dimension line");
       return;
     }
     r->setDimParams(dim, data);
