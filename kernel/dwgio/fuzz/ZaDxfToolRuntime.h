@@ -2,6 +2,7 @@
 // process for the fuzz targets, the dump tool and the benchmark.
 #pragma once
 
+#include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/io/RxSystemServicesImpl.h"
 #include "database/entity/ZaDbBlockReference.h"
@@ -63,10 +64,12 @@ inline void registerSymbolTables() {
 }
 
 /// Starts the runtime and registers the classes on first use; they stay
-/// for the rest of the process.
-inline void drawingRuntimeUp() {
+/// for the rest of the process. With `loadIOModule` the I/O module stays
+/// loaded too, so that the database reaches it by name ("KV_DbIO"); the
+/// first call of a process decides.
+inline void drawingRuntimeUp(bool loadIOModule = false) {
   static ZaStaticRxObject<RxSystemServicesImpl> services;
-  static const bool up = [] {
+  static const bool up = [loadIOModule] {
     zarxInitialize(&services);
     registerOnce<ZaDbObject>();
     registerOnce<ZaDbFiler>();
@@ -88,6 +91,13 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaDbPlotSettings>();
     registerOnce<ZaDbLayout>();
     registerSymbolTables();
+    if (loadIOModule) {
+      static const STATIC_MODULE_DESC kMap[] = {{L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
+                                                {nullptr, nullptr}};
+      zarxInitStaticModuleMap(kMap);
+      zarxSafeLoadApp(L"KV_DbIO");
+      return true;
+    }
     // The classes stay registered; the module object itself is not needed.
     ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
     module->initApp();

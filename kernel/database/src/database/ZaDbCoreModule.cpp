@@ -13,6 +13,7 @@
 #include "database/layerfilters/ZaLyLayerFilterManager.h"
 #include "database/indexes/ZaDbLayerFilter.h"
 #include "database/editor/ZaDbUnitsFormatter.h"
+#include "database/layerstates/ZaDbLayerStateManager.h"
 #include "database/editor/ZaDbCommandContext.h"
 #include "database/selection/ZaDbSelectionSet.h"
 #include "database/indexes/ZaDbIndex.h"
@@ -115,6 +116,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbCommandContext>(), entry<ZaDbUserIO>(), entry<ZaEdSSetTracker>(),
     entry<ZaDbSelectionSet>(), entry<ZaDbSelectionSetIterator>(),
     entry<ZaDbIndex>(), entry<ZaDbLayerIndex>(), entry<ZaDbIdBuffer>(), entry<ZaDbSpatialIndex>(), entry<ZaDbLayerFilter>(),
+    entry<ZaDbLayerStateManager>(), entry<ZaDbLayerStateManagerReactor>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),

@@ -17,10 +17,9 @@ std::unique_ptr<ZaDbStubFactory> temporaryFactory() { return std::unique_ptr<ZaD
 ZA_DEFINE_MEMBERS_EX(ZaDbDatabase, ZaDbObject, L"ZaDbDatabase", makeDatabase)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbDatabaseReactor, ZaRxObject)
 
-// The units formatter is made and bound on first use (zaDbFormatter), the
-// annotation scale collections with the context manager.
-// TODO-INTEGRATION: waits for the layer state manager object and the file
-// dependency list, which join the construction.
+// TODO-INTEGRATION: waits for the file dependency list, which joins the
+// construction (the units formatter, the layer filter and layer state
+// managers and the annotation scale collections are made on first use).
 ZaDbDatabase::ZaDbDatabase() : ZaDbObject(new ZaDbDatabaseImpl) {
   m_pImpl = static_cast<ZaDbDatabaseImpl*>(ZaDbSystemInternals::getImpl(this));
   ZaDbStub* own = temporaryFactory()->createStub(this, ZaDbHandle());

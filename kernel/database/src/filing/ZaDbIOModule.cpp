@@ -2,6 +2,7 @@
 #include "database/filing/ZaDbIOModule.h"
 
 #include "database/filing/ZaDbDate.h"
+#include "database/filing/ZaDbDxfFiler.h"
 #include "database/entity/ZaDbEntity.h"
 #include "runtime/rx/ZaError.h"
 #include "database/object/ZaResBuf.h"
@@ -23,3 +24,11 @@ ZaString ZaDbIOModule::ProxyOriginalClassName(const ZaDbObject*) { return ZaStri
 bool ZaDbIOModule::AllowProxyErase(ZaDbObject*) { return false; }
 
 ZaDbDate ZaDbIOModule::GetModificationTimeFromStream(ZaStreamBuf*) { throw ZaError(eNotImplementedYet); }
+
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createLSFileReadFiler(ZaDbDatabase*, ZaStreamBuf*) {
+  throw ZaError(eNotImplementedYet);
+}
+
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createLSFileWriteFiler(ZaDbDatabase*, ZaStreamBuf*) {
+  throw ZaError(eNotImplementedYet);
+}

@@ -113,7 +113,10 @@ ZaSmartPtr<ZaDbXrecord> layerState(ZaDbDatabase* db, const ZaString& name, bool 
 
 bool ZaDbLayerState::has(ZaDbDatabase* db, const ZaString& name) {
   ZaSmartPtr<ZaDbDictionary> dict = zadb_layerstate::openDict(dictionaryId(db, false), ZaDb::kForRead);
-  return dict && dict->has(name);
+  if (!dict) return false;
+  // A deleted state's record stays erased under its key.
+  const ZaDbObjectId id = dict->getAt(name);
+  return !id.isNull() && !id.isErased();
 }
 
 std::int32_t ZaDbLayerState::mask(ZaDbDatabase* db, const ZaString& name) {

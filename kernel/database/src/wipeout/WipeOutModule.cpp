@@ -4,6 +4,7 @@
 
 #include "database/sysvars/ZaDbFrameVariables.h"
 #include "database/wipeout/ZaDbWipeout.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(WipeOutModule)

@@ -195,6 +195,36 @@ TEST(ZaDbSortentsTable, EditErrors) {
   EXPECT_EQ(empty.walk(false), "");
 }
 
+// Entries as a hostile file may give them: one naming an entity of another
+// block, one entity named twice (the later entry holds), a null entity and
+// two entities on one sort handle. Each of the block's entities is drawn
+// once, and the other block's entity not at all.
+TEST(ZaDbSortentsTable, HostileEntriesDrawEachEntityOnce) {
+  OrderFixture f(4);
+  ZaSmartPtr<OrderTestEnt> stray = OrderTestEnt::createObject();
+  const ZaDbObjectId strayId = ZaDbBlockTableRecord::cast(f.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get())
+                                   ->appendZaDbEntity(stray.get());
+  stray = nullptr;
+  {
+    ZaSmartPtr<ZaDbSortentsTable> t = f.table();
+    ZaDbSortentsTableImpl* impl = ZaDbSortentsTableImpl::getImpl(t.get());
+    const ZaDbHandle h0 = handleOf(f.e[0]), h1 = handleOf(f.e[1]);
+    impl->updateHandleMaps(h0, strayId);
+    impl->updateHandleMaps(h1, f.e[3]);
+    impl->updateHandleMaps(h0, f.e[3]);
+    impl->updateHandleMaps(h0, f.e[2]);
+    impl->updateHandleMaps(h1, ZaDbObjectId());
+    impl->setValidMaps();
+    impl->handlePairs().setLogicalLength(0);
+  }
+  EXPECT_EQ(f.walk(), "adcb");
+  EXPECT_EQ(f.walk(false), "bcda");
+  EXPECT_EQ(f.walk(true, false), "adcb");
+  Ids full;
+  f.table()->getFullDrawOrder(full);
+  EXPECT_EQ(full.length(), 4u);
+}
+
 // Seeks land on the entity's slot; a null id goes to the first.
 TEST(ZaDbSortentsTable, SeekAndStartAtAnEntity) {
   OrderFixture f(4);

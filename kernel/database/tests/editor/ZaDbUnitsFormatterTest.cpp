@@ -83,6 +83,43 @@ TEST(ZaDbUnitsFormatter, LengthsAndPoints) {
   EXPECT_EQ(fx.f.unformatPoint(L"1,2,3,4"), ZaGePoint3d(1, 2, 3));
 }
 
+// Lengths and angles in each unit style the drawing's LUNITS and AUNITS
+// name, at its LUPREC and AUPREC, zero suppression off.
+TEST(ZaDbUnitsFormatter, EachUnitStyle) {
+  struct Row {
+    int units, precision;
+    double value;
+    const char* text;
+  };
+  const double pi = std::numbers::pi;
+  const Row lengths[] = {
+      {1, 0, 1000, "1E+03"},        {1, 4, 12345, "1.2345E+04"},  {2, 2, 2.5, "2.50"},
+      {2, 4, -0.00001, "0.0000"},   {3, 2, 14.5, "1'-2.50\""},     {4, 4, 14.5, "1'-2 1/2\""},
+      {4, 4, 12, "1'"},             {4, 4, 6, "6\""},              {4, 4, 11.99, "1'"},
+      {5, 4, 2.5, "2 1/2"},
+  };
+  const Row angles[] = {
+      {0, 2, pi / 4, "45.00"},     {1, 0, pi / 4, "45d"},        {1, 4, 45.5 * pi / 180, "45d30'0\""},
+      {2, 0, pi / 2, "100g"},      {3, 4, pi, "3.1416r"},        {4, 2, pi / 2, "N"},
+      {4, 0, 0, "N 90d E"},
+  };
+  FormatterFixture fx;
+  fx.db->setDimzin(0);
+  fx.db->setDimazin(0);
+  for (const Row& row : lengths) {
+    SCOPED_TRACE(row.text);
+    fx.db->setLUNITS(std::int16_t(row.units));
+    fx.db->setLUPREC(std::int16_t(row.precision));
+    EXPECT_EQ(narrow(fx.f.formatLinear(row.value)), row.text);
+  }
+  for (const Row& row : angles) {
+    SCOPED_TRACE(row.text);
+    fx.db->setAUNITS(std::int16_t(row.units));
+    fx.db->setAUPREC(std::int16_t(row.precision));
+    EXPECT_EQ(narrow(fx.f.formatAngle(row.value)), row.text);
+  }
+}
+
 // A bare angle is in AUNITS; an explicit unit is taken as it stands; the
 // result lies in one turn.
 TEST(ZaDbUnitsFormatter, AnglesByTheirUnits) {

@@ -658,7 +658,7 @@ struct NoticeLog : ZaDbDatabaseReactor {
 };
 
 // Catches editor notices missing or out of order with the database's.
-TEST(ZaDbViewRecordViewData, QuasiVariableChangesReachTheEditorHook) {
+TEST(ZaDbViewRecordViewData, QuasiVariableChangesReachTheEditor) {
   ViewDataRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaStaticRxObject<NoticeLog> notices;

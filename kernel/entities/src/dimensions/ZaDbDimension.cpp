@@ -304,47 +304,67 @@ void moveBreakPoints(const ZaDbDimension* dim, const ZaGeMatrix3d& m) {
 }  // namespace ZaDbDimensionDetail
 
 // Points move with the transform; the dimension block moves with the
-// dimension: its insertion goes through the same transform. (The block is
+// dimension: its insertion goes through the same transform, as scaling
+// after rotation so that a mirror stays in the x scale. (The block is
 // moved also for a dimension in a drawing: without a recompute of the
-// block it would stay where it was.)
-void ZaDbDimension::transformMembers(const ZaGeMatrix3d& m, bool turnHorizontal) {
-  ZaDbDimensionImpl* impl = dimImpl();
-  const ZaGeMatrix3d placed = m * dimBlockTransform();
-  const ZaGeMatrix3d oldToWorld = ZaDbDimensionDetail::toWorld(impl->m_normal);
-  const ZaGePoint3d text = oldToWorld * impl->m_textPosition;
-  impl->m_defPoint.transformBy(m);
-  ZaGeVector3d normal = impl->m_normal;
-  normal.transformBy(m);
-  impl->m_normal = normal.normal();
-  impl->m_textPosition = ZaDbDimensionDetail::toPlane(impl->m_normal) * (m * text);
-  if (turnHorizontal) {
-    const ZaGeMatrix3d oldToNew = ZaDbDimensionDetail::toPlane(impl->m_normal) * m * oldToWorld;
-    impl->m_horizontalRotation = ZaDbDimensionDetail::turned(oldToNew, impl->m_horizontalRotation);
-  }
-  const ZaGeMatrix3d inPlane = ZaDbDimensionDetail::toPlane(impl->m_normal) * placed;
+// block it would stay where it was; a recompute puts the insertion back
+// to the origin anyway.)
+ZaResult ZaDbDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) {
+  const ZaGeMatrix3d placed = xform * dim->dimBlockTransform();
+  const ZaGeMatrix3d oldToWorld = ZaDbDimensionDetail::toWorld(m_normal);
+  m_defPoint.transformBy(xform);
+  ZaGeVector3d normal = m_normal;
+  normal.transformBy(xform);
+  m_normal = normal.normal();
+  const ZaGeMatrix3d oldToNew = ZaDbDimensionDetail::toPlane(m_normal) * xform * oldToWorld;
+  m_textPosition.transformBy(oldToNew);
+  if (turnHorizontal) m_horizontalRotation = ZaDbDimensionDetail::turned(oldToNew, m_horizontalRotation);
+  const ZaGeMatrix3d inPlane = ZaDbDimensionDetail::toPlane(m_normal) * placed;
   const ZaGePoint3d origin = inPlane * ZaGePoint3d::kOrigin;
-  impl->m_blockPosition = ZaGePoint2d(origin.x, origin.y);
+  m_blockPosition = ZaGePoint2d(origin.x, origin.y);
   // The linear part is scaling * rotation (the rotation applies first):
   // its second row gives the angle and the y scale, the first the signed
-  // x scale, so a mirror stays in the x scale.
+  // x scale.
   const ZaGeVector3d xAxis = inPlane * ZaGeVector3d::kXAxis;
   const ZaGeVector3d yAxis = inPlane * ZaGeVector3d::kYAxis;
-  impl->m_blockRotation = std::atan2(xAxis.y, yAxis.y);
-  const double c = std::cos(impl->m_blockRotation), s = std::sin(impl->m_blockRotation);
-  impl->m_blockScale = ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y),
-                                   (inPlane * ZaGeVector3d::kZAxis).z);
-  if (ZaDbDimensionDetail::scalesAnAxis(m)) impl->m_measurement = -1.0;
-  transformOwnPoints(m);
-  ZaDbTextAnnotation::forEachScaleData(this, [&m](ZaDbObjectContextData* data) {
+  m_blockRotation = std::atan2(xAxis.y, yAxis.y);
+  const double c = std::cos(m_blockRotation), s = std::sin(m_blockRotation);
+  m_blockScale =
+      ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y), (inPlane * ZaGeVector3d::kZAxis).z);
+  if (ZaDbDimensionDetail::scalesAnAxis(xform)) m_measurement = -1.0;
+  ZaDbTextAnnotation::forEachScaleData(dim, [&xform](ZaDbObjectContextData* data) {
     if (ZaDbDimensionObjectContextData::cast(data))
-      static_cast<ZaDbDimensionObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(data))->transformBy(m);
+      static_cast<ZaDbDimensionObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(data))->transformBy(xform);
   });
-  // Kept in the extended data of the copy as well: a copy drawn with the
-  // jog where the original had it would be wrong.
-  if (ZaDbDimensionImpl::jogSymbolOn(this))
-    ZaDbDimensionImpl::setJogSymbolPosition(this, m * ZaDbDimensionImpl::jogSymbolPosition(this));
-  xDataTransformBy(m);
+  return eOk;
 }
+
+void ZaDbDimensionImpl::recomputeElevation(ZaGePoint3d& p, double elevation, const ZaGeMatrix3d& toPlane,
+                                           const ZaGeMatrix3d& toWorld) {
+  ZaGePoint3d q = toPlane * p;
+  q.z = elevation;
+  p = toWorld * q;
+}
+
+void ZaDbDimensionImpl::setElevation(double elevation, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  recomputeElevation(m_defPoint, elevation, toPlane, toWorld);
+  m_textPosition.z = elevation;
+}
+
+void ZaDbDimension::setElevation(double elevation) {
+  assertWriteEnabled();
+  const ZaGeMatrix3d toWorld = ZaDbDimensionDetail::toWorld(dimImpl()->m_normal);
+  dimImpl()->setElevation(elevation, toWorld.inverse(), toWorld);
+}
+
+namespace ZaDbDimensionDetail {
+/// The jog symbol kept in the extended data goes with the dimension: a
+/// dimension drawn with the jog where it was before would be wrong.
+void moveJog(ZaDbDimension* dim, const ZaGeMatrix3d& m) {
+  if (ZaDbDimensionImpl::jogSymbolOn(dim))
+    ZaDbDimensionImpl::setJogSymbolPosition(dim, m * ZaDbDimensionImpl::jogSymbolPosition(dim));
+}
+}  // namespace ZaDbDimensionDetail
 
 // A non-uniform scale or a skew would bend the measured geometry away from
 // its text: refused, with nothing changed. The horizontal direction of the
@@ -352,21 +372,47 @@ void ZaDbDimension::transformMembers(const ZaGeMatrix3d& m, bool turnHorizontal)
 ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
   if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
   assertWriteEnabled();
-  transformMembers(m, false);
+  const ZaResult result = dimImpl()->transformBy(this, m, false);
+  if (result != eOk) return result;
+  ZaDbDimensionDetail::moveJog(this, m);
+  xDataTransformBy(m);
   ZaDbDimensionDetail::moveBreakPoints(this, m);
   return eOk;
 }
 
 // The copy takes any matrix, and its horizontal direction turns with it.
+// Its jog symbol moves too (the copy is drawn from its own extended data).
 ZaResult ZaDbDimension::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
   assertReadEnabled();
   // A matrix flattening the plane leaves no normal to measure in.
   if ((m * dimImpl()->m_normal).length() <= 1e-12) return eCannotScaleNonUniformly;
   ZaSmartPtr<ZaDbDimension> made = ZaDbDimension::cast(clone().get());
   if (!made) return eNotApplicable;
-  made->transformMembers(m, true);
+  const ZaResult result = made->dimImpl()->transformBy(made.get(), m, true);
+  if (result != eOk) return result;
+  ZaDbDimensionDetail::moveJog(made.get(), m);
+  made->xDataTransformBy(m);
   copy = made;
   return eOk;
+}
+
+ZaGeMatrix3d ZaDbDimension::getEcs() const {
+  assertReadEnabled();
+  return ZaDbDimensionDetail::toWorld(dimImpl()->m_normal);
+}
+
+ZaResult ZaDbDimension::subGetCompoundObjectTransform(ZaGeMatrix3d& m) const {
+  m = dimBlockTransform();
+  return eOk;
+}
+
+// A dimension changed in this opening has its block rebuilt first (not
+// forced: an up-to-date block stays).
+ZaResult ZaDbDimension::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  ZaDbDimension* self = const_cast<ZaDbDimension*>(this);
+  dimImpl()->recomputeDimBlock(self, false);
+  return ZaDbEntity::subGetGeomExtents(extents);
 }
 
 std::uint32_t ZaDbDimension::subSetAttributes(ZaGiDrawableTraits* traits) const {

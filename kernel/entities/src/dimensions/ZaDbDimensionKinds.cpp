@@ -2,12 +2,17 @@
 // fields after the base's, through their declared field lists.
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
 #include <type_traits>
 
 #include "dimensions/ZaDbDimensionRx.h"
 #include "common/ZaDbEntFiling.h"
 #include "common/ZaDbEntRx.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "geometry/basics/ZaGeContext.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
 
 namespace ZaDbDimensionKindsDetail {
 /// Moves every point field; other fields stay.
@@ -221,11 +226,92 @@ ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
   }                                                                                                      \
   void ClassName::writeOwnR12(ZaDbDxfFiler* filer) const {                                               \
     ZaDbDimensionKindsDetail::writeR12(kindImpl(), filer);                                               \
-  }                                                                                                      \
-  void ClassName::transformOwnPoints(const ZaGeMatrix3d& m) {                                            \
-    ZaDbDimensionKindsDetail::TransformVisitor visitor(m);                                               \
-    ImplName::ownFields(*kindImpl(), visitor);                                                           \
   }
+
+// Each kind moves every point it declares with the base's members.
+#define ZA_DBDIM_IMPL_TRANSFORM(ImplName)                                                          \
+  ZaResult ImplName::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) { \
+    const ZaResult result = ZaDbDimensionImpl::transformBy(dim, xform, turnHorizontal);           \
+    if (result != eOk) return result;                                                              \
+    ZaDbDimensionKindsDetail::TransformVisitor visitor(xform);                                     \
+    ownFields(*this, visitor);                                                                     \
+    return eOk;                                                                                    \
+  }
+
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbAlignedDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDb3PointAngularDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDb2LineAngularDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbOrdinateDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbArcDimensionImpl)
+ZA_DBDIM_IMPL_TRANSFORM(ZaDbRadialDimensionLargeImpl)
+
+// An oblique angle of 0 means extension lines square to the dimension
+// line; it is turned as such and comes back to 0 when they are square
+// again.
+ZaResult ZaDbRotatedDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) {
+  const ZaGeVector3d oldNormal = m_normal;
+  const ZaResult result = ZaDbAlignedDimensionImpl::transformBy(dim, xform, turnHorizontal);
+  if (result != eOk) return result;
+  const ZaGeMatrix3d oldToNew =
+      ZaGeMatrix3d::worldToPlane(m_normal) * xform * ZaGeMatrix3d::planeToWorld(oldNormal);
+  const double oblique = std::fabs(m_oblique) <= 1e-10 ? std::numbers::pi / 2 : m_oblique;
+  const ZaGeVector3d u = oldToNew * ZaGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0.0);
+  const ZaGeVector3d w =
+      oldToNew * ZaGeVector3d(std::cos(m_rotation + oblique), std::sin(m_rotation + oblique), 0.0);
+  m_rotation = std::atan2(u.y, u.x);
+  m_oblique = std::atan2(w.y, w.x) - m_rotation;
+  if (turnHorizontal && std::fabs(m_rotation - m_horizontalRotation) <= 1e-10) m_horizontalRotation = 0.0;
+  constexpr double kSquare = std::numbers::pi / 2;
+  if (std::fabs(std::fabs(m_oblique) - kSquare) <= 1e-10 || std::fabs(m_oblique + 2 * std::numbers::pi - kSquare) <= 1e-10)
+    m_oblique = 0.0;
+  return eOk;
+}
+
+// The leader's end goes through the matrix with the chord point, and the
+// leader length becomes their distance (its sign kept), so that a copy
+// under an uneven scale keeps its leader end where the matrix puts it.
+ZaResult ZaDbRadialDimensionImpl::transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) {
+  ZaGeVector3d d = m_defPoint - m_chordPoint;
+  if (d.isZeroLength(ZaGeContext::gTol))
+    d = ZaGeVector3d(std::cos(-m_horizontalRotation), std::sin(-m_horizontalRotation), 0.0);
+  else
+    d.normalize(ZaGeContext::gTol);
+  const ZaResult result = ZaDbDimensionImpl::transformBy(dim, xform, turnHorizontal);
+  if (result != eOk) return result;
+  ZaGePoint3d leader = m_chordPoint + d * m_leaderLength;
+  m_chordPoint.transformBy(xform);
+  leader.transformBy(xform);
+  m_leaderLength = m_chordPoint.distanceTo(leader) * (m_leaderLength < 0.0 ? -1.0 : 1.0);
+  return eOk;
+}
+
+namespace ZaDbDimensionKindsDetail {
+/// The base's elevation, then `points` of the kind onto it in turn.
+void elevate(ZaDbDimensionImpl* impl, std::initializer_list<ZaGePoint3d*> points, double elevation,
+             const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  impl->ZaDbDimensionImpl::setElevation(elevation, toPlane, toWorld);
+  for (ZaGePoint3d* p : points) ZaDbDimensionImpl::recomputeElevation(*p, elevation, toPlane, toWorld);
+}
+}  // namespace ZaDbDimensionKindsDetail
+
+void ZaDbAlignedDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_xLine1, &m_xLine2}, e, toPlane, toWorld);
+}
+void ZaDb3PointAngularDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane,
+                                                  const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_xLine1, &m_xLine2, &m_center}, e, toPlane, toWorld);
+}
+// The arc point stays where it is.
+void ZaDb2LineAngularDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane,
+                                                 const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_xLine1Start, &m_xLine1End, &m_xLine2Start}, e, toPlane, toWorld);
+}
+void ZaDbRadialDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_chordPoint}, e, toPlane, toWorld);
+}
+void ZaDbOrdinateDimensionImpl::setElevation(double e, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) {
+  ZaDbDimensionKindsDetail::elevate(this, {&m_definingPoint, &m_leaderEndPoint}, e, toPlane, toWorld);
+}
 
 namespace ZaDbDimKindLit = ZaDbFileLiterals;
 

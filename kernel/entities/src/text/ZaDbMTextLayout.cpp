@@ -170,7 +170,8 @@ double spacingExtra(const ZaMTextParagraph& p, const ZaMTextRendererData& d) {
   const int kind = p.lineSpacingSet ? p.lineSpacingType : 0;
   if ((kind != 2 && kind != 3) || p.lines.empty()) return 0.0;
   double e = p.lines.back().extraTextHeight / 3;
-  if (kind == 3 && p.lineSpacing < 0.8) e = d.textHeight * (10 * std::max(0.25, p.lineSpacing) - 6) / 6;
+  const double g = p.layoutLineSpacing();
+  if (kind == 3 && g < 0.8) e = d.textHeight * (10 * std::max(0.25, g) - 6) / 6;
   return e;
 }
 

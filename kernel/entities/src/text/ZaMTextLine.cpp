@@ -136,7 +136,7 @@ void ZaMTextLine::calcLineParam(bool first, const ZaMTextRendererData& d, const 
                                 const ZaTextIndent& ind, bool trim) {
   const int k = ind.lineSpacingSet ? ind.lineSpacingType : 0;
   if (k < 1 || k > 3 || vertical) return calcLineParam(first, d, prev, trim);
-  const double h = d.textHeight, g = ind.lineSpacing, s = maxStackHeight, a = maxCharHeight, t = extraTextHeight;
+  const double h = d.textHeight, g = ind.layoutLineSpacing(), s = maxStackHeight, a = maxCharHeight, t = extraTextHeight;
   if (trim) trimLine();
   spacingKind = k, spacingFactor = g;
   const double pf = first || !prev ? 0.0 : prev->getLineSpaceForNext(h);

@@ -431,11 +431,15 @@ void mergeLineFragments(std::vector<ZaMTextFragmentData>& line, std::vector<ZaMT
 
 double ZaMTextParagraph::spaceBeforeValue() const {
   if (!spaceBeforeSet) return 0.0;
+  // A negative space would pull the paragraph into its neighbour and turn
+  // the text's box upside down; it counts as none.
+  if (spaceBefore < -1e-10) return 0.0;
   return std::fabs(spaceBefore) <= 1e-10 ? tabStep / 16 : spaceBefore;
 }
 
 double ZaMTextParagraph::spaceAfterValue() const {
   if (!spaceAfterSet) return 0.0;
+  if (spaceAfter < -1e-10) return 0.0;
   return std::fabs(spaceAfter) <= 1e-10 ? tabStep / 16 : spaceAfter;
 }
 

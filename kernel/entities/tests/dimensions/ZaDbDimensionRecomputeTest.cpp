@@ -275,3 +275,22 @@ TEST(ZaDbDimensionRecompute, MissingStyleTakesTheDrawingsCurrentVariables) {
 }
 
 }  // namespace zatest_ZaDbDimensionRecomputeTest
+
+namespace zatest_ZaDbDimensionRecomputeTest {
+// Catches extents taken from the block the dimension had before its
+// change, and extents that rebuild a block that is already current.
+TEST(ZaDbDimensionRecompute, ExtentsOfAChangedDimensionComeFromItsNewBlock) {
+  RecomputeFixture f;
+  const ZaDbObjectId id = f.addDim();
+  f.attach();
+  ZaSmartPtr<ZaDbRotatedDimension> d = f.write<ZaDbRotatedDimension>(id);
+  d->setDimLinePoint(ZaGePoint3d(6, 8, 0));
+  ZaGeExtents3d extents;
+  ASSERT_EQ(d->getGeomExtents(extents), eOk);
+  EXPECT_EQ(f.recomputer.blocks, 1);
+  EXPECT_PT_NEAR(extents.minPoint(), ZaGePoint3d(0, 0, 0), 1e-12);
+  EXPECT_PT_NEAR(extents.maxPoint(), ZaGePoint3d(6, 8, 0), 1e-12);
+  ASSERT_EQ(d->getGeomExtents(extents), eOk);
+  EXPECT_EQ(f.recomputer.blocks, 1);
+}
+}  // namespace zatest_ZaDbDimensionRecomputeTest

@@ -232,6 +232,233 @@ TEST(ZaDbDimension, TransformRefusesNonUniformScaleAndForgetsMeasurement) {
   }
 }
 
+namespace {
+struct Pt3 {
+  double x, y, z;
+  ZaGePoint3d p() const { return ZaGePoint3d(x, y, z); }
+};
+void expectBlockTransform(const ZaGeMatrix3d& m, const double (&rows)[12]) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(m[unsigned(i)][j], rows[i * 4 + j], 1e-12) << i << "," << j;
+}
+}  // namespace
+
+// The expected values were computed once in plain python3 (own 4x4
+// matrices and the arbitrary-axis plane), for an aligned dimension with
+// the definition point (2,1,2), the first extension-line origin (1,0,2),
+// the text at (3,4) on elevation 2, horizontal rotation 0.25, the block
+// at (1,1) and the jog symbol at (2,2,2). Catches a text position or
+// elevation left in the old plane when the normal turns, a block that
+// stays behind (in place or in a copy), a mirror lost from the block, a
+// jog symbol left behind and a horizontal rotation turned in place.
+TEST(ZaDbDimension, TransformTableAgainstOutsideValues) {
+  DimFixture f;
+  const ZaGeMatrix3d rotX = ZaGeMatrix3d::rotation(kTestPi / 2, ZaGeVector3d::kXAxis);
+  const struct {
+    const char* name;
+    ZaGeMatrix3d m;
+    Pt3 normal, defPoint, xLine1, textEcs;
+    double copyHorizontal;
+    Pt3 jog;
+    double block[12];  // rows of the dimension block transform
+  } rows[] = {
+      {"scale 2 about (1,1,0)", ZaGeMatrix3d::scaling(2.0, ZaGePoint3d(1, 1, 0)), {0.0, 0.0, 1.0}, {3.0, 1.0, 4.0},
+       {1.0, -1.0, 4.0}, {5.0, 7.0, 4.0}, 0.25, {3.0, 3.0, 4.0},
+       {2.0, 0.0, 0.0, 1.0, 0.0, 2.0, 0.0, 1.0, 0.0, 0.0, 2.0, 4.0}},
+      {"mirror x", ZaGeMatrix3d::scaling(ZaGeScale3d(-1, 1, 1)), {0.0, 0.0, 1.0}, {-2.0, 1.0, 2.0},
+       {-1.0, 0.0, 2.0}, {-3.0, 4.0, 2.0}, 2.89159265358979, {-2.0, 2.0, 2.0},
+       {-1.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.0, 1.0, 0.0, 0.0, 1.0, 2.0}},
+      {"turn 90 about x, up 3", ZaGeMatrix3d::translation(ZaGeVector3d(0, 0, 3)) * rotX, {0.0, -1.0, 0.0},
+       {2.0, -2.0, 4.0}, {1.0, -2.0, 3.0}, {3.0, 7.0, 2.0}, 0.25, {2.0, -2.0, 5.0},
+       {1.0, 0.0, 0.0, 1.0, 0.0, 0.0, -1.0, -2.0, 0.0, 1.0, 0.0, 4.0}},
+      {"turn 30 about z, move",
+       ZaGeMatrix3d::translation(ZaGeVector3d(5, -2, 0)) * ZaGeMatrix3d::rotation(kTestPi / 6, ZaGeVector3d::kZAxis),
+       {0.0, 0.0, 1.0}, {6.23205080756888, -0.13397459621556, 2.0}, {5.86602540378444, -1.5, 2.0},
+       {5.59807621135332, 2.96410161513775, 2.0}, 0.7735987755983, {5.73205080756888, 0.73205080756888, 2.0},
+       {0.86602540378444, -0.5, 0.0, 5.36602540378444, 0.5, 0.86602540378444, 0.0, -0.63397459621556, 0.0, 0.0,
+        1.0, 2.0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbAlignedDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+    d->setDatabaseDefaults(f.db.get());
+    d->kindImpl()->m_xLine1 = ZaGePoint3d(1, 0, 2);
+    d->dimImpl()->m_defPoint = ZaGePoint3d(2, 1, 2);
+    d->setTextPosition(ZaGePoint3d(3, 4, 2));
+    d->setDimBlockPosition(ZaGePoint3d(1, 1, 2));
+    d->dimImpl()->m_horizontalRotation = 0.25;
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+    ZaDbDimensionImpl::setJogSymbolOn(f.write<ZaDbDimension>(id).get(), true, ZaGePoint3d(2, 2, 2));
+    ZaSmartPtr<ZaDbEntity> made;
+    ASSERT_EQ(f.read<ZaDbDimension>(id)->getTransformedCopy(row.m, made), eOk);
+    ASSERT_EQ(f.write<ZaDbDimension>(id)->transformBy(row.m), eOk);
+    ZaSmartPtr<ZaDbAlignedDimension> after = f.read<ZaDbAlignedDimension>(id);
+    ZaSmartPtr<ZaDbAlignedDimension> copy = ZaDbAlignedDimension::cast(made.get());
+    ASSERT_TRUE(copy);
+    for (const ZaDbAlignedDimension* dim : {after.get(), copy.get()}) {
+      SCOPED_TRACE(dim == copy.get() ? "copy" : "in place");
+      const ZaDbDimensionImpl* impl = dim->dimImpl();
+      EXPECT_PT_NEAR(dim->normal(), row.normal.p(), 1e-12);
+      EXPECT_PT_NEAR(impl->m_defPoint, row.defPoint.p(), 1e-12);
+      EXPECT_PT_NEAR(dim->kindImpl()->m_xLine1, row.xLine1.p(), 1e-12);
+      EXPECT_PT_NEAR(impl->m_textPosition, row.textEcs.p(), 1e-12);
+      EXPECT_NEAR(dim->elevation(), row.textEcs.z, 1e-12);
+      EXPECT_PT_NEAR(ZaDbDimensionImpl::jogSymbolPosition(dim), row.jog.p(), 1e-12);
+      expectBlockTransform(dim->dimBlockTransform(), row.block);
+      ZaGeMatrix3d compound;
+      ASSERT_EQ(dim->getCompoundObjectTransform(compound), eOk);
+      expectBlockTransform(compound, row.block);
+    }
+    EXPECT_EQ(after->horizontalRotation(), 0.25);
+    EXPECT_NEAR(copy->horizontalRotation(), row.copyHorizontal, 1e-12);
+  }
+}
+
+// Rotation and oblique angle after the transforms of the table above,
+// computed once in python3, for a rotation of 0.3 with the oblique angles
+// 0 (square) and 0.4. Catches a rotation left in the old plane, a mirror
+// that keeps the oblique angle's sign, and square extension lines that
+// come back as an oblique angle of pi/2.
+TEST(ZaDbDimension, RotatedTransformTurnsRotationAndOblique) {
+  DimFixture f;
+  const struct {
+    const char* name;
+    ZaGeMatrix3d m;
+    double squareRotation, squareOblique, obliqueRotation, oblique;
+  } rows[] = {
+      {"scale 2 about (1,1,0)", ZaGeMatrix3d::scaling(2.0, ZaGePoint3d(1, 1, 0)), 0.3, 0.0, 0.3, 0.4},
+      {"mirror x", ZaGeMatrix3d::scaling(ZaGeScale3d(-1, 1, 1)), 2.84159265358979, 0.0, 2.84159265358979, -0.4},
+      {"turn 90 about x, up 3",
+       ZaGeMatrix3d::translation(ZaGeVector3d(0, 0, 3)) * ZaGeMatrix3d::rotation(kTestPi / 2, ZaGeVector3d::kXAxis),
+       0.3, 0.0, 0.3, 0.4},
+      {"turn 30 about z, move",
+       ZaGeMatrix3d::translation(ZaGeVector3d(5, -2, 0)) * ZaGeMatrix3d::rotation(kTestPi / 6, ZaGeVector3d::kZAxis),
+       0.8235987755983, 0.0, 0.8235987755983, 0.4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (double oblique : {0.0, 0.4}) {
+      ZaDbRotatedDimension d;
+      d.kindImpl()->m_rotation = 0.3;
+      d.dimImpl()->m_oblique = oblique;
+      ASSERT_EQ(d.transformBy(row.m), eOk);
+      EXPECT_NEAR(d.kindImpl()->m_rotation, oblique == 0.0 ? row.squareRotation : row.obliqueRotation, 1e-12);
+      EXPECT_NEAR(d.dimImpl()->m_oblique, oblique == 0.0 ? row.squareOblique : row.oblique, 1e-12);
+    }
+  }
+  // A copy whose horizontal rotation comes to equal the new rotation
+  // drops it to 0.
+  ZaDbRotatedDimension d;
+  d.kindImpl()->m_rotation = 0.3;
+  d.dimImpl()->m_horizontalRotation = 0.3;
+  ZaSmartPtr<ZaDbEntity> made;
+  ASSERT_EQ(d.getTransformedCopy(rows[3].m, made), eOk);
+  EXPECT_EQ(ZaDbDimension::cast(made.get())->horizontalRotation(), 0.0);
+}
+
+// Leader lengths computed once in python3 for the centre (0,0,0) and the
+// chord point (3,4,0): the leader's end (3,4) - 0.6/0.8 * length goes
+// through the matrix with the chord point. Catches a leader length that
+// does not scale, and one that loses its sign.
+TEST(ZaDbDimension, RadialTransformCarriesTheLeaderLength) {
+  DimFixture f;
+  const struct {
+    const char* name;
+    ZaGeMatrix3d m;
+    double before, after;
+  } rows[] = {
+      {"scale 2", ZaGeMatrix3d::scaling(2.0), 2.0, 4.0},
+      {"scale 1,2,1 (copy)", ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), 2.0, 3.4176014981270124},
+      {"scale 1,2,1, outward (copy)", ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), -2.0, -3.4176014981270124},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaDbDiametricDimension d;
+    d.dimImpl()->m_defPoint = ZaGePoint3d(0, 0, 0);
+    d.kindImpl()->m_chordPoint = ZaGePoint3d(3, 4, 0);
+    d.kindImpl()->m_leaderLength = row.before;
+    ZaSmartPtr<ZaDbEntity> made;
+    ASSERT_EQ(d.getTransformedCopy(row.m, made), eOk);
+    ZaSmartPtr<ZaDbDiametricDimension> copy = ZaDbDiametricDimension::cast(made.get());
+    EXPECT_NEAR(copy->kindImpl()->m_leaderLength, row.after, 1e-12);
+    EXPECT_PT_NEAR(copy->kindImpl()->m_chordPoint, ZaGePoint3d(3 * row.m[0][0], 4 * row.m[1][1], 0), 1e-12);
+  }
+}
+
+// Values of the plane with normal (0, 0.6, 0.8) computed once in python3.
+// Catches an elevation applied in world z rather than in the plane, and a
+// kind that moves points other than those lying in the plane.
+TEST(ZaDbDimension, SetElevationMovesThePointsOfEachKind) {
+  DimFixture f;
+  ZaGePoint3d p(1, 2, 3);
+  const ZaGeMatrix3d toWorld = ZaGeMatrix3d::planeToWorld(ZaGeVector3d(0, 0.6, 0.8));
+  ZaDbDimensionImpl::recomputeElevation(p, 5.0, toWorld.inverse(), toWorld);
+  EXPECT_PT_NEAR(p, ZaGePoint3d(1.0, 2.84, 4.12), 1e-12);
+  p = ZaGePoint3d(4, -1, 0.5);
+  ZaDbDimensionImpl::recomputeElevation(p, 5.0, toWorld.inverse(), toWorld);
+  EXPECT_PT_NEAR(p, ZaGePoint3d(4.0, 2.12, 4.66), 1e-12);
+
+  // Normal (0,0,1): z becomes 5 for the points that follow, x and y stay.
+  const ZaGePoint3d a(1, 2, 0), b(3, 4, 7);
+  auto up = [](const ZaGePoint3d& q) { return ZaGePoint3d(q.x, q.y, 5); };
+  {
+    ZaDbRotatedDimension d;
+    d.kindImpl()->m_xLine1 = a, d.kindImpl()->m_xLine2 = b, d.dimImpl()->m_defPoint = b;
+    d.setElevation(5);
+    EXPECT_EQ(d.kindImpl()->m_xLine1, up(a));
+    EXPECT_EQ(d.kindImpl()->m_xLine2, up(b));
+    EXPECT_EQ(d.dimImpl()->m_defPoint, up(b));
+    EXPECT_EQ(d.elevation(), 5.0);
+    EXPECT_EQ(d.getEcs(), ZaGeMatrix3d());
+  }
+  {
+    ZaDb2LineAngularDimension d;
+    d.kindImpl()->m_xLine1Start = a, d.kindImpl()->m_xLine1End = b, d.kindImpl()->m_xLine2Start = a;
+    d.kindImpl()->m_arcPoint = b, d.dimImpl()->m_defPoint = a;
+    d.setElevation(5);
+    EXPECT_EQ(d.kindImpl()->m_xLine1Start, up(a));
+    EXPECT_EQ(d.kindImpl()->m_xLine1End, up(b));
+    EXPECT_EQ(d.kindImpl()->m_xLine2Start, up(a));
+    EXPECT_EQ(d.dimImpl()->m_defPoint, up(a));
+    EXPECT_EQ(d.kindImpl()->m_arcPoint, b);  // the arc point stays
+  }
+  {
+    ZaDb3PointAngularDimension d;
+    d.kindImpl()->m_xLine1 = a, d.kindImpl()->m_xLine2 = b, d.kindImpl()->m_center = a;
+    d.setElevation(5);
+    EXPECT_EQ(d.kindImpl()->m_xLine1, up(a));
+    EXPECT_EQ(d.kindImpl()->m_xLine2, up(b));
+    EXPECT_EQ(d.kindImpl()->m_center, up(a));
+  }
+  {
+    ZaDbDiametricDimension d;
+    d.kindImpl()->m_chordPoint = b;
+    d.setElevation(5);
+    EXPECT_EQ(d.kindImpl()->m_chordPoint, up(b));
+  }
+  {
+    ZaDbOrdinateDimension d;
+    d.kindImpl()->m_definingPoint = a, d.kindImpl()->m_leaderEndPoint = b;
+    d.setElevation(5);
+    EXPECT_EQ(d.kindImpl()->m_definingPoint, up(a));
+    EXPECT_EQ(d.kindImpl()->m_leaderEndPoint, up(b));
+  }
+  {
+    ZaDbArcDimension d;
+    d.kindImpl()->m_xLine1 = b, d.kindImpl()->m_center = b;
+    d.setElevation(5);
+    EXPECT_EQ(d.kindImpl()->m_xLine1, b);  // only the base's points move
+    EXPECT_EQ(d.kindImpl()->m_center, b);
+  }
+  {
+    ZaDbRadialDimensionLarge d;
+    d.kindImpl()->m_jogPoint = b, d.kindImpl()->m_chordPoint = b;
+    d.setElevation(5);
+    EXPECT_EQ(d.kindImpl()->m_jogPoint, b);
+    EXPECT_EQ(d.kindImpl()->m_chordPoint, b);
+  }
+}
+
 // Catches definition points among the pieces, pieces left in block
 // coordinates, and a dimension constraint that explodes.
 TEST(ZaDbDimension, ExplodesIntoItsBlockWithoutDefinitionPoints) {

@@ -1135,3 +1135,48 @@ TEST(ZaDbMTextLayout, MaskInTheDrawingsBackgroundColour) {
   EXPECT_NE(lines[2].find(entity), std::string::npos) << lines[2];
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// The laid-out box and the fragments' positions of `contents` (text height
+/// 1, no reference width, top-left attachment).
+std::pair<ZaDbMTextLayoutResult, std::vector<double>> layOut(MTextFixture& f, const wchar_t* contents,
+                                                             std::int16_t spacingStyle) {
+  ZaMTextRendererData d;
+  d.contents = contents;
+  d.textHeight = 1.0;
+  d.attachment = 1;
+  d.lineSpacingStyle = spacingStyle;
+  ZaColumnsData columns;
+  ZaDbMTextLayoutResult lay = zaDbMTextLayout(d, columns, f.style, nullptr);
+  std::vector<double> ys;
+  for (const ZaMTextFragmentData& frag : lay.fragments) ys.push_back(frag.location.y);
+  return {lay, ys};
+}
+
+// Negative paragraph spaces and a line spacing factor that is not positive
+// once stacked the lines upwards and turned the text's box upside down (a
+// fuzz finding); they lay out as no space and as factor 1.
+TEST(ZaDbMTextLayout, NegativeParagraphSpacingLaysOutAsNone) {
+  MTextFixture f;
+  struct Row {
+    const wchar_t* contents;
+    const wchar_t* same;
+  } rows[] = {
+      {L"\\pxb-3;a\\Pb", L"a\\Pb"},
+      {L"a\\P\\pxa-3,b-2;b\\Pc", L"a\\Pb\\Pc"},
+      {L"\\pxsm-3;a\\Pb\\Pc", L"\\pxsm1;a\\Pb\\Pc"},
+      {L"\\pxse-2;a\\Pb", L"\\pxse1;a\\Pb"},
+      {L"\\pxsa-0.5;a\\Pb", L"\\pxsa1;a\\Pb"},
+  };
+  for (std::int16_t style : {std::int16_t(1), std::int16_t(2)})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(tableRow(rows, row) + " style " + std::to_string(style));
+      const auto got = layOut(f, row.contents, style), want = layOut(f, row.same, style);
+      EXPECT_LE(got.first.minY, got.first.maxY);
+      EXPECT_NEAR(got.first.minY, want.first.minY, 1e-12);
+      EXPECT_NEAR(got.first.maxY, want.first.maxY, 1e-12);
+      ASSERT_EQ(got.second.size(), want.second.size());
+      for (std::size_t k = 0; k < got.second.size(); ++k) EXPECT_NEAR(got.second[k], want.second[k], 1e-12);
+    }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest

@@ -13,9 +13,17 @@ namespace ZaGiClipLoops {
 
 namespace clip_loops_detail {
 
-/// The bridge search tries every pair of vertices against every edge: past
-/// this many points in all, loops are left apart.
-constexpr std::size_t kMaxBridgedPoints = 2048;
+/// The work one `combine` may do: vertex pairs measured plus edges tested
+/// against bridges. A bridge search measures every pair of vertices of two
+/// loops and tests a candidate against every edge, so hostile boundaries of
+/// many loops would take a time about cubic in their points; once the work
+/// is spent the loops not yet joined are left apart. The budget is about the
+/// work of joining 500 squares, some tens of milliseconds.
+constexpr std::size_t kWorkBudget = std::size_t(1) << 22;
+
+/// Candidate pairs held at once: the nearest ones of all pairs not yet
+/// tried; most searches stop at the first or second.
+constexpr std::size_t kPairsAtOnce = 1024;
 
 bool samePoint(const ZaGePoint2d& a, const ZaGePoint2d& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
@@ -193,6 +201,21 @@ struct Bridge {
   bool found = false;
 };
 
+/// The work spent so far and what is left of the budget.
+struct Work {
+  std::size_t spent = 0;
+  bool spend(std::size_t units) {
+    spent += units;
+    return spent <= kWorkBudget;
+  }
+};
+
+std::size_t edgeCount(const std::vector<Loop>& loops) {
+  std::size_t n = 0;
+  for (const Loop& l : loops) n += l.size();
+  return n;
+}
+
 bool bridgeIsClear(const std::vector<Loop>& loops, std::size_t r, std::size_t si, std::size_t ei, double tol) {
   const ZaGePoint2d& s = loops[1][si];
   const ZaGePoint2d& e = loops[r][ei];
@@ -203,32 +226,55 @@ bool bridgeIsClear(const std::vector<Loop>& loops, std::size_t r, std::size_t si
   return true;
 }
 
-/// The nearest clear bridge from loop 1 to another loop; of equally near
-/// ones the first by receiver, then by vertex. The pairs are tried nearest
-/// first, so that the search stops at the first clear one.
-Bridge bestBridge(const std::vector<Loop>& loops, double tol) {
-  std::vector<Bridge> pairs;
+/// Nearest first; of equally near pairs the first by receiver, then by vertex.
+bool nearer(const Bridge& a, const Bridge& b) {
+  return std::tie(a.dist, a.receiver, a.from, a.to) < std::tie(b.dist, b.receiver, b.from, b.to);
+}
+
+/// The nearest `kPairsAtOnce` pairs from loop 1 to the other loops that
+/// come after `after` in the order of `nearer` (all pairs when null), in
+/// that order.
+std::vector<Bridge> nearestPairs(const std::vector<Loop>& loops, const Bridge* after) {
+  std::vector<Bridge> kept;  // a heap whose top is the farthest kept pair
   for (std::size_t r = 0; r < loops.size(); ++r) {
     if (r == 1) continue;
     for (std::size_t si = 0; si < loops[1].size(); ++si)
       for (std::size_t ei = 0; ei < loops[r].size(); ++ei) {
         const double dist = (loops[1][si] - loops[r][ei]).length();
-        pairs.push_back(Bridge{r, si, ei, std::isnan(dist) ? std::numeric_limits<double>::infinity() : dist, true});
+        const Bridge b{r, si, ei, std::isnan(dist) ? std::numeric_limits<double>::infinity() : dist, true};
+        if (after && !nearer(*after, b)) continue;
+        if (kept.size() == kPairsAtOnce) {
+          if (!nearer(b, kept.front())) continue;
+          std::pop_heap(kept.begin(), kept.end(), nearer);
+          kept.pop_back();
+        }
+        kept.push_back(b);
+        std::push_heap(kept.begin(), kept.end(), nearer);
       }
   }
-  // A heap gives the pairs nearest first without sorting them all: most
-  // searches stop at the first or second pair.
-  const auto farther = [](const Bridge& a, const Bridge& b) {
-    return std::tie(a.dist, a.receiver, a.from, a.to) > std::tie(b.dist, b.receiver, b.from, b.to);
-  };
-  std::make_heap(pairs.begin(), pairs.end(), farther);
-  while (!pairs.empty()) {
-    std::pop_heap(pairs.begin(), pairs.end(), farther);
-    const Bridge b = pairs.back();
-    pairs.pop_back();
-    if (bridgeIsClear(loops, b.receiver, b.from, b.to, tol)) return b;
+  std::sort_heap(kept.begin(), kept.end(), nearer);
+  return kept;
+}
+
+/// The nearest clear bridge from loop 1 to another loop; of equally near
+/// ones the first by receiver, then by vertex. The pairs are tried nearest
+/// first, a bounded number at a time, so that the search stops at the
+/// first clear one. Not found when none is clear or the work ran out.
+Bridge bestBridge(const std::vector<Loop>& loops, double tol, Work& work) {
+  const std::size_t pairs = loops[1].size() * (edgeCount(loops) - loops[1].size());
+  const std::size_t edges = edgeCount(loops);
+  Bridge last;
+  bool any = false;
+  for (;;) {
+    if (!work.spend(pairs)) return Bridge{};
+    const std::vector<Bridge> batch = nearestPairs(loops, any ? &last : nullptr);
+    for (const Bridge& b : batch) {
+      if (!work.spend(edges)) return Bridge{};
+      if (bridgeIsClear(loops, b.receiver, b.from, b.to, tol)) return b;
+    }
+    if (batch.size() < kPairsAtOnce) return Bridge{};
+    last = batch.back(), any = true;
   }
-  return Bridge{};
 }
 
 void mergeByBridge(std::vector<Loop>& loops, const Bridge& br) {
@@ -338,11 +384,9 @@ std::vector<Loop> uncombine(const Loop& loop, double tol) {
 }
 
 bool combine(std::vector<Loop>& loops, double tol) {
-  std::size_t points = 0;
-  for (const Loop& l : loops) points += l.size();
-  if (loops.size() > 1 && points > clip_loops_detail::kMaxBridgedPoints) return false;
+  clip_loops_detail::Work work;
   while (loops.size() > 1) {
-    const clip_loops_detail::Bridge br = clip_loops_detail::bestBridge(loops, tol);
+    const clip_loops_detail::Bridge br = clip_loops_detail::bestBridge(loops, tol, work);
     if (!br.found) return false;
     clip_loops_detail::mergeByBridge(loops, br);
   }

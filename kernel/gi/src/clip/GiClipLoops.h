@@ -20,8 +20,8 @@ std::vector<Loop> uncombine(const Loop& loop, double tol);
 /// Joins every loop to another by a bridge between the nearest pair of
 /// vertices that see each other, until one loop is left. Answers false
 /// when some loop found no bridge (the loops merged so far stay merged),
-/// and, leaving them as they are, for loops of more than 2048 points in
-/// all, whose bridge search would take too long.
+/// also when the search ran out of its work budget: hostile boundaries of
+/// many loops are left partly joined in bounded time.
 bool combine(std::vector<Loop>& loops, double tol);
 
 /// Whether loop `index` lies inside an odd number of the other loops.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -360,28 +361,34 @@ void ZaGiOrthoPrismIntersectorImpl::triangleOut(const std::int32_t* vertices, co
 }
 
 void ZaGiOrthoPrismIntersectorImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
-                                             const ZaGiEdgeData*, const ZaGiFaceData* pFaceData,
+                                             const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                                              const ZaGiVertexData* pVertexData) {
   if (rows < 2 || columns < 2 || !vertexList) return;
-  // Each cell as two triangles whose shared diagonal is hidden; both
-  // take the cell's face attributes.
+  if (std::int64_t(rows) * columns > std::numeric_limits<std::int32_t>::max() / 8) return;  // no face list that long
+  // Each cell as two triangles whose shared diagonal is a hidden cut edge;
+  // both take the cell's face attributes, and the cell's sides those of
+  // the mesh edges they are (row edges first, then column edges).
   std::vector<std::int32_t> faces;
-  std::vector<std::uint8_t> visibility;
-  ZaGiShellData cells(0, 0, 2 * (rows - 1) * (columns - 1));
+  ZaGiShellData cells(0, 4 * (rows - 1) * (columns - 1), 2 * (rows - 1) * (columns - 1));
+  const std::int32_t rowEdges = rows * (columns - 1);
   for (std::int32_t r = 0; r + 1 < rows; ++r) {
     for (std::int32_t c = 0; c + 1 < columns; ++c) {
       const std::int32_t a = r * columns + c, b = a + 1, d = a + columns, e = d + 1;
       faces.insert(faces.end(), {3, a, b, e, 3, a, e, d});
-      visibility.insert(visibility.end(), {1, 1, 0, 0, 1, 1});
+      cells.putEdgeData(pEdgeData, r * (columns - 1) + c);               // a-b
+      cells.putEdgeData(pEdgeData, rowEdges + (c + 1) * (rows - 1) + r);  // b-e
+      cells.putInvisibleEdgeData(pEdgeData);                              // e-a
+      cells.putInvisibleEdgeData(pEdgeData);                              // a-e
+      cells.putEdgeData(pEdgeData, (r + 1) * (columns - 1) + c);          // e-d
+      cells.putEdgeData(pEdgeData, rowEdges + c * (rows - 1) + r);        // d-a
       cells.putFaceData(pFaceData, r * (columns - 1) + c);
       cells.putFaceData(pFaceData, r * (columns - 1) + c);
     }
   }
-  ZaGiEdgeData edges, unused;
-  edges.setVisibility(visibility.data());
+  ZaGiEdgeData edges;
   ZaGiVertexData noVertexData;
   ZaGiFaceData faceData;
-  cells.getData(noVertexData, unused, faceData);
+  cells.getData(noVertexData, edges, faceData);
   shellProc(rows * columns, vertexList, static_cast<std::int32_t>(faces.size()), faces.data(), &edges,
             pFaceData ? &faceData : nullptr, pVertexData);
 }

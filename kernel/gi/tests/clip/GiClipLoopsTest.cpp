@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "clip/GiClipLoops.h"
 
 namespace zatest_GiClipLoopsTest {
@@ -33,6 +36,51 @@ TEST(GiClipLoops, CombineJoinsByTheNearestClearBridge) {
     ASSERT_EQ(row.loops.size(), 1u);
     EXPECT_EQ(loopText(row.loops[0]), row.expected);
   }
+}
+
+// Catches a bridge search that gives up on loops of some thousand points
+// (a circle of 3000 points with a square hole), and one that takes a time
+// growing with the cube of the points or that loses loops when its work
+// runs out (20000 squares in a row: left partly joined, every point kept).
+// The circle's nearest pair, measured outside the code over all 12000
+// pairs: hole corner 2 (9, 1.2) and circle point 63, 0.92037 apart (next
+// nearest 0.92046).
+TEST(GiClipLoops, CombineJoinsLargeLoopsAndStopsWhenItsWorkIsSpent) {
+  const double pi = std::acos(-1.0);
+  std::vector<Loop> loops(2);
+  for (int i = 0; i < 3000; ++i)
+    loops[0].emplace_back(10 * std::cos(2 * pi * i / 3000), 10 * std::sin(2 * pi * i / 3000));
+  loops[1] = {{8, 0.2}, {8, 1.2}, {9, 1.2}, {9, 0.2}};
+  const Loop circle = loops[0];
+  ASSERT_TRUE(ZaGiClipLoops::combine(loops, 1e-10));
+  ASSERT_EQ(loops.size(), 1u);
+  ASSERT_EQ(loops[0].size(), 3006u);
+  EXPECT_EQ(Loop(loops[0].begin(), loops[0].begin() + 64), Loop(circle.begin(), circle.begin() + 64));
+  EXPECT_EQ(Loop(loops[0].begin() + 64, loops[0].begin() + 70),
+            (Loop{{9, 1.2}, {9, 0.2}, {8, 0.2}, {8, 1.2}, {9, 1.2}, circle[63]}));
+  EXPECT_EQ(Loop(loops[0].begin() + 70, loops[0].end()), Loop(circle.begin() + 64, circle.end()));
+
+  // A square below a wall whose corners lie 1000 away; behind the wall a
+  // ring of 300 points: all 1200 bridges to the ring cross the wall (more
+  // than one round of candidates), the first clear one, found outside the
+  // code by trying every pair nearest first, runs from (1, 1) to (1000, 2).
+  std::vector<Loop> walled{{{-1000, 2}, {1000, 2}, {1000, 2.1}, {-1000, 2.1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {}};
+  for (int i = 0; i < 300; ++i)
+    walled[2].emplace_back(0.5 + 3 * std::cos(2 * pi * i / 300), 8 + 3 * std::sin(2 * pi * i / 300));
+  ASSERT_TRUE(ZaGiClipLoops::combine(walled, 1e-10));
+  ASSERT_EQ(walled.size(), 1u);
+  ASSERT_EQ(walled[0].size(), 312u);
+  const Loop hung{{1000, 2}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {1000, 2}};
+  EXPECT_NE(std::search(walled[0].begin(), walled[0].end(), hung.begin(), hung.end()), walled[0].end());
+
+  std::vector<Loop> row;
+  for (int k = 0; k < 20000; ++k) row.push_back({{2.0 * k, 0}, {2.0 * k + 1, 0}, {2.0 * k + 1, 1}, {2.0 * k, 1}});
+  EXPECT_FALSE(ZaGiClipLoops::combine(row, 1e-10));
+  ASSERT_GT(row.size(), 1u);
+  ASSERT_LT(row.size(), 20000u);
+  std::size_t points = 0;
+  for (const Loop& l : row) points += l.size();
+  EXPECT_EQ(points, 80000u + 2 * (20000u - row.size()));  // a copy of each bridge end per join
 }
 
 // Catches bridges and spikes left in a boundary, and holes not told from

@@ -451,3 +451,103 @@ TEST_F(GiOrthoPrismIntersectorTest, CutShellsCarryVertexData) {
 }
 
 }  // namespace zatest_giorthoprismintersector
+
+namespace zatest_giorthoprismintersector {
+
+/// Every output edge of the last shell with its two ends and the attributes
+/// it carries.
+struct EdgeRow {
+  ZaGePoint3d a, b;
+  std::uint16_t color;
+  std::int64_t marker;
+  std::uint8_t visible;
+  std::ptrdiff_t layer;  // index into the received layers, -1 for none
+};
+
+class EdgeSink : public GiCallLog {
+ public:
+  const int* layerBase = nullptr;  // the objects the layer ids stand for
+  std::vector<EdgeRow> rows;
+  std::vector<std::uint16_t> faceColors;
+  void shellProc(std::int32_t nv, const ZaGePoint3d* p, std::int32_t size, const std::int32_t* faces,
+                 const ZaGiEdgeData* e, const ZaGiFaceData* f, const ZaGiVertexData* v) override {
+    GiCallLog::shellProc(nv, p, size, faces, e, f, v);
+    rows.clear(), faceColors.clear();
+    std::size_t edge = 0, face = 0;
+    for (std::int32_t i = 0; i < size; i += std::abs(faces[i]) + 1) {
+      const std::int32_t n = std::abs(faces[i]);
+      if (f && f->colors() && faces[i] > 0) faceColors.push_back(f->colors()[face++]);
+      for (std::int32_t k = 0; k < n; ++k, ++edge) {
+        EdgeRow r{p[faces[i + 1 + k]], p[faces[i + 1 + (k + 1) % n]], 0, 0, 1, -1};
+        if (e && e->colors()) r.color = e->colors()[edge];
+        if (e && e->selectionMarkers()) r.marker = e->selectionMarkers()[edge];
+        if (e && e->visibility()) r.visible = e->visibility()[edge];
+        if (e && e->layerIds() && e->layerIds()[edge])
+          r.layer = reinterpret_cast<const int*>(e->layerIds()[edge]) - layerBase;
+        rows.push_back(r);
+      }
+    }
+  }
+};
+
+// Catches a cut mesh that drops the edges' colours, layers, markers or
+// visibilities, gives a cell side the attributes of another mesh edge (the
+// mesh numbers row edges first, then column edges), or gives the hidden
+// cell diagonals and the cut edges anything but neutral invisible ones.
+TEST_F(GiOrthoPrismIntersectorTest, CutMeshCarriesEdgeData) {
+  EdgeSink sink;
+  prism->output().setDestGeometry(sink);
+  boundary({{-1, -1}, {15, 20}});
+  // Two rows of three vertices 10 apart; the cut at x = 15 halves the second cell.
+  const ZaGePoint3d v[6] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {0, 10, 0}, {10, 10, 0}, {20, 10, 0}};
+  std::uint16_t colors[7];
+  std::int64_t markers[7];
+  std::uint8_t visible[7];
+  ZaDbStub* layers[7];
+  static int stubs[7];
+  for (int i = 0; i < 7; ++i) {
+    colors[i] = std::uint16_t(10 + i), markers[i] = 100 + i, visible[i] = i == 5 ? 0 : 1;
+    layers[i] = reinterpret_cast<ZaDbStub*>(&stubs[i]);
+  }
+  sink.layerBase = stubs;
+  ZaGiEdgeData edges;
+  edges.setColors(colors);
+  edges.setSelectionMarkers(markers);
+  edges.setVisibility(visible);
+  edges.setLayers(layers);
+  const std::uint16_t cellColors[2] = {1, 2};
+  ZaGiFaceData faceData;
+  faceData.setColors(cellColors);
+  in().meshProc(2, 3, v, &edges, &faceData, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.faceColors, (std::vector<std::uint16_t>{1, 1, 2, 2}));
+  // Clipped outside the code (each cell's two triangles cut at x = 15, every
+  // piece edge matched to the mesh edge it lies on): ends, colour, marker,
+  // visibility; a colour of 0 marks a hidden diagonal or a cut edge.
+  struct Expected {
+    double ax, ay, bx, by;
+    std::uint16_t color;
+    std::int64_t marker;
+    std::uint8_t visible;
+  };
+  std::vector<Expected> expected = {
+      {0, 0, 10, 0, 10, 100, 1},  {10, 0, 10, 10, 15, 105, 0}, {0, 0, 10, 10, 0, 0, 0},  {0, 0, 10, 10, 0, 0, 0},
+      {0, 10, 10, 10, 12, 102, 1}, {0, 0, 0, 10, 14, 104, 1},  {10, 0, 15, 0, 11, 101, 1}, {15, 0, 15, 5, 0, 0, 0},
+      {10, 0, 15, 5, 0, 0, 0},     {10, 0, 15, 5, 0, 0, 0},     {15, 5, 15, 10, 0, 0, 0},  {10, 10, 15, 10, 13, 103, 1},
+      {10, 0, 10, 10, 15, 105, 0}};
+  ASSERT_EQ(sink.rows.size(), expected.size());
+  for (const EdgeRow& r : sink.rows) {
+    SCOPED_TRACE(giPt(r.a) + " " + giPt(r.b));
+    const auto same = [&](const Expected& x) {
+      const ZaGePoint3d p(x.ax, x.ay, 0), q(x.bx, x.by, 0);
+      return ((r.a.isEqualTo(p) && r.b.isEqualTo(q)) || (r.a.isEqualTo(q) && r.b.isEqualTo(p))) &&
+             r.color == x.color && r.marker == x.marker && r.visible == x.visible;
+    };
+    const auto it = std::find_if(expected.begin(), expected.end(), same);
+    ASSERT_NE(it, expected.end()) << "colour " << r.color << " marker " << r.marker << " visible " << int(r.visible);
+    EXPECT_EQ(r.layer, it->color ? std::ptrdiff_t(it->color - 10) : -1);
+    expected.erase(it);
+  }
+}
+
+}  // namespace zatest_giorthoprismintersector

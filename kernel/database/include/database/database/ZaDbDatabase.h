@@ -15,6 +15,7 @@
 
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
+class ZaDbLayerStateManager;
 class ZaDbDate;
 class ZaAuditInfo;
 class ZaStreamBuf;
@@ -360,6 +361,9 @@ class ZaDbDatabase : public ZaDbObject {
   /// leaves its pair unchanged. Raises when a space does not open
   /// (ZaDbDatabaseExtents.cpp).
   void updateExt(bool bestFit = false);
+  /// The drawing's layer state manager, made and bound on first use
+  /// (src/layerstates/ZaDbLayerStateManager.cpp).
+  ZaDbLayerStateManager* getLayerStateManager();
 
   // ----- System variables (ZaDbSysVar*.cpp) -----
   ZA_DB_SYSVAR_DATABASE_MEMBERS

@@ -26,9 +26,9 @@ class ZaDbDatabaseReactor;
 
 /// All state of a database. The reference count is that of the object part.
 ///
-/// TODO-INTEGRATION: waits for database paging and the per-database
-/// managers of layer states and file dependencies (the units formatter is
-/// kept once made, unitsFormatterSlot).
+/// TODO-INTEGRATION: waits for database paging and the file dependency
+/// list (the units formatter and the layer filter and layer state managers
+/// are made on first use).
 struct ZaDbEntWalkState;
 
 class ZaDbIdMapping;
@@ -39,6 +39,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaRxObjectPtr& unitsFormatterSlot() { return m_unitsFormatter; }
   /// The layer filter manager, once made (zalyGetLayerFilterManager).
   ZaRxObjectPtr& layerFilterManagerSlot() { return m_layerFilterManager; }
+  /// The layer state manager, once made (ZaDbDatabase::getLayerStateManager).
+  ZaRxObjectPtr& layerStateManagerSlot() { return m_layerStateManager; }
   /// Flag bits of the database's own flag word.
   enum DbFlags : std::uint32_t {
     kPerformingDatabaseUndo = 0x1,
@@ -361,6 +363,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaRxObjectPtr m_summaryInfo;
   ZaRxObjectPtr m_unitsFormatter;
   ZaRxObjectPtr m_layerFilterManager;
+  ZaRxObjectPtr m_layerStateManager;
   ZaDb::DwgVersion m_currentVersion = ZaDb::kDHL_CURRENT;
   ZaDb::MaintReleaseVer m_currentMaint = ZaDb::kMReleaseCurrent;
   ZaDbObjectId m_longTransaction;

@@ -9,6 +9,7 @@
 class ZaAuditInfo;
 class ZaDbDatabase;
 class ZaDbDate;
+class ZaDbDxfFiler;
 class ZaDbEntity;
 class ZaDbFilerController;
 class ZaDbObject;
@@ -57,4 +58,9 @@ class ZaDbIOModule : public ZaRxModule {
   /// The last update time a drawing file's summary information keeps; a
   /// module that reads none throws ZaError(eNotImplementedYet).
   virtual ZaDbDate GetModificationTimeFromStream(ZaStreamBuf* stream);
+  /// The filers of the layer state exchange file (filer type -1, names
+  /// instead of ids) on `stream`, for `db`; a module that has none throws
+  /// ZaError(eNotImplementedYet).
+  virtual ZaSmartPtr<ZaDbDxfFiler> createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
+  virtual ZaSmartPtr<ZaDbDxfFiler> createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
 };

@@ -4,32 +4,16 @@
 // shared by the xrecord and the layer state exchange file.
 #pragma once
 
+#include "database/layerstates/ZaDbLayerStateManager.h"
 #include "database/object/ZaCmColor.h"
 #include "database/objects/ZaDbXrecord.h"
 
 class ZaDbDatabase;
 class ZaDbDxfFiler;
 class ZaDbLayerTableRecord;
+class ZaStreamBuf;
 class ZaDbViewport;
 using ZaDbObjectIdArray = ZaArray<ZaDbObjectId>;
-
-/// The bits of a layer state's mask: which properties a restore applies.
-struct ZaDbLayerStateManager {
-  enum LayerStateMask : std::int32_t {
-    kStateOnOff = 0x0001,
-    kStateFrozen = 0x0002,
-    kStateLocked = 0x0004,
-    kStatePlottable = 0x0008,
-    kStateNewViewportFrozen = 0x0010,
-    kStateColor = 0x0020,
-    kStateLinetype = 0x0040,
-    kStateLineWeight = 0x0080,
-    kStatePlotStyle = 0x0100,
-    kStateViewportFrozen = 0x0200,
-    kStateTransparency = 0x0400,
-    kStateHidden = 0x8000,
-  };
-};
 
 /// One snapshot in memory.
 struct LayerStateData {
@@ -102,6 +86,12 @@ struct LayerStateData {
 /// The record-level operations; the database is always given.
 class ZaDbLayerState {
  public:
+  /// What reading a layer state exchange file did.
+  enum ImportResult {
+    kImportDone = 0,
+    /// The drawing has a state of that name (ignoring case): unchanged.
+    kImportNameExists = 1,
+  };
   /// The layer states dictionary, made with `create` when missing.
   static ZaDbObjectId dictionaryId(ZaDbDatabase* db, bool create = false);
   /// Names compare without regard to case.
@@ -113,7 +103,41 @@ class ZaDbLayerState {
   static ZaString description(ZaDbDatabase* db, const ZaString& name);
   static void setDescription(ZaDbDatabase* db, const ZaString& name, const ZaString& description);
   static bool hasViewportData(ZaDbDatabase* db, const ZaString& name);
+  /// Writes the named state to `stream` as a layer state exchange file,
+  /// under the name as given; ZaError_InvalidKey for an unknown state.
+  static void exportData(ZaDbDatabase* db, const ZaString& name, ZaStreamBuf* stream);
+  /// `importLayerState`, a failing result thrown; the name read is stored
+  /// in `name` when given.
+  static ImportResult importData(ZaDbDatabase* db, ZaStreamBuf* stream, ZaString* name = nullptr);
+  /// The manager's save, restore, delete and rename; a failing result is
+  /// thrown as ZaError.
+  static void save(ZaDbDatabase* db, const ZaString& name, std::int32_t mask,
+                   const ZaDbObjectId& viewportId = ZaDbObjectId());
+  static void restore(ZaDbDatabase* db, const ZaString& name, int restoreFlags, std::int32_t mask = -1,
+                      const ZaDbObjectId& viewportId = ZaDbObjectId());
+  static void remove(ZaDbDatabase* db, const ZaString& name);
+  static void rename(ZaDbDatabase* db, const ZaString& oldName, const ZaString& newName);
+  /// A group snapshot (`LayerStateData::fromGroup`) stored under `name`,
+  /// without notices.
+  static ZaResult saveGroup(ZaDbDatabase* db, const ZaString& name, const ZaDbObjectIdArray& ids,
+                            std::int32_t mask, std::uint32_t inFlags, std::uint32_t outFlags);
+  /// Adds entries for the layers of `ids` the state lacks (names compared
+  /// exactly); the database is that of the first id. eInvalidKey for an
+  /// unknown state.
+  static ZaResult addLayerStateLayers(const ZaString& name, const ZaDbObjectIdArray& ids);
+  /// Removes the entries of exactly those names; eInvalidKey for an
+  /// unknown state.
+  static ZaResult removeLayerStateLayers(ZaDbDatabase* db, const ZaString& name, const ZaArray<ZaString>& names);
 };
+
+/// Reads one state from a layer state exchange file into `db`: the
+/// stream must open with "LAYERSTATEDICTIONARY" and "LAYERSTATE" (else
+/// eInvalidGroupCode, the drawing unchanged); a name already used gives
+/// kImportNameExists and changes nothing; otherwise the layers the state
+/// names and the drawing lacks are added and the state is stored.
+/// Errors of reading the snapshot or naming its layers are thrown.
+ZaResult importLayerState(ZaDbDatabase* db, ZaStreamBuf* stream, ZaString& name,
+                          ZaDbLayerState::ImportResult& result);
 
 /// The state's record open for write; with `create` the extension
 /// dictionary, the states dictionary and the record are made as missing,

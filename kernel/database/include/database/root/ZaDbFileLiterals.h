@@ -206,6 +206,8 @@ namespace ZaDbFileLiterals {
 /// the marker of the vertex identifiers in it.
 inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
 inline constexpr const wchar_t* kVertexIdentifierMarker = L"VERTEXIDENTIFIER";
+/// The MText's extension-dictionary key of its round-trip xrecord.
+inline constexpr const wchar_t* kMTextRoundTripKey = L"ACAD_MTEXT_RT";
 }  // namespace ZaDbFileLiterals
 
 // Splines, points, rays, 3D polylines, meshes and helixes.
@@ -1254,6 +1256,9 @@ inline constexpr const wchar_t* kIdBufferClassName = L"AcDbIdBuffer";
 inline constexpr const wchar_t* kIdBufferDxfName = L"IDBUFFER";
 inline constexpr const wchar_t* kXDictIndexKey = L"ACAD_INDEX";
 inline constexpr const wchar_t* kLayerStatesKey = L"ACAD_LAYERSTATES";
+/// The two markers a layer state exchange file opens with.
+inline constexpr const wchar_t* kLayerStateFileDictionary = L"LAYERSTATEDICTIONARY";
+inline constexpr const wchar_t* kLayerStateFileState = L"LAYERSTATE";
 /// Stored layer filters under the layer table's extension dictionary: the
 /// tree's dictionary, its anonymous keys, the filter classes and the older
 /// flat list.

@@ -35,8 +35,8 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   /// controller of file version R2004 of their own. They carry names, not
   /// references: ids read are null and ids are not written; reading ends
   /// at the end of the stream.
-  ZaSmartPtr<ZaDbDxfFiler> createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
-  ZaSmartPtr<ZaDbDxfFiler> createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
+  ZaSmartPtr<ZaDbDxfFiler> createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream) override;
+  ZaSmartPtr<ZaDbDxfFiler> createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream) override;
   /// Reads through `zadbReadDrawing`; the drawing keeps the controller
   /// of the read for its saves.
   void ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,

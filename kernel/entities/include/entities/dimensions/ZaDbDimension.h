@@ -31,6 +31,19 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
  public:
   /// The kind code carried in the low bits of DXF group 70.
   virtual int getDimTypeFlag() const { return 0; }
+  /// Moves the members every dimension has by `xform`: definition point,
+  /// normal, text position with the elevation, the horizontal rotation
+  /// when `turnHorizontal`, the block insertion, and each annotation
+  /// scale's data; a matrix that scales an axis drops the measurement
+  /// (-1). The kinds move their own points after this.
+  virtual ZaResult transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal);
+  /// Puts the definition point on `elevation` and stores it; the kinds
+  /// bring their own points along. `toPlane` and `toWorld` are the
+  /// dimension plane's matrices.
+  virtual void setElevation(double elevation, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld);
+  /// `p` (world) moved onto `elevation` of the plane: its plane x and y kept.
+  static void recomputeElevation(ZaGePoint3d& p, double elevation, const ZaGeMatrix3d& toPlane,
+                                 const ZaGeMatrix3d& toWorld);
   /// The values of the per-scale data `data` become the dimension's: block,
   /// text placement and rotation, arrow flips, and each fit variable the
   /// data overrides as an override of the dimension.
@@ -177,6 +190,8 @@ class ZaDbDimension : public ZaDbEntity {
   ZaGeVector3d normal() const;
   void setNormal(const ZaGeVector3d& normal);
   double elevation() const;
+  /// Moves the definition points onto `elevation` of the dimension plane.
+  void setElevation(double elevation);
   ZaString dimensionText() const;
   void setDimensionText(const ZaString& text);
   std::int32_t textAttachment() const;
@@ -315,6 +330,12 @@ class ZaDbDimension : public ZaDbEntity {
   /// (those that refuse a transformed copy in the pieces of their own
   /// explode); the definition points of the block are left out.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// The plane of the dimension: planeToWorld of its normal.
+  ZaGeMatrix3d getEcs() const override;
+  /// The dimension block's transform.
+  ZaResult subGetCompoundObjectTransform(ZaGeMatrix3d& m) const override;
+  /// The extents drawn, after a stale block is brought up to date.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   /// A changed dimension closing (not while loading, under undo or with
@@ -354,8 +375,6 @@ class ZaDbDimension : public ZaDbEntity {
 
  protected:
   explicit ZaDbDimension(ZaDbDimensionImpl* impl);
-  /// The definition points of the kind, moved by a transform.
-  virtual void transformOwnPoints(const ZaGeMatrix3d&) {}
   /// Reads one group of the kind's own fields; false when it has none.
   virtual bool readOwnGroup(ZaDbDxfFiler*, int) { return false; }
   /// The kind's point filed under DXF group `code`; null when none.
@@ -364,7 +383,6 @@ class ZaDbDimension : public ZaDbEntity {
   virtual void writeOwnR12(ZaDbDxfFiler*) const {}
 
  private:
-  void transformMembers(const ZaGeMatrix3d& m, bool turnHorizontal);
   void resolvePendingNames() const;
   ZaGePoint3d* coordinateOf(int code, ZaGePoint3d& blockPos);
 };

@@ -6,10 +6,20 @@
 #include "entities/dimensions/ZaDbDimension.h"
 #include "database/objects/ZaDbFields.h"
 
+/// The transform of a kind: the base's, then the kind's own points.
+#define ZA_DBDIM_KIND_TRANSFORM \
+  ZaResult transformBy(ZaDbDimension* dim, const ZaGeMatrix3d& xform, bool turnHorizontal) override;
+/// The elevation of a kind: the base's, then the kind's points that lie
+/// in the dimension plane.
+#define ZA_DBDIM_KIND_ELEVATION \
+  void setElevation(double elevation, const ZaGeMatrix3d& toPlane, const ZaGeMatrix3d& toWorld) override;
+
 /// Aligned: the two extension-line origins; the dimension-line point is
 /// the base definition point.
 class ZaDbAlignedDimensionImpl : public ZaDbDimensionImpl {
  public:
+  ZA_DBDIM_KIND_TRANSFORM
+  ZA_DBDIM_KIND_ELEVATION
   int getDimTypeFlag() const override { return 1; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
@@ -22,6 +32,9 @@ class ZaDbAlignedDimensionImpl : public ZaDbDimensionImpl {
 /// Rotated: aligned with the dimension line at a fixed angle.
 class ZaDbRotatedDimensionImpl : public ZaDbAlignedDimensionImpl {
  public:
+  /// The aligned transform, then the rotation and the oblique angle turn
+  /// from the old plane into the new one.
+  ZA_DBDIM_KIND_TRANSFORM
   int getDimTypeFlag() const override { return 0; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
@@ -34,6 +47,8 @@ class ZaDbRotatedDimensionImpl : public ZaDbAlignedDimensionImpl {
 /// Three-point angular: the arc point is the base definition point.
 class ZaDb3PointAngularDimensionImpl : public ZaDbDimensionImpl {
  public:
+  ZA_DBDIM_KIND_TRANSFORM
+  ZA_DBDIM_KIND_ELEVATION
   int getDimTypeFlag() const override { return 5; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
@@ -47,6 +62,8 @@ class ZaDb3PointAngularDimensionImpl : public ZaDbDimensionImpl {
 /// Two-line angular: the second line's end is the base definition point.
 class ZaDb2LineAngularDimensionImpl : public ZaDbDimensionImpl {
  public:
+  ZA_DBDIM_KIND_TRANSFORM
+  ZA_DBDIM_KIND_ELEVATION
   int getDimTypeFlag() const override { return 2; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
@@ -62,6 +79,10 @@ class ZaDb2LineAngularDimensionImpl : public ZaDbDimensionImpl {
 /// definition point is the centre (radial) or the far chord point.
 class ZaDbRadialDimensionImpl : public ZaDbDimensionImpl {
  public:
+  /// The base transform, then the chord point and the leader's end; the
+  /// leader length is their new distance.
+  ZA_DBDIM_KIND_TRANSFORM
+  ZA_DBDIM_KIND_ELEVATION
   int getDimTypeFlag() const override { return 4; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
@@ -81,6 +102,8 @@ class ZaDbDiametricDimensionImpl : public ZaDbRadialDimensionImpl {
 /// point is the origin.
 class ZaDbOrdinateDimensionImpl : public ZaDbDimensionImpl {
  public:
+  ZA_DBDIM_KIND_TRANSFORM
+  ZA_DBDIM_KIND_ELEVATION
   int getDimTypeFlag() const override { return 6; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
@@ -94,6 +117,7 @@ class ZaDbOrdinateDimensionImpl : public ZaDbDimensionImpl {
 /// and the optional leader.
 class ZaDbArcDimensionImpl : public ZaDbDimensionImpl {
  public:
+  ZA_DBDIM_KIND_TRANSFORM
   int getDimTypeFlag() const override { return 8; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
@@ -116,6 +140,7 @@ class ZaDbArcDimensionImpl : public ZaDbDimensionImpl {
 /// the jog angle.
 class ZaDbRadialDimensionLargeImpl : public ZaDbDimensionImpl {
  public:
+  ZA_DBDIM_KIND_TRANSFORM
   int getDimTypeFlag() const override { return 9; }
   template <class Self, class V>
   static void ownFields(Self& r, V& v) {
@@ -149,7 +174,6 @@ class ZaDbRadialDimensionLargeImpl : public ZaDbDimensionImpl {
     ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;                     \
                                                                                    \
    protected:                                                                      \
-    void transformOwnPoints(const ZaGeMatrix3d& m) override;                       \
     bool readOwnGroup(ZaDbDxfFiler* filer, int code) override;                     \
     ZaGePoint3d* ownPoint(int code) override;                                      \
     void writeOwnR12(ZaDbDxfFiler* filer) const override;                          \

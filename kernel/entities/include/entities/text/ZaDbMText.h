@@ -11,12 +11,14 @@
 #include "runtime/color/ZaCmTransparency.h"
 #include "entities/curves/ZaDbCurve.h"
 #include "database/entity/ZaDbEntity.h"
+#include "entities/text/ZaDbMTextFragment.h"
 #include "entities/text/ZaDbTextEnums.h"
 
 class ZaGePlane;
 class ZaGiGeometry;
 class ZaGiViewport;
 class ZaGiCommonDraw;
+class ZaGiWorldDraw;
 class ZaGiTextStyle;
 struct ZaDbMTextLayoutResult;
 class ZaDbMText;
@@ -134,6 +136,14 @@ struct ZaColumnsData {
 
 class ZaDbMTextImpl : public ZaDbEntityImpl {
  public:
+  /// Checks the spacing style, attachment, flow direction, text style and
+  /// round-trip entry; each finding is reported and, when the audit fixes
+  /// errors, repaired (src/ZaDbMTextAudit.cpp).
+  void audit(ZaAuditInfo* info) override;
+  /// The round-trip key of `object`'s extension dictionary must hold an
+  /// xrecord; anything else is reported (counted in `n`) and, with `fix`,
+  /// erased, the dictionary released when that empties it.
+  void auditRoundTripEntry(ZaDbObject* object, ZaAuditInfo* info, bool fix, int& n);
   void dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
   void dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
@@ -172,6 +182,10 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// style record's.
   ZaString getLowVersionString(ZaDbDatabase* db, ZaMTextRendererData& data, bool r15,
                                const ZaGiTextStyle* base = nullptr) const;
+  /// `data`'s contents as an RTF document in the entity's text style, the
+  /// entity's own colour given as `color` (src/ZaDbMTextRtf.cpp).
+  ZaString getRtfString(ZaDbDatabase* db, const ZaMTextRendererData& data, const ZaCmEntityColor& color,
+                        bool fieldContents = false) const;
   ZaString getR15String(ZaDbDatabase* db, ZaMTextRendererData& data) const {
     return getLowVersionString(db, data, true);
   }
@@ -357,6 +371,20 @@ class ZaDbMText : public ZaDbEntity {
   /// Stores the contents with their "\U+" and "\M+" escapes made the
   /// characters they stand for; the length stored.
   int setContents(const ZaString& text);
+  /// The text as an RTF document, laid out as it draws: a paragraph per
+  /// line, each fragment with its font, colour, size and line attributes.
+  ZaString contentsRTF() const;
+  /// 1: RTF sizes count in quarter points; any other value: half points.
+  using BaseTextHeightRFT = int;
+  /// Sets the contents from an RTF document; on a failed conversion its
+  /// code (eEndOfFile, eInvalidIndex, eOutOfRange), the contents unchanged.
+  ZaResult setContentsRTF(const ZaString& rtf, BaseTextHeightRFT base = 0);
+  /// Calls `callback` with each laid-out fragment of the default scale, in
+  /// world coordinates, until it returns 0 (src/ZaDbMTextFragments.cpp).
+  void explodeFragments(ZaDbMTextEnum callback, void* userData, ZaGiWorldDraw* draw = nullptr) const;
+  /// The indents and tab stops of each paragraph; nothing (the array left
+  /// as it is) for vertical text.
+  void getParagraphsIndent(ZaArray<ZaDbMTextIndent>& indents) const;
   double textHeight() const;
   /// Throws ZaError(eInvalidInput) for a height of 0 or less.
   void setTextHeight(double h);

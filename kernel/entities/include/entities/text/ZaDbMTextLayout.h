@@ -19,6 +19,8 @@ class ZaGeMatrix3d;
 struct TextProps;
 struct ZaMTextRendererData;
 struct ZaColumnsData;
+class rtfFontTable;
+class rtfColorTable;
 
 /// One piece of laid-out text with one style at one position.
 struct ZaTextFragmentData {
@@ -77,6 +79,10 @@ struct ZaMTextFragmentData : ZaTextFragmentData {
   /// A gap of `width`: a "\pi" indent code, or with `asWidthFactor` one
   /// or more blanks widened to it; empty for a gap below a tenth of a blank.
   ZaString getWSpace(double width, ZaDbDatabase* db, bool asWidthFactor) const;
+  /// The fragment as RTF: font and colour numbers from the tables, bold and
+  /// italic of a TrueType font, underline and strike-through as a group,
+  /// the size against `baseHeight`, the characters escaped.
+  ZaString rtfWord(rtfFontTable& fonts, rtfColorTable& colors, double baseHeight) const;
 };
 
 /// The result of one layout pass.

@@ -48,6 +48,10 @@ struct ZaTextIndent {
   ZaString getParamAsString(bool compact) const;
 
   bool isAlignment() const { return alignmentSet; }
+  /// The line spacing factor the layout applies: the code keeps what it
+  /// was given, but a factor that is not positive would stack the lines
+  /// upwards, so it counts as 1, as the MText's own factor does.
+  double layoutLineSpacing() const { return lineSpacing > 1e-10 ? lineSpacing : 1.0; }
   const std::vector<ZaTabulation>& getTabulations() const { return tabulations; }
   /// A hanging first line (a bullet or a number before the paragraph).
   bool isBullet() const { return firstLineIndentation < 0.0; }
