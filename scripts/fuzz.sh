@@ -89,7 +89,7 @@ run_one() {
   fi
   lib="${t%%_fuzz_*}"
   name="${t#*_fuzz_}"
-  seeds="$(dirname "$(grep -rl "za_add_fuzzer($lib $name " --include=CMakeLists.txt kernel export import app dgn)")/fuzz/seeds/$name"
+  seeds="$(dirname "$(grep -rl "za_add_fuzzer($lib $name " --include=CMakeLists.txt kernel export import app dgn annotation)")/fuzz/seeds/$name"
   mkdir -p "build/fuzz/corpus/$t" "build/fuzz/artifacts/$t"
   dirs=("build/fuzz/corpus/$t" "$seeds")
   kind="$(extra_kind "$t")"

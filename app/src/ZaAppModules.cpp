@@ -1,6 +1,6 @@
 // The converter's static module map. Modules are listed in the order the
 // converter knows them; rows join the map as their modules are built:
-// "ModelerGeometry", "RecomputeDimBlock", "KV_RasterExport",
+// "ModelerGeometry", "KV_RasterExport",
 // "VizAzarad.qxv", "ZaOleSsItemHandler", "RxRasterServices",
 // "RasterProcessor",
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
@@ -15,6 +15,7 @@
 #include "raster/PsPlotStyleServices.h"
 #include "raster/RasterProcessingServices.h"
 #include "raster/RxRasterServicesModule.h"
+#include "annotation/recompute/ZaRecomputeDimBlockModule.h"
 #include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbCoreModule.h"
 #include "database/images/ISMModule.h"
@@ -44,6 +45,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
+      {L"RecomputeDimBlock", zarxCreateModuleObject_For_ZaRecomputeDimBlockModule},
       {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
       {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
       {L"PlotSettingsValidator", zarxCreateModuleObject_For_ZaPlotSettingsValidatorModule},

@@ -7,6 +7,8 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbEntity.h"
+#include "database/object/ZaDbObjectImpl.h"
+#include "entities/dimensions/ZaDbDimension.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbLayoutIterator.h"
@@ -46,6 +48,16 @@ ZaDbObjectId copyLayerZero(ZaDbSymbolTable& layers) {
 }
 
 /// Moves the entities on layer "0" of every layout's block to `layer`.
+/// Moves `entity` to `layer`. A dimension keeps the block its drawing
+/// stores: the move is no edit of its graphics, so closing it does not
+/// rebuild the block.
+void moveToLayer(ZaDbEntity* entity, const ZaDbObjectId& layer) {
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(entity);
+  const bool graphics = impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics);
+  entity->setLayer(layer, true, false);
+  if (ZaDbDimension::cast(entity)) impl->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
+}
+
 void moveLayerZeroEntities(ZaDbDatabase* db, const ZaDbObjectId& layer) {
   for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
     auto* l = dynamic_cast<ZaDbLayout*>(it->object().get());
@@ -53,7 +65,7 @@ void moveLayerZeroEntities(ZaDbDatabase* db, const ZaDbObjectId& layer) {
     if (!block) continue;
     for (auto e = block->newIterator(); !e->done(); e->step())
       if (ZaSmartPtr<ZaDbEntity> entity = e->entity(ZaDb::kForWrite); entity && entity->layer() == L"0")
-        entity->setLayer(layer, true, false);
+        moveToLayer(entity.get(), layer);
   }
 }
 

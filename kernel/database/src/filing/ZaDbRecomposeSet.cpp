@@ -98,6 +98,14 @@ void ZaDbDatabaseImpl::relistRecomposeAsRead() {
     if (!id.isErased()) m_recompose.insert(id);
 }
 
+namespace {
+bool isDimension(const ZaDbObject* object) {
+  for (const ZaRxClass* cls = object->isA(); cls; cls = cls->myParent())
+    if (cls->name() == ZaDbFileLiterals::kDimensionClassName) return true;
+  return false;
+}
+}  // namespace
+
 void zadbComposeAnnotativeObjects(ZaDbDatabase* db) {
   const std::set<ZaDbObjectId> ids = ZaDbDatabaseImpl::getImpl(db)->recomposeSet();
   for (const ZaDbObjectId& id : ids) {
@@ -105,11 +113,16 @@ void zadbComposeAnnotativeObjects(ZaDbDatabase* db) {
     if (!object || !ZaDbSystemInternals::getImpl(object.get())->contextDataManager()) continue;
     ZaDbObjectContextPE* pe = ZaDbObjectContextPE::cast(object->queryX(ZaDbObjectContextInterface::desc()));
     if (!pe) continue;
+    // A dimension composed after the load keeps the blocks its file
+    // stores: the compose is no edit of its graphics.
+    ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object.get());
+    const bool graphics = impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics);
     try {
       pe->compose(object.get());
     } catch (const ZaError&) {
       // One object that does not compose leaves the others to be composed.
     }
+    if (isDimension(object.get())) impl->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
   }
 }
 

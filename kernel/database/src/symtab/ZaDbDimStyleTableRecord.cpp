@@ -228,7 +228,7 @@ ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kDimStyleRecordClassName)) return result;
-  dimStyleImpl()->markChanged();
+  dimStyleImpl()->markRead(filer->filerType());
   bool afterFill = false;
   while (!filer->atEOF() && !filer->atEndOfObject()) {
     const int code = filer->nextItem();
@@ -436,7 +436,7 @@ ZaResult ZaDbDimStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
-  if (filer->filerType() <= ZaDb::kBagFiler) dimStyleImpl()->markChanged();
+  if (filer->filerType() <= ZaDb::kBagFiler) dimStyleImpl()->markRead(filer->filerType());
   if (filer->filerType() == ZaDb::kFileFiler) {
     ZaDbDwgInVisitor v(filer);
     v.onHook = [&](const ZaDbFieldDecl& f) { zadb_dimstyle_dwg::readHook(filer, vars, f); };

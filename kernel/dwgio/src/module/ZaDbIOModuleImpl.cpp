@@ -22,6 +22,9 @@
 
 #include "database/root/ZaDbBaseHostAppServices.h"
 #include "database/database/ZaDbDatabase.h"
+#include "database/database/ZaDbHostAppServices.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/root/ZaDbFileLiterals.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/root/ZaDbStub.h"
 #include "database/root/ZaHandleTree.h"
@@ -171,6 +174,15 @@ void noteUnwrittenRecords(ZaDbDatabase* db, const ZaDbDxfWriter& writer, std::ve
     if (noted.count(hex.c_str())) continue;
     warnings.push_back(ZaString(L"Record left out of the save: ") + standIn->className() + L" " + hex);
   }
+}
+
+/// The dimension block recompute, when the host asks for recomputed
+/// dimension blocks. Loaded silently: a host built without the module
+/// reads its drawings with the blocks they store.
+void loadDimRecompute(ZaDbDatabase* db) {
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(db ? db->appServices() : nullptr);
+  if (!host || !ZaDbDimStyleTableRecord::desc() || !host->getRecomputeDimBlocksRequired()) return;
+  if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->loadApp(ZaDbFileLiterals::kRecomputeDimBlockModuleName, true);
 }
 
 /// The host's progress meter of one read, handed back when the read ends.
@@ -373,6 +385,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
                                                     const ZaString& password, const ZaDbReadOptions& options) {
+  zadbio_module::loadDimRecompute(db);
   zadbio_module::ReadMeter meter(db);
   ZaDbDatabaseImpl::getImpl(db)->setUseDsDecomposedData(false);
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);

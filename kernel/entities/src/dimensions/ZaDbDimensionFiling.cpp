@@ -299,6 +299,9 @@ ZaResult ZaDbDimension::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDbDimensionImpl* impl = dimImpl();
   if (filer->filerType() == ZaDb::kFileFiler) {
     ZaDbDimensionFilingDetail::dwgInFile(impl, filer);
+    // The block read with the dimension is its graphics: closing it after
+    // the read does not recompute it.
+    impl->m_blockCurrent = true;
     return eOk;
   }
   impl->m_version = filer->rdUInt8();

@@ -10,6 +10,8 @@
 #include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "database/sysvars/ZaDbDimVarOverrides.h"
 #include "database/root/ZaDbFileLiterals.h"
+#include "database/root/ZaDbStub.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/sysvars/ZaDmUtil.h"
 #include "text/ZaDbTextAnnotation.h"
 #include "database/object/ZaResBuf.h"
@@ -201,21 +203,61 @@ void setIfDifferent(ZaDbDimension* dim, int code, int value) {
 }
 }  // namespace ZaDbDimOverrideDetail
 
+namespace ZaDbDimOverrideDetail {
+/// A dimension read without a block gets one recomputed (when the
+/// recompute module is loaded); the block is marked referenced so that
+/// the clean-up of anonymous blocks keeps it. A dimension that names a
+/// block keeps it: a DWG read composes records before every block they
+/// name has been read, so a block that does not open yet is not missing.
+void composeDimBlock(ZaDbDimension* dim) {
+  if (dim->isConstraintDynamic()) return;
+  const ZaDbObjectId named = dim->dimBlockId();
+  if (!named.isNull() || !dim->database()) {
+    if (!named.isNull()) static_cast<ZaDbStub*>(named)->setFlag(ZaDbStub::kStubHardReferenced, true);
+    return;
+  }
+  try {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbDimensionImpl::getDimBlock(dim, nullptr, true);
+    if (block && !block->objectId().isNull())
+      static_cast<ZaDbStub*>(block->objectId())->setFlag(ZaDbStub::kStubHardReferenced, true);
+  } catch (const ZaError&) {
+    // The read goes on; the dimension stays without graphics.
+    warn(dim->database(), ZaString(L"Dimension block could not be recomputed"));
+  }
+}
+}  // namespace ZaDbDimOverrideDetail
+
+namespace ZaDbDimOverrideDetail {
+/// The obsolete and round-trip overrides of a read dimension brought up
+/// to date.
+void composeOverrides(ZaDbDimension* dim, ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo);
+}  // namespace ZaDbDimOverrideDetail
+
 void ZaDbDimension::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) {
   using namespace ZaDbDimOverrideDetail;
-  ZaDbEntity::composeForLoad(saveType, version, auditInfo);
-  if (version <= ZaDb::kDHL_1800) ZaDbDimensionImpl::readRoundTripItems(this);
-  if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1800) ZaDbDimensionImpl::correctTextCoding(this);
-  std::int16_t unit = 0, fit = 0;
-  if (version >= ZaDb::kDHL_1010 && obsoleteValue(this, 270, unit)) {
-    setIfDifferent(this, 277, ZaDmUtil::dimlunit(unit));
-    setIfDifferent(this, 276, ZaDmUtil::dimfrac(unit));
-  }
-  removeDimVarOverride(270);
-  if (version > ZaDb::kDHL_1014) return;
-  if (obsoleteValue(this, 287, fit)) {
-    setIfDifferent(this, 289, ZaDmUtil::dimatfit(fit));
-    setIfDifferent(this, 279, ZaDmUtil::dimtmove(fit));
-  }
-  removeDimVarOverride(287);
+  composeOverrides(this, saveType, version, auditInfo);
+  composeDimBlock(this);
+  // What the read set is the stored state: closing the dimension does not
+  // recompute it.
+  dimImpl()->setFlag(ZaDbObjectImpl::kModifiedGraphics, false);
 }
+
+namespace ZaDbDimOverrideDetail {
+void composeOverrides(ZaDbDimension* dim, ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) {
+  dim->ZaDbEntity::composeForLoad(saveType, version, auditInfo);
+  if (version <= ZaDb::kDHL_1800) ZaDbDimensionImpl::readRoundTripItems(dim);
+  if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1800) ZaDbDimensionImpl::correctTextCoding(dim);
+  std::int16_t unit = 0, fit = 0;
+  if (version >= ZaDb::kDHL_1010 && obsoleteValue(dim, 270, unit)) {
+    setIfDifferent(dim, 277, ZaDmUtil::dimlunit(unit));
+    setIfDifferent(dim, 276, ZaDmUtil::dimfrac(unit));
+  }
+  dim->removeDimVarOverride(270);
+  if (version > ZaDb::kDHL_1014) return;
+  if (obsoleteValue(dim, 287, fit)) {
+    setIfDifferent(dim, 289, ZaDmUtil::dimatfit(fit));
+    setIfDifferent(dim, 279, ZaDmUtil::dimtmove(fit));
+  }
+  dim->removeDimVarOverride(287);
+}
+}  // namespace ZaDbDimOverrideDetail

@@ -66,16 +66,24 @@ namespace ZaDbDimensionRecomputeDetail {
 /// A new dimension block ("*D" numbered by the table) in `db`, marked
 /// referenced so that the clean-up of anonymous blocks keeps it.
 ZaSmartPtr<ZaDbBlockTableRecord> newDimBlock(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaDbObject> tableObj = db->getBlockTableId().safeOpenObject(ZaDb::kForWrite);
-  auto* table = dynamic_cast<ZaDbSymbolTable*>(tableObj.get());
-  if (!table) throw ZaError(eNotThatKindOfClass);
   ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
-  block->setName(ZaDbFileLiterals::kDimBlockPrefix);
-  const ZaDbObjectId id = table->add(block.get());
-  static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubHardReferenced, true);
+  ZaDbDimensionImpl::addDimBlock(db, block.get());
   return block;
 }
 }  // namespace ZaDbDimensionRecomputeDetail
+
+ZaDbObjectId ZaDbDimensionImpl::addDimBlock(ZaDbDatabase* db, ZaDbBlockTableRecord* block) {
+  ZaSmartPtr<ZaDbObject> tableObj = db->getBlockTableId().safeOpenObject(ZaDb::kForWrite);
+  auto* table = dynamic_cast<ZaDbSymbolTable*>(tableObj.get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  ZaString name = ZaDbFileLiterals::kDimBlockPrefix;
+  if (db->isDatabaseLoading())
+    for (unsigned n = 1; table->has(name); ++n) name = ZaString(ZaDbFileLiterals::kDimBlockPrefix) + ZaString().format(L"%u", n);
+  block->setName(name);
+  const ZaDbObjectId id = table->add(block);
+  static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubHardReferenced, true);
+  return id;
+}
 
 ZaSmartPtr<ZaDbBlockTableRecord> ZaDbDimension::dimBlock(ZaDb::OpenMode mode) {
   namespace d = ZaDbDimensionRecomputeDetail;

@@ -253,7 +253,8 @@ TEST(ZaDbDimStyleSections, TextFillThroughR2004) {
 }
 
 // The revision counts changes and file reads; clearing the modified state
-// clears the recompute flag, and reading sets it again.
+// clears the recompute flag. A file read leaves it clear: the dimensions
+// read with the style keep the blocks they store.
 TEST(ZaDbDimStyleSections, RevisionAndRecomputeFlag) {
   StyleFixture f;
   const ZaDbObjectId other = f.db->addLinetype(L"NotAStyle");
@@ -269,7 +270,7 @@ TEST(ZaDbDimStyleSections, RevisionAndRecomputeFlag) {
   ZaSmartPtr<ZaDbDimStyleTableRecord> copy(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
   streamRoundTrip(s.get(), copy.get(), ZaDb::kDHL_1015);
   EXPECT_EQ(ZaDbDimStyleTableRecordImpl::getRevision(copy.get()), 1);
-  EXPECT_TRUE(ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(copy.get()));
+  EXPECT_FALSE(ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(copy.get()));
 }
 
 }  // namespace zatest_ZaDbDimStyleSectionsTest

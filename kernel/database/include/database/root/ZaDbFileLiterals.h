@@ -181,6 +181,9 @@ inline constexpr const wchar_t* kSolidClassName = L"AcDbSolid";
 inline constexpr const wchar_t* kSolidDxfName = L"SOLID";
 /// Names of dimension blocks begin with this (case-sensitive).
 inline constexpr const wchar_t* kDimBlockPrefix = L"*D";
+/// Registered application of the dimension-line number that a recomputed
+/// dimension block's lines carry for breaks (group 1070 after its name).
+inline constexpr const wchar_t* kDimLineIndexApp = L"Index";
 /// Class flags every built-in entity of this library registers with.
 inline constexpr unsigned kCustomFlags = 387;
 }  // namespace ZaDbFileLiterals
@@ -1223,6 +1226,9 @@ inline constexpr const wchar_t* kLightsModuleName = L"KV_Ave";
 inline constexpr const wchar_t* kPlotStyleServicesModule = L"PlotStyleServices";
 /// The module that reads and writes raster image files.
 inline constexpr const wchar_t* kRasterServicesModuleName = L"RxRasterServices";
+/// The module that rebuilds dimension blocks, loaded by reads and new
+/// drawings when the host asks for recomputed dimension blocks.
+inline constexpr const wchar_t* kRecomputeDimBlockModuleName = L"RecomputeDimBlock";
 inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";
 /// Geographic data: the key of a drawing's geographic data object in the
 /// extension dictionary of model space, and a viewport's map mode variable.

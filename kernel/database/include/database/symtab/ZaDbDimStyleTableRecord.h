@@ -71,11 +71,18 @@ class ZaDbDimStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   static void setTextCoder(TextCoder coder);
   static TextCoder textCoder();
 
-  /// Set by every change of the variables and when the record is read in;
-  /// dimensions on the style rebuild while it is set.
+  /// Set by every change of the variables and when the record is read in
+  /// from memory (copy, undo); dimensions on the style rebuild while it is
+  /// set.
   void markChanged() {
     m_modifiedForRecompute = true;
     ++m_revision;
+  }
+  /// A record read from a drawing file is the style its dimensions were
+  /// stored with: their blocks stay as stored, so only the revision moves.
+  void markRead(ZaDb::FilerType type) {
+    if (type == ZaDb::kFileFiler) ++m_revision;
+    else markChanged();
   }
   /// False also clears the modified-for-recompute flag.
   void setModified(bool value) override;

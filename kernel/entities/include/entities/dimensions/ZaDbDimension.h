@@ -72,6 +72,10 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// (forced) and looked up again.
   static ZaSmartPtr<ZaDbBlockTableRecord> getDimBlock(const ZaDbDimension* dim, ZaDbDimensionObjectContextData* data,
                                                       bool recompute);
+  /// Adds a new "*D" block to the drawing's block table and marks it
+  /// referenced. While the drawing is being read, anonymous names are not
+  /// numbered by the table, so the block takes the first free "*D<n>".
+  static ZaDbObjectId addDimBlock(ZaDbDatabase* db, ZaDbBlockTableRecord* block);
   /// A style that is null or erased becomes the drawing's DIMSTYLE, and
   /// the drawing's current dimension variables become the dimension's
   /// overrides where they differ from that style's.

@@ -1,0 +1,140 @@
+// Fuzz target of the dimension block recompute: the first byte picks an
+// aligned or a rotated dimension, the rest is DXF text, code and value
+// lines (a point's value may give "x,y,z") read into the dimension outside
+// a drawing. The recompute then measures, formats and builds the block;
+// it ends with a block of finite entities or none, and never throws.
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "annotation/recompute/ZaDbDimRecomputePEImpl.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "database/object/ZaDxfCode.h"
+#include "database/object/ZaResBuf.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/testsupport/ZaDbTestFilers.h"
+#include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbPoint.h"
+#include "entities/curves/ZaDbTrace.h"
+#include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/text/ZaDbMText.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
+
+namespace zafuzz_dimension_recompute {
+template <class T>
+void up() {
+  if (!T::desc()) T::rxInit();
+}
+
+void classesUp() {
+  static const bool done = [] {
+    up<ZaResBuf>();
+    up<ZaDbObject>();
+    up<ZaDbEntity>();
+    up<ZaDbSymbolTableRecord>();
+    up<ZaDbBlockTableRecord>();
+    up<ZaDbDimStyleTableRecord>();
+    up<ZaDbBlockReference>();
+    up<ZaDbCurve>();
+    up<ZaDbLine>();
+    up<ZaDbPoint>();
+    up<ZaDbTraceBase>();
+    up<ZaDbSolid>();
+    up<ZaDbMText>();
+    up<ZaDbDimension>();
+    up<ZaDbRotatedDimension>();
+    up<ZaDbAlignedDimension>();
+    up<ZaDbDimensionRecomputePE>();
+    return true;
+  }();
+  (void)done;
+}
+
+ZaGePoint3d pointOf(const std::string& v) {
+  double c[3] = {0, 0, 0};
+  std::istringstream in(v);
+  std::string part;
+  for (int i = 0; i < 3 && std::getline(in, part, ','); ++i) c[i] = std::stod(part);
+  return ZaGePoint3d(c[0], c[1], c[2]);
+}
+
+bool add(TestDxfFiler& f, int code, const std::string& v) {
+  try {
+    switch (ZaDxfCode::_getType(code)) {
+      case ZaDxfCode::kKindName:
+      case ZaDxfCode::kKindString:
+      case ZaDxfCode::kKindLayerName: f.add(code).setString(ZaString(v.c_str())); return true;
+      case ZaDxfCode::kKindBool: f.add(code).setBool(std::stoi(v) != 0); return true;
+      case ZaDxfCode::kKindInt8: f.add(code).setInt8(std::int8_t(std::stoi(v))); return true;
+      case ZaDxfCode::kKindInt16: f.add(code).setInt16(std::int16_t(std::stol(v))); return true;
+      case ZaDxfCode::kKindInt32: f.add(code).setInt32(std::int32_t(std::stoll(v))); return true;
+      case ZaDxfCode::kKindReal:
+      case ZaDxfCode::kKindAngle: f.add(code).setDouble(std::stod(v)); return true;
+      case ZaDxfCode::kKindPoint: f.add(code).setPoint3d(pointOf(v)); return true;
+      default: return false;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void items(TestDxfFiler& f, const std::uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    try {
+      if (!add(f, std::stoi(code), value)) return;
+    } catch (const std::exception&) {
+      return;
+    }
+  }
+}
+
+/// Every entity of the block has finite extents.
+void checkBlock(ZaDbDimension* dim) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = dim->dimBlock(ZaDb::kForRead);
+  if (!block) return;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    ZaGeExtents3d box;
+    if (!e || e->getGeomExtents(box) != eOk) continue;
+    const ZaGePoint3d& a = box.minPoint();
+    const ZaGePoint3d& b = box.maxPoint();
+    zafuzz::check(std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z), "a block entity off the finite plane");
+  }
+}
+}  // namespace zafuzz_dimension_recompute
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  namespace z = zafuzz_dimension_recompute;
+  zafuzz::runtimeUp();
+  z::classesUp();
+  if (size < 1) return 0;
+  TestDxfFiler filer;
+  z::items(filer, data + 1, size - 1);
+  const bool rotated = data[0] % 2 == 0;
+  ZaSmartPtr<ZaDbDimension> dim;
+  if (rotated) dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach);
+  else dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach);
+  try {
+    dim->dxfInFields(&filer);
+  } catch (const ZaError&) {
+  }
+  static ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> rotatedPE;
+  static ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> alignedPE;
+  ZaDbDimRecomputePEImpl* pe = rotated ? static_cast<ZaDbDimRecomputePEImpl*>(&rotatedPE) : &alignedPE;
+  try {
+    pe->recomputeDimBlock(dim.get(), nullptr);
+    ZaString text;
+    pe->formatMeasurement(dim.get(), text, dim->getMeasurement(), dim->dimensionText());
+    z::checkBlock(dim.get());
+  } catch (const ZaError&) {
+    // Failures of the block itself (outside the guarded build) are errors
+    // the caller sees; they must not be crashes.
+  }
+  return 0;
+}

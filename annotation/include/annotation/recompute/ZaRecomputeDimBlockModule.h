@@ -1,0 +1,29 @@
+// The dimension block recompute module "RecomputeDimBlock": it attaches
+// the recompute extensions to the dimension classes while it is loaded.
+#pragma once
+
+#include "annotation/recompute/ZaDbDimRecomputePEImpl.h"
+#include "runtime/rx/RxDynamicLinker.h"
+#include "runtime/text/ZaString.h"
+
+/// The module object, listed by hosts in their static module map under
+/// "RecomputeDimBlock" with zarxCreateModuleObject_For_ZaRecomputeDimBlockModule.
+/// Without it dimensions keep the blocks their files store.
+class ZaRecomputeDimBlockModule : public ZaRxModule {
+ public:
+  /// Attaches one extension to each dimension class it has a recomputor
+  /// for and pins the module of the dimension classes; ZaError
+  /// (eNotInitializedYet) when the dimension classes are not registered,
+  /// with nothing attached.
+  void initApp() override;
+  /// Takes the extensions off again and lets the pinned module go.
+  void uninitApp() override;
+
+ private:
+  ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> m_aligned;
+  ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
+  ZaRxModulePtr m_dimensionModule;
+};
+
+/// The module's entry function.
+ZaRxModule* zarxCreateModuleObject_For_ZaRecomputeDimBlockModule(const ZaString& moduleName);

@@ -1,0 +1,216 @@
+// The recompute extension: one recompute of a dimension's block, its
+// measurement and the formatting of a value as its text.
+#include "annotation/recompute/ZaDbDimRecomputePEImpl.h"
+
+#include <cmath>
+#include <vector>
+
+#include "annotation/recompute/ZaAlignedDimRecomputor.h"
+#include "annotation/recompute/ZaRotatedDimRecomputor.h"
+#include "database/database/ZaDbDatabase.h"
+#include "database/root/ZaDbBaseHostAppServices.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbEntityContainer.h"
+#include "database/root/ZaDbFileLiterals.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
+#include "database/sysvars/ZaDbDimVarExchange.h"
+#include "entities/curves/ZaDbPoint.h"
+#include "entities/dimensions/ZaDbDimension.h"
+#include "entities/dimensions/ZaDbDimensionObjectContextData.h"
+#include "entities/text/ZaDbMText.h"
+
+namespace za_dim_recompute_pe {
+/// The dimension's style with its own overrides, in a record in no
+/// database.
+ZaSmartPtr<ZaDbDimStyleTableRecord> effectiveStyle(const ZaDbDimension* dim) {
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ZaDimensionInfo& vars = style->dimStyleImpl()->m_vars;
+  for (const ZaDbDimVarDesc* var = zaDbDimVarBegin(); var != zaDbDimVarEnd(); ++var) var->set(vars, dim->dimVar(var->code));
+  return style;
+}
+
+/// The five variables a scale may override, and DIMSCALE from its scale.
+void applyContext(ZaDimensionInfo& vars, const ZaDbDimensionObjectContextData* data) {
+  using C = ZaDbDimensionObjectContextData;
+  if (data->hasOverride(C::kDimtofl)) vars.setDimtofl(data->dimtofl());
+  if (data->hasOverride(C::kDimsoxd)) vars.setDimsoxd(data->dimsoxd());
+  if (data->hasOverride(C::kDimatfit)) vars.setDimatfit(data->dimatfit());
+  if (data->hasOverride(C::kDimtix)) vars.setDimtix(data->dimtix());
+  if (data->hasOverride(C::kDimtmove)) vars.setDimtmove(data->dimtmove());
+  double scale = 0.0;
+  if (data->getScale(scale) == eOk && std::fabs(scale) > 1e-10 && std::isfinite(scale)) vars.setDimscale(1.0 / scale);
+}
+
+/// A scale that is zero, not a number or beyond any drawing builds as 1.
+void sanitizeScale(ZaDimensionInfo& vars) {
+  const double s = vars.dimscale();
+  if (!(std::fabs(s) > 1e-10) || !std::isfinite(s)) vars.setDimscale(1.0);
+}
+
+/// Whether every point of the built entities is a finite number: a
+/// dimension with NaN or infinite points keeps its old block.
+bool finiteEntities(const ZaDimEntityArray& ents) {
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+    ZaGeExtents3d box;
+    if (e->getGeomExtents(box) != eOk) continue;
+    const ZaGePoint3d& a = box.minPoint();
+    const ZaGePoint3d& b = box.maxPoint();
+    if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) return false;
+  }
+  return true;
+}
+
+void warn(const ZaDbDimension* dim, const wchar_t* message) {
+  ZaDbDatabase* db = dim->database();
+  if (db && db->appServices()) db->appServices()->warning(ZaString(message));
+}
+
+/// The block the entities go to: the dimension's own, or that of the
+/// annotation scale `data`.
+ZaSmartPtr<ZaDbBlockTableRecord> targetBlock(ZaDbDimension* dim, ZaDbDimensionObjectContextData* data) {
+  if (!data) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = dim->dimBlock(ZaDb::kForWrite);
+    if (!block) throw ZaError(eNotThatKindOfClass);
+    return block;
+  }
+  ZaDbDatabase* db = dim->database();
+  if (db) {
+    if (!data->blockIndex().isNull() && dim->isSingleDimBlockReference()) {
+      ZaSmartPtr<ZaDbObject> obj = data->blockIndex().openObject(ZaDb::kForWrite);
+      if (obj) {
+        ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(obj.get());
+        if (!block) throw ZaError(eNotThatKindOfClass);
+        return block;
+      }
+    }
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+    data->setBlockIndex(ZaDbDimensionImpl::addDimBlock(db, block.get()));
+    return block;
+  }
+  if (!ZaDbBlockTableRecord::desc()) throw ZaError(ZaString(L"ZaDbZaDbBlockTableRecordis not loaded"));
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+  block->setName(ZaDbFileLiterals::kDimBlockPrefix);
+  data->setNDBRDimBlock(block.get());
+  return block;
+}
+
+/// The new entities into the block: the old ones hand their place and id
+/// over in order, the rest are appended, the surplus old ones erased.
+/// Returns the new text's id when the dimension has fields.
+ZaDbObjectId fillBlock(ZaDbBlockTableRecord* block, ZaDimEntityArray& ents, bool fields) {
+  ZaDbObjectId textId;
+  const auto noteText = [&](ZaDbEntity* e) {
+    if (fields && textId.isNull() && ZaDbMText::cast(e)) textId = e->objectId();
+  };
+  ZaDimEntityArray::size_type next = 0;
+  ZaSmartPtr<ZaDbObjectIterator> it;
+  if (block->database()) it = block->newIterator(true, true, false);
+  for (; it && !it->done() && next < ents.length(); it->step(true, true), ++next) {
+    ZaSmartPtr<ZaDbEntity> old = it->entity(ZaDb::kForWrite);
+    if (!old) continue;
+    old->handOverTo(ents[next].get(), false, false);
+    noteText(ents[next].get());
+  }
+  for (; next < ents.length(); ++next) {
+    block->appendZaDbEntity(ents[next].get());
+    noteText(ents[next].get());
+  }
+  std::vector<ZaSmartPtr<ZaDbEntity>> rest;
+  for (; it && !it->done(); it->step(true, true)) rest.push_back(it->entity(ZaDb::kForWrite));
+  for (ZaSmartPtr<ZaDbEntity>& e : rest)
+    if (e) e->erase(true);
+  return textId;
+}
+
+/// Whether a text of `ents` holds the code "\X" that puts the rest of the
+/// text below the dimension line; the linear layout does not split texts,
+/// so such a dimension keeps the block it has.
+bool hasLowerText(const ZaDimEntityArray& ents) {
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get()); t && t->contents().find(L"\\X") >= 0) return true;
+  return false;
+}
+
+/// The dimension's "TEXT" field copied onto the new text; a dimension
+/// without one keeps its rebuilt block as it is.
+void copyTextField(ZaDbDimension* dim, const ZaDbObjectId& textId) {
+  try {
+    ZaSmartPtr<ZaDbMText> text = ZaDbMText::cast(textId.openObject(ZaDb::kForWrite).get());
+    if (text) dim->fieldToMText(text);
+  } catch (const ZaError&) {
+  }
+}
+}  // namespace za_dim_recompute_pe
+
+void ZaDbDimRecomputePEImpl::recomputeDimBlock(ZaDbDimension* dim, ZaDbDimensionObjectContextData* data) {
+  namespace p = za_dim_recompute_pe;
+  if (!dim) return;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style = p::effectiveStyle(dim);
+  ZaDimensionInfo& vars = style->dimStyleImpl()->m_vars;
+  if (data) p::applyContext(vars, data);
+  ZaDimEntityArray ents;
+  try {
+    if (!dim->isWriteEnabled()) dim->upgradeOpen();
+    ZaSmartPtr<ZaDimRecomputor> r = createRecomputor();
+    r->setUseDimLineIndex(dim);
+    p::sanitizeScale(vars);
+    r->getDimParams(dim, data);
+    r->m_measurement = -1.0;
+    r->preprocessDimPoints(style.get());
+    r->updateMeasurement(style.get());
+    r->buildDimension(ents, style.get());
+    if (!p::finiteEntities(ents)) {
+      p::warn(dim, L"Dimension block not recomputed: its points are not finite numbers");
+      return;
+    }
+    if (p::hasLowerText(ents)) {
+      p::warn(dim, L"Dimension block not recomputed: its text has a part below the dimension line");
+      return;
+    }
+    r->setDimParams(dim, data);
+    setMeasurementValue(dim, r->m_measurement);
+    if (vars.dimtxtdirection())
+      for (ZaSmartPtr<ZaDbEntity>& e : ents)
+        if (ZaSmartPtr<ZaDbMText> t = ZaDbMText::cast(e.get())) t->setDirection(-t->direction());
+  } catch (const ZaError&) {
+    return;
+  }
+  ZaSmartPtr<ZaDbBlockTableRecord> block = p::targetBlock(dim, data);
+  for (ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (!ZaDbPoint::cast(e.get())) e->setLayer(dim->layerId(), true, true);
+  const ZaDbObjectId textId = p::fillBlock(block.get(), ents, dim->hasFields());
+  if (!textId.isNull()) p::copyTextField(dim, textId);
+  resetDimBlockInsertParams(dim);
+}
+
+void ZaDbDimRecomputePEImpl::recomputeDimMeasurement(ZaDbDimension* dim) {
+  if (!dim) return;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style = za_dim_recompute_pe::effectiveStyle(dim);
+  ZaSmartPtr<ZaDimRecomputor> r = createRecomputor();
+  r->getDimParams(dim, nullptr);
+  r->m_measurement = -1.0;
+  r->preprocessDimPoints(style.get());
+  r->updateMeasurement(style.get());
+  setMeasurementValue(dim, r->m_measurement);
+  r->setDimParams(dim, nullptr);
+}
+
+void ZaDbDimRecomputePEImpl::formatMeasurement(ZaDbDimension* dim, ZaString& out, double value,
+                                               const ZaString& format) {
+  if (!dim) return;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style = za_dim_recompute_pe::effectiveStyle(dim);
+  ZaSmartPtr<ZaDimRecomputor> r = createRecomputor();
+  r->getDimParams(dim, nullptr);
+  r->m_measurement = value;
+  r->m_dimensionText = format;
+  r->formatMeasurement(out, style.get());
+}
+
+ZaSmartPtr<ZaDimRecomputor> ZaDbAlignedDimRecomputePEImpl::createRecomputor() {
+  return ZaRxObjectImpl<ZaAlignedDimRecomputor, ZaDimRecomputor>::createObject();
+}
+
+ZaSmartPtr<ZaDimRecomputor> ZaDbRotatedDimRecomputePEImpl::createRecomputor() {
+  return ZaRxObjectImpl<ZaRotatedDimRecomputor, ZaDimRecomputor>::createObject();
+}
