@@ -10,17 +10,6 @@
 #include "text/ZaDbTextMeasure.h"
 
 namespace ZaDbMTextAuditDetail {
-/// Whether `id` opens as a text style record that MText can draw with.
-bool isUsableStyle(const ZaDbObjectId& id) {
-  ZaSmartPtr<ZaDbObject> obj;
-  try {
-    if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return false;
-  } catch (const ZaError&) {
-    return false;
-  }
-  const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get());
-  return rec && !rec->isShapeFile();
-}
 
 /// "Not %d..%d" or, for two values, "Not %d or %d".
 ZaString outside(int low, int high, bool pair) {
@@ -68,7 +57,7 @@ void ZaDbMTextImpl::audit(ZaAuditInfo* info) {
   ZaDbDatabase* db = database();
   // Without a drawing there is no style to fall back to: the style is
   // checked in one only.
-  if (db && !isUsableStyle(m_textStyle)) {
+  if (db && !ZaDbTextMeasure::isUsableStyle(m_textStyle)) {
     ZaString value;
     value.format(L"TextStyle (%ls)", zaDbGetObjectIdName(m_textStyle).c_str());
     report(value, L"Invalid", L"Set to Default");

@@ -15,18 +15,6 @@ constexpr double kPi = 3.141592653589793;
 struct Finding {
   ZaString value, validation, fix;
 };
-/// Whether `id` names a text style record that text can draw with (not a
-/// shape file).
-bool isUsableStyle(const ZaDbObjectId& id) {
-  ZaSmartPtr<ZaDbObject> obj;
-  try {
-    if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return false;
-  } catch (const ZaError&) {
-    return false;
-  }
-  const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get());
-  return rec && !rec->isShapeFile();
-}
 /// The drawing's current text style, else its standard one.
 ZaDbObjectId defaultStyle(ZaDbDatabase* db) {
   const ZaDbObjectId current = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSTYLE() : ZaDbObjectId();
@@ -65,7 +53,7 @@ void ZaDbTextImpl::auditValues(const ZaDbObject* object, ZaAuditInfo* audit, dou
     f.value = L"Vertical mode invalid bits", f.validation.format(L"Not <= %d", 3), f.fix.format(L"Set to %d", 0);
   }
   const ZaDbObjectId style = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
-  if (database() && !ZaDbTextAuditDetail::isUsableStyle(style)) {
+  if (database() && !ZaDbTextMeasure::isUsableStyle(style)) {
     const ZaDbObjectId fallback = ZaDbTextAuditDetail::defaultStyle(database());
     Finding& f = add([fallback](ZaDbTextImpl* r, double) { r->m_textStyle = fallback; });
     f.value.format(L"TextStyle (%ls)", zaDbGetObjectIdName(style).c_str()), f.validation = L"Invalid";

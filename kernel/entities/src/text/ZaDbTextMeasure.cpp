@@ -21,6 +21,17 @@ bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool 
   return true;
 }
 
+bool ZaDbTextMeasure::isUsableStyle(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> obj;
+  try {
+    if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return false;
+  } catch (const ZaError&) {
+    return false;
+  }
+  const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get());
+  return rec && !rec->isShapeFile();
+}
+
 bool ZaDbTextMeasure::setTextStyleWithCheck(ZaDbObjectId& id, const ZaString& name, ZaDbDxfFiler* filer,
                                             const ZaDbObject* object) {
   ZaDbDatabase* db = object && object->database() ? object->database() : filer->database();

@@ -46,6 +46,10 @@ inline void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) {
 /// unset `id` then takes). Throws ZaError(eNoDatabase) without a database.
 bool setTextStyleWithCheck(ZaDbObjectId& id, const ZaString& name, ZaDbDxfFiler* filer, const ZaDbObject* object);
 
+/// Whether `id` opens as a text style record that text can draw with
+/// (not a shape file); the audits of text and MText ask it.
+bool isUsableStyle(const ZaDbObjectId& id);
+
 /// The drawing context of a database for measuring text: the database's
 /// own, attached without watching it; its text extents are the boxes the
 /// fonts draw.
