@@ -62,6 +62,15 @@ ZaResult caught(Work work) {
 void orThrow(ZaResult es) {
   if (es != eOk) throw ZaError(es);
 }
+
+/// The stored state `name` of `db`: eNoDatabase, eInvalidInput for an
+/// empty name, eKeyNotFound when the drawing holds no such state.
+ZaResult existingState(ZaDbDatabase* db, const ZaString& name, ZaSmartPtr<ZaDbXrecord>& xrec) {
+  if (!db) return eNoDatabase;
+  if (name.isEmpty()) return eInvalidInput;
+  xrec = layerState(db, name, false);
+  return xrec ? eOk : eKeyNotFound;
+}
 }  // namespace zadb_layerstate_manager
 
 ZA_DEFINE_MEMBERS_EX(ZaDbLayerStateManager, ZaRxObject, L"ZaDbLayerStateManager",
@@ -148,10 +157,8 @@ ZaResult ZaDbLayerStateManager::restoreLayerState(const ZaString& name, const Za
                                                   int restoreFlags, const std::int32_t* mask) {
   namespace M = zadb_layerstate_manager;
   ZaDbDatabase* db = getDatabase();
-  if (!db) return eNoDatabase;
-  if (name.isEmpty()) return eInvalidInput;
-  ZaSmartPtr<ZaDbXrecord> xrec = layerState(db, name, false);
-  if (!xrec) return eKeyNotFound;
+  ZaSmartPtr<ZaDbXrecord> xrec;
+  if (const ZaResult es = M::existingState(db, name, xrec); es != eOk) return es;
   const ZaDbObjectId id = xrec->objectId();
   return M::caught([&] {
     notify([&](ZaDbLayerStateManagerReactor* r) { r->layerStateToBeRestored(name, id); });
@@ -170,11 +177,9 @@ ZaResult ZaDbLayerStateManager::restoreLayerState(const ZaString& name, const Za
 
 // ----- Delete and rename -----
 ZaResult ZaDbLayerStateManager::deleteLayerState(const ZaString& name) {
-  ZaDbDatabase* db = getDatabase();
-  if (!db) return eNoDatabase;
-  if (name.isEmpty()) return eInvalidInput;
-  ZaSmartPtr<ZaDbXrecord> xrec = layerState(db, name, false);
-  if (!xrec) return eKeyNotFound;
+  ZaSmartPtr<ZaDbXrecord> xrec;
+  if (const ZaResult es = zadb_layerstate_manager::existingState(getDatabase(), name, xrec); es != eOk)
+    return es;
   const ZaDbObjectId id = xrec->objectId();
   notify([&](ZaDbLayerStateManagerReactor* r) { r->layerStateToBeDeleted(name, id); });
   const ZaResult es = xrec->erase(true);
