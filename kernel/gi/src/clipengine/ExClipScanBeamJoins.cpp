@@ -170,6 +170,7 @@ void PolyClip::splitJoined(Join& j, OutRec* r1) {
     q->index = r2->index;
     q = q->prev;
   } while (q != r2->points);
+  if (usingPolyTree) reassignHoles(r1, r2, j.outPt2);
   auto orient = [&](OutRec* r) {
     if ((r->isHole != reverseOutput) == (area(r->points) > 0)) {
       OutPt* p = r->points;
@@ -182,16 +183,31 @@ void PolyClip::splitJoined(Join& j, OutRec* r1) {
   if (poly2ContainsPoly1(r2->points, r1->points)) {
     r2->isHole = !r1->isHole;
     r2->firstLeft = r1;
+    if (usingPolyTree) fixupFirstLefts2(r2, r1);
     orient(r2);
   } else if (poly2ContainsPoly1(r1->points, r2->points)) {
     r2->isHole = r1->isHole;
     r1->isHole = !r2->isHole;
     r2->firstLeft = r1->firstLeft;
     r1->firstLeft = r2;
+    if (usingPolyTree) fixupFirstLefts2(r1, r2);
     orient(r1);
   } else {
     r2->isHole = r1->isHole;
     r2->firstLeft = r1->firstLeft;
+    if (usingPolyTree) fixupFirstLefts1(r1, r2);
+  }
+}
+
+// Records of the other kind owned by r1 that lie inside the ring split off
+// as r2 belong to r2 now.
+void PolyClip::reassignHoles(OutRec* r1, OutRec* r2, OutPt* ring2) const {
+  if (m_polyOuts.size() < 2) return;
+  for (std::size_t i = 0; i + 1 < m_polyOuts.size(); ++i) {
+    OutRec* r = m_polyOuts[i];
+    if (!r->points || !r->firstLeft || r->isHole == r1->isHole) continue;
+    if (firstWithPoints(r->firstLeft) != r1) continue;
+    if (poly2ContainsPoly1(r->points, ring2)) r->firstLeft = r2;
   }
 }
 
@@ -212,6 +228,7 @@ void PolyClip::joinCommonEdges() {
     r1->isHole = holeRec->isHole;
     if (holeRec == r2) r1->firstLeft = r2->firstLeft;
     r2->firstLeft = r1;
+    if (usingPolyTree) fixupFirstLefts2(r2, r1);
   }
 }
 

@@ -257,14 +257,17 @@ void PolyClip::doSimplePolygons() {
         if (poly2ContainsPoly1(r2->points, r->points)) {
           r2->isHole = !r->isHole;
           r2->firstLeft = r;
+          if (usingPolyTree) fixupFirstLefts2(r2, r);
         } else if (poly2ContainsPoly1(r->points, r2->points)) {
           r2->isHole = r->isHole;
           r->isHole = !r2->isHole;
           r2->firstLeft = r->firstLeft;
           r->firstLeft = r2;
+          if (usingPolyTree) fixupFirstLefts2(r, r2);
         } else {
           r2->isHole = r->isHole;
           r2->firstLeft = r->firstLeft;
+          if (usingPolyTree) fixupFirstLefts1(r, r2);
         }
         op2 = op;
       }
@@ -365,24 +368,92 @@ OutRec* PolyClip::getLowermostRec(OutRec* r1, OutRec* r2) const {
   return firstIsBottomPt(b1, b2) ? r1 : r2;
 }
 
+OutRec* PolyClip::firstWithPoints(OutRec* r) {
+  // Owner chains are short; the bound only stops a corrupted loop.
+  for (unsigned guard = 0; r && !r->points && guard < (1u << 26); ++guard) r = r->firstLeft;
+  return r && r->points ? r : nullptr;
+}
+
+void PolyClip::fixupFirstLefts1(OutRec* oldRec, OutRec* newRec) const {
+  for (OutRec* r : m_polyOuts) {
+    if (!r->points || !r->firstLeft) continue;
+    if (firstWithPoints(r->firstLeft) == oldRec && poly2ContainsPoly1(r->points, newRec->points)) r->firstLeft = newRec;
+  }
+}
+
+void PolyClip::fixupFirstLefts2(OutRec* oldRec, OutRec* newRec) const {
+  for (OutRec* r : m_polyOuts) {
+    if (r->firstLeft == oldRec) r->firstLeft = newRec;
+  }
+}
+
+void PolyClip::fixHoleLinkage(OutRec& r) const {
+  if (!r.firstLeft || (r.isHole != r.firstLeft->isHole && r.firstLeft->points)) return;
+  OutRec* owner = r.firstLeft;
+  for (unsigned guard = 0; owner && (owner->isHole == r.isHole || !owner->points) && guard < (1u << 26); ++guard) {
+    owner = owner->firstLeft;
+  }
+  r.firstLeft = owner;
+}
+
+namespace {
+
+unsigned exClipScanBeamRingSize(const OutPt* p) {
+  unsigned count = 0;
+  const OutPt* q = p;
+  do {
+    ++count;
+    q = q->prev;
+  } while (q != p);
+  return count;
+}
+
+// Copies a ring walking `prev` from `p` into `chain`.
+void exClipScanBeamCopyRing(ClipContext& ctx, const OutPt* p, unsigned count, PolygonChain& chain) {
+  for (unsigned i = 0; i < count; ++i, p = p->prev) {
+    ChainElem<ClipPoint>* cp = ctx.newPoint();
+    static_cast<ClipPoint&>(*cp) = p->pt;
+    chain.append(cp);
+  }
+}
+
+}  // namespace
+
+void PolyClip::buildResult2(PolyTree& tree) {
+  tree.clear();
+  for (OutRec* r : m_polyOuts) {
+    r->polyNode = nullptr;
+    const unsigned count = r->points ? exClipScanBeamRingSize(r->points->prev) : 0;
+    if (count < (r->isOpen ? 2u : 3u)) continue;
+    fixHoleLinkage(*r);
+    PolyNodeElem* node = m_context->newPolyNode();
+    tree.adopt(node);
+    r->polyNode = node;
+    exClipScanBeamCopyRing(*m_context, r->points->prev, count, node->contour);
+  }
+  for (OutRec* r : m_polyOuts) {
+    if (!r->polyNode) continue;
+    PolyNodeLink* link = m_context->newPolyNodeLink();
+    link->node = r->polyNode;
+    if (r->isOpen) {
+      r->polyNode->open = true;
+      tree.addChild(link);
+    } else if (r->firstLeft && r->firstLeft->polyNode) {
+      r->firstLeft->polyNode->addChild(link);
+    } else {
+      tree.addChild(link);
+    }
+  }
+}
+
 void PolyClip::buildResult(PolygonChainChain& solution) const {
   for (const OutRec* r : m_polyOuts) {
     if (!r->points) continue;
-    OutPt* p = r->points->prev;
-    unsigned count = 0;
-    const OutPt* q = p;
-    do {
-      ++count;
-      q = q->prev;
-    } while (q != p);
+    const unsigned count = exClipScanBeamRingSize(r->points->prev);
     if (count < 2) continue;
     PolygonChainElem* chain = m_context->newPolygon();
-    for (unsigned i = 0; i < count; ++i, p = p->prev) {
-      ChainElem<ClipPoint>* cp = m_context->newPoint();
-      static_cast<ClipPoint&>(*cp) = p->pt;
-      chain->append(cp);
-    }
     solution.append(chain);
+    exClipScanBeamCopyRing(*m_context, r->points->prev, count, *chain);
   }
 }
 
