@@ -6,13 +6,16 @@
 // between subject and clip. Every operation runs, then the simplification;
 // then every third contour is added once more as an open subject path and
 // every operation runs into the outer/hole tree, which is listed and
-// extracted. Nothing may crash or hang, and every output point is finite
+// extracted; last, the ghost booleans subtract and unite the subject and
+// clip contours as ghost records (linked and traced, or through the
+// clipper). Nothing may crash or hang, and every output point is finite
 // when every input point is.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "gi/clipengine/ExClipGhost.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 
 namespace zafuzz_scanbeam_polygons {
@@ -103,6 +106,43 @@ void runTree(ClipContext& ctx, PolyClip& clip, const Input& in, std::uint8_t mod
   open.removeAll();
 }
 
+// A context that lends its clipper to the ghost booleans, as a clip space does.
+struct GhostContext : ClipContext {
+  PolyClip clipper{this, 4};
+  PolyClip* getPolygonClipper() override { return &clipper; }
+};
+
+void runGhosts(const Input& in) {
+  GhostContext ctx;
+  PolyClipGhost ghost(&ctx, 1e-10);
+  for (bool unite : {false, true}) {
+    GhostRecordChain a, b, result;
+    for (std::size_t i = 0; i < in.contours.size(); ++i) {
+      GhostRecordElem* r = ctx.newGhostData();
+      for (const ZaGePoint3d& q : in.contours[i]) {
+        ChainElem<ClipPoint>* p = ctx.newPoint();
+        p->point = q;
+        r->append(p);
+      }
+      if (i >= 2) r->flags |= PolygonChain::kFurtherContour;  // later contours are holes
+      (i % 2 ? b : a).append(r);
+    }
+    if (unite) {
+      ghost.processPolyMerge2(result, a.first, a.last, b.first, b.last);
+    } else if (ghost.buildPolyBase(a.first, a.last, b.first, b.last)) {
+      ghost.solvePolygonsSubtract(result, a.first, a.last, b.first, b.last);
+    } else {
+      ghost.solvePolygonsSubtractEnh(result, a.first, a.last, b.first, b.last);
+    }
+    PolygonChainChain out;
+    ghost.gpdChainToPolygons(out, result);
+    checkOutput(out, in.finite);
+    out.removeAll();
+    a.removeAll();
+    b.removeAll();
+  }
+}
+
 }  // namespace zafuzz_scanbeam_polygons
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -131,5 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   out.removeAll();
   subj.removeAll();
   clp.removeAll();
+  try {
+    runGhosts(in);
+  } catch (const ZaError&) {
+    // a documented failure (a pool that cannot grow)
+  }
   return 0;
 }

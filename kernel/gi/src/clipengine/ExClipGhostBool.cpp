@@ -76,6 +76,12 @@ ExClipGhostMatch exClipGhostBoolMatch(const PointElem* v, const PointElem* e, co
   return ExClipGhostMatch::kEdge;
 }
 
+unsigned exClipGhostBoolPointCount(GhostRecordElem* first, GhostRecordElem* last) {
+  unsigned n = 0;
+  for (GhostRecordElem* r = first; r; r = exClipGhostBoolNextIn(r, last)) n += r->size();
+  return n;
+}
+
 void exClipGhostBoolClearLinks(GhostRecordElem* first, GhostRecordElem* last) {
   for (GhostRecordElem* r = first; r; r = exClipGhostBoolNextIn(r, last)) {
     r->flags &= ~std::uint32_t(PolygonChain::kGhostMarked);
@@ -85,12 +91,19 @@ void exClipGhostBoolClearLinks(GhostRecordElem* first, GhostRecordElem* last) {
 
 }  // namespace
 
+// Linking compares every point of b with the edges of a; past this many
+// pairs the clipper's sweep is the bounded way.
+constexpr double kExClipGhostLinkBudget = double(1u << 24);
+
 bool PolyClipGhost::buildPolyBase(GhostRecordElem* aFirst, GhostRecordElem* aLast, GhostRecordElem* bFirst,
                                   GhostRecordElem* bLast) {
   const double lambda = std::logb(std::fmax(1.0 / (0.1 * tol * tol), 2.0)) * tol2;
   exClipGhostBoolClearLinks(aFirst, aLast);
   exClipGhostBoolClearLinks(bFirst, bLast);
   if (!bFirst) return true;
+  const double pairs =
+      double(exClipGhostBoolPointCount(aFirst, aLast)) * double(exClipGhostBoolPointCount(bFirst, bLast));
+  if (pairs > kExClipGhostLinkBudget) return false;
   for (GhostRecordElem* b = bFirst; b; b = exClipGhostBoolNextIn(b, bLast)) {
     for (PointElem* p = b->first; p; p = p->next) {
       if (p->scanData) continue;
@@ -194,12 +207,6 @@ struct ExClipGhostTracer {
     }
   }
 };
-
-unsigned exClipGhostBoolPointCount(GhostRecordElem* first, GhostRecordElem* last) {
-  unsigned n = 0;
-  for (GhostRecordElem* r = first; r; r = exClipGhostBoolNextIn(r, last)) n += r->size();
-  return n;
-}
 
 }  // namespace
 

@@ -258,4 +258,54 @@ TEST(ExClipGhost, DroppedPassedSharedAndKept) {
   input.removeAll();
 }
 
+// Hostile operands end with a result: NaN and infinite points, repeated
+// points, a zero-area ring, coordinates near 1e15, and rings of 10^6
+// vertices, which are too large to link and go through the clipper.
+TEST(ExClipGhostBool, HostileOperands) {
+  ClipperContext ctx;
+  PolyClipGhost g(&ctx, 1e-10);
+  const double nan = std::nan(""), inf = __builtin_inf();
+  const Pts hostile[] = {
+      {{0, 0, 0}, {nan, 1, 0}, {2, 2, 0}},
+      {{0, 0, 0}, {inf, 1, 0}, {2, -inf, 0}},
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+      {{1e15, 1e15, 0}, {1e15 + 0.5, 1e15, 0}, {1e15, 1e15 + 0.5, 0}},
+  };
+  for (const Pts& h : hostile) {
+    for (bool unite : {false, true}) {
+      GhostRecordChain a, b, result;
+      record(ctx, a, square(0, 0, 1, 1));
+      record(ctx, b, h);
+      if (unite) {
+        g.processPolyMerge2(result, a.first, a.last, b.first, b.last);
+      } else if (g.buildPolyBase(a.first, a.last, b.first, b.last)) {
+        g.solvePolygonsSubtract(result, a.first, a.last, b.first, b.last);
+      } else {
+        g.solvePolygonsSubtractEnh(result, a.first, a.last, b.first, b.last);
+      }
+      result.removeAll();
+      a.removeAll();
+      b.removeAll();
+    }
+  }
+  const int n = 1000000;
+  Pts circle, half;
+  for (int i = 0; i < n; ++i) {
+    const double t = 2 * M_PI * i / n;
+    circle.emplace_back(10 * std::cos(t), 10 * std::sin(t), 0);
+    if (i <= n / 2) half.emplace_back(10 * std::cos(t), 10 * std::sin(t), 0);
+  }
+  GhostRecordChain a, b, result;
+  record(ctx, a, circle);
+  record(ctx, b, half);
+  EXPECT_FALSE(g.buildPolyBase(a.first, a.last, b.first, b.last));
+  g.solvePolygonsSubtractEnh(result, a.first, a.last, b.first, b.last);
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_NEAR(area(*result.first), 50 * M_PI, 1e-3);
+  result.removeAll();
+  a.removeAll();
+  b.removeAll();
+}
+
 }  // namespace zatest_ExClipGhostTest

@@ -207,4 +207,38 @@ TEST(ExClipPolyTree, ClipDataAttachedAgain) {
   EXPECT_EQ(clip.getBounds().right, 0.0);  // no input: all zeros
 }
 
+// Hostile input into the tree form ends with a result or a dropped path:
+// NaN and infinite points, zero-area and repeated rings, coordinates near
+// 1e15, as closed rings and as open paths.
+TEST(ExClipPolyTree, HostileGeometry) {
+  ClipContext ctx;
+  const double nan = std::nan(""), inf = __builtin_inf();
+  const Ring hostile[] = {
+      {{0, 0}, {nan, 1}, {2, 2}}, {{0, 0}, {inf, 1}, {2, -inf}}, {{0, 0}, {1, 1}, {0, 0}, {1, 1}},
+      {{0, 0}, {0, 0}, {0, 0}}, {{1e15, 1e15}, {1e15 + 0.5, 1e15}, {1e15, 1e15 + 0.5}},
+  };
+  for (const Ring& r : hostile) {
+    PolyClip clip(&ctx);
+    PolygonChainChain subj, clp;
+    subj.append(ring(ctx, r));
+    clip.addPaths(subj, Subject, true);
+    clip.addPaths(subj, Subject, false);
+    clp.append(ring(ctx, square(0, 0, 1, 1)));
+    clip.addPaths(clp, Clip, true);
+    for (int op = 0; op < 4; ++op) {
+      PolyTree tree;
+      if (!clip.execute(ClipType(op), tree, NonZero, NonZero)) continue;
+      for (const PolyNode* n = tree.getFirst(); n; n = n->getNext()) {
+        for (const ChainElem<ClipPoint>* p = n->contour.first; p; p = p->next) {
+          if (r[1].first == r[1].first && std::isfinite(r[1].first) && std::isfinite(r[2].second)) {
+            EXPECT_TRUE(std::isfinite(p->point.x));
+          }
+        }
+      }
+    }
+    subj.removeAll();
+    clp.removeAll();
+  }
+}
+
 }  // namespace zatest_ExClipPolyTreeTest

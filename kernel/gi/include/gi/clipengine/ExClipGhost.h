@@ -66,7 +66,8 @@ class PolyClipGhost {
   // ---- The booleans (ExClipGhostBool.cpp) ----
 
   /// Links every vertex of b to a vertex or an edge of a (inserting a split
-  /// point); false when a second b vertex would link to one a vertex.
+  /// point); false when a second b vertex would link to one a vertex, or
+  /// when the operands are too large to link (more than 2^24 point pairs).
   bool buildPolyBase(GhostRecordElem* aFirst, GhostRecordElem* aLast, GhostRecordElem* bFirst,
                      GhostRecordElem* bLast);
   /// Traces a against its links into `nodes`: traced polygons in the low
