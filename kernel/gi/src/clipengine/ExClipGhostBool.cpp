@@ -89,6 +89,15 @@ void exClipGhostBoolClearLinks(GhostRecordElem* first, GhostRecordElem* last) {
   }
 }
 
+// Links point at elements of this operation only: none may outlive it on
+// the records it leaves behind, where the polygon cutters of later shapes
+// would read them as their own scan records.
+void exClipGhostBoolDropLinks(GhostRecordChain& result, GhostRecordElem* before) {
+  for (GhostRecordElem* r = before ? before->next : result.first; r; r = r->next) {
+    for (PointElem* p = r->first; p; p = p->next) p->scanData = nullptr;
+  }
+}
+
 }  // namespace
 
 // Linking compares every point of b with the edges of a; past this many
@@ -266,6 +275,7 @@ void PolyClipGhost::regroup(PolygonChainChain& nodes) { classifyPolys(nodes, *m_
 
 void PolyClipGhost::solvePolygonsSubtract(GhostRecordChain& result, GhostRecordElem* aFirst, GhostRecordElem* aLast,
                                           GhostRecordElem* bFirst, GhostRecordElem* bLast) {
+  GhostRecordElem* before = result.last;
   PolygonChainChain nodes;
   const std::uint64_t counts = solvePolygonsBase(nodes, aFirst, aLast);
   const std::uint32_t traced = std::uint32_t(counts), whole = std::uint32_t(counts >> 32);
@@ -278,10 +288,14 @@ void PolyClipGhost::solvePolygonsSubtract(GhostRecordChain& result, GhostRecordE
     polygonsToGpdChain(result, nodes, aFirst);
   }
   nodes.removeAll();
+  exClipGhostBoolClearLinks(aFirst, aLast);
+  exClipGhostBoolClearLinks(bFirst, bLast);
+  exClipGhostBoolDropLinks(result, before);
 }
 
 void PolyClipGhost::solvePolygonsUnion(GhostRecordChain& result, GhostRecordElem* aFirst, GhostRecordElem* aLast,
                                        GhostRecordElem* bFirst, GhostRecordElem* bLast) {
+  GhostRecordElem* before = result.last;
   PolygonChainChain nodes;
   const std::uint32_t traced = std::uint32_t(solvePolygonsBase(nodes, aFirst, aLast));
   appendDisjointPolygons(nodes, bFirst, bLast, false);
@@ -292,6 +306,9 @@ void PolyClipGhost::solvePolygonsUnion(GhostRecordChain& result, GhostRecordElem
     polygonsToGpdChain(result, nodes, bFirst);
   }
   nodes.removeAll();
+  exClipGhostBoolClearLinks(aFirst, aLast);
+  exClipGhostBoolClearLinks(bFirst, bLast);
+  exClipGhostBoolDropLinks(result, before);
 }
 
 void PolyClipGhost::polygonsToGpdChain(GhostRecordChain& result, PolygonChainChain& nodes, GhostRecordElem* info) {
@@ -404,6 +421,7 @@ struct ExClipGhostFrame {
 
 void PolyClipGhost::solvePolygonsEnhBase(GhostRecordChain& result, GhostRecordElem* aFirst, GhostRecordElem* aLast,
                                          GhostRecordElem* bFirst, GhostRecordElem* bLast, bool unite) {
+  GhostRecordElem* before = result.last;
   PolygonChainChain subjects, clips;
   if (aFirst) gpdChainToPolygons(subjects, aFirst, aLast);
   if (bFirst) gpdChainToPolygons(clips, bFirst, bLast);
@@ -443,6 +461,7 @@ void PolyClipGhost::solvePolygonsEnhBase(GhostRecordChain& result, GhostRecordEl
   }
   subjects.removeAll();
   clips.removeAll();
+  exClipGhostBoolDropLinks(result, before);
 }
 
 }  // namespace ExClip

@@ -73,6 +73,10 @@ TEST(ExClipGhostBool, SubtractRightHalfTracesLeftHalf) {
   g.solvePolygonsSubtract(result, a.first, a.last, b.first, b.last);
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(pointsOf(*result.first), square(0, 0, 1, 1));
+  // No link outlives the operation, on the result or on the operands.
+  for (const GhostRecordChain* list : {&result, &a, &b}) {
+    for (const ChainElem<ClipPoint>* p = list->first->first; p; p = p->next) EXPECT_FALSE(p->scanData);
+  }
   result.removeAll();
   a.removeAll();
   b.removeAll();

@@ -69,7 +69,9 @@ struct PolyNode {
 using PolyNodeElem = ChainElem<PolyNode>;
 
 /// The root of a result. Its own contour stays empty; it owns its nodes
-/// through `allNodes` (one count each), not through the children.
+/// through `allNodes` (one count each), not through the children. The nodes
+/// come from the pools of the context of the clipper that filled the tree:
+/// clear or destroy the tree before that context.
 class PolyTree : public PolyNode {
  public:
   PolyTree() = default;
