@@ -5,6 +5,7 @@
 
 #include "gi/clipengine/ExClipGhost.h"
 #include "gi/clipengine/ExClipPolyClip.h"
+#include "gi/clipengine/ExClipSpace.h"
 
 namespace zatest_ExClipGhostTest {
 using namespace ExClip;  // NOLINT: inside the test namespace only
@@ -310,6 +311,39 @@ TEST(ExClipGhostBool, HostileOperands) {
   result.removeAll();
   a.removeAll();
   b.removeAll();
+}
+
+// Catches a clip space whose ghost-generating shapes keep no ghost of what
+// they cut, ghosts of successive shapes that are not merged, and a shape
+// without ghost generation that does not clip the ghosts.
+TEST(ExClipGhost, ClipSpaceGhostOutput) {
+  ClipSpace space;
+  auto add = [&](ZaGePoint3d o, ZaGeVector3d n, bool ghosts) {
+    ClipPlane* s = space.createClipPlane();
+    space.setClipPlane(s, {o, n, -n.dotProduct(o.asVector())}, nullptr);
+    space.setGhostsGeneration(s, ghosts);
+    space.pushShape(s);
+  };
+  add({0, 0, 0}, {1, 0, 0}, true);     // keeps x >= 0
+  add({0, 0, 0}, {0, 1, 0}, true);     // keeps y >= 0
+  add({0.5, 0, 0}, {-1, 0, 0}, false);  // keeps x <= 0.5
+  space.setGhostsOutputEnable(true);
+  PolygonChainChain polys, ghosts;
+  polygon(space, polys, square(-1, -1, 1, 1));
+  EXPECT_TRUE(space.clipPolygon(polys, &ghosts));
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_NEAR(area(*polys.first), 0.5, 1e-12);  // [0, 0.5] x [0, 1]
+  // The L of what the first two planes cut away, cut at x = 0.5 by the third.
+  double ghostArea = 0.0;
+  for (const PolygonChainElem* g = ghosts.first; g; g = g->next) {
+    ghostArea += area(*g);
+    for (const ChainElem<ClipPoint>* p = g->first; p; p = p->next) EXPECT_LE(p->point.x, 0.5 + 1e-12);
+  }
+  EXPECT_NEAR(ghostArea, 2.0 + 0.5, 1e-12);
+  EXPECT_EQ(ghosts.size(), 1u);
+  polys.removeAll();
+  ghosts.removeAll();
+  space.clear(true);
 }
 
 }  // namespace zatest_ExClipGhostTest
