@@ -205,6 +205,17 @@ TEST(ExClipPolyTree, ClipDataAttachedAgain) {
     subj.removeAll();
   }
   EXPECT_EQ(clip.getBounds().right, 0.0);  // no input: all zeros
+  // An open horizontal path: a minimum with only a right bound.
+  PolygonChainChain line;
+  line.append(ring(ctx, {{0, 5}, {4, 5}, {10, 5}}));
+  ASSERT_TRUE(clip.addPaths(line, Subject, false));
+  EXPECT_EQ(clip.localMinimaCount(), 1u);
+  const ClipRect lineBox = clip.getBounds();
+  EXPECT_EQ(lineBox.left, 0.0);
+  EXPECT_EQ(lineBox.right, 10.0);
+  EXPECT_EQ(lineBox.top, 5.0);
+  EXPECT_EQ(lineBox.bottom, 5.0);
+  line.removeAll();
 }
 
 // Hostile input into the tree form ends with a result or a dropped path:
