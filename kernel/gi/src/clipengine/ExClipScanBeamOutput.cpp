@@ -2,7 +2,9 @@
 // of a ring, rings merged at local maxima, hole states and owners, the
 // clean-up of finished rings, splitting of self-touching rings, and the
 // result as contours.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gi/clipengine/ExClipPolyClip.h"
 
@@ -233,42 +235,71 @@ void PolyClip::fixupOutPolygon(OutRec& r) {
   }
 }
 
+// Marks the points of a ring that coincide with another of its points, by
+// a sweep over the points in x order: only they can split the ring, and
+// splitting never makes new coincidences, so the search below skips the
+// others. A point with a coordinate that is not finite touches nothing.
+void PolyClip::markTouchingPoints(OutPt* ring) const {
+  std::vector<OutPt*> pts;
+  OutPt* p = ring;
+  do {
+    p->touches = false;
+    if (std::isfinite(p->pt.point.x) && std::isfinite(p->pt.point.y)) pts.push_back(p);
+    p = p->next;
+  } while (p != ring);
+  std::sort(pts.begin(), pts.end(), [](const OutPt* a, const OutPt* b) { return a->pt.point.x < b->pt.point.x; });
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    for (std::size_t j = i + 1; j < pts.size() && pts[j]->pt.point.x - pts[i]->pt.point.x <= m_tol.tol; ++j) {
+      if (!eq(pts[i]->pt.point.y, pts[j]->pt.point.y)) continue;
+      pts[i]->touches = pts[j]->touches = true;
+    }
+  }
+}
+
+void PolyClip::splitAtTouch(OutRec* r, OutPt* op, OutPt* op2) {
+  OutPt *op3 = op->prev, *op4 = op2->prev;
+  op->prev = op4;
+  op4->next = op;
+  op2->prev = op3;
+  op3->next = op2;
+  r->points = op;
+  OutRec* r2 = createOutRec();
+  r2->points = op2;
+  OutPt* q = op2;
+  do {
+    q->index = r2->index;
+    q = q->prev;
+  } while (q != op2);
+  if (poly2ContainsPoly1(r2->points, r->points)) {
+    r2->isHole = !r->isHole;
+    r2->firstLeft = r;
+    if (usingPolyTree) fixupFirstLefts2(r2, r);
+  } else if (poly2ContainsPoly1(r->points, r2->points)) {
+    r2->isHole = r->isHole;
+    r->isHole = !r2->isHole;
+    r2->firstLeft = r->firstLeft;
+    r->firstLeft = r2;
+    if (usingPolyTree) fixupFirstLefts2(r, r2);
+  } else {
+    r2->isHole = r->isHole;
+    r2->firstLeft = r->firstLeft;
+    if (usingPolyTree) fixupFirstLefts1(r, r2);
+  }
+}
+
 void PolyClip::doSimplePolygons() {
+  // Rings made by the splits below take their points from marked rings.
+  for (OutRec* r : m_polyOuts) {
+    if (r->points && !r->isOpen) markTouchingPoints(r->points);
+  }
   for (std::size_t i = 0; i < m_polyOuts.size(); ++i) {
     OutRec* r = m_polyOuts[i];
     if (!r->points || r->isOpen) continue;
     OutPt* op = r->points;
     do {
-      for (OutPt* op2 = op->next; op2 != r->points; op2 = op2->next) {
-        if (!ptEq(op->pt, op2->pt) || op2->next == op || op2->prev == op) continue;
-        OutPt *op3 = op->prev, *op4 = op2->prev;
-        op->prev = op4;
-        op4->next = op;
-        op2->prev = op3;
-        op3->next = op2;
-        r->points = op;
-        OutRec* r2 = createOutRec();
-        r2->points = op2;
-        OutPt* q = op2;
-        do {
-          q->index = r2->index;
-          q = q->prev;
-        } while (q != op2);
-        if (poly2ContainsPoly1(r2->points, r->points)) {
-          r2->isHole = !r->isHole;
-          r2->firstLeft = r;
-          if (usingPolyTree) fixupFirstLefts2(r2, r);
-        } else if (poly2ContainsPoly1(r->points, r2->points)) {
-          r2->isHole = r->isHole;
-          r->isHole = !r2->isHole;
-          r2->firstLeft = r->firstLeft;
-          r->firstLeft = r2;
-          if (usingPolyTree) fixupFirstLefts2(r, r2);
-        } else {
-          r2->isHole = r->isHole;
-          r2->firstLeft = r->firstLeft;
-          if (usingPolyTree) fixupFirstLefts1(r, r2);
-        }
+      for (OutPt* op2 = op->touches ? op->next : r->points; op2 != r->points; op2 = op2->next) {
+        if (!op2->touches || !ptEq(op->pt, op2->pt) || op2->next == op || op2->prev == op) continue;
+        splitAtTouch(r, op, op2);
         op2 = op;
       }
       op = op->next;

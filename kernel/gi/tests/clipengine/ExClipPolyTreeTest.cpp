@@ -252,4 +252,33 @@ TEST(ExClipPolyTree, HostileGeometry) {
   }
 }
 
+// Catches a strictly simple pass that compares every point of a ring with
+// every other (hours for 10^6 vertices), and one that stops splitting a ring
+// at the point where it touches itself.
+TEST(ExClipPolyTree, StrictlySimpleLargeRing) {
+  ClipContext ctx;
+  PolyClip clip(&ctx, 4);
+  PolygonChainChain in, out;
+  PolygonChainElem* wavy = ctx.newPolygon();
+  const int n = 1000000;
+  for (int i = 0; i < n; ++i) {
+    const double t = 2 * M_PI * i / n, r = 100 + 5 * std::sin(37 * t);
+    ChainElem<ClipPoint>* p = ctx.newPoint();
+    p->point = ZaGePoint3d(r * std::cos(t), r * std::sin(t), 0.0);
+    wavy->append(p);
+  }
+  in.append(wavy);
+  ASSERT_TRUE(clip.simplifyPolygons(in, out, EvenOdd));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(absArea(*out.first), M_PI * (10000 + 12.5), 1e-4 * M_PI * 10000);
+  // Two squares touching at a corner, written as one ring: two rings out.
+  in.removeAll();
+  in.append(ring(ctx, {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}}));
+  ASSERT_TRUE(clip.simplifyPolygons(in, out, EvenOdd));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NEAR(absArea(*out.first) + absArea(*out.last), 8.0, 1e-12);
+  in.removeAll();
+  out.removeAll();
+}
+
 }  // namespace zatest_ExClipPolyTreeTest

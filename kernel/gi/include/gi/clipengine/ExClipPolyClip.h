@@ -57,6 +57,7 @@ struct LocalMinimum {
 
 struct OutPt {
   int index = 0;
+  bool touches = false;  // another point of its ring coincides with it
   ClipPoint pt;
   OutPt* next = nullptr;
   OutPt* prev = nullptr;
@@ -274,6 +275,8 @@ class PolyClip : public PolyClipBase {
   OutRec* getOutRec(int index) const;
   void fixupOutPolygon(OutRec& r);
   void doSimplePolygons();
+  void markTouchingPoints(OutPt* ring) const;
+  void splitAtTouch(OutRec* r, OutPt* op, OutPt* op2);
   void buildResult(PolygonChainChain& solution) const;
   void buildResult2(PolyTree& tree);
   void fixHoleLinkage(OutRec& r) const;
