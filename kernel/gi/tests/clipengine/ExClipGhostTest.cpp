@@ -346,4 +346,36 @@ TEST(ExClipGhost, ClipSpaceGhostOutput) {
   space.clear(true);
 }
 
+// Catches a ghost of a holed polygon that fills the hole or loses the part
+// of the outline around it: a plane through the hole leaves a U on each
+// side; one beside the hole leaves a ghost that keeps the hole.
+TEST(ExClipGhost, HoledPolygonCut) {
+  const struct { double x, kept, ghost; } rows[] = {{0.0, 6.0, 6.0}, {1.5, 2.0, 10.0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.x);
+    ClipSpace space;
+    ClipPlane* s = space.createClipPlane();
+    space.setClipPlane(s, {{row.x, 0, 0}, {1, 0, 0}, -row.x}, nullptr);  // keeps x >= row.x
+    space.setGhostsGeneration(s, true);
+    space.pushShape(s);
+    space.setGhostsOutputEnable(true);
+    PolygonChainChain polys, ghosts;
+    polygon(space, polys, square(-2, -2, 2, 2));
+    PolygonChainElem* hole = polygon(space, polys, {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    hole->flags |= PolygonChain::kFurtherContour;
+    EXPECT_TRUE(space.clipPolygon(polys, &ghosts));
+    double kept = 0.0, ghost = 0.0;
+    for (const PolygonChainElem* c = polys.first; c; c = c->next) kept += area(*c);
+    for (const PolygonChainElem* c = ghosts.first; c; c = c->next) {
+      ghost += area(*c);
+      for (const ChainElem<ClipPoint>* p = c->first; p; p = p->next) EXPECT_LE(p->point.x, row.x + 1e-12);
+    }
+    EXPECT_NEAR(kept, row.kept, 1e-12);
+    EXPECT_NEAR(ghost, row.ghost, 1e-12);
+    polys.removeAll();
+    ghosts.removeAll();
+    space.clear(true);
+  }
+}
+
 }  // namespace zatest_ExClipGhostTest
