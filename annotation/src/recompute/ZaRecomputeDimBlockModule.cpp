@@ -6,7 +6,7 @@
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaRecomputeDimBlockModule)
 
-// TODO-INTEGRATION: the angular, ordinate, arc-length
+// TODO-INTEGRATION: the ordinate, arc-length
 // and large radial recomputors, and the multileader break points, join
 // the attached extensions as they are built; those kinds keep the blocks
 // their files store until then.
@@ -18,6 +18,8 @@ void ZaRecomputeDimBlockModule::initApp() {
   ZaDbRotatedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_rotated);
   ZaDbRadialDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_radial);
   ZaDbDiametricDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_diametric);
+  ZaDb3PointAngularDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_threePointAngular);
+  ZaDb2LineAngularDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_twoLineAngular);
 }
 
 void ZaRecomputeDimBlockModule::uninitApp() {
@@ -25,5 +27,7 @@ void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDbRotatedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbRadialDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbDiametricDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDb3PointAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDb2LineAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   m_dimensionModule = ZaRxModulePtr();
 }

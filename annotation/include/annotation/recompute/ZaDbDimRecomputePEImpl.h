@@ -39,3 +39,13 @@ class ZaDbDiametricDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
  public:
   ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
 };
+
+class ZaDb3PointAngularDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};
+
+class ZaDb2LineAngularDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};

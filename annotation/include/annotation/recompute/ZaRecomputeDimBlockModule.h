@@ -25,6 +25,8 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> m_radial;
   ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
   ZaRxModulePtr m_dimensionModule;
+  ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
+  ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
 };
 
 /// The module's entry function.
