@@ -6,20 +6,22 @@
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaRecomputeDimBlockModule)
 
-// TODO-INTEGRATION: the angular, radial, diametric, ordinate, arc-length
-// and large radial recomputors, and the multileader break points, join
-// the attached extensions as they are built; those kinds keep the blocks
-// their files store until then.
+// TODO-INTEGRATION: the angular, radial, diametric, arc-length and large
+// radial recomputors, and the multileader break points, join the attached
+// extensions as they are built; those kinds keep the blocks their files
+// store until then.
 void ZaRecomputeDimBlockModule::initApp() {
   ZaRxClass* base = ZaDbDimension::desc();
   if (!base || !ZaDbDimensionRecomputePE::desc()) throw ZaError(eNotInitializedYet);
   m_dimensionModule = ZaRxModulePtr(base->module());
   ZaDbAlignedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_aligned);
   ZaDbRotatedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_rotated);
+  ZaDbOrdinateDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_ordinate);
 }
 
 void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDbAlignedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbRotatedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbOrdinateDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   m_dimensionModule = ZaRxModulePtr();
 }

@@ -21,6 +21,7 @@ void ZaRecomputorEngine::setTextParams(unsigned just, unsigned tad, double gap) 
   m_dimjust = just;
   m_dimtad = tad;
   m_gap = std::isfinite(gap) ? std::fabs(gap) : 0.0;
+  m_boxedText = gap < 0.0;
 }
 
 void ZaRecomputorEngine::setAszParams(double size1, double size2, double fitSize, bool flip1, bool flip2) {

@@ -29,3 +29,13 @@ class ZaDbRotatedDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
  public:
   ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
 };
+
+class ZaDbOrdinateDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};
+
+class ZaDbArcDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};

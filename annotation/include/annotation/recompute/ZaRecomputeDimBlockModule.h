@@ -22,6 +22,7 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
  private:
   ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> m_aligned;
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
+  ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
   ZaRxModulePtr m_dimensionModule;
 };
 

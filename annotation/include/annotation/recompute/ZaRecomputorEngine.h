@@ -74,4 +74,6 @@ class ZaRecomputorEngine {
   bool m_textHorizontal = false;
   double m_textWidth = 0.0;
   double m_textHeight = 0.0;
+  /// Set by setTextParams for a negative gap: the text gets a frame.
+  bool m_boxedText = false;
 };
