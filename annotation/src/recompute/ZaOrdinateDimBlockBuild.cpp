@@ -51,21 +51,6 @@ ZaArray<ZaGePoint2d> boxCrossings(const ZaGePoint3d& from, const ZaGePoint3d& to
   return out;
 }
 
-/// A rotated or moved text is not split at "\X": its last "\X" becomes a
-/// paragraph break and the others go.
-void joinLowerText(ZaDbMText* text) {
-  std::wstring s = text->contents().c_str();
-  const std::size_t last = s.rfind(L"\\X");
-  if (last == std::wstring::npos) return;
-  std::wstring out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const bool code = s.compare(i, 2, L"\\X") == 0;
-    if (code && i == last) out += L"\\P";
-    if (code) ++i;
-    else out += s[i];
-  }
-  text->setContents(ZaString(out.c_str()));
-}
 }  // namespace za_ordinate_build
 
 struct ZaOrdinateDimRecomputor::Frame {
@@ -209,7 +194,7 @@ void ZaOrdinateDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyl
   engine.setTextParams(getDimjust(style), unsigned(std::max<short>(getDimtad(style), 0)), f.g);
   f.text = createTextEntityForDimGraphic(style);
   engine.m_textRotation = m_textRotation;
-  if (f.text && (m_userDefTextPos || !b::zero(m_textRotation))) b::joinLowerText(f.text.get());
+  if (f.text && (m_userDefTextPos || !b::zero(m_textRotation))) ZaRecomputorEngine::joinLowerText(f.text.get());
   engine.m_textPosition = b::flat(m_textPosition);
   engine.calcTextExtents(f.text.get(), false, false);
   f.D = b::turned(m_usingXAxis && b::zero(m_textRotation) ? f.Yu : f.Xu, m_textRotation);

@@ -6,8 +6,8 @@
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaRecomputeDimBlockModule)
 
-// TODO-INTEGRATION: the angular, radial, diametric, arc-length and large
-// radial recomputors, and the multileader break points, join the attached
+// TODO-INTEGRATION: the angular, radial, diametric and large radial
+// recomputors, and the multileader break points, join the attached
 // extensions as they are built; those kinds keep the blocks their files
 // store until then.
 void ZaRecomputeDimBlockModule::initApp() {
@@ -17,11 +17,13 @@ void ZaRecomputeDimBlockModule::initApp() {
   ZaDbAlignedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_aligned);
   ZaDbRotatedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_rotated);
   ZaDbOrdinateDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_ordinate);
+  ZaDbArcDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_arcLength);
 }
 
 void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDbAlignedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbRotatedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbOrdinateDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbArcDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   m_dimensionModule = ZaRxModulePtr();
 }

@@ -23,6 +23,7 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> m_aligned;
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
   ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
+  ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
   ZaRxModulePtr m_dimensionModule;
 };
 
