@@ -1,5 +1,6 @@
-// Fuzz target of the dimension block recompute: the first byte picks an
-// aligned or a rotated dimension, the rest is DXF text, code and value
+// Fuzz target of the dimension block recompute: the first byte picks a
+// rotated, aligned, ordinate or arc-length dimension (its value modulo 4,
+// in that order), the rest is DXF text, code and value
 // lines (a point's value may give "x,y,z") read into the dimension outside
 // a drawing. The recompute then measures, formats and builds the block;
 // it ends with a block of finite entities or none, and never throws.
@@ -17,6 +18,7 @@
 #include "database/object/ZaResBuf.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/testsupport/ZaDbTestFilers.h"
+#include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/curves/ZaDbTrace.h"
@@ -41,6 +43,8 @@ void classesUp() {
     up<ZaDbBlockReference>();
     up<ZaDbCurve>();
     up<ZaDbLine>();
+    up<ZaDbCircle>();
+    up<ZaDbArc>();
     up<ZaDbPoint>();
     up<ZaDbTraceBase>();
     up<ZaDbSolid>();
@@ -48,6 +52,8 @@ void classesUp() {
     up<ZaDbDimension>();
     up<ZaDbRotatedDimension>();
     up<ZaDbAlignedDimension>();
+    up<ZaDbOrdinateDimension>();
+    up<ZaDbArcDimension>();
     up<ZaDbDimensionRecomputePE>();
     return true;
   }();
@@ -116,17 +122,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   TestDxfFiler filer;
   z::items(filer, data + 1, size - 1);
-  const bool rotated = data[0] % 2 == 0;
+  static ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> rotatedPE;
+  static ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> alignedPE;
+  static ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> ordinatePE;
+  static ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> arcPE;
   ZaSmartPtr<ZaDbDimension> dim;
-  if (rotated) dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach);
-  else dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach);
+  ZaDbDimRecomputePEImpl* pe = nullptr;
+  switch (data[0] % 4) {
+    case 0: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach), pe = &rotatedPE; break;
+    case 1: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach), pe = &alignedPE; break;
+    case 2: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbOrdinateDimension, kZaRxObjAttach), pe = &ordinatePE; break;
+    default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbArcDimension, kZaRxObjAttach), pe = &arcPE; break;
+  }
   try {
     dim->dxfInFields(&filer);
   } catch (const ZaError&) {
   }
-  static ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> rotatedPE;
-  static ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> alignedPE;
-  ZaDbDimRecomputePEImpl* pe = rotated ? static_cast<ZaDbDimRecomputePEImpl*>(&rotatedPE) : &alignedPE;
   try {
     pe->recomputeDimBlock(dim.get(), nullptr);
     ZaString text;

@@ -17,7 +17,11 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "annotation/recompute/ZaOrdinateDimRecomputor.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbPoint.h"
+#include "entities/text/ZaDbMText.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
 #include "runtime/db/DbLib.h"
 #include "runtime/rx/RxInit.h"
@@ -62,16 +66,24 @@ using Fixture = zatest_support::AppJobFixture;
 // measured texts formatted against the file's style (decimal places, zero
 // suppression, the comma of DIN7200's style).
 TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
-  const fs::path root = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad";
-  if (!fs::exists(root) || !haveTools()) GTEST_SKIP() << "realworld drawings or pdftotext missing";
+  const fs::path root = fs::path(ZA_CORPUS_DIR) / ".." / "realworld";
+  if (!fs::exists(root / "qcad") || !haveTools()) GTEST_SKIP() << "realworld drawings or pdftotext missing";
   struct Row {
     const char* file;
     std::vector<std::string> texts;
   } rows[] = {
-      {"support/data/tests/dimaligned/dimaligned000.dxf", {"36.0555"}},
-      {"support/data/tests/dimaligned/dimaligned001.dxf", {"36.0555"}},
+      {"qcad/support/data/tests/dimaligned/dimaligned000.dxf", {"36.0555"}},
+      {"qcad/support/data/tests/dimaligned/dimaligned001.dxf", {"36.0555"}},
       // The model space's dimensions (those of "block 42" are not inserted).
-      {"libraries/templates/metric/dl3dl/DIN7200.dxf", {"43", "44", "180", "36", "25"}},
+      {"qcad/libraries/templates/metric/dl3dl/DIN7200.dxf", {"43", "44", "180", "36", "25"}},
+      // Ordinate dimensions: the feature's distance from the origin along
+      // the datum (DIMZIN 8 drops the trailing zeros), or the user's text.
+      {"qcad/support/data/tests/dimordinate/dimordinate004.dxf", {"20"}},
+      {"qcad/support/data/tests/dimordinate/dimordinate005.dxf", {"20"}},
+      {"qcad/support/data/tests/dimoverrides/dim_scaled002.dxf", {"90", "20"}},
+      {"openscad/tests/data/scad/misc/dim-all.dxf", {"ordinateX", "ordinateY"}},
+      // Arc lengths, DIMDEC 4: 41.646372731566906 and 24.83647066449023.
+      {"qcad/support/data/tests/dimarclength/dimarclength005.dxf", {"41.6464", "24.8365"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -199,4 +211,226 @@ TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
   EXPECT_NEAR(dim->getMeasurement(), 36.055512754639892, 1e-9);  // (0,30)-(30,10)
   for (const ZaDbObjectId& id : after) EXPECT_FALSE(id.isErased());
 }
+
+/// Ordinate recomputes in a drawing read with the converter's services,
+/// so that texts measure with real fonts.
+class OrdinateRecompute : public RecomputeRuntime {
+ protected:
+  OrdinateRecompute() {
+    const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
+                          "dimordinate" / "dimordinate004.dxf";
+    bool recovered = false;
+    if (fs::exists(path)) db = zaAppReadDrawing(services, path.string(), recovered);
+  }
+  ZaSmartPtr<ZaDbDatabase> db;
+};
+
+ZaSmartPtr<ZaDbDimStyleTableRecord> style() {
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ZaDimensionInfo& v = s->dimStyleImpl()->m_vars;
+  v.setDimscale(1.0);
+  v.setDimasz(1.0);
+  v.setDimexo(0.5);
+  v.setDimgap(0.0);
+  v.setDimtad(0);
+  return s;
+}
+
+ZaDimensionInfo& vars(ZaDbDimStyleTableRecord* s) { return s->dimStyleImpl()->m_vars; }
+
+void expectNear(const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-9);
+  EXPECT_NEAR(a.y, b.y, 1e-9);
+  EXPECT_NEAR(a.z, b.z, 1e-9);
+}
+
+void build(ZaDimRecomputor& r, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* s, ZaDbDatabase* db) {
+  r.m_database = db;
+  try {
+    r.buildDimension(ents, s);
+  } catch (const ZaError& e) {
+    ADD_FAILURE() << "ZaError " << int(e.code());
+  }
+}
+
+struct Segment {
+  ZaGePoint3d a, b;
+};
+
+template <class Ents>
+std::vector<Segment> lines(const Ents& ents) {
+  std::vector<Segment> out;
+  for (const auto& e : ents)
+    if (ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(e.get())) out.push_back({l->startPoint(), l->endPoint()});
+  return out;
+}
+
+template <class Ents>
+std::vector<ZaGePoint3d> points(const Ents& ents) {
+  std::vector<ZaGePoint3d> out;
+  for (const auto& e : ents)
+    if (ZaSmartPtr<ZaDbPoint> p = ZaDbPoint::cast(e.get())) out.push_back(p->position());
+  return out;
+}
+
+void setUp(ZaOrdinateDimRecomputor& r, const ZaGePoint3d& feature, const ZaGePoint3d& leaderEnd, bool xAxis) {
+  r.m_normal = ZaGeVector3d::kZAxis;
+  r.m_dimlfac = 1.0;
+  r.m_definingPoint = feature;
+  r.m_leaderEndPoint = leaderEnd;
+  r.m_defPoint = ZaGePoint3d(0, 0, 0);
+  r.m_usingXAxis = xAxis;
+}
+
+// Catches a real ordinate dimension stored without a block whose rebuilt
+// leader, text or definition points do not follow the leader rules. The
+// file's values: origin (0,0), feature (20,20), leader end (5,10), Y datum,
+// DIMASZ 2.5, DIMEXO 0.625, DIMGAP 0.625, DIMTAD 1, automatic text.
+TEST_F(OrdinateRecompute, RealDrawingGetsItsLeaderAndText) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  ZaDbObjectId blockId;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaSmartPtr<ZaDbOrdinateDimension> d = ZaDbOrdinateDimension::cast(it->entity().get())) blockId = d->dimBlockId();
+  ASSERT_FALSE(blockId.isNull());
+  std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+  for (const ZaDbObjectId& id : blockEntities(blockId)) ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+  ZaSmartPtr<ZaDbMText> text;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (!text) text = ZaDbMText::cast(e.get());
+  ASSERT_TRUE(text);
+  const std::wstring contents = text->contents().c_str();
+  EXPECT_EQ(contents.substr(contents.size() - 2), L"20");
+  const double w = text->actualWidth(), h = text->actualHeight() + 2 * 0.625;
+  // Beside the leader end: the box edge facing the feature at x 5, the
+  // text half its box above the leader.
+  expectNear(text->location(), ZaGePoint3d(5 - 0.625 - w / 2, 10 + h / 2, 0));
+  const std::vector<Segment> got = lines(ents);
+  const Segment expected[] = {{{19.375, 20, 0}, {15, 20, 0}}, {{15, 20, 0}, {10, 10, 0}}, {{10, 10, 0}, {5 - w - 0.625, 10, 0}}};
+  ASSERT_EQ(got.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    expectNear(got[i].a, expected[i].a);
+    expectNear(got[i].b, expected[i].b);
+  }
+  const std::vector<ZaGePoint3d> defs = points(ents);
+  ASSERT_EQ(defs.size(), 3u);
+  expectNear(defs[0], ZaGePoint3d(20, 20, 0));
+  expectNear(defs[1], ZaGePoint3d(5, 10, 0));
+  expectNear(defs[2], ZaGePoint3d(0, 0, 0));
+}
+
+// Catches automatic text that does not touch the leader end with the box
+// side facing the feature, is not lifted beside the leader by DIMTAD 1
+// (or lowered by DIMTAD 4), runs along the wrong direction, and a leader
+// that does not run on under the text beside it.
+TEST_F(OrdinateRecompute, AutomaticTextAtTheLeaderEnd) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  struct Row {
+    const char* name;
+    bool xAxis;
+    short tad;
+    double rotation;
+    int side;  // text beside the leader: +1 on the n side, -1 the other, 0 on it
+  } rows[] = {
+      {"Y datum, DIMTAD 0", false, 0, 0, 0},
+      {"Y datum, DIMTAD 1", false, 1, 0, 1},
+      {"Y datum, DIMTAD 4", false, 4, 0, -1},
+      {"X datum, DIMTAD 0", true, 0, 0, 0},
+      {"Y datum, DIMTAD 1, rotated", false, 1, M_PI / 2, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimtad(row.tad);
+    vars(s.get()).setDimgap(0.25);
+    vars(s.get()).setDimtxt(2.0);
+    ZaRxObjectImpl<ZaOrdinateDimRecomputor> r;
+    // The feature straight left (Y datum) or below (X datum) the leader end.
+    const ZaGePoint3d feature = row.xAxis ? ZaGePoint3d(20, 0, 0) : ZaGePoint3d(0, 14, 0);
+    setUp(r, feature, ZaGePoint3d(20, 14, 0), row.xAxis);
+    r.m_dimensionText = L"";
+    r.m_textRotation = row.rotation;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    ZaSmartPtr<ZaDbMText> text;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+      if (!text) text = ZaDbMText::cast(e.get());
+    ASSERT_TRUE(text);
+    const double w = text->actualWidth(), h = text->actualHeight() + 0.5;
+    ASSERT_GT(w, 0.0);
+    // The leader direction d (text side to feature), the text direction D
+    // and its perpendicular n, by hand.
+    const ZaGeVector3d d = row.xAxis ? ZaGeVector3d(0, -1, 0) : ZaGeVector3d(-1, 0, 0);
+    const ZaGeVector3d D = row.rotation != 0 ? ZaGeVector3d(0, 1, 0)
+                           : row.xAxis       ? ZaGeVector3d(0, 1, 0)
+                                             : ZaGeVector3d(1, 0, 0);
+    const ZaGeVector3d n(-D.y, D.x, 0);
+    EXPECT_NEAR(text->direction().x, D.x, 1e-9);
+    EXPECT_NEAR(text->direction().y, D.y, 1e-9);
+    // Along the text, the box edge facing the feature passes the leader end.
+    const double halfAlong = std::fabs(d.dotProduct(D)) > 0.5 ? w / 2 + 0.25 : h / 2;
+    const ZaGePoint3d at = ZaGePoint3d(20, 14, 0) - d * halfAlong + n * (row.side * h / 2);
+    expectNear(text->location(), at);
+    expectNear(r.m_textPosition, at);
+    if (row.side == 1) {  // the leader runs on under the text
+      const std::vector<Segment> got = lines(ents);
+      ASSERT_EQ(got.size(), 1u);
+      expectNear(got[0].b, ZaGePoint3d(20 + w + 0.25, 14, 0));
+    }
+  }
+}
+
+// Catches a moved text whose leader end stays behind (DIMTMOVE 0) or
+// moves for DIMTMOVE 2, and a leader end not on the text box's edge that
+// faces the feature (lowered by half the box for DIMTAD 1).
+TEST_F(OrdinateRecompute, LeaderEndFollowsAMovedText) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  struct Row {
+    short tmove, tad;
+    bool moves;
+  } rows[] = {{0, 0, true}, {1, 1, true}, {2, 0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "DIMTMOVE " << row.tmove << " DIMTAD " << row.tad);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimtmove(row.tmove);
+    vars(s.get()).setDimtad(row.tad);
+    vars(s.get()).setDimtxt(2.0);
+    ZaRxObjectImpl<ZaOrdinateDimRecomputor> r;
+    setUp(r, ZaGePoint3d(0, 14, 0), ZaGePoint3d(20, 14, 0), false);
+    r.m_dimensionText = L"";
+    r.m_userDefTextPos = true;
+    r.m_textPosition = ZaGePoint3d(30, 25, 0);
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    expectNear(r.m_textPosition, ZaGePoint3d(30, 25, 0));
+    ZaSmartPtr<ZaDbMText> text;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+      if (!text) text = ZaDbMText::cast(e.get());
+    ASSERT_TRUE(text);
+    const double w = text->actualWidth(), h = text->actualHeight();
+    const ZaGePoint3d expected =
+        row.moves ? ZaGePoint3d(30 - w / 2, 25 - (row.tad ? h / 2 : 0.0), 0) : ZaGePoint3d(20, 14, 0);
+    expectNear(r.m_leaderEndPoint, expected);
+    expectNear(points(ents)[1], expected);
+  }
+}
+
+// Catches a frame missing around framed text (negative DIMGAP) and one
+// drawn for an ordinary gap.
+TEST_F(OrdinateRecompute, NegativeGapFramesTheText) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  for (double gap : {0.25, -0.25}) {
+    SCOPED_TRACE(gap);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimgap(gap);
+    ZaRxObjectImpl<ZaOrdinateDimRecomputor> r;
+    setUp(r, ZaGePoint3d(0, 14, 0), ZaGePoint3d(20, 14, 0), false);
+    r.m_dimensionText = L"";
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    EXPECT_EQ(lines(ents).size(), gap < 0 ? 5u : 1u);
+  }
+}
+
 }  // namespace zatest_AppDimensionRecomputeTest
