@@ -55,6 +55,26 @@ std::string rotatedDim(const std::string& x1, const std::string& x2, const std::
                  {70, "0"}, {1, text}, {13, x1}, {23, "0"}, {33, "0"}, {14, x2}, {24, "0"}, {34, "0"}, {50, "0"}});
 }
 
+/// An ordinate dimension (type 6, X datum with 64) in an R12 drawing.
+std::string ordinateDim(const std::string& origin, const std::string& feature, const std::string& leaderEnd,
+                        bool xAxis, const std::string& text = "") {
+  return groups({{0, "DIMENSION"}, {8, "0"}, {10, origin}, {20, "0"}, {30, "0"}, {11, "0"}, {21, "0"}, {31, "0"},
+                 {70, xAxis ? "70" : "6"}, {1, text}, {13, feature}, {23, feature}, {33, "0"}, {14, leaderEnd},
+                 {24, leaderEnd}, {34, "0"}});
+}
+
+/// An arc-length dimension about the origin from (x1,0) to (x2,0) with
+/// its arc point at (0,a); its record needs a drawing of R2004 or later
+/// (`arcHeader`).
+std::string arcDim(const std::string& x1, const std::string& x2, const std::string& a) {
+  return groups({{0, "ARC_DIMENSION"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"}, {10, "0"}, {20, a},
+                 {30, "0"}, {11, "0"}, {21, "0"}, {31, "0"}, {70, "40"}, {1, ""}, {3, "Standard"},
+                 {100, "AcDbArcDimension"}, {13, x1}, {23, "0"}, {33, "0"}, {14, x2}, {24, "0"}, {34, "0"}, {15, "0"},
+                 {25, "0"}, {35, "0"}, {70, "0"}, {40, "0"}, {41, "0"}, {71, "1"}});
+}
+
+std::string arcHeader(const std::string& more = "") { return groups({{9, "$ACADVER"}, {1, "AC1018"}}) + more; }
+
 std::string drawing(const std::string& header, const std::string& entities) {
   return groups({{0, "SECTION"}, {2, "HEADER"}}) + header + groups({{0, "ENDSEC"}}) +
          groups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities + groups({{0, "ENDSEC"}, {0, "EOF"}});
@@ -125,6 +145,7 @@ TEST_F(Fixture, StoredDimensionBlocksDrawAsStored) {
 TEST_F(Fixture, HostileDimensionsEndInAPage) {
   if (!haveTools()) GTEST_SKIP() << "pdftotext missing";
   const std::string good = rotatedDim("0", "10", "5");
+  const std::string goodArc = arcDim("10", "-10", "15");
   // The page shows the good dimension's text, or (for the huge text, at
   // whose extents the good one is too small for pdftotext) the huge one.
   struct Row {
@@ -142,11 +163,27 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
       // A text with a part below the dimension line is not rebuilt, so its
       // code never shows raw.
       {"lower text code", "", rotatedDim("0", "20", "8", "<>\\Xbelow")},
+      {"ordinate, coincident points", "", ordinateDim("3", "3", "3", true)},
+      {"ordinate, not a number", "", ordinateDim("nan", "inf", "3", false)},
+      {"ordinate, huge coordinates", "", ordinateDim("-1e300", "1e300", "1e300", true)},
+      {"ordinate, zero scale, huge arrows", groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}}),
+       ordinateDim("0", "20", "8", false)},
+      {"ordinate, lower text code", "", ordinateDim("0", "20", "8", false, "<>\\Xbelow")},
+      // Beside a half circle of radius 10 (its text level at the top):
+      // pi x 10.
+      {"arc length, coincident points", arcHeader(), arcDim("0", "0", "0") + goodArc, "31.4159"},
+      {"arc length, not a number", arcHeader(), arcDim("nan", "-10", "inf") + goodArc, "31.4159"},
+      {"arc length, huge coordinates", arcHeader(), arcDim("1e300", "-1e300", "1") + goodArc, "31.4159"},
+      {"arc length, zero scale, huge arrows",
+       arcHeader(groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}})), arcDim("10", "-10", "15"),
+       "31.4159"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     fs::remove(dir / "out.pdf");
-    ASSERT_TRUE(convertDxf(drawing(row.header, row.dim + good)));
+    // Drawings of R2004 and later need the good dimension of their own kind.
+    const bool arcs = row.header.find("AC1018") != std::string::npos;
+    ASSERT_TRUE(convertDxf(drawing(row.header, arcs ? row.dim : row.dim + good)));
     EXPECT_NE(pageText(dir).find(row.shown), std::string::npos);
     EXPECT_EQ(pageText(dir).find("\\X"), std::string::npos);
   }
