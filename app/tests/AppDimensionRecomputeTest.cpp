@@ -470,4 +470,72 @@ TEST_F(OrdinateRecompute, NegativeGapFramesTheText) {
   }
 }
 
+
+// Catches ordinate blocks that disagree with the blocks the program that
+// wrote the corpus stored: the leader's bends, the gap at the feature, the
+// text direction and the three definition points. The numbers are those
+// of the stored blocks (a plain scan of example_2018.dxf); the leader's
+// end under the text and the text's place along it follow the text's
+// width, which this program's fonts measure differently, so they are
+// left out.
+TEST_F(RecomputeRuntime, OrdinateBlocksAgreeWithStoredOnes) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "corpus missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  struct Row {
+    ZaGePoint3d feature;
+    std::vector<Segment> fixed;  // lines, the last one's end left out
+    ZaGeVector3d direction;
+    ZaGePoint3d leaderEnd;
+  } rows[] = {
+      {{3869.533843413767, 4177.649923262783, 0},
+       {{{3870.158843413767, 4177.649923262783, 0}, {0, 0, 0}}},
+       {1, 0, 0},
+       {4397.996030489434, 4177.649923262783, 0}},
+      {{4630.519359082827, 4515.678949653964, 0},
+       {{{4630.519359082827, 4515.053949653964, 0}, {4630.519359082827, 4208.776713909553, 0}},
+        {{4630.519359082827, 4208.776713909553, 0}, {4820.765738000104, 4203.776713909552, 0}},
+        {{4820.765738000104, 4203.776713909552, 0}, {0, 0, 0}}},
+       {0, 1, 0},
+       {4820.765738000104, 4198.776713909552, 0}},
+  };
+  std::vector<ZaDbObjectId> dims;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbOrdinateDimension::cast(it->entity().get())) dims.push_back(it->objectId());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.feature.x);
+    ZaDbObjectId blockId;
+    for (const ZaDbObjectId& id : dims) {
+      ZaSmartPtr<ZaDbOrdinateDimension> dim = ZaDbOrdinateDimension::cast(id.openObject(ZaDb::kForWrite).get());
+      if (dim->kindImpl()->m_definingPoint.distanceTo(row.feature) > 1e-6) continue;
+      dim->recomputeDimBlock(true);
+      blockId = dim->dimBlockId();
+    }
+    ASSERT_FALSE(blockId.isNull());
+    std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+    for (const ZaDbObjectId& id : blockEntities(blockId)) ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+    const std::vector<Segment> got = lines(ents);
+    ASSERT_EQ(got.size(), row.fixed.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].a.distanceTo(row.fixed[i].a), 0.0, 1e-6);
+      if (i + 1 < got.size()) {
+        EXPECT_NEAR(got[i].b.distanceTo(row.fixed[i].b), 0.0, 1e-6);
+      }
+    }
+    ZaSmartPtr<ZaDbMText> text;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+      if (!text) text = ZaDbMText::cast(e.get());
+    ASSERT_TRUE(text);
+    EXPECT_NEAR((text->direction() - row.direction).length(), 0.0, 1e-9);
+    const std::vector<ZaGePoint3d> defs = points(ents);
+    ASSERT_EQ(defs.size(), 3u);
+    EXPECT_NEAR(defs[0].distanceTo(row.feature), 0.0, 1e-6);
+    EXPECT_NEAR(defs[1].distanceTo(row.leaderEnd), 0.0, 1e-6);
+    EXPECT_NEAR(defs[2].distanceTo(ZaGePoint3d(0, 0, 0)), 0.0, 1e-6);
+  }
+}
 }  // namespace zatest_AppDimensionRecomputeTest
