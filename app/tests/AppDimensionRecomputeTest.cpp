@@ -19,7 +19,9 @@
 #include "database/entity/ZaDbEntityContainer.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbTrace.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
@@ -537,5 +539,62 @@ TEST_F(RecomputeRuntime, OrdinateBlocksAgreeWithStoredOnes) {
     EXPECT_NEAR(defs[1].distanceTo(row.leaderEnd), 0.0, 1e-6);
     EXPECT_NEAR(defs[2].distanceTo(ZaGePoint3d(0, 0, 0)), 0.0, 1e-6);
   }
+}
+
+// Catches an arc-length block that disagrees with the block the program
+// that wrote the corpus stored: the extension lines, the dimension arc,
+// both arrowheads, the text's direction and the four definition points
+// (the stored block's numbers, a plain scan of example_2018.dxf). The
+// text sits above the arc in its own sense, here towards the centre; its
+// distance from the arc follows the font's height, so it is held to 0.1.
+TEST_F(RecomputeRuntime, ArcLengthBlockAgreesWithTheStoredOne) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "corpus missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  ZaDbObjectId dimId;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbArcDimension::cast(it->entity().get())) dimId = it->objectId();
+  ASSERT_FALSE(dimId.isNull());
+  ZaSmartPtr<ZaDbArcDimension> dim = ZaDbArcDimension::cast(dimId.openObject(ZaDb::kForWrite).get());
+  dim->recomputeDimBlock(true);
+  std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+  for (const ZaDbObjectId& id : blockEntities(dim->dimBlockId()))
+    ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+  const std::vector<Segment> got = lines(ents);
+  const Segment stored[] = {{{5486.971081423465, 2530.122579586646, 0}, {5715.310745615377, 2877.811621253956, 0}},
+                            {{6247.366942682576, 3944.413068081676, 0}, {6083.265889598454, 3562.186019960417, 0}}};
+  ASSERT_EQ(got.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(got[i].a.distanceTo(stored[i].a), 0.0, 1e-6);
+    EXPECT_NEAR(got[i].b.distanceTo(stored[i].b), 0.0, 1e-6);
+  }
+  ZaSmartPtr<ZaDbArc> arc;
+  int solids = 0;
+  ZaSmartPtr<ZaDbMText> text;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+    if (!arc) arc = ZaDbArc::cast(e.get());
+    if (!text) text = ZaDbMText::cast(e.get());
+    solids += ZaDbSolid::cast(e.get()) ? 1 : 0;
+  }
+  ASSERT_TRUE(arc && text);
+  const ZaGePoint3d center(5929.403601723592, 3203.807283161912, 0);
+  EXPECT_NEAR(arc->center().distanceTo(center), 0.0, 1e-6);
+  EXPECT_NEAR(arc->radius(), 391.2614390878535, 1e-6);
+  EXPECT_NEAR(arc->startAngle() * 180 / M_PI, 237.0717783317949, 1e-6);
+  EXPECT_NEAR(arc->endAngle() * 180 / M_PI, 66.39866519327494, 1e-6);
+  EXPECT_EQ(solids, 2);
+  EXPECT_NEAR((text->direction() - ZaGeVector3d(0.4735468586183459, 0.8807686260833184, 0)).length(), 0.0, 1e-9);
+  EXPECT_NEAR(text->location().distanceTo(ZaGePoint3d(6272.17946723071, 3019.513213738822, 0)), 0.0, 0.1);
+  const std::vector<ZaGePoint3d> defs = points(ents);
+  const ZaGePoint3d storedDefs[] = {center,
+                                    {5486.627993960748, 2529.600165964192, 0},
+                                    {6247.613509629808, 3944.987376135366, 0},
+                                    {6125.38141402653, 2865.165568658142, 0}};
+  ASSERT_EQ(defs.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(defs[i].distanceTo(storedDefs[i]), 0.0, 1e-6) << i;
 }
 }  // namespace zatest_AppDimensionRecomputeTest

@@ -122,18 +122,20 @@ void ZaArcDimRecomputor::appendDimArc(ZaArcLenRecomputorEngine& e, ZaDimEntityAr
 
 void ZaArcDimRecomputor::appendArcSymbol(ZaArcLenRecomputorEngine& e, ZaDbMText* text, ZaDimEntityArray& ents,
                                          ZaDbDimStyleTableRecord* style) const {
-  const double h = text->textHeight(), w = e.m_textWidth, th = e.m_textHeight;
+  const double h = text->textHeight(), w = e.m_textWidth;
   if (!(h > 0.0) || !std::isfinite(h)) return;
+  // A text not measured yet stands at its nominal height.
+  const double th = e.m_textHeight > 0.0 ? e.m_textHeight : h;
   const ZaGeVector3d x = text->direction(), y(-x.y, x.x, 0.0);
   const ZaGePoint3d at = text->location();
   const double rot = za_arc_build::angleOf(x);
   ZaGePoint3d center;
   double radius = 0.0, start = 0.0, end = 0.0;
   if (m_arcSymbolType == 0) {
-    // A half circle of 0.8 text heights before the text, standing on its
-    // base line.
-    radius = 0.8 * h;
-    center = at - x * (w / 2 + radius + 0.1 * h) - y * (th / 2);
+    // A half circle of 0.8 text heights (as measured) before the text,
+    // its centre 0.4 of them below the text's middle.
+    radius = 0.8 * th;
+    center = at - x * (w / 2 + radius) - y * (0.4 * th);
     start = rot;
     end = rot + M_PI;
   } else {
@@ -213,7 +215,7 @@ void ZaArcDimRecomputor::buildDimension(ZaDimEntityArray& ents, ZaDbDimStyleTabl
   if (e.m_hasTextRotation) e.m_textDirection = b::turned(e.m_ucsXAxis, m_textRotation);
   e.calcTextExtents(text.get(), false, false);
   // The symbol before the text takes room on the dimension arc.
-  const double symbolWidth = text && m_arcSymbolType == 0 ? 1.7 * text->textHeight() : 0.0;
+  const double symbolWidth = text && m_arcSymbolType == 0 ? 1.6 * e.m_textHeight : 0.0;
   e.placeTextAndArrows(bool(text));
   if (m_userDefTextPos) {
     e.m_textPosition = b::flat(m_textPosition);

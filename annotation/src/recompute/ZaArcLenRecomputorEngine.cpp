@@ -117,7 +117,9 @@ void ZaArcLenRecomputorEngine::placeTextAndArrows(bool textExists) {
   if (!m_hasTextRotation) m_textDirection = t;
   const ZaGeVector3d up(-m_textDirection.y, m_textDirection.x, 0.0);
   m_textPosition = m_middlePoint;
-  if (textExists && m_dimtad > 0) m_textPosition += (m_middleDir.dotProduct(up) >= 0 ? up : -up) * (textHeight() / 2);
+  // Above the arc is above in the text's own sense, towards the centre
+  // where the text reads that way.
+  if (textExists && m_dimtad > 0) m_textPosition += up * (textHeight() / 2);
   m_breakAtText = textExists && m_dimtad == 0;
   const double length = m_radius * m_sweep;
   const double need = 2.0 * m_arrowSize + (m_breakAtText ? textWidth() : 0.0);

@@ -309,7 +309,7 @@ int arcsAbout(const ZaDimEntityArray& ents, double radius) {
 }
 
 // Catches the dimension arc drawn although DIMSD1 and DIMSD2 suppress it,
-// a missing half for DIMSD1 alone, an arc symbol drawn for DIMARCSYM 2 or
+// a missing half for DIMSD1 alone, arrowheads of suppressed halves, an arc symbol drawn for DIMARCSYM 2 or
 // missing for 0 and 1, and a leader to the measured arc drawn for an arc
 // of 90 degrees or less, or with the dimension inside the arc.
 TEST(ZaArcDimRecomputor, BlockPieces) {
@@ -320,16 +320,16 @@ TEST(ZaArcDimRecomputor, BlockPieces) {
     double sweep, arcRadius;
     bool sd1, sd2, leader;
     short symbol;
-    int dimArcs, symbols, leaderLines;
+    int dimArcs, symbols, leaderLines, arrows;
   } rows[] = {
-      {"whole arc", 60, 15, false, false, false, 2, 1, 0, 0},
-      {"both halves suppressed", 60, 15, true, true, false, 2, 0, 0, 0},
-      {"first half suppressed", 60, 15, true, false, false, 2, 1, 0, 0},
-      {"symbol before the text", 60, 15, false, false, false, 0, 1, 1, 0},
-      {"symbol above the text", 60, 15, false, false, false, 1, 1, 1, 0},
-      {"leader, wide arc outside", 120, 15, false, false, true, 2, 1, 0, 1},
-      {"leader, wide arc inside", 120, 5, false, false, true, 2, 1, 0, 0},
-      {"leader, 90 degrees", 90, 15, false, false, true, 2, 1, 0, 0},
+      {"whole arc", 60, 15, false, false, false, 2, 1, 0, 0, 2},
+      {"both halves suppressed", 60, 15, true, true, false, 2, 0, 0, 0, 0},
+      {"first half suppressed", 60, 15, true, false, false, 2, 1, 0, 0, 1},
+      {"symbol before the text", 60, 15, false, false, false, 0, 1, 1, 0, 2},
+      {"symbol above the text", 60, 15, false, false, false, 1, 1, 1, 0, 2},
+      {"leader, wide arc outside", 120, 15, false, false, true, 2, 1, 0, 1, 3},
+      {"leader, wide arc inside", 120, 5, false, false, true, 2, 1, 0, 0, 2},
+      {"leader, 90 degrees", 90, 15, false, false, true, 2, 1, 0, 0, 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -351,6 +351,8 @@ TEST(ZaArcDimRecomputor, BlockPieces) {
     // Extension lines (two), plus the leader line.
     EXPECT_EQ(int(lines(ents).size()), 2 + row.leaderLines);
     EXPECT_EQ(count(ents, ZaDbMText::desc()), 1);
+    // The arrowheads of the halves drawn, one more on the measured arc.
+    EXPECT_EQ(count(ents, ZaDbSolid::desc()), row.arrows);
     const std::vector<ZaGePoint3d> defs = points(ents);
     ASSERT_EQ(defs.size(), 4u);
     expectNear(defs[0], ZaGePoint3d(0, 0, 0));
