@@ -1,6 +1,6 @@
-// Fuzz target of the dimension block recompute: the first byte picks a
-// rotated, aligned, ordinate or arc-length dimension (its value modulo 4,
-// in that order), the rest is DXF text, code and value
+// Fuzz target of the dimension block recompute: the first byte picks the
+// kind (modulo 6: rotated, aligned, radial, diametric, ordinate, arc
+// length), the rest is DXF text, code and value
 // lines (a point's value may give "x,y,z") read into the dimension outside
 // a drawing. The recompute then measures, formats and builds the block;
 // it ends with a block of finite entities or none, and never throws.
@@ -52,6 +52,8 @@ void classesUp() {
     up<ZaDbDimension>();
     up<ZaDbRotatedDimension>();
     up<ZaDbAlignedDimension>();
+    up<ZaDbRadialDimension>();
+    up<ZaDbDiametricDimension>();
     up<ZaDbOrdinateDimension>();
     up<ZaDbArcDimension>();
     up<ZaDbDimensionRecomputePE>();
@@ -124,14 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   z::items(filer, data + 1, size - 1);
   static ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> rotatedPE;
   static ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> alignedPE;
+  static ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> radialPE;
+  static ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> diametricPE;
   static ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> ordinatePE;
   static ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> arcPE;
   ZaSmartPtr<ZaDbDimension> dim;
   ZaDbDimRecomputePEImpl* pe = nullptr;
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach), pe = &rotatedPE; break;
     case 1: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach), pe = &alignedPE; break;
-    case 2: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbOrdinateDimension, kZaRxObjAttach), pe = &ordinatePE; break;
+    case 2: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRadialDimension, kZaRxObjAttach), pe = &radialPE; break;
+    case 3: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbDiametricDimension, kZaRxObjAttach), pe = &diametricPE; break;
+    case 4: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbOrdinateDimension, kZaRxObjAttach), pe = &ordinatePE; break;
     default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbArcDimension, kZaRxObjAttach), pe = &arcPE; break;
   }
   try {

@@ -30,6 +30,16 @@ class ZaDbRotatedDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
   ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
 };
 
+class ZaDbRadialDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};
+
+class ZaDbDiametricDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};
+
 class ZaDbOrdinateDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
  public:
   ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
