@@ -17,6 +17,7 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "annotation/recompute/ZaArcDimRecomputor.h"
 #include "annotation/recompute/ZaOrdinateDimRecomputor.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "entities/curves/ZaDbArc.h"
@@ -25,6 +26,7 @@
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "runtime/db/DbLib.h"
 #include "runtime/rx/RxInit.h"
 
@@ -596,5 +598,65 @@ TEST_F(RecomputeRuntime, ArcLengthBlockAgreesWithTheStoredOne) {
                                     {6125.38141402653, 2865.165568658142, 0}};
   ASSERT_EQ(defs.size(), 4u);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(defs[i].distanceTo(storedDefs[i]), 0.0, 1e-6) << i;
+}
+
+// Catches per-scale data that the ordinate and arc-length recomputors do
+// not read their scale's points from (or write them back to), points of
+// the dimension itself taken from the scale, and a dimension of another
+// kind that is not refused.
+TEST_F(RecomputeRuntime, ScaleDataHoldsTheScalesPoints) {
+  ZaSmartPtr<ZaDbOrdinateDimension> dim(new ZaDbOrdinateDimension, kZaRxObjAttach);
+  dim->kindImpl()->m_definingPoint = ZaGePoint3d(-5, 3, 0);
+  dim->dimImpl()->m_ordinateXAxis = true;
+  dim->setLeaderEndPoint(ZaGePoint3d(1, 1, 0));
+  dim->setOrigin(ZaGePoint3d(0, 0, 0));
+  ZaSmartPtr<ZaDbOrdinateDimensionObjectContextData> data(new ZaDbOrdinateDimensionObjectContextData, kZaRxObjAttach);
+  data->setLeaderEndPoint(ZaGePoint3d(7, 8, 0));
+  data->setOrigin(ZaGePoint3d(2, 2, 0));
+  ZaRxObjectImpl<ZaOrdinateDimRecomputor> r;
+  r.getDimParams(dim.get(), data.get());
+  expectNear(r.m_leaderEndPoint, ZaGePoint3d(7, 8, 0));
+  expectNear(r.m_defPoint, ZaGePoint3d(2, 2, 0));
+  expectNear(r.m_definingPoint, ZaGePoint3d(-5, 3, 0));
+  EXPECT_TRUE(r.m_usingXAxis);
+  r.updateMeasurement(nullptr);
+  EXPECT_NEAR(r.m_measurement, 7.0, 1e-12);  // |-5 - 2| along X
+  r.m_leaderEndPoint = ZaGePoint3d(9, 9, 0);
+  r.m_defPoint = ZaGePoint3d(3, 3, 0);
+  r.m_usingXAxis = false;
+  r.setDimParams(dim.get(), data.get());
+  expectNear(data->leaderEndPoint(), ZaGePoint3d(9, 9, 0));
+  expectNear(data->origin(), ZaGePoint3d(3, 3, 0));
+  expectNear(dim->leaderEndPoint(), ZaGePoint3d(1, 1, 0));
+  expectNear(dim->origin(), ZaGePoint3d(0, 0, 0));
+  EXPECT_FALSE(dim->dimImpl()->m_ordinateXAxis);  // the datum is the dimension's
+  ZaRxObjectImpl<ZaOrdinateDimRecomputor> own;
+  own.getDimParams(dim.get(), nullptr);
+  expectNear(own.m_leaderEndPoint, ZaGePoint3d(1, 1, 0));
+
+  ZaSmartPtr<ZaDbArcDimension> arc(new ZaDbArcDimension, kZaRxObjAttach);
+  arc->kindImpl()->m_xLine1 = ZaGePoint3d(10, 0, 0);
+  arc->kindImpl()->m_xLine2 = ZaGePoint3d(0, 10, 0);
+  arc->setArcPoint(ZaGePoint3d(-10.6, -10.6, 0));
+  ZaSmartPtr<ZaDbAngularDimensionObjectContextData> arcData(new ZaDbAngularDimensionObjectContextData, kZaRxObjAttach);
+  arcData->setArcPoint(ZaGePoint3d(10.6, 10.6, 0));
+  ZaRxObjectImpl<ZaArcDimRecomputor> a;
+  a.getDimParams(arc.get(), arcData.get());
+  a.updateMeasurement(nullptr);
+  EXPECT_NEAR(a.m_measurement, 15.707963267948966, 1e-12);  // the scale's arc point picks the quarter
+  a.m_arcPoint = ZaGePoint3d(0, 12, 0);
+  a.setDimParams(arc.get(), arcData.get());
+  expectNear(arcData->arcPoint(), ZaGePoint3d(0, 12, 0));
+  expectNear(arc->arcPoint(), ZaGePoint3d(-10.6, -10.6, 0));
+
+  ZaSmartPtr<ZaDbAlignedDimension> other(new ZaDbAlignedDimension, kZaRxObjAttach);
+  for (ZaDimRecomputor* kind : {static_cast<ZaDimRecomputor*>(&own), static_cast<ZaDimRecomputor*>(&a)}) {
+    try {
+      kind->getDimParams(other.get(), nullptr);
+      ADD_FAILURE() << "an aligned dimension was taken";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eNotThatKindOfClass);
+    }
+  }
 }
 }  // namespace zatest_AppDimensionRecomputeTest
