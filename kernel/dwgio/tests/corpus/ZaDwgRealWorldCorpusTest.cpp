@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "dwgio/dwg/ZaDwgSaveAs.h"
@@ -129,24 +130,50 @@ std::wstring entityLayerName(ZaDbDatabase* db, std::uint64_t handle) {
 }
 
 struct ForwardLayerRow {
-  const char* file;     // under the real drawings
-  std::uint64_t entity;  // an entity whose layer record comes later in the file
-  const wchar_t* layer;  // its layer, as a partial open reads it
+  const char* file;        // under the real drawings
+  std::uint64_t entity;    // an entity whose layer record comes later in the file
+  const wchar_t* layer;    // its layer, as a partial open reads it
+  std::size_t forward;     // entities naming a later layer or linetype record (0: not counted outside)
 };
 
 const ForwardLayerRow kForwardLayers[] = {
-    {"gvsig-siga/extDwg/src-test/com/iver/cit/jdwglib/DwgFileTest_data/14/2h1_albalat_14.dwg", 0xDF56, L"62"},
+    // 412 entities name a later layer record (counted outside this code).
+    {"gvsig-siga/extDwg/src-test/com/iver/cit/jdwglib/DwgFileTest_data/14/2h1_albalat_14.dwg", 0xDF56, L"62", 412},
+    // An R2000 drawing whose entities name later layer and linetype records.
+    {"gvsig-siga/extDwg/src-test/com/iver/cit/jdwglib/DwgFileTest_data/2000/chilches/HOJA3.DWG", 0, nullptr, 0},
 };
+
+fs::path forwardLayerFile(const ForwardLayerRow& row) {
+  return (fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / row.file).lexically_normal();
+}
+
+/// The entities of the object map of `drawing` by the name of their layer,
+/// and (in `forward`) those whose layer or linetype record has a higher
+/// handle.
+std::map<std::wstring, std::size_t> entitiesByLayer(const DwgDrawing& drawing, std::size_t& forward) {
+  std::map<std::wstring, std::size_t> out;
+  forward = 0;
+  for (const auto& entry : drawing.loader()->objectMap()) {
+    const std::wstring layer = entityLayerName(drawing.db.get(), entry.first);
+    if (layer == L"<no entity>") continue;
+    ++out[layer];
+    auto entity = ZaDbEntity::cast(
+        drawing.db->getZaDbObjectId(ZaDbHandle(entry.first), false).openObject(ZaDb::kForRead).get());
+    forward += std::uint64_t(entity->layerId().getHandle()) > entry.first ||
+               std::uint64_t(entity->linetypeId().getHandle()) > entry.first;
+  }
+  return out;
+}
 
 // An entity whose layer (or linetype) record has a higher handle, so is
 // read after it, kept that layer only in a partial open: read whole it
 // went to layer "0". Read whole, every entity now has the layer and
-// linetype a partial open gives it.
+// linetype a partial open gives it, and each layer holds as many entities.
 TEST(DwgRealWorld, EntitiesReadBeforeTheirLayerKeepItInAWholeRead) {
   Runtime rt;
   std::size_t tried = 0;
   for (const ForwardLayerRow& row : kForwardLayers) {
-    const fs::path file = (fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / row.file).lexically_normal();
+    const fs::path file = forwardLayerFile(row);
     if (!fs::exists(file)) continue;
     SCOPED_TRACE(tableRow(kForwardLayers, row));
     ++tried;
@@ -156,12 +183,22 @@ TEST(DwgRealWorld, EntitiesReadBeforeTheirLayerKeepItInAWholeRead) {
     DwgDrawing whole(bytes);
     DwgDrawing partial(bytes, partially);
     ASSERT_NE(whole.loader(), nullptr);
-    EXPECT_EQ(entityLayerName(whole.db.get(), row.entity), row.layer);
-    EXPECT_EQ(entityLayerName(partial.db.get(), row.entity), row.layer);
+    ASSERT_NE(partial.loader(), nullptr);
+    if (row.layer) {
+      EXPECT_EQ(entityLayerName(whole.db.get(), row.entity), row.layer);
+      EXPECT_EQ(entityLayerName(partial.db.get(), row.entity), row.layer);
+    }
     std::size_t differing = 0;
     for (const auto& entry : whole.loader()->objectMap())
       differing += entityReferences(whole.db.get(), entry.first) != entityReferences(partial.db.get(), entry.first);
     EXPECT_EQ(differing, 0u);
+    std::size_t forwardWhole = 0, forwardPartial = 0;
+    const auto byLayer = entitiesByLayer(whole, forwardWhole);
+    EXPECT_EQ(byLayer, entitiesByLayer(partial, forwardPartial));
+    EXPECT_GT(forwardWhole, 0u);
+    if (row.forward) {
+      EXPECT_EQ(forwardWhole, row.forward);
+    }
   }
   if (tried == 0) GTEST_SKIP() << "no real-world drawings";
 }
@@ -171,7 +208,7 @@ TEST(DwgRealWorld, EntitiesReadBeforeTheirLayerKeepItInAWholeRead) {
 // layer "0", as one read after the record does, and the audit says so.
 TEST(DwgRealWorld, EntityWhoseLaterLayerRecordIsLostTakesLayerZero) {
   const ForwardLayerRow& row = kForwardLayers[0];
-  const fs::path file = (fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / row.file).lexically_normal();
+  const fs::path file = forwardLayerFile(row);
   if (!fs::exists(file)) GTEST_SKIP() << "no drawing at " << file;
   Runtime rt;
   std::string bytes = dwgFileBytes(file);
