@@ -1,0 +1,96 @@
+// The device through which the page import receives a page's content: the
+// interpreter draws the page into a sink instead of pixels, one call per
+// filled or stroked path, text run, image, image mask and shading, with the
+// clips and the optional content layers around them. Coordinates are page
+// points with the origin at the lower-left corner of the displayed page,
+// y up; colours are RGB bytes with an alpha byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pdfunderlay/library/ZaPdfLibrary.h"
+
+struct ZaPdfDevicePoint {
+  double x = 0;
+  double y = 0;
+};
+
+/// A path as moves, lines, cubic curves and closes; a curve carries its two
+/// control points and its end point.
+struct ZaPdfDevicePath {
+  enum Kind : std::uint8_t { kMoveTo, kLineTo, kCurveTo, kClose };
+  struct Segment {
+    Kind kind;
+    ZaPdfDevicePoint p[3];
+  };
+  std::vector<Segment> segments;
+};
+
+struct ZaPdfDeviceColor {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+struct ZaPdfDeviceStroke {
+  /// In page points (the line width scaled by the current transform).
+  double width = 0;
+  int cap = 0;
+  int join = 0;
+  std::vector<double> dashes;
+};
+
+/// One text run: the glyphs of one font at one size.
+struct ZaPdfDeviceText {
+  struct Glyph {
+    int glyph = -1;
+    int unicode = -1;
+    ZaPdfDevicePoint origin;
+  };
+  std::string fontName;
+  /// Height of the text in page points.
+  double size = 0;
+  /// Direction of the baseline, radians from the x axis.
+  double angle = 0;
+  std::vector<Glyph> glyphs;
+};
+
+/// An image or image mask: its size in pixels and the page-space corners
+/// of the unit square it is drawn into (lower-left, lower-right, upper-left).
+struct ZaPdfDeviceImage {
+  int width = 0;
+  int height = 0;
+  bool isMask = false;
+  ZaPdfDeviceColor maskColor;
+  ZaPdfDevicePoint origin, uCorner, vCorner;
+};
+
+struct ZaPdfDeviceShade {
+  /// The PDF shading type, 1 to 7.
+  int type = 0;
+  /// The painted box in page points.
+  ZaPdfDevicePoint min, max;
+};
+
+/// Receives the page's content; every call has a default that ignores it.
+/// A sink must not throw: the interpreter calls it from C code.
+class ZaPdfDeviceSink {
+ public:
+  virtual ~ZaPdfDeviceSink() = default;
+  virtual void fillPath(const ZaPdfDevicePath&, bool /*evenOdd*/, const ZaPdfDeviceColor&) {}
+  virtual void strokePath(const ZaPdfDevicePath&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
+  virtual void clipPath(const ZaPdfDevicePath&, bool /*evenOdd*/) {}
+  virtual void fillText(const ZaPdfDeviceText&, const ZaPdfDeviceColor&) {}
+  virtual void strokeText(const ZaPdfDeviceText&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
+  virtual void clipText(const ZaPdfDeviceText&) {}
+  virtual void fillImage(const ZaPdfDeviceImage&) {}
+  virtual void fillShade(const ZaPdfDeviceShade&) {}
+  virtual void popClip() {}
+  virtual void beginLayer(const std::string& /*name*/) {}
+  virtual void endLayer() {}
+};
+
+/// Runs the page's content (and its annotations when withAnnotations) through
+/// the sink; false when the interpreter stopped on an error (what was
+/// delivered before stays delivered).
+bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations = false);

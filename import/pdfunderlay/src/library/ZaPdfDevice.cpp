@@ -1,0 +1,257 @@
+// A MuPDF device whose callbacks turn paths, text, images and shadings into
+// the sink's records in page coordinates.
+#include "pdfunderlay/library/ZaPdfDevice.h"
+
+#include <cmath>
+
+#include "ZaPdfLibraryInternal.h"
+
+namespace {
+
+struct SinkDevice {
+  fz_device super;
+  ZaPdfDeviceSink* sink;
+  fz_rect bounds;
+};
+
+SinkDevice* self(fz_device* dev) { return reinterpret_cast<SinkDevice*>(dev); }
+
+// MuPDF's page space has y down from the top of the displayed page.
+ZaPdfDevicePoint toPage(fz_device* dev, fz_matrix ctm, float x, float y) {
+  fz_point p = fz_transform_point_xy(x, y, ctm);
+  const fz_rect& b = self(dev)->bounds;
+  return {double(p.x) - b.x0, double(b.y1) - p.y};
+}
+
+struct PathWalk {
+  fz_device* dev;
+  fz_matrix ctm;
+  ZaPdfDevicePath* path;
+  void add(ZaPdfDevicePath::Kind kind, std::initializer_list<fz_point> points) {
+    ZaPdfDevicePath::Segment s{kind, {}};
+    int i = 0;
+    for (fz_point p : points) s.p[i++] = toPage(dev, ctm, p.x, p.y);
+    path->segments.push_back(s);
+  }
+};
+
+void walkMove(fz_context*, void* arg, float x, float y) {
+  static_cast<PathWalk*>(arg)->add(ZaPdfDevicePath::kMoveTo, {{x, y}});
+}
+void walkLine(fz_context*, void* arg, float x, float y) {
+  static_cast<PathWalk*>(arg)->add(ZaPdfDevicePath::kLineTo, {{x, y}});
+}
+void walkCurve(fz_context*, void* arg, float x1, float y1, float x2, float y2, float x3, float y3) {
+  static_cast<PathWalk*>(arg)->add(ZaPdfDevicePath::kCurveTo, {{x1, y1}, {x2, y2}, {x3, y3}});
+}
+void walkClose(fz_context*, void* arg) { static_cast<PathWalk*>(arg)->add(ZaPdfDevicePath::kClose, {}); }
+
+const fz_path_walker kWalker = {walkMove, walkLine, walkCurve, walkClose, nullptr, nullptr, nullptr, nullptr};
+
+ZaPdfDevicePath toPath(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ctm) {
+  ZaPdfDevicePath out;
+  PathWalk walk{dev, ctm, &out};
+  fz_walk_path(ctx, path, &kWalker, &walk);
+  return out;
+}
+
+std::uint8_t toByte(float v) { return std::uint8_t(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255)); }
+
+ZaPdfDeviceColor toColor(fz_context* ctx, fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  ZaPdfDeviceColor c;
+  c.a = toByte(alpha);
+  if (!cs || !color) return c;
+  float rgb[FZ_MAX_COLORS] = {0};
+  fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
+  c.r = toByte(rgb[0]), c.g = toByte(rgb[1]), c.b = toByte(rgb[2]);
+  return c;
+}
+
+ZaPdfDeviceStroke toStroke(const fz_stroke_state* s, fz_matrix ctm) {
+  ZaPdfDeviceStroke out;
+  if (!s) return out;
+  float expansion = fz_matrix_expansion(ctm);
+  out.width = double(s->linewidth) * expansion;
+  out.cap = s->start_cap;
+  out.join = s->linejoin;
+  for (int i = 0; i < s->dash_len && i < 32; ++i) out.dashes.push_back(double(s->dash_list[i]) * expansion);
+  return out;
+}
+
+// A pointer into an array of the caller; sinks receive one run per span.
+template <class F>
+void forEachRun(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, F&& deliver) {
+  for (const fz_text_span* span = text->head; span; span = span->next) {
+    ZaPdfDeviceText run;
+    run.fontName = fz_font_name(ctx, span->font);
+    fz_matrix trm = fz_concat(span->trm, ctm);
+    run.size = std::hypot(double(trm.c), double(trm.d));
+    run.angle = std::atan2(-double(trm.b), double(trm.a));
+    for (int i = 0; i < span->len; ++i) {
+      const fz_text_item& item = span->items[i];
+      run.glyphs.push_back({item.gid, item.ucs, toPage(dev, ctm, item.x, item.y)});
+    }
+    deliver(run);
+  }
+}
+
+// Sinks promise not to throw; a throwing one is stopped from unwinding
+// through MuPDF's C frames.
+template <class F>
+void guarded(F&& call) {
+  try {
+    call();
+  } catch (...) {
+  }
+}
+
+void onFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_colorspace* cs,
+                const float* color, float alpha, fz_color_params params) {
+  guarded([&] {
+    ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
+    ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
+    self(dev)->sink->fillPath(p, evenOdd != 0, c);
+  });
+}
+
+void onStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
+                  fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  guarded([&] {
+    ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
+    ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
+    ZaPdfDeviceStroke s = toStroke(stroke, ctm);
+    self(dev)->sink->strokePath(p, s, c);
+  });
+}
+
+void onClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_rect) {
+  guarded([&] {
+    ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
+    self(dev)->sink->clipPath(p, evenOdd != 0);
+  });
+}
+
+void onClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state*, fz_matrix ctm,
+                      fz_rect scissor) {
+  guarded([&] { onClipPath(ctx, dev, path, 0, ctm, scissor); });
+}
+
+void onFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+                const float* color, float alpha, fz_color_params params) {
+  guarded([&] {
+    ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
+    forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->fillText(run, c); });
+  });
+}
+
+void onStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
+                  fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  guarded([&] {
+    ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
+    ZaPdfDeviceStroke s = toStroke(stroke, ctm);
+    forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->strokeText(run, s, c); });
+  });
+}
+
+void onClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+  guarded(
+      [&] { forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->clipText(run); }); });
+}
+
+void onClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
+                      fz_rect scissor) {
+  guarded([&] { onClipText(ctx, dev, text, ctm, scissor); });
+}
+
+ZaPdfDeviceImage toImage(fz_device* dev, const fz_image* image, fz_matrix ctm) {
+  ZaPdfDeviceImage out;
+  out.width = image->w;
+  out.height = image->h;
+  // MuPDF maps the unit square with its origin at the image's top-left.
+  out.origin = toPage(dev, ctm, 0, 1);
+  out.uCorner = toPage(dev, ctm, 1, 1);
+  out.vCorner = toPage(dev, ctm, 0, 0);
+  return out;
+}
+
+void onFillImage(fz_context*, fz_device* dev, fz_image* image, fz_matrix ctm, float, fz_color_params) {
+  guarded([&] {
+    ZaPdfDeviceImage img = toImage(dev, image, ctm);
+    self(dev)->sink->fillImage(img);
+  });
+}
+
+void onFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
+                     const float* color, float alpha, fz_color_params params) {
+  guarded([&] {
+    ZaPdfDeviceImage img = toImage(dev, image, ctm);
+    img.isMask = true;
+    img.maskColor = toColor(ctx, cs, color, alpha, params);
+    self(dev)->sink->fillImage(img);
+  });
+}
+
+void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float, fz_color_params) {
+  guarded([&] {
+    ZaPdfDeviceShade out;
+    out.type = shade->type;
+    fz_rect r = fz_bound_shade(ctx, shade, ctm);
+    const fz_rect& b = self(dev)->bounds;
+    // An unbounded shading (no BBox, extended) paints the page's box.
+    if (fz_is_infinite_rect(r)) r = b;
+    r = fz_intersect_rect(r, b);
+    out.min = {double(r.x0) - b.x0, double(b.y1) - r.y1};
+    out.max = {double(r.x1) - b.x0, double(b.y1) - r.y0};
+    self(dev)->sink->fillShade(out);
+  });
+}
+
+void onPopClip(fz_context*, fz_device* dev) {
+  guarded([&] { self(dev)->sink->popClip(); });
+}
+
+void onBeginLayer(fz_context*, fz_device* dev, const char* name) {
+  guarded([&] { self(dev)->sink->beginLayer(name ? name : ""); });
+}
+
+void onEndLayer(fz_context*, fz_device* dev) {
+  guarded([&] { self(dev)->sink->endLayer(); });
+}
+
+void install(SinkDevice* d) {
+  fz_device& v = d->super;
+  v.fill_path = onFillPath;
+  v.stroke_path = onStrokePath;
+  v.clip_path = onClipPath;
+  v.clip_stroke_path = onClipStrokePath;
+  v.fill_text = onFillText;
+  v.stroke_text = onStrokeText;
+  v.clip_text = onClipText;
+  v.clip_stroke_text = onClipStrokeText;
+  v.fill_shade = onFillShade;
+  v.fill_image = onFillImage;
+  v.fill_image_mask = onFillImageMask;
+  v.pop_clip = onPopClip;
+  v.begin_layer = onBeginLayer;
+  v.end_layer = onEndLayer;
+}
+
+}  // namespace
+
+bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations) {
+  if (!page) return false;
+  fz_context* ctx = page->owner->ctx;
+  fz_device* dev = nullptr;
+  bool ok = zaPdfTry(ctx, [&] {
+    auto* d = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
+    dev = &d->super;
+    d->sink = &sink;
+    d->bounds = fz_bound_page(ctx, &page->page->super);
+    install(d);
+    fz_run_page_contents(ctx, &page->page->super, dev, fz_identity, nullptr);
+    if (withAnnotations) fz_run_page_annots(ctx, &page->page->super, dev, fz_identity, nullptr);
+    fz_close_device(ctx, dev);
+  });
+  fz_drop_device(ctx, dev);
+  return ok;
+}
