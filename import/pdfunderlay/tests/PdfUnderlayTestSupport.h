@@ -19,6 +19,10 @@
 #include "database/database/ZaDbCoreModule.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbHostAppServices.h"
+#include "database/images/ISMModule.h"
+#include "database/wipeout/WipeOutModule.h"
+#include "dwgio/module/ZaDbIOModuleImpl.h"
+#include "entities/module/ZaDbEntitiesModule.h"
 #include "gi/vectorizer/GiModule.h"
 #include "pdfunderlay/module/PdfUnderlay.h"
 #include "raster/RxRasterServicesModule.h"
@@ -160,6 +164,10 @@ inline const STATIC_MODULE_DESC* modules() {
   static const STATIC_MODULE_DESC map[] = {
       {L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule},
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
+      {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
+      {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
+      {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
+      {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {L"PDFiumModule", zarxCreateModuleObject_For_PdfUnderlayModule},
       {nullptr, nullptr},

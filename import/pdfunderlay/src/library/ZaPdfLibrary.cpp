@@ -195,7 +195,7 @@ bool render(FPDF_BITMAP bitmap, FPDF_PAGE page, int startX, int startY, int size
   bool ok = false;
   fz_matrix ctm = placement(page, startX, startY, sizeX, sizeY, ok);
   if (!ok) return false;
-  ++g_renderCount;
+  if (what == RunWhat::kPage) ++g_renderCount;
   return runInto(bitmap, page, ctm, flags, what);
 }
 

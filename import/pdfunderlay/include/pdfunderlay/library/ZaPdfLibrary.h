@@ -126,5 +126,5 @@ void FPDF_RenderPage_Close(FPDF_PAGE page);
 bool FPDF_FFLDraw(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y, int rotate,
                   int flags);
 
-/// How many renders this process has done (for cache tests).
+/// How many page renders (form fields not counted) this process has done.
 std::uint64_t zaPdfRenderCount();
