@@ -1,12 +1,13 @@
 // Fuzz target of the PDF reader: opens the bytes as a document (with and
 // without a password), reads what the underlay items ask of the first
 // pages (sizes, media box, layers, measures, links), switches the layers,
-// draws a page region at a bounded size and walks the page through the
-// import device. Every failure must be a result, never a crash, hang or
+// draws a page region at a bounded size and imports the page into a
+// grabber. Every failure must be a result, never a crash, hang or
 // unbounded allocation.
 #include <cstddef>
 #include <cstdint>
 
+#include "pdfunderlay/import/ZaPdfImport.h"
 #include "pdfunderlay/library/ZaPdfDevice.h"
 #include "pdfunderlay/library/ZaPdfLibrary.h"
 #include "pdfunderlay/library/zav_functions.h"
@@ -21,6 +22,19 @@ struct CountingSink : ZaPdfDeviceSink {
   void fillText(const ZaPdfDeviceText&, const ZaPdfDeviceColor&) override { ++items; }
   void fillImage(const ZaPdfDeviceImage&) override { ++items; }
   void fillShade(const ZaPdfDeviceShade&) override { ++items; }
+};
+
+struct TakingGrabber : ZaPdfImportBaseObjectGrabber {
+  std::size_t points = 0;
+  bool needToAddGraphics(bool*) override { return true; }
+  bool needToAddText(bool*) override { return true; }
+  void addPath(const ZaPdfImportPathData*, unsigned long count, const ZaPdfImportColor*, const ZaPdfImportColor*,
+               const float*, bool, const wchar_t*, bool, const LineTypeInfo*, const char*, bool) override {
+    points += count;
+  }
+  bool isClippingEnabled() const override { return true; }
+  float getWidth() override { return 612; }
+  float getHeight() override { return -792; }
 };
 
 void readPage(FPDF_DOCUMENT doc, FPDF_OBJECT groups, FPDF_OBJECT on, FPDF_OBJECT off, int index) {
@@ -45,6 +59,8 @@ void readPage(FPDF_DOCUMENT doc, FPDF_OBJECT groups, FPDF_OBJECT on, FPDF_OBJECT
   zaPdfRenderPageRegion(page, w, h, {0, 0, w / 2, h / 2}, 150, FPDF_ANNOT, 0x00FFFFFF, picture);
   CountingSink sink;
   zaPdfRunPageDevice(page, sink);
+  TakingGrabber grabber;
+  FPDF_ImportPage(page, &grabber, 0);
   FPDF_ClosePage(page);
 }
 

@@ -77,8 +77,13 @@ bool PdfUnderlayItemImpl::worldDraw(ZaGiWorldDraw* pWd, const ZaDbUnderlayDrawCo
 void PdfUnderlayItemImpl::viewportDraw(ZaGiViewportDraw* pVd, const ZaDbUnderlayDrawContext& context) const {
   if (m_wrapper.isNull()) return;
   m_wrapper->viewportDraw(m_page, pVd, context);
-  // TODO-INTEGRATION: waits for the selection geometry of the geometry
-  // cache, drawn here when the context is not generating a plot.
+  if (!pVd->context() || !pVd->context()->isPlotGeneration()) m_wrapper->drawGeometryForSelection(m_page, pVd, context);
+}
+
+ZaResult PdfUnderlayItemImpl::getSnapGeometry(ZaDbDatabase* database, ZaGiGeometry* geometry,
+                                              const ZaUnderlayLayerArray& layers, const ZaGePoint3d* pickPoint) const {
+  if (m_wrapper.isNull()) return eInvalidInput;
+  return m_wrapper->getSnapGeometry(database, m_page, geometry, layers, pickPoint);
 }
 
 ZaResult PdfUnderlayItemImpl::getOsnapPoints(const ZaGeMatrix3d& modelToWorld, OsnapMode osnapMode,

@@ -215,7 +215,3 @@ void PdfiumWrapperImpl::setupLayers(const ZaUnderlayLayerArray& layers) const {
                        std::wstring(name.c_str()), on);
   }
 }
-
-void PdfiumWrapperImpl::createGeometryCache(int, const ZaUnderlayLayerArray&) const {
-  // TODO-INTEGRATION: waits for the page import into the geometry cache.
-}

@@ -85,6 +85,8 @@ class PdfUnderlayItemImpl : public ZaDbUnderlayItem {
   ZaResult getUnderlayLayer(std::int32_t index, ZaUnderlayLayer& layer) const override;
   virtual ZaResult loadData() { return eOk; }
   virtual ZaResult getExplodeGeometry(ZaGiGeometry* geometry, const ZaUnderlayLayerArray& layers, bool flag) const;
+  ZaResult getSnapGeometry(ZaDbDatabase* database, ZaGiGeometry* geometry, const ZaUnderlayLayerArray& layers,
+                           const ZaGePoint3d* pickPoint) const;
   /// The page's layers, read once in the item's life.
   const ZaUnderlayLayerArray& accessToLayers() const;
   const ZaSmartPtr<PdfDirectWrapper>& wrapper() const { return m_wrapper; }

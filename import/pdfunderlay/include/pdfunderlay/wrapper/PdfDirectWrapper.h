@@ -17,6 +17,8 @@
 #include "database/root/ZaDbUnderlayHost.h"
 #include "geometry/basics/ZaGeExtents2d.h"
 #include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "geometry/nurbs/ZaGeNurbCurve3d.h"
 #include "runtime/base/ZaResult.h"
 #include "runtime/gi/GiRasterImage.h"
 
@@ -101,6 +103,17 @@ class PdfDirectWrapper : public ZaRxObject {
     mutable std::recursive_mutex m_lock;
   };
 
+  /// A straight run of a page's path, in the page's units (z = 0).
+  struct PolylineRecord {
+    ZaGePoint3dArray points;
+    ZaGeExtents2d extents;
+  };
+  /// A Bezier run of a page's path as one cubic curve through its segments.
+  struct SplineRecord {
+    ZaGeNurbCurve3d curve;
+    ZaGeExtents2d extents;
+  };
+
   PdfDirectWrapper() = default;
   ~PdfDirectWrapper() override;
 
@@ -128,8 +141,21 @@ class PdfDirectWrapper : public ZaRxObject {
   virtual ZaResult getOsnapPoints(int page, const ZaGeMatrix3d& modelToWorld, int osnapMode, std::int64_t marker,
                                   const ZaGePoint3d& pickPoint, const ZaGePoint3d& lastPoint,
                                   const ZaGeMatrix3d& viewXform, ZaArray<ZaGePoint3d>& snapPoints) const;
+  /// The page's cached geometry near the pick point (all of it without
+  /// one); eInvalidInput for a page out of range or no geometry.
+  virtual ZaResult getSnapGeometry(ZaDbDatabase* db, int page, ZaGiGeometry* geometry,
+                                   const ZaUnderlayLayerArray& layers, const ZaGePoint3d* pickPoint) const;
+  /// The page's cached geometry as selection-only geometry of the view.
+  virtual ZaResult drawGeometryForSelection(int page, ZaGiViewportDraw* draw,
+                                            const ZaDbUnderlayDrawContext& context) const;
   virtual ZaResult getExplodeGeometry(int page, ZaGiGeometry* geometry, const ZaUnderlayLayerArray& layers,
                                       bool flag) const = 0;
+  /// Samples the cached splines into polylines for the view's deviation.
+  void optimizeSplines(ZaGiViewportDraw* draw) const;
+  const ZaArray<PolylineRecord>& cachedPolylines() const { return polylines; }
+  const ZaArray<SplineRecord>& cachedSplines() const { return splines; }
+  const ZaArray<PolylineRecord>& cachedSplinePolylines() const { return splinePolylines; }
+  int cachedGeometryPage() const { return geometryPage; }
 
   /// False when no part of the page (width × height drawing units) lies in
   /// the viewport; else the visible part as fractions of the page.
@@ -160,6 +186,11 @@ class PdfDirectWrapper : public ZaRxObject {
   mutable int layerInfoPage = -1;
   mutable ZaStaticRxObject<ImageCacheHolder> m_imageCache;
   mutable bool showAnnotations = false;
+  mutable ZaArray<PolylineRecord> polylines;
+  mutable ZaArray<PolylineRecord> splinePolylines;
+  mutable ZaArray<SplineRecord> splines;
+  mutable int geometryPage = -1;
+  mutable double lastDeviation = 0;
 
   virtual void setupLayers(const ZaUnderlayLayerArray& layers) const = 0;
   bool hasDocumentPath() const { return !filePath.isEmpty(); }

@@ -46,6 +46,11 @@ class PdfiumWrapperImpl : public PdfDirectWrapper {
   /// the file).
   void setupLayers(const ZaUnderlayLayerArray& layers) const override;
   bool checkAnnotationsOnPage(unsigned page) const;
+  /// Appends a straight run to the geometry cache.
+  void savePolyline(const ZaArray<ZaGePoint2d>& points) const;
+  /// Appends a Bezier run of 3m + 1 points (m >= 1) as one cubic curve;
+  /// other runs are skipped.
+  void saveSpline(const ZaArray<ZaGePoint2d>& points) const;
   /// Draws the region in n horizontal strips (large plots).
   ZaResult sliceImage(const ZaDbUnderlayDrawContext& context, const ZaGeExtents2d& region, const ZaGiViewportDraw* draw,
                       unsigned strips, int page, unsigned fillColor, double resolution) const;

@@ -1,0 +1,137 @@
+// The import's device driver over the content device of the library: every
+// painted object becomes one call on the grabber, in page inches.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "pdfunderlay/import/ZaPdfImport.h"
+#include "pdfunderlay/library/ZaPdfDevice.h"
+
+namespace {
+
+// Stroke widths arrive in points; the grabber takes millimetres.
+constexpr double kMillimetresPerPoint = 25.4 / 72;
+
+ZaPdfImportPoint toInches(const ZaPdfDevicePoint& p) { return {p.x / 72, p.y / 72}; }
+
+ZaPdfImportColor toImportColor(const ZaPdfDeviceColor& c) { return {c.r, c.g, c.b, c.a}; }
+
+std::vector<ZaPdfImportPathData> toPathData(const ZaPdfDevicePath& path) {
+  std::vector<ZaPdfImportPathData> out;
+  for (const ZaPdfDevicePath::Segment& s : path.segments) {
+    switch (s.kind) {
+      case ZaPdfDevicePath::kMoveTo:
+        out.push_back({toInches(s.p[0]), kMove, false});
+        break;
+      case ZaPdfDevicePath::kLineTo:
+        out.push_back({toInches(s.p[0]), kLine, false});
+        break;
+      case ZaPdfDevicePath::kCurveTo:
+        for (int i = 0; i < 3; ++i) out.push_back({toInches(s.p[i]), kBezier, false});
+        break;
+      case ZaPdfDevicePath::kClose:
+        if (!out.empty()) out.back().closeFigure = true;
+        break;
+    }
+  }
+  return out;
+}
+
+std::wstring widenUtf8(const std::string& utf8) {
+  std::wstring out;
+  for (unsigned char c : utf8) out.push_back(wchar_t(c));
+  return out;
+}
+
+/// Hands the device's records to the grabber. Content of layers that are
+/// off never reaches a device, so every object arrives visible; the layer
+/// name is that of the innermost marked layer.
+class ZaDeviceDriver : public ZaPdfDeviceSink {
+ public:
+  explicit ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber) : m_grabber(grabber) {
+    double join = 0.6, space = 1.5;
+    m_grabber.combineTextObjects();
+    m_grabber.getSpaceFactors(join, space);
+    m_grabber.isClippingEnabled();
+    m_grabber.isImageClippingEnabled();
+  }
+
+  void fillPath(const ZaPdfDevicePath& path, bool, const ZaPdfDeviceColor& color) override {
+    addPath(path, toImportColor(color), ZaPdfImportColor(), nullptr, nullptr);
+  }
+  void strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceStroke& stroke, const ZaPdfDeviceColor& color) override;
+  void clipPath(const ZaPdfDevicePath& path, bool) override {
+    m_grabber.SaveClipState();
+    std::vector<ZaPdfImportPathData> points = toPathData(path);
+    if (!points.empty()) m_grabber.addClipPath(points.data(), points.size());
+  }
+  void clipText(const ZaPdfDeviceText&) override { m_grabber.SaveClipState(); }
+  void popClip() override { m_grabber.RestoreClipState(false); }
+  void fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) override;
+  void fillImage(const ZaPdfDeviceImage&) override {
+    bool result = true;
+    m_grabber.needToAddImage(&result);
+  }
+  void fillShade(const ZaPdfDeviceShade&) override {
+    bool result = true;
+    m_grabber.needToAddShading(&result);
+  }
+  void beginLayer(const std::string& name) override { m_layers.push_back(widenUtf8(name)); }
+  void endLayer() override {
+    if (!m_layers.empty()) m_layers.pop_back();
+  }
+
+ private:
+  const wchar_t* layerName() const { return m_layers.empty() ? L"" : m_layers.back().c_str(); }
+  void addPath(const ZaPdfDevicePath& path, const ZaPdfImportColor& fill, const ZaPdfImportColor& stroke,
+               const float* width, const LineTypeInfo* lineType) {
+    bool result = true;
+    if (!m_grabber.needToAddGraphics(&result)) return;
+    std::vector<ZaPdfImportPathData> points = toPathData(path);
+    if (points.empty()) return;
+    m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, true, layerName(), true, lineType, nullptr,
+                      false);
+  }
+
+  ZaPdfImportBaseObjectGrabber& m_grabber;
+  std::vector<std::wstring> m_layers;
+};
+
+void ZaDeviceDriver::strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceStroke& stroke,
+                                const ZaPdfDeviceColor& color) {
+  float width = float(stroke.width * kMillimetresPerPoint);
+  std::vector<float> dashes;
+  for (std::size_t i = 0; i < stroke.dashes.size(); ++i)
+    dashes.push_back(float((i % 2 ? -1 : 1) * stroke.dashes[i] / 72));
+  LineTypeInfo lineType{dashes.data(), std::int32_t(dashes.size()), 0};
+  addPath(path, ZaPdfImportColor(), toImportColor(color), &width, dashes.empty() ? nullptr : &lineType);
+}
+
+void ZaDeviceDriver::fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) {
+  bool result = true;
+  if (!m_grabber.needToAddText(&result) || text.glyphs.empty()) return;
+  std::wstring chars;
+  for (const auto& g : text.glyphs) chars.push_back(g.unicode > 0 ? wchar_t(g.unicode) : L'?');
+  PdfImportFontParams font;
+  font.fontName = text.fontName.c_str();
+  font.height = text.size / 72;
+  const ZaPdfDevicePoint& o = text.glyphs.front().origin;
+  double c = std::cos(text.angle), s = std::sin(text.angle);
+  ZaPdfImportMatrix placement(c, s, -s, c, o.x / 72, o.y / 72);
+  ZaPdfImportColor fill = toImportColor(color);
+  m_grabber.addText(chars.c_str(), &font, &fill, &placement, true, layerName(), nullptr);
+}
+
+}  // namespace
+
+bool FPDF_ImportPage(FPDF_PAGE page, ZaPdfImportBaseObjectGrabber* grabber, std::int64_t) {
+  if (!page || !grabber) return false;
+  ZaDeviceDriver driver(*grabber);
+  grabber->getHeight();
+  grabber->getWidth();
+  std::vector<ZaPdfImportPathData> boundary;
+  grabber->getClipBoundary(boundary);
+  bool ok = zaPdfRunPageDevice(page, driver, true);
+  grabber->getImportHyperlinkMethod();
+  return ok;
+}

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PdfUnderlayTestSupport.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "pdfunderlay/import/ZaPdfImport.h"
+#include "pdfunderlay/wrapper/PdfiumWrapperImpl.h"
+
+namespace zatest_PdfGeometryCacheTest {
+
+using namespace zatest_pdfunderlay;
+
+/// Takes every path and, when asked to, text; one line per call.
+struct RecordingGrabber : ZaPdfImportBaseObjectGrabber {
+  bool wantText = false;
+  std::vector<std::string> lines;
+  bool needToAddGraphics(bool*) override { return true; }
+  bool needToAddText(bool*) override { return wantText; }
+  void addPath(const ZaPdfImportPathData* points, unsigned long count, const ZaPdfImportColor* fill,
+               const ZaPdfImportColor* stroke, const float* width, bool visible, const wchar_t* layer, bool,
+               const LineTypeInfo*, const char*, bool) override {
+    char text[160];
+    std::snprintf(text, sizeof text, "path n=%lu first=%.4f,%.4f fill=%d,%d,%d,%d stroke=%d,%d,%d,%d w=%.4f %s%s",
+                  count, points[0].point.x, points[0].point.y, fill->red, fill->green, fill->blue, fill->alpha,
+                  stroke->red, stroke->green, stroke->blue, stroke->alpha, width ? *width : -1.0,
+                  visible ? "visible" : "hidden", layer && *layer ? " layer" : "");
+    std::string line = text;
+    if (layer && *layer) line += " " + std::string(layer, layer + std::wcslen(layer));
+    lines.push_back(line);
+  }
+  void addText(const wchar_t* text, const PdfImportFontParams* font, const ZaPdfImportColor*,
+               const ZaPdfImportMatrix* m, bool, const wchar_t*, const char*) override {
+    char at[96];
+    std::snprintf(at, sizeof at, " h=%.4f at=%.4f,%.4f", font->height, m->e, m->f);
+    lines.push_back("text " + std::string(text, text + std::wcslen(text)) + at);
+  }
+  bool isClippingEnabled() const override { return true; }
+  float getWidth() override { return 612; }
+  float getHeight() override { return -792; }
+};
+
+// Catches paths handed over in points instead of inches, widths in points
+// instead of millimetres, or the layer of the content lost.
+TEST(PdfImport, GrabberReceivesThePathsOfThePage) {
+  std::string pdf = makePdf("import", sampleObjects());
+  FPDF_DOCUMENT doc = FPDF_LoadDocument(pdf.c_str(), "");
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  RecordingGrabber grabber;
+  ASSERT_TRUE(FPDF_ImportPage(page, &grabber, 0));
+  // Written from the sample's content (points / 72; 4 points = 1.4111 mm).
+  const std::vector<std::string> golden = {
+      "path n=4 first=0.6944,8.3333 fill=255,0,0,255 stroke=0,0,0,0 w=-1.0000 visible",
+      "path n=2 first=0.6944,6.9444 fill=0,0,0,0 stroke=0,0,255,255 w=1.4111 visible",
+      "path n=4 first=4.1667,8.3333 fill=0,255,0,255 stroke=0,0,0,0 w=-1.0000 visible layer Walls",
+      "path n=4 first=4.1667,6.2500 fill=0,0,0,255 stroke=0,0,0,0 w=-1.0000 visible layer Doors",
+      "path n=4 first=4.1667,4.1667 fill=0,0,0,0 stroke=128,128,128,255 w=0.7056 visible",
+  };
+  EXPECT_EQ(grabber.lines, golden);
+  grabber.lines.clear();
+  grabber.wantText = true;
+  FPDF_ImportPage(page, &grabber, 0);
+  EXPECT_EQ(grabber.lines[2], "text Hello h=0.5000 at=0.8333,5.5556");
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+}
+
+class PdfGeometry : public KernelFixture {
+ protected:
+  void load(const std::vector<std::string>& objects, const std::string& name) {
+    std::string pdf = makePdf(name, objects);
+    ZaSmartPtr<PdfDirectWrapper> w = PdfDirectWrapper::createObjectImpl();
+    ASSERT_EQ(w->loadFile(ZaString(std::wstring(pdf.begin(), pdf.end()).c_str()), ZaString()), eOk);
+    wrapper = PdfiumWrapperImpl::cast(w.get());
+  }
+  ~PdfGeometry() override { wrapper = ZaSmartPtr<PdfiumWrapperImpl>(); }
+  ZaSmartPtr<PdfiumWrapperImpl> wrapper;
+};
+
+std::vector<std::string> onePage(const std::string& content) {
+  std::vector<std::string> objects = sampleObjects();
+  objects[1] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+  objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R >>";
+  objects[7] = stream("", content);
+  return objects;
+}
+
+// Catches runs split at the wrong point, or a spline that does not start at
+// the end of the polyline before it.
+TEST_F(PdfGeometry, PathsSplitIntoPolylinesAndSplines) {
+  load(onePage("72 72 m 144 72 l 144 144 l 180 216 216 216 252 144 c 288 144 l S 360 360 m S"), "split");
+  wrapper->createGeometryCache(0, {});
+  const auto& polylines = wrapper->cachedPolylines();
+  const auto& splines = wrapper->cachedSplines();
+  ASSERT_EQ(polylines.length(), 2u);
+  ASSERT_EQ(splines.length(), 1u);
+  EXPECT_EQ(polylines[0].points.length(), 3u);
+  EXPECT_EQ(polylines[1].points.length(), 2u);
+  const ZaGeNurbCurve3d& curve = splines[0].curve;
+  ASSERT_EQ(curve.numControlPoints(), 4);
+  // In inches: the page has no measure.
+  EXPECT_TRUE(curve.controlPointAt(0).isEqualTo(ZaGePoint3d(2, 2, 0)));
+  EXPECT_TRUE(curve.controlPointAt(3).isEqualTo(ZaGePoint3d(3.5, 2, 0)));
+  EXPECT_TRUE(polylines[1].points[0].isEqualTo(ZaGePoint3d(3.5, 2, 0)));
+  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  ASSERT_EQ(curve.knots().length(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(curve.knots()[i], knots[i]);
+  EXPECT_EQ(curve.degree(), 3);
+  EXPECT_DOUBLE_EQ(splines[0].extents.maxPoint().y, 3);
+}
+
+// Catches a two-segment run given the wrong knots or parameter range.
+TEST_F(PdfGeometry, TwoSegmentSpline) {
+  load(onePage("72 72 m 72 144 144 144 144 72 c 144 0 216 0 216 72 c S"), "spline2");
+  wrapper->createGeometryCache(0, {});
+  ASSERT_EQ(wrapper->cachedSplines().length(), 1u);
+  const ZaGeNurbCurve3d& curve = wrapper->cachedSplines()[0].curve;
+  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+  ASSERT_EQ(curve.knots().length(), 11);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(curve.knots()[i], knots[i]);
+  ZaGeInterval range;
+  curve.getInterval(range);
+  EXPECT_EQ(range.upperBound(), 2);
+}
+
+// Catches snapping that ignores the pick box or emits without a database.
+TEST_F(PdfGeometry, SnapGeometryNearThePickPoint) {
+  load(sampleObjects(), "snap");
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kEnglish);
+  GiDrawRecorder rec;
+  ZaGiGeometry& g = rec.viewportDraw().geometry();
+  auto count = [&](ZaDbDatabase* database, const ZaGePoint3d* pick) {
+    rec.log.clear();
+    EXPECT_EQ(wrapper->getSnapGeometry(database, 0, &g, {}, pick), eOk);
+    return rec.geometryLines().size();
+  };
+  EXPECT_EQ(count(db.get(), nullptr), 5u);
+  ZaGePoint3d far(-5, -5, 0), nearRed(0.6, 8.2, 0);
+  EXPECT_EQ(count(db.get(), &far), 0u);
+  EXPECT_EQ(count(nullptr, &nearRed), 0u);
+  // The aperture of 10 points around (0.6, 8.2) in): the red box only.
+  EXPECT_EQ(count(db.get(), &nearRed), 1u);
+  EXPECT_EQ(wrapper->getSnapGeometry(db.get(), 3, &g, {}, nullptr), eInvalidInput);
+  EXPECT_EQ(wrapper->getExplodeGeometry(0, &g, {}, false), eNotImplementedYet);
+  wrapper = ZaSmartPtr<PdfiumWrapperImpl>();
+  db = ZaSmartPtr<ZaDbDatabase>();
+}
+
+// Catches selection geometry left visible, or splines sampled outside the
+// sampling tolerance of the true curve.
+TEST_F(PdfGeometry, SelectionGeometry) {
+  load(sampleObjects(), "select");
+  GiDrawRecorder rec;
+  ZaDbUnderlayDrawContext ctx;
+  bool before = rec.viewportDraw().subEntityTraits().selectionGeom();
+  ASSERT_EQ(wrapper->drawGeometryForSelection(0, &rec.viewportDraw(), ctx), eOk);
+  EXPECT_EQ(rec.viewportDraw().subEntityTraits().selectionGeom(), before);
+  // Four straight runs (three boxes and the line) and the sampled curve,
+  // all as polylines; text and the image give no paths.
+  EXPECT_EQ(rec.geometryLines().size(), 5u);
+  EXPECT_EQ(wrapper->drawGeometryForSelection(3, &rec.viewportDraw(), ctx), eInvalidInput);
+  // The samples lie on the Bezier curve of the content (in inches).
+  ASSERT_EQ(wrapper->cachedSplinePolylines().length(), 1u);
+  const ZaGePoint3dArray& samples = wrapper->cachedSplinePolylines()[0].points;
+  EXPECT_GT(samples.length(), 4u);
+  const double px[] = {300, 350, 450, 500}, py[] = {300, 400, 200, 300};
+  for (const ZaGePoint3d& s : samples) {
+    double best = 1e9;
+    for (int i = 0; i <= 2000; ++i) {
+      double t = i / 2000.0, u = 1 - t;
+      double bx = (u * u * u * px[0] + 3 * u * u * t * px[1] + 3 * u * t * t * px[2] + t * t * t * px[3]) / 72;
+      double by = (u * u * u * py[0] + 3 * u * u * t * py[1] + 3 * u * t * t * py[2] + t * t * t * py[3]) / 72;
+      best = std::min(best, std::hypot(bx - s.x, by - s.y));
+    }
+    EXPECT_LT(best, 2e-3);
+  }
+}
+
+}  // namespace zatest_PdfGeometryCacheTest
