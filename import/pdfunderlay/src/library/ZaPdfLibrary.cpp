@@ -343,6 +343,11 @@ int FPDFBitmap_GetWidth(FPDF_BITMAP bitmap) { return bitmap ? bitmap->width : 0;
 int FPDFBitmap_GetHeight(FPDF_BITMAP bitmap) { return bitmap ? bitmap->height : 0; }
 int FPDFBitmap_GetStride(FPDF_BITMAP bitmap) { return bitmap ? bitmap->stride : 0; }
 
+void zaPdfBitmapTakePixels(FPDF_BITMAP bitmap, std::vector<std::uint8_t>& out) {
+  if (bitmap) out.swap(bitmap->pixels);
+  if (bitmap) bitmap->pixels.clear();
+}
+
 bool FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y,
                            int rotate, int flags) {
   return render(bitmap, page, start_x, start_y, size_x, size_y, rotate, flags, RunWhat::kPage);

@@ -70,7 +70,7 @@ ZaResult zaPdfRenderPageRegion(FPDF_PAGE page, double pageWidth, double pageHeig
   out.height = hB;
   out.stride = FPDFBitmap_GetStride(bitmap);
   out.scale = p;
-  out.pixels.assign(buffer, buffer + std::size_t(out.stride) * std::size_t(hB));
+  zaPdfBitmapTakePixels(bitmap, out.pixels);
   FPDFBitmap_Destroy(bitmap);
   return eOk;
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct ZaPdfDocument;
 struct ZaPdfPage;
@@ -107,6 +108,8 @@ std::uint8_t* FPDFBitmap_GetBuffer(FPDF_BITMAP bitmap);
 int FPDFBitmap_GetWidth(FPDF_BITMAP bitmap);
 int FPDFBitmap_GetHeight(FPDF_BITMAP bitmap);
 int FPDFBitmap_GetStride(FPDF_BITMAP bitmap);
+/// Moves the pixels out of the bitmap (which is left empty) into `out`.
+void zaPdfBitmapTakePixels(FPDF_BITMAP bitmap, std::vector<std::uint8_t>& out);
 
 /// Draws the page, scaled to size_x × size_y pixels and placed with its
 /// top-left corner at (start_x, start_y) of the bitmap, over the bitmap's
