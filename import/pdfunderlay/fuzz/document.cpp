@@ -52,11 +52,11 @@ void readPage(FPDF_DOCUMENT doc, FPDF_OBJECT groups, FPDF_OBJECT on, FPDF_OBJECT
   FPDF_GetMeasureDictInfo(doc, index, measures);
   std::vector<LinkInfo> links;
   getLinkInfoFromPDFPage(page, links);
-  // A quarter of the page at 150 pixels per inch, capped as the underlay
+  // A quarter of the page at 36 pixels per inch, capped as the underlay
   // drawing caps it.
   double w = FPDF_GetPageWidth(page), h = FPDF_GetPageHeight(page);
   ZaPdfRegionPicture picture;
-  zaPdfRenderPageRegion(page, w, h, {0, 0, w / 2, h / 2}, 150, FPDF_ANNOT, 0x00FFFFFF, picture);
+  zaPdfRenderPageRegion(page, w, h, {0, 0, w / 2, h / 2}, 36, FPDF_ANNOT, 0x00FFFFFF, picture);
   CountingSink sink;
   zaPdfRunPageDevice(page, sink);
   TakingGrabber grabber;

@@ -209,4 +209,28 @@ TEST_F(PdfViewportDraw, PicturePlacement) {
   EXPECT_NE(rec.geometryLines()[0].find(" 89x115 transparent"), std::string::npos) << rec.geometryLines()[0];
 }
 
+// Catches a large plot drawn as one huge picture, or a plot that reuses the
+// picture of the screen.
+TEST_F(PdfViewportDraw, LargePlotsAreDrawnInStrips) {
+  wrapper = load(makePdf("wplot", sampleObjects()));
+  ZaStaticRxObject<ZaGiContextForDbDatabase> context;
+  context.setDatabase(db.get(), false);
+  context.setPaletteBackground(0xFFFFFF);
+  rec.giContext = &context;
+  drawCounting();
+  context.setPlotGeneration(true);
+  // 600 pixels per unit: 600.5 pixels per inch, 5,110 × 6,606 pixels of 4
+  // bytes = 135 MB, so trunc(135/90) + 1 = 2 strips.
+  rec.pixelsPerUnit.set(600, 600);
+  rec.log.clear();
+  EXPECT_EQ(drawCounting(), 2u);
+  EXPECT_EQ(rec.geometryLines().size(), 2u);
+  // Just below the limit: one picture.
+  rec.pixelsPerUnit.set(450, 450);
+  rec.log.clear();
+  EXPECT_EQ(drawCounting(), 1u);
+  EXPECT_EQ(rec.geometryLines().size(), 1u);
+  rec.giContext = nullptr;
+}
+
 }  // namespace zatest_PdfiumWrapperImplTest

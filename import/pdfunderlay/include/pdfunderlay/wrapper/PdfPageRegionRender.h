@@ -11,7 +11,10 @@
 #include "pdfunderlay/library/ZaPdfLibrary.h"
 #include "runtime/base/ZaResult.h"
 
-constexpr double kZaPdfRegionMaxPixels = 22000000.0;
+/// 22,000,000 pixels, but no more than the raster services accept for a
+/// picture (2^24 pixels): a larger picture would be rendered and then
+/// refused, and nothing would be drawn.
+constexpr double kZaPdfRegionMaxPixels = 22000000.0 < double(1 << 24) ? 22000000.0 : double(1 << 24);
 
 /// A region of a page in points, y up from the page's lower-left corner.
 struct ZaPdfRegion {
