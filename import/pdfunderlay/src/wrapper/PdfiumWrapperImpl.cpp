@@ -147,6 +147,9 @@ ZaSmartPtr<ZaGiRasterImage> PdfiumWrapperImpl::getThumbnail(int page, int width,
 }
 
 bool PdfiumWrapperImpl::checkAnnotationsOnPage(unsigned page) const {
+  // A page outside the document has no annotations; growing the flags to
+  // it would allocate for every index up to it.
+  if (page >= unsigned(pageCount)) return false;
   pageHandle(int(page));
   if (page >= annotationFlags.length()) {
     unsigned first = annotationFlags.length();
@@ -167,7 +170,9 @@ int PdfiumWrapperImpl::getLevelsCount(int page) const {
 }
 
 ZaString PdfiumWrapperImpl::getLevelName(int page, int index) const {
-  if (!hasDocumentPath() || index < 0) return ZaString();
+  // The layer record belongs to the last page asked: a page outside the
+  // document must not answer with another page's names.
+  if (!hasDocumentPath() || index < 0 || page < 0 || page >= pageCount) return ZaString();
   int count = getLevelsCount(page);
   if (index > count) return ZaString();
   if (checkAnnotationsOnPage(unsigned(page)) && index + 1 == count) return ZaString(kZaPdfCommentsLayer);

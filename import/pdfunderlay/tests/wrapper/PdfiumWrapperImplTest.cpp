@@ -77,6 +77,10 @@ TEST_F(PdfWrapper, Levels) {
   EXPECT_EQ(w->getLevelsCount(2), 0);
   EXPECT_EQ(w->getLevelName(2, 0), ZaString(L"0"));
   EXPECT_THROW(w->enableLevel(0, 0, 1), ZaError);
+  // Pages outside the document have no levels and borrow no names.
+  EXPECT_TRUE(w->getLevelName(-1, 0).isEmpty());
+  EXPECT_TRUE(w->getLevelName(3, 0).isEmpty());
+  EXPECT_FALSE(w->checkAnnotationsOnPage(unsigned(-1)));
   // Asked for page 2 first, then page 0: each page keeps its own answer.
   EXPECT_FALSE(w->checkAnnotationsOnPage(2));
   EXPECT_TRUE(w->checkAnnotationsOnPage(0));
