@@ -28,6 +28,7 @@ struct TakingGrabber : ZaPdfImportBaseObjectGrabber {
   std::size_t points = 0;
   bool needToAddGraphics(bool*) override { return true; }
   bool needToAddText(bool*) override { return true; }
+  bool needToAddImage(bool*) override { return true; }
   void addPath(const ZaPdfImportPathData*, unsigned long count, const ZaPdfImportColor*, const ZaPdfImportColor*,
                const float*, bool, const wchar_t*, bool, const LineTypeInfo*, const char*, bool) override {
     points += count;

@@ -68,10 +68,14 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   void clipText(const ZaPdfDeviceText&) override { m_grabber.SaveClipState(); }
   void popClip() override { m_grabber.RestoreClipState(false); }
   void fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) override;
-  void fillImage(const ZaPdfDeviceImage&) override {
+  /// Asked once before each image: the grabber's answer decides whether the
+  /// pixels are decoded and the image handed over.
+  bool wantImagePixels() const override {
     bool result = true;
-    m_grabber.needToAddImage(&result);
+    m_imageWanted = m_grabber.needToAddImage(&result);
+    return m_imageWanted;
   }
+  void fillImage(const ZaPdfDeviceImage& image) override;
   void fillShade(const ZaPdfDeviceShade&) override {
     bool result = true;
     m_grabber.needToAddShading(&result);
@@ -95,7 +99,31 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
 
   ZaPdfImportBaseObjectGrabber& m_grabber;
   std::vector<std::wstring> m_layers;
+  mutable bool m_imageWanted = false;
 };
+
+// The rectangle is the image's pixel size in inches; the matrix carries it
+// onto the page: its columns are the image's edges on the page per inch of
+// the rectangle, its translation the image's lower-left corner.
+void ZaDeviceDriver::fillImage(const ZaPdfDeviceImage& image) {
+  if (image.isMask) {
+    bool result = true;
+    m_grabber.needToAddImage(&result);
+    return;
+  }
+  if (!m_imageWanted || image.bgra.empty()) return;
+  m_imageWanted = false;
+  BmiHeaderInfo header;
+  header.width = image.width;
+  header.height = image.height;
+  header.pitch = image.width * 4;
+  header.bitsPerPixel = 32;
+  double w = image.width / 72.0, h = image.height / 72.0;
+  ZaPdfImportRect rect(0, 0, w, h);
+  ZaPdfImportPoint o = toInches(image.origin), u = toInches(image.uCorner), v = toInches(image.vCorner);
+  ZaPdfImportMatrix placement((u.x - o.x) / w, (u.y - o.y) / w, (v.x - o.x) / h, (v.y - o.y) / h, o.x, o.y);
+  m_grabber.addImage(&header, image.bgra.data(), &rect, &placement, true, layerName(), nullptr, nullptr);
+}
 
 void ZaDeviceDriver::strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceStroke& stroke,
                                 const ZaPdfDeviceColor& color) {

@@ -2,7 +2,9 @@
 // the sink's records in page coordinates.
 #include "pdfunderlay/library/ZaPdfDevice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ZaPdfLibraryInternal.h"
 
@@ -163,6 +165,35 @@ void onClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, cons
   guarded([&] { onClipText(ctx, dev, text, ctm, scissor); });
 }
 
+// Decodes the image as 8-bit BGRA; nothing when it is too large or broken.
+void decodePixels(fz_context* ctx, fz_image* image, std::vector<std::uint8_t>& out) {
+  if (image->w <= 0 || image->h <= 0 || std::int64_t(image->w) * image->h > kZaPdfMaxImportImagePixels) return;
+  fz_pixmap* decoded = nullptr;
+  fz_pixmap* bgra = nullptr;
+  bool ok = zaPdfTry(ctx, [&] {
+    decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+    bgra = fz_convert_pixmap(ctx, decoded, fz_device_bgr(ctx), nullptr, nullptr, fz_default_color_params, 1);
+  });
+  int n = ok && bgra ? fz_pixmap_components(ctx, bgra) : 0;
+  if (n == 3 || n == 4) {
+    int w = fz_pixmap_width(ctx, bgra), h = fz_pixmap_height(ctx, bgra);
+    std::size_t stride = std::size_t(fz_pixmap_stride(ctx, bgra));
+    const unsigned char* samples = fz_pixmap_samples(ctx, bgra);
+    out.resize(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* s = samples + y * stride + std::size_t(x) * n;
+        unsigned char* d = &out[(std::size_t(y) * w + x) * 4];
+        unsigned a = n == 4 ? s[3] : 255;
+        // MuPDF keeps alpha premultiplied; the sink gets straight colours.
+        for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(a == 0 ? 0 : std::min(255u, s[c] * 255u / a));
+        d[3] = std::uint8_t(a);
+      }
+  }
+  fz_drop_pixmap(ctx, bgra);
+  fz_drop_pixmap(ctx, decoded);
+}
+
 ZaPdfDeviceImage toImage(fz_device* dev, const fz_image* image, fz_matrix ctm) {
   ZaPdfDeviceImage out;
   out.width = image->w;
@@ -174,9 +205,10 @@ ZaPdfDeviceImage toImage(fz_device* dev, const fz_image* image, fz_matrix ctm) {
   return out;
 }
 
-void onFillImage(fz_context*, fz_device* dev, fz_image* image, fz_matrix ctm, float, fz_color_params) {
+void onFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float, fz_color_params) {
   guarded([&] {
     ZaPdfDeviceImage img = toImage(dev, image, ctm);
+    if (self(dev)->sink->wantImagePixels()) decodePixels(ctx, image, img.bgra);
     self(dev)->sink->fillImage(img);
   });
 }

@@ -65,6 +65,43 @@ TEST(PdfImport, GrabberReceivesThePathsOfThePage) {
   FPDF_CloseDocument(doc);
 }
 
+/// Takes images only.
+struct ImageGrabber : RecordingGrabber {
+  bool needToAddImage(bool*) override { return true; }
+  void addImage(const BmiHeaderInfo* header, const unsigned char* pixels, const ZaPdfImportRect* rect,
+                const ZaPdfImportMatrix* m, bool, const wchar_t*, const char*, const ImageIndexInfo*) override {
+    char text[200];
+    std::snprintf(text, sizeof text, "image %dx%d bpp%d rect=%.4f,%.4f m=%.4f,%.4f,%.4f,%.4f,%.4f,%.4f", header->width,
+                  header->height, header->bitsPerPixel, rect->right, rect->bottom, m->a, m->b, m->c, m->d, m->e, m->f);
+    lines.push_back(text);
+    // Rows top-down, blue, green, red, alpha.
+    std::string px;
+    for (int i = 0; i < header->height * header->pitch; ++i) px += std::to_string(pixels[i]) + " ";
+    lines.push_back(px);
+  }
+};
+
+// Catches images handed over with rows or channels swapped or placed off
+// their square on the page.
+TEST(PdfImport, GrabberReceivesImages) {
+  std::string pdf = makePdf("importimg", sampleObjects());
+  FPDF_DOCUMENT doc = FPDF_LoadDocument(pdf.c_str(), "");
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  ImageGrabber grabber;
+  ASSERT_TRUE(FPDF_ImportPage(page, &grabber, 0));
+  std::vector<std::string> images;
+  for (std::size_t i = 0; i < grabber.lines.size(); ++i)
+    if (grabber.lines[i].rfind("image", 0) == 0) images = {grabber.lines[i], grabber.lines[i + 1]};
+  ASSERT_EQ(images.size(), 2u);
+  // The 2 x 2 image drawn over (50, 200)-(150, 300) points: 1.3889 in a side,
+  // lower-left corner at (0.6944, 2.7778) in; the first row is its top row
+  // (red, green), the second (blue, white).
+  EXPECT_EQ(images[0], "image 2x2 bpp32 rect=0.0278,0.0278 m=50.0000,0.0000,0.0000,50.0000,0.6944,2.7778");
+  EXPECT_EQ(images[1], "0 0 255 255 0 255 0 255 255 0 0 255 255 255 255 255 ");
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+}
+
 class PdfGeometry : public KernelFixture {
  protected:
   void load(const std::vector<std::string>& objects, const std::string& name) {

@@ -63,7 +63,14 @@ struct ZaPdfDeviceImage {
   bool isMask = false;
   ZaPdfDeviceColor maskColor;
   ZaPdfDevicePoint origin, uCorner, vCorner;
+  /// When the sink asks for pixels: blue, green, red, alpha, rows top-down,
+  /// 4 × width bytes a row; empty when the image has more than
+  /// kZaPdfMaxImportImagePixels pixels or cannot be decoded.
+  std::vector<std::uint8_t> bgra;
 };
+
+/// The largest image whose pixels the device decodes for a sink.
+constexpr std::int64_t kZaPdfMaxImportImagePixels = 16LL * 1024 * 1024;
 
 struct ZaPdfDeviceShade {
   /// The PDF shading type, 1 to 7.
@@ -84,6 +91,8 @@ class ZaPdfDeviceSink {
   virtual void strokeText(const ZaPdfDeviceText&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
   virtual void clipText(const ZaPdfDeviceText&) {}
   virtual void fillImage(const ZaPdfDeviceImage&) {}
+  /// True asks for the pixels of the next images.
+  virtual bool wantImagePixels() const { return false; }
   virtual void fillShade(const ZaPdfDeviceShade&) {}
   virtual void popClip() {}
   virtual void beginLayer(const std::string& /*name*/) {}
