@@ -68,6 +68,17 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   void clipText(const ZaPdfDeviceText&) override { m_grabber.SaveClipState(); }
   void popClip() override { m_grabber.RestoreClipState(false); }
   void fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) override;
+  void addOutlines(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) {
+    ZaPdfImportColor fill = toImportColor(color), none;
+    for (const ZaPdfDevicePath& outline : text.outlines()) {
+      bool result = true;
+      if (!m_grabber.needToAddGraphics(&result)) continue;
+      std::vector<ZaPdfImportPathData> points = toPathData(outline);
+      if (!points.empty())
+        m_grabber.addPath(points.data(), points.size(), &fill, &none, nullptr, true, layerName(), true, nullptr,
+                          nullptr, true);
+    }
+  }
   /// Asked once before each image: the grabber's answer decides whether the
   /// pixels are decoded and the image handed over.
   bool wantImagePixels() const override {
@@ -76,10 +87,12 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
     return m_imageWanted;
   }
   void fillImage(const ZaPdfDeviceImage& image) override;
-  void fillShade(const ZaPdfDeviceShade&) override {
+  bool wantShadePixels() const override {
     bool result = true;
-    m_grabber.needToAddShading(&result);
+    m_shadeWanted = m_grabber.needToAddShading(&result);
+    return m_shadeWanted;
   }
+  void fillShade(const ZaPdfDeviceShade& shade) override;
   void beginLayer(const std::string& name) override { m_layers.push_back(widenUtf8(name)); }
   void endLayer() override {
     if (!m_layers.empty()) m_layers.pop_back();
@@ -100,7 +113,22 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
   ZaPdfImportBaseObjectGrabber& m_grabber;
   std::vector<std::wstring> m_layers;
   mutable bool m_imageWanted = false;
+  mutable bool m_shadeWanted = false;
 };
+
+// A shading arrives as the picture of its box at one pixel per point.
+void ZaDeviceDriver::fillShade(const ZaPdfDeviceShade& shade) {
+  if (!m_shadeWanted || shade.bgra.empty()) return;
+  m_shadeWanted = false;
+  BmiHeaderInfo header;
+  header.width = shade.width;
+  header.height = shade.height;
+  header.pitch = shade.width * 4;
+  header.bitsPerPixel = 32;
+  ZaPdfImportRect rect(0, 0, shade.width / 72.0, shade.height / 72.0);
+  ZaPdfImportMatrix placement(1, 0, 0, 1, shade.min.x / 72, shade.min.y / 72);
+  m_grabber.addShading(&header, shade.bgra.data(), &rect, &placement, true, layerName(), nullptr);
+}
 
 // The rectangle is the image's pixel size in inches; the matrix carries it
 // onto the page: its columns are the image's edges on the page per inch of
@@ -137,7 +165,12 @@ void ZaDeviceDriver::strokePath(const ZaPdfDevicePath& path, const ZaPdfDeviceSt
 
 void ZaDeviceDriver::fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColor& color) {
   bool result = true;
-  if (!m_grabber.needToAddText(&result) || text.glyphs.empty()) return;
+  if (!m_grabber.needToAddText(&result)) {
+    // Declined and not taken as drawn: the glyphs arrive as outlines.
+    if (!result && text.outlines) addOutlines(text, color);
+    return;
+  }
+  if (text.glyphs.empty()) return;
   std::wstring chars;
   for (const auto& g : text.glyphs) chars.push_back(g.unicode > 0 ? wchar_t(g.unicode) : L'?');
   PdfImportFontParams font;

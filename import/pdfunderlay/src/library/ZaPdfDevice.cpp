@@ -14,9 +14,38 @@ struct SinkDevice {
   fz_device super;
   ZaPdfDeviceSink* sink;
   fz_rect bounds;
+  // The box of the clip in force at each clip level, in MuPDF's page space;
+  // the stack lives in the device's own allocation, so it is a plain array
+  // with a depth that stops growing at its end.
+  static constexpr int kMaxClipDepth = 256;
+  fz_rect clips[kMaxClipDepth];
+  int clipDepth;
+  int clipOverflow;
 };
 
 SinkDevice* self(fz_device* dev) { return reinterpret_cast<SinkDevice*>(dev); }
+
+fz_rect currentClip(fz_device* dev) {
+  SinkDevice* d = self(dev);
+  return d->clipDepth > 0 ? d->clips[d->clipDepth - 1] : d->bounds;
+}
+
+void pushClip(fz_device* dev, fz_rect box) {
+  SinkDevice* d = self(dev);
+  fz_rect clip = fz_intersect_rect(currentClip(dev), box);
+  if (d->clipDepth < SinkDevice::kMaxClipDepth)
+    d->clips[d->clipDepth++] = clip;
+  else
+    ++d->clipOverflow;
+}
+
+void popClipBox(fz_device* dev) {
+  SinkDevice* d = self(dev);
+  if (d->clipOverflow > 0)
+    --d->clipOverflow;
+  else if (d->clipDepth > 0)
+    --d->clipDepth;
+}
 
 // MuPDF's page space has y down from the top of the displayed page.
 ZaPdfDevicePoint toPage(fz_device* dev, fz_matrix ctm, float x, float y) {
@@ -80,7 +109,25 @@ ZaPdfDeviceStroke toStroke(const fz_stroke_state* s, fz_matrix ctm) {
   return out;
 }
 
-// A pointer into an array of the caller; sinks receive one run per span.
+// Each glyph's outline placed by its text matrix; glyphs without one (or
+// whose font cannot be read) are left out.
+std::vector<ZaPdfDevicePath> glyphOutlines(fz_context* ctx, fz_device* dev, const fz_text_span* span, fz_matrix ctm) {
+  std::vector<ZaPdfDevicePath> out;
+  for (int i = 0; i < span->len; ++i) {
+    const fz_text_item& item = span->items[i];
+    if (item.gid < 0) continue;
+    fz_matrix trm = span->trm;
+    trm.e = item.x;
+    trm.f = item.y;
+    fz_path* path = nullptr;
+    if (!zaPdfTry(ctx, [&] { path = fz_outline_glyph(ctx, span->font, item.gid, trm); }) || !path) continue;
+    out.push_back(toPath(ctx, dev, path, ctm));
+    fz_drop_path(ctx, path);
+  }
+  return out;
+}
+
+// Sinks receive one run per span.
 template <class F>
 void forEachRun(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, F&& deliver) {
   for (const fz_text_span* span = text->head; span; span = span->next) {
@@ -93,6 +140,7 @@ void forEachRun(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
       const fz_text_item& item = span->items[i];
       run.glyphs.push_back({item.gid, item.ucs, toPage(dev, ctm, item.x, item.y)});
     }
+    run.outlines = [ctx, dev, span, ctm] { return glyphOutlines(ctx, dev, span, ctm); };
     deliver(run);
   }
 }
@@ -127,6 +175,9 @@ void onStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz
 }
 
 void onClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_rect) {
+  fz_rect box = fz_infinite_rect;
+  zaPdfTry(ctx, [&] { box = fz_bound_path(ctx, path, nullptr, ctm); });
+  pushClip(dev, box);
   guarded([&] {
     ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
     self(dev)->sink->clipPath(p, evenOdd != 0);
@@ -165,6 +216,21 @@ void onClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, cons
   guarded([&] { onClipText(ctx, dev, text, ctm, scissor); });
 }
 
+// Copies MuPDF's samples (3 or 4 components, alpha premultiplied) as
+// straight BGRA.
+void straightBgra(const unsigned char* samples, std::size_t stride, int n, int w, int h,
+                  std::vector<std::uint8_t>& out) {
+  out.resize(std::size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* s = samples + y * stride + std::size_t(x) * n;
+      unsigned char* d = &out[(std::size_t(y) * w + x) * 4];
+      unsigned a = n == 4 ? s[3] : 255;
+      for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(a == 0 ? 0 : std::min(255u, s[c] * 255u / a));
+      d[3] = std::uint8_t(a);
+    }
+}
+
 // Decodes the image as 8-bit BGRA; nothing when it is too large or broken.
 void decodePixels(fz_context* ctx, fz_image* image, std::vector<std::uint8_t>& out) {
   if (image->w <= 0 || image->h <= 0 || std::int64_t(image->w) * image->h > kZaPdfMaxImportImagePixels) return;
@@ -175,21 +241,9 @@ void decodePixels(fz_context* ctx, fz_image* image, std::vector<std::uint8_t>& o
     bgra = fz_convert_pixmap(ctx, decoded, fz_device_bgr(ctx), nullptr, nullptr, fz_default_color_params, 1);
   });
   int n = ok && bgra ? fz_pixmap_components(ctx, bgra) : 0;
-  if (n == 3 || n == 4) {
-    int w = fz_pixmap_width(ctx, bgra), h = fz_pixmap_height(ctx, bgra);
-    std::size_t stride = std::size_t(fz_pixmap_stride(ctx, bgra));
-    const unsigned char* samples = fz_pixmap_samples(ctx, bgra);
-    out.resize(std::size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* s = samples + y * stride + std::size_t(x) * n;
-        unsigned char* d = &out[(std::size_t(y) * w + x) * 4];
-        unsigned a = n == 4 ? s[3] : 255;
-        // MuPDF keeps alpha premultiplied; the sink gets straight colours.
-        for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(a == 0 ? 0 : std::min(255u, s[c] * 255u / a));
-        d[3] = std::uint8_t(a);
-      }
-  }
+  if (n == 3 || n == 4)
+    straightBgra(fz_pixmap_samples(ctx, bgra), std::size_t(fz_pixmap_stride(ctx, bgra)), n, fz_pixmap_width(ctx, bgra),
+                 fz_pixmap_height(ctx, bgra), out);
   fz_drop_pixmap(ctx, bgra);
   fz_drop_pixmap(ctx, decoded);
 }
@@ -223,6 +277,30 @@ void onFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix
   });
 }
 
+// The shading over its box at one pixel per point.
+void drawShade(fz_context* ctx, fz_shade* shade, fz_matrix ctm, fz_rect box, ZaPdfDeviceShade& out) {
+  fz_irect area = fz_round_rect(box);
+  std::int64_t w = std::int64_t(area.x1) - area.x0, h = std::int64_t(area.y1) - area.y0;
+  if (w <= 0 || h <= 0 || w * h > kZaPdfMaxImportImagePixels) return;
+  fz_pixmap* pix = nullptr;
+  fz_device* draw = nullptr;
+  bool ok = zaPdfTry(ctx, [&] {
+    pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), area, nullptr, 1);
+    fz_clear_pixmap(ctx, pix);
+    draw = fz_new_draw_device(ctx, fz_identity, pix);
+    fz_fill_shade(ctx, draw, shade, ctm, 1, fz_default_color_params);
+    fz_close_device(ctx, draw);
+  });
+  if (ok) {
+    out.width = int(w);
+    out.height = int(h);
+    straightBgra(fz_pixmap_samples(ctx, pix), std::size_t(fz_pixmap_stride(ctx, pix)), 4, out.width, out.height,
+                 out.bgra);
+  }
+  fz_drop_device(ctx, draw);
+  fz_drop_pixmap(ctx, pix);
+}
+
 void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float, fz_color_params) {
   guarded([&] {
     ZaPdfDeviceShade out;
@@ -231,15 +309,24 @@ void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm
     const fz_rect& b = self(dev)->bounds;
     // An unbounded shading (no BBox, extended) paints the page's box.
     if (fz_is_infinite_rect(r)) r = b;
-    r = fz_intersect_rect(r, b);
+    r = fz_intersect_rect(r, currentClip(dev));
     out.min = {double(r.x0) - b.x0, double(b.y1) - r.y1};
     out.max = {double(r.x1) - b.x0, double(b.y1) - r.y0};
+    if (self(dev)->sink->wantShadePixels()) drawShade(ctx, shade, ctm, r, out);
     self(dev)->sink->fillShade(out);
   });
 }
 
 void onPopClip(fz_context*, fz_device* dev) {
+  popClipBox(dev);
   guarded([&] { self(dev)->sink->popClip(); });
+}
+
+// A soft mask acts as a clip until its pop; the box stays the one in force.
+void onEndMask(fz_context*, fz_device* dev) { pushClip(dev, fz_infinite_rect); }
+
+void onClipImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix ctm, fz_rect) {
+  pushClip(dev, fz_transform_rect(fz_unit_rect, ctm));
 }
 
 void onBeginLayer(fz_context*, fz_device* dev, const char* name) {
@@ -264,6 +351,8 @@ void install(SinkDevice* d) {
   v.fill_image = onFillImage;
   v.fill_image_mask = onFillImageMask;
   v.pop_clip = onPopClip;
+  v.end_mask = onEndMask;
+  v.clip_image_mask = onClipImageMask;
   v.begin_layer = onBeginLayer;
   v.end_layer = onEndLayer;
 }
@@ -279,6 +368,8 @@ bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotati
     dev = &d->super;
     d->sink = &sink;
     d->bounds = fz_bound_page(ctx, &page->page->super);
+    d->clipDepth = 0;
+    d->clipOverflow = 0;
     install(d);
     fz_run_page_contents(ctx, &page->page->super, dev, fz_identity, nullptr);
     if (withAnnotations) fz_run_page_annots(ctx, &page->page->super, dev, fz_identity, nullptr);

@@ -235,8 +235,15 @@ void FPDF_CloseDocument(FPDF_DOCUMENT document) { dropDocumentContext(document);
 
 int FPDF_GetPageCount(FPDF_DOCUMENT document) {
   if (!document) return 0;
-  int count = 0;
-  return zaPdfTry(document->ctx, [&] { count = pdf_count_pages(document->ctx, document->doc); }) ? count : 0;
+  int count = 0, objects = 0;
+  bool ok = zaPdfTry(document->ctx, [&] {
+    count = pdf_count_pages(document->ctx, document->doc);
+    objects = pdf_xref_len(document->ctx, document->doc);
+  });
+  // MuPDF takes the page count from the page tree's /Count as written; a
+  // damaged or hostile file can claim billions. Every page is an object of
+  // its own, so the document's object count bounds it.
+  return ok ? std::clamp(count, 0, std::max(objects, 0)) : 0;
 }
 
 FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int index) {

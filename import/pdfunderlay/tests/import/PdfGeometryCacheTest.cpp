@@ -102,6 +102,70 @@ TEST(PdfImport, GrabberReceivesImages) {
   FPDF_CloseDocument(doc);
 }
 
+/// Declines text so that it arrives as outlines, and takes shadings.
+struct OutlineGrabber : RecordingGrabber {
+  std::size_t outlines = 0;
+  std::vector<int> left, right;
+  ZaPdfImportPoint low{1e9, 1e9}, high{-1e9, -1e9};
+  bool needToAddText(bool* result) override {
+    *result = false;
+    return false;
+  }
+  bool needToAddShading(bool*) override { return true; }
+  void addPath(const ZaPdfImportPathData* points, unsigned long count, const ZaPdfImportColor*, const ZaPdfImportColor*,
+               const float*, bool, const wchar_t*, bool, const LineTypeInfo*, const char*,
+               bool isTextOutline) override {
+    if (!isTextOutline) return;
+    ++outlines;
+    for (unsigned long i = 0; i < count; ++i) {
+      low.x = std::min(low.x, points[i].point.x), low.y = std::min(low.y, points[i].point.y);
+      high.x = std::max(high.x, points[i].point.x), high.y = std::max(high.y, points[i].point.y);
+    }
+  }
+  void addShading(const BmiHeaderInfo* header, const unsigned char* pixels, const ZaPdfImportRect*,
+                  const ZaPdfImportMatrix* m, bool, const wchar_t*, const char*) override {
+    char text[160];
+    std::snprintf(text, sizeof text, "shading %dx%d at %.4f,%.4f", header->width, header->height, m->e, m->f);
+    lines.push_back(text);
+    left = {pixels[2], pixels[1], pixels[0]};
+    right = {pixels[header->pitch - 2], pixels[header->pitch - 3], pixels[header->pitch - 4]};
+  }
+};
+
+// Catches declined text that is lost instead of arriving as glyph outlines,
+// and shadings that do not reach a grabber asking for them.
+TEST(PdfImport, TextOutlinesAndShadings) {
+  std::vector<std::string> objects = sampleObjects();
+  // An axial shading from red to blue over (100, 100)-(300, 200) points.
+  objects[7] = stream("", std::string(kSamplePage1) + "\nq 100 100 200 100 re W n /Sh1 sh Q");
+  objects[2] =
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R "
+      "/Resources << /Font << /F1 9 0 R >> /XObject << /Im1 10 0 R >> /Properties << /oc1 6 0 R /oc2 7 0 R >> "
+      "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 0 300 0] "
+      "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >> >>";
+  std::string pdf = makePdf("outlines", objects);
+  FPDF_DOCUMENT doc = FPDF_LoadDocument(pdf.c_str(), "");
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  OutlineGrabber grabber;
+  ASSERT_TRUE(FPDF_ImportPage(page, &grabber, 0));
+  // "Hello" at (60, 400) in 36-point Helvetica: five glyphs, inside the run's box.
+  EXPECT_EQ(grabber.outlines, 5u);
+  EXPECT_GT(grabber.low.x, 60 / 72.0 - 0.01);
+  EXPECT_GT(grabber.low.y, 400 / 72.0 - 0.02);
+  EXPECT_LT(grabber.high.y, (400 + 36) / 72.0);
+  ASSERT_EQ(grabber.lines.size(), 1u);
+  EXPECT_EQ(grabber.lines[0], "shading 200x100 at 1.3889,1.3889");
+  // Pixel centres 0.5 point inside the ramp's ends: 254.4 and 0.6 of red and
+  // blue; MuPDF samples the function in steps of 1/256.
+  const int left[] = {254, 0, 1}, right[] = {1, 0, 254};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(grabber.left[c], left[c], 2);
+    EXPECT_NEAR(grabber.right[c], right[c], 2);
+  }
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+}
+
 class PdfGeometry : public KernelFixture {
  protected:
   void load(const std::vector<std::string>& objects, const std::string& name) {

@@ -306,6 +306,17 @@ TEST(ZaPdfLibrary, DeviceDeliversThePageContent) {
   EXPECT_DOUBLE_EQ(curve.segments[1].p[0].y, 400);
 }
 
+// Catches a page count taken from a page tree that claims billions of pages
+// (the lists sized from it would exhaust memory).
+TEST(ZaPdfLibrary, ClaimedPageCountIsBounded) {
+  std::vector<std::string> objects = sampleObjects();
+  objects[1] = "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3888888888888 >>";
+  OpenDocument d(makePdf("count", objects));
+  ASSERT_NE(d.doc, nullptr);
+  EXPECT_LE(FPDF_GetPageCount(d.doc), int(objects.size()) + 1);
+  EXPECT_NE(d.page(0), nullptr);
+}
+
 // Catches hostile inputs that crash, hang or allocate without bound (the seeds
 // of the fuzz target, replayed here with truncations).
 TEST(ZaPdfLibrary, TruncatedFilesEndInAResult) {

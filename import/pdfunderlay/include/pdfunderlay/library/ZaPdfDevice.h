@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct ZaPdfDeviceText {
   /// Direction of the baseline, radians from the x axis.
   double angle = 0;
   std::vector<Glyph> glyphs;
+  /// The glyphs' outlines as paths on the page; callable during the call
+  /// that delivers the run only.
+  std::function<std::vector<ZaPdfDevicePath>()> outlines;
 };
 
 /// An image or image mask: its size in pixels and the page-space corners
@@ -77,6 +81,12 @@ struct ZaPdfDeviceShade {
   int type = 0;
   /// The painted box in page points.
   ZaPdfDevicePoint min, max;
+  /// When the sink asks for pixels: the box drawn at one pixel per point
+  /// (blue, green, red, alpha, rows top-down); empty when it has more than
+  /// kZaPdfMaxImportImagePixels pixels or cannot be drawn.
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgra;
 };
 
 /// Receives the page's content; every call has a default that ignores it.
@@ -93,6 +103,8 @@ class ZaPdfDeviceSink {
   virtual void fillImage(const ZaPdfDeviceImage&) {}
   /// True asks for the pixels of the next images.
   virtual bool wantImagePixels() const { return false; }
+  /// True asks for the pixels of the next shading.
+  virtual bool wantShadePixels() const { return false; }
   virtual void fillShade(const ZaPdfDeviceShade&) {}
   virtual void popClip() {}
   virtual void beginLayer(const std::string& /*name*/) {}
