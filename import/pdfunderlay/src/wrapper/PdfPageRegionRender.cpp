@@ -34,7 +34,7 @@ int renderProgressive(FPDF_BITMAP bitmap, FPDF_PAGE page, const int place[4], in
 void zaPdfRegionBitmapSize(const ZaPdfRegion& region, double resolution, double& scale, int& width, int& height) {
   scale = resolution / 72;
   double w0 = std::trunc(region.x1 - region.x0), h0 = std::trunc(region.y1 - region.y0);
-  if (!std::isfinite(scale) || scale <= 0 || !(w0 > 0) || !(h0 > 0)) {
+  if (!std::isfinite(scale) || scale <= 0 || !(w0 > 0) || !(h0 > 0) || !std::isfinite(w0) || !std::isfinite(h0)) {
     width = height = 0;
     return;
   }

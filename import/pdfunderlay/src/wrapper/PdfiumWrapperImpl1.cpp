@@ -32,12 +32,18 @@ tagBITMAPINFOHEADER headerOf(const ZaPdfRegionPicture& picture) {
   return header;
 }
 
+// Every strip renders the page once: a page that claims an absurd size
+// must not turn a plot into millions of renders. Each strip's picture is
+// capped in pixels anyway, so fewer strips only cost resolution on such
+// pages.
+constexpr double kMaxStrips = 256;
+
 // The strip count of a plot: one strip per 90,000,000 bytes of picture.
 unsigned stripCount(const ZaGeExtents2d& region, double resolution) {
   double bytes = std::trunc(resolution * (region.maxPoint().x - region.minPoint().x) / 72) *
                  std::trunc(resolution * (region.maxPoint().y - region.minPoint().y) / 72) * 4;
   double n = std::trunc(bytes / kStripBytes) + 1;
-  return n >= 1e6 ? 1000000u : unsigned(n);
+  return !(n < kMaxStrips) ? unsigned(kMaxStrips) : unsigned(n);
 }
 
 }  // namespace

@@ -229,6 +229,10 @@ TEST(ZaPdfLibrary, RenderSizeIsCappedBeforeAllocating) {
   EXPECT_LE(double(w) * h, kZaPdfRegionMaxPixels);
   zaPdfRegionBitmapSize({0, 0, 0.5, 792}, 300, scale, w, h);
   EXPECT_EQ(w, 0);
+  // An unbounded region (a page that claims an infinite size) gives nothing
+  // instead of shrinking the scale for ever.
+  zaPdfRegionBitmapSize({0, 0, HUGE_VAL, 792}, 300, scale, w, h);
+  EXPECT_EQ(w, 0);
   EXPECT_EQ(FPDFBitmap_Create(100000, 100000, 1), nullptr);
 }
 
