@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "PdfUnderlayTestSupport.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/gicontext/ZaGiContextForDbDatabase.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "database/testsupport/ZaDbTestDatabase.h"
+#include "entities/curves/ZaDbLine.h"
 #include "pdfunderlay/wrapper/PdfPageRegionRender.h"
 #include "pdfunderlay/wrapper/PdfiumWrapperImpl.h"
 #include "runtime/gi/GiPathNode.h"
@@ -200,6 +203,34 @@ TEST_F(PdfViewportDraw, RedrawsReuseTheCachedPicture) {
   std::size_t lines = rec.geometryLines().size();
   EXPECT_EQ(drawCounting(), 0u);
   EXPECT_EQ(rec.geometryLines().size(), lines);
+}
+
+// Catches pictures kept for an erased entity (a redraw after an unerase
+// would show a stale picture) or a cache that still watches the entity.
+TEST_F(PdfViewportDraw, ErasingTheEntityDropsItsPictures) {
+  wrapper = load(makePdf("werase", sampleObjects()));
+  zaTestKeepErasedObjects(db.get());
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine, kZaRxObjAttach);
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    node.id = space->appendZaDbEntity(line.get());
+  }
+  line.release();
+  EXPECT_EQ(drawCounting(), 1u);
+  EXPECT_EQ(drawCounting(), 0u);
+  {
+    ZaSmartPtr<ZaDbObject> open;
+    ASSERT_EQ(ZaDbObjectId(node.id).openObject(open, ZaDb::kForWrite), eOk);
+    ASSERT_EQ(open->erase(true), eOk);
+  }
+  {
+    ZaSmartPtr<ZaDbObject> open;
+    ASSERT_EQ(ZaDbObjectId(node.id).openObject(open, ZaDb::kForWrite, true), eOk);
+    ASSERT_EQ(open->erase(false), eOk);
+  }
+  EXPECT_EQ(drawCounting(), 1u);
+  EXPECT_EQ(drawCounting(), 0u);
 }
 
 // Catches a picture placed off the page or scaled to the wrong size.
