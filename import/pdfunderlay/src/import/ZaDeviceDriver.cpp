@@ -6,6 +6,7 @@
 
 #include "pdfunderlay/import/ZaPdfImport.h"
 #include "pdfunderlay/library/ZaPdfDevice.h"
+#include "pdfunderlay/library/zav_functions.h"
 
 namespace {
 
@@ -48,13 +49,8 @@ std::wstring widenUtf8(const std::string& utf8) {
 /// name is that of the innermost marked layer.
 class ZaDeviceDriver : public ZaPdfDeviceSink {
  public:
-  explicit ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber) : m_grabber(grabber) {
-    double join = 0.6, space = 1.5;
-    m_grabber.combineTextObjects();
-    m_grabber.getSpaceFactors(join, space);
-    m_grabber.isClippingEnabled();
-    m_grabber.isImageClippingEnabled();
-  }
+  ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber, FPDF_PAGE page);
+  ~ZaDeviceDriver() override;
 
   void fillPath(const ZaPdfDevicePath& path, bool, const ZaPdfDeviceColor& color) override {
     addPath(path, toImportColor(color), ZaPdfImportColor(), nullptr, nullptr);
@@ -106,11 +102,23 @@ class ZaDeviceDriver : public ZaPdfDeviceSink {
     if (!m_grabber.needToAddGraphics(&result)) return;
     std::vector<ZaPdfImportPathData> points = toPathData(path);
     if (points.empty()) return;
-    m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, true, layerName(), true, lineType, nullptr,
-                      false);
+    ZaPdfDeviceBox box = zaPdfPathBox(path);
+    bool crosses = true;
+    if (!classify(box, crosses)) return;
+    m_grabber.addPath(points.data(), points.size(), &fill, &stroke, width, true, layerName(), crosses, lineType,
+                      getHyperlink(box), false);
+  }
+
+  const char* getHyperlink(const ZaPdfDeviceBox& objectBox);
+  /// Whether the object is to be handed over, and crossesClip for it.
+  bool classify(const ZaPdfDeviceBox& box, bool& crossesClip) const {
+    crossesClip = !m_clipping || !clip.contains(box);
+    return !m_clipping || clip.meets(box);
   }
 
   ZaPdfImportBaseObjectGrabber& m_grabber;
+  bool m_clipping = true;
+  std::vector<LinkInfo> m_links;
   std::vector<std::wstring> m_layers;
   mutable bool m_imageWanted = false;
   mutable bool m_shadeWanted = false;
@@ -128,6 +136,67 @@ void ZaDeviceDriver::fillShade(const ZaPdfDeviceShade& shade) {
   ZaPdfImportRect rect(0, 0, shade.width / 72.0, shade.height / 72.0);
   ZaPdfImportMatrix placement(1, 0, 0, 1, shade.min.x / 72, shade.min.y / 72);
   m_grabber.addShading(&header, shade.bgra.data(), &rect, &placement, true, layerName(), nullptr);
+}
+
+ZaDeviceDriver::ZaDeviceDriver(ZaPdfImportBaseObjectGrabber& grabber, FPDF_PAGE page) : m_grabber(grabber) {
+  double join = 0.6, space = 1.5;
+  m_grabber.combineTextObjects();
+  m_grabber.getSpaceFactors(join, space);
+  m_clipping = m_grabber.isClippingEnabled();
+  m_grabber.isImageClippingEnabled();
+  m_grabber.getHeight();
+  m_grabber.getWidth();
+  getLinkInfoFromPDFPage(page, m_links);
+  // Link rectangles are given in the page's PDF space; objects arrive in
+  // the device's page coordinates.
+  for (LinkInfo& link : m_links) {
+    ZaPdfDevicePoint a = zaPdfPageToDevice(page, link.rect[0], link.rect[1]);
+    ZaPdfDevicePoint b = zaPdfPageToDevice(page, link.rect[2], link.rect[3]);
+    link.rect[0] = float(std::min(a.x, b.x)), link.rect[1] = float(std::min(a.y, b.y));
+    link.rect[2] = float(std::max(a.x, b.x)), link.rect[3] = float(std::max(a.y, b.y));
+  }
+  std::vector<ZaPdfImportPathData> boundary;
+  m_grabber.getClipBoundary(boundary);
+}
+
+// Method 1 hands every link over as a region, method 2 the links no object
+// took.
+ZaDeviceDriver::~ZaDeviceDriver() {
+  int method = m_grabber.getImportHyperlinkMethod();
+  if (method == 0) return;
+  for (const LinkInfo& link : m_links) {
+    if (method != 1 && (method != 2 || link.used)) continue;
+    const float* r = link.rect;
+    ZaPdfImportPathData corners[5] = {{{r[0] / 72, r[1] / 72}, kMove, false},
+                                      {{r[2] / 72, r[1] / 72}, kLine, false},
+                                      {{r[2] / 72, r[3] / 72}, kLine, false},
+                                      {{r[0] / 72, r[3] / 72}, kLine, false},
+                                      {{r[0] / 72, r[1] / 72}, kLine, true}};
+    m_grabber.addHyperlinkAsTransparentRegion(corners, 5, link.uri.c_str());
+  }
+}
+
+// The innermost link whose rectangle (grown by 5 %) holds the object's box
+// shrunk by one point; every link taken on the way is marked used.
+const char* ZaDeviceDriver::getHyperlink(const ZaPdfDeviceBox& objectBox) {
+  if (m_links.empty() || m_grabber.getImportHyperlinkMethod() == 1) return nullptr;
+  ZaPdfDeviceBox r;
+  r.min = {std::trunc(objectBox.min.x + 1), std::trunc(objectBox.min.y + 1)};
+  r.max = {std::trunc(objectBox.max.x - 1), std::trunc(objectBox.max.y - 1)};
+  ZaPdfDeviceBox best;
+  const char* result = nullptr;
+  for (LinkInfo& link : m_links) {
+    double dx = 0.05 * (link.rect[2] - link.rect[0]), dy = 0.05 * (link.rect[3] - link.rect[1]);
+    ZaPdfDeviceBox l;
+    l.min = {link.rect[0] - dx, link.rect[1] - dy};
+    l.max = {link.rect[2] + dx, link.rect[3] + dy};
+    if (!l.contains(r)) continue;
+    if (best.min.x < best.max.x && best.min.y < best.max.y && !best.contains(l)) continue;
+    result = link.uri.c_str();
+    best = l;
+    link.used = true;
+  }
+  return result;
 }
 
 // The rectangle is the image's pixel size in inches; the matrix carries it
@@ -187,12 +256,6 @@ void ZaDeviceDriver::fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColo
 
 bool FPDF_ImportPage(FPDF_PAGE page, ZaPdfImportBaseObjectGrabber* grabber, std::int64_t) {
   if (!page || !grabber) return false;
-  ZaDeviceDriver driver(*grabber);
-  grabber->getHeight();
-  grabber->getWidth();
-  std::vector<ZaPdfImportPathData> boundary;
-  grabber->getClipBoundary(boundary);
-  bool ok = zaPdfRunPageDevice(page, driver, true);
-  grabber->getImportHyperlinkMethod();
-  return ok;
+  ZaDeviceDriver driver(*grabber, page);
+  return zaPdfRunPageDevice(page, driver, true);
 }

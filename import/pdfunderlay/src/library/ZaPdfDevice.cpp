@@ -30,6 +30,16 @@ fz_rect currentClip(fz_device* dev) {
   return d->clipDepth > 0 ? d->clips[d->clipDepth - 1] : d->bounds;
 }
 
+ZaPdfDeviceBox clipBox(fz_device* dev) {
+  fz_rect r = currentClip(dev);
+  const fz_rect& b = self(dev)->bounds;
+  ZaPdfDeviceBox box;
+  if (fz_is_empty_rect(r)) return box;
+  box.min = {double(r.x0) - b.x0, double(b.y1) - r.y1};
+  box.max = {double(r.x1) - b.x0, double(b.y1) - r.y0};
+  return box;
+}
+
 void pushClip(fz_device* dev, fz_rect box) {
   SinkDevice* d = self(dev);
   fz_rect clip = fz_intersect_rect(currentClip(dev), box);
@@ -148,16 +158,25 @@ void forEachRun(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
 // Sinks promise not to throw; a throwing one is stopped from unwinding
 // through MuPDF's C frames.
 template <class F>
-void guarded(F&& call) {
+void guardedCall(F&& call) {
   try {
     call();
   } catch (...) {
   }
 }
 
+ZaPdfDeviceBox clipBox(fz_device* dev);
+
+// Every delivery first tells the sink the clip in force.
+template <class F>
+void deliver(fz_device* dev, F&& call) {
+  self(dev)->sink->clip = clipBox(dev);
+  guardedCall(call);
+}
+
 void onFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_colorspace* cs,
                 const float* color, float alpha, fz_color_params params) {
-  guarded([&] {
+  deliver(dev, [&] {
     ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
     ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
     self(dev)->sink->fillPath(p, evenOdd != 0, c);
@@ -166,7 +185,7 @@ void onFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOd
 
 void onStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
                   fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
-  guarded([&] {
+  deliver(dev, [&] {
     ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
     ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
     ZaPdfDeviceStroke s = toStroke(stroke, ctm);
@@ -178,7 +197,7 @@ void onClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOd
   fz_rect box = fz_infinite_rect;
   zaPdfTry(ctx, [&] { box = fz_bound_path(ctx, path, nullptr, ctm); });
   pushClip(dev, box);
-  guarded([&] {
+  deliver(dev, [&] {
     ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
     self(dev)->sink->clipPath(p, evenOdd != 0);
   });
@@ -186,12 +205,12 @@ void onClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOd
 
 void onClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state*, fz_matrix ctm,
                       fz_rect scissor) {
-  guarded([&] { onClipPath(ctx, dev, path, 0, ctm, scissor); });
+  onClipPath(ctx, dev, path, 0, ctm, scissor);
 }
 
 void onFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
                 const float* color, float alpha, fz_color_params params) {
-  guarded([&] {
+  deliver(dev, [&] {
     ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
     forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->fillText(run, c); });
   });
@@ -199,7 +218,7 @@ void onFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
 
 void onStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
                   fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
-  guarded([&] {
+  deliver(dev, [&] {
     ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
     ZaPdfDeviceStroke s = toStroke(stroke, ctm);
     forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->strokeText(run, s, c); });
@@ -207,13 +226,17 @@ void onStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz
 }
 
 void onClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
-  guarded(
-      [&] { forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->clipText(run); }); });
+  fz_rect box = fz_infinite_rect;
+  zaPdfTry(ctx, [&] { box = fz_bound_text(ctx, text, nullptr, ctm); });
+  pushClip(dev, box);
+  deliver(dev, [&] {
+    forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->clipText(run); });
+  });
 }
 
 void onClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
                       fz_rect scissor) {
-  guarded([&] { onClipText(ctx, dev, text, ctm, scissor); });
+  onClipText(ctx, dev, text, ctm, scissor);
 }
 
 // Copies MuPDF's samples (3 or 4 components, alpha premultiplied) as
@@ -260,7 +283,7 @@ ZaPdfDeviceImage toImage(fz_device* dev, const fz_image* image, fz_matrix ctm) {
 }
 
 void onFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float, fz_color_params) {
-  guarded([&] {
+  deliver(dev, [&] {
     ZaPdfDeviceImage img = toImage(dev, image, ctm);
     if (self(dev)->sink->wantImagePixels()) decodePixels(ctx, image, img.bgra);
     self(dev)->sink->fillImage(img);
@@ -269,7 +292,7 @@ void onFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm
 
 void onFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
                      const float* color, float alpha, fz_color_params params) {
-  guarded([&] {
+  deliver(dev, [&] {
     ZaPdfDeviceImage img = toImage(dev, image, ctm);
     img.isMask = true;
     img.maskColor = toColor(ctx, cs, color, alpha, params);
@@ -302,7 +325,7 @@ void drawShade(fz_context* ctx, fz_shade* shade, fz_matrix ctm, fz_rect box, ZaP
 }
 
 void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float, fz_color_params) {
-  guarded([&] {
+  deliver(dev, [&] {
     ZaPdfDeviceShade out;
     out.type = shade->type;
     fz_rect r = fz_bound_shade(ctx, shade, ctm);
@@ -319,7 +342,7 @@ void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm
 
 void onPopClip(fz_context*, fz_device* dev) {
   popClipBox(dev);
-  guarded([&] { self(dev)->sink->popClip(); });
+  deliver(dev, [&] { self(dev)->sink->popClip(); });
 }
 
 // A soft mask acts as a clip until its pop; the box stays the one in force.
@@ -330,11 +353,11 @@ void onClipImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix ctm, fz_r
 }
 
 void onBeginLayer(fz_context*, fz_device* dev, const char* name) {
-  guarded([&] { self(dev)->sink->beginLayer(name ? name : ""); });
+  deliver(dev, [&] { self(dev)->sink->beginLayer(name ? name : ""); });
 }
 
 void onEndLayer(fz_context*, fz_device* dev) {
-  guarded([&] { self(dev)->sink->endLayer(); });
+  deliver(dev, [&] { self(dev)->sink->endLayer(); });
 }
 
 void install(SinkDevice* d) {
@@ -358,6 +381,31 @@ void install(SinkDevice* d) {
 }
 
 }  // namespace
+
+ZaPdfDevicePoint zaPdfPageToDevice(FPDF_PAGE page, double x, double y) {
+  if (!page) return {x, y};
+  fz_context* ctx = page->owner->ctx;
+  fz_matrix ctm = fz_identity;
+  fz_rect bounds = fz_empty_rect;
+  zaPdfTry(ctx, [&] {
+    pdf_page_transform(ctx, page->page, nullptr, &ctm);
+    bounds = fz_bound_page(ctx, &page->page->super);
+  });
+  fz_point p = fz_transform_point_xy(float(x), float(y), ctm);
+  return {double(p.x) - bounds.x0, double(bounds.y1) - p.y};
+}
+
+ZaPdfDeviceBox zaPdfPathBox(const ZaPdfDevicePath& path) {
+  ZaPdfDeviceBox box;
+  for (const ZaPdfDevicePath::Segment& s : path.segments) {
+    int n = s.kind == ZaPdfDevicePath::kCurveTo ? 3 : s.kind == ZaPdfDevicePath::kClose ? 0 : 1;
+    for (int i = 0; i < n; ++i) {
+      box.min.x = std::min(box.min.x, s.p[i].x), box.min.y = std::min(box.min.y, s.p[i].y);
+      box.max.x = std::max(box.max.x, s.p[i].x), box.max.y = std::max(box.max.y, s.p[i].y);
+    }
+  }
+  return box;
+}
 
 bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations) {
   if (!page) return false;

@@ -166,6 +166,65 @@ TEST(PdfImport, TextOutlinesAndShadings) {
   FPDF_CloseDocument(doc);
 }
 
+/// Records the hyperlink and clip flag of each path and the link regions.
+struct LinkGrabber : RecordingGrabber {
+  int method = 0;
+  std::vector<std::string> links, regions;
+  std::vector<bool> crossing;
+  int getImportHyperlinkMethod() override { return method; }
+  void addPath(const ZaPdfImportPathData*, unsigned long, const ZaPdfImportColor*, const ZaPdfImportColor*,
+               const float*, bool, const wchar_t*, bool crossesClip, const LineTypeInfo*, const char* hyperlink,
+               bool) override {
+    links.push_back(hyperlink ? hyperlink : "-");
+    crossing.push_back(crossesClip);
+  }
+  void addHyperlinkAsTransparentRegion(const ZaPdfImportPathData* points, unsigned long count,
+                                       const char* hyperlink) override {
+    char text[96];
+    std::snprintf(text, sizeof text, "%lu %.4f,%.4f %s", count, points[2].point.x, points[2].point.y, hyperlink);
+    regions.push_back(text);
+  }
+};
+
+// Catches links attached to objects outside them, regions handed over for
+// links that objects took, and objects outside the clip handed over.
+TEST(PdfImport, HyperlinksAndClips) {
+  std::string pdf = makePdf("links", sampleObjects());
+  FPDF_DOCUMENT doc = FPDF_LoadDocument(pdf.c_str(), "");
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  struct Case {
+    int method;
+    const char* redBoxLink;
+    std::size_t regions;
+  } cases[] = {{0, "https://example.com/a", 0}, {1, "-", 1}, {2, "https://example.com/a", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    LinkGrabber grabber;
+    grabber.method = c.method;
+    ASSERT_TRUE(FPDF_ImportPage(page, &grabber, 0));
+    ASSERT_EQ(grabber.links.size(), 5u);
+    EXPECT_EQ(grabber.links[0], c.redBoxLink);
+    EXPECT_EQ(grabber.links[1], "-");
+    EXPECT_EQ(grabber.regions.size(), c.regions);
+    if (c.regions) {
+      EXPECT_EQ(grabber.regions[0], "5 3.4722,9.7222 https://example.com/a");
+    }
+  }
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+  // A clip around the red box only: the box lies inside it, everything else
+  // outside, and is dropped.
+  std::vector<std::string> objects = sampleObjects();
+  objects[7] = stream("", std::string("q 40 590 220 120 re W n\n") + kSamplePage1 + "\nQ");
+  doc = FPDF_LoadDocument(makePdf("clips", objects).c_str(), "");
+  page = FPDF_LoadPage(doc, 0);
+  LinkGrabber grabber;
+  ASSERT_TRUE(FPDF_ImportPage(page, &grabber, 0));
+  EXPECT_EQ(grabber.crossing, (std::vector<bool>{false}));
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+}
+
 class PdfGeometry : public KernelFixture {
  protected:
   void load(const std::vector<std::string>& objects, const std::string& name) {

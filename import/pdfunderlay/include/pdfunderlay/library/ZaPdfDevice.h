@@ -89,11 +89,26 @@ struct ZaPdfDeviceShade {
   std::vector<std::uint8_t> bgra;
 };
 
+/// A box on the page in points (y up); empty while min exceeds max.
+struct ZaPdfDeviceBox {
+  ZaPdfDevicePoint min{1e300, 1e300};
+  ZaPdfDevicePoint max{-1e300, -1e300};
+  bool isEmpty() const { return min.x > max.x || min.y > max.y; }
+  bool contains(const ZaPdfDeviceBox& b) const {
+    return min.x <= b.min.x && min.y <= b.min.y && b.max.x <= max.x && b.max.y <= max.y;
+  }
+  bool meets(const ZaPdfDeviceBox& b) const {
+    return min.x <= b.max.x && min.y <= b.max.y && b.min.x <= max.x && b.min.y <= max.y;
+  }
+};
+
 /// Receives the page's content; every call has a default that ignores it.
 /// A sink must not throw: the interpreter calls it from C code.
 class ZaPdfDeviceSink {
  public:
   virtual ~ZaPdfDeviceSink() = default;
+  /// The box of the clip in force, set by the device before each call.
+  ZaPdfDeviceBox clip;
   virtual void fillPath(const ZaPdfDevicePath&, bool /*evenOdd*/, const ZaPdfDeviceColor&) {}
   virtual void strokePath(const ZaPdfDevicePath&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
   virtual void clipPath(const ZaPdfDevicePath&, bool /*evenOdd*/) {}
@@ -115,3 +130,10 @@ class ZaPdfDeviceSink {
 /// the sink; false when the interpreter stopped on an error (what was
 /// delivered before stays delivered).
 bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations = false);
+
+/// A point of the page's PDF space (as link rectangles are given) in the
+/// device's page coordinates.
+ZaPdfDevicePoint zaPdfPageToDevice(FPDF_PAGE page, double x, double y);
+
+/// The box of a path's points.
+ZaPdfDeviceBox zaPdfPathBox(const ZaPdfDevicePath& path);
