@@ -245,6 +245,9 @@ void ZaDeviceDriver::fillText(const ZaPdfDeviceText& text, const ZaPdfDeviceColo
   PdfImportFontParams font;
   font.fontName = text.fontName.c_str();
   font.height = text.size / 72;
+  font.width = text.advance / 72;
+  font.bold = text.bold;
+  font.italic = text.italic;
   const ZaPdfDevicePoint& o = text.glyphs.front().origin;
   double c = std::cos(text.angle), s = std::sin(text.angle);
   ZaPdfImportMatrix placement(c, s, -s, c, o.x / 72, o.y / 72);

@@ -137,6 +137,20 @@ std::vector<ZaPdfDevicePath> glyphOutlines(fz_context* ctx, fz_device* dev, cons
   return out;
 }
 
+// Style of the run's font and the run's length along its baseline.
+void fillRunMetrics(fz_context* ctx, const fz_text_span* span, fz_matrix trm, ZaPdfDeviceText& run) {
+  run.bold = fz_font_is_bold(ctx, span->font) != 0;
+  run.italic = fz_font_is_italic(ctx, span->font) != 0;
+  if (run.glyphs.empty()) return;
+  float last = 0;
+  int gid = span->items[span->len - 1].gid;
+  if (gid >= 0 && !zaPdfTry(ctx, [&] { last = fz_advance_glyph(ctx, span->font, gid, span->wmode); })) last = 0;
+  const ZaPdfDevicePoint& a = run.glyphs.front().origin;
+  const ZaPdfDevicePoint& b = run.glyphs.back().origin;
+  double scale = std::hypot(double(trm.a), double(trm.b));
+  run.advance = std::hypot(b.x - a.x, b.y - a.y) + double(last) * scale;
+}
+
 // Sinks receive one run per span.
 template <class F>
 void forEachRun(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, F&& deliver) {
@@ -151,6 +165,7 @@ void forEachRun(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
       run.glyphs.push_back({item.gid, item.ucs, toPage(dev, ctm, item.x, item.y)});
     }
     run.outlines = [ctx, dev, span, ctm] { return glyphOutlines(ctx, dev, span, ctm); };
+    fillRunMetrics(ctx, span, trm, run);
     deliver(run);
   }
 }

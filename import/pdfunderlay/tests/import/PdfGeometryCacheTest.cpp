@@ -32,7 +32,7 @@ struct RecordingGrabber : ZaPdfImportBaseObjectGrabber {
   void addText(const wchar_t* text, const PdfImportFontParams* font, const ZaPdfImportColor*,
                const ZaPdfImportMatrix* m, bool, const wchar_t*, const char*) override {
     char at[96];
-    std::snprintf(at, sizeof at, " h=%.4f at=%.4f,%.4f", font->height, m->e, m->f);
+    std::snprintf(at, sizeof at, " h=%.4f w=%.4f at=%.4f,%.4f", font->height, font->width, m->e, m->f);
     lines.push_back("text " + std::string(text, text + std::wcslen(text)) + at);
   }
   bool isClippingEnabled() const override { return true; }
@@ -60,7 +60,9 @@ TEST(PdfImport, GrabberReceivesThePathsOfThePage) {
   grabber.lines.clear();
   grabber.wantText = true;
   FPDF_ImportPage(page, &grabber, 0);
-  EXPECT_EQ(grabber.lines[2], "text Hello h=0.5000 at=0.8333,5.5556");
+  // Helvetica's widths of "Hello" (722 + 556 + 222 + 222 + 556 thousandths
+  // of the size): 82.008 points.
+  EXPECT_EQ(grabber.lines[2], "text Hello h=0.5000 w=1.1390 at=0.8333,5.5556");
   FPDF_ClosePage(page);
   FPDF_CloseDocument(doc);
 }

@@ -53,6 +53,11 @@ struct ZaPdfDeviceText {
   double size = 0;
   /// Direction of the baseline, radians from the x axis.
   double angle = 0;
+  bool bold = false;
+  bool italic = false;
+  /// From the first glyph's origin to the end of the last glyph's advance,
+  /// in page points.
+  double advance = 0;
   std::vector<Glyph> glyphs;
   /// The glyphs' outlines as paths on the page; callable during the call
   /// that delivers the run only.
