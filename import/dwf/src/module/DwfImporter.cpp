@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "DwfImages.h"
 #include "DwfSheetLoader.h"
 #include "DwfW3dLoader.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -239,12 +240,46 @@ std::int32_t DwfImporter::loadSheet(DwfPackageReader& reader, DwfSection& sectio
   target.blockId = setupLayout(name, generateModel);
   target.paperWidth = paper.width, target.paperHeight = paper.height, target.inches = paper.inches;
   if (target.blockId != m_database->modelSpaceId()) setPaper(target.blockId, paper);
+  loadRasterResources(reader, section, target);
   loadFontResources(reader, section, errors);
   for (const char* role : {DwfLiterals::kRole2dStreaming, DwfLiterals::kRole2dOverlay, DwfLiterals::kRole2dMarkup}) {
     const std::int32_t result = load2dResources(reader, section, role, target, errors);
     if (result) return result;
   }
   return 0;
+}
+
+ZaString DwfImporter::imageBaseName() const {
+  std::wstring path = m_properties->dwfPath.c_str();
+  for (wchar_t& c : path)
+    if (c == L'\\') c = L'/';
+  const std::size_t dot = path.rfind(L'.');
+  if (dot != std::wstring::npos && dot > 0 && path.find(L'/', dot) == std::wstring::npos) path.erase(dot);
+  const std::size_t slash = path.rfind(L'/');
+  if (slash != std::wstring::npos) path.erase(0, slash + 1);
+  return path.empty() ? ZaString(L"DwfImage") : ZaString(path.c_str());
+}
+
+void DwfImporter::loadRasterResources(DwfPackageReader& reader, const DwfSection& section,
+                                      const DwfSheetTarget& target) {
+  auto block = dwfimporter::openAs<ZaDbBlockTableRecord>(target.blockId, ZaDb::kForWrite);
+  if (!block) return;
+  bool first = true;
+  for (const DwfResource* r : section.resourcesByRole(DwfLiterals::kRoleRasterOverlay)) {
+    if (r->element != DwfLiterals::kElementImageResource) continue;
+    const std::vector<std::uint8_t> data = reader.extract(r->href);
+    const std::array<double, 16>& m = r->transform;
+    const double w = std::fabs(r->extents[2] - r->extents[0]), h = std::fabs(r->extents[3] - r->extents[1]);
+    DwfImagePlace place;
+    place.width = ZaGeVector3d(m[0], m[1], 0.0) * w;
+    place.height = ZaGeVector3d(m[4], m[5], 0.0) * h;
+    place.origin = ZaGePoint3d(m[12], m[13], 0.0);
+    // The sheet's first picture is centred on the paper.
+    if (first) place.origin += ZaGeVector3d((target.paperWidth - place.width.x) * 0.5,
+                                            (target.paperHeight - place.height.y) * 0.5, 0.0);
+    if (place.width.length() <= 1e-10 || place.height.length() <= 1e-10) continue;
+    if (addEmbeddedImage(m_database.get(), *block, data.data(), data.size(), place, imageBaseName())) first = false;
+  }
 }
 
 std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSection& section, const char* role,
@@ -254,7 +289,7 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
     try {
       const std::vector<std::uint8_t> data = reader.extract(r->href);
       loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), r->transform,
-                       target.inches, colourIndices());
+                       target.inches, colourIndices(), imageBaseName());
     } catch (const DwfToolkitError& e) {
       addWarning(errors, dwfimporter::toolkitMessage(e));
     } catch (const W2dError& e) {
