@@ -11,6 +11,7 @@
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
+#include "database/object/ZaResBuf.h"
 #include "dwf/module/DwfInputKind.h"
 #include "dwf/package/DwfLiterals.h"
 #include "dwf/package/DwfToolkitError.h"
@@ -87,6 +88,13 @@ std::int32_t DwfImporter::import(ZaString* errorsOut) {
   m_database = ZaSmartPtr<ZaDbDatabase>();
   if (m_properties->database) m_database = ZaSmartPtr<ZaDbDatabase>(m_properties->database.get());
   if (m_database.isNull()) return 4;
+  // Pictures of the sheets show without their frames.
+  try {
+    ZaSmartPtr<ZaResBuf> frame = ZaResBuf::newRb(5003);
+    frame->setInt16(0);
+    m_database->setSysVar(ZaString(L"IMAGEFRAME"), frame.get());
+  } catch (const ZaError&) {
+  }
   // The palette's address is the caller's promise of 256 colours; index 0
   // is no colour, and a colour met twice keeps its highest index.
   m_colourMap.clear();

@@ -213,7 +213,9 @@ void ModelSink::modellingMatrix(const std::array<double, 16>& f) {
 
 void ModelSink::colourRgb(std::uint32_t mask, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   if (!m_current) return;
-  m_current->colourMask = mask;
+  // The kinds of earlier colours keep their bits: the newest colour
+  // colours them all.
+  m_current->colourMask |= mask;
   m_current->r = r, m_current->g = g, m_current->b = b;
 }
 

@@ -11,6 +11,7 @@
 #include "database/images/ZaDbRasterImage.h"
 #include "database/images/ZaDbRasterImageDef.h"
 #include "database/layout/ZaDbLayout.h"
+#include "database/object/ZaResBuf.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/root/ZaDbFileLiterals.h"
 
@@ -101,6 +102,8 @@ TEST_F(DwfImages, UnderlayPictureInsideItsPaper) {
   if (zatest_dwf::realWorld().empty()) GTEST_SKIP() << "real-world drawings absent";
   const fs::path underlay = zatest_dwf::realWorld() / "ezdxf/examples/entities/underlay.dwf";
   ASSERT_EQ(importFile(underlay.string()), 0);
+  // The picture shows without its frame.
+  EXPECT_EQ(db->getSysVar(ZaString(L"IMAGEFRAME"))->getInt16(), 0);
   const auto images = imagesIn(db->modelSpaceId());
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(pixelsOf(*images[0]), ZaGeVector2d(808, 571));

@@ -305,4 +305,22 @@ TEST_F(W3dLoader, IncludesTakeTransformsTheirReferencesRefuse) {
   EXPECT_NEAR(m[1][0], 0.8, 1e-6);
 }
 
+// Catches a colour that drops the kinds of the one before it: lines then
+// faces leave the second colour on both, a line then takes it, and pure
+// white stays by layer.
+TEST_F(W3dLoader, ColoursAddTheirKinds) {
+  const std::string line = "l" + f32({0, 0, 0, 1, 0, 0});
+  const std::string s = stream("(" + name("A") + "~\x04\x40\x50\x60" + "~\x01\x10\x20\x30" + line + ")" + "(" +
+                               name("W") + "~\x04\xff\xff\xff" + line + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  const auto a = entitiesOfBlock(db.get(), L"A");
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0]->color().red(), 0x10);
+  EXPECT_EQ(a[0]->color().blue(), 0x30);
+  const auto w = entitiesOfBlock(db.get(), L"W");
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_TRUE(w[0]->color().isByLayer());
+}
+
 }  // namespace zatest_DwfW3dReaderTest
