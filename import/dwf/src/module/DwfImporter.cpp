@@ -118,7 +118,7 @@ std::int32_t DwfImporter::import(ZaString* errorsOut) {
     m_isXps = kind == kDwfxPackage;
     return loadPackage(std::move(bytes), m_properties->password, errors);
   } catch (const DwfToolkitError& e) {
-    throw ZaError(ZaString(L"DWFToolkit: ") + dwfimporter::toolkitMessage(e));
+    throw ZaError(dwfimporter::wide(DwfLiterals::kToolkitErrorPrefix) + dwfimporter::toolkitMessage(e));
   }
 }
 

@@ -22,6 +22,7 @@ namespace KV_DWF_IMPORT {
 namespace dwfsheetloader {
 
 constexpr double kPi = 3.141592653589793;
+constexpr double kCapPerEm = 1467.0 / 2048.0;
 // A sheet of the real packages makes some 45,000 entities; a stream that
 // asks for more than this is cut there, so a small input cannot grow the
 // database without bound.
@@ -207,7 +208,9 @@ void BlockSink::text(const W2dPoint& at, const std::wstring& text, const W2dRend
   t->setDatabaseDefaults(m_db);
   t->setTextStyle(styleFor(s));
   t->setPosition(paper3d(at));
-  const double height = std::fabs(double(s.fontHeight)) * m_scale;
+  // The stream gives the font's em height; a text's height is its capital
+  // height, 1467/2048 of the em in the sans-serif faces the sheets use.
+  const double height = std::fabs(double(s.fontHeight)) * m_scale * kCapPerEm;
   if (height > 0) t->setHeight(height);
   t->setRotation(s.fontRotation * 2 * kPi / 65536.0);
   if (s.fontWidthScale) t->setWidthFactor(s.fontWidthScale / 1024.0);

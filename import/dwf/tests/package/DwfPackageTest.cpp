@@ -222,6 +222,20 @@ TEST_F(DwfImportLayouts, OneLayoutPerSheetAtItsPaper) {
   }
   // Background: white paper, red and blue exchanged.
   EXPECT_EQ(get(L"Background")->getUInt32(), 0xFFFFFFu);
+  // Texts are as tall as the package's own picture of the title sheet
+  // shows them: the capitals of "OFFICE ADDITION" fill 5 of its 170 rows
+  // (0.71 of 24 in), within a row.
+  int found = 0;
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(layouts[0].block.openObject(o, ZaDb::kForRead), eOk);
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
+    const ZaSmartPtr<ZaDbEntity> e = it->entity();
+    auto* text = dynamic_cast<ZaDbText*>(e.get());
+    if (!text || std::string((const char*)text->textString()).rfind("OFFICE ADDITION", 0) != 0) continue;
+    ++found;
+    EXPECT_NEAR(text->height(), 5.0 / 170.0 * 24.0, 24.0 / 170.0);
+  }
+  EXPECT_EQ(found, 1);
 }
 
 // Catches layout names that are not the sheets' own when ModelToLayout is
@@ -411,6 +425,21 @@ TEST_F(DwfImportLayouts, RasterOverlayIsPlacedByItsResource) {
     EXPECT_TRUE(v.isEqualTo(ZaGeVector3d(0, 10, 0)));
   }
   EXPECT_EQ(images, 1);
+
+  // A picture the package lacks is an error of the package layer, which
+  // leaves the import with its prefix.
+  const auto broken = makePackage({{"manifest.xml", kManifest}, {"S\\d.xml", descriptor}});
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(broken.data()), std::streamsize(broken.size()));
+  db = host.createDatabase(true, ZaDb::kEnglish);
+  newImporter();
+  std::string message;
+  try {
+    importFile(path);
+  } catch (const ZaError& e) {
+    message = (const char*)e.description();
+  }
+  std::remove(path.c_str());
+  EXPECT_EQ(message.rfind("DWFToolkit: ", 0), 0u) << message;
 }
 
 }  // namespace zatest_DwfPackageTest
