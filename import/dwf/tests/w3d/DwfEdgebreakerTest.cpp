@@ -11,6 +11,8 @@
 #include <map>
 
 #include "DwfTestSupport.h"
+#include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "dwf/w3d/DwfEdgebreaker.h"
 #include "dwf/w3d/DwfW3dReader.h"
 #include "module/DwfW3dLoader.h"
@@ -222,6 +224,30 @@ TEST_F(ShellLoader, SpheresBecomePolyfaceMeshes) {
   EXPECT_EQ(stats.shells, 11u);
   EXPECT_EQ(stats.subDStandIns, 11u);
   EXPECT_EQ(stats.shellsLeftOut, 0u);
+  // Neighbouring faces of a 16 by 28 sphere meet at 22.5 degrees or less,
+  // below the crease angle: no side of any face shows.
+  ZaSmartPtr<ZaDbObject> table;
+  ASSERT_EQ(db->getBlockTableId().openObject(table, ZaDb::kForRead), eOk);
+  int meshes = 0, shown = 0, sides = 0;
+  for (auto t = dynamic_cast<ZaDbSymbolTable&>(*table).newIterator(); !t->done(); t->step()) {
+    ZaSmartPtr<ZaDbObject> block;
+    if (t->getRecordId().openObject(block, ZaDb::kForRead) != eOk) continue;
+    for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*block).newIterator(); !it->done(); it->step()) {
+      const ZaSmartPtr<ZaDbEntity> e = it->entity();
+      auto* mesh = dynamic_cast<ZaDbPolyFaceMesh*>(e.get());
+      if (!mesh) continue;
+      ++meshes;
+      for (auto v = mesh->vertexIterator(); !v->done(); v->step()) {
+        const ZaSmartPtr<ZaDbEntity> part = v->entity();
+        auto* face = dynamic_cast<ZaDbFaceRecord*>(part.get());
+        if (!face) continue;
+        for (int k = 0; k < 3; ++k) ++sides, shown += face->isEdgeVisibleAt(k);
+      }
+    }
+  }
+  EXPECT_EQ(meshes, 11);
+  EXPECT_EQ(sides, 11 * 896 * 3);
+  EXPECT_EQ(shown, 0);
 }
 
 }  // namespace zatest_DwfEdgebreakerTest
