@@ -151,11 +151,12 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
   const struct {
     const char* file;
     std::size_t lines, arcs, nurbs, ellipses, segments;
-    std::uint64_t shells;
+    std::uint64_t shells, decoded;
   } cases[] = {
-      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29},
-      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 8},
-      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 11},
+      // One shell of Arbor has a matching table of both lists, not read.
+      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29, 28},
+      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 8, 8},
+      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 11, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -165,6 +166,7 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
     const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), r);
     EXPECT_TRUE(stats.ended);
     EXPECT_EQ(stats.shells, c.shells);
+    EXPECT_EQ(stats.shellsDecoded, c.decoded);
     const auto n = [&](const char* prefix) {
       return std::size_t(std::count_if(r.calls.begin(), r.calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     };
