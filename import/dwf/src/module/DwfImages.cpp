@@ -79,7 +79,12 @@ bool addEmbeddedImage(ZaDbDatabase* db, ZaDbBlockTableRecord& block, const std::
   ZaSmartPtr<ZaDbRasterImage> image(new ZaDbRasterImage, kZaRxObjAttach);
   image->setDatabaseDefaults(db);
   image->setImageDefId(defId);
-  image->setOrientation(place.origin, place.width, place.height);
+  const double columns = place.perPixel ? double(picture->pixelWidth()) : 1.0;
+  const double rows = place.perPixel ? double(picture->pixelHeight()) : 1.0;
+  const ZaGeVector3d u = place.width * columns, v = place.height * rows;
+  ZaGePoint3d origin = place.origin;
+  if (place.centre) origin += ZaGeVector3d((place.paperWidth - u.x) * 0.5, (place.paperHeight - v.y) * 0.5, 0.0);
+  image->setOrientation(origin, u, v);
   image->setDisplayOpt(ZaDbRasterImage::kDisplayImage, true);
   image->setDisplayOpt(ZaDbRasterImage::kDisplayWhenNotAligned, true);
   block.appendZaDbEntity(image.get());

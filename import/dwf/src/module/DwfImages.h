@@ -11,10 +11,15 @@
 namespace KV_DWF_IMPORT {
 
 /// Where a picture goes: its lower-left corner and its full width and
-/// height as vectors, in the block's units.
+/// height as vectors, in the block's units; with `perPixel` the vectors
+/// are those of one pixel. With `centre` the origin moves by half of what
+/// the paper's width and height exceed the picture's by.
 struct DwfImagePlace {
   ZaGePoint3d origin;
   ZaGeVector3d width, height;
+  bool perPixel = false;
+  bool centre = false;
+  double paperWidth = 0.0, paperHeight = 0.0;
 };
 
 /// Decodes the picture through the raster services and appends an image

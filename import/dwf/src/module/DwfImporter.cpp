@@ -277,15 +277,18 @@ void DwfImporter::loadRasterResources(DwfPackageReader& reader, const DwfSection
     if (r->element != DwfLiterals::kElementImageResource) continue;
     const std::vector<std::uint8_t> data = reader.extract(r->href);
     const std::array<double, 16>& m = r->transform;
-    const double w = std::fabs(r->extents[2] - r->extents[0]), h = std::fabs(r->extents[3] - r->extents[1]);
+    double w = std::fabs(r->extents[2] - r->extents[0]), h = std::fabs(r->extents[3] - r->extents[1]);
     DwfImagePlace place;
+    // Without extents of its own the picture is as large as its pixels.
+    place.perPixel = w <= 1e-10 || h <= 1e-10;
+    if (place.perPixel) w = h = 1.0;
     place.width = ZaGeVector3d(m[0], m[1], 0.0) * w;
     place.height = ZaGeVector3d(m[4], m[5], 0.0) * h;
     place.origin = ZaGePoint3d(m[12], m[13], 0.0);
-    // The sheet's first picture is centred on the paper.
-    if (first) place.origin += ZaGeVector3d((target.paperWidth - place.width.x) * 0.5,
-                                            (target.paperHeight - place.height.y) * 0.5, 0.0);
     if (place.width.length() <= 1e-10 || place.height.length() <= 1e-10) continue;
+    // The sheet's first picture is centred on the paper.
+    place.centre = first;
+    place.paperWidth = target.paperWidth, place.paperHeight = target.paperHeight;
     if (addEmbeddedImage(m_database.get(), *block, data.data(), data.size(), place, imageBaseName())) first = false;
   }
 }
