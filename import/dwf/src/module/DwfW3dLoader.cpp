@@ -365,6 +365,11 @@ void ModelSink::view(const W3dPoint& position, const W3dPoint& target, const W3d
 
 void ModelSink::shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) {
   if (faces.empty()) return;
+  // A mesh's vertices and faces are objects of the database too: they
+  // count towards the model's bound.
+  const std::uint64_t parts = points.size() + faces.size();
+  if (stats.entities + parts >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
+  stats.entities += parts;
   std::vector<ZaGePoint3d> vertices;
   for (const W3dPoint& p : points) vertices.push_back(pt(p));
   EdgeDataCollector_ collector(vertices);

@@ -3,6 +3,7 @@
 // picture, bytes that are no picture add nothing, and the one picture of
 // the real underlay package is placed inside its paper.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 
@@ -83,12 +84,36 @@ TEST_F(DwfImages, PictureOfAPlainStreamLandsAtItsCorners) {
   EXPECT_EQ(pixelsOf(*images[0]), ZaGeVector2d(2, 1));
 }
 
+std::string be32(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+/// A well-formed PNG of one-bit grey pixels.
+std::string bitonalPng(std::uint32_t width, std::uint32_t height) {
+  const auto chunk = [](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return be32(std::uint32_t(data.size())) + body +
+           be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+  };
+  const std::string raw(std::size_t(height) * (1 + (width + 7) / 8), '\0');
+  uLongf n = compressBound(uLong(raw.size()));
+  std::string z(n, '\0');
+  compress2(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 1);
+  z.resize(n);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(width) + be32(height) + std::string("\x01\x00\x00\x00\x00", 5)) +
+         chunk("IDAT", z) + chunk("IEND", "");
+}
+
 // Catches damaged picture bytes that crash the decoder or leave an image
-// without a picture behind.
+// without a picture behind, and a small file that asks for more pixels
+// than the raster services decode (2^24: 4096 x 4096 is decoded, 4096 x
+// 4097 is not).
 TEST_F(DwfImages, BytesThatAreNoPictureAddNoImage) {
   std::string damaged = kPng;
   damaged.resize(30);
-  for (const std::string& file : {damaged, std::string("not a picture at all")}) {
+  db = host.createDatabase(true, ZaDb::kEnglish);
+  newImporter();
+  ASSERT_EQ(importFile(write(streamWithPicture(bitonalPng(4096, 4096)))), 0);
+  EXPECT_EQ(imagesIn(db->getActiveLayoutBTRId()).size(), 1u);
+  for (const std::string& file : {damaged, std::string("not a picture at all"), bitonalPng(4096, 4097)}) {
     db = host.createDatabase(true, ZaDb::kEnglish);
     newImporter();
     ASSERT_EQ(importFile(write(streamWithPicture(file))), 0);
