@@ -50,37 +50,41 @@ Branches::Branches(const std::vector<std::uint8_t>& ops) : end(ops.size() + 1, -
   }
 }
 
-/// The matching table: positions that are one vertex, dummy vertices.
+/// The matching table. The walk numbers every vertex it meets (each
+/// position of a starting loop, each C op) in turn; the table says which
+/// of those numbers are an earlier one, and which are dummies.
 struct Table {
-  std::map<std::int64_t, std::int64_t> same;  // later position -> earlier one
-  std::vector<std::int64_t> dummies;          // vertex numbers, rising
+  std::map<std::int64_t, std::int64_t> same;  // later number -> earlier one
+  std::vector<std::int64_t> dummies;          // rising
 };
 
+/// The lists: after the flags the count of each list present (dummies
+/// 0x08, pairs 0x10), then their numbers in that order. Dummies are
+/// rising steps; a pair is a step to the later number and the earlier
+/// number itself.
 bool readTable(const std::uint8_t* p, std::size_t bytes, Table& t, std::string& why) {
   const std::size_t n = bytes / 4;
   if (n < 1) return why = "no matching table", false;
   const std::int32_t flags = i32(p);
-  if ((flags & ~0x98) != 0x00 || !(flags & 0x80) || (flags & 0x18) == 0x18)
-    return why = "matching table of an unknown kind", false;
+  if ((flags & ~0x98) != 0x00 || !(flags & 0x80)) return why = "matching table of an unknown kind", false;
   std::size_t k = 1;
-  if (k >= n) return why = "matching table cut", false;
-  const std::int64_t count = (flags & 0x18) ? i32(p + 4 * k++) : 0;
-  if (count < 0 || std::size_t(count) > n - k) return why = "matching table list runs past its end", false;
+  std::int64_t dummies = 0, pairs = 0;
+  if ((flags & 0x08) && k < n) dummies = i32(p + 4 * k++);
+  if ((flags & 0x10) && k < n) pairs = i32(p + 4 * k++);
+  if (dummies < 0 || pairs < 0 || pairs % 2 || std::size_t(dummies) > n - k || std::size_t(pairs) > n - k - std::size_t(dummies))
+    return why = "matching table list runs past its end", false;
   std::int64_t sum = 0;
-  if (flags & 0x10) {
-    if (count % 2) return why = "matching table pairs cut", false;
-    for (std::int64_t i = 0; i < count; i += 2, k += 2) {
-      sum += i32(p + 4 * k);
-      const std::int64_t earlier = i32(p + 4 * (k + 1));
-      if (earlier < 0 || earlier >= sum) return why = "matching table pair out of order", false;
-      t.same[sum] = earlier;
-    }
-  } else if (flags & 0x08) {
-    for (std::int64_t i = 0; i < count; ++i, ++k) {
-      const std::int64_t step = i32(p + 4 * k);
-      if (step < (i ? 1 : 0)) return why = "dummy vertices out of order", false;
-      t.dummies.push_back(sum += step);
-    }
+  for (std::int64_t i = 0; i < dummies; ++i, ++k) {
+    const std::int64_t step = i32(p + 4 * k);
+    if (step < (i ? 1 : 0)) return why = "dummy vertices out of order", false;
+    t.dummies.push_back(sum += step);
+  }
+  sum = 0;
+  for (std::int64_t i = 0; i < pairs; i += 2, k += 2) {
+    sum += i32(p + 4 * k);
+    const std::int64_t earlier = i32(p + 4 * (k + 1));
+    if (earlier < 0 || earlier >= sum) return why = "matching table pair out of order", false;
+    t.same[sum] = earlier;
   }
   return true;
 }
@@ -90,8 +94,8 @@ class Walk {
  public:
   Walk(const std::vector<std::uint8_t>& ops, const Table& table) : m_ops(ops), m_table(table), m_branches(ops) {}
   bool run(std::string& why);
-  std::vector<W3dTriangle> triangles;
-  std::int64_t vertices = 0;
+  std::vector<W3dTriangle> triangles;  // in the walk's numbers, each the earliest of its vertex
+  std::int64_t numbers = 0;
 
  private:
   struct Gate {
@@ -114,7 +118,15 @@ class Walk {
   const std::vector<std::uint8_t>& m_ops;
   const Table& m_table;
   Branches m_branches;
-  std::vector<std::int64_t> m_vertex, m_prev, m_next, m_positionVertex;
+  /// The next number; a number the table names as an earlier one is
+  /// that one.
+  std::int64_t number() {
+    const std::int64_t n = numbers++;
+    const auto same = m_table.same.find(n);
+    m_earliest.push_back(same == m_table.same.end() ? n : m_earliest[std::size_t(same->second)]);
+    return m_earliest.back();
+  }
+  std::vector<std::int64_t> m_vertex, m_prev, m_next, m_earliest;
   std::size_t m_at = 0;
   std::uint64_t m_steps = 0;
 };
@@ -125,11 +137,7 @@ bool Walk::startLoop(std::size_t at, std::vector<Gate>& stack, std::string& why)
     return why = "a loop of the connectivity data has no valid length", false;
   std::int64_t first = -1, last = -1;
   for (std::int64_t k = 0; k < n; ++k) {
-    const std::int64_t position = std::int64_t(m_positionVertex.size());
-    const auto same = m_table.same.find(position);
-    const std::int64_t vertex = same == m_table.same.end() ? vertices++ : m_positionVertex[std::size_t(same->second)];
-    m_positionVertex.push_back(vertex);
-    const std::int64_t node = newNode(vertex);
+    const std::int64_t node = newNode(number());
     if (first < 0) first = node;
     else link(last, node);
     last = node;
@@ -145,7 +153,7 @@ bool Walk::step(Gate& g, std::vector<Gate>& stack, bool& closed, std::string& wh
   closed = false;
   switch (op) {
     case kC: {
-      const std::int64_t v = newNode(vertices++);
+      const std::int64_t v = newNode(number());
       triangle(a, b, v);
       link(a, v), link(v, b);
       g = {v, g.size + 1};
@@ -234,18 +242,19 @@ bool decodeEdgebreaker(const std::uint8_t* data, std::size_t size, std::size_t p
   if (!readTable(data + kHeader + padded, std::size_t(tableBytes), table, why)) return false;
   Walk walk(ops, table);
   if (!walk.run(why)) return false;
-  if (walk.vertices - std::int64_t(table.dummies.size()) != std::int64_t(pointCount) ||
-      (!table.dummies.empty() && table.dummies.back() >= walk.vertices))
-    return why = "connectivity data does not match the shell's points", false;
-  // Points are numbered without the dummies; triangles at a dummy fill a
-  // hole and are left out.
-  std::vector<std::int32_t> number(std::size_t(walk.vertices), -1);
+  // Points are numbered in walk order without the numbers that are an
+  // earlier one and without the dummies; triangles at a dummy fill a hole
+  // and are left out.
+  std::vector<std::int32_t> number(std::size_t(walk.numbers), -1);
   std::size_t d = 0;
   std::int32_t real = 0;
-  for (std::int64_t v = 0; v < walk.vertices; ++v) {
-    if (d < table.dummies.size() && table.dummies[d] == v) ++d;
-    else number[std::size_t(v)] = real++;
+  for (std::int64_t v = 0; v < walk.numbers; ++v) {
+    const bool dummy = d < table.dummies.size() && table.dummies[d] == v;
+    d += dummy;
+    if (!dummy && !table.same.count(v)) number[std::size_t(v)] = real++;
   }
+  if (real != std::int64_t(pointCount) || d != table.dummies.size())
+    return why = "connectivity data does not match the shell's points", false;
   for (const W3dTriangle& t : walk.triangles) {
     const W3dTriangle u{number[std::size_t(t[0])], number[std::size_t(t[1])], number[std::size_t(t[2])]};
     if (u[0] >= 0 && u[1] >= 0 && u[2] >= 0) triangles.push_back(u);

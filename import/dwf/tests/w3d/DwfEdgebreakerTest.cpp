@@ -67,6 +67,10 @@ TEST(Edgebreaker, OpsGiveTheirTriangles) {
        {{0, 1, 2}, {0, 2, 1}}},
       // Vertex 3, the dummy, closes a hole; its triangles are left out.
       {"dummies fill holes and are left out", std::string("\x00\x03\x02", 3), {0x88, 1, 3, 8, 8, 8}, 3, {}},
+      // Both lists: their counts, the dummy (number 2), then the pair that
+      // makes the vertex of the C op (number 4) the first one.
+      {"both lists: counts first, pairs name any number", std::string("\x00\x03\x03\x02", 4),
+       {0x98, 1, 2, 2, 4, 0, 8, 8, 8}, 3, {{0, 1, 0}, {0, 2, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(tableRow(cases, c) + ": " + c.what);
@@ -175,6 +179,38 @@ TEST(Edgebreaker, RealSpheresCloseWatertight) {
     for (const auto& [edge, n] : directed) unmatched += n != 1 || !directed.count({edge.second, edge.first});
     EXPECT_EQ(unmatched, 0);
     EXPECT_LT(longest, 0.4 * radius);
+  }
+}
+
+// Catches faces joined to the wrong points in the shells of every table
+// kind (Arbor holds all four): each of the 29 shells uses every point, no
+// edge has more than two faces, and no two faces run along an edge the
+// same way.
+TEST(Edgebreaker, RealShellsJoinUp) {
+  const std::filesystem::path samples = zatest_dwf::dwfSamples();
+  if (samples.empty()) GTEST_SKIP() << "real-world drawings absent";
+  const std::string model = modelOf(samples / "ObjectDefinitionReader/Arbor Press 3D.dwf");
+  ASSERT_FALSE(model.empty());
+  Shells sink;
+  decodeW3d(reinterpret_cast<const std::uint8_t*>(model.data()), model.size(), sink);
+  ASSERT_EQ(sink.shells.size(), 29u);
+  for (const auto& [points, faces] : sink.shells) {
+    SCOPED_TRACE(points.size());
+    std::vector<bool> used(points.size(), false);
+    std::map<std::pair<int, int>, int> directed, undirected;
+    for (const W3dTriangle& t : faces)
+      for (int k = 0; k < 3; ++k) {
+        const int a = t[std::size_t(k)], b = t[std::size_t((k + 1) % 3)];
+        used[std::size_t(a)] = true;
+        ++directed[{a, b}];
+        ++undirected[{std::min(a, b), std::max(a, b)}];
+      }
+    EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+    int doubled = 0, crowded = 0;
+    for (const auto& [edge, n] : directed) doubled += n > 1;
+    for (const auto& [edge, n] : undirected) crowded += n > 2;
+    EXPECT_EQ(doubled, 0);
+    EXPECT_EQ(crowded, 0);
   }
 }
 

@@ -153,8 +153,7 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
     std::size_t lines, arcs, nurbs, ellipses, segments;
     std::uint64_t shells, decoded;
   } cases[] = {
-      // One shell of Arbor has a matching table of both lists, not read.
-      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29, 28},
+      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29, 29},
       {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 8, 8},
       {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 11, 11},
   };

@@ -5,16 +5,17 @@
 //   i32 ops length, i32 table length, i32 points length, i32 point count,
 //   i32 normals length
 //   ops: one byte per triangle, C 0, L 1, E 2, R 3, S 4; padded to 4 bytes
-//   table: i32 flags (0x80; 0x10: pairs of boundary positions that are one
-//   vertex; 0x08: dummy vertices that close holes), each list a count and
-//   its numbers, then three i32
+//   table: i32 flags (0x80; 0x08: dummy vertices that close holes; 0x10:
+//   pairs of vertices that are one), the count of each list present, the
+//   lists' numbers in that order, then three i32
 //   points: quantised positions (the plain ones follow the data)
 //
 // A traversal starts on a loop of boundary positions (the mesh's boundary,
 // or a cut through a closed mesh); C adds a vertex, L and R close a
 // triangle against the loop's neighbour, S splits the loop at the vertex
 // that its first branch needs, E closes a loop of three. Vertices are
-// numbered as the walk meets them, so the numbers are the points' own.
+// numbered as the walk meets them; without the pairs' later numbers and the
+// dummies, the numbers are the points' own.
 #pragma once
 
 #include <array>
