@@ -40,6 +40,16 @@ class ZaDbDiametricDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
   ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
 };
 
+class ZaDbOrdinateDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};
+
+class ZaDbArcDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};
+
 class ZaDb3PointAngularDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
  public:
   ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;

@@ -24,9 +24,11 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
   ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> m_radial;
   ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
-  ZaRxModulePtr m_dimensionModule;
+  ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
+  ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
   ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
   ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
+  ZaRxModulePtr m_dimensionModule;
 };
 
 /// The module's entry function.
