@@ -182,7 +182,10 @@ void Za3PointAngularDimRecomputor::appendRest(ZaAngularRecomputorEngine& e, Buil
     buildArrow1(e.m_arrow1Point, e.m_arrow1Dir, ents, style);
     buildArrow2(e.m_arrow2Point, e.m_arrow2Dir, ents, style);
   }
-  if (b.text) ents.append(ZaSmartPtr<ZaDbEntity>(b.text.get()));
+  if (b.text) {
+    ents.append(ZaSmartPtr<ZaDbEntity>(b.text.get()));
+    buildBoundaryBox(style, b.text.get(), ents);
+  }
   if (m_userDefTextPos && extArcOn && e.makeExtensionArc(b.tmove))
     appendArc(e, e.m_extArcStartAngle, e.m_extArcEndAngle, ents, style, false);
   e.correctDimArcPoint();
