@@ -138,7 +138,8 @@ void Za2LineAngularDimRecomputor::calculateBoundVecsRad(ZaGePoint3d& vertex, ZaG
   dir2 = pd - pc;
   const double c = dir1.x * dir2.y - dir1.y * dir2.x;
   const double scale = std::hypot(dir1.x, dir1.y) * std::hypot(dir2.x, dir2.y);
-  if (std::fabs(c) > 1e-12 * scale && scale > 0) {
+  const bool parallel = !(std::fabs(c) > 1e-12 * scale && scale > 0);
+  if (!parallel) {
     const double t = ((pc.x - pa.x) * dir2.y - (pc.y - pa.y) * dir2.x) / c;
     vertex = ZaGePoint3d(pa.x + dir1.x * t, pa.y + dir1.y * t, 0.0);
   } else {
@@ -147,10 +148,16 @@ void Za2LineAngularDimRecomputor::calculateBoundVecsRad(ZaGePoint3d& vertex, ZaG
   radius = vertex.distanceTo(pe);
   swapCount = 0;
   ZaGeVector3d w = pe - vertex;
-  if (a::ccw(dir1, dir2) > a::kPi) std::swap(dir1, dir2), ++swapCount;
-  if (a::ccw(dir1, dir2) > a::kPi / 2) {
-    const ZaGeVector3d d1 = dir1;
-    dir1 = dir2, dir2 = -d1, ++swapCount;
+  if (parallel && scale > 0) {
+    // Parallel lines bound a straight angle: the two bounds point opposite
+    // ways, and the sector tests below pick the half of the arc point.
+    dir2 = -dir1;
+  } else {
+    if (a::ccw(dir1, dir2) > a::kPi) std::swap(dir1, dir2), ++swapCount;
+    if (a::ccw(dir1, dir2) > a::kPi / 2) {
+      const ZaGeVector3d d1 = dir1;
+      dir1 = dir2, dir2 = -d1, ++swapCount;
+    }
   }
   const auto along = [](const ZaGeVector3d& d, const ZaGeVector3d& v) {
     return !a::zeroLength(d) && !a::zeroLength(v) && (a::sameWay(d, v) || a::sameWay(d, -v));
