@@ -52,7 +52,9 @@ void Za3PointAngularDimRecomputor::formatMeasurement(ZaString& text, ZaDbDimStyl
   const wchar_t decSep = wchar_t(getDimdsep(style));
   const short unit = getDimaunit(style);
   double lower = getDimtm(style), upper = getDimtp(style);
-  const double toRadians = unit == 0 || unit == 1 ? M_PI / 180 : unit == 2 ? M_PI / 200 : 1.0;
+  // Tolerances are in the unit the text shows: surveyor's units show
+  // degrees too.
+  const double toRadians = unit == 0 || unit == 1 || unit == 4 ? M_PI / 180 : unit == 2 ? M_PI / 200 : 1.0;
   lower *= toRadians;
   upper *= toRadians;
   const int templ = m_dimensionText.find(L"<>");

@@ -182,6 +182,25 @@ TEST(ZaAngularRecomputorEngine, TextAlongTheArc) {
   }
 }
 
+// Catches horizontal text (DIMTIH) above the arc moved off it when the
+// origins are not level, or kept on it when they are.
+TEST(ZaAngularRecomputorEngine, HorizontalTextAbove) {
+  Za3PointAngularRecomputorEngine slanted = quarter(2, 1);
+  slanted.m_dimtih = true;
+  slanted.m_dimtad = 1;
+  slanted.adjustTextAndArrowsPlace(3, false);
+  slanted.adjustTextLocation(0, 0);
+  expectNear(slanted.m_textPosition, slanted.m_arcMidPoint);
+  EXPECT_TRUE(slanted.m_textOnDimLine);
+  Za3PointAngularRecomputorEngine level = lowerHalf(2, 1);
+  level.m_dimtih = true;
+  level.m_dimtad = 1;
+  level.adjustTextAndArrowsPlace(3, false);
+  level.adjustTextLocation(0, 0);
+  expectNear(level.m_textPosition, ZaGePoint3d(0, -4.5, 0));  // up by half its height
+  EXPECT_FALSE(level.m_textOnDimLine);
+}
+
 // Catches DIMJUST 3 not putting the text on the extension line inside the
 // arc, not lengthening that line and breaking the arc all the same.
 TEST(ZaAngularRecomputorEngine, TextOverAnExtensionLine) {
@@ -416,6 +435,14 @@ TEST(Za3PointAngularDimRecomputor, AngleTexts) {
       {"surveyor's", [](ZaDimensionInfo& v, ZaDimRecomputor&) { v.setDimaunit(4); }, "45.00%%d"},
       {"tolerance in degrees",
        [](ZaDimensionInfo& v, ZaDimRecomputor&) {
+         v.setDimtol(true);
+         v.setDimtp(0.5);
+         v.setDimtm(0.5);
+       },
+       "45.00%%d%%p0.50%%d"},
+      {"tolerance in surveyor's degrees",
+       [](ZaDimensionInfo& v, ZaDimRecomputor&) {
+         v.setDimaunit(4);
          v.setDimtol(true);
          v.setDimtp(0.5);
          v.setDimtm(0.5);
