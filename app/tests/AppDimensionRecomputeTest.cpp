@@ -104,8 +104,13 @@ TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
       // the datum (DIMZIN 8 drops the trailing zeros), or the user's text.
       {"qcad/support/data/tests/dimordinate/dimordinate004.dxf", {"20"}},
       {"qcad/support/data/tests/dimordinate/dimordinate005.dxf", {"20"}},
-      {"qcad/support/data/tests/dimoverrides/dim_scaled002.dxf", {"90", "20"}},
-      {"openscad/tests/data/scad/misc/dim-all.dxf", {"ordinateX", "ordinateY"}},
+      {"qcad/support/data/tests/dimoverrides/dim_scaled002.dxf", {"90", "20", "27°"}},
+      {"openscad/tests/data/scad/misc/dim-all.dxf", {"ordinateX", "ordinateY", "arc"}},
+      // 2-line angular dimensions of 30 and 32.125 degrees (atan2 of the
+      // second line's end), in grads and in degrees with DIMADEC 4; the
+      // text along the arc's tangent comes out of pdftotext in two pieces.
+      {"qcad/support/data/tests/dimangular/dimangular002.dxf", {"33.3", "3g"}},
+      {"qcad/support/data/tests/dimangular/dimangular004.dxf", {"32.1", "250°"}},
       // Arc lengths, DIMDEC 4: 41.646372731566906 and 24.83647066449023.
       {"qcad/support/data/tests/dimarclength/dimarclength005.dxf", {"41.6464", "24.8365"}},
   };
