@@ -39,15 +39,15 @@ class Za3PointAngularDimRecomputor : public ZaDimRecomputor {
   bool m_extArcOn = false;
 
  protected:
-  /// The shared steps of both builds, on an engine whose geometry is set:
-  /// text, placement, leader, arc pieces, arrowheads and extension arc.
-  /// `twoLine` asks for the 2-line placement of a user text that the arc
-  /// follows.
+  // The steps both builds share, on an engine whose arc is set up: arrow
+  // sizes, text placement, leader and text line, arc pieces, arrowheads,
+  // text and extension arc.
   struct BuildState {
     ZaSmartPtr<ZaDbMText> text;
     unsigned tmove = 0;
   };
   void setArrows(ZaAngularRecomputorEngine& e, ZaDbDimStyleTableRecord* style);
+  /// `twoLine` asks for the 2-line fit of a user text that the arc follows.
   void placeText(ZaAngularRecomputorEngine& e, BuildState& b, ZaDbDimStyleTableRecord* style, bool twoLine);
   void appendLeader(ZaAngularRecomputorEngine& e, BuildState& b, ZaDimEntityArray& ents,
                     ZaDbDimStyleTableRecord* style);
