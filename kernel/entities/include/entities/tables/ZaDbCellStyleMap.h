@@ -1,0 +1,36 @@
+// The cell style map ("CELLSTYLEMAP"): a list of named cell styles that
+// carries a table style's cell styles through files of earlier versions.
+//
+//   100 AcDbCellStyleMap  90 3
+//   300 CELLSTYLE  1 TABLEFORMAT_BEGIN ... 309 TABLEFORMAT_END
+//                  1 CELLSTYLE_BEGIN 90 1 91 1 300 _TITLE 309 CELLSTYLE_END ...
+#pragma once
+
+#include "database/object/ZaDbObject.h"
+#include "database/object/ZaDbObjectImpl.h"
+#include "database/objects/ZaDbTableStyle.h"
+
+class ZaDbCellStyleMapImpl : public ZaDbObjectImpl {
+ public:
+  /// In the order of the table style's list: data, title, header, then
+  /// the others.
+  ZaArray<ZaCellStyle> cellStyles;
+};
+
+class ZaDbCellStyleMap : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbCellStyleMap);
+  ZaDbCellStyleMap();
+
+  /// Count-checked against the bytes left.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// Files list the first three styles title, header, data (the list's
+  /// elements 1, 2, 0); the reader puts them back in the list's order.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbCellStyleMapImpl* mapImpl() const {
+    return static_cast<ZaDbCellStyleMapImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+};

@@ -1,0 +1,175 @@
+// Contents of table cells: the content list, values and texts, field and
+// block references, and the field list the writers file.
+#include "entities/fields/ZaDbField.h"
+#include "entities/tables/ZaDbLinkedTableData.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zadb_ltd_content {
+ZaCellData& cellOf(ZaDbLinkedTableDataImpl* impl, int row, int column) {
+  ZaCellData* cell = impl->getCell(row, column);
+  if (!cell) throw ZaError(eInvalidInput);
+  return *cell;
+}
+
+const ZaCellContent* contentOf(const ZaDbLinkedTableDataImpl* impl, int row, int column, unsigned content) {
+  const ZaCellData* cell = impl->getCell(row, column);
+  if (!cell || content >= cell->contents.length()) return nullptr;
+  return &cell->contents[content];
+}
+
+/// The content a change goes to: a cell without contents gets one first;
+/// ZaError(eInvalidInput) for a missing cell or content,
+/// eIsWriteProtected for a locked one.
+ZaCellContent& editableContent(ZaDbLinkedTableData* t, int row, int column, unsigned content) {
+  ZaCellData& cell = cellOf(t->tableDataImpl(), row, column);
+  if (!t->isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
+  if (cell.contents.isEmpty()) cell.contents.append(ZaCellContent());
+  if (content >= cell.contents.length()) throw ZaError(eInvalidInput);
+  return cell.contents[content];
+}
+
+void markChanged(ZaDbLinkedTableData* t, int row, int column) {
+  if (t->isLinked(row, column)) cellOf(t->tableDataImpl(), row, column).state |= ZaDb::kCellStateContentModifiedAfterUpdate;
+}
+
+/// The field a content names; null for other contents and for ids that
+/// open as no field.
+ZaSmartPtr<ZaDbField> fieldOf(const ZaCellContent& c) {
+  if (c.contentType != ZaCellContent::kField || c.objectId.isNull()) return {};
+  return ZaDbField::cast(c.objectId.openObject(ZaDb::kForRead).get());
+}
+
+ZaDbDatabase* styleDatabase(const ZaDbLinkedTableDataImpl* impl) {
+  return impl->tableStyleId.isNull() ? nullptr : impl->tableStyleId.database();
+}
+}  // namespace zadb_ltd_content
+
+unsigned ZaDbLinkedTableData::numContents(int row, int column) const {
+  assertReadEnabled();
+  const ZaCellData* cell = tableDataImpl()->getCell(row, column);
+  if (!cell) throw ZaError(eInvalidInput);
+  return cell->contents.length();
+}
+
+unsigned ZaDbLinkedTableData::createContent(int row, int column, unsigned index) {
+  assertWriteEnabled();
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  if (index >= cell.contents.length()) return cell.contents.append(ZaCellContent());
+  cell.contents.insertAt(index, ZaCellContent());
+  return index;
+}
+
+void ZaDbLinkedTableData::deleteContent(int row, int column, unsigned content) {
+  assertWriteEnabled();
+  if (!isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  if (content < cell.contents.length()) cell.contents.removeAt(content);
+}
+
+void ZaDbLinkedTableData::deleteContent(int row, int column) {
+  assertWriteEnabled();
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  if (!isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
+  cell.contents.clear();
+}
+
+std::uint32_t ZaDbLinkedTableData::contentType(int row, int column, unsigned content) const {
+  assertReadEnabled();
+  const ZaCellData* cell = tableDataImpl()->getCell(row, column);
+  if (!cell) return 0;
+  if (content >= cell->contents.length()) return content == 0 ? std::uint32_t(ZaCellContent::kValue) : 0u;
+  return cell->contents[content].contentType;
+}
+
+ZaValue ZaDbLinkedTableData::getValue(int row, int column, unsigned content) const {
+  assertReadEnabled();
+  const ZaCellContent* c = zadb_ltd_content::contentOf(tableDataImpl(), row, column, content);
+  if (!c) return ZaValue();
+  if (ZaSmartPtr<ZaDbField> field = zadb_ltd_content::fieldOf(*c)) {
+    ZaFieldValue value;
+    if (field->getValue(value) == eOk && value.isValid()) return value;
+  }
+  return c->value;
+}
+
+void ZaDbLinkedTableData::setValue(int row, int column, unsigned content, const ZaValue& value) {
+  assertWriteEnabled();
+  ZaCellContent& c = zadb_ltd_content::editableContent(this, row, column, content);
+  c.value = value;
+  if (c.contentType != ZaCellContent::kField || c.objectId.isNull()) c.contentType = ZaCellContent::kValue;
+  zadb_ltd_content::markChanged(this, row, column);
+}
+
+ZaString ZaDbLinkedTableData::getText(int row, int column, unsigned content) const {
+  assertReadEnabled();
+  const ZaCellContent* c = zadb_ltd_content::contentOf(tableDataImpl(), row, column, content);
+  if (!c || c->contentType == ZaCellContent::kBlock) return ZaString();
+  ZaDbDatabase* db = zadb_ltd_content::styleDatabase(tableDataImpl());
+  ZaValue value = c->value;
+  if (ZaSmartPtr<ZaDbField> field = zadb_ltd_content::fieldOf(*c)) {
+    ZaFieldValue fieldValue;
+    if (field->getValue(fieldValue) == eOk && fieldValue.isValid()) value = fieldValue;
+  }
+  return value.format(db);
+}
+
+void ZaDbLinkedTableData::setText(int row, int column, unsigned content, const ZaString& text) {
+  assertWriteEnabled();
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  if (!isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
+  if (content >= cell.contents.length()) content = cell.contents.append(ZaCellContent());
+  ZaCellContent& c = cell.contents[content];
+  c.contentFormat.format = ZaString();
+  c.value.set(text);
+  c.contentFormat.hasFormatData = 1;
+  c.contentFormat.dataType = ZaValue::kString;
+  c.contentFormat.unitType = ZaValue::kUnitless;
+  c.contentFormat.propertyFlags |= 0x1;
+  c.value.format(zadb_ltd_content::styleDatabase(tableDataImpl()));
+  c.contentType = ZaCellContent::kValue;
+  c.objectId = ZaDbObjectId();
+  zadb_ltd_content::markChanged(this, row, column);
+}
+
+ZaDbObjectId ZaDbLinkedTableData::getFieldId(int row, int column, unsigned content) const {
+  assertReadEnabled();
+  const ZaCellContent* c = zadb_ltd_content::contentOf(tableDataImpl(), row, column, content);
+  return c && c->contentType != ZaCellContent::kBlock ? c->objectId : ZaDbObjectId();
+}
+
+void ZaDbLinkedTableData::setFieldId(int row, int column, unsigned content, const ZaDbObjectId& fieldId) {
+  assertWriteEnabled();
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  if (content >= cell.contents.length()) throw ZaError(eInvalidInput);
+  if (row != -1 && column != -1 && !isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
+  cell.contents[content].contentType = ZaCellContent::kField;
+  cell.contents[content].objectId = fieldId;
+  zadb_ltd_content::markChanged(this, row, column);
+}
+
+ZaDbObjectId ZaDbLinkedTableData::getBlockTableRecordId(int row, int column, unsigned content) const {
+  assertReadEnabled();
+  const ZaCellContent* c = zadb_ltd_content::contentOf(tableDataImpl(), row, column, content);
+  return c && c->contentType == ZaCellContent::kBlock ? c->objectId : ZaDbObjectId();
+}
+
+void ZaDbLinkedTableData::setBlockTableRecordId(int row, int column, unsigned content, const ZaDbObjectId& blockId) {
+  assertWriteEnabled();
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  if (content >= cell.contents.length()) throw ZaError(eInvalidInput);
+  if (!isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
+  ZaCellContent& c = cell.contents[content];
+  c.contentType = ZaCellContent::kBlock;
+  c.objectId = blockId;
+  c.attributes.clear();
+  zadb_ltd_content::markChanged(this, row, column);
+}
+
+void ZaDbLinkedTableDataImpl::collectFields() {
+  fieldIdArray.clear();
+  const int n = columns();
+  for (const ZaRowData& row : rowArray)
+    for (int j = 0; j < n && unsigned(j) < row.cells.length(); ++j)
+      for (const ZaCellContent& c : row.cells[unsigned(j)].contents)
+        if (c.contentType == ZaCellContent::kField) fieldIdArray.append(c.objectId);
+}
