@@ -46,6 +46,12 @@ namespace zadb_cellstylemap {
 unsigned elementAt(unsigned position, unsigned count) {
   return count >= 3 && position < 3 ? (position + 1) % 3 : position;
 }
+
+/// The styles of a record, back in the list's order.
+void takeInFileOrder(ZaArray<ZaCellStyle>& styles, const ZaArray<ZaCellStyle>& read) {
+  styles = read;
+  for (unsigned i = 0; i < read.length(); ++i) styles[elementAt(i, read.length())] = read[i];
+}
 }  // namespace zadb_cellstylemap
 
 ZaResult ZaDbCellStyleMap::dwgOutFields(ZaDbDwgFiler* f) const {
@@ -54,7 +60,8 @@ ZaResult ZaDbCellStyleMap::dwgOutFields(ZaDbDwgFiler* f) const {
   if (result != eOk) return result;
   const ZaArray<ZaCellStyle>& styles = mapImpl()->cellStyles;
   f->wrInt32(std::int32_t(styles.length()));
-  for (const ZaCellStyle& s : styles) {
+  for (unsigned i = 0; i < styles.length(); ++i) {
+    const ZaCellStyle& s = styles[zadb_cellstylemap::elementAt(i, styles.length())];
     s.dwgOut(f);
     f->wrInt32(s.cellStyleId);
     f->wrInt32(s.cellClass);
@@ -66,20 +73,20 @@ ZaResult ZaDbCellStyleMap::dwgOutFields(ZaDbDwgFiler* f) const {
 ZaResult ZaDbCellStyleMap::dwgInFields(ZaDbDwgFiler* f) {
   assertWriteEnabled();
   ZaDbObject::dwgInFields(f);
-  ZaArray<ZaCellStyle>& styles = mapImpl()->cellStyles;
-  styles.clear();
   const std::int32_t n = f->rdInt32();
   // A named style takes at least a few bytes: its type, flag, id, class
   // and name.
   if (n > 0) zadbCheckCount(f, n, 2);
+  ZaArray<ZaCellStyle> read;
   for (std::int32_t i = 0; i < n; ++i) {
     ZaCellStyle s;
     s.dwgIn(f);
     s.cellStyleId = f->rdInt32();
     s.cellClass = f->rdInt32();
     s.name = f->rdString();
-    styles.append(s);
+    read.append(s);
   }
+  zadb_cellstylemap::takeInFileOrder(mapImpl()->cellStyles, read);
   return eOk;
 }
 
@@ -116,8 +123,6 @@ ZaResult ZaDbCellStyleMap::dxfInFields(ZaDbDxfFiler* f) {
     if (word == ZaString(kTableFormatBegin)) read.last().dxfInTABLEFORMAT(f);
     else read.last().dxfIn(f);
   }
-  ZaArray<ZaCellStyle>& styles = mapImpl()->cellStyles;
-  styles = read;
-  for (unsigned i = 0; i < read.length(); ++i) styles[zadb_cellstylemap::elementAt(i, read.length())] = read[i];
+  zadb_cellstylemap::takeInFileOrder(mapImpl()->cellStyles, read);
   return eOk;
 }

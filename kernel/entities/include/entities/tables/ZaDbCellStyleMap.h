@@ -22,11 +22,12 @@ class ZaDbCellStyleMap : public ZaDbObject {
   ZA_DECLARE_MEMBERS(ZaDbCellStyleMap);
   ZaDbCellStyleMap();
 
+  // Both records list the first three styles title, header, data (the
+  // list's elements 1, 2, 0), as the table style's own records do; the
+  // readers put them back in the list's order.
   /// Count-checked against the bytes left.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
-  /// Files list the first three styles title, header, data (the list's
-  /// elements 1, 2, 0); the reader puts them back in the list's order.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
