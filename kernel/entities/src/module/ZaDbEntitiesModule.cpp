@@ -59,6 +59,7 @@
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
+#include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/text/ZaDbTextObjectContextData.h"
@@ -120,6 +121,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
     zaEntModEntry<ZaDbTable>(),
     zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbCellStyleMap>(),
+    zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
     zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(),
     // The class a lights provider module derives from.
     zaEntModEntry<ZaAveModule>(),

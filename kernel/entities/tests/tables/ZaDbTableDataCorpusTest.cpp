@@ -18,6 +18,7 @@
 #include "dwgio/testsupport/DwgTestSupport.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
+#include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTable.h"
 #include "runtime/io/ZaMemoryStream.h"
@@ -31,6 +32,9 @@ struct TableDataCorpusRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbLinkedData> linkedData;
   ScopedRxClass<ZaDbLinkedTableData> tableData;
   ScopedRxClass<ZaDbCellStyleMap> map;
+  ScopedRxClass<ZaDbDataCell> cell;
+  ScopedRxClass<ZaDbDataColumn> column;
+  ScopedRxClass<ZaDbDataTable> dataTable;
 };
 
 std::string narrow(const ZaString& s) {
@@ -310,5 +314,132 @@ TEST(ZaDbTableDataCorpus, DwgCellStyleMapsAgreeWithTheirTwins) {
     }
   }
   EXPECT_GT(maps, 0);
+}
+
+// --- Data tables --------------------------------------------------------------
+
+/// A data table as text: name, then per column its type, name and the
+/// values of its cells (numbers as the file's digits give them).
+std::string scanDataTable(const std::vector<Group>& groups) {
+  std::string out, column;
+  bool inside = false, typed = false;
+  for (const auto& [code, v] : groups) {
+    if (code == 100) inside = v == "AcDbDataTable" || v == "ACDBDATATABLE";
+    if (!inside) continue;
+    if (code == 1) out += "name " + v + "\n";
+    if (code == 92) {
+      if (typed) out += column + "\n";
+      typed = true;
+      column = "type " + v;
+    }
+    if (code == 2) column += " " + v + ":";
+    if (code == 40) column += " " + std::to_string(std::stod(v));
+    if (code == 93 || code == 3 || code == 71) column += " " + v;
+  }
+  if (typed) out += column + "\n";
+  return out;
+}
+
+std::string dataTableText(const ZaDbDataTable* t) {
+  std::string out = "name " + narrow(t->tableName()) + "\n";
+  for (std::uint32_t i = 0; i < t->numColumns(); ++i) {
+    ZaSmartPtr<ZaDbDataColumn> c = t->getColumnAt(i);
+    out += "type " + std::to_string(int(c->columnType())) + " " + narrow(c->columnName()) + ":";
+    for (std::uint32_t r = 0; r < c->numCells(); ++r) {
+      ZaSmartPtr<ZaDbDataCell> cell = c->getCellAt(r);
+      double d = 0;
+      int n = 0;
+      bool b = false;
+      ZaString s;
+      switch (cell->type()) {
+        case ZaDbDataCell::kCellDouble: cell->get(d); out += " " + std::to_string(d); break;
+        case ZaDbDataCell::kCellInt32: cell->get(n); out += " " + std::to_string(n); break;
+        case ZaDbDataCell::kCellBool: cell->get(b); out += b ? " 1" : " 0"; break;
+        case ZaDbDataCell::kCellString: cell->get(s); out += " " + narrow(s); break;
+        default: break;
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+std::vector<std::string> readDataTables(ZaDbDatabase* db, int& standIns) {
+  std::vector<std::string> out;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaSmartPtr<ZaDbObject> object = ZaDbObjectId(it.getCurrentObjectId()).openObject(ZaDb::kForRead);
+    if (!object) continue;
+    if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object.get()))
+      if (standIn->dxfName() == L"DATATABLE" || standIn->dxfName() == L"ACDBDATATABLE") ++standIns;
+    if (ZaSmartPtr<ZaDbDataTable> t = ZaDbDataTable::cast(object.get())) out.push_back(dataTableText(t.get()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> scanDataTables(const fs::path& path) {
+  std::vector<std::string> out;
+  for (const char* name : {"DATATABLE", "ACDBDATATABLE"})
+    for (const auto& [handle, groups] : recordsOf(path, name)) out.push_back(scanDataTable(groups));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Catches data tables left as stand-ins (either record name), misread
+// cells, and tables a save loses.
+TEST(ZaDbTableDataCorpus, DxfDataTablesReadAndSave) {
+  const auto files = dxfFilesWith("DATATABLE");
+  auto older = dxfFilesWith("ACDBDATATABLE");
+  std::vector<fs::path> all = files;
+  all.insert(all.end(), older.begin(), older.end());
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  if (all.empty()) GTEST_SKIP() << "no drawings";
+  TableDataCorpusRuntime rt;
+  int tables = 0;
+  for (const fs::path& path : all) {
+    SCOPED_TRACE(path.filename().string());
+    const std::vector<std::string> want = scanDataTables(path);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dwgFileBytes(path));
+    int standIns = 0;
+    const std::vector<std::string> got = readDataTables(db.get(), standIns);
+    EXPECT_EQ(standIns, 0);
+    EXPECT_EQ(got, want);
+    tables += int(got.size());
+    ZaSmartPtr<ZaDbDatabase> back = ZaDbDatabase::createObject();
+    readDrawing(back.get(), saved(db.get(), ZaDb::kDxf, loader->getDwgVer(nullptr)));
+    int again = 0;
+    EXPECT_EQ(readDataTables(back.get(), again), want);
+  }
+  EXPECT_GT(tables, 0);
+}
+
+// Catches DWG data tables read unlike their DXF twins, and tables a DWG
+// save of 2018, 2010 or 2007 loses.
+TEST(ZaDbTableDataCorpus, DwgDataTablesAgreeWithTheirTwins) {
+  const fs::path corpus = fs::path(ZA_CORPUS_DIR) / "dwg";
+  if (!fs::exists(corpus / "example_2004.dwg")) GTEST_SKIP() << "no drawings";
+  TableDataCorpusRuntime rt;
+  int tables = 0;
+  for (const char* y : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
+    const fs::path dwg = corpus / (std::string("example_") + y + ".dwg");
+    const fs::path dxf = corpus / (std::string("example_") + y + ".dxf");
+    if (!fs::exists(dwg) || !fs::exists(dxf)) continue;
+    SCOPED_TRACE(y);
+    DwgDrawing drawing(dwgFileBytes(dwg));
+    int standIns = 0;
+    const std::vector<std::string> got = readDataTables(drawing.db.get(), standIns);
+    EXPECT_EQ(standIns, 0);
+    EXPECT_EQ(got, scanDataTables(dxf));
+    tables += int(got.size());
+    for (ZaDb::DwgVersion v : {ZaDb::kDHL_1032, ZaDb::kDHL_1024, ZaDb::kDHL_1021}) {
+      SCOPED_TRACE(int(v));
+      DwgDrawing back(saved(drawing.db.get(), ZaDb::kDwg, v));
+      int again = 0;
+      EXPECT_EQ(readDataTables(back.db.get(), again), got);
+    }
+  }
+  EXPECT_GT(tables, 0);
 }
 }  // namespace zatest_ZaDbTableDataCorpusTest

@@ -274,6 +274,13 @@ inline constexpr const wchar_t* kLinkedTableDataClassName = L"AcDbLinkedTableDat
 inline constexpr const wchar_t* kCellStyleMapClassName = L"AcDbCellStyleMap";
 inline constexpr const wchar_t* kCellStyleMapDxfName = L"CELLSTYLEMAP";
 inline constexpr const wchar_t* kAppName = kObjectDbxClasses;
+inline constexpr const wchar_t* kDataTableClassName = L"AcDbDataTable";
+inline constexpr const wchar_t* kDataTableDxfName = L"DATATABLE";
+/// The data table's subclass marker (and record name) in R2000 and older
+/// files.
+inline constexpr const wchar_t* kDataTableOldMarker = L"ACDBDATATABLE";
+inline constexpr const wchar_t* kDataColumnClassName = L"ZaDbDataColumn";
+inline constexpr const wchar_t* kDataCellClassName = L"ZaDbDataCell";
 }  // namespace ZaDbFileLiterals::TableData
 
 /// The nested blocks of the table grid and cell style records in DXF: a
@@ -455,7 +462,7 @@ inline constexpr const char* kRecordNames[] = {
     // Table styles.
     "TABLESTYLE",
     // Tables and the cell style maps of table styles.
-    "ACAD_TABLE", "CELLSTYLEMAP",
+    "ACAD_TABLE", "CELLSTYLEMAP", "DATATABLE",
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
