@@ -1,7 +1,8 @@
 // Writes the DWG seeds of the table_data_record fuzz target: a 2 x 2 grid
 // with a text, a number, custom data, a linked anchor and a format
 // override, in its own and its embedded form, and a cell style map of the
-// three standard styles, as the test DWG filer's bytes of R2007 and R2018.
+// three standard styles and a data table of a column of each kind, as the
+// test DWG filer's bytes of R2007 and R2018.
 //
 //   za_entities_fuzz_make_table_data_seeds <seeds/table_data_record>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "database/object/ZaResBuf.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
+#include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 #include "table_records.h"
@@ -53,6 +55,25 @@ ZaSmartPtr<ZaDbCellStyleMap> tableDataSeedMap() {
   }
   return map;
 }
+ZaSmartPtr<ZaDbDataTable> tableDataSeedTable() {
+  ZaSmartPtr<ZaDbDataTable> t = ZaDbDataTable::createObject();
+  t->setTableName(ZaString(L"t"));
+  ZaArray<ZaSmartPtr<ZaDbDataCell>> row;
+  for (int kind = 1; kind <= 11; ++kind) {
+    t->appendColumn(ZaDbDataCell::CellType(kind), ZaString(L"c"));
+    ZaSmartPtr<ZaDbDataCell> cell = ZaDbDataCell::createObject();
+    if (kind == 1) cell->set(7);
+    else if (kind == 2) cell->set(2.5);
+    else if (kind == 3) cell->set(ZaString(L"x"));
+    else if (kind == 4) cell->set(ZaGePoint3d(1, 2, 3));
+    else if (kind == 10) cell->set(true);
+    else if (kind == 11) cell->set(ZaGeVector3d(0, 0, 1));
+    else cell->set(ZaDbObjectId(), ZaDbDataCell::CellType(kind));
+    row.append(cell);
+  }
+  t->appendRow(row);
+  return t;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,14 +85,20 @@ int main(int argc, char** argv) {
   ZaDbLinkedData::rxInit();
   ZaDbLinkedTableData::rxInit();
   ZaDbCellStyleMap::rxInit();
+  ZaDbDataCell::rxInit();
+  ZaDbDataColumn::rxInit();
+  ZaDbDataTable::rxInit();
   const std::string dir = argv[1];
   ZaSmartPtr<ZaDbLinkedTableData> grid = tableDataSeedGrid();
   ZaSmartPtr<ZaDbCellStyleMap> map = tableDataSeedMap();
+  ZaSmartPtr<ZaDbDataTable> table = tableDataSeedTable();
   for (std::uint8_t v : {1, 3}) {
     TestController ctrl;
     ctrl.version = zafuzz_table::kVersions[v];
-    TestDwgFiler own, embedded, styles;
-    own.ctrl = embedded.ctrl = styles.ctrl = &ctrl;
+    TestDwgFiler own, embedded, styles, data;
+    own.ctrl = embedded.ctrl = styles.ctrl = data.ctrl = &ctrl;
+    table->dwgOutFields(&data);
+    tableDataSeedWrite(dir + "/dwg-data-" + std::to_string(v), std::uint8_t(32 | v), data.bytes);
     grid->dwgOutFields(&own);
     grid->tableDataImpl()->dwgOut(&embedded, true);
     map->dwgOutFields(&styles);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes seeds of the table_data_record fuzz target from the corpus DXF
 files: the grid part of each TABLECONTENT record (from its AcDbLinkedData
-marker to the next class's) and each CELLSTYLEMAP record, as DXF code and
+marker to the next class's), each CELLSTYLEMAP record and each data table
+record (either name), as DXF code and
 value lines after a first byte that picks the DXF form of the file's
 version (R2004 for older files, R2018 else) and the record kind. Records
 of the same groups are written once.
@@ -51,6 +52,15 @@ def map_part(groups):
     return out
 
 
+def table_part(groups):
+    out, inside = [], False
+    for code, value in groups:
+        inside = inside or (code == 100 and value in ("AcDbDataTable", "ACDBDATATABLE"))
+        if inside:
+            out.append((code, value))
+    return out
+
+
 def write(path, head, groups):
     with open(path, "wb") as f:
         f.write(bytes([head]))
@@ -81,6 +91,9 @@ def main():
                 once(os.path.join(out, "grid-%s-%d" % (stem, i)), 4 | version, grid_part(r))
             for i, r in enumerate(records(path, "CELLSTYLEMAP")):
                 once(os.path.join(out, "map-%s-%d" % (stem, i)), 8 | 4 | version, map_part(r))
+            for name in ("DATATABLE", "ACDBDATATABLE"):
+                for i, r in enumerate(records(path, name)):
+                    once(os.path.join(out, "data-%s-%d" % (stem, i)), 32 | 4 | version, table_part(r))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
-// Fuzz target of the table grid and cell style map records: the first
-// byte picks the file version (bits 0 and 1: R2004, R2007, R2010, R2018),
-// DWG or DXF (bit 2), the grid or the cell style map (bit 3) and, for the
-// grid in DWG, the form embedded in a table's record (bit 4); the rest is
+// Fuzz target of the table grid, cell style map and data table records: the
+// first byte picks the file version (bits 0 and 1: R2004, R2007, R2010,
+// R2018), DWG or DXF (bit 2), the record (bit 3 the cell style map, else
+// bit 5 the data table, else the grid) and, for the grid in DWG, the form
+// embedded in a table's record (bit 4); the rest is
 // the record as test DWG filer bytes or DXF code and value lines. A read
 // ends or raises a ZaError; what it read is queried and written again.
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "database/object/ZaResBuf.h"
 #include "entities/fields/ZaValue.h"
 #include "entities/tables/ZaDbCellStyleMap.h"
+#include "entities/tables/ZaDbDataTable.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 #include "table_records.h"
@@ -22,6 +24,9 @@ void tableDataFuzzClassesUp() {
     ZaDbLinkedData::rxInit();
     ZaDbLinkedTableData::rxInit();
     ZaDbCellStyleMap::rxInit();
+    ZaDbDataCell::rxInit();
+    ZaDbDataColumn::rxInit();
+    ZaDbDataTable::rxInit();
     return true;
   }();
   (void)up;
@@ -77,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] & 8) {
       ZaSmartPtr<ZaDbCellStyleMap> map = ZaDbCellStyleMap::createObject();
       tableDataFuzzRun(map.get(), nullptr, data[0], data + 1, size - 1);
+    } else if (data[0] & 32) {
+      ZaSmartPtr<ZaDbDataTable> table = ZaDbDataTable::createObject();
+      tableDataFuzzRun(table.get(), nullptr, data[0], data + 1, size - 1);
+      for (std::uint32_t c = 0; c < table->numColumns() && c < 16; ++c) (void)table->columnNameAt(c);
     } else {
       ZaSmartPtr<ZaDbLinkedTableData> grid = ZaDbLinkedTableData::createObject();
       tableDataFuzzRun(grid.get(), grid.get(), data[0], data + 1, size - 1);
