@@ -51,12 +51,24 @@ unsigned ZaDbLinkedTableData::numContents(int row, int column) const {
   return cell->contents.length();
 }
 
-unsigned ZaDbLinkedTableData::createContent(int row, int column, unsigned index) {
+unsigned ZaDbLinkedTableData::createContent(int row, int column, int index) {
   assertWriteEnabled();
   ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
-  if (index >= cell.contents.length()) return cell.contents.append(ZaCellContent());
-  cell.contents.insertAt(index, ZaCellContent());
-  return index;
+  if (index == -1 || (index >= 0 && unsigned(index) >= cell.contents.length()))
+    return cell.contents.append(ZaCellContent());
+  if (index < 0) throw ZaError(eInvalidIndex);
+  cell.contents.insertAt(unsigned(index), ZaCellContent());
+  return unsigned(index);
+}
+
+void ZaDbLinkedTableData::moveContent(int row, int column, int from, int to) {
+  assertWriteEnabled();
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  const int count = int(cell.contents.length());
+  if (from < 0 || to < 0 || from == to || from >= count || to >= count) throw ZaError(eInvalidInput);
+  ZaCellContent moved = cell.contents[unsigned(from)];
+  cell.contents.removeAt(unsigned(from));
+  cell.contents.insertAt(unsigned(to), moved);
 }
 
 void ZaDbLinkedTableData::deleteContent(int row, int column, unsigned content) {
@@ -73,12 +85,69 @@ void ZaDbLinkedTableData::deleteContent(int row, int column) {
   cell.contents.clear();
 }
 
+void ZaDbLinkedTableData::deleteContent(const ZaCellRange& range) {
+  assertWriteEnabled();
+  for (int i = range.topRow; i <= range.bottomRow; ++i)
+    for (int j = range.leftColumn; j <= range.rightColumn; ++j) {
+      ZaCellData* cell = tableDataImpl()->getCell(i, j);
+      if (cell && isContentEditable(i, j)) cell->contents.clear();
+    }
+}
+
 std::uint32_t ZaDbLinkedTableData::contentType(int row, int column, unsigned content) const {
   assertReadEnabled();
   const ZaCellData* cell = tableDataImpl()->getCell(row, column);
   if (!cell) return 0;
   if (content >= cell->contents.length()) return content == 0 ? std::uint32_t(ZaCellContent::kValue) : 0u;
   return cell->contents[content].contentType;
+}
+
+void ZaDbLinkedTableData::getDataType(int row, int column, unsigned content, ZaValue::DataType& type,
+                                      ZaValue::UnitType& unit) const {
+  assertReadEnabled();
+  const ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  type = ZaValue::kGeneral;
+  unit = ZaValue::kUnitless;
+  if (content >= cell.contents.length()) return;
+  type = ZaValue::DataType(cell.contents[content].contentFormat.dataType);
+  unit = ZaValue::UnitType(cell.contents[content].contentFormat.unitType);
+}
+
+void ZaDbLinkedTableData::setDataType(int row, int column, unsigned content, ZaValue::DataType type,
+                                      ZaValue::UnitType unit) {
+  assertWriteEnabled();
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  if (!isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
+  if (cell.contents.isEmpty()) cell.contents.append(ZaCellContent());
+  if (content >= cell.contents.length()) return;
+  if (tableDataImpl()->hasFormula(&cell, content)) return;
+  ZaCellContent& c = cell.contents[content];
+  if (!c.value.isValid() || !c.value.convertTo(type, unit)) {
+    c.value.reset(type);
+    c.value.setUnitType(unit);
+  }
+  ZaCellStyle& f = c.contentFormat;
+  f.hasFormatData = 1;
+  f.unitType = unit;
+  f.dataType = type;
+  f.propertyFlags = type != 0 || unit != 0 ? f.propertyFlags | 0x1 : f.propertyFlags & ~0x1;
+}
+
+ZaString ZaDbLinkedTableData::dataFormat(int row, int column, unsigned content) const {
+  assertReadEnabled();
+  const ZaCellContent* c = zadb_ltd_content::contentOf(tableDataImpl(), row, column, content);
+  return c ? c->contentFormat.format : ZaString();
+}
+
+void ZaDbLinkedTableData::setDataFormat(int row, int column, unsigned content, const ZaString& format) {
+  assertWriteEnabled();
+  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
+  if (!tableDataImpl()->isFormatEditable(row, column, true)) throw ZaError(eIsWriteProtected);
+  if (cell.contents.isEmpty()) cell.contents.append(ZaCellContent());
+  if (content >= cell.contents.length()) throw ZaError(eInvalidInput);
+  ZaCellContent& c = cell.contents[content];
+  c.contentFormat.format = format;
+  if (c.contentType == ZaCellContent::kValue) c.value.setFormat(format);
 }
 
 ZaValue ZaDbLinkedTableData::getValue(int row, int column, unsigned content) const {
@@ -121,10 +190,8 @@ void ZaDbLinkedTableData::setText(int row, int column, unsigned content, const Z
   ZaCellContent& c = cell.contents[content];
   c.contentFormat.format = ZaString();
   c.value.set(text);
-  c.contentFormat.hasFormatData = 1;
-  c.contentFormat.dataType = ZaValue::kString;
-  c.contentFormat.unitType = ZaValue::kUnitless;
-  c.contentFormat.propertyFlags |= 0x1;
+  // Through the virtual setter, as a formula content keeps its types.
+  setDataType(row, column, content, ZaValue::kString, ZaValue::kUnitless);
   c.value.format(zadb_ltd_content::styleDatabase(tableDataImpl()));
   c.contentType = ZaCellContent::kValue;
   c.objectId = ZaDbObjectId();
@@ -151,18 +218,6 @@ ZaDbObjectId ZaDbLinkedTableData::getBlockTableRecordId(int row, int column, uns
   assertReadEnabled();
   const ZaCellContent* c = zadb_ltd_content::contentOf(tableDataImpl(), row, column, content);
   return c && c->contentType == ZaCellContent::kBlock ? c->objectId : ZaDbObjectId();
-}
-
-void ZaDbLinkedTableData::setBlockTableRecordId(int row, int column, unsigned content, const ZaDbObjectId& blockId) {
-  assertWriteEnabled();
-  ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
-  if (content >= cell.contents.length()) throw ZaError(eInvalidInput);
-  if (!isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
-  ZaCellContent& c = cell.contents[content];
-  c.contentType = ZaCellContent::kBlock;
-  c.objectId = blockId;
-  c.attributes.clear();
-  zadb_ltd_content::markChanged(this, row, column);
 }
 
 void ZaDbLinkedTableDataImpl::collectFields() {

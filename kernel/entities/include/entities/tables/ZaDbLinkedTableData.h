@@ -18,6 +18,12 @@
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 
+/// The expression code of a formula with its cell references rewritten
+/// after `rowDelta` rows at `row` and `columnDelta` columns at `column`
+/// were inserted (or, negative, deleted); a deleted reference becomes
+/// "#ERR".
+ZaString correctFormula(const ZaString& code, int row, int rowDelta, int column, int columnDelta);
+
 /// A rectangular range of cells; all -1 is no range.
 struct ZaCellRange {
   int topRow = -1;
@@ -198,8 +204,23 @@ class ZaDbLinkedTableDataImpl : public ZaDbLinkedDataImpl {
   /// 2 (horizontal inside), 16 (vertical inside) or 0 for a cell edge.
   std::int32_t insideGridLineType(int row, int column, std::int32_t type) const;
 
-  /// The field contents' ids (and their child fields) into `fieldIdArray`.
+  /// The field contents' ids into `fieldIdArray`.
   void collectFields();
+  /// Whether the content of the cell is a field whose code holds an
+  /// expression.
+  bool hasFormula(const ZaCellData* cell, unsigned content) const;
+  /// Rewrites the cell references of every formula after `delta` rows (or
+  /// columns) were inserted (or, negative, deleted) at `index`.
+  void correctFormulas(int index, int delta, bool isRow);
+  /// Gives attribute values without a definition id the id of the block's
+  /// attribute definition of their index.
+  void attributeCheck(int row, int column);
+  /// No content, one block or field content, or one value content whose
+  /// value holds nothing.
+  bool isContentEmpty(int row, int column) const;
+  /// `endColumn` (or `endRow`) -1 is the last one.
+  bool isRowEmpty(int row, int startColumn, int endColumn) const;
+  bool isColumnEmpty(int column, int startRow, int endRow) const;
 
   /// The grid after the linked data's fields; with `embedded` (inside a
   /// table entity's record) the linked data's own fields first.
@@ -253,13 +274,28 @@ class ZaDbLinkedTableData : public ZaDbLinkedData {
   // Contents of a cell, by 0-based index. Bad addresses are
   // ZaError(eInvalidInput); locked contents ZaError(eIsWriteProtected).
   virtual unsigned numContents(int row, int column) const;
-  /// Inserts a value content before `index` (appends past the end);
-  /// answers its index.
-  virtual unsigned createContent(int row, int column, unsigned index);
+  /// Inserts a value content before `index` (appends for -1 or past the
+  /// end); answers its index. ZaError(eInvalidIndex) for other negative
+  /// indices.
+  virtual unsigned createContent(int row, int column, int index);
+  /// Moves a content to `to`, the contents between moving over by one.
+  virtual void moveContent(int row, int column, int from, int to);
   virtual void deleteContent(int row, int column, unsigned content);
   /// Every content of the cell.
   virtual void deleteContent(int row, int column);
+  /// Every content of each editable cell of the range; others are skipped.
+  virtual void deleteContent(const ZaCellRange& range);
   virtual std::uint32_t contentType(int row, int column, unsigned content) const;
+  /// The data and unit type of the content's format; 512 and 0 without
+  /// the content.
+  virtual void getDataType(int row, int column, unsigned content, ZaValue::DataType& type,
+                           ZaValue::UnitType& unit) const;
+  /// Converts the value (unless the content holds a formula) and sets the
+  /// format's types; a content past the end changes nothing.
+  virtual void setDataType(int row, int column, unsigned content, ZaValue::DataType type, ZaValue::UnitType unit);
+  virtual ZaString dataFormat(int row, int column, unsigned content) const;
+  /// Needs an editable format; a value content's value takes the format.
+  virtual void setDataFormat(int row, int column, unsigned content, const ZaString& format);
   virtual ZaValue getValue(int row, int column, unsigned content) const;
   virtual void setValue(int row, int column, unsigned content, const ZaValue& value);
   /// The value's text (the cached text of a field content).
@@ -267,8 +303,26 @@ class ZaDbLinkedTableData : public ZaDbLinkedData {
   virtual void setText(int row, int column, unsigned content, const ZaString& text);
   virtual ZaDbObjectId getFieldId(int row, int column, unsigned content) const;
   virtual void setFieldId(int row, int column, unsigned content, const ZaDbObjectId& fieldId);
+  /// A field content whose field holds an expression.
+  virtual bool hasFormula(int row, int column, unsigned content) const;
+  /// The expression of a formula ("(A1+B1)"); empty without one.
+  /// ZaError(eInvalidInput) for a missing cell or content.
+  virtual ZaString getFormula(int row, int column, unsigned content) const;
+  /// Text starting with "=" (once format codes are removed) becomes a
+  /// formula field in the table style's drawing; other text, or a grid
+  /// without a table style, is stored as text.
+  virtual void setFormula(int row, int column, unsigned content, const ZaString& text);
+  /// The content's field opened in `mode`; null for none.
+  virtual ZaSmartPtr<ZaDbObject> getField(int row, int column, unsigned content, ZaDb::OpenMode mode) const;
   virtual ZaDbObjectId getBlockTableRecordId(int row, int column, unsigned content) const;
+  /// The content becomes a block content with an attribute value for each
+  /// attribute definition of the block that is not constant.
   virtual void setBlockTableRecordId(int row, int column, unsigned content, const ZaDbObjectId& blockId);
+  /// The value kept for the attribute definition, else its default text.
+  virtual ZaString getBlockAttributeValue(int row, int column, unsigned content, const ZaDbObjectId& attDefId) const;
+  /// ZaError(eNotApplicable) for a content that is not a block.
+  virtual void setBlockAttributeValue(int row, int column, unsigned content, const ZaDbObjectId& attDefId,
+                                      const ZaString& text);
   virtual bool isLinked(int row, int column) const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
