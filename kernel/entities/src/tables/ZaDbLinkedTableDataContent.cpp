@@ -1,6 +1,8 @@
 // Contents of table cells: the content list, values and texts, field and
 // block references, and the field list the writers file.
 #include "entities/fields/ZaDbField.h"
+#include "entities/fields/ZaFieldValue.h"
+#include "entities/text/ZaDbMText.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "runtime/rx/ZaError.h"
 
@@ -41,6 +43,50 @@ ZaSmartPtr<ZaDbField> fieldOf(const ZaCellContent& c) {
 
 ZaDbDatabase* styleDatabase(const ZaDbLinkedTableDataImpl* impl) {
   return impl->tableStyleId.isNull() ? nullptr : impl->tableStyleId.database();
+}
+
+/// The field `text` makes when it holds field codes (the grid has a table
+/// style); null otherwise.
+ZaDbFieldPtr fieldFor(const ZaDbLinkedTableDataImpl* impl, const ZaString& text) {
+  if (text.isEmpty() || impl->tableStyleId.isNull()) return {};
+  ZaSmartPtr<ZaDbObject> style = impl->tableStyleId.safeOpenObject(ZaDb::kForRead);
+  return zadbFieldCreator(text, style->database());
+}
+
+/// A value's text without MText format codes, when it has them.
+ZaValue plainValue(const ZaValue& value, ZaDbDatabase* db) {
+  ZaString text;
+  if ((value.dataType() != ZaValue::kString && value.dataType() != ZaValue::kGeneral) || !value.get(text)) return value;
+  if (text.find(L'\\') < 0 && text.find(L'{') < 0) return value;
+  ZaSmartPtr<ZaDbMText> mtext = ZaDbMText::createObject();
+  if (db) mtext->setDatabaseDefaults(db);
+  mtext->setContents(text);
+  return ZaValue(mtext->text());
+}
+
+ZaValue withFullStops(const ZaValue& value) {
+  ZaString text;
+  if ((value.dataType() != ZaValue::kString && value.dataType() != ZaValue::kGeneral) || !value.get(text)) return value;
+  std::wstring s(text.c_str());
+  for (wchar_t& c : s)
+    if (c == L',') c = L'.';
+  return ZaValue(ZaString(s.c_str()));
+}
+
+/// The value a field gives once evaluated: its expression child's value
+/// for a formula, else its own; `fallback` when neither is valid.
+ZaValue evaluatedValue(const ZaDbField* field, const ZaValue& fallback) {
+  ZaDbFieldPtr child = field->childCount() > 0 ? field->getChild(0, ZaDb::kForRead) : ZaDbFieldPtr();
+  if (child && (child->evaluationStatus() == ZaDbField::kSuccess || (child->state() & 0x10))) {
+    const ZaString code = child->getFieldCode(ZaDbField::kForExpression);
+    ZaFieldValue v;
+    child->getValue(v);
+    const bool number = v.dataType() == ZaValue::kDouble || v.dataType() == ZaValue::kLong;
+    if ((number || code.find(L"\\AcExpr ") == 0) && v.isValid()) return v;
+  }
+  ZaFieldValue own;
+  if (field->getValue(own) == eOk && own.isValid()) return own;
+  return fallback;
 }
 }  // namespace zadb_ltd_content
 
@@ -161,8 +207,44 @@ ZaValue ZaDbLinkedTableData::getValue(int row, int column, unsigned content) con
   return c->value;
 }
 
+ZaValue ZaDbLinkedTableData::getValue(int row, int column, unsigned content, ZaValue::FormatOption option) const {
+  assertReadEnabled();
+  ZaDbLinkedTableDataImpl* impl = tableDataImpl();
+  ZaCellData* cell = impl->getCell(row, column);
+  if (!cell || content >= cell->contents.length()) return ZaValue();
+  ZaValue result = cell->contents[content].value;
+  const ZaDbFieldPtr field = zadb_ltd_content::fieldOf(cell->contents[content]);
+  if (field) {
+    const ZaDbObjectId id = field->objectId();
+    // A field met again while it is evaluated refers to itself.
+    if (cell->calcState == 3 || impl->evaluatingFieldIds.contains(id)) {
+      cell->calcState = cell->calcState == 3 ? 0 : 3;
+      return ZaValue(ZaString(L"####"));
+    }
+    impl->evaluatingFieldIds.append(id);
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(id);
+    zadbEvaluateFields(database(), 255, nullptr, &ids, ZaString(), 1, nullptr, nullptr, true);
+    impl->evaluatingFieldIds.remove(id);
+    cell = impl->getCell(row, column);
+    if (cell->calcState == 3) return ZaValue(ZaString(L"####"));
+    cell->calcState = 0;
+    result = zadb_ltd_content::evaluatedValue(field.get(), result);
+  }
+  if (!(option & ZaValue::kIgnoreMtextFormat)) return result;
+  result = zadb_ltd_content::plainValue(result, database());
+  return (option & ZaValue::kForExpression) ? zadb_ltd_content::withFullStops(result) : result;
+}
+
 void ZaDbLinkedTableData::setValue(int row, int column, unsigned content, const ZaValue& value) {
   assertWriteEnabled();
+  // Checks the cell and gives an empty one its content first.
+  (void)zadb_ltd_content::editableContent(this, row, column, content);
+  ZaString text;
+  if (value.dataType() == ZaValue::kString && value.get(text))
+    if (ZaDbFieldPtr field = zadb_ltd_content::fieldFor(tableDataImpl(), text))
+      return setFieldId(row, column, content, field->objectId());
+  // Looked up again: posting a field may have moved the grid's records.
   ZaCellContent& c = zadb_ltd_content::editableContent(this, row, column, content);
   c.value = value;
   if (c.contentType != ZaCellContent::kField || c.objectId.isNull()) c.contentType = ZaCellContent::kValue;
@@ -182,12 +264,38 @@ ZaString ZaDbLinkedTableData::getText(int row, int column, unsigned content) con
   return value.format(db);
 }
 
+ZaString ZaDbLinkedTableData::getText(int row, int column, unsigned content, ZaValue::FormatOption option) const {
+  assertReadEnabled();
+  const ZaCellContent* c = zadb_ltd_content::contentOf(tableDataImpl(), row, column, content);
+  if (!c) return ZaString();
+  ZaString text;
+  if (c->contentType == ZaCellContent::kValue) {
+    text = (option & (1 | ZaValue::kForExpression))
+               ? c->value.format(ZaString(), option, nullptr)
+               : ZaValue(c->value).format(zadb_ltd_content::styleDatabase(tableDataImpl()));
+  } else if (ZaSmartPtr<ZaDbField> field = zadb_ltd_content::fieldOf(*c)) {
+    ZaFieldValue fieldValue;
+    ZaValue shown = field->getValue(fieldValue) == eOk && fieldValue.isValid() ? ZaValue(fieldValue) : ZaValue();
+    if (!shown.isValid()) shown = getValue(row, column, content, ZaValue::kForExpression);
+    if (!shown.isValid()) shown = c->value;
+    text = shown.format(zadb_ltd_content::styleDatabase(tableDataImpl()));
+  } else {
+    return ZaString();
+  }
+  if (option != ZaValue::kIgnoreMtextFormat || (text.find(L'\\') < 0 && text.find(L'{') < 0)) return text;
+  ZaString plain;
+  zadb_ltd_content::plainValue(ZaValue(text), database()).get(plain);
+  return plain;
+}
+
 void ZaDbLinkedTableData::setText(int row, int column, unsigned content, const ZaString& text) {
   assertWriteEnabled();
   ZaCellData& cell = zadb_ltd_content::cellOf(tableDataImpl(), row, column);
   if (!isContentEditable(row, column)) throw ZaError(eIsWriteProtected);
   if (content >= cell.contents.length()) content = cell.contents.append(ZaCellContent());
-  ZaCellContent& c = cell.contents[content];
+  if (ZaDbFieldPtr field = zadb_ltd_content::fieldFor(tableDataImpl(), text))
+    return setFieldId(row, column, content, field->objectId());
+  ZaCellContent& c = tableDataImpl()->getCell(row, column)->contents[content];
   c.contentFormat.format = ZaString();
   c.value.set(text);
   // Through the virtual setter, as a formula content keeps its types.

@@ -204,6 +204,28 @@ TEST(ZaDbLinkedTableDataFormula, SetGetAndDetect) {
   EXPECT_EQ(t->tableDataImpl()->fieldIdArray.length(), 2u);
 }
 
+// Catches value options that change the wrong texts, and texts with
+// field codes stored as plain text.
+TEST(ZaDbLinkedTableDataContent, ValueOptionsAndFieldTexts) {
+  ContentRuntime rt;
+  ZaSmartPtr<ZaDbLinkedTableData> t = gridIn(nullptr);
+  t->setValue(0, 0, 0, ZaValue(ZaString(L"1,5")));
+  EXPECT_EQ(ZaString(t->getValue(0, 0, 0, ZaValue::kForExpression)), ZaString(L"1,5"));
+  EXPECT_EQ(ZaString(t->getValue(0, 0, 0, ZaValue::FormatOption(ZaValue::kForExpression | ZaValue::kIgnoreMtextFormat))),
+            ZaString(L"1.5"));
+  t->setValue(0, 1, 0, ZaValue(ZaString(L"{\\fArial|b0|i0;plain}")));
+  EXPECT_EQ(t->getText(0, 1, 0, ZaValue::kIgnoreMtextFormat), ZaString(L"plain"));
+  EXPECT_EQ(t->getText(0, 1, 0), ZaString(L"{\\fArial|b0|i0;plain}"));
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSmartPtr<ZaDbLinkedTableData> g = gridIn(db.get());
+  g->setText(0, 0, 0, ZaString(L"%<\\AcVar Filename>%"));
+  EXPECT_EQ(g->contentType(0, 0, 0), std::uint32_t(ZaCellContent::kField));
+  EXPECT_FALSE(g->getFieldId(0, 0, 0).isNull());
+  g->setText(0, 1, 0, ZaString(L"no codes"));
+  EXPECT_EQ(g->contentType(0, 1, 0), std::uint32_t(ZaCellContent::kValue));
+}
+
 // Catches a save for an older version that finds no field list for the
 // table's fields, or makes a second one.
 TEST(ZaDbLinkedTableDataContent, SaveForOlderVersionsMakesTheFieldList) {

@@ -296,10 +296,18 @@ class ZaDbLinkedTableData : public ZaDbLinkedData {
   virtual ZaString dataFormat(int row, int column, unsigned content) const;
   /// Needs an editable format; a value content's value takes the format.
   virtual void setDataFormat(int row, int column, unsigned content, const ZaString& format);
+  /// The value, or a field content's field value when that is valid.
   virtual ZaValue getValue(int row, int column, unsigned content) const;
+  /// A field content's field evaluated first (a field met again while it
+  /// is evaluated gives "####"); 0x8 in `option` gives plain text for
+  /// MText, with 0x2 also commas as full stops.
+  virtual ZaValue getValue(int row, int column, unsigned content, ZaValue::FormatOption option) const;
+  /// A text holding field codes becomes a field content.
   virtual void setValue(int row, int column, unsigned content, const ZaValue& value);
   /// The value's text (the cached text of a field content).
   virtual ZaString getText(int row, int column, unsigned content) const;
+  virtual ZaString getText(int row, int column, unsigned content, ZaValue::FormatOption option) const;
+  /// A text holding field codes becomes a field content.
   virtual void setText(int row, int column, unsigned content, const ZaString& text);
   virtual ZaDbObjectId getFieldId(int row, int column, unsigned content) const;
   virtual void setFieldId(int row, int column, unsigned content, const ZaDbObjectId& fieldId);
