@@ -47,9 +47,30 @@ unsigned elementAt(unsigned position, unsigned count) {
   return count >= 3 && position < 3 ? (position + 1) % 3 : position;
 }
 
-/// The styles of a record, back in the list's order.
-void takeInFileOrder(ZaArray<ZaCellStyle>& styles, const ZaArray<ZaCellStyle>& read) {
+/// Whether the first three styles carry the standard ids 1, 2 and 3 (title,
+/// header, data), each once.
+bool standardIds(const ZaArray<ZaCellStyle>& read) {
+  if (read.length() < 3) return false;
+  unsigned seen = 0;
+  for (unsigned i = 0; i < 3; ++i) {
+    const std::int32_t id = read[i].cellStyleId;
+    if (id < 1 || id > 3) return false;
+    seen |= 1u << id;
+  }
+  return seen == 0xEu;
+}
+
+/// The styles of a record in the list's order: writers differ in the order
+/// of the three standard styles, so they take their places by id (data,
+/// title, header), as in the table style's own record; without the ids,
+/// the file order of `inFileOrder` records (title, header, data) is undone.
+void takeInListOrder(ZaArray<ZaCellStyle>& styles, const ZaArray<ZaCellStyle>& read, bool inFileOrder) {
   styles = read;
+  if (standardIds(read)) {
+    for (unsigned i = 0; i < 3; ++i) styles[unsigned(read[i].cellStyleId % 3)] = read[i];
+    return;
+  }
+  if (!inFileOrder) return;
   for (unsigned i = 0; i < read.length(); ++i) styles[elementAt(i, read.length())] = read[i];
 }
 }  // namespace zadb_cellstylemap
@@ -60,8 +81,7 @@ ZaResult ZaDbCellStyleMap::dwgOutFields(ZaDbDwgFiler* f) const {
   if (result != eOk) return result;
   const ZaArray<ZaCellStyle>& styles = mapImpl()->cellStyles;
   f->wrInt32(std::int32_t(styles.length()));
-  for (unsigned i = 0; i < styles.length(); ++i) {
-    const ZaCellStyle& s = styles[zadb_cellstylemap::elementAt(i, styles.length())];
+  for (const ZaCellStyle& s : styles) {
     s.dwgOut(f);
     f->wrInt32(s.cellStyleId);
     f->wrInt32(s.cellClass);
@@ -86,7 +106,7 @@ ZaResult ZaDbCellStyleMap::dwgInFields(ZaDbDwgFiler* f) {
     s.name = f->rdString();
     read.append(s);
   }
-  zadb_cellstylemap::takeInFileOrder(mapImpl()->cellStyles, read);
+  zadb_cellstylemap::takeInListOrder(mapImpl()->cellStyles, read, false);
   return eOk;
 }
 
@@ -123,6 +143,6 @@ ZaResult ZaDbCellStyleMap::dxfInFields(ZaDbDxfFiler* f) {
     if (word == ZaString(kTableFormatBegin)) read.last().dxfInTABLEFORMAT(f);
     else read.last().dxfIn(f);
   }
-  zadb_cellstylemap::takeInFileOrder(mapImpl()->cellStyles, read);
+  zadb_cellstylemap::takeInListOrder(mapImpl()->cellStyles, read, true);
   return eOk;
 }

@@ -434,14 +434,16 @@ TEST(ZaDbLinkedTableDataDxfLimits, BadCountsAreRefused) {
 
 ZaSmartPtr<ZaDbCellStyleMap> mapOf(std::initializer_list<const wchar_t*> names) {
   ZaSmartPtr<ZaDbCellStyleMap> map = ZaDbCellStyleMap::createObject();
-  std::int32_t id = 1;
+  std::int32_t id = 101;
   for (const wchar_t* name : names) {
     ZaCellStyle s;
     s.name = name;
-    s.cellStyleId = id++;
+    // The standard styles' ids are those of real files.
+    const ZaString n(name);
+    s.cellStyleId = n == ZaString(L"_TITLE") ? 1 : n == ZaString(L"_HEADER") ? 2 : n == ZaString(L"_DATA") ? 3 : id++;
     s.cellClass = 1;
     s.hasFormatData = 1;
-    s.alignment = id;
+    s.alignment = s.cellStyleId % 9;
     map->mapImpl()->cellStyles.append(s);
   }
   return map;
@@ -454,7 +456,8 @@ std::vector<std::string> namesOf(const ZaDbCellStyleMap* map) {
 }
 
 // Catches a reader that leaves the styles in file order, so that every
-// DXF round trip turned the list one place further.
+// DXF round trip turned the list one place further, and one that trusts
+// the order of the standard styles over their ids.
 TEST(ZaDbCellStyleMap, DxfOrderRoundTrips) {
   TableDataRuntime rt;
   TestController ctrl;
@@ -472,6 +475,17 @@ TEST(ZaDbCellStyleMap, DxfOrderRoundTrips) {
   ASSERT_EQ(back->dxfInFields(&f), eOk);
   EXPECT_EQ(namesOf(back.get()), list);
   EXPECT_EQ(back->mapImpl()->cellStyles[3].alignment, map->mapImpl()->cellStyles[3].alignment);
+  // Standard styles found in another order take their places by id.
+  ZaSmartPtr<ZaDbCellStyleMap> turned = mapOf({L"_TITLE", L"_HEADER", L"_DATA"});
+  TestDwgFiler turnedOut;
+  turnedOut.ctrl = &ctrl;
+  ASSERT_EQ(turned->dwgOutFields(&turnedOut), eOk);
+  TestDwgFiler turnedIn;
+  turnedIn.ctrl = &ctrl;
+  turnedIn.bytes = turnedOut.bytes;
+  ZaSmartPtr<ZaDbCellStyleMap> placed = ZaDbCellStyleMap::createObject();
+  ASSERT_EQ(placed->dwgInFields(&turnedIn), eOk);
+  EXPECT_EQ(namesOf(placed.get()), (std::vector<std::string>{"_DATA", "_TITLE", "_HEADER"}));
   // Two styles go in list order and come back so.
   ZaSmartPtr<ZaDbCellStyleMap> small = mapOf({L"A", L"B"});
   TestDxfFiler g;
@@ -505,7 +519,7 @@ TEST(ZaDbCellStyleMap, DwgRoundTripAndLimits) {
     dumpStyle(a, map->mapImpl()->cellStyles[i]);
     dumpStyle(b, back->mapImpl()->cellStyles[i]);
     EXPECT_EQ(a.str(), b.str()) << i;
-    EXPECT_EQ(back->mapImpl()->cellStyles[i].cellStyleId, std::int32_t(i + 1));
+    EXPECT_EQ(back->mapImpl()->cellStyles[i].cellStyleId, map->mapImpl()->cellStyles[i].cellStyleId);
   }
   TestDwgFiler bad;
   bad.ctrl = &ctrl;

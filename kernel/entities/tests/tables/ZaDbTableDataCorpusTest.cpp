@@ -5,6 +5,7 @@
 // are absent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -208,7 +209,8 @@ TEST(ZaDbTableDataCorpus, TableContentGridsMatchAPlainScan) {
   EXPECT_GT(texts, 0);
 }
 
-/// The style names of a cell style map record in file order.
+/// The style names of a cell style map record, the standard ones in the
+/// table style's order (data, title, header) and the others in file order.
 std::vector<std::string> scanMap(const std::vector<Group>& groups) {
   std::vector<std::string> names;
   bool inStyle = false;
@@ -217,11 +219,14 @@ std::vector<std::string> scanMap(const std::vector<Group>& groups) {
     if (code == 309) inStyle = false;
     if (inStyle && code == 300) names.push_back(v);
   }
-  return names;
+  std::vector<std::string> out{"_DATA", "_TITLE", "_HEADER"};
+  for (const std::string& n : names)
+    if (n != "_DATA" && n != "_TITLE" && n != "_HEADER") out.push_back(n);
+  return names.size() >= 3 ? out : names;
 }
 
-/// The maps of a drawing by handle: names in file order (title, header
-/// and data first), and the stand-ins left of that record.
+/// The maps of a drawing by handle: names in the list's order, and the
+/// stand-ins left of that record.
 struct Maps {
   std::map<std::string, std::vector<std::string>> names;
   int standIns = 0;
@@ -238,8 +243,7 @@ Maps readMaps(ZaDbDatabase* db) {
     if (!map) continue;
     const ZaArray<ZaCellStyle>& styles = map->mapImpl()->cellStyles;
     std::vector<std::string>& names = m.names[narrow(map->objectId().getHandle().ascii())];
-    for (unsigned i = 0; i < styles.length(); ++i)
-      names.push_back(narrow(styles[styles.length() >= 3 && i < 3 ? (i + 1) % 3 : i].name));
+    for (const ZaCellStyle& style : styles) names.push_back(narrow(style.name));
   }
   return m;
 }
@@ -441,5 +445,39 @@ TEST(ZaDbTableDataCorpus, DwgDataTablesAgreeWithTheirTwins) {
     }
   }
   EXPECT_GT(tables, 0);
+}
+
+// Catches cell style maps and data tables of real DWG drawings left as
+// stand-ins or misread: every map read holds the three standard styles
+// first in the table style's order (data, title, header), whichever order
+// the drawing's writer used.
+TEST(ZaDbTableDataCorpus, DwgDrawingsReadTheirMapsAndDataTables) {
+  const fs::path corpus(ZA_CORPUS_DIR);
+  std::vector<std::string> files;
+  for (const fs::path& dir : {corpus, corpus.parent_path() / "realworld"})
+    for (const std::string& f : dwgCorpusFiles(dir.string(), [](const std::string& head) { return head.rfind("AC10", 0) == 0; }))
+      files.push_back(f);
+  if (files.empty()) GTEST_SKIP() << "no drawings";
+  TableDataCorpusRuntime rt;
+  int maps = 0, tables = 0;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    DwgDrawing drawing(dwgFileBytes(file));
+    const Maps got = readMaps(drawing.db.get());
+    EXPECT_EQ(got.standIns, 0);
+    for (const auto& [handle, names] : got.names) {
+      SCOPED_TRACE(handle);
+      ASSERT_GE(names.size(), 3u);
+      EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+                (std::vector<std::string>{"_DATA", "_TITLE", "_HEADER"}));
+    }
+    int standIns = 0;
+    tables += int(readDataTables(drawing.db.get(), standIns).size());
+    EXPECT_EQ(standIns, 0);
+    maps += int(got.names.size());
+  }
+  EXPECT_GT(maps, 0);
+  EXPECT_GT(tables, 0);
+  std::printf("%zu DWG drawings: %d cell style maps, %d data tables\n", files.size(), maps, tables);
 }
 }  // namespace zatest_ZaDbTableDataCorpusTest

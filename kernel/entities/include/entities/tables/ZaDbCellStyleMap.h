@@ -22,9 +22,10 @@ class ZaDbCellStyleMap : public ZaDbObject {
   ZA_DECLARE_MEMBERS(ZaDbCellStyleMap);
   ZaDbCellStyleMap();
 
-  // Both records list the first three styles title, header, data (the
-  // list's elements 1, 2, 0), as the table style's own records do; the
-  // readers put them back in the list's order.
+  // The DWG record lists the styles in the list's order, the DXF record
+  // the first three as title, header, data (the list's elements 1, 2, 0).
+  // Real DWG files hold either order, so the readers put the standard
+  // styles back by their ids 1 (title), 2 (header) and 3 (data).
   /// Count-checked against the bytes left.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
