@@ -187,6 +187,18 @@ void ZaDbLinkedTableDataImpl::correctFormulas(int index, int delta, bool isRow) 
     }
 }
 
+void ZaDbLinkedTableDataImpl::setFormulaEvaluationOption() {
+  for (const ZaDbObjectId& id : fieldIdArray) {
+    ZaSmartPtr<ZaDbObject> opened = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForWrite);
+    if (!opened) continue;
+    ZaDbFieldPtr field = opened;  // another class throws
+    if (field->getFieldCode(ZaDbField::kForExpression).find(zadb_ltd_formula::kExprPrefix) < 0) continue;
+    field->setEvaluationOption(ZaDbField::kAutomatic);
+    for (int i = 0; i < field->childCount(); ++i)
+      if (ZaDbFieldPtr child = field->getChild(unsigned(i), ZaDb::kForWrite)) child->setEvaluationOption(ZaDbField::kAutomatic);
+  }
+}
+
 bool ZaDbLinkedTableData::hasFormula(int row, int column, unsigned content) const {
   assertReadEnabled();
   return tableDataImpl()->hasFormula(tableDataImpl()->getCell(row, column), content);

@@ -202,6 +202,13 @@ TEST(ZaDbLinkedTableDataFormula, SetGetAndDetect) {
   EXPECT_EQ(t->getFormula(0, 0, 0), ZaString(L"(A3+B3)"));
   t->tableDataImpl()->collectFields();
   EXPECT_EQ(t->tableDataImpl()->fieldIdArray.length(), 2u);
+  // An older table's formulas are evaluated automatically once loaded.
+  {
+    ZaDbFieldPtr f = ZaDbField::cast(t->getField(0, 0, 0, ZaDb::kForWrite).get());
+    f->setEvaluationOption(ZaDbField::kOnDemand);
+  }
+  t->tableDataImpl()->setFormulaEvaluationOption();
+  EXPECT_EQ(ZaDbField::cast(t->getField(0, 0, 0, ZaDb::kForRead).get())->evaluationOption(), int(ZaDbField::kAutomatic));
 }
 
 // Catches value options that change the wrong texts, and texts with

@@ -212,6 +212,9 @@ class ZaDbLinkedTableDataImpl : public ZaDbLinkedDataImpl {
   /// Rewrites the cell references of every formula after `delta` rows (or
   /// columns) were inserted (or, negative, deleted) at `index`.
   void correctFormulas(int index, int delta, bool isRow);
+  /// Every formula field of `fieldIdArray` and its children evaluated
+  /// automatically; ids that do not open are skipped.
+  void setFormulaEvaluationOption();
   /// Gives attribute values without a definition id the id of the block's
   /// attribute definition of their index.
   void attributeCheck(int row, int column);
