@@ -5,6 +5,7 @@
 
 #include "database/root/ZaDbRootModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
@@ -72,6 +73,7 @@ void ZaDgnModule::initApp() {
   ZaDgModelReactor::rxInit();
   // R19.
   ZaDgElementIterator::rxInit();
+  attachKernelExtensions();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
   // R24, the XAttribute handlers (likewise).
@@ -120,6 +122,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgAttributeLinkage::rxUninit();
   ZaDgProxyLinkage::rxUninit();
   ZaDgXAttributeSet::rxUninit();
+  detachExtensions();
   zarxSysRegistry()->remove(kZaDgRxEventKey);
   zarxSysRegistry()->remove(kZaDgEditorKey);
   ZaDgRxEvent::rxUninit();
@@ -149,3 +152,10 @@ void ZaDgnModule::uninitApp() {
 }
 
 void ZaDgnModule::removeRscFonts() {}
+
+// The drawing kernel's generic protocols on the DGN classes that exist.
+void ZaDgnModule::attachKernelExtensions() {
+  ZaDgDatabase::desc()->addX(ZaDbBaseDatabasePE::desc(), zadgDatabasePE());
+}
+
+void ZaDgnModule::detachExtensions() { ZaDgDatabase::desc()->delX(ZaDbBaseDatabasePE::desc()); }
