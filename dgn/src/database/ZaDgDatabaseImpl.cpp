@@ -17,7 +17,9 @@
 #include "runtime/rx/ZaError.h"
 
 ZaDgDatabaseImpl::ZaDgDatabaseImpl()
-    : m_handleTree(std::make_unique<ZaHandleTree>(ZaSharedPtr<ZaDbStubFactory>(new ZaDgStubFactory()))) {}
+    : m_summaryInformation(ZaRxObjectImpl<ZaDgSummaryInformationImpl>::createObject()),
+      m_documentSummaryInformation(ZaRxObjectImpl<ZaDgDocumentSummaryInformationImpl>::createObject()),
+      m_handleTree(std::make_unique<ZaHandleTree>(ZaSharedPtr<ZaDbStubFactory>(new ZaDgStubFactory()))) {}
 
 ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_databaseErasing = true;

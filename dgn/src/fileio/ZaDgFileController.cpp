@@ -94,8 +94,8 @@ void ZaDgn8FileController::readFile(ZaDgFile* file, bool partial) {
   }
   db->m_headerData.read(file);
   db->m_sessionInformation.read(file);
-  // TODO-INTEGRATION: waits for the summary information property sets,
-  // which are read here between the session information and the manifest.
+  db->m_summaryInformation->read(file);
+  db->m_documentSummaryInformation->read(file);
   db->m_manifest.read(file);
   loadModelSpaces(file);
   db->readNamedObjects(file);

@@ -14,6 +14,7 @@
 #include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
+#include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/module/ZaDgServices.h"
@@ -71,6 +72,9 @@ void ZaDgnModule::initApp() {
   ZaDgDatabase::rxInit();
   ZaDgElementReactor::rxInit();
   ZaDgModelReactor::rxInit();
+  ZaDgSummaryInformation::rxInit();
+  ZaDgDocumentSummaryInformation::rxInit();
+  ZaDgPropertyValue::rxInit();
   // R19.
   ZaDgElementIterator::rxInit();
   attachKernelExtensions();
@@ -138,6 +142,9 @@ void ZaDgnModule::uninitApp() {
   ZaDgDatabase::rxUninit();
   ZaDgModel::rxUninit();
   ZaDgModelReactor::rxUninit();
+  ZaDgSummaryInformation::rxUninit();
+  ZaDgDocumentSummaryInformation::rxUninit();
+  ZaDgPropertyValue::rxUninit();
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();

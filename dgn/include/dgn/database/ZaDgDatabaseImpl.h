@@ -12,6 +12,7 @@
 #include "database/root/ZaHandleTree.h"
 #include "dgn/database/ZaDgDesignFileHeaderData.h"
 #include "dgn/elements/ZaDgElementImpl.h"
+#include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/models/ZaDgModel.h"
 
 class ZaDgDatabase;
@@ -80,6 +81,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaDgDesignFileHeaderData m_headerData;
   ZaDgSessionInformation m_sessionInformation;
   ZaDgDesignFileManifest m_manifest;
+  /// The document properties, with their defaults until a file is read.
+  ZaSmartPtr<ZaDgSummaryInformationImpl> m_summaryInformation;
+  ZaSmartPtr<ZaDgDocumentSummaryInformationImpl> m_documentSummaryInformation;
   std::uint32_t m_stateFlags = 0x2;
   ZaDgElementId m_designFileHeaderId;
   ZaDgElementId m_colorTableId;
