@@ -7,6 +7,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgTable.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -63,6 +64,9 @@ void ZaDgnModule::initApp() {
   ZaSmartPtr<ZaDgApLongTransactionManager> manager =
       ZaRxObjectImpl<ZaDgApLongTransactionManagerImpl, ZaDgApLongTransactionManager>::createObject();
   zarxSysRegistry()->putAt(kZaDgLongTransactionKey, manager.get());
+  // R14.
+  ZaDgTableRecord::rxInit();
+  ZaDgTable::rxInit();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
@@ -148,6 +152,8 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  ZaDgTable::rxUninit();
+  ZaDgTableRecord::rxUninit();
   ZaDgDesignFileHeader::rxUninit();
   ZaDgGraphicsElement::rxUninit();
   ZaDgElement::rxUninit();
