@@ -7,6 +7,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
@@ -66,7 +67,9 @@ void ZaDgnModule::initApp() {
   zarxSysRegistry()->putAt(kZaDgLongTransactionKey, manager.get());
   // R14.
   ZaDgTableRecord::rxInit();
+  ZaDgRegAppTableRecord::rxInit();
   ZaDgTable::rxInit();
+  ZaDgRegAppTable::rxInit();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
@@ -152,7 +155,9 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  ZaDgRegAppTable::rxUninit();
   ZaDgTable::rxUninit();
+  ZaDgRegAppTableRecord::rxUninit();
   ZaDgTableRecord::rxUninit();
   ZaDgDesignFileHeader::rxUninit();
   ZaDgGraphicsElement::rxUninit();

@@ -5,6 +5,7 @@
 
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "runtime/rx/ZaError.h"
@@ -182,5 +183,63 @@ TEST_F(DgTable, StoredFieldsAreKeptAsBytes) {
   table->dgnOutFields(zero);
   EXPECT_EQ(zero.data().length(), 4u);
   EXPECT_EQ(zero.data()[0], 0);
+}
+TEST_F(DgTable, RegisteredApplicationsAreFoundByName) {
+  ZaDgRegAppTablePtr table = ZaDgRegAppTable::cast(ZaDgRegAppTable::desc()->create().get());
+  m_db->addZaDgElement(table.get());
+  EXPECT_EQ(table->getElementType(), 96u);
+  EXPECT_EQ(table->getElementSubType(), 10u);
+  EXPECT_EQ(table->table()->getLevelEntryId(), 10u);
+  std::vector<ZaDgElementId> ids;
+  for (const wchar_t* name : {L"Architecture", L"Structure"}) {
+    ZaDgRegAppTableRecordPtr entry = ZaDgRegAppTableRecord::cast(ZaDgRegAppTableRecord::desc()->create().get());
+    EXPECT_EQ(entry->impl()->getLevelEntryId(), 10u);
+    entry->setName(name);
+    ids.push_back(m_db->addZaDgElement(entry.get()));
+    table->add(entry);
+  }
+  EXPECT_EQ(table->getAt(L"Architecture"), ids[0]);
+  EXPECT_EQ(table->getAt(L"Structure"), ids[1]);
+  EXPECT_EQ(table->getAt(0u), ids[1]);
+  table->table()->add(nullptr);
+  // A record of another class is added but not registered; an element that
+  // is no table record is refused.
+  ZaDgTableRecordPtr other = ZaDgTableRecord::cast(zadgNewObjectWithImpl<ZaDgTableRecord, DgTestRecord>().get());
+  other->setName(L"Other");
+  m_db->addZaDgElement(other.get());
+  table->add(other);
+  EXPECT_TRUE(table->getAt(L"Other").isNull());
+  EXPECT_EQ(table->getItemCount(), 3u);
+  ZaDgElementPtr proxy = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
+  m_db->addZaDgElement(proxy.get());
+  EXPECT_ZA_ERROR(table->table()->add(proxy.get()), eNotThatKindOfClass);
+}
+
+TEST_F(DgTable, ARegisteredApplicationKeepsItsStoredFields) {
+  ZaDgRegAppTableRecordPtr entry = ZaDgRegAppTableRecord::cast(ZaDgRegAppTableRecord::desc()->create().get());
+  entry->setName(L"Civil");
+  EXPECT_STREQ(entry->getName().c_str(), L"Civil");
+  EXPECT_TRUE(entry->impl()->hasLinkages(0x56D2));
+  entry->setName(L"");
+  EXPECT_TRUE(entry->getName().isEmpty());
+  EXPECT_FALSE(entry->impl()->hasLinkages(0x56D2));
+  auto* record = static_cast<CDGRegApp*>(entry->impl());
+  std::vector<std::uint8_t> tail(37);
+  for (std::size_t i = 0; i < tail.size(); ++i) tail[i] = std::uint8_t(i * 7 + 1);
+  tail.push_back(0xEE);  // first byte past the fixed part
+  record->getElementHeader().header().attributeOffset = 17;  // fixed part: 38 bytes
+  ZaDgRecordReader in(tail.data(), std::uint32_t(tail.size()));
+  in.seek(1);
+  ASSERT_EQ(record->dgnInFields(in), eOk);
+  ZaDgRecordWriter out;
+  record->dgnOutFields(out);
+  ASSERT_EQ(out.data().length(), 37u);
+  for (std::uint32_t i = 0; i < 37; ++i) EXPECT_EQ(out.data()[i], tail[i + 1]) << i;
+  ZaDgRecordReader none(tail.data(), 1);
+  none.seek(1);
+  record->dgnInFields(none);
+  ZaDgRecordWriter empty;
+  record->dgnOutFields(empty);
+  EXPECT_EQ(empty.data().length(), 0u);
 }
 }  // namespace zatest_DgTableTest
