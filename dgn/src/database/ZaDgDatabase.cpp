@@ -180,3 +180,9 @@ void ZaDgDatabase::completeRead(const ZaString& path, bool partial, bool notifyO
     db->SetWorkingUnit(ZaDgModel::kWuMasterUnit);
   if (event) event->fire_initialDgnFileOpenComplete(this);
 }
+
+ZaSmartPtr<ZaDgRegAppTable> ZaDgDatabase::getRegAppTable(ZaDg::OpenMode mode) const {
+  const ZaSmartPtr<ZaDgRegAppTable>& held = dbImpl()->m_regAppTable;
+  if (held.isNull()) return ZaSmartPtr<ZaDgRegAppTable>();
+  return ZaDgRegAppTable::cast(held->elementId().openObject(mode).get());
+}

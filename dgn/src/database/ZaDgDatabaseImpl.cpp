@@ -24,6 +24,7 @@ ZaDgDatabaseImpl::ZaDgDatabaseImpl()
 ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_databaseErasing = true;
   m_fileController = ZaRxObjectPtr();
+  m_regAppTable = ZaSmartPtr<ZaDgRegAppTable>();
   m_models.clear();
   m_modelsExt.clear();
   m_nonModelElements.clear();
@@ -177,12 +178,25 @@ void ZaDgDatabaseImpl::readNamedObjects(ZaDgFile* file) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     if (!element.isNull()) fileNamedObject(id, element.get());
   }
+  processXAttributes();
+}
+
+void ZaDgDatabaseImpl::processXAttributes() {
+  // A file without a header element gets a new one.
+  if (m_designFileHeaderId.isNull()) {
+    if (!ZaDgDesignFileHeader::desc()) throw ZaError(eNotInitializedYet);
+    ZaDgElementPtr header = ZaDgElement::cast(ZaDgDesignFileHeader::desc()->create().get());
+    m_designFileHeaderId = static_cast<ZaDgDatabase*>(ownDatabase())->addZaDgElement(header.get());
+  }
+  // TODO-INTEGRATION: waits for the true-colour XAttribute class and the
+  // material assignments: the extended colour table is not reloaded yet.
 }
 
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
-  // TODO-INTEGRATION: waits for the table, collection and dictionary
+  // TODO-INTEGRATION: waits for the other table, collection and dictionary
   // classes of the named objects: until they exist, every element but the
-  // header and the colour table goes to the non-model elements.
+  // header, the colour table and the registered-application table goes to
+  // the non-model elements.
   switch (element->getElementType()) {
     case 9:
       m_designFileHeaderId = id;
@@ -190,6 +204,15 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
     case 5:
       if (element->getElementSubType() == 1) {
         m_colorTableId = id;
+        return;
+      }
+      break;
+    case 96:
+      if (element->getElementSubType() == 10) {
+        ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
+        if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());
+        m_regAppTable = table;
+        ETable::registerDatabaseCopy(table.get());
         return;
       }
       break;

@@ -21,6 +21,7 @@
 #include "DgTestModule.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
@@ -157,7 +158,27 @@ class DgDatabaseRealWorld : public DgModuleTest {
     for (const ZaDgElementId& id : db->nonModelElements()) count(id, L"", census);
     for (const ZaDgElementId& id : {db->m_designFileHeaderId, db->m_colorTableId})
       if (!id.isNull()) count(id, L"", census);
+    if (!db->m_regAppTable.isNull()) {
+      count(db->m_regAppTable->elementId(), L"", census);
+      checkRegisteredApplications(database);
+    }
     return census;
+  }
+
+  /// Every named entry of the registered-application table is found by its
+  /// name.
+  void checkRegisteredApplications(ZaDgDatabase* database) {
+    ZaDgRegAppTablePtr table = database->getRegAppTable();
+    ASSERT_FALSE(table.isNull());
+    ++m_regAppTables;
+    for (ZaDgElementIteratorPtr it = table->createIterator(); !it->done(); it->step()) {
+      ZaDgTableRecordPtr entry = ZaDgTableRecord::cast(it->item().openObject(ZaDg::kForRead).get());
+      if (entry.isNull() || entry->getName().isEmpty()) continue;
+      ZaDgTableRecordPtr found = ZaDgTableRecord::cast(table->getAt(entry->getName()).openObject(ZaDg::kForRead).get());
+      ASSERT_FALSE(found.isNull());
+      EXPECT_STREQ(found->getName().c_str(), entry->getName().c_str());
+      ++m_regApps;
+    }
   }
 
   void checkFile(const std::string& path) {
@@ -229,6 +250,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
   }
 
   std::size_t m_loaded = 0, m_refused = 0, m_elements = 0, m_settingsChecked = 0, m_activeFound = 0;
+  std::size_t m_regAppTables = 0, m_regApps = 0;
   std::map<std::uint32_t, std::size_t> m_proxies;
   std::map<int, std::size_t> m_modelKinds, m_dimensions;
 };
@@ -245,6 +267,7 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("\n");
   std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
               m_activeFound);
+  std::printf("registered-application tables %zu with %zu named entries\n", m_regAppTables, m_regApps);
   EXPECT_EQ(m_loaded, 60u);
   EXPECT_EQ(m_counter.m_opened, 60u);
   EXPECT_EQ(m_counter.m_completed, 60u);

@@ -11,6 +11,7 @@
 
 #include "database/root/ZaHandleTree.h"
 #include "dgn/database/ZaDgDesignFileHeaderData.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgElementImpl.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/models/ZaDgModel.h"
@@ -87,6 +88,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   std::uint32_t m_stateFlags = 0x2;
   ZaDgElementId m_designFileHeaderId;
   ZaDgElementId m_colorTableId;
+  /// The registered-application table read from the file (the database's
+  /// own copy); null until a file gives one.
+  ZaSmartPtr<ZaDgRegAppTable> m_regAppTable;
   ZaDgElementId m_environmentMapTableId;
   ZaDgElementId m_displayStyleTableId;
   ZaDgElementId m_rootDictionaryId;
@@ -130,6 +134,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaDbStub* addToTree(ZaDgDatabase* database, const ZaDbHandle& handle);
   void addChildren(ZaDgDatabase* database, ZaDgElement* parent, const std::vector<ZaDgElementPtr>& children);
   void fileNamedObject(const ZaDgElementId& id, ZaDgElement* element);
+  /// After the named objects: a header element for a file without one.
+  void processXAttributes();
 
   ZaArray<ZaDgElementId> m_models;
   ZaArray<ZaDgElementId> m_modelsExt;
