@@ -45,6 +45,14 @@ ZaDgDatabase::ZaDgDatabase() : ZaDgElement(new ZaDgDatabaseImpl()) {
   db->m_databaseStubId = ZaDgElementId(stub);
   db->setTransactionContext(-1, -1);
   db->setOwnDatabase(this);
+  // The collection is the database's own and gets no element id.
+  db->nonModelCollection() = ZaDgNonModelElementCollection::cast(
+      zadgNewObjectWithImpl<ZaDgNonModelElementCollection, ZaDgNonModelElementCollectionImpl>().get());
+  db->nonModelCollection()->impl()->setOwnDatabase(this);
+}
+
+ZaDgNonModelElementCollectionPtr ZaDgDatabase::getNonModelElementCollection() const {
+  return dbImpl()->nonModelCollection();
 }
 
 ZaDgDatabase::~ZaDgDatabase() = default;

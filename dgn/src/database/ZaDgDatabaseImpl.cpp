@@ -27,7 +27,7 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_regAppTable = ZaSmartPtr<ZaDgRegAppTable>();
   m_models.clear();
   m_modelsExt.clear();
-  m_nonModelElements.clear();
+  m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
   m_handleTree.reset();
 }
 
@@ -219,7 +219,7 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
     default:
       break;
   }
-  m_nonModelElements.append(id);
+  m_nonModelCollection->collection()->add(element);
 }
 
 void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase*, bool, bool) {

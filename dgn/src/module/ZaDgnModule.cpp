@@ -7,6 +7,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/elements/ZaDgElementIterator.h"
@@ -76,6 +77,7 @@ void ZaDgnModule::initApp() {
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
   ZaDgModel::rxInit();
+  ZaDgNonModelElementCollection::rxInit();
   ZaDgDatabase::rxInit();
   ZaDgElementReactor::rxInit();
   ZaDgModelReactor::rxInit();
@@ -147,6 +149,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgComplexProxyElement::rxUninit();
   ZaDgComplexProxyGraphicsElement::rxUninit();
   ZaDgDatabase::rxUninit();
+  ZaDgNonModelElementCollection::rxUninit();
   ZaDgModel::rxUninit();
   ZaDgModelReactor::rxUninit();
   ZaDgSummaryInformation::rxUninit();

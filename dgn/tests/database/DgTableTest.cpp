@@ -5,6 +5,7 @@
 
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -241,5 +242,31 @@ TEST_F(DgTable, ARegisteredApplicationKeepsItsStoredFields) {
   ZaDgRecordWriter empty;
   record->dgnOutFields(empty);
   EXPECT_EQ(empty.data().length(), 0u);
+}
+TEST_F(DgTable, TheNonModelCollectionListsElementsOfItsDatabase) {
+  ZaDgNonModelElementCollectionPtr collection = m_db->getNonModelElementCollection();
+  ASSERT_FALSE(collection.isNull());
+  EXPECT_TRUE(collection->elementId().isNull());
+  ZaDgNonDBROCollection* list = collection->collection();
+  // An element without id joins the database; one with an id is listed as
+  // it is, twice when added twice, its owner unchanged.
+  ZaDgElementPtr loose = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
+  list->add(loose.get());
+  EXPECT_FALSE(loose->elementId().isNull());
+  EXPECT_EQ(loose->elementId().database(), static_cast<ZaRxObject*>(m_db.get()));
+  list->add(loose.get());
+  list->add(nullptr);
+  EXPECT_EQ(list->ids().length(), 2u);
+  EXPECT_TRUE(collection->has(loose->elementId()));
+  EXPECT_TRUE(loose->ownerId().isNull());
+  EXPECT_TRUE(list->getByName(L"x").isNull());
+  ZaDgDatabasePtr other = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaDgElementPtr foreign = ZaDgElement::cast(ZaDgProxyElement::desc()->create().get());
+  other->addZaDgElement(foreign.get());
+  EXPECT_ZA_ERROR(list->add(foreign.get()), eWrongDatabase);
+  ZaDgRecordWriter out;
+  list->dgnOutFields(out);
+  EXPECT_EQ(out.data().length(), 0u);
+  EXPECT_EQ(m_db->dbImpl()->nonModelElements().length(), 2u);
 }
 }  // namespace zatest_DgTableTest

@@ -56,6 +56,9 @@ class ZaDgDatabase : public ZaDgElement {
   std::uint32_t getOriginalFileVersion(std::uint32_t* minor = nullptr) const;
   std::int32_t numActiveTransactions() const { return dbImpl()->m_activeTransactions; }
   ZaDgElementId getDesignFileHeaderId() const { return dbImpl()->m_designFileHeaderId; }
+  /// The collection of the non-model elements that no table takes (held by
+  /// the database from its construction on).
+  ZaDgNonModelElementCollectionPtr getNonModelElementCollection() const;
   /// The registered-application table read from the file, opened in
   /// `mode`; null when the file has none or it does not open.
   ZaSmartPtr<ZaDgRegAppTable> getRegAppTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;

@@ -11,6 +11,7 @@
 
 #include "database/root/ZaHandleTree.h"
 #include "dgn/database/ZaDgDesignFileHeaderData.h"
+#include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgElementImpl.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
@@ -73,10 +74,13 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   // file order.
   ZaArray<ZaDgElementId>& models() { return m_models; }
   ZaArray<ZaDgElementId>& modelsExt() { return m_modelsExt; }
-  ZaArray<ZaDgElementId>& nonModelElements() { return m_nonModelElements; }
+  ZaArray<ZaDgElementId>& nonModelElements() { return m_nonModelCollection->collection()->ids(); }
+  /// The database's own collection of the non-model elements.
+  ZaSmartPtr<ZaDgNonModelElementCollection>& nonModelCollection() { return m_nonModelCollection; }
+  const ZaSmartPtr<ZaDgNonModelElementCollection>& nonModelCollection() const { return m_nonModelCollection; }
   const ZaArray<ZaDgElementId>& models() const { return m_models; }
   const ZaArray<ZaDgElementId>& modelsExt() const { return m_modelsExt; }
-  const ZaArray<ZaDgElementId>& nonModelElements() const { return m_nonModelElements; }
+  const ZaArray<ZaDgElementId>& nonModelElements() const { return m_nonModelCollection->collection()->ids(); }
 
   // Plain state.
   ZaDgDesignFileHeaderData m_headerData;
@@ -139,7 +143,7 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
 
   ZaArray<ZaDgElementId> m_models;
   ZaArray<ZaDgElementId> m_modelsExt;
-  ZaArray<ZaDgElementId> m_nonModelElements;
+  ZaSmartPtr<ZaDgNonModelElementCollection> m_nonModelCollection;
   ZaDgModel::WorkingUnit m_workingUnit = ZaDgModel::kWuUnitOfResolution;
   std::atomic<std::int32_t> m_undoDisabled{0};
   std::unique_ptr<ZaHandleTree> m_handleTree;
