@@ -205,3 +205,8 @@ os.makedirs(SUMMARY, exist_ok=True)
 for name, data in SUMMARY_SEEDS.items():
     with open(os.path.join(SUMMARY, name), "wb") as f:
         f.write(data)
+
+# v8_reader: a file whose root carries both property-set streams.
+with open(os.path.join(READER, "summary"), "wb") as f:
+    f.write(b"\0" + ROOT + entry("\x05SummaryInformation", SUMMARY_SEEDS["summary"][1:])
+            + entry("\x05DocumentSummaryInformation", SUMMARY_SEEDS["document-summary"][1:]) + MODEL)

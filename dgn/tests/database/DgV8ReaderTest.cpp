@@ -11,8 +11,10 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/registry/ZaDgClassConstants.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgV8ReaderTest {
@@ -131,6 +133,42 @@ TEST_F(DgV8Reader, AFileWithAnEncryptionStorageIsRefusedBeforeAnythingIsRead) {
   ZaSmartPtr<ZaDgFile> plain = makeFile();
   addChunk(plain.get(), L"Dgn~ULC", Bytes(4, 0));
   EXPECT_EQ(read(plain.get()), eOk);
+}
+
+TEST_F(DgV8Reader, TheDocumentPropertiesComeFromTheRootStreams) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  auto summary = ZaRxObjectImpl<ZaDgSummaryInformationImpl>::createObject();
+  summary->setTitle(L"Bridge");
+  summary->write(file.get());
+  summary->write(file.get());
+  std::uint32_t streams = 0;
+  for (std::uint32_t i = 0; i < file->getSubChunkCount(); ++i)
+    if (file->getSubChunkByIndex(i)->getName() == szSummaryInformationStream) ++streams;
+  EXPECT_EQ(streams, 1u);
+  auto doc = ZaRxObjectImpl<ZaDgDocumentSummaryInformationImpl>::createObject();
+  doc->setManager(L"Site office");
+  doc->write(file.get());
+  ASSERT_EQ(read(file.get()), eOk);
+  EXPECT_STREQ(zadgGetSummaryInformation(m_db.get())->getTitle().c_str(), L"Bridge");
+  EXPECT_STREQ(zadgGetDocumentSummaryInformation(m_db.get())->getManager().c_str(), L"Site office");
+  EXPECT_TRUE(zadgGetSummaryInformation(static_cast<ZaDgDatabase*>(nullptr)).isNull());
+  // A database of a file without the streams keeps the defaults.
+  ZaDgDatabasePtr other = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  EXPECT_STREQ(zadgGetDocumentSummaryInformation(other.get())->getCompany().c_str(), L"Sarvon Consortium");
+}
+
+TEST_F(DgV8Reader, NamedObjectsWithoutAHeaderElementGetANewOne) {
+  ZaSmartPtr<ZaDgFile> file = ZaDgFile::createObject(ZaString(L"t.dgn"));
+  addChunk(file.get(), L"Dgn~H", Bytes(1596, 0));
+  addChunk(file.get(), L"Dgn~S", Bytes(208, 0xFF));
+  addChunk(file.get(), L"Dgn~Mf", Bytes(276, 0));
+  addChunk(addBlock(file.get(), L"Dgn^Nm").get(), L"$1", chunkOf({record(66, 0x400, 0x901)}));
+  ASSERT_EQ(read(file.get()), eOk);
+  ZaDgElementId header = m_db->getDesignFileHeaderId();
+  ASSERT_FALSE(header.isNull());
+  EXPECT_FALSE(ZaDgDesignFileHeader::cast(header.openObject(ZaDg::kForRead).get()).isNull());
+  EXPECT_GT(std::uint64_t(header.getHandle()), 0x901u);
+  EXPECT_EQ(m_db->dbImpl()->nonModelElements().length(), 1u);
 }
 
 TEST_F(DgV8Reader, MissingOrShortRootStreamsAreInvalidInput) {
