@@ -233,6 +233,46 @@ void CDGComplexGeneral::removeAll(bool keepStubs) {
   else releaseNonDbroIds();
 }
 
+namespace {
+// The child of an id opened for write; null when it does not open.
+ZaSmartPtr<ZaDgElement> childForWrite(const ZaDgElementId& id) {
+  return id.isNull() ? ZaSmartPtr<ZaDgElement>() : id.openObject(ZaDg::kForWrite);
+}
+
+void ownBy(ZaDgElement* child, const ZaDgElementId& owner) {
+  if (!child->impl()->elementId().isNull()) child->impl()->setOwnerId(owner);
+}
+}  // namespace
+
+void CDGComplexGeneral::makeDbroList() {
+  for (const ZaDgElementId& id : ZaDgElementContainer(m_ids))
+    if (ZaSmartPtr<ZaDgElement> child = childForWrite(id); !child.isNull()) ownBy(child.get(), elementId());
+  ZaDgElementContainer others(m_nonDbroIds);
+  for (const ZaDgElementId& id : others) {
+    if (id.isErased()) continue;
+    ZaSmartPtr<ZaDgElement> child = childForWrite(id);
+    if (child.isNull()) continue;
+    ZaDgElementImpl* record = child->impl();
+    if (record->isDBRO() && record->elementId().database() == elementId().database()) ownBy(child.get(), elementId());
+    else record->setElementId(ZaDgElementId());
+    add(child.get());
+  }
+  clearNonDbroIds();
+}
+
+void CDGComplexGeneral::makeNonDbroList() {
+  for (const ZaDgElementId& id : ZaDgElementContainer(m_nonDbroIds))
+    if (ZaSmartPtr<ZaDgElement> child = childForWrite(id); !child.isNull()) ownBy(child.get(), elementId());
+  ZaDgElementContainer resident(m_ids);
+  m_ids.clear();
+  for (const ZaDgElementId& id : resident) {
+    ZaSmartPtr<ZaDgElement> child = childForWrite(id);
+    if (child.isNull()) continue;
+    ownBy(child.get(), elementId());
+    add(child.get());
+  }
+}
+
 void CDGComplexGeneral::saveIdListForUndo(ZaDgRecordWriter& out) const {
   if (out.filerType() != ZaDg::kUndoFiler || !isDBRO()) return;
   out.wrUInt32(m_ids.length());

@@ -179,6 +179,26 @@ TEST_F(DgComplexLists, InsertingReplacingAndRemoving) {
   EXPECT_TRUE(m_children[1]->ownerId() == m_owner->elementId());
 }
 
+TEST_F(DgComplexLists, HandingTheIdOverMovesTheChildListsAlong) {
+  ZaDgElementPtr replacement = ZaDgElement::cast(ZaDgComplexProxyElement::desc()->create());
+  auto* newRecord = dynamic_cast<CDGComplexGeneral*>(replacement->impl());
+  ZaDgElementPtr inMemory = child();
+  newRecord->add(inMemory.get());
+  EXPECT_FALSE(inMemory->isDBRO());
+  ZaDgElementId residentId = m_owner->elementId();
+  m_owner->handOverTo(replacement.get());
+  // The new element holds the resident id and made its child resident.
+  ASSERT_TRUE(replacement->elementId() == residentId);
+  ASSERT_EQ(newRecord->getIdsSize(), 1u);
+  EXPECT_TRUE(inMemory->isDBRO());
+  EXPECT_TRUE(inMemory->ownerId() == residentId);
+  EXPECT_EQ(newRecord->getNonDbroIdsSize(), 0u);
+  // The old element keeps its children in its other list.
+  EXPECT_EQ(m_record->getIdsSize(), 0u);
+  EXPECT_EQ(m_record->getNonDbroIdsSize(), 3u);
+  EXPECT_TRUE(m_record->getNonDbroIdByIndex(0) == id(0));
+}
+
 TEST_F(DgComplexLists, TheIdListForUndoGoesByHandles) {
   ZaDgRecordWriter out(ZaDg::kUndoFiler);
   m_record->saveIdListForUndo(out);

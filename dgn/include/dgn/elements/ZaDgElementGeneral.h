@@ -98,6 +98,12 @@ class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
   /// Empties the list in use; the children keep their owners.
   void removeAll(bool keepStubs);
   void clearNonDbroIds() { releaseNonDbroIds(); }
+  /// After taking over a resident id: the children of both lists become
+  /// resident children of this record.
+  void makeDbroList() override;
+  /// After giving the resident id up: the resident children move to the
+  /// other list, still owned by this record.
+  void makeNonDbroList() override;
   /// Over the resident ids while the owner is resident, else the others.
   ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipErased = true) const override;
 
