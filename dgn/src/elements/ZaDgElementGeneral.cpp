@@ -244,6 +244,16 @@ void ownBy(ZaDgElement* child, const ZaDgElementId& owner) {
 }
 }  // namespace
 
+void CDGComplexGeneral::setLevelEntryId(std::uint32_t level, bool propagate) {
+  CDGElementGeneral::setLevelEntryId(level, true);
+  if (!propagate) return;
+  for (ZaDgElementIteratorPtr it = createIterator(true, true); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDgElement> child = childForWrite(it->item());
+    if (child.isNull() || ZaDgGraphicsElement::cast(child.get()).isNull()) continue;
+    child->impl()->setLevelEntryId(level, false);
+  }
+}
+
 void CDGComplexGeneral::makeDbroList() {
   for (const ZaDgElementId& id : ZaDgElementContainer(m_ids))
     if (ZaSmartPtr<ZaDgElement> child = childForWrite(id); !child.isNull()) ownBy(child.get(), elementId());

@@ -199,6 +199,22 @@ TEST_F(DgComplexLists, HandingTheIdOverMovesTheChildListsAlong) {
   EXPECT_TRUE(m_record->getNonDbroIdByIndex(0) == id(0));
 }
 
+TEST_F(DgComplexLists, ALevelReachesTheGraphicChildren) {
+  ZaDgElementPtr cell = ZaDgElement::cast(ZaDgComplexProxyGraphicsElement::desc()->create());
+  m_db->addZaDgElement(cell.get());
+  auto* record = dynamic_cast<CDGComplexGeneral*>(cell->impl());
+  ZaDgElementPtr line = ZaDgElement::cast(ZaDgProxyGraphicsElement::desc()->create());
+  ZaDgElementPtr data = ZaDgElement::cast(ZaDgProxyElement::desc()->create());
+  record->add(line.get());
+  record->add(data.get());
+  record->setLevelEntryId(12, true);
+  EXPECT_EQ(record->getLevelEntryId(), 12u);
+  EXPECT_EQ(line->impl()->getLevelEntryId(), 12u);
+  EXPECT_NE(data->impl()->getLevelEntryId(), 12u);
+  record->setLevelEntryId(13, false);
+  EXPECT_EQ(line->impl()->getLevelEntryId(), 12u);
+}
+
 TEST_F(DgComplexLists, TheIdListForUndoGoesByHandles) {
   ZaDgRecordWriter out(ZaDg::kUndoFiler);
   m_record->saveIdListForUndo(out);

@@ -98,6 +98,9 @@ class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
   /// Empties the list in use; the children keep their owners.
   void removeAll(bool keepStubs);
   void clearNonDbroIds() { releaseNonDbroIds(); }
+  /// The level of the record and, with `propagate`, of its graphic
+  /// children.
+  void setLevelEntryId(std::uint32_t level, bool propagate) override;
   /// After taking over a resident id: the children of both lists become
   /// resident children of this record.
   void makeDbroList() override;
