@@ -136,8 +136,9 @@ std::uint32_t ZaDgDatabase::getActiveLevelEntryId() const {
 void ZaDgDatabase::setMultiThreadedMode(std::int32_t mode) {
   ZaDgDatabaseImpl* db = dbImpl();
   if (mode == db->m_multiThreadedMode) return;
-  // TODO-INTEGRATION: waits for the per-object lock pool of mode 2 and the
-  // referenced databases the mode is passed on to.
+  // TODO-INTEGRATION: waits for the referenced databases the mode is passed
+  // on to.
+  if (mode == 2) db->mutexPool().initialize();
   db->m_multiThreadedMode = mode;
   db->m_multiThreadedLoading = false;
 }

@@ -31,6 +31,30 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_handleTree.reset();
 }
 
+void ZaDgDatabaseImpl::addIdToNonDbroLockList(ZaDbStub* stub) {
+  std::lock_guard<std::mutex> guard(m_lockListMutex);
+  m_nonDbroLockList.push_back(stub);
+}
+
+void ZaDgDatabaseImpl::unlockAllNonDbroIds() {
+  std::vector<ZaDbStub*> listed;
+  {
+    std::lock_guard<std::mutex> guard(m_lockListMutex);
+    listed.swap(m_nonDbroLockList);
+  }
+  for (ZaDbStub* stub : listed) {
+    if (!stub->hasFlag(ZaDbStub::kStubLocked)) continue;
+    stub->setFlag(ZaDbStub::kStubLocked, false);
+    stub->setFlag(ZaDbStub::kStubNoLock, false);
+    if (ZaRxObject* element = stub->object()) element->release();
+  }
+}
+
+std::size_t ZaDgDatabaseImpl::nonDbroLockListSize() {
+  std::lock_guard<std::mutex> guard(m_lockListMutex);
+  return m_nonDbroLockList.size();
+}
+
 ZaDbHandle ZaDgDatabaseImpl::getNextAvailableHandle() const {
   std::uint64_t tree = std::uint64_t(m_handleTree->getNextAvailableHandle());
   std::uint64_t header = m_headerData.getHighestUniqueId() + 1;

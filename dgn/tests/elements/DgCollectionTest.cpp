@@ -8,6 +8,7 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgCollection.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
+#include "runtime/base/ThreadsCounter.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 
 namespace zatest_DgCollectionTest {
@@ -213,6 +214,64 @@ TEST_F(DgComplexLists, ALevelReachesTheGraphicChildren) {
   EXPECT_NE(data->impl()->getLevelEntryId(), 12u);
   record->setLevelEntryId(13, false);
   EXPECT_EQ(line->impl()->getLevelEntryId(), 12u);
+}
+
+// While a database loads with several threads, an element opened for read
+// from the closed state stays in memory through its stub until it is
+// opened for write or the database lets the listed ones go.
+TEST_F(DgComplexLists, ElementsOpenedWhileThreadsLoadStayInMemory) {
+  struct ThreadsScope {
+    ThreadsScope() { zaThreadsCounter().incrementCount(); }
+    ~ThreadsScope() { zaThreadsCounter().decrementCount(); }
+  };
+  ZaDgElementPtr cell = ZaDgElement::cast(ZaDgComplexProxyElement::desc()->create());
+  auto* record = dynamic_cast<CDGComplexGeneral*>(cell->impl());
+  ZaDgElementPtr loose = child();
+  cell->impl()->setOwnDatabase(m_db.get());
+  record->add(loose.get());
+  const ZaDgElementId resident = id(0), inMemory = loose->elementId();
+  ASSERT_FALSE(inMemory.isNull());
+  m_db->setMultiThreadedMode(2);
+  EXPECT_EQ(m_db->dbImpl()->mutexPool().numBuckets(), 97u);
+  {
+    ThreadsScope threads;
+    ZaDgMutexAutoLockId lock(resident.stub(), m_db.get());
+    EXPECT_TRUE(lock.isLocked());
+    ZaDgMutexAutoLockId none(resident.stub(), nullptr);
+    EXPECT_FALSE(none.isLocked());
+  }
+  ThreadsScope threads;
+  // A resident element closes when the last outside reference goes; the
+  // one in memory is closed by hand.
+  m_children[0].release();
+  loose->impl()->setOpenMode(ZaDg::kNotOpen);
+  ZaRxObject* held = resident.stub()->object();
+  ASSERT_EQ(held->numRefs(), 1);
+  ASSERT_FALSE(resident.openObject(ZaDg::kForRead).isNull());
+  EXPECT_TRUE(resident.stub()->hasFlag(ZaDbStub::kStubLocked));
+  EXPECT_EQ(held->numRefs(), 2);
+  // A second read gives the element as it is.
+  EXPECT_EQ(resident.openObject(ZaDg::kForRead).get(), held);
+  EXPECT_EQ(held->numRefs(), 2);
+  // Opening for write gives the extra reference up.
+  ASSERT_FALSE(resident.openObject(ZaDg::kForWrite).isNull());
+  EXPECT_FALSE(resident.stub()->hasFlag(ZaDbStub::kStubLocked));
+  EXPECT_EQ(held->numRefs(), 1);
+  // A resident element is not listed.
+  EXPECT_EQ(m_db->dbImpl()->nonDbroLockListSize(), 0u);
+  // An element that is not resident is listed; the database lets it go.
+  const int looseRefs = loose->numRefs();
+  ASSERT_FALSE(inMemory.openObject(ZaDg::kForRead).isNull());
+  EXPECT_EQ(m_db->dbImpl()->nonDbroLockListSize(), 1u);
+  EXPECT_EQ(loose->numRefs(), looseRefs + 1);
+  m_db->dbImpl()->unlockAllNonDbroIds();
+  EXPECT_EQ(m_db->dbImpl()->nonDbroLockListSize(), 0u);
+  EXPECT_FALSE(inMemory.stub()->hasFlag(ZaDbStub::kStubLocked));
+  EXPECT_EQ(loose->numRefs(), looseRefs);
+  // The database's own stub gives the database.
+  ZaDgElementPtr self = m_db->elementId().openObject(ZaDg::kForRead);
+  EXPECT_EQ(self.get(), static_cast<ZaDgElement*>(m_db.get()));
+  m_db->setMultiThreadedMode(0);
 }
 
 TEST_F(DgComplexLists, TheIdListForUndoGoesByHandles) {

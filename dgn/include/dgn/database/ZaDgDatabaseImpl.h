@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "database/root/ZaHandleTree.h"
+#include "database/root/ZaMutexPool.h"
 #include "dgn/database/ZaDgDesignFileHeaderData.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
@@ -26,6 +28,15 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
  public:
   ZaDgDatabaseImpl();
   ~ZaDgDatabaseImpl() override;
+
+  // Locks while threads load.
+  /// The per-element locks of mode 2 (buckets made when the mode is set).
+  ZaMutexPool& mutexPool() { return m_mutexPool; }
+  /// Lists a stub whose element the open routine keeps in memory.
+  void addIdToNonDbroLockList(ZaDbStub* stub);
+  /// Lets every listed element go that is still kept, then empties the list.
+  void unlockAllNonDbroIds();
+  std::size_t nonDbroLockListSize();
 
   // Element registry.
   /// Registers `element` under `handle` (0: the next free one) and returns
@@ -144,6 +155,9 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaArray<ZaDgElementId> m_models;
   ZaArray<ZaDgElementId> m_modelsExt;
   ZaSmartPtr<ZaDgNonModelElementCollection> m_nonModelCollection;
+  ZaMutexPool m_mutexPool;
+  std::mutex m_lockListMutex;
+  std::vector<ZaDbStub*> m_nonDbroLockList;
   ZaDgModel::WorkingUnit m_workingUnit = ZaDgModel::kWuUnitOfResolution;
   std::atomic<std::int32_t> m_undoDisabled{0};
   std::unique_ptr<ZaHandleTree> m_handleTree;
