@@ -89,10 +89,13 @@ int occurrences(const std::string& text, const std::string& piece) {
 }
 
 // Catches stored dimension blocks that a read or the converter's own
-// preparation rebuilds: an annotative drawing whose dimension styles are
-// read after its dimensions (their per-scale blocks vanished), and raw
-// "\X" codes of rebuilt texts. The counts are those of the converter
-// before the recompute existed (pdftotext of its page 2), kept as a table.
+// preparation rebuilds, annotative dimensions drawn in no viewport or in
+// viewports of another scale, and raw "\X" codes of rebuilt texts. Each
+// dimension of this drawing stores one annotation scale (22 of 1/4" =
+// 1'-0", 6 of 1/2" = 1'-0"); its layout has two viewports of 1/4", one of
+// 1/2" and one of 3". The counts are those of pdftotext of page 2, checked
+// on the page: each viewport shows the dimensions of its own scale, drawn
+// from their stored blocks ("[914]" belongs to two 1/2" dimensions only).
 TEST_F(Fixture, StoredDimensionBlocksDrawAsStored) {
   const fs::path file = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "tika" / "tika-parsers" /
                         "tika-parsers-standard" / "tika-parsers-standard-modules" / "tika-parser-cad-module" /
@@ -102,8 +105,9 @@ TEST_F(Fixture, StoredDimensionBlocksDrawAsStored) {
   ASSERT_EQ(zatest_support::convertInto(dir, file), 0);
   const std::string text =
       zatest_support::runCommand("pdftotext -q -f 2 -l 2 '" + (dir / "out.pdf").string() + "' -").out;
-  const std::pair<const char*, int> rows[] = {{"3'-6\"", 5},  {"1'-0\"", 10}, {"3'-0\"", 6},  {"4'-8\"", 3},
-                                              {"5'-10 1/2\"", 6}, {"[1067]", 5}, {"[305]", 6}, {"\\X", 0}};
+  const std::pair<const char*, int> rows[] = {{"3'-6\"", 4},       {"3'-0\"", 2},   {"4'-8\"", 2},
+                                              {"5'-10 1/2\"", 4}, {"[1067]", 4}, {"[305]", 3},
+                                              {"[914]", 2},        {"\\X", 0}};
   for (const auto& [piece, count] : rows) EXPECT_EQ(occurrences(text, piece), count) << piece;
 }
 
