@@ -210,3 +210,9 @@ for name, data in SUMMARY_SEEDS.items():
 with open(os.path.join(READER, "summary"), "wb") as f:
     f.write(b"\0" + ROOT + entry("\x05SummaryInformation", SUMMARY_SEEDS["summary"][1:])
             + entry("\x05DocumentSummaryInformation", SUMMARY_SEEDS["document-summary"][1:]) + MODEL)
+
+# v8_reader: a file whose index lists its model.
+MODELS_LIST = (struct.pack("<IiiI", 0xAA00BA11, 4, 1, 0)
+               + struct.pack("<hhidhhhhhhi", 0, 1, 0, 0.0, 32 + 14, 14, 0, 0, 0, 0, 0) + "Default".encode("utf-16-le"))
+with open(os.path.join(READER, "index"), "wb") as f:
+    f.write(b"\0" + ROOT + entry("Dgn^Ix/Dgn~Mix", MODELS_LIST) + MODEL)

@@ -49,6 +49,10 @@ ZaDgDatabase::ZaDgDatabase() : ZaDgElement(new ZaDgDatabaseImpl()) {
   db->nonModelCollection() = ZaDgNonModelElementCollection::cast(
       zadgNewObjectWithImpl<ZaDgNonModelElementCollection, ZaDgNonModelElementCollectionImpl>().get());
   db->nonModelCollection()->impl()->setOwnDatabase(this);
+  for (ZaSmartPtr<ZaDgModelTable>* table : {&db->modelTable(), &db->modelTableExt()}) {
+    *table = ZaDgModelTable::cast(zadgNewObjectWithImpl<ZaDgModelTable, CDGModelsList>().get());
+    (*table)->impl()->setOwnDatabase(this);
+  }
 }
 
 ZaDgNonModelElementCollectionPtr ZaDgDatabase::getNonModelElementCollection() const {

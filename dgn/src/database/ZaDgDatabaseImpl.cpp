@@ -25,8 +25,8 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_databaseErasing = true;
   m_fileController = ZaRxObjectPtr();
   m_regAppTable = ZaSmartPtr<ZaDgRegAppTable>();
-  m_models.clear();
-  m_modelsExt.clear();
+  m_modelTable = ZaSmartPtr<ZaDgModelTable>();
+  m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
   m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
   m_handleTree.reset();
 }
@@ -154,7 +154,7 @@ ZaSmartPtr<ZaDgDesignFileHeader> ZaDgDatabaseImpl::getFileHeader(ZaDg::OpenMode 
 }
 
 std::int32_t ZaDgDatabaseImpl::SetWorkingUnit(ZaDgModel::WorkingUnit unit) {
-  for (const ZaArray<ZaDgElementId>* table : {&m_models, &m_modelsExt}) {
+  for (const ZaArray<ZaDgElementId>* table : {&models(), &modelsExt()}) {
     for (const ZaDgElementId& id : *table) {
       if (id.isErased()) continue;
       ZaDgElementPtr element = id.openObject(ZaDg::kForRead);

@@ -20,6 +20,7 @@
 #include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/vectorizer/GiModule.h"
@@ -77,6 +78,7 @@ void ZaDgnModule::initApp() {
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
   ZaDgModel::rxInit();
+  ZaDgModelTable::rxInit();
   ZaDgNonModelElementCollection::rxInit();
   ZaDgDatabase::rxInit();
   ZaDgElementReactor::rxInit();
@@ -150,6 +152,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgComplexProxyGraphicsElement::rxUninit();
   ZaDgDatabase::rxUninit();
   ZaDgNonModelElementCollection::rxUninit();
+  ZaDgModelTable::rxUninit();
   ZaDgModel::rxUninit();
   ZaDgModelReactor::rxUninit();
   ZaDgSummaryInformation::rxUninit();

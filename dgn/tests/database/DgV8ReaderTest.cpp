@@ -14,6 +14,7 @@
 #include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
 #include "dgn/registry/ZaDgClassConstants.h"
 #include "runtime/rx/ZaError.h"
 
@@ -169,6 +170,70 @@ TEST_F(DgV8Reader, NamedObjectsWithoutAHeaderElementGetANewOne) {
   EXPECT_FALSE(ZaDgDesignFileHeader::cast(header.openObject(ZaDg::kForRead).get()).isNull());
   EXPECT_GT(std::uint64_t(header.getHandle()), 0x901u);
   EXPECT_EQ(m_db->dbImpl()->nonModelElements().length(), 1u);
+}
+
+/// A models list record: the head, then per model its 32-byte head, the
+/// UTF-16 name and `extra` bytes no field takes.
+Bytes modelsList(const std::vector<std::pair<std::uint32_t, std::wstring>>& models, std::size_t extra = 0) {
+  Bytes b(16, 0);
+  put32(b, 0, 0xAA00BA11u);
+  put32(b, 4, 4);
+  put32(b, 8, std::uint32_t(models.size()));
+  for (const auto& [entry, name] : models) {
+    Bytes r(32, 0);
+    r[2] = 1;  // 3D
+    put32(r, 4, entry);
+    const std::size_t size = 32 + 2 * name.size() + extra;
+    r[16] = std::uint8_t(size);
+    r[18] = std::uint8_t(2 * name.size());
+    for (wchar_t c : name) {
+      r.push_back(std::uint8_t(c));
+      r.push_back(0);
+    }
+    r.resize(size, 0xEE);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  return b;
+}
+
+TEST_F(DgV8Reader, TheIndexListsTheModelsToLoadInItsOrder) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  addChunk(addModel(file.get(), L"#000000").get(), L"$1", chunkOf({record(3, 0, 0x10)}, true));
+  addChunk(addModel(file.get(), L"#000002").get(), L"$1", chunkOf({record(3, 0, 0x20), record(3, 0, 0x21)}, true));
+  addChunk(addModel(file.get(), L"#000005").get(), L"$1", chunkOf({record(3, 0, 0x50)}, true));
+  // Listed: 5 then 2, and 9, which has no storage; 0 is not listed.
+  addChunk(addBlock(file.get(), L"Dgn^Ix").get(), L"Dgn~Mix",
+           modelsList({{5, L"Plan"}, {2, L"Section"}, {9, L"Gone"}}, 6));
+  ASSERT_EQ(read(file.get()), eOk);
+  ASSERT_EQ(m_db->dbImpl()->models().length(), 2u);
+  EXPECT_EQ(model(0)->getEntryId(), 5u);
+  EXPECT_STREQ(model(0)->getName().c_str(), L"Plan");
+  EXPECT_TRUE(model(0)->getModelIs3dFlag());
+  EXPECT_EQ(model(1)->getEntryId(), 2u);
+  EXPECT_EQ(model(1)->graphicElementIds().length(), 2u);
+  ZaDgModelTablePtr table = m_db->dbImpl()->modelTable();
+  EXPECT_EQ(table->getAt(L"section"), model(1)->elementId());
+  EXPECT_EQ(table->getAt(5u), model(0)->elementId());
+  EXPECT_EQ(table->list()->getHighestModelId(), 5u);
+  EXPECT_EQ(table->getItemCount(), 2u);
+  EXPECT_TRUE(table->list()->loadedModels().empty());
+}
+
+TEST_F(DgV8Reader, AnEmptyOrShortIndexLeavesTheStoragesToTell) {
+  // Empty, a head without models, and a head counting more models than
+  // the bytes hold.
+  Bytes claims = modelsList({{2, L"X"}});
+  put32(claims, 8, 1000);
+  for (const Bytes& index : {Bytes(), Bytes(16, 0), claims}) {
+    m_db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    ZaSmartPtr<ZaDgFile> file = makeFile();
+    addChunk(addModel(file.get(), L"#000000").get(), L"$1", chunkOf({record(3, 0, 0x10)}, true));
+    addChunk(addModel(file.get(), L"#000002").get(), L"$1", chunkOf({record(3, 0, 0x20)}, true));
+    addChunk(addBlock(file.get(), L"Dgn^Ix").get(), L"Dgn~Mix", index);
+    ASSERT_EQ(read(file.get()), eOk) << index.size();
+    ASSERT_EQ(m_db->dbImpl()->models().length(), 2u) << index.size();
+    EXPECT_EQ(model(1)->getEntryId(), 2u);
+  }
 }
 
 TEST_F(DgV8Reader, MissingOrShortRootStreamsAreInvalidInput) {

@@ -18,6 +18,7 @@
 #include "dgn/elements/ZaDgElementImpl.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
 
 class ZaDgDatabase;
 class ZaDgDesignFileHeader;
@@ -70,7 +71,7 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// The multi-threaded switch; false (nothing changed) without a
   /// "ThreadPool" module.
   virtual bool SetWorkingUnitMT(ZaDgModel::WorkingUnit unit);
-  std::int32_t GetModelCount() const { return std::int32_t(m_models.length()); }
+  std::int32_t GetModelCount() const { return std::int32_t(models().length()); }
 
   // File reading.
   /// The non-model elements of "Dgn^Nm": each filed by its type.
@@ -83,14 +84,18 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   // TODO-INTEGRATION: waits for the model tables and the non-model element
   // collection with their own classes; until then the ids are kept here in
   // file order.
-  ZaArray<ZaDgElementId>& models() { return m_models; }
-  ZaArray<ZaDgElementId>& modelsExt() { return m_modelsExt; }
+  ZaArray<ZaDgElementId>& models() { return m_modelTable->list()->ids(); }
+  ZaArray<ZaDgElementId>& modelsExt() { return m_modelTableExt->list()->ids(); }
+  /// The two model tables ("Dgn-Md" and "Dgn-Nd"), held from the
+  /// database's construction on.
+  ZaSmartPtr<ZaDgModelTable>& modelTable() { return m_modelTable; }
+  ZaSmartPtr<ZaDgModelTable>& modelTableExt() { return m_modelTableExt; }
   ZaArray<ZaDgElementId>& nonModelElements() { return m_nonModelCollection->collection()->ids(); }
   /// The database's own collection of the non-model elements.
   ZaSmartPtr<ZaDgNonModelElementCollection>& nonModelCollection() { return m_nonModelCollection; }
   const ZaSmartPtr<ZaDgNonModelElementCollection>& nonModelCollection() const { return m_nonModelCollection; }
-  const ZaArray<ZaDgElementId>& models() const { return m_models; }
-  const ZaArray<ZaDgElementId>& modelsExt() const { return m_modelsExt; }
+  const ZaArray<ZaDgElementId>& models() const { return m_modelTable->list()->ids(); }
+  const ZaArray<ZaDgElementId>& modelsExt() const { return m_modelTableExt->list()->ids(); }
   const ZaArray<ZaDgElementId>& nonModelElements() const { return m_nonModelCollection->collection()->ids(); }
 
   // Plain state.
@@ -152,8 +157,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// After the named objects: a header element for a file without one.
   void processXAttributes();
 
-  ZaArray<ZaDgElementId> m_models;
-  ZaArray<ZaDgElementId> m_modelsExt;
+  ZaSmartPtr<ZaDgModelTable> m_modelTable;
+  ZaSmartPtr<ZaDgModelTable> m_modelTableExt;
   ZaSmartPtr<ZaDgNonModelElementCollection> m_nonModelCollection;
   ZaMutexPool m_mutexPool;
   std::mutex m_lockListMutex;

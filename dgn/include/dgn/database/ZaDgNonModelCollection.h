@@ -24,7 +24,7 @@ class ZaDgNonDBROCollection : public ZaDgCollection<ZaDgElementImpl> {
   ZaDgElementContainer& ids() { return m_ids; }
   const ZaDgElementContainer& ids() const { return m_ids; }
 
- private:
+ protected:
   /// The database of the own id when it has one with a handle, else the one
   /// the collection was made for.
   ZaRxObject* collectionDatabase() const;
