@@ -55,6 +55,10 @@ ZaDgDatabase::ZaDgDatabase() : ZaDgElement(new ZaDgDatabaseImpl()) {
   }
 }
 
+ZaDgModelTablePtr ZaDgDatabase::getModelTable() const { return dbImpl()->modelTable(); }
+
+ZaDgModelTablePtr ZaDgDatabase::getModelTableExt() const { return dbImpl()->modelTableExt(); }
+
 ZaDgNonModelElementCollectionPtr ZaDgDatabase::getNonModelElementCollection() const {
   return dbImpl()->nonModelCollection();
 }

@@ -114,6 +114,55 @@ ZaResult CDGModelsList::dgnInFields(ZaDgRecordReader& in) {
   return eOk;
 }
 
+ZaResult CDGModelsList::checkMove(const ZaDgElementId& id, bool failOnErased) const {
+  if (id.isNull()) return eNullObjectId;
+  if (id.isErased()) return failOnErased ? eWasErased : eInvalidOwnerObject;
+  ZaSmartPtr<ZaDgElement> model = id.openObject(ZaDg::kForWrite);
+  if (model.isNull()) return eInvalidOwnerObject;
+  // The models of a table without an id of its own are told by the list.
+  const bool listed = ids().contains(id);
+  if (!elementId().isNull() ? !(model->ownerId() == elementId()) : !listed) return eInvalidOwnerObject;
+  return eOk;
+}
+
+ZaResult CDGModelsList::moveToStart(const ZaDgElementId& id, bool failOnErased) {
+  if (ZaResult r = checkMove(id, failOnErased); r != eOk) return r;
+  ids().remove(id);
+  ids().insertAt(0, id);
+  return eOk;
+}
+
+ZaResult CDGModelsList::moveToEnd(const ZaDgElementId& id, bool failOnErased) {
+  if (ZaResult r = checkMove(id, failOnErased); r != eOk) return r;
+  ids().remove(id);
+  ids().append(id);
+  return eOk;
+}
+
+ZaResult CDGModelsList::moveToIndex(std::uint32_t index, const ZaDgElementId& id, bool failOnErased) {
+  if (ZaResult r = checkMove(id, failOnErased); r != eOk) return r;
+  if (index >= ids().length()) return eInvalidIndex;
+  ids().remove(id);
+  if (index < ids().length()) ids().insertAt(index, id);
+  else ids().append(id);
+  return eOk;
+}
+
+ZaResult ZaDgModelTable::moveToStart(const ZaDgElementId& id, bool failOnErased) {
+  assertWriteEnabled(true, true);
+  return list()->moveToStart(id, failOnErased);
+}
+
+ZaResult ZaDgModelTable::moveToEnd(const ZaDgElementId& id, bool failOnErased) {
+  assertWriteEnabled(true, true);
+  return list()->moveToEnd(id, failOnErased);
+}
+
+ZaResult ZaDgModelTable::moveToIndex(std::uint32_t index, const ZaDgElementId& id, bool failOnErased) {
+  assertWriteEnabled(true, true);
+  return list()->moveToIndex(index, id, failOnErased);
+}
+
 std::uint32_t ZaDgModelTable::getItemCount(bool skipErased) const {
   std::uint32_t n = 0;
   for (ZaDgElementIteratorPtr it = list()->createIterator(true, skipErased); !it->done(); it->step(true, skipErased)) ++n;

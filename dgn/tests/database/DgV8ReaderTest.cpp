@@ -217,6 +217,23 @@ TEST_F(DgV8Reader, TheIndexListsTheModelsToLoadInItsOrder) {
   EXPECT_EQ(table->list()->getHighestModelId(), 5u);
   EXPECT_EQ(table->getItemCount(), 2u);
   EXPECT_TRUE(table->list()->loadedModels().empty());
+  EXPECT_EQ(m_db->getModelTable().get(), table.get());
+  EXPECT_NE(m_db->getModelTableExt().get(), table.get());
+  // Reordering changes the order only.
+  const ZaDgElementId plan = model(0)->elementId(), section = model(1)->elementId();
+  EXPECT_EQ(table->moveToStart(section), eOk);
+  EXPECT_EQ(m_db->dbImpl()->models()[0], section);
+  EXPECT_EQ(table->moveToIndex(2, section), eInvalidIndex);
+  EXPECT_EQ(table->moveToIndex(1, section), eOk);
+  EXPECT_EQ(m_db->dbImpl()->models()[1], section);
+  EXPECT_EQ(table->moveToEnd(plan), eOk);
+  EXPECT_EQ(m_db->dbImpl()->models()[1], plan);
+  EXPECT_EQ(model(1)->getEntryId(), 5u);
+  EXPECT_EQ(table->moveToStart(ZaDgElementId()), eNullObjectId);
+  EXPECT_EQ(m_db->getModelTableExt()->moveToStart(plan), eInvalidOwnerObject);
+  plan.stub()->setFlag(ZaDbStub::kStubErased, true);
+  EXPECT_EQ(table->moveToStart(plan), eWasErased);
+  plan.stub()->setFlag(ZaDbStub::kStubErased, false);
 }
 
 TEST_F(DgV8Reader, AnEmptyOrShortIndexLeavesTheStoragesToTell) {

@@ -32,8 +32,16 @@ class CDGModelsList : public ZaDgNonDBROCollection {
   /// models.
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   std::vector<ZaDgModelPtr>& loadedModels() { return m_loaded; }
+  /// Reordering: eNullObjectId, eInvalidOwnerObject for a model of no
+  /// table or another, eWasErased with `failOnErased`, eInvalidIndex for an
+  /// index not below the number of models; entry ids do not change.
+  ZaResult moveToStart(const ZaDgElementId& id, bool failOnErased);
+  ZaResult moveToEnd(const ZaDgElementId& id, bool failOnErased);
+  ZaResult moveToIndex(std::uint32_t index, const ZaDgElementId& id, bool failOnErased);
 
  private:
+  ZaResult checkMove(const ZaDgElementId& id, bool failOnErased) const;
+
   std::vector<ZaDgModelPtr> m_loaded;
 };
 
@@ -51,6 +59,9 @@ class ZaDgModelTable : public ZaDgElement {
     return list()->createIterator(true, true);
   }
   virtual std::uint32_t getItemCount(bool skipErased = true) const;
+  virtual ZaResult moveToStart(const ZaDgElementId& id, bool failOnErased = true);
+  virtual ZaResult moveToEnd(const ZaDgElementId& id, bool failOnErased = true);
+  virtual ZaResult moveToIndex(std::uint32_t index, const ZaDgElementId& id, bool failOnErased = true);
 
   CDGModelsList* list() const { return static_cast<CDGModelsList*>(m_pImpl); }
 };
