@@ -6,6 +6,7 @@
 #include "database/root/ZaDbRootModule.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/elements/ZaDgElementClassGroups.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -55,7 +56,9 @@ void ZaDgnModule::initApp() {
   // R3.
   ZaDgElement::rxInit();
   ZaDgGraphicsElement::rxInit();
+  zadgInitElementClassesBeforeHeader();
   ZaDgDesignFileHeader::rxInit();
+  zadgInitElementClassesAfterHeader();
   // R4 and the long-transaction manager.
   ZaDgApLongTransactionManager::rxInit();
   ZaSmartPtr<ZaDgApLongTransactionManager> manager =
@@ -138,7 +141,9 @@ void ZaDgnModule::uninitApp() {
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  zadgUninitElementClassesAfterHeader();
   ZaDgDesignFileHeader::rxUninit();
+  zadgUninitElementClassesBeforeHeader();
   ZaDgGraphicsElement::rxUninit();
   ZaDgElement::rxUninit();
   ZaDgHostAppServices::rxUninit();

@@ -67,8 +67,9 @@ TEST(DgClassMapKeys, TheKeyOfEachKind) {
 using DgElementClasses = DgModuleTest;
 
 TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
-  // The one element class built so far with a slot: the design-file header.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 1u);
+  // The element classes built so far with a slot: the design-file header,
+  // the 16 line and curve classes and the 4 cell classes.
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 21u);
   EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());
   ZaDgProxyElement::rxUninit();
   EXPECT_EQ(ZaDgProxyElement::desc(), nullptr);

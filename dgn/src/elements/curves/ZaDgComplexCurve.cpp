@@ -1,0 +1,319 @@
+// Complex strings and shapes: the chain of members as one curve, its
+// polyline with bulges, its drawing and its geometry-library curve.
+#include <cmath>
+
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/cells/ZaDgSymbology.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/polylines/ZaGeCompositeCurve3d.h"
+#include "runtime/base/ZaSharedPtr.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/rx/ZaError.h"
+
+namespace {
+constexpr double kGapTol = 1e-10;
+
+const ZaDgCurveQueries* zadgCurveOf(const ZaDgElementPtr& e) { return dynamic_cast<const ZaDgCurveQueries*>(e.get()); }
+
+ZaDgElementPtr zadgOpen(const ZaDgElementId& id) { return id.openObject(ZaDg::kForRead, false); }
+
+/// The members in order, opened for read; members that do not open or are
+/// no curves are left out.
+std::vector<ZaDgElementPtr> zadgMembers(const ZaDgElementImpl& record) {
+  std::vector<ZaDgElementPtr> out;
+  ZaDgElementIteratorPtr it = record.createIterator(true, true);
+  for (; !it.isNull() && !it->done(); it->step(true, true)) {
+    ZaDgElementPtr member = zadgOpen(it->item());
+    if (!member.isNull() && zadgCurveOf(member)) out.push_back(member);
+  }
+  return out;
+}
+
+/// The item a parameter falls in and the distance into it.
+std::size_t zadgItemAt(const std::vector<ZaDgComplexCurveItem>& items, double param, double& into) {
+  double i = std::floor(param);
+  std::size_t index = i < 0 ? 0 : std::min(std::size_t(i), items.size() - 1);
+  into = (param - double(index)) * items[index].length;
+  return index;
+}
+
+ZaResult zadgItemPoint(const ZaDgComplexCurveItem& item, double dist, ZaGePoint3d& point) {
+  if (item.member.isNull()) {
+    double f = item.length > 0 ? dist / item.length : 0.0;
+    point = item.start + (item.end - item.start) * f;
+    return eOk;
+  }
+  ZaDgElementPtr member = zadgOpen(item.member);
+  const ZaDgCurveQueries* curve = member.isNull() ? nullptr : zadgCurveOf(member);
+  if (!curve) return eNullObjectId;
+  double start, param;
+  if (ZaResult r = curve->getStartParam(start); r != eOk) return r;
+  if (ZaResult r = curve->getParamAtDist(std::clamp(dist, 0.0, item.length), param); r != eOk) return r;
+  return curve->getPointAtParam(param, point);
+}
+}  // namespace
+
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgComplexCurve, ZaDgCurveElement3d, 0xFFFF, 0xFF, nullptr)
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgComplexString, ZaDgComplexCurve, 12, 0,
+                             (&zadgNewObjectWithImpl<ZaDgComplexString, EComplexString>))
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgComplexShape, ZaDgComplexCurve, 14, 0,
+                             (&zadgNewObjectWithImpl<ZaDgComplexShape, EComplexShape>))
+ZaDgComplexCurve::ZaDgComplexCurve() : ZaDgCurveElement3d(new ZaDgComplexCurveImpl()) {}
+ZaDgComplexString::ZaDgComplexString() : ZaDgComplexCurve(new EComplexString()) {}
+ZaDgComplexShape::ZaDgComplexShape() : ZaDgComplexCurve(new EComplexShape()) {}
+
+void ZaDgComplexCurve::add(ZaDgElement* member) {
+  if (!dynamic_cast<ZaDgCurveQueries*>(member)) throw ZaError(eNotThatKindOfClass);
+  assertWriteEnabled(true, true);
+  complex()->add(member);
+}
+
+ZaResult ZaDgComplexCurve::transformBy(const ZaGeMatrix3d& m) {
+  assertWriteEnabled(true, true);
+  ZaDgElementIteratorPtr it = m_pImpl->createIterator(true, true);
+  for (; !it.isNull() && !it->done(); it->step(true, true)) {
+    ZaDgElementPtr member = it->item().openObject(ZaDg::kForWrite, false);
+    if (member.isNull()) continue;
+    if (ZaResult r = zadgTransformElement(member.get(), m); r != eOk) return r;
+  }
+  return eOk;
+}
+
+std::vector<ZaDgComplexCurveItem> ZaDgComplexCurve::items() const {
+  std::vector<ZaDgComplexCurveItem> out;
+  for (const ZaDgElementPtr& member : zadgMembers(*m_pImpl)) {
+    const ZaDgCurveQueries* curve = zadgCurveOf(member);
+    ZaDgComplexCurveItem item;
+    double start, end, d0, d1;
+    if (curve->getStartPoint(item.start) != eOk || curve->getEndPoint(item.end) != eOk) continue;
+    if (curve->getStartParam(start) != eOk || curve->getEndParam(end) != eOk) continue;
+    if (curve->getDistAtParam(start, d0) != eOk || curve->getDistAtParam(end, d1) != eOk) continue;
+    item.member = member->elementId();
+    item.length = std::fabs(d1 - d0);
+    if (!out.empty() && out.back().end.distanceTo(item.start) > kGapTol)
+      out.push_back({ZaDgElementId(), out.back().end, item.start, out.back().end.distanceTo(item.start)});
+    out.push_back(item);
+  }
+  if (isClosed() && !out.empty() && out.back().end.distanceTo(out.front().start) > kGapTol)
+    out.push_back({ZaDgElementId(), out.back().end, out.front().start, out.back().end.distanceTo(out.front().start)});
+  return out;
+}
+
+ZaResult ZaDgComplexCurve::getStartParam(double& param) const {
+  param = 0.0;
+  return eOk;
+}
+
+ZaResult ZaDgComplexCurve::getEndParam(double& param) const {
+  std::size_t n = items().size();
+  if (!n) return eDegenerateGeometry;
+  param = double(n);
+  return eOk;
+}
+
+ZaResult ZaDgComplexCurve::getDistAtParam(double param, double& dist) const {
+  std::vector<ZaDgComplexCurveItem> list = items();
+  if (list.empty()) return eDegenerateGeometry;
+  double into;
+  std::size_t index = zadgItemAt(list, param, into);
+  dist = into;
+  for (std::size_t i = 0; i < index; ++i) dist += list[i].length;
+  return eOk;
+}
+
+ZaResult ZaDgComplexCurve::getParamAtDist(double dist, double& param) const {
+  std::vector<ZaDgComplexCurveItem> list = items();
+  if (list.empty()) return eDegenerateGeometry;
+  double before = 0.0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    bool last = i + 1 == list.size();
+    if (dist <= before + list[i].length || last) {
+      if (!(std::fabs(list[i].length) > 1e-10)) return eInvalidInput;
+      param = double(i) + (dist - before) / list[i].length;
+      return eOk;
+    }
+    before += list[i].length;
+  }
+  return eDegenerateGeometry;
+}
+
+ZaResult ZaDgComplexCurve::getPointAtParam(double param, ZaGePoint3d& point) const {
+  std::vector<ZaDgComplexCurveItem> list = items();
+  if (list.empty()) return eDegenerateGeometry;
+  double into;
+  std::size_t index = zadgItemAt(list, param, into);
+  return zadgItemPoint(list[index], into, point);
+}
+
+ZaResult ZaDgComplexCurve::getParamAtPoint(const ZaGePoint3d& point, double& param) const {
+  std::vector<ZaDgComplexCurveItem> list = items();
+  if (list.empty()) return eDegenerateGeometry;
+  double best = 1e300;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const ZaDgComplexCurveItem& item = list[i];
+    double into = 0.0;
+    if (item.member.isNull()) {
+      ZaGeVector3d seg = item.end - item.start;
+      double len2 = seg.dotProduct(seg);
+      into = len2 > 0 ? std::clamp((point - item.start).dotProduct(seg) / len2, 0.0, 1.0) * item.length : 0.0;
+    } else {
+      ZaDgElementPtr member = zadgOpen(item.member);
+      const ZaDgCurveQueries* curve = member.isNull() ? nullptr : zadgCurveOf(member);
+      double t, start, d, d0;
+      if (!curve || curve->getParamAtPoint(point, t) != eOk || curve->getStartParam(start) != eOk ||
+          curve->getDistAtParam(t, d) != eOk || curve->getDistAtParam(start, d0) != eOk)
+        continue;
+      into = std::fabs(d - d0);
+    }
+    ZaGePoint3d at;
+    if (zadgItemPoint(item, into, at) != eOk) continue;
+    double dist = at.distanceTo(point);
+    if (dist < best) {
+      best = dist;
+      param = double(i) + (item.length > 0 ? into / item.length : 0.0);
+    }
+  }
+  return best < 1e300 ? eOk : eDegenerateGeometry;
+}
+
+ZaResult ZaDgComplexCurve::getZaGeCurve(ZaGeCurve3d*& curve) const {
+  ZaArray<ZaSharedPtr<ZaGeCurve3d>> pieces;
+  for (const ZaDgComplexCurveItem& item : items()) {
+    if (item.member.isNull()) {
+      pieces.append(ZaSharedPtr<ZaGeCurve3d>(new ZaGeLineSeg3d(item.start, item.end)));
+      continue;
+    }
+    ZaDgElementPtr member = zadgOpen(item.member);
+    ZaGeCurve3d* piece = nullptr;
+    if (member.isNull() || zadgCurveOf(member)->getZaGeCurve(piece) != eOk || !piece) return eDegenerateGeometry;
+    pieces.append(ZaSharedPtr<ZaGeCurve3d>(piece));
+  }
+  if (pieces.isEmpty()) return eDegenerateGeometry;
+  curve = new ZaGeCompositeCurve3d(pieces);
+  return eOk;
+}
+
+ZaResult ZaDgComplexCurve::getArea(double& area) const {
+  ZaGeCurve3d* curve = nullptr;
+  if (ZaResult r = getZaGeCurve(curve); r != eOk) return r;
+  std::unique_ptr<ZaGeCurve3d> owned(curve);
+  ZaGeInterval range;
+  curve->getInterval(range);
+  if (!curve->area(range.lowerBound(), range.upperBound(), area)) return eDegenerateGeometry;
+  area = std::fabs(area);
+  return eOk;
+}
+
+ZaDgCurveView ZaDgComplexCurve::curveView() const {
+  ZaDgCurveView v;
+  v.closed = isClosed();
+  ZaGeCurve3d* curve = nullptr;
+  if (getZaGeCurve(curve) == eOk) {
+    v.kind = ZaDgCurveView::kGeCurve;
+    v.curve.reset(curve);
+  }
+  return v;
+}
+
+namespace {
+/// Appends one member to the bulge polyline; false for a member it cannot
+/// take (an elliptical arc, a curve, a member out of the plane).
+bool zadgContinueBulges(const ZaDgElementPtr& member, ZaDgBulgePolyline& pl) {
+  auto append = [&](const ZaGePoint3d& p) {
+    if (pl.points.empty() || !pl.points.back().isEqualTo(p)) {
+      if (!pl.points.empty()) pl.bulges.push_back(0.0);
+      pl.points.push_back(p);
+    }
+  };
+  if (auto* multi2 = dynamic_cast<const ZaDgMultiVertex2d*>(member.get())) {
+    if (dynamic_cast<const ZaDgCurve2d*>(member.get())) return false;
+    for (const ZaGePoint3d& p : multi2->vertexRecord()->getParamVertices()) append(p);
+    return true;
+  }
+  if (auto* multi3 = dynamic_cast<const ZaDgMultiVertex3d*>(member.get())) {
+    if (dynamic_cast<const ZaDgCurve3d*>(member.get())) return false;
+    for (const ZaGePoint3d& p : multi3->vertexRecord()->getParamVertices()) append(p);
+    return true;
+  }
+  ZaGeCurve3d* raw = nullptr;
+  const ZaDgCurveQueries* curve = zadgCurveOf(member);
+  if (curve->getZaGeCurve(raw) != eOk || !raw) return false;
+  std::unique_ptr<ZaGeCurve3d> ge(raw);
+  ZaGePoint3d s, e;
+  curve->getStartPoint(s);
+  curve->getEndPoint(e);
+  if (ge->isKindOf(ZaGe::kLineSeg3d)) {
+    append(s);
+    append(e);
+    return true;
+  }
+  if (!ge->isKindOf(ZaGe::kEllipArc3d)) return false;
+  const auto& arc = static_cast<const ZaGeEllipArc3d&>(*ge);
+  if (std::fabs(arc.majorRadius() - arc.minorRadius()) > 1e-10 * (1.0 + arc.majorRadius())) return false;
+  ZaGeVector3d n = arc.normal();
+  if (std::fabs(std::fabs(n.dotProduct(pl.normal)) - 1.0) > 1e-9) return false;
+  double turn = arc.endAng() - arc.startAng();
+  // The member runs from its own start point; the geometry arc may run the
+  // other way round (a negative sweep).
+  bool forward = arc.evalPoint(arc.startAng()).isEqualTo(s, ZaGeTol(1e-9 * (1.0 + arc.majorRadius())));
+  double sign = (n.dotProduct(pl.normal) > 0 ? 1.0 : -1.0) * (forward ? 1.0 : -1.0);
+  append(s);
+  pl.points.push_back(e);
+  pl.bulges.push_back(sign * std::tan(turn / 4.0));
+  return true;
+}
+}  // namespace
+
+bool ZaDgComplexCurve::getBulgePolyline(ZaDgBulgePolyline& polyline) const {
+  polyline = ZaDgBulgePolyline();
+  for (const ZaDgElementPtr& member : zadgMembers(*m_pImpl))
+    if (!zadgContinueBulges(member, polyline)) return false;
+  return !polyline.points.empty();
+}
+
+bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
+  std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
+  bool equal = true;
+  for (const ZaDgElementPtr& m : members) {
+    auto* record = dynamic_cast<const CDGElementGeneral*>(m->impl());
+    if (!record || !(zadgOwnSymbology(*record) == zadgOwnSymbology(*general()))) equal = false;
+  }
+  if (!equal || members.empty()) {
+    for (const ZaDgElementPtr& m : members) draw->geometry().draw(m.get());
+    return true;
+  }
+  // One symbology: the chain as one polyline, arcs and curves sampled.
+  std::vector<ZaGePoint3d> points;
+  for (const ZaDgElementPtr& m : members) {
+    ZaGeCurve3d* raw = nullptr;
+    if (zadgCurveOf(m)->getZaGeCurve(raw) != eOk || !raw) continue;
+    std::unique_ptr<ZaGeCurve3d> ge(raw);
+    ZaGePoint3dArray samples;
+    ZaGeInterval range;
+    ge->getInterval(range);
+    ge->getSamplePoints(range.lowerBound(), range.upperBound(), 1e-3, samples, nullptr);
+    ZaGePoint3d s;
+    zadgCurveOf(m)->getStartPoint(s);
+    bool reversed = samples.length() && !samples[0].isEqualTo(s, ZaGeTol(1e-6));
+    for (std::uint32_t i = 0; i < samples.length(); ++i) {
+      const ZaGePoint3d& p = samples[reversed ? samples.length() - 1 - i : i];
+      if (points.empty() || !points.back().isEqualTo(p)) points.push_back(p);
+    }
+  }
+  if (isClosed() && points.size() > 1 && !points.front().isEqualTo(points.back())) points.push_back(points.front());
+  draw->geometry().polyline(std::int32_t(points.size()), points.empty() ? nullptr : points.data(), nullptr, -1);
+  return true;
+}
+
+void ZaDgComplexCurve::extentPoints(std::vector<ZaGePoint3d>& points) const {
+  points.clear();
+  for (const ZaDgElementPtr& m : zadgMembers(*m_pImpl)) {
+    ZaGeExtents3d e;
+    if (m->getGeomExtents(e) != eOk) continue;
+    points.push_back(e.minPoint());
+    points.push_back(e.maxPoint());
+  }
+}
