@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgPolygonTests.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -196,14 +197,62 @@ ZaResult ZaDgComplexCurve::getZaGeCurve(ZaGeCurve3d*& curve) const {
   return eOk;
 }
 
-ZaResult ZaDgComplexCurve::getArea(double& area) const {
-  ZaGeCurve3d* curve = nullptr;
-  if (ZaResult r = getZaGeCurve(curve); r != eOk) return r;
-  std::unique_ptr<ZaGeCurve3d> owned(curve);
+namespace {
+/// The signed area term of a chord about `n` (Green's formula).
+double zadgChordTerm(const ZaGePoint3d& p, const ZaGePoint3d& q, const ZaGeVector3d& n) {
+  return p.asVector().crossProduct(q.asVector()).dotProduct(n) / 2.0;
+}
+
+/// The member's signed area terms: chords along it, and for an elliptical
+/// arc its chord and the segment between chord and arc.
+double zadgMemberTerm(const ZaDgComplexCurveItem& item, const ZaGeVector3d& n) {
+  double chord = zadgChordTerm(item.start, item.end, n);
+  if (item.member.isNull()) return chord;
+  ZaDgElementPtr member = zadgOpen(item.member);
+  ZaGeCurve3d* raw = nullptr;
+  if (member.isNull() || zadgCurveOf(member)->getZaGeCurve(raw) != eOk || !raw) return chord;
+  std::unique_ptr<ZaGeCurve3d> ge(raw);
+  if (ge->isKindOf(ZaGe::kLineSeg3d)) return chord;
+  if (ge->isKindOf(ZaGe::kEllipArc3d)) {
+    const auto& arc = static_cast<const ZaGeEllipArc3d&>(*ge);
+    double turn = std::fabs(arc.endAng() - arc.startAng());
+    double segment = arc.majorRadius() * arc.minorRadius() / 2.0 * (turn - std::sin(turn));
+    ZaGePoint3d mid = arc.evalPoint((arc.startAng() + arc.endAng()) / 2.0);
+    double side = (item.end - item.start).crossProduct(mid - item.start).dotProduct(n);
+    return chord + (side < 0 ? segment : -segment);
+  }
+  // Other members: the chords of their points from the item's start.
+  ZaGePoint3dArray samples;
   ZaGeInterval range;
-  curve->getInterval(range);
-  if (!curve->area(range.lowerBound(), range.upperBound(), area)) return eDegenerateGeometry;
-  area = std::fabs(area);
+  ge->getInterval(range);
+  ge->getSamplePoints(range.lowerBound(), range.upperBound(), 1e-9 * (1.0 + item.length), samples, nullptr);
+  if (samples.length() < 2) return chord;
+  bool reversed = !samples[0].isEqualTo(item.start, ZaGeTol(1e-9 * (1.0 + item.length)));
+  double sum = 0.0;
+  for (std::uint32_t i = 1; i < samples.length(); ++i) {
+    std::uint32_t a = reversed ? samples.length() - i : i - 1, b = reversed ? samples.length() - 1 - i : i;
+    sum += zadgChordTerm(samples[a], samples[b], n);
+  }
+  return sum;
+}
+}  // namespace
+
+ZaResult ZaDgComplexCurve::getArea(double& area) const {
+  std::vector<ZaDgComplexCurveItem> list = items();
+  if (list.empty()) return eDegenerateGeometry;
+  std::vector<ZaGePoint3d> corners;
+  for (const ZaDgComplexCurveItem& item : list) {
+    corners.push_back(item.start);
+    ZaGePoint3d mid;
+    if (!item.member.isNull() && zadgItemPoint(item, item.length / 2.0, mid) == eOk) corners.push_back(mid);
+  }
+  ZaGeVector3d n(0, 0, 1);
+  Dgn8::getNormal(corners, false, n, 1e-10, 1e-10);
+  double sum = 0.0;
+  for (const ZaDgComplexCurveItem& item : list) sum += zadgMemberTerm(item, n);
+  // An open chain is closed by its chord.
+  sum += zadgChordTerm(list.back().end, list.front().start, n);
+  area = std::fabs(sum);
   return eOk;
 }
 
@@ -276,10 +325,12 @@ bool ZaDgComplexCurve::getBulgePolyline(ZaDgBulgePolyline& polyline) const {
 
 bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
   std::vector<ZaDgElementPtr> members = zadgMembers(*m_pImpl);
+  // The members share one symbology when each has the first one's.
   bool equal = true;
   for (const ZaDgElementPtr& m : members) {
     auto* record = dynamic_cast<const CDGElementGeneral*>(m->impl());
-    if (!record || !(zadgOwnSymbology(*record) == zadgOwnSymbology(*general()))) equal = false;
+    auto* first = dynamic_cast<const CDGElementGeneral*>(members.front()->impl());
+    if (!record || !first || !(zadgOwnSymbology(*record) == zadgOwnSymbology(*first))) equal = false;
   }
   if (!equal || members.empty()) {
     for (const ZaDgElementPtr& m : members) draw->geometry().draw(m.get());

@@ -504,6 +504,23 @@ ZA_DG_DEFINE_CONIC_CLASS(ZaDgEllipse3d, ZaDgCurveElement3d, 15, 1, EEllipse3D, c
 ZA_DG_DEFINE_CONIC_CLASS(ZaDgArc2d, ZaDgCurveElement2d, 16, 0, EArc2D, class3d, ZaDgArc3d)
 ZA_DG_DEFINE_CONIC_CLASS(ZaDgArc3d, ZaDgCurveElement3d, 16, 1, EArc3D, class2d, ZaDgArc2d)
 
+template class ZaDgLineBody<ZaDgCurveElement2d, ELine2D, 2>;
+template class ZaDgLineBody<ZaDgCurveElement3d, ELine3D, 3>;
+template class ZaDgMultiVertexBody<ZaDgCurveElement2d, 2>;
+template class ZaDgMultiVertexBody<ZaDgCurveElement3d, 3>;
+template class ZaDgLineStringBody<ZaDgMultiVertex2d, 2>;
+template class ZaDgLineStringBody<ZaDgMultiVertex3d, 3>;
+template class ZaDgShapeBody<ZaDgMultiVertex2d, 2>;
+template class ZaDgShapeBody<ZaDgMultiVertex3d, 3>;
+template class ZaDgCurveBody<ZaDgMultiVertex2d, 2>;
+template class ZaDgCurveBody<ZaDgMultiVertex3d, 3>;
+template class ZaDgPointStringBody<ZaDgMultiVertex2d, 2>;
+template class ZaDgPointStringBody<ZaDgMultiVertex3d, 3>;
+template class ZaDgEllipseBody<ZaDgCurveElement2d, EEllipse2D, 2>;
+template class ZaDgEllipseBody<ZaDgCurveElement3d, EEllipse3D, 3>;
+template class ZaDgArcBody<ZaDgCurveElement2d, EArc2D, 2>;
+template class ZaDgArcBody<ZaDgCurveElement3d, EArc3D, 3>;
+
 // ----- Registration -----
 void zadgInitCurveClassesBeforeHeader() {
   ZaDgCurveElement2d::rxInit();

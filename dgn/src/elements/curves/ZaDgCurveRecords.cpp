@@ -79,35 +79,23 @@ void quaternionRows(const ZaGeQuaternion& q, ZaGeVector3d& r0, ZaGeVector3d& r1,
 }
 
 ZaGeQuaternion quaternionFromRows(const ZaGeVector3d& p, const ZaGeVector3d& s, const ZaGeVector3d& n) {
-  // The rows are those of R (the transpose of the frame's columns): the
-  // quaternion whose matrix has p, s, n as its rows.
+  // The quaternion whose rotation matrix (rows r0, r1, r2 above) has the
+  // rows p, s, n.
   double m[3][3] = {{p.x, p.y, p.z}, {s.x, s.y, s.z}, {n.x, n.y, n.z}};
   double trace = m[0][0] + m[1][1] + m[2][2];
   ZaGeQuaternion q;
   if (trace > 0) {
     double r = std::sqrt(1.0 + trace) * 2;
-    q.w = 0.25 * r;
-    q.x = (m[1][2] - m[2][1]) / r;
-    q.y = (m[2][0] - m[0][2]) / r;
-    q.z = (m[0][1] - m[1][0]) / r;
+    q.set(0.25 * r, (m[2][1] - m[1][2]) / r, (m[0][2] - m[2][0]) / r, (m[1][0] - m[0][1]) / r);
   } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
     double r = std::sqrt(1.0 + m[0][0] - m[1][1] - m[2][2]) * 2;
-    q.w = (m[1][2] - m[2][1]) / r;
-    q.x = 0.25 * r;
-    q.y = (m[1][0] + m[0][1]) / r;
-    q.z = (m[2][0] + m[0][2]) / r;
+    q.set((m[2][1] - m[1][2]) / r, 0.25 * r, (m[0][1] + m[1][0]) / r, (m[0][2] + m[2][0]) / r);
   } else if (m[1][1] > m[2][2]) {
     double r = std::sqrt(1.0 + m[1][1] - m[0][0] - m[2][2]) * 2;
-    q.w = (m[2][0] - m[0][2]) / r;
-    q.x = (m[1][0] + m[0][1]) / r;
-    q.y = 0.25 * r;
-    q.z = (m[2][1] + m[1][2]) / r;
+    q.set((m[0][2] - m[2][0]) / r, (m[0][1] + m[1][0]) / r, 0.25 * r, (m[1][2] + m[2][1]) / r);
   } else {
     double r = std::sqrt(1.0 + m[2][2] - m[0][0] - m[1][1]) * 2;
-    q.w = (m[0][1] - m[1][0]) / r;
-    q.x = (m[2][0] + m[0][2]) / r;
-    q.y = (m[2][1] + m[1][2]) / r;
-    q.z = 0.25 * r;
+    q.set((m[1][0] - m[0][1]) / r, (m[0][2] + m[2][0]) / r, (m[1][2] + m[2][1]) / r, 0.25 * r);
   }
   return q;
 }
@@ -564,12 +552,28 @@ void ZaDgConicPlacement<Dim>::write(ZaDgRecordWriter& out) const {
   if (stored == 3 && Dim == 2)
     writeQuaternion(out, asQuaternion());
   else if (stored == 2 && Dim == 3)
-    out.wrDouble(rotation.x);  // the 3D-to-2D conversion put the plane angle here
+    out.wrDouble(planeAngle());
   else if (Dim == 2)
     out.wrDouble(angle);
   else
     writeQuaternion(out, rotation);
   writePoint(out, origin, Dim);
+}
+
+template <int Dim>
+double ZaDgConicPlacement<Dim>::planeAngle() const {
+  if (Dim == 2) return angle;
+  ZaGeVector3d p, s;
+  directions(p, s);
+  return std::atan2(p.y, p.x);
+}
+
+template <int Dim>
+bool ZaDgConicPlacement<Dim>::facesDown() const {
+  if (Dim == 2) return false;
+  ZaGeVector3d p, s;
+  directions(p, s);
+  return p.crossProduct(s).z < 0;
 }
 
 template <int Dim>
@@ -695,8 +699,10 @@ ZaResult EArcT<Dim>::dgnInFields(ZaDgRecordReader& in) {
 
 template <int Dim>
 void EArcT<Dim>::dgnOutFields(ZaDgRecordWriter& out) const {
-  out.wrDouble(m_start);
-  out.wrDouble(m_sweep);
+  // An arc whose plane faces down runs the other way seen from above.
+  double sign = storedDim(out, Dim) == 2 && m_placement.facesDown() ? -1.0 : 1.0;
+  out.wrDouble(sign * m_start);
+  out.wrDouble(sign * m_sweep);
   out.wrDouble(m_placement.primary);
   out.wrDouble(m_placement.secondary);
   m_placement.write(out);
@@ -717,9 +723,8 @@ ZaGeEllipArc3d EArcT<Dim>::getEllipArc() const {
                           m_start + m_sweep);
   // Reversing the primary axis turns the sweep counterclockwise: the arc
   // angle t is the geometry angle π − t.
-  double start = paramToGe(m_start), end = paramToGe(m_start + m_sweep);
-  return ZaGeEllipArc3d(m_placement.origin, -p, s, m_placement.primary, m_placement.secondary, start,
-                        start + (start - end));
+  return ZaGeEllipArc3d(m_placement.origin, -p, s, m_placement.primary, m_placement.secondary, paramToGe(m_start),
+                        paramToGe(m_start + m_sweep));
 }
 
 template <int Dim>

@@ -250,6 +250,10 @@ struct ZaDgConicPlacement {
   void transformBy(const ZaGeMatrix3d& m);
   /// The 3D placement of this one (2D: the quaternion of the angle).
   ZaGeQuaternion asQuaternion() const;
+  /// The direction of the primary axis in the plane (what a 2D form keeps).
+  double planeAngle() const;
+  /// Whether the normal points below the plane.
+  bool facesDown() const;
 };
 
 /// A full ellipse.
