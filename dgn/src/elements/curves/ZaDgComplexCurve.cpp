@@ -225,7 +225,7 @@ double zadgMemberTerm(const ZaDgComplexCurveItem& item, const ZaGeVector3d& n) {
   ZaGePoint3dArray samples;
   ZaGeInterval range;
   ge->getInterval(range);
-  ge->getSamplePoints(range.lowerBound(), range.upperBound(), 1e-9 * (1.0 + item.length), samples, nullptr);
+  ge->getSamplePoints(range.lowerBound(), range.upperBound(), 1e-7 * (1.0 + item.length), samples, nullptr);
   if (samples.length() < 2) return chord;
   bool reversed = !samples[0].isEqualTo(item.start, ZaGeTol(1e-9 * (1.0 + item.length)));
   double sum = 0.0;
@@ -345,7 +345,8 @@ bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
     ZaGePoint3dArray samples;
     ZaGeInterval range;
     ge->getInterval(range);
-    ge->getSamplePoints(range.lowerBound(), range.upperBound(), 1e-3, samples, nullptr);
+    double length = ge->length(range.lowerBound(), range.upperBound());
+    ge->getSamplePoints(range.lowerBound(), range.upperBound(), std::max(1e-3, 1e-6 * length), samples, nullptr);
     ZaGePoint3d s;
     zadgCurveOf(m)->getStartPoint(s);
     bool reversed = samples.length() && !samples[0].isEqualTo(s, ZaGeTol(1e-6));

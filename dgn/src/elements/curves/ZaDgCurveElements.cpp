@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/basics/ZaGeExtents3d.h"
+#include "geometry/basics/ZaGeInterval.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/polylines/ZaGeCompositeCurve3d.h"
 #include "geometry/polylines/ZaGePolyline3d.h"
@@ -330,7 +331,14 @@ bool ZaDgCurveBody<Base, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
 template <class Base, int Dim>
 void ZaDgCurveBody<Base, Dim>::extentPoints(std::vector<ZaGePoint3d>& points) const {
   points.clear();
-  curveRecord()->getCurvePoints(points, 1e-3);
+  ZaDgCurveView v = curveView();
+  if (v.kind == ZaDgCurveView::kGeCurve) {
+    ZaGeInterval range;
+    v.curve->getInterval(range);
+    ZaGeExtents3d box = v.curve->getGeomExtents(range);
+    points = {box.minPoint(), box.maxPoint()};
+  }
+  if (v.kind == ZaDgCurveView::kPoint) points.push_back(v.point);
 }
 
 // Point strings.
@@ -378,7 +386,8 @@ ZaDgCurveView ZaDgEllipseBody<Base, Record, Dim>::curveView() const {
   ZaDgCurveView v;
   const ZaDgConicPlacement<Dim>& c = ellipse()->m_placement;
   v.closed = true;
-  if (!(std::fabs(c.primary) > 0.0) || !(std::fabs(c.secondary) > 0.0)) {
+  if (!c.inRange()) return v;
+  if (!c.hasAxes()) {
     // Zero axes: the element is its centre.
     v.kind = ZaDgCurveView::kPoint;
     v.point = c.origin;
@@ -391,6 +400,7 @@ ZaDgCurveView ZaDgEllipseBody<Base, Record, Dim>::curveView() const {
 
 template <class Base, class Record, int Dim>
 ZaResult ZaDgEllipseBody<Base, Record, Dim>::getZaGeCurve(ZaGeCurve3d*& curve) const {
+  if (!ellipse()->m_placement.hasAxes()) return eDegenerateGeometry;
   curve = new ZaGeEllipArc3d(ellipse()->getEllipArc());
   return eOk;
 }
@@ -428,6 +438,7 @@ bool ZaDgEllipseBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const
   ZaGiRegenType regen = draw->regenType();
   bool filled = (traits.drawFlags() & 0x8000) != 0 || regen == kZaGiHideOrShadeCommand || regen == 4;
   traits.setDrawFlags(traits.drawFlags() | 0x400000);
+  if (!ellipse()->m_placement.hasAxes()) return true;
   if (regen == kZaGiForExtents || !filled) {
     draw->geometry().ellipArc(ellipse()->getEllipArc());
     return true;
@@ -445,10 +456,12 @@ template <class Base, class Record, int Dim>
 ZaDgCurveView ZaDgArcBody<Base, Record, Dim>::curveView() const {
   ZaDgCurveView v;
   const Record* r = arc();
-  if (!(std::fabs(r->m_placement.primary) > 0.0) || !(std::fabs(r->m_placement.secondary) > 0.0) ||
-      r->m_sweep == 0.0) {
+  // Angles beyond a million radians are no angles of a drawing.
+  if (!r->m_placement.inRange() || !(std::fabs(r->m_start) <= 1e6) || !(std::fabs(r->m_sweep) <= 1e6)) return v;
+  if (!r->m_placement.hasAxes() || r->m_sweep == 0.0) {
     v.kind = ZaDgCurveView::kPoint;
-    v.point = r->getEllipArc().evalPoint(r->paramToGe(r->m_start));
+    v.point = r->m_placement.origin;
+    if (r->m_placement.hasAxes()) v.point = r->getEllipArc().evalPoint(r->paramToGe(r->m_start));
     return v;
   }
   v.kind = ZaDgCurveView::kGeCurve;
@@ -461,6 +474,8 @@ ZaDgCurveView ZaDgArcBody<Base, Record, Dim>::curveView() const {
 
 template <class Base, class Record, int Dim>
 ZaResult ZaDgArcBody<Base, Record, Dim>::getZaGeCurve(ZaGeCurve3d*& curve) const {
+  if (!arc()->m_placement.hasAxes() || !(std::fabs(arc()->m_start) <= 1e6) || !(std::fabs(arc()->m_sweep) <= 1e6))
+    return eDegenerateGeometry;
   curve = new ZaGeEllipArc3d(arc()->getEllipArc());
   return eOk;
 }
@@ -490,8 +505,34 @@ ZaResult ZaDgArcBody<Base, Record, Dim>::setFromZaGeCurve(const ZaGeCurve3d& cur
 
 template <class Base, class Record, int Dim>
 bool ZaDgArcBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
-  draw->geometry().ellipArc(arc()->getEllipArc());
+  if (curveView().kind == ZaDgCurveView::kGeCurve) draw->geometry().ellipArc(arc()->getEllipArc());
   return true;
+}
+
+namespace {
+/// The corners of a geometry curve's box.
+void zadgCurveBox(const ZaGeCurve3d& curve, std::vector<ZaGePoint3d>& points) {
+  ZaGeInterval range;
+  curve.getInterval(range);
+  ZaGeExtents3d box = curve.getGeomExtents(range);
+  points = {box.minPoint(), box.maxPoint()};
+}
+}  // namespace
+
+template <class Base, class Record, int Dim>
+void ZaDgEllipseBody<Base, Record, Dim>::extentPoints(std::vector<ZaGePoint3d>& points) const {
+  ZaDgCurveView v = curveView();
+  points.clear();
+  if (v.kind == ZaDgCurveView::kGeCurve) zadgCurveBox(*v.curve, points);
+  if (v.kind == ZaDgCurveView::kPoint) points.push_back(v.point);
+}
+
+template <class Base, class Record, int Dim>
+void ZaDgArcBody<Base, Record, Dim>::extentPoints(std::vector<ZaGePoint3d>& points) const {
+  ZaDgCurveView v = curveView();
+  points.clear();
+  if (v.kind == ZaDgCurveView::kGeCurve) zadgCurveBox(*v.curve, points);
+  if (v.kind == ZaDgCurveView::kPoint) points.push_back(v.point);
 }
 
 #define ZA_DG_DEFINE_CONIC_CLASS(ClassName, Parent, Type, Key, Record, Other, OtherClass)               \

@@ -386,6 +386,12 @@ void ECurveT<Dim>::regenerateNurbCurve() const {
     return;
   }
   this->m_paramsDirty = false;
+  // Vertices out of range make no curve.
+  for (const ZaGePoint3d& v : p)
+    if (outOfRange(v, 3)) {
+      m_nurbValid = false;
+      return;
+    }
   std::vector<double> h(n - 1), xs(n), ys(n), zs(n);
   for (std::size_t j = 0; j < n; ++j) {
     xs[j] = p[j].x;
@@ -574,6 +580,22 @@ bool ZaDgConicPlacement<Dim>::facesDown() const {
   ZaGeVector3d p, s;
   directions(p, s);
   return p.crossProduct(s).z < 0;
+}
+
+template <int Dim>
+bool ZaDgConicPlacement<Dim>::inRange() const {
+  for (double v : {primary, secondary, origin.x, origin.y, origin.z, angle, rotation.w, rotation.x, rotation.y,
+                   rotation.z})
+    if (!(std::fabs(v) <= kOutOfRange)) return false;
+  return true;
+}
+
+template <int Dim>
+bool ZaDgConicPlacement<Dim>::hasAxes() const {
+  if (!inRange() || !(std::fabs(primary) > 0.0) || !(std::fabs(secondary) > 0.0)) return false;
+  ZaGeVector3d p, s;
+  directions(p, s);
+  return p.length() > 1e-12 && s.length() > 1e-12 && p.crossProduct(s).length() > 1e-12;
 }
 
 template <int Dim>

@@ -301,7 +301,7 @@ class ZaDgEllipseBody : public Base {
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
-  void extentPoints(std::vector<ZaGePoint3d>& points) const override { ellipse()->getPoints(points, 1e-3); }
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override;
 };
 
 template <class Base, class Record, int Dim>
@@ -317,7 +317,7 @@ class ZaDgArcBody : public Base {
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
-  void extentPoints(std::vector<ZaGePoint3d>& points) const override { arc()->getPoints(points, 1e-3); }
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override;
 };
 
 #define ZA_DG_DECLARE_CONIC_CLASS(ClassName, Body, Base, Record, Dim, Other)          \

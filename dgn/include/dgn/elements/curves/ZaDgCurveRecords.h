@@ -254,6 +254,11 @@ struct ZaDgConicPlacement {
   double planeAngle() const;
   /// Whether the normal points below the plane.
   bool facesDown() const;
+  /// Axes and centre finite and in range, axes not zero: a curve to draw
+  /// and ask about (otherwise the element stands for its centre or, out of
+  /// range, for nothing).
+  bool hasAxes() const;
+  bool inRange() const;
 };
 
 /// A full ellipse.
