@@ -72,11 +72,26 @@ ZaResult zadgChildrenExtents(const ZaDgElementImpl& record, ZaGeExtents3d& exten
   return any ? eOk : eInvalidExtents;
 }
 
-/// The definitions being drawn on this thread: one that contains an
-/// instance of itself draws nothing the second time.
-std::set<const void*>& zadgDefinitionsInDraw() {
-  thread_local std::set<const void*> drawing;
-  return drawing;
+/// The definitions being drawn or measured on this thread: one that
+/// contains an instance of itself draws nothing the second time.
+std::set<const void*>& zadgDefinitionsInUse() {
+  thread_local std::set<const void*> inUse;
+  return inUse;
+}
+
+/// Runs `step` unless `key` is in use already; true when it ran.
+template <class F>
+bool zadgOnce(const void* key, F&& step) {
+  std::set<const void*>& inUse = zadgDefinitionsInUse();
+  if (!inUse.insert(key).second) return false;
+  try {
+    step();
+  } catch (...) {
+    inUse.erase(key);
+    throw;
+  }
+  inUse.erase(key);
+  return true;
 }
 }  // namespace
 
@@ -300,19 +315,14 @@ void ZaDgSharedCellDefinition::add(ZaDgElement* child) {
 std::vector<ZaDgElementId> ZaDgSharedCellDefinition::children() const { return zadgChildren(*m_pImpl); }
 
 ZaResult ZaDgSharedCellDefinition::getGeomExtents(ZaGeExtents3d& extents) const {
-  return zadgChildrenExtents(*m_pImpl, extents);
+  ZaResult r = eInvalidExtents;
+  extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  zadgOnce(m_pImpl, [&] { r = zadgChildrenExtents(*m_pImpl, extents); });
+  return r;
 }
 
 bool ZaDgSharedCellDefinition::subWorldDraw(ZaGiWorldDraw* draw) const {
-  std::set<const void*>& drawing = zadgDefinitionsInDraw();
-  if (!drawing.insert(m_pImpl).second) return true;
-  try {
-    zadgDrawChildren(*m_pImpl, draw);
-  } catch (...) {
-    drawing.erase(m_pImpl);
-    throw;
-  }
-  drawing.erase(m_pImpl);
+  zadgOnce(m_pImpl, [&] { zadgDrawChildren(*m_pImpl, draw); });
   return true;
 }
 
@@ -364,6 +374,9 @@ ZaDgElementId ZaDgSharedCellReference::getDefinitionId() const {
       if (dynamic_cast<const ZaDgSharedCellDefinition*>(e.get())) return id;
     }
   }
+  // TODO-INTEGRATION: waits for the shared cell definition table of the
+  // database; until then the definitions are found among the elements
+  // outside the models.
   auto* impl = dynamic_cast<const ZaDgDatabaseImpl*>(database->impl());
   if (!impl) return ZaDgElementId();
   ZaString name = getDefinitionName();

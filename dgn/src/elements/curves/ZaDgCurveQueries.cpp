@@ -247,8 +247,8 @@ std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawab
   auto* sub = dynamic_cast<ZaGiSubEntityTraits*>(traits);
   if (!sub || !record.getElementHeader().displayData()) return 0;
   ZaDgSymbology s = zadgEffectiveSymbology(record);
-  // TODO-INTEGRATION(issue 67): the colour table maps DGN colour indexes and
-  // the level table gives the layer; until then the index goes as it is.
+  // TODO-INTEGRATION: waits for the colour and level tables, which map the
+  // DGN colour index and give the layer; until then the index goes as it is.
   sub->setColor(std::uint16_t(s.color & 0xFF));
   std::uint32_t fill;
   if (zadgGetFillColor(record, fill)) sub->setDrawFlags(sub->drawFlags() | 0x8000);

@@ -190,6 +190,9 @@ TEST_F(DgCellElements, AnInstanceWithoutItsDefinitionOrInsideItDrawsNothingMore)
   std::size_t polylines = 0;
   for (const std::string& l : log) polylines += l.find("polyline") != std::string::npos;
   EXPECT_EQ(polylines, 1u);
+  ZaGeExtents3d box;
+  ASSERT_EQ(self->getGeomExtents(box), eOk);
+  EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(1, 0, 0)));
   // Break the cycle the test made, so that both can go.
   self->setDefinition(nullptr);
 }
