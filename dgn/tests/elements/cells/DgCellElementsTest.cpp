@@ -5,6 +5,8 @@
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "runtime/rx/ZaError.h"
@@ -195,5 +197,50 @@ TEST_F(DgCellElements, AnInstanceWithoutItsDefinitionOrInsideItDrawsNothingMore)
   EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(1, 0, 0)));
   // Break the cycle the test made, so that both can go.
   self->setDefinition(nullptr);
+}
+/// The payload of a dependency linkage of application 10006 with one root.
+std::vector<std::uint8_t> definitionLink(std::uint64_t root) {
+  std::vector<std::uint8_t> p(16, 0);
+  p[0] = std::uint8_t(10006 & 0xFF);
+  p[1] = std::uint8_t(10006 >> 8);
+  p[2] = 1;
+  p[6] = 1;
+  std::memcpy(&p[8], &root, 8);
+  return p;
+}
+
+TEST_F(DgCellElements, AnInstanceFindsItsDefinitionByItsLinkOrItsName) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
+  def->setName(L"TREE");
+  ZaDgElementId defId = db->addZaDgElement(def.get(), ZaDgElementId(), ZaDbHandle(0x60));
+  db->dbImpl()->nonModelElements().append(defId);
+  struct Case {
+    const char* name;
+    std::uint64_t root;  // 0: no link
+    const wchar_t* definitionName;
+    bool found;
+  } cases[] = {
+      {"by its link", 0x60, L"", true},
+      {"by name", 0, L"TREE", true},
+      {"by name after a link to nothing", 0x99, L"TREE", true},
+      {"a link to itself", 0x70, L"", false},
+      {"a name of no definition", 0, L"BUSH", false},
+  };
+  std::uint64_t handle = 0x70;
+  for (const Case& c : cases) {
+    ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+    if (*c.definitionName) ref->setDefinitionName(c.definitionName);
+    if (c.root) {
+      std::vector<std::uint8_t> link = definitionLink(c.root == 0x70 ? handle : c.root);
+      ref->impl()->addLinkage(0x56D0, link.data(), std::uint32_t(link.size()), false);
+    }
+    db->addZaDgElement(ref.get(), ZaDgElementId(), ZaDbHandle(handle));
+    EXPECT_EQ(ref->getDefinitionId() == defId, c.found) << c.name;
+    if (!c.found) {
+      EXPECT_TRUE(ref->getDefinitionId().isNull()) << c.name;
+    }
+    ++handle;
+  }
 }
 }  // namespace zatest_DgCellElementsTest
