@@ -345,7 +345,8 @@ bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
     ZaGePoint3dArray samples;
     ZaGeInterval range;
     ge->getInterval(range);
-    double length = ge->length(range.lowerBound(), range.upperBound());
+    double end = 0.0, length = 0.0;
+    if (zadgCurveOf(m)->getEndParam(end) != eOk || zadgCurveOf(m)->getDistAtParam(end, length) != eOk) continue;
     ge->getSamplePoints(range.lowerBound(), range.upperBound(), std::max(1e-3, 1e-6 * length), samples, nullptr);
     ZaGePoint3d s;
     zadgCurveOf(m)->getStartPoint(s);

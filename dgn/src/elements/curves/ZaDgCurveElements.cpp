@@ -395,6 +395,7 @@ ZaDgCurveView ZaDgEllipseBody<Base, Record, Dim>::curveView() const {
   }
   v.kind = ZaDgCurveView::kGeCurve;
   v.curve.reset(new ZaGeEllipArc3d(ellipse()->getEllipArc()));
+  v.lengthTol = std::max(1e-10, 1e-13 * (std::fabs(c.primary) + std::fabs(c.secondary)));
   return v;
 }
 
@@ -446,7 +447,8 @@ bool ZaDgEllipseBody<Base, Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const
   ZaGiFillType previous = traits.fillType();
   traits.setFillType(kZaGiFillAlways);
   std::vector<ZaGePoint3d> points;
-  ellipse()->getPoints(points, 1e-3 * (1.0 + std::fabs(ellipse()->m_placement.primary)));
+  const ZaDgConicPlacement<Dim>& c = ellipse()->m_placement;
+  ellipse()->getPoints(points, 1e-3 * std::max(std::fabs(c.primary), std::fabs(c.secondary)));
   draw->geometry().polygon(std::int32_t(points.size()), points.empty() ? nullptr : points.data());
   traits.setFillType(previous);
   return true;
@@ -466,6 +468,7 @@ ZaDgCurveView ZaDgArcBody<Base, Record, Dim>::curveView() const {
   }
   v.kind = ZaDgCurveView::kGeCurve;
   v.curve.reset(new ZaGeEllipArc3d(r->getEllipArc()));
+  v.lengthTol = std::max(1e-10, 1e-13 * (std::fabs(r->m_placement.primary) + std::fabs(r->m_placement.secondary)));
   v.reversed = r->m_sweep < 0;
   v.pivot = kPi;
   v.closed = std::fabs(r->m_sweep) >= 2 * kPi;

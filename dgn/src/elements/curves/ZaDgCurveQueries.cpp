@@ -169,7 +169,7 @@ ZaResult ZaDgViewCurveQueries::getDistAtParam(double param, double& dist) const 
       double u0, u1, u = zadgViewToElement(v, param);
       zadgGeInterval(v, u0, u1);
       if (u < u0 - kParamTol || u > u1 + kParamTol) return eInvalidInput;
-      dist = v.curve->length(u0, std::clamp(u, u0, u1));
+      dist = v.curve->length(u0, std::clamp(u, u0, u1), v.lengthTol);
       return eOk;
     }
   }
@@ -193,9 +193,9 @@ ZaResult ZaDgViewCurveQueries::getParamAtDist(double dist, double& param) const 
     case ZaDgCurveView::kGeCurve: {
       double u0, u1;
       zadgGeInterval(v, u0, u1);
-      double length = v.curve->length(u0, u1);
+      double length = v.curve->length(u0, u1, v.lengthTol);
       if (dist < -kParamTol * (1 + length) || dist > length + kParamTol * (1 + length)) return eInvalidInput;
-      param = zadgViewToElement(v, v.curve->paramAtLength(u0, std::clamp(dist, 0.0, length)));
+      param = zadgViewToElement(v, v.curve->paramAtLength(u0, std::clamp(dist, 0.0, length), true, v.lengthTol));
       return eOk;
     }
   }
