@@ -381,6 +381,17 @@ ZA_DG_DEFINE_VERTEX_CLASS(ZaDgPointString2d, ZaDgMultiVertex2d, 22, 0, EPointStr
 ZA_DG_DEFINE_VERTEX_CLASS(ZaDgPointString3d, ZaDgMultiVertex3d, 22, 1, EPointString3D, class2d, ZaDgPointString2d)
 
 // ----- Ellipses and arcs -----
+namespace {
+/// The point tolerance, but for an ellipse whose axes differ by more than a
+/// factor of a million (no drawing's) a part in 1e13 of its size, so that
+/// measuring it stays as cheap as measuring any other.
+template <int Dim>
+double zadgConicLengthTol(const ZaDgConicPlacement<Dim>& c) {
+  double a = std::fabs(c.primary), b = std::fabs(c.secondary);
+  if (std::max(a, b) <= 1e6 * std::min(a, b)) return 1e-10;
+  return std::max(1e-10, 1e-13 * (a + b));
+}
+}  // namespace
 template <class Base, class Record, int Dim>
 ZaDgCurveView ZaDgEllipseBody<Base, Record, Dim>::curveView() const {
   ZaDgCurveView v;
@@ -395,7 +406,7 @@ ZaDgCurveView ZaDgEllipseBody<Base, Record, Dim>::curveView() const {
   }
   v.kind = ZaDgCurveView::kGeCurve;
   v.curve.reset(new ZaGeEllipArc3d(ellipse()->getEllipArc()));
-  v.lengthTol = std::max(1e-10, 1e-13 * (std::fabs(c.primary) + std::fabs(c.secondary)));
+  v.lengthTol = zadgConicLengthTol(c);
   return v;
 }
 
@@ -468,7 +479,7 @@ ZaDgCurveView ZaDgArcBody<Base, Record, Dim>::curveView() const {
   }
   v.kind = ZaDgCurveView::kGeCurve;
   v.curve.reset(new ZaGeEllipArc3d(r->getEllipArc()));
-  v.lengthTol = std::max(1e-10, 1e-13 * (std::fabs(r->m_placement.primary) + std::fabs(r->m_placement.secondary)));
+  v.lengthTol = zadgConicLengthTol(r->m_placement);
   v.reversed = r->m_sweep < 0;
   v.pivot = kPi;
   v.closed = std::fabs(r->m_sweep) >= 2 * kPi;

@@ -29,8 +29,7 @@ struct ZaDgCurveView {
   double pivot = 0.0;
   ZaGePoint3d point;
   bool closed = false;
-  /// The tolerance lengths along the geometry curve are measured with: the
-  /// point tolerance, or a part in 1e13 of the curve's size when larger.
+  /// The tolerance lengths along the geometry curve are measured with.
   double lengthTol = 1e-10;
 };
 
