@@ -23,12 +23,6 @@ class StreamBase : public ZaDwgStream {
  public:
   ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
   ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* = nullptr) const override { return ZaDb::kDHL_1032; }
-  // A file's references are handles, never addresses: the bits are read
-  // and, with no drawing to resolve them in, give the null id.
-  ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr) override {
-    ZaDwgStream::rdObjectId(kind);
-    return ZaDbObjectId();
-  }
 };
 
 void classesUp() {

@@ -16,12 +16,6 @@ class StreamBase : public ZaDwgStream {
   ZaDb::DwgVersion version = ZaDb::kDHL_1015;
   ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
   ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* = nullptr) const override { return version; }
-  // A file's references are handles, never addresses: the bits are read
-  // and, with no drawing to resolve them in, give the null id.
-  ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr) override {
-    ZaDwgStream::rdObjectId(kind);
-    return ZaDbObjectId();
-  }
 };
 
 constexpr ZaDb::DwgVersion kVersions[] = {ZaDb::kDHL_1014, ZaDb::kDHL_1015, ZaDb::kDHL_1800,

@@ -20,11 +20,6 @@ class MlineFuzzStreamBase : public ZaDwgStream {
   ZaDb::DwgVersion version = ZaDb::kDHL_1015;
   ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
   ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* = nullptr) const override { return version; }
-  // References are handles; with no drawing they give the null id.
-  ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr) override {
-    ZaDwgStream::rdObjectId(kind);
-    return ZaDbObjectId();
-  }
 };
 
 /// Runs the vertex geometry over what was read, with a style of as many

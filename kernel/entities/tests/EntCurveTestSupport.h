@@ -70,12 +70,15 @@ struct ScopedIOModule {
   ScopedIOModule& operator=(const ScopedIOModule&) = delete;
 };
 
-/// The DWG bit stream as a file filer of `version`.
+/// The DWG bit stream as a file filer of `version`. Its ids stand for the
+/// handles a drawing would resolve: they are kept in the in-process form, so
+/// a record written by the test reads back its own ids.
 class FileStreamBase : public ZaDwgStream {
  public:
   ZaDb::DwgVersion version = ZaDb::kDHL_1015;
   ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
   ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* = nullptr) const override { return version; }
+  ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr) override { return rdInProcessId(kind); }
 };
 using FileStream = ZaStaticRxObject<FileStreamBase>;
 

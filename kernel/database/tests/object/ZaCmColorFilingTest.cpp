@@ -8,6 +8,7 @@
 #include "runtime/color/ZaCmTransparency.h"
 #include "database/testsupport/ZaDbSysVarTestSupport.h"
 #include "database/testsupport/ZaDbTestFilers.h"
+#include "runtime/testsupport/ZaTestSupport.h"
 
 namespace zatest_ZaCmColorFilingTest {
 
@@ -135,6 +136,24 @@ TEST(ZaCmColorFiling, DwgForms) {
   c2.dwgIn(&old);
   EXPECT_EQ(c1.colorIndex(), namedTrueColor().colorIndex());
   EXPECT_TRUE(c2.isByLayer());  // repaired
+}
+
+// Catches an index no colour has, read back through an in-process filer,
+// failing as a bad argument: it is damaged data, and the readers' callers
+// expect the filer's error (a file filer repairs it to by layer instead).
+TEST(ZaCmColorFiling, BadIndexOfAnInProcessFilerIsDamagedData) {
+  ColorRuntime rt;
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1015;
+  for (std::int16_t index : {std::int16_t(300), std::int16_t(-1)}) {
+    SCOPED_TRACE(index);
+    TestDwgFiler copy;
+    copy.ctrl = &ctrl;
+    copy.type = ZaDb::kCopyFiler;
+    copy.wrInt16(index);
+    ZaCmColor c;
+    EXPECT_ZA_ERROR(c.dwgIn(&copy), eDwgObjectImproperlyRead);
+  }
 }
 
 // An index colour carrying colour-book names keeps them through the DWG and

@@ -4,6 +4,8 @@
 // views.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/gi/GiToneOperatorParameters.h"
 #include "database/object/ZaCmColor.h"
 #include "database/testsupport/ZaDbCoreTestObjects.h"
@@ -46,6 +48,37 @@ ZaSmartPtr<ZaDbSun> addSun(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbSun> sun = ZaDbSun::createObject();
   db->addZaDbObject(sun.get(), db->getNamedObjectsDictionaryId());
   return sun;
+}
+
+// Catches a real item in the place of the white colour's RGB item converted
+// to an integer out of range (undefined): it saturates, so a huge real reads
+// as white, a huge negative one and NaN as black.
+TEST(ZaDbSun, RealInTheWhiteColourSlotSaturates) {
+  SunRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbSun> owner = addSun(db.get());
+  ZaStaticRxObject<ZaGiToneOperatorParameters> plain;
+  zadbSetToneOperatorParameters(owner.get(), plain);
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(owner->extensionDictionary().openObject().get());
+  ZaSmartPtr<ZaDbXrecord> tone =
+      ZaDbXrecord::cast(dict->getAt(L"ADSK_XREC_TONE_OPERATOR_INFO", ZaDb::kForWrite).get());
+  ASSERT_TRUE(tone);
+  const struct {
+    double real;
+    ZaCmEntityColor white;
+  } cases[] = {{1e300, ZaCmEntityColor(255, 255, 255)},
+               {-1e300, ZaCmEntityColor(0, 0, 0)},
+               {std::numeric_limits<double>::quiet_NaN(), ZaCmEntityColor(0, 0, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.real);
+    ZaSmartPtr<ZaResBuf> chain = ZaResBuf::newRb(62);
+    chain->setInt16(3);
+    chain->setNext(ZaResBuf::newRb(40))->setDouble(c.real);
+    tone->setFromRbChain(chain.get());
+    ZaStaticRxObject<ZaGiToneOperatorParameters> read;
+    zadbGetToneOperatorParameters(owner.get(), read);
+    EXPECT_EQ(read.whiteColor().color(), c.white.color());
+  }
 }
 
 }  // namespace zatest_ZaDbSunTest

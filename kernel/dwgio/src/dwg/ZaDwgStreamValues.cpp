@@ -328,6 +328,15 @@ void ZaDwgStream::wrNarrowString(const ZaString& value, ZaCodePageId codePage) {
 }
 
 ZaDbObjectId ZaDwgStream::rdObjectId(ZaDb::ReferenceType* kind) {
+  const ZaDbObjectId id = rdInProcessId(kind);
+  // Only this process's own streams carry addresses. The bits of a stream
+  // filed as a file's come from outside, and a file's references are
+  // handles that only a drawing resolves (ZaDwgFileStream): taken as an
+  // address they would be dereferenced by whoever applies the id.
+  return filerType() == ZaDb::kFileFiler ? ZaDbObjectId() : id;
+}
+
+ZaDbObjectId ZaDwgStream::rdInProcessId(ZaDb::ReferenceType* kind) {
   need(2 + 64);
   unsigned code = rdCode2();
   auto address = std::uintptr_t(rdRawBytesLE(8));

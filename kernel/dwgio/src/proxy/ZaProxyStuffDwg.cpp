@@ -297,10 +297,13 @@ void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
 
 /// Data of a version that keeps its texts apart, stored whole, written
 /// into a file whose records have no string stream: the texts follow the
-/// data with their length.
+/// data with their length. Items in DXF form come here only when they
+/// cannot be typed again (dwgOutFileData): texts they keep apart follow
+/// them the same way instead of being lost.
 bool ZaProxyStuff::joinsStrings(int version) const {
-  return !m_bDxfFormat && !m_bStringsUnsplit && version <= Z::kLastJoinedStrings &&
-         m_dataVersion > Z::kLastJoinedStrings;
+  if (version > Z::kLastJoinedStrings) return false;
+  if (m_bDxfFormat) return m_stringBitCount != 0;
+  return !m_bStringsUnsplit && m_dataVersion > Z::kLastJoinedStrings;
 }
 
 /// The inverse of joinsStrings when an R2000 or R2004 file is read: a

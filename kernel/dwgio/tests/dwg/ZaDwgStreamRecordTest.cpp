@@ -193,6 +193,32 @@ TEST_F(RecordTest, InProcessIds) {
   EXPECT_EQ(static_cast<ZaDbStub*>(s.rdSoftPointerId()), nullptr);
 }
 
+/// The bit stream filed as a file's, with no drawing to resolve handles in.
+class FileKindStream : public ZaDwgStream {
+ public:
+  ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
+};
+
+// Catches outside bits taken as an address: a stream filed as a file's reads
+// the bits of an id in step with what follows but answers the null id, so
+// nothing that applies the id (an entity's layer) dereferences them.
+TEST_F(RecordTest, FileStreamIdsAreNeverAddresses) {
+  auto* stub = reinterpret_cast<ZaDbStub*>(std::uintptr_t(0x1000));  // never dereferenced
+  Bytes bytes = written(s, [&](ZaDwgStream& w) {
+    w.wrHardPointerId(ZaDbObjectId(stub));
+    w.wrInt16(0x1234);
+  });
+  ZaBinaryData data = dataOf(bytes);
+  ZaStaticRxObject<FileKindStream> file;
+  file.openR(&data);
+  ZaDb::ReferenceType kind = ZaDb::kSoftPointerRef;
+  EXPECT_TRUE(file.rdObjectId(&kind).isNull());
+  EXPECT_EQ(kind, ZaDb::kHardPointerRef);
+  EXPECT_EQ(file.rdInt16(), 0x1234);
+  file.openR(&data);
+  EXPECT_TRUE(file.rdHardPointerId().isNull());
+}
+
 // Catches seeks past the end accepted, close trimming by the bit length, and
 // end bits stored in the wrong positions.
 TEST_F(RecordTest, SeekCloseAndEndBits) {

@@ -23,6 +23,7 @@
 #include "dwgio/proxy/ZaDbProxyEntity.h"
 #include "dwgio/proxy/ZaDbProxyEntityData.h"
 #include "dwgio/proxy/ZaDbProxyWrappers.h"
+#include "dwgio/proxy/ZaDwgStrData.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 #include "dwgio/dwg/ZaDwgFileStream.h"
@@ -270,6 +271,54 @@ TEST(ZaDbProxyDwgFiling, HeaderLayoutPerVersion) {
     EXPECT_EQ(back.m_dataVersion, version == ZaDb::kDHL_1014 ? 0 : 23);
     EXPECT_EQ(back.m_dataBitCount, 10u);
     EXPECT_EQ(back.m_dataBits, (std::vector<std::uint8_t>{0xAB, 0xC0}));
+  }
+}
+
+// Catches the texts of items in DXF form lost when the items cannot be
+// typed again (here bits that are no items) for a file version that keeps
+// texts inside the data: the data goes as it came with its texts joined
+// after it, and splitting the bits read back gives both unchanged.
+TEST(ZaDbProxyDwgFiling, UntypedItemsKeepTheirTextsInAJoiningVersion) {
+  ProxyDwgRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
+  cls->setName(L"ZzCustomThing");
+  zaDbAppendClass(db.get(), 500, cls.get());
+  const std::vector<std::uint8_t> data = {0xFF, 0xFF, 0xFF, 0xF0}, texts = {'T', 'X', 'T', 0};
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1015, ZaDb::kDHL_1800}) {
+    SCOPED_TRACE(int(version));
+    ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+    ZaProxyStuff& stuff = proxy->proxyStuff();
+    stuff.m_pClass = cls.get();
+    stuff.m_bDxfFormat = true;
+    stuff.m_dataVersion = 27;
+    stuff.m_dataBits = data;
+    stuff.m_dataBitCount = 28;
+    stuff.m_stringBits = texts;
+    stuff.m_stringBitCount = 32;
+    ZaBinaryData buffer;
+    FileStreamOf out(version, db.get());
+    out.openW(buffer);
+    stuff.dwgOutFields(&out);
+    const std::uint64_t written = std::uint64_t(out.tell());
+    out.close();
+    ZaBitBinaryData bits;
+    bits.resize(buffer.size());
+    std::copy(buffer.begin(), buffer.end(), bits.begin());
+    bits.setBitSize(written);
+    FileStreamOf in(version, db.get());
+    in.openR(&bits);
+    ZaSmartPtr<ZaDbProxyObject> read = ZaDbProxyObject::createObject();
+    ZaProxyStuff& back = read->proxyStuff();
+    ASSERT_EQ(back.dwgInFields(&in), eOk);
+    std::vector<std::uint8_t> joined = back.m_dataBits, split;
+    std::uint64_t joinedBits = back.m_dataBitCount, splitBits = 0;
+    ASSERT_NO_THROW(zadwgExtractStrData(joined, joinedBits, split, splitBits, version));
+    EXPECT_EQ(joinedBits, 28u);
+    joined.resize(data.size());
+    EXPECT_EQ(joined, data);
+    EXPECT_EQ(splitBits, 32u);
+    EXPECT_EQ(split, texts);
   }
 }
 

@@ -75,7 +75,9 @@ class ZaDwgStream : public ZaDbDwgFiler {
   /// forms are coded for.
   bool compactForms() const;
 
-  /// An id with its reference kind returned through `kind` when given.
+  /// An id with its reference kind returned through `kind` when given. The
+  /// in-process form is an address; as a file filer the bits are read and
+  /// give the null id (a file's handles are resolved by ZaDwgFileStream).
   virtual ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr);
   /// Eight little-endian bytes; with `check`, a pattern whose exponent is 0
   /// or 2047 reads as 0.0.
@@ -103,6 +105,9 @@ class ZaDwgStream : public ZaDbDwgFiler {
   void wrHandleParts(std::uint8_t code, std::uint64_t value);
 
  protected:
+  /// The in-process form of an id, whatever the filer type: an address
+  /// this process wrote, and the reference kind through `kind`.
+  ZaDbObjectId rdInProcessId(ZaDb::ReferenceType* kind);
   /// Throws ZaError_DwgObjectImproperlyRead unless `bits` bits remain.
   void need(std::uint64_t bits) const;
   /// The two code bits of a bit-coded value, most significant first.
