@@ -149,6 +149,51 @@ ZaResult ZaDgComplexCurve::getPointAtParam(double param, ZaGePoint3d& point) con
   return zadgItemPoint(list[index], into, point);
 }
 
+namespace {
+/// The first and second derivatives of an item by the complex parameter:
+/// the member's unit tangent and curvature vector at the distance, times
+/// the item's length (and its square).
+ZaResult zadgItemDerivs(const ZaDgComplexCurveItem& item, double dist, ZaGeVector3d& first, ZaGeVector3d& second) {
+  second.set(0, 0, 0);
+  if (item.member.isNull()) {
+    first = item.end - item.start;
+    return eOk;
+  }
+  ZaDgElementPtr member = zadgOpen(item.member);
+  const ZaDgCurveQueries* curve = member.isNull() ? nullptr : zadgCurveOf(member);
+  if (!curve) return eNullObjectId;
+  double param;
+  ZaGeVector3d d1, d2;
+  if (ZaResult r = curve->getParamAtDist(std::clamp(dist, 0.0, item.length), param); r != eOk) return r;
+  if (ZaResult r = curve->getFirstDeriv(param, d1); r != eOk) return r;
+  if (ZaResult r = curve->getSecondDeriv(param, d2); r != eOk) return r;
+  double speed = d1.length();
+  if (!(speed > 1e-300)) return eDegenerateGeometry;
+  ZaGeVector3d tangent = d1 / speed;
+  first = tangent * item.length;
+  second = (d2 - tangent * d2.dotProduct(tangent)) * (item.length * item.length / (speed * speed));
+  return eOk;
+}
+}  // namespace
+
+ZaResult ZaDgComplexCurve::getFirstDeriv(double param, ZaGeVector3d& deriv) const {
+  std::vector<ZaDgComplexCurveItem> list = items();
+  if (list.empty()) return eDegenerateGeometry;
+  double into;
+  std::size_t index = zadgItemAt(list, param, into);
+  ZaGeVector3d second;
+  return zadgItemDerivs(list[index], into, deriv, second);
+}
+
+ZaResult ZaDgComplexCurve::getSecondDeriv(double param, ZaGeVector3d& deriv) const {
+  std::vector<ZaDgComplexCurveItem> list = items();
+  if (list.empty()) return eDegenerateGeometry;
+  double into;
+  std::size_t index = zadgItemAt(list, param, into);
+  ZaGeVector3d first;
+  return zadgItemDerivs(list[index], into, first, deriv);
+}
+
 ZaResult ZaDgComplexCurve::getParamAtPoint(const ZaGePoint3d& point, double& param) const {
   std::vector<ZaDgComplexCurveItem> list = items();
   if (list.empty()) return eDegenerateGeometry;

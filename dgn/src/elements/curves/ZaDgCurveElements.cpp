@@ -104,7 +104,33 @@ ZaDgCurveView ZaDgLineBody<Base, Record, Dim>::curveView() const {
 }
 
 template <class Base, class Record, int Dim>
+ZaResult ZaDgLineBody<Base, Record, Dim>::getParamAtPoint(const ZaGePoint3d& point, double& param) const {
+  const ZaGePoint3d &s = line()->m_start, &e = line()->m_end;
+  ZaGeVector3d d = e - s;
+  double length = d.length();
+  if (length <= 1e-10) {
+    param = 0.0;
+    return eDegenerateGeometry;
+  }
+  if (Dim == 2) {
+    param = (point - s).dotProduct(d) / length;
+    return param < 0 || param > length + 1e-10 ? eInvalidInput : eOk;
+  }
+  double ds = point.distanceTo(s), de = point.distanceTo(e);
+  if (std::fabs(length - ds - de) > 1e-10) return eInvalidInput;
+  param = ds;
+  return eOk;
+}
+
+template <class Base, class Record, int Dim>
+ZaResult ZaDgLineBody<Base, Record, Dim>::getFirstDeriv(double, ZaGeVector3d& deriv) const {
+  deriv = line()->m_end - line()->m_start;
+  return eOk;
+}
+
+template <class Base, class Record, int Dim>
 ZaResult ZaDgLineBody<Base, Record, Dim>::getZaGeCurve(ZaGeCurve3d*& curve) const {
+  if (line()->m_start.distanceTo(line()->m_end) <= 1e-10) return eDegenerateGeometry;
   curve = new ZaGeLineSeg3d(line()->m_start, line()->m_end);
   return eOk;
 }

@@ -19,40 +19,74 @@ double zadgPathLength(const std::vector<ZaGePoint3d>& p) {
   return sum;
 }
 
-ZaResult zadgPathPoint(const std::vector<ZaGePoint3d>& p, double d, ZaGePoint3d& out) {
+/// The parameter of a closed polyline of length L brought into [0, L].
+bool zadgWrap(double length, double& p) {
+  if (!(length > 0)) return true;
+  if (!(std::fabs(p) / length < 4e9)) return false;
+  if (p < 0)
+    p = (std::uint32_t(std::fabs(p) / length) + 1) * length + p;
+  else if (p > length)
+    p -= std::uint32_t(p / length) * length;
+  return true;
+}
+
+ZaGeVector3d zadgUnit(const ZaGeVector3d& v) {
+  double l = v.length();
+  return l > 1e-10 ? v / l : ZaGeVector3d(0, 0, 0);
+}
+
+ZaResult zadgPathPoint(const std::vector<ZaGePoint3d>& p, bool closed, double d, ZaGePoint3d& out) {
   if (p.empty()) return eDegenerateGeometry;
-  double length = zadgPathLength(p);
-  double tol = kParamTol * (1.0 + length);
-  if (d < -tol || d > length + tol) return eInvalidInput;
-  double walked = 0.0;
-  for (std::size_t i = 1; i < p.size(); ++i) {
-    double seg = p[i - 1].distanceTo(p[i]);
-    if (d <= walked + seg || i + 1 == p.size()) {
-      double f = seg > 0 ? std::clamp((d - walked) / seg, 0.0, 1.0) : 0.0;
-      out = p[i - 1] + (p[i] - p[i - 1]) * f;
+  if (closed && !zadgWrap(zadgPathLength(p), d)) return eInvalidInput;
+  if (p.size() == 1) return eDegenerateGeometry;
+  if (d < 0) {
+    out = p[0] + zadgUnit(p[1] - p[0]) * d;
+    return eOk;
+  }
+  double r = d;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    double di = p[i].distanceTo(p[i + 1]);
+    if (di > r) {
+      out = p[i] + zadgUnit(p[i + 1] - p[i]) * r;
       return eOk;
     }
-    walked += seg;
+    r -= di;
   }
-  out = p[0];
+  std::size_t n = p.size();
+  out = p[n - 1] + zadgUnit(p[n - 1] - p[n - 2]) * r;
   return eOk;
 }
 
-double zadgPathParamOf(const std::vector<ZaGePoint3d>& p, const ZaGePoint3d& q) {
-  double best = 1e300, bestParam = 0.0, walked = 0.0;
-  if (p.size() == 1) return 0.0;
-  for (std::size_t i = 1; i < p.size(); ++i) {
-    ZaGeVector3d seg = p[i] - p[i - 1];
-    double len2 = seg.dotProduct(seg), len = std::sqrt(len2);
-    double f = len2 > 0 ? std::clamp((q - p[i - 1]).dotProduct(seg) / len2, 0.0, 1.0) : 0.0;
-    double dist = (p[i - 1] + seg * f).distanceTo(q);
-    if (dist < best) {
-      best = dist;
-      bestParam = walked + f * len;
+ZaResult zadgPathParamOf(const std::vector<ZaGePoint3d>& p, const ZaGePoint3d& q, double& param) {
+  if (p.empty()) return eDegenerateGeometry;
+  param = 0.0;
+  if (p.size() == 1) return eInvalidInput;
+  double sum = 0.0;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    ZaGeVector3d seg = p[i + 1] - p[i];
+    double len2 = seg.dotProduct(seg);
+    double f = len2 > 0 ? std::clamp((q - p[i]).dotProduct(seg) / len2, 0.0, 1.0) : 0.0;
+    if ((p[i] + seg * f).distanceTo(q) <= 1e-10) {
+      param = sum + p[i].distanceTo(q);
+      return eOk;
     }
-    walked += len;
+    sum += std::sqrt(len2);
   }
-  return bestParam;
+  param = 0.0;
+  return eInvalidInput;
+}
+
+ZaResult zadgPathDeriv(const std::vector<ZaGePoint3d>& p, bool closed, double d, ZaGeVector3d& out) {
+  if (p.size() < 2) return eDegenerateGeometry;
+  if (closed && !zadgWrap(zadgPathLength(p), d)) return eInvalidInput;
+  double r = d;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    out = p[i + 1] - p[i];
+    double di = out.length();
+    if (di > r) break;
+    r -= di;
+  }
+  return eOk;
 }
 
 double zadgViewToElement(const ZaDgCurveView& v, double u) { return v.reversed ? v.pivot - u : u; }
@@ -117,7 +151,7 @@ ZaResult ZaDgViewCurveQueries::getPointAtParam(double param, ZaGePoint3d& point)
       point = v.point;
       return eOk;
     case ZaDgCurveView::kPath:
-      return zadgPathPoint(v.path, param, point);
+      return zadgPathPoint(v.path, v.closed, param, point);
     case ZaDgCurveView::kGeCurve: {
       double u0, u1, u = zadgViewToElement(v, param);
       zadgGeInterval(v, u0, u1);
@@ -139,8 +173,7 @@ ZaResult ZaDgViewCurveQueries::getParamAtPoint(const ZaGePoint3d& point, double&
       param = 0.0;
       return eOk;
     case ZaDgCurveView::kPath:
-      param = zadgPathParamOf(v.path, point);
-      return eOk;
+      return zadgPathParamOf(v.path, point, param);
     case ZaDgCurveView::kGeCurve: {
       double u = 0.0;
       v.curve->closestPointTo(point, u);
@@ -159,12 +192,9 @@ ZaResult ZaDgViewCurveQueries::getDistAtParam(double param, double& dist) const 
     case ZaDgCurveView::kPoint:
       dist = 0.0;
       return eOk;
-    case ZaDgCurveView::kPath: {
-      double length = zadgPathLength(v.path);
-      if (param < -kParamTol * (1 + length) || param > length + kParamTol * (1 + length)) return eInvalidInput;
+    case ZaDgCurveView::kPath:
       dist = param;
       return eOk;
-    }
     case ZaDgCurveView::kGeCurve: {
       double u0, u1, u = zadgViewToElement(v, param);
       zadgGeInterval(v, u0, u1);
@@ -184,12 +214,9 @@ ZaResult ZaDgViewCurveQueries::getParamAtDist(double dist, double& param) const 
     case ZaDgCurveView::kPoint:
       param = 0.0;
       return eOk;
-    case ZaDgCurveView::kPath: {
-      double length = zadgPathLength(v.path);
-      if (dist < -kParamTol * (1 + length) || dist > length + kParamTol * (1 + length)) return eInvalidInput;
+    case ZaDgCurveView::kPath:
       param = dist;
       return eOk;
-    }
     case ZaDgCurveView::kGeCurve: {
       double u0, u1;
       zadgGeInterval(v, u0, u1);
@@ -200,6 +227,31 @@ ZaResult ZaDgViewCurveQueries::getParamAtDist(double dist, double& param) const 
     }
   }
   return eDegenerateGeometry;
+}
+
+ZaResult ZaDgViewCurveQueries::getFirstDeriv(double param, ZaGeVector3d& deriv) const {
+  ZaDgCurveView v = curveView();
+  if (v.kind == ZaDgCurveView::kPath) return zadgPathDeriv(v.path, v.closed, param, deriv);
+  if (v.kind != ZaDgCurveView::kGeCurve) return eDegenerateGeometry;
+  ZaGeVector3dArray derivs;
+  v.curve->evalPoint(zadgViewToElement(v, param), 1, derivs);
+  if (derivs.isEmpty()) return eDegenerateGeometry;
+  deriv = v.reversed ? -derivs[0] : derivs[0];
+  return eOk;
+}
+
+ZaResult ZaDgViewCurveQueries::getSecondDeriv(double param, ZaGeVector3d& deriv) const {
+  ZaDgCurveView v = curveView();
+  if (v.kind == ZaDgCurveView::kPath || v.kind == ZaDgCurveView::kPoint) {
+    deriv.set(0, 0, 0);
+    return eOk;
+  }
+  if (v.kind != ZaDgCurveView::kGeCurve) return eDegenerateGeometry;
+  ZaGeVector3dArray derivs;
+  v.curve->evalPoint(zadgViewToElement(v, param), 2, derivs);
+  if (derivs.length() < 2) return eDegenerateGeometry;
+  deriv = derivs[1];
+  return eOk;
 }
 
 ZaResult ZaDgViewCurveQueries::getArea(double& area) const {

@@ -174,6 +174,7 @@ struct CurveCase {
   Bytes record;
   std::shared_ptr<ZaGeCurve3d> expected;
   double area;  // < 0: not asked
+  bool closest = false;
 };
 
 std::vector<CurveCase> curveCases() {
@@ -195,15 +196,15 @@ std::vector<CurveCase> curveCases() {
                    std::make_shared<ZaGeEllipArc3d>(ZaGePoint3d(1, 2, 0),
                                                     ZaGeVector3d(std::cos(kPi / 6), std::sin(kPi / 6), 0),
                                                     ZaGeVector3d(-std::sin(kPi / 6), std::cos(kPi / 6), 0), 5, 2),
-                   kPi * 10});
+                   kPi * 10, true});
   cases.push_back({"arc", DgRecordBuilder(16, false).ds({kPi / 4, kPi, 3, 3, 0, 1, 1}).bytes(),
                    std::make_shared<ZaGeEllipArc3d>(ZaGePoint3d(1, 1, 0), ZaGeVector3d(1, 0, 0),
                                                     ZaGeVector3d(0, 1, 0), 3, 3, kPi / 4, kPi / 4 + kPi),
-                   -1});
+                   -1, true});
   cases.push_back({"clockwise arc", DgRecordBuilder(16, true).ds({0, -kPi / 2, 2, 2, 1, 0, 0, 0, 0, 0, 0}).bytes(),
                    std::make_shared<ZaGeEllipArc3d>(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0),
                                                     ZaGeVector3d(0, -1, 0), 2, 2, 0, kPi / 2),
-                   -1});
+                   -1, true});
   return cases;
 }
 
@@ -233,10 +234,21 @@ TEST_F(DgCurveElements, CurveQuestionsAgreeWithTheGeometryLibrary) {
       ASSERT_EQ(curve->getPointAtParam(param, at), eOk);
       ZaGePoint3d want = ge.evalPoint(ge.paramAtLength(range.lowerBound(), fraction * length));
       EXPECT_TRUE(at.isEqualTo(want, ZaGeTol(1e-9 * (1 + length)))) << c.name << " at " << fraction;
-      // Closest point of a point off the curve.
+      // The parameter of a point on the curve gives the point back.
+      double back;
+      ZaGePoint3d again;
+      ASSERT_EQ(curve->getParamAtPoint(want, back), eOk) << c.name;
+      curve->getPointAtParam(back, again);
+      EXPECT_TRUE(again.isEqualTo(want, ZaGeTol(1e-9 * (1 + length)))) << c.name;
+      // A point off the curve: the closest point of a conic, none of a
+      // polyline.
       ZaGePoint3d off = want + ZaGeVector3d(0.01, -0.02, 0);
       double closest;
       ZaGePoint3d mine;
+      if (!c.closest) {
+        EXPECT_EQ(curve->getParamAtPoint(off, closest), eInvalidInput) << c.name;
+        continue;
+      }
       ASSERT_EQ(curve->getParamAtPoint(off, closest), eOk);
       curve->getPointAtParam(closest, mine);
       EXPECT_NEAR(mine.distanceTo(off), ge.closestPointTo(off).distanceTo(off), 1e-9) << c.name;
@@ -254,6 +266,60 @@ TEST_F(DgCurveElements, CurveQuestionsAgreeWithTheGeometryLibrary) {
     mine->getInterval(r2);
     EXPECT_NEAR(mine->length(r2.lowerBound(), r2.upperBound()), length, 1e-9 * length) << c.name;
   }
+}
+
+TEST_F(DgCurveElements, APolylineExtendsItsEndSegmentsAndHasChordDerivatives) {
+  ZaSmartPtr<ZaDgLineString2d> ls =
+      made<ZaDgLineString2d>(DgRecordBuilder(4, false).i32(3).i32(0).ds({0, 0, 10, 0, 10, 10}).bytes());
+  double end;
+  ASSERT_EQ(ls->getEndParam(end), eOk);
+  EXPECT_EQ(end, 20.0);
+  struct At {
+    double param;
+    ZaGePoint3d point;
+  } points[] = {{5, {5, 0, 0}}, {10, {10, 0, 0}}, {15, {10, 5, 0}}, {25, {10, 15, 0}}, {-3, {-3, 0, 0}}};
+  for (const At& a : points) {
+    ZaGePoint3d p;
+    ASSERT_EQ(ls->getPointAtParam(a.param, p), eOk);
+    EXPECT_TRUE(p.isEqualTo(a.point)) << a.param;
+  }
+  struct Deriv {
+    double param;
+    ZaGeVector3d v;
+  } derivs[] = {{5, {10, 0, 0}}, {10, {0, 10, 0}}, {-3, {10, 0, 0}}};
+  for (const Deriv& d : derivs) {
+    ZaGeVector3d v;
+    ASSERT_EQ(ls->getFirstDeriv(d.param, v), eOk);
+    EXPECT_TRUE(v.isEqualTo(d.v)) << d.param;
+  }
+  double param = -1;
+  EXPECT_EQ(ls->getParamAtPoint(ZaGePoint3d(10, 5, 0), param), eOk);
+  EXPECT_EQ(param, 15.0);
+  EXPECT_EQ(ls->getParamAtPoint(ZaGePoint3d(5, 1, 0), param), eInvalidInput);
+  EXPECT_EQ(param, 0.0);
+  ZaGeVector3d second(1, 1, 1);
+  EXPECT_EQ(ls->getSecondDeriv(3, second), eOk);
+  EXPECT_TRUE(second.isZeroLength());
+  // A closed shape wraps its parameter: 2L is the start.
+  ZaSmartPtr<ZaDgShape2d> square =
+      made<ZaDgShape2d>(DgRecordBuilder(6, false).i32(5).i32(0).ds({0, 0, 1, 0, 1, 1, 0, 1, 0, 0}).bytes());
+  ZaGePoint3d p;
+  ASSERT_EQ(square->getPointAtParam(8, p), eOk);
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(0, 0, 0)));
+  ASSERT_EQ(square->getPointAtParam(-0.5, p), eOk);
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(0, 0.5, 0)));
+  // A 2D line takes the projection of any point; a 3D line only points on it.
+  ZaSmartPtr<ZaDgLine2d> flat = made<ZaDgLine2d>(DgRecordBuilder(3, false).ds({0, 0, 4, 0}).bytes());
+  EXPECT_EQ(flat->getParamAtPoint(ZaGePoint3d(3, 7, 0), param), eOk);
+  EXPECT_EQ(param, 3.0);
+  EXPECT_EQ(flat->getParamAtPoint(ZaGePoint3d(-1, 0, 0), param), eInvalidInput);
+  ZaSmartPtr<ZaDgLine3d> solid = made<ZaDgLine3d>(DgRecordBuilder(3, true).ds({0, 0, 0, 4, 0, 0}).bytes());
+  EXPECT_EQ(solid->getParamAtPoint(ZaGePoint3d(3, 7, 0), param), eInvalidInput);
+  EXPECT_EQ(solid->getParamAtPoint(ZaGePoint3d(3, 0, 0), param), eOk);
+  EXPECT_EQ(param, 3.0);
+  ZaGeVector3d chord;
+  ASSERT_EQ(solid->getFirstDeriv(1, chord), eOk);
+  EXPECT_TRUE(chord.isEqualTo(ZaGeVector3d(4, 0, 0)));
 }
 
 TEST_F(DgCurveElements, CurvesPassThroughTheirInnerVerticesWithAkimaTangents) {
@@ -453,6 +519,15 @@ TEST_F(DgCurveElements, AComplexStringIsOneCurveAndOnePolylineWithBulges) {
   ZaGePoint3d mid;
   ASSERT_EQ(chain->getPointAtParam(1.5, mid), eOk);
   EXPECT_TRUE(mid.isEqualTo(ZaGePoint3d(3, -1, 0), ZaGeTol(1e-9)));
+  // Derivatives by the chain's parameter: each item's length along its
+  // tangent; at the bottom of the half circle the curvature points up.
+  ZaGeVector3d d1, d2;
+  ASSERT_EQ(chain->getFirstDeriv(0.5, d1), eOk);
+  EXPECT_TRUE(d1.isEqualTo(ZaGeVector3d(2, 0, 0)));
+  ASSERT_EQ(chain->getFirstDeriv(1.5, d1), eOk);
+  EXPECT_TRUE(d1.isEqualTo(ZaGeVector3d(kPi, 0, 0), ZaGeTol(1e-9)));
+  ASSERT_EQ(chain->getSecondDeriv(1.5, d2), eOk);
+  EXPECT_TRUE(d2.isEqualTo(ZaGeVector3d(0, kPi * kPi, 0), ZaGeTol(1e-9)));
   ZaGeCurve3d* ge = nullptr;
   ASSERT_EQ(chain->getZaGeCurve(ge), eOk);
   std::unique_ptr<ZaGeCurve3d> owned(ge);

@@ -59,6 +59,10 @@ class ZaDgCurveQueries {
   virtual ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const = 0;
   virtual ZaResult getDistAtParam(double param, double& dist) const = 0;
   virtual ZaResult getParamAtDist(double dist, double& param) const = 0;
+  /// The derivatives by the parameter; a polyline's first derivative is the
+  /// chord of its segment, its second zero.
+  virtual ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const = 0;
+  virtual ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const = 0;
   /// The area enclosed by the curve (an open curve closed by its chord).
   virtual ZaResult getArea(double& area) const = 0;
   /// A new geometry-library curve of the element; the caller owns it.
@@ -68,7 +72,12 @@ class ZaDgCurveQueries {
   virtual ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) = 0;
 };
 
-/// The curve questions answered from the element's curve view.
+/// The curve questions answered from the element's curve view. On a
+/// polyline the parameter is the distance along it: a parameter before the
+/// start or past the end extends the first or last segment (a closed one
+/// wraps it), and only a point on a segment has a parameter (eInvalidInput
+/// and 0 otherwise). On a geometry curve a point's parameter is that of
+/// its closest point.
 class ZaDgViewCurveQueries : public ZaDgCurveQueries {
  public:
   bool isClosed() const override { return curveView().closed; }
@@ -78,6 +87,8 @@ class ZaDgViewCurveQueries : public ZaDgCurveQueries {
   ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
   ZaResult getDistAtParam(double param, double& dist) const override;
   ZaResult getParamAtDist(double dist, double& param) const override;
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getArea(double& area) const override;
   virtual ZaDgCurveView curveView() const = 0;
 };
@@ -143,6 +154,12 @@ class ZaDgLineBody : public Base {
   using ZaDgCurveQueries::getEndPoint;
   using ZaDgCurveQueries::getStartPoint;
   ZaDgCurveView curveView() const override;
+  /// 2D: the signed distance of the point's projection from the start; 3D:
+  /// the distance from the start of a point on the segment. eInvalidInput
+  /// before the start or past the end (3D: off the segment).
+  ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
+  /// The chord E − S, its second derivative zero.
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
@@ -372,6 +389,9 @@ class ZaDgComplexCurve : public ZaDgCurveElement3d {
   ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
   ZaResult getDistAtParam(double param, double& dist) const override;
   ZaResult getParamAtDist(double dist, double& param) const override;
+  /// The member's derivative by its own parameter, scaled to the item's.
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getArea(double& area) const override;
   ZaDgCurveView curveView() const override;
   /// A composite of the members' curves.
