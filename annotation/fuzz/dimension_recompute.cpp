@@ -1,5 +1,5 @@
-// Fuzz target of the dimension block recompute: the first byte picks an
-// aligned or a rotated dimension, the rest is DXF text, code and value
+// Fuzz target of the dimension block recompute: the first byte picks the
+// kind (modulo 4: rotated, aligned, radial, diametric), the rest is DXF text, code and value
 // lines (a point's value may give "x,y,z") read into the dimension outside
 // a drawing. The recompute then measures, formats and builds the block;
 // it ends with a block of finite entities or none, and never throws.
@@ -17,6 +17,7 @@
 #include "database/object/ZaResBuf.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/testsupport/ZaDbTestFilers.h"
+#include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/curves/ZaDbTrace.h"
@@ -48,6 +49,9 @@ void classesUp() {
     up<ZaDbDimension>();
     up<ZaDbRotatedDimension>();
     up<ZaDbAlignedDimension>();
+    up<ZaDbRadialDimension>();
+    up<ZaDbDiametricDimension>();
+    up<ZaDbArc>();
     up<ZaDbDimensionRecomputePE>();
     return true;
   }();
@@ -116,17 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   TestDxfFiler filer;
   z::items(filer, data + 1, size - 1);
-  const bool rotated = data[0] % 2 == 0;
+  static ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> rotatedPE;
+  static ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> alignedPE;
+  static ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> radialPE;
+  static ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> diametricPE;
   ZaSmartPtr<ZaDbDimension> dim;
-  if (rotated) dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach);
-  else dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach);
+  ZaDbDimRecomputePEImpl* pe = nullptr;
+  switch (data[0] % 4) {
+    case 0: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach), pe = &rotatedPE; break;
+    case 1: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach), pe = &alignedPE; break;
+    case 2: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRadialDimension, kZaRxObjAttach), pe = &radialPE; break;
+    default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbDiametricDimension, kZaRxObjAttach), pe = &diametricPE; break;
+  }
   try {
     dim->dxfInFields(&filer);
   } catch (const ZaError&) {
   }
-  static ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> rotatedPE;
-  static ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> alignedPE;
-  ZaDbDimRecomputePEImpl* pe = rotated ? static_cast<ZaDbDimRecomputePEImpl*>(&rotatedPE) : &alignedPE;
   try {
     pe->recomputeDimBlock(dim.get(), nullptr);
     ZaString text;

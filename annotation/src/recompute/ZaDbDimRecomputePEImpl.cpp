@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/recompute/ZaAlignedDimRecomputor.h"
+#include "annotation/recompute/ZaRadialDimRecomputor.h"
 #include "annotation/recompute/ZaRotatedDimRecomputor.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/root/ZaDbBaseHostAppServices.h"
@@ -213,4 +214,12 @@ ZaSmartPtr<ZaDimRecomputor> ZaDbAlignedDimRecomputePEImpl::createRecomputor() {
 
 ZaSmartPtr<ZaDimRecomputor> ZaDbRotatedDimRecomputePEImpl::createRecomputor() {
   return ZaRxObjectImpl<ZaRotatedDimRecomputor, ZaDimRecomputor>::createObject();
+}
+
+ZaSmartPtr<ZaDimRecomputor> ZaDbRadialDimRecomputePEImpl::createRecomputor() {
+  return ZaRxObjectImpl<ZaRadialDimRecomputor, ZaDimRecomputor>::createObject();
+}
+
+ZaSmartPtr<ZaDimRecomputor> ZaDbDiametricDimRecomputePEImpl::createRecomputor() {
+  return ZaRxObjectImpl<ZaDiametricDimRecomputor, ZaDimRecomputor>::createObject();
 }

@@ -6,7 +6,7 @@
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaRecomputeDimBlockModule)
 
-// TODO-INTEGRATION: the angular, radial, diametric, ordinate, arc-length
+// TODO-INTEGRATION: the angular, ordinate, arc-length
 // and large radial recomputors, and the multileader break points, join
 // the attached extensions as they are built; those kinds keep the blocks
 // their files store until then.
@@ -16,10 +16,14 @@ void ZaRecomputeDimBlockModule::initApp() {
   m_dimensionModule = ZaRxModulePtr(base->module());
   ZaDbAlignedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_aligned);
   ZaDbRotatedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_rotated);
+  ZaDbRadialDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_radial);
+  ZaDbDiametricDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_diametric);
 }
 
 void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDbAlignedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbRotatedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbRadialDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbDiametricDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   m_dimensionModule = ZaRxModulePtr();
 }

@@ -4,6 +4,9 @@
 // boundary's edges prepared once, each subject swept against them). The
 // subjects stand for hatch loops: squares and 48-segment circles on a grid
 // over the boundary. Peak memory is the process's maximum resident size.
+// BM_ScanBeamLargeBoolean: one large boolean, two wavy rings of n vertices
+// each (their edges cross about 2 x 37 times) with each of the four
+// operations, into polygon chains and into the outer/hole tree.
 //
 //     usage: za_gi_clip_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -103,6 +106,53 @@ void BM_ScanBeamEngine(benchmark::State& state) {
   peakMemory(state);
 }
 BENCHMARK(BM_ScanBeamEngine)->Unit(benchmark::kMillisecond);
+
+// A ring of n vertices around the origin whose radius waves `waves` times.
+Loop wavyRing(int n, double radius, int waves, double phase) {
+  Loop l;
+  l.reserve(std::size_t(n));
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n, r = radius + 5.0 * std::sin(waves * a + phase);
+    l.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+  }
+  return l;
+}
+
+void BM_ScanBeamLargeBoolean(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const bool tree = state.range(1) != 0;
+  ExClip::ClipContext ctx;
+  ExClip::PolygonChainChain subj, clp, out;
+  subj.append(chainOf(ctx, wavyRing(n, 100.0, 37, 0.0)));
+  clp.append(chainOf(ctx, wavyRing(n, 101.0, 41, 1.0)));
+  std::size_t points = 0;
+  for (auto _ : state) {
+    for (int op = 0; op < 4; ++op) {
+      ExClip::PolyClip clip(&ctx);
+      clip.addPaths(subj, ExClip::Subject, true);
+      clip.addPaths(clp, ExClip::Clip, true);
+      if (tree) {
+        ExClip::PolyTree result;
+        clip.execute(ExClip::ClipType(op), result, ExClip::EvenOdd, ExClip::EvenOdd);
+        for (const ExClip::PolyNode* node = result.getFirst(); node; node = node->getNext()) {
+          points += node->contour.size();
+        }
+      } else {
+        clip.execute(ExClip::ClipType(op), out, ExClip::EvenOdd, ExClip::EvenOdd);
+        for (const ExClip::PolygonChainElem* c = out.first; c; c = c->next) points += c->size();
+        out.removeAll();
+      }
+    }
+  }
+  subj.removeAll();
+  clp.removeAll();
+  benchmark::DoNotOptimize(points);
+  state.counters["vertices"] = double(n);
+  peakMemory(state);
+}
+BENCHMARK(BM_ScanBeamLargeBoolean)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace zabench_clip_engine
 

@@ -4,13 +4,18 @@
 // collinear often, or raw doubles, NaN and infinities included); a point
 // equal to the marker starts the next contour, and contours alternate
 // between subject and clip. Every operation runs, then the simplification;
-// nothing may crash or hang, and every output point is finite when every
-// input point is.
+// then every third contour is added once more as an open subject path and
+// every operation runs into the outer/hole tree, which is listed and
+// extracted; last, the ghost booleans subtract and unite the subject and
+// clip contours as ghost records (linked and traced, or through the
+// clipper). Nothing may crash or hang, and every output point is finite
+// when every input point is.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "gi/clipengine/ExClipGhost.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 
 namespace zafuzz_scanbeam_polygons {
@@ -70,6 +75,74 @@ void checkOutput(const PolygonChainChain& out, bool finite) {
   }
 }
 
+void checkTree(ClipContext& ctx, PolyTree& tree, bool finite) {
+  int seen = 0;
+  for (const PolyNode* n = tree.getFirst(); n; n = n->getNext()) {
+    if (++seen > tree.total() + 1) __builtin_trap();  // a cycle in the tree
+  }
+  PolygonChainChain paths;
+  openPathsFromPolyTree(tree, paths, ctx);
+  checkOutput(paths, finite);
+  PolyNodeLinkChain listed;
+  PolyClip::sortPolyTree(tree, listed);
+  for (const PolyNodeLink* l = listed.first; l; l = l->next) {
+    if (l->node->isOpen() || l->node->contour.isEmpty()) __builtin_trap();
+  }
+  listed.removeAll();
+  polyTreeToPaths(tree, paths, ctx);
+  paths.removeAll();
+}
+
+void runTree(ClipContext& ctx, PolyClip& clip, const Input& in, std::uint8_t mode) {
+  PolygonChainChain open;
+  for (std::size_t i = 2; i < in.contours.size(); i += 3) open.append(contourOf(ctx, in.contours[i]));
+  clip.addPaths(open, Subject, false);
+  PolyTree tree;
+  for (int op = 0; op < 4; ++op) {
+    if (clip.execute(ClipType(op), tree, PolyFillType(mode & 3), PolyFillType((mode >> 2) & 3))) {
+      checkTree(ctx, tree, in.finite);
+    }
+  }
+  open.removeAll();
+}
+
+// A context that lends its clipper to the ghost booleans, as a clip space does.
+struct GhostContext : ClipContext {
+  PolyClip clipper{this, 4};
+  PolyClip* getPolygonClipper() override { return &clipper; }
+};
+
+void runGhosts(const Input& in) {
+  GhostContext ctx;
+  PolyClipGhost ghost(&ctx, 1e-10);
+  for (bool unite : {false, true}) {
+    GhostRecordChain a, b, result;
+    for (std::size_t i = 0; i < in.contours.size(); ++i) {
+      GhostRecordElem* r = ctx.newGhostData();
+      for (const ZaGePoint3d& q : in.contours[i]) {
+        ChainElem<ClipPoint>* p = ctx.newPoint();
+        p->point = q;
+        r->append(p);
+      }
+      if (i >= 2) r->flags |= PolygonChain::kFurtherContour;  // later contours are holes
+      (i % 2 ? b : a).append(r);
+    }
+    if (unite) {
+      ghost.processPolyMerge2(result, a.first, a.last, b.first, b.last);
+    } else if (ghost.buildPolyBase(a.first, a.last, b.first, b.last)) {
+      ghost.solvePolygonsSubtract(result, a.first, a.last, b.first, b.last);
+    } else {
+      ghost.solvePolygonsSubtractEnh(result, a.first, a.last, b.first, b.last);
+    }
+    PolygonChainChain out;
+    ghost.gpdChainToPolygons(out, result);
+    checkOutput(out, in.finite);
+    out.removeAll();
+    a.removeAll();
+    b.removeAll();
+  }
+}
+
 }  // namespace zafuzz_scanbeam_polygons
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,11 +163,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     clip.simplifyPolygons(subj, out, PolyFillType(mode & 3));
     checkOutput(out, in.finite);
+    clip.addPaths(clp, Clip, true);
+    runTree(ctx, clip, in, mode);
   } catch (const ZaError&) {
     // a documented failure of the clipper
   }
   out.removeAll();
   subj.removeAll();
   clp.removeAll();
+  try {
+    runGhosts(in);
+  } catch (const ZaError&) {
+    // a documented failure (a pool that cannot grow)
+  }
   return 0;
 }

@@ -29,3 +29,13 @@ class ZaDbRotatedDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
  public:
   ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
 };
+
+class ZaDbRadialDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};
+
+class ZaDbDiametricDimRecomputePEImpl : public ZaDbDimRecomputePEImpl {
+ public:
+  ZaSmartPtr<ZaDimRecomputor> createRecomputor() override;
+};

@@ -22,6 +22,8 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
  private:
   ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> m_aligned;
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
+  ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> m_radial;
+  ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
   ZaRxModulePtr m_dimensionModule;
 };
 

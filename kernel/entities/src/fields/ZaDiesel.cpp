@@ -13,8 +13,11 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/database/ZaDbSummaryInfo.h"
-#include "database/object/ZaDxfCode.h"
+#include "database/editor/ZaDbUnitsFormatter.h"
 #include "database/object/ZaResBuf.h"
+#include "database/sysvars/ZaDbSysVarDict.h"
+#include "runtime/rx/RxDictionary.h"
+#include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/text/ZaStrToD.h"
 #include "runtime/text/ZaTimeStamp.h"
@@ -506,43 +509,39 @@ bool ZaDbDieselServiceImpl::getEnvironmentVariable(const ZaString& name, ZaStrin
 }
 
 namespace zadiesel {
-/// A system variable's value as text: texts as they are, numbers and
-/// points in their plain forms.
-ZaString textOfValue(const ZaResBuf* rb) {
-  switch (rb->restype()) {
-    case 5001: case 5004: return ZaString(number(rb->getDouble()).c_str());
-    case 5002: case 5009: {
-      const ZaGePoint3d p = rb->getPoint3d();
-      std::wstring t = number(p.x) + L"," + number(p.y);
-      if (rb->restype() == 5009) t += L"," + number(p.z);
-      return ZaString(t.c_str());
-    }
-    case 5003: return ZaString(integer(rb->getInt16()).c_str());
-    case 5010: return ZaString(integer(rb->getInt32()).c_str());
-    default: break;
-  }
-  switch (ZaDxfCode::_getType(rb->restype())) {
-    case ZaDxfCode::kKindReal: case ZaDxfCode::kKindAngle: return ZaString(number(rb->getDouble()).c_str());
-    case ZaDxfCode::kKindBool: return ZaString(integer(rb->getBool()).c_str());
-    case ZaDxfCode::kKindInt8: return ZaString(integer(rb->getInt8()).c_str());
-    case ZaDxfCode::kKindInt16: return ZaString(integer(rb->getInt16()).c_str());
-    case ZaDxfCode::kKindInt32: return ZaString(integer(rb->getInt32()).c_str());
-    case ZaDxfCode::kKindInt64: return ZaString(integer(rb->getInt64()).c_str());
-    default: return rb->getString();
-  }
+/// A dictionary of the system registry; null when there is none, and
+/// ZaError_NotThatKindOfClass for an entry of another class.
+ZaRxDictionaryPtr registryDictionary(const wchar_t* key) {
+  ZaRxDictionary* registry = zarxSysRegistry();
+  ZaRxObjectPtr entry = registry ? registry->getAt(key) : ZaRxObjectPtr();
+  if (entry.isNull()) return ZaRxDictionaryPtr();
+  ZaRxDictionaryPtr dict = ZaRxDictionary::cast(entry.get());
+  if (dict.isNull()) throw ZaError_NotThatKindOfClass(entry->isA(), ZaRxDictionary::desc());
+  return dict;
+}
+
+/// A value shown as text: by the set-variable dictionary's formatter of the
+/// variable when it has one, else by the drawing's units.
+ZaString textOfValue(ZaDbDatabase* db, const ZaString& name, const ZaResBuf* rb) {
+  if (rb->restype() == 5005) return rb->getString();
+  ZaRxDictionaryPtr formats = registryDictionary(L"ZADB_SETVARDICT");
+  ZaRxObjectPtr entry = formats.isNull() ? ZaRxObjectPtr() : formats->getAt(name);
+  const auto* info = static_cast<const ZaSetVarInfo*>(entry.get());  // entries carry no class record
+  if (info && info->format) return info->format(db, rb);
+  return ZaAutoFormatVariable(db, rb);
 }
 }  // namespace zadiesel
 
 bool ZaDbDieselServiceImpl::getSystemVariable(const ZaString& name, ZaString& value) {
   if (!m_db) return false;
-  ZaSmartPtr<ZaResBuf> rb;
-  try {
-    rb = m_db->getSysVar(name);
-  } catch (const ZaError&) {
-    return false;
-  }
+  ZaRxDictionaryPtr vars = zadiesel::registryDictionary(L"ZADB_SYSVARDICT");
+  ZaRxObjectPtr entry = vars.isNull() ? ZaRxObjectPtr() : vars->getAt(name);
+  const auto* info = static_cast<const ZaSysVarInfo*>(entry.get());  // entries carry no class record
+  if (!info || !info->getter) return false;
+  ZaSmartPtr<ZaResBuf> rb = info->getter(m_db);
   if (!rb) return false;
-  value = rb->restype() == 5005 ? rb->getString() : zadiesel::textOfValue(rb.get());
+  if (info->mapper) info->mapper(m_db, rb.get(), 0);
+  value = zadiesel::textOfValue(m_db, name, rb.get());
   return true;
 }
 

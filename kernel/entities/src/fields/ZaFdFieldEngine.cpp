@@ -11,6 +11,7 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaFdFieldEvaluator, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaFdFieldEvaluatorLoader, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaFdFieldReactor, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaFdFieldResult, ZaRxObject)
+ZA_NO_CONS_DEFINE_MEMBERS(ZaFdFieldEnginePE, ZaRxObject)
 ZA_DEFINE_MEMBERS_EX(ZaFdFieldEngine, ZaRxObject, L"ZaFdFieldEngine",
                      []() -> ZaRxObjectPtr { return ZaRxObjectImpl<ZaFdFieldEngineImpl>::createObject(); })
 
@@ -69,6 +70,7 @@ void zadbInitFieldEngine() {
   ZaFdFieldReactor::rxInit();
   ZaFdFieldEngine::rxInit();
   ZaFdFieldResult::rxInit();
+  ZaFdFieldEnginePE::rxInit();
   ZaRxObjectPtr made = ZaFdFieldEngine::desc()->create();
   if (!ZaFdFieldEngine::cast(made.get())) throw ZaError_NotThatKindOfClass(made ? made->isA() : nullptr, ZaFdFieldEngine::desc());
   if (ZaRxDictionary* registry = zarxSysRegistry()) registry->putAt(zafd_engine::kRegistryKey, made.get());
@@ -76,6 +78,7 @@ void zadbInitFieldEngine() {
 
 void zadbUninitFieldEngine() {
   if (ZaRxDictionary* registry = zarxSysRegistry()) registry->remove(zafd_engine::kRegistryKey);
+  ZaFdFieldEnginePE::rxUninit();
   ZaFdFieldResult::rxUninit();
   ZaFdFieldEngine::rxUninit();
   ZaFdFieldReactor::rxUninit();

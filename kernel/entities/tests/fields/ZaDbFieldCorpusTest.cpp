@@ -186,17 +186,13 @@ TEST(ZaDbFieldCorpus, DwgRoundTripsKeepEveryField) {
   const std::map<std::string, fs::path> files = realworldFiles();
   if (files.empty()) GTEST_SKIP() << "no real drawings";
   FieldCorpusRuntime rt;
-  // (A save of dynblock_r2018.dwg to older versions fails on records other
-  // than fields, so it is saved in its own version only.)
   for (const char* name : {"testDWG2010.dwg", "dynblock_r2018.dwg"}) {
-    const bool ownVersionOnly = std::string(name) == "dynblock_r2018.dwg";
     auto found = files.find(name);
     if (found == files.end()) continue;
     DwgDrawing first(dwgFileBytes(found->second));
     const auto before = fieldDump(first.db.get());
     ASSERT_FALSE(before.empty()) << name;
     for (ZaDb::DwgVersion version : {ZaDb::kDHL_1032, ZaDb::kDHL_1024, ZaDb::kDHL_1021}) {
-      if (ownVersionOnly && version != ZaDb::kDHL_1032) continue;
       SCOPED_TRACE(std::string(name) + " as " + std::to_string(int(version)));
       std::vector<std::uint8_t> out;
       try {

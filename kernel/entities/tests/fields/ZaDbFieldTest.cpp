@@ -284,6 +284,8 @@ namespace zatest_ZaDbFieldTest {
 /// other code fails with status 8.
 class TestEvaluator : public ZaStaticRxObject<ZaFdFieldEvaluator> {
  public:
+  const ZaString& evaluatorId() const override { return m_id; }
+  ZaString displayName() const override { return m_id; }
   ZaResult initialize(ZaDbField*) override { return eOk; }
   ZaResult compile(ZaDbField*, ZaDbDatabase*, ZaFdFieldResult* r) override {
     r->setEvaluationStatus(ZaDbField::kSuccess, 0, ZaString());
@@ -300,6 +302,9 @@ class TestEvaluator : public ZaStaticRxObject<ZaFdFieldEvaluator> {
     return eOk;
   }
   ZaResult format(ZaDbField*, ZaString&) override { return eNotApplicable; }
+
+ private:
+  ZaString m_id = L"Test";
 };
 
 class TestLoader : public ZaStaticRxObject<ZaFdFieldEvaluatorLoader> {

@@ -18,7 +18,12 @@ struct ExClipContextEdgePool final : ClipContext::EdgePool {};
 }  // namespace
 
 ClipContext::ClipContext()
-    : m_points(256), m_scanData(64), m_params(128), m_intervals(64), m_edges(new ExClipContextEdgePool) {}
+    : m_points(256),
+      m_scanData(64),
+      m_params(128),
+      m_intervals(64),
+      m_polyNodeLinks(64),
+      m_edges(new ExClipContextEdgePool) {}
 
 // Edge records hold scan records of the other pools: they go first.
 ClipContext::~ClipContext() {
@@ -26,9 +31,12 @@ ClipContext::~ClipContext() {
   clear();
 }
 
-// Holders go before what they hold: a destroyed polygon releases its points,
+// Holders go before what they hold: a tree node releases its child links and
+// points, a destroyed polygon releases its points,
 // a destroyed point its vertex and scan data, an interval its parameters.
 void ClipContext::clear() {
+  m_polyNodes.clear();
+  m_polyNodeLinks.clear();
   m_polygons.clear();
   m_openPolygons.clear();
   m_ghostData.clear();

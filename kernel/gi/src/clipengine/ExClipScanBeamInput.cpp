@@ -322,4 +322,63 @@ void PolyClipBase::reset() {
   }
 }
 
+namespace {
+
+template <class V>
+void exClipScanBeamMoveBehind(V& to, V& from) {
+  to.reserve(to.size() + from.size());
+  for (auto& x : from) to.push_back(std::move(x));
+  from.clear();
+}
+
+}  // namespace
+
+void PolyClipBase::attachClipData(PolyClipData& data) {
+  exClipScanBeamMoveBehind(m_edgeLists, data.m_edgeLists);
+  exClipScanBeamMoveBehind(m_minima, data.m_minima);
+  m_tol.tol = data.tol;
+  m_tol.tol2 = data.tol2;
+  m_tol.crossTol = data.crossTol;
+  m_tol.clampedTol = data.clampedTol;
+  if (m_tol.tolOut) *m_tol.tolOut = m_tol.tol;
+  m_currentLM = 0;
+}
+
+void PolyClipBase::detachClipData(PolyClipData& data) {
+  exClipScanBeamMoveBehind(data.m_edgeLists, m_edgeLists);
+  exClipScanBeamMoveBehind(data.m_minima, m_minima);
+  data.tol = m_tol.tol;
+  data.tol2 = m_tol.tol2;
+  data.crossTol = m_tol.crossTol;
+  data.clampedTol = m_tol.clampedTol;
+  if (data.tolOut) *data.tolOut = m_tol.tol;
+  m_currentLM = 0;
+}
+
+// A minimum of an open path may lack its left bound: the box then starts at
+// whichever bound it has.
+ClipRect PolyClipBase::getBounds() const {
+  ClipRect r;
+  if (m_minima.empty()) return r;
+  const LocalMinimum& lm0 = m_minima.front();
+  const ClipEdge* e0 = lm0.leftBound ? lm0.leftBound : lm0.rightBound;
+  r.left = r.right = e0->bot.point.x;
+  r.top = r.bottom = e0->bot.point.y;
+  for (const LocalMinimum& lm : m_minima) {
+    r.bottom = std::max(r.bottom, lm.y);
+    for (const ClipEdge* e : {lm.leftBound, lm.rightBound}) {
+      for (; e; e = e->nextInBound) {
+        r.left = std::min(r.left, e->bot.point.x);
+        r.right = std::max(r.right, e->bot.point.x);
+        if (e->nextInBound) continue;
+        r.left = std::min(r.left, e->top.point.x);
+        r.right = std::max(r.right, e->top.point.x);
+        r.top = std::min(r.top, e->top.point.y);
+        break;
+      }
+    }
+  }
+  return r;
+}
+
 }  // namespace ExClip

@@ -160,7 +160,26 @@ bool PolyClip::joinPoints(Join& j, OutRec* r1, OutRec* r2) {
   return true;
 }
 
+namespace {
+
+// Whether the ring through `a` is shorter than the one through `b`, in
+// steps proportional to the shorter one.
+bool exClipScanBeamShorterRing(const OutPt* a, const OutPt* b) {
+  const OutPt* pa = a->next;
+  const OutPt* pb = b->next;
+  for (; pa != a && pb != b; pa = pa->next, pb = pb->next) {
+  }
+  return pa == a && pb != b;
+}
+
+}  // namespace
+
+// The shorter of the two rings moves to the new record, and a piece of no
+// area (the sliver that coincident edges leave) holds nothing and lies in
+// nothing: relabelling the longer ring or testing containment against it
+// for every join would make runs along long shared boundaries quadratic.
 void PolyClip::splitJoined(Join& j, OutRec* r1) {
+  if (exClipScanBeamShorterRing(j.outPt1, j.outPt2)) std::swap(j.outPt1, j.outPt2);
   r1->points = j.outPt1;
   r1->bottomPoint = nullptr;
   OutRec* r2 = createOutRec();
@@ -170,6 +189,12 @@ void PolyClip::splitJoined(Join& j, OutRec* r1) {
     q->index = r2->index;
     q = q->prev;
   } while (q != r2->points);
+  if (area(r2->points) == 0.0) {
+    r2->isHole = r1->isHole;
+    r2->firstLeft = r1->firstLeft;
+    return;
+  }
+  if (usingPolyTree) reassignHoles(r1, r2, j.outPt2);
   auto orient = [&](OutRec* r) {
     if ((r->isHole != reverseOutput) == (area(r->points) > 0)) {
       OutPt* p = r->points;
@@ -182,16 +207,31 @@ void PolyClip::splitJoined(Join& j, OutRec* r1) {
   if (poly2ContainsPoly1(r2->points, r1->points)) {
     r2->isHole = !r1->isHole;
     r2->firstLeft = r1;
+    if (usingPolyTree) fixupFirstLefts2(r2, r1);
     orient(r2);
   } else if (poly2ContainsPoly1(r1->points, r2->points)) {
     r2->isHole = r1->isHole;
     r1->isHole = !r2->isHole;
     r2->firstLeft = r1->firstLeft;
     r1->firstLeft = r2;
+    if (usingPolyTree) fixupFirstLefts2(r1, r2);
     orient(r1);
   } else {
     r2->isHole = r1->isHole;
     r2->firstLeft = r1->firstLeft;
+    if (usingPolyTree) fixupFirstLefts1(r1, r2);
+  }
+}
+
+// Records of the other kind owned by r1 that lie inside the ring split off
+// as r2 belong to r2 now.
+void PolyClip::reassignHoles(OutRec* r1, OutRec* r2, OutPt* ring2) const {
+  if (m_polyOuts.size() < 2) return;
+  for (std::size_t i = 0; i + 1 < m_polyOuts.size(); ++i) {
+    OutRec* r = m_polyOuts[i];
+    if (!r->points || !r->firstLeft || r->isHole == r1->isHole) continue;
+    if (firstWithPoints(r->firstLeft) != r1) continue;
+    if (poly2ContainsPoly1(r->points, ring2)) r->firstLeft = r2;
   }
 }
 
@@ -212,6 +252,7 @@ void PolyClip::joinCommonEdges() {
     r1->isHole = holeRec->isHole;
     if (holeRec == r2) r1->firstLeft = r2->firstLeft;
     r2->firstLeft = r1;
+    if (usingPolyTree) fixupFirstLefts2(r2, r1);
   }
 }
 

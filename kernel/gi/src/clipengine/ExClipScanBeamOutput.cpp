@@ -2,7 +2,9 @@
 // of a ring, rings merged at local maxima, hole states and owners, the
 // clean-up of finished rings, splitting of self-touching rings, and the
 // result as contours.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gi/clipengine/ExClipPolyClip.h"
 
@@ -233,39 +235,71 @@ void PolyClip::fixupOutPolygon(OutRec& r) {
   }
 }
 
+// Marks the points of a ring that coincide with another of its points, by
+// a sweep over the points in x order: only they can split the ring, and
+// splitting never makes new coincidences, so the search below skips the
+// others. A point with a coordinate that is not finite touches nothing.
+void PolyClip::markTouchingPoints(OutPt* ring) const {
+  std::vector<OutPt*> pts;
+  OutPt* p = ring;
+  do {
+    p->touches = false;
+    if (std::isfinite(p->pt.point.x) && std::isfinite(p->pt.point.y)) pts.push_back(p);
+    p = p->next;
+  } while (p != ring);
+  std::sort(pts.begin(), pts.end(), [](const OutPt* a, const OutPt* b) { return a->pt.point.x < b->pt.point.x; });
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    for (std::size_t j = i + 1; j < pts.size() && pts[j]->pt.point.x - pts[i]->pt.point.x <= m_tol.tol; ++j) {
+      if (!eq(pts[i]->pt.point.y, pts[j]->pt.point.y)) continue;
+      pts[i]->touches = pts[j]->touches = true;
+    }
+  }
+}
+
+void PolyClip::splitAtTouch(OutRec* r, OutPt* op, OutPt* op2) {
+  OutPt *op3 = op->prev, *op4 = op2->prev;
+  op->prev = op4;
+  op4->next = op;
+  op2->prev = op3;
+  op3->next = op2;
+  r->points = op;
+  OutRec* r2 = createOutRec();
+  r2->points = op2;
+  OutPt* q = op2;
+  do {
+    q->index = r2->index;
+    q = q->prev;
+  } while (q != op2);
+  if (poly2ContainsPoly1(r2->points, r->points)) {
+    r2->isHole = !r->isHole;
+    r2->firstLeft = r;
+    if (usingPolyTree) fixupFirstLefts2(r2, r);
+  } else if (poly2ContainsPoly1(r->points, r2->points)) {
+    r2->isHole = r->isHole;
+    r->isHole = !r2->isHole;
+    r2->firstLeft = r->firstLeft;
+    r->firstLeft = r2;
+    if (usingPolyTree) fixupFirstLefts2(r, r2);
+  } else {
+    r2->isHole = r->isHole;
+    r2->firstLeft = r->firstLeft;
+    if (usingPolyTree) fixupFirstLefts1(r, r2);
+  }
+}
+
 void PolyClip::doSimplePolygons() {
+  // Rings made by the splits below take their points from marked rings.
+  for (OutRec* r : m_polyOuts) {
+    if (r->points && !r->isOpen) markTouchingPoints(r->points);
+  }
   for (std::size_t i = 0; i < m_polyOuts.size(); ++i) {
     OutRec* r = m_polyOuts[i];
     if (!r->points || r->isOpen) continue;
     OutPt* op = r->points;
     do {
-      for (OutPt* op2 = op->next; op2 != r->points; op2 = op2->next) {
-        if (!ptEq(op->pt, op2->pt) || op2->next == op || op2->prev == op) continue;
-        OutPt *op3 = op->prev, *op4 = op2->prev;
-        op->prev = op4;
-        op4->next = op;
-        op2->prev = op3;
-        op3->next = op2;
-        r->points = op;
-        OutRec* r2 = createOutRec();
-        r2->points = op2;
-        OutPt* q = op2;
-        do {
-          q->index = r2->index;
-          q = q->prev;
-        } while (q != op2);
-        if (poly2ContainsPoly1(r2->points, r->points)) {
-          r2->isHole = !r->isHole;
-          r2->firstLeft = r;
-        } else if (poly2ContainsPoly1(r->points, r2->points)) {
-          r2->isHole = r->isHole;
-          r->isHole = !r2->isHole;
-          r2->firstLeft = r->firstLeft;
-          r->firstLeft = r2;
-        } else {
-          r2->isHole = r->isHole;
-          r2->firstLeft = r->firstLeft;
-        }
+      for (OutPt* op2 = op->touches ? op->next : r->points; op2 != r->points; op2 = op2->next) {
+        if (!op2->touches || !ptEq(op->pt, op2->pt) || op2->next == op || op2->prev == op) continue;
+        splitAtTouch(r, op, op2);
         op2 = op;
       }
       op = op->next;
@@ -365,24 +399,92 @@ OutRec* PolyClip::getLowermostRec(OutRec* r1, OutRec* r2) const {
   return firstIsBottomPt(b1, b2) ? r1 : r2;
 }
 
+OutRec* PolyClip::firstWithPoints(OutRec* r) {
+  // Owner chains are short; the bound only stops a corrupted loop.
+  for (unsigned guard = 0; r && !r->points && guard < (1u << 26); ++guard) r = r->firstLeft;
+  return r && r->points ? r : nullptr;
+}
+
+void PolyClip::fixupFirstLefts1(OutRec* oldRec, OutRec* newRec) const {
+  for (OutRec* r : m_polyOuts) {
+    if (!r->points || !r->firstLeft) continue;
+    if (firstWithPoints(r->firstLeft) == oldRec && poly2ContainsPoly1(r->points, newRec->points)) r->firstLeft = newRec;
+  }
+}
+
+void PolyClip::fixupFirstLefts2(OutRec* oldRec, OutRec* newRec) const {
+  for (OutRec* r : m_polyOuts) {
+    if (r->firstLeft == oldRec) r->firstLeft = newRec;
+  }
+}
+
+void PolyClip::fixHoleLinkage(OutRec& r) const {
+  if (!r.firstLeft || (r.isHole != r.firstLeft->isHole && r.firstLeft->points)) return;
+  OutRec* owner = r.firstLeft;
+  for (unsigned guard = 0; owner && (owner->isHole == r.isHole || !owner->points) && guard < (1u << 26); ++guard) {
+    owner = owner->firstLeft;
+  }
+  r.firstLeft = owner;
+}
+
+namespace {
+
+unsigned exClipScanBeamRingSize(const OutPt* p) {
+  unsigned count = 0;
+  const OutPt* q = p;
+  do {
+    ++count;
+    q = q->prev;
+  } while (q != p);
+  return count;
+}
+
+// Copies a ring walking `prev` from `p` into `chain`.
+void exClipScanBeamCopyRing(ClipContext& ctx, const OutPt* p, unsigned count, PolygonChain& chain) {
+  for (unsigned i = 0; i < count; ++i, p = p->prev) {
+    ChainElem<ClipPoint>* cp = ctx.newPoint();
+    static_cast<ClipPoint&>(*cp) = p->pt;
+    chain.append(cp);
+  }
+}
+
+}  // namespace
+
+void PolyClip::buildResult2(PolyTree& tree) {
+  tree.clear();
+  for (OutRec* r : m_polyOuts) {
+    r->polyNode = nullptr;
+    const unsigned count = r->points ? exClipScanBeamRingSize(r->points->prev) : 0;
+    if (count < (r->isOpen ? 2u : 3u)) continue;
+    fixHoleLinkage(*r);
+    PolyNodeElem* node = m_context->newPolyNode();
+    tree.adopt(node);
+    r->polyNode = node;
+    exClipScanBeamCopyRing(*m_context, r->points->prev, count, node->contour);
+  }
+  for (OutRec* r : m_polyOuts) {
+    if (!r->polyNode) continue;
+    PolyNodeLink* link = m_context->newPolyNodeLink();
+    link->node = r->polyNode;
+    if (r->isOpen) {
+      r->polyNode->open = true;
+      tree.addChild(link);
+    } else if (r->firstLeft && r->firstLeft->polyNode) {
+      r->firstLeft->polyNode->addChild(link);
+    } else {
+      tree.addChild(link);
+    }
+  }
+}
+
 void PolyClip::buildResult(PolygonChainChain& solution) const {
   for (const OutRec* r : m_polyOuts) {
     if (!r->points) continue;
-    OutPt* p = r->points->prev;
-    unsigned count = 0;
-    const OutPt* q = p;
-    do {
-      ++count;
-      q = q->prev;
-    } while (q != p);
+    const unsigned count = exClipScanBeamRingSize(r->points->prev);
     if (count < 2) continue;
     PolygonChainElem* chain = m_context->newPolygon();
-    for (unsigned i = 0; i < count; ++i, p = p->prev) {
-      ChainElem<ClipPoint>* cp = m_context->newPoint();
-      static_cast<ClipPoint&>(*cp) = p->pt;
-      chain->append(cp);
-    }
     solution.append(chain);
+    exClipScanBeamCopyRing(*m_context, r->points->prev, count, *chain);
   }
 }
 

@@ -29,20 +29,40 @@ double PolyClip::popScanbeam() {
   return y;
 }
 
+template <class Build>
+bool PolyClip::run(ClipType clipType, PolyFillType subjFill, PolyFillType clipFill, bool tree, Build build) {
+  m_executeLocked = true;
+  m_subjFill = subjFill;
+  m_clipFill = clipFill;
+  m_clipType = clipType;
+  usingPolyTree = tree;
+  bool ok = false;
+  try {
+    ok = executeInternal();
+    if (ok) build();
+  } catch (...) {
+    disposeAll();
+    m_executeLocked = false;
+    throw;
+  }
+  disposeAll();
+  m_executeLocked = false;
+  return ok;
+}
+
 bool PolyClip::execute(ClipType clipType, PolygonChainChain& solution, PolyFillType subjFill,
                        PolyFillType clipFill) {
   if (m_executeLocked) return false;
   if (hasOpenPaths) throwException("PolyTree structure required for open path clipping.");
-  m_executeLocked = true;
+  if (!m_context) throwException("A clip context is required for clipping results.");
   solution.removeAll();
-  m_subjFill = subjFill;
-  m_clipFill = clipFill;
-  m_clipType = clipType;
-  const bool ok = executeInternal();
-  if (ok) buildResult(solution);
-  disposeAll();
-  m_executeLocked = false;
-  return ok;
+  return run(clipType, subjFill, clipFill, false, [&] { buildResult(solution); });
+}
+
+bool PolyClip::execute(ClipType clipType, PolyTree& solution, PolyFillType subjFill, PolyFillType clipFill) {
+  if (m_executeLocked) return false;
+  if (!m_context) throwException("A clip context is required for clipping results.");
+  return run(clipType, subjFill, clipFill, true, [&] { buildResult2(solution); });
 }
 
 bool PolyClip::simplifyPolygons(const PolygonChainChain& in, PolygonChainChain& out, PolyFillType fill) {
@@ -55,6 +75,19 @@ bool PolyClip::simplifyPolygons(const PolygonChainChain& in, PolygonChainChain& 
   } restore{strictlySimple, was};
   clear();
   addPaths(in, Subject, true);
+  return execute(Union, out, fill, fill);
+}
+
+bool PolyClip::simplifyPolygon(const PolygonChain& in, PolygonChainChain& out, PolyFillType fill) {
+  const bool was = strictlySimple;
+  strictlySimple = true;
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{strictlySimple, was};
+  clear();
+  addPath(in, Subject, true);
   return execute(Union, out, fill, fill);
 }
 

@@ -4,6 +4,8 @@
 // ghost chain.
 #include "gi/clipengine/ExClipSpace.h"
 
+#include "gi/clipengine/ExClipGhost.h"
+
 namespace ExClip {
 
 namespace {
@@ -127,6 +129,21 @@ bool ClipSpace::clipLineSegment(unsigned n, const ZaGePoint3d* points, ClipInter
                        &exClipSpacePolylineOp, &pl);
 }
 
+void ClipSpace::clipPolygonWithGhosts(ClipShape& s, PolygonChainChain& src, PolygonChainChain& dst,
+                                      PolygonChainChain& ghosts, ClipShape::PolyClipStats& stats) {
+  if (src.isEmpty()) return;
+  PolyClipGhost ghost(this, s.tol());
+  ghost.preprocessInput(src);
+  ClipShape::PolyClipStats own;
+  s.clipPolygon(src, dst, own);
+  stats.inside += own.inside;
+  stats.outside += own.outside;
+  stats.clipped += own.clipped;
+  const unsigned flags = PolyClipGhost::kMergeExisting | (own.clipped ? PolyClipGhost::kCut : 0u) |
+                         (own.inside ? PolyClipGhost::kPassed : 0u) | (own.outside ? PolyClipGhost::kDropped : 0u);
+  ghost.appendGhost(dst, ghosts, flags);
+}
+
 // Contours ping-pong between the caller's chain and a local one: each
 // shape's output is the next one's input, and a contour a shape keeps whole
 // is moved, never copied.
@@ -142,8 +159,10 @@ bool ClipSpace::clipPolygon(PolygonChainChain& polygons, PolygonChainChain* ghos
   try {
     for (ClipShapeElem* s = m_shapes.first; s && !stopped; s = s->next) {
       if (!s->isActive()) continue;
-      if (!ghostMode || s->generatesGhosts()) {
+      if (!ghostMode) {
         if (!src->isEmpty()) s->clipPolygon(*src, *dst, stats);
+      } else if (s->generatesGhosts()) {
+        clipPolygonWithGhosts(*s, *src, *dst, *ghosts, stats);
       } else {
         if (!src->isEmpty()) s->clipPolygon(*src, *dst, stats);
         if (!ghosts->isEmpty()) {

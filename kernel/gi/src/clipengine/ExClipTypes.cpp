@@ -165,6 +165,16 @@ void PolygonChain::setInfo(const PolygonChain& source, std::uint32_t mask) {
   ghostData = source.ghostData;
 }
 
+void PolygonChain::setInfo(ExClip::ChainElem<GhostPolyDataImpl<PolygonChain>>* record, std::uint32_t mask) {
+  id = record->id;
+  flags = record->flags & ~mask;
+  normal = record->normal;
+  extents = record->extents;
+  centroid = record->centroid;
+  area = record->area;
+  ghostData = record;
+}
+
 void PolygonChain::reverse() {
   for (PointElem* p = first; p;) {
     PointElem* next = p->next;

@@ -32,6 +32,15 @@ class ZaSysVarInfo : public ZaRxObject {
   MapFn mapper = nullptr;
 };
 
+/// The entry of one variable in the set-variable dictionary
+/// ("ZADB_SETVARDICT"): how its value is shown as text. Nothing of the
+/// system registers one; a host may, to format a variable its own way.
+class ZaSetVarInfo : public ZaRxObject {
+ public:
+  using FormatFn = ZaString (*)(ZaDbDatabase*, const ZaResBuf*);
+  FormatFn format = nullptr;
+};
+
 /// A result buffer read as the parameter type of the typed setter called
 /// with it; a buffer of a kind the type does not take throws (see the
 /// conversions in ZaDbSysVarDict.cpp). Ids given as handles are looked up in

@@ -14,6 +14,10 @@ class ZaFdFieldResult;
 class ZaFdFieldEvaluator : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaFdFieldEvaluator);
+  /// The id fields store to find this evaluator again, and a name to show
+  /// for it; the field code itself does not ask for either.
+  virtual const ZaString& evaluatorId() const = 0;
+  virtual ZaString displayName() const = 0;
   /// Called first when a field is compiled; its result is not used.
   virtual ZaResult initialize(ZaDbField* field) = 0;
   virtual ZaResult compile(ZaDbField* field, ZaDbDatabase* db, ZaFdFieldResult* result) = 0;
@@ -93,6 +97,22 @@ class ZaFdFieldEngineImpl : public ZaFdFieldEngine {
  private:
   ZaArray<ZaFdFieldEvaluatorLoader*> m_loaders;
   ZaArray<ZaFdFieldReactor*> m_reactors;
+};
+
+/// A protocol extension through which a host may stand in for the
+/// engine's lookups for one class of objects. Nothing of the system
+/// implements or calls it.
+class ZaFdFieldEnginePE : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaFdFieldEnginePE);
+  virtual void registerEvaluatorLoader(ZaFdFieldEvaluatorLoader* loader) = 0;
+  virtual void unregisterEvaluatorLoader(ZaFdFieldEvaluatorLoader* loader) = 0;
+  virtual int evaluatorLoaderCount() const = 0;
+  virtual ZaFdFieldEvaluatorLoader* getEvaluatorLoader(int index) = 0;
+  virtual ZaFdFieldEvaluator* getEvaluator(const ZaString& evaluatorId) = 0;
+  virtual ZaFdFieldEvaluator* findEvaluator(ZaDbField* field, ZaString& evaluatorId) = 0;
+  virtual void addFieldReactor(ZaFdFieldReactor* reactor) = 0;
+  virtual void removeFieldReactor(ZaFdFieldReactor* reactor) = 0;
 };
 
 /// The engine under "FieldEngine" of the system registry; null when there

@@ -6,6 +6,7 @@
 
 #include "geometry/basics/ZaGeInterval.h"
 #include "gi/clipengine/ExClipCurve.h"
+#include "gi/clipengine/ExClipPolyTree.h"
 #include "gi/clipengine/ExClipTypes.h"
 #include "runtime/text/ZaAnsiString.h"
 
@@ -50,6 +51,8 @@ class ClipContext {
   using OpenPolygonPool = ChainLoader<OpenPolygonalChain, ChainNewDelAllocator>;
   using CurveDataPool = ChainLoader<CurveClipData, ChainNewDelAllocator>;
   using EdgePool = ChainLoader<ClipEdgeComposition, ChainNewDelAllocator>;
+  using PolyNodePool = ChainLoader<PolyNode, ChainNewDelAllocator>;
+  using PolyNodeLinkPool = ChainLoader<PolyNodeLinkData, ChainVectorAllocator<ChainRecord<PolyNodeLinkData>>>;
 
   ClipContext();
   virtual ~ClipContext();
@@ -119,6 +122,8 @@ class ClipContext {
   PolygonChainElem* newPolygon() { return m_polygons.take(); }
   OpenPolygonalChainElem* newOpenPolygon() { return m_openPolygons.take(); }
   ChainElem<GhostPolyDataImpl<PolygonChain>>* newGhostData() { return m_ghostData.take(); }
+  PolyNodeElem* newPolyNode() { return m_polyNodes.take(); }
+  PolyNodeLink* newPolyNodeLink() { return m_polyNodeLinks.take(); }
 
   PointPool& pointPool() { return m_points; }
   VertexDataPool& vertexDataPool() { return m_vertexData; }
@@ -147,6 +152,8 @@ class ClipContext {
   PolygonPool m_polygons;
   OpenPolygonPool m_openPolygons;
   CurveDataPool m_curveData;
+  PolyNodePool m_polyNodes;
+  PolyNodeLinkPool m_polyNodeLinks;
   EdgePool* m_edges;  // owned; its record type is the polygon shape's
   ClipLogger* m_logger = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gi/clipengine/ExClipContext.h"
+#include "gi/clipengine/ExClipPolyTree.h"
 #include "gi/clipengine/ExClipShape.h"
 
 namespace ExClip {
@@ -56,6 +57,7 @@ struct LocalMinimum {
 
 struct OutPt {
   int index = 0;
+  bool touches = false;  // another point of its ring coincides with it
   ClipPoint pt;
   OutPt* next = nullptr;
   OutPt* prev = nullptr;
@@ -65,6 +67,7 @@ struct OutRec {
   int index = 0;
   bool isHole = false, isOpen = false;
   OutRec* firstLeft = nullptr;
+  PolyNodeElem* polyNode = nullptr;
   OutPt* points = nullptr;
   OutPt* bottomPoint = nullptr;
 };
@@ -79,6 +82,34 @@ struct IntersectNode {
   ClipEdge* edge1 = nullptr;
   ClipEdge* edge2 = nullptr;
   ClipPoint pt;
+};
+
+/// Smallest x, smallest y, largest x, largest y.
+struct ClipRect {
+  double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+};
+
+class PolyClipBase;
+
+/// Prepared edges and local minima of a clipper's input kept by the caller,
+/// so that a clip polygon is built once and attached to many runs.
+class PolyClipData {
+ public:
+  PolyClipData() = default;
+  PolyClipData(const PolyClipData&) = delete;
+  PolyClipData& operator=(const PolyClipData&) = delete;
+  bool isEmpty() const { return m_edgeLists.empty() && m_minima.empty(); }
+  double tol = 1e-10, tol2 = 2e-10, crossTol = 8e-10, clampedTol = 1e-10;
+  double* tolOut = nullptr;
+
+ private:
+  friend class PolyClipBase;
+  struct EdgeList {
+    std::unique_ptr<ClipEdge[]> edges;
+    int polyType;
+  };
+  std::vector<EdgeList> m_edgeLists;
+  std::vector<LocalMinimum> m_minima;
 };
 
 /// The input half of the clipper: paths trimmed, turned into edges and
@@ -101,6 +132,18 @@ class PolyClipBase {
   /// Drops all input; tolerance and options stay.
   virtual void clear();
   void resetTolerance();
+  /// Moves the data's edges and minima behind the clipper's own (the data
+  /// ends empty) and takes its tolerances.
+  void attachClipData(PolyClipData& data);
+  /// Moves the clipper's edges and minima behind the data's (the clipper
+  /// ends without input) and hands over its tolerances.
+  void detachClipData(PolyClipData& data);
+  /// The box of every bound's edges; all zeros without input.
+  ClipRect getBounds() const;
+  /// The sweep's next local minimum moves on (nothing at the end).
+  void popLocalMinima() {
+    if (m_currentLM < m_minima.size()) ++m_currentLM;
+  }
   Tolerance& tolerance() { return m_tol; }
   const Tolerance& tolerance() const { return m_tol; }
   ClipContext* context() const { return m_context; }
@@ -135,10 +178,6 @@ class PolyClipBase {
   ClipContext* m_context;
 
  private:
-  struct EdgeList {
-    std::unique_ptr<ClipEdge[]> edges;
-    int polyType;
-  };
   bool trim(const PolygonChain& path, bool closed, const ChainElem<ClipPoint>*& tail) const;
   ClipEdge* removeDuplicates(ClipEdge* start, bool closed);
   void initBounds(ClipEdge* start);
@@ -148,6 +187,7 @@ class PolyClipBase {
   ClipEdge* processBound(ClipEdge* e, bool forward);
   void unlinkEdge(ClipEdge* e, ClipEdge*& start) const;
 
+  using EdgeList = PolyClipData::EdgeList;
   std::vector<EdgeList> m_edgeLists;
 };
 
@@ -164,10 +204,20 @@ class PolyClip : public PolyClipBase {
   /// counter-clockwise with y up, holes clockwise. False when the run failed
   /// or one is already running; open input throws.
   bool execute(ClipType clipType, PolygonChainChain& solution, PolyFillType subjFill, PolyFillType clipFill);
+  /// The same into an outer/hole tree (cleared first); open subject paths
+  /// are clipped too and hang under the tree.
+  bool execute(ClipType clipType, PolyTree& solution, PolyFillType subjFill, PolyFillType clipFill);
+  /// Lists the closed polygons of `tree`: each outer polygon, then its holes,
+  /// then what lies inside those holes. The tree keeps the nodes (and must
+  /// outlive `out`); its nodes end without children.
+  static void sortPolyTree(PolyTree& tree, PolyNodeLinkChain& out);
   /// The union of the contours with themselves in strictly simple mode.
+  /// Earlier input of the clipper is dropped.
   bool simplifyPolygons(const PolygonChainChain& in, PolygonChainChain& out, PolyFillType fill);
+  bool simplifyPolygon(const PolygonChain& in, PolygonChainChain& out, PolyFillType fill);
   bool strictlySimple = false;
   bool reverseOutput = false;
+  bool usingPolyTree = false;
 
   void cleanPolygon(const PolygonChain& in, PolygonChain& out, double distance);
   void cleanPolygon(PolygonChain& poly, double distance) { cleanPolygon(poly, poly, distance); }
@@ -225,7 +275,17 @@ class PolyClip : public PolyClipBase {
   OutRec* getOutRec(int index) const;
   void fixupOutPolygon(OutRec& r);
   void doSimplePolygons();
+  void markTouchingPoints(OutPt* ring) const;
+  void splitAtTouch(OutRec* r, OutPt* op, OutPt* op2);
   void buildResult(PolygonChainChain& solution) const;
+  void buildResult2(PolyTree& tree);
+  void fixHoleLinkage(OutRec& r) const;
+  void fixupFirstLefts1(OutRec* oldRec, OutRec* newRec) const;
+  void fixupFirstLefts2(OutRec* oldRec, OutRec* newRec) const;
+  void reassignHoles(OutRec* r1, OutRec* r2, OutPt* ring2) const;
+  static OutRec* firstWithPoints(OutRec* r);
+  template <class Build>
+  bool run(ClipType clipType, PolyFillType subjFill, PolyFillType clipFill, bool tree, Build build);
   void disposeAll();
   OutPt* getBottomPt(OutPt* pp) const;
   bool firstIsBottomPt(const OutPt* p1, const OutPt* p2) const;

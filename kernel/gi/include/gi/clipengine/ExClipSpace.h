@@ -142,6 +142,10 @@ class ClipSpace : public ClipContext {
                      ShapeOp op, const void* primitive);
   bool plainPass(ClipShape& s, ClipIntervalChain& chain, ClipParamElem* start, ClipParamElem* end, ShapeOp op,
                  const void* primitive);
+  /// One ghost-generating shape clips `src` into `dst`; what it cuts away
+  /// joins `ghosts`, merged per input polygon.
+  void clipPolygonWithGhosts(ClipShape& s, PolygonChainChain& src, PolygonChainChain& dst, PolygonChainChain& ghosts,
+                             ClipShape::PolyClipStats& stats);
   bool ghostPass(ClipShape& s, ClipIntervalChain& chain, ClipIntervalChain& ghosts, ClipParamElem* start,
                  ClipParamElem* end, ShapeOp op, const void* primitive);
   template <class Check>

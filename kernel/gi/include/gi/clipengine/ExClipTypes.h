@@ -38,8 +38,15 @@ struct VertexData {
 
 /// The scan record the polygon cutters hang on points: where the point lies
 /// along a cut line and which crossing it pairs with. Its pointers do not count.
+///
+/// The ghost booleans use it as the link between a vertex of the other
+/// operand (`point`) and one of the base operand (`partner`), with the ghost
+/// records holding them.
 struct PolyScanData {
-  enum : std::uint32_t { kCrossing = 0x4, kKept = 0x10, kKeySet = 0x40 };
+  enum : std::uint32_t {
+    kCrossing = 0x4, kKept = 0x10, kKeySet = 0x40,
+    kLinkSplit = 0x4, kLinkBuilt = 0x8, kLinkVisited = 0x20
+  };
   std::int32_t index = -1;
   std::uint32_t flags = 0;
   double key = 0.0;
@@ -47,9 +54,18 @@ struct PolyScanData {
   ChainElem<ClipPoint>* partner = nullptr;
   ChainElem<PolygonChain>* chain = nullptr;
   void* edge = nullptr;
+  ChainElem<GhostPolyDataImpl<PolygonChain>>* otherRecord = nullptr;
+  ChainElem<GhostPolyDataImpl<PolygonChain>>* baseRecord = nullptr;
 
   std::pair<std::int32_t, double> chainKey() const { return {0, key}; }
-  void chainReset() { index = -1; flags = 0; point = partner = nullptr; chain = nullptr; edge = nullptr; }
+  void chainReset() {
+    index = -1;
+    flags = 0;
+    point = partner = nullptr;
+    chain = nullptr;
+    edge = nullptr;
+    otherRecord = baseRecord = nullptr;
+  }
 };
 
 /// A vertex: its position, its attributes and scan record (both counted, null
@@ -133,6 +149,8 @@ struct PolygonChain : public ChainLinker<ClipPoint> {
   /// Copies the identifier, the flags without `mask`, the cached properties
   /// and the ghost data of `source`; the points stay.
   void setInfo(const PolygonChain& source, std::uint32_t mask);
+  /// The same from a ghost record, whose ghost data becomes the record itself.
+  void setInfo(ExClip::ChainElem<GhostPolyDataImpl<PolygonChain>>* record, std::uint32_t mask);
   void reverse();
   /// Removes every point and resets the identifier, flags and ghost data.
   void deref();
@@ -142,16 +160,26 @@ struct PolygonChain : public ChainLinker<ClipPoint> {
 using PolygonChainElem = ChainElem<PolygonChain>;
 using PolygonChainChain = ChainLinker<PolygonChain>;
 
-/// Ghost bookkeeping attached to a polygon: a polygon with four further fields.
+/// A ghost record: a polygon (the snapshot of an input polygon, or a piece
+/// of what clip shapes cut away from it) with the counters of the ghost
+/// generator. `polygonIndex` groups every record that descends from one
+/// input polygon; `generation` counts the passes that reused the record.
 template <class P>
 struct GhostPolyDataImpl : public P {
-  std::uint32_t ghostFields[4] = {0, 0, 0, 0};
+  std::int32_t polygonIndex = 0;
+  std::int32_t generation = 0;
+  std::int32_t inputCount = 0;
+  std::int32_t outputEntrances = 0;
 
   void chainReset() {
     P::chainReset();
-    for (std::uint32_t& f : ghostFields) f = 0;
+    polygonIndex = generation = inputCount = outputEntrances = 0;
   }
 };
+
+using GhostRecord = GhostPolyDataImpl<PolygonChain>;
+using GhostRecordElem = ChainElem<GhostRecord>;
+using GhostRecordChain = ChainLinker<GhostRecord>;
 
 /// An open polyline (section outlines) with the intervals attached to it.
 struct OpenPolygonalChain : public ChainLinker<ClipPoint> {
