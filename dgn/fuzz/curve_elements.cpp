@@ -7,7 +7,7 @@
 // records. The target builds the record's headers, makes the element, adds
 // the members a complex kind takes (a shared cell instance takes the first
 // as its definition), then writes it, asks the curve questions, draws it,
-// extents, converts it to the other form and moves it. Reading may refuse
+// extents, converts it to the other form, moves, explodes and reverses it. Reading may refuse
 // only with eEndOfFile or eInvalidInput; every other step may answer any
 // ZaError code but must not crash, hang or grow without bound.
 #include <cmath>
@@ -109,6 +109,10 @@ void exercise(ZaDgElement* element) {
   ZaGeMatrix3d m = ZaGeMatrix3d::rotation(0.5, ZaGeVector3d(0, 0, 1));
   m[0][3] = 10.0;
   tolerate([&] { zadgTransformElement(element, m); });
+  ZaArray<ZaRxObjectPtr> lines;
+  if (auto* mv2 = dynamic_cast<ZaDgMultiVertex2d*>(element)) tolerate([&] { mv2->explode(lines); });
+  if (auto* mv3 = dynamic_cast<ZaDgMultiVertex3d*>(element)) tolerate([&] { mv3->explode(lines); });
+  if (auto* curve = dynamic_cast<ZaDgCurveQueries*>(element)) tolerate([&] { curve->reverseCurve(); });
   askCurve(element);
 }
 

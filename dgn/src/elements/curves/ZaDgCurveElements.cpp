@@ -129,6 +129,13 @@ ZaResult ZaDgLineBody<Base, Record, Dim>::getFirstDeriv(double, ZaGeVector3d& de
 }
 
 template <class Base, class Record, int Dim>
+ZaResult ZaDgLineBody<Base, Record, Dim>::reverseCurve() {
+  this->assertWriteEnabled(true, true);
+  std::swap(line()->m_start, line()->m_end);
+  return eOk;
+}
+
+template <class Base, class Record, int Dim>
 ZaResult ZaDgLineBody<Base, Record, Dim>::getZaGeCurve(ZaGeCurve3d*& curve) const {
   if (line()->m_start.distanceTo(line()->m_end) <= 1e-10) return eDegenerateGeometry;
   curve = new ZaGeLineSeg3d(line()->m_start, line()->m_end);
@@ -228,6 +235,35 @@ ZaResult ZaDgMultiVertexBody<Base, Dim>::setFromZaGeCurve(const ZaGeCurve3d& cur
   this->assertWriteEnabled(true, true);
   vertexRecord()->RemoveAllVertices();
   for (int i = 0; i < polyline.numFitPoints(); ++i) vertexRecord()->AddVertex(polyline.fitPointAt(i));
+  return eOk;
+}
+
+template <class Base, int Dim>
+ZaResult ZaDgMultiVertexBody<Base, Dim>::reverseCurve() {
+  this->assertWriteEnabled(true, true);
+  std::vector<ZaGePoint3d> copy = vertexRecord()->vertices();
+  for (std::size_t j = 0; j < copy.size(); ++j) vertexRecord()->SetVertex(std::uint32_t(j), copy[copy.size() - 1 - j]);
+  return eOk;
+}
+
+template <class Base, int Dim>
+ZaResult ZaDgMultiVertexBody<Base, Dim>::explode(ZaArray<ZaRxObjectPtr>& lines) const {
+  using Line = std::conditional_t<Dim == 2, ZaDgLine2d, ZaDgLine3d>;
+  std::vector<ZaGePoint3d> v = vertexRecord()->vertices();
+  if (vertexRecord()->isClosed() && v.size() > 2 && !v.front().isEqualTo(v.back())) v.push_back(v.front());
+  const CDGDispHeader& own = this->general()->getElementHeader();
+  for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+    if (ZaDgCurveFiling::outOfRange(v[i], Dim) || ZaDgCurveFiling::outOfRange(v[i + 1], Dim)) continue;
+    ZaSmartPtr<Line> line = Line::createObject();
+    CDGDispHeader& h = line->general()->getElementHeader();
+    h = own;
+    h.header().type = 3;
+    h.header().flags &= std::uint16_t(~Dgn8::kHdrComplexComponent);
+    h.SetElementUniqueID(0);
+    line->setStartPoint(v[i]);
+    line->setEndPoint(v[i + 1]);
+    lines.append(ZaRxObjectPtr(line.get()));
+  }
   return eOk;
 }
 
@@ -510,6 +546,14 @@ ZaDgCurveView ZaDgArcBody<Base, Record, Dim>::curveView() const {
   v.pivot = kPi;
   v.closed = std::fabs(r->m_sweep) >= 2 * kPi;
   return v;
+}
+
+template <class Base, class Record, int Dim>
+ZaResult ZaDgArcBody<Base, Record, Dim>::reverseCurve() {
+  this->assertWriteEnabled(true, true);
+  arc()->m_start += arc()->m_sweep;
+  arc()->m_sweep = -arc()->m_sweep;
+  return eOk;
 }
 
 template <class Base, class Record, int Dim>

@@ -322,6 +322,37 @@ TEST_F(DgCurveElements, APolylineExtendsItsEndSegmentsAndHasChordDerivatives) {
   EXPECT_TRUE(chord.isEqualTo(ZaGeVector3d(4, 0, 0)));
 }
 
+TEST_F(DgCurveElements, LineStringsAndShapesExplodeIntoLinesAndCurvesReverse) {
+  double b = ZaDgCurveFiling::breakValue();
+  ZaSmartPtr<ZaDgLineString2d> ls = made<ZaDgLineString2d>(
+      DgRecordBuilder(4, false).i32(5).i32(0).ds({0, 0, 1, 0, b, b, 2, 0, 3, 1}).bytes());
+  ZaArray<ZaRxObjectPtr> lines;
+  ASSERT_EQ(ls->explode(lines), eOk);
+  ASSERT_EQ(lines.length(), 2u);
+  auto* first = static_cast<ZaDgLine2d*>(lines[0].get());
+  EXPECT_EQ(first->isA(), ZaDgLine2d::desc());
+  EXPECT_EQ(first->getEndPoint(), ZaGePoint3d(1, 0, 0));
+  EXPECT_EQ(first->general()->getElementHeader().GetColor(), 3u);
+  EXPECT_EQ(static_cast<ZaDgLine2d*>(lines[1].get())->getStartPoint(), ZaGePoint3d(2, 0, 0));
+  // A shape stored without its closing vertex explodes with its closing edge.
+  ZaSmartPtr<ZaDgShape3d> tri =
+      made<ZaDgShape3d>(DgRecordBuilder(6, true).i32(3).i32(0).ds({0, 0, 0, 1, 0, 0, 0, 1, 0}).bytes());
+  lines.clear();
+  ASSERT_EQ(tri->explode(lines), eOk);
+  ASSERT_EQ(lines.length(), 3u);
+  EXPECT_EQ(static_cast<ZaDgLine3d*>(lines[2].get())->getEndPoint(), ZaGePoint3d(0, 0, 0));
+  // Reversing: vertices in the other order, an arc from its old end.
+  ASSERT_EQ(ls->reverseCurve(), eOk);
+  EXPECT_EQ(ls->getVertexAt(0), ZaGePoint3d(3, 1, 0));
+  ZaSmartPtr<ZaDgArc2d> arc = made<ZaDgArc2d>(DgRecordBuilder(16, false).ds({0, kPi / 2, 1, 1, 0, 0, 0}).bytes());
+  ZaGePoint3d end, start;
+  arc->getEndPoint(end);
+  ASSERT_EQ(arc->reverseCurve(), eOk);
+  arc->getStartPoint(start);
+  EXPECT_TRUE(start.isEqualTo(end));
+  EXPECT_EQ(arc->arc()->m_sweep, -kPi / 2);
+}
+
 TEST_F(DgCurveElements, CurvesPassThroughTheirInnerVerticesWithAkimaTangents) {
   // Six collinear, equally spaced vertices: the straight segment (2,0)-(3,0).
   ECurve2D straight;

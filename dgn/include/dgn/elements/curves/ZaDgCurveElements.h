@@ -65,6 +65,9 @@ class ZaDgCurveQueries {
   virtual ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const = 0;
   /// The area enclosed by the curve (an open curve closed by its chord).
   virtual ZaResult getArea(double& area) const = 0;
+  /// Runs the curve the other way (needs write access); eNotApplicable for
+  /// a kind that does not.
+  virtual ZaResult reverseCurve() { return eNotApplicable; }
   /// A new geometry-library curve of the element; the caller owns it.
   virtual ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const = 0;
   /// Takes the geometry of a curve of a kind the element can hold;
@@ -160,6 +163,7 @@ class ZaDgLineBody : public Base {
   ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
   /// The chord E − S, its second derivative zero.
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult reverseCurve() override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
@@ -206,9 +210,14 @@ class ZaDgMultiVertexBody : public Base {
   void removeVertexAt(std::uint32_t i);
   void removeAllVertices();
   ZaDgCurveView curveView() const override;
+  /// Every stored vertex in the other order.
+  ZaResult reverseCurve() override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
+  /// One new line with this element's symbology per drawable segment (a
+  /// shape's closing edge included).
+  ZaResult explode(ZaArray<ZaRxObjectPtr>& lines) const;
 
  protected:
   void extentPoints(std::vector<ZaGePoint3d>& points) const override { vertexRecord()->getPoints(points, true); }
@@ -330,6 +339,8 @@ class ZaDgArcBody : public Base {
   Record* arc() const { return static_cast<Record*>(this->m_pImpl); }
   ZaGeEllipArc3d getEllipArc() const { return arc()->getEllipArc(); }
   ZaDgCurveView curveView() const override;
+  /// Start at the old end, the sweep the other way.
+  ZaResult reverseCurve() override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
