@@ -2,14 +2,15 @@
 // the kind (lines, line strings, shapes, curves, complex strings and
 // shapes, ellipses, arcs, point strings, cells, shared cell definitions and
 // instances), the second its form (bit 0: 3D) and the stored descendant
-// count of a complex kind; then a 16-bit length, that many bytes of fields
-// and linkages (a 16-bit fixed length first), and after them whole member
+// count of a complex kind; then a 16-bit length, a 16-bit fixed length,
+// that many bytes of fields and linkages, and after them whole member
 // records. The target builds the record's headers, makes the element, adds
 // the members a complex kind takes (a shared cell instance takes the first
-// as its definition), then writes it, asks the curve questions, draws it,
-// extents, converts it to the other form, moves, explodes and reverses it. Reading may refuse
-// only with eEndOfFile or eInvalidInput; every other step may answer any
-// ZaError code but must not crash, hang or grow without bound.
+// definition as its own), then writes it, asks the curve questions, draws
+// it, takes its extents, converts it to the other form, moves, explodes and
+// reverses it. Reading may refuse only with eEndOfFile or eInvalidInput;
+// every other step may answer any ZaError code but must not crash, hang or
+// grow without bound.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
