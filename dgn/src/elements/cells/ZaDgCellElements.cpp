@@ -187,6 +187,7 @@ ZaResult ESharedCellInst::dgnInFields(ZaDgRecordReader& in) {
   m_rangeHigh = readPoint(in, 3);
   zadgReadLinear(in, m_transformation, 3);
   m_origin = readPoint(in, 3);
+  m_definitionId = ZaDgElementId();
   m_definition = ZaDgElementPtr();
   return eOk;
 }
@@ -334,6 +335,7 @@ ZaDgSharedCellReference::ZaDgSharedCellReference() : ZaDgGraphicsElement(new ESh
 void ZaDgSharedCellReference::setDefinitionName(const ZaString& name) {
   assertWriteEnabled(true, true);
   m_pImpl->setStringLinkage(1, name);
+  instance()->m_definitionId = ZaDgElementId();
   instance()->m_definition = ZaDgElementPtr();
 }
 
@@ -389,11 +391,11 @@ ZaDgElementId ZaDgSharedCellReference::getDefinitionId() const {
 
 ZaSmartPtr<ZaDgSharedCellDefinition> ZaDgSharedCellReference::definitionObject() const {
   ESharedCellInst* r = instance();
-  if (r->m_definition.isNull()) {
-    ZaDgElementId id = getDefinitionId();
-    if (!id.isNull()) r->m_definition = id.openObject(ZaDg::kForRead, false);
-  }
-  return ZaDgSharedCellDefinition::cast(r->m_definition.get());
+  if (!r->m_definition.isNull()) return ZaDgSharedCellDefinition::cast(r->m_definition.get());
+  // A resident definition is held only while it is used, so that it closes.
+  if (r->m_definitionId.isNull()) r->m_definitionId = getDefinitionId();
+  if (r->m_definitionId.isNull()) return ZaSmartPtr<ZaDgSharedCellDefinition>();
+  return ZaDgSharedCellDefinition::cast(r->m_definitionId.openObject(ZaDg::kForRead, false).get());
 }
 
 ZaGeMatrix3d ZaDgSharedCellReference::getPlacement(const ZaGePoint3d& definitionOrigin) const {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "DgTestModule.h"
+#include "database/testsupport/GiDrawRecorder.h"
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElementIterator.h"
@@ -230,6 +231,10 @@ class DgCellRealWorld : public DgModuleTest {
     if (auto* ref = dynamic_cast<ZaDgSharedCellReference*>(e.get())) {
       ++m_instances;
       if (!ref->getDefinitionId().isNull()) ++m_resolved;
+      // The instance draws its definition's members placed.
+      GiDrawRecorder rec;
+      rec.drawTop(ref);
+      if (!rec.geometryLines().empty()) ++m_drawn;
     }
     ZaDgElementIteratorPtr it = e->impl()->createIterator(true, true);
     if (it.isNull() || depth > 64) return;
@@ -237,7 +242,7 @@ class DgCellRealWorld : public DgModuleTest {
   }
 
   std::map<std::uint32_t, std::size_t> m_complex;
-  std::size_t m_instances = 0, m_resolved = 0;
+  std::size_t m_instances = 0, m_resolved = 0, m_drawn = 0;
 };
 
 TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) {
@@ -257,7 +262,10 @@ TEST_F(DgCellRealWorld, CellsAndComplexElementsHoldTheMembersTheirRecordsCount) 
   }
   std::printf("complex elements checked:");
   for (const auto& [type, n] : m_complex) std::printf(" type %u: %zu", type, n);
-  std::printf("\nshared cell instances %zu, with a definition found %zu\n", m_instances, m_resolved);
+  std::printf("\nshared cell instances %zu, with a definition found %zu, drawing geometry %zu\n", m_instances,
+              m_resolved, m_drawn);
   EXPECT_GT(m_complex[2], 100u);
+  EXPECT_EQ(m_resolved, m_instances);
+  EXPECT_GT(m_drawn, m_instances / 2);
 }
 }  // namespace zatest_DgCurveRealWorldTest

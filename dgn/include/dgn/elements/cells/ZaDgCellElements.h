@@ -88,8 +88,9 @@ class ESharedCellInst : public ZaDgKeptTail<CDGElementGeneral> {
   ZaGePoint3d m_rangeLow{1e20, 1e20, 1e20}, m_rangeHigh{-1e20, -1e20, -1e20};
   ZaGeMatrix3d m_transformation;
   ZaGePoint3d m_origin;
-  /// Never filed: the definition last resolved, or one given to an
-  /// instance outside a database.
+  /// Never filed: the id of the definition last resolved, and a definition
+  /// given to an instance outside a database (held, as it has no id).
+  ZaDgElementId m_definitionId;
   ZaDgElementPtr m_definition;
 };
 
