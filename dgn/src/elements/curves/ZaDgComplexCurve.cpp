@@ -6,12 +6,14 @@
 #include "dgn/elements/ZaDgPolygonTests.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/curves/ZaGiPolylineImplForDgComplexString.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/curves/ZaGeLineSeg3d.h"
 #include "geometry/polylines/ZaGeCompositeCurve3d.h"
 #include "runtime/base/ZaSharedPtr.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
 #include "runtime/rx/ZaError.h"
 
 namespace {
@@ -365,7 +367,12 @@ bool ZaDgComplexCurve::getBulgePolyline(ZaDgBulgePolyline& polyline) const {
   polyline = ZaDgBulgePolyline();
   for (const ZaDgElementPtr& member : zadgMembers(*m_pImpl))
     if (!zadgContinueBulges(member, polyline)) return false;
-  return !polyline.points.empty();
+  if (polyline.points.empty()) return false;
+  // The chain lies in one plane of the normal.
+  double level = polyline.points[0].asVector().dotProduct(polyline.normal);
+  for (const ZaGePoint3d& p : polyline.points)
+    if (std::fabs(p.asVector().dotProduct(polyline.normal) - level) > 1e-9 * (1.0 + std::fabs(level))) return false;
+  return true;
 }
 
 bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
@@ -379,6 +386,16 @@ bool ZaDgComplexCurve::subWorldDraw(ZaGiWorldDraw* draw) const {
   }
   if (!equal || members.empty()) {
     for (const ZaDgElementPtr& m : members) draw->geometry().draw(m.get());
+    return true;
+  }
+  // A complex string of lines and circular arcs in one plane: one polyline
+  // with bulges.
+  ZaDgBulgePolyline chain;
+  if (!isClosed() && getBulgePolyline(chain) && chain.points.size() >= 2) {
+    ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+    traits.setDrawFlags(traits.drawFlags() | 0x400000);
+    ZaGiPolylineImplForDgComplexString view(chain);
+    draw->geometry().pline(view, 0, 0);
     return true;
   }
   // One symbology: the chain as one polyline, arcs and curves sampled.

@@ -565,8 +565,20 @@ TEST_F(DgCurveElements, AComplexStringIsOneCurveAndOnePolylineWithBulges) {
   ZaGeInterval r;
   ge->getInterval(r);
   EXPECT_NEAR(ge->length(r.lowerBound(), r.upperBound()), 5 + kPi, 1e-9);
-  // One symbology: one polyline through the members' points.
+  // One symbology, lines and a circular arc in a plane: one polyline with
+  // bulges.
   std::vector<std::string> log = drawn(chain.get());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0],
+            "pline from=0 n=0 (0,0 b=0 w=0/0) (2,0 b=1 w=0/0) (4,0 b=0 w=0/0) (4,3 b=0 w=0/0) closed=0 gen=1 cw=0 "
+            "elev=0");
+  // With an elliptical arc: one polyline through the members' points.
+  ZaSmartPtr<ZaDgComplexString> oval = ZaDgComplexString::createObject();
+  std::vector<ZaDgElementPtr> ovalMembers = {
+      elementOf(DgRecordBuilder(3, false).ds({0, 0, 2, 0}).bytes()),
+      elementOf(DgRecordBuilder(16, false).ds({kPi, kPi, 1, 0.5, 0, 3, 0}).bytes())};
+  for (const ZaDgElementPtr& m : ovalMembers) oval->add(m.get());
+  log = drawn(oval.get());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("polyline (0,0,0) (2,0,0)", 0), 0u) << log[0];
   // Members of two colours draw one by one.
