@@ -15,6 +15,7 @@ packages=(
   libfreeimage-dev
   clang libclang-rt-dev
   libzip-dev libexpat1-dev libeot-dev
+  libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libbrotli-dev
 )
 
 missing=()

@@ -15,6 +15,11 @@ class CountingSink : public KV_DWF_IMPORT::W2dSink {
   void ellipse(const KV_DWF_IMPORT::W2dPoint&, double, double, double, double, double,
                const KV_DWF_IMPORT::W2dRendition&) override { ++n; }
   void text(const KV_DWF_IMPORT::W2dPoint&, const std::wstring& t, const KV_DWF_IMPORT::W2dRendition&) override { n += t.size(); }
+  // Every byte of an embedded picture is read, so a file that reaches past
+  // the stream shows.
+  void image(const KV_DWF_IMPORT::W2dImage& im) override {
+    for (std::size_t i = 0; i < im.fileSize; ++i) n += im.file[i];
+  }
   std::size_t n = 0;
 };
 

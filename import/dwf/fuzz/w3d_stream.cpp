@@ -1,5 +1,6 @@
 // Fuzz target of the W3D decoder: the header, the inflation under its
-// bound and the opcode walk; only a W3dError may stop it.
+// bound, the opcode walk and the shells' edgebreaker faces; only a
+// W3dError may stop it.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +22,13 @@ class NullSink : public KV_DWF_IMPORT::W3dSink {
                double, double) override {}
   void nurbsCurve(int, const std::vector<KV_DWF_IMPORT::W3dPoint>&, const std::vector<double>&,
                   const std::vector<double>&) override {}
+  // Faces name only the shell's own points.
+  void shell(const std::vector<KV_DWF_IMPORT::W3dPoint>& points,
+             const std::vector<KV_DWF_IMPORT::W3dTriangle>& faces) override {
+    for (const auto& t : faces)
+      for (std::int32_t v : t)
+        if (v < 0 || std::size_t(v) >= points.size()) __builtin_trap();
+  }
 };
 
 }  // namespace zafuzz_w3d_stream

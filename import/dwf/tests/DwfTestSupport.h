@@ -1,7 +1,8 @@
 // What the import's tests share: the kernel brought up with the drawing
 // modules and "KV_Dwf7Import", a host that accepts a font file when
 // FreeType opens it as TrueType, a new database, an importer on it, and
-// the folder of the real-world drawings.
+// the folder of the real-world drawings. The raster services decode the
+// pictures that sheets embed.
 #pragma once
 
 #include <ft2build.h>
@@ -24,6 +25,7 @@
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "gi/vectorizer/GiModule.h"
+#include "raster/RxRasterServicesModule.h"
 #include "runtime/db/DbLib.h"
 #include "runtime/io/RxSystemServicesImpl.h"
 #include "runtime/rx/RxDynamicLinker.h"
@@ -39,6 +41,7 @@ inline const STATIC_MODULE_DESC* modules() {
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
       {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
       {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
+      {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {nullptr, nullptr},
   };

@@ -37,14 +37,16 @@ std::string giRecColor(const ZaCmEntityColor& c) {
 
 class GiRecViewport : public ZaStaticRxObject<ZaGiViewport> {
  public:
-  ZaGeMatrix3d getModelToEyeTransform() const override { return {}; }
+  ZaGeMatrix3d getModelToEyeTransform() const override { return rec ? rec->modelToEye : ZaGeMatrix3d(); }
   ZaGeMatrix3d getEyeToModelTransform() const override { return {}; }
   ZaGeMatrix3d getWorldToEyeTransform() const override { return {}; }
   ZaGeMatrix3d getEyeToWorldTransform() const override { return {}; }
   bool isPerspective() const override { return false; }
   bool doPerspective(ZaGePoint3d&) const override { return false; }
   bool doInversePerspective(ZaGePoint3d&) const override { return false; }
-  void getNumPixelsInUnitSquare(const ZaGePoint3d&, ZaGePoint2d& area, bool) const override { area.set(1, 1); }
+  void getNumPixelsInUnitSquare(const ZaGePoint3d&, ZaGePoint2d& area, bool) const override {
+    area = rec ? rec->pixelsPerUnit : ZaGePoint2d(1, 1);
+  }
   ZaGePoint3d getCameraLocation() const override { return ZaGePoint3d(0, 0, 1); }
   ZaGePoint3d getCameraTarget() const override { return ZaGePoint3d::kOrigin; }
   ZaGeVector3d getCameraUpVector() const override { return ZaGeVector3d::kYAxis; }
@@ -77,6 +79,7 @@ class GiRecCommon : public ZaStaticRxObject<Base> {
   double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return 0.0; }
   std::uint32_t numberOfIsolines() const override { return 4; }
   ZaGiContext* context() const override { return m_rec.giContext; }
+  const ZaGiPathNode* currentGiPath() const override { return m_rec.giPath; }
 
  protected:
   GiDrawRecorder& m_rec;

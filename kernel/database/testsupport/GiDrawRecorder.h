@@ -152,6 +152,12 @@ class GiDrawRecorder {
   ZaGiContext* giContext = nullptr;
   /// The annotation scale of the viewport being drawn.
   ZaDbStub* annotationScaleId = nullptr;
+  /// What the viewport answers for its model-to-eye transform and for the
+  /// pixels of a unit square.
+  ZaGeMatrix3d modelToEye;
+  ZaGePoint2d pixelsPerUnit{1.0, 1.0};
+  /// What both draw contexts answer as their current path node (not owned).
+  const ZaGiPathNode* giPath = nullptr;
   /// One line per call and per nested drawable.
   std::vector<std::string> log;
   /// The style of each styled text call, in order.

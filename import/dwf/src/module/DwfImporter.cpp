@@ -5,11 +5,13 @@
 
 #include <cstdio>
 
+#include "DwfImages.h"
 #include "DwfSheetLoader.h"
 #include "DwfW3dLoader.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/layout/ZaDbLayout.h"
 #include "database/layout/ZaDbPlotSettings.h"
+#include "database/object/ZaResBuf.h"
 #include "dwf/module/DwfInputKind.h"
 #include "dwf/package/DwfLiterals.h"
 #include "dwf/package/DwfToolkitError.h"
@@ -86,6 +88,13 @@ std::int32_t DwfImporter::import(ZaString* errorsOut) {
   m_database = ZaSmartPtr<ZaDbDatabase>();
   if (m_properties->database) m_database = ZaSmartPtr<ZaDbDatabase>(m_properties->database.get());
   if (m_database.isNull()) return 4;
+  // Pictures of the sheets show without their frames.
+  try {
+    ZaSmartPtr<ZaResBuf> frame = ZaResBuf::newRb(5003);
+    frame->setInt16(0);
+    m_database->setSysVar(ZaString(L"IMAGEFRAME"), frame.get());
+  } catch (const ZaError&) {
+  }
   // The palette's address is the caller's promise of 256 colours; index 0
   // is no colour, and a colour met twice keeps its highest index.
   m_colourMap.clear();
@@ -109,7 +118,7 @@ std::int32_t DwfImporter::import(ZaString* errorsOut) {
     m_isXps = kind == kDwfxPackage;
     return loadPackage(std::move(bytes), m_properties->password, errors);
   } catch (const DwfToolkitError& e) {
-    throw ZaError(ZaString(L"DWFToolkit: ") + dwfimporter::toolkitMessage(e));
+    throw ZaError(dwfimporter::wide(DwfLiterals::kToolkitErrorPrefix) + dwfimporter::toolkitMessage(e));
   }
 }
 
@@ -239,12 +248,49 @@ std::int32_t DwfImporter::loadSheet(DwfPackageReader& reader, DwfSection& sectio
   target.blockId = setupLayout(name, generateModel);
   target.paperWidth = paper.width, target.paperHeight = paper.height, target.inches = paper.inches;
   if (target.blockId != m_database->modelSpaceId()) setPaper(target.blockId, paper);
+  loadRasterResources(reader, section, target);
   loadFontResources(reader, section, errors);
   for (const char* role : {DwfLiterals::kRole2dStreaming, DwfLiterals::kRole2dOverlay, DwfLiterals::kRole2dMarkup}) {
     const std::int32_t result = load2dResources(reader, section, role, target, errors);
     if (result) return result;
   }
   return 0;
+}
+
+ZaString DwfImporter::imageBaseName() const {
+  std::wstring path = m_properties->dwfPath.c_str();
+  for (wchar_t& c : path)
+    if (c == L'\\') c = L'/';
+  const std::size_t dot = path.rfind(L'.');
+  if (dot != std::wstring::npos && dot > 0 && path.find(L'/', dot) == std::wstring::npos) path.erase(dot);
+  const std::size_t slash = path.rfind(L'/');
+  if (slash != std::wstring::npos) path.erase(0, slash + 1);
+  return path.empty() ? ZaString(L"DwfImage") : ZaString(path.c_str());
+}
+
+void DwfImporter::loadRasterResources(DwfPackageReader& reader, const DwfSection& section,
+                                      const DwfSheetTarget& target) {
+  auto block = dwfimporter::openAs<ZaDbBlockTableRecord>(target.blockId, ZaDb::kForWrite);
+  if (!block) return;
+  bool first = true;
+  for (const DwfResource* r : section.resourcesByRole(DwfLiterals::kRoleRasterOverlay)) {
+    if (r->element != DwfLiterals::kElementImageResource) continue;
+    const std::vector<std::uint8_t> data = reader.extract(r->href);
+    const std::array<double, 16>& m = r->transform;
+    double w = std::fabs(r->extents[2] - r->extents[0]), h = std::fabs(r->extents[3] - r->extents[1]);
+    DwfImagePlace place;
+    // Without extents of its own the picture is as large as its pixels.
+    place.perPixel = w <= 1e-10 || h <= 1e-10;
+    if (place.perPixel) w = h = 1.0;
+    place.width = ZaGeVector3d(m[0], m[1], 0.0) * w;
+    place.height = ZaGeVector3d(m[4], m[5], 0.0) * h;
+    place.origin = ZaGePoint3d(m[12], m[13], 0.0);
+    if (place.width.length() <= 1e-10 || place.height.length() <= 1e-10) continue;
+    // The sheet's first picture is centred on the paper.
+    place.centre = first;
+    place.paperWidth = target.paperWidth, place.paperHeight = target.paperHeight;
+    if (addEmbeddedImage(m_database.get(), *block, data.data(), data.size(), place, imageBaseName())) first = false;
+  }
 }
 
 std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSection& section, const char* role,
@@ -254,7 +300,7 @@ std::int32_t DwfImporter::load2dResources(DwfPackageReader& reader, const DwfSec
     try {
       const std::vector<std::uint8_t> data = reader.extract(r->href);
       loadW2dIntoBlock(m_database.get(), target.blockId, data.data(), data.size(), r->transform,
-                       target.inches, colourIndices());
+                       target.inches, colourIndices(), imageBaseName());
     } catch (const DwfToolkitError& e) {
       addWarning(errors, dwfimporter::toolkitMessage(e));
     } catch (const W2dError& e) {

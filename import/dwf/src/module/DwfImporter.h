@@ -45,6 +45,13 @@ class DwfImporter : public ZaDwfImport {
   void setPaper(const ZaDbObjectId& blockId, const DwfPaper& paper);
   std::int32_t load2dResources(DwfPackageReader& reader, const DwfSection& section, const char* role,
                                const DwfSheetTarget& target, ZaString& errors);
+  /// The sheet's "raster overlay" pictures as images, placed by their
+  /// resource's transform and extents (paper units for one unit of the
+  /// extents), the first one centred on the paper.
+  void loadRasterResources(DwfPackageReader& reader, const DwfSection& section, const DwfSheetTarget& target);
+  /// The input file's name without folder and extension, for the image
+  /// definitions.
+  ZaString imageBaseName() const;
   void loadFontResources(DwfPackageReader& reader, const DwfSection& section, ZaString& errors);
   void ExtractEmbeddedFont(DwfPackageReader& reader, const DwfResource& font, ZaString& familyName);
   /// The model of an eModel section into model space: 3 without a 3D

@@ -3,6 +3,7 @@
 // with a text style per font, each in the stream's colour and weight.
 #include "DwfSheetLoader.h"
 
+#include "DwfImages.h"
 #include <cmath>
 
 #include "database/entity/ZaDbBlockTableRecord.h"
@@ -21,6 +22,7 @@ namespace KV_DWF_IMPORT {
 namespace dwfsheetloader {
 
 constexpr double kPi = 3.141592653589793;
+constexpr double kCapPerEm = 1467.0 / 2048.0;
 // A sheet of the real packages makes some 45,000 entities; a stream that
 // asks for more than this is cut there, so a small input cannot grow the
 // database without bound.
@@ -47,8 +49,9 @@ ZaDb::LineWeight nearestWeight(double mm) {
 class BlockSink : public W2dSink {
  public:
   BlockSink(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::array<double, 16>& m, bool inches,
-            const DwfColourMap* indices)
-      : m_db(db), m_block(openForWrite<ZaDbBlockTableRecord>(blockId)), m_m(m), m_inches(inches), m_indices(indices) {
+            const DwfColourMap* indices, const ZaString& imageBase)
+      : m_db(db), m_block(openForWrite<ZaDbBlockTableRecord>(blockId)), m_m(m), m_inches(inches), m_indices(indices),
+        m_imageBase(imageBase) {
     if (!m_block) throw W2dError("the sheet's block cannot be opened");
     m_scale = std::sqrt(std::fabs(m[0] * m[5] - m[1] * m[4]));
   }
@@ -59,7 +62,7 @@ class BlockSink : public W2dSink {
   void ellipse(const W2dPoint& c, double major, double minor, double start, double end, double tilt,
                const W2dRendition& s) override;
   void text(const W2dPoint& at, const std::wstring& text, const W2dRendition& s) override;
-  void image(int, const W2dPoint&, const W2dPoint&) override { ++m_stats.images; }
+  void image(const W2dImage& image) override;
 
   DwfSheetStats m_stats;
 
@@ -79,6 +82,7 @@ class BlockSink : public W2dSink {
   std::array<double, 16> m_m;
   bool m_inches;
   const DwfColourMap* m_indices;
+  ZaString m_imageBase;
   double m_scale = 1.0;
   std::map<std::wstring, ZaDbObjectId> m_styles;
 };
@@ -167,6 +171,20 @@ void BlockSink::ellipse(const W2dPoint& c, double major, double minor, double st
   polyline(arc, s);
 }
 
+void BlockSink::image(const W2dImage& image) {
+  if (m_stats.entities >= kMaxEntities) throw W2dError("W2D stream: more than 5,000,000 entities");
+  const ZaGePoint2d a = paper(image.min), b = paper(image.max);
+  DwfImagePlace place;
+  place.origin = ZaGePoint3d(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
+  place.width = ZaGeVector3d(std::fabs(b.x - a.x), 0.0, 0.0);
+  place.height = ZaGeVector3d(0.0, std::fabs(b.y - a.y), 0.0);
+  if (image.file && place.width.x > 0 && place.height.y > 0 &&
+      addEmbeddedImage(m_db, *m_block, image.file, image.fileSize, place, m_imageBase))
+    ++m_stats.entities;
+  else
+    ++m_stats.images;
+}
+
 ZaDbObjectId BlockSink::styleFor(const W2dRendition& s) {
   const bool bold = s.fontStyle & 1, italic = s.fontStyle & 2;
   const std::wstring face = s.fontName.empty() ? L"Arial" : s.fontName;
@@ -190,7 +208,9 @@ void BlockSink::text(const W2dPoint& at, const std::wstring& text, const W2dRend
   t->setDatabaseDefaults(m_db);
   t->setTextStyle(styleFor(s));
   t->setPosition(paper3d(at));
-  const double height = std::fabs(double(s.fontHeight)) * m_scale;
+  // The stream gives the font's em height; a text's height is its capital
+  // height, 1467/2048 of the em in the sans-serif faces the sheets use.
+  const double height = std::fabs(double(s.fontHeight)) * m_scale * kCapPerEm;
   if (height > 0) t->setHeight(height);
   t->setRotation(s.fontRotation * 2 * kPi / 65536.0);
   if (s.fontWidthScale) t->setWidthFactor(s.fontWidthScale / 1024.0);
@@ -212,6 +232,7 @@ class ExtentsSink : public W2dSink {
     add({{c.x - major, c.y - major}, {c.x + major, c.y + major}});
   }
   void text(const W2dPoint& at, const std::wstring&, const W2dRendition&) override { add({at}); }
+  void image(const W2dImage& image) override { add({image.min, image.max}); }
   std::array<double, 4> box{1e300, 1e300, -1e300, -1e300};
 
  private:
@@ -234,8 +255,8 @@ bool w2dExtents(const std::uint8_t* data, std::size_t size, std::array<double, 4
 
 DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
                                std::size_t size, const std::array<double, 16>& transform, bool inches,
-                               const DwfColourMap* indices) {
-  dwfsheetloader::BlockSink sink(db, blockId, transform, inches, indices);
+                               const DwfColourMap* indices, const ZaString& imageBase) {
+  dwfsheetloader::BlockSink sink(db, blockId, transform, inches, indices, imageBase);
   sink.m_stats.stream = decodeW2d(data, size, sink);
   return sink.m_stats;
 }

@@ -16,7 +16,7 @@ namespace KV_DWF_IMPORT {
 struct DwfSheetStats {
   std::uint64_t entities = 0;
   std::uint64_t texts = 0;
-  std::uint64_t images = 0;  // embedded images left out
+  std::uint64_t images = 0;  // embedded images left out (no picture file, or one that cannot be read)
   W2dStats stream;
 };
 
@@ -29,9 +29,10 @@ using DwfColourMap = std::map<std::uint32_t, std::int16_t>;
 /// tells the paper units (for line weights). Throws W2dError when the
 /// stream cannot be walked; what was filled before stays.
 /// With `indices`, a colour it holds is set as its index instead.
+/// Embedded pictures get image definitions named after `imageBase`.
 DwfSheetStats loadW2dIntoBlock(ZaDbDatabase* db, const ZaDbObjectId& blockId, const std::uint8_t* data,
                                std::size_t size, const std::array<double, 16>& transform, bool inches,
-                               const DwfColourMap* indices = nullptr);
+                               const DwfColourMap* indices = nullptr, const ZaString& imageBase = ZaString(L"DwfImage"));
 
 /// The box of the stream's geometry in logical units (first pass of a
 /// plain stream); false when it draws nothing. Throws W2dError as

@@ -3,6 +3,7 @@
 // splines in their segment's block.
 #include "DwfW3dLoader.h"
 
+#include "DwfW3dShells.h"
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -78,6 +79,7 @@ class ModelSink : public W3dSink {
   }
   void view(const W3dPoint& position, const W3dPoint& target, const W3dPoint& up, double width, double height,
             int projection) override;
+  void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) override;
 
   DwfModelStats stats;
 
@@ -85,7 +87,9 @@ class ModelSink : public W3dSink {
   ZaDbObjectId blockNamed(const std::string& name);
   bool reaches(const ZaDbObjectId& from, const ZaDbObjectId& to) const;
   bool refer(const ZaDbObjectId& owner, const ZaDbObjectId& block);
-  void add3dObject(ZaDbEntity* e, std::uint32_t kind);
+  ZaResult add3dObject(ZaDbEntity* e, std::uint32_t kind);
+  ZaResult placeBy(ZaDbEntity& e);
+  void addExplodedTransformed(ZaDbBlockTableRecord& block, ZaDbEntity& e, const ZaGeMatrix3d& m, int depth);
 
   ZaDbDatabase* m_db;
   ZaGeMatrix3d m_global;
@@ -172,7 +176,24 @@ void ModelSink::includeSegment(const std::string& name) {
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
   ref->setDatabaseDefaults(m_db);
   ref->setBlockTableRecord(it->second->blockId);
-  add3dObject(ref.get(), 0);
+  // A transform a reference cannot take (a rotation whose axes the
+  // stream's floats leave slightly unequal) is applied to its pieces.
+  if (add3dObject(ref.get(), 0) == eOk) return;
+  if (auto block = openForWrite<ZaDbBlockTableRecord>(m_current->blockId))
+    addExplodedTransformed(*block, *ref, m_current->transform, 0);
+}
+
+void ModelSink::addExplodedTransformed(ZaDbBlockTableRecord& block, ZaDbEntity& e, const ZaGeMatrix3d& m, int depth) {
+  auto* ref = dynamic_cast<ZaDbBlockReference*>(&e);
+  ZaArray<ZaDbObjectId> pieces;
+  if (depth > 64 || !ref || ref->explodeToBlock(&block, &pieces) != eOk) return;
+  for (const ZaDbObjectId& id : pieces) {
+    auto piece = openForWrite<ZaDbEntity>(id);
+    if (!piece) continue;
+    if (m_current) m_current->entityIds.push_back(id);
+    if (piece->transformBy(m) != eOk) addExplodedTransformed(block, *piece, m, depth + 1);
+  }
+  e.erase();
 }
 
 void ModelSink::modellingMatrix(const std::array<double, 16>& f) {
@@ -192,7 +213,9 @@ void ModelSink::modellingMatrix(const std::array<double, 16>& f) {
 
 void ModelSink::colourRgb(std::uint32_t mask, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   if (!m_current) return;
-  m_current->colourMask = mask;
+  // The kinds of earlier colours keep their bits: the newest colour
+  // colours them all.
+  m_current->colourMask |= mask;
   m_current->r = r, m_current->g = g, m_current->b = b;
 }
 
@@ -201,19 +224,16 @@ void ModelSink::visibility(std::uint32_t mask, std::uint32_t value) {
   m_current->visibilityMask = mask, m_current->visibilityValue = value;
 }
 
-void ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
+ZaResult ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
   // Geometry outside every segment goes to model space as it stands.
   const ZaDbObjectId owner = m_current ? m_current->blockId : m_db->modelSpaceId();
   if (stats.entities >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
   e->setDatabaseDefaults(m_db);
   auto block = openForWrite<ZaDbBlockTableRecord>(owner);
-  if (!block) return;
+  if (!block) return eNullObjectId;
   const ZaDbObjectId id = block->appendZaDbEntity(e);
   ++stats.entities;
-  if (!m_current) {
-    e->transformBy(m_global);
-    return;
-  }
+  if (!m_current) return e->transformBy(m_global);
   m_current->entityIds.push_back(id);
   // The kinds' own colour, else the material's; pure white stays by layer
   // so that it plots against a white page.
@@ -229,7 +249,33 @@ void ModelSink::add3dObject(ZaDbEntity* e, std::uint32_t kind) {
   }
   if (kind & m_current->visibilityMask)
     e->setVisibility((kind & m_current->visibilityValue) ? ZaDb::kVisible : ZaDb::kInvisible);
-  e->transformBy(m_current->transform);
+  return placeBy(*e);
+}
+
+/// The segment's transform on the entity. A transform the entity refuses
+/// as not uniform is, when its axes are perpendicular and of equal length
+/// to the precision of the stream's floats (1e-6), made exactly uniform
+/// (the axes squared up at their mean length, kept for the segment's later
+/// geometry) and applied again.
+ZaResult ModelSink::placeBy(ZaDbEntity& e) {
+  const ZaResult result = e.transformBy(m_current->transform);
+  if (result != eCannotScaleNonUniformly) return result;
+  ZaGePoint3d origin;
+  ZaGeVector3d x, y, z;
+  m_current->transform.getCoordSystem(origin, x, y, z);
+  const double lx = x.length(), ly = y.length(), lz = z.length();
+  const double mean = (lx + ly + lz) / 3.0;
+  constexpr double kFloat = 1e-6;
+  if (mean <= 0 || std::fabs(lx - mean) > kFloat * mean || std::fabs(ly - mean) > kFloat * mean ||
+      std::fabs(lz - mean) > kFloat * mean || std::fabs(x.dotProduct(y)) > kFloat * mean * mean ||
+      std::fabs(y.dotProduct(z)) > kFloat * mean * mean || std::fabs(x.dotProduct(z)) > kFloat * mean * mean)
+    return result;
+  const ZaGeVector3d ux = x / lx;
+  ZaGeVector3d uy = y - ux * ux.dotProduct(y);
+  uy = uy / uy.length();
+  const double handed = ux.crossProduct(uy).dotProduct(z) < 0 ? -1.0 : 1.0;
+  m_current->transform.setCoordSystem(origin, ux * mean, uy * mean, ux.crossProduct(uy) * (handed * mean));
+  return e.transformBy(m_current->transform);
 }
 
 void ModelSink::line(const W3dPoint& a, const W3dPoint& b) {
@@ -251,7 +297,8 @@ void ModelSink::circle(bool arc, const W3dPoint& s, const W3dPoint& m, const W3d
   const double radius = c.length();
   if (!arc) {
     ZaSmartPtr<ZaDbCircle> ci(new ZaDbCircle(centre, normal, radius), kZaRxObjAttach);
-    return add3dObject(ci.get(), kLines);
+    add3dObject(ci.get(), kLines);
+    return;
   }
   // Angles in the plane of the normal, counter-clockwise about it; the arc
   // runs from the start through the middle to the end.
@@ -314,6 +361,32 @@ void ModelSink::view(const W3dPoint& position, const W3dPoint& target, const W3d
   if (!record) return;
   ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(record.get());
   if (pe) pe->setView(record.get(), t, dir, u, width * s, height * s, projection == 1, ZaGeVector2d(0, 0));
+}
+
+void ModelSink::shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) {
+  if (faces.empty()) return;
+  // A mesh's vertices and faces are objects of the database too: they
+  // count towards the model's bound.
+  const std::uint64_t parts = points.size() + faces.size();
+  if (stats.entities + parts >= kMaxEntities) throw W3dError("W3D stream: more than 2,000,000 entities");
+  stats.entities += parts;
+  std::vector<ZaGePoint3d> vertices;
+  for (const W3dPoint& p : points) vertices.push_back(pt(p));
+  EdgeDataCollector_ collector(vertices);
+  for (const W3dTriangle& t : faces)
+    if (!collector.addFace(3, t.data())) return;
+  // TODO-INTEGRATION: waits for the sub-division mesh (ZaDbSubDMesh); until
+  // it exists, a shell that asks for one is placed as a polyface mesh with
+  // its creases shown, so that smooth shells are not lost.
+  if (dwfShellKind(collector, vertices.size()) == DwfShellKind::kSubDMesh) ++stats.subDStandIns;
+  const bool creases = !collector.edgeFlags().empty();
+  ZaSmartPtr<ZaDbPolyFaceMesh> mesh = toZaDbPolyFaceMesh(vertices, faces, creases ? &collector : nullptr);
+  if (mesh.isNull()) {
+    ++stats.shellsLeftOut;
+    return;
+  }
+  add3dObject(mesh.get(), kFaces);
+  ++stats.shells;
 }
 
 /// INSUNITS by the first letters of the units text, lower-cased.

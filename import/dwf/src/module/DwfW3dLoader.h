@@ -16,6 +16,9 @@ namespace KV_DWF_IMPORT {
 struct DwfModelStats {
   std::uint64_t entities = 0;
   std::uint64_t blocks = 0;
+  std::uint64_t shells = 0;         // placed as polyface meshes
+  std::uint64_t subDStandIns = 0;   // of them, shells that ask for a sub-division mesh
+  std::uint64_t shellsLeftOut = 0;  // faces read, no mesh of them possible
   W3dStats stream;
 };
 

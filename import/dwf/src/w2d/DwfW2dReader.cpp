@@ -116,6 +116,7 @@ class Decoder {
   bool attributeByte(std::uint8_t op);
   void extendedAscii();
   void extendedBinary();
+  void pictureFile(W2dImage& image, std::size_t end);
   void skipExtended(int depth);
   void namedAscii(const std::string& name);
   void setFont();
@@ -557,6 +558,17 @@ void Decoder::extendedAscii() {
   skipExtended(1);
 }
 
+/// The picture file of a PNG or JPEG image: identifier, byte count, the
+/// bytes, all before the closing brace.
+void Decoder::pictureFile(W2dImage& image, std::size_t end) {
+  if (end - m_pos < 9) fail("image data runs past its opcode");
+  i32();
+  const std::int32_t n = i32();
+  if (n < 0 || std::size_t(n) > end - 1 - m_pos) fail("image data runs past its opcode");
+  image.file = m_p + m_pos;
+  image.fileSize = std::size_t(n);
+}
+
 void Decoder::extendedBinary() {
   const std::int32_t size = i32();
   const std::uint16_t code = u16();
@@ -567,12 +579,15 @@ void Decoder::extendedBinary() {
   // Images (codes 2 to 9, 0x0C, 0x0D) move the current point by their
   // corners like any relative points.
   if ((code >= 2 && code <= 9) || code == 0x0C || code == 0x0D) {
-    u16(), u16();
-    const W2dPoint a = p32();
-    const W2dPoint b = p32();
+    W2dImage image;
+    image.kind = code;
+    image.columns = u16(), image.rows = u16();
+    image.min = p32();
+    image.max = p32();
     if (m_pos > end) fail("image header runs past its opcode");
+    if (code == 0x08 || code == 0x0C) pictureFile(image, end);
     ++m_stats.images;
-    m_sink.image(code, a, b);
+    m_sink.image(image);
   }
   m_pos = end;
   skipped();

@@ -4,6 +4,8 @@
 // opcode of unknown layout ends the walk with an error.
 #include "dwf/w3d/DwfW3dReader.h"
 
+#include "dwf/w3d/DwfEdgebreaker.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -148,18 +150,16 @@ void Walker::shell() {
   if (sub & 0x80) u16();
   if (!(sub & 0x10)) i32();
   u8();  // level of detail
-  if (sub & 0x41) u8();
+  const std::uint8_t scheme = (sub & 0x41) ? u8() : 0;
   const std::size_t w = count(i32(), 1);
-  std::size_t points = 0;
-  if (w >= 20) {
-    std::int32_t p;
-    std::memcpy(&p, m_p + m_pos + 16, 4);
-    points = std::size_t(std::max(0, p));
-  }
+  need(w);
+  const std::uint8_t* connectivity = m_p + m_pos;
+  const std::int64_t points = edgebreakerPointCount(connectivity, w);
   skip(w);
-  // The faces stay inside the connectivity data; only the plain vertex
-  // positions that follow it are walked over.
-  if (!(sub & 0x01) && m_version >= 651) skip(count(std::int64_t(points), 12) * 12);
+  std::vector<W3dPoint> vertices;
+  if (!(sub & 0x01) && m_version >= 651 && points > 0) {
+    for (std::size_t i = 0, n = count(points, 12); i < n; ++i) vertices.push_back(point());
+  }
   for (;;) {
     const std::uint8_t code = u8();
     if (code == 0) break;
@@ -169,6 +169,15 @@ void Walker::shell() {
     skip(2 * width * 4);
     u8();
     skip(count(i32(), 1));
+  }
+  // Edgebreaker connectivity over plain points; a shell whose faces
+  // cannot be read is passed over.
+  std::vector<W3dTriangle> faces;
+  std::string why;
+  if ((sub & 0x40) && scheme == 5 && !vertices.empty() &&
+      decodeEdgebreaker(connectivity, w, vertices.size(), faces, why)) {
+    ++m_stats.shellsDecoded;
+    m_sink.shell(vertices, faces);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "database/layout/ZaDbLayout.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "dwf/package/DwfPackage.h"
+#include "database/images/ZaDbRasterImage.h"
 #include "entities/text/ZaDbText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "dwf/package/DwfToolkitError.h"
@@ -221,6 +222,20 @@ TEST_F(DwfImportLayouts, OneLayoutPerSheetAtItsPaper) {
   }
   // Background: white paper, red and blue exchanged.
   EXPECT_EQ(get(L"Background")->getUInt32(), 0xFFFFFFu);
+  // Texts are as tall as the package's own picture of the title sheet
+  // shows them: the capitals of "OFFICE ADDITION" fill 5 of its 170 rows
+  // (0.71 of 24 in), within a row.
+  int found = 0;
+  ZaSmartPtr<ZaDbObject> o;
+  ASSERT_EQ(layouts[0].block.openObject(o, ZaDb::kForRead), eOk);
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
+    const ZaSmartPtr<ZaDbEntity> e = it->entity();
+    auto* text = dynamic_cast<ZaDbText*>(e.get());
+    if (!text || std::string((const char*)text->textString()).rfind("OFFICE ADDITION", 0) != 0) continue;
+    ++found;
+    EXPECT_NEAR(text->height(), 5.0 / 170.0 * 24.0, 24.0 / 170.0);
+  }
+  EXPECT_EQ(found, 1);
 }
 
 // Catches layout names that are not the sheets' own when ModelToLayout is
@@ -371,6 +386,68 @@ TEST_F(DwfImportLayouts, WrongPasswordFailsTheImport) {
   EXPECT_EQ(importFile(path, &errors), 1);
   EXPECT_GE(errors.find(ZaString(L"wrong password")), 0);
   std::remove(path.c_str());
+}
+
+// Catches a raster overlay left out, placed by a transform read in the
+// wrong layout, or a first picture that is not centred on its paper: the
+// 2 x 1 picture of extents 2 x 1 at 10 paper units per unit is 20 x 10
+// on the 100 x 50 mm paper, so its corner is (40, 20); without extents it
+// is as large as its 2 x 1 pixels, the same.
+TEST_F(DwfImportLayouts, RasterOverlayIsPlacedByItsResource) {
+  const std::string png(
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x02\x00"
+      "\x00\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\x00\x04\xff\x01\x07\x00\x01\xff"
+      "\xe2\x23\x9e\x59\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+      70);
+  const auto descriptorWith = [](const std::string& extents) {
+    return
+      "<ePlot:Page xmlns:ePlot=\"DWF-ePlot:1.2\"><ePlot:Paper units=\"mm\" width=\"100\" height=\"50\" "
+      "color=\"255 255 255\"/><ePlot:Properties><ePlot:Property name=\"Layout Name\" value=\"Model\"/>"
+      "</ePlot:Properties><ePlot:Resources><ePlot:ImageResource role=\"raster overlay\" mime=\"image/png\" "
+      "href=\"S\\p.png\" " + extents + " transform=\"10 0 0 0 0 10 0 0 0 0 1 0 0 0 0 1\"/></ePlot:Resources>"
+      "</ePlot:Page>";
+  };
+  const std::string path = zatest_dwf::scratch("overlay.dwf");
+  const auto write = [&](const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  for (const std::string& extents : {std::string("extents=\"0 0 2 1\""), std::string()}) {
+    SCOPED_TRACE(extents);
+    db = host.createDatabase(true, ZaDb::kEnglish);
+    newImporter();
+    write(makePackage({{"manifest.xml", kManifest}, {"S\\d.xml", descriptorWith(extents)}, {"S\\p.png", png}}));
+    ASSERT_EQ(importFile(path), 0);
+    ZaSmartPtr<ZaDbObject> o;
+    ASSERT_EQ(db->modelSpaceId().openObject(o, ZaDb::kForRead), eOk);
+    int images = 0;
+    for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) {
+      const ZaSmartPtr<ZaDbEntity> entity = it->entity();
+      auto* image = dynamic_cast<ZaDbRasterImage*>(entity.get());
+      if (!image) continue;
+      ++images;
+      ZaGePoint3d origin;
+      ZaGeVector3d u, v;
+      image->getOrientation(origin, u, v);
+      EXPECT_TRUE(origin.isEqualTo(ZaGePoint3d(40, 20, 0))) << origin.x << "," << origin.y;
+      EXPECT_TRUE(u.isEqualTo(ZaGeVector3d(20, 0, 0)));
+      EXPECT_TRUE(v.isEqualTo(ZaGeVector3d(0, 10, 0)));
+    }
+    EXPECT_EQ(images, 1);
+  }
+
+  // A picture the package lacks is an error of the package layer, which
+  // leaves the import with its prefix.
+  write(makePackage({{"manifest.xml", kManifest}, {"S\\d.xml", descriptorWith("")}}));
+  db = host.createDatabase(true, ZaDb::kEnglish);
+  newImporter();
+  std::string message;
+  try {
+    importFile(path);
+  } catch (const ZaError& e) {
+    message = (const char*)e.description();
+  }
+  std::remove(path.c_str());
+  EXPECT_EQ(message.rfind("DWFToolkit: ", 0), 0u) << message;
 }
 
 }  // namespace zatest_DwfPackageTest

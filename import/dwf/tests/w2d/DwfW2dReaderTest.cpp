@@ -30,6 +30,10 @@ class Recorder : public W2dSink {
   void text(const W2dPoint& at, const std::wstring& t, const W2dRendition& s) override {
     calls.push_back("tx " + pt(at) + " " + std::string(t.begin(), t.end()) + " h" + std::to_string(s.fontHeight));
   }
+  void image(const W2dImage& im) override {
+    calls.push_back("im " + std::to_string(im.kind) + " " + std::to_string(im.columns) + "x" + std::to_string(im.rows) +
+                    " " + pt(im.min) + " " + pt(im.max) + " " + std::string(reinterpret_cast<const char*>(im.file), im.fileSize));
+  }
   std::vector<std::string> calls;
 
  private:
@@ -108,6 +112,10 @@ TEST(W2dReader, OpcodesBecomeTheirGeometry) {
        "(Creator 'a (b) c')(Foo (Bar 1) {" + i32(2) + "xy)" + "L 1,1 2,2", {"pl 1,1 2,2 #0.0.0"}},
       {"extended binary opcodes are skipped by their size", "{" + i32(7) + i16(0x150) + "abcd}L 1,1 2,2",
        {"pl 1,1 2,2 #0.0.0"}},
+      {"PNG image: corners are deltas, the file handed over, the point runs on",
+       "{" + i32(34) + i16(0x0C) + i16(2) + i16(1) + i32(5) + i32(5) + i32(20) + i32(10) + i32(0) + i32(3) + "PNG}" +
+           "\x0c" + i16(0) + i16(0) + i16(1) + i16(1),
+       {"im 12 2x1 5,5 25,15 PNG", "pl 25,15 26,16 #0.0.0"}},
       {"contour set with two contours", "(Contour 2 3 3 0,0 4,0 0,4 1,1 2,1 1,2)", {"pg 0,0 4,0 0,4 #0.0.0", "pg 1,1 2,1 1,2 #0.0.0"}},
   };
   for (const Case& c : cases) {
@@ -129,6 +137,8 @@ TEST(W2dReader, DamagedStreamsGiveAClearError) {
       {"binary run of length 0 in an ASCII opcode", "(Foo {" + i32(0) + ")", {}},
       {"extended binary without its closing brace", "{" + i32(7) + i16(0x150) + "abcdX", {}},
       {"extended binary size past the end", "{" + i32(1000) + i16(0x150) + "ab}", {}},
+      {"image file longer than its opcode", "{" + i32(34) + i16(0x0C) + i16(2) + i16(1) + i32(5) + i32(5) + i32(20) +
+                                                i32(10) + i32(0) + i32(4) + "PNG}", {}},
       {"compressed stream", "{" + i32(0) + i16(0x11) + "xyz", {}},
       {"relative point leaves the 32-bit range", "l" + i32(0x7fffffff) + i32(0) + i32(1) + i32(0), {}},
       {"ASCII count out of range", "P 99999999 1,1", {}},

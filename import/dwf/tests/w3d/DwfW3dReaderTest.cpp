@@ -19,6 +19,7 @@
 #include "dwf/w3d/DwfW3dReader.h"
 #include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbEllipse.h"
+#include "entities/curves/ZaDbLine.h"
 #include "runtime/testsupport/ZaTestTable.h"
 
 namespace zatest_DwfW3dReaderTest {
@@ -150,11 +151,11 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
   const struct {
     const char* file;
     std::size_t lines, arcs, nurbs, ellipses, segments;
-    std::uint64_t shells;
+    std::uint64_t shells, decoded;
   } cases[] = {
-      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29},
-      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 8},
-      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 11},
+      {"ObjectDefinitionReader/Arbor Press 3D.dwf", 1881, 744, 456, 7, 82, 29, 29},
+      {"ReadContentDefinition/3DPublishOut.dwf", 0, 0, 0, 0, 16, 8, 8},
+      {"Aggregate/3DPublishOut.dwf", 0, 0, 0, 0, 25, 11, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -164,6 +165,7 @@ TEST(W3dReader, RealModelsWalkToTheirEnd) {
     const W3dStats stats = decodeW3d(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), r);
     EXPECT_TRUE(stats.ended);
     EXPECT_EQ(stats.shells, c.shells);
+    EXPECT_EQ(stats.shellsDecoded, c.decoded);
     const auto n = [&](const char* prefix) {
       return std::size_t(std::count_if(r.calls.begin(), r.calls.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     };
@@ -261,6 +263,65 @@ TEST_F(W3dLoader, ReopenedNamesShareTheirBlock) {
   int refs = 0;
   for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*o).newIterator(); !it->done(); it->step()) ++refs;
   EXPECT_EQ(refs, 1);
+}
+
+/// The entities of the block named `name`, by their class names.
+std::vector<ZaSmartPtr<ZaDbEntity>> entitiesOfBlock(ZaDbDatabase* db, const wchar_t* name) {
+  std::vector<ZaSmartPtr<ZaDbEntity>> out;
+  ZaSmartPtr<ZaDbObject> table, block;
+  if (db->getBlockTableId().openObject(table, ZaDb::kForRead) != eOk) return out;
+  const ZaDbObjectId id = dynamic_cast<ZaDbSymbolTable&>(*table).getAt(ZaString(name));
+  if (id.openObject(block, ZaDb::kForRead) != eOk) return out;
+  for (auto it = dynamic_cast<ZaDbBlockTableRecord&>(*block).newIterator(); !it->done(); it->step())
+    out.push_back(it->entity());
+  return out;
+}
+
+// Catches an include whose transform a block reference refuses left
+// untransformed at the origin: a stretch (2, 1, 1) is applied to the
+// library's line as an exploded piece; a rotation whose float axes are a
+// little unequal (0.6 and 0.8 rounded to floats, lengths 1 +- 3e-8) keeps
+// its reference, squared up.
+TEST_F(W3dLoader, IncludesTakeTransformsTheirReferencesRefuse) {
+  const std::string library = "(" + name(kLibrary) + "l" + f32({0, 0, 0, 1, 1, 0}) + ")";
+  const std::string s = stream(library + "(" + name("top") + "(" + name("S") + "%" +
+                               f32({2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}) + "<" + name(kLibrary) + ")" + "(" +
+                               name("R") + "%" + f32({0.6f, 0.8f, 0, -0.8f, 0.6f, 0, 0, 0, 1.0000001f, 0, 0, 0}) + "<" +
+                               name(kLibrary) + ")" + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  const auto stretched = entitiesOfBlock(db.get(), L"S");
+  ASSERT_EQ(stretched.size(), 1u);
+  auto* line = dynamic_cast<ZaDbLine*>(stretched[0].get());
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->endPoint().distanceTo(ZaGePoint3d(2, 1, 0)), 0.0, 1e-9);
+  const auto rotated = entitiesOfBlock(db.get(), L"R");
+  ASSERT_EQ(rotated.size(), 1u);
+  auto* ref = dynamic_cast<ZaDbBlockReference*>(rotated[0].get());
+  ASSERT_NE(ref, nullptr);
+  // The library's x axis turned onto (0.6, 0.8, 0): matrix element (row r,
+  // column c) from float 4c + r.
+  const ZaGeMatrix3d m = ref->blockTransform();
+  EXPECT_NEAR(m[0][0], 0.6, 1e-6);
+  EXPECT_NEAR(m[1][0], 0.8, 1e-6);
+}
+
+// Catches a colour that drops the kinds of the one before it: lines then
+// faces leave the second colour on both, a line then takes it, and pure
+// white stays by layer.
+TEST_F(W3dLoader, ColoursAddTheirKinds) {
+  const std::string line = "l" + f32({0, 0, 0, 1, 0, 0});
+  const std::string s = stream("(" + name("A") + "~\x04\x40\x50\x60" + "~\x01\x10\x20\x30" + line + ")" + "(" +
+                               name("W") + "~\x04\xff\xff\xff" + line + ")z");
+  const std::array<double, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  loadW3dIntoModel(db.get(), reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), "", identity);
+  const auto a = entitiesOfBlock(db.get(), L"A");
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0]->color().red(), 0x10);
+  EXPECT_EQ(a[0]->color().blue(), 0x30);
+  const auto w = entitiesOfBlock(db.get(), L"W");
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_TRUE(w[0]->color().isByLayer());
 }
 
 }  // namespace zatest_DwfW3dReaderTest

@@ -1,4 +1,5 @@
 #include "database/root/ZaDbHyperlink.h"
+#include "database/root/ZaDbUnderlayHost.h"
 
 #include "runtime/gi/GiGeometry.h"
 #include "runtime/rx/ZaError.h"
@@ -6,6 +7,8 @@
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbHyperlinkCollection, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbEntityHyperlinkPE, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbUnderlayItem, ZaRxObject)
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbUnderlayFile, ZaRxObject)
+ZA_NO_CONS_DEFINE_MEMBERS(ZaDbUnderlayHostPE, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaNqObjectPE, ZaRxObject)
 
 namespace {

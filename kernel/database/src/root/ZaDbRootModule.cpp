@@ -21,6 +21,7 @@
 #include "database/root/ZaDbBasePEs.h"
 #include "database/root/ZaDbBaseUnitsFormatter.h"
 #include "database/root/ZaDbHyperlink.h"
+#include "database/root/ZaDbUnderlayHost.h"
 #include "runtime/rx/ZaError.h"
 #include "database/gicontext/ZaGiDefaultContext.h"
 
@@ -85,6 +86,8 @@ constexpr ClassEntry kRootModuleClasses[] = {
     entry<ZaDbEntityHyperlinkPE>(),
     entry<ZaDbBaseUnitsFormatter>(),
     entry<ZaDbUnderlayItem>(),
+    entry<ZaDbUnderlayFile>(),
+    entry<ZaDbUnderlayHostPE>(),
     entry<ZaRxBooksMapServices>(),
     entry<ZaGiSelfGiDrawablePE>(),
     entry<ZaAbstractViewPE>(),

@@ -3,6 +3,7 @@
 #include "dwgio/dwg/ZaDwgFileLoader.h"
 
 #include <cstring>
+#include <set>
 #include <cwchar>
 #include <utility>
 
@@ -215,14 +216,72 @@ void ZaDwgFileLoader::loadHandles() {
 
 void ZaDwgFileLoader::bindHandles() {
   ZaDbDatabase* db = database();
-  const bool resolvers = readsOnDemand();
+  // Each id holds its record's load resolver until the record is read, so
+  // that a reference read before the record it names is valid. The ids of
+  // a read on several threads take theirs once the threads end.
+  const bool resolvers = !loadsTogether();
   for (const auto& [handle, offset] : m_map) {
     if (handle == 0) continue;
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), true);
-    if (!resolvers) continue;
-    ZaObjLoadResolver::install(id, offset);
     m_handleAt.emplace(offset, handle);
+    if (resolvers) installResolver(id, offset);
   }
+}
+
+void ZaDwgFileLoader::installResolver(const ZaDbObjectId& id, std::uint32_t offset) {
+  // An object the database held under the handle gives way to the file's.
+  if (auto* previous = dynamic_cast<ZaDbObject*>(static_cast<ZaDbStub*>(id)->getObject()))
+    ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
+  ZaObjLoadResolver::install(id, offset);
+}
+
+void ZaDwgFileLoader::installResolversOfUnread() {
+  ZaDbDatabase* db = database();
+  for (const auto& [handle, offset] : m_map) {
+    ZaDbStub* stub = handle ? db->getZaDbObjectId(ZaDbHandle(handle), false) : nullptr;
+    if (stub && !stub->getObject()) installResolver(ZaDbObjectId(stub), offset);
+  }
+}
+
+void ZaDwgFileLoader::dropResolversOfUnread() {
+  ZaDbDatabase* db = database();
+  std::set<const ZaDbStub*> unread;
+  for (const auto& entry : m_map) {
+    ZaDbStub* stub = entry.first ? db->getZaDbObjectId(ZaDbHandle(entry.first), false) : nullptr;
+    if (!stub || !stub->hasFlag(ZaDbStub::kStubLeftOnDisk)) continue;
+    stub->setObject(nullptr);
+    stub->setFlag(ZaDbStub::kStubLeftOnDisk, false);
+    unread.insert(stub);
+  }
+  if (!unread.empty()) repairReferencesToUnread(unread);
+}
+
+void ZaDwgFileLoader::repairReferencesToUnread(const std::set<const ZaDbStub*>& unread) {
+  // An entity read before a layer or linetype record that gave no object
+  // takes layer "0" or the by-layer linetype, as one read after it does.
+  ZaDbDatabase* db = database();
+  for (std::uint64_t handle : m_loaded) {
+    ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(handle), false);
+    auto* entity = stub ? dynamic_cast<ZaDbEntity*>(stub->getObject()) : nullptr;
+    if (!entity) continue;
+    auto* impl = static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(entity));
+    const ZaString name = ZaDbHandle(handle).ascii();
+    if (unread.count(static_cast<const ZaDbStub*>(impl->m_layerId))) {
+      impl->m_layerId = db->layerIdOf(ZaDbFileLiterals::kLayerZero);
+      unreadReference(ZaString().format(L"Entity %ls names a layer whose record could not be read",
+                                        static_cast<const wchar_t*>(name)), ZaDbFileLiterals::kLayerZero);
+    }
+    if (unread.count(static_cast<const ZaDbStub*>(impl->m_linetypeId))) {
+      impl->m_linetypeId = db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer);
+      unreadReference(ZaString().format(L"Entity %ls names a linetype whose record could not be read",
+                                        static_cast<const wchar_t*>(name)), ZaDbFileLiterals::kLinetypeByLayer);
+    }
+  }
+}
+
+void ZaDwgFileLoader::unreadReference(const ZaString& text, const wchar_t* fix) {
+  if (recovering()) auditRow(text, fix, true);
+  else cappedWarning(text);
 }
 
 void ZaDwgFileLoader::raiseHandleSeed() {
@@ -352,6 +411,8 @@ void ZaDwgFileLoader::loadObjects() {
   if (loadsTogether()) loadMapObjectsTogether();
   for (const auto& [handle, offset] : m_map)
     if (!readsOnDemand() || (chained && recordIsEntity(offset))) loadMapObject(handle, offset);
+  // Read whole, a record that gave no object leaves its id without one.
+  if (!readsOnDemand()) dropResolversOfUnread();
   completeRootObjects();
   resolveSpaceOwners();
   wireBlockTable();

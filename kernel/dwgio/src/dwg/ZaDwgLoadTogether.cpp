@@ -87,6 +87,8 @@ void ZaDwgFileLoader::loadMapObjectsTogether() {
   }
   std::erase(read, 0);
   closeObjectsOf(database(), read);
+  // The records left to the pass in handle order stand behind resolvers.
+  installResolversOfUnread();
 }
 
 bool ZaDwgFileLoader::workerMayRead(std::int16_t type) const {

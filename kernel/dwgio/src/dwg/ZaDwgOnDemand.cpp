@@ -16,10 +16,16 @@ ZaSmartPtr<ZaDbObject> ZaDwgFileLoader::loadObject(std::uint64_t filePosition) {
   auto at = m_handleAt.find(std::uint32_t(filePosition));
   if (filePosition > UINT32_MAX || at == m_handleAt.end()) return {};
   ZaDbDatabase* db = database();
+  const bool whole = !readsOnDemand();
+  // Read whole, a record opened before its turn is read now; nested
+  // deeper than that, it waits for its turn (the opener finds no object).
+  if (whole && m_demandDepth >= kMaxNestedReads) return {};
   ZaDbUndoRecordingOff undoOff(db);
   ++m_demandDepth;
   try {
-    loadObject(at->second, std::uint32_t(filePosition));
+    // Read whole, a damaged record is passed over as in its turn.
+    if (whole) loadMapObject(at->second, std::uint32_t(filePosition));
+    else loadObject(at->second, std::uint32_t(filePosition));
   } catch (...) {
     --m_demandDepth;
     throw;
@@ -27,7 +33,7 @@ ZaSmartPtr<ZaDbObject> ZaDwgFileLoader::loadObject(std::uint64_t filePosition) {
   --m_demandDepth;
   resolveSpaceOwners();
   ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(at->second), false);
-  if (!id.isNull()) m_readOnDemand.push_back(id);
+  if (!id.isNull() && !whole) m_readOnDemand.push_back(id);
   // Objects read while the drawing is wired are completed with the rest
   // of that pass; afterwards each outermost read completes what it read.
   if (m_wired && m_demandDepth == 0) completeReadOnDemand();

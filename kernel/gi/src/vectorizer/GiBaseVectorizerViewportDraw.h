@@ -1,6 +1,7 @@
 // The base vectorizer's viewport draw: drawables that depend on the view
-// draw through it; its geometry is the vectorizer's, its viewport the
-// shared dummy one.
+// draw through it; its geometry is the vectorizer's, its viewport and
+// viewport entity the vectorizer's (the shared dummy one and none in the
+// base class).
 #pragma once
 
 #include "gi/vectorizer/GiBaseVectorizer.h"
@@ -22,13 +23,16 @@ class ZaGiBaseVectorizer::ViewportDraw : public ZaGiWrapperCommonDraw<ZaGiViewpo
   void addRef() override {}
   void release() override {}
   ZaGiGeometry& rawGeometry() const override { return self(); }
+  /// The vectorizer's viewport (a view-bound one gives its view), else the
+  /// shared dummy one.
   ZaGiViewport& viewport() const override {
+    if (const ZaGiViewport* own = m_vect.giViewport()) return const_cast<ZaGiViewport&>(*own);
     return const_cast<ZaGiDummyViewport&>(za_gi_vectorizer_viewport_detail::dummyViewport());
   }
   ZaGiViewportGeometry& geometry() const override { return self(); }
   std::uint32_t sequenceNumber() const override { return 0; }
   bool isValidId(const std::uint32_t) const override { return false; }
-  ZaDbStub* viewportObjectId() const override { return nullptr; }
+  ZaDbStub* viewportObjectId() const override { return m_vect.viewportObjectId(); }
   void polylineEye(std::uint32_t n, const ZaGePoint3d* points) override { m_vect.polylineEye(n, points); }
   void polygonEye(std::uint32_t n, const ZaGePoint3d* points) override { m_vect.polygonEye(n, points); }
   void polylineDc(std::uint32_t n, const ZaGePoint3d* points) override { m_vect.polylineDc(n, points); }

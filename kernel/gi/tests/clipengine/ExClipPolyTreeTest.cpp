@@ -3,34 +3,16 @@
 #include <cmath>
 #include <vector>
 
+#include "ExClipTestRings.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 #include "gi/clipengine/ExClipPolyTree.h"
 
 namespace zatest_ExClipPolyTreeTest {
 using namespace ExClip;  // NOLINT: inside the test namespace only
 
-using Ring = std::vector<std::pair<double, double>>;
+using namespace zatest_exclip_rings;  // NOLINT: inside the test namespace only
 
-Ring square(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
-
-PolygonChainElem* ring(ClipContext& ctx, const Ring& pts) {
-  PolygonChainElem* poly = ctx.newPolygon();
-  for (const auto& [x, y] : pts) {
-    ChainElem<ClipPoint>* p = ctx.newPoint();
-    p->point = ZaGePoint3d(x, y, 0.0);
-    poly->append(p);
-  }
-  return poly;
-}
-
-double absArea(const PolygonChain& c) {
-  double a = 0.0;
-  for (const ChainElem<ClipPoint>* p = c.first; p; p = p->next) {
-    const ZaGePoint3d& q = (p->next ? p->next : c.first)->point;
-    a += p->point.x * q.y - q.x * p->point.y;
-  }
-  return std::fabs(0.5 * a);
-}
+double absArea(const PolygonChain& c) { return std::fabs(signedArea(c)); }
 
 // Runs a union of the rings (even-odd) into `tree`.
 void unionInto(ClipContext& ctx, PolyClip& clip, const std::vector<Ring>& rings, PolyTree& tree) {

@@ -5,38 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "ExClipTestRings.h"
 #include "gi/clipengine/ExClipContainment.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 
 namespace zatest_ExClipScanBeamFillTest {
 using namespace ExClip;  // NOLINT: inside the test namespace only
 
-using Ring = std::vector<std::pair<double, double>>;
-
-Ring square(double x0, double y0, double x1, double y1, bool cw = false) {
-  Ring r{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  if (cw) std::reverse(r.begin(), r.end());
-  return r;
-}
-
-PolygonChainElem* ring(ClipContext& ctx, const Ring& pts) {
-  PolygonChainElem* poly = ctx.newPolygon();
-  for (const auto& [x, y] : pts) {
-    ChainElem<ClipPoint>* p = ctx.newPoint();
-    p->point = ZaGePoint3d(x, y, 0.0);
-    poly->append(p);
-  }
-  return poly;
-}
-
-double signedArea(const PolygonChain& c) {
-  double a = 0.0;
-  for (const ChainElem<ClipPoint>* p = c.first; p; p = p->next) {
-    const ZaGePoint3d& q = (p->next ? p->next : c.first)->point;
-    a += p->point.x * q.y - q.x * p->point.y;
-  }
-  return 0.5 * a;
-}
+using namespace zatest_exclip_rings;  // NOLINT: inside the test namespace only
 
 // Operand rings of mixed orientation, so that the four fill rules differ:
 // overlapping subjects (winding 2), a hole of reversed orientation beside a

@@ -5,33 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "ExClipTestRings.h"
 #include "gi/clipengine/ExClipContainment.h"
 #include "gi/clipengine/ExClipPolyClip.h"
 
 namespace zatest_ExClipScanBeamTest {
 using namespace ExClip;  // NOLINT: inside the test namespace only
 
-using Ring = std::vector<std::pair<double, double>>;
-
-PolygonChainElem* ring(ClipContext& ctx, const Ring& pts) {
-  PolygonChainElem* poly = ctx.newPolygon();
-  for (const auto& [x, y] : pts) {
-    ChainElem<ClipPoint>* p = ctx.newPoint();
-    p->point = ZaGePoint3d(x, y, 0.0);
-    poly->append(p);
-  }
-  return poly;
-}
-
-// Signed shoelace area (counter-clockwise positive).
-double signedArea(const PolygonChain& c) {
-  double a = 0.0;
-  for (const ChainElem<ClipPoint>* p = c.first; p; p = p->next) {
-    const ZaGePoint3d& q = (p->next ? p->next : c.first)->point;
-    a += p->point.x * q.y - q.x * p->point.y;
-  }
-  return 0.5 * a;
-}
+using namespace zatest_exclip_rings;  // NOLINT: inside the test namespace only
 
 struct Result {
   double area = 0.0;

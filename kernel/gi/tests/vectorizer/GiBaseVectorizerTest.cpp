@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gi/vectorizer/GiBaseVectorizer.h"
+#include "gi/vectorizer/GiDummyViewport.h"
 #include "runtime/gi/GiDrawable.h"
 #include "gi/conveyor/GiDrawableDesc.h"
 #include "gi/materials/GiMaterialTraitsCache.h"
@@ -662,12 +663,16 @@ namespace zatest_GiBaseVectorizerTest {
 class GiViewDependent : public GiTestDrawableBase {
  public:
   mutable std::uint32_t seenViewportId = 0;
+  mutable ZaDbStub* seenScale = nullptr;
+  mutable ZaDbStub* seenViewportObject = nullptr;
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 1; }
   bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
   void subViewportDraw(ZaGiViewportDraw* vd) const override {
     seenViewportId = vd->viewport().viewportId();
+    seenScale = vd->viewport().annotationScaleId();
+    seenViewportObject = vd->viewportObjectId();
     const ZaGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
     vd->geometry().polylineEye(2, pts);
   }
@@ -686,7 +691,42 @@ TEST_F(GiBaseVectorizerTest, ViewportDrawWhenWorldDrawAsksForIt) {
   ASSERT_FALSE(log().empty());
   EXPECT_EQ(log().back(), "polyline 2 (0,5,0)(1,5,0) n- e- m-1");
   EXPECT_EQ(drawable.seenViewportId, std::uint32_t(-1));
+  EXPECT_EQ(drawable.seenViewportObject, nullptr);
   EXPECT_EQ(&vect->viewportDraw().viewport(), vect->giViewport());
+}
+
+namespace zatest_GiBaseVectorizerTest {
+/// A viewport of a layout: its own id and annotation scale.
+class GiLayoutViewport : public ZaGiDummyViewport {
+ public:
+  std::uint32_t viewportId() const override { return 7; }
+  ZaDbStub* annotationScaleId() const override { return kLayerGreen; }
+};
+
+/// A vectorizer bound to a view of that viewport, as a page export's is.
+class GiViewBoundLogVectorizer : public GiLogVectorizer {
+ public:
+  GiLayoutViewport view;
+  const ZaGiViewport* giViewport() const override { return &view; }
+  ZaDbStub* viewportObjectId() const override { return kLayerRed; }
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches a viewport draw that answers with the dummy viewport although the
+// vectorizer draws a view: an annotative drawable in a layout viewport then
+// missed that viewport's annotation scale (and its viewport entity).
+TEST_F(GiBaseVectorizerTest, ViewportDrawAnswersWithTheVectorizersView) {
+  GiViewBoundLogVectorizer bound;
+  bound.setContext(&ctx);
+  bound.beginViewVectorization();
+  bound.setVectorizerFlags(ZaGiBaseVectorizer::kWorldDrawOnly, false);
+  GiViewDependent drawable;
+  bound.draw(&drawable);
+  bound.endViewVectorization();
+  EXPECT_EQ(drawable.seenViewportId, 7u);
+  EXPECT_EQ(drawable.seenScale, kLayerGreen);
+  EXPECT_EQ(drawable.seenViewportObject, kLayerRed);
+  EXPECT_FALSE(bound.sink.calls.empty());  // its geometry still reaches the output
 }
 
 namespace zatest_GiBaseVectorizerTest {

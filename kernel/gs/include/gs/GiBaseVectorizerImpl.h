@@ -154,7 +154,7 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
   ZaGiRegenType regenType() const override;
   int getRenderMode() const;
   double deviation(const ZaGiDeviationType type, const ZaGePoint3d& point) const override;
-  ZaDbStub* viewportObjectId() const;
+  ZaDbStub* viewportObjectId() const override;
   ZaDbStub* visualStyle() const override;
   double annotationScale() const override;
   ZaGeMatrix3d modelToWorldTransform() const;

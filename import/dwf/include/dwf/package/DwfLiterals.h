@@ -34,6 +34,9 @@ inline constexpr const char* kManifestName = "manifest.xml";
 inline constexpr const char* kDwfHeader = "(DWF V";
 inline constexpr const char* kW2dHeader = "(W2D V";
 
+// The descriptor element of a picture resource.
+inline constexpr const char* kElementImageResource = "ImageResource";
+
 // Sheet properties.
 inline constexpr const char* kLayoutNameProperty = "Layout Name";
 inline constexpr const char* kLayoutNameCategory = "AutoCAD Drawing";

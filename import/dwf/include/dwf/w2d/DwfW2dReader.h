@@ -39,6 +39,15 @@ struct W2dRendition {
   std::wstring layerName;
 };
 
+/// An embedded image of the stream.
+struct W2dImage {
+  int kind = 0;
+  int columns = 0, rows = 0;
+  W2dPoint min, max;
+  const std::uint8_t* file = nullptr;  // PNG or JPEG bytes
+  std::size_t fileSize = 0;
+};
+
 /// Receives the decoded geometry. Points are logical units.
 class W2dSink {
  public:
@@ -55,9 +64,11 @@ class W2dSink {
   virtual void ellipse(const W2dPoint& centre, double major, double minor, double start, double end,
                        double tilt, const W2dRendition& state) = 0;
   virtual void text(const W2dPoint& position, const std::wstring& text, const W2dRendition& state) = 0;
-  /// An embedded image the stream holds (kind = the opcode's code); only
-  /// its place is reported.
-  virtual void image(int kind, const W2dPoint& min, const W2dPoint& max) { (void)kind, (void)min, (void)max; }
+  /// An embedded image the stream holds: kind = the opcode's code, its
+  /// pixel columns and rows, two opposite corners, and for the codes that
+  /// carry a whole picture file (PNG 0x0C, JPEG 0x08) its bytes (else
+  /// none), valid during the call.
+  virtual void image(const W2dImage& image) { (void)image; }
   /// The "(Units ...)" matrix, 16 numbers in stored order.
   virtual void units(const std::string& name, const double* matrix16) { (void)name, (void)matrix16; }
 };

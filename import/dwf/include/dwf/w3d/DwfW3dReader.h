@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "dwf/w3d/DwfEdgebreaker.h"
+
 namespace KV_DWF_IMPORT {
 
 struct W3dPoint {
@@ -41,6 +43,11 @@ class W3dSink {
                        double limit0, double limit1) = 0;
   virtual void nurbsCurve(int degree, const std::vector<W3dPoint>& points, const std::vector<double>& weights,
                           const std::vector<double>& knots) = 0;
+  /// A shell whose faces could be read: its points and triangles
+  /// (indices into the points, counter-clockwise seen from outside).
+  virtual void shell(const std::vector<W3dPoint>& points, const std::vector<W3dTriangle>& faces) {
+    (void)points, (void)faces;
+  }
   /// The Color opcode's diffuse channel when it is a plain colour (not a
   /// texture): the segment's material colour.
   virtual void diffuseColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { (void)r, (void)g, (void)b; }
@@ -61,7 +68,8 @@ class W3dError : public std::runtime_error {
 struct W3dStats {
   int version = 0;
   std::uint64_t opcodes = 0;
-  std::uint64_t shells = 0;    // read, faces not decoded
+  std::uint64_t shells = 0;         // met
+  std::uint64_t shellsDecoded = 0;  // faces read and handed to the sink
   std::uint64_t skipped = 0;   // other opcodes read and not drawn
   bool ended = false;          // the closing 'z' met
 };

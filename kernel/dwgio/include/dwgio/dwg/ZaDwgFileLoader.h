@@ -57,7 +57,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// on several threads): the object is bound to its id, completed for the
   /// file's version like the objects of a whole read and returned (null
   /// when the record names no id of the map). Errors of the record pass to
-  /// the caller. Undo recording is off meanwhile.
+  /// the caller. Undo recording is off meanwhile. In a whole read a record
+  /// opened before its turn is read here as in its turn, and completed
+  /// with the others; nested too deep, it waits for its turn (null).
   ZaSmartPtr<ZaDbObject> loadObject(std::uint64_t filePosition) override;
 
   const ZaDwgFileHeader& fileHeader() const { return m_header; }
@@ -137,9 +139,22 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// The code page the file header names becomes the drawing's
   /// (DWGCODEPAGE); a value outside the known pages leaves it.
   void setFileCodePage(std::int32_t page);
-  /// One id stub per handle of the object map, and the handle seed above
-  /// the highest.
+  /// One id stub per handle of the object map, each holding the load
+  /// resolver of its record (those of a read on several threads get theirs
+  /// once the threads end).
   void bindHandles();
+  /// The load resolver of the record at `offset` into the stub of `id`.
+  void installResolver(const ZaDbObjectId& id, std::uint32_t offset);
+  /// A load resolver for each id of the map that holds no object yet.
+  void installResolversOfUnread();
+  /// The resolvers of records a whole read did not read go: their ids hold
+  /// no object, and the references to them are repaired.
+  void dropResolversOfUnread();
+  /// Entities whose layer or linetype is one of the `unread` ids take layer
+  /// "0" or the by-layer linetype, each a warning (an audit row when
+  /// recovering).
+  void repairReferencesToUnread(const std::set<const ZaDbStub*>& unread);
+  void unreadReference(const ZaString& text, const wchar_t* fix);
   /// The class records read join the drawing's class list by number.
   void indexClasses();
   /// Header variables from the bit-coded body of the header section.
@@ -359,6 +374,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// nesting of reads and the objects read and not completed yet.
   std::unordered_map<std::uint32_t, std::uint64_t> m_handleAt;
   int m_demandDepth = 0;
+  /// Records a whole read reads ahead of their turn, one inside another.
+  static constexpr int kMaxNestedReads = 32;
   std::vector<ZaDbObjectId> m_readOnDemand;
   /// Set once endDbLoading has wired the drawing: from then on objects
   /// read on demand are completed as they come.

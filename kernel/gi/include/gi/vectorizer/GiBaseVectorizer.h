@@ -267,6 +267,9 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   const ZaGiDrawable* currentDrawable() const override;
   /// The shared dummy viewport.
   const ZaGiViewport* giViewport() const override;
+  /// The viewport entity or record the drawing is for: none in the base
+  /// class; a view-bound vectorizer gives its view's.
+  virtual ZaDbStub* viewportObjectId() const { return nullptr; }
   const ZaGsView* gsView() const override { return nullptr; }
   /// Does nothing in the base class; subclasses pick the destination here.
   void onTraitsModified() override {}

@@ -1,0 +1,144 @@
+// The device through which the page import receives a page's content: the
+// interpreter draws the page into a sink instead of pixels, one call per
+// filled or stroked path, text run, image, image mask and shading, with the
+// clips and the optional content layers around them. Coordinates are page
+// points with the origin at the lower-left corner of the displayed page,
+// y up; colours are RGB bytes with an alpha byte.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pdfunderlay/library/ZaPdfLibrary.h"
+
+struct ZaPdfDevicePoint {
+  double x = 0;
+  double y = 0;
+};
+
+/// A path as moves, lines, cubic curves and closes; a curve carries its two
+/// control points and its end point.
+struct ZaPdfDevicePath {
+  enum Kind : std::uint8_t { kMoveTo, kLineTo, kCurveTo, kClose };
+  struct Segment {
+    Kind kind;
+    ZaPdfDevicePoint p[3];
+  };
+  std::vector<Segment> segments;
+};
+
+struct ZaPdfDeviceColor {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+struct ZaPdfDeviceStroke {
+  /// In page points (the line width scaled by the current transform).
+  double width = 0;
+  int cap = 0;
+  int join = 0;
+  std::vector<double> dashes;
+};
+
+/// One text run: the glyphs of one font at one size.
+struct ZaPdfDeviceText {
+  struct Glyph {
+    int glyph = -1;
+    int unicode = -1;
+    ZaPdfDevicePoint origin;
+  };
+  std::string fontName;
+  /// Height of the text in page points.
+  double size = 0;
+  /// Direction of the baseline, radians from the x axis.
+  double angle = 0;
+  bool bold = false;
+  bool italic = false;
+  /// From the first glyph's origin to the end of the last glyph's advance,
+  /// in page points.
+  double advance = 0;
+  std::vector<Glyph> glyphs;
+  /// The glyphs' outlines as paths on the page; callable during the call
+  /// that delivers the run only.
+  std::function<std::vector<ZaPdfDevicePath>()> outlines;
+};
+
+/// An image or image mask: its size in pixels and the page-space corners
+/// of the unit square it is drawn into (lower-left, lower-right, upper-left).
+struct ZaPdfDeviceImage {
+  int width = 0;
+  int height = 0;
+  bool isMask = false;
+  ZaPdfDeviceColor maskColor;
+  ZaPdfDevicePoint origin, uCorner, vCorner;
+  /// When the sink asks for pixels: blue, green, red, alpha, rows top-down,
+  /// 4 × width bytes a row; empty when the image has more than
+  /// kZaPdfMaxImportImagePixels pixels or cannot be decoded.
+  std::vector<std::uint8_t> bgra;
+};
+
+/// The largest image whose pixels the device decodes for a sink.
+constexpr std::int64_t kZaPdfMaxImportImagePixels = 16LL * 1024 * 1024;
+
+struct ZaPdfDeviceShade {
+  /// The PDF shading type, 1 to 7.
+  int type = 0;
+  /// The painted box in page points.
+  ZaPdfDevicePoint min, max;
+  /// When the sink asks for pixels: the box drawn at one pixel per point
+  /// (blue, green, red, alpha, rows top-down); empty when it has more than
+  /// kZaPdfMaxImportImagePixels pixels or cannot be drawn.
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgra;
+};
+
+/// A box on the page in points (y up); empty while min exceeds max.
+struct ZaPdfDeviceBox {
+  ZaPdfDevicePoint min{1e300, 1e300};
+  ZaPdfDevicePoint max{-1e300, -1e300};
+  bool isEmpty() const { return min.x > max.x || min.y > max.y; }
+  bool contains(const ZaPdfDeviceBox& b) const {
+    return min.x <= b.min.x && min.y <= b.min.y && b.max.x <= max.x && b.max.y <= max.y;
+  }
+  bool meets(const ZaPdfDeviceBox& b) const {
+    return min.x <= b.max.x && min.y <= b.max.y && b.min.x <= max.x && b.min.y <= max.y;
+  }
+};
+
+/// Receives the page's content; every call has a default that ignores it.
+/// A sink must not throw: the interpreter calls it from C code.
+class ZaPdfDeviceSink {
+ public:
+  virtual ~ZaPdfDeviceSink() = default;
+  /// The box of the clip in force, set by the device before each call.
+  ZaPdfDeviceBox clip;
+  virtual void fillPath(const ZaPdfDevicePath&, bool /*evenOdd*/, const ZaPdfDeviceColor&) {}
+  virtual void strokePath(const ZaPdfDevicePath&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
+  virtual void clipPath(const ZaPdfDevicePath&, bool /*evenOdd*/) {}
+  virtual void fillText(const ZaPdfDeviceText&, const ZaPdfDeviceColor&) {}
+  virtual void strokeText(const ZaPdfDeviceText&, const ZaPdfDeviceStroke&, const ZaPdfDeviceColor&) {}
+  virtual void clipText(const ZaPdfDeviceText&) {}
+  virtual void fillImage(const ZaPdfDeviceImage&) {}
+  /// True asks for the pixels of the next images.
+  virtual bool wantImagePixels() const { return false; }
+  /// True asks for the pixels of the next shading.
+  virtual bool wantShadePixels() const { return false; }
+  virtual void fillShade(const ZaPdfDeviceShade&) {}
+  virtual void popClip() {}
+  virtual void beginLayer(const std::string& /*name*/) {}
+  virtual void endLayer() {}
+};
+
+/// Runs the page's content (and its annotations when withAnnotations) through
+/// the sink; false when the interpreter stopped on an error (what was
+/// delivered before stays delivered).
+bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations = false);
+
+/// A point of the page's PDF space (as link rectangles are given) in the
+/// device's page coordinates.
+ZaPdfDevicePoint zaPdfPageToDevice(FPDF_PAGE page, double x, double y);
+
+/// The box of a path's points.
+ZaPdfDeviceBox zaPdfPathBox(const ZaPdfDevicePath& path);

@@ -1,0 +1,443 @@
+// A MuPDF device whose callbacks turn paths, text, images and shadings into
+// the sink's records in page coordinates.
+#include "pdfunderlay/library/ZaPdfDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "ZaPdfLibraryInternal.h"
+
+namespace {
+
+struct SinkDevice {
+  fz_device super;
+  ZaPdfDeviceSink* sink;
+  fz_rect bounds;
+  // The box of the clip in force at each clip level, in MuPDF's page space;
+  // the stack lives in the device's own allocation, so it is a plain array
+  // with a depth that stops growing at its end.
+  static constexpr int kMaxClipDepth = 256;
+  fz_rect clips[kMaxClipDepth];
+  int clipDepth;
+  int clipOverflow;
+};
+
+SinkDevice* self(fz_device* dev) { return reinterpret_cast<SinkDevice*>(dev); }
+
+fz_rect currentClip(fz_device* dev) {
+  SinkDevice* d = self(dev);
+  return d->clipDepth > 0 ? d->clips[d->clipDepth - 1] : d->bounds;
+}
+
+ZaPdfDeviceBox clipBox(fz_device* dev) {
+  fz_rect r = currentClip(dev);
+  const fz_rect& b = self(dev)->bounds;
+  ZaPdfDeviceBox box;
+  if (fz_is_empty_rect(r)) return box;
+  box.min = {double(r.x0) - b.x0, double(b.y1) - r.y1};
+  box.max = {double(r.x1) - b.x0, double(b.y1) - r.y0};
+  return box;
+}
+
+void pushClip(fz_device* dev, fz_rect box) {
+  SinkDevice* d = self(dev);
+  fz_rect clip = fz_intersect_rect(currentClip(dev), box);
+  if (d->clipDepth < SinkDevice::kMaxClipDepth)
+    d->clips[d->clipDepth++] = clip;
+  else
+    ++d->clipOverflow;
+}
+
+void popClipBox(fz_device* dev) {
+  SinkDevice* d = self(dev);
+  if (d->clipOverflow > 0)
+    --d->clipOverflow;
+  else if (d->clipDepth > 0)
+    --d->clipDepth;
+}
+
+// MuPDF's page space has y down from the top of the displayed page.
+ZaPdfDevicePoint toPage(fz_device* dev, fz_matrix ctm, float x, float y) {
+  fz_point p = fz_transform_point_xy(x, y, ctm);
+  const fz_rect& b = self(dev)->bounds;
+  return {double(p.x) - b.x0, double(b.y1) - p.y};
+}
+
+struct PathWalk {
+  fz_device* dev;
+  fz_matrix ctm;
+  ZaPdfDevicePath* path;
+  void add(ZaPdfDevicePath::Kind kind, std::initializer_list<fz_point> points) {
+    ZaPdfDevicePath::Segment s{kind, {}};
+    int i = 0;
+    for (fz_point p : points) s.p[i++] = toPage(dev, ctm, p.x, p.y);
+    path->segments.push_back(s);
+  }
+};
+
+void walkMove(fz_context*, void* arg, float x, float y) {
+  static_cast<PathWalk*>(arg)->add(ZaPdfDevicePath::kMoveTo, {{x, y}});
+}
+void walkLine(fz_context*, void* arg, float x, float y) {
+  static_cast<PathWalk*>(arg)->add(ZaPdfDevicePath::kLineTo, {{x, y}});
+}
+void walkCurve(fz_context*, void* arg, float x1, float y1, float x2, float y2, float x3, float y3) {
+  static_cast<PathWalk*>(arg)->add(ZaPdfDevicePath::kCurveTo, {{x1, y1}, {x2, y2}, {x3, y3}});
+}
+void walkClose(fz_context*, void* arg) { static_cast<PathWalk*>(arg)->add(ZaPdfDevicePath::kClose, {}); }
+
+const fz_path_walker kWalker = {walkMove, walkLine, walkCurve, walkClose, nullptr, nullptr, nullptr, nullptr};
+
+ZaPdfDevicePath toPath(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ctm) {
+  ZaPdfDevicePath out;
+  PathWalk walk{dev, ctm, &out};
+  fz_walk_path(ctx, path, &kWalker, &walk);
+  return out;
+}
+
+std::uint8_t toByte(float v) { return std::uint8_t(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255)); }
+
+ZaPdfDeviceColor toColor(fz_context* ctx, fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  ZaPdfDeviceColor c;
+  c.a = toByte(alpha);
+  if (!cs || !color) return c;
+  float rgb[FZ_MAX_COLORS] = {0};
+  fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
+  c.r = toByte(rgb[0]), c.g = toByte(rgb[1]), c.b = toByte(rgb[2]);
+  return c;
+}
+
+ZaPdfDeviceStroke toStroke(const fz_stroke_state* s, fz_matrix ctm) {
+  ZaPdfDeviceStroke out;
+  if (!s) return out;
+  float expansion = fz_matrix_expansion(ctm);
+  out.width = double(s->linewidth) * expansion;
+  out.cap = s->start_cap;
+  out.join = s->linejoin;
+  for (int i = 0; i < s->dash_len && i < 32; ++i) out.dashes.push_back(double(s->dash_list[i]) * expansion);
+  return out;
+}
+
+// Each glyph's outline placed by its text matrix; glyphs without one (or
+// whose font cannot be read) are left out.
+std::vector<ZaPdfDevicePath> glyphOutlines(fz_context* ctx, fz_device* dev, const fz_text_span* span, fz_matrix ctm) {
+  std::vector<ZaPdfDevicePath> out;
+  for (int i = 0; i < span->len; ++i) {
+    const fz_text_item& item = span->items[i];
+    if (item.gid < 0) continue;
+    fz_matrix trm = span->trm;
+    trm.e = item.x;
+    trm.f = item.y;
+    fz_path* path = nullptr;
+    if (!zaPdfTry(ctx, [&] { path = fz_outline_glyph(ctx, span->font, item.gid, trm); }) || !path) continue;
+    out.push_back(toPath(ctx, dev, path, ctm));
+    fz_drop_path(ctx, path);
+  }
+  return out;
+}
+
+// Style of the run's font and the run's length along its baseline.
+void fillRunMetrics(fz_context* ctx, const fz_text_span* span, fz_matrix trm, ZaPdfDeviceText& run) {
+  run.bold = fz_font_is_bold(ctx, span->font) != 0;
+  run.italic = fz_font_is_italic(ctx, span->font) != 0;
+  if (run.glyphs.empty()) return;
+  float last = 0;
+  int gid = span->items[span->len - 1].gid;
+  if (gid >= 0 && !zaPdfTry(ctx, [&] { last = fz_advance_glyph(ctx, span->font, gid, span->wmode); })) last = 0;
+  const ZaPdfDevicePoint& a = run.glyphs.front().origin;
+  const ZaPdfDevicePoint& b = run.glyphs.back().origin;
+  double scale = std::hypot(double(trm.a), double(trm.b));
+  run.advance = std::hypot(b.x - a.x, b.y - a.y) + double(last) * scale;
+}
+
+// Sinks receive one run per span.
+template <class F>
+void forEachRun(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, F&& deliver) {
+  for (const fz_text_span* span = text->head; span; span = span->next) {
+    ZaPdfDeviceText run;
+    run.fontName = fz_font_name(ctx, span->font);
+    fz_matrix trm = fz_concat(span->trm, ctm);
+    run.size = std::hypot(double(trm.c), double(trm.d));
+    run.angle = std::atan2(-double(trm.b), double(trm.a));
+    for (int i = 0; i < span->len; ++i) {
+      const fz_text_item& item = span->items[i];
+      run.glyphs.push_back({item.gid, item.ucs, toPage(dev, ctm, item.x, item.y)});
+    }
+    run.outlines = [ctx, dev, span, ctm] { return glyphOutlines(ctx, dev, span, ctm); };
+    fillRunMetrics(ctx, span, trm, run);
+    deliver(run);
+  }
+}
+
+// Sinks promise not to throw; a throwing one is stopped from unwinding
+// through MuPDF's C frames.
+template <class F>
+void guardedCall(F&& call) {
+  try {
+    call();
+  } catch (...) {
+  }
+}
+
+ZaPdfDeviceBox clipBox(fz_device* dev);
+
+// Every delivery first tells the sink the clip in force.
+template <class F>
+void deliver(fz_device* dev, F&& call) {
+  self(dev)->sink->clip = clipBox(dev);
+  guardedCall(call);
+}
+
+void onFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_colorspace* cs,
+                const float* color, float alpha, fz_color_params params) {
+  deliver(dev, [&] {
+    ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
+    ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
+    self(dev)->sink->fillPath(p, evenOdd != 0, c);
+  });
+}
+
+void onStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
+                  fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  deliver(dev, [&] {
+    ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
+    ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
+    ZaPdfDeviceStroke s = toStroke(stroke, ctm);
+    self(dev)->sink->strokePath(p, s, c);
+  });
+}
+
+void onClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_rect) {
+  fz_rect box = fz_infinite_rect;
+  zaPdfTry(ctx, [&] { box = fz_bound_path(ctx, path, nullptr, ctm); });
+  pushClip(dev, box);
+  deliver(dev, [&] {
+    ZaPdfDevicePath p = toPath(ctx, dev, path, ctm);
+    self(dev)->sink->clipPath(p, evenOdd != 0);
+  });
+}
+
+void onClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state*, fz_matrix ctm,
+                      fz_rect scissor) {
+  onClipPath(ctx, dev, path, 0, ctm, scissor);
+}
+
+void onFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+                const float* color, float alpha, fz_color_params params) {
+  deliver(dev, [&] {
+    ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
+    forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->fillText(run, c); });
+  });
+}
+
+void onStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
+                  fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  deliver(dev, [&] {
+    ZaPdfDeviceColor c = toColor(ctx, cs, color, alpha, params);
+    ZaPdfDeviceStroke s = toStroke(stroke, ctm);
+    forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->strokeText(run, s, c); });
+  });
+}
+
+void onClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+  fz_rect box = fz_infinite_rect;
+  zaPdfTry(ctx, [&] { box = fz_bound_text(ctx, text, nullptr, ctm); });
+  pushClip(dev, box);
+  deliver(dev, [&] {
+    forEachRun(ctx, dev, text, ctm, [&](const ZaPdfDeviceText& run) { self(dev)->sink->clipText(run); });
+  });
+}
+
+void onClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
+                      fz_rect scissor) {
+  onClipText(ctx, dev, text, ctm, scissor);
+}
+
+// Copies MuPDF's samples (3 or 4 components, alpha premultiplied) as
+// straight BGRA.
+void straightBgra(const unsigned char* samples, std::size_t stride, int n, int w, int h,
+                  std::vector<std::uint8_t>& out) {
+  out.resize(std::size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* s = samples + y * stride + std::size_t(x) * n;
+      unsigned char* d = &out[(std::size_t(y) * w + x) * 4];
+      unsigned a = n == 4 ? s[3] : 255;
+      for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(a == 0 ? 0 : std::min(255u, s[c] * 255u / a));
+      d[3] = std::uint8_t(a);
+    }
+}
+
+// Decodes the image as 8-bit BGRA; nothing when it is too large or broken.
+void decodePixels(fz_context* ctx, fz_image* image, std::vector<std::uint8_t>& out) {
+  if (image->w <= 0 || image->h <= 0 || std::int64_t(image->w) * image->h > kZaPdfMaxImportImagePixels) return;
+  fz_pixmap* decoded = nullptr;
+  fz_pixmap* bgra = nullptr;
+  bool ok = zaPdfTry(ctx, [&] {
+    decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+    bgra = fz_convert_pixmap(ctx, decoded, fz_device_bgr(ctx), nullptr, nullptr, fz_default_color_params, 1);
+  });
+  int n = ok && bgra ? fz_pixmap_components(ctx, bgra) : 0;
+  if (n == 3 || n == 4)
+    straightBgra(fz_pixmap_samples(ctx, bgra), std::size_t(fz_pixmap_stride(ctx, bgra)), n, fz_pixmap_width(ctx, bgra),
+                 fz_pixmap_height(ctx, bgra), out);
+  fz_drop_pixmap(ctx, bgra);
+  fz_drop_pixmap(ctx, decoded);
+}
+
+ZaPdfDeviceImage toImage(fz_device* dev, const fz_image* image, fz_matrix ctm) {
+  ZaPdfDeviceImage out;
+  out.width = image->w;
+  out.height = image->h;
+  // MuPDF maps the unit square with its origin at the image's top-left.
+  out.origin = toPage(dev, ctm, 0, 1);
+  out.uCorner = toPage(dev, ctm, 1, 1);
+  out.vCorner = toPage(dev, ctm, 0, 0);
+  return out;
+}
+
+void onFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float, fz_color_params) {
+  deliver(dev, [&] {
+    ZaPdfDeviceImage img = toImage(dev, image, ctm);
+    if (self(dev)->sink->wantImagePixels()) decodePixels(ctx, image, img.bgra);
+    self(dev)->sink->fillImage(img);
+  });
+}
+
+void onFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
+                     const float* color, float alpha, fz_color_params params) {
+  deliver(dev, [&] {
+    ZaPdfDeviceImage img = toImage(dev, image, ctm);
+    img.isMask = true;
+    img.maskColor = toColor(ctx, cs, color, alpha, params);
+    self(dev)->sink->fillImage(img);
+  });
+}
+
+// The shading over its box at one pixel per point.
+void drawShade(fz_context* ctx, fz_shade* shade, fz_matrix ctm, fz_rect box, ZaPdfDeviceShade& out) {
+  fz_irect area = fz_round_rect(box);
+  std::int64_t w = std::int64_t(area.x1) - area.x0, h = std::int64_t(area.y1) - area.y0;
+  if (w <= 0 || h <= 0 || w * h > kZaPdfMaxImportImagePixels) return;
+  fz_pixmap* pix = nullptr;
+  fz_device* draw = nullptr;
+  bool ok = zaPdfTry(ctx, [&] {
+    pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), area, nullptr, 1);
+    fz_clear_pixmap(ctx, pix);
+    draw = fz_new_draw_device(ctx, fz_identity, pix);
+    fz_fill_shade(ctx, draw, shade, ctm, 1, fz_default_color_params);
+    fz_close_device(ctx, draw);
+  });
+  if (ok) {
+    out.width = int(w);
+    out.height = int(h);
+    straightBgra(fz_pixmap_samples(ctx, pix), std::size_t(fz_pixmap_stride(ctx, pix)), 4, out.width, out.height,
+                 out.bgra);
+  }
+  fz_drop_device(ctx, draw);
+  fz_drop_pixmap(ctx, pix);
+}
+
+void onFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float, fz_color_params) {
+  deliver(dev, [&] {
+    ZaPdfDeviceShade out;
+    out.type = shade->type;
+    fz_rect r = fz_bound_shade(ctx, shade, ctm);
+    const fz_rect& b = self(dev)->bounds;
+    // An unbounded shading (no BBox, extended) paints the page's box.
+    if (fz_is_infinite_rect(r)) r = b;
+    r = fz_intersect_rect(r, currentClip(dev));
+    out.min = {double(r.x0) - b.x0, double(b.y1) - r.y1};
+    out.max = {double(r.x1) - b.x0, double(b.y1) - r.y0};
+    if (self(dev)->sink->wantShadePixels()) drawShade(ctx, shade, ctm, r, out);
+    self(dev)->sink->fillShade(out);
+  });
+}
+
+void onPopClip(fz_context*, fz_device* dev) {
+  popClipBox(dev);
+  deliver(dev, [&] { self(dev)->sink->popClip(); });
+}
+
+// A soft mask acts as a clip until its pop; the box stays the one in force.
+void onEndMask(fz_context*, fz_device* dev) { pushClip(dev, fz_infinite_rect); }
+
+void onClipImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix ctm, fz_rect) {
+  pushClip(dev, fz_transform_rect(fz_unit_rect, ctm));
+}
+
+void onBeginLayer(fz_context*, fz_device* dev, const char* name) {
+  deliver(dev, [&] { self(dev)->sink->beginLayer(name ? name : ""); });
+}
+
+void onEndLayer(fz_context*, fz_device* dev) {
+  deliver(dev, [&] { self(dev)->sink->endLayer(); });
+}
+
+void install(SinkDevice* d) {
+  fz_device& v = d->super;
+  v.fill_path = onFillPath;
+  v.stroke_path = onStrokePath;
+  v.clip_path = onClipPath;
+  v.clip_stroke_path = onClipStrokePath;
+  v.fill_text = onFillText;
+  v.stroke_text = onStrokeText;
+  v.clip_text = onClipText;
+  v.clip_stroke_text = onClipStrokeText;
+  v.fill_shade = onFillShade;
+  v.fill_image = onFillImage;
+  v.fill_image_mask = onFillImageMask;
+  v.pop_clip = onPopClip;
+  v.end_mask = onEndMask;
+  v.clip_image_mask = onClipImageMask;
+  v.begin_layer = onBeginLayer;
+  v.end_layer = onEndLayer;
+}
+
+}  // namespace
+
+ZaPdfDevicePoint zaPdfPageToDevice(FPDF_PAGE page, double x, double y) {
+  if (!page) return {x, y};
+  fz_context* ctx = page->owner->ctx;
+  fz_matrix ctm = fz_identity;
+  fz_rect bounds = fz_empty_rect;
+  zaPdfTry(ctx, [&] {
+    pdf_page_transform(ctx, page->page, nullptr, &ctm);
+    bounds = fz_bound_page(ctx, &page->page->super);
+  });
+  fz_point p = fz_transform_point_xy(float(x), float(y), ctm);
+  return {double(p.x) - bounds.x0, double(bounds.y1) - p.y};
+}
+
+ZaPdfDeviceBox zaPdfPathBox(const ZaPdfDevicePath& path) {
+  ZaPdfDeviceBox box;
+  for (const ZaPdfDevicePath::Segment& s : path.segments) {
+    int n = s.kind == ZaPdfDevicePath::kCurveTo ? 3 : s.kind == ZaPdfDevicePath::kClose ? 0 : 1;
+    for (int i = 0; i < n; ++i) {
+      box.min.x = std::min(box.min.x, s.p[i].x), box.min.y = std::min(box.min.y, s.p[i].y);
+      box.max.x = std::max(box.max.x, s.p[i].x), box.max.y = std::max(box.max.y, s.p[i].y);
+    }
+  }
+  return box;
+}
+
+bool zaPdfRunPageDevice(FPDF_PAGE page, ZaPdfDeviceSink& sink, bool withAnnotations) {
+  if (!page) return false;
+  fz_context* ctx = page->owner->ctx;
+  fz_device* dev = nullptr;
+  bool ok = zaPdfTry(ctx, [&] {
+    auto* d = reinterpret_cast<SinkDevice*>(fz_new_device_of_size(ctx, sizeof(SinkDevice)));
+    dev = &d->super;
+    d->sink = &sink;
+    d->bounds = fz_bound_page(ctx, &page->page->super);
+    d->clipDepth = 0;
+    d->clipOverflow = 0;
+    install(d);
+    fz_run_page_contents(ctx, &page->page->super, dev, fz_identity, nullptr);
+    if (withAnnotations) fz_run_page_annots(ctx, &page->page->super, dev, fz_identity, nullptr);
+    fz_close_device(ctx, dev);
+  });
+  fz_drop_device(ctx, dev);
+  return ok;
+}
