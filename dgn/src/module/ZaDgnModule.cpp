@@ -10,6 +10,7 @@
 #include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/database/ZaDgTable.h"
+#include "dgn/elements/ZaDgElementClassGroups.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -61,7 +62,9 @@ void ZaDgnModule::initApp() {
   // R3.
   ZaDgElement::rxInit();
   ZaDgGraphicsElement::rxInit();
+  zadgInitElementClassesBeforeHeader();
   ZaDgDesignFileHeader::rxInit();
+  zadgInitElementClassesAfterHeader();
   // R4 and the long-transaction manager.
   ZaDgApLongTransactionManager::rxInit();
   ZaSmartPtr<ZaDgApLongTransactionManager> manager =
@@ -165,7 +168,9 @@ void ZaDgnModule::uninitApp() {
   ZaDgTable::rxUninit();
   ZaDgRegAppTableRecord::rxUninit();
   ZaDgTableRecord::rxUninit();
+  zadgUninitElementClassesAfterHeader();
   ZaDgDesignFileHeader::rxUninit();
+  zadgUninitElementClassesBeforeHeader();
   ZaDgGraphicsElement::rxUninit();
   ZaDgElement::rxUninit();
   ZaDgHostAppServices::rxUninit();
