@@ -3,6 +3,7 @@
 // and rewriting their cell references when rows or columns come or go:
 //
 //   "\AcExpr (A1+A2-B3)"  with 2 rows inserted at row 1  ->  "\AcExpr (A1+A4-B5)"
+#include "database/database/ZaDbDatabase.h"
 #include "entities/fields/ZaDbField.h"
 #include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/text/ZaDbMText.h"
