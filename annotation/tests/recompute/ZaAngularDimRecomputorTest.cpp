@@ -614,6 +614,67 @@ TEST(Za3PointAngularDimRecomputor, Block) {
   expectNear(r.m_defPoint, ZaGePoint3d(4.330127018922194, 2.5, 0));
 }
 
+// Catches the suppressed halves (DIMSD1, DIMSD2), the arc that follows a
+// user text (DIMTMOVE 0) with the stored arc point moved onto it, and the
+// leader to a text moved with DIMTMOVE 1.
+TEST(Za3PointAngularDimRecomputor, BlockPieces) {
+  BuildRuntime rt;
+  const struct {
+    const char* name;
+    bool sd1, sd2, user;
+    short tmove;
+    std::size_t lines, arcs;
+    double radius, from, to;
+    ZaGePoint3d arcPoint;
+  } rows[] = {
+      {"both halves suppressed", true, true, false, 0, 2, 0, 5, 0, 0, {4.330127018922194, 2.5, 0}},
+      {"second half suppressed", false, true, false, 0, 2, 1, 5, kArrow5, kPi / 4, {4.330127018922194, 2.5, 0}},
+      {"first half suppressed", true, false, false, 0, 2, 1, 5, kPi / 4, kPi / 2 - kArrow5, {4.330127018922194, 2.5, 0}},
+      // 8.4853 from the vertex; the arc point on the first third of it.
+      {"arc through the user text", false, false, true, 0, 2, 1, 8.485281374238571, 0.021213601203299612,
+       kPi / 2 - 0.021213601203299612, {7.348469228349534, 4.242640687119285, 0}},
+      {"leader to the user text", false, false, true, 1, 4, 1, 5, kArrow5, kPi / 2 - kArrow5,
+       {4.330127018922194, 2.5, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    s->dimStyleImpl()->m_vars.setDimsd1(row.sd1);
+    s->dimStyleImpl()->m_vars.setDimsd2(row.sd2);
+    s->dimStyleImpl()->m_vars.setDimtmove(row.tmove);
+    ZaRxObjectImpl<Za3PointAngularDimRecomputor> r;
+    r.m_normal = ZaGeVector3d::kZAxis;
+    r.m_xLine1Point = ZaGePoint3d(10, 0, 0);
+    r.m_xLine2Point = ZaGePoint3d(0, 10, 0);
+    r.m_defPoint = ZaGePoint3d(3, 4, 0);
+    r.m_userDefTextPos = row.user;
+    r.m_textPosition = row.tmove == 0 ? ZaGePoint3d(6, 6, 0) : ZaGePoint3d(8, 8, 0);
+    ZaDimEntityArray ents;
+    build(r, rt.db.get(), ents, s.get());
+    EXPECT_EQ(all<ZaDbLine>(ents).size(), row.lines);
+    const auto arcs = all<ZaDbArc>(ents);
+    ASSERT_EQ(arcs.size(), row.arcs);
+    if (!arcs.empty()) {
+      EXPECT_NEAR(arcs[0]->radius(), row.radius, 1e-9);
+      // A half ends at the text's side: past the middle by half the text's
+      // width (none where no font measures it).
+      if (row.sd2 && !row.sd1) {
+        EXPECT_NEAR(arcs[0]->startAngle(), row.from, 1e-9);
+        EXPECT_GE(arcs[0]->endAngle(), row.to - 1e-9);
+        EXPECT_LT(arcs[0]->endAngle(), kPi / 2);
+      } else if (row.sd1 && !row.sd2) {
+        EXPECT_LE(arcs[0]->startAngle(), row.from + 1e-9);
+        EXPECT_GT(arcs[0]->startAngle(), 0);
+        EXPECT_NEAR(arcs[0]->endAngle(), row.to, 1e-9);
+      } else {
+        EXPECT_NEAR(arcs[0]->startAngle(), row.from, 1e-9);
+        EXPECT_NEAR(arcs[0]->endAngle(), row.to, 1e-9);
+      }
+    }
+    expectNear(r.m_defPoint, row.arcPoint);
+  }
+}
+
 // Catches the 2-line block: extension lines only where the arc ends off a
 // segment (from its nearer end), and five definition points; a line of no
 // length gives the points alone.
