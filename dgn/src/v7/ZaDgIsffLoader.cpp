@@ -150,7 +150,12 @@ void LoadDGNFile(CIsffStream& in, std::int64_t end, CIsffRecordsList& list, int 
     }
     in.seek(in.m_nextPos);
     if (end != -1 && std::int64_t(in.tell()) >= end) return;
-    const std::uint16_t word = in.GetNextRecHeader(false);
+    std::uint16_t word = 0;
+    try {
+      word = in.GetNextRecHeader(false);
+    } catch (const ZaError&) {
+      return;  // bytes too few for a record header end the design
+    }
     if ((word >> 8 & 0x7F) == 127) return;
     if (first && settingsFirst && (word >> 8 & 0x7F) != 9) return;
     first = false;

@@ -149,10 +149,11 @@ CIsffStream::CIsffStream(const ZaString& path) {
   if (size) file->getBytes(m_own.data(), std::uint32_t(size));
   m_data = m_own.data();
   m_size = size;
+  m_limit = size;
 }
 
 void CIsffStream::need(std::uint64_t count) const {
-  if (count > m_size - m_pos) throw ZaError(eEndOfFile);
+  if (m_pos > m_limit || count > m_limit - m_pos) throw ZaError(eEndOfFile);
 }
 
 void CIsffStream::seek(std::uint64_t pos) {
@@ -314,11 +315,13 @@ std::uint16_t CIsffStream::GetNextRecHeader(bool stopAtEnd) {
   // words; a run of them is walked in a loop, not by recursion.
   for (;;) {
     seek(m_nextPos < m_size ? m_nextPos : m_size);
+    m_limit = m_size;
     m_headerWord = readWord();
     if ((m_headerWord >> 8 & 0x7F) != 127) {
       const std::uint16_t words = readWord();
       m_bodyPos = m_pos;
       m_nextPos = m_bodyPos + 2ull * words;
+      m_limit = m_nextPos < m_size ? m_nextPos : m_size;
       if (!(m_headerWord & 0x8000)) ++m_recordCounter;
       return m_headerWord;
     }

@@ -57,7 +57,8 @@ std::uint32_t decodeUnsigned(const std::uint8_t* b);
 class CIsffStream {
  public:
   /// Reads over `size` bytes at `data`, which must outlive the stream.
-  CIsffStream(const std::uint8_t* data, std::uint64_t size) : m_data(data), m_size(data ? size : 0) {}
+  CIsffStream(const std::uint8_t* data, std::uint64_t size)
+      : m_data(data), m_size(data ? size : 0), m_limit(m_size) {}
   /// Reads the whole file at `path` into the stream's own buffer; the error
   /// of the system services propagates when it cannot be opened.
   explicit CIsffStream(const ZaString& path);
@@ -65,6 +66,9 @@ class CIsffStream {
   std::uint64_t length() const { return m_size; }
   std::uint64_t tell() const { return m_pos; }
   std::uint64_t remaining() const { return m_size - m_pos; }
+  /// Reads stop at the end of the current record (set with each header):
+  /// a record's fields never run into the next record.
+  std::uint64_t limit() const { return m_limit; }
   /// A position past the end throws ZaError(eEndOfFile).
   void seek(std::uint64_t pos);
   void skip(std::uint64_t count);
@@ -131,4 +135,5 @@ class CIsffStream {
   const std::uint8_t* m_data = nullptr;
   std::uint64_t m_size = 0;
   std::uint64_t m_pos = 0;
+  std::uint64_t m_limit = 0;
 };
