@@ -35,6 +35,8 @@ std::unique_ptr<CRecHeader> makeRecord(const CIsffStream& in, std::uint16_t word
   if (type == 1) return std::make_unique<CIsffCellHeader>(word);
   if (type == 9) return level == 8 && in.m_recordCounter == 1 ? std::make_unique<CIsffSettings>(word) : nullptr;
   if (type == 5 && level != 1 && level != 3 && level != 9) return nullptr;
+  // The colour table's entries follow its display header.
+  if (type == 5 && level == 1) return std::make_unique<CIsffDispHeaderUnknown>(word);
   if (type == 92 || type == 93) return std::make_unique<CIsffDispHeaderUnknown>(word);
   return std::make_unique<CIsffUnknown>(word);
 }
