@@ -56,6 +56,8 @@ class ZaDgDatabase : public ZaDgElement {
   std::uint32_t getOriginalFileVersion(std::uint32_t* minor = nullptr) const;
   std::int32_t numActiveTransactions() const { return dbImpl()->m_activeTransactions; }
   ZaDgElementId getDesignFileHeaderId() const { return dbImpl()->m_designFileHeaderId; }
+  /// The colour table element read from the file; null when none.
+  ZaDgElementId getColorTableId() const { return dbImpl()->m_colorTableId; }
   /// The model tables of "Dgn-Md" and "Dgn-Nd" (held from construction on).
   ZaDgModelTablePtr getModelTable() const;
   ZaDgModelTablePtr getModelTableExt() const;
