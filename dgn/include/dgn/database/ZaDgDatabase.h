@@ -67,6 +67,9 @@ class ZaDgDatabase : public ZaDgElement {
   /// The registered-application table read from the file, opened in
   /// `mode`; null when the file has none or it does not open.
   ZaSmartPtr<ZaDgRegAppTable> getRegAppTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// The level table read from the file, opened in `mode`; null when the
+  /// file has none or it does not open.
+  ZaSmartPtr<ZaDgLevelTable> getLevelTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
   /// The model whose entry id the header element names; null when none.
   ZaDgElementId getActiveModelId() const;
   /// The header element's active level entry id; 0 without header.
