@@ -2,6 +2,7 @@
 #include "dgn/colors/ZaDgSymbologyResolution.h"
 
 #include "dgn/colors/ZaDgColorTable.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "runtime/rx/ZaError.h"
 
@@ -71,6 +72,25 @@ std::uint32_t resolveTransparency(std::uint32_t element, const ZaDgLevelTableRec
   if (levelApplies) t = pack(alpha(element) * alpha(level->getTransparency()));
   if (hasReference) return pack(alpha(t) * alpha(reference));
   return t;
+}
+
+ZaSmartPtr<ZaDgLevelTableRecord> levelOf(ZaRxObject* database, std::uint32_t entryId) {
+  ZaSmartPtr<ZaDgDatabase> db = ZaDgDatabase::cast(database);
+  ZaDgLevelTablePtr table = db.isNull() ? ZaDgLevelTablePtr() : db->getLevelTable();
+  if (table.isNull()) return ZaSmartPtr<ZaDgLevelTableRecord>();
+  const ZaDgElementId id = table->getAt(entryId);
+  return id.isNull() ? ZaSmartPtr<ZaDgLevelTableRecord>()
+                     : ZaDgLevelTableRecord::cast(id.openObject(ZaDg::kForRead).get());
+}
+
+ZaCmEntityColor drawingColor(std::uint32_t index, std::uint32_t levelEntryId, ZaRxObject* database,
+                             const SymbologyView& view) {
+  ZaSmartPtr<ZaDgLevelTableRecord> level = levelOf(database, levelEntryId);
+  ZaDgCmEntityColor color = resolveColor(index, level.get(), view, database);
+  // By level: the level's own element colour, resolved without a level.
+  if (color.isByLayer()) color = resolveColor(level->getElementColorIndex(), nullptr, SymbologyView(), database);
+  if (color.isByDgnIndex()) return ZaDgColorTable::lookupTrueColor(database, std::uint16_t(color.colorIndex()) & 0xFFu);
+  return color;
 }
 
 std::uint32_t lineweightMapping(std::uint32_t weight) {

@@ -238,6 +238,9 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
         if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLevelTable::desc());
         // The level tables of reference attachments stay non-model elements.
         if (table->isXrefOverride()) break;
+        // The records were registered as they were added, before their
+        // fields were read: the entry ids are known now.
+        static_cast<CDGLevelTable*>(table->impl())->resetCache();
         m_levelTable = table;
         ETable::registerDatabaseCopy(table.get());
         return;

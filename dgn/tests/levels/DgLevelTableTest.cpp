@@ -16,7 +16,11 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/colors/ZaDgColorTable.h"
+#include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/models/ZaDgModel.h"
+#include "runtime/testsupport/GiNeutralTraits.h"
 #include "elements/DgCompoundScan.h"
 #include "runtime/rx/ZaError.h"
 
@@ -264,5 +268,89 @@ TEST_F(DgLevel, RealWorldLevelTablesHoldTheStoredLevels) {
   std::printf("level tables: %zu files, %zu with a level table (%zu tables in all), %zu levels of their own tables\n",
               loaded, withTable, tables, levels);
   EXPECT_GT(levels, 0u);
+}
+/// The palette of the colour table record of "Dgn^Nm" (background first in
+/// the record), or none.
+std::vector<std::uint32_t> storedPalette(const DgCfbFile& cfb) {
+  for (const auto& [path, bytes] : cfb.streams()) {
+    if (path.compare(0, 8, L"Dgn^Nm/$") != 0) continue;
+    Bytes raw = inflateChunk(bytes);
+    for (const auto& [at, size] : chunkRecords(raw)) {
+      if (raw[at + 4] != 5 || raw[at + 5] != 0 || le32(raw, at + 16) != 1 || size < 36 + 770) continue;
+      auto slot = [&](std::size_t o) { return std::uint32_t(raw[o] | raw[o + 1] << 8 | raw[o + 2] << 16); };
+      std::vector<std::uint32_t> palette(256);
+      palette[255] = slot(at + 36 + 2);
+      for (std::size_t i = 0; i < 255; ++i) palette[i] = slot(at + 36 + 5 + 3 * i);
+      return palette;
+    }
+  }
+  return {};
+}
+
+class ColorRecorder : public GiNeutralTraits {
+ public:
+  void setTrueColor(const ZaCmEntityColor& color) override { m_color = color; }
+  ZaCmEntityColor m_color;
+};
+
+TEST_F(DgLevel, RealWorldDrawLogResolvesColoursThroughLevelsAndPalette) {
+  std::vector<std::string> files = realWorldV8Files(kRoot);
+  if (files.empty()) GTEST_SKIP() << "no real-world drawings at " << kRoot;
+  std::size_t drawn = 0, byLevel = 0, logged = 0;
+  for (const std::string& path : files) {
+    if (path.size() > 6 && path.compare(path.size() - 6, 6, ".i.dgn") == 0) continue;
+    SCOPED_TRACE(path);
+    DgCfbFile cfb(path);
+    ASSERT_TRUE(cfb.ok());
+    std::vector<std::uint32_t> palette = storedPalette(cfb);
+    ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    database->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+    if (palette.empty()) {
+      const std::uint32_t* p = ZaDgColorTable::currentPalette(database.get());
+      palette.assign(p, p + 256);
+    }
+    ZaDgLevelTablePtr table = database->getLevelTable();
+    std::size_t fileLogged = 0;
+    std::map<std::uint32_t, std::uint32_t> levelColor;  // entry id → element colour
+    for (const StoredLevel& s : storedLevels(cfb)[table.isNull() ? 0 : std::uint64_t(table->elementId().getHandle())])
+      levelColor.emplace(s.entryId, s.color);
+    for (const ZaDgElementId& modelId : database->dbImpl()->models()) {
+      ZaDgModelPtr model = ZaDgModel::cast(modelId.openObject(ZaDg::kForRead).get());
+      if (model.isNull()) continue;
+      for (const ZaDgElementId& id : model->graphicElementIds()) {
+        ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+        const std::uint32_t type = element.isNull() ? 0 : element->getElementType();
+        if (type != 3 && type != 4 && type != 6 && type != 15 && type != 16) continue;
+        auto* record = dynamic_cast<const CDGElementGeneral*>(element->impl());
+        if (!record || !record->getElementHeader().displayData()) continue;
+        const ZaDgSymbology s = zadgOwnSymbology(*record);
+        ColorRecorder traits;
+        element->setAttributes(&traits);
+        std::uint32_t index = s.color;
+        if (index == 0xFFFFFFFFu) {
+          ++byLevel;
+          auto level = levelColor.find(s.level);
+          index = level == levelColor.end() ? 0 : level->second;
+          if (index >= 0xFFFFFFFEu) index = 0;
+        }
+        ++drawn;
+        if (index == 0xFFFFFFFEu) {
+          EXPECT_TRUE(traits.m_color.isByBlock());
+          continue;
+        }
+        const std::uint32_t w = palette[index & 0xFF];
+        const std::uint32_t expected = 0xC2000000u | (w & 0xFF) << 16 | (w & 0xFF00) | (w >> 16 & 0xFF);
+        EXPECT_EQ(traits.m_color.color(), expected) << "type " << type << " colour " << s.color << " level " << s.level;
+        if (logged < 16 && fileLogged < 2) {
+          ++fileLogged;
+          std::printf("draw log: %s type %u level %u colour %#x -> %#x\n", path.substr(path.rfind('/') + 1).c_str(), type,
+                      s.level, s.color, traits.m_color.color());
+          ++logged;
+        }
+      }
+    }
+  }
+  std::printf("draw log: %zu elements, %zu by level\n", drawn, byLevel);
+  EXPECT_GT(drawn, 0u);
 }
 }  // namespace zatest_DgLevelTableTest

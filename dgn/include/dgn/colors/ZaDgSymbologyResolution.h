@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/color/ZaCmEntityColor.h"
+#include "runtime/rx/RxObject.h"
 
 class ZaRxObject;
 class ZaDgLevelTableRecord;
@@ -59,6 +60,14 @@ bool resolveStyle(std::uint32_t style, const ZaDgLevelTableRecord* level, const 
 /// multiplied; opaque when the view hides transparency.
 std::uint32_t resolveTransparency(std::uint32_t element, const ZaDgLevelTableRecord* level,
                                   std::uint32_t reference, bool hasReference, const SymbologyView& view);
+/// The level of an entry id in the database's level table; null when none.
+ZaSmartPtr<ZaDgLevelTableRecord> levelOf(ZaRxObject* database, std::uint32_t entryId);
+/// The colour an element draws with, as the traits take it: its index
+/// resolved, a by-level result through the level's element colour, DGN
+/// indices as the colour table's true colours; by cell stays by block.
+ZaCmEntityColor drawingColor(std::uint32_t index, std::uint32_t levelEntryId, ZaRxObject* database,
+                             const SymbologyView& view = SymbologyView());
+
 /// Weight step n (1-31) to its width (35, 48, 56, 70, then 14 more a step up
 /// to 448); other values unchanged. And back.
 std::uint32_t lineweightMapping(std::uint32_t weight);
