@@ -601,6 +601,14 @@ inline constexpr const wchar_t* kShadePlotCustomDpiMarker = L"SHADEPLOTCUSTOMDPI
 /// dictionary of a multiline attribute's height.
 inline constexpr const wchar_t* kTextStrikethroughRoundTrip = L"ACAD_STRIKETHROUGH_RT";
 inline constexpr const wchar_t* kTextMAttHeightRoundTrip = L"ACAD_MATT_HEIGHT";
+/// Attributes saved to older versions: the application of the lock-position
+/// flag (R2004 and older), the extension-dictionary record that rebuilds a
+/// multiline attribute, the field key its field waits under, and the field
+/// placeholder of a child index.
+inline constexpr const wchar_t* kAttributeLockApp = L"AcDbAttr";
+inline constexpr const wchar_t* kMLineAttributeXrecord = L"ACAD_MLATT";
+inline constexpr const wchar_t* kMAttFieldsKey = L"MATT_ATTR_FIELDS";
+inline constexpr const wchar_t* kFieldIndexPlaceholder = L"%%<\\_FldIdx %d>%%";
 }  // namespace ZaDbFileLiterals
 
 // Viewports.
