@@ -213,5 +213,15 @@ void RTextImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, Za
   if (version > ZaDb::kDHL_1013) return;
   auto* entity = dynamic_cast<ZaDbEntity*>(object);
   if (!entity) throw ZaError_NotThatKindOfClass(object ? object->isA() : nullptr, ZaDbEntity::desc());
+  // The text's own explode, one MText, takes its place; a text that gives
+  // none (a height not above 0) is broken up as any entity is.
+  ZaArray<ZaRxObjectPtr> pieces;
+  try {
+    if (const auto* rtext = dynamic_cast<const RText*>(entity)) rtext->explodeGeometry(pieces);
+  } catch (const ZaError&) {
+    pieces.clear();
+  }
+  if (pieces.size() == 1)
+    if (ZaSmartPtr<ZaDbMText> mtext = ZaDbMText::cast(pieces[0].get())) return entity->handOverTo(mtext.get(), true, true);
   ZaDbEntityImpl::BreakToBlock(ZaSmartPtr<ZaDbEntity>(entity), version, true);
 }

@@ -409,7 +409,9 @@ inline constexpr const char* kRecordNames[] = {
     // MPolygons.
     "MPOLYGON",
     // Arc-aligned text.
-    "ARCALIGNEDTEXT"};
+    "ARCALIGNEDTEXT",
+    // Reactive text.
+    "RTEXT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
