@@ -24,6 +24,10 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
   ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> m_radial;
   ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
+  ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
+  ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
+  ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
+  ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
   ZaRxModulePtr m_dimensionModule;
 };
 
