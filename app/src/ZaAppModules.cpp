@@ -21,6 +21,7 @@
 #include "database/images/ISMModule.h"
 #include "database/wipeout/WipeOutModule.h"
 #include "entities/module/ZaDbEntitiesModule.h"
+#include "entities/rtext/RText.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
@@ -35,6 +36,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"RecomputeDimBlock", zarxCreateModuleObject_For_ZaRecomputeDimBlockModule},
       {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
       {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
+      {L"RText.qx", zarxCreateModuleObject_For_RTextModule},
       {L"PlotSettingsValidator", zarxCreateModuleObject_For_ZaPlotSettingsValidatorModule},
       {L"PlotStyleServices", zarxCreateModuleObject_For_ZaPsPlotStyleServicesImpl},
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},

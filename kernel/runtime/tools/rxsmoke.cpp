@@ -41,6 +41,7 @@ const STATIC_MODULE_DESC kStaticModules[] = {
     {L"KV_DbIO.qx", zarxCreateModuleObject_For_DatabaseStubModule},
     {L"ISM.qx", zarxCreateModuleObject_For_DatabaseStubModule},
     {L"WipeOut.qx", zarxCreateModuleObject_For_DatabaseStubModule},
+    {L"RText.qx", zarxCreateModuleObject_For_DatabaseStubModule},
     {nullptr, nullptr},
 };
 

@@ -45,6 +45,7 @@
 #include "database/database/ZaDbDatabasePE.h"
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/module/ZaDbEntitiesModule.h"
+#include "entities/rtext/RText.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/root/ZaDbHyperlink.h"
 #include "database/symtab/ZaDbLayerTableRecord.h"
@@ -80,6 +81,7 @@ const STATIC_MODULE_DESC* exportModules() {
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
       {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
       {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
+      {L"RText.qx", zarxCreateModuleObject_For_RTextModule},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
       {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {nullptr, nullptr},

@@ -23,6 +23,7 @@
 #include "entities/hatch/ZaDbHatch.h"
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "entities/arctext/ZaDbArcAlignedText.h"
+#include "entities/rtext/RText.h"
 #include "entities/hatch/ZaDbHatchBasePE.h"
 #include "entities/hatch/ZaDbHatchXDataFiler.h"
 #include "entities/hatch/ZaDbHatchPatternManager.h"
@@ -145,13 +146,32 @@ void ZaDbEntitiesModule::initApp() {
     throw;
   }
   ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
+  loadRTextModule();
   ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
   zadbSetPatternManagerMaker(&ZaHatchPatternManagerImpl::makeForHost);
 }
 
+// The reactive text module, "RText.qx", which the drawing database loads
+// at start: by its name from the host's static module map, else from its
+// entry here. The reference taken keeps it while this module is loaded.
+void ZaDbEntitiesModule::loadRTextModule() {
+  if (ZaRxModule* rtext = zarxLoadModuleInternal(ZaString(kRTextModuleName), zarxCreateModuleObject_For_RTextModule)) {
+    rtext->addRef();
+    m_rtextHeld = true;
+  }
+}
+
+void ZaDbEntitiesModule::releaseRTextModule() {
+  if (!m_rtextHeld) return;
+  m_rtextHeld = false;
+  ZaRxDynamicLinker* linker = zarxDynamicLinker();
+  if (ZaRxModulePtr rtext = linker ? linker->getModule(ZaString(kRTextModuleName)) : ZaRxModulePtr()) rtext->release();
+}
+
 void ZaDbEntitiesModule::uninitApp() {
+  releaseRTextModule();
   zadbSetPatternManagerMaker(nullptr);
   ZaDbDimensionWatcherPE::detach();
   ZaDbBreakDataWatcherPE::detach();

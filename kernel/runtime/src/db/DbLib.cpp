@@ -25,7 +25,7 @@ const ModuleSlot kModules[ZaDwgModule::kModuleCount] = {
     {L"KV_DbIO.qx", nullptr},
     {L"ISM.qx", nullptr},
     {L"WipeOut.qx", nullptr},
-    {L"RText.qx", zarxCreateModuleObject_For_RTextModule},
+    {L"RText.qx", nullptr},
     {L"ATEXT.qx", zarxCreateModuleObject_For_ATEXTModule},
     {L"RaVOvezediZir15.qx", zarxCreateModuleObject_For_MPolygonModule},
 };

@@ -15,7 +15,7 @@
 namespace zatest_DbLibTest {
 
 namespace dblib_test {
-// The three modules of the libraries above the runtime, as a host's map
+// The modules of the libraries above the runtime, as a host's map
 // lists them; here they register nothing.
 class HostModule : public ZaRxModule {
  public:
@@ -29,6 +29,7 @@ const STATIC_MODULE_DESC kHostMap[] = {{L"KV_DbCore.dll", makeHostModule},
                                        {L"KV_DbIO.qx", makeHostModule},
                                        {L"ISM.qx", makeHostModule},
                                        {L"WipeOut.qx", makeHostModule},
+                                       {L"RText.qx", makeHostModule},
                                        {nullptr, nullptr}};
 
 class DbLib : public ::testing::Test {
@@ -74,7 +75,8 @@ TEST_F(DbLib, StartUpLoadsTheDatabaseModulesAndNests) {
 // Catches a host without a database module in its map that is started with
 // an empty module under the name, or left with the runtime half up.
 TEST_F(DbLib, ModuleMissingFromTheHostsMapIsAnError) {
-  for (const wchar_t* missing : {L"KV_DbCore.dll", L"KV_DbEntities.qx", L"KV_DbIO.qx", L"ISM.qx", L"WipeOut.qx"}) {
+  for (const wchar_t* missing :
+       {L"KV_DbCore.dll", L"KV_DbEntities.qx", L"KV_DbIO.qx", L"ISM.qx", L"WipeOut.qx", L"RText.qx"}) {
     SCOPED_TRACE(ZaString(missing).c_str());
     std::vector<STATIC_MODULE_DESC> map;
     for (const STATIC_MODULE_DESC* row = kHostMap; row->name; ++row)

@@ -480,7 +480,9 @@ inline constexpr const char* kRecordNames[] = {
     // MPolygons.
     "MPOLYGON",
     // Arc-aligned text.
-    "ARCALIGNEDTEXT"};
+    "ARCALIGNEDTEXT",
+    // Reactive text.
+    "RTEXT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1490,10 +1492,17 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kRecomposeDataKey = L"ACDB_RECOMPOSE_DATA";
 }  // namespace ZaDbFileLiterals
 
-// Classes of other applications whose entities draw from the graphics they
-// keep, found by name when the I/O module starts.
+// Reactive text's class; its application name carries the tool and contact
+// fields of its sibling add-on classes (no real file holds one). Then the
+// classes whose entities draw from the graphics they keep (RText among
+// them), found by name when the I/O module starts.
+namespace ZaDbFileLiterals::RText {
+inline constexpr const wchar_t* kClassName = L"RText";
+inline constexpr const wchar_t* kDxfName = L"RTEXT";
+inline constexpr const wchar_t* kAppName = L"RText|AutoCAD Express Tool|expresstools@autodesk.com";
+}  // namespace ZaDbFileLiterals::RText
 namespace ZaDbFileLiterals::StoredGraphicsClasses {
-inline constexpr const wchar_t* kRText = L"RText";
+inline constexpr const wchar_t* kRText = RText::kClassName;
 inline constexpr const wchar_t* kSubDMesh = L"AcDbSubDMesh";
 }  // namespace ZaDbFileLiterals::StoredGraphicsClasses
 

@@ -1,6 +1,7 @@
 // The entities module, "KV_DbEntities.qx": it registers the curve base,
 // the curve extension class and the curve, face, solid and trace entities,
-// and removes them again in reverse order.
+// and removes them again in reverse order; it loads the reactive text
+// module "RText.qx" while it is loaded.
 #pragma once
 
 #include "runtime/rx/RxDynamicLinker.h"
@@ -40,6 +41,14 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   ZaAuditInfo* CreateAuditInfo() override;
   /// A new line outside any database (the pieces of an image's explode).
   ZaRxObjectPtr createDbLine(const ZaGePoint3d& start, const ZaGePoint3d& end) override;
+
+  /// The name under which the reactive text module is loaded.
+  static constexpr const wchar_t* kRTextModuleName = L"RText.qx";
+
+ private:
+  void loadRTextModule();
+  void releaseRTextModule();
+  bool m_rtextHeld = false;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);

@@ -1,6 +1,6 @@
 // The drawing database core start-up, and empty modules under the names of
 // the modules of the drawing database that this project does not build as
-// modules of their own (sun and lights, cameras, RText, arc-aligned text,
+// modules of their own (sun and lights, cameras, arc-aligned text,
 // MPolygon: those of their classes that are built are registered by the
 // core and entities modules). Each of those does nothing in initApp and
 // uninitApp.
@@ -12,8 +12,10 @@
 // zarxCreateModuleObject_For_ZaDbEntitiesModule), the I/O module (za_dwgio,
 // "KV_DbIO.qx" with zarxCreateModuleObject_For_ZaDbIOModuleImpl), the raster
 // image module (za_database, "ISM.qx" with zarxCreateModuleObject_For_ISMModule)
-// and the wipeout module (za_database, "WipeOut.qx" with
-// zarxCreateModuleObject_For_WipeOutModule). The runtime reaches them by
+// the wipeout module (za_database, "WipeOut.qx" with
+// zarxCreateModuleObject_For_WipeOutModule) and the reactive text module
+// (za_entities, "RText.qx" with zarxCreateModuleObject_For_RTextModule,
+// which the entities module loads itself). The runtime reaches them by
 // name only: a host must list them in its static module map, and a host
 // that does not gets a load error, never an empty module under their names.
 #pragma once
@@ -34,6 +36,5 @@ void zaUninitializeDbCore();
 ZaRxModule* zarxLoadDbCoreModuleByName();
 ZaRxModule* zarxCreateModuleObject_For_SCENEOEModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_CameraModule(const ZaString& moduleName);
-ZaRxModule* zarxCreateModuleObject_For_RTextModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_ATEXTModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_MPolygonModule(const ZaString& moduleName);
