@@ -6,7 +6,7 @@
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
 // "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED", "KV_DgnImport",
 // "VN_ModelerGeometry", "ZaSpatialReference", "ZaGeoData",
-// "VeViraviderizEvo", "ZaDbGeoMapPE" and "PDFiumModule". "WinOpenGL.qxv"
+// "VeViraviderizEvo" and "ZaDbGeoMapPE". "WinOpenGL.qxv"
 // stays out until a display device exists.
 #include "app/ExDgnHostAppServices.h"
 #include "gi/vectorizer/GiModule.h"
@@ -24,6 +24,7 @@
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "dwf/module/ZaDwfImport.h"
+#include "pdfunderlay/module/PdfUnderlay.h"
 
 namespace zaapp_modules {
 // TODO-INTEGRATION: waits for the V7 DGN reader (dgn/): it registers
@@ -56,6 +57,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},
       {L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl},
+      {L"PDFiumModule", zarxCreateModuleObject_For_PdfUnderlayModule},
       {nullptr, nullptr},
   };
   return map;
