@@ -272,10 +272,7 @@ ZaResult ZaDbUnderlayDefinition::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled(false, true);
   const ZaResult result = ZaDbObject::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbUnderlayDefinitionImpl* d = definitionImpl();
-  d->m_sourceFileName = filer->rdString();
-  d->m_itemName = filer->rdString();
-  d->m_activeFileName.empty();
+  definitionImpl()->dwgInDefinition(filer);
   return eOk;
 }
 
@@ -293,16 +290,25 @@ ZaResult ZaDbUnderlayDefinition::dxfInFields(ZaDbDxfFiler* filer) {
   const ZaResult result = ZaDbObject::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(ulit::kDefinitionClassName)) return eOk;
-  ZaDbUnderlayDefinitionImpl* d = definitionImpl();
+  definitionImpl()->dxfInDefinition(filer);
+  return eOk;
+}
+
+void ZaDbUnderlayDefinitionImpl::dwgInDefinition(ZaDbDwgFiler* filer) {
+  m_sourceFileName = filer->rdString();
+  m_itemName = filer->rdString();
+  m_activeFileName.empty();
+}
+
+void ZaDbUnderlayDefinitionImpl::dxfInDefinition(ZaDbDxfFiler* filer) {
   while (!filer->atEOF() && !filer->atEndOfObject()) {
     switch (filer->nextItem()) {
-      case 1: d->m_sourceFileName = filer->rdString(); break;
-      case 2: d->m_itemName = filer->rdString(); break;
+      case 1: m_sourceFileName = filer->rdString(); break;
+      case 2: m_itemName = filer->rdString(); break;
       default: break;
     }
   }
-  d->m_activeFileName.empty();
-  return eOk;
+  m_activeFileName.empty();
 }
 
 ZaResult ZaDbUnderlayDefinition::dxfOutFields(ZaDbDxfFiler* filer) const {

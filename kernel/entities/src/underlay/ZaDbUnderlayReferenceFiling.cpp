@@ -19,25 +19,28 @@ void readPoints(ZaDbDwgFiler* filer, std::int64_t count, ZaGePoint2dArray& out) 
 }
 }  // namespace zadb_underlayfiling
 
+void ZaDbUnderlayReferenceImpl::dwgInReference(ZaDbDwgFiler* filer) {
+  m_normal = filer->rdVector3d();
+  m_position = filer->rdPoint3d();
+  m_rotation = filer->rdDouble();
+  m_scale.sx = filer->rdDouble();
+  m_scale.sy = filer->rdDouble();
+  m_scale.sz = filer->rdDouble();
+  m_definition = filer->rdHardPointerId();
+  m_flags = filer->rdUInt8();
+  m_contrast = filer->rdUInt8();
+  m_fade = filer->rdUInt8();
+  zadb_underlayfiling::readPoints(filer, filer->rdInt32(), m_clipBoundary);
+  m_invertedClip.clear();
+  if (flag(kClipInverted) && filer->filerType() != ZaDb::kFileFiler)
+    zadb_underlayfiling::readPoints(filer, filer->rdInt16(), m_invertedClip);
+}
+
 ZaResult ZaDbUnderlayReference::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbEntity::dwgInFields(filer);
   if (result != eOk) return result;
-  ZaDbUnderlayReferenceImpl* r = referenceImpl();
-  r->m_normal = filer->rdVector3d();
-  r->m_position = filer->rdPoint3d();
-  r->m_rotation = filer->rdDouble();
-  r->m_scale.sx = filer->rdDouble();
-  r->m_scale.sy = filer->rdDouble();
-  r->m_scale.sz = filer->rdDouble();
-  r->m_definition = filer->rdHardPointerId();
-  r->m_flags = filer->rdUInt8();
-  r->m_contrast = filer->rdUInt8();
-  r->m_fade = filer->rdUInt8();
-  zadb_underlayfiling::readPoints(filer, filer->rdInt32(), r->m_clipBoundary);
-  r->m_invertedClip.clear();
-  if (r->flag(ZaDbUnderlayReferenceImpl::kClipInverted) && filer->filerType() != ZaDb::kFileFiler)
-    zadb_underlayfiling::readPoints(filer, filer->rdInt16(), r->m_invertedClip);
+  referenceImpl()->dwgInReference(filer);
   return eOk;
 }
 
@@ -97,28 +100,31 @@ ZaResult ZaDbUnderlayReference::dxfInFields(ZaDbDxfFiler* filer) {
   const ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::Underlay::kReferenceClassName)) return eOk;
-  ZaDbUnderlayReferenceImpl* r = referenceImpl();
-  r->m_clipBoundary.clear();
-  r->m_invertedClip.clear();
+  referenceImpl()->dxfInReference(filer);
+  return eOk;
+}
+
+void ZaDbUnderlayReferenceImpl::dxfInReference(ZaDbDxfFiler* filer) {
+  m_clipBoundary.clear();
+  m_invertedClip.clear();
   ZaGePoint2d p;
   while (!filer->atEOF() && !filer->atEndOfObject()) {
     switch (filer->nextItem()) {
-      case 10: filer->rdPoint3d(r->m_position); break;
-      case 11: filer->rdPoint2d(p), r->m_clipBoundary.push_back(p); break;
-      case 12: filer->rdPoint2d(p), r->m_invertedClip.push_back(p); break;
-      case 41: r->m_scale.sx = filer->rdDouble(); break;
-      case 42: r->m_scale.sy = filer->rdDouble(); break;
-      case 43: r->m_scale.sz = filer->rdDouble(); break;
-      case 50: r->m_rotation = filer->rdAngle(); break;
+      case 10: filer->rdPoint3d(m_position); break;
+      case 11: filer->rdPoint2d(p), m_clipBoundary.push_back(p); break;
+      case 12: filer->rdPoint2d(p), m_invertedClip.push_back(p); break;
+      case 41: m_scale.sx = filer->rdDouble(); break;
+      case 42: m_scale.sy = filer->rdDouble(); break;
+      case 43: m_scale.sz = filer->rdDouble(); break;
+      case 50: m_rotation = filer->rdAngle(); break;
       // The count is only a hint; the points themselves fill the polygon.
       case 170: filer->rdInt16(); break;
-      case 210: filer->rdVector3d(r->m_normal); break;
-      case 280: r->m_flags = filer->rdUInt8(); break;
-      case 281: r->m_contrast = filer->rdUInt8(); break;
-      case 282: r->m_fade = filer->rdUInt8(); break;
-      case 340: r->m_definition = filer->rdObjectId(); break;
+      case 210: filer->rdVector3d(m_normal); break;
+      case 280: m_flags = filer->rdUInt8(); break;
+      case 281: m_contrast = filer->rdUInt8(); break;
+      case 282: m_fade = filer->rdUInt8(); break;
+      case 340: m_definition = filer->rdObjectId(); break;
       default: break;
     }
   }
-  return eOk;
 }

@@ -14,6 +14,9 @@ class ZaDbUnderlayDefinitionImpl : public ZaDbObjectImpl {
   /// was made before.
   virtual bool loadHostModule() = 0;
   /// The "NOLOAD" extended data of a read drawing marks it unloaded.
+  /// The definition's own DWG fields and DXF groups.
+  void dwgInDefinition(ZaDbDwgFiler* filer);
+  void dxfInDefinition(ZaDbDxfFiler* filer);
   using ZaDbObjectImpl::composeForLoad;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType format, ZaDb::DwgVersion version) override;
 

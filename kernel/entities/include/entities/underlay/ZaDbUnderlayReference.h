@@ -24,6 +24,11 @@ class ZaDbUnderlayReferenceImpl : public ZaDbEntityImpl {
   /// R12 and older hold no underlay: it leaves the saved drawing.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::decomposeForSave;
+  /// The reference's own DWG fields (after the entity's); ZaError for a
+  /// point count the record cannot hold.
+  void dwgInReference(ZaDbDwgFiler* filer);
+  /// The DXF groups after the subclass marker.
+  void dxfInReference(ZaDbDxfFiler* filer);
   bool flag(std::uint8_t bit) const { return (m_flags & bit) != 0; }
   void setFlag(std::uint8_t bit, bool on) { m_flags = std::uint8_t(on ? m_flags | bit : m_flags & ~bit); }
 
