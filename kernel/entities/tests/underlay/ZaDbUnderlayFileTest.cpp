@@ -9,6 +9,7 @@
 
 #include "UnderlayTestSupport.h"
 #include "database/objects/ZaDbDictionary.h"
+#include "database/symtab/ZaDbSymbolTable.h"
 #include "dwgio/dwg/ZaDwgSaveAs.h"
 #include "dwgio/dxf/ZaDbDxfLoader.h"
 #include "dwgio/testsupport/DxfTestSupport.h"
@@ -138,6 +139,7 @@ TEST(ZaDbUnderlayFile, DxfVersionsReadBackEqual) {
     EXPECT_NE(bytes.find("PDFUNDERLAY"), std::string::npos);
     EXPECT_NE(bytes.find("ACAD_PDFDEFINITIONS"), std::string::npos);
     EXPECT_EQ(bytes.find("PDFREFERENCE"), std::string::npos);
+    EXPECT_NE(bytes.find("DGNUNDERLAY"), std::string::npos);
     ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
     readDrawing(again.get(), bytes);
     expectSamples(again.get(), s);
@@ -149,7 +151,7 @@ TEST(ZaDbUnderlayFile, R12SaveLeavesThemOut) {
   SampleDrawing s;
   const std::string bytes = dxfBytes(s.db.get(), ZaDb::kDHL_1009);
   EXPECT_EQ(bytes.find("PDFUNDERLAY"), std::string::npos);
-  EXPECT_EQ(bytes.find("DWFREFERENCE"), std::string::npos);
+  EXPECT_EQ(bytes.find("DWFUNDERLAY"), std::string::npos);
 }
 
 /// The PDF underlays of corpus 2004/Underlay.dxf by a plain scan: handle,
@@ -198,6 +200,50 @@ TEST(ZaDbUnderlayFile, CorpusPairReadsAsUnderlays) {
       EXPECT_EQ(def->getItemName(), ZaString(L"1"));
     }
   }
+}
+
+}  // namespace zatest_ZaDbUnderlayFileTest
+namespace zatest_ZaDbUnderlayFileTest {
+
+// Expected counts: the independent reading of realworld
+// dynblock_r2018.dwg (2 PDF, 4 DWF and 2 DGN underlays). Catches the
+// DWF and DGN classes named unlike the file's class table, so that their
+// records stay stand-ins, and DXF names unlike those the file gives.
+TEST(ZaDbUnderlayFile, RealworldDrawingReadsEveryKind) {
+  const std::string path =
+      std::string(ZA_CORPUS_DIR) + "/../realworld/librecad/librecad/src/lib/filters/tests/testdata/dynblock_r2018.dwg";
+  const std::string bytes = dwgFileBytes(path);
+  if (bytes.empty()) GTEST_SKIP() << "no " << path;
+  UnderlayRuntime rt;
+  DwgDrawing d(bytes);
+  int pdf = 0, dwf = 0, dgn = 0;
+  ZaSmartPtr<ZaDbSymbolTable> blocks =
+      ZaDbSymbolTable::cast(d.db->getBlockTableId().safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(blocks.get());
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> b = blocks->newIterator(); !b->done(); b->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> record =
+        ZaDbBlockTableRecord::cast(b->getRecordId().safeOpenObject(ZaDb::kForRead).get());
+    for (ZaSmartPtr<ZaDbObjectIterator> e = record->newIterator(); !e->done(); e->step(true, true)) {
+      ZaSmartPtr<ZaDbEntity> entity = e->entity(ZaDb::kForRead, false);
+      pdf += ZaDbPdfReference::cast(entity.get()).get() != nullptr;
+      dwf += ZaDbDwfReference::cast(entity.get()).get() != nullptr;
+      dgn += ZaDbDgnReference::cast(entity.get()).get() != nullptr;
+    }
+  }
+  // The file's class table gives the DXF names the classes write.
+  int named = 0;
+  for (const auto& c : d.loader()->classes()) {
+    for (ZaRxClass* cls : {ZaDbPdfReference::desc(), ZaDbDwfReference::desc(), ZaDbDgnReference::desc(),
+                           ZaDbPdfDefinition::desc(), ZaDbDwfDefinition::desc(), ZaDbDgnDefinition::desc()}) {
+      if (c.className != cls->name()) continue;
+      EXPECT_EQ(c.dxfName, cls->dxfName()) << narrow(c.className);
+      ++named;
+    }
+  }
+  EXPECT_EQ(named, 6);
+  EXPECT_EQ(pdf, 2);
+  EXPECT_EQ(dwf, 4);
+  EXPECT_EQ(dgn, 2);
 }
 
 }  // namespace zatest_ZaDbUnderlayFileTest

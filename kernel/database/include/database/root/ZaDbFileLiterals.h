@@ -411,7 +411,7 @@ inline constexpr const char* kRecordNames[] = {
     // Arc-aligned text.
     "ARCALIGNEDTEXT",
     // Underlay references and definitions.
-    "PDFUNDERLAY", "DWFREFERENCE", "DGNREFERENCE", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION"};
+    "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1526,8 +1526,9 @@ inline constexpr const wchar_t* kAppName = L"ATEXT|AutoCAD Express Tool|expresst
 // Underlays: the reference and definition classes of the three kinds, the
 // subclass markers of their records, the prefix of the per-kind definition
 // dictionaries and the extended data of an unloaded definition and of the
-// layers switched off. Real files call the PDF reference record
-// "PDFUNDERLAY"; the DWF and DGN names are not known from real files.
+// layers switched off. Real files call the reference records
+// "PDFUNDERLAY", "DWFUNDERLAY" and "DGNUNDERLAY" (the class table of a
+// real R2018 drawing, dynblock_r2018.dwg, for the last two).
 namespace ZaDbFileLiterals::Underlay {
 inline constexpr const wchar_t* kAppName = L"ObjectDBX Classes";
 inline constexpr const wchar_t* kReferenceClassName = L"AcDbUnderlayReference";
@@ -1535,9 +1536,9 @@ inline constexpr const wchar_t* kReferenceDxfName = L"UNDERLAYREFERENCE";
 inline constexpr const wchar_t* kPdfReferenceClassName = L"AcDbPdfReference";
 inline constexpr const wchar_t* kPdfReferenceDxfName = L"PDFUNDERLAY";
 inline constexpr const wchar_t* kDwfReferenceClassName = L"AcDbDwfReference";
-inline constexpr const wchar_t* kDwfReferenceDxfName = L"DWFREFERENCE";
+inline constexpr const wchar_t* kDwfReferenceDxfName = L"DWFUNDERLAY";
 inline constexpr const wchar_t* kDgnReferenceClassName = L"AcDbDgnReference";
-inline constexpr const wchar_t* kDgnReferenceDxfName = L"DGNREFERENCE";
+inline constexpr const wchar_t* kDgnReferenceDxfName = L"DGNUNDERLAY";
 inline constexpr const wchar_t* kDefinitionClassName = L"AcDbUnderlayDefinition";
 inline constexpr const wchar_t* kDefinitionDxfName = L"UNDERLAYDEFINITION";
 inline constexpr const wchar_t* kPdfDefinitionClassName = L"AcDbPdfDefinition";
