@@ -1,5 +1,6 @@
 // Fuzz target of the dimension block recompute: the first byte picks the
-// kind (modulo 4: rotated, aligned, radial, diametric), the rest is DXF text, code and value
+// kind (modulo 6: rotated, aligned, radial, diametric, ordinate, arc
+// length), the rest is DXF text, code and value
 // lines (a point's value may give "x,y,z") read into the dimension outside
 // a drawing. The recompute then measures, formats and builds the block;
 // it ends with a block of finite entities or none, and never throws.
@@ -42,6 +43,8 @@ void classesUp() {
     up<ZaDbBlockReference>();
     up<ZaDbCurve>();
     up<ZaDbLine>();
+    up<ZaDbCircle>();
+    up<ZaDbArc>();
     up<ZaDbPoint>();
     up<ZaDbTraceBase>();
     up<ZaDbSolid>();
@@ -51,7 +54,8 @@ void classesUp() {
     up<ZaDbAlignedDimension>();
     up<ZaDbRadialDimension>();
     up<ZaDbDiametricDimension>();
-    up<ZaDbArc>();
+    up<ZaDbOrdinateDimension>();
+    up<ZaDbArcDimension>();
     up<ZaDbDimensionRecomputePE>();
     return true;
   }();
@@ -124,13 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ZaStaticRxObject<ZaDbAlignedDimRecomputePEImpl> alignedPE;
   static ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> radialPE;
   static ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> diametricPE;
+  static ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> ordinatePE;
+  static ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> arcPE;
   ZaSmartPtr<ZaDbDimension> dim;
   ZaDbDimRecomputePEImpl* pe = nullptr;
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach), pe = &rotatedPE; break;
     case 1: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach), pe = &alignedPE; break;
     case 2: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRadialDimension, kZaRxObjAttach), pe = &radialPE; break;
-    default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbDiametricDimension, kZaRxObjAttach), pe = &diametricPE; break;
+    case 3: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbDiametricDimension, kZaRxObjAttach), pe = &diametricPE; break;
+    case 4: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbOrdinateDimension, kZaRxObjAttach), pe = &ordinatePE; break;
+    default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbArcDimension, kZaRxObjAttach), pe = &arcPE; break;
   }
   try {
     dim->dxfInFields(&filer);

@@ -17,8 +17,16 @@
 #include "database/database/ZaDbDatabase.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "annotation/recompute/ZaArcDimRecomputor.h"
+#include "annotation/recompute/ZaOrdinateDimRecomputor.h"
+#include "database/symtab/ZaDbDimStyleTableRecord.h"
+#include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
+#include "entities/curves/ZaDbTrace.h"
+#include "entities/curves/ZaDbPoint.h"
+#include "entities/text/ZaDbMText.h"
 #include "entities/dimensions/ZaDbDimensionKinds.h"
+#include "entities/dimensions/ZaDbDimensionObjectContextData.h"
 #include "runtime/db/DbLib.h"
 #include "runtime/rx/RxInit.h"
 
@@ -51,6 +59,26 @@ std::string rotatedDim(const std::string& x1, const std::string& x2, const std::
                  {70, "0"}, {1, text}, {13, x1}, {23, "0"}, {33, "0"}, {14, x2}, {24, "0"}, {34, "0"}, {50, "0"}});
 }
 
+/// An ordinate dimension (type 6, X datum with 64) in an R12 drawing.
+std::string ordinateDim(const std::string& origin, const std::string& feature, const std::string& leaderEnd,
+                        bool xAxis, const std::string& text = "") {
+  return groups({{0, "DIMENSION"}, {8, "0"}, {10, origin}, {20, "0"}, {30, "0"}, {11, "0"}, {21, "0"}, {31, "0"},
+                 {70, xAxis ? "70" : "6"}, {1, text}, {13, feature}, {23, feature}, {33, "0"}, {14, leaderEnd},
+                 {24, leaderEnd}, {34, "0"}});
+}
+
+/// An arc-length dimension about the origin from (x1,0) to (x2,0) with
+/// its arc point at (0,a); its record needs a drawing of R2004 or later
+/// (`arcHeader`).
+std::string arcDim(const std::string& x1, const std::string& x2, const std::string& a) {
+  return groups({{0, "ARC_DIMENSION"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"}, {10, "0"}, {20, a},
+                 {30, "0"}, {11, "0"}, {21, "0"}, {31, "0"}, {70, "40"}, {1, ""}, {3, "Standard"},
+                 {100, "AcDbArcDimension"}, {13, x1}, {23, "0"}, {33, "0"}, {14, x2}, {24, "0"}, {34, "0"}, {15, "0"},
+                 {25, "0"}, {35, "0"}, {70, "0"}, {40, "0"}, {41, "0"}, {71, "1"}});
+}
+
+std::string arcHeader(const std::string& more = "") { return groups({{9, "$ACADVER"}, {1, "AC1018"}}) + more; }
+
 std::string drawing(const std::string& header, const std::string& entities) {
   return groups({{0, "SECTION"}, {2, "HEADER"}}) + header + groups({{0, "ENDSEC"}}) +
          groups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities + groups({{0, "ENDSEC"}, {0, "EOF"}});
@@ -62,16 +90,24 @@ using Fixture = zatest_support::AppJobFixture;
 // measured texts formatted against the file's style (decimal places, zero
 // suppression, the comma of DIN7200's style).
 TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
-  const fs::path root = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad";
-  if (!fs::exists(root) || !haveTools()) GTEST_SKIP() << "realworld drawings or pdftotext missing";
+  const fs::path root = fs::path(ZA_CORPUS_DIR) / ".." / "realworld";
+  if (!fs::exists(root / "qcad") || !haveTools()) GTEST_SKIP() << "realworld drawings or pdftotext missing";
   struct Row {
     const char* file;
     std::vector<std::string> texts;
   } rows[] = {
-      {"support/data/tests/dimaligned/dimaligned000.dxf", {"36.0555"}},
-      {"support/data/tests/dimaligned/dimaligned001.dxf", {"36.0555"}},
+      {"qcad/support/data/tests/dimaligned/dimaligned000.dxf", {"36.0555"}},
+      {"qcad/support/data/tests/dimaligned/dimaligned001.dxf", {"36.0555"}},
       // The model space's dimensions (those of "block 42" are not inserted).
-      {"libraries/templates/metric/dl3dl/DIN7200.dxf", {"43", "44", "180", "36", "25"}},
+      {"qcad/libraries/templates/metric/dl3dl/DIN7200.dxf", {"43", "44", "180", "36", "25"}},
+      // Ordinate dimensions: the feature's distance from the origin along
+      // the datum (DIMZIN 8 drops the trailing zeros), or the user's text.
+      {"qcad/support/data/tests/dimordinate/dimordinate004.dxf", {"20"}},
+      {"qcad/support/data/tests/dimordinate/dimordinate005.dxf", {"20"}},
+      {"qcad/support/data/tests/dimoverrides/dim_scaled002.dxf", {"90", "20"}},
+      {"openscad/tests/data/scad/misc/dim-all.dxf", {"ordinateX", "ordinateY"}},
+      // Arc lengths, DIMDEC 4: 41.646372731566906 and 24.83647066449023.
+      {"qcad/support/data/tests/dimarclength/dimarclength005.dxf", {"41.6464", "24.8365"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -117,6 +153,7 @@ TEST_F(Fixture, StoredDimensionBlocksDrawAsStored) {
 TEST_F(Fixture, HostileDimensionsEndInAPage) {
   if (!haveTools()) GTEST_SKIP() << "pdftotext missing";
   const std::string good = rotatedDim("0", "10", "5");
+  const std::string goodArc = arcDim("10", "-10", "15");
   // The page shows the good dimension's text, or (for the huge text, at
   // whose extents the good one is too small for pdftotext) the huge one.
   struct Row {
@@ -134,11 +171,27 @@ TEST_F(Fixture, HostileDimensionsEndInAPage) {
       // A text with a part below the dimension line is not rebuilt, so its
       // code never shows raw.
       {"lower text code", "", rotatedDim("0", "20", "8", "<>\\Xbelow")},
+      {"ordinate, coincident points", "", ordinateDim("3", "3", "3", true)},
+      {"ordinate, not a number", "", ordinateDim("nan", "inf", "3", false)},
+      {"ordinate, huge coordinates", "", ordinateDim("-1e300", "1e300", "1e300", true)},
+      {"ordinate, zero scale, huge arrows", groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}}),
+       ordinateDim("0", "20", "8", false)},
+      {"ordinate, lower text code", "", ordinateDim("0", "20", "8", false, "<>\\Xbelow")},
+      // Beside a half circle of radius 10 (its text level at the top):
+      // pi x 10.
+      {"arc length, coincident points", arcHeader(), arcDim("0", "0", "0") + goodArc, "31.4159"},
+      {"arc length, not a number", arcHeader(), arcDim("nan", "-10", "inf") + goodArc, "31.4159"},
+      {"arc length, huge coordinates", arcHeader(), arcDim("1e300", "-1e300", "1") + goodArc, "31.4159"},
+      {"arc length, zero scale, huge arrows",
+       arcHeader(groups({{9, "$DIMSCALE"}, {40, "0"}, {9, "$DIMASZ"}, {40, "1e30"}})), arcDim("10", "-10", "15"),
+       "31.4159"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     fs::remove(dir / "out.pdf");
-    ASSERT_TRUE(convertDxf(drawing(row.header, row.dim + good)));
+    // Drawings of R2004 and later need the good dimension of their own kind.
+    const bool arcs = row.header.find("AC1018") != std::string::npos;
+    ASSERT_TRUE(convertDxf(drawing(row.header, arcs ? row.dim : row.dim + good)));
     EXPECT_NE(pageText(dir).find(row.shown), std::string::npos);
     EXPECT_EQ(pageText(dir).find("\\X"), std::string::npos);
   }
@@ -202,5 +255,412 @@ TEST_F(RecomputeRuntime, EditedDimensionRebuildsItsBlockInPlace) {
   EXPECT_GT(firstLineEnd(after).distanceTo(endBefore), 1.0);
   EXPECT_NEAR(dim->getMeasurement(), 36.055512754639892, 1e-9);  // (0,30)-(30,10)
   for (const ZaDbObjectId& id : after) EXPECT_FALSE(id.isErased());
+}
+
+/// Ordinate recomputes in a drawing read with the converter's services,
+/// so that texts measure with real fonts.
+class OrdinateRecompute : public RecomputeRuntime {
+ protected:
+  OrdinateRecompute() {
+    const fs::path path = fs::path(ZA_CORPUS_DIR) / ".." / "realworld" / "qcad" / "support" / "data" / "tests" /
+                          "dimordinate" / "dimordinate004.dxf";
+    bool recovered = false;
+    if (fs::exists(path)) db = zaAppReadDrawing(services, path.string(), recovered);
+  }
+  ZaSmartPtr<ZaDbDatabase> db;
+};
+
+ZaSmartPtr<ZaDbDimStyleTableRecord> style() {
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ZaDimensionInfo& v = s->dimStyleImpl()->m_vars;
+  v.setDimscale(1.0);
+  v.setDimasz(1.0);
+  v.setDimexo(0.5);
+  v.setDimgap(0.0);
+  v.setDimtad(0);
+  return s;
+}
+
+ZaDimensionInfo& vars(ZaDbDimStyleTableRecord* s) { return s->dimStyleImpl()->m_vars; }
+
+void expectNear(const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-9);
+  EXPECT_NEAR(a.y, b.y, 1e-9);
+  EXPECT_NEAR(a.z, b.z, 1e-9);
+}
+
+void build(ZaDimRecomputor& r, ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* s, ZaDbDatabase* db) {
+  r.m_database = db;
+  try {
+    r.buildDimension(ents, s);
+  } catch (const ZaError& e) {
+    ADD_FAILURE() << "ZaError " << int(e.code());
+  }
+}
+
+struct Segment {
+  ZaGePoint3d a, b;
+};
+
+template <class Ents>
+std::vector<Segment> lines(const Ents& ents) {
+  std::vector<Segment> out;
+  for (const auto& e : ents)
+    if (ZaSmartPtr<ZaDbLine> l = ZaDbLine::cast(e.get())) out.push_back({l->startPoint(), l->endPoint()});
+  return out;
+}
+
+template <class Ents>
+std::vector<ZaGePoint3d> points(const Ents& ents) {
+  std::vector<ZaGePoint3d> out;
+  for (const auto& e : ents)
+    if (ZaSmartPtr<ZaDbPoint> p = ZaDbPoint::cast(e.get())) out.push_back(p->position());
+  return out;
+}
+
+void setUp(ZaOrdinateDimRecomputor& r, const ZaGePoint3d& feature, const ZaGePoint3d& leaderEnd, bool xAxis) {
+  r.m_normal = ZaGeVector3d::kZAxis;
+  r.m_dimlfac = 1.0;
+  r.m_definingPoint = feature;
+  r.m_leaderEndPoint = leaderEnd;
+  r.m_defPoint = ZaGePoint3d(0, 0, 0);
+  r.m_usingXAxis = xAxis;
+}
+
+// Catches a real ordinate dimension stored without a block whose rebuilt
+// leader, text or definition points do not follow the leader rules. The
+// file's values: origin (0,0), feature (20,20), leader end (5,10), Y datum,
+// DIMASZ 2.5, DIMEXO 0.625, DIMGAP 0.625, DIMTAD 1, automatic text.
+TEST_F(OrdinateRecompute, RealDrawingGetsItsLeaderAndText) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  ZaDbObjectId blockId;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaSmartPtr<ZaDbOrdinateDimension> d = ZaDbOrdinateDimension::cast(it->entity().get())) blockId = d->dimBlockId();
+  ASSERT_FALSE(blockId.isNull());
+  std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+  for (const ZaDbObjectId& id : blockEntities(blockId)) ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+  ZaSmartPtr<ZaDbMText> text;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+    if (!text) text = ZaDbMText::cast(e.get());
+  ASSERT_TRUE(text);
+  const std::wstring contents = text->contents().c_str();
+  EXPECT_EQ(contents.substr(contents.size() - 2), L"20");
+  const double w = text->actualWidth(), h = text->actualHeight() + 2 * 0.625;
+  // Beside the leader end: the box edge facing the feature at x 5, the
+  // text half its box above the leader.
+  expectNear(text->location(), ZaGePoint3d(5 - 0.625 - w / 2, 10 + h / 2, 0));
+  const std::vector<Segment> got = lines(ents);
+  const Segment expected[] = {{{19.375, 20, 0}, {15, 20, 0}}, {{15, 20, 0}, {10, 10, 0}}, {{10, 10, 0}, {5 - w - 0.625, 10, 0}}};
+  ASSERT_EQ(got.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    expectNear(got[i].a, expected[i].a);
+    expectNear(got[i].b, expected[i].b);
+  }
+  const std::vector<ZaGePoint3d> defs = points(ents);
+  ASSERT_EQ(defs.size(), 3u);
+  expectNear(defs[0], ZaGePoint3d(20, 20, 0));
+  expectNear(defs[1], ZaGePoint3d(5, 10, 0));
+  expectNear(defs[2], ZaGePoint3d(0, 0, 0));
+}
+
+// Catches automatic text that does not touch the leader end with the box
+// side facing the feature, is not lifted beside the leader by DIMTAD 1
+// (or lowered by DIMTAD 4), runs along the wrong direction, and a leader
+// that does not run on under the text beside it.
+TEST_F(OrdinateRecompute, AutomaticTextAtTheLeaderEnd) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  struct Row {
+    const char* name;
+    bool xAxis;
+    short tad;
+    double rotation;
+    int side;  // text beside the leader: +1 on the n side, -1 the other, 0 on it
+  } rows[] = {
+      {"Y datum, DIMTAD 0", false, 0, 0, 0},
+      {"Y datum, DIMTAD 1", false, 1, 0, 1},
+      {"Y datum, DIMTAD 4", false, 4, 0, -1},
+      {"X datum, DIMTAD 0", true, 0, 0, 0},
+      {"Y datum, DIMTAD 1, rotated", false, 1, M_PI / 2, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimtad(row.tad);
+    vars(s.get()).setDimgap(0.25);
+    vars(s.get()).setDimtxt(2.0);
+    ZaRxObjectImpl<ZaOrdinateDimRecomputor> r;
+    // The feature straight left (Y datum) or below (X datum) the leader end.
+    const ZaGePoint3d feature = row.xAxis ? ZaGePoint3d(20, 0, 0) : ZaGePoint3d(0, 14, 0);
+    setUp(r, feature, ZaGePoint3d(20, 14, 0), row.xAxis);
+    r.m_dimensionText = L"";
+    r.m_textRotation = row.rotation;
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    ZaSmartPtr<ZaDbMText> text;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+      if (!text) text = ZaDbMText::cast(e.get());
+    ASSERT_TRUE(text);
+    const double w = text->actualWidth(), h = text->actualHeight() + 0.5;
+    ASSERT_GT(w, 0.0);
+    // The leader direction d (text side to feature), the text direction D
+    // and its perpendicular n, by hand.
+    const ZaGeVector3d d = row.xAxis ? ZaGeVector3d(0, -1, 0) : ZaGeVector3d(-1, 0, 0);
+    const ZaGeVector3d D = row.rotation != 0 ? ZaGeVector3d(0, 1, 0)
+                           : row.xAxis       ? ZaGeVector3d(0, 1, 0)
+                                             : ZaGeVector3d(1, 0, 0);
+    const ZaGeVector3d n(-D.y, D.x, 0);
+    EXPECT_NEAR(text->direction().x, D.x, 1e-9);
+    EXPECT_NEAR(text->direction().y, D.y, 1e-9);
+    // Along the text, the box edge facing the feature passes the leader end.
+    const double halfAlong = std::fabs(d.dotProduct(D)) > 0.5 ? w / 2 + 0.25 : h / 2;
+    const ZaGePoint3d at = ZaGePoint3d(20, 14, 0) - d * halfAlong + n * (row.side * h / 2);
+    expectNear(text->location(), at);
+    expectNear(r.m_textPosition, at);
+    if (row.side == 1) {  // the leader runs on under the text
+      const std::vector<Segment> got = lines(ents);
+      ASSERT_EQ(got.size(), 1u);
+      expectNear(got[0].b, ZaGePoint3d(20 + w + 0.25, 14, 0));
+    }
+  }
+}
+
+// Catches a moved text whose leader end stays behind (DIMTMOVE 0) or
+// moves for DIMTMOVE 2, and a leader end not on the text box's edge that
+// faces the feature (lowered by half the box for DIMTAD 1).
+TEST_F(OrdinateRecompute, LeaderEndFollowsAMovedText) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  struct Row {
+    short tmove, tad;
+    bool moves;
+  } rows[] = {{0, 0, true}, {1, 1, true}, {2, 0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "DIMTMOVE " << row.tmove << " DIMTAD " << row.tad);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimtmove(row.tmove);
+    vars(s.get()).setDimtad(row.tad);
+    vars(s.get()).setDimtxt(2.0);
+    ZaRxObjectImpl<ZaOrdinateDimRecomputor> r;
+    setUp(r, ZaGePoint3d(0, 14, 0), ZaGePoint3d(20, 14, 0), false);
+    r.m_dimensionText = L"";
+    r.m_userDefTextPos = true;
+    r.m_textPosition = ZaGePoint3d(30, 25, 0);
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    expectNear(r.m_textPosition, ZaGePoint3d(30, 25, 0));
+    ZaSmartPtr<ZaDbMText> text;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+      if (!text) text = ZaDbMText::cast(e.get());
+    ASSERT_TRUE(text);
+    const double w = text->actualWidth(), h = text->actualHeight();
+    const ZaGePoint3d expected =
+        row.moves ? ZaGePoint3d(30 - w / 2, 25 - (row.tad ? h / 2 : 0.0), 0) : ZaGePoint3d(20, 14, 0);
+    expectNear(r.m_leaderEndPoint, expected);
+    expectNear(points(ents)[1], expected);
+  }
+}
+
+// Catches a frame missing around framed text (negative DIMGAP) and one
+// drawn for an ordinary gap.
+TEST_F(OrdinateRecompute, NegativeGapFramesTheText) {
+  if (!db) GTEST_SKIP() << "realworld drawings missing";
+  for (double gap : {0.25, -0.25}) {
+    SCOPED_TRACE(gap);
+    ZaSmartPtr<ZaDbDimStyleTableRecord> s = style();
+    vars(s.get()).setDimgap(gap);
+    ZaRxObjectImpl<ZaOrdinateDimRecomputor> r;
+    setUp(r, ZaGePoint3d(0, 14, 0), ZaGePoint3d(20, 14, 0), false);
+    r.m_dimensionText = L"";
+    ZaDimEntityArray ents;
+    build(r, ents, s.get(), db.get());
+    EXPECT_EQ(lines(ents).size(), gap < 0 ? 5u : 1u);
+  }
+}
+
+
+// Catches ordinate blocks that disagree with the blocks the program that
+// wrote the corpus stored: the leader's bends, the gap at the feature, the
+// text direction and the three definition points. The numbers are those
+// of the stored blocks (a plain scan of example_2018.dxf); the leader's
+// end under the text and the text's place along it follow the text's
+// width, which this program's fonts measure differently, so they are
+// left out.
+TEST_F(RecomputeRuntime, OrdinateBlocksAgreeWithStoredOnes) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "corpus missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  struct Row {
+    ZaGePoint3d feature;
+    std::vector<Segment> fixed;  // lines, the last one's end left out
+    ZaGeVector3d direction;
+    ZaGePoint3d leaderEnd;
+  } rows[] = {
+      {{3869.533843413767, 4177.649923262783, 0},
+       {{{3870.158843413767, 4177.649923262783, 0}, {0, 0, 0}}},
+       {1, 0, 0},
+       {4397.996030489434, 4177.649923262783, 0}},
+      {{4630.519359082827, 4515.678949653964, 0},
+       {{{4630.519359082827, 4515.053949653964, 0}, {4630.519359082827, 4208.776713909553, 0}},
+        {{4630.519359082827, 4208.776713909553, 0}, {4820.765738000104, 4203.776713909552, 0}},
+        {{4820.765738000104, 4203.776713909552, 0}, {0, 0, 0}}},
+       {0, 1, 0},
+       {4820.765738000104, 4198.776713909552, 0}},
+  };
+  std::vector<ZaDbObjectId> dims;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbOrdinateDimension::cast(it->entity().get())) dims.push_back(it->objectId());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.feature.x);
+    ZaDbObjectId blockId;
+    for (const ZaDbObjectId& id : dims) {
+      ZaSmartPtr<ZaDbOrdinateDimension> dim = ZaDbOrdinateDimension::cast(id.openObject(ZaDb::kForWrite).get());
+      if (dim->kindImpl()->m_definingPoint.distanceTo(row.feature) > 1e-6) continue;
+      dim->recomputeDimBlock(true);
+      blockId = dim->dimBlockId();
+    }
+    ASSERT_FALSE(blockId.isNull());
+    std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+    for (const ZaDbObjectId& id : blockEntities(blockId)) ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+    const std::vector<Segment> got = lines(ents);
+    ASSERT_EQ(got.size(), row.fixed.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].a.distanceTo(row.fixed[i].a), 0.0, 1e-6);
+      if (i + 1 < got.size()) {
+        EXPECT_NEAR(got[i].b.distanceTo(row.fixed[i].b), 0.0, 1e-6);
+      }
+    }
+    ZaSmartPtr<ZaDbMText> text;
+    for (const ZaSmartPtr<ZaDbEntity>& e : ents)
+      if (!text) text = ZaDbMText::cast(e.get());
+    ASSERT_TRUE(text);
+    EXPECT_NEAR((text->direction() - row.direction).length(), 0.0, 1e-9);
+    const std::vector<ZaGePoint3d> defs = points(ents);
+    ASSERT_EQ(defs.size(), 3u);
+    EXPECT_NEAR(defs[0].distanceTo(row.feature), 0.0, 1e-6);
+    EXPECT_NEAR(defs[1].distanceTo(row.leaderEnd), 0.0, 1e-6);
+    EXPECT_NEAR(defs[2].distanceTo(ZaGePoint3d(0, 0, 0)), 0.0, 1e-6);
+  }
+}
+
+// Catches an arc-length block that disagrees with the block the program
+// that wrote the corpus stored: the extension lines, the dimension arc,
+// both arrowheads, the text's direction and the four definition points
+// (the stored block's numbers, a plain scan of example_2018.dxf). The
+// text sits above the arc in its own sense, here towards the centre; its
+// distance from the arc follows the font's height, so it is held to 0.1.
+TEST_F(RecomputeRuntime, ArcLengthBlockAgreesWithTheStoredOne) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "corpus missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  ZaDbObjectId dimId;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDbArcDimension::cast(it->entity().get())) dimId = it->objectId();
+  ASSERT_FALSE(dimId.isNull());
+  ZaSmartPtr<ZaDbArcDimension> dim = ZaDbArcDimension::cast(dimId.openObject(ZaDb::kForWrite).get());
+  dim->recomputeDimBlock(true);
+  std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+  for (const ZaDbObjectId& id : blockEntities(dim->dimBlockId()))
+    ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+  const std::vector<Segment> got = lines(ents);
+  const Segment stored[] = {{{5486.971081423465, 2530.122579586646, 0}, {5715.310745615377, 2877.811621253956, 0}},
+                            {{6247.366942682576, 3944.413068081676, 0}, {6083.265889598454, 3562.186019960417, 0}}};
+  ASSERT_EQ(got.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(got[i].a.distanceTo(stored[i].a), 0.0, 1e-6);
+    EXPECT_NEAR(got[i].b.distanceTo(stored[i].b), 0.0, 1e-6);
+  }
+  ZaSmartPtr<ZaDbArc> arc;
+  int solids = 0;
+  ZaSmartPtr<ZaDbMText> text;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+    if (!arc) arc = ZaDbArc::cast(e.get());
+    if (!text) text = ZaDbMText::cast(e.get());
+    solids += ZaDbSolid::cast(e.get()) ? 1 : 0;
+  }
+  ASSERT_TRUE(arc && text);
+  const ZaGePoint3d center(5929.403601723592, 3203.807283161912, 0);
+  EXPECT_NEAR(arc->center().distanceTo(center), 0.0, 1e-6);
+  EXPECT_NEAR(arc->radius(), 391.2614390878535, 1e-6);
+  EXPECT_NEAR(arc->startAngle() * 180 / M_PI, 237.0717783317949, 1e-6);
+  EXPECT_NEAR(arc->endAngle() * 180 / M_PI, 66.39866519327494, 1e-6);
+  EXPECT_EQ(solids, 2);
+  EXPECT_NEAR((text->direction() - ZaGeVector3d(0.4735468586183459, 0.8807686260833184, 0)).length(), 0.0, 1e-9);
+  EXPECT_NEAR(text->location().distanceTo(ZaGePoint3d(6272.17946723071, 3019.513213738822, 0)), 0.0, 0.1);
+  const std::vector<ZaGePoint3d> defs = points(ents);
+  const ZaGePoint3d storedDefs[] = {center,
+                                    {5486.627993960748, 2529.600165964192, 0},
+                                    {6247.613509629808, 3944.987376135366, 0},
+                                    {6125.38141402653, 2865.165568658142, 0}};
+  ASSERT_EQ(defs.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(defs[i].distanceTo(storedDefs[i]), 0.0, 1e-6) << i;
+}
+
+// Catches per-scale data that the ordinate and arc-length recomputors do
+// not read their scale's points from (or write them back to), points of
+// the dimension itself taken from the scale, and a dimension of another
+// kind that is not refused.
+TEST_F(RecomputeRuntime, ScaleDataHoldsTheScalesPoints) {
+  ZaSmartPtr<ZaDbOrdinateDimension> dim(new ZaDbOrdinateDimension, kZaRxObjAttach);
+  dim->kindImpl()->m_definingPoint = ZaGePoint3d(-5, 3, 0);
+  dim->dimImpl()->m_ordinateXAxis = true;
+  dim->setLeaderEndPoint(ZaGePoint3d(1, 1, 0));
+  dim->setOrigin(ZaGePoint3d(0, 0, 0));
+  ZaSmartPtr<ZaDbOrdinateDimensionObjectContextData> data(new ZaDbOrdinateDimensionObjectContextData, kZaRxObjAttach);
+  data->setLeaderEndPoint(ZaGePoint3d(7, 8, 0));
+  data->setOrigin(ZaGePoint3d(2, 2, 0));
+  ZaRxObjectImpl<ZaOrdinateDimRecomputor> r;
+  r.getDimParams(dim.get(), data.get());
+  expectNear(r.m_leaderEndPoint, ZaGePoint3d(7, 8, 0));
+  expectNear(r.m_defPoint, ZaGePoint3d(2, 2, 0));
+  expectNear(r.m_definingPoint, ZaGePoint3d(-5, 3, 0));
+  EXPECT_TRUE(r.m_usingXAxis);
+  r.updateMeasurement(nullptr);
+  EXPECT_NEAR(r.m_measurement, 7.0, 1e-12);  // |-5 - 2| along X
+  r.m_leaderEndPoint = ZaGePoint3d(9, 9, 0);
+  r.m_defPoint = ZaGePoint3d(3, 3, 0);
+  r.m_usingXAxis = false;
+  r.setDimParams(dim.get(), data.get());
+  expectNear(data->leaderEndPoint(), ZaGePoint3d(9, 9, 0));
+  expectNear(data->origin(), ZaGePoint3d(3, 3, 0));
+  expectNear(dim->leaderEndPoint(), ZaGePoint3d(1, 1, 0));
+  expectNear(dim->origin(), ZaGePoint3d(0, 0, 0));
+  EXPECT_FALSE(dim->dimImpl()->m_ordinateXAxis);  // the datum is the dimension's
+  ZaRxObjectImpl<ZaOrdinateDimRecomputor> own;
+  own.getDimParams(dim.get(), nullptr);
+  expectNear(own.m_leaderEndPoint, ZaGePoint3d(1, 1, 0));
+
+  ZaSmartPtr<ZaDbArcDimension> arc(new ZaDbArcDimension, kZaRxObjAttach);
+  arc->kindImpl()->m_xLine1 = ZaGePoint3d(10, 0, 0);
+  arc->kindImpl()->m_xLine2 = ZaGePoint3d(0, 10, 0);
+  arc->setArcPoint(ZaGePoint3d(-10.6, -10.6, 0));
+  ZaSmartPtr<ZaDbAngularDimensionObjectContextData> arcData(new ZaDbAngularDimensionObjectContextData, kZaRxObjAttach);
+  arcData->setArcPoint(ZaGePoint3d(10.6, 10.6, 0));
+  ZaRxObjectImpl<ZaArcDimRecomputor> a;
+  a.getDimParams(arc.get(), arcData.get());
+  a.updateMeasurement(nullptr);
+  EXPECT_NEAR(a.m_measurement, 15.707963267948966, 1e-12);  // the scale's arc point picks the quarter
+  a.m_arcPoint = ZaGePoint3d(0, 12, 0);
+  a.setDimParams(arc.get(), arcData.get());
+  expectNear(arcData->arcPoint(), ZaGePoint3d(0, 12, 0));
+  expectNear(arc->arcPoint(), ZaGePoint3d(-10.6, -10.6, 0));
+
+  ZaSmartPtr<ZaDbAlignedDimension> other(new ZaDbAlignedDimension, kZaRxObjAttach);
+  for (ZaDimRecomputor* kind : {static_cast<ZaDimRecomputor*>(&own), static_cast<ZaDimRecomputor*>(&a)}) {
+    try {
+      kind->getDimParams(other.get(), nullptr);
+      ADD_FAILURE() << "an aligned dimension was taken";
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eNotThatKindOfClass);
+    }
+  }
 }
 }  // namespace zatest_AppDimensionRecomputeTest

@@ -149,3 +149,70 @@ os.makedirs(READER, exist_ok=True)
 for name, data in READER_SEEDS.items():
     with open(os.path.join(READER, name), "wb") as f:
         f.write(data)
+
+# summary_info: property-set streams; the first byte picks the summary (0)
+# or the document summary (1).
+SUMMARY = os.path.join(os.path.dirname(HERE), "summary_info")
+FMT_SUMMARY = bytes.fromhex("e0859ff2f94f6810ab9108002b27b3d9")
+FMT_DOC = bytes.fromhex("02d5cdd59c2e1b10939708002b2cf9ae")
+FMT_USER = bytes.fromhex("05d5cdd59c2e1b10939708002b2cf9ae")
+
+
+def wide(text):
+    units = text.encode("utf-16-le") + b"\0\0"
+    body = struct.pack("<II", 31, len(text) + 1) + units
+    return body + bytes(-len(body) % 4)
+
+
+def section(values):
+    head = 8 + 8 * len(values)
+    area, pairs = b"", b""
+    for pid, data in values:
+        pairs += struct.pack("<II", pid, head + len(area))
+        area += data
+    return struct.pack("<II", head + len(area), len(values)) + pairs + area
+
+
+def stream(sections):
+    out = struct.pack("<HHHH", 0xFFFE, 0, 5, 2) + bytes(16) + struct.pack("<I", len(sections))
+    offset = len(out) + 20 * len(sections)
+    listing, bodies = b"", b""
+    for fmt, body in sections:
+        listing += fmt + struct.pack("<I", offset + len(bodies))
+        bodies += body
+    return out + listing + bodies
+
+
+def name_dictionary(entries):
+    out = struct.pack("<I", len(entries))
+    for pid, name in entries:
+        out += struct.pack("<II", pid, len(name) + 1) + name.encode("utf-16-le") + b"\0\0"
+        out += bytes(-len(out) % 4)
+    return out
+
+
+SUMMARY_SEEDS = {
+    "summary": b"\0" + stream([(FMT_SUMMARY, section([
+        (0, name_dictionary([(2, "Name"), (5, "Tag")])), (1, struct.pack("<IhH", 2, 1200, 0)),
+        (2, wide("Title")), (4, wide("Author")), (5, struct.pack("<II", 30, 3) + b"kw\0\0"),
+        (12, struct.pack("<Iq", 64, 125912016000000000)),
+        (17, struct.pack("<IIII", 71, 12, 0xFFFFFFFF, 8) + b"BMP!"), (16, struct.pack("<II", 16, 1))]))]),
+    "document-summary": b"\1" + stream([
+        (FMT_DOC, section([(1, struct.pack("<IhH", 2, 1200, 0)), (15, wide("Company"))])),
+        (FMT_USER, section([(0, struct.pack("<III", 1, 2, 8) + b"Project\0"), (2, wide("Bridge"))]))]),
+}
+os.makedirs(SUMMARY, exist_ok=True)
+for name, data in SUMMARY_SEEDS.items():
+    with open(os.path.join(SUMMARY, name), "wb") as f:
+        f.write(data)
+
+# v8_reader: a file whose root carries both property-set streams.
+with open(os.path.join(READER, "summary"), "wb") as f:
+    f.write(b"\0" + ROOT + entry("\x05SummaryInformation", SUMMARY_SEEDS["summary"][1:])
+            + entry("\x05DocumentSummaryInformation", SUMMARY_SEEDS["document-summary"][1:]) + MODEL)
+
+# v8_reader: a file whose index lists its model.
+MODELS_LIST = (struct.pack("<IiiI", 0xAA00BA11, 4, 1, 0)
+               + struct.pack("<hhidhhhhhhi", 0, 1, 0, 0.0, 32 + 14, 14, 0, 0, 0, 0, 0) + "Default".encode("utf-16-le"))
+with open(os.path.join(READER, "index"), "wb") as f:
+    f.write(b"\0" + ROOT + entry("Dgn^Ix/Dgn~Mix", MODELS_LIST) + MODEL)

@@ -16,6 +16,7 @@
 #include "entities/curves/ZaDbTrace.h"
 #include "entities/dimensions/ZaDbBreakData.h"
 #include "entities/dimensions/ZaDbDimension.h"
+#include "entities/text/ZaDbMText.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "geometry/basics/ZaGeScale3d.h"
 
@@ -236,4 +237,21 @@ void removeDimLineIndex(ZaDbEntity* ent) {
   ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
   head->setString(ZaDbFileLiterals::kDimLineIndexApp);
   ent->setXData(head.get());
+}
+
+void ZaDimRecomputor::buildBoundaryBox(ZaDbDimStyleTableRecord* style, const ZaDbMText* text,
+                                       ZaDimEntityArray& ents) const {
+  const double g = getDimgap(style);
+  if (!text || !(g < 0.0)) return;
+  const double w = text->actualWidth(), h = text->actualHeight();
+  if (!std::isfinite(w) || !std::isfinite(h) || (w <= 0.0 && h <= 0.0)) return;
+  ZaGeVector3d x = text->direction();
+  x.z = 0.0;
+  const double len = x.length();
+  x = len > 1e-10 && std::isfinite(len) ? x / len : ZaGeVector3d::kXAxis;
+  const ZaGeVector3d y(-x.y, x.x, 0.0);
+  const ZaGePoint3d c = text->location();
+  const ZaGeVector3d hx = x * (w / 2 - g), hy = y * (h / 2 - g);
+  const ZaGePoint3d corners[4] = {c - hx - hy, c + hx - hy, c + hx + hy, c - hx + hy};
+  for (int i = 0; i < 4; ++i) ents.append(makeDimLine(corners[i], corners[(i + 1) % 4], style));
 }

@@ -6,10 +6,9 @@
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaRecomputeDimBlockModule)
 
-// TODO-INTEGRATION: the angular, ordinate, arc-length
-// and large radial recomputors, and the multileader break points, join
-// the attached extensions as they are built; those kinds keep the blocks
-// their files store until then.
+// TODO-INTEGRATION: the angular and large radial recomputors, and the
+// multileader break points, join the attached extensions as they are
+// built; those kinds keep the blocks their files store until then.
 void ZaRecomputeDimBlockModule::initApp() {
   ZaRxClass* base = ZaDbDimension::desc();
   if (!base || !ZaDbDimensionRecomputePE::desc()) throw ZaError(eNotInitializedYet);
@@ -18,6 +17,8 @@ void ZaRecomputeDimBlockModule::initApp() {
   ZaDbRotatedDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_rotated);
   ZaDbRadialDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_radial);
   ZaDbDiametricDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_diametric);
+  ZaDbOrdinateDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_ordinate);
+  ZaDbArcDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_arcLength);
 }
 
 void ZaRecomputeDimBlockModule::uninitApp() {
@@ -25,5 +26,7 @@ void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDbRotatedDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbRadialDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbDiametricDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbOrdinateDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDbArcDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   m_dimensionModule = ZaRxModulePtr();
 }

@@ -3,6 +3,7 @@
 #include "annotation/recompute/ZaRecomputorEngine.h"
 
 #include <cmath>
+#include <string>
 
 #include "entities/text/ZaDbMText.h"
 
@@ -21,6 +22,7 @@ void ZaRecomputorEngine::setTextParams(unsigned just, unsigned tad, double gap) 
   m_dimjust = just;
   m_dimtad = tad;
   m_gap = std::isfinite(gap) ? std::fabs(gap) : 0.0;
+  m_boxedText = gap < 0.0;
 }
 
 void ZaRecomputorEngine::setAszParams(double size1, double size2, double fitSize, bool flip1, bool flip2) {
@@ -43,3 +45,18 @@ void ZaRecomputorEngine::calcTextExtents(ZaDbMText* text, bool, bool) {
 
 double ZaRecomputorEngine::textWidth() const { return m_textWidth > 0 ? m_textWidth + 2 * m_gap : 0.0; }
 double ZaRecomputorEngine::textHeight() const { return m_textHeight > 0 ? m_textHeight + 2 * m_gap : 0.0; }
+
+void ZaRecomputorEngine::joinLowerText(ZaDbMText* text) {
+  if (!text) return;
+  const std::wstring s = text->contents().c_str();
+  const std::size_t last = s.rfind(L"\\X");
+  if (last == std::wstring::npos) return;
+  std::wstring out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool code = s.compare(i, 2, L"\\X") == 0;
+    if (code && i == last) out += L"\\P";
+    if (code) ++i;
+    else out += s[i];
+  }
+  text->setContents(ZaString(out.c_str()));
+}

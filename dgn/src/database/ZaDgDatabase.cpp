@@ -45,6 +45,22 @@ ZaDgDatabase::ZaDgDatabase() : ZaDgElement(new ZaDgDatabaseImpl()) {
   db->m_databaseStubId = ZaDgElementId(stub);
   db->setTransactionContext(-1, -1);
   db->setOwnDatabase(this);
+  // The collection is the database's own and gets no element id.
+  db->nonModelCollection() = ZaDgNonModelElementCollection::cast(
+      zadgNewObjectWithImpl<ZaDgNonModelElementCollection, ZaDgNonModelElementCollectionImpl>().get());
+  db->nonModelCollection()->impl()->setOwnDatabase(this);
+  for (ZaSmartPtr<ZaDgModelTable>* table : {&db->modelTable(), &db->modelTableExt()}) {
+    *table = ZaDgModelTable::cast(zadgNewObjectWithImpl<ZaDgModelTable, CDGModelsList>().get());
+    (*table)->impl()->setOwnDatabase(this);
+  }
+}
+
+ZaDgModelTablePtr ZaDgDatabase::getModelTable() const { return dbImpl()->modelTable(); }
+
+ZaDgModelTablePtr ZaDgDatabase::getModelTableExt() const { return dbImpl()->modelTableExt(); }
+
+ZaDgNonModelElementCollectionPtr ZaDgDatabase::getNonModelElementCollection() const {
+  return dbImpl()->nonModelCollection();
 }
 
 ZaDgDatabase::~ZaDgDatabase() = default;
@@ -128,8 +144,9 @@ std::uint32_t ZaDgDatabase::getActiveLevelEntryId() const {
 void ZaDgDatabase::setMultiThreadedMode(std::int32_t mode) {
   ZaDgDatabaseImpl* db = dbImpl();
   if (mode == db->m_multiThreadedMode) return;
-  // TODO-INTEGRATION: waits for the per-object lock pool of mode 2 and the
-  // referenced databases the mode is passed on to.
+  // TODO-INTEGRATION: waits for the referenced databases the mode is passed
+  // on to.
+  if (mode == 2) db->mutexPool().initialize();
   db->m_multiThreadedMode = mode;
   db->m_multiThreadedLoading = false;
 }
@@ -179,4 +196,10 @@ void ZaDgDatabase::completeRead(const ZaString& path, bool partial, bool notifyO
   if (!db->m_multiThreadedLoading || !db->SetWorkingUnitMT(ZaDgModel::kWuMasterUnit))
     db->SetWorkingUnit(ZaDgModel::kWuMasterUnit);
   if (event) event->fire_initialDgnFileOpenComplete(this);
+}
+
+ZaSmartPtr<ZaDgRegAppTable> ZaDgDatabase::getRegAppTable(ZaDg::OpenMode mode) const {
+  const ZaSmartPtr<ZaDgRegAppTable>& held = dbImpl()->m_regAppTable;
+  if (held.isNull()) return ZaSmartPtr<ZaDgRegAppTable>();
+  return ZaDgRegAppTable::cast(held->elementId().openObject(mode).get());
 }

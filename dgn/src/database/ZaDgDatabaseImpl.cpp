@@ -17,15 +17,42 @@
 #include "runtime/rx/ZaError.h"
 
 ZaDgDatabaseImpl::ZaDgDatabaseImpl()
-    : m_handleTree(std::make_unique<ZaHandleTree>(ZaSharedPtr<ZaDbStubFactory>(new ZaDgStubFactory()))) {}
+    : m_summaryInformation(ZaRxObjectImpl<ZaDgSummaryInformationImpl>::createObject()),
+      m_documentSummaryInformation(ZaRxObjectImpl<ZaDgDocumentSummaryInformationImpl>::createObject()),
+      m_handleTree(std::make_unique<ZaHandleTree>(ZaSharedPtr<ZaDbStubFactory>(new ZaDgStubFactory()))) {}
 
 ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_databaseErasing = true;
   m_fileController = ZaRxObjectPtr();
-  m_models.clear();
-  m_modelsExt.clear();
-  m_nonModelElements.clear();
+  m_regAppTable = ZaSmartPtr<ZaDgRegAppTable>();
+  m_modelTable = ZaSmartPtr<ZaDgModelTable>();
+  m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
+  m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
   m_handleTree.reset();
+}
+
+void ZaDgDatabaseImpl::addIdToNonDbroLockList(ZaDbStub* stub) {
+  std::lock_guard<std::mutex> guard(m_lockListMutex);
+  m_nonDbroLockList.push_back(stub);
+}
+
+void ZaDgDatabaseImpl::unlockAllNonDbroIds() {
+  std::vector<ZaDbStub*> listed;
+  {
+    std::lock_guard<std::mutex> guard(m_lockListMutex);
+    listed.swap(m_nonDbroLockList);
+  }
+  for (ZaDbStub* stub : listed) {
+    if (!stub->hasFlag(ZaDbStub::kStubLocked)) continue;
+    stub->setFlag(ZaDbStub::kStubLocked, false);
+    stub->setFlag(ZaDbStub::kStubNoLock, false);
+    if (ZaRxObject* element = stub->object()) element->release();
+  }
+}
+
+std::size_t ZaDgDatabaseImpl::nonDbroLockListSize() {
+  std::lock_guard<std::mutex> guard(m_lockListMutex);
+  return m_nonDbroLockList.size();
 }
 
 ZaDbHandle ZaDgDatabaseImpl::getNextAvailableHandle() const {
@@ -127,7 +154,7 @@ ZaSmartPtr<ZaDgDesignFileHeader> ZaDgDatabaseImpl::getFileHeader(ZaDg::OpenMode 
 }
 
 std::int32_t ZaDgDatabaseImpl::SetWorkingUnit(ZaDgModel::WorkingUnit unit) {
-  for (const ZaArray<ZaDgElementId>* table : {&m_models, &m_modelsExt}) {
+  for (const ZaArray<ZaDgElementId>* table : {&models(), &modelsExt()}) {
     for (const ZaDgElementId& id : *table) {
       if (id.isErased()) continue;
       ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
@@ -175,12 +202,25 @@ void ZaDgDatabaseImpl::readNamedObjects(ZaDgFile* file) {
     ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
     if (!element.isNull()) fileNamedObject(id, element.get());
   }
+  processXAttributes();
+}
+
+void ZaDgDatabaseImpl::processXAttributes() {
+  // A file without a header element gets a new one.
+  if (m_designFileHeaderId.isNull()) {
+    if (!ZaDgDesignFileHeader::desc()) throw ZaError(eNotInitializedYet);
+    ZaDgElementPtr header = ZaDgElement::cast(ZaDgDesignFileHeader::desc()->create().get());
+    m_designFileHeaderId = static_cast<ZaDgDatabase*>(ownDatabase())->addZaDgElement(header.get());
+  }
+  // TODO-INTEGRATION: waits for the true-colour XAttribute class and the
+  // material assignments: the extended colour table is not reloaded yet.
 }
 
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
-  // TODO-INTEGRATION: waits for the table, collection and dictionary
+  // TODO-INTEGRATION: waits for the other table, collection and dictionary
   // classes of the named objects: until they exist, every element but the
-  // header and the colour table goes to the non-model elements.
+  // header, the colour table and the registered-application table goes to
+  // the non-model elements.
   switch (element->getElementType()) {
     case 9:
       m_designFileHeaderId = id;
@@ -191,10 +231,19 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
         return;
       }
       break;
+    case 96:
+      if (element->getElementSubType() == 10) {
+        ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
+        if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());
+        m_regAppTable = table;
+        ETable::registerDatabaseCopy(table.get());
+        return;
+      }
+      break;
     default:
       break;
   }
-  m_nonModelElements.append(id);
+  m_nonModelCollection->collection()->add(element);
 }
 
 void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase*, bool, bool) {

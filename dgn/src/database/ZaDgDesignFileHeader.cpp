@@ -28,9 +28,12 @@ EFileHeader::EFileHeader() {
   setU32(204, 2);
   setU32(208, 0xFFFFFFFFu);
   setU32(212, 0x0800);
+  // The hidden-line symbology records start with line weight 1.
+  setU32(9488 + 4 + 12, 1);
+  setU32(9488 + 24 + 12, 1);
+  setU32(9600 + 12, 1);
   // TODO-INTEGRATION: waits for the field block with its embedded text
-  // style, tool settings and hidden-line records; until then the fields
-  // without accessor hold 0 in a new header.
+  // style; until then the fields without accessor hold 0 in a new header.
 }
 
 ZaResult EFileHeader::dgnInFields(ZaDgRecordReader& in) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElement.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "geometry/basics/ZaGeExtents3d.h"
@@ -106,17 +107,21 @@ std::int32_t CDGComplexGeneral::getTotalCount(bool skipErased) const {
   return total;
 }
 
-void CDGComplexGeneral::add(ZaDgElement* child) {
+void CDGComplexGeneral::add(ZaDgElement* child, bool addToList) {
   if (!child) return;
   if (!isValidChildClass(child->isA())) throw ZaError(eNotThatKindOfClass);
   ZaDgElementImpl* record = child->impl();
   if (isDBRO()) {
-    // Giving a child without id a database id comes with the database.
-    if (record->elementId().isNull()) throw ZaError(eNotInDatabase);
+    if (record->elementId().isNull()) {
+      ZaDgDatabase* database = zadgDatabaseOf(elementId().database());
+      if (!database) throw ZaError(eNotInDatabase);
+      database->addZaDgElement(child);
+      if (record->elementId().isNull()) throw ZaError(eNotInDatabase);
+    }
     if (record->elementId().database() != elementId().database()) throw ZaError(eWrongDatabase);
     ZaDbStub* owner = record->elementId().stub()->owner();
     if (owner && owner != elementId().stub()) throw ZaError(eInvalidOwnerObject);
-    m_ids.append(record->elementId());
+    if (addToList) m_ids.append(record->elementId());
     record->elementId().stub()->setOwner(elementId().stub());
     return;
   }
@@ -125,7 +130,176 @@ void CDGComplexGeneral::add(ZaDgElement* child) {
     auto* stub = static_cast<ZaDgStub*>(makePrivateStub(record->ownDatabase()));
     stub->bindObject(child);
   }
-  m_nonDbroIds.append(record->elementId());
+  if (addToList) m_nonDbroIds.append(record->elementId());
+}
+
+namespace {
+// Counted by the walks of the list operations: with skipErased, an entry
+// whose child does not open or is erased is passed over.
+bool countedEntry(const ZaDgElementId& id, bool skipErased) {
+  if (!skipErased) return true;
+  if (id.isNull() || id.isErased()) return false;
+  return !id.openObject(ZaDg::kForRead).isNull();
+}
+
+// The child of a removed or replaced entry gives up its owner.
+void dropOwner(const ZaDgElementId& id, bool dropPrivateId) {
+  ZaSmartPtr<ZaDgElement> child = id.openObject(ZaDg::kForRead);
+  if (child.isNull()) return;
+  ZaDgElementImpl* record = child->impl();
+  if (record->isDBRO()) record->setOwnerId(ZaDgElementId());
+  else if (dropPrivateId) record->setElementId(ZaDgElementId());
+}
+}  // namespace
+
+std::uint32_t CDGComplexGeneral::rawPosition(std::uint32_t index, bool skipErased) const {
+  const ZaDgElementContainer& ids = list();
+  std::uint32_t counted = 0;
+  for (std::uint32_t raw = 0; raw < ids.length(); ++raw) {
+    if (!countedEntry(ids[raw], skipErased)) continue;
+    if (counted++ == index) return raw;
+  }
+  return ids.length();
+}
+
+void CDGComplexGeneral::removeOthers(const ZaDgElementId& id, std::int64_t keep) {
+  ZaDgElementContainer& ids = list();
+  for (std::int64_t raw = std::int64_t(ids.length()) - 1; raw >= 0; --raw)
+    if (raw != keep && ids[std::uint32_t(raw)] == id) ids.removeAt(std::uint32_t(raw));
+}
+
+std::int64_t CDGComplexGeneral::getItemIndex(const ZaDgElementId& id, bool skipErased) const {
+  std::int64_t position = 0;
+  for (ZaDgElementIteratorPtr it = createIterator(true, skipErased); !it->done(); it->step(true, skipErased), ++position)
+    if (it->item() == id) return position;
+  return -1;
+}
+
+ZaDgElementId CDGComplexGeneral::getItem(std::uint32_t index, bool skipErased) const {
+  std::uint32_t position = 0;
+  for (ZaDgElementIteratorPtr it = createIterator(true, skipErased); !it->done(); it->step(true, skipErased), ++position)
+    if (position == index) return it->item();
+  return ZaDgElementId();
+}
+
+void CDGComplexGeneral::insertItem(std::uint32_t index, ZaDgElement* element, bool skipErased) {
+  if (!element) return;
+  std::uint32_t raw = rawPosition(index, skipErased);
+  if (raw >= list().length()) {
+    if (!element->elementId().isNull()) removeOthers(element->elementId(), -1);
+    add(element);
+    return;
+  }
+  if (element->elementId().isNull()) add(element, false);
+  ZaDgElementId id = element->elementId();
+  list().insertAt(raw, id);
+  removeOthers(id, raw);
+}
+
+void CDGComplexGeneral::setItem(std::uint32_t index, ZaDgElement* element, bool skipErased) {
+  if (!element) return;
+  std::uint32_t raw = rawPosition(index, skipErased);
+  if (raw >= list().length()) return;
+  if (element->elementId().isNull()) add(element, false);
+  ZaDgElementId replaced = list()[raw];
+  ZaDgElementId id = element->elementId();
+  list()[raw] = id;
+  if (!(replaced == id)) dropOwner(replaced, false);
+  removeOthers(id, raw);
+}
+
+void CDGComplexGeneral::removeItem(std::uint32_t index, bool skipErased) {
+  std::uint32_t raw = rawPosition(index, skipErased);
+  if (raw >= list().length()) return;
+  ZaDgElementId removed = list()[raw];
+  list().removeAt(raw);
+  dropOwner(removed, true);
+}
+
+void CDGComplexGeneral::removeItem(const ZaDgElementId& id, bool skipErased) {
+  ZaDgElementContainer& ids = list();
+  for (std::uint32_t raw = 0; raw < ids.length(); ++raw) {
+    if (skipErased && !countedEntry(ids[raw], true)) continue;
+    if (!(ids[raw] == id)) continue;
+    ids.removeAt(raw);
+    if (!id.isNull() && !id.stub()->hasFlag(ZaDbStub::kStubLeftOnDisk)) dropOwner(id, false);
+    return;
+  }
+}
+
+void CDGComplexGeneral::removeAll(bool keepStubs) {
+  if (isDBRO()) m_ids.clear();
+  else if (keepStubs) m_nonDbroIds.clear();
+  else releaseNonDbroIds();
+}
+
+namespace {
+// The child of an id opened for write; null when it does not open.
+ZaSmartPtr<ZaDgElement> childForWrite(const ZaDgElementId& id) {
+  return id.isNull() ? ZaSmartPtr<ZaDgElement>() : id.openObject(ZaDg::kForWrite);
+}
+
+void ownBy(ZaDgElement* child, const ZaDgElementId& owner) {
+  if (!child->impl()->elementId().isNull()) child->impl()->setOwnerId(owner);
+}
+}  // namespace
+
+void CDGComplexGeneral::setLevelEntryId(std::uint32_t level, bool propagate) {
+  CDGElementGeneral::setLevelEntryId(level, true);
+  if (!propagate) return;
+  for (ZaDgElementIteratorPtr it = createIterator(true, true); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDgElement> child = childForWrite(it->item());
+    if (child.isNull() || ZaDgGraphicsElement::cast(child.get()).isNull()) continue;
+    child->impl()->setLevelEntryId(level, false);
+  }
+}
+
+void CDGComplexGeneral::makeDbroList() {
+  for (const ZaDgElementId& id : ZaDgElementContainer(m_ids))
+    if (ZaSmartPtr<ZaDgElement> child = childForWrite(id); !child.isNull()) ownBy(child.get(), elementId());
+  ZaDgElementContainer others(m_nonDbroIds);
+  for (const ZaDgElementId& id : others) {
+    if (id.isErased()) continue;
+    ZaSmartPtr<ZaDgElement> child = childForWrite(id);
+    if (child.isNull()) continue;
+    ZaDgElementImpl* record = child->impl();
+    if (record->isDBRO() && record->elementId().database() == elementId().database()) ownBy(child.get(), elementId());
+    else record->setElementId(ZaDgElementId());
+    add(child.get());
+  }
+  clearNonDbroIds();
+}
+
+void CDGComplexGeneral::makeNonDbroList() {
+  for (const ZaDgElementId& id : ZaDgElementContainer(m_nonDbroIds))
+    if (ZaSmartPtr<ZaDgElement> child = childForWrite(id); !child.isNull()) ownBy(child.get(), elementId());
+  ZaDgElementContainer resident(m_ids);
+  m_ids.clear();
+  for (const ZaDgElementId& id : resident) {
+    ZaSmartPtr<ZaDgElement> child = childForWrite(id);
+    if (child.isNull()) continue;
+    ownBy(child.get(), elementId());
+    add(child.get());
+  }
+}
+
+void CDGComplexGeneral::saveIdListForUndo(ZaDgRecordWriter& out) const {
+  if (out.filerType() != ZaDg::kUndoFiler || !isDBRO()) return;
+  out.wrUInt32(m_ids.length());
+  for (const ZaDgElementId& id : m_ids) out.wrUInt64(std::uint64_t(id.getHandle()));
+}
+
+void CDGComplexGeneral::restoreIdListForUndo(ZaDgRecordReader& in) {
+  if (in.filerType() != ZaDg::kUndoFiler || !isDBRO()) return;
+  ZaDgDatabase* database = zadgDatabaseOf(elementId().database());
+  m_ids.clear();
+  std::uint32_t count = in.rdUInt32();
+  // Every entry is 8 bytes: a count past the bytes left ends there.
+  if (std::uint64_t(count) * 8 > in.remaining()) throw ZaError(eEndOfFile);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ZaDbHandle handle(in.rdUInt64());
+    m_ids.append(database ? database->getElementId(handle) : ZaDgElementId());
+  }
 }
 
 ZaDgElementIteratorPtr CDGComplexGeneral::createIterator(bool atBeginning, bool skipErased) const {

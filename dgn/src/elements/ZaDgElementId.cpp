@@ -1,7 +1,10 @@
 // Element id comparison, redirection and opening; binding elements to stubs.
 #include "dgn/elements/ZaDgElementId.h"
 
+#include "database/root/ZaMutexPool.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgElement.h"
+#include "runtime/base/ThreadsCounter.h"
 #include "runtime/rx/ZaError.h"
 
 const ZaDgElementId ZaDgElementId::kNull;
@@ -56,15 +59,59 @@ bool ZaDgElementId::operator<(const ZaDgElementId& o) const {
   return std::less<const ZaDbStub*>()(a, b);
 }
 
+namespace {
+// The database of a stub when it loads with several threads.
+ZaDgDatabase* loadingDatabase(const ZaDbStub* stub) {
+  ZaDgDatabase* database = zadgDatabaseOf(stub->database());
+  return database && database->multiThreadedMode() == 2 ? database : nullptr;
+}
+
+// Opening while threads load: an element opened for read from the closed
+// state stays in memory through one extra reference of its stub (the
+// locked flag) until it is opened for write or the database lets it go.
+ZaResult openWhileThreadsLoad(ZaDbStub* stub, ZaDgDatabase* database, ZaSmartPtr<ZaDgElement>& result,
+                              ZaDg::OpenMode mode, bool openErased) {
+  if (stub->hasFlag(ZaDbStub::kStubLocked) && mode == ZaDg::kForRead) {
+    result = ZaDgElement::cast(stub->object());
+    return eOk;
+  }
+  ZaDgMutexAutoLockId lock(stub, database);
+  ZaDg::OpenMode before = ZaDg::kNotOpen;
+  ZaResult r = zaDgOpenObject(stub, result, mode, openErased, &before);
+  if (r != eOk || result.isNull()) return r;
+  if (mode != ZaDg::kForRead) {
+    if (stub->hasFlag(ZaDbStub::kStubLocked)) {
+      stub->setFlag(ZaDbStub::kStubLocked, false);
+      result->release();
+    }
+    return r;
+  }
+  if (before != ZaDg::kNotOpen || stub->hasFlag(ZaDbStub::kStubLocked)) return r;
+  ZaDgElementImpl* record = result->impl();
+  if (!record->isDBRO() || record->isDBROEmulation()) database->dbImpl()->addIdToNonDbroLockList(stub);
+  result->addRef();
+  stub->setFlag(ZaDbStub::kStubLocked, true);
+  return r;
+}
+}  // namespace
+
 ZaResult ZaDgElementId::openObject(ZaSmartPtr<ZaDgElement>& result, ZaDg::OpenMode mode, bool openErased) const {
   result.release();
   if (!m_id) return eNullObjectId;
+  // The database's own stub gives the database, with no open mode.
+  if (ZaRxObject* held = m_id->object(); held && ZaDgDatabase::desc() && held->isA() == ZaDgDatabase::desc()) {
+    result = ZaDgElement::cast(held);
+    if (result.isNull()) throw ZaError_NotThatKindOfClass(held->isA(), ZaDgElement::desc());
+    return eOk;
+  }
   if (m_id->hasFlag(ZaDbStub::kStubRedirected)) {
     ZaDbStub* target = m_id->redirectTarget();
     if (target != m_id) return ZaDgElementId(target).openObject(result, mode, openErased);
   }
   if (!openErased && isErased()) return eWasErased;
-  ZaResult r = zaDgOpenObject(m_id, result, mode, openErased);
+  ZaDgDatabase* loading = loadingDatabase(m_id);
+  ZaResult r = loading ? openWhileThreadsLoad(m_id, loading, result, mode, openErased)
+                       : zaDgOpenObject(m_id, result, mode, openErased);
   if (m_id->hasFlag(ZaDbStub::kStubLeftOnDisk)) {
     result.release();
     return eLoadFailed;
@@ -144,4 +191,20 @@ ZaDbStub* ZaDgStubFactory::createStub(ZaRxObject* database, const ZaDbHandle& ha
 void ZaDgStubFactory::freeStub(ZaDbStub* stub) {
   if (auto* dgStub = dynamic_cast<ZaDgStub*>(stub)) dgStub->detachObject();
   delete stub;
+}
+
+ZaDgMutexAutoLockId::ZaDgMutexAutoLockId(const ZaDbStub* stub, ZaRxObject* database) {
+  if (!stub || stub->hasFlag(ZaDbStub::kStubNoLock) || zaThreadsCounter().count() <= 1) return;
+  ZaDgDatabase* db = zadgDatabaseOf(database);
+  if (!db || db->multiThreadedMode() != 2) return;
+  m_pool = &db->dbImpl()->mutexPool();
+  m_key = stub;
+  m_mutex = m_pool->get(stub);
+  if (m_mutex) m_mutex->lock();
+}
+
+ZaDgMutexAutoLockId::~ZaDgMutexAutoLockId() {
+  if (!m_mutex) return;
+  m_mutex->unlock();
+  m_pool->release(m_key);
 }

@@ -74,13 +74,6 @@ ZaDgElementPtr zadgElementFromRecord(const std::uint8_t* bytes, std::uint32_t si
   std::uint32_t key = zadgRecordClassKey(bytes, head, rememberedTableSubtype);
   ZaRxClass* cls = zaDgnClassMap() ? zaDgnClassMap()->findClass(type, ZaDgnClassMap::lookupKey(type, key, is3d))
                                    : nullptr;
-  ZaDgElementPtr element;
-  if (cls) element = ZaDgElement::cast(cls->create());
-  if (element.isNull()) {
-    ZaRxClass* proxy = zadgHeadProxyClass(head);
-    if (!proxy) throw ZaError(eNotInitializedYet);
-    element = ZaDgElement::cast(proxy->create());
-  }
   // The reader sees the record's own bytes. A record whose attribute offset
   // is 0 is read as all fixed part, its offset taken from its size.
   ZaBinaryData patched;
@@ -90,6 +83,20 @@ ZaDgElementPtr zadgElementFromRecord(const std::uint8_t* bytes, std::uint32_t si
     zadgStore32(patched.asArrayPtr() + 12, std::uint32_t(head.header.wordsToFollow));
     bytes = patched.getPtr();
   }
+  if (cls) {
+    // A record its class cannot read (fields past its end) is kept as a
+    // proxy, so that its bytes are not lost.
+    ZaDgElementPtr element = ZaDgElement::cast(cls->create());
+    try {
+      ZaDgRecordReader in(bytes, head.recordSize, filerType);
+      if (!element.isNull() && element->dgnIn(in) == eOk) return element;
+    } catch (const ZaError& e) {
+      if (e.code() != eEndOfFile && e.code() != eInvalidInput) throw;
+    }
+  }
+  ZaRxClass* proxy = zadgHeadProxyClass(head);
+  if (!proxy) throw ZaError(eNotInitializedYet);
+  ZaDgElementPtr element = ZaDgElement::cast(proxy->create());
   ZaDgRecordReader in(bytes, head.recordSize, filerType);
   ZaResult r = element->dgnIn(in);
   if (r != eOk) throw ZaError(r);

@@ -94,8 +94,8 @@ void ZaDgn8FileController::readFile(ZaDgFile* file, bool partial) {
   }
   db->m_headerData.read(file);
   db->m_sessionInformation.read(file);
-  // TODO-INTEGRATION: waits for the summary information property sets,
-  // which are read here between the session information and the manifest.
+  db->m_summaryInformation->read(file);
+  db->m_documentSummaryInformation->read(file);
   db->m_manifest.read(file);
   loadModelSpaces(file);
   db->readNamedObjects(file);
@@ -105,11 +105,36 @@ void ZaDgn8FileController::readFile(ZaDgFile* file, bool partial) {
 
 void ZaDgn8FileController::loadModelSpaces(ZaDgFile* file) {
   if (!file) throw ZaError(eNullObjectPointer);
-  // TODO-INTEGRATION: waits for the model list read from "Dgn^Ix": without
-  // it every model storage under "Dgn-Md" is loaded in listing order, as
-  // for a file whose index does not read.
-  loadModelTable(file, false);
+  CDGModelsList* list = m_pDatabase->dbImpl()->modelTable()->list();
+  ZaResult index = eInvalidInput;
+  ZaSmartPtr<ZaDgBlock> indexBlock = file->getSubBlockByName(szDesignFileIndexStorage);
+  if (!indexBlock.isNull()) {
+    ZaSmartPtr<ZaDgChunk> chunk = indexBlock->getSubChunkByName(szDesignFileIndexStream);
+    // An index that does not read is no error: the storages tell.
+    try {
+      if (!chunk.isNull()) index = list->LoadTable(chunk.get());
+    } catch (const ZaError&) {
+      index = eInvalidInput;
+      list->loadedModels().clear();
+    }
+  }
+  if (index == eOk && !list->loadedModels().empty()) loadIndexedModels(file, list->loadedModels());
+  else loadModelTable(file, false);
+  list->loadedModels().clear();
   loadModelTable(file, true);
+}
+
+void ZaDgn8FileController::loadIndexedModels(ZaDgFile* file, const std::vector<ZaDgModelPtr>& listed) {
+  ZaSmartPtr<ZaDgBlock> models = file->getSubBlockByName(szModelRootStorage);
+  if (models.isNull()) return;
+  for (const ZaDgModelPtr& model : listed) {
+    if (model.isNull()) continue;
+    ZaSmartPtr<ZaDgBlock> block = models->getSubBlockByName(zadgModelImpl(model.get())->getModelBlockName());
+    // A listed model without a storage is not added.
+    if (block.isNull()) continue;
+    loadModelSpace(block.get(), model.get());
+    m_pDatabase->dbImpl()->models().append(model->elementId());
+  }
 }
 
 void ZaDgn8FileController::loadModelTable(ZaDgBlock* root, bool extended) {

@@ -35,7 +35,7 @@ ZaString zadgHostJoin(const ZaString& folder, const ZaString& name) {
 }
 
 ZaDbBaseDatabasePE* zadgHostDatabasePE(ZaRxObject* db, ZaRxObjectPtr& keep) {
-  keep = db->queryX(ZaDbBaseDatabasePE::desc());
+  keep = ZaRxObjectPtr(db->queryX(ZaDbBaseDatabasePE::desc()), kZaRxObjAttach);
   if (keep.isNull()) throw ZaError_NotThatKindOfClass(db->isA(), ZaDbBaseDatabasePE::desc());
   keep.get()->release();  // queryX's reference, held again by keep
   return static_cast<ZaDbBaseDatabasePE*>(keep.get());

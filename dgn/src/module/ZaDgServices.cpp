@@ -108,3 +108,8 @@ ZaRxClass* ZaDgExtraElementCustomizationServices::getClass(std::uint64_t extende
   auto services = getExtraElementCustomizationServices();
   return services.isNull() ? nullptr : services->getExtraElementClass(extendedType);
 }
+
+ZaRxObjectPtr ZaDgExtraElementCustomizationServices::createExtraElement(std::uint64_t extendedType) {
+  ZaRxClass* cls = getClass(extendedType);
+  return cls ? cls->create() : ZaRxObjectPtr();
+}

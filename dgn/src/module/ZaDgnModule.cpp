@@ -5,7 +5,12 @@
 
 #include "database/root/ZaDbRootModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgNonModelCollection.h"
+#include "dgn/database/ZaDgRegApp.h"
+#include "dgn/database/ZaDgTable.h"
+#include "dgn/elements/ZaDgElementClassGroups.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
 #include "dgn/elements/ZaDgProxyElements.h"
@@ -13,8 +18,10 @@
 #include "dgn/fileio/ZaDgChunk.h"
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
+#include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/vectorizer/GiModule.h"
@@ -55,23 +62,36 @@ void ZaDgnModule::initApp() {
   // R3.
   ZaDgElement::rxInit();
   ZaDgGraphicsElement::rxInit();
+  zadgInitElementClassesBeforeHeader();
   ZaDgDesignFileHeader::rxInit();
+  zadgInitElementClassesAfterHeader();
   // R4 and the long-transaction manager.
   ZaDgApLongTransactionManager::rxInit();
   ZaSmartPtr<ZaDgApLongTransactionManager> manager =
       ZaRxObjectImpl<ZaDgApLongTransactionManagerImpl, ZaDgApLongTransactionManager>::createObject();
   zarxSysRegistry()->putAt(kZaDgLongTransactionKey, manager.get());
+  // R14.
+  ZaDgTableRecord::rxInit();
+  ZaDgRegAppTableRecord::rxInit();
+  ZaDgTable::rxInit();
+  ZaDgRegAppTable::rxInit();
   // R17.
   ZaDgProxyElement::rxInit();
   ZaDgProxyGraphicsElement::rxInit();
   ZaDgComplexProxyElement::rxInit();
   ZaDgComplexProxyGraphicsElement::rxInit();
   ZaDgModel::rxInit();
+  ZaDgModelTable::rxInit();
+  ZaDgNonModelElementCollection::rxInit();
   ZaDgDatabase::rxInit();
   ZaDgElementReactor::rxInit();
   ZaDgModelReactor::rxInit();
+  ZaDgSummaryInformation::rxInit();
+  ZaDgDocumentSummaryInformation::rxInit();
+  ZaDgPropertyValue::rxInit();
   // R19.
   ZaDgElementIterator::rxInit();
+  attachKernelExtensions();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
   // R24, the XAttribute handlers (likewise).
@@ -120,6 +140,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgAttributeLinkage::rxUninit();
   ZaDgProxyLinkage::rxUninit();
   ZaDgXAttributeSet::rxUninit();
+  detachExtensions();
   zarxSysRegistry()->remove(kZaDgRxEventKey);
   zarxSysRegistry()->remove(kZaDgEditorKey);
   ZaDgRxEvent::rxUninit();
@@ -133,12 +154,23 @@ void ZaDgnModule::uninitApp() {
   ZaDgComplexProxyElement::rxUninit();
   ZaDgComplexProxyGraphicsElement::rxUninit();
   ZaDgDatabase::rxUninit();
+  ZaDgNonModelElementCollection::rxUninit();
+  ZaDgModelTable::rxUninit();
   ZaDgModel::rxUninit();
   ZaDgModelReactor::rxUninit();
+  ZaDgSummaryInformation::rxUninit();
+  ZaDgDocumentSummaryInformation::rxUninit();
+  ZaDgPropertyValue::rxUninit();
   ZaDgElementReactor::rxUninit();
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
+  ZaDgRegAppTable::rxUninit();
+  ZaDgTable::rxUninit();
+  ZaDgRegAppTableRecord::rxUninit();
+  ZaDgTableRecord::rxUninit();
+  zadgUninitElementClassesAfterHeader();
   ZaDgDesignFileHeader::rxUninit();
+  zadgUninitElementClassesBeforeHeader();
   ZaDgGraphicsElement::rxUninit();
   ZaDgElement::rxUninit();
   ZaDgHostAppServices::rxUninit();
@@ -149,3 +181,10 @@ void ZaDgnModule::uninitApp() {
 }
 
 void ZaDgnModule::removeRscFonts() {}
+
+// The drawing kernel's generic protocols on the DGN classes that exist.
+void ZaDgnModule::attachKernelExtensions() {
+  ZaDgDatabase::desc()->addX(ZaDbBaseDatabasePE::desc(), zadgDatabasePE());
+}
+
+void ZaDgnModule::detachExtensions() { ZaDgDatabase::desc()->delX(ZaDbBaseDatabasePE::desc()); }

@@ -57,3 +57,5 @@ const ZaConstString szSessionInformation(L"Dgn~S");
 const ZaConstString szDesignFileManifest(L"Dgn~Mf");
 const ZaConstString szZavSysHeaderStream(L"Zav~SH");
 const ZaConstString szDgnULCStream(L"Dgn~ULC");
+const ZaConstString szSummaryInformationStream(L"\x0005" L"SummaryInformation");
+const ZaConstString szDocumentSummaryInformationStream(L"\x0005" L"DocumentSummaryInformation");

@@ -21,8 +21,10 @@
 #include "DgTestModule.h"
 #include "database/DgCfbScan.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/module/ZaDgServices.h"
 #include "elements/DgCompoundScan.h"
@@ -156,7 +158,27 @@ class DgDatabaseRealWorld : public DgModuleTest {
     for (const ZaDgElementId& id : db->nonModelElements()) count(id, L"", census);
     for (const ZaDgElementId& id : {db->m_designFileHeaderId, db->m_colorTableId})
       if (!id.isNull()) count(id, L"", census);
+    if (!db->m_regAppTable.isNull()) {
+      count(db->m_regAppTable->elementId(), L"", census);
+      checkRegisteredApplications(database);
+    }
     return census;
+  }
+
+  /// Every named entry of the registered-application table is found by its
+  /// name.
+  void checkRegisteredApplications(ZaDgDatabase* database) {
+    ZaDgRegAppTablePtr table = database->getRegAppTable();
+    ASSERT_FALSE(table.isNull());
+    ++m_regAppTables;
+    for (ZaDgElementIteratorPtr it = table->createIterator(); !it->done(); it->step()) {
+      ZaDgTableRecordPtr entry = ZaDgTableRecord::cast(it->item().openObject(ZaDg::kForRead).get());
+      if (entry.isNull() || entry->getName().isEmpty()) continue;
+      ZaDgTableRecordPtr found = ZaDgTableRecord::cast(table->getAt(entry->getName()).openObject(ZaDg::kForRead).get());
+      ASSERT_FALSE(found.isNull());
+      EXPECT_STREQ(found->getName().c_str(), entry->getName().c_str());
+      ++m_regApps;
+    }
   }
 
   void checkFile(const std::string& path) {
@@ -228,6 +250,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
   }
 
   std::size_t m_loaded = 0, m_refused = 0, m_elements = 0, m_settingsChecked = 0, m_activeFound = 0;
+  std::size_t m_regAppTables = 0, m_regApps = 0;
   std::map<std::uint32_t, std::size_t> m_proxies;
   std::map<int, std::size_t> m_modelKinds, m_dimensions;
 };
@@ -244,11 +267,65 @@ TEST_F(DgDatabaseRealWorld, EveryV8FileLoadsWithTheElementsOfAnIndependentReadin
   std::printf("\n");
   std::printf("model headers checked %zu; files whose active model is one of theirs %zu\n", m_settingsChecked,
               m_activeFound);
+  std::printf("registered-application tables %zu with %zu named entries\n", m_regAppTables, m_regApps);
   EXPECT_EQ(m_loaded, 60u);
   EXPECT_EQ(m_counter.m_opened, 60u);
   EXPECT_EQ(m_counter.m_completed, 60u);
   EXPECT_EQ(m_refused, 11u);
 }
+/// Document properties of a few files as an outside property-set reader
+/// (python's olefile) gave them: author, application, last saved by,
+/// revision, created time in seconds since 1601, company.
+struct DgSummaryRow {
+  const char* file;
+  const wchar_t *author, *application, *lastSavedBy, *revision;
+  long long createdSeconds1601;
+  const wchar_t* company;
+};
+const DgSummaryRow kSummaryRows[] = {
+    {"microstationpython/MSPythonSamples/data/GlassColor.dgn", L"Pengcheng.Pei", L"MicroStation v10.00.00.99",
+     L"Pengcheng.Pei", L"10", 13370405865LL, L"Bentley Systems Inc"},
+    {"microstationpython/MSPythonSamples/data/CellsCountSample.dgn", L"Atri.Adhikari", L"MicroStation v10.00.00.99",
+     L"Atri.Adhikari", L"3", 13394107200LL, L"Bentley Systems Inc"},
+    {"microstationpython/MSPythonTests/PlatformTests/data/problem_dims.dgn", L"artc", L"MicroStation v8.11.5.17",
+     L"artc", L"0", 12936524926LL, L"Autodesk Incorporated Developm"},
+    {"microstationpython/MSPythonTests/PlatformTests/data/2dMetricGeneral.dgn", L"Bentley Systems, Incorporated",
+     L"MicroStation v24.00.00.39", L"Paul.Chater", L"4", 12647812690LL, L""},
+    {"microstationpython/MSPythonTests/PlatformTests/data/tags.dgn", L"carole.macdonald", L"MicroStation v8.11.9.193",
+     L"Umar.Hayat", L"5", 12797633800LL, L"Bentley Systems - Exton, Pa"},
+    {"microstationpython/MSPythonTests/PlatformTests/data/Blank.dgn", L"Makai.Smith", L"MicroStation v8.11.7.171",
+     L"Makai.Smith", L"1", 12912207461LL, L"Bentley Exton Office"},
+};
+
+TEST_F(DgDatabaseRealWorld, SummaryInformationOfRealFiles) {
+  std::size_t checked = 0;
+  for (const DgSummaryRow& row : kSummaryRows) {
+    std::string path = std::string(kRoot) + "/" + row.file;
+    if (!std::ifstream(path).good()) continue;
+    ZaString file(std::wstring(path.begin(), path.end()).c_str());
+    ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    database->readFile(file);
+    ZaDgSummaryInformationPtr summary = zadgGetSummaryInformation(database.get());
+    ZaDgSummaryInformationPtr direct = zadgGetSummaryInformation(file);
+    ZaDgDocumentSummaryInformationPtr doc = zadgGetDocumentSummaryInformation(database.get());
+    for (ZaDgSummaryInformation* info : {summary.get(), direct.get()}) {
+      EXPECT_STREQ(info->getAuthor().c_str(), row.author) << row.file;
+      EXPECT_STREQ(info->getApplicationName().c_str(), row.application) << row.file;
+      EXPECT_STREQ(info->getLastSavedBy().c_str(), row.lastSavedBy) << row.file;
+      EXPECT_STREQ(info->getRevisionNumber().c_str(), row.revision) << row.file;
+      EXPECT_EQ(info->getCreatedTime().packedValue(), row.createdSeconds1601 - 11644473600LL) << row.file;
+      ZaBinaryData thumbnail;
+      info->getThumbnailBitmap(thumbnail);
+      EXPECT_GT(thumbnail.length(), 40u) << row.file;
+    }
+    EXPECT_STREQ(doc->getCompany().c_str(), row.company) << row.file;
+    EXPECT_STREQ(zadgGetDocumentSummaryInformation(file)->getCompany().c_str(), row.company) << row.file;
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "no real-world drawings at " << kRoot;
+  EXPECT_EQ(checked, std::size(kSummaryRows));
+}
+
 /// Reads a damaged copy: an error of the library or a database, nothing else.
 void readDamaged(const std::string& path, const Bytes& bytes, std::size_t& failed) {
   {

@@ -8,6 +8,7 @@
 
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/host/ZaDgHostAppServices.h"
@@ -44,6 +45,35 @@ class DgDatabase : public DgModuleTest {
     return eOk;
   }
 };
+
+class DgPeTestHost : public ZaDgHostAppServices {
+ public:
+  void addRef() override {}
+  void release() override {}
+};
+
+TEST_F(DgDatabase, TheDatabaseExtensionGivesTheServicesAndTheFileName) {
+  ZaDgDatabasePtr db = newDatabase();
+  DgPeTestHost host;
+  db->setAppServices(&host);
+  db->setFilename(L"/plans/site.dgn");
+  ASSERT_EQ(db->queryX(ZaDbBaseDatabasePE::desc()), zadgDatabasePE());
+  EXPECT_EQ(zadgDatabasePE()->appServices(db.get()), &host);
+  EXPECT_STREQ(zadgDatabasePE()->getFilename(db.get()).c_str(), L"/plans/site.dgn");
+  // The casts' references are given back.
+  EXPECT_EQ(db->numRefs(), 2);
+  EXPECT_EQ(codeOf([&] { zadgDatabasePE()->getFilename(newElement().get()); }), eNotThatKindOfClass);
+  EXPECT_EQ(codeOf([&] { zadgDatabasePE()->layouts(db.get()); }), eNotImplementedYet);
+}
+
+TEST(DgDatabaseModule, TheDatabaseExtensionIsTheSameObjectAfterARestart) {
+  ScopedRxRuntime runtime;
+  { zatest_DgTestModule::DgModuleScope first; }
+  zatest_DgTestModule::DgModuleScope second;
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  // The same static object after a restart.
+  EXPECT_EQ(db->queryX(ZaDbBaseDatabasePE::desc()), zadgDatabasePE());
+}
 
 TEST_F(DgDatabase, ANewDatabaseHoldsItsDefaults) {
   ZaDgDatabasePtr db = newDatabase();

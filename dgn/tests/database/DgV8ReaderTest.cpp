@@ -11,8 +11,11 @@
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/fileio/ZaDgBlock.h"
 #include "dgn/fileio/ZaDgFileController.h"
+#include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
+#include "dgn/registry/ZaDgClassConstants.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgV8ReaderTest {
@@ -131,6 +134,123 @@ TEST_F(DgV8Reader, AFileWithAnEncryptionStorageIsRefusedBeforeAnythingIsRead) {
   ZaSmartPtr<ZaDgFile> plain = makeFile();
   addChunk(plain.get(), L"Dgn~ULC", Bytes(4, 0));
   EXPECT_EQ(read(plain.get()), eOk);
+}
+
+TEST_F(DgV8Reader, TheDocumentPropertiesComeFromTheRootStreams) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  auto summary = ZaRxObjectImpl<ZaDgSummaryInformationImpl>::createObject();
+  summary->setTitle(L"Bridge");
+  summary->write(file.get());
+  summary->write(file.get());
+  std::uint32_t streams = 0;
+  for (std::uint32_t i = 0; i < file->getSubChunkCount(); ++i)
+    if (file->getSubChunkByIndex(i)->getName() == szSummaryInformationStream) ++streams;
+  EXPECT_EQ(streams, 1u);
+  auto doc = ZaRxObjectImpl<ZaDgDocumentSummaryInformationImpl>::createObject();
+  doc->setManager(L"Site office");
+  doc->write(file.get());
+  ASSERT_EQ(read(file.get()), eOk);
+  EXPECT_STREQ(zadgGetSummaryInformation(m_db.get())->getTitle().c_str(), L"Bridge");
+  EXPECT_STREQ(zadgGetDocumentSummaryInformation(m_db.get())->getManager().c_str(), L"Site office");
+  EXPECT_TRUE(zadgGetSummaryInformation(static_cast<ZaDgDatabase*>(nullptr)).isNull());
+  // A database of a file without the streams keeps the defaults.
+  ZaDgDatabasePtr other = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  EXPECT_STREQ(zadgGetDocumentSummaryInformation(other.get())->getCompany().c_str(), L"Sarvon Consortium");
+}
+
+TEST_F(DgV8Reader, NamedObjectsWithoutAHeaderElementGetANewOne) {
+  ZaSmartPtr<ZaDgFile> file = ZaDgFile::createObject(ZaString(L"t.dgn"));
+  addChunk(file.get(), L"Dgn~H", Bytes(1596, 0));
+  addChunk(file.get(), L"Dgn~S", Bytes(208, 0xFF));
+  addChunk(file.get(), L"Dgn~Mf", Bytes(276, 0));
+  addChunk(addBlock(file.get(), L"Dgn^Nm").get(), L"$1", chunkOf({record(66, 0x400, 0x901)}));
+  ASSERT_EQ(read(file.get()), eOk);
+  ZaDgElementId header = m_db->getDesignFileHeaderId();
+  ASSERT_FALSE(header.isNull());
+  EXPECT_FALSE(ZaDgDesignFileHeader::cast(header.openObject(ZaDg::kForRead).get()).isNull());
+  EXPECT_GT(std::uint64_t(header.getHandle()), 0x901u);
+  EXPECT_EQ(m_db->dbImpl()->nonModelElements().length(), 1u);
+}
+
+/// A models list record: the head, then per model its 32-byte head, the
+/// UTF-16 name and `extra` bytes no field takes.
+Bytes modelsList(const std::vector<std::pair<std::uint32_t, std::wstring>>& models, std::size_t extra = 0) {
+  Bytes b(16, 0);
+  put32(b, 0, 0xAA00BA11u);
+  put32(b, 4, 4);
+  put32(b, 8, std::uint32_t(models.size()));
+  for (const auto& [entry, name] : models) {
+    Bytes r(32, 0);
+    r[2] = 1;  // 3D
+    put32(r, 4, entry);
+    const std::size_t size = 32 + 2 * name.size() + extra;
+    r[16] = std::uint8_t(size);
+    r[18] = std::uint8_t(2 * name.size());
+    for (wchar_t c : name) {
+      r.push_back(std::uint8_t(c));
+      r.push_back(0);
+    }
+    r.resize(size, 0xEE);
+    b.insert(b.end(), r.begin(), r.end());
+  }
+  return b;
+}
+
+TEST_F(DgV8Reader, TheIndexListsTheModelsToLoadInItsOrder) {
+  ZaSmartPtr<ZaDgFile> file = makeFile();
+  addChunk(addModel(file.get(), L"#000000").get(), L"$1", chunkOf({record(3, 0, 0x10)}, true));
+  addChunk(addModel(file.get(), L"#000002").get(), L"$1", chunkOf({record(3, 0, 0x20), record(3, 0, 0x21)}, true));
+  addChunk(addModel(file.get(), L"#000005").get(), L"$1", chunkOf({record(3, 0, 0x50)}, true));
+  // Listed: 5 then 2, and 9, which has no storage; 0 is not listed.
+  addChunk(addBlock(file.get(), L"Dgn^Ix").get(), L"Dgn~Mix",
+           modelsList({{5, L"Plan"}, {2, L"Section"}, {9, L"Gone"}}, 6));
+  ASSERT_EQ(read(file.get()), eOk);
+  ASSERT_EQ(m_db->dbImpl()->models().length(), 2u);
+  EXPECT_EQ(model(0)->getEntryId(), 5u);
+  EXPECT_STREQ(model(0)->getName().c_str(), L"Plan");
+  EXPECT_TRUE(model(0)->getModelIs3dFlag());
+  EXPECT_EQ(model(1)->getEntryId(), 2u);
+  EXPECT_EQ(model(1)->graphicElementIds().length(), 2u);
+  ZaDgModelTablePtr table = m_db->dbImpl()->modelTable();
+  EXPECT_EQ(table->getAt(L"section"), model(1)->elementId());
+  EXPECT_EQ(table->getAt(5u), model(0)->elementId());
+  EXPECT_EQ(table->list()->getHighestModelId(), 5u);
+  EXPECT_EQ(table->getItemCount(), 2u);
+  EXPECT_TRUE(table->list()->loadedModels().empty());
+  EXPECT_EQ(m_db->getModelTable().get(), table.get());
+  EXPECT_NE(m_db->getModelTableExt().get(), table.get());
+  // Reordering changes the order only.
+  const ZaDgElementId plan = model(0)->elementId(), section = model(1)->elementId();
+  EXPECT_EQ(table->moveToStart(section), eOk);
+  EXPECT_EQ(m_db->dbImpl()->models()[0], section);
+  EXPECT_EQ(table->moveToIndex(2, section), eInvalidIndex);
+  EXPECT_EQ(table->moveToIndex(1, section), eOk);
+  EXPECT_EQ(m_db->dbImpl()->models()[1], section);
+  EXPECT_EQ(table->moveToEnd(plan), eOk);
+  EXPECT_EQ(m_db->dbImpl()->models()[1], plan);
+  EXPECT_EQ(model(1)->getEntryId(), 5u);
+  EXPECT_EQ(table->moveToStart(ZaDgElementId()), eNullObjectId);
+  EXPECT_EQ(m_db->getModelTableExt()->moveToStart(plan), eInvalidOwnerObject);
+  plan.stub()->setFlag(ZaDbStub::kStubErased, true);
+  EXPECT_EQ(table->moveToStart(plan), eWasErased);
+  plan.stub()->setFlag(ZaDbStub::kStubErased, false);
+}
+
+TEST_F(DgV8Reader, AnEmptyOrShortIndexLeavesTheStoragesToTell) {
+  // Empty, a head without models, and a head counting more models than
+  // the bytes hold.
+  Bytes claims = modelsList({{2, L"X"}});
+  put32(claims, 8, 1000);
+  for (const Bytes& index : {Bytes(), Bytes(16, 0), claims}) {
+    m_db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    ZaSmartPtr<ZaDgFile> file = makeFile();
+    addChunk(addModel(file.get(), L"#000000").get(), L"$1", chunkOf({record(3, 0, 0x10)}, true));
+    addChunk(addModel(file.get(), L"#000002").get(), L"$1", chunkOf({record(3, 0, 0x20)}, true));
+    addChunk(addBlock(file.get(), L"Dgn^Ix").get(), L"Dgn~Mix", index);
+    ASSERT_EQ(read(file.get()), eOk) << index.size();
+    ASSERT_EQ(m_db->dbImpl()->models().length(), 2u) << index.size();
+    EXPECT_EQ(model(1)->getEntryId(), 2u);
+  }
 }
 
 TEST_F(DgV8Reader, MissingOrShortRootStreamsAreInvalidInput) {

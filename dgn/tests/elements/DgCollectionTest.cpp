@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "DgTestModule.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/elements/ZaDgCollection.h"
+#include "dgn/elements/ZaDgElementGeneral.h"
+#include "runtime/base/ThreadsCounter.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 
 namespace zatest_DgCollectionTest {
@@ -98,5 +101,194 @@ TEST_F(DgIterators, ComplexRecordsKeepChildrenWithPrivateStubs) {
   owner.release();
   EXPECT_FALSE(first->isPersistent());
   EXPECT_EQ(first->numRefs(), 1);
+}
+class DgComplexLists : public DgModuleTest {
+ protected:
+  DgComplexLists() {
+    m_db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    m_owner = ZaDgElement::cast(ZaDgComplexProxyElement::desc()->create());
+    m_db->addZaDgElement(m_owner.get());
+    m_record = dynamic_cast<CDGComplexGeneral*>(m_owner->impl());
+    for (int i = 0; i < 3; ++i) m_record->add(child().get());
+  }
+  ZaDgElementPtr child() {
+    m_children.push_back(ZaDgElement::cast(ZaDgProxyElement::desc()->create()));
+    return m_children.back();
+  }
+  std::vector<ZaDgElementId> ids() {
+    std::vector<ZaDgElementId> out;
+    for (std::uint32_t i = 0; i < m_record->numItemsIntoContainer(); ++i) out.push_back(m_record->getIdByIndex(i));
+    return out;
+  }
+  ZaDgElementId id(int i) { return m_children[std::size_t(i)]->elementId(); }
+
+  ZaDgDatabasePtr m_db;
+  ZaDgElementPtr m_owner;
+  CDGComplexGeneral* m_record = nullptr;
+  std::vector<ZaDgElementPtr> m_children;
+};
+
+TEST_F(DgComplexLists, AResidentOwnerAddsItsChildrenToTheDatabase) {
+  ASSERT_EQ(m_record->numItemsIntoContainer(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(m_children[std::size_t(i)]->isDBRO());
+    EXPECT_TRUE(m_children[std::size_t(i)]->ownerId() == m_owner->elementId());
+  }
+  // Not listed, but owned.
+  ZaDgElementPtr extra = child();
+  m_record->add(extra.get(), false);
+  EXPECT_EQ(m_record->numItemsIntoContainer(), 3u);
+  EXPECT_TRUE(extra->ownerId() == m_owner->elementId());
+  EXPECT_EQ(m_record->getItemIndex(id(1), true), 1);
+  EXPECT_TRUE(m_record->getItem(2, true) == id(2));
+  EXPECT_TRUE(m_record->getItem(3, true).isNull());
+  id(0).stub()->setFlag(ZaDbStub::kStubErased, true);
+  EXPECT_EQ(m_record->getItemIndex(id(0), true), -1);
+  EXPECT_EQ(m_record->getItemIndex(id(1), true), 0);
+}
+
+TEST_F(DgComplexLists, InsertingReplacingAndRemoving) {
+  // The third child moved to the front keeps one entry.
+  m_record->insertItem(0, m_children[2].get(), false);
+  EXPECT_EQ(ids(), (std::vector<ZaDgElementId>{id(2), id(0), id(1)}));
+  // Past the end: appended.
+  ZaDgElementPtr fourth = child();
+  m_record->insertItem(10, fourth.get(), false);
+  EXPECT_EQ(ids(), (std::vector<ZaDgElementId>{id(2), id(0), id(1), id(3)}));
+  // Counting without an erased entry.
+  id(2).stub()->setFlag(ZaDbStub::kStubErased, true);
+  ZaDgElementPtr fifth = child();
+  m_record->insertItem(1, fifth.get(), true);
+  EXPECT_EQ(ids(), (std::vector<ZaDgElementId>{id(2), id(0), id(4), id(1), id(3)}));
+  id(2).stub()->setFlag(ZaDbStub::kStubErased, false);
+  // Replacing takes the owner from the replaced child.
+  ZaDgElementPtr sixth = child();
+  m_record->setItem(0, sixth.get(), false);
+  EXPECT_EQ(ids(), (std::vector<ZaDgElementId>{id(5), id(0), id(4), id(1), id(3)}));
+  EXPECT_TRUE(m_children[2]->ownerId().isNull());
+  m_record->setItem(9, m_children[2].get(), false);
+  EXPECT_EQ(ids().size(), 5u);
+  m_record->removeItem(1u, false);
+  EXPECT_TRUE(m_children[0]->ownerId().isNull());
+  m_record->removeItem(id(3), false);
+  EXPECT_EQ(ids(), (std::vector<ZaDgElementId>{id(5), id(4), id(1)}));
+  m_record->removeItem(id(3), false);
+  m_record->removeItem(7u, false);
+  EXPECT_EQ(ids().size(), 3u);
+  m_record->removeAll(true);
+  EXPECT_EQ(m_record->numItemsIntoContainer(), 0u);
+  EXPECT_TRUE(m_children[1]->ownerId() == m_owner->elementId());
+}
+
+TEST_F(DgComplexLists, HandingTheIdOverMovesTheChildListsAlong) {
+  ZaDgElementPtr replacement = ZaDgElement::cast(ZaDgComplexProxyElement::desc()->create());
+  auto* newRecord = dynamic_cast<CDGComplexGeneral*>(replacement->impl());
+  ZaDgElementPtr inMemory = child();
+  newRecord->add(inMemory.get());
+  EXPECT_FALSE(inMemory->isDBRO());
+  ZaDgElementId residentId = m_owner->elementId();
+  m_owner->handOverTo(replacement.get());
+  // The new element holds the resident id and made its child resident.
+  ASSERT_TRUE(replacement->elementId() == residentId);
+  ASSERT_EQ(newRecord->getIdsSize(), 1u);
+  EXPECT_TRUE(inMemory->isDBRO());
+  EXPECT_TRUE(inMemory->ownerId() == residentId);
+  EXPECT_EQ(newRecord->getNonDbroIdsSize(), 0u);
+  // The old element keeps its children in its other list.
+  EXPECT_EQ(m_record->getIdsSize(), 0u);
+  EXPECT_EQ(m_record->getNonDbroIdsSize(), 3u);
+  EXPECT_TRUE(m_record->getNonDbroIdByIndex(0) == id(0));
+}
+
+TEST_F(DgComplexLists, ALevelReachesTheGraphicChildren) {
+  ZaDgElementPtr cell = ZaDgElement::cast(ZaDgComplexProxyGraphicsElement::desc()->create());
+  m_db->addZaDgElement(cell.get());
+  auto* record = dynamic_cast<CDGComplexGeneral*>(cell->impl());
+  ZaDgElementPtr line = ZaDgElement::cast(ZaDgProxyGraphicsElement::desc()->create());
+  ZaDgElementPtr data = ZaDgElement::cast(ZaDgProxyElement::desc()->create());
+  record->add(line.get());
+  record->add(data.get());
+  record->setLevelEntryId(12, true);
+  EXPECT_EQ(record->getLevelEntryId(), 12u);
+  EXPECT_EQ(line->impl()->getLevelEntryId(), 12u);
+  EXPECT_NE(data->impl()->getLevelEntryId(), 12u);
+  record->setLevelEntryId(13, false);
+  EXPECT_EQ(line->impl()->getLevelEntryId(), 12u);
+}
+
+// While a database loads with several threads, an element opened for read
+// from the closed state stays in memory through its stub until it is
+// opened for write or the database lets the listed ones go.
+TEST_F(DgComplexLists, ElementsOpenedWhileThreadsLoadStayInMemory) {
+  struct ThreadsScope {
+    ThreadsScope() { zaThreadsCounter().incrementCount(); }
+    ~ThreadsScope() { zaThreadsCounter().decrementCount(); }
+  };
+  ZaDgElementPtr cell = ZaDgElement::cast(ZaDgComplexProxyElement::desc()->create());
+  auto* record = dynamic_cast<CDGComplexGeneral*>(cell->impl());
+  ZaDgElementPtr loose = child();
+  cell->impl()->setOwnDatabase(m_db.get());
+  record->add(loose.get());
+  const ZaDgElementId resident = id(0), inMemory = loose->elementId();
+  ASSERT_FALSE(inMemory.isNull());
+  m_db->setMultiThreadedMode(2);
+  EXPECT_EQ(m_db->dbImpl()->mutexPool().numBuckets(), 97u);
+  {
+    ThreadsScope threads;
+    ZaDgMutexAutoLockId lock(resident.stub(), m_db.get());
+    EXPECT_TRUE(lock.isLocked());
+    ZaDgMutexAutoLockId none(resident.stub(), nullptr);
+    EXPECT_FALSE(none.isLocked());
+  }
+  ThreadsScope threads;
+  // A resident element closes when the last outside reference goes; the
+  // one in memory is closed by hand.
+  m_children[0].release();
+  loose->impl()->setOpenMode(ZaDg::kNotOpen);
+  ZaRxObject* held = resident.stub()->object();
+  ASSERT_EQ(held->numRefs(), 1);
+  ASSERT_FALSE(resident.openObject(ZaDg::kForRead).isNull());
+  EXPECT_TRUE(resident.stub()->hasFlag(ZaDbStub::kStubLocked));
+  EXPECT_EQ(held->numRefs(), 2);
+  // A second read gives the element as it is.
+  EXPECT_EQ(resident.openObject(ZaDg::kForRead).get(), held);
+  EXPECT_EQ(held->numRefs(), 2);
+  // Opening for write gives the extra reference up.
+  ASSERT_FALSE(resident.openObject(ZaDg::kForWrite).isNull());
+  EXPECT_FALSE(resident.stub()->hasFlag(ZaDbStub::kStubLocked));
+  EXPECT_EQ(held->numRefs(), 1);
+  // A resident element is not listed.
+  EXPECT_EQ(m_db->dbImpl()->nonDbroLockListSize(), 0u);
+  // An element that is not resident is listed; the database lets it go.
+  const int looseRefs = loose->numRefs();
+  ASSERT_FALSE(inMemory.openObject(ZaDg::kForRead).isNull());
+  EXPECT_EQ(m_db->dbImpl()->nonDbroLockListSize(), 1u);
+  EXPECT_EQ(loose->numRefs(), looseRefs + 1);
+  m_db->dbImpl()->unlockAllNonDbroIds();
+  EXPECT_EQ(m_db->dbImpl()->nonDbroLockListSize(), 0u);
+  EXPECT_FALSE(inMemory.stub()->hasFlag(ZaDbStub::kStubLocked));
+  EXPECT_EQ(loose->numRefs(), looseRefs);
+  // The database's own stub gives the database.
+  ZaDgElementPtr self = m_db->elementId().openObject(ZaDg::kForRead);
+  EXPECT_EQ(self.get(), static_cast<ZaDgElement*>(m_db.get()));
+  m_db->setMultiThreadedMode(0);
+}
+
+TEST_F(DgComplexLists, TheIdListForUndoGoesByHandles) {
+  ZaDgRecordWriter out(ZaDg::kUndoFiler);
+  m_record->saveIdListForUndo(out);
+  ASSERT_EQ(out.data().length(), 4u + 3 * 8);
+  ZaDgRecordWriter file(ZaDg::kFileFiler);
+  m_record->saveIdListForUndo(file);
+  EXPECT_EQ(file.data().length(), 0u);
+  std::vector<ZaDgElementId> before = ids();
+  m_record->removeAll(true);
+  ZaDgRecordReader in(out.data().getPtr(), out.data().length(), ZaDg::kUndoFiler);
+  m_record->restoreIdListForUndo(in);
+  EXPECT_EQ(ids(), before);
+  // A count past the bytes left.
+  std::uint8_t claim[] = {0xFF, 0xFF, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+  ZaDgRecordReader bad(claim, sizeof claim, ZaDg::kUndoFiler);
+  EXPECT_ZA_ERROR(m_record->restoreIdListForUndo(bad), eEndOfFile);
 }
 }  // namespace zatest_DgCollectionTest

@@ -6,6 +6,7 @@
 
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementHeaders.h"
+#include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 
 namespace zatest_DgElementHeadersTest {
@@ -84,7 +85,7 @@ TEST(DgElementHeaders, AGraphicRecordReadsAndWritesBackByteForByte) {
   ASSERT_NE(header.displayData(), nullptr);
   EXPECT_EQ(header.GetGraphicsGroup(), 12u);
   EXPECT_EQ(header.displayData()->priority, 5);
-  EXPECT_EQ(header.GetClass(), 5u);
+  EXPECT_EQ(header.GetClass(), std::uint32_t(ZaDgGraphicsElement::kClassLinearPatterned));
   EXPECT_EQ(header.GetLineStyle(), 0x7FFFFFFF);
   EXPECT_EQ(header.GetLineWeight(), 3u);
   EXPECT_EQ(header.GetColor(), 0xFFFFFFFEu);
@@ -145,7 +146,7 @@ TEST(DgElementHeaders, AccessorsWithoutDisplayHeader) {
   EXPECT_EQ(header.GetGraphicsGroup(), 0xFFFFFFFFu);
   EXPECT_EQ(header.GetLineStyle(), 0x7FFFFFFF);
   EXPECT_EQ(header.GetLineWeight(), 0xFFFFFFFFu);
-  EXPECT_EQ(header.GetClass(), 0u);
+  EXPECT_EQ(header.GetClass(), std::uint32_t(ZaDgGraphicsElement::kClassPrimary));
   EXPECT_EQ(header.GetRange(), &Dgn8::wholeSpaceRange());
   EXPECT_EQ(Dgn8::wholeSpaceRange().lowX, INT64_MIN);
   EXPECT_EQ(Dgn8::wholeSpaceRange().extY, INT64_MAX);

@@ -318,10 +318,10 @@ TEST_F(DgElementIds, DatabaseDefaultsNeedADatabaseAndOnlyOne) {
 }
 
 TEST_F(DgElementIds, ARecordReadsAndWritesThroughItsElement) {
-  // A line-string record: headers, 10 field bytes (with the pad to a word),
-  // then one linkage.
+  // A record of a type without a class: headers, 10 field bytes (with the
+  // pad to a word), then one linkage.
   Bytes record(108, 0);
-  record[4] = 4;                // type
+  record[4] = 29;               // type
   record[7] = 0x10;             // display header follows
   record[8] = (128 - 4) / 2;    // words to follow
   record[12] = (120 - 4) / 2;   // fixed part of 120 bytes
@@ -333,7 +333,7 @@ TEST_F(DgElementIds, ARecordReadsAndWritesThroughItsElement) {
   ZaDgElementPtr element = zadgElementFromRecord(record.data(), std::uint32_t(record.size()));
   ASSERT_FALSE(element.isNull());
   EXPECT_EQ(element->isA(), ZaDgProxyGraphicsElement::desc());
-  EXPECT_EQ(element->getElementType(), 4u);
+  EXPECT_EQ(element->getElementType(), 29u);
   EXPECT_TRUE(element->impl()->hasLinkages(0x56D4));
   ZaDgRecordWriter out;
   element->dgnOut(out);

@@ -1,7 +1,8 @@
 // The element records and XAttribute sets of the real-world V8 files, read
 // at run time: every record head parses, its headers and linkage area write
 // back byte for byte, every XAttribute set does the same, and a census per
-// element type of how many records the class map gives a class.
+// element type of how many records the class map gives a class and how many
+// of those its class reads without error.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -23,8 +24,12 @@ const char* const kRoot = "../shared/realworld";
 #endif
 
 struct Census {
-  std::uint32_t records = 0, withClass = 0;
+  std::uint32_t records = 0, withClass = 0, readByClass = 0;
 };
+
+/// The line, curve and cell types: every record of them gets its class and
+/// reads through it.
+constexpr std::uint32_t kCurveAndCellTypes[] = {2, 3, 4, 6, 11, 12, 14, 15, 16, 22, 34, 35};
 
 struct Totals {
   std::size_t files = 0, records = 0, headerExact = 0, recordExact = 0, recordEligible = 0, linkageRecords = 0;
@@ -49,9 +54,11 @@ class DgRealWorldRecords : public DgModuleTest {
     bool is3d = head.hasDisplay && (head.display.properties & Dgn8::kProp3d);
     Census& census = m_totals.byType[type];
     ++census.records;
-    if (zaDgnClassMap()->findClass(type, ZaDgnClassMap::lookupKey(type, key, is3d))) ++census.withClass;
+    ZaRxClass* cls = zaDgnClassMap()->findClass(type, ZaDgnClassMap::lookupKey(type, key, is3d));
+    if (cls) ++census.withClass;
     checkHeaders(record, head);
-    checkRecord(record, head, key);
+    ZaDgElementPtr element = checkRecord(record, head, key);
+    if (cls && !element.isNull() && element->isA() == cls) ++census.readByClass;
   }
 
   // The headers as the element record reads and writes them.
@@ -69,14 +76,18 @@ class DgRealWorldRecords : public DgModuleTest {
   // The whole record through its element (class or proxy): the copy filer
   // keeps the linkages' modified bits, so the bytes come back unchanged
   // whenever the linkages were stored by ascending primary id.
-  void checkRecord(const std::uint8_t* record, const ZaDgRecordHead& head, std::uint32_t key) {
+  ZaDgElementPtr checkRecord(const std::uint8_t* record, const ZaDgRecordHead& head, std::uint32_t key) {
     ZaDgElementPtr element;
     try {
       element = zadgElementFromRecord(record, head.recordSize, ZaDg::kFileFiler, key);
     } catch (const ZaError& e) {
-      FAIL() << "type " << head.header.type << ": error " << int(e.code());
+      ADD_FAILURE() << "type " << head.header.type << ": error " << int(e.code());
+      return element;
     }
-    ASSERT_FALSE(element.isNull());
+    if (element.isNull()) {
+      ADD_FAILURE() << "type " << head.header.type << ": no element";
+      return element;
+    }
     m_totals.linkageRecords += element->impl()->linkages().count();
     ZaDgRecordWriter out(ZaDg::kCopyFiler);
     element->dgnOut(out);
@@ -89,6 +100,7 @@ class DgRealWorldRecords : public DgModuleTest {
       EXPECT_TRUE(exact) << "type " << head.header.type;
     }
     EXPECT_EQ(written.size(), head.recordSize);
+    return element;
   }
 
   static bool linkagesSorted(const std::uint8_t* area, std::uint32_t size) {
@@ -153,9 +165,15 @@ TEST_F(DgRealWorldRecords, RecordsAndXAttributeSetsWriteBackAndGetTheirClasses) 
   std::printf("written back exactly: headers %zu, whole records %zu (of %zu with linkages by ascending id and a"
               " sound attribute offset), XAttribute sets %zu\n",
               m_totals.headerExact, m_totals.recordExact, m_totals.recordEligible, m_totals.setsExact);
-  std::printf("type  records  with class\n");
+  std::printf("type  records  with class  read by class\n");
   for (const auto& [type, census] : m_totals.byType)
-    std::printf("%4u  %7u  %10u\n", type, census.records, census.withClass);
+    std::printf("%4u  %7u  %10u  %13u\n", type, census.records, census.withClass, census.readByClass);
+  for (std::uint32_t type : kCurveAndCellTypes) {
+    auto it = m_totals.byType.find(type);
+    if (it == m_totals.byType.end()) continue;
+    EXPECT_EQ(it->second.withClass, it->second.records) << "type " << type;
+    EXPECT_EQ(it->second.readByClass, it->second.records) << "type " << type;
+  }
   EXPECT_GT(m_totals.records, 1000u);
   EXPECT_EQ(m_totals.headerExact, m_totals.records);
   EXPECT_EQ(m_totals.setsExact, m_totals.sets);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DgTestModule.h"
+#include "dgn/database/ZaDgDatabase.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "runtime/testsupport/RxTestRuntime.h"
 
@@ -153,6 +155,25 @@ TEST_F(DgFindFile, TrueTypeFontsAreLookedForInTheFontFolders) {
   ZaString shape = make("f1/simple.shx");
   EXPECT_STREQ(m_host.findFile(L"simple.shx", nullptr, kFontFile).c_str(), shape.c_str());
   EXPECT_TRUE(m_host.findFile(L"serif.ttf", nullptr, kFontFile).isEmpty());
+}
+
+TEST_F(DgFindFile, ReferencesAndImagesAreLookedForBesideTheDatabase) {
+  zatest_DgTestModule::DgModuleScope module;
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  db->setFilename(path("a/master.dgn"));
+  ZaString reference = make("a/ref.dgn");
+  ZaString image = make("a/site.png");
+  ZaString other = make("a/lines.rsc");
+  EXPECT_STREQ(m_host.findFile(L"C:\\elsewhere\\ref", db.get(), kXRefDrawing).c_str(), reference.c_str());
+  EXPECT_STREQ(m_host.findFile(L"site.png", db.get(), kEmbeddedImageFile).c_str(), image.c_str());
+  // Any other file: beside the database after the "ZAV_DG" folders.
+  setFolders((m_root / "b").string());
+  EXPECT_STREQ(m_host.findFile(L"lines.rsc", db.get()).c_str(), other.c_str());
+  ZaString inB = make("b/lines.rsc");
+  EXPECT_STREQ(m_host.findFile(L"lines.rsc", db.get()).c_str(), inB.c_str());
+  // A reference is not looked for in the folders.
+  make("b/far.dgn");
+  EXPECT_TRUE(m_host.findFile(L"far", db.get(), kXRefDrawing).isEmpty());
 }
 
 TEST_F(DgFindFile, AMissingFileRaisesFileNotFoundWithItsPath) {

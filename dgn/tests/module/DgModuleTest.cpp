@@ -52,7 +52,7 @@ TEST(DgModule, ClassesRegisterInTheFixedOrder) {
     registered.push_back(entry.name);
   }
   // The classes this library has so far, each at its place in the order.
-  EXPECT_EQ(registered.size(), 38u);
+  EXPECT_EQ(registered.size(), 72u);
   for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]) << registered[i].c_str();
   EXPECT_EQ(registered.front(), L"ZaDgHostAppServices");
   EXPECT_EQ(ZaDgGraphicsElement::desc()->myParent(), ZaDgElement::desc());
@@ -79,10 +79,15 @@ TEST(DgModule, TheCustomizationServiceMapsExtendedTypesWhileLoaded) {
     EXPECT_EQ(ZaDgExtraElementCustomizationServices::getClass(0x58E40005), nullptr);
     ZaDgExtraElementCustomizationServices::setupExtraElementClass(0x58E40005, ZaDgProxyElement::desc());
     EXPECT_EQ(ZaDgExtraElementCustomizationServices::getClass(0x58E40005), ZaDgProxyElement::desc());
+    ZaRxObjectPtr made = ZaDgExtraElementCustomizationServices::createExtraElement(0x58E40005);
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(made->isA(), ZaDgProxyElement::desc());
+    EXPECT_TRUE(ZaDgExtraElementCustomizationServices::createExtraElement(0x58E40006).isNull());
     ZaDgExtraElementCustomizationServices::removeExtraElementClass(0x58E40005);
     EXPECT_EQ(ZaDgExtraElementCustomizationServices::getClass(0x58E40005), nullptr);
   }
   EXPECT_TRUE(ZaDgExtraElementCustomizationServices::getExtraElementCustomizationServices().isNull());
+  EXPECT_TRUE(ZaDgExtraElementCustomizationServices::createExtraElement(0x58E40005).isNull());
   EXPECT_ZA_ERROR(ZaDgExtraElementCustomizationServices::registerExtraElementCustomizationServices(),
                   eNotInitializedYet);
 }

@@ -2,6 +2,7 @@
 // the lookup key rule, and registration by the element classes.
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/registry/ZaDgnClassMap.h"
 
@@ -67,9 +68,13 @@ TEST(DgClassMapKeys, TheKeyOfEachKind) {
 using DgElementClasses = DgModuleTest;
 
 TEST_F(DgElementClasses, AbstractElementClassesTakeNoSlot) {
-  // The one element class built so far with a slot: the design-file header.
-  EXPECT_EQ(zaDgnClassMap()->classCount(), 1u);
+  // The element classes built so far with a slot: the design-file header,
+  // the registered-application table and its entries, the 16 line and
+  // curve classes and the 4 cell classes.
+  EXPECT_EQ(zaDgnClassMap()->classCount(), 23u);
   EXPECT_EQ(zaDgnClassMap()->findClass(9, 0), ZaDgDesignFileHeader::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(96, 10), ZaDgRegAppTable::desc());
+  EXPECT_EQ(zaDgnClassMap()->findClass(95, 10), ZaDgRegAppTableRecord::desc());
   ZaDgProxyElement::rxUninit();
   EXPECT_EQ(ZaDgProxyElement::desc(), nullptr);
   EXPECT_ZA_ERROR(ZaDgProxyElement::rxUninit(), eNotInitializedYet);

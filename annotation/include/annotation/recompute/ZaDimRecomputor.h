@@ -121,6 +121,9 @@ class ZaDimRecomputor : public ZaRxObject {
   /// A dimension-line segment with the dimension line's look.
   ZaSmartPtr<ZaDbEntity> makeDimLine(const ZaGePoint3d& start, const ZaGePoint3d& end,
                                      ZaDbDimStyleTableRecord* style) const;
+  /// Appends four dimension-line segments around `text` (its size plus
+  /// the gap on every side) when DIMGAP is negative; nothing otherwise.
+  void buildBoundaryBox(ZaDbDimStyleTableRecord* style, const ZaDbMText* text, ZaDimEntityArray& ents) const;
   /// Appends the point entities of the definition points.
   void appendDefPoint(const ZaGePoint3d& position, ZaDimEntityArray& ents) const;
 

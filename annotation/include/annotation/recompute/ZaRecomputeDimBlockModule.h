@@ -24,6 +24,8 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbRotatedDimRecomputePEImpl> m_rotated;
   ZaStaticRxObject<ZaDbRadialDimRecomputePEImpl> m_radial;
   ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
+  ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
+  ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
   ZaRxModulePtr m_dimensionModule;
 };
 

@@ -27,6 +27,9 @@ class ZaRecomputorEngine {
   /// The text's extents with its direction turned to the X axis; the box
   /// adds the gap on every side. A text of no size leaves empty extents.
   void calcTextExtents(ZaDbMText* text, bool keepDirection, bool userPosition);
+  /// A text that is not split at "\X" (rotated, moved, or of a kind that
+  /// never splits): its last "\X" becomes a paragraph break, the others go.
+  static void joinLowerText(ZaDbMText* text);
   /// Width and height of the text box (0 for no text).
   double textWidth() const;
   double textHeight() const;
@@ -74,4 +77,6 @@ class ZaRecomputorEngine {
   bool m_textHorizontal = false;
   double m_textWidth = 0.0;
   double m_textHeight = 0.0;
+  /// Set by setTextParams for a negative gap: the text gets a frame.
+  bool m_boxedText = false;
 };

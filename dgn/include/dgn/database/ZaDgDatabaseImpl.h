@@ -7,12 +7,18 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "database/root/ZaHandleTree.h"
+#include "database/root/ZaMutexPool.h"
 #include "dgn/database/ZaDgDesignFileHeaderData.h"
+#include "dgn/database/ZaDgNonModelCollection.h"
+#include "dgn/database/ZaDgRegApp.h"
 #include "dgn/elements/ZaDgElementImpl.h"
+#include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
 
 class ZaDgDatabase;
 class ZaDgDesignFileHeader;
@@ -23,6 +29,15 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
  public:
   ZaDgDatabaseImpl();
   ~ZaDgDatabaseImpl() override;
+
+  // Locks while threads load.
+  /// The per-element locks of mode 2 (buckets made when the mode is set).
+  ZaMutexPool& mutexPool() { return m_mutexPool; }
+  /// Lists a stub whose element the open routine keeps in memory.
+  void addIdToNonDbroLockList(ZaDbStub* stub);
+  /// Lets every listed element go that is still kept, then empties the list.
+  void unlockAllNonDbroIds();
+  std::size_t nonDbroLockListSize();
 
   // Element registry.
   /// Registers `element` under `handle` (0: the next free one) and returns
@@ -56,7 +71,7 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// The multi-threaded switch; false (nothing changed) without a
   /// "ThreadPool" module.
   virtual bool SetWorkingUnitMT(ZaDgModel::WorkingUnit unit);
-  std::int32_t GetModelCount() const { return std::int32_t(m_models.length()); }
+  std::int32_t GetModelCount() const { return std::int32_t(models().length()); }
 
   // File reading.
   /// The non-model elements of "Dgn^Nm": each filed by its type.
@@ -69,20 +84,33 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   // TODO-INTEGRATION: waits for the model tables and the non-model element
   // collection with their own classes; until then the ids are kept here in
   // file order.
-  ZaArray<ZaDgElementId>& models() { return m_models; }
-  ZaArray<ZaDgElementId>& modelsExt() { return m_modelsExt; }
-  ZaArray<ZaDgElementId>& nonModelElements() { return m_nonModelElements; }
-  const ZaArray<ZaDgElementId>& models() const { return m_models; }
-  const ZaArray<ZaDgElementId>& modelsExt() const { return m_modelsExt; }
-  const ZaArray<ZaDgElementId>& nonModelElements() const { return m_nonModelElements; }
+  ZaArray<ZaDgElementId>& models() { return m_modelTable->list()->ids(); }
+  ZaArray<ZaDgElementId>& modelsExt() { return m_modelTableExt->list()->ids(); }
+  /// The two model tables ("Dgn-Md" and "Dgn-Nd"), held from the
+  /// database's construction on.
+  ZaSmartPtr<ZaDgModelTable>& modelTable() { return m_modelTable; }
+  ZaSmartPtr<ZaDgModelTable>& modelTableExt() { return m_modelTableExt; }
+  ZaArray<ZaDgElementId>& nonModelElements() { return m_nonModelCollection->collection()->ids(); }
+  /// The database's own collection of the non-model elements.
+  ZaSmartPtr<ZaDgNonModelElementCollection>& nonModelCollection() { return m_nonModelCollection; }
+  const ZaSmartPtr<ZaDgNonModelElementCollection>& nonModelCollection() const { return m_nonModelCollection; }
+  const ZaArray<ZaDgElementId>& models() const { return m_modelTable->list()->ids(); }
+  const ZaArray<ZaDgElementId>& modelsExt() const { return m_modelTableExt->list()->ids(); }
+  const ZaArray<ZaDgElementId>& nonModelElements() const { return m_nonModelCollection->collection()->ids(); }
 
   // Plain state.
   ZaDgDesignFileHeaderData m_headerData;
   ZaDgSessionInformation m_sessionInformation;
   ZaDgDesignFileManifest m_manifest;
+  /// The document properties, with their defaults until a file is read.
+  ZaSmartPtr<ZaDgSummaryInformationImpl> m_summaryInformation;
+  ZaSmartPtr<ZaDgDocumentSummaryInformationImpl> m_documentSummaryInformation;
   std::uint32_t m_stateFlags = 0x2;
   ZaDgElementId m_designFileHeaderId;
   ZaDgElementId m_colorTableId;
+  /// The registered-application table read from the file (the database's
+  /// own copy); null until a file gives one.
+  ZaSmartPtr<ZaDgRegAppTable> m_regAppTable;
   ZaDgElementId m_environmentMapTableId;
   ZaDgElementId m_displayStyleTableId;
   ZaDgElementId m_rootDictionaryId;
@@ -126,10 +154,15 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaDbStub* addToTree(ZaDgDatabase* database, const ZaDbHandle& handle);
   void addChildren(ZaDgDatabase* database, ZaDgElement* parent, const std::vector<ZaDgElementPtr>& children);
   void fileNamedObject(const ZaDgElementId& id, ZaDgElement* element);
+  /// After the named objects: a header element for a file without one.
+  void processXAttributes();
 
-  ZaArray<ZaDgElementId> m_models;
-  ZaArray<ZaDgElementId> m_modelsExt;
-  ZaArray<ZaDgElementId> m_nonModelElements;
+  ZaSmartPtr<ZaDgModelTable> m_modelTable;
+  ZaSmartPtr<ZaDgModelTable> m_modelTableExt;
+  ZaSmartPtr<ZaDgNonModelElementCollection> m_nonModelCollection;
+  ZaMutexPool m_mutexPool;
+  std::mutex m_lockListMutex;
+  std::vector<ZaDbStub*> m_nonDbroLockList;
   ZaDgModel::WorkingUnit m_workingUnit = ZaDgModel::kWuUnitOfResolution;
   std::atomic<std::int32_t> m_undoDisabled{0};
   std::unique_ptr<ZaHandleTree> m_handleTree;

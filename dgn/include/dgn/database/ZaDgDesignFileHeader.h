@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dgn/database/ZaDgToolSettings.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
 #include "geometry/basics/ZaGePoint3d.h"
@@ -29,7 +30,21 @@ class EFileHeader : public CDGElementGeneral {
   double f64(std::uint32_t at) const;
   void setF64(std::uint32_t at, double value);
 
+  /// The embedded records, read from their places in the block.
+  ZaDgToolSettings toolSettings() const { return embedded<ZaDgToolSettings>(6416, 520); }
+  ZaDgToolSettings3D toolSettings3D() const { return embedded<ZaDgToolSettings3D>(6936, 2552); }
+  ZaDgHLineSettings hLineSettings() const { return embedded<ZaDgHLineSettings>(9488, 56); }
+  ZaDgHLineSymbology hLineSymbology() const { return embedded<ZaDgHLineSymbology>(9600, 20); }
+
  private:
+  template <class Record>
+  Record embedded(std::uint32_t at, std::uint32_t size) const {
+    Record record;
+    ZaDgRecordReader in(m_block + at, size);
+    record.dgnInFields(in);
+    return record;
+  }
+
   std::uint8_t m_block[kBlockSize] = {};
 };
 

@@ -65,7 +65,48 @@ class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
   /// its ids and becomes its owner; an owner that is not resident keeps the
   /// child in its other list, giving it a private stub unless it is
   /// resident.
-  void add(ZaDgElement* child) override;
+  void add(ZaDgElement* child) override { add(child, true); }
+  /// As add; with `addToList` false the child gets its id (and owner) but
+  /// is not listed. A resident owner adds a child without id to its
+  /// database.
+  virtual void add(ZaDgElement* child, bool addToList);
+  /// Appends an id to the list in use.
+  virtual void addElementIdDbroNonDbro(const ZaDgElementId& id) { list().append(id); }
+  /// The length of the list in use, erased entries included.
+  virtual std::uint32_t numItemsIntoContainer() const { return list().length(); }
+  /// Writes the resident ids' count and handles (undo filer, resident
+  /// owner only).
+  virtual void saveIdListForUndo(ZaDgRecordWriter& out) const;
+  /// Reads them back into the resident ids.
+  virtual void restoreIdListForUndo(ZaDgRecordReader& in);
+
+  /// The position of `id` among the entries walked; -1 when none.
+  std::int64_t getItemIndex(const ZaDgElementId& id, bool skipErased) const;
+  /// The entry at that position; null when the walk ends first.
+  ZaDgElementId getItem(std::uint32_t index, bool skipErased) const;
+  /// Puts the element at that position (its other entries go); past the
+  /// end it is appended.
+  void insertItem(std::uint32_t index, ZaDgElement* element, bool skipErased);
+  /// Replaces the entry at that position; the replaced child loses its
+  /// owner. Past the end nothing changes.
+  void setItem(std::uint32_t index, ZaDgElement* element, bool skipErased);
+  /// Removes the entry at that position; the child loses its owner (and,
+  /// when not resident, its id).
+  void removeItem(std::uint32_t index, bool skipErased);
+  /// Removes the first entry equal to `id`; the child loses its owner.
+  void removeItem(const ZaDgElementId& id, bool skipErased);
+  /// Empties the list in use; the children keep their owners.
+  void removeAll(bool keepStubs);
+  void clearNonDbroIds() { releaseNonDbroIds(); }
+  /// The level of the record and, with `propagate`, of its graphic
+  /// children.
+  void setLevelEntryId(std::uint32_t level, bool propagate) override;
+  /// After taking over a resident id: the children of both lists become
+  /// resident children of this record.
+  void makeDbroList() override;
+  /// After giving the resident id up: the resident children move to the
+  /// other list, still owned by this record.
+  void makeNonDbroList() override;
   /// Over the resident ids while the owner is resident, else the others.
   ZaDgElementIteratorPtr createIterator(bool atBeginning = true, bool skipErased = true) const override;
 
@@ -77,6 +118,18 @@ class CDGComplexGeneral : public ZaDgCollection<CDGElementGeneral> {
   virtual std::int32_t getTotalCount(bool skipErased) const;
   std::int32_t storedCount() const { return m_storedCount; }
 
+ protected:
+  /// The list in use: the resident ids while the owner is resident.
+  ZaDgElementContainer& list() { return isDBRO() ? m_ids : m_nonDbroIds; }
+  const ZaDgElementContainer& list() const { return isDBRO() ? m_ids : m_nonDbroIds; }
+
  private:
+  /// The raw position of the index-th entry walked (with `skipErased`,
+  /// entries that do not open or are erased are not counted); the list's
+  /// length when the walk ends first.
+  std::uint32_t rawPosition(std::uint32_t index, bool skipErased) const;
+  /// Removes every entry equal to `id` except the one at `keep`.
+  void removeOthers(const ZaDgElementId& id, std::int64_t keep);
+
   std::int32_t m_storedCount = 0;
 };

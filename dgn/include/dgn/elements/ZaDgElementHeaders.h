@@ -9,7 +9,17 @@
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "runtime/text/ZaString.h"
 
+class ZaGeMatrix3d;
+class ZaGePoint2d;
+class ZaGePoint3d;
+class ZaGeQuaternion;
+class ZaGeVector2d;
+class ZaGeVector3d;
+
 namespace Dgn8 {
+class Error;
+struct BoundingBox;
+
 /// 0 or 1; the setters treat every value other than 1 as false.
 using Bool = std::int32_t;
 
@@ -35,7 +45,10 @@ enum ElementHeaderFlags : std::uint16_t {
   kHdrComplexComponent = 0x4000,
 };
 
-/// An integer range: low corner, then the extents.
+/// An integer range: low corner, then the extents, in whole units of
+/// resolution. Doubles become coordinates by truncation toward zero; a
+/// coordinate that does not fit 64 bits throws ZaError(eArithmeticOverflow)
+/// before it changes the range.
 struct SIntRange3D {
   std::int64_t lowX = 0, lowY = 0, lowZ = 0;
   std::int64_t extX = 0, extY = 0, extZ = 0;
@@ -44,11 +57,52 @@ struct SIntRange3D {
   /// True when the values a range of this dimension uses are neither the
   /// smallest nor the largest 64-bit integer and its extents are not negative.
   bool checkForOverflow(bool is3d) const;
+  /// Throws ZaError(eArithmeticOverflow) for a coordinate (or not-a-number)
+  /// that does not fit a signed 64-bit integer.
+  static void checkForOverflow(const ZaGePoint3d& point);
+
+  /// The point as the low corner, extents 0.
+  void assign(const ZaGePoint3d& point);
+  void assign(const ZaGePoint2d& point, double z);
+  void assign(const ZaGeVector3d& point);
+  void assign(const ZaGeVector2d& point);
+  /// Grows the range to hold the point (z 0 for the 2D forms).
+  void update(const ZaGePoint3d& point);
+  void update(const ZaGePoint2d& point);
+  void update(const ZaGeVector3d& point);
+  void update(const ZaGeVector2d& point);
+  /// Grows the range to hold `other`.
+  void merge(const SIntRange3D& other);
+  /// The range as doubles: high = low + extent.
+  void set_bounding_box(BoundingBox& box) const;
+
+  /// A box from `origin` along the rotated extent: the corners are mapped
+  /// as points; with an extent z of exactly 0 only the four corners of the
+  /// base.
+  void calculate(const ZaGeVector3d& origin, const ZaGePoint3d& extent, const ZaGeMatrix3d& rotation);
+  void calculate(const ZaGeVector3d& origin, const ZaGePoint3d& extent, const ZaGeQuaternion& rotation);
+  void calculate(const ZaGeVector2d& origin, const ZaGePoint2d& extent, double angle);
+  /// A box of `size` centred on `centre`, the corner offsets rotated as
+  /// vectors.
+  void calculate2(const ZaGePoint3d& centre, const ZaGePoint3d& size, const ZaGeMatrix3d& rotation);
+  void calculate2(const ZaGePoint3d& centre, const ZaGePoint3d& size, const ZaGeQuaternion& rotation);
+  void calculate2(const ZaGePoint2d& centre, const ZaGePoint2d& size, double angle);
+  /// The elliptical arc from angle a to angle b (radii r1 along the rotated
+  /// X axis, r2 along its Y axis); a equal to b is the whole ellipse.
+  Error calculateArc(const ZaGePoint3d& centre, double r1, double r2, const ZaGeQuaternion& rotation, double a,
+                     double b);
+  Error calculateEllipse(const ZaGePoint3d& centre, double r1, double r2, const ZaGeQuaternion& rotation);
 };
 
 /// A range of doubles: high = low + extent.
 struct BoundingBox {
   double lowX = 0, lowY = 0, lowZ = 0, highX = 0, highY = 0, highZ = 0;
+  void SetLow(const ZaGePoint3d& low);
+  void SetHigh(const ZaGePoint3d& high);
+  ZaGePoint3d GetLow() const;
+  ZaGePoint3d GetHigh() const;
+  /// Low truncated, extent (high - low) truncated, per axis.
+  void SetRange3D(SIntRange3D& range) const;
 };
 
 /// The display header record as stored.

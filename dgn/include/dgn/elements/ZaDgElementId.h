@@ -66,6 +66,27 @@ class ZaDgElementId {
 ZaResult zaDgOpenObject(ZaDbStub* stub, ZaSmartPtr<ZaDgElement>& result, ZaDg::OpenMode mode, bool openErased,
                         ZaDg::OpenMode* prevMode = nullptr);
 
+class ZaMutex;
+class ZaMutexPool;
+
+/// Locks the pool mutex of an element's stub for its lifetime while a
+/// database loads with several threads (mode 2) and more than one thread
+/// runs; nothing for a null stub, a stub with the no-lock flag or without a
+/// database.
+class ZaDgMutexAutoLockId {
+ public:
+  ZaDgMutexAutoLockId(const ZaDbStub* stub, ZaRxObject* database);
+  ~ZaDgMutexAutoLockId();
+  ZaDgMutexAutoLockId(const ZaDgMutexAutoLockId&) = delete;
+  ZaDgMutexAutoLockId& operator=(const ZaDgMutexAutoLockId&) = delete;
+  bool isLocked() const { return m_mutex != nullptr; }
+
+ private:
+  const void* m_key = nullptr;
+  ZaMutexPool* m_pool = nullptr;
+  ZaMutex* m_mutex = nullptr;
+};
+
 /// The DGN view of a stub: binds and releases the element it holds.
 class ZaDgStub : public ZaDbStub {
  public:

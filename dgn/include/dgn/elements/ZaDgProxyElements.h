@@ -43,6 +43,16 @@ class CDGElementComplexUnknownGraphics : public CDGElementComplexUnknown {};
 class ZaDgGraphicsElement : public ZaDgElement {
  public:
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgGraphicsElement);
+  /// The element class: the low 4 bits of the display header's properties.
+  enum Class {
+    kClassPrimary = 0,
+    kClassPatternComponent = 1,
+    kClassConstruction = 2,
+    kClassDimension = 3,
+    kClassPrimaryRule = 4,
+    kClassLinearPatterned = 5,
+    kClassConstructionRule = 6,
+  };
   /// A general record of its own.
   ZaDgGraphicsElement();
   explicit ZaDgGraphicsElement(ZaDgElementImpl* record) : ZaDgElement(record) {}

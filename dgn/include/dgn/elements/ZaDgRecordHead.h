@@ -37,8 +37,9 @@ std::uint32_t zadgRecordClassKey(const std::uint8_t* bytes, const ZaDgRecordHead
                                  std::uint32_t rememberedTableSubtype = 0);
 
 /// The element of a record: the class the map holds for its type and key,
-/// else a proxy; the element then reads the record. Null when the record
-/// head does not parse; throws what reading throws.
+/// else a proxy; the element then reads the record. A record its class
+/// cannot read (its fields run past its end) is read as a proxy. Null when
+/// the record head does not parse; throws what reading throws.
 ZaDgElementPtr zadgElementFromRecord(const std::uint8_t* bytes, std::uint32_t size,
                                      ZaDg::FilerType filerType = ZaDg::kFileFiler,
                                      std::uint32_t rememberedTableSubtype = 0);

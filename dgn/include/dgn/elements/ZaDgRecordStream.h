@@ -13,6 +13,7 @@ namespace ZaDg {
 enum FilerType : std::int32_t {
   kFileFiler = 0,
   kCopyFiler = 1,
+  kUndoFiler = 2,
   kDeepCloneFiler = 6,
   kWblockCloneFiler = 9,
   kTo3dFiler = 10,

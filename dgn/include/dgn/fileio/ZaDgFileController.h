@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "dgn/elements/ZaDgElementId.h"
 #include "runtime/base/ZaArray.h"
@@ -56,4 +57,7 @@ class ZaDgn8FileController : public ZaDgFilerController {
 
  private:
   void loadModelTable(ZaDgBlock* root, bool extended);
+  /// The models the index lists, in its order, each from its storage under
+  /// "Dgn-Md"; storages it does not list are not loaded.
+  void loadIndexedModels(ZaDgFile* file, const std::vector<ZaSmartPtr<ZaDgModel>>& listed);
 };

@@ -92,6 +92,9 @@ class ZaDgExtraElementCustomizationServices : public ZaRxObject {
   static void setupExtraElementClass(std::uint64_t extendedType, ZaRxClass* cls);
   static void removeExtraElementClass(std::uint64_t extendedType);
   static ZaRxClass* getClass(std::uint64_t extendedType);
+  /// A new object of the class registered for the type; null without a
+  /// service or a class.
+  static ZaRxObjectPtr createExtraElement(std::uint64_t extendedType);
 };
 
 class ZaDgExtraElementCustomizationServicesImpl : public ZaDgExtraElementCustomizationServices {

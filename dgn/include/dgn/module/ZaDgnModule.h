@@ -22,6 +22,11 @@ class ZaDgnModule : public ZaRxModule {
   void removeRscFonts();
 
  private:
+  /// Attaches the protocol extensions of the drawing kernel's generic code.
+  void attachKernelExtensions();
+  /// Detaches every protocol extension attachKernelExtensions attached.
+  void detachExtensions();
+
   // Destroyed bottom up: the linkage factory, the XAttribute factory, then
   // the class map, which holds the classes the others may name.
   ZaDgnClassMap m_classMap;

@@ -62,3 +62,7 @@ extern const ZaConstString szSessionInformation;
 extern const ZaConstString szDesignFileManifest;
 extern const ZaConstString szZavSysHeaderStream;
 extern const ZaConstString szDgnULCStream;
+/// The two property-set streams of the root storage (their names start
+/// with the character U+0005).
+extern const ZaConstString szSummaryInformationStream;
+extern const ZaConstString szDocumentSummaryInformationStream;

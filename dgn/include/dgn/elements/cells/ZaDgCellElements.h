@@ -1,0 +1,190 @@
+// Cells (named groups of elements with an origin, a transformation and a
+// range), shared cell definitions and the shared cell instances that draw
+// a definition at their own placement with their own symbology overrides.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/cells/ZaDgSymbology.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+
+/// The cell header record: class bit map, flags, the range in cell
+/// coordinates, the transformation (only its linear part is stored) and
+/// the origin; the children follow the header in the file.
+template <int Dim>
+class ECellT : public ZaDgKeptTail<CDGComplexGeneral> {
+ public:
+  ECellT();
+  ZaResult dgnInHeader(ZaDgRecordReader& in) override;
+  /// A cell stored without display header keeps its fields as the bytes
+  /// stored: their layout is not the one of a placed cell.
+  ZaResult dgnInFields(ZaDgRecordReader& in) override;
+  void dgnOutFields(ZaDgRecordWriter& out) const override;
+  bool keepsStoredFields() const { return m_keepStored; }
+
+  std::uint16_t m_classBitMap = 1;
+  std::int16_t m_cellFlags = 0;
+  ZaGePoint3d m_rangeLow, m_rangeHigh;
+  ZaGeMatrix3d m_transformation;
+  ZaGePoint3d m_origin;
+
+ private:
+  std::uint32_t m_start = 0;
+  bool m_keepStored = false;
+  ZaBinaryData m_storedFields;
+};
+class ECell2D : public ECellT<2> {};
+class ECell3D : public ECellT<3> {};
+
+/// The shared cell definition record (always 3D).
+class ESharedCellDef : public ZaDgKeptTail<CDGComplexGeneral> {
+ public:
+  static constexpr std::uint32_t m_rawDataSize = 148;
+  ESharedCellDef();
+  ZaResult dgnInFields(ZaDgRecordReader& in) override;
+  void dgnOutFields(ZaDgRecordWriter& out) const override;
+  bool allowMTInit() const override { return false; }
+
+  std::int8_t m_leadByte = 0;
+  bool m_isAnonymous = false;
+  std::int16_t m_leadWord = 1;
+  ZaGePoint3d m_rangeLow{1e20, 1e20, 1e20}, m_rangeHigh{-1e20, -1e20, -1e20};
+  ZaGeMatrix3d m_transformation;
+  ZaGePoint3d m_origin;
+};
+
+/// The shared cell instance record: 152 bytes of its own after the headers.
+class ESharedCellInst : public ZaDgKeptTail<CDGElementGeneral> {
+ public:
+  static constexpr std::uint32_t m_rawDataSize = 152;
+  /// Override flag bits.
+  enum : std::uint16_t {
+    kLevelOverride = 0x01,
+    kRelativeOverride = 0x02,
+    kClassOverride = 0x04,
+    kColorOverride = 0x08,
+    kWeightOverride = 0x10,
+    kStyleOverride = 0x20,
+    kAssocPointOverride = 0x40,
+  };
+  ESharedCellInst();
+  ZaResult dgnInFields(ZaDgRecordReader& in) override;
+  void dgnOutFields(ZaDgRecordWriter& out) const override;
+  bool allowMTInit() const override { return false; }
+  bool isZeroReserved() const { return m_reserved == 0; }
+  /// The setter keeps the linear part only.
+  void SetTransformation(const ZaGeMatrix3d& m);
+  /// The overrides the instance puts on its definition's elements.
+  ZaDgSymbologyOverrides overrides() const;
+
+  std::int32_t m_reserved = 0;
+  std::uint16_t m_overrideFlags = 0;
+  std::uint16_t m_classBitMap = 1;
+  ZaGePoint3d m_rangeLow{1e20, 1e20, 1e20}, m_rangeHigh{-1e20, -1e20, -1e20};
+  ZaGeMatrix3d m_transformation;
+  ZaGePoint3d m_origin;
+  /// Never filed: the id of the definition last resolved, and a definition
+  /// given to an instance outside a database (held, as it has no id).
+  ZaDgElementId m_definitionId;
+  ZaDgElementPtr m_definition;
+};
+
+// ----- Cell headers -----
+template <class Record, int Dim>
+class ZaDgCellHeaderBody : public ZaDgGraphicsElement, public ZaDgTransformable {
+ public:
+  using ZaDgGraphicsElement::ZaDgGraphicsElement;
+  Record* cell() const { return static_cast<Record*>(m_pImpl); }
+  ZaString getName() const { return m_pImpl->getStringLinkage(1); }
+  void setName(const ZaString& name);
+  ZaGePoint3d getOrigin() const { return cell()->m_origin; }
+  const ZaGeMatrix3d& getTransformation() const { return cell()->m_transformation; }
+  /// Adds a member (needs write access).
+  void add(ZaDgElement* child);
+  /// The members, in order.
+  std::vector<ZaDgElementId> children() const;
+  /// Moves the members, the origin and the transformation.
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+};
+
+class ZaDgCellHeader2d : public ZaDgCellHeaderBody<ECell2D, 2> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgCellHeader2d);
+  ZaDgCellHeader2d();
+  explicit ZaDgCellHeader2d(ZaDgElementImpl* record) : ZaDgCellHeaderBody(record) {}
+  ZaDgElementPtr convertTo3d() const;
+};
+
+class ZaDgCellHeader3d : public ZaDgCellHeaderBody<ECell3D, 3> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgCellHeader3d);
+  ZaDgCellHeader3d();
+  explicit ZaDgCellHeader3d(ZaDgElementImpl* record) : ZaDgCellHeaderBody(record) {}
+  ZaDgElementPtr convertTo2d() const;
+};
+
+// ----- Shared cells -----
+class ZaDgSharedCellDefinition : public ZaDgGraphicsElement {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgSharedCellDefinition);
+  ZaDgSharedCellDefinition();
+  explicit ZaDgSharedCellDefinition(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
+  ESharedCellDef* definition() const { return static_cast<ESharedCellDef*>(m_pImpl); }
+  ZaString getName() const { return m_pImpl->getStringLinkage(1); }
+  void setName(const ZaString& name);
+  ZaString getDescription() const { return m_pImpl->getStringLinkage(2); }
+  ZaGePoint3d getOrigin() const { return definition()->m_origin; }
+  void add(ZaDgElement* child);
+  std::vector<ZaDgElementId> children() const;
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+
+ protected:
+  /// The members, in order (a definition drawn inside itself draws
+  /// nothing the second time).
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+};
+
+class ZaDgSharedCellReference : public ZaDgGraphicsElement, public ZaDgTransformable {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgSharedCellReference);
+  ZaDgSharedCellReference();
+  explicit ZaDgSharedCellReference(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
+  ESharedCellInst* instance() const { return static_cast<ESharedCellInst*>(m_pImpl); }
+  /// The name of the definition it places.
+  ZaString getDefinitionName() const { return m_pImpl->getStringLinkage(1); }
+  void setDefinitionName(const ZaString& name);
+  /// The definition: the root of its dependency linkage (application id
+  /// 10006), else the shared cell definition of that name among the
+  /// database's elements outside the models; null when there is none (an
+  /// instance whose link names itself or another kind has none).
+  ZaDgElementId getDefinitionId() const;
+  /// The definition to draw when the instance is not in a database.
+  void setDefinition(ZaDgSharedCellDefinition* definition);
+  /// translation(origin) × transformation × translation(−definition origin).
+  ZaGeMatrix3d getPlacement(const ZaGePoint3d& definitionOrigin) const;
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+
+ private:
+  ZaSmartPtr<ZaDgSharedCellDefinition> definitionObject() const;
+};
+
+/// Registration in the module's fixed order (cell headers before the
+/// design-file header, shared cells after it) and removal.
+void zadgInitCellClassesBeforeHeader();
+void zadgInitCellClassesAfterHeader();
+void zadgUninitCellClassesAfterHeader();
+void zadgUninitCellClassesBeforeHeader();

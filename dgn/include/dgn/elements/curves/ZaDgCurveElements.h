@@ -1,0 +1,446 @@
+// The DGN line and curve elements: lines, line strings, shapes, curves,
+// point strings, ellipses, arcs, complex strings and complex shapes, in
+// their 2D and 3D classes, with the curve interface they share, their
+// drawing and their conversion to and from geometry-library curves.
+//
+// The curve interface works in 3D points for both forms: a 2D element
+// answers with z = 0 and drops z of the points it is given.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dgn/elements/ZaDgProxyElements.h"
+#include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "geometry/curves/ZaGeCurve3d.h"
+
+/// What the curve queries of an element work on: a polyline whose
+/// parameter is the distance along it, a geometry curve with the element's
+/// parameter (arcs map theirs), a single point, or nothing.
+struct ZaDgCurveView {
+  enum Kind { kNone, kPath, kGeCurve, kPoint };
+  Kind kind = kNone;
+  std::vector<ZaGePoint3d> path;
+  std::unique_ptr<ZaGeCurve3d> curve;
+  /// The element parameter t of a geometry parameter u is pivot − u when
+  /// reversed, else u.
+  bool reversed = false;
+  double pivot = 0.0;
+  ZaGePoint3d point;
+  bool closed = false;
+  /// The tolerance lengths along the geometry curve are measured with.
+  double lengthTol = 1e-10;
+};
+
+/// Elements that move with a transformation (cells move their members).
+class ZaDgTransformable {
+ public:
+  virtual ~ZaDgTransformable() = default;
+  /// Needs write access; eNotApplicable for what cannot move.
+  virtual ZaResult transformBy(const ZaGeMatrix3d& m) = 0;
+};
+
+/// Moves any element: a transformable one, or eNotApplicable.
+ZaResult zadgTransformElement(ZaDgElement* element, const ZaGeMatrix3d& m);
+
+/// The curve questions every line and curve element answers.
+class ZaDgCurveQueries {
+ public:
+  virtual ~ZaDgCurveQueries() = default;
+  virtual bool isClosed() const = 0;
+  virtual bool isPeriodic() const { return isClosed(); }
+  virtual ZaResult getStartParam(double& param) const = 0;
+  virtual ZaResult getEndParam(double& param) const = 0;
+  virtual ZaResult getStartPoint(ZaGePoint3d& point) const;
+  virtual ZaResult getEndPoint(ZaGePoint3d& point) const;
+  virtual ZaResult getPointAtParam(double param, ZaGePoint3d& point) const = 0;
+  /// The parameter of the closest point of the curve.
+  virtual ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const = 0;
+  virtual ZaResult getDistAtParam(double param, double& dist) const = 0;
+  virtual ZaResult getParamAtDist(double dist, double& param) const = 0;
+  /// The derivatives by the parameter; a polyline's first derivative is the
+  /// chord of its segment, its second zero.
+  virtual ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const = 0;
+  virtual ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const = 0;
+  /// The area enclosed by the curve (an open curve closed by its chord).
+  virtual ZaResult getArea(double& area) const = 0;
+  /// Runs the curve the other way (needs write access); eNotApplicable for
+  /// a kind that does not.
+  virtual ZaResult reverseCurve() { return eNotApplicable; }
+  /// A new geometry-library curve of the element; the caller owns it.
+  virtual ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const = 0;
+  /// Takes the geometry of a curve of a kind the element can hold;
+  /// eWrongObjectType for another kind. Needs write access.
+  virtual ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) = 0;
+};
+
+/// The curve questions answered from the element's curve view. On a
+/// polyline the parameter is the distance along it: a parameter before the
+/// start or past the end extends the first or last segment (a closed one
+/// wraps it), and only a point on a segment has a parameter (eInvalidInput
+/// and 0 otherwise). On a geometry curve a point's parameter is that of
+/// its closest point.
+class ZaDgViewCurveQueries : public ZaDgCurveQueries {
+ public:
+  bool isClosed() const override { return curveView().closed; }
+  ZaResult getStartParam(double& param) const override;
+  ZaResult getEndParam(double& param) const override;
+  ZaResult getPointAtParam(double param, ZaGePoint3d& point) const override;
+  ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
+  ZaResult getDistAtParam(double param, double& dist) const override;
+  ZaResult getParamAtDist(double dist, double& param) const override;
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getArea(double& area) const override;
+  virtual ZaDgCurveView curveView() const = 0;
+};
+
+/// The attribute pass of the line and curve elements: the element's
+/// symbology (under the overrides of a shared cell being drawn) and the
+/// fill flag 0x8000 when the element has a fill colour.
+std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawableTraits* traits);
+/// The fill colour linkage's colour index; false without one.
+bool zadgGetFillColor(const ZaDgElementImpl& record, std::uint32_t& color);
+/// The element written through the filer that changes its dimension and
+/// read back into a new element of `target`, with its XAttributes.
+ZaDgElementPtr zadgConvertDimension(const ZaDgElement* source, ZaRxClass* target, ZaDg::FilerType filer);
+
+// ----- Abstract bases -----
+class ZaDgCurveElement2d : public ZaDgGraphicsElement, public ZaDgViewCurveQueries, public ZaDgTransformable {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgCurveElement2d);
+  ZaDgCurveElement2d() = default;
+  explicit ZaDgCurveElement2d(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The 3D element of the same kind with the same record in 3D form.
+  virtual ZaDgElementPtr convertTo3d() const;
+  CDGElementGeneral* general() const { return static_cast<CDGElementGeneral*>(m_pImpl); }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// The points the extents are taken from.
+  virtual void extentPoints(std::vector<ZaGePoint3d>& points) const;
+  virtual ZaRxClass* class3d() const { return nullptr; }
+};
+
+class ZaDgCurveElement3d : public ZaDgGraphicsElement, public ZaDgViewCurveQueries, public ZaDgTransformable {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgCurveElement3d);
+  ZaDgCurveElement3d() = default;
+  explicit ZaDgCurveElement3d(ZaDgElementImpl* record) : ZaDgGraphicsElement(record) {}
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The 2D element of the same kind (z dropped).
+  virtual ZaDgElementPtr convertTo2d() const;
+  CDGElementGeneral* general() const { return static_cast<CDGElementGeneral*>(m_pImpl); }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  virtual void extentPoints(std::vector<ZaGePoint3d>& points) const;
+  virtual ZaRxClass* class2d() const { return nullptr; }
+};
+
+/// Which abstract base a dimension uses.
+template <int Dim>
+using ZaDgCurveElementOf = std::conditional_t<Dim == 2, ZaDgCurveElement2d, ZaDgCurveElement3d>;
+
+// ----- Lines -----
+template <class Base, class Record, int Dim>
+class ZaDgLineBody : public Base {
+ public:
+  using Base::Base;
+  Record* line() const { return static_cast<Record*>(this->m_pImpl); }
+  ZaGePoint3d getStartPoint() const { return line()->m_start; }
+  ZaGePoint3d getEndPoint() const { return line()->m_end; }
+  void setStartPoint(const ZaGePoint3d& p);
+  void setEndPoint(const ZaGePoint3d& p);
+  using ZaDgCurveQueries::getEndPoint;
+  using ZaDgCurveQueries::getStartPoint;
+  ZaDgCurveView curveView() const override;
+  /// 2D: the signed distance of the point's projection from the start; 3D:
+  /// the distance from the start of a point on the segment. eInvalidInput
+  /// before the start or past the end (3D: off the segment).
+  ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
+  /// The chord E − S, its second derivative zero.
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult reverseCurve() override;
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override { line()->getPoints(points); }
+};
+
+class ZaDgLine2d : public ZaDgLineBody<ZaDgCurveElement2d, ELine2D, 2> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgLine2d);
+  ZaDgLine2d();
+  explicit ZaDgLine2d(ZaDgElementImpl* record) : ZaDgLineBody(record) {}
+
+ protected:
+  ZaRxClass* class3d() const override;
+};
+
+class ZaDgLine3d : public ZaDgLineBody<ZaDgCurveElement3d, ELine3D, 3> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgLine3d);
+  ZaDgLine3d();
+  explicit ZaDgLine3d(ZaDgElementImpl* record) : ZaDgLineBody(record) {}
+
+ protected:
+  ZaRxClass* class2d() const override;
+};
+
+// ----- Multi-vertex elements -----
+template <class Base, int Dim>
+class ZaDgMultiVertexBody : public Base {
+ public:
+  /// More vertices than this refuse further ones.
+  static constexpr std::uint32_t kMaxVerticesBeforeAdd = 5455;
+  using Base::Base;
+  EMultiVertices<Dim>* vertexRecord() const { return static_cast<EMultiVertices<Dim>*>(this->m_pImpl); }
+  std::uint32_t getVerticesCount() const { return vertexRecord()->GetCountOfVertices(); }
+  ZaGePoint3d getVertexAt(std::uint32_t i) const { return vertexRecord()->GetVertex(i); }
+  void setVertexAt(std::uint32_t i, const ZaGePoint3d& p);
+  /// eTooManyVertices past the limit.
+  ZaResult addVertex(const ZaGePoint3d& p);
+  ZaResult insertVertex(std::uint32_t i, const ZaGePoint3d& p);
+  void removeVertexAt(std::uint32_t i);
+  void removeAllVertices();
+  ZaDgCurveView curveView() const override;
+  /// Every stored vertex in the other order.
+  ZaResult reverseCurve() override;
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+  /// One new line with this element's symbology per drawable segment (a
+  /// shape's closing edge included).
+  ZaResult explode(ZaArray<ZaRxObjectPtr>& lines) const;
+
+ protected:
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override { vertexRecord()->getPoints(points, true); }
+};
+
+class ZaDgMultiVertex2d : public ZaDgMultiVertexBody<ZaDgCurveElement2d, 2> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgMultiVertex2d);
+  ZaDgMultiVertex2d();
+  explicit ZaDgMultiVertex2d(ZaDgElementImpl* record) : ZaDgMultiVertexBody(record) {}
+};
+
+class ZaDgMultiVertex3d : public ZaDgMultiVertexBody<ZaDgCurveElement3d, 3> {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgMultiVertex3d);
+  ZaDgMultiVertex3d();
+  explicit ZaDgMultiVertex3d(ZaDgElementImpl* record) : ZaDgMultiVertexBody(record) {}
+};
+
+template <int Dim>
+using ZaDgMultiVertexOf = std::conditional_t<Dim == 2, ZaDgMultiVertex2d, ZaDgMultiVertex3d>;
+
+/// Line strings: runs between break vertices, each drawn as a polyline.
+template <class Base, int Dim>
+class ZaDgLineStringBody : public Base {
+ public:
+  using Base::Base;
+  static ZaGePoint3d getBreakLineValue() { return ZaDgCurveFiling::breakPoint(); }
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+};
+
+/// Shapes: closed, possibly filled, possibly a hole.
+template <class Base, int Dim>
+class ZaDgShapeBody : public Base {
+ public:
+  using Base::Base;
+  EShapeT<Dim>* shape() const { return static_cast<EShapeT<Dim>*>(this->m_pImpl); }
+  bool getHoleFlag() const;
+  void setHoleFlag(bool hole);
+  bool getFillColor(std::uint32_t& color) const { return zadgGetFillColor(*this->m_pImpl, color); }
+  bool isClosed() const override { return true; }
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+};
+
+/// Curves: the smooth curve through the vertices.
+template <class Base, int Dim>
+class ZaDgCurveBody : public Base {
+ public:
+  using Base::Base;
+  ECurveT<Dim>* curveRecord() const { return static_cast<ECurveT<Dim>*>(this->m_pImpl); }
+  ZaDgCurveView curveView() const override;
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override;
+};
+
+/// Point strings: points with a rotation each, shown as points or a chain.
+template <class Base, int Dim>
+class ZaDgPointStringBody : public Base {
+ public:
+  using Base::Base;
+  EPointStringT<Dim>* pointRecord() const { return static_cast<EPointStringT<Dim>*>(this->m_pImpl); }
+  /// True while the H bit is clear.
+  bool getContinuousFlag() const;
+  void setContinuousFlag(bool continuous);
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+};
+
+#define ZA_DG_DECLARE_VERTEX_CLASS(ClassName, Body, Base, Dim, Record, Other)     \
+  class ClassName : public Body<Base, Dim> {                                     \
+   public:                                                                       \
+    ZA_DG_DECLARE_ELEMENT_MEMBERS(ClassName);                                    \
+    ClassName();                                                                 \
+    explicit ClassName(ZaDgElementImpl* record) : Body<Base, Dim>(record) {}     \
+                                                                                 \
+   protected:                                                                    \
+    ZaRxClass* Other() const override;                                           \
+  };
+
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgLineString2d, ZaDgLineStringBody, ZaDgMultiVertex2d, 2, ELineString2D, class3d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgLineString3d, ZaDgLineStringBody, ZaDgMultiVertex3d, 3, ELineString3D, class2d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgShape2d, ZaDgShapeBody, ZaDgMultiVertex2d, 2, EShape2D, class3d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgShape3d, ZaDgShapeBody, ZaDgMultiVertex3d, 3, EShape3D, class2d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgCurve2d, ZaDgCurveBody, ZaDgMultiVertex2d, 2, ECurve2D, class3d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgCurve3d, ZaDgCurveBody, ZaDgMultiVertex3d, 3, ECurve3D, class2d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgPointString2d, ZaDgPointStringBody, ZaDgMultiVertex2d, 2, EPointString2D, class3d)
+ZA_DG_DECLARE_VERTEX_CLASS(ZaDgPointString3d, ZaDgPointStringBody, ZaDgMultiVertex3d, 3, EPointString3D, class2d)
+
+// ----- Ellipses and arcs -----
+template <class Base, class Record, int Dim>
+class ZaDgEllipseBody : public Base {
+ public:
+  using Base::Base;
+  Record* ellipse() const { return static_cast<Record*>(this->m_pImpl); }
+  ZaGeEllipArc3d getEllipArc() const { return ellipse()->getEllipArc(); }
+  ZaDgCurveView curveView() const override;
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override;
+};
+
+template <class Base, class Record, int Dim>
+class ZaDgArcBody : public Base {
+ public:
+  using Base::Base;
+  Record* arc() const { return static_cast<Record*>(this->m_pImpl); }
+  ZaGeEllipArc3d getEllipArc() const { return arc()->getEllipArc(); }
+  ZaDgCurveView curveView() const override;
+  /// Start at the old end, the sweep the other way.
+  ZaResult reverseCurve() override;
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve) override;
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override;
+};
+
+#define ZA_DG_DECLARE_CONIC_CLASS(ClassName, Body, Base, Record, Dim, Other)          \
+  class ClassName : public Body<Base, Record, Dim> {                                 \
+   public:                                                                           \
+    ZA_DG_DECLARE_ELEMENT_MEMBERS(ClassName);                                        \
+    ClassName();                                                                     \
+    explicit ClassName(ZaDgElementImpl* record) : Body<Base, Record, Dim>(record) {} \
+                                                                                     \
+   protected:                                                                        \
+    ZaRxClass* Other() const override;                                               \
+  };
+
+ZA_DG_DECLARE_CONIC_CLASS(ZaDgEllipse2d, ZaDgEllipseBody, ZaDgCurveElement2d, EEllipse2D, 2, class3d)
+ZA_DG_DECLARE_CONIC_CLASS(ZaDgEllipse3d, ZaDgEllipseBody, ZaDgCurveElement3d, EEllipse3D, 3, class2d)
+ZA_DG_DECLARE_CONIC_CLASS(ZaDgArc2d, ZaDgArcBody, ZaDgCurveElement2d, EArc2D, 2, class3d)
+ZA_DG_DECLARE_CONIC_CLASS(ZaDgArc3d, ZaDgArcBody, ZaDgCurveElement3d, EArc3D, 3, class2d)
+
+// ----- Complex strings and shapes -----
+/// One piece of a complex curve: a member, or a straight gap where a member
+/// does not start where the one before it ended.
+struct ZaDgComplexCurveItem {
+  ZaDgElementId member;
+  ZaGePoint3d start, end;
+  double length = 0.0;
+};
+
+/// A polyline in a plane with one bulge per segment (tan of a quarter of
+/// the turn of a circular segment, 0 for a straight one).
+struct ZaDgBulgePolyline {
+  ZaGeVector3d normal{0, 0, 1};
+  std::vector<ZaGePoint3d> points;
+  std::vector<double> bulges;
+};
+
+class ZaDgComplexCurve : public ZaDgCurveElement3d {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgComplexCurve);
+  ZaDgComplexCurve();
+  explicit ZaDgComplexCurve(ZaDgElementImpl* record) : ZaDgCurveElement3d(record) {}
+  ZaDgComplexCurveImpl* complex() const { return static_cast<ZaDgComplexCurveImpl*>(m_pImpl); }
+  /// Adds a member: a line or curve element.
+  void add(ZaDgElement* member);
+  /// The items over the open members (and the closing gap of a shape).
+  std::vector<ZaDgComplexCurveItem> items() const;
+  bool isClosed() const override { return complex()->isClosed(); }
+  ZaResult getStartParam(double& param) const override;
+  ZaResult getEndParam(double& param) const override;
+  ZaResult getPointAtParam(double param, ZaGePoint3d& point) const override;
+  ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
+  ZaResult getDistAtParam(double param, double& dist) const override;
+  ZaResult getParamAtDist(double dist, double& param) const override;
+  /// The member's derivative by its own parameter, scaled to the item's.
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getArea(double& area) const override;
+  ZaDgCurveView curveView() const override;
+  /// A composite of the members' curves.
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve) const override;
+  /// Complex curves are built from members, not taken from a curve.
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d&) override { return eNotApplicable; }
+  /// Moves the members.
+  ZaResult transformBy(const ZaGeMatrix3d& m) override;
+  /// The chain as one polyline with bulges (lines, line strings and
+  /// circular arcs in one plane); false for other members.
+  bool getBulgePolyline(ZaDgBulgePolyline& polyline) const;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  void extentPoints(std::vector<ZaGePoint3d>& points) const override;
+};
+
+class ZaDgComplexString : public ZaDgComplexCurve {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgComplexString);
+  ZaDgComplexString();
+  explicit ZaDgComplexString(ZaDgElementImpl* record) : ZaDgComplexCurve(record) {}
+};
+
+class ZaDgComplexShape : public ZaDgComplexCurve {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgComplexShape);
+  ZaDgComplexShape();
+  explicit ZaDgComplexShape(ZaDgElementImpl* record) : ZaDgComplexCurve(record) {}
+};
+
+/// Registration of the classes of this file in the module's fixed order:
+/// the abstract bases, then (after the cell headers) lines, line strings
+/// and shapes, before the design-file header; the others after it.
+/// Removal runs the other way.
+void zadgInitCurveClassesBeforeHeader();
+void zadgInitLinearClassesBeforeHeader();
+void zadgInitCurveClassesAfterHeader();
+void zadgUninitCurveClassesAfterHeader();
+void zadgUninitLinearClassesBeforeHeader();
+void zadgUninitCurveClassesBeforeHeader();

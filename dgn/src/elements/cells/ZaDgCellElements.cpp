@@ -1,0 +1,469 @@
+// Cells, shared cell definitions and shared cell instances: their records,
+// members, placement and drawing.
+#include "dgn/elements/cells/ZaDgCellElements.h"
+
+#include <cmath>
+#include <set>
+
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/rx/ZaError.h"
+
+using namespace ZaDgCurveFiling;
+
+namespace {
+/// The 3×3 linear part, row by row.
+void zadgReadLinear(ZaDgRecordReader& in, ZaGeMatrix3d& m, int dim) {
+  m = ZaGeMatrix3d();
+  for (int r = 0; r < dim; ++r)
+    for (int c = 0; c < dim; ++c) m[r][c] = readDouble(in);
+}
+
+void zadgWriteLinear(ZaDgRecordWriter& out, const ZaGeMatrix3d& m, int dim) {
+  int stored = storedDim(out, dim);
+  for (int r = 0; r < stored; ++r)
+    for (int c = 0; c < stored; ++c) out.wrDouble(r < dim && c < dim ? m[r][c] : (r == c ? 1.0 : 0.0));
+}
+
+/// The range as written by a filer other than the file filer: the box of
+/// the two stored corners. The file filer writes the stored range too:
+/// the range is not recomputed from the members until the extents of
+/// every member kind exist.
+void zadgWriteRange(ZaDgRecordWriter& out, const ZaGePoint3d& low, const ZaGePoint3d& high, int dim) {
+  if (out.filerType() == ZaDg::kFileFiler) {
+    writePoint(out, low, dim);
+    writePoint(out, high, dim);
+    return;
+  }
+  writePoint(out, ZaGePoint3d(std::min(low.x, high.x), std::min(low.y, high.y), std::min(low.z, high.z)), dim);
+  writePoint(out, ZaGePoint3d(std::max(low.x, high.x), std::max(low.y, high.y), std::max(low.z, high.z)), dim);
+}
+
+std::vector<ZaDgElementId> zadgChildren(const ZaDgElementImpl& record) {
+  std::vector<ZaDgElementId> out;
+  ZaDgElementIteratorPtr it = record.createIterator(true, true);
+  for (; !it.isNull() && !it->done(); it->step(true, true)) out.push_back(it->item());
+  return out;
+}
+
+void zadgDrawChildren(const ZaDgElementImpl& record, ZaGiWorldDraw* draw) {
+  for (const ZaDgElementId& id : zadgChildren(record)) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    if (!child.isNull()) draw->geometry().draw(child.get());
+  }
+}
+
+ZaResult zadgChildrenExtents(const ZaDgElementImpl& record, ZaGeExtents3d& extents) {
+  extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  bool any = false;
+  for (const ZaDgElementId& id : zadgChildren(record)) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    ZaGeExtents3d e;
+    if (child.isNull() || child->getGeomExtents(e) != eOk) continue;
+    extents.addPoint(e.minPoint());
+    extents.addPoint(e.maxPoint());
+    any = true;
+  }
+  return any ? eOk : eInvalidExtents;
+}
+
+/// The definitions being drawn or measured on this thread: one that
+/// contains an instance of itself draws nothing the second time.
+std::set<const void*>& zadgDefinitionsInUse() {
+  thread_local std::set<const void*> inUse;
+  return inUse;
+}
+
+/// Runs `step` unless `key` is in use already; true when it ran.
+template <class F>
+bool zadgOnce(const void* key, F&& step) {
+  std::set<const void*>& inUse = zadgDefinitionsInUse();
+  if (!inUse.insert(key).second) return false;
+  try {
+    step();
+  } catch (...) {
+    inUse.erase(key);
+    throw;
+  }
+  inUse.erase(key);
+  return true;
+}
+}  // namespace
+
+// ----- Cell header record -----
+template <int Dim>
+ECellT<Dim>::ECellT() {
+  initGraphicRecord(*this, 2, Dim);
+}
+
+template <int Dim>
+ZaResult ECellT<Dim>::dgnInHeader(ZaDgRecordReader& in) {
+  m_start = in.tell();
+  return CDGComplexGeneral::dgnInHeader(in);
+}
+
+template <int Dim>
+ZaResult ECellT<Dim>::dgnInFields(ZaDgRecordReader& in) {
+  m_keepStored = !m_header.displayData();
+  if (m_keepStored) {
+    std::uint64_t fixedEnd = m_start + 2ull * std::uint32_t(m_header.header().attributeOffset) + 4;
+    std::uint32_t end = fixedEnd > in.size() ? in.size() : std::uint32_t(fixedEnd);
+    m_storedFields.resize(end > in.tell() ? end - in.tell() : 0);
+    in.rdBytes(m_storedFields.asArrayPtr(), m_storedFields.length());
+    return eOk;
+  }
+  m_classBitMap = in.rdUInt16();
+  m_cellFlags = in.rdInt16();
+  m_rangeLow = readPoint(in, Dim);
+  m_rangeHigh = readPoint(in, Dim);
+  zadgReadLinear(in, m_transformation, Dim);
+  m_origin = readPoint(in, Dim);
+  return eOk;
+}
+
+template <int Dim>
+void ECellT<Dim>::dgnOutFields(ZaDgRecordWriter& out) const {
+  if (m_keepStored) {
+    out.wrBytes(m_storedFields.getPtr(), m_storedFields.length());
+    return;
+  }
+  out.wrUInt16(m_classBitMap);
+  out.wrInt16(m_cellFlags);
+  zadgWriteRange(out, m_rangeLow, m_rangeHigh, Dim);
+  zadgWriteLinear(out, m_transformation, Dim);
+  writePoint(out, m_origin, Dim);
+  this->writeTail(out);
+}
+
+template class ECellT<2>;
+template class ECellT<3>;
+
+// ----- Shared cell definition record -----
+ESharedCellDef::ESharedCellDef() {
+  initGraphicRecord(*this, 34, 0);
+  m_header.header().flags |= Dgn8::kHdrNonModel;
+}
+
+ZaResult ESharedCellDef::dgnInFields(ZaDgRecordReader& in) {
+  m_leadByte = std::int8_t(in.rdUInt8());
+  m_isAnonymous = in.rdUInt8() != 0;
+  m_leadWord = in.rdInt16();
+  m_rangeLow = readPoint(in, 3);
+  m_rangeHigh = readPoint(in, 3);
+  zadgReadLinear(in, m_transformation, 3);
+  m_origin = readPoint(in, 3);
+  return eOk;
+}
+
+void ESharedCellDef::dgnOutFields(ZaDgRecordWriter& out) const {
+  out.wrUInt8(std::uint8_t(m_leadByte));
+  out.wrUInt8(m_isAnonymous ? 1 : 0);
+  out.wrInt16(m_leadWord);
+  // The definition's fields are 3D in every filer.
+  for (const ZaGePoint3d& p : {m_rangeLow, m_rangeHigh}) {
+    out.wrDouble(p.x);
+    out.wrDouble(p.y);
+    out.wrDouble(p.z);
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) out.wrDouble(m_transformation[r][c]);
+  for (double v : {m_origin.x, m_origin.y, m_origin.z}) out.wrDouble(v);
+  this->writeTail(out);
+}
+
+// ----- Shared cell instance record -----
+ESharedCellInst::ESharedCellInst() { initGraphicRecord(*this, 35, 0); }
+
+ZaResult ESharedCellInst::dgnInFields(ZaDgRecordReader& in) {
+  m_reserved = in.rdInt32();
+  m_overrideFlags = in.rdUInt16();
+  m_classBitMap = in.rdUInt16();
+  m_rangeLow = readPoint(in, 3);
+  m_rangeHigh = readPoint(in, 3);
+  zadgReadLinear(in, m_transformation, 3);
+  m_origin = readPoint(in, 3);
+  m_definitionId = ZaDgElementId();
+  m_definition = ZaDgElementPtr();
+  return eOk;
+}
+
+void ESharedCellInst::dgnOutFields(ZaDgRecordWriter& out) const {
+  out.wrInt32(m_reserved);
+  out.wrUInt16(m_overrideFlags);
+  out.wrUInt16(m_classBitMap);
+  for (const ZaGePoint3d& p : {m_rangeLow, m_rangeHigh}) {
+    out.wrDouble(p.x);
+    out.wrDouble(p.y);
+    out.wrDouble(p.z);
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) out.wrDouble(m_transformation[r][c]);
+  for (double v : {m_origin.x, m_origin.y, m_origin.z}) out.wrDouble(v);
+  this->writeTail(out);
+}
+
+void ESharedCellInst::SetTransformation(const ZaGeMatrix3d& m) {
+  m_transformation = m;
+  m_transformation[0][3] = m_transformation[1][3] = m_transformation[2][3] = 0.0;
+}
+
+ZaDgSymbologyOverrides ESharedCellInst::overrides() const {
+  ZaDgSymbologyOverrides o;
+  o.level = (m_overrideFlags & kLevelOverride) != 0;
+  o.color = (m_overrideFlags & kColorOverride) != 0;
+  o.weight = (m_overrideFlags & kWeightOverride) != 0;
+  o.style = (m_overrideFlags & kStyleOverride) != 0;
+  o.values = zadgOwnSymbology(*this);
+  return o;
+}
+
+// ----- Cell headers -----
+template <class Record, int Dim>
+void ZaDgCellHeaderBody<Record, Dim>::setName(const ZaString& name) {
+  assertWriteEnabled(true, true);
+  m_pImpl->setStringLinkage(1, name);
+}
+
+template <class Record, int Dim>
+void ZaDgCellHeaderBody<Record, Dim>::add(ZaDgElement* child) {
+  assertWriteEnabled(true, true);
+  cell()->add(child);
+}
+
+template <class Record, int Dim>
+std::vector<ZaDgElementId> ZaDgCellHeaderBody<Record, Dim>::children() const {
+  return zadgChildren(*m_pImpl);
+}
+
+template <class Record, int Dim>
+ZaResult ZaDgCellHeaderBody<Record, Dim>::transformBy(const ZaGeMatrix3d& m) {
+  assertWriteEnabled(true, true);
+  for (const ZaDgElementId& id : children()) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForWrite, false);
+    if (child.isNull()) continue;
+    if (ZaResult r = zadgTransformElement(child.get(), m); r != eOk) return r;
+  }
+  Record* c = cell();
+  if (Dim == 3) {
+    c->m_origin = m * c->m_origin;
+    ZaGeMatrix3d linear = m;
+    linear[0][3] = linear[1][3] = linear[2][3] = 0.0;
+    c->m_transformation = linear * c->m_transformation;
+    return eOk;
+  }
+  // The plane part of m: rows and columns 0, 1 and 3.
+  ZaGeMatrix3d plane;
+  plane[0][0] = m[0][0];
+  plane[0][1] = m[0][1];
+  plane[1][0] = m[1][0];
+  plane[1][1] = m[1][1];
+  const ZaGePoint3d& o = c->m_origin;
+  c->m_origin.set(m[0][0] * o.x + m[0][1] * o.y + m[0][3], m[1][0] * o.x + m[1][1] * o.y + m[1][3], 0.0);
+  c->m_transformation = plane * c->m_transformation;
+  return eOk;
+}
+
+template <class Record, int Dim>
+ZaResult ZaDgCellHeaderBody<Record, Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
+  return zadgChildrenExtents(*m_pImpl, extents);
+}
+
+template <class Record, int Dim>
+bool ZaDgCellHeaderBody<Record, Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+  // The members are stored placed: they draw as they are.
+  zadgDrawChildren(*m_pImpl, draw);
+  return true;
+}
+
+template class ZaDgCellHeaderBody<ECell2D, 2>;
+template class ZaDgCellHeaderBody<ECell3D, 3>;
+
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgCellHeader2d, ZaDgGraphicsElement, 2, 0,
+                             (&zadgNewObjectWithImpl<ZaDgCellHeader2d, ECell2D>))
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgCellHeader3d, ZaDgGraphicsElement, 2, 1,
+                             (&zadgNewObjectWithImpl<ZaDgCellHeader3d, ECell3D>))
+ZaDgCellHeader2d::ZaDgCellHeader2d() : ZaDgCellHeaderBody(new ECell2D()) {}
+ZaDgCellHeader3d::ZaDgCellHeader3d() : ZaDgCellHeaderBody(new ECell3D()) {}
+
+ZaDgElementPtr ZaDgCellHeader2d::convertTo3d() const {
+  return zadgConvertDimension(this, ZaDgCellHeader3d::desc(), ZaDg::kTo3dFiler);
+}
+
+ZaDgElementPtr ZaDgCellHeader3d::convertTo2d() const {
+  return zadgConvertDimension(this, ZaDgCellHeader2d::desc(), ZaDg::kTo2dFiler);
+}
+
+// ----- Shared cell definitions -----
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgSharedCellDefinition, ZaDgGraphicsElement, 34, 0,
+                             (&zadgNewObjectWithImpl<ZaDgSharedCellDefinition, ESharedCellDef>))
+ZaDgSharedCellDefinition::ZaDgSharedCellDefinition() : ZaDgGraphicsElement(new ESharedCellDef()) {}
+
+void ZaDgSharedCellDefinition::setName(const ZaString& name) {
+  assertWriteEnabled(true, true);
+  m_pImpl->setStringLinkage(1, name);
+}
+
+void ZaDgSharedCellDefinition::add(ZaDgElement* child) {
+  assertWriteEnabled(true, true);
+  definition()->add(child);
+}
+
+std::vector<ZaDgElementId> ZaDgSharedCellDefinition::children() const { return zadgChildren(*m_pImpl); }
+
+ZaResult ZaDgSharedCellDefinition::getGeomExtents(ZaGeExtents3d& extents) const {
+  ZaResult r = eInvalidExtents;
+  extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  zadgOnce(m_pImpl, [&] { r = zadgChildrenExtents(*m_pImpl, extents); });
+  return r;
+}
+
+bool ZaDgSharedCellDefinition::subWorldDraw(ZaGiWorldDraw* draw) const {
+  zadgOnce(m_pImpl, [&] { zadgDrawChildren(*m_pImpl, draw); });
+  return true;
+}
+
+// ----- Shared cell instances -----
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgSharedCellReference, ZaDgGraphicsElement, 35, 0,
+                             (&zadgNewObjectWithImpl<ZaDgSharedCellReference, ESharedCellInst>))
+ZaDgSharedCellReference::ZaDgSharedCellReference() : ZaDgGraphicsElement(new ESharedCellInst()) {}
+
+void ZaDgSharedCellReference::setDefinitionName(const ZaString& name) {
+  assertWriteEnabled(true, true);
+  m_pImpl->setStringLinkage(1, name);
+  instance()->m_definitionId = ZaDgElementId();
+  instance()->m_definition = ZaDgElementPtr();
+}
+
+void ZaDgSharedCellReference::setDefinition(ZaDgSharedCellDefinition* definition) {
+  instance()->m_definition = ZaDgElementPtr(definition);
+}
+
+namespace {
+/// The root of the instance's dependency linkage of application 10006.
+bool zadgDefinitionHandle(const ZaDgElementImpl& record, std::uint64_t& handle) {
+  auto range = record.linkages().items().equal_range(0x56D0);
+  for (auto it = range.first; it != range.second; ++it) {
+    const ZaBinaryData& d = it->second.data;
+    if (d.length() < 20) continue;
+    const std::uint8_t* p = d.getPtr();
+    std::uint16_t rootType = std::uint16_t((zadgLoad16(p + 8) >> 10) & 0xF);
+    if (zadgLoad16(p + 4) != 10006 || rootType != 0 || zadgLoad16(p + 10) == 0) continue;
+    handle = zadgLoad64(p + 12);
+    return true;
+  }
+  return false;
+}
+
+bool zadgIsDefinitionNamed(const ZaDgElementPtr& e, const ZaString& name) {
+  auto* def = dynamic_cast<const ZaDgSharedCellDefinition*>(e.get());
+  return def && !name.isEmpty() && def->getName() == name;
+}
+}  // namespace
+
+ZaDgElementId ZaDgSharedCellReference::getDefinitionId() const {
+  auto* database = dynamic_cast<ZaDgDatabase*>(this->database());
+  if (!database) return ZaDgElementId();
+  std::uint64_t handle;
+  if (zadgDefinitionHandle(*m_pImpl, handle)) {
+    ZaDgElementId id = database->getElementId(ZaDbHandle(handle));
+    if (id != elementId()) {
+      ZaDgElementPtr e = id.isNull() ? ZaDgElementPtr() : id.openObject(ZaDg::kForRead, false);
+      if (dynamic_cast<const ZaDgSharedCellDefinition*>(e.get())) return id;
+    }
+  }
+  // TODO-INTEGRATION: waits for the shared cell definition table of the
+  // database; until then the definitions are found among the elements
+  // outside the models.
+  auto* impl = dynamic_cast<const ZaDgDatabaseImpl*>(database->impl());
+  if (!impl) return ZaDgElementId();
+  ZaString name = getDefinitionName();
+  for (const ZaDgElementId& id : impl->nonModelElements()) {
+    ZaDgElementPtr e = id.openObject(ZaDg::kForRead, false);
+    if (zadgIsDefinitionNamed(e, name)) return id;
+  }
+  return ZaDgElementId();
+}
+
+ZaSmartPtr<ZaDgSharedCellDefinition> ZaDgSharedCellReference::definitionObject() const {
+  ESharedCellInst* r = instance();
+  if (!r->m_definition.isNull()) return ZaDgSharedCellDefinition::cast(r->m_definition.get());
+  // A resident definition is held only while it is used, so that it closes.
+  if (r->m_definitionId.isNull()) r->m_definitionId = getDefinitionId();
+  if (r->m_definitionId.isNull()) return ZaSmartPtr<ZaDgSharedCellDefinition>();
+  return ZaDgSharedCellDefinition::cast(r->m_definitionId.openObject(ZaDg::kForRead, false).get());
+}
+
+ZaGeMatrix3d ZaDgSharedCellReference::getPlacement(const ZaGePoint3d& definitionOrigin) const {
+  const ESharedCellInst* r = instance();
+  ZaGeMatrix3d linear = r->m_transformation;
+  linear[0][3] = linear[1][3] = linear[2][3] = 0.0;
+  return ZaGeMatrix3d::translation(r->m_origin.asVector()) * linear *
+         ZaGeMatrix3d::translation(-definitionOrigin.asVector());
+}
+
+ZaResult ZaDgSharedCellReference::transformBy(const ZaGeMatrix3d& m) {
+  assertWriteEnabled(true, true);
+  ESharedCellInst* r = instance();
+  r->m_origin = m * r->m_origin;
+  r->SetTransformation(m * r->m_transformation);
+  return eOk;
+}
+
+ZaResult ZaDgSharedCellReference::getGeomExtents(ZaGeExtents3d& extents) const {
+  extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = definitionObject();
+  ZaGeExtents3d own;
+  if (def.isNull() || def->getGeomExtents(own) != eOk) return eInvalidExtents;
+  ZaGeMatrix3d placement = getPlacement(def->getOrigin());
+  const ZaGePoint3d& lo = own.minPoint();
+  const ZaGePoint3d& hi = own.maxPoint();
+  for (int i = 0; i < 8; ++i)
+    extents.addPoint(placement * ZaGePoint3d(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z));
+  return eOk;
+}
+
+std::uint32_t ZaDgSharedCellReference::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  return zadgSetCurveAttributes(*static_cast<const CDGElementGeneral*>(m_pImpl), traits);
+}
+
+bool ZaDgSharedCellReference::subWorldDraw(ZaGiWorldDraw* draw) const {
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = definitionObject();
+  // Without its definition an instance has nothing to draw.
+  if (def.isNull()) return true;
+  ZaDgSymbologyOverrideScope overrides(instance()->overrides());
+  draw->geometry().pushModelTransform(getPlacement(def->getOrigin()));
+  try {
+    draw->geometry().draw(def.get());
+  } catch (...) {
+    draw->geometry().popModelTransform();
+    throw;
+  }
+  draw->geometry().popModelTransform();
+  return true;
+}
+
+// ----- Registration -----
+void zadgInitCellClassesBeforeHeader() {
+  ZaDgCellHeader2d::rxInit();
+  ZaDgCellHeader3d::rxInit();
+}
+
+void zadgInitCellClassesAfterHeader() {
+  ZaDgSharedCellDefinition::rxInit();
+  ZaDgSharedCellReference::rxInit();
+}
+
+void zadgUninitCellClassesAfterHeader() {
+  ZaDgSharedCellReference::rxUninit();
+  ZaDgSharedCellDefinition::rxUninit();
+}
+
+void zadgUninitCellClassesBeforeHeader() {
+  ZaDgCellHeader3d::rxUninit();
+  ZaDgCellHeader2d::rxUninit();
+}

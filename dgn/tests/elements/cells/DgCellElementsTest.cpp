@@ -1,0 +1,246 @@
+// Cells, shared cell definitions and instances: their records laid out by
+// the test, members and placement, drawing with the instance's overrides,
+// and the 2D and 3D forms.
+#include <cmath>
+
+#include "DgTestModule.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/elements/cells/ZaDgCellElements.h"
+#include "elements/curves/DgCurveFixtures.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_DgCellElementsTest {
+using namespace zatest_DgCurveFixtures;
+using zatest_DgTestModule::DgModuleTest;
+
+constexpr double kPi = 3.141592653589793;
+
+using DgCellElements = DgModuleTest;
+
+std::vector<std::string> drawn(const ZaGiDrawable* d) {
+  GiDrawRecorder rec;
+  rec.drawTop(d);
+  return rec.log;
+}
+
+/// A 2D line with colour and weight.
+ZaDgElementPtr line2d(double x0, double y0, double x1, double y1, std::uint32_t color, std::uint32_t weight = 0) {
+  DgRecordBuilder b(3, false);
+  b.put32(56, color);
+  b.put32(52, weight);
+  return elementOf(b.ds({x0, y0, x1, y1}).bytes());
+}
+
+TEST_F(DgCellElements, CellRecordsReadTheirFieldsAndWriteBackByteForByte) {
+  // 2D: bit map, flags, range low/high, 4 matrix entries, origin.
+  Bytes flat = DgRecordBuilder(2, false, 2)
+                   .i16(1)
+                   .i16(0)
+                   .ds({-1, -2, 3, 4})
+                   .ds({0, -1, 1, 0})
+                   .ds({10, 20})
+                   .bytes();
+  ZaDgElementPtr cell2 = elementOf(flat);
+  ASSERT_EQ(cell2->isA(), ZaDgCellHeader2d::desc());
+  auto* c2 = static_cast<ZaDgCellHeader2d*>(cell2.get());
+  EXPECT_EQ(c2->getOrigin(), ZaGePoint3d(10, 20, 0));
+  EXPECT_EQ(c2->getTransformation()[0][1], -1.0);
+  EXPECT_EQ(c2->getTransformation()[1][0], 1.0);
+  EXPECT_EQ(c2->cell()->m_rangeHigh, ZaGePoint3d(3, 4, 0));
+  EXPECT_EQ(c2->cell()->storedCount(), 2);
+  EXPECT_EQ(written(cell2.get()), flat);
+  // 3D: 9 matrix entries.
+  Bytes solid = DgRecordBuilder(2, true, 0)
+                    .i16(3)
+                    .i16(1)
+                    .ds({0, 0, 0, 1, 1, 1})
+                    .ds({1, 0, 0, 0, 1, 0, 0, 0, 1})
+                    .ds({5, 6, 7})
+                    .bytes();
+  ZaDgElementPtr cell3 = elementOf(solid);
+  ASSERT_EQ(cell3->isA(), ZaDgCellHeader3d::desc());
+  EXPECT_EQ(static_cast<ZaDgCellHeader3d*>(cell3.get())->getOrigin(), ZaGePoint3d(5, 6, 7));
+  EXPECT_EQ(written(cell3.get()), solid);
+  // 2D to 3D and back.
+  ZaDgElementPtr up = c2->convertTo3d();
+  ASSERT_EQ(up->isA(), ZaDgCellHeader3d::desc());
+  EXPECT_EQ(static_cast<ZaDgCellHeader3d*>(up.get())->getTransformation()[2][2], 1.0);
+  EXPECT_EQ(written(static_cast<ZaDgCellHeader3d*>(up.get())->convertTo2d().get()), flat);
+  // The name is string linkage 1.
+  c2->setName(L"DOOR");
+  EXPECT_EQ(c2->getName(), ZaString(L"DOOR"));
+  // The shared cell records: definition (148 bytes) and instance (152).
+  Bytes def = DgRecordBuilder(34, true, 1)
+                  .i16(0x0100)
+                  .i16(1)
+                  .ds({0, 0, 0, 2, 2, 0})
+                  .ds({1, 0, 0, 0, 1, 0, 0, 0, 1})
+                  .ds({1, 1, 0})
+                  .bytes();
+  ZaDgElementPtr defElement = elementOf(def);
+  ASSERT_EQ(defElement->isA(), ZaDgSharedCellDefinition::desc());
+  EXPECT_TRUE(static_cast<ZaDgSharedCellDefinition*>(defElement.get())->definition()->m_isAnonymous);
+  EXPECT_EQ(written(defElement.get()), def);
+  Bytes inst = DgRecordBuilder(35, true)
+                   .i32(0)
+                   .i16(0x18)
+                   .i16(1)
+                   .ds({0, 0, 0, 2, 2, 0})
+                   .ds({0, -1, 0, 1, 0, 0, 0, 0, 1})
+                   .ds({10, 20, 0})
+                   .bytes();
+  ZaDgElementPtr instElement = elementOf(inst);
+  ASSERT_EQ(instElement->isA(), ZaDgSharedCellReference::desc());
+  auto* reference = static_cast<ZaDgSharedCellReference*>(instElement.get());
+  EXPECT_EQ(reference->instance()->m_overrideFlags, 0x18);
+  EXPECT_TRUE(reference->instance()->isZeroReserved());
+  EXPECT_EQ(written(instElement.get()), inst);
+}
+
+TEST_F(DgCellElements, ACellMovesItsMembersWithItsTransformation) {
+  ZaSmartPtr<ZaDgCellHeader3d> cell = ZaDgCellHeader3d::createObject();
+  ZaDgElementPtr line = elementOf(DgRecordBuilder(3, true).ds({1, 0, 0, 2, 0, 0}).bytes());
+  ZaDgElementPtr arc = elementOf(DgRecordBuilder(16, true).ds({0, kPi, 1, 1, 1, 0, 0, 0, 3, 0, 0}).bytes());
+  cell->add(line.get());
+  cell->add(arc.get());
+  ASSERT_EQ(cell->children().size(), 2u);
+  // A quarter turn about z, then a move by (10, 0, 5).
+  ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 5)) *
+                   ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d(0, 0, 1));
+  ASSERT_EQ(cell->transformBy(m), eOk);
+  auto* l = static_cast<ZaDgLine3d*>(line.get());
+  EXPECT_TRUE(l->getStartPoint().isEqualTo(ZaGePoint3d(10, 1, 5)));
+  EXPECT_TRUE(l->getEndPoint().isEqualTo(ZaGePoint3d(10, 2, 5)));
+  auto* a = static_cast<ZaDgArc3d*>(arc.get());
+  EXPECT_TRUE(a->arc()->m_placement.origin.isEqualTo(ZaGePoint3d(10, 3, 5)));
+  ZaGePoint3d start;
+  a->getStartPoint(start);
+  EXPECT_TRUE(start.isEqualTo(ZaGePoint3d(10, 4, 5), ZaGeTol(1e-12))) << start.x << " " << start.y;
+  EXPECT_TRUE(cell->getOrigin().isEqualTo(ZaGePoint3d(10, 0, 5)));
+  EXPECT_NEAR(cell->getTransformation()[1][0], 1.0, 1e-15);
+  EXPECT_EQ(cell->getTransformation()[0][3], 0.0);
+  // The members draw as they are stored.
+  std::vector<std::string> log = drawn(cell.get());
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[1], "  draw ZaDgLine3d");
+  EXPECT_EQ(log[2].substr(0, log[2].find(" {")), "    polyline (10,1,5) (10,2,5)");
+}
+
+TEST_F(DgCellElements, AnInstanceDrawsItsDefinitionPlacedWithItsOverrides) {
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
+  def->definition()->m_origin = ZaGePoint3d(1, 1, 0);
+  ZaDgElementPtr a = line2d(1, 1, 2, 1, 1), b = line2d(1, 1, 1, 3, 2);
+  def->add(a.get());
+  def->add(b.get());
+  ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+  ESharedCellInst* inst = ref->instance();
+  inst->m_origin = ZaGePoint3d(10, 20, 0);
+  inst->SetTransformation(ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d(0, 0, 1)));
+  CDGDispHeader& h = inst->getElementHeader();
+  h.SetColor(5);
+  h.SetLineWeight(3);
+  h.SetLineStyle(2);
+  h.header().level = 9;
+  ref->setDefinition(def.get());
+  // No overrides: the members keep their colours.
+  std::vector<std::string> log = drawn(ref.get());
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[1], "  draw ZaDgSharedCellDefinition");
+  EXPECT_EQ(log[3].substr(0, log[3].find(" l=")), "      polyline (10,20,0) (10,21,0) {c=1");
+  EXPECT_EQ(log[5].substr(0, log[5].find(" l=")), "      polyline (10,20,0) (8,20,0) {c=2");
+  // Colour overridden: both members take the instance's colour.
+  inst->m_overrideFlags = ESharedCellInst::kColorOverride;
+  log = drawn(ref.get());
+  EXPECT_NE(log[3].find("{c=5 "), std::string::npos) << log[3];
+  EXPECT_NE(log[5].find("{c=5 "), std::string::npos) << log[5];
+  // Level, style and weight overrides reach the members' symbology.
+  inst->m_overrideFlags = ESharedCellInst::kLevelOverride | ESharedCellInst::kStyleOverride |
+                          ESharedCellInst::kWeightOverride;
+  {
+    ZaDgSymbologyOverrideScope scope(inst->overrides());
+    ZaDgSymbology s = zadgEffectiveSymbology(*static_cast<CDGElementGeneral*>(b->impl()));
+    EXPECT_EQ(s.level, 9u);
+    EXPECT_EQ(s.style, 2);
+    EXPECT_EQ(s.weight, 3u);
+    EXPECT_EQ(s.color, 2u);
+  }
+  EXPECT_EQ(zadgEffectiveSymbology(*static_cast<CDGElementGeneral*>(b->impl())).level, 7u);
+  // Extents: the definition's box placed.
+  ZaGeExtents3d e;
+  ASSERT_EQ(ref->getGeomExtents(e), eOk);
+  EXPECT_TRUE(e.minPoint().isEqualTo(ZaGePoint3d(8, 20, 0)));
+  EXPECT_TRUE(e.maxPoint().isEqualTo(ZaGePoint3d(10, 21, 0)));
+}
+
+TEST_F(DgCellElements, AnInstanceWithoutItsDefinitionOrInsideItDrawsNothingMore) {
+  ZaSmartPtr<ZaDgSharedCellReference> lonely = ZaDgSharedCellReference::createObject();
+  lonely->setDefinitionName(L"MISSING");
+  EXPECT_TRUE(lonely->getDefinitionId().isNull());
+  EXPECT_EQ(drawn(lonely.get()).size(), 1u);
+  ZaGeExtents3d e;
+  EXPECT_EQ(lonely->getGeomExtents(e), eInvalidExtents);
+  // A definition that holds an instance of itself draws its members once.
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
+  ZaDgElementPtr a = line2d(0, 0, 1, 0, 1);
+  ZaSmartPtr<ZaDgSharedCellReference> self = ZaDgSharedCellReference::createObject();
+  self->setDefinition(def.get());
+  def->add(a.get());
+  def->add(self.get());
+  std::vector<std::string> log = drawn(self.get());
+  std::size_t polylines = 0;
+  for (const std::string& l : log) polylines += l.find("polyline") != std::string::npos;
+  EXPECT_EQ(polylines, 1u);
+  ZaGeExtents3d box;
+  ASSERT_EQ(self->getGeomExtents(box), eOk);
+  EXPECT_TRUE(box.maxPoint().isEqualTo(ZaGePoint3d(1, 0, 0)));
+  // Break the cycle the test made, so that both can go.
+  self->setDefinition(nullptr);
+}
+/// The payload of a dependency linkage of application 10006 with one root.
+std::vector<std::uint8_t> definitionLink(std::uint64_t root) {
+  std::vector<std::uint8_t> p(16, 0);
+  p[0] = std::uint8_t(10006 & 0xFF);
+  p[1] = std::uint8_t(10006 >> 8);
+  p[2] = 1;
+  p[6] = 1;
+  std::memcpy(&p[8], &root, 8);
+  return p;
+}
+
+TEST_F(DgCellElements, AnInstanceFindsItsDefinitionByItsLinkOrItsName) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaSmartPtr<ZaDgSharedCellDefinition> def = ZaDgSharedCellDefinition::createObject();
+  def->setName(L"TREE");
+  ZaDgElementId defId = db->addZaDgElement(def.get(), ZaDgElementId(), ZaDbHandle(0x60));
+  db->dbImpl()->nonModelElements().append(defId);
+  struct Case {
+    const char* name;
+    std::uint64_t root;  // 0: no link
+    const wchar_t* definitionName;
+    bool found;
+  } cases[] = {
+      {"by its link", 0x60, L"", true},
+      {"by name", 0, L"TREE", true},
+      {"by name after a link to nothing", 0x99, L"TREE", true},
+      {"a link to itself", 0x70, L"", false},
+      {"a name of no definition", 0, L"BUSH", false},
+  };
+  std::uint64_t handle = 0x70;
+  for (const Case& c : cases) {
+    ZaSmartPtr<ZaDgSharedCellReference> ref = ZaDgSharedCellReference::createObject();
+    if (*c.definitionName) ref->setDefinitionName(c.definitionName);
+    if (c.root) {
+      std::vector<std::uint8_t> link = definitionLink(c.root == 0x70 ? handle : c.root);
+      ref->impl()->addLinkage(0x56D0, link.data(), std::uint32_t(link.size()), false);
+    }
+    db->addZaDgElement(ref.get(), ZaDgElementId(), ZaDbHandle(handle));
+    EXPECT_EQ(ref->getDefinitionId() == defId, c.found) << c.name;
+    if (!c.found) {
+      EXPECT_TRUE(ref->getDefinitionId().isNull()) << c.name;
+    }
+    ++handle;
+  }
+}
+}  // namespace zatest_DgCellElementsTest

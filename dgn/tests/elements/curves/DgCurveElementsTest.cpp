@@ -1,0 +1,600 @@
+// The line and curve elements: their classes, their records read from and
+// written to bytes laid out by the test, the curve questions against the
+// geometry library, shapes' fill and self-intersection, drawing through a
+// recording geometry, and the change between the 2D and 3D forms.
+#include <cmath>
+#include <limits>
+
+#include "DgTestModule.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "elements/curves/DgCurveFixtures.h"
+#include "geometry/curves/ZaGeLineSeg3d.h"
+#include "geometry/polylines/ZaGePolyline3d.h"
+#include "runtime/rx/ZaError.h"
+#include "runtime/testsupport/ZaTestSupport.h"
+
+namespace zatest_DgCurveElementsTest {
+using namespace zatest_DgCurveFixtures;
+using zatest_DgTestModule::DgModuleTest;
+
+constexpr double kPi = 3.141592653589793;
+
+using DgCurveElements = DgModuleTest;
+
+template <class T>
+ZaSmartPtr<T> made(const Bytes& record) {
+  ZaDgElementPtr e = elementOf(record);
+  return ZaSmartPtr<T>(T::cast(e.get()));
+}
+
+std::vector<std::string> drawn(const ZaGiDrawable* d, bool flags = false) {
+  GiDrawRecorder rec;
+  rec.drawFlagsShown = flags;
+  rec.drawTop(d);
+  std::vector<std::string> out;
+  for (const std::string& l : rec.geometryLines()) out.push_back(flags ? l : l.substr(0, l.find(" {")));
+  return out;
+}
+
+TEST_F(DgCurveElements, ClassesMakeTheirRecordsWithTypeDimensionAndKey) {
+  struct Case {
+    ZaRxClass* (*desc)();
+    std::uint32_t type, subtype;
+    bool is3d;
+  } cases[] = {
+      {&ZaDgLine2d::desc, 3, 0, false},        {&ZaDgLine3d::desc, 3, 1, true},
+      {&ZaDgLineString2d::desc, 4, 0, false},  {&ZaDgLineString3d::desc, 4, 1, true},
+      {&ZaDgShape2d::desc, 6, 0, false},       {&ZaDgShape3d::desc, 6, 1, true},
+      {&ZaDgCurve2d::desc, 11, 0, false},      {&ZaDgCurve3d::desc, 11, 1, true},
+      {&ZaDgComplexString::desc, 12, 0, false}, {&ZaDgComplexShape::desc, 14, 0, false},
+      {&ZaDgEllipse2d::desc, 15, 0, false},    {&ZaDgEllipse3d::desc, 15, 1, true},
+      {&ZaDgArc2d::desc, 16, 0, false},        {&ZaDgArc3d::desc, 16, 1, true},
+      {&ZaDgPointString2d::desc, 22, 0, false}, {&ZaDgPointString3d::desc, 22, 1, true},
+  };
+  for (const Case& c : cases) {
+    ZaRxClass* cls = c.desc();
+    ASSERT_NE(cls, nullptr);
+    ZaDgElementPtr e = ZaDgElement::cast(cls->create());
+    ASSERT_FALSE(e.isNull()) << ZaString(cls->name()).c_str();
+    auto* record = static_cast<CDGElementGeneral*>(e->impl());
+    EXPECT_EQ(e->getElementType(), c.type);
+    EXPECT_EQ(e->getElementSubType(), c.subtype);
+    EXPECT_EQ(std::uint32_t(record->getElementHeader().header().type), c.type);
+    EXPECT_EQ(record->Is3D(), c.is3d) << c.type;
+    EXPECT_EQ(record->getElementHeader().GetClass(), 0u);
+    EXPECT_EQ(zaDgnClassMap()->findClass(std::uint16_t(c.type), std::uint8_t(c.subtype)), cls);
+  }
+  // The 2D multi-vertex records set bit 9 of the properties word; the 3D do not.
+  auto props = [](ZaRxClass* cls) {
+    ZaDgElementPtr e = ZaDgElement::cast(cls->create());
+    return static_cast<CDGElementGeneral*>(e->impl())->getElementHeader().GetProperties();
+  };
+  EXPECT_TRUE(props(ZaDgShape2d::desc()) & 0x0200);
+  EXPECT_FALSE(props(ZaDgShape3d::desc()) & 0x0200);
+  EXPECT_TRUE(ZaDgCurveElement2d::pseudoConstructor().isNull());
+  EXPECT_TRUE(ZaDgMultiVertex3d::pseudoConstructor().isNull());
+  EXPECT_TRUE(ZaDgComplexCurve::pseudoConstructor().isNull());
+  EXPECT_EQ(ZaDgComplexCurve::desc()->myParent(), ZaDgCurveElement3d::desc());
+}
+
+// Each kind's fields laid out as stored, read through its class and written
+// back byte for byte.
+TEST_F(DgCurveElements, RecordsReadTheirFieldsAndWriteBackByteForByte) {
+  struct Case {
+    const char* name;
+    Bytes record;
+    ZaRxClass* (*desc)();
+  } cases[] = {
+      {"line 2D", DgRecordBuilder(3, false).ds({1, 2, 3, 4}).bytes(), &ZaDgLine2d::desc},
+      {"line 3D", DgRecordBuilder(3, true).ds({1, 2, 3, 4, 5, -0.0}).bytes(), &ZaDgLine3d::desc},
+      {"line string 2D",
+       DgRecordBuilder(4, false).i32(3).i32(77).ds({0, 0, 1, 1, 2, 0}).linkage(fillColorLinkage(4)).bytes(),
+       &ZaDgLineString2d::desc},
+      {"shape 3D", DgRecordBuilder(6, true).i32(4).i32(0).ds({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0}).bytes(),
+       &ZaDgShape3d::desc},
+      {"point string 2D", DgRecordBuilder(22, false).i32(1).i32(0).ds({5, 6, 1, 0, 0, 1}).bytes(),
+       &ZaDgPointString2d::desc},
+      {"point string 3D", DgRecordBuilder(22, true).i32(1).i32(0).ds({5, 6, 7, 1, 0, 0, 0}).bytes(),
+       &ZaDgPointString3d::desc},
+      {"ellipse 2D", DgRecordBuilder(15, false).ds({3, 2, 0.5, 10, 20}).bytes(), &ZaDgEllipse2d::desc},
+      {"ellipse 3D", DgRecordBuilder(15, true).ds({3, 2, 1, 0, 0, 0, 10, 20, 30}).bytes(), &ZaDgEllipse3d::desc},
+      {"arc 2D", DgRecordBuilder(16, false).ds({0.25, -1.5, 3, 3, 0.1, 4, 5}).bytes(), &ZaDgArc2d::desc},
+      {"arc 3D", DgRecordBuilder(16, true).ds({0, kPi, 2, 2, 0.5, 0.5, 0.5, 0.5, 1, 2, 3}).bytes(),
+       &ZaDgArc3d::desc},
+      {"complex string", DgRecordBuilder(12, false, 2).i32(0x1234).bytes(), &ZaDgComplexString::desc},
+      {"complex shape", DgRecordBuilder(14, false, 0).i32(0).bytes(), &ZaDgComplexShape::desc},
+      // Bytes between the fields and the end of the fixed part stay.
+      {"line with a tail", DgRecordBuilder(3, false).ds({1, 2, 3, 4}).i32(99).endFields().bytes(),
+       &ZaDgLine2d::desc},
+  };
+  for (const Case& c : cases) {
+    ZaDgElementPtr e = elementOf(c.record);
+    ASSERT_FALSE(e.isNull()) << c.name;
+    EXPECT_EQ(e->isA(), c.desc()) << c.name;
+    EXPECT_EQ(written(e.get()), c.record) << c.name;
+  }
+  ZaSmartPtr<ZaDgArc2d> arc = made<ZaDgArc2d>(cases[8].record);
+  EXPECT_EQ(arc->arc()->m_start, 0.25);
+  EXPECT_EQ(arc->arc()->m_sweep, -1.5);
+  EXPECT_EQ(arc->arc()->m_placement.angle, 0.1);
+  EXPECT_EQ(arc->arc()->m_placement.origin, ZaGePoint3d(4, 5, 0));
+  ZaSmartPtr<ZaDgLineString2d> ls = made<ZaDgLineString2d>(cases[2].record);
+  EXPECT_EQ(ls->vertexRecord()->reserved(), 77);
+  EXPECT_EQ(ls->getVerticesCount(), 3u);
+  EXPECT_EQ(ls->getVertexAt(1), ZaGePoint3d(1, 1, 0));
+}
+
+TEST_F(DgCurveElements, VertexCountsAreRepairedAndBadCoordinatesBecomeBreaksOnlyInLineStrings) {
+  // A count above 10000 becomes what the data holds: 48 bytes are 3 2D or 2
+  // 3D vertices; 10000 is believed, and a count the data cannot hold leaves
+  // the record to a proxy.
+  Bytes data6 = DgRecordBuilder(4, false).i32(-1).i32(0).ds({1, 2, 3, 4, 5, 6}).bytes();
+  EXPECT_EQ(made<ZaDgLineString2d>(data6)->getVerticesCount(), 3u);
+  EXPECT_EQ(made<ZaDgLineString3d>(DgRecordBuilder(4, true).i32(10001).i32(0).ds({1, 2, 3, 4, 5, 6}).bytes())
+                ->getVerticesCount(),
+            2u);
+  ZaDgElementPtr tooFew = elementOf(DgRecordBuilder(6, false).i32(10000).i32(0).ds({1, 2}).bytes());
+  EXPECT_EQ(tooFew->isA(), ZaDgProxyGraphicsElement::desc());
+  EXPECT_EQ(elementOf(DgRecordBuilder(4, false).i32(2).i32(0).ds({1, 2}).bytes())->isA(),
+            ZaDgProxyGraphicsElement::desc());
+  // An infinite x: a line string makes the vertex a break, a shape reads 0.
+  double inf = std::numeric_limits<double>::infinity();
+  Bytes bad = DgRecordBuilder(4, true).i32(2).i32(0).ds({inf, 2, 3, 4, 5, 6}).bytes();
+  ZaGePoint3d breakVertex = made<ZaDgLineString3d>(bad)->getVertexAt(0);
+  EXPECT_EQ(breakVertex.x, 1.7976931348623157e308);
+  EXPECT_EQ(breakVertex.z, 1.7976931348623157e308);
+  bad[4] = 6;
+  EXPECT_EQ(made<ZaDgShape3d>(bad)->getVertexAt(0), ZaGePoint3d(0, 2, 3));
+}
+
+TEST_F(DgCurveElements, ParametersAtVerticesSkipBreaksAndRepeats) {
+  double b = ZaDgCurveFiling::breakValue();
+  EShape2D shape;
+  for (ZaGePoint3d p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(3, 4, 0), ZaGePoint3d(b, b, 0), ZaGePoint3d(3, 8, 0),
+                        ZaGePoint3d(6, 12, 0)})
+    shape.AddVertex(p);
+  EXPECT_EQ(shape.getParamAtVertex(3), 9.0);
+  EXPECT_EQ(shape.getParamAtVertex(2), 5.0);
+  EXPECT_EQ(shape.getParamAtVertex(1), 5.0);
+  ELineString2D ls;
+  for (ZaGePoint3d p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0), ZaGePoint3d(b, b, 0),
+                        ZaGePoint3d(1, 0, 0)})
+    ls.AddVertex(p);
+  EXPECT_EQ(ls.getParamVertices(), (std::vector<ZaGePoint3d>{ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)}));
+  ELineString2D empty;
+  EXPECT_THROW(empty.getParamAtVertex(0), ZaError_InvalidIndex);
+  EXPECT_THROW(empty.GetVertex(0), ZaError_InvalidIndex);
+}
+
+/// One curve question answered by the element and by the geometry library
+/// for the same curve, which the test builds from the fixture's values.
+struct CurveCase {
+  const char* name;
+  Bytes record;
+  std::shared_ptr<ZaGeCurve3d> expected;
+  double area;  // < 0: not asked
+  bool closest = false;
+};
+
+std::vector<CurveCase> curveCases() {
+  auto poly = [](std::initializer_list<ZaGePoint3d> pts) {
+    ZaGePoint3dArray a;
+    for (const ZaGePoint3d& p : pts) a.append(p);
+    return std::make_shared<ZaGePolyline3d>(a);
+  };
+  std::vector<CurveCase> cases;
+  cases.push_back({"line", DgRecordBuilder(3, true).ds({1, 1, 0, 4, 5, 0}).bytes(),
+                   std::make_shared<ZaGeLineSeg3d>(ZaGePoint3d(1, 1, 0), ZaGePoint3d(4, 5, 0)), -1});
+  cases.push_back({"line string", DgRecordBuilder(4, false).i32(4).i32(0).ds({0, 0, 3, 0, 3, 4, 7, 4}).bytes(),
+                   poly({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}, {7, 4, 0}}), -1});
+  // A shape whose stored list does not repeat its first vertex is closed
+  // by the curve's own closing segment.
+  cases.push_back({"shape", DgRecordBuilder(6, false).i32(4).i32(0).ds({0, 0, 4, 0, 4, 3, 0, 3}).bytes(),
+                   poly({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, {0, 0, 0}}), 12.0});
+  cases.push_back({"ellipse", DgRecordBuilder(15, false).ds({5, 2, kPi / 6, 1, 2}).bytes(),
+                   std::make_shared<ZaGeEllipArc3d>(ZaGePoint3d(1, 2, 0),
+                                                    ZaGeVector3d(std::cos(kPi / 6), std::sin(kPi / 6), 0),
+                                                    ZaGeVector3d(-std::sin(kPi / 6), std::cos(kPi / 6), 0), 5, 2),
+                   kPi * 10, true});
+  cases.push_back({"arc", DgRecordBuilder(16, false).ds({kPi / 4, kPi, 3, 3, 0, 1, 1}).bytes(),
+                   std::make_shared<ZaGeEllipArc3d>(ZaGePoint3d(1, 1, 0), ZaGeVector3d(1, 0, 0),
+                                                    ZaGeVector3d(0, 1, 0), 3, 3, kPi / 4, kPi / 4 + kPi),
+                   -1, true});
+  cases.push_back({"clockwise arc", DgRecordBuilder(16, true).ds({0, -kPi / 2, 2, 2, 1, 0, 0, 0, 0, 0, 0}).bytes(),
+                   std::make_shared<ZaGeEllipArc3d>(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0),
+                                                    ZaGeVector3d(0, -1, 0), 2, 2, 0, kPi / 2),
+                   -1, true});
+  return cases;
+}
+
+TEST_F(DgCurveElements, CurveQuestionsAgreeWithTheGeometryLibrary) {
+  for (const CurveCase& c : curveCases()) {
+    ZaDgElementPtr e = elementOf(c.record);
+    auto* curve = dynamic_cast<ZaDgCurveQueries*>(e.get());
+    ASSERT_NE(curve, nullptr) << c.name;
+    const ZaGeCurve3d& ge = *c.expected;
+    ZaGeInterval range;
+    ge.getInterval(range);
+    double length = ge.length(range.lowerBound(), range.upperBound());
+    double start, end, dist;
+    ASSERT_EQ(curve->getStartParam(start), eOk) << c.name;
+    ASSERT_EQ(curve->getEndParam(end), eOk);
+    ASSERT_EQ(curve->getDistAtParam(end, dist), eOk);
+    EXPECT_NEAR(dist, length, 1e-9 * length) << c.name;
+    ZaGePoint3d s, f;
+    curve->getStartPoint(s);
+    curve->getEndPoint(f);
+    EXPECT_TRUE(s.isEqualTo(ge.evalPoint(range.lowerBound()), ZaGeTol(1e-9))) << c.name;
+    EXPECT_TRUE(f.isEqualTo(ge.evalPoint(range.upperBound()), ZaGeTol(1e-9))) << c.name;
+    for (double fraction : {0.1, 0.37, 0.5, 0.9}) {
+      double param;
+      ZaGePoint3d at;
+      ASSERT_EQ(curve->getParamAtDist(fraction * length, param), eOk);
+      ASSERT_EQ(curve->getPointAtParam(param, at), eOk);
+      ZaGePoint3d want = ge.evalPoint(ge.paramAtLength(range.lowerBound(), fraction * length));
+      EXPECT_TRUE(at.isEqualTo(want, ZaGeTol(1e-9 * (1 + length)))) << c.name << " at " << fraction;
+      // The parameter of a point on the curve gives the point back.
+      double back;
+      ZaGePoint3d again;
+      ASSERT_EQ(curve->getParamAtPoint(want, back), eOk) << c.name;
+      curve->getPointAtParam(back, again);
+      EXPECT_TRUE(again.isEqualTo(want, ZaGeTol(1e-9 * (1 + length)))) << c.name;
+      // A point off the curve: the closest point of a conic, none of a
+      // polyline.
+      ZaGePoint3d off = want + ZaGeVector3d(0.01, -0.02, 0);
+      double closest;
+      ZaGePoint3d mine;
+      if (!c.closest) {
+        EXPECT_EQ(curve->getParamAtPoint(off, closest), eInvalidInput) << c.name;
+        continue;
+      }
+      ASSERT_EQ(curve->getParamAtPoint(off, closest), eOk);
+      curve->getPointAtParam(closest, mine);
+      EXPECT_NEAR(mine.distanceTo(off), ge.closestPointTo(off).distanceTo(off), 1e-9) << c.name;
+    }
+    if (c.area >= 0) {
+      double area;
+      ASSERT_EQ(curve->getArea(area), eOk);
+      EXPECT_NEAR(area, c.area, 1e-9 * c.area) << c.name;
+      EXPECT_TRUE(curve->isClosed());
+    }
+    ZaGeCurve3d* mine = nullptr;
+    ASSERT_EQ(curve->getZaGeCurve(mine), eOk);
+    std::unique_ptr<ZaGeCurve3d> owned(mine);
+    ZaGeInterval r2;
+    mine->getInterval(r2);
+    EXPECT_NEAR(mine->length(r2.lowerBound(), r2.upperBound()), length, 1e-9 * length) << c.name;
+  }
+}
+
+TEST_F(DgCurveElements, APolylineExtendsItsEndSegmentsAndHasChordDerivatives) {
+  ZaSmartPtr<ZaDgLineString2d> ls =
+      made<ZaDgLineString2d>(DgRecordBuilder(4, false).i32(3).i32(0).ds({0, 0, 10, 0, 10, 10}).bytes());
+  double end;
+  ASSERT_EQ(ls->getEndParam(end), eOk);
+  EXPECT_EQ(end, 20.0);
+  struct At {
+    double param;
+    ZaGePoint3d point;
+  } points[] = {{5, {5, 0, 0}}, {10, {10, 0, 0}}, {15, {10, 5, 0}}, {25, {10, 15, 0}}, {-3, {-3, 0, 0}}};
+  for (const At& a : points) {
+    ZaGePoint3d p;
+    ASSERT_EQ(ls->getPointAtParam(a.param, p), eOk);
+    EXPECT_TRUE(p.isEqualTo(a.point)) << a.param;
+  }
+  struct Deriv {
+    double param;
+    ZaGeVector3d v;
+  } derivs[] = {{5, {10, 0, 0}}, {10, {0, 10, 0}}, {-3, {10, 0, 0}}};
+  for (const Deriv& d : derivs) {
+    ZaGeVector3d v;
+    ASSERT_EQ(ls->getFirstDeriv(d.param, v), eOk);
+    EXPECT_TRUE(v.isEqualTo(d.v)) << d.param;
+  }
+  double param = -1;
+  EXPECT_EQ(ls->getParamAtPoint(ZaGePoint3d(10, 5, 0), param), eOk);
+  EXPECT_EQ(param, 15.0);
+  EXPECT_EQ(ls->getParamAtPoint(ZaGePoint3d(5, 1, 0), param), eInvalidInput);
+  EXPECT_EQ(param, 0.0);
+  ZaGeVector3d second(1, 1, 1);
+  EXPECT_EQ(ls->getSecondDeriv(3, second), eOk);
+  EXPECT_TRUE(second.isZeroLength());
+  // A closed shape wraps its parameter: 2L is the start.
+  ZaSmartPtr<ZaDgShape2d> square =
+      made<ZaDgShape2d>(DgRecordBuilder(6, false).i32(5).i32(0).ds({0, 0, 1, 0, 1, 1, 0, 1, 0, 0}).bytes());
+  ZaGePoint3d p;
+  ASSERT_EQ(square->getPointAtParam(8, p), eOk);
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(0, 0, 0)));
+  ASSERT_EQ(square->getPointAtParam(-0.5, p), eOk);
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(0, 0.5, 0)));
+  // A 2D line takes the projection of any point; a 3D line only points on it.
+  ZaSmartPtr<ZaDgLine2d> flat = made<ZaDgLine2d>(DgRecordBuilder(3, false).ds({0, 0, 4, 0}).bytes());
+  EXPECT_EQ(flat->getParamAtPoint(ZaGePoint3d(3, 7, 0), param), eOk);
+  EXPECT_EQ(param, 3.0);
+  EXPECT_EQ(flat->getParamAtPoint(ZaGePoint3d(-1, 0, 0), param), eInvalidInput);
+  ZaSmartPtr<ZaDgLine3d> solid = made<ZaDgLine3d>(DgRecordBuilder(3, true).ds({0, 0, 0, 4, 0, 0}).bytes());
+  EXPECT_EQ(solid->getParamAtPoint(ZaGePoint3d(3, 7, 0), param), eInvalidInput);
+  EXPECT_EQ(solid->getParamAtPoint(ZaGePoint3d(3, 0, 0), param), eOk);
+  EXPECT_EQ(param, 3.0);
+  ZaGeVector3d chord;
+  ASSERT_EQ(solid->getFirstDeriv(1, chord), eOk);
+  EXPECT_TRUE(chord.isEqualTo(ZaGeVector3d(4, 0, 0)));
+}
+
+TEST_F(DgCurveElements, LineStringsAndShapesExplodeIntoLinesAndCurvesReverse) {
+  double b = ZaDgCurveFiling::breakValue();
+  ZaSmartPtr<ZaDgLineString2d> ls = made<ZaDgLineString2d>(
+      DgRecordBuilder(4, false).i32(5).i32(0).ds({0, 0, 1, 0, b, b, 2, 0, 3, 1}).bytes());
+  ZaArray<ZaRxObjectPtr> lines;
+  ASSERT_EQ(ls->explode(lines), eOk);
+  ASSERT_EQ(lines.length(), 2u);
+  auto* first = static_cast<ZaDgLine2d*>(lines[0].get());
+  EXPECT_EQ(first->isA(), ZaDgLine2d::desc());
+  EXPECT_EQ(first->getEndPoint(), ZaGePoint3d(1, 0, 0));
+  EXPECT_EQ(first->general()->getElementHeader().GetColor(), 3u);
+  EXPECT_EQ(static_cast<ZaDgLine2d*>(lines[1].get())->getStartPoint(), ZaGePoint3d(2, 0, 0));
+  // A shape stored without its closing vertex explodes with its closing edge.
+  ZaSmartPtr<ZaDgShape3d> tri =
+      made<ZaDgShape3d>(DgRecordBuilder(6, true).i32(3).i32(0).ds({0, 0, 0, 1, 0, 0, 0, 1, 0}).bytes());
+  lines.clear();
+  ASSERT_EQ(tri->explode(lines), eOk);
+  ASSERT_EQ(lines.length(), 3u);
+  EXPECT_EQ(static_cast<ZaDgLine3d*>(lines[2].get())->getEndPoint(), ZaGePoint3d(0, 0, 0));
+  // Reversing: vertices in the other order, an arc from its old end.
+  ASSERT_EQ(ls->reverseCurve(), eOk);
+  EXPECT_EQ(ls->getVertexAt(0), ZaGePoint3d(3, 1, 0));
+  ZaSmartPtr<ZaDgArc2d> arc = made<ZaDgArc2d>(DgRecordBuilder(16, false).ds({0, kPi / 2, 1, 1, 0, 0, 0}).bytes());
+  ZaGePoint3d end, start;
+  arc->getEndPoint(end);
+  ASSERT_EQ(arc->reverseCurve(), eOk);
+  arc->getStartPoint(start);
+  EXPECT_TRUE(start.isEqualTo(end));
+  EXPECT_EQ(arc->arc()->m_sweep, -kPi / 2);
+}
+
+TEST_F(DgCurveElements, CurvesPassThroughTheirInnerVerticesWithAkimaTangents) {
+  // Six collinear, equally spaced vertices: the straight segment (2,0)-(3,0).
+  ECurve2D straight;
+  for (int i = 0; i < 6; ++i) straight.AddVertex(ZaGePoint3d(i, 0, 0));
+  const ZaGeNurbCurve3d* c = straight.getGeCurvePtr();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->evalPoint(c->startParam()).isEqualTo(ZaGePoint3d(2, 0, 0)));
+  EXPECT_TRUE(c->evalPoint(c->endParam()).isEqualTo(ZaGePoint3d(3, 0, 0)));
+  EXPECT_NEAR(c->evalPoint(0.5).y, 0.0, 1e-12);
+  EXPECT_EQ(c->startParam(), 0.0);
+  EXPECT_EQ(c->endParam(), 1.0);
+  // Five vertices, or all passed points equal: the element is a point.
+  ECurve3D five;
+  for (int i = 0; i < 5; ++i) five.AddVertex(ZaGePoint3d(i, i, 0));
+  EXPECT_EQ(five.getGeCurvePtr(), nullptr);
+  std::vector<ZaGePoint3d> points;
+  EXPECT_TRUE(five.getCurvePoints(points, 1e-3));
+  EXPECT_EQ(points, (std::vector<ZaGePoint3d>{ZaGePoint3d(2, 2, 0), ZaGePoint3d(2, 2, 0)}));
+  ECurve3D same;
+  for (ZaGePoint3d p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0), ZaGePoint3d(2, 2, 0), ZaGePoint3d(2, 2, 0),
+                        ZaGePoint3d(2, 2, 0), ZaGePoint3d(2, 2, 0), ZaGePoint3d(5, 0, 0), ZaGePoint3d(6, 0, 0)})
+    same.AddVertex(p);
+  EXPECT_TRUE(same.getDrawAsPointFlag());
+  EXPECT_EQ(same.getGeCurvePtr(), nullptr);
+  ECurve2D four;
+  for (int i = 0; i < 4; ++i) four.AddVertex(ZaGePoint3d(i, 0, 0));
+  points.clear();
+  EXPECT_FALSE(four.getCurvePoints(points, 1e-3));
+  // A curve through bent points passes through every inner vertex.
+  ZaSmartPtr<ZaDgCurve2d> bent = made<ZaDgCurve2d>(
+      DgRecordBuilder(11, false).i32(7).i32(0).ds({0, 0, 1, 1, 2, 0, 3, 2, 4, 1, 5, 3, 6, 2}).bytes());
+  ZaGeCurve3d* ge = nullptr;
+  ASSERT_EQ(bent->getZaGeCurve(ge), eOk);
+  std::unique_ptr<ZaGeCurve3d> owned(ge);
+  for (ZaGePoint3d p : {ZaGePoint3d(2, 0, 0), ZaGePoint3d(3, 2, 0), ZaGePoint3d(4, 1, 0)})
+    EXPECT_LT(ge->closestPointTo(p).distanceTo(p), 1e-9);
+  EXPECT_EQ(drawn(bent.get()), (std::vector<std::string>{"nurbs"}));
+}
+
+TEST_F(DgCurveElements, ShapesReportFillAndWhetherTheyCrossThemselves) {
+  struct Case {
+    const char* name;
+    std::vector<double> xy;
+    bool crosses;
+  } cases[] = {
+      {"bow tie", {0, 0, 2, 2, 2, 0, 0, 2, 0, 0}, true},
+      {"convex", {0, 0, 2, 0, 3, 1, 2, 2, 0, 2, 0, 0}, false},
+      {"collinear vertices", {0, 0, 1, 0, 2, 0, 2, 2, 0, 2, 0, 0}, false},
+      {"touching at a vertex", {0, 0, 4, 0, 2, 2, 4, 4, 0, 4, 2, 2, 0, 0}, true},
+      {"spike running back", {0, 0, 2, 0, 2, 2, 2, 0, 0, 2, 0, 0}, false},
+      {"overlapping back", {0, 0, 2, 0, 1, 0, 1, 2, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    DgRecordBuilder b(6, false);
+    b.i32(std::int32_t(c.xy.size() / 2)).i32(0);
+    for (double v : c.xy) b.d(v);
+    ZaSmartPtr<ZaDgShape2d> shape = made<ZaDgShape2d>(b.bytes());
+    ASSERT_FALSE(shape.isNull());
+    EXPECT_TRUE(shape->shape()->selfIntersectCheckDue());
+    EXPECT_EQ(shape->shape()->hasSelfIntersect(), c.crosses) << c.name;
+    EXPECT_FALSE(shape->shape()->selfIntersectCheckDue());
+  }
+  // A vertex edit asks again.
+  ZaSmartPtr<ZaDgShape2d> shape = made<ZaDgShape2d>(
+      DgRecordBuilder(6, false).i32(5).i32(0).ds({0, 0, 2, 2, 2, 0, 0, 2, 0, 0}).bytes());
+  EXPECT_TRUE(shape->shape()->hasSelfIntersect());
+  shape->setVertexAt(1, ZaGePoint3d(2, 0.5, 0));
+  shape->setVertexAt(2, ZaGePoint3d(2, 2, 0));
+  EXPECT_TRUE(shape->shape()->selfIntersectCheckDue());
+  EXPECT_FALSE(shape->shape()->hasSelfIntersect());
+  // Fill: the fill colour linkage.
+  Bytes filledRecord =
+      DgRecordBuilder(6, false).i32(4).i32(0).ds({0, 0, 1, 0, 1, 1, 0, 0}).linkage(fillColorLinkage(9)).bytes();
+  ZaSmartPtr<ZaDgShape2d> filled = made<ZaDgShape2d>(filledRecord);
+  std::uint32_t color = 0;
+  EXPECT_TRUE(filled->getFillColor(color));
+  EXPECT_EQ(color, 9u);
+  EXPECT_FALSE(shape->getFillColor(color));
+  std::vector<std::string> log = drawn(filled.get(), true);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(0, log[0].find(" {")), "polygon (0,0,0) (1,0,0) (1,1,0) (0,0,0)");
+  EXPECT_NE(log[0].find("df=0x8000"), std::string::npos) << log[0];
+}
+
+TEST_F(DgCurveElements, EachKindDrawsItsPrimitives) {
+  double b = ZaDgCurveFiling::breakValue();
+  struct Case {
+    const char* name;
+    Bytes record;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"line", DgRecordBuilder(3, false).ds({0, 0, 10, 0}).bytes(), {"polyline (0,0,0) (10,0,0)"}},
+      {"line string with a break",
+       DgRecordBuilder(4, false).i32(6).i32(0).ds({0, 0, 1, 0, b, b, 2, 0, 3, 0, 4, 1}).bytes(),
+       {"polyline (0,0,0) (1,0,0)", "polyline (2,0,0) (3,0,0) (4,1,0)"}},
+      {"line string run of one", DgRecordBuilder(4, false).i32(3).i32(0).ds({0, 0, b, b, 2, 0}).bytes(), {}},
+      {"shape 2D", DgRecordBuilder(6, false).i32(4).i32(0).ds({0, 0, 1, 0, 1, 1, 0, 0}).bytes(),
+       {"polygon (0,0,0) (1,0,0) (1,1,0) (0,0,0)"}},
+      {"shape 3D", DgRecordBuilder(6, true).i32(4).i32(0).ds({0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1}).bytes(),
+       {"polyline (0,0,1) (1,0,1) (1,1,1) (0,0,1)"}},
+      {"point string",
+       DgRecordBuilder(22, false).i32(3).i32(0).ds({1, 1, 2, 2, 3, 3}).ds({1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1}).bytes(),
+       {"polyline (1,1,0) (2,2,0) (3,3,0)"}},
+      {"ellipse", DgRecordBuilder(15, false).ds({2, 1, 0, 0, 0}).bytes(), {"ellipArc"}},
+      {"arc", DgRecordBuilder(16, true).ds({0, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0}).bytes(), {"ellipArc"}},
+  };
+  for (const Case& c : cases) {
+    ZaDgElementPtr e = elementOf(c.record);
+    EXPECT_EQ(drawn(e.get()), c.log) << c.name;
+  }
+  // The point string with its H bit set shows separate points.
+  ZaSmartPtr<ZaDgPointString2d> ps = made<ZaDgPointString2d>(cases[5].record);
+  EXPECT_TRUE(ps->getContinuousFlag());
+  ps->setContinuousFlag(false);
+  EXPECT_FALSE(ps->getContinuousFlag());
+  EXPECT_TRUE(static_cast<CDGElementGeneral*>(ps->impl())->getElementHeader().GetProperties() & 0x8000);
+  EXPECT_EQ(drawn(ps.get()),
+            (std::vector<std::string>{"circle (1,1,0) r=0", "circle (2,2,0) r=0", "circle (3,3,0) r=0"}));
+}
+
+TEST_F(DgCurveElements, TwoDimensionalFormsBecomeThreeDimensionalAndBack) {
+  struct Case {
+    const char* name;
+    Bytes record;
+  } cases[] = {
+      {"line", DgRecordBuilder(3, false).ds({1, 2, 3, 4}).bytes()},
+      {"line string", DgRecordBuilder(4, false).i32(2).i32(5).ds({1, 2, 3, 4}).bytes()},
+      {"shape", DgRecordBuilder(6, false).i32(3).i32(0).ds({0, 0, 1, 0, 0, 0}).linkage(fillColorLinkage(2)).bytes()},
+      {"curve", DgRecordBuilder(11, false).i32(6).i32(0).ds({0, 0, 1, 1, 2, 0, 3, 1, 4, 0, 5, 1}).bytes()},
+      {"point string", DgRecordBuilder(22, false).i32(1).i32(0).ds({1, 2, 1, 0, 0, 1}).bytes()},
+      {"ellipse", DgRecordBuilder(15, false).ds({3, 1, 0.5, 10, 20}).bytes()},
+      {"arc", DgRecordBuilder(16, false).ds({0.5, 2.0, 3, 1, 0.25, 10, 20}).bytes()},
+      {"clockwise arc", DgRecordBuilder(16, false).ds({0.5, -2.0, 3, 1, -0.75, 10, 20}).bytes()},
+  };
+  for (const Case& c : cases) {
+    ZaDgElementPtr flat = elementOf(c.record);
+    auto* curve2d = dynamic_cast<ZaDgCurveElement2d*>(flat.get());
+    ASSERT_NE(curve2d, nullptr) << c.name;
+    ZaDgElementPtr solid = curve2d->convertTo3d();
+    auto* curve3d = dynamic_cast<ZaDgCurveElement3d*>(solid.get());
+    ASSERT_NE(curve3d, nullptr) << c.name;
+    EXPECT_EQ(solid->getElementSubType(), 1u) << c.name;
+    EXPECT_TRUE(static_cast<CDGElementGeneral*>(solid->impl())->Is3D());
+    ZaGePoint3d s2, s3, e2, e3;
+    curve2d->getStartPoint(s2);
+    curve3d->getStartPoint(s3);
+    curve2d->getEndPoint(e2);
+    curve3d->getEndPoint(e3);
+    EXPECT_TRUE(s2.isEqualTo(s3, ZaGeTol(1e-9))) << c.name;
+    EXPECT_TRUE(e2.isEqualTo(e3, ZaGeTol(1e-9))) << c.name;
+    ZaDgElementPtr back = curve3d->convertTo2d();
+    Bytes again = written(back.get());
+    ASSERT_EQ(again.size(), c.record.size()) << c.name;
+    // The headers come back as they were, the fields within rounding of the
+    // angle through its quaternion.
+    EXPECT_EQ(Bytes(again.begin(), again.begin() + 108), Bytes(c.record.begin(), c.record.begin() + 108)) << c.name;
+    for (std::size_t i = 108; i + 8 <= again.size(); i += 8) {
+      if (std::memcmp(&again[i], &c.record[i], 8) == 0) continue;
+      double x, y;
+      std::memcpy(&x, &again[i], 8);
+      std::memcpy(&y, &c.record[i], 8);
+      EXPECT_NEAR(x, y, 1e-12) << c.name << " at " << i;
+    }
+  }
+  ZaSmartPtr<ZaDgLine3d> line = ZaDgLine3d::createObject();
+  EXPECT_ZA_ERROR(static_cast<ZaDgCurveElement3d*>(ZaDgComplexString::createObject().get())->convertTo2d(),
+                  eBadObjType);
+  (void)line;
+}
+
+TEST_F(DgCurveElements, AComplexStringIsOneCurveAndOnePolylineWithBulges) {
+  // Line (0,0)-(2,0), half circle to (4,0) through (3,-1) seen from +z
+  // counterclockwise, line (4,0)-(4,3).
+  ZaSmartPtr<ZaDgComplexString> chain = ZaDgComplexString::createObject();
+  ZaDgElementPtr a = elementOf(DgRecordBuilder(3, false).ds({0, 0, 2, 0}).bytes());
+  ZaDgElementPtr arc = elementOf(DgRecordBuilder(16, false).ds({kPi, kPi, 1, 1, 0, 3, 0}).bytes());
+  ZaDgElementPtr c = elementOf(DgRecordBuilder(3, false).ds({4, 0, 4, 3}).bytes());
+  for (const ZaDgElementPtr& m : {a, arc, c}) chain->add(m.get());
+  ZaDgBulgePolyline pl;
+  ASSERT_TRUE(chain->getBulgePolyline(pl));
+  ASSERT_EQ(pl.points.size(), 4u);
+  EXPECT_TRUE(pl.points[1].isEqualTo(ZaGePoint3d(2, 0, 0)));
+  EXPECT_TRUE(pl.points[2].isEqualTo(ZaGePoint3d(4, 0, 0), ZaGeTol(1e-9)));
+  EXPECT_TRUE(pl.points[3].isEqualTo(ZaGePoint3d(4, 3, 0)));
+  ASSERT_EQ(pl.bulges.size(), 3u);
+  EXPECT_EQ(pl.bulges[0], 0.0);
+  EXPECT_NEAR(pl.bulges[1], 1.0, 1e-12);
+  EXPECT_EQ(pl.bulges[2], 0.0);
+  // The curve: three items of lengths 2, π and 3.
+  double end, dist;
+  ASSERT_EQ(chain->getEndParam(end), eOk);
+  EXPECT_EQ(end, 3.0);
+  ASSERT_EQ(chain->getDistAtParam(end, dist), eOk);
+  EXPECT_NEAR(dist, 5 + kPi, 1e-9);
+  ZaGePoint3d mid;
+  ASSERT_EQ(chain->getPointAtParam(1.5, mid), eOk);
+  EXPECT_TRUE(mid.isEqualTo(ZaGePoint3d(3, -1, 0), ZaGeTol(1e-9)));
+  // Derivatives by the chain's parameter: each item's length along its
+  // tangent; at the bottom of the half circle the curvature points up.
+  ZaGeVector3d d1, d2;
+  ASSERT_EQ(chain->getFirstDeriv(0.5, d1), eOk);
+  EXPECT_TRUE(d1.isEqualTo(ZaGeVector3d(2, 0, 0)));
+  ASSERT_EQ(chain->getFirstDeriv(1.5, d1), eOk);
+  EXPECT_TRUE(d1.isEqualTo(ZaGeVector3d(kPi, 0, 0), ZaGeTol(1e-9)));
+  ASSERT_EQ(chain->getSecondDeriv(1.5, d2), eOk);
+  EXPECT_TRUE(d2.isEqualTo(ZaGeVector3d(0, kPi * kPi, 0), ZaGeTol(1e-9)));
+  ZaGeCurve3d* ge = nullptr;
+  ASSERT_EQ(chain->getZaGeCurve(ge), eOk);
+  std::unique_ptr<ZaGeCurve3d> owned(ge);
+  ZaGeInterval r;
+  ge->getInterval(r);
+  EXPECT_NEAR(ge->length(r.lowerBound(), r.upperBound()), 5 + kPi, 1e-9);
+  // One symbology, lines and a circular arc in a plane: one polyline with
+  // bulges.
+  std::vector<std::string> log = drawn(chain.get());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0],
+            "pline from=0 n=0 (0,0 b=0 w=0/0) (2,0 b=1 w=0/0) (4,0 b=0 w=0/0) (4,3 b=0 w=0/0) closed=0 gen=1 cw=0 "
+            "elev=0");
+  // With an elliptical arc: one polyline through the members' points.
+  ZaSmartPtr<ZaDgComplexString> oval = ZaDgComplexString::createObject();
+  std::vector<ZaDgElementPtr> ovalMembers = {
+      elementOf(DgRecordBuilder(3, false).ds({0, 0, 2, 0}).bytes()),
+      elementOf(DgRecordBuilder(16, false).ds({kPi, kPi, 1, 0.5, 0, 3, 0}).bytes())};
+  for (const ZaDgElementPtr& m : ovalMembers) oval->add(m.get());
+  log = drawn(oval.get());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("polyline (0,0,0) (2,0,0)", 0), 0u) << log[0];
+  // Members of two colours draw one by one.
+  static_cast<CDGElementGeneral*>(c->impl())->getElementHeader().SetColor(5);
+  EXPECT_EQ(drawn(chain.get()).size(), 3u);
+  // A complex shape is closed: its area is the square part and the half disc.
+  ZaSmartPtr<ZaDgComplexShape> shape = ZaDgComplexShape::createObject();
+  std::vector<ZaDgElementPtr> outline = {
+      elementOf(DgRecordBuilder(3, false).ds({0, 0, 2, 0}).bytes()),
+      elementOf(DgRecordBuilder(16, false).ds({kPi, kPi, 1, 1, 0, 3, 0}).bytes()),
+      elementOf(DgRecordBuilder(4, false).i32(3).i32(0).ds({4, 0, 4, 3, 0, 3}).bytes()),
+      elementOf(DgRecordBuilder(3, false).ds({0, 3, 0, 0}).bytes())};
+  for (const ZaDgElementPtr& m : outline) shape->add(m.get());
+  double area;
+  ASSERT_EQ(shape->getArea(area), eOk);
+  EXPECT_NEAR(area, 12 + kPi / 2, 1e-9);
+  EXPECT_TRUE(shape->isClosed());
+}
+}  // namespace zatest_DgCurveElementsTest
