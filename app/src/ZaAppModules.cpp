@@ -6,7 +6,7 @@
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
 // "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED", "KV_DgnImport",
 // "VN_ModelerGeometry", "ZaSpatialReference", "ZaGeoData",
-// "VeViraviderizEvo", "ZaDbGeoMapPE" and "PDFiumModule". "WinOpenGL.qxv"
+// "VeViraviderizEvo" and "ZaDbGeoMapPE". "WinOpenGL.qxv"
 // stays out until a display device exists.
 #include "app/ExDgnHostAppServices.h"
 #include "gi/vectorizer/GiModule.h"
@@ -26,6 +26,7 @@
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
 #include "dwf/module/ZaDwfImport.h"
+#include "pdfunderlay/module/PdfUnderlay.h"
 
 const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
   static const STATIC_MODULE_DESC map[] = {
@@ -45,6 +46,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"KV_Dwf7Import", zarxCreateModuleObject_For_Dwf7ImportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},
       {L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl},
+      {L"PDFiumModule", zarxCreateModuleObject_For_PdfUnderlayModule},
       {nullptr, nullptr},
   };
   return map;

@@ -557,15 +557,11 @@ constexpr bool kDwgSpacesRead = true;
 /// the reason; their texts and ink are checked all the same.
 constexpr const char* kDwgNoViewportNumber =
     "DWG viewports carry no viewport number (DXF group 69): a paper layout's overall viewport counts as drawn";
-constexpr const char* kDwgObjectStandIns =
-    "entity records of classes not built yet are object stand-ins in DWG drawings (entities in DXF ones): "
-    "they count for no page and no layer";
 const std::map<std::string, std::string> kDwgPagesDiffer = {
     {"2000/PolyLine2D.dwg", kDwgNoViewportNumber},
     {"example_2000.dwg", kDwgNoViewportNumber},
     {"example_2004.dwg", kDwgNoViewportNumber},
     {"example_r13.dwg", kDwgNoViewportNumber},
-    {"2004/Underlay.dwg", kDwgObjectStandIns},
     {"2018/Leader.dwg", "the R2018 DXF file puts the annotative leader on the decomposition layer \"0 @ 1\", the DWG "
                         "file on layer 0"},
 };

@@ -1,6 +1,9 @@
 // The module "PDFiumModule" and its host extension.
 #include "pdfunderlay/module/PdfUnderlay.h"
 
+#include "entities/underlay/ZaDbUnderlayDefinition.h"
+#include "entities/underlay/ZaDbUnderlayReference.h"
+
 #include "runtime/rx/RxDictionary.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -10,13 +13,7 @@ ZA_NO_CONS_DEFINE_MEMBERS_NAMED(PdfUnderlayHostPEImpl, ZaDbUnderlayHostPE, L"Pdf
 
 namespace {
 
-// TODO-INTEGRATION: waits for the PDF underlay definition entity, whose
-// class the host extension is attached to; until it is registered the
-// extension is made and kept by the module only.
-ZaRxClass* pdfDefinitionClass() {
-  ZaRxObjectPtr found = zarxClassDictionary()->getAt(ZaString(L"ZaDbPdfDefinition"));
-  return found.isNull() ? nullptr : static_cast<ZaRxClass*>(found.get());
-}
+ZaRxClass* pdfDefinitionClass() { return ZaDbPdfDefinition::desc(); }
 
 }  // namespace
 
@@ -41,22 +38,46 @@ void PdfUnderlayModule::uninitApp() {
   PdfUnderlayHostPEImpl::rxUninit();
 }
 
-ZaResult PdfUnderlayModule::getExplodeGeometry(const ZaRxObject* reference, ZaGiGeometry*, bool) {
+namespace {
+
+/// The loaded page of a PDF reference, with the reference's layer states.
+const PdfUnderlayItemImpl* loadedPage(const ZaRxObject* reference, ZaUnderlayLayerArray& layers) {
+  ZaSmartPtr<ZaDbPdfReference> pdf = ZaDbPdfReference::cast(reference);
+  if (pdf.isNull()) return nullptr;
+  ZaSmartPtr<ZaDbUnderlayDefinition> definition =
+      ZaDbUnderlayDefinition::cast(pdf->definitionId().openObject(ZaDb::kForRead).get());
+  if (definition.isNull() || !definition->isLoaded()) return nullptr;
+  ZaSmartPtr<ZaDbUnderlayItem> item = definition->getUnderlayItem();
+  const auto* page = dynamic_cast<const PdfUnderlayItemImpl*>(item.get());
+  if (!page) return nullptr;
+  for (std::int32_t i = 0, n = pdf->underlayLayerCount(); i < n; ++i) {
+    ZaUnderlayLayer layer;
+    if (pdf->getUnderlayLayer(i, layer) == eOk) layers.push_back(layer);
+  }
+  return page;
+}
+
+}  // namespace
+
+ZaResult PdfUnderlayModule::getExplodeGeometry(const ZaRxObject* reference, ZaGiGeometry* geometry, bool flag) {
   if (!reference) return eNullObjectPointer;
-  // TODO-INTEGRATION: waits for the PDF underlay reference entity and its
-  // definition; no reference can be loaded before them.
-  return eNoInterface;
+  ZaUnderlayLayerArray layers;
+  const PdfUnderlayItemImpl* page = loadedPage(reference, layers);
+  return page ? page->getExplodeGeometry(geometry, layers, flag) : eNoInterface;
 }
 
 ZaResult PdfUnderlayModule::forInternalUseOnly(unsigned, void*) { return eNotImplementedYet; }
 
-ZaResult PdfUnderlayModule::getSnapGeometry(const ZaRxObject*, ZaGiGeometry*, const ZaGePoint3d*) {
-  // TODO-INTEGRATION: waits for the PDF underlay reference entity and its
-  // definition; no reference can be loaded before them.
-  return eNoInterface;
+ZaResult PdfUnderlayModule::getSnapGeometry(const ZaRxObject* reference, ZaGiGeometry* geometry,
+                                            const ZaGePoint3d* pickPoint) {
+  ZaUnderlayLayerArray layers;
+  const PdfUnderlayItemImpl* page = loadedPage(reference, layers);
+  if (!page) return eNoInterface;
+  ZaSmartPtr<ZaDbPdfReference> pdf = ZaDbPdfReference::cast(reference);
+  return page->getSnapGeometry(pdf->database(), geometry, layers, pickPoint);
 }
 
-ZaResult PdfUnderlayHostPEImpl::load(ZaDbDatabase&, const ZaString& path, const ZaString& password,
+ZaResult PdfUnderlayHostPEImpl::load(ZaDbDatabase*, const ZaString& path, const ZaString& password,
                                      ZaSmartPtr<ZaDbUnderlayFile>& file) const {
   if (path.isEmpty()) return eInvalidInput;
   ZaSmartPtr<PdfUnderlayFileImpl> loaded = ZaRxObjectImpl<PdfUnderlayFileImpl>::createObject();

@@ -18,7 +18,7 @@ class PdfUnderlayModuleTest : public KernelFixture {
   }
   ZaResult load(const std::string& pdf) {
     return ZaRxObjectImpl<PdfUnderlayHostPEImpl>::createObject()->load(
-        *db, ZaString(std::wstring(pdf.begin(), pdf.end()).c_str()), ZaString(), file);
+        db.get(), ZaString(std::wstring(pdf.begin(), pdf.end()).c_str()), ZaString(), file);
   }
   ZaStaticRxObject<ZaDbHostAppServices> host;
   ZaSmartPtr<ZaDbDatabase> db;
@@ -63,9 +63,9 @@ TEST_F(PdfUnderlayModuleTest, FailedLoadsLeaveTheFile) {
   ASSERT_EQ(load(makePdf("keep", sampleObjects())), eOk);
   ZaDbUnderlayFile* before = file.get();
   ZaSmartPtr<PdfUnderlayHostPEImpl> pe = ZaRxObjectImpl<PdfUnderlayHostPEImpl>::createObject();
-  EXPECT_EQ(pe->load(*db, ZaString(), ZaString(), file), eInvalidInput);
+  EXPECT_EQ(pe->load(db.get(), ZaString(), ZaString(), file), eInvalidInput);
   std::string locked = makePdf("klocked", sampleObjects(), "--encrypt user owner 256 --");
-  EXPECT_EQ(pe->load(*db, ZaString(std::wstring(locked.begin(), locked.end()).c_str()), ZaString(L"x"), file),
+  EXPECT_EQ(pe->load(db.get(), ZaString(std::wstring(locked.begin(), locked.end()).c_str()), ZaString(L"x"), file),
             eInvalidPassword);
   EXPECT_EQ(file.get(), before);
 }

@@ -24,6 +24,8 @@
 #include "entities/mpolygon/ZaDbMPolygon.h"
 #include "entities/arctext/ZaDbArcAlignedText.h"
 #include "entities/rtext/RText.h"
+#include "entities/underlay/ZaDbUnderlayDefinition.h"
+#include "entities/underlay/ZaDbUnderlayReference.h"
 #include "entities/hatch/ZaDbHatchBasePE.h"
 #include "entities/hatch/ZaDbHatchXDataFiler.h"
 #include "entities/hatch/ZaDbHatchPatternManager.h"
@@ -98,6 +100,10 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbMPolygon>(),
     // Arc-aligned text follows arcs, so it follows the arc.
     zaEntModEntry<ZaDbArcAlignedText>(), ZaEntModClassEntry{zaDbArcAlignedTextAttachGrData, zaDbArcAlignedTextDetachGrData},
+    // Underlay definitions, then the references that draw them.
+    zaEntModEntry<ZaDbUnderlayDefinition>(), zaEntModEntry<ZaDbPdfDefinition>(), zaEntModEntry<ZaDbDwfDefinition>(),
+    zaEntModEntry<ZaDbDgnDefinition>(), zaEntModEntry<ZaDbUnderlayReference>(), zaEntModEntry<ZaDbPdfReference>(),
+    zaEntModEntry<ZaDbDwfReference>(), zaEntModEntry<ZaDbDgnReference>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),

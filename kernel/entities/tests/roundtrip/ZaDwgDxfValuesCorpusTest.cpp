@@ -103,6 +103,8 @@ const Explained kExplained[] = {
     {"example_2004.dwg", "MULTILEADER", 360, "as in example_2000.dwg"},
     {"example_2007.dwg", "MULTILEADER", 360, "as in example_2000.dwg"},
     {"example_2010.dwg", "MULTILEADER", 360, "as in example_2000.dwg"},
+    {"2004/Underlay.dwg", "PDFUNDERLAY", 360, "as the table's: the DXF file gives two of the PDF underlays' "
+                                             "extension dictionaries other handles (803, 805) than the DWG file"},
     {"example_2010.dwg", "ACAD_TABLE", kAnyCode, "the R2010 DWG record carries the table content, which is not "
                                                  "read yet: the table has its block but no grid"},
     {"example_2018.dwg", "ACAD_TABLE", kAnyCode, "as in example_2010.dwg"},

@@ -40,7 +40,7 @@ class PdfUnderlayHostPEImpl : public ZaDbUnderlayHostPE {
   ZA_DECLARE_MEMBERS(PdfUnderlayHostPEImpl);
   /// eInvalidInput for an empty path; the wrapper's code when the file
   /// cannot be loaded (file then untouched).
-  ZaResult load(ZaDbDatabase& database, const ZaString& path, const ZaString& password,
+  ZaResult load(ZaDbDatabase* database, const ZaString& path, const ZaString& password,
                 ZaSmartPtr<ZaDbUnderlayFile>& file) const override;
 };
 

@@ -482,7 +482,9 @@ inline constexpr const char* kRecordNames[] = {
     // Arc-aligned text.
     "ARCALIGNEDTEXT",
     // Reactive text.
-    "RTEXT"};
+    "RTEXT",
+    // Underlay references and definitions.
+    "PDFUNDERLAY", "DWFUNDERLAY", "DGNUNDERLAY", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1608,6 +1610,37 @@ inline constexpr const wchar_t* kClassName = L"AcDbArcAlignedText";
 inline constexpr const wchar_t* kDxfName = L"ARCALIGNEDTEXT";
 inline constexpr const wchar_t* kAppName = L"ATEXT|AutoCAD Express Tool|expresstools@autodesk.com";
 }  // namespace ZaDbFileLiterals::ArcAlignedText
+
+// Underlays: the reference and definition classes of the three kinds, the
+// subclass markers of their records, the prefix of the per-kind definition
+// dictionaries and the extended data of an unloaded definition and of the
+// layers switched off. Real files call the reference records
+// "PDFUNDERLAY", "DWFUNDERLAY" and "DGNUNDERLAY" (the class table of a
+// real R2018 drawing, dynblock_r2018.dwg, for the last two).
+namespace ZaDbFileLiterals::Underlay {
+inline constexpr const wchar_t* kAppName = L"ObjectDBX Classes";
+inline constexpr const wchar_t* kReferenceClassName = L"AcDbUnderlayReference";
+inline constexpr const wchar_t* kReferenceDxfName = L"UNDERLAYREFERENCE";
+inline constexpr const wchar_t* kPdfReferenceClassName = L"AcDbPdfReference";
+inline constexpr const wchar_t* kPdfReferenceDxfName = L"PDFUNDERLAY";
+inline constexpr const wchar_t* kDwfReferenceClassName = L"AcDbDwfReference";
+inline constexpr const wchar_t* kDwfReferenceDxfName = L"DWFUNDERLAY";
+inline constexpr const wchar_t* kDgnReferenceClassName = L"AcDbDgnReference";
+inline constexpr const wchar_t* kDgnReferenceDxfName = L"DGNUNDERLAY";
+inline constexpr const wchar_t* kDefinitionClassName = L"AcDbUnderlayDefinition";
+inline constexpr const wchar_t* kDefinitionDxfName = L"UNDERLAYDEFINITION";
+inline constexpr const wchar_t* kPdfDefinitionClassName = L"AcDbPdfDefinition";
+inline constexpr const wchar_t* kPdfDefinitionDxfName = L"PDFDEFINITION";
+inline constexpr const wchar_t* kDwfDefinitionClassName = L"AcDbDwfDefinition";
+inline constexpr const wchar_t* kDwfDefinitionDxfName = L"DWFDEFINITION";
+inline constexpr const wchar_t* kDgnDefinitionClassName = L"AcDbDgnDefinition";
+inline constexpr const wchar_t* kDgnDefinitionDxfName = L"DGNDEFINITION";
+/// The dictionary of a kind is this prefix, the kind's DXF name and "S".
+inline constexpr const wchar_t* kDictionaryPrefix = L"ACAD_";
+inline constexpr const wchar_t* kUnloadApp = L"ACAD";
+inline constexpr const wchar_t* kUnloadFlag = L"NOLOAD";
+inline constexpr const wchar_t* kLayerOverrideApp = L"AdeskUnderlayLayerOverrideData";
+}  // namespace ZaDbFileLiterals::Underlay
 
 // R12 drawing files: header fields that name records, by index or as text,
 // and the view of the active viewport, handed on as the DXF header

@@ -39,7 +39,8 @@ class ZaDbUnderlayFile : public ZaRxObject {
 class ZaDbUnderlayHostPE : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbUnderlayHostPE);
-  /// Loads the file into `file`; on failure `file` is left as it was.
-  virtual ZaResult load(ZaDbDatabase& database, const ZaString& path, const ZaString& password,
+  /// Loads the file into `file`; on failure `file` is left as it was. The
+  /// database is the definition's, null when it has none.
+  virtual ZaResult load(ZaDbDatabase* database, const ZaString& path, const ZaString& password,
                         ZaSmartPtr<ZaDbUnderlayFile>& file) const = 0;
 };
