@@ -312,8 +312,10 @@ TEST_F(DgLevel, RealWorldDrawLogResolvesColoursThroughLevelsAndPalette) {
     ZaDgLevelTablePtr table = database->getLevelTable();
     std::size_t fileLogged = 0;
     std::map<std::uint32_t, std::uint32_t> levelColor;  // entry id → element colour
-    for (const StoredLevel& s : storedLevels(cfb)[table.isNull() ? 0 : std::uint64_t(table->elementId().getHandle())])
-      levelColor.emplace(s.entryId, s.color);
+    const auto stored = storedLevels(cfb);  // kept: the loop reads one of its lists
+    const auto own = stored.find(table.isNull() ? 0 : std::uint64_t(table->elementId().getHandle()));
+    if (own != stored.end())
+      for (const StoredLevel& s : own->second) levelColor.emplace(s.entryId, s.color);
     for (const ZaDgElementId& modelId : database->dbImpl()->models()) {
       ZaDgModelPtr model = ZaDgModel::cast(modelId.openObject(ZaDg::kForRead).get());
       if (model.isNull()) continue;
