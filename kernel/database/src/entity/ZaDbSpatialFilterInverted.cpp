@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "gi/vectorizer/GiFastExtCalc.h"
 #include "geometry/basics/ZaGeContext.h"
@@ -61,17 +62,25 @@ bool segmentsMeet(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGePoint2d&
 }
 
 /// At least 3 points once a closing copy of the first is discounted, and
-/// no two segments that are not neighbours meet.
+/// no two segments that are not neighbours meet. The segments are swept by
+/// their x ranges, so that only those that overlap in x are compared.
 bool isValidClipBoundary(const ZaGePoint2dArray& points) {
   std::size_t n = points.length();
   if (n > 1 && points[0].isEqualTo(points[n - 1])) --n;
   if (n < 3) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const ZaGePoint2d& a = points[i];
-    const ZaGePoint2d& b = points[(i + 1) % n];
-    for (std::size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;  // the closing segment neighbours the first
-      if (segmentsMeet(a, b, points[j], points[(j + 1) % n])) return false;
+  auto lo = [&](std::size_t i) { return std::min(points[i].x, points[(i + 1) % n].x); };
+  auto hi = [&](std::size_t i) { return std::max(points[i].x, points[(i + 1) % n].x); };
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lo(a) < lo(b); });
+  const double eps = tol();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = order[k];
+    for (std::size_t m = k + 1; m < n && lo(order[m]) <= hi(i) + eps; ++m) {
+      const std::size_t j = order[m];
+      const std::size_t gap = i > j ? i - j : j - i;
+      if (gap == 1 || gap == n - 1) continue;  // neighbours share a vertex
+      if (segmentsMeet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n])) return false;
     }
   }
   return true;
@@ -170,7 +179,10 @@ void splice(const ZaGePoint2dArray& v, const ZaGePoint2d corners[4], const Slit&
 bool zadbComputeInvertedClip(const ZaGePoint2dArray& boundary, const ZaGeExtents2d& box, ZaGePoint2dArray& result) {
   using namespace zadb_invertedclip;
   const ZaGePoint2dArray v = vertices(boundary);
-  if (v.isEmpty()) return false;
+  auto finite = [](const ZaGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  // Values no polygon can be made of (a damaged file's) give none.
+  if (v.isEmpty() || !std::all_of(v.begin(), v.end(), finite) || !finite(box.minPoint()) || !finite(box.maxPoint()))
+    return false;
   const ZaGePoint2d lo = box.minPoint(), hi = box.maxPoint();
   const ZaGePoint2d corners[4] = {lo, ZaGePoint2d(lo.x, hi.y), hi, ZaGePoint2d(hi.x, lo.y)};
   Slit slit;

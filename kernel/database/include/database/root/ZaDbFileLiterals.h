@@ -403,6 +403,8 @@ inline constexpr const char* kRecordNames[] = {
     "FIELD", "FIELDLIST",
     // Draw-order tables and the indexes of blocks.
     "SORTENTSTABLE", "LAYER_INDEX", "SPATIAL_INDEX", "IDBUFFER",
+    // The clips of block references.
+    "SPATIAL_FILTER",
     // Raster images, their definitions and reactors, the image settings.
     "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "RASTERVARIABLES",
     // Wipeouts.
