@@ -14,7 +14,7 @@ packages=(
   fonts-urw-base35
   libfreeimage-dev
   clang libclang-rt-dev
-  libzip-dev libexpat1-dev libeot-dev
+  libzip-dev libexpat1-dev libeot-dev libtinyxml-dev
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libbrotli-dev
 )
 

@@ -1,6 +1,6 @@
 // Fuzz target of the dimension block recompute: the first byte picks the
-// kind (modulo 6: rotated, aligned, radial, diametric, ordinate, arc
-// length), the rest is DXF text, code and value
+// kind (modulo 8: rotated, aligned, radial, diametric, ordinate, arc
+// length, 3-point angular, 2-line angular), the rest is DXF text, code and value
 // lines (a point's value may give "x,y,z") read into the dimension outside
 // a drawing. The recompute then measures, formats and builds the block;
 // it ends with a block of finite entities or none, and never throws.
@@ -56,6 +56,8 @@ void classesUp() {
     up<ZaDbDiametricDimension>();
     up<ZaDbOrdinateDimension>();
     up<ZaDbArcDimension>();
+    up<ZaDb3PointAngularDimension>();
+    up<ZaDb2LineAngularDimension>();
     up<ZaDbDimensionRecomputePE>();
     return true;
   }();
@@ -130,15 +132,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> diametricPE;
   static ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> ordinatePE;
   static ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> arcPE;
+  static ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> angular3PE;
+  static ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> angular2PE;
   ZaSmartPtr<ZaDbDimension> dim;
   ZaDbDimRecomputePEImpl* pe = nullptr;
-  switch (data[0] % 6) {
+  switch (data[0] % 8) {
     case 0: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRotatedDimension, kZaRxObjAttach), pe = &rotatedPE; break;
     case 1: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbAlignedDimension, kZaRxObjAttach), pe = &alignedPE; break;
     case 2: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbRadialDimension, kZaRxObjAttach), pe = &radialPE; break;
     case 3: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbDiametricDimension, kZaRxObjAttach), pe = &diametricPE; break;
     case 4: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbOrdinateDimension, kZaRxObjAttach), pe = &ordinatePE; break;
-    default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbArcDimension, kZaRxObjAttach), pe = &arcPE; break;
+    case 5: dim = ZaSmartPtr<ZaDbDimension>(new ZaDbArcDimension, kZaRxObjAttach), pe = &arcPE; break;
+    case 6: dim = ZaSmartPtr<ZaDbDimension>(new ZaDb3PointAngularDimension, kZaRxObjAttach), pe = &angular3PE; break;
+    default: dim = ZaSmartPtr<ZaDbDimension>(new ZaDb2LineAngularDimension, kZaRxObjAttach), pe = &angular2PE; break;
   }
   try {
     dim->dxfInFields(&filer);

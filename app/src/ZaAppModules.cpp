@@ -23,21 +23,8 @@
 #include "entities/module/ZaDbEntitiesModule.h"
 #include "dwgio/module/ZaDbIOModuleImpl.h"
 #include "dgn/module/ZaDgnModule.h"
+#include "dgn/v7/ZaDgn7IOModule.h"
 #include "dwf/module/ZaDwfImport.h"
-
-namespace zaapp_modules {
-// TODO-INTEGRATION: waits for the V7 DGN reader (dgn/): it registers
-// nothing until then.
-class ZaDgn7IOModuleImpl : public ZaRxModule {
- public:
-  void initApp() override {}
-  void uninitApp() override {}
-};
-}  // namespace zaapp_modules
-
-ZaRxModule* zarxCreateModuleObject_For_ZaDgn7IOModuleImpl(const ZaString& moduleName) {
-  return ZaRxStaticModule<zaapp_modules::ZaDgn7IOModuleImpl>::createModule(moduleName);
-}
 
 const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
   static const STATIC_MODULE_DESC map[] = {

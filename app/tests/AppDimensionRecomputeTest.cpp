@@ -104,8 +104,13 @@ TEST_F(Fixture, RealDimensionsWithoutBlockShowTheirText) {
       // the datum (DIMZIN 8 drops the trailing zeros), or the user's text.
       {"qcad/support/data/tests/dimordinate/dimordinate004.dxf", {"20"}},
       {"qcad/support/data/tests/dimordinate/dimordinate005.dxf", {"20"}},
-      {"qcad/support/data/tests/dimoverrides/dim_scaled002.dxf", {"90", "20"}},
-      {"openscad/tests/data/scad/misc/dim-all.dxf", {"ordinateX", "ordinateY"}},
+      {"qcad/support/data/tests/dimoverrides/dim_scaled002.dxf", {"90", "20", "27°"}},
+      {"openscad/tests/data/scad/misc/dim-all.dxf", {"ordinateX", "ordinateY", "arc"}},
+      // 2-line angular dimensions of 30 and 32.125 degrees (atan2 of the
+      // second line's end), in grads and in degrees with DIMADEC 4; the
+      // text along the arc's tangent comes out of pdftotext in two pieces.
+      {"qcad/support/data/tests/dimangular/dimangular002.dxf", {"33.3", "3g"}},
+      {"qcad/support/data/tests/dimangular/dimangular004.dxf", {"32.1", "250°"}},
       // Arc lengths, DIMDEC 4: 41.646372731566906 and 24.83647066449023.
       {"qcad/support/data/tests/dimarclength/dimarclength005.dxf", {"41.6464", "24.8365"}},
   };
@@ -662,5 +667,54 @@ TEST_F(RecomputeRuntime, ScaleDataHoldsTheScalesPoints) {
       EXPECT_EQ(e.code(), eNotThatKindOfClass);
     }
   }
+}
+
+// Catches a 2-line angular block that disagrees with the block the program
+// that wrote the corpus stored (its numbers, a plain scan of
+// example_2018.dxf, the arc's angles turned into radians): the dimension arc between the arrowheads, both
+// arrowheads, the text's place and direction on the arc's tangent, and the
+// five definition points. The stored text writes the degree sign as the
+// character itself, the rebuilt one as "%%d"; both draw the same sign.
+TEST_F(RecomputeRuntime, AngularBlockAgreesWithTheStoredOne) {
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2018.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "corpus missing";
+  bool recovered = false;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+  ASSERT_TRUE(db);
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->getModelSpaceId().openObject(ZaDb::kForRead).get());
+  ZaDbObjectId dimId;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step())
+    if (ZaDb2LineAngularDimension::cast(it->entity().get())) dimId = it->objectId();
+  ASSERT_FALSE(dimId.isNull());
+  ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(dimId.openObject(ZaDb::kForWrite).get());
+  dim->recomputeDimBlock(true);
+  std::vector<ZaSmartPtr<ZaDbEntity>> ents;
+  for (const ZaDbObjectId& id : blockEntities(dim->dimBlockId()))
+    ents.push_back(ZaDbEntity::cast(id.openObject(ZaDb::kForRead).get()));
+  const ZaGePoint3d centre(490.621652, 4118.242743, 0);
+  std::vector<ZaSmartPtr<ZaDbArc>> arcs;
+  int solids = 0;
+  ZaSmartPtr<ZaDbMText> text;
+  for (const ZaSmartPtr<ZaDbEntity>& e : ents) {
+    if (ZaSmartPtr<ZaDbArc> a = ZaDbArc::cast(e.get())) arcs.push_back(a);
+    solids += ZaDbSolid::cast(e.get()) ? 1 : 0;
+    if (!text) text = ZaDbMText::cast(e.get());
+  }
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(arcs[0]->center().distanceTo(centre), 0.0, 1e-5);
+  EXPECT_NEAR(arcs[0]->radius(), 487.194891, 1e-5);
+  EXPECT_NEAR(arcs[0]->startAngle(), 2.496588, 1e-6);
+  EXPECT_NEAR(arcs[0]->endAngle(), 4.371280, 1e-6);
+  EXPECT_EQ(solids, 2);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::wstring(text->contents().c_str()), L"108%%d");
+  EXPECT_NEAR(text->location().distanceTo(ZaGePoint3d(25.893035, 3978.375989, 0)), 0.0, 1e-5);
+  EXPECT_NEAR((text->direction() - ZaGeVector3d(0.288195, -0.957572, 0)).length(), 0.0, 1e-6);
+  const std::vector<ZaGePoint3d> defs = points(ents);
+  const ZaGePoint3d stored[] = {{3.542715, 4128.871501, 0}, {172.744255, 3207.985618, 0}, centre,
+                                {-276.854801, 4701.847035, 0}, centre};
+  ASSERT_EQ(defs.size(), 5u);
+  for (std::size_t i = 0; i < defs.size(); ++i) EXPECT_NEAR(defs[i].distanceTo(stored[i]), 0.0, 1e-5) << i;
 }
 }  // namespace zatest_AppDimensionRecomputeTest

@@ -44,11 +44,32 @@ def xattribute_set(blocks):
     return struct.pack("<IIIIQ", 0xA11B, len(body), 0xAA, 0, 0x42) + body
 
 
+def colour_table(name_length, name):
+    fields = struct.pack("<h", 7) + bytes(range(256)) * 3 + struct.pack("<h", name_length) + name
+    fields += bytes(836 - len(fields))
+    fixed = 36 + len(fields)
+    return element_header(5, 0x0400, (fixed - 4) // 2, (fixed - 4) // 2, 1, 0x43) + fields
+
+
+def level(block_size, extra):
+    fields = struct.pack("<IihHi8IfiiI", 70, -1, 2, 0x0261, -1, 0, 0, 0x305, 0x305, 0, 1, 5, 0x305, 0.25, 3000, 0, 9)
+    fields = (fields + struct.pack("<q", 0))[:block_size] + extra
+    fixed = 36 + len(fields)
+    links = linkage(0x56D2, struct.pack("<II", 1, 5) + b"Walls")
+    return element_header(95, 0x4400, (fixed + len(links) - 4) // 2, (fixed - 4) // 2, 1, 0x44) + fields + links
+
+
 SEEDS = {
     "record-line": b"\0" + record(3, 0x1000, bytes(range(48)), linkage(0x56D4, b"\1\2\3")),
     "record-complex": b"\0" + record(12, 0x3000, bytes(16), b""),
     "record-table": b"\0" + record(96, 0x2400, bytes(8), linkage(0x56D2, b"name"), display=False),
     "record-shared-cell": b"\0" + record(35, 0, bytes(224), b"", display=False),
+    "record-colour-table": b"\0" + colour_table(6, b"colors"),
+    "record-colour-table-long-name": b"\0" + colour_table(70, b"n" * 64),
+    "record-level": b"\0" + level(72, b""),
+    "record-level-short-extra": b"\0" + level(64, bytes(10)),
+    "record-level-table": b"\0" + element_header(96, 0x2400, 32, 32, 1, 0x45) + struct.pack("<i", 0)
+    + struct.pack("<hHQdd", 0, 1, 0x99, 0.0, 0.0),
     "record-zero-offset": b"\0" + element_header(66, 0, 30, 0, 20, 7) + bytes(28),
     "linkages": b"\1" + linkage(0x56D4, b"\1\2\3") + linkage(0x0041, bytes(12)) + linkage(0x1234, bytes(300)),
     "linkage-remote-rest": b"\1" + struct.pack("<I", 0x56D45000) + bytes(20),

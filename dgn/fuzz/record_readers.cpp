@@ -1,12 +1,15 @@
 // Fuzz target of the DGN record readers. The first byte picks the reader:
 // 0 an element record (head, then the element made through the class map
-// or as a proxy, read and written back), 1 a linkage area (split and written
+// or as a proxy, read and written back; a colour table is asked its
+// palette and name, a level its values, a level table its flags), 1 a linkage area (split and written
 // back), 2 a run of XAttribute sets (each read and written back). The rest
 // is the input. A reader may refuse its input only with eEndOfFile or
 // eInvalidInput.
 #include <cstdint>
 
+#include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/linkage/ZaDgLinkageData.h"
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
@@ -30,6 +33,22 @@ void fuzzRecord(const std::uint8_t* data, std::uint32_t size) {
   zafuzz::check(!element.isNull(), "a parsed head gave no element");
   ZaDgRecordWriter out(ZaDg::kCopyFiler);
   element->dgnOut(out);
+  ZaDgLevelTableRecordPtr level = ZaDgLevelTableRecord::cast(element.get());
+  if (!level.isNull()) {
+    zafuzz::check((level->getTransparency() >> 24) == 2, "level transparency not by alpha");
+    (void)level->getName();
+    (void)level->getPriority();
+    (void)level->getElementAccess();
+  }
+  ZaDgLevelTablePtr levels = ZaDgLevelTable::cast(element.get());
+  if (!levels.isNull()) (void)(levels->getReadOnlyFlag() || levels->isXrefOverride());
+  ZaDgColorTablePtr table = ZaDgColorTable::cast(element.get());
+  if (table.isNull()) return;
+  std::uint32_t index = 0;
+  const std::uint32_t word = table->lookupRGB(data[size - 1]);
+  zafuzz::check(ZaDgColorTable::hasRGBColor(nullptr, ZaDgColorTable::defaultPalette()[data[0]], index),
+                "a default palette word not found");
+  zafuzz::check(table->getName().getLength() <= 64 && word <= 0xFFFFFF, "colour table out of its bounds");
 }
 
 void fuzzLinkages(const std::uint8_t* data, std::uint32_t size) {

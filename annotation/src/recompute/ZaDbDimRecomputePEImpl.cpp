@@ -223,3 +223,13 @@ ZaSmartPtr<ZaDimRecomputor> ZaDbRadialDimRecomputePEImpl::createRecomputor() {
 ZaSmartPtr<ZaDimRecomputor> ZaDbDiametricDimRecomputePEImpl::createRecomputor() {
   return ZaRxObjectImpl<ZaDiametricDimRecomputor, ZaDimRecomputor>::createObject();
 }
+
+#include "annotation/recompute/ZaAngularDimRecomputor.h"
+
+ZaSmartPtr<ZaDimRecomputor> ZaDb3PointAngularDimRecomputePEImpl::createRecomputor() {
+  return ZaRxObjectImpl<Za3PointAngularDimRecomputor, ZaDimRecomputor>::createObject();
+}
+
+ZaSmartPtr<ZaDimRecomputor> ZaDb2LineAngularDimRecomputePEImpl::createRecomputor() {
+  return ZaRxObjectImpl<Za2LineAngularDimRecomputor, ZaDimRecomputor>::createObject();
+}

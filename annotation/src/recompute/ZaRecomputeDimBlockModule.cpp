@@ -6,9 +6,9 @@
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaRecomputeDimBlockModule)
 
-// TODO-INTEGRATION: the angular and large radial recomputors, and the
-// multileader break points, join the attached extensions as they are
-// built; those kinds keep the blocks their files store until then.
+// TODO-INTEGRATION: the large radial recomputor and the multileader
+// break points join the attached extensions as they are built; large
+// radial dimensions keep the blocks their files store until then.
 void ZaRecomputeDimBlockModule::initApp() {
   ZaRxClass* base = ZaDbDimension::desc();
   if (!base || !ZaDbDimensionRecomputePE::desc()) throw ZaError(eNotInitializedYet);
@@ -19,6 +19,8 @@ void ZaRecomputeDimBlockModule::initApp() {
   ZaDbDiametricDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_diametric);
   ZaDbOrdinateDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_ordinate);
   ZaDbArcDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_arcLength);
+  ZaDb3PointAngularDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_threePointAngular);
+  ZaDb2LineAngularDimension::desc()->addX(ZaDbDimensionRecomputePE::desc(), &m_twoLineAngular);
 }
 
 void ZaRecomputeDimBlockModule::uninitApp() {
@@ -28,5 +30,7 @@ void ZaRecomputeDimBlockModule::uninitApp() {
   if (ZaRxClass* c = ZaDbDiametricDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbOrdinateDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   if (ZaRxClass* c = ZaDbArcDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDb3PointAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
+  if (ZaRxClass* c = ZaDb2LineAngularDimension::desc()) c->delX(ZaDbDimensionRecomputePE::desc());
   m_dimensionModule = ZaRxModulePtr();
 }

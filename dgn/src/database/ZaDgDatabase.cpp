@@ -198,6 +198,12 @@ void ZaDgDatabase::completeRead(const ZaString& path, bool partial, bool notifyO
   if (event) event->fire_initialDgnFileOpenComplete(this);
 }
 
+ZaSmartPtr<ZaDgLevelTable> ZaDgDatabase::getLevelTable(ZaDg::OpenMode mode) const {
+  const ZaSmartPtr<ZaDgLevelTable>& held = dbImpl()->m_levelTable;
+  if (held.isNull()) return ZaSmartPtr<ZaDgLevelTable>();
+  return ZaDgLevelTable::cast(held->elementId().openObject(mode).get());
+}
+
 ZaSmartPtr<ZaDgRegAppTable> ZaDgDatabase::getRegAppTable(ZaDg::OpenMode mode) const {
   const ZaSmartPtr<ZaDgRegAppTable>& held = dbImpl()->m_regAppTable;
   if (held.isNull()) return ZaSmartPtr<ZaDgRegAppTable>();

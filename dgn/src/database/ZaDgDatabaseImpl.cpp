@@ -25,6 +25,7 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_databaseErasing = true;
   m_fileController = ZaRxObjectPtr();
   m_regAppTable = ZaSmartPtr<ZaDgRegAppTable>();
+  m_levelTable = ZaSmartPtr<ZaDgLevelTable>();
   m_modelTable = ZaSmartPtr<ZaDgModelTable>();
   m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
   m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
@@ -219,8 +220,8 @@ void ZaDgDatabaseImpl::processXAttributes() {
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
   // TODO-INTEGRATION: waits for the other table, collection and dictionary
   // classes of the named objects: until they exist, every element but the
-  // header, the colour table and the registered-application table goes to
-  // the non-model elements.
+  // header, the colour table, the level table and the registered-application
+  // table goes to the non-model elements.
   switch (element->getElementType()) {
     case 9:
       m_designFileHeaderId = id;
@@ -232,6 +233,18 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
       }
       break;
     case 96:
+      if (element->getElementSubType() == 1 && m_levelTable.isNull()) {
+        ZaSmartPtr<ZaDgLevelTable> table = ZaDgLevelTable::cast(element);
+        if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgLevelTable::desc());
+        // The level tables of reference attachments stay non-model elements.
+        if (table->isXrefOverride()) break;
+        // The records were registered as they were added, before their
+        // fields were read: the entry ids are known now.
+        static_cast<CDGLevelTable*>(table->impl())->resetCache();
+        m_levelTable = table;
+        ETable::registerDatabaseCopy(table.get());
+        return;
+      }
       if (element->getElementSubType() == 10) {
         ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
         if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());

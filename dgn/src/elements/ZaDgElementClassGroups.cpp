@@ -1,6 +1,7 @@
-// Registration order of the line, curve and cell element classes.
+// Registration order of the line, curve, cell and colour table classes.
 #include "dgn/elements/ZaDgElementClassGroups.h"
 
+#include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 
@@ -8,6 +9,8 @@ void zadgInitElementClassesBeforeHeader() {
   zadgInitCurveClassesBeforeHeader();
   zadgInitCellClassesBeforeHeader();
   zadgInitLinearClassesBeforeHeader();
+  ZaDgColorTable::rxInit();
+  zadgInitShapeClassesBeforeHeader();
 }
 
 void zadgInitElementClassesAfterHeader() {
@@ -21,6 +24,8 @@ void zadgUninitElementClassesAfterHeader() {
 }
 
 void zadgUninitElementClassesBeforeHeader() {
+  zadgUninitShapeClassesBeforeHeader();
+  ZaDgColorTable::rxUninit();
   zadgUninitLinearClassesBeforeHeader();
   zadgUninitCellClassesBeforeHeader();
   zadgUninitCurveClassesBeforeHeader();

@@ -9,6 +9,7 @@
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/database/ZaDgTable.h"
 #include "dgn/elements/ZaDgElementClassGroups.h"
 #include "dgn/elements/ZaDgElementIterator.h"
@@ -72,8 +73,10 @@ void ZaDgnModule::initApp() {
   zarxSysRegistry()->putAt(kZaDgLongTransactionKey, manager.get());
   // R14.
   ZaDgTableRecord::rxInit();
+  ZaDgLevelTableRecord::rxInit();
   ZaDgRegAppTableRecord::rxInit();
   ZaDgTable::rxInit();
+  ZaDgLevelTable::rxInit();
   ZaDgRegAppTable::rxInit();
   // R17.
   ZaDgProxyElement::rxInit();
@@ -165,8 +168,10 @@ void ZaDgnModule::uninitApp() {
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
   ZaDgRegAppTable::rxUninit();
+  ZaDgLevelTable::rxUninit();
   ZaDgTable::rxUninit();
   ZaDgRegAppTableRecord::rxUninit();
+  ZaDgLevelTableRecord::rxUninit();
   ZaDgTableRecord::rxUninit();
   zadgUninitElementClassesAfterHeader();
   ZaDgDesignFileHeader::rxUninit();

@@ -158,6 +158,7 @@ class DgDatabaseRealWorld : public DgModuleTest {
     for (const ZaDgElementId& id : db->nonModelElements()) count(id, L"", census);
     for (const ZaDgElementId& id : {db->m_designFileHeaderId, db->m_colorTableId})
       if (!id.isNull()) count(id, L"", census);
+    if (!db->m_levelTable.isNull()) count(db->m_levelTable->elementId(), L"", census);
     if (!db->m_regAppTable.isNull()) {
       count(db->m_regAppTable->elementId(), L"", census);
       checkRegisteredApplications(database);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "database/database/ZaDbDatabase.h"
@@ -193,10 +194,12 @@ class TestDwgFilerBase : public ZaDbDwgFiler {
   std::int64_t rdInt64() override { return rd<std::int64_t>(); }
   double rdDouble() override { return rd<double>(); }
   ZaString rdString() override {
-    int n = rd<std::uint16_t>();
-    ZaString s;
-    for (int i = 0; i < n; ++i) s += wchar_t(rd<std::uint16_t>());
-    return s;
+    const std::size_t n = rd<std::uint16_t>();
+    if ((bytes.size() - pos) / 2 < n) throw ZaError(eEndOfFile);
+    // Taken whole: a unit at a time would copy a long text once per unit.
+    std::wstring text(n, L'\0');
+    for (wchar_t& c : text) c = wchar_t(rd<std::uint16_t>());
+    return ZaString(text.c_str(), int(n));
   }
   ZaDbHandle rdDbHandle() override { return ZaDbHandle(rd<std::uint64_t>()); }
   ZaDbObjectId rdId() {

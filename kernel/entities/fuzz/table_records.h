@@ -1,4 +1,4 @@
-// Shared by the table fuzz target and its seed maker: the DWG versions the
+// Shared by the table fuzz targets, their seed maker and the table tests: the DWG versions the
 // first byte picks, and DXF items as code and value text lines.
 #pragma once
 
@@ -27,6 +27,12 @@ inline bool addItem(TestDxfFilerBase& f, int code, const std::string& v) {
       case ZaDxfCode::kKindReal:
       case ZaDxfCode::kKindAngle: f.add(code).setDouble(std::stod(v)); return true;
       case ZaDxfCode::kKindPoint: f.add(code).setPoint3d(ZaGePoint3d(std::stod(v), 0, 0)); return true;
+      case ZaDxfCode::kKindHandle:
+      case ZaDxfCode::kKindObjectId:
+      case ZaDxfCode::kKindSoftPointerId:
+      case ZaDxfCode::kKindHardPointerId:
+      case ZaDxfCode::kKindSoftOwnershipId:
+      case ZaDxfCode::kKindHardOwnershipId: f.add(code).setHandle(ZaDbHandle(std::stoull(v, nullptr, 16))); return true;
       default: return false;
     }
   } catch (const std::exception&) {

@@ -26,6 +26,8 @@ class ZaRecomputeDimBlockModule : public ZaRxModule {
   ZaStaticRxObject<ZaDbDiametricDimRecomputePEImpl> m_diametric;
   ZaStaticRxObject<ZaDbOrdinateDimRecomputePEImpl> m_ordinate;
   ZaStaticRxObject<ZaDbArcDimRecomputePEImpl> m_arcLength;
+  ZaStaticRxObject<ZaDb3PointAngularDimRecomputePEImpl> m_threePointAngular;
+  ZaStaticRxObject<ZaDb2LineAngularDimRecomputePEImpl> m_twoLineAngular;
   ZaRxModulePtr m_dimensionModule;
 };
 

@@ -56,6 +56,8 @@ class ZaDgDatabase : public ZaDgElement {
   std::uint32_t getOriginalFileVersion(std::uint32_t* minor = nullptr) const;
   std::int32_t numActiveTransactions() const { return dbImpl()->m_activeTransactions; }
   ZaDgElementId getDesignFileHeaderId() const { return dbImpl()->m_designFileHeaderId; }
+  /// The colour table element read from the file; null when none.
+  ZaDgElementId getColorTableId() const { return dbImpl()->m_colorTableId; }
   /// The model tables of "Dgn-Md" and "Dgn-Nd" (held from construction on).
   ZaDgModelTablePtr getModelTable() const;
   ZaDgModelTablePtr getModelTableExt() const;
@@ -65,6 +67,9 @@ class ZaDgDatabase : public ZaDgElement {
   /// The registered-application table read from the file, opened in
   /// `mode`; null when the file has none or it does not open.
   ZaSmartPtr<ZaDgRegAppTable> getRegAppTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// The level table read from the file, opened in `mode`; null when the
+  /// file has none or it does not open.
+  ZaSmartPtr<ZaDgLevelTable> getLevelTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
   /// The model whose entry id the header element names; null when none.
   ZaDgElementId getActiveModelId() const;
   /// The header element's active level entry id; 0 without header.

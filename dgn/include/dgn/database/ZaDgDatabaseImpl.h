@@ -15,6 +15,7 @@
 #include "dgn/database/ZaDgDesignFileHeaderData.h"
 #include "dgn/database/ZaDgNonModelCollection.h"
 #include "dgn/database/ZaDgRegApp.h"
+#include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/elements/ZaDgElementImpl.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
 #include "dgn/models/ZaDgModel.h"
@@ -111,6 +112,8 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   /// The registered-application table read from the file (the database's
   /// own copy); null until a file gives one.
   ZaSmartPtr<ZaDgRegAppTable> m_regAppTable;
+  /// The level table read from the file (the database's own copy).
+  ZaSmartPtr<ZaDgLevelTable> m_levelTable;
   ZaDgElementId m_environmentMapTableId;
   ZaDgElementId m_displayStyleTableId;
   ZaDgElementId m_rootDictionaryId;

@@ -659,6 +659,9 @@ void zadgInitLinearClassesBeforeHeader() {
   ZaDgLine3d::rxInit();
   ZaDgLineString2d::rxInit();
   ZaDgLineString3d::rxInit();
+}
+
+void zadgInitShapeClassesBeforeHeader() {
   ZaDgShape2d::rxInit();
   ZaDgShape3d::rxInit();
 }
@@ -691,9 +694,12 @@ void zadgUninitCurveClassesAfterHeader() {
   ZaDgCurve2d::rxUninit();
 }
 
-void zadgUninitLinearClassesBeforeHeader() {
+void zadgUninitShapeClassesBeforeHeader() {
   ZaDgShape3d::rxUninit();
   ZaDgShape2d::rxUninit();
+}
+
+void zadgUninitLinearClassesBeforeHeader() {
   ZaDgLineString3d::rxUninit();
   ZaDgLineString2d::rxUninit();
   ZaDgLine3d::rxUninit();

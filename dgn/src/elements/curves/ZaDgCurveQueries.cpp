@@ -2,6 +2,7 @@
 // colour and the conversion between the 2D and 3D forms.
 #include <cmath>
 
+#include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "dgn/elements/ZaDgPolygonTests.h"
 #include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
@@ -299,9 +300,8 @@ std::uint32_t zadgSetCurveAttributes(const CDGElementGeneral& record, ZaGiDrawab
   auto* sub = dynamic_cast<ZaGiSubEntityTraits*>(traits);
   if (!sub || !record.getElementHeader().displayData()) return 0;
   ZaDgSymbology s = zadgEffectiveSymbology(record);
-  // TODO-INTEGRATION: waits for the colour and level tables, which map the
-  // DGN colour index and give the layer; until then the index goes as it is.
-  sub->setColor(std::uint16_t(s.color & 0xFF));
+  ZaRxObject* database = record.isDBRO() ? record.elementId().database() : record.ownDatabase();
+  sub->setTrueColor(Dgn8::drawingColor(s.color, s.level, database));
   std::uint32_t fill;
   if (zadgGetFillColor(record, fill)) sub->setDrawFlags(sub->drawFlags() | 0x8000);
   return (record.getElementHeader().GetProperties() & Dgn8::kPropInvisible) ? 0x10 : 0;

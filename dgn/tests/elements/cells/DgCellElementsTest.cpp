@@ -144,17 +144,18 @@ TEST_F(DgCellElements, AnInstanceDrawsItsDefinitionPlacedWithItsOverrides) {
   h.SetLineStyle(2);
   h.header().level = 9;
   ref->setDefinition(def.get());
-  // No overrides: the members keep their colours.
+  // No overrides: the members keep their colours (DGN default palette:
+  // 1 blue, 2 green, 5 magenta).
   std::vector<std::string> log = drawn(ref.get());
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[1], "  draw ZaDgSharedCellDefinition");
-  EXPECT_EQ(log[3].substr(0, log[3].find(" l=")), "      polyline (10,20,0) (10,21,0) {c=1");
-  EXPECT_EQ(log[5].substr(0, log[5].find(" l=")), "      polyline (10,20,0) (8,20,0) {c=2");
+  EXPECT_EQ(log[3].substr(0, log[3].find(" l=")), "      polyline (10,20,0) (10,21,0) {c=rgb(0,0,255)");
+  EXPECT_EQ(log[5].substr(0, log[5].find(" l=")), "      polyline (10,20,0) (8,20,0) {c=rgb(0,255,0)");
   // Colour overridden: both members take the instance's colour.
   inst->m_overrideFlags = ESharedCellInst::kColorOverride;
   log = drawn(ref.get());
-  EXPECT_NE(log[3].find("{c=5 "), std::string::npos) << log[3];
-  EXPECT_NE(log[5].find("{c=5 "), std::string::npos) << log[5];
+  EXPECT_NE(log[3].find("{c=rgb(255,0,255) "), std::string::npos) << log[3];
+  EXPECT_NE(log[5].find("{c=rgb(255,0,255) "), std::string::npos) << log[5];
   // Level, style and weight overrides reach the members' symbology.
   inst->m_overrideFlags = ESharedCellInst::kLevelOverride | ESharedCellInst::kStyleOverride |
                           ESharedCellInst::kWeightOverride;

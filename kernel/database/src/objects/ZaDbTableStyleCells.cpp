@@ -94,6 +94,9 @@ namespace zadb_cellstyle {
 /// of no known type are dropped.
 void readLines(ZaCellStyle& s, ZaDbDwgFiler* f) {
   const std::int32_t count = f->rdInt32();
+  // A grid line takes more than a byte; a count the stream cannot hold is
+  // a damaged record, not a loop over zeros.
+  if (count > 0) zadbCheckCount(f, count, 1);
   for (std::int32_t i = 0; i < count; ++i) {
     ZaTableGridLine line;
     line.dwgIn(f);

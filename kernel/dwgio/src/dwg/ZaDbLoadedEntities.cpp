@@ -1,5 +1,6 @@
 #include "dwgio/dwg/ZaDbLoadedEntities.h"
 
+#include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/entity/ZaDbEntityContainer.h"
 #include "dwgio/dwg/ZaDbFilerControllerImpl.h"
@@ -27,4 +28,15 @@ void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveTy
       controller.warning(L"Object could not be completed after loading; kept as read");
     }
   }
+}
+
+ZaDbDatabaseLoadingScope::ZaDbDatabaseLoadingScope(ZaDbDatabase* db)
+    : m_impl(db ? ZaDbDatabaseImpl::getImpl(db) : nullptr) {
+  if (!m_impl) return;
+  m_was = m_impl->isDatabaseLoading();
+  m_impl->setDatabaseLoading(true);
+}
+
+ZaDbDatabaseLoadingScope::~ZaDbDatabaseLoadingScope() {
+  if (m_impl) m_impl->setDatabaseLoading(m_was);
 }

@@ -14,6 +14,7 @@
 #include "database/filing/ZaDbClassList.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/database/ZaDbDatabaseImpl.h"
+#include "dwgio/dwg/ZaDbLoadedEntities.h"
 #include "database/database/ZaDbHostAppServices.h"
 #include "database/filing/ZaDbDwgClassMap.h"
 #include "dwgio/dwg/ZaDbDwgStandIn.h"
@@ -395,7 +396,10 @@ void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {
 }
 
 void ZaDwgFileLoader::endDbLoading() {
-  loadObjects();
+  {
+    ZaDbDatabaseLoadingScope loading(database());
+    loadObjects();
+  }
   ZaAuditInfo* audit = getAuditInfo();
   if (!audit) return;
   audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));

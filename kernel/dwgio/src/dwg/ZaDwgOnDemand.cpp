@@ -21,6 +21,8 @@ ZaSmartPtr<ZaDbObject> ZaDwgFileLoader::loadObject(std::uint64_t filePosition) {
   // deeper than that, it waits for its turn (the opener finds no object).
   if (whole && m_demandDepth >= kMaxNestedReads) return {};
   ZaDbUndoRecordingOff undoOff(db);
+  // Read on demand, an object is still read from the file, not edited.
+  ZaDbDatabaseLoadingScope loading(db);
   ++m_demandDepth;
   try {
     // Read whole, a damaged record is passed over as in its turn.

@@ -58,6 +58,9 @@
 #include "database/sysvars/ZaDmUtil.h"
 #include "database/layout/ZaGsLayoutHelper.h"
 #include "entities/curves/ZaDbTrace.h"
+#include "entities/tables/ZaDbCellStyleMap.h"
+#include "entities/tables/ZaDbDataTable.h"
+#include "entities/tables/ZaDbLinkedTableData.h"
 #include "entities/tables/ZaDbTable.h"
 #include "entities/text/ZaDbTextObjectContextData.h"
 #include "entities/text/ZaDbMTextObjectContextData.h"
@@ -117,6 +120,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(), zaEntModEntry<ZaDbLeaderObjectContextData>(),
     zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
     zaEntModEntry<ZaDbTable>(),
+    zaEntModEntry<ZaDbLinkedData>(), zaEntModEntry<ZaDbLinkedTableData>(), zaEntModEntry<ZaDbCellStyleMap>(),
+    zaEntModEntry<ZaDbDataCell>(), zaEntModEntry<ZaDbDataColumn>(), zaEntModEntry<ZaDbDataTable>(),
     zaEntModEntry<ZaDbMLeader>(), zaEntModEntry<ZaDbMLeaderObjectContextData>(),
     // The class a lights provider module derives from.
     zaEntModEntry<ZaAveModule>(),

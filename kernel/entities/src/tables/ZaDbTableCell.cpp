@@ -92,7 +92,7 @@ template <class T>
 T zaTableCellGet(const ZaCell& c, std::uint32_t key, T fallback) {
   ZaTableVariant v;
   if (c.overrides.getValue(key, v))
-    if (const T* p = std::get_if<T>(&v)) return *p;
+    if (std::optional<T> held = v.as<T>()) return *held;
   return fallback;
 }
 void zaTableCellDwgOutOwnValues(ZaDbDwgFiler* f, const ZaCell& c) {

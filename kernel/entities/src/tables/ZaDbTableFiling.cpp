@@ -51,14 +51,14 @@ ZaTableVariant zaTableFilingReadValue(ZaDbDwgFiler* f, ZaTableFilingKind kind) {
 
 void zaTableFilingWriteValue(ZaDbDwgFiler* f, const ZaTableVariant& v, ZaTableFilingKind kind) {
   switch (kind) {
-    case kBool: f->wrBool(std::holds_alternative<bool>(v) && std::get<bool>(v)); break;
+    case kBool: f->wrBool(v.as<bool>().value_or(false)); break;
     case kImplied: break;
-    case kShort: f->wrInt16(std::holds_alternative<std::int16_t>(v) ? std::get<std::int16_t>(v) : 0); break;
-    case kReal: f->wrDouble(std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0); break;
-    case kColor: (std::holds_alternative<ZaCmColor>(v) ? std::get<ZaCmColor>(v) : ZaCmColor()).dwgOutAsTrueColor(f); break;
-    case kId: f->wrHardPointerId(std::holds_alternative<ZaDbObjectId>(v) ? std::get<ZaDbObjectId>(v) : ZaDbObjectId()); break;
+    case kShort: f->wrInt16(v.as<std::int16_t>().value_or(0)); break;
+    case kReal: f->wrDouble(v.as<double>().value_or(0.0)); break;
+    case kColor: v.as<ZaCmColor>().value_or(ZaCmColor()).dwgOutAsTrueColor(f); break;
+    case kId: f->wrHardPointerId(v.as<ZaDbObjectId>().value_or(ZaDbObjectId())); break;
     case kFormat: {
-      const ZaFormatData d = std::holds_alternative<ZaFormatData>(v) ? std::get<ZaFormatData>(v) : ZaFormatData();
+      const ZaFormatData d = v.as<ZaFormatData>().value_or(ZaFormatData());
       f->wrInt32(d.dataType);
       f->wrInt32(d.unitType);
       f->wrString(d.format);
@@ -123,7 +123,7 @@ void zaTableFilingDwgOutBorder(ZaDbDwgFiler* f, const ZaDbTableImpl& t, std::uin
     t.tableOverrideValues.getValue(base + bit, v);
     if (base == 40) zaTableFilingWriteValue(f, v, kColor);
     else if (base == 70) zaTableFilingWriteValue(f, v, kShort);
-    else f->wrInt16(std::holds_alternative<bool>(v) && !std::get<bool>(v) ? 1 : 0);
+    else f->wrInt16(v.as<bool>() == false ? 1 : 0);
   }
 }
 
@@ -369,7 +369,7 @@ template <class T>
 T zaTableFilingGet(const ZaDbTableImpl& t, std::uint32_t key, T fallback) {
   ZaTableVariant v;
   if (t.tableOverrideValues.getValue(key, v))
-    if (const T* p = std::get_if<T>(&v)) return *p;
+    if (std::optional<T> held = v.as<T>()) return *held;
   return fallback;
 }
 

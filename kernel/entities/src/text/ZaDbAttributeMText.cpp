@@ -253,12 +253,14 @@ void ZaDbAttributeImpl::closeMText(bool ownerIsAttribute) {
 void ZaDbAttribute::subClose() {
   const bool changed = graphicsChangedOnClose();
   ZaDbText::subClose();
+  if (changed) attributeImpl()->m_hasSavedPosition = false;
   if (changed) attributeImpl()->closeMText(true);
 }
 
 void ZaDbAttributeDefinition::subClose() {
   const bool changed = graphicsChangedOnClose();
   ZaDbText::subClose();
+  if (changed) definitionImpl()->m_hasSavedPosition = false;
   if (changed) definitionImpl()->closeMText(false);
 }
 

@@ -61,8 +61,7 @@ template <class T>
 T valueOf(const ZaTableOverrideList& list, std::uint32_t key) {
   ZaTableVariant v;
   EXPECT_TRUE(list.getValue(key, v)) << key;
-  const T* p = std::get_if<T>(&v);
-  return p ? *p : T();
+  return v.as<T>().value_or(T());
 }
 
 void expectSampleRead(ZaDbTable* t, bool formats) {

@@ -298,8 +298,11 @@ double EllipImpl<T>::ellipseLength(double lo, double hi, double tol) const {
     evaluate(t, 1, v);
     return v[1].length();
   };
-  long budget = 500000;
-  return adaptiveGauss(speed, lo, hi, gauss5(speed, lo, hi), std::max(tol, 1e-15), budget, 0);
+  // The accuracy asked is absolute; for a large ellipse it is held to 1e-13
+  // of the length, so that its cost does not grow with the ellipse's size.
+  const double whole = gauss5(speed, lo, hi);
+  long budget = 100000;
+  return adaptiveGauss(speed, lo, hi, whole, std::max({tol, 1e-15, 1e-13 * std::fabs(whole)}), budget, 0);
 }
 
 template <class T>

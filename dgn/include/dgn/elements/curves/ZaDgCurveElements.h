@@ -435,12 +435,15 @@ class ZaDgComplexShape : public ZaDgComplexCurve {
 };
 
 /// Registration of the classes of this file in the module's fixed order:
-/// the abstract bases, then (after the cell headers) lines, line strings
-/// and shapes, before the design-file header; the others after it.
+/// the abstract bases, then (after the cell headers) lines and line strings,
+/// and shapes (after the colour table), before the design-file header; the
+/// others after it.
 /// Removal runs the other way.
 void zadgInitCurveClassesBeforeHeader();
 void zadgInitLinearClassesBeforeHeader();
+void zadgInitShapeClassesBeforeHeader();
 void zadgInitCurveClassesAfterHeader();
 void zadgUninitCurveClassesAfterHeader();
+void zadgUninitShapeClassesBeforeHeader();
 void zadgUninitLinearClassesBeforeHeader();
 void zadgUninitCurveClassesBeforeHeader();

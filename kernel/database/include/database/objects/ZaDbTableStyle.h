@@ -16,6 +16,7 @@
 class ZaAuditInfo;
 class ZaDbDatabase;
 class ZaDbDwgFiler;
+class ZaDbDxfFiler;
 
 /// One of the six grid (border) lines of a cell style.
 struct ZaTableGridLine {
@@ -48,6 +49,13 @@ struct ZaContentFormat {
   double rotation = 0.0;
   double scale = 1.0;
   std::int32_t hasFormatData = 0;
+
+  /// The CONTENTFORMAT block, announced by its group 300 word.
+  void dxfOutCONTENTFORMAT(ZaDbDxfFiler* filer) const;
+  /// Reads the block when a group 1 "CONTENTFORMAT_BEGIN" comes next;
+  /// another group is pushed back, another group 1 word is consumed, and
+  /// the format stays as it was.
+  void dxfInCONTENTFORMAT(ZaDbDxfFiler* filer);
 };
 
 /// A content format with the cell-level settings and, as a named style,
@@ -73,6 +81,23 @@ struct ZaCellStyle : ZaContentFormat {
   /// The table format: every field but the fill flag, id, class and name.
   void dwgOut(ZaDbDwgFiler* filer) const;
   bool dwgIn(ZaDbDwgFiler* filer);
+
+  // The DXF blocks of a cell style. The readers take the groups they know
+  // up to their block's end marker (or the end of the object's data) and
+  // skip the others.
+  /// The TABLEFORMAT block: the table format of `dwgOut` in groups.
+  void dxfOutTABLEFORMAT(ZaDbDxfFiler* filer) const;
+  /// Called once "TABLEFORMAT_BEGIN" (or a word naming the block) is read.
+  void dxfInTABLEFORMAT(ZaDbDxfFiler* filer);
+  void dxfOutCELLMARGIN(ZaDbDxfFiler* filer) const;
+  /// Six margins at most; further group 40 items are skipped.
+  void dxfInCELLMARGIN(ZaDbDxfFiler* filer);
+  static void dxfOutGRIDFORMAT(ZaDbDxfFiler* filer, const ZaTableGridLine& line);
+  static void dxfInGRIDFORMAT(ZaDbDxfFiler* filer, ZaTableGridLine& line);
+  /// The CELLSTYLE block: id, class and name.
+  void dxfOut(ZaDbDxfFiler* filer) const;
+  /// Called once "CELLSTYLE_BEGIN" is read.
+  void dxfIn(ZaDbDxfFiler* filer);
 };
 
 class ZaDbTableStyleImpl : public ZaDbObjectImpl {

@@ -269,6 +269,77 @@ inline constexpr const wchar_t* kTableAppName = kObjectDbxClasses;
 inline constexpr const wchar_t* kTableCellValueMarker = L"CELL_VALUE";
 }  // namespace ZaDbFileLiterals
 
+/// The table grid objects and the cell style map: class names (also their
+/// DXF subclass markers) and record names.
+namespace ZaDbFileLiterals::TableData {
+inline constexpr const wchar_t* kLinkedDataClassName = L"AcDbLinkedData";
+inline constexpr const wchar_t* kLinkedTableDataClassName = L"AcDbLinkedTableData";
+inline constexpr const wchar_t* kCellStyleMapClassName = L"AcDbCellStyleMap";
+inline constexpr const wchar_t* kCellStyleMapDxfName = L"CELLSTYLEMAP";
+inline constexpr const wchar_t* kAppName = kObjectDbxClasses;
+inline constexpr const wchar_t* kDataTableClassName = L"AcDbDataTable";
+inline constexpr const wchar_t* kDataTableDxfName = L"DATATABLE";
+/// The data table's subclass marker (and record name) in R2000 and older
+/// files.
+inline constexpr const wchar_t* kDataTableOldMarker = L"ACDBDATATABLE";
+inline constexpr const wchar_t* kDataColumnClassName = L"ZaDbDataColumn";
+inline constexpr const wchar_t* kDataCellClassName = L"ZaDbDataCell";
+}  // namespace ZaDbFileLiterals::TableData
+
+/// The nested blocks of the table grid and cell style records in DXF: a
+/// group 1 "<name>_BEGIN" opens a block, a group 309 "<name>_END" closes it,
+/// and a group 300, 301 or 302 word announces what follows.
+namespace ZaDbFileLiterals::TableBlocks {
+inline constexpr const wchar_t* kTableFormatBegin = L"TABLEFORMAT_BEGIN";
+inline constexpr const wchar_t* kTableFormatEnd = L"TABLEFORMAT_END";
+inline constexpr const wchar_t* kContentFormat = L"CONTENTFORMAT";
+inline constexpr const wchar_t* kContentFormatBegin = L"CONTENTFORMAT_BEGIN";
+inline constexpr const wchar_t* kContentFormatEnd = L"CONTENTFORMAT_END";
+inline constexpr const wchar_t* kMargin = L"MARGIN";
+inline constexpr const wchar_t* kCellMarginBegin = L"CELLMARGIN_BEGIN";
+inline constexpr const wchar_t* kCellMarginEnd = L"CELLMARGIN_END";
+inline constexpr const wchar_t* kGridFormat = L"GRIDFORMAT";
+inline constexpr const wchar_t* kGridFormatBegin = L"GRIDFORMAT_BEGIN";
+inline constexpr const wchar_t* kGridFormatEnd = L"GRIDFORMAT_END";
+inline constexpr const wchar_t* kCellStyle = L"CELLSTYLE";
+inline constexpr const wchar_t* kCellStyleBegin = L"CELLSTYLE_BEGIN";
+inline constexpr const wchar_t* kCellStyleEnd = L"CELLSTYLE_END";
+inline constexpr const wchar_t* kColumn = L"COLUMN";
+inline constexpr const wchar_t* kRow = L"ROW";
+inline constexpr const wchar_t* kCell = L"CELL";
+inline constexpr const wchar_t* kContent = L"CONTENT";
+inline constexpr const wchar_t* kValue = L"VALUE";
+inline constexpr const wchar_t* kCustomData = L"CUSTOMDATA";
+inline constexpr const wchar_t* kDataMapBegin = L"DATAMAP_BEGIN";
+inline constexpr const wchar_t* kDataMapEnd = L"DATAMAP_END";
+inline constexpr const wchar_t* kDataMapValue = L"DATAMAP_VALUE";
+inline constexpr const wchar_t* kLinkedColumnBegin = L"LINKEDTABLEDATACOLUMN_BEGIN";
+inline constexpr const wchar_t* kLinkedColumnEnd = L"LINKEDTABLEDATACOLUMN_END";
+inline constexpr const wchar_t* kFormattedColumnBegin = L"FORMATTEDTABLEDATACOLUMN_BEGIN";
+inline constexpr const wchar_t* kFormattedColumnEnd = L"FORMATTEDTABLEDATACOLUMN_END";
+inline constexpr const wchar_t* kColumnTableFormat = L"COLUMNTABLEFORMAT";
+inline constexpr const wchar_t* kTableColumnBegin = L"TABLECOLUMN_BEGIN";
+inline constexpr const wchar_t* kTableColumnEnd = L"TABLECOLUMN_END";
+inline constexpr const wchar_t* kLinkedRowBegin = L"LINKEDTABLEDATAROW_BEGIN";
+inline constexpr const wchar_t* kLinkedRowEnd = L"LINKEDTABLEDATAROW_END";
+inline constexpr const wchar_t* kFormattedRowBegin = L"FORMATTEDTABLEDATAROW_BEGIN";
+inline constexpr const wchar_t* kFormattedRowEnd = L"FORMATTEDTABLEDATAROW_END";
+inline constexpr const wchar_t* kRowTableFormat = L"ROWTABLEFORMAT";
+inline constexpr const wchar_t* kTableRowBegin = L"TABLEROW_BEGIN";
+inline constexpr const wchar_t* kTableRowEnd = L"TABLEROW_END";
+inline constexpr const wchar_t* kLinkedCellBegin = L"LINKEDTABLEDATACELL_BEGIN";
+inline constexpr const wchar_t* kLinkedCellEnd = L"LINKEDTABLEDATACELL_END";
+inline constexpr const wchar_t* kFormattedCellBegin = L"FORMATTEDTABLEDATACELL_BEGIN";
+inline constexpr const wchar_t* kFormattedCellEnd = L"FORMATTEDTABLEDATACELL_END";
+inline constexpr const wchar_t* kCellTableFormat = L"CELLTABLEFORMAT";
+inline constexpr const wchar_t* kTableCellBegin = L"TABLECELL_BEGIN";
+inline constexpr const wchar_t* kTableCellEnd = L"TABLECELL_END";
+inline constexpr const wchar_t* kCellContentBegin = L"CELLCONTENT_BEGIN";
+inline constexpr const wchar_t* kCellContentEnd = L"CELLCONTENT_END";
+inline constexpr const wchar_t* kFormattedContentBegin = L"FORMATTEDCELLCONTENT_BEGIN";
+inline constexpr const wchar_t* kFormattedContentEnd = L"FORMATTEDCELLCONTENT_END";
+}  // namespace ZaDbFileLiterals::TableBlocks
+
 /// The words of the DXF file layout, as the byte-level reader and writer
 /// compare and write them.
 namespace ZaDbFileLiterals::Dxf {
@@ -393,8 +464,8 @@ inline constexpr const char* kRecordNames[] = {
     "MLEADERSTYLE", "MULTILEADER", "ACDB_MLEADEROBJECTCONTEXTDATA_CLASS",
     // Table styles.
     "TABLESTYLE",
-    // Tables.
-    "ACAD_TABLE",
+    // Tables and the cell style maps of table styles.
+    "ACAD_TABLE", "CELLSTYLEMAP", "DATATABLE",
     // Dictionary variables (header values kept outside the header).
     "DICTIONARYVAR",
     // The wipeout frame setting of files up to 2010.
@@ -535,6 +606,14 @@ inline constexpr const wchar_t* kShadePlotCustomDpiMarker = L"SHADEPLOTCUSTOMDPI
 /// dictionary of a multiline attribute's height.
 inline constexpr const wchar_t* kTextStrikethroughRoundTrip = L"ACAD_STRIKETHROUGH_RT";
 inline constexpr const wchar_t* kTextMAttHeightRoundTrip = L"ACAD_MATT_HEIGHT";
+/// Attributes saved to older versions: the application of the lock-position
+/// flag (R2004 and older), the extension-dictionary record that rebuilds a
+/// multiline attribute, the field key its field waits under, and the field
+/// placeholder of a child index.
+inline constexpr const wchar_t* kAttributeLockApp = L"AcDbAttr";
+inline constexpr const wchar_t* kMLineAttributeXrecord = L"ACAD_MLATT";
+inline constexpr const wchar_t* kMAttFieldsKey = L"MATT_ATTR_FIELDS";
+inline constexpr const wchar_t* kFieldIndexPlaceholder = L"%%<\\_FldIdx %d>%%";
 }  // namespace ZaDbFileLiterals
 
 // Viewports.

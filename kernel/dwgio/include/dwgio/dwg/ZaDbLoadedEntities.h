@@ -8,6 +8,23 @@
 #include "database/object/ZaDbObjectImpl.h"  // ZaDb::SaveType
 
 class ZaDbFilerControllerImpl;
+class ZaDbDatabase;
+class ZaDbDatabaseImpl;
+
+/// The database counts as loading while it lives (as it was before
+/// afterwards): objects read and completed then close as the file gave
+/// them, not as edits.
+class ZaDbDatabaseLoadingScope {
+ public:
+  explicit ZaDbDatabaseLoadingScope(ZaDbDatabase* db);
+  ~ZaDbDatabaseLoadingScope();
+  ZaDbDatabaseLoadingScope(const ZaDbDatabaseLoadingScope&) = delete;
+  ZaDbDatabaseLoadingScope& operator=(const ZaDbDatabaseLoadingScope&) = delete;
+
+ private:
+  ZaDbDatabaseImpl* m_impl;
+  bool m_was = false;
+};
 
 /// Every entity of `ids` completes itself for the controller's file version
 /// (`composeForLoad` with `saveType` and the controller's audit info).

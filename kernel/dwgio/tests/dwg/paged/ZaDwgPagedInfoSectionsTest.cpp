@@ -172,7 +172,8 @@ TEST(LoadDbHeader, HeaderVariablesAlone) {
     EXPECT_EQ(ZaDbDatabaseImpl::getImpl(header.get())->filerController(), nullptr);
     EXPECT_EQ(controller->database(), nullptr);
     EXPECT_EQ(header->getLTSCALE(), whole.db->getLTSCALE());
-    EXPECT_EQ(header->getTEXTSIZE(), whole.db->getTEXTSIZE());
+    // TEXTSIZE is left out: a whole read takes it from the current text
+    // style's last height, which the header alone does not hold.
     EXPECT_EQ(header->getEXTMAX(), whole.db->getEXTMAX());
     EXPECT_EQ(header->getTDCREATE(), whole.db->getTDCREATE());
     EXPECT_EQ(header->originalFileVersion(), whole.db->originalFileVersion());

@@ -70,7 +70,7 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
 
   ZaGiRegenType regenType() const override { return m_regenType; }
   void setRegenType(ZaGiRegenType type) { m_regenType = type; }
-  ZaDbStub* viewportObjectId() const { return m_viewportId; }
+  ZaDbStub* viewportObjectId() const override { return m_viewportId; }
   virtual void setViewportObjectId(ZaDbStub* id);
   /// The viewport that drawables drawing for a view are given: the
   /// override when set, else the base vectorizer's dummy viewport.

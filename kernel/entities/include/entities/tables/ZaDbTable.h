@@ -4,26 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <variant>
 
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/object/ZaCmColor.h"
 #include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaTableVariant.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 
-/// Data type, unit type and format string of a data format override.
-struct ZaFormatData {
-  std::int32_t dataType = 0;
-  std::int32_t unitType = 0;
-  ZaString format;
-};
-
-/// The value of one override: a flag, a 16-bit number, a real, a colour,
-/// an object id or a data format.
-using ZaTableVariant = std::variant<bool, std::int16_t, double, ZaCmColor, ZaDbObjectId, ZaFormatData>;
 
 struct ZaPropertyValuePair {
   std::uint32_t key = 0;

@@ -11,6 +11,11 @@
 
 class ZaDbMText;
 class ZaDbAttributeDefinition;
+class ZaDbField;
+class ZaDbDictionary;
+class ZaDbMTextAttributeObjectContextData;
+class ZaDbMTextObjectContextData;
+struct ZaDbMTextFragment;
 
 class ZaDbAttributeImpl : public ZaDbTextImpl {
  public:
@@ -71,9 +76,26 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   /// Multiline text taken apart into single-line lines: the text of each
   /// line and the fragment before the next one on the current line.
   struct MTextEnumParams {
+    MTextEnumParams() = default;
+    /// Splitting `entity` (an attribute or a definition) under `tag`; with
+    /// `createEntities` the entity itself becomes line object 1.
+    MTextEnumParams(const ZaString& tag, ZaDbText* entity, bool createEntities);
+    /// The line objects, the entity itself first.
+    std::vector<ZaSmartPtr<ZaDbText>> lineEntities;
     std::vector<ZaString> lineTexts;
+    ZaString baseTag;
     ZaMTextFragmentData previousFragment;
+    ZaDbText* sourceEntity = nullptr;
     bool hasPreviousFragment = false;
+    bool createEntities = false;
+    bool startNewLine = true;
+    bool atFirstFragment = true;
+    bool trueTypeFont = false;
+    ZaGePoint3d firstFragmentPosition;
+    /// Makes `object` a single-line line object numbered after the ones
+    /// listed; a further one is locked in place and joins the source's
+    /// owner.
+    void appendAttribute(ZaDbText* object);
     /// Appends to `lineText` the %% codes that switch underline and
     /// overline from the fragment before (when on this line) to `f`, then
     /// `f`'s text; the line text becomes a new line (`newLine`, and always
@@ -81,7 +103,28 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
     void appendFragment(ZaString& lineText, const ZaMTextFragmentData& f, bool newLine);
   };
 
+  /// Older versions: a multiline entity goes out as single-line line
+  /// objects with the records that rebuild it; the lock-position flag of
+  /// R2004 and older files travels in extended data.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// The multiline entity rebuilt from those records (older files), or its
+  /// MText given the entity's annotative state and scales (newer files).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbTextImpl::composeForLoad;
+  /// The fragment callback of the split: always 1 (go on).
+  static int MTextEnum(ZaDbMTextFragment* fragment, void* params);
+  /// The field of a multiline entity moved onto its line objects.
+  static void decomposeFields(ZaDbText* object, MTextEnumParams& params);
+  /// A field of the placeholders of `field` that `lineText` uses, stored on
+  /// `line` under "TEXT"; the number of child fields the line uses.
+  static int addSubField(ZaDbText* line, const ZaString& lineText, ZaDbField* field, int firstIndex);
+  static void setEvaluationOptionRecursive(ZaDbField* field, int option);
+
   ZaString m_tag;
+  /// The single-line position an older file gave, put back by a later save
+  /// to an older version until the graphics change.
+  ZaGePoint3d m_savedPosition;
+  bool m_hasSavedPosition = false;
   std::uint16_t m_fieldLength = 0;
   std::uint8_t m_classVersion = 0;
   std::uint8_t m_flags = 0;
@@ -92,6 +135,18 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   ZaDbObjectId m_annotativeAppId;
 
  private:
+  struct LinesRecord;
+  void splitIntoLines(ZaDbText* object);
+  void composeOlderFile(ZaDbText* object, ZaDb::SaveType saveType, LinesRecord& rec);
+  void composeNewerFile(ZaDbText* object, ZaDb::SaveType saveType);
+  void readLinesRecord(ZaDbText* object, ZaDbDictionary* ext, ZaDb::SaveType saveType, LinesRecord& out);
+  void chooseContents(ZaDbText* object, const LinesRecord& rec, MTextEnumParams& params);
+  void matchTextAndMText(ZaDbText* object, const LinesRecord& rec, const MTextEnumParams& params,
+                         ZaDb::SaveType saveType);
+  void rebuildFields(ZaDbText* object, ZaDbDictionary* ext, const ZaString& firstText,
+                     const std::vector<ZaDbObjectId>& lineIds);
+  void scaleMTextForContext(ZaDbText* object, ZaDbMTextAttributeObjectContextData* attr,
+                            ZaDbMTextObjectContextData* md);
   bool m_effectivelyAnnotative = false;
   ZaGeVector3d upDirection(double rotation) const;
   ZaGeVector3d upDirection() const { return upDirection(m_rotation); }

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes the seeds of the V7 reader's fuzz target: small V7 files built
+from the stored record layouts (never copies of real drawings)."""
+import math
+import os
+import struct
+import sys
+
+
+def word(v):
+    return struct.pack('<H', v & 0xFFFF)
+
+
+def int32(v):
+    u = v & 0xFFFFFFFF
+    return word(u >> 16) + word(u & 0xFFFF)
+
+
+def uint32(v):
+    return int32((v - 0x80000000) & 0xFFFFFFFF)
+
+
+def vax(v):
+    if v == 0:
+        return b'\0' * 8
+    f, e = math.frexp(abs(v))
+    m = int(f * (1 << 56))
+    w0 = (1 << 15 if v < 0 else 0) | (e + 128) << 7 | (m >> 48 & 0x7F)
+    return word(w0) + word(m >> 32) + word(m >> 16) + word(m)
+
+
+def record(rtype, level, body, flags=0):
+    assert len(body) % 2 == 0
+    return word(rtype << 8 | level | flags) + word(len(body) // 2) + body
+
+
+def disp(symb=0, props=0, attr=0):
+    return b''.join(uint32(0) for _ in range(6)) + word(0) + word(attr) + word(props) + word(symb)
+
+
+def settings(is3d):
+    body = b''.join(uint32(0) for _ in range(6)) + b'\0' * (1108 - 28)
+    body += int32(0) + int32(12) + int32(1000) + b'FTIN' + b'\0' * 116
+    body += vax(10.0) + vax(20.0) + vax(0.0)
+    body += b'\0' * (1532 - len(body))
+    return record(9, 8, body, 0x80 if is3d else 0)
+
+
+def line(x0, y0, x1, y1, flags=0):
+    return record(3, 1, disp(0x0300) + b''.join(int32(v) for v in (x0, y0, x1, y1)), flags)
+
+
+def shape(pts, rtype=6, flags=0):
+    return record(rtype, 2, disp() + word(len(pts)) + b''.join(int32(a) + int32(b) for a, b in pts), flags)
+
+
+def arc():
+    return record(16, 3, disp() + int32(0) + int32(36000000) + vax(5.0) + vax(2.5) + int32(0) + vax(1.0) + vax(2.0))
+
+
+def complex_chain():
+    return record(12, 1, disp() + word(0) + word(2)) + line(0, 0, 1, 1, 0x80) + shape([(1, 1), (2, 2)], 4, 0x80)
+
+
+def text():
+    body = disp() + bytes([1, 0]) + int32(600) + int32(900) + int32(0) + int32(5) + int32(6) + bytes([3, 0]) + b'ABC' + b'\0'
+    return record(17, 1, body)
+
+
+def linked_line():
+    link = bytes([3, 0x10]) + word(32047) + struct.pack('<i', 42)
+    fill = bytes([7, 0x10]) + word(65) + b'\0' * 4 + word(5) + b'\0' * 6
+    return record(3, 1, disp(0, 0x0800, 10) + b''.join(int32(v) for v in (1, 2, 3, 4)) + link + fill)
+
+
+def cell(members):
+    head = disp() + word(0) + uint32(0x32000000) + word(0) + b'\0' * 8
+    head += b''.join(int32(v) for v in (0, 0, 9, 9, 214748, 0, 0, 214748, 3, 4))
+    total = (4 + len(head) - 38 + len(members)) // 2
+    head = head[:32] + word(total) + head[34:]
+    return record(2, 0, head) + members
+
+
+END = b'\xff\xff'
+SEEDS = {
+    'lines2d': settings(False) + line(0, 0, 10, 10) + shape([(0, 0), (5, 0), (5, 5)]) + arc() + END,
+    'complex': settings(False) + complex_chain() + text() + linked_line() + END,
+    'cell': settings(False) + cell(line(0, 0, 1, 1, 0x80) + text()[:1] + text()[1:]) + END,
+    'points3d': settings(True) + record(22, 1, disp() + word(1) + int32(1) + int32(2) + int32(3) +
+                                        b''.join(int32(v) for v in (0, 0, 0, 1))) + END,
+    'control_first': record(5, 8, b'\0' * 8) + line(0, 0, 1, 1) + END,
+    'skipped_end': settings(False) + b'\xff\xff' + word(2) + b'\0' * 4 + line(1, 1, 2, 2) + END,
+}
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), 'seeds', 'v7_reader')
+    os.makedirs(out, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(out, name + '.dgn'), 'wb') as f:
+            f.write(data)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,160 @@
+// The levels of a design file: the level table (type 96, subtype 1) and its
+// records (type 95, subtype 1), each with the level's field block, its
+// symbology, override symbology, flags, transparency and priority.
+#pragma once
+
+#include <cstdint>
+
+#include "dgn/database/ZaDgTable.h"
+
+/// The level's field block as stored (72 bytes; a block of 64 leaves the
+/// last word 0).
+struct ZaDgLevelData {
+  static constexpr std::uint32_t m_rawDataSize = 72;
+  std::uint32_t entryId = 0;
+  std::int32_t unknown4 = -1;
+  std::int16_t unknown8 = 2;
+  std::uint16_t flags = 0x0260;
+  std::int32_t libraryId = -1;
+  std::uint32_t overrideLineStyle = 0, overrideLineWeight = 0, overrideColor = 0, overrideFillColor = 0;
+  std::uint32_t elementLineStyle = 0, elementLineWeight = 0, elementColor = 0, elementFillColor = 0;
+  double transparency = 0.0;
+  std::uint32_t transparencyBits = 0;  // as stored
+  std::int32_t priority = 0;  // the priority times 1000
+  std::int32_t unknown56 = 0;
+  std::uint32_t code = 0;  // the level number
+  std::int64_t unknown64 = 0;
+};
+
+/// The record of a level. Name and description are string linkages 1 and
+/// 2. A true colour reads as the full reference (fill colour) in the colour
+/// field and is written back in its file form (the palette index in the
+/// colour field, the reference in the fill field).
+class CDGLevel : public ZaDgTableRecordImpl {
+ public:
+  /// Type 95, subtype 1 (in the level field), component of its table.
+  CDGLevel();
+  ZaString getName() const override { return getStringLinkage(1); }
+  void setName(const ZaString& name) override;
+  std::uint32_t getEntryId() const override { return m_data.entryId; }
+  void setEntryId(std::uint32_t id) override { m_data.entryId = id; }
+  ZaResult dgnInFields(ZaDgRecordReader& in) override;
+  void dgnOutFields(ZaDgRecordWriter& out) const override;
+
+  const ZaDgLevelData& data() const { return m_data; }
+  ZaDgLevelData& data() { return m_data; }
+  ZaString getDescription() const { return getStringLinkage(2); }
+  void setDescription(const ZaString& text) { setStringLinkage(2, text); }
+  bool getTransparencyFlag() const { return m_transparencyFlag; }
+  void setTransparencyFlag(bool on) { m_transparencyFlag = on; }
+  const ZaBinaryData& rawExtraData() const { return m_extra; }
+
+  /// File form to memory form: a fill colour whose low byte is the colour
+  /// becomes the colour.
+  void convertFillColorsToTrueColors();
+
+ private:
+  ZaDgLevelData m_data;
+  ZaBinaryData m_extra;
+  bool m_transparencyFlag = false;
+};
+
+/// The table: subtype 1; its field block is kept as stored (`unknownData`)
+/// and read for the flags and the attachment handle.
+class CDGLevelTable : public EUniqueNameTable {
+ public:
+  CDGLevelTable();
+  /// Adds as a complex element does; a level is then found by its name and
+  /// entry id.
+  void add(ZaDgElement* record) override;
+  /// The first live level with this number, else null.
+  ZaDgElementId getByNumber(std::uint32_t number) const;
+  std::uint16_t tableFlags() const;
+  /// The handle of the reference attachment an override table is for; 0
+  /// for a file's own table.
+  std::uint64_t attachmentHandle() const;
+};
+
+class ZaDgLevelTableRecord : public ZaDgTableRecord {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgLevelTableRecord);
+  explicit ZaDgLevelTableRecord(ZaDgElementImpl* record) : ZaDgTableRecord(record) {}
+
+  enum ElementAccess { kAccessAll = 0, kAccessLocked = 1, kAccessReadOnly = 2, kAccessViewOnly = 3 };
+
+  std::uint32_t getEntryId() const { return data().entryId; }
+  std::uint32_t getNumber() const { return data().code; }
+  void setNumber(std::uint32_t number);
+  virtual std::uint32_t getElementColorIndex() const { return data().elementColor; }
+  virtual void setElementColorIndex(std::uint32_t index);
+  virtual std::uint32_t getElementLineStyleEntryId() const { return data().elementLineStyle; }
+  virtual void setElementLineStyleEntryId(std::uint32_t id);
+  virtual std::uint32_t getElementLineWeight() const { return data().elementLineWeight; }
+  virtual void setElementLineWeight(std::uint32_t weight);
+  virtual std::uint32_t getOverrideColorIndex() const { return data().overrideColor; }
+  virtual void setOverrideColorIndex(std::uint32_t index);
+  virtual std::uint32_t getOverrideLineStyleEntryId() const { return data().overrideLineStyle; }
+  virtual void setOverrideLineStyleEntryId(std::uint32_t id);
+  virtual std::uint32_t getOverrideLineWeight() const { return data().overrideLineWeight; }
+  virtual void setOverrideLineWeight(std::uint32_t weight);
+  virtual bool getUseOverrideColorFlag() const { return flag(0x0001); }
+  virtual void setUseOverrideColorFlag(bool on) { setFlag(0x0001, on); }
+  virtual bool getUseOverrideLineStyleFlag() const { return flag(0x0002); }
+  virtual void setUseOverrideLineStyleFlag(bool on) { setFlag(0x0002, on); }
+  virtual bool getUseOverrideLineWeightFlag() const { return flag(0x0004); }
+  virtual void setUseOverrideLineWeightFlag(bool on) { setFlag(0x0004, on); }
+  virtual bool getUseOverrideMaterialFlag() const { return flag(0x0008); }
+  virtual void setUseOverrideMaterialFlag(bool on) { setFlag(0x0008, on); }
+  virtual bool getIsDisplayedFlag() const { return flag(0x0020); }
+  virtual void setIsDisplayedFlag(bool on) { setFlag(0x0020, on); }
+  bool getIsPlotFlag() const { return flag(0x0040); }
+  void setIsPlotFlag(bool on) { setFlag(0x0040, on); }
+  bool getIsExternalFlag() const { return flag(0x0080); }
+  bool getIsSnapFlag() const { return flag(0x0200); }
+  bool getIsReadOnlyFlag() const { return flag(0x0400); }
+  bool getIsHiddenFlag() const { return flag(0x0800); }
+  void setIsHiddenFlag(bool on) { setFlag(0x0800, on); }
+  ElementAccess getElementAccess() const { return ElementAccess((data().flags >> 12) & 3); }
+  void setElementAccess(ElementAccess access);
+  bool getIsFrozenFlag() const { return flag(0x4000); }
+  void setIsFrozenFlag(bool on) { setFlag(0x4000, on); }
+  bool getIsCustomStyleFromMasterFlag() const { return flag(0x8000); }
+  std::uint16_t getFlags() const { return data().flags; }
+  virtual ZaString getDescription() const { return rec().getDescription(); }
+  virtual void setDescription(const ZaString& text);
+  /// The transparency as a by-alpha word (0x02000000 plus the alpha); a new
+  /// level is opaque (alpha 255).
+  virtual std::uint32_t getTransparency() const;
+  /// A by-alpha word stores 1 - alpha / 255 (and the use flag when that is
+  /// not 0); any other word stores 0 and clears the flag.
+  virtual void setTransparency(std::uint32_t transparency);
+  /// The stored fraction, 0 opaque to 1 clear.
+  double getTransparencyValue() const { return data().transparency; }
+  virtual bool getUseTransparencyFlag() const { return rec().getTransparencyFlag(); }
+  /// The stored value divided by 1000.
+  virtual std::int32_t getPriority() const { return data().priority / 1000; }
+  virtual void setPriority(std::int32_t priority);
+
+ private:
+  CDGLevel& rec() const { return *static_cast<CDGLevel*>(m_pImpl); }
+  const ZaDgLevelData& data() const { return rec().data(); }
+  bool flag(std::uint16_t mask) const { return (data().flags & mask) != 0; }
+  void setFlag(std::uint16_t mask, bool on);
+};
+using ZaDgLevelTableRecordPtr = ZaSmartPtr<ZaDgLevelTableRecord>;
+
+class ZaDgLevelTable : public ZaDgTable {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgLevelTable);
+  explicit ZaDgLevelTable(ZaDgElementImpl* record) : ZaDgTable(record) {}
+  /// The first live level with this number, else null.
+  ZaDgElementId getAtNumber(std::uint32_t number, bool unused = false) const;
+  virtual bool getReadOnlyFlag() const;
+  /// True for the level table of a reference attachment (a non-zero
+  /// attachment handle), false for a file's own.
+  bool isXrefOverride() const { return rec().attachmentHandle() != 0; }
+
+ private:
+  CDGLevelTable& rec() const { return *static_cast<CDGLevelTable*>(m_pImpl); }
+};
+using ZaDgLevelTablePtr = ZaSmartPtr<ZaDgLevelTable>;

@@ -1,0 +1,357 @@
+// The records of a loaded V7 design file: the record, element and display
+// headers, the attribute linkages, the design-file settings, the linear
+// element, text and cell records, records kept as bytes, and the records
+// list that holds them in file order (components of complex records in a
+// list of their owner's).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dgn/v7/ZaDgIsffStream.h"
+
+class CIsffRecordsList;
+class CDispHeader;
+
+/// The header of every record: the header word as stored and the element id
+/// given while loading.
+class CRecHeader {
+ public:
+  explicit CRecHeader(std::uint16_t headerWord) : m_headerWord(headerWord) {}
+  virtual ~CRecHeader() = default;
+  CRecHeader(const CRecHeader&) = delete;
+  CRecHeader& operator=(const CRecHeader&) = delete;
+
+  unsigned GetType() const { return m_headerWord >> 8 & 0x7F; }
+  unsigned GetLevel() const { return m_headerWord & 0x3F; }
+  void SetLevel(unsigned level) { m_headerWord = std::uint16_t((m_headerWord & ~0x3Fu) | (level & 0x3F)); }
+  bool IsDeleted() const { return (m_headerWord & 0x8000) != 0; }
+  void SetDeleted(bool deleted) {
+    m_headerWord = std::uint16_t(deleted ? m_headerWord | 0x8000 : m_headerWord & 0x7FFF);
+  }
+  /// Bit 7: a component of the complex element before it (the 3D flag in the
+  /// design-file header).
+  bool IsComplexComponent() const { return (m_headerWord & 0x80) != 0; }
+  std::uint16_t headerWord() const { return m_headerWord; }
+  std::uint32_t getRecordIndex() const { return m_recordIndex; }
+  void setRecordIndex(std::uint32_t index) { m_recordIndex = index; }
+  bool getFixedElementIdFlag() const { return m_fixedId; }
+  void setFixedElementIdFlag(bool fixed) { m_fixedId = fixed; }
+  virtual bool IsKnownRecordType() const { return true; }
+  virtual CIsffRecordsList* GetSubRecordsList() { return nullptr; }
+  virtual CDispHeader* GetDispHeader() { return nullptr; }
+
+  /// Reads the record from the stream positioned after its words to follow.
+  virtual void read(CIsffStream& in);
+
+ protected:
+  std::uint16_t m_headerWord;
+
+ private:
+  std::uint32_t m_recordIndex = 0;
+  bool m_fixedId = false;
+};
+
+/// A record with the range box (low and high corners, in units of
+/// resolution as stored).
+class CElHeader : public CRecHeader {
+ public:
+  using CRecHeader::CRecHeader;
+  void GetRange(VN_VERTEX& low, VN_VERTEX& high) const {
+    low = m_low;
+    high = m_high;
+  }
+  void SetRange(const VN_VERTEX& low, const VN_VERTEX& high) {
+    m_low = low;
+    m_high = high;
+  }
+  void read(CIsffStream& in) override { readElementHeader(in); }
+  void readElementHeader(CIsffStream& in);
+
+ private:
+  VN_VERTEX m_low, m_high;
+};
+
+/// One attribute linkage: its header and body bytes; the kinds the records
+/// use are decoded (fill colour, association id, vertex fractions).
+struct CIsffLinkage {
+  std::uint8_t wordsToFollow = 0;
+  std::uint8_t flags = 0;
+  std::uint16_t userId = 0;
+  std::vector<std::uint8_t> body;
+  bool isUserData() const { return (flags & 0x10) != 0; }
+};
+
+/// The attribute linkages of a display record.
+class CAttribData {
+ public:
+  std::vector<std::uint8_t> raw;
+  std::vector<CIsffLinkage> linkages;
+
+  /// Reads from the stream's position up to `end`; stops at a linkage that
+  /// runs past it.
+  void read(CIsffStream& in, std::uint64_t end);
+  /// The first user-data linkage of the id, or null.
+  const CIsffLinkage* FindAttribute(std::uint16_t userId) const;
+  /// Appends an all-zero database link (complex headers carry one).
+  void CreateDMRSAttrib();
+  /// The association id (linkage 32047), 0 when there is none.
+  std::uint32_t assocId() const;
+  /// The fill colour (linkage 65), -1 when there is none.
+  int fillColor() const;
+};
+
+/// A record with the display header: graphic group, attribute index,
+/// properties, symbology and the linkages.
+class CDispHeader : public CElHeader {
+ public:
+  using CElHeader::CElHeader;
+  CDispHeader* GetDispHeader() override { return this; }
+  void read(CIsffStream& in) override { readDisplayHeader(in); }
+  void readDisplayHeader(CIsffStream& in);
+
+  std::uint16_t GetGGroup() const { return m_graphicGroup; }
+  std::uint16_t attributeIndex() const { return m_attributeIndex; }
+  std::uint16_t GetProperties() const { return m_properties; }
+  void SetProperties(std::uint16_t properties) { m_properties = properties; }
+  std::uint16_t GetLineSymb() const { return m_symbology; }
+  unsigned color() const { return m_symbology >> 8; }
+  unsigned weight() const { return m_symbology >> 3 & 0x1F; }
+  unsigned style() const { return m_symbology & 7; }
+  std::uint32_t GetAssocID() const { return m_attribs.assocId(); }
+  int GetFillColor() const { return m_attribs.fillColor(); }
+  const CAttribData& getAttribData() const { return m_attribs; }
+  CAttribData& getAttribData() { return m_attribs; }
+
+ protected:
+  /// Adds the fractions of the vertex linkage to the first `count` points
+  /// when it holds exactly that many.
+  void correctVertices(const CIsffStream& in, VN_VERTEX* points, std::size_t count) const;
+
+ private:
+  void ReadAttributes(CIsffStream& in, std::uint64_t end);
+
+  CAttribData m_attribs;
+  std::uint16_t m_graphicGroup = 0;
+  std::uint16_t m_attributeIndex = 0;
+  std::uint16_t m_properties = 0;
+  std::uint16_t m_symbology = 0;
+};
+
+/// The records of one level, in file order; owns them.
+class CIsffRecordsList {
+ public:
+  CIsffRecordsList() = default;
+  virtual ~CIsffRecordsList() = default;
+  CIsffRecordsList(const CIsffRecordsList&) = delete;
+  CIsffRecordsList& operator=(const CIsffRecordsList&) = delete;
+
+  std::uint32_t GetCount() const { return std::uint32_t(m_records.size()); }
+  CRecHeader* GetRecordAt(std::uint32_t index) const {
+    return index < m_records.size() ? m_records[index].get() : nullptr;
+  }
+  void append(std::unique_ptr<CRecHeader> record) { m_records.push_back(std::move(record)); }
+  /// Takes the record out of the list (the list no longer owns it).
+  std::unique_ptr<CRecHeader> remove(CRecHeader* record);
+  /// The first record at or after `start` of the type (and the level when
+  /// it is not 0), looking into sub-lists when `recursive`.
+  CRecHeader* Find(unsigned type, unsigned level, bool recursive, std::uint32_t start = 0) const;
+  /// The first record, depth first, whose association id is `id`.
+  CRecHeader* GetElementByAssocID(std::uint32_t id) const;
+  /// The first record when it is the design-file settings (type 9).
+  CRecHeader* GetFileSettings() const;
+  CRecHeader* GetColorMap() const { return m_pColorMap; }
+  CRecHeader* GetLevelSymbology() const { return m_pLevelSymbology; }
+  CRecHeader* GetMicroStationTCB() const { return m_pTCB; }
+  std::uint32_t GetNamedViewCount() const { return std::uint32_t(m_namedViews.size()); }
+  std::uint32_t getHighestElementId() const { return m_highestElementId; }
+  std::uint32_t getLastDbElementId() const { return m_lastDbElementId; }
+  bool HasSubRecordsList() const { return true; }
+  /// Numbers a graphic record as it is read: the next record index, or,
+  /// inside a shared cell definition, one more definition record.
+  static void registerGraphicsElement(CRecHeader& record, CIsffStream& in);
+
+  // The file-level references the loader fills (records of the array).
+  CRecHeader* m_pColorMap = nullptr;
+  std::vector<CRecHeader*> m_tagSets;
+  CRecHeader* m_pLevelSymbology = nullptr;
+  CRecHeader* m_pTCB = nullptr;
+  std::vector<CRecHeader*> m_namedViews;
+  std::uint32_t m_highestElementId = 0;
+  std::uint32_t m_lastDbElementId = 0;
+
+ private:
+  std::vector<std::unique_ptr<CRecHeader>> m_records;
+};
+
+/// A record kept as its body bytes.
+class CIsffUnknown : public CRecHeader {
+ public:
+  using CRecHeader::CRecHeader;
+  bool IsKnownRecordType() const override { return false; }
+  void read(CIsffStream& in) override;
+  std::vector<std::uint8_t> body;
+};
+
+/// A display record whose data after the display header is kept as bytes.
+class CIsffDispHeaderUnknown : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  bool IsKnownRecordType() const override { return false; }
+  void read(CIsffStream& in) override;
+  std::vector<std::uint8_t> data;
+};
+
+/// The design-file header (type 9): 2D or 3D, working units, global origin;
+/// the views and the settings block are kept as bytes.
+class CIsffSettings : public CElHeader {
+ public:
+  using CElHeader::CElHeader;
+  void read(CIsffStream& in) override;
+  bool Is3D() const { return (m_headerWord & 0x80) != 0; }
+  std::uint16_t headerWord2 = 0;
+  double unitsDouble = 0.0;
+  std::vector<std::uint8_t> views;
+  std::int32_t valueC = 0;
+  std::int32_t subPerMaster = 1;
+  std::int32_t uorPerSub = 1;
+  std::string masterName, subName;
+  VN_VERTEX globalOrigin;
+  /// The bytes from offset 36 to the end that are not decoded here.
+  std::vector<std::uint8_t> settingsBlock;
+};
+
+/// Line strings, shapes and curves (4, 6, 11) and lines (3, two vertices).
+class CIsffShape : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  std::size_t GetPointsCount() const { return m_vertices.size(); }
+  VN_VERTEX GetPointAt(std::size_t i) const { return m_vertices.at(i); }
+  std::vector<VN_VERTEX> m_vertices;
+};
+
+class CIsffLine : public CIsffShape {
+ public:
+  using CIsffShape::CIsffShape;
+  void read(CIsffStream& in) override;
+};
+
+/// Point strings (22): vertices and one orientation per vertex (the four
+/// ints as stored: a 2x2 matrix in 2D, z, y, x, w of a quaternion in 3D).
+class CIsffPointString : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  std::vector<VN_VERTEX> m_vertices;
+  std::vector<std::array<double, 4>> m_orientations;
+};
+
+/// Ellipses (15) and arcs (16).
+class CIsffArc : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  std::int32_t m_startAngle = 0;
+  std::uint32_t m_sweepAngle = 0;
+  double m_primary = 0.0, m_secondary = 0.0;
+  VN_VERTEX m_origin;
+  CMatrix33 m_rotation;
+  /// The sweep in degrees (bit 31 the sign).
+  double sweepDegrees() const;
+};
+
+/// A display record that owns component records (complex chains and
+/// shapes, cells, text nodes, surfaces, shared cell definitions).
+class CIsffComplexRecord : public CDispHeader, public CIsffRecordsList {
+ public:
+  using CDispHeader::CDispHeader;
+  CIsffRecordsList* GetSubRecordsList() override { return this; }
+  std::uint16_t m_totalLength = 0;
+  std::uint16_t m_componentCount = 0;
+};
+
+/// Complex chains (12) and shapes (14): the next N live records.
+class CIsffComplexShape : public CIsffComplexRecord {
+ public:
+  explicit CIsffComplexShape(std::uint16_t headerWord);
+  void read(CIsffStream& in) override;
+};
+
+/// 3D surfaces and solids (18, 19): the next N records.
+class CIsffSurface3D : public CIsffComplexShape {
+ public:
+  using CIsffComplexShape::CIsffComplexShape;
+  void read(CIsffStream& in) override;
+  std::uint8_t m_surfaceType = 0, m_boundaryCount = 0;
+};
+
+/// Texts (17).
+class CIsffText : public CDispHeader {
+ public:
+  using CDispHeader::CDispHeader;
+  void read(CIsffStream& in) override;
+  std::uint8_t m_font = 0, m_justification = 0;
+  double m_width = 0.0, m_height = 0.0;
+  CMatrix33 m_rotation;
+  VN_VERTEX m_origin;
+  /// The text bytes as stored.
+  std::vector<std::uint8_t> m_text;
+  std::vector<std::array<std::uint8_t, 3>> m_edFields;
+};
+
+/// Text nodes (7): the node's fields and its N component texts.
+class CIsffTextNode : public CIsffComplexRecord {
+ public:
+  using CIsffComplexRecord::CIsffComplexRecord;
+  void read(CIsffStream& in) override;
+  std::uint16_t m_nodeNumber = 0;
+  std::uint8_t m_maxLength = 0, m_maxUsed = 0, m_font = 0, m_justification = 0;
+  std::int32_t m_lineSpacing = 0, m_lengthMult = 0, m_heightMult = 0;
+  CMatrix33 m_rotation;
+  VN_VERTEX m_origin;
+};
+
+/// Cells (2): name, class, levels, range, transformation, origin and the
+/// components up to the end its total length gives.
+class CIsffCellInst : public CIsffComplexRecord {
+ public:
+  using CIsffComplexRecord::CIsffComplexRecord;
+  void read(CIsffStream& in) override;
+  CIsffRad50 m_name;
+  std::uint16_t m_class = 0;
+  std::uint64_t m_levels = 0;
+  VN_VERTEX m_rangeLow, m_rangeHigh, m_origin;
+  CMatrix33 m_transformation;
+};
+
+/// Cell library headers (1): element header only, then the components.
+class CIsffCellHeader : public CRecHeader, public CIsffRecordsList {
+ public:
+  using CRecHeader::CRecHeader;
+  CIsffRecordsList* GetSubRecordsList() override { return this; }
+  void read(CIsffStream& in) override;
+  VN_VERTEX m_low, m_high;
+  std::uint16_t m_kept[5] = {0, 0, 0, 0, 0};
+  CIsffRad50 m_name;
+  std::uint16_t m_totalLength = 0;
+  std::uint16_t m_levels[4] = {0, 0, 0, 0};
+  std::uint16_t m_description[9] = {};
+};
+
+/// Shared cell definitions (34).
+class CIsffSharedCellDef : public CIsffComplexRecord {
+ public:
+  using CIsffComplexRecord::CIsffComplexRecord;
+  void read(CIsffStream& in) override;
+  CIsffRad50 m_storedName;
+  std::uint16_t m_class = 0;
+  std::uint64_t m_levels = 0;
+  VN_VERTEX m_rangeLow, m_rangeHigh, m_origin;
+  CMatrix33 m_rotation;
+  std::uint32_t m_assocId = 0;
+  std::string m_name, m_uniqueId;
+};

@@ -1,0 +1,377 @@
+// The record, element and display headers, the attribute linkages and the
+// readers of the V7 records.
+#include "dgn/v7/ZaDgIsffRecords.h"
+
+#include <algorithm>
+
+#include "dgn/v7/ZaDgIsffLoader.h"
+#include "runtime/rx/ZaError.h"
+
+namespace {
+constexpr std::uint16_t kAssocLinkage = 32047;
+constexpr std::uint16_t kFillLinkage = 65;
+constexpr std::uint16_t kVertexLinkage = 20905;
+
+std::uint32_t isffLe32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  if (at + 4 > b.size()) return 0;
+  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+         std::uint32_t(b[at + 3]) << 24;
+}
+
+std::uint16_t isffLe16(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return at + 2 > b.size() ? 0 : std::uint16_t(b[at] | b[at + 1] << 8);
+}
+
+/// The bytes of the record left before the next record; a count of items
+/// of `size` bytes that does not fit throws ZaError(eEndOfFile) before
+/// anything is sized by it.
+void checkFits(const CIsffStream& in, std::uint64_t count, std::uint64_t size) {
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  const std::uint64_t left = end > in.tell() ? end - in.tell() : 0;
+  if (count * size > left) throw ZaError(eEndOfFile);
+}
+
+/// Reads components up to the end position `38 + 2 * totalLength` counted
+/// from the record's first byte.
+void loadComponentsTo(CIsffStream& in, CIsffRecordsList& list, std::uint64_t recordStart, std::uint32_t totalLength) {
+  const std::uint64_t end = recordStart + 38 + 2ull * totalLength;
+  ZaDgIsffLoader::LoadDGNFile(in, std::int64_t(end), list, -1, false);
+}
+}  // namespace
+
+void CRecHeader::read(CIsffStream&) {}
+
+void CElHeader::readElementHeader(CIsffStream& in) {
+  double v[6];
+  for (double& d : v) d = double(std::int32_t(in.readUnsigned()));
+  m_low = {v[0], v[1], v[2]};
+  m_high = {v[3], v[4], v[5]};
+}
+
+void CAttribData::read(CIsffStream& in, std::uint64_t end) {
+  const std::uint64_t start = in.tell();
+  raw = in.readBytes(end - start);
+  in.seek(start);
+  while (in.tell() < end) {
+    const std::uint64_t d = in.tell();
+    if (d + 4 > end) break;
+    CIsffLinkage link;
+    link.wordsToFollow = in.readByte();
+    link.flags = in.readByte();
+    link.userId = in.readWord();
+    // A user-data linkage that gives no length is taken as four words.
+    if (link.isUserData() && link.wordsToFollow == 0) link.wordsToFollow = 4;
+    if (d + 2ull * link.wordsToFollow + 2 > end) break;
+    if (!link.isUserData()) {
+      if (d + 8 > end) break;
+      link.body = in.readBytes(4);
+      linkages.push_back(std::move(link));
+      continue;
+    }
+    link.body = in.readBytes(2ull * link.wordsToFollow - 2);
+    in.seek(d + 2ull * link.wordsToFollow + 2);
+    linkages.push_back(std::move(link));
+  }
+}
+
+const CIsffLinkage* CAttribData::FindAttribute(std::uint16_t userId) const {
+  for (const CIsffLinkage& link : linkages)
+    if (link.isUserData() && link.userId == userId) return &link;
+  return nullptr;
+}
+
+void CAttribData::CreateDMRSAttrib() {
+  CIsffLinkage link;
+  link.body.assign(4, 0);
+  linkages.push_back(link);
+}
+
+std::uint32_t CAttribData::assocId() const {
+  const CIsffLinkage* link = FindAttribute(kAssocLinkage);
+  return link ? isffLe32(link->body, 0) : 0;
+}
+
+int CAttribData::fillColor() const {
+  const CIsffLinkage* link = FindAttribute(kFillLinkage);
+  return link && link->body.size() >= 6 ? link->body[4] : -1;
+}
+
+void CDispHeader::readDisplayHeader(CIsffStream& in) {
+  readElementHeader(in);
+  m_graphicGroup = in.readWord();
+  m_attributeIndex = in.readWord();
+  const std::uint64_t p = in.tell();
+  m_properties = in.readWord();
+  m_symbology = in.readWord();
+  if (!(m_properties & 0x0800) || m_attributeIndex == 0) return;
+  const std::uint64_t a = p + 2ull * m_attributeIndex;
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  if (a >= end) return;
+  const std::uint64_t back = in.tell();
+  in.seek(a);
+  ReadAttributes(in, end);
+  in.seek(back);
+}
+
+void CDispHeader::ReadAttributes(CIsffStream& in, std::uint64_t end) {
+  m_attribs.read(in, end);
+  for (const CIsffLinkage& link : m_attribs.linkages) {
+    if (!link.isUserData() || link.userId != kAssocLinkage) continue;
+    const std::uint32_t id = isffLe32(link.body, 0);
+    if (id == 0) break;
+    if (getRecordIndex() != 0 && !in.m_insideSharedCellDef) --in.m_nextRecordIndex;
+    setFixedElementIdFlag(true);
+    setRecordIndex(id);
+    in.m_highestFixedId = std::max(in.m_highestFixedId, id);
+    break;
+  }
+}
+
+void CDispHeader::correctVertices(const CIsffStream& in, VN_VERTEX* points, std::size_t count) const {
+  const CIsffLinkage* link = m_attribs.FindAttribute(kVertexLinkage);
+  if (!link) return;
+  const int perVertex = in.m_b3D ? 3 : 2;
+  const std::size_t words = std::size_t(std::max<int>(0, std::int16_t(isffLe16(link->body, 0))));
+  if (words / perVertex != count || words % perVertex) return;
+  if (4 + 2 * words > link->body.size()) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    double* c[3] = {&points[i].x, &points[i].y, &points[i].z};
+    for (int k = 0; k < perVertex; ++k)
+      *c[k] += std::int16_t(isffLe16(link->body, 4 + 2 * (i * perVertex + k))) / 32767.0;
+  }
+}
+
+std::unique_ptr<CRecHeader> CIsffRecordsList::remove(CRecHeader* record) {
+  for (auto it = m_records.begin(); it != m_records.end(); ++it) {
+    if (it->get() != record) continue;
+    std::unique_ptr<CRecHeader> out = std::move(*it);
+    m_records.erase(it);
+    return out;
+  }
+  return nullptr;
+}
+
+CRecHeader* CIsffRecordsList::Find(unsigned type, unsigned level, bool recursive, std::uint32_t start) const {
+  for (std::size_t i = start; i < m_records.size(); ++i) {
+    CRecHeader* r = m_records[i].get();
+    if (!r) continue;
+    if (r->GetType() == type && (level == 0 || r->GetLevel() == level)) return r;
+    if (!recursive) continue;
+    if (CIsffRecordsList* sub = r->GetSubRecordsList())
+      if (CRecHeader* found = sub->Find(type, level, true, 0)) return found;
+  }
+  return nullptr;
+}
+
+CRecHeader* CIsffRecordsList::GetElementByAssocID(std::uint32_t id) const {
+  for (const auto& record : m_records) {
+    if (CDispHeader* disp = record->GetDispHeader())
+      if (disp->GetAssocID() == id) return record.get();
+    if (CIsffRecordsList* sub = record->GetSubRecordsList())
+      if (CRecHeader* found = sub->GetElementByAssocID(id)) return found;
+  }
+  return nullptr;
+}
+
+CRecHeader* CIsffRecordsList::GetFileSettings() const {
+  CRecHeader* first = GetRecordAt(0);
+  return first && first->GetType() == 9 ? first : nullptr;
+}
+
+void CIsffRecordsList::registerGraphicsElement(CRecHeader& record, CIsffStream& in) {
+  if (in.m_insideSharedCellDef) {
+    ++in.m_defGraphicsCount;
+    return;
+  }
+  record.setRecordIndex(in.m_nextRecordIndex++);
+}
+
+void CIsffUnknown::read(CIsffStream& in) {
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  body = in.readBytes(end > in.tell() ? end - in.tell() : 0);
+  if (in.m_nextPos > in.length()) throw ZaError(eEndOfFile);
+}
+
+void CIsffDispHeaderUnknown::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  data = in.readBytes(end > in.tell() ? end - in.tell() : 0);
+}
+
+void CIsffSettings::read(CIsffStream& in) {
+  in.m_b3D = Is3D();
+  readElementHeader(in);
+  headerWord2 = in.readWord();
+  unitsDouble = in.readDouble();
+  settingsBlock = in.readBytes(8);
+  views = in.readBytes(9 * 118);
+  valueC = in.readInt();
+  subPerMaster = in.readInt();
+  uorPerSub = in.readInt();
+  masterName = in.readLimitedString(2);
+  subName = in.readLimitedString(2);
+  const std::vector<std::uint8_t> block = in.readBytes(1240 - 1124);
+  settingsBlock.insert(settingsBlock.end(), block.begin(), block.end());
+  globalOrigin = in.readFPoint3D();
+  const std::uint64_t end = std::min<std::uint64_t>(in.m_nextPos, in.length());
+  const std::vector<std::uint8_t> tail = in.readBytes(end > in.tell() ? end - in.tell() : 0);
+  settingsBlock.insert(settingsBlock.end(), tail.begin(), tail.end());
+}
+
+void CIsffShape::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  const std::int16_t count = in.readSignedWord();
+  if (count < 0) throw ZaError(eInvalidInput);
+  checkFits(in, std::uint64_t(count), in.m_b3D ? 12 : 8);
+  m_vertices.resize(std::size_t(count));
+  for (VN_VERTEX& v : m_vertices) v = in.readVertex();
+  correctVertices(in, m_vertices.data(), m_vertices.size());
+}
+
+void CIsffLine::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  m_vertices.resize(2);
+  m_vertices[0] = in.readVertex();
+  m_vertices[1] = in.readVertex();
+  correctVertices(in, m_vertices.data(), 2);
+}
+
+void CIsffPointString::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  const std::int16_t count = in.readSignedWord();
+  if (count < 0) throw ZaError(eInvalidInput);
+  checkFits(in, std::uint64_t(count), (in.m_b3D ? 12 : 8) + 16);
+  m_vertices.resize(std::size_t(count));
+  for (VN_VERTEX& v : m_vertices) v = in.readVertex();
+  m_orientations.resize(std::size_t(count));
+  for (auto& o : m_orientations)
+    for (double& c : o) c = in.readInt();
+}
+
+double CIsffArc::sweepDegrees() const {
+  const double magnitude = (m_sweepAngle & 0x7FFFFFFFu) / 360000.0;
+  return (m_sweepAngle & 0x80000000u) ? -magnitude : magnitude;
+}
+
+void CIsffArc::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  if (GetType() == 16) {
+    m_startAngle = in.readInt();
+    m_sweepAngle = std::uint32_t(in.readInt());
+  }
+  m_primary = in.readDouble() / in.m_scale;
+  m_secondary = in.readDouble() / in.m_scale;
+  m_rotation = in.readMatrix33();
+  m_origin = in.readFPoint();
+  correctVertices(in, &m_origin, 1);
+}
+
+CIsffComplexShape::CIsffComplexShape(std::uint16_t headerWord) : CIsffComplexRecord(headerWord) {
+  SetProperties(std::uint16_t(GetProperties() | 0x0800));
+  getAttribData().CreateDMRSAttrib();
+}
+
+void CIsffComplexShape::read(CIsffStream& in) {
+  const std::uint16_t properties = GetProperties();
+  readDisplayHeader(in);
+  SetProperties(std::uint16_t(GetProperties() | (properties & 0x0800)));
+  m_totalLength = in.readWord();
+  m_componentCount = in.readWord();
+  ZaDgIsffLoader::LoadDGNFile(in, -1, *this, m_componentCount, false);
+}
+
+void CIsffSurface3D::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  m_totalLength = in.readWord();
+  m_componentCount = in.readWord();
+  m_surfaceType = in.readByte();
+  m_boundaryCount = in.readByte();
+  ZaDgIsffLoader::LoadDGNFile(in, -1, *this, m_componentCount, false);
+}
+
+void CIsffText::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  m_font = in.readByte();
+  m_justification = in.readByte();
+  m_width = in.readInt() / in.m_scale;
+  m_height = in.readInt() / in.m_scale;
+  m_rotation = in.readMatrix33();
+  m_origin = in.readVertex();
+  const std::uint8_t chars = in.readByte();
+  const std::uint8_t fields = in.readByte();
+  m_text = in.readBytes(chars);
+  m_edFields.resize(fields);
+  for (auto& f : m_edFields) in.readBytes(f.data(), 3);
+}
+
+void CIsffTextNode::read(CIsffStream& in) {
+  readDisplayHeader(in);
+  m_totalLength = in.readWord();
+  m_componentCount = in.readWord();
+  m_nodeNumber = in.readWord();
+  m_maxLength = in.readByte();
+  m_maxUsed = in.readByte();
+  m_font = in.readByte();
+  m_justification = in.readByte();
+  m_lineSpacing = in.readInt();
+  m_lengthMult = in.readInt();
+  m_heightMult = in.readInt();
+  m_rotation = in.readMatrix33();
+  m_origin = in.readVertex();
+  ZaDgIsffLoader::LoadDGNFile(in, -1, *this, m_componentCount, false);
+}
+
+void CIsffCellInst::read(CIsffStream& in) {
+  const std::uint64_t start = in.m_bodyPos - 4;
+  readDisplayHeader(in);
+  m_totalLength = in.readWord();
+  m_name.value = in.readUnsigned();
+  m_class = in.readWord();
+  std::uint8_t levels[8];
+  in.readBytes(levels, 8);
+  for (int i = 7; i >= 0; --i) m_levels = m_levels << 8 | levels[i];
+  m_rangeLow = in.readVertex();
+  m_rangeHigh = in.readVertex();
+  m_transformation = in.readTransformation();
+  m_origin = in.readVertex();
+  loadComponentsTo(in, *this, start, m_totalLength);
+}
+
+void CIsffCellHeader::read(CIsffStream& in) {
+  const std::uint64_t start = in.m_bodyPos - 4;
+  double v[6];
+  for (double& d : v) d = double(std::int32_t(in.readUnsigned()));
+  m_low = {v[0], v[1], v[2]};
+  m_high = {v[3], v[4], v[5]};
+  m_kept[0] = in.readWord();
+  m_kept[1] = in.readWord();
+  m_name.value = in.readUnsigned();
+  m_totalLength = in.readWord();
+  for (int i = 2; i < 5; ++i) m_kept[i] = in.readWord();
+  for (std::uint16_t& l : m_levels) l = in.readWord();
+  for (std::uint16_t& d : m_description) d = in.readWord();
+  loadComponentsTo(in, *this, start, m_totalLength);
+}
+
+void CIsffSharedCellDef::read(CIsffStream& in) {
+  const std::uint64_t start = in.m_bodyPos - 4;
+  readDisplayHeader(in);
+  m_totalLength = in.readWord();
+  m_storedName.value = in.readUnsigned();
+  m_class = in.readWord();
+  std::uint8_t levels[8];
+  in.readBytes(levels, 8);
+  for (int i = 7; i >= 0; --i) m_levels = m_levels << 8 | levels[i];
+  m_rangeLow = in.readL1Point3D();
+  m_rangeHigh = in.readL1Point3D();
+  m_rotation = in.readTransformation3D();
+  m_origin = in.readL1Point3D();
+  m_assocId = std::uint32_t(in.readNativeInt());
+  m_name = in.readLimitedString(6);
+  m_uniqueId = in.readCString();
+  loadComponentsTo(in, *this, start, m_totalLength);
+  if (m_assocId == 0) return;
+  setFixedElementIdFlag(true);
+  setRecordIndex(m_assocId);
+  in.m_highestFixedId = std::max(in.m_highestFixedId, m_assocId);
+}

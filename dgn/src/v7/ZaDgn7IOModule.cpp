@@ -1,0 +1,85 @@
+// The module "VN_Dgn7IO".
+#include "dgn/v7/ZaDgn7IOModule.h"
+
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/v7/ZaDgIsffLoader.h"
+#include "runtime/rx/RxInit.h"
+#include "runtime/rx/ZaError.h"
+
+void ZaDgn7IOModuleImpl::initApp() {
+  ZaRxDynamicLinker* linker = zarxDynamicLinker();
+  if (!linker) return;
+  if (linker->getModule(ZaString(L"VN_Db")).isNull()) m_dbModule = linker->loadApp(L"VN_Db", true);
+}
+
+void ZaDgn7IOModuleImpl::uninitApp() {
+  m_dbModule = ZaRxModulePtr();
+  m_associativeRecords.clear();
+  m_tagElementIds.clear();
+}
+
+void ZaDgn7IOModuleImpl::prepareToReadFile() {
+  m_contents.push_back({std::move(m_associativeRecords), std::move(m_tagElementIds)});
+  m_associativeRecords.clear();
+  m_tagElementIds.clear();
+}
+
+void ZaDgn7IOModuleImpl::endOfReadFile() {
+  if (m_contents.empty()) return;
+  m_associativeRecords = std::move(m_contents.back().associativeRecords);
+  m_tagElementIds = std::move(m_contents.back().tagElementIds);
+  m_contents.pop_back();
+}
+
+template <class Load>
+void ZaDgn7IOModuleImpl::guardedRead(Load load) {
+  prepareToReadFile();
+  try {
+    load();
+  } catch (const ZaError& e) {
+    endOfReadFile();
+    throw ZaError(const_cast<ZaErrorContext*>(e.context()));
+  } catch (...) {
+    endOfReadFile();
+    throw;
+  }
+  endOfReadFile();
+}
+
+namespace {
+/// The conversion of a loaded records list into the database.
+void writeToDatabase(CDGFile7&, ZaDgDatabase*) {
+  // TODO-INTEGRATION: waits for the V7-to-V8 conversion (the default design,
+  // the element dispatch and the record conversions) that fills the database
+  // from the records list.
+  throw ZaError(eNotImplementedYet);
+}
+}  // namespace
+
+void ZaDgn7IOModuleImpl::readFile(ZaDgDatabase* database, const ZaString& path) {
+  const bool nested = !m_contents.empty();
+  guardedRead([&] {
+    const bool saved = m_bMultithreadLoading;
+    m_bMultithreadLoading = !nested && database && database->multiThreadedMode() == 1;
+    // The host services give no thread count: the thread pool decides.
+    if (m_bMultithreadLoading) m_nThreads = 0;
+    CDGFile7 file;
+    file.load(path);
+    writeToDatabase(file, database);
+    m_bMultithreadLoading = saved;
+  });
+}
+
+void ZaDgn7IOModuleImpl::readFile(ZaDgDatabase* database, ZaSmartPtr<ZaStreamBuf>& stream) {
+  guardedRead([&] {
+    CDGFile7 file;
+    file.load(stream.get());
+    writeToDatabase(file, database);
+  });
+}
+
+void ZaDgn7IOModuleImpl::writeFile(ZaDgDatabase*, const ZaString&) { throw ZaError(eNotImplementedYet); }
+
+ZaRxModule* zarxCreateModuleObject_For_ZaDgn7IOModuleImpl(const ZaString& moduleName) {
+  return ZaRxStaticModule<ZaDgn7IOModuleImpl>::createModule(moduleName);
+}

@@ -1,0 +1,271 @@
+// The V7 record loop over byte-level files built here from the stored
+// layouts: the records each type gives, their numbering, linkages, complex
+// records with their components, and hostile input (runs past the end,
+// overrunning counts, zero-length records, odd sizes, missing settings,
+// deep nesting), which ends in an error or the loader's stop.
+#include <gtest/gtest.h>
+
+#include "DgIsffFixtures.h"
+#include "dgn/v7/ZaDgIsffLoader.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_DgIsffLoaderTest {
+using namespace zatest_DgIsffFixtures;
+
+Bytes settings2d() { return settingsRecord(false, 12, 1000, "FT", "IN", 100.0, -200.0, 0.0); }
+
+Bytes line(int x0, int y0, int x1, int y1, unsigned flags = 0, unsigned symbology = 0) {
+  IsffWriter w;
+  displayHeader(w, symbology);
+  for (int v : {x0, y0, x1, y1}) w.int32(v);
+  return record(3, 1, w.b, flags);
+}
+
+Bytes lineString(const std::vector<int>& xy, unsigned type = 4, unsigned flags = 0) {
+  IsffWriter w;
+  displayHeader(w);
+  w.word(unsigned(xy.size() / 2));
+  for (int v : xy) w.int32(v);
+  return record(type, 2, w.b, flags);
+}
+
+Bytes complexHeader(unsigned type, unsigned components, unsigned totalWords = 0) {
+  IsffWriter w;
+  displayHeader(w);
+  w.word(totalWords);
+  w.word(components);
+  return record(type, 1, w.b);
+}
+
+Bytes file(std::initializer_list<Bytes> records) {
+  Bytes out;
+  for (const Bytes& r : records) out.insert(out.end(), r.begin(), r.end());
+  return out;
+}
+
+std::unique_ptr<CIsffRecordsList> load(const Bytes& bytes) { return ZaDgIsffLoader::LoadFile(bytes.data(), bytes.size()); }
+
+TEST(DgIsffLoader, SettingsUnitsAndDimension) {
+  auto list = load(file({settings2d(), endOfDesign()}));
+  auto* s = dynamic_cast<CIsffSettings*>(list->GetFileSettings());
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->Is3D());
+  EXPECT_EQ(s->subPerMaster, 12);
+  EXPECT_EQ(s->uorPerSub, 1000);
+  EXPECT_EQ(s->masterName, "FT");
+  EXPECT_EQ(s->subName, "IN");
+  EXPECT_EQ(s->globalOrigin.x, 100.0);
+  EXPECT_EQ(s->globalOrigin.y, -200.0);
+  auto list3 = load(file({settingsRecord(true, 1, 1, "M", "", 0, 0, 0), endOfDesign()}));
+  EXPECT_TRUE(dynamic_cast<CIsffSettings*>(list3->GetFileSettings())->Is3D());
+}
+
+TEST(DgIsffLoader, LinearRecordsIn2DAnd3D) {
+  IsffWriter arc;
+  displayHeader(arc);
+  arc.int32(9000000);      // start 25 degrees
+  arc.int32(int(0x80000000u | 36000000u));  // sweep -100 degrees
+  arc.vax(50.0);
+  arc.vax(25.0);
+  arc.int32(0);            // rotation angle
+  arc.vax(7.0);
+  arc.vax(8.0);
+  auto list = load(file({settings2d(), line(1, 2, 3, 4), lineString({0, 0, 10, 0, 10, 10}, 6), record(16, 3, arc.b),
+                         endOfDesign()}));
+  ASSERT_EQ(list->GetCount(), 4u);
+  auto* l = dynamic_cast<CIsffLine*>(list->GetRecordAt(1));
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->GetPointAt(1).x, 3.0);
+  EXPECT_EQ(l->GetPointAt(1).y, 4.0);
+  auto* shape = dynamic_cast<CIsffShape*>(list->GetRecordAt(2));
+  ASSERT_EQ(shape->GetPointsCount(), 3u);
+  EXPECT_EQ(shape->GetPointAt(2).y, 10.0);
+  auto* a = dynamic_cast<CIsffArc*>(list->GetRecordAt(3));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->m_startAngle, 9000000);
+  EXPECT_DOUBLE_EQ(a->sweepDegrees(), -100.0);
+  EXPECT_EQ(a->m_primary, 50.0);
+  EXPECT_EQ(a->m_origin.x, 7.0);
+  EXPECT_EQ(a->m_origin.y, 8.0);
+  EXPECT_EQ(l->getRecordIndex(), 1u);
+  EXPECT_EQ(a->getRecordIndex(), 3u);
+
+  IsffWriter w3;  // a 3D line string: three ints a vertex
+  displayHeader(w3);
+  w3.word(2);
+  for (int v : {1, 2, 3, 4, 5, 6}) w3.int32(v);
+  auto list3 = load(file({settingsRecord(true, 1, 1, "", "", 0, 0, 0), record(4, 1, w3.b), endOfDesign()}));
+  auto* s3 = dynamic_cast<CIsffShape*>(list3->GetRecordAt(1));
+  ASSERT_NE(s3, nullptr);
+  EXPECT_EQ(s3->GetPointAt(1).z, 6.0);
+}
+
+TEST(DgIsffLoader, ComplexRecordsTakeTheirComponents) {
+  auto list = load(file({settings2d(), complexHeader(12, 2), line(0, 0, 1, 1, 0x80), lineString({1, 1, 2, 2}, 4, 0x80),
+                         line(5, 5, 6, 6), endOfDesign()}));
+  ASSERT_EQ(list->GetCount(), 3u);
+  CIsffRecordsList* sub = list->GetRecordAt(1)->GetSubRecordsList();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->GetCount(), 2u);
+  EXPECT_EQ(list->GetRecordAt(2)->GetType(), 3u);
+  // A complex header always carries a database link.
+  EXPECT_FALSE(list->GetRecordAt(1)->GetDispHeader()->getAttribData().linkages.empty());
+  EXPECT_EQ(list->Find(4, 0, false), nullptr);
+  EXPECT_NE(list->Find(4, 0, true), nullptr);
+}
+
+TEST(DgIsffLoader, CellTextAndTextNode) {
+  IsffWriter cell;
+  displayHeader(cell);
+  const std::size_t lengthAt = cell.b.size();
+  cell.word(0);  // total length, patched below
+  cell.uint32(0x32000000u);
+  cell.word(0);
+  cell.zeros(8);
+  for (int v : {0, 0, 10, 10}) cell.int32(v);
+  for (int v : {214748, 0, 0, 214748}) cell.int32(v);  // identity, 1 / 214748.36475 a unit
+  cell.int32(3);
+  cell.int32(4);
+  IsffWriter text;
+  displayHeader(text);
+  text.byte(1);
+  text.byte(2);
+  text.int32(600);
+  text.int32(900);
+  text.int32(0);
+  text.int32(11);
+  text.int32(12);
+  text.byte(3);
+  text.byte(0);
+  for (char c : {'A', 'B', 'C'}) text.byte(c);
+  text.byte(0);
+  const Bytes member = line(0, 0, 10, 10, 0x80);
+  const Bytes textRecord = record(17, 1, text.b, 0x80);
+  // The total length counts the words from offset 38 of the cell to the
+  // end of its last component.
+  const std::size_t cellSize = 4 + cell.b.size();
+  const std::size_t words = (cellSize - 38 + member.size() + textRecord.size()) / 2;
+  cell.b[lengthAt] = std::uint8_t(words & 0xFF);
+  cell.b[lengthAt + 1] = std::uint8_t(words >> 8);
+  auto list = load(file({settings2d(), record(2, 0, cell.b), member, textRecord, line(9, 9, 9, 9), endOfDesign()}));
+  ASSERT_EQ(list->GetCount(), 3u);
+  auto* c = dynamic_cast<CIsffCellInst*>(list->GetRecordAt(1));
+  ASSERT_NE(c, nullptr);
+  EXPECT_STREQ(c->m_name.GetString().c_str(), L"H     ");
+  EXPECT_NEAR(c->m_transformation.m[0][0], 1.0, 1e-5);
+  EXPECT_EQ(c->m_origin.x, 3.0);
+  ASSERT_EQ(c->GetCount(), 2u);
+  auto* t = dynamic_cast<CIsffText*>(c->GetRecordAt(1));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->m_height, 900.0);
+  EXPECT_EQ(t->m_origin.y, 12.0);
+  EXPECT_EQ(std::string(t->m_text.begin(), t->m_text.end()), "ABC");
+}
+
+TEST(DgIsffLoader, DeletedSkippedAndNumbering) {
+  IsffWriter ctrl;
+  ctrl.zeros(4);
+  auto list = load(file({settings2d(), line(0, 0, 1, 1, 0x8000), line(0, 0, 1, 1), record(5, 0, ctrl.b),
+                         line(0, 0, 2, 2), endOfDesign()}));
+  ASSERT_EQ(list->GetCount(), 3u);
+  EXPECT_EQ(list->GetRecordAt(1)->getRecordIndex(), 1u);
+  // The type 5, level 0 record takes an index without entering the list.
+  EXPECT_EQ(list->GetRecordAt(2)->getRecordIndex(), 3u);
+}
+
+TEST(DgIsffLoader, LinkagesFixIdsAndVertices) {
+  IsffWriter w;
+  displayHeader(w, 0, 0x0800, 10);  // the linkages start 10 words after offset 32
+  for (int v : {1, 2, 3, 4}) w.int32(v);
+  // association id 500
+  w.byte(3);
+  w.byte(0x10);
+  w.word(32047);
+  w.native(500);
+  // vertex fractions: 4 words for two 2D vertices
+  w.byte(7);
+  w.byte(0x10);
+  w.word(20905);
+  w.word(4);
+  w.word(0);
+  w.word(1000);
+  w.word(unsigned(std::uint16_t(-32767)));
+  w.word(0);
+  w.word(0);
+  auto list = load(file({settings2d(), record(3, 1, w.b), line(0, 0, 1, 1), endOfDesign()}));
+  auto* l = dynamic_cast<CIsffLine*>(list->GetRecordAt(1));
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->getRecordIndex(), 500u);
+  EXPECT_TRUE(l->getFixedElementIdFlag());
+  EXPECT_EQ(l->GetAssocID(), 500u);
+  EXPECT_DOUBLE_EQ(l->GetPointAt(0).x, 1.0 + 1000 / 32767.0);
+  EXPECT_DOUBLE_EQ(l->GetPointAt(0).y, 1.0);
+  // The index given back is taken by the next graphic record.
+  EXPECT_EQ(list->GetRecordAt(2)->getRecordIndex(), 1u);
+  EXPECT_EQ(list->GetElementByAssocID(500), l);
+}
+
+TEST(DgIsffLoader, MadeUpSettingsForAControlBlockFirst) {
+  IsffWriter ctrl;
+  ctrl.zeros(8);
+  const Bytes bytes = file({record(5, 8, ctrl.b), line(0, 0, 1, 1), endOfDesign()});
+  auto list = load(bytes);
+  ASSERT_NE(list->GetFileSettings(), nullptr);
+  EXPECT_EQ(list->GetFileSettings()->GetLevel(), 8u);
+  EXPECT_EQ(list->GetCount(), 2u);
+}
+
+TEST(DgIsffLoader, HostileInputStopsOrFails) {
+  Bytes pastEnd = file({settings2d(), line(0, 0, 1, 1)});
+  pastEnd[1536 + 2] = 0xFF;  // the line's words to follow pass the end
+  pastEnd[1536 + 3] = 0x7F;
+  // Its fields are all there: it reads, and the loader stops at the end.
+  EXPECT_EQ(load(pastEnd)->GetCount(), 2u);
+  Bytes cut = file({settings2d(), line(0, 0, 1, 1)});
+  cut.resize(cut.size() - 3);  // the line's fields are not all there
+  EXPECT_EQ(load(cut)->GetCount(), 1u);
+
+  // A complex header whose count overruns the records: it takes what is there.
+  auto overrun = load(file({settings2d(), complexHeader(14, 50), line(0, 0, 1, 1, 0x80), endOfDesign()}));
+  ASSERT_EQ(overrun->GetCount(), 2u);
+  EXPECT_EQ(overrun->GetRecordAt(1)->GetSubRecordsList()->GetCount(), 1u);
+
+  // A zero-length line record does not read (its fields would be the next
+  // record's bytes); the loop goes on after it.
+  auto zero = load(file({settings2d(), record(3, 1, {}), line(0, 0, 1, 1), endOfDesign()}));
+  EXPECT_EQ(zero->GetCount(), 2u);
+
+  Bytes odd = file({settings2d(), line(0, 0, 1, 1)});
+  odd.push_back(0x03);
+  EXPECT_EQ(load(odd)->GetCount(), 2u);
+
+  // No settings record first: an error.
+  EXPECT_THROW(load(file({line(0, 0, 1, 1), endOfDesign()})), ZaError);
+  EXPECT_THROW(load(Bytes()), ZaError);
+  Bytes truncated = settings2d();
+  truncated.resize(600);
+  EXPECT_THROW(load(truncated), ZaError);
+
+  // A vertex count beyond the record's bytes is refused before sizing.
+  IsffWriter big;
+  displayHeader(big);
+  big.word(0x7FFF);
+  EXPECT_EQ(load(file({settings2d(), record(4, 1, big.b), endOfDesign()}))->GetCount(), 1u);
+}
+
+TEST(DgIsffLoader, NestingIsBounded) {
+  Bytes bytes = settings2d();
+  for (int i = 0; i < 200; ++i) {
+    const Bytes h = complexHeader(12, 1);
+    bytes.insert(bytes.end(), h.begin(), h.end());
+  }
+  const Bytes l = line(0, 0, 1, 1, 0x80);
+  bytes.insert(bytes.end(), l.begin(), l.end());
+  auto list = load(bytes);
+  ASSERT_GE(list->GetCount(), 1u);
+  int depth = 0;
+  for (CRecHeader* r = list->GetRecordAt(1); r && r->GetSubRecordsList(); r = r->GetSubRecordsList()->GetRecordAt(0))
+    ++depth;
+  EXPECT_LE(depth, ZaDgIsffLoader::kMaxDepth);
+}
+}  // namespace zatest_DgIsffLoaderTest

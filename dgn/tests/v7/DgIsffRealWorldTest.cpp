@@ -1,0 +1,129 @@
+// The V7 files of the real-world drawings (format "DGN-V7" in MANIFEST.tsv),
+// read at run time: the loader walks each file to its end of design and
+// holds, per record type, the records of a plain scan of the file's record
+// headers written here (type from bits 8 to 14 of word 0, words to follow
+// from word 1, end at the word 0xFFFF), less the file-level records the
+// loader leaves out by rule. A census per type is printed. Skipped without
+// the files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dgn/v7/ZaDgIsffLoader.h"
+#include "runtime/testsupport/RxTestRuntime.h"
+
+namespace zatest_DgIsffRealWorldTest {
+#ifdef ZA_DGN_REALWORLD_DIR
+const char* const kRoot = ZA_DGN_REALWORLD_DIR;
+#else
+const char* const kRoot = "../shared/realworld";
+#endif
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<std::string> v7Files() {
+  std::vector<std::string> out;
+  std::ifstream manifest(std::string(kRoot) + "/MANIFEST.tsv");
+  std::string line;
+  while (std::getline(manifest, line)) {
+    std::vector<std::string> cols;
+    std::stringstream ss(line);
+    for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
+    if (cols.size() >= 6 && cols[5] == "DGN-V7") out.push_back(std::string(kRoot) + "/" + cols[0]);
+  }
+  return out;
+}
+
+Bytes readAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+struct Scan {
+  std::map<unsigned, int> expected;  // per type, what the loader keeps
+  std::map<unsigned, int> live;      // per type, every live record
+  std::uint64_t endOfDesign = 0;     // offset of the word 0xFFFF, 0 for none
+};
+
+unsigned word(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+
+/// The plain walk over the record headers.
+Scan scan(const Bytes& b) {
+  Scan s;
+  std::size_t p = 0;
+  bool first = true;
+  while (p + 2 <= b.size()) {
+    const unsigned w0 = word(b, p);
+    if (w0 == 0xFFFF) {
+      s.endOfDesign = p;
+      break;
+    }
+    if (p + 4 > b.size()) break;
+    const std::size_t next = p + 4 + 2 * std::size_t(word(b, p + 2));
+    if (next > b.size()) break;  // a record past the end is not whole
+    const unsigned type = w0 >> 8 & 0x7F, level = w0 & 0x3F;
+    if (!(w0 & 0x8000)) {
+      ++s.live[type];
+      bool kept = true;
+      // The loader keeps of the type 5 records the colour table when the
+      // word after its display header is 0, the named views and the
+      // reference records, and of type 9 only a first design-file header.
+      if (type == 5)
+        kept = level == 3 || level == 9 || (level == 1 && next >= p + 38 && word(b, p + 36) == 0) ||
+               (level == 8 && first);
+      if (type == 9) kept = level == 8 && first;
+      if (kept) ++s.expected[type];
+      first = false;
+    }
+    p = next;
+  }
+  return s;
+}
+
+void countList(const CIsffRecordsList& list, std::map<unsigned, int>& out) {
+  for (std::uint32_t i = 0; i < list.GetCount(); ++i) {
+    CRecHeader* r = list.GetRecordAt(i);
+    ++out[r->GetType()];
+    if (CIsffRecordsList* sub = r->GetSubRecordsList()) countList(*sub, out);
+  }
+}
+
+TEST(DgIsffRealWorld, RecordCensusEqualsPlainScan) {
+  const std::vector<std::string> files = v7Files();
+  if (files.empty()) GTEST_SKIP() << "no V7 files under " << kRoot;
+  ScopedRxRuntime runtime;
+  int checked = 0;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    const Bytes bytes = readAll(path);
+    if (bytes.empty()) continue;
+    ++checked;
+    const Scan expected = scan(bytes);
+    CIsffStream in(bytes.data(), bytes.size());
+    CIsffRecordsList list;
+    ZaDgIsffLoader::LoadDGNFile(in, -1, list, -1, false);
+    if (expected.endOfDesign) {
+      EXPECT_EQ(in.m_headerWord, 0xFFFF);
+      EXPECT_EQ(in.m_nextPos, expected.endOfDesign);
+    }
+    std::map<unsigned, int> got;
+    countList(list, got);
+    EXPECT_EQ(got, expected.expected);
+    std::string census;
+    for (const auto& [type, n] : got) census += " " + std::to_string(type) + ":" + std::to_string(n);
+    std::printf("%s:%s\n", path.substr(path.rfind('/') + 1).c_str(), census.c_str());
+    // The same file by path: settings first, element-id bounds set.
+    std::wstring wide(path.begin(), path.end());
+    std::unique_ptr<CIsffRecordsList> byPath = ZaDgIsffLoader::LoadFile(ZaString(wide.c_str()));
+    ASSERT_NE(byPath->GetFileSettings(), nullptr);
+    EXPECT_EQ(byPath->GetCount(), list.GetCount());
+    EXPECT_GT(byPath->getLastDbElementId(), byPath->getHighestElementId());
+  }
+  EXPECT_EQ(checked, 10);
+}
+}  // namespace zatest_DgIsffRealWorldTest

@@ -1,0 +1,96 @@
+// Fuzz target of the table grid, cell style map and data table records: the
+// first byte picks the file version (bits 0 and 1: R2004, R2007, R2010,
+// R2018), DWG or DXF (bit 2), the record (bit 3 the cell style map, else
+// bit 5 the data table, else the grid) and, for the grid in DWG, the form
+// embedded in a table's record (bit 4); the rest is
+// the record as test DWG filer bytes or DXF code and value lines. A read
+// ends or raises a ZaError; what it read is queried and written again.
+#include <cstdint>
+
+#include "database/object/ZaResBuf.h"
+#include "entities/fields/ZaValue.h"
+#include "entities/tables/ZaDbCellStyleMap.h"
+#include "entities/tables/ZaDbDataTable.h"
+#include "entities/tables/ZaDbLinkedTableData.h"
+#include "runtime/testsupport/ZaFuzzSupport.h"
+#include "table_records.h"
+
+namespace {
+void tableDataFuzzClassesUp() {
+  static const bool up = [] {
+    ZaResBuf::rxInit();
+    ZaDbObject::rxInit();
+    ZaValue::rxInit();
+    ZaDbLinkedData::rxInit();
+    ZaDbLinkedTableData::rxInit();
+    ZaDbCellStyleMap::rxInit();
+    ZaDbDataCell::rxInit();
+    ZaDbDataColumn::rxInit();
+    ZaDbDataTable::rxInit();
+    return true;
+  }();
+  (void)up;
+}
+
+void tableDataFuzzQuery(ZaDbLinkedTableData* t) {
+  ZaDbLinkedTableDataImpl* r = t->tableDataImpl();
+  const int rows = t->numRows(), columns = t->numColumns();
+  for (int i = 0; i < rows && i < 64; ++i)
+    for (int j = 0; j < columns && j < 64; ++j) {
+      if (!r->getCell(i, j)) continue;
+      (void)r->getMergeRange(i, j);
+      (void)r->cellStyleId(i, j);
+      for (unsigned k = 0; k < t->numContents(i, j) && k < 8; ++k) (void)t->getText(i, j, k);
+    }
+}
+
+/// Reads `object` from the input and writes it again in the same form.
+void tableDataFuzzRun(ZaDbObject* object, ZaDbLinkedTableData* grid, std::uint8_t head, const std::uint8_t* data,
+                      std::size_t size) {
+  TestController ctrl;
+  ctrl.version = zafuzz_table::kVersions[head & 3];
+  const bool embedded = grid && (head & 16);
+  if (head & 4) {
+    TestDxfFiler in;
+    in.ctrl = &ctrl;
+    zafuzz_table::decodeItems(in, data, size);
+    if (object->dxfInFields(&in) != eOk) return;
+    if (grid) tableDataFuzzQuery(grid);
+    TestDxfFiler out;
+    out.ctrl = &ctrl;
+    object->dxfOutFields(&out);
+    return;
+  }
+  TestDwgFiler in;
+  in.ctrl = &ctrl;
+  in.bytes.assign(data, data + size);
+  if (embedded) grid->tableDataImpl()->dwgIn(&in, true);
+  else if (object->dwgInFields(&in) != eOk) return;
+  if (grid) tableDataFuzzQuery(grid);
+  TestDwgFiler out;
+  out.ctrl = &ctrl;
+  if (embedded) grid->tableDataImpl()->dwgOut(&out, true);
+  else object->dwgOutFields(&out);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zafuzz::runtimeUp();
+  tableDataFuzzClassesUp();
+  if (size < 1) return 0;
+  try {
+    if (data[0] & 8) {
+      ZaSmartPtr<ZaDbCellStyleMap> map = ZaDbCellStyleMap::createObject();
+      tableDataFuzzRun(map.get(), nullptr, data[0], data + 1, size - 1);
+    } else if (data[0] & 32) {
+      ZaSmartPtr<ZaDbDataTable> table = ZaDbDataTable::createObject();
+      tableDataFuzzRun(table.get(), nullptr, data[0], data + 1, size - 1);
+      for (std::uint32_t c = 0; c < table->numColumns() && c < 16; ++c) (void)table->columnNameAt(c);
+    } else {
+      ZaSmartPtr<ZaDbLinkedTableData> grid = ZaDbLinkedTableData::createObject();
+      tableDataFuzzRun(grid.get(), grid.get(), data[0], data + 1, size - 1);
+    }
+  } catch (const ZaError&) {
+  }
+  return 0;
+}

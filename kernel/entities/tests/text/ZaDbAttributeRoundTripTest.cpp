@@ -1,0 +1,161 @@
+// Attributes across file versions: the lock-position data of R2004 and
+// older files, and a multiline attribute split into single-line lines for
+// an older file and rebuilt when that file is loaded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EntCurveTestSupport.h"
+#include "database/entity/ZaDbBlockReference.h"
+#include "database/object/ZaResBuf.h"
+#include "database/objects/ZaDbDictionary.h"
+#include "database/objects/ZaDbXrecord.h"
+#include "entities/text/ZaDbAttribute.h"
+#include "entities/text/ZaDbAttributeDefinition.h"
+#include "entities/text/ZaDbMText.h"
+
+namespace zatest_ZaDbAttributeRoundTripTest {
+struct RoundTripFixture : CurveFixture {
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+  ScopedRxClass<ZaDbAttributeDefinition> definition;
+  ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ZaDbObjectId refId;
+  RoundTripFixture() {
+    ZaSmartPtr<ZaDbBlockReference> ref = makeEnt<ZaDbBlockReference>();
+    ref->setBlockTableRecord(db->addBlock(L"B"));
+    refId = db->append(db->modelSpaceId(), ref.detach());
+  }
+  /// An attribute of the block reference; multiline with `contents`.
+  ZaDbObjectId addAttribute(const wchar_t* tag, const wchar_t* contents, bool multiline, bool locked) {
+    auto a = makeEnt<ZaDbAttribute>();
+    a->setTag(tag);
+    a->setHeight(1);
+    a->setTextString(L"x");
+    a->setLockPositionInBlock(locked);
+    if (multiline) {
+      a->convertIntoMTextAttribute(true);
+      ZaSmartPtr<ZaDbMText> m = a->getMTextAttribute();
+      m->setContents(contents);
+      m->setWidth(0);
+    }
+    const ZaDbObjectId id = write<ZaDbBlockReference>(refId)->appendAttribute(a.get());
+    return id;
+  }
+  void decompose(const ZaDbObjectId& id, ZaDb::DwgVersion version) {
+    ZaSmartPtr<ZaDbAttribute> a = write<ZaDbAttribute>(id);
+    ZaDbAttributeImpl::getImpl(a.get())->decomposeForSave(a.get(), ZaDb::kDwg, version);
+  }
+  void compose(const ZaDbObjectId& id, ZaDb::DwgVersion version, ZaDb::SaveType type = ZaDb::kDwg) {
+    ZaSmartPtr<ZaDbAttribute> a = write<ZaDbAttribute>(id);
+    ZaDbAttributeImpl::getImpl(a.get())->composeForLoad(a.get(), type, version);
+  }
+  /// The attributes of the reference, in order.
+  std::vector<ZaDbObjectId> attributes() {
+    std::vector<ZaDbObjectId> out;
+    ZaSmartPtr<ZaDbBlockReference> ref = read<ZaDbBlockReference>(refId);
+    for (auto it = ref->attributeIterator(); !it->done(); it->step())
+      if (!it->objectId().isErased()) out.push_back(it->objectId());
+    return out;
+  }
+};
+
+std::string narrow(const ZaString& s) {
+  std::string out;
+  for (int i = 0; i < s.getLength(); ++i) out += char(s.getAt(i));
+  return out;
+}
+
+/// The 1070 values of the lock-position application, empty without it.
+std::vector<int> lockData(const ZaDbObject* object) {
+  std::vector<int> out;
+  ZaSmartPtr<ZaResBuf> rb = object->xData(L"AcDbAttr");
+  for (rb = rb ? rb->next() : rb; rb; rb = rb->next())
+    if (rb->restype() == 1070) out.push_back(rb->getInt16());
+  return out;
+}
+
+// Catches the flag lost on R2004 and older files, written for newer ones,
+// or its data left behind after the load.
+TEST(ZaDbAttributeRoundTrip, LockPositionTravelsInExtendedData) {
+  struct Row {
+    ZaDb::DwgVersion version;
+    bool locked;
+    std::vector<int> data;
+  } rows[] = {{ZaDb::kDHL_1800, true, {0, 1}},
+              {ZaDb::kDHL_1015, true, {0, 1}},
+              {ZaDb::kDHL_2100a, true, {}},
+              {ZaDb::kDHL_1800, false, {}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version));
+    RoundTripFixture f;
+    const ZaDbObjectId id = f.addAttribute(L"T", nullptr, false, row.locked);
+    f.decompose(id, row.version);
+    EXPECT_EQ(lockData(f.read<ZaDbAttribute>(id).get()), row.data);
+    // The file then reads without the flag in the record itself.
+    f.write<ZaDbAttribute>(id)->setLockPositionInBlock(false);
+    f.compose(id, row.version);
+    ZaSmartPtr<ZaDbAttribute> a = f.read<ZaDbAttribute>(id);
+    EXPECT_EQ(a->lockPositionInBlock(), !row.data.empty());
+    EXPECT_TRUE(lockData(a.get()).empty());
+  }
+}
+
+// Catches a multiline attribute that is not split into numbered line
+// objects for an older file, or that does not come back whole (tag, text,
+// one attribute) when that file is loaded.
+TEST(ZaDbAttributeRoundTrip, MultilineAttributeSplitAndRebuilt) {
+  struct Row {
+    const wchar_t* contents;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {L"one\\Ptwo\\Pthree", {"one", "two", "three"}},
+      {L"one\\Ptwo\\P", {"one", "two"}},  // no empty line after the last break
+      {L"single", {"single"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(narrow(row.contents));
+    RoundTripFixture f;
+    const ZaDbObjectId id = f.addAttribute(L"NAME", row.contents, true, false);
+    const ZaString before = f.read<ZaDbAttribute>(id)->getMTextAttribute()->contents();
+    f.decompose(id, ZaDb::kDHL_1027);
+    const std::vector<ZaDbObjectId> lines = f.attributes();
+    ASSERT_EQ(lines.size(), row.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      ZaSmartPtr<ZaDbAttribute> line = f.read<ZaDbAttribute>(lines[i]);
+      char tag[32];
+      std::snprintf(tag, sizeof tag, "NAME_%03d", int(i + 1));
+      EXPECT_EQ(narrow(line->tag()), tag);
+      EXPECT_EQ(narrow(line->textString()), row.lines[i]);
+      EXPECT_FALSE(line->isMTextAttribute());
+      EXPECT_EQ(line->lockPositionInBlock(), i > 0);
+    }
+    ZaSmartPtr<ZaDbDictionary> ext =
+        ZaDbDictionary::cast(f.read<ZaDbAttribute>(id)->extensionDictionary().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(ext);
+    EXPECT_TRUE(ext->has(L"ACAD_MLATT"));
+    f.compose(id, ZaDb::kDHL_1027);
+    EXPECT_EQ(f.attributes(), std::vector<ZaDbObjectId>{id});
+    ZaSmartPtr<ZaDbAttribute> a = f.read<ZaDbAttribute>(id);
+    EXPECT_EQ(narrow(a->tag()), "NAME");
+    ASSERT_TRUE(a->isMTextAttribute());
+    EXPECT_EQ(narrow(a->getMTextAttribute()->contents()), narrow(before));
+    EXPECT_TRUE(a->extensionDictionary().isNull());
+  }
+}
+
+// Catches an R2018 save that splits the attribute.
+TEST(ZaDbAttributeRoundTrip, NewerFilesKeepTheMultilineAttribute) {
+  RoundTripFixture f;
+  const ZaDbObjectId id = f.addAttribute(L"NAME", L"a\\Pb", true, true);
+  f.decompose(id, ZaDb::kDHL_1032);
+  EXPECT_EQ(f.attributes(), std::vector<ZaDbObjectId>{id});
+  ZaSmartPtr<ZaDbAttribute> a = f.read<ZaDbAttribute>(id);
+  EXPECT_TRUE(a->isMTextAttribute());
+  EXPECT_EQ(narrow(a->tag()), "NAME");
+  EXPECT_TRUE(lockData(a.get()).empty());
+}
+}  // namespace zatest_ZaDbAttributeRoundTripTest
