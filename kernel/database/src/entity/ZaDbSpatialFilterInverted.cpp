@@ -184,6 +184,7 @@ bool zadbComputeInvertedClip(const ZaGePoint2dArray& boundary, const ZaGeExtents
   if (v.isEmpty() || !std::all_of(v.begin(), v.end(), finite) || !finite(box.minPoint()) || !finite(box.maxPoint()))
     return false;
   const ZaGePoint2d lo = box.minPoint(), hi = box.maxPoint();
+  if (!(hi.x - lo.x > tol()) || !(hi.y - lo.y > tol())) return false;  // a box without area has no edges to cut to
   const ZaGePoint2d corners[4] = {lo, ZaGePoint2d(lo.x, hi.y), hi, ZaGePoint2d(hi.x, lo.y)};
   Slit slit;
   nearest(v, corners, slit);
@@ -298,7 +299,14 @@ const ZaGePoint2dArray& ZaDbSpatialFilterImpl::invertedClip() const {
   if (!m_invertedClip.isEmpty()) return m_invertedClip;
   if (m_Points.length() < 2) return m_Points;
   auto* self = const_cast<ZaDbSpatialFilterImpl*>(this);
-  ZaGeExtents3d e = zadb_invertedclip::measuredBox(self);
+  ZaGeExtents3d e;
+  try {
+    e = zadb_invertedclip::measuredBox(self);
+  } catch (const ZaError&) {
+    // A reference whose transform cannot be inverted (scaled by 0): the
+    // clip extents serve, so that drawing and copying go on.
+    e = ZaGeExtents3d();
+  }
   if (!e.isValidExtents()) e = clipExtents();
   if (!e.isValidExtents()) return self->m_invertedClip = m_Points;
   const ZaGeExtents2d box(ZaGePoint2d(e.minPoint().x, e.minPoint().y), ZaGePoint2d(e.maxPoint().x, e.maxPoint().y));

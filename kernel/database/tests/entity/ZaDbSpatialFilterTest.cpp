@@ -180,6 +180,8 @@ TEST(ZaDbSpatialFilter, InvertedPolygons) {
   // A box that does not hold the boundary gives a crossing polygon.
   ZaGePoint2dArray result;
   EXPECT_FALSE(zadbComputeInvertedClip(points({{1, 1}, {5, 1}, {5, 5}, {1, 5}}), {{2, 2}, {3, 3}}, result));
+  // A box without area (all points of a damaged file alike) gives none.
+  EXPECT_FALSE(zadbComputeInvertedClip(points({{1, 1}, {1, 1}, {1, 1}}), {{1, 1}, {1, 1}}, result));
 }
 
 // Catches an inverted filter without a polygon of its own clipping with a
