@@ -17,7 +17,9 @@
 #include "app/ZaAppDrawingAccess.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/draworder/ZaDbSortentsTable.h"
+#include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbSpatialFilter.h"
 #include "database/indexes/ZaDbIndex.h"
 #include "database/root/ZaDbBasePEs.h"
 #include "database/indexes/ZaDbSpatialIndex.h"
@@ -266,6 +268,86 @@ TEST_F(DrawOrderFixture, IndexRecordsReadAsTheirClasses) {
       SCOPED_TRACE(type == ZaDb::kDxf ? "DXF 2018" : "DWG 2018");
       EXPECT_EQ(indexCensus(savedAndRead(services, db.get(), type).get()), census);
     }
+    ++drawings;
+  }
+  if (drawings == 0) GTEST_SKIP() << "none of the drawings found";
+}
+
+/// The real boundaries of the inverted clips of a DXF file (the first
+/// section of each round-trip record), sorted, as rounded text.
+std::vector<std::string> scanInvertedClips(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::pair<std::string, std::string>> g;
+  for (std::string c, v; std::getline(in, c) && std::getline(in, v);) g.emplace_back(trimmed(c), trimmed(v));
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    if (g[i].first != "102" || g[i].second != "ACAD_INVERTEDCLIP_ROUNDTRIP") continue;
+    std::string text;
+    for (std::size_t j = i + 1; j < g.size() && g[j].first != "102"; ++j)
+      if (g[j].first == "10" || g[j].first == "20") text += std::to_string(std::llround(std::stod(g[j].second) * 1e6)) + " ";
+    out.push_back(text);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct ClipCensus {
+  int filters = 0;
+  std::vector<std::string> inverted;  // their boundaries, as the scan gives them
+  int roundTripRecords = 0;
+  bool operator==(const ClipCensus&) const = default;
+};
+
+/// Counts the spatial filter of the entity, when it is a block reference.
+void countClip(const ZaDbObjectId& id, ClipCensus& census) {
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(id.safeOpenObject().get());
+  ZaSmartPtr<ZaDbSpatialFilter> filter = ZaDbSpatialFilter::getFilter(ref.get(), ZaDb::kForRead);
+  if (!filter) return;
+  ++census.filters;
+  ZaSmartPtr<ZaDbDictionary> ext =
+      ZaDbDictionary::cast(filter->extensionDictionary().openObject(ZaDb::kForRead).get());
+  if (ext && !ext->getAt(L"ACAD_XREC_ROUNDTRIP").isNull()) ++census.roundTripRecords;
+  if (!filter->isFilterInverted()) return;
+  ZaGePoint2dArray points;
+  filter->boundary(points);
+  std::string text;
+  for (const ZaGePoint2d& p : points)
+    text += std::to_string(std::llround(p.x * 1e6)) + " " + std::to_string(std::llround(p.y * 1e6)) + " ";
+  census.inverted.push_back(text);
+}
+
+/// The spatial filters of the block references of every block.
+ClipCensus clipCensus(ZaDbDatabase* db) {
+  ClipCensus census;
+  ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject().get());
+  for (auto bit = blocks->newIterator(); !bit->done(); bit->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(bit->getRecordId().safeOpenObject().get());
+    for (auto it = block->newIterator(); !it->done(); it->step()) countClip(it->objectId(), census);
+  }
+  std::sort(census.inverted.begin(), census.inverted.end());
+  return census;
+}
+
+// Clipped references of real drawings read as spatial filters and keep
+// them through DXF and DWG 2018 saves; after the DWG save an inverted clip
+// reads back as inverted with the boundary of the file's round-trip record
+// (the record gone).
+TEST_F(DrawOrderFixture, ClipsOfRealDrawings) {
+  int drawings = 0;
+  for (const char* name : {"xclip.dxf", "BlockClipped.dxf", "BlockClippedBasicTransform.dxf",
+                           "TransformedBlockClipped.dxf", "BlockClipped_OriginOffset.dxf"}) {
+    const fs::path path = find(name);
+    if (path.empty()) continue;
+    SCOPED_TRACE(name);
+    bool recovered = false;
+    ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
+    const int filters = recordCounts(path)["SPATIAL_FILTER"];
+    EXPECT_EQ(clipCensus(db.get()).filters, filters);
+    EXPECT_EQ(clipCensus(savedAndRead(services, db.get(), ZaDb::kDxf).get()).filters, filters);
+    const ClipCensus dwg = clipCensus(savedAndRead(services, db.get(), ZaDb::kDwg).get());
+    EXPECT_EQ(dwg.filters, filters);
+    EXPECT_EQ(dwg.inverted, scanInvertedClips(path));
+    EXPECT_EQ(dwg.roundTripRecords, 0);
     ++drawings;
   }
   if (drawings == 0) GTEST_SKIP() << "none of the drawings found";

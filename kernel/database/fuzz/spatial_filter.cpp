@@ -1,7 +1,8 @@
 // Fuzz target of spatial filters: the first byte chooses what the rest is
 // read as: the filter's DWG record through a file or copy filer, or its
 // DXF groups (see FuzzDxfItems.h). Reading ends or fails with an error; a
-// filter that reads is written and read again to the same definition.
+// filter that reads is written and read again to the same definition,
+// then gives its inverted polygon.
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,24 @@ bool sameDefinition(const ZaDbSpatialFilter* a, const ZaDbSpatialFilter* b) {
   return enabledA == enabledB && x.m_Points.length() == y.m_Points.length();
 }
 
+/// The inverted polygon of what was read: inside its clip extents, or
+/// the boundary when none can be made.
+void invertedPolygon(ZaDbSpatialFilter* filter) {
+  ZaGiClipBoundary b;
+  bool enabled = false;
+  filter->setFilterInverted(true);
+  try {
+    filter->getDefinition(b, enabled, false);
+  } catch (const ZaError&) {
+    return;  // a clip matrix that cannot be inverted
+  }
+  ZaGePoint2dArray boundary;
+  filter->boundary(boundary);
+  const std::size_t vertices = boundary.length() == 2 ? 4 : boundary.length();
+  zafuzz::check(b.m_Points.length() == boundary.length() || b.m_Points.length() == vertices + 7,
+                "an inverted polygon is neither the boundary nor the box with it cut out");
+}
+
 void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type) {
   ZaSmartPtr<ZaDbSpatialFilter> filter = newFilter();
   if (!zafuzz_db::flatDwgIn(filter.get(), bytes, type, ZaDb::kDHL_CURRENT)) return;
@@ -43,6 +62,7 @@ void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type) {
   ZaSmartPtr<ZaDbSpatialFilter> back = newFilter();
   const bool read = zafuzz_db::flatDwgIn(back.get(), again, type, ZaDb::kDHL_CURRENT);
   zafuzz::check(read && sameDefinition(filter.get(), back.get()), "a written spatial filter does not read back");
+  invertedPolygon(filter.get());
 }
 
 void dxf(const std::uint8_t* data, std::size_t size) {
@@ -59,6 +79,7 @@ void dxf(const std::uint8_t* data, std::size_t size) {
   ZaSmartPtr<ZaDbSpatialFilter> back = newFilter();
   zafuzz::check(back->dxfInFields(&out) == eOk && sameDefinition(filter.get(), back.get()),
                 "a spatial filter written as DXF does not read back");
+  invertedPolygon(filter.get());
 }
 
 }  // namespace zafuzz_spatial_filter

@@ -6,6 +6,7 @@
 #include "database/annotation/ZaDbAnnotationScaleCollection.h"
 #include "database/entity/ZaDbBlockReference.h"
 #include "database/entity/ZaDbBlockTableRecord.h"
+#include "database/entity/ZaDbSpatialFilter.h"
 #include "database/database/ZaDbDatabase.h"
 #include "database/objects/ZaDbDictionary.h"
 #include "database/database/ZaDbEntitiesServices.h"
@@ -86,6 +87,10 @@ void ZaDbBlockReferenceImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType s
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
   ZaDbDatabase* db = object->database();
   if (!db) return;
+  // The clip's dictionary entries are no one else's to complete.
+  if (!extDictionaryId().isNull())
+    if (ZaSmartPtr<ZaDbSpatialFilter> filter = zadbGetSpatialFilterFromXdictionary(extDictionaryId(), ZaDb::kForWrite))
+      filter->composeForLoad(saveType, version, nullptr);
   if (isAnnotative()) composeAnnotative(object, saveType, version);
   else takeCurrentScalePlacement(object);
   if (!m_inBlockReferenceList && object->isDBRO())

@@ -12,6 +12,7 @@
 #include "database/objects/ZaDbDictionary.h"
 #include "database/filing/ZaDbDwgFiler.h"
 #include "database/filing/ZaDbDxfFiler.h"
+#include "database/indexes/ZaDbSpatialIndex.h"
 #include "database/root/ZaDbFileLiterals.h"
 #include "runtime/rx/ZaError.h"
 
@@ -154,7 +155,99 @@ void ZaDbSpatialFilter::setDefinition(const ZaGePoint2dArray& points, const ZaGe
   r->m_dBackClipZ = backClip;
   r->m_bClippingBack = backClip != ZaDbSpatialFilterImpl::kNoClip;
   r->m_enabled = enabled;
+  r->invalidateClipExtents();
   r->m_invertedClip.setLogicalLength(0);
+}
+
+void ZaDbSpatialFilter::setDefinition(const ZaGiClipBoundary& boundary, bool enabled) {
+  assertWriteEnabled();
+  ZaDbSpatialFilterImpl* r = filterImpl();
+  r->m_vNormal = boundary.m_vNormal;
+  r->m_ptPoint = boundary.m_ptPoint;
+  r->m_Points = boundary.m_Points;
+  r->m_xToClipSpace = boundary.m_xToClipSpace;
+  r->m_xInverseBlockRefXForm = boundary.m_xInverseBlockRefXForm;
+  r->m_dFrontClipZ = boundary.m_dFrontClipZ;
+  r->m_dBackClipZ = boundary.m_dBackClipZ;
+  r->m_bClippingFront = boundary.m_bClippingFront;
+  r->m_bClippingBack = boundary.m_bClippingBack;
+  r->m_enabled = enabled;
+  r->invalidateClipExtents();
+  r->m_inverted = false;
+  r->m_invertedClip.setLogicalLength(0);
+}
+
+void ZaDbSpatialFilter::boundary(ZaGePoint2dArray& points) const {
+  assertReadEnabled();
+  points = filterImpl()->m_Points;
+}
+ZaGeVector3d ZaDbSpatialFilter::normal() const {
+  assertReadEnabled();
+  return filterImpl()->m_vNormal;
+}
+ZaGePoint3d ZaDbSpatialFilter::origin() const {
+  assertReadEnabled();
+  return filterImpl()->m_ptPoint;
+}
+bool ZaDbSpatialFilter::frontClipEnabled() const {
+  assertReadEnabled();
+  return filterImpl()->m_bClippingFront;
+}
+double ZaDbSpatialFilter::frontClipDist() const {
+  assertReadEnabled();
+  return filterImpl()->m_dFrontClipZ;
+}
+bool ZaDbSpatialFilter::backClipDistEnabled() const {
+  assertReadEnabled();
+  return filterImpl()->m_bClippingBack;
+}
+double ZaDbSpatialFilter::backClipDist() const {
+  assertReadEnabled();
+  return filterImpl()->m_dBackClipZ;
+}
+ZaGeMatrix3d& ZaDbSpatialFilter::getClipSpaceToWCSMatrix(ZaGeMatrix3d& m) const {
+  assertReadEnabled();
+  m = filterImpl()->safeClipMatrix().inverse(ZaGeTol(1e-300));
+  return m;
+}
+ZaGeMatrix3d& ZaDbSpatialFilter::getOriginalInverseBlockXform(ZaGeMatrix3d& m) const {
+  assertReadEnabled();
+  m = filterImpl()->m_xInverseBlockRefXForm;
+  return m;
+}
+
+ZaSmartPtr<ZaDbSpatialFilter> ZaDbSpatialFilter::getFilter(const ZaDbObject* object, ZaDb::OpenMode mode) {
+  if (!object) return ZaSmartPtr<ZaDbSpatialFilter>();
+  return zadbGetSpatialFilterFromXdictionary(object->extensionDictionary(), mode);
+}
+
+ZaRxClass* ZaDbSpatialFilter::indexClass() const { return ZaDbSpatialIndex::desc(); }
+
+void zaDbGetSpatialFilterMatrices(const ZaDbSpatialFilter* filter, ZaGeMatrix3d& invBlockXform,
+                                  ZaGeMatrix3d& clipMatrix) {
+  filter->assertReadEnabled();
+  invBlockXform = filter->filterImpl()->m_xInverseBlockRefXForm;
+  clipMatrix = filter->filterImpl()->m_xToClipSpace;
+}
+
+void zaDbSetSpatialFilterMatrices(ZaDbSpatialFilter* filter, const ZaGeMatrix3d& invBlockXform,
+                                  const ZaGeMatrix3d& clipMatrix) {
+  filter->assertWriteEnabled();
+  filter->filterImpl()->m_xInverseBlockRefXForm = invBlockXform;
+  filter->filterImpl()->m_xToClipSpace = clipMatrix;
+}
+
+const ZaGeExtents3d& ZaDbSpatialFilterImpl::clipExtents() const {
+  if (m_clipExtentsValid) return m_clipExtents;
+  if (m_Points.length() < 2) throw ZaError(eNotInitializedYet);
+  ZaGeExtents3d box;
+  for (const ZaGePoint2d& p : m_Points) box.addPoint(ZaGePoint3d(p.x, p.y, 0.0));
+  const double maxZ = m_bClippingFront ? m_dFrontClipZ : kNoClip;
+  const double minZ = m_bClippingBack ? m_dBackClipZ : -kNoClip;
+  m_clipExtents.set(ZaGePoint3d(box.minPoint().x, box.minPoint().y, minZ),
+                    ZaGePoint3d(box.maxPoint().x, box.maxPoint().y, maxZ));
+  m_clipExtentsValid = true;
+  return m_clipExtents;
 }
 
 void ZaDbSpatialFilter::getDefinition(ZaGePoint2dArray& points, ZaGeVector3d& normal, double& elevation,
@@ -174,8 +267,7 @@ void ZaDbSpatialFilter::getDefinition(ZaGiClipBoundary& boundary, bool& enabled,
   const ZaDbSpatialFilterImpl* r = filterImpl();
   boundary.m_vNormal = r->m_vNormal;
   boundary.m_ptPoint = r->m_ptPoint;
-  const bool haveInverted = r->m_inverted && !r->m_invertedClip.isEmpty();
-  boundary.m_Points = haveInverted ? r->m_invertedClip : r->m_Points;
+  boundary.m_Points = r->m_inverted ? r->invertedClip() : r->m_Points;
   boundary.m_xToClipSpace = r->safeClipMatrix();
   boundary.m_xInverseBlockRefXForm = r->safeInverseBlockMatrix();
   boundary.m_dFrontClipZ = r->m_dFrontClipZ;
@@ -245,7 +337,7 @@ ZaResult ZaDbSpatialFilter::dwgOutFields(ZaDbDwgFiler* filer) const {
   wrMatrix(filer, r->m_xToClipSpace);
   if (filer->filerType() == ZaDb::kFileFiler) return eOk;
   filer->wrBool(r->m_inverted);
-  if (r->m_inverted) wrPoints(filer, r->m_invertedClip);
+  if (r->m_inverted) wrPoints(filer, r->invertedClip());
   return eOk;
 }
 
@@ -264,6 +356,7 @@ ZaResult ZaDbSpatialFilter::dwgInFields(ZaDbDwgFiler* filer) {
   r->m_dBackClipZ = r->m_bClippingBack ? filer->rdDoubleNoCheck() : ZaDbSpatialFilterImpl::kNoClip;
   rdMatrix(filer, r->m_xInverseBlockRefXForm);
   rdMatrix(filer, r->m_xToClipSpace);
+  r->invalidateClipExtents();
   r->m_invertedClip.setLogicalLength(0);
   if (filer->filerType() == ZaDb::kFileFiler) return eOk;
   r->m_inverted = filer->rdBool();
@@ -311,8 +404,9 @@ ZaResult ZaDbSpatialFilter::dxfOutFields(ZaDbDxfFiler* filer) const {
   if (filer->filerType() == ZaDb::kFileFiler) return eOk;
   filer->wrBool(290, r->m_inverted);
   if (!r->m_inverted) return eOk;
-  filer->wrInt16(170, std::int16_t(r->m_invertedClip.length()));
-  for (const ZaGePoint2d& p : r->m_invertedClip) filer->wrPoint2d(12, p);
+  const ZaGePoint2dArray& inverted = r->invertedClip();
+  filer->wrInt16(170, std::int16_t(inverted.length()));
+  for (const ZaGePoint2d& p : inverted) filer->wrPoint2d(12, p);
   return eOk;
 }
 
@@ -322,6 +416,7 @@ ZaResult ZaDbSpatialFilter::dxfInFields(ZaDbDxfFiler* filer) {
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kSpatialFilterClassName)) return eOk;
   ZaDbSpatialFilterImpl* r = filterImpl();
+  r->invalidateClipExtents();
   int clipGroups = 0;
   ZaGePoint2dArray::size_type k = 0;
   while (!filer->atEOF()) {

@@ -2,6 +2,7 @@
 // the viewport's annotation scale, accessors that read and write the
 // placement in use, the first scale given at close, blocks oriented to the
 // paper, and the audit's repair of a block record that does not open.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -388,6 +389,90 @@ TEST(ZaDbBlockReferenceClip, ChangedFilterMarksTheReference) {
   filter->setFilterInverted(true);
   filter = nullptr;
   EXPECT_TRUE(impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+}
+
+}  // namespace zatest_ZaDbBlockReferenceAnnotativeTest
+namespace zatest_ZaDbBlockReferenceAnnotativeTest {
+
+ZaSmartPtr<ZaDbSpatialFilter> openFilter(const ZaDbObjectId& id) {
+  return ZaDbSpatialFilter::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+}
+
+bool hasRoundTripRecord(const ZaDbObject* object) {
+  if (object->extensionDictionary().isNull()) return false;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(object->extensionDictionary().safeOpenObject().get());
+  return dict && !dict->getAt(L"ACAD_XREC_ROUNDTRIP").isNull();
+}
+
+// The block draws the line (0,0)-(1,0) and the clip is the rectangle
+// (0,0)-(0.5,0.5): the measured box is (0,0)-(1,0.5) grown by 5 % of its
+// size on each side. Catches a box without the boundary or the margin,
+// and a save and load that lose the real boundary or the inverted state.
+TEST(ZaDbBlockReferenceClip, InvertedClipBoxAndRoundTrip) {
+  AnnoRefFixture f;
+  const ZaDbObjectId filterId = addFilter(f, true);
+  ZaGePoint2dArray real;
+  ZaGePoint2dArray inverted;
+  {
+    ZaSmartPtr<ZaDbSpatialFilter> filter = openFilter(filterId);
+    filter->setFilterInverted(true);
+    filter->boundary(real);
+    ZaGiClipBoundary b;
+    bool enabled = false;
+    filter->getDefinition(b, enabled, false);
+    inverted = b.m_Points;
+    EXPECT_TRUE(enabled && filter->isEnabled() && filter->isFilterInverted());  // flags restored
+  }
+  ASSERT_EQ(inverted.length(), 11u);
+  for (const ZaGePoint2d& corner : {ZaGePoint2d(-0.05, -0.025), ZaGePoint2d(-0.05, 0.525), ZaGePoint2d(1.05, 0.525),
+                                    ZaGePoint2d(1.05, -0.025)})
+    EXPECT_TRUE(std::any_of(inverted.begin(), inverted.end(), [&](const ZaGePoint2d& p) { return p.isEqualTo(corner); }))
+        << corner.x << "," << corner.y;
+  f.drawn(nullptr);
+  EXPECT_EQ(clipLines(f), (std::vector<std::string>{"pushClipBoundary", "polyline (0,0,0) (1,0,0)", "popClipBoundary"}));
+
+  ZaSmartPtr<ZaDbSpatialFilter> filter = openFilter(filterId);
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(filter.get());
+  impl->decomposeForSave(filter.get(), ZaDb::kDwg, ZaDb::kDHL_1800a);
+  EXPECT_TRUE(hasRoundTripRecord(filter.get()));
+  ZaGePoint2dArray saved;
+  filter->boundary(saved);
+  EXPECT_EQ(saved.length(), inverted.length());  // the file holds the polygon
+
+  impl->composeForLoad(filter.get(), ZaDb::kDwg, ZaDb::kDHL_1800a);
+  EXPECT_FALSE(hasRoundTripRecord(filter.get()));
+  EXPECT_TRUE(filter->isFilterInverted());
+  ZaGePoint2dArray loaded;
+  filter->boundary(loaded);
+  EXPECT_EQ(loaded, real);
+}
+
+// Catches a record whose compare section no longer matches the stored
+// boundary taken as inverted, a record left behind, and a back clip at or
+// beyond the front clip kept after a load.
+TEST(ZaDbBlockReferenceClip, MismatchedRoundTripLoadsAsStored) {
+  AnnoRefFixture f;
+  const ZaDbObjectId filterId = addFilter(f, true);
+  ZaSmartPtr<ZaDbSpatialFilter> filter = openFilter(filterId);
+  ZaGePoint2dArray stored;
+  filter->boundary(stored);
+  ZaGePoint2dArray other = stored;
+  other.append(ZaGePoint2d(9, 9));
+  ASSERT_TRUE(zadbDecomposeInvertedClip(filter.get(), ZaDb::kDwg, ZaDb::kDHL_1800a, stored, other));
+  filter->setDefinition(stored, ZaGeVector3d::kZAxis, 0.0, 2.0, 5.0, true);
+  ZaDbSystemInternals::getImpl(filter.get())->composeForLoad(filter.get(), ZaDb::kDwg, ZaDb::kDHL_1800a);
+  EXPECT_FALSE(hasRoundTripRecord(filter.get()));
+  EXPECT_FALSE(filter->isFilterInverted());
+  ZaGePoint2dArray loaded;
+  filter->boundary(loaded);
+  EXPECT_EQ(loaded, stored);
+  EXPECT_TRUE(filter->frontClipEnabled());
+  EXPECT_FALSE(filter->backClipDistEnabled());
+  EXPECT_DOUBLE_EQ(filter->backClipDist(), 1e300);
+  ZaGePoint2dArray few;
+  few.append(ZaGePoint2d(0, 0));
+  EXPECT_FALSE(zadbDecomposeInvertedClip(filter.get(), ZaDb::kDwg, ZaDb::kDHL_1800a, few, other));
+  EXPECT_FALSE(hasRoundTripRecord(filter.get()));
 }
 
 }  // namespace zatest_ZaDbBlockReferenceAnnotativeTest

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "gi/clip/GiClipBoundary.h"
+#include "geometry/basics/ZaGeExtents2d.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "database/object/ZaDbObject.h"
 #include "database/object/ZaDbObjectImpl.h"
 
@@ -32,6 +34,27 @@ class ZaDbSpatialFilterImpl : public ZaDbObjectImpl, public ZaGiClipBoundary {
   /// The clip matrix, or the identity when it cannot be inverted.
   ZaGeMatrix3d safeClipMatrix() const;
   ZaGeMatrix3d safeInverseBlockMatrix() const;
+  /// The box of the clip volume in clip space: the boundary's xy range,
+  /// z from the back distance (or -1e300) to the front distance (or
+  /// 1e300). Fewer than 2 boundary points throw ZaError(eNotInitializedYet).
+  const ZaGeExtents3d& clipExtents() const;
+  void invalidateClipExtents() { m_clipExtentsValid = false; }
+  /// The polygon to clip with when inverted: the box around what the
+  /// owning reference draws with the boundary cut out through a slit; the
+  /// boundary itself when no such polygon can be made.
+  const ZaGePoint2dArray& invertedClip() const;
+  /// An inverted filter goes out with its inverted polygon as boundary and
+  /// the real one in the round-trip record (versions after AC1009 with
+  /// SAVEROUNDTRIP on).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Takes the round-trip record back; drops a back clip not below the
+  /// front clip.
+  using ZaDbObjectImpl::composeForLoad;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+
+ private:
+  mutable ZaGeExtents3d m_clipExtents;
+  mutable bool m_clipExtentsValid = false;
 };
 
 /// A spatial filter ("SPATIAL_FILTER").
@@ -53,10 +76,28 @@ class ZaDbSpatialFilter : public ZaDbFilter {
   /// The boundary to draw with: the safe matrices, clips with finite
   /// distances, the frame by XCLIPFRAME (for plots only at 1, else unless 0).
   void getDefinition(ZaGiClipBoundary& boundary, bool& enabled, bool forPlot) const;
+  /// Takes the record's boundary, planes and matrices (not its frame
+  /// flag); clears the inverted flag.
+  void setDefinition(const ZaGiClipBoundary& boundary, bool enabled);
+  void boundary(ZaGePoint2dArray& points) const;
+  ZaGeVector3d normal() const;
+  ZaGePoint3d origin() const;
+  bool frontClipEnabled() const;
+  double frontClipDist() const;
+  bool backClipDistEnabled() const;
+  double backClipDist() const;
+  /// Clip space to the world coordinates of the definition.
+  ZaGeMatrix3d& getClipSpaceToWCSMatrix(ZaGeMatrix3d& m) const;
+  /// The inverse block transform as stored.
+  ZaGeMatrix3d& getOriginalInverseBlockXform(ZaGeMatrix3d& m) const;
+  /// The spatial filter of `object`'s extension dictionary; null when the
+  /// object is null or has none.
+  static ZaSmartPtr<ZaDbSpatialFilter> getFilter(const ZaDbObject* object, ZaDb::OpenMode mode);
   bool isEnabled() const;
   bool isFilterInverted() const;
   void setFilterInverted(bool inverted);
-  ZaRxClass* indexClass() const override { return nullptr; }
+  /// The spatial index.
+  ZaRxClass* indexClass() const override;
   /// A changed filter (not while loading) marks the graphics of the block
   /// reference that owns it as modified.
   void subClose() override;
@@ -79,3 +120,25 @@ class ZaDbSpatialFilter : public ZaDbFilter {
 /// is missing.
 ZaSmartPtr<ZaDbSpatialFilter> zadbGetSpatialFilterFromXdictionary(const ZaDbObjectId& extDict,
                                                                   ZaDb::OpenMode mode);
+
+/// The stored inverse block transform and clip matrix, in that order.
+void zaDbGetSpatialFilterMatrices(const ZaDbSpatialFilter* filter, ZaGeMatrix3d& invBlockXform,
+                                  ZaGeMatrix3d& clipMatrix);
+/// Stores both matrices; recomputes nothing and keeps the caches.
+void zaDbSetSpatialFilterMatrices(ZaDbSpatialFilter* filter, const ZaGeMatrix3d& invBlockXform,
+                                  const ZaGeMatrix3d& clipMatrix);
+
+/// Appends to `result` the polygon of `box` with `boundary` cut out
+/// through a slit of width 8e-5 from the boundary's vertex nearest to the
+/// box; true when it is a valid clip boundary.
+bool zadbComputeInvertedClip(const ZaGePoint2dArray& boundary, const ZaGeExtents2d& box, ZaGePoint2dArray& result);
+/// Writes the round-trip record of an inverted clip into `object`'s
+/// extension dictionary; false (nothing written) for a boundary of fewer
+/// than 2 points or a polygon of fewer than 3.
+bool zadbDecomposeInvertedClip(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                               const ZaGePoint2dArray& boundary, const ZaGePoint2dArray& inverted);
+/// Reads and removes the round-trip record. With `forLoad`, `result`
+/// receives the real boundary and `stored` must equal the compare section;
+/// without, the roles swap. False for a missing or malformed record.
+bool zadbComposeInvertedClip(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                             const ZaGePoint2dArray& stored, bool forLoad, ZaGePoint2dArray& result);

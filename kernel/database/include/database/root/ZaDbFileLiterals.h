@@ -205,6 +205,9 @@ namespace ZaDbFileLiterals {
 /// The round-trip xrecord of data an older file version cannot hold, and
 /// the marker of the vertex identifiers in it.
 inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
+/// Markers of the inverted clip's sections in the round-trip record.
+inline constexpr const wchar_t* kInvertedClipRoundTrip = L"ACAD_INVERTEDCLIP_ROUNDTRIP";
+inline constexpr const wchar_t* kInvertedClipRoundTripCompare = L"ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE";
 inline constexpr const wchar_t* kVertexIdentifierMarker = L"VERTEXIDENTIFIER";
 /// The MText's extension-dictionary key of its round-trip xrecord.
 inline constexpr const wchar_t* kMTextRoundTripKey = L"ACAD_MTEXT_RT";
@@ -471,6 +474,8 @@ inline constexpr const char* kRecordNames[] = {
     "FIELD", "FIELDLIST",
     // Draw-order tables and the indexes of blocks.
     "SORTENTSTABLE", "LAYER_INDEX", "SPATIAL_INDEX", "IDBUFFER",
+    // The clips of block references.
+    "SPATIAL_FILTER",
     // Raster images, their definitions and reactors, the image settings.
     "IMAGE", "IMAGEDEF", "IMAGEDEF_REACTOR", "RASTERVARIABLES",
     // Wipeouts.
@@ -1575,6 +1580,9 @@ inline constexpr const wchar_t* kTransReactorClassName = L"ZaDbRasterImageDefTra
 inline constexpr const wchar_t* kImageDictKey = L"ACAD_IMAGE_DICT";
 inline constexpr const wchar_t* kFileDependencyFeature = L"Acad:Image";
 inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
+/// Markers of the inverted clip's sections in the round-trip record.
+inline constexpr const wchar_t* kInvertedClipRoundTrip = L"ACAD_INVERTEDCLIP_ROUNDTRIP";
+inline constexpr const wchar_t* kInvertedClipRoundTripCompare = L"ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE";
 inline constexpr const wchar_t* kInvertedClipMarker = L"ACAD_INVERTEDCLIP_ROUNDTRIP";
 inline constexpr const wchar_t* kInvertedClipCompareMarker = L"ACAD_INVERTEDCLIP_ROUNDTRIP_COMPARE";
 inline constexpr const wchar_t* kStandardTextStyle = L"Standard";
