@@ -27,11 +27,16 @@ void PdfUnderlayModule::initApp() {
   ZaRxObjectPtr made = ZaRxObjectPtr(ZaRxObjectImpl<PdfUnderlayHostPEImpl>::createObject().get());
   m_hostPE = ZaDbUnderlayHostPE::cast(made.get());
   if (m_hostPE.isNull()) throw ZaError_NotThatKindOfClass(made->isA(), ZaDbUnderlayHostPE::desc());
-  if (ZaRxClass* definition = pdfDefinitionClass()) definition->addX(ZaDbUnderlayHostPE::desc(), m_hostPE.get());
+  if (ZaRxClass* definition = pdfDefinitionClass()) {
+    m_definitionModule = ZaRxModulePtr(definition->module());
+    definition->addX(ZaDbUnderlayHostPE::desc(), m_hostPE.get());
+  }
 }
 
 void PdfUnderlayModule::uninitApp() {
   if (ZaRxClass* definition = pdfDefinitionClass()) definition->delX(ZaDbUnderlayHostPE::desc());
+  m_hostPE = ZaSmartPtr<ZaDbUnderlayHostPE>();  // before its class goes
+  m_definitionModule = ZaRxModulePtr();
   PdfDirectWrapper::rxUninitWrapper();
   PdfUnderlayFileImpl::rxUninit();
   PdfUnderlayItemImpl::rxUninit();

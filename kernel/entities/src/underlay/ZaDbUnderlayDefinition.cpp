@@ -20,9 +20,6 @@
 namespace ulit = ZaDbFileLiterals::Underlay;
 
 namespace zadb_underlaydef {
-/// The find-file hint of underlay files.
-constexpr int kUnderlayFileHint = 9;
-
 /// Each kind searches for its module once per process.
 struct ModuleSearch {
   std::once_flag once;
@@ -132,7 +129,7 @@ ZaString ZaDbUnderlayDefinition::getActiveFileName() const {
   ZaDbDatabase* db = database();
   if (db && db->appServices()) {
     d->m_activeFileName =
-        db->appServices()->findFile(d->m_sourceFileName, db, FindFileHint(zadb_underlaydef::kUnderlayFileHint));
+        db->appServices()->findFile(d->m_sourceFileName, db, kUnderlayFile);
   } else if (!d->m_sourceFileName.isEmpty()) {
     ZaRxSystemServices* system = zarxSystemServices();
     if (system && system->accessFile(d->m_sourceFileName, int(0x80000000u))) d->m_activeFileName = d->m_sourceFileName;
@@ -140,14 +137,23 @@ ZaString ZaDbUnderlayDefinition::getActiveFileName() const {
   return d->m_activeFileName;
 }
 
+namespace zadb_underlaydef {
+/// The host extension on the definition's class; queryX hands out a
+/// reference of its own, which the pointer takes over.
+ZaSmartPtr<ZaDbUnderlayHostPE> hostOf(const ZaDbUnderlayDefinition* definition) {
+  return ZaSmartPtr<ZaDbUnderlayHostPE>(
+      static_cast<ZaDbUnderlayHostPE*>(definition->queryX(ZaDbUnderlayHostPE::desc())), kZaRxObjAttach);
+}
+}  // namespace zadb_underlaydef
+
 ZaResult ZaDbUnderlayDefinition::load(const ZaString& password) {
   ZaDbUnderlayDefinitionImpl* d = definitionImpl();
   if (d->m_unloaded) assertWriteEnabled(false, true);
   else assertReadEnabled();
-  ZaSmartPtr<ZaDbUnderlayHostPE> host = ZaDbUnderlayHostPE::cast(queryX(ZaDbUnderlayHostPE::desc()));
+  ZaSmartPtr<ZaDbUnderlayHostPE> host = zadb_underlaydef::hostOf(this);
   if (host.isNull()) {
     if (!d->loadHostModule()) return eBadProtocolExtension;
-    host = ZaDbUnderlayHostPE::cast(queryX(ZaDbUnderlayHostPE::desc()));
+    host = zadb_underlaydef::hostOf(this);
     if (host.isNull()) return eBadProtocolExtension;
   }
   ZaDbDatabase* db = database();

@@ -33,6 +33,8 @@ class PdfUnderlayModule : public ZaRxModule {
 
  private:
   ZaSmartPtr<ZaDbUnderlayHostPE> m_hostPE;
+  /// The module of the definition class, held while the extension is on it.
+  ZaRxModulePtr m_definitionModule;
 };
 
 class PdfUnderlayHostPEImpl : public ZaDbUnderlayHostPE {

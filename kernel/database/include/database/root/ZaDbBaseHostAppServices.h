@@ -72,7 +72,8 @@ enum FindFileHint {
   kTrueTypeFontFile = 3,
   kEmbeddedImageFile = 4,
   kXRefDrawing = 5,
-  kPatternFile = 6
+  kPatternFile = 6,
+  kUnderlayFile = 9
 };
 
 /// The kind of font a font name stands for.
