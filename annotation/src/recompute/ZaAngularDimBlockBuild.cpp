@@ -36,20 +36,7 @@ void Za3PointAngularDimRecomputor::appendArc(ZaAngularRecomputorEngine& e, doubl
                                              ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style, bool indexed) {
   namespace b = za_angular_build;
   if (!(e.m_arcRadius > 1e-10) || !std::isfinite(e.m_arcRadius)) return;
-  if (!ZaDbArc::desc()) throw ZaError(ZaString(L"ZaDbZaDbArcis not loaded"));
-  ZaSmartPtr<ZaDbArc> arc = ZaDbArc::createObject();
-  if (!arc) throw ZaError(eNotThatKindOfClass);
-  arc->setDatabaseDefaults(m_database, false);
-  arc->setColor(getDimclrd(style), true);
-  arc->setLineWeight(getDimlwd(style), true);
-  arc->setLinetype(m_dimLinetype, true);
-  arc->setLinetypeScale(m_linetypeScale, true);
-  arc->setTransparency(m_transparency, true);
-  arc->setCenter(e.m_arcCenter);
-  arc->setRadius(e.m_arcRadius);
-  arc->setStartAngle(b::reduced(from));
-  arc->setEndAngle(b::reduced(to));
-  ZaSmartPtr<ZaDbEntity> ent(arc.get());
+  ZaSmartPtr<ZaDbEntity> ent = makeDimArc(e.m_arcCenter, e.m_arcRadius, b::reduced(from), b::reduced(to), style);
   if (indexed) setDimLineIndex(ent, 3);
   ents.append(ent);
 }

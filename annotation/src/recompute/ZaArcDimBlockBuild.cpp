@@ -48,20 +48,8 @@ ZaGeVector3d unitOr(const ZaGeVector3d& v, const ZaGeVector3d& fallback) {
 void ZaArcDimRecomputor::appendArc(const ZaGePoint3d& center, double radius, double start, double end,
                                    ZaDimEntityArray& ents, ZaDbDimStyleTableRecord* style, int index) const {
   namespace b = za_arc_build;
-  if (!ZaDbArc::desc()) throw ZaError(ZaString(L"ZaDbZaDbArcis not loaded"));
-  ZaSmartPtr<ZaDbArc> arc = ZaDbArc::createObject();
-  if (!arc) throw ZaError(eNotThatKindOfClass);
-  arc->setDatabaseDefaults(m_database, false);
-  arc->setColor(getDimclrd(style), true);
-  arc->setLineWeight(getDimlwd(style), true);
-  arc->setLinetype(m_dimLinetype, true);
-  arc->setLinetypeScale(m_linetypeScale, true);
-  arc->setTransparency(m_transparency, true);
-  arc->setCenter(center);
-  arc->setRadius(radius);
-  arc->setStartAngle(start > b::kTwoPi ? start - b::kTwoPi : start);
-  arc->setEndAngle(end > b::kTwoPi ? end - b::kTwoPi : end);
-  ZaSmartPtr<ZaDbEntity> ent(arc.get());
+  const auto reduced = [](double a) { return a > b::kTwoPi ? a - b::kTwoPi : a; };
+  ZaSmartPtr<ZaDbEntity> ent = makeDimArc(center, radius, reduced(start), reduced(end), style);
   if (index >= 0) setDimLineIndex(ent, index);
   ents.append(ent);
 }

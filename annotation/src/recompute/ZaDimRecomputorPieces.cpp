@@ -11,6 +11,7 @@
 #include "database/root/ZaDbFileLiterals.h"
 #include "database/symtab/ZaDbDimStyleTableRecord.h"
 #include "database/sysvars/ZaDmUtil.h"
+#include "entities/curves/ZaDbArc.h"
 #include "entities/curves/ZaDbLine.h"
 #include "entities/curves/ZaDbPoint.h"
 #include "entities/curves/ZaDbTrace.h"
@@ -254,4 +255,20 @@ void ZaDimRecomputor::buildBoundaryBox(ZaDbDimStyleTableRecord* style, const ZaD
   const ZaGeVector3d hx = x * (w / 2 - g), hy = y * (h / 2 - g);
   const ZaGePoint3d corners[4] = {c - hx - hy, c + hx - hy, c + hx + hy, c - hx + hy};
   for (int i = 0; i < 4; ++i) ents.append(makeDimLine(corners[i], corners[(i + 1) % 4], style));
+}
+
+ZaSmartPtr<ZaDbEntity> ZaDimRecomputor::makeDimArc(const ZaGePoint3d& center, double radius, double start,
+                                                   double end, ZaDbDimStyleTableRecord* style) const {
+  ZaSmartPtr<ZaDbArc> arc = za_dim_pieces::makeEntity<ZaDbArc>(L"ZaDbArc");
+  arc->setDatabaseDefaults(m_database, false);
+  arc->setColor(getDimclrd(style), true);
+  arc->setLineWeight(getDimlwd(style), true);
+  arc->setLinetype(m_dimLinetype, true);
+  arc->setLinetypeScale(m_linetypeScale, true);
+  arc->setTransparency(m_transparency, true);
+  arc->setCenter(center);
+  arc->setRadius(radius);
+  arc->setStartAngle(start);
+  arc->setEndAngle(end);
+  return ZaSmartPtr<ZaDbEntity>(arc.get());
 }

@@ -124,6 +124,10 @@ class ZaDimRecomputor : public ZaRxObject {
   /// Appends four dimension-line segments around `text` (its size plus
   /// the gap on every side) when DIMGAP is negative; nothing otherwise.
   void buildBoundaryBox(ZaDbDimStyleTableRecord* style, const ZaDbMText* text, ZaDimEntityArray& ents) const;
+  /// A dimension-line arc about `center` from `start` to `end` (radians,
+  /// as given).
+  ZaSmartPtr<ZaDbEntity> makeDimArc(const ZaGePoint3d& center, double radius, double start, double end,
+                                    ZaDbDimStyleTableRecord* style) const;
   /// Appends the point entities of the definition points.
   void appendDefPoint(const ZaGePoint3d& position, ZaDimEntityArray& ents) const;
 

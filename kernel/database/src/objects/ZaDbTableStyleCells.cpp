@@ -14,36 +14,36 @@ void repairIndex(ZaCmColor& color) {
 
 bool isUndo(const ZaDbDwgFiler* f) { return f->filerType() == ZaDb::kUndoFiler; }
 
-void writeContent(const ZaContentFormat& c, ZaDbDwgFiler* f) {
-  f->wrInt32(c.propertyFlags);
-  f->wrInt32(c.valueFlags);
-  f->wrInt32(c.dataType);
-  f->wrInt32(c.unitType);
-  f->wrString(c.format);
-  f->wrDouble(c.rotation);
-  f->wrDouble(c.scale);
-  f->wrInt32(c.alignment);
-  c.contentColor.dwgOutAsTrueColor(f);
-  f->wrHardPointerId(c.textStyleId);
-  f->wrDouble(c.textHeight);
-}
-
-void readContent(ZaContentFormat& c, ZaDbDwgFiler* f) {
-  c.propertyFlags = f->rdInt32();
-  c.valueFlags = f->rdInt32();
-  c.dataType = f->rdInt32();
-  c.unitType = f->rdInt32();
-  c.format = f->rdString();
-  c.rotation = f->rdDouble();
-  c.scale = f->rdDouble();
-  c.alignment = f->rdInt32();
-  c.contentColor.dwgInAsTrueColor(f);
-  repairIndex(c.contentColor);
-  c.textStyleId = f->rdHardPointerId();
-  c.textHeight = f->rdDouble();
-}
-
 }  // namespace zadb_cellstyle
+
+void ZaContentFormat::dwgOut(ZaDbDwgFiler* f) const {
+  f->wrInt32(propertyFlags);
+  f->wrInt32(valueFlags);
+  f->wrInt32(dataType);
+  f->wrInt32(unitType);
+  f->wrString(format);
+  f->wrDouble(rotation);
+  f->wrDouble(scale);
+  f->wrInt32(alignment);
+  contentColor.dwgOutAsTrueColor(f);
+  f->wrHardPointerId(textStyleId);
+  f->wrDouble(textHeight);
+}
+
+void ZaContentFormat::dwgIn(ZaDbDwgFiler* f, bool repairColour) {
+  propertyFlags = f->rdInt32();
+  valueFlags = f->rdInt32();
+  dataType = f->rdInt32();
+  unitType = f->rdInt32();
+  format = f->rdString();
+  rotation = f->rdDouble();
+  scale = f->rdDouble();
+  alignment = f->rdInt32();
+  contentColor.dwgInAsTrueColor(f);
+  if (repairColour) zadb_cellstyle::repairIndex(contentColor);
+  textStyleId = f->rdHardPointerId();
+  textHeight = f->rdDouble();
+}
 
 void ZaTableGridLine::dwgOut(ZaDbDwgFiler* f) const {
   f->wrInt32(gridLineType);
@@ -78,7 +78,7 @@ void ZaCellStyle::dwgOut(ZaDbDwgFiler* f) const {
   f->wrInt32(cellFlags);
   backgroundColor.dwgOutAsTrueColor(f);
   f->wrInt32(contentLayout);
-  zadb_cellstyle::writeContent(*this, f);
+  ZaContentFormat::dwgOut(f);
   f->wrInt16(std::int16_t(hasMargins));
   if (hasMargins == 1 || zadb_cellstyle::isUndo(f))
     for (double m : margins) f->wrDouble(m);
@@ -118,7 +118,7 @@ bool ZaCellStyle::dwgIn(ZaDbDwgFiler* f) {
   if (backgroundColor.colorMethod() != ZaCmEntityColor::kNone) backgroundFill = true;
   zadb_cellstyle::repairIndex(backgroundColor);
   contentLayout = f->rdInt32();
-  zadb_cellstyle::readContent(*this, f);
+  ZaContentFormat::dwgIn(f, true);
   hasMargins = f->rdInt16();
   if (hasMargins == 1 || zadb_cellstyle::isUndo(f))
     for (double& m : margins) m = f->rdDouble();

@@ -30,36 +30,6 @@ void readItems(ZaDbDwgFiler* f, ZaArray<ZaCustomData>& items) {
   for (ZaCustomData& item : items) item.dwgIn(f);
 }
 
-/// The content format block: the eleven fields of the cell style's own,
-/// colours taken as read.
-void writeFormat(ZaDbDwgFiler* f, const ZaContentFormat& c) {
-  f->wrInt32(c.propertyFlags);
-  f->wrInt32(c.valueFlags);
-  f->wrInt32(c.dataType);
-  f->wrInt32(c.unitType);
-  f->wrString(c.format);
-  f->wrDouble(c.rotation);
-  f->wrDouble(c.scale);
-  f->wrInt32(c.alignment);
-  c.contentColor.dwgOutAsTrueColor(f);
-  f->wrHardPointerId(c.textStyleId);
-  f->wrDouble(c.textHeight);
-}
-
-void readFormat(ZaDbDwgFiler* f, ZaContentFormat& c) {
-  c.propertyFlags = f->rdInt32();
-  c.valueFlags = f->rdInt32();
-  c.dataType = f->rdInt32();
-  c.unitType = f->rdInt32();
-  c.format = f->rdString();
-  c.rotation = f->rdDouble();
-  c.scale = f->rdDouble();
-  c.alignment = f->rdInt32();
-  c.contentColor.dwgInAsTrueColor(f);
-  c.textStyleId = f->rdHardPointerId();
-  c.textHeight = f->rdDouble();
-}
-
 void writeContent(ZaDbDwgFiler* f, const ZaCellContent& c) {
   f->wrInt32(std::int32_t(c.contentType));
   if (c.contentType == ZaCellContent::kValue) c.value.dwgOutFields(f);
@@ -154,12 +124,12 @@ void ZaCustomData::dwgIn(ZaDbDwgFiler* f) {
 
 void ZaCellContent::dwgOutCONTENTFORMAT(ZaDbDwgFiler* f) const {
   f->wrInt16(std::int16_t(hasContentFormat));
-  if (hasContentFormat != 0) zadb_ltd_dwg::writeFormat(f, contentFormat);
+  if (hasContentFormat != 0) contentFormat.ZaContentFormat::dwgOut(f);
 }
 
 void ZaCellContent::dwgInCONTENTFORMAT(ZaDbDwgFiler* f) {
   hasContentFormat = f->rdInt16();
-  if (hasContentFormat != 0) zadb_ltd_dwg::readFormat(f, contentFormat);
+  if (hasContentFormat != 0) contentFormat.ZaContentFormat::dwgIn(f, false);  // colours taken as read
 }
 
 void ZaCellGeometryData::dwgOut(ZaDbDwgFiler* f) const {

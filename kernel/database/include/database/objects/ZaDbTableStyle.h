@@ -50,6 +50,10 @@ struct ZaContentFormat {
   double scale = 1.0;
   std::int32_t hasFormatData = 0;
 
+  /// The eleven DWG fields; `repairColour` reads an index outside 0..257
+  /// as 256 (cell styles), else colours are taken as read.
+  void dwgOut(ZaDbDwgFiler* filer) const;
+  void dwgIn(ZaDbDwgFiler* filer, bool repairColour);
   /// The CONTENTFORMAT block, announced by its group 300 word.
   void dxfOutCONTENTFORMAT(ZaDbDxfFiler* filer) const;
   /// Reads the block when a group 1 "CONTENTFORMAT_BEGIN" comes next;
