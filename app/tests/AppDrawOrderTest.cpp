@@ -329,9 +329,10 @@ ClipCensus clipCensus(ZaDbDatabase* db) {
 }
 
 // Clipped references of real drawings read as spatial filters and keep
-// them through DXF and DWG 2018 saves; after the DWG save an inverted clip
-// reads back as inverted with the boundary of the file's round-trip record
-// (the record gone).
+// them through DXF and DWG 2018 saves; read straight from the DXF file and
+// after the DWG save, an inverted clip is inverted with the boundary of the
+// file's round-trip record (the record gone). Catches DXF block references,
+// which stay as read, leaving their clip uncompleted.
 TEST_F(DrawOrderFixture, ClipsOfRealDrawings) {
   int drawings = 0;
   for (const char* name : {"xclip.dxf", "BlockClipped.dxf", "BlockClippedBasicTransform.dxf",
@@ -342,7 +343,10 @@ TEST_F(DrawOrderFixture, ClipsOfRealDrawings) {
     bool recovered = false;
     ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, path.string(), recovered);
     const int filters = recordCounts(path)["SPATIAL_FILTER"];
-    EXPECT_EQ(clipCensus(db.get()).filters, filters);
+    const ClipCensus read = clipCensus(db.get());
+    EXPECT_EQ(read.filters, filters);
+    EXPECT_EQ(read.inverted, scanInvertedClips(path));
+    EXPECT_EQ(read.roundTripRecords, 0);
     EXPECT_EQ(clipCensus(savedAndRead(services, db.get(), ZaDb::kDxf).get()).filters, filters);
     const ClipCensus dwg = clipCensus(savedAndRead(services, db.get(), ZaDb::kDwg).get());
     EXPECT_EQ(dwg.filters, filters);

@@ -88,9 +88,7 @@ void ZaDbBlockReferenceImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType s
   ZaDbDatabase* db = object->database();
   if (!db) return;
   // The clip's dictionary entries are no one else's to complete.
-  if (!extDictionaryId().isNull())
-    if (ZaSmartPtr<ZaDbSpatialFilter> filter = zadbGetSpatialFilterFromXdictionary(extDictionaryId(), ZaDb::kForWrite))
-      filter->composeForLoad(saveType, version, nullptr);
+  zadbComposeSpatialFilterForLoad(object, saveType, version);
   if (isAnnotative()) composeAnnotative(object, saveType, version);
   else takeCurrentScalePlacement(object);
   if (!m_inBlockReferenceList && object->isDBRO())

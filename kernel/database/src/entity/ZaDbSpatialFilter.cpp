@@ -460,6 +460,13 @@ void ZaDbSpatialFilter::dxfInMatrices(ZaDbDxfFiler* filer) {
 }
 
 // ----- Lookup -----
+void zadbComposeSpatialFilterForLoad(const ZaDbObject* entity, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  const ZaDbObjectId dict = entity->extensionDictionary();
+  if (dict.isNull()) return;
+  if (ZaSmartPtr<ZaDbSpatialFilter> filter = zadbGetSpatialFilterFromXdictionary(dict, ZaDb::kForWrite))
+    filter->composeForLoad(saveType, version, nullptr);
+}
+
 ZaSmartPtr<ZaDbSpatialFilter> zadbGetSpatialFilterFromXdictionary(const ZaDbObjectId& extDict, ZaDb::OpenMode mode) {
   ZaSmartPtr<ZaDbObject> obj, filtersObj;
   if (extDict.isNull() || extDict.openObject(obj, ZaDb::kForRead) != eOk) return ZaSmartPtr<ZaDbSpatialFilter>();

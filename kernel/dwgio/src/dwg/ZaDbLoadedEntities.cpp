@@ -3,10 +3,26 @@
 #include "database/database/ZaDbDatabaseImpl.h"
 #include "database/entity/ZaDbEntity.h"
 #include "database/entity/ZaDbEntityContainer.h"
+#include "database/entity/ZaDbSpatialFilter.h"
 #include "dwgio/dwg/ZaDbFilerControllerImpl.h"
 #include "database/object/ZaDbObjectImpl.h"
 #include "dwgio/proxy/ZaDbProxyEntityData.h"
 #include "runtime/rx/ZaError.h"
+
+namespace {
+/// A list entity left as read still completes its clip, which lives in
+/// objects of its own: a DXF block reference with an inverted clip would
+/// otherwise keep the file's outer polygon as its boundary.
+void composeClipOf(const ZaDbObjectId& id, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                   ZaDbFilerControllerImpl& controller) {
+  try {
+    if (ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead, true))
+      zadbComposeSpatialFilterForLoad(object.get(), saveType, version);
+  } catch (const ZaError&) {
+    controller.warning(L"Clip could not be completed after loading; kept as read");
+  }
+}
+}  // namespace
 
 void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveType saveType,
                                const std::vector<ZaDbObjectId>& ids, bool withLists) {
@@ -14,7 +30,11 @@ void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveTy
   for (const ZaDbObjectId& id : ids) {
     auto* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
     const bool hasList = entity && ZaDbSystemInternals::getImpl(entity)->objectContainer();
-    if (!entity || (hasList && !withLists)) continue;
+    if (!entity) continue;
+    if (hasList && !withLists) {
+      composeClipOf(id, saveType, version, controller);
+      continue;
+    }
     try {
       ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
       if (!object) continue;

@@ -121,6 +121,12 @@ class ZaDbSpatialFilter : public ZaDbFilter {
 ZaSmartPtr<ZaDbSpatialFilter> zadbGetSpatialFilterFromXdictionary(const ZaDbObjectId& extDict,
                                                                   ZaDb::OpenMode mode);
 
+/// Completes the spatial filter of `entity` (in its extension dictionary)
+/// after a read: the filter takes back what a save kept for it, such as
+/// the real boundary of an inverted clip. Nothing happens when the entity
+/// has no filter.
+void zadbComposeSpatialFilterForLoad(const ZaDbObject* entity, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+
 /// The stored inverse block transform and clip matrix, in that order.
 void zaDbGetSpatialFilterMatrices(const ZaDbSpatialFilter* filter, ZaGeMatrix3d& invBlockXform,
                                   ZaGeMatrix3d& clipMatrix);
