@@ -80,7 +80,7 @@ bool zadbGetContextDataAndScale(const ZaGiCommonDraw* draw, const ZaDbObject* ob
                                 ZaSmartPtr<ZaDbAnnotScaleObjectContextData>& data, double* scale,
                                 bool scaleForDefault) {
   ZaDbDatabase* db = zadb_annocontext::drawDatabase(draw);
-  ZaDbObjectContextPE* pe = object ? ZaDbObjectContextPE::cast(object->queryX(ZaDbObjectContextInterface::desc())) : nullptr;
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(object);
   if (!db || !pe) return false;
   data.release();
   if (ZaSmartPtr<ZaDbAnnotationScale> context = zadbGetCurrentContext(draw, object))

@@ -18,6 +18,14 @@ ZA_DEFINE_MEMBERS_EX(ZaDbObjectContextDefaultPE, ZaDbObjectContextInterface, L"Z
                      ZaRxObjectImpl<ZaDbObjectContextDefaultPE>::createObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbObjectContextPE, ZaDbObjectContextInterface)
 
+ZaDbObjectContextPE* zadbObjectContextPE(const ZaDbObject* object) {
+  ZaRxClass* iface = ZaDbObjectContextInterface::desc();
+  if (!object || !iface) return nullptr;
+  // queryX hands out a reference of its own, which the pointer takes over.
+  const ZaRxObjectPtr found(object->queryX(iface), kZaRxObjAttach);
+  return ZaDbObjectContextPE::cast(found.get()).get();
+}
+
 namespace zadb_ctxpe {
 
 ZaStaticRxObject<ZaDbObjectContextDefaultPE> g_defaultPE;

@@ -233,7 +233,7 @@ ZaSmartPtr<ZaDbObject> layoutViewObject(ZaDbDatabase* db, const ZaDbLayout& layo
 }
 
 ZaAbstractViewPE* viewProtocolOf(const ZaDbObject* object) {
-  return ZaAbstractViewPE::cast(object->queryX(ZaAbstractViewPE::desc())).get();
+  return ZaAbstractViewPE::cast(object).get();
 }
 
 // The named view's camera.

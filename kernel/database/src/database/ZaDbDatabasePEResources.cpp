@@ -80,7 +80,7 @@ ZaSmartPtr<ZaGsView> deviceView(ZaGsDevice* device, bool& modelHelper) {
 
 void appendView(const NamedViewTarget& t, const ZaDbViewTableRecord* record, ZaArray<ZaString>& names,
                 ZaArray<ZaGePoint3d>& points) {
-  ZaSmartPtr<ZaAbstractViewPE> pe(ZaAbstractViewPE::cast(record->queryX(ZaAbstractViewPE::desc())), kZaRxObjAttach);
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(record);
   if (!pe) return;
   const ZaGePoint3d centre = pe->target(record);
   const double w = pe->fieldWidth(record) / 2, h = pe->fieldHeight(record) / 2;

@@ -20,8 +20,7 @@
 
 namespace zadb_blkref_compose {
 ZaDbObjectContextPE* contextPE(const ZaDbObject* object) {
-  ZaRxClass* iface = ZaDbObjectContextInterface::desc();
-  return iface ? ZaDbObjectContextPE::cast(object->queryX(iface)).get() : nullptr;
+  return zadbObjectContextPE(object);
 }
 
 /// The per-scale layer's xrecord; null without one.

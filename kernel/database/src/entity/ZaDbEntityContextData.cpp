@@ -58,7 +58,7 @@ ZaSmartPtr<ZaDbAnnotationScale> zadbEntityAnnotationScale(const ZaDbEntity* enti
 }
 
 ZaSmartPtr<ZaDbObjectContextData> zadbEntityContextData(const ZaDbEntity* entity, const ZaDbViewport* viewport) {
-  ZaDbObjectContextPE* pe = ZaDbObjectContextPE::cast(entity->queryX(ZaDbObjectContextInterface::desc()));
+  ZaDbObjectContextPE* pe = zadbObjectContextPE(entity);
   if (!pe || !ZaDbSystemInternals::getImpl(entity)->contextDataManager()) return ZaSmartPtr<ZaDbObjectContextData>();
   if (ZaSmartPtr<ZaDbAnnotationScale> scale = zadbEntityAnnotationScale(entity, viewport))
     if (ZaSmartPtr<ZaDbObjectContextData> data = pe->getContextData(entity, *scale)) return data;

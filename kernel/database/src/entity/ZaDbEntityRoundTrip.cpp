@@ -296,8 +296,7 @@ void ZaDbEntityImpl::composeRoundTrip(ZaDbObject* object) {
 namespace zadb_entity_rt {
 
 ZaDbObjectContextPE* contextPE(const ZaDbObject* object) {
-  ZaRxClass* iface = ZaDbObjectContextInterface::desc();
-  return iface ? ZaDbObjectContextPE::cast(object->queryX(iface)).get() : nullptr;
+  return zadbObjectContextPE(object);
 }
 
 bool isDecompositionLayer(const ZaDbObjectId& layerId) {

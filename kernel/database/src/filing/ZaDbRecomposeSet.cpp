@@ -111,7 +111,7 @@ void zadbComposeAnnotativeObjects(ZaDbDatabase* db) {
   for (const ZaDbObjectId& id : ids) {
     ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite);
     if (!object || !ZaDbSystemInternals::getImpl(object.get())->contextDataManager()) continue;
-    ZaDbObjectContextPE* pe = ZaDbObjectContextPE::cast(object->queryX(ZaDbObjectContextInterface::desc()));
+    ZaDbObjectContextPE* pe = zadbObjectContextPE(object);
     if (!pe) continue;
     // A dimension composed after the load keeps the blocks its file
     // stores: the compose is no edit of its graphics.

@@ -33,7 +33,7 @@ template <class Change>
 ZaResult changePlotSettings(ZaRxObject* object, Change change) {
   ZaDbPlotSettings* settings = dynamic_cast<ZaDbPlotSettings*>(object);
   if (!settings) throw ZaError(eNotThatKindOfClass);
-  ZaSmartPtr<ZaDbSetPlotSettingsPE> pe = ZaDbSetPlotSettingsPE::cast(settings->queryX(ZaDbSetPlotSettingsPE::desc()));
+  ZaSmartPtr<ZaDbSetPlotSettingsPE> pe = ZaDbSetPlotSettingsPE::cast(settings);
   if (!pe) throw ZaError(eNotThatKindOfClass);
   if (!settings->isWriteEnabled()) settings->upgradeOpen();
   return change(*pe, settings);

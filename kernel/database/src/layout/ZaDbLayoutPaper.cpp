@@ -66,7 +66,7 @@ void corners(ZaGePoint3d out[4], double x0, double y0, double x1, double y1) {
 }
 
 ZaSmartPtr<ZaDbLayoutPaperPE> paperPE(const ZaDbLayout* layout) {
-  return ZaDbLayoutPaperPE::cast(layout->queryX(ZaDbLayoutPaperPE::desc()));
+  return ZaDbLayoutPaperPE::cast(layout);
 }
 
 void drawSheet(const ZaDbLayout* layout, ZaGiWorldDraw* wd, std::uint32_t background) {

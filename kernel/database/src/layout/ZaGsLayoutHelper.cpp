@@ -125,7 +125,7 @@ void ZaGsLayoutHelperInt::restoreDbLinkState() {
     if (!view->viewportObjectId() || ZaDbObjectId(view->viewportObjectId()).openObject(object, ZaDb::kForRead) != eOk)
       continue;
     ZaDbAbstractViewportData* data =
-        ZaDbAbstractViewportData::cast(object->queryX(ZaDbAbstractViewportData::desc())).get();
+        ZaDbAbstractViewportData::cast(object).get();
     if (data) data->setGsView(object.get(), view);
   }
 }

@@ -10,7 +10,7 @@
 namespace zadb_gs_links {
 /// The viewport protocol of the object; null for an object without one.
 ZaDbAbstractViewportData* viewportData(const ZaDbObject* object) {
-  return ZaDbAbstractViewportData::cast(object->queryX(ZaDbAbstractViewportData::desc())).get();
+  return ZaDbAbstractViewportData::cast(object).get();
 }
 }  // namespace zadb_gs_links
 
@@ -50,7 +50,7 @@ void ZaDbGsLinkReactorMS::detach() {
 
 void ZaDbGsLinkReactorMS::modified(const ZaDbObject* object) {
   if (!m_view || object->isErased()) return;
-  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(m_view->queryX(ZaAbstractViewPE::desc()));
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(m_view);
   if (pe) pe->setView(m_view, object);
 }
 

@@ -146,7 +146,7 @@ void ZaGsPaperLayoutHelperImpl::dropKeptHelperView(ZaGsView& overall) {
 namespace zadb_paper_space {
 /// The viewport protocol of the object; null for an object without one.
 ZaSmartPtr<ZaDbAbstractViewportData> viewportData(const ZaDbObject& object) {
-  return ZaDbAbstractViewportData::cast(object.queryX(ZaDbAbstractViewportData::desc()));
+  return ZaDbAbstractViewportData::cast(&object);
 }
 }  // namespace zadb_paper_space
 

@@ -100,7 +100,7 @@ void ZaDbViewportTableRecordImpl::sync(ZaDbViewportTableRecord* rec, bool fromLa
 
 void ZaDbViewportTableRecord::zoomExtents() {
   ZaSmartPtr<ZaDbAbstractViewportData> pe =
-      ZaDbAbstractViewportData::cast(queryX(ZaDbAbstractViewportData::desc()));
+      ZaDbAbstractViewportData::cast(this);
   if (pe) pe->zoomExtents(this, nullptr, 1.02);
 }
 

@@ -45,13 +45,13 @@ ZaSmartPtr<ZaDbObject> cvport(const ZaDbDatabase* db) { return db->getTILEMODE()
 
 ZaDbAbstractViewportData* dataOf(const ZaRxObject* object) {
   ZaSmartPtr<ZaDbAbstractViewportData> pe =
-      ZaDbAbstractViewportData::cast(object->queryX(ZaDbAbstractViewportData::desc()));
+      ZaDbAbstractViewportData::cast(object);
   if (!pe) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbAbstractViewportData::desc());
   return pe.get();  // the protocol objects are static
 }
 
 ZaAbstractViewPE* viewOf(const ZaRxObject* object) {
-  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(object->queryX(ZaAbstractViewPE::desc()));
+  ZaSmartPtr<ZaAbstractViewPE> pe = ZaAbstractViewPE::cast(object);
   if (!pe) throw ZaError_NotThatKindOfClass(object->isA(), ZaAbstractViewPE::desc());
   return pe.get();
 }

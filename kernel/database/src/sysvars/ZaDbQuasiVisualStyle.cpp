@@ -51,7 +51,7 @@ constexpr VS kShadow = ZaGiVisualStyleProperties::kDisplayShadowType;
 
 ZaDbAbstractViewportData* viewportData(const ZaRxObject* object) {
   ZaSmartPtr<ZaDbAbstractViewportData> pe =
-      ZaDbAbstractViewportData::cast(object->queryX(ZaDbAbstractViewportData::desc()));
+      ZaDbAbstractViewportData::cast(object);
   if (!pe) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbAbstractViewportData::desc());
   return pe.get();  // the protocol objects are static
 }

@@ -26,7 +26,7 @@ template <class Set>
 void setActiveUcs(ZaDbDatabase* db, Set set) {
   ZaSmartPtr<ZaDbObject> viewport = db->activeViewportId().safeOpenObject(ZaDb::kForWrite);
   ZaSmartPtr<ZaDbAbstractViewportData> pe =
-      ZaDbAbstractViewportData::cast(viewport->queryX(ZaDbAbstractViewportData::desc()));
+      ZaDbAbstractViewportData::cast(viewport);
   if (!pe) throw ZaError_NotThatKindOfClass(viewport->isA(), ZaDbAbstractViewportData::desc());
   const bool saved = pe->isUcsSavedWithViewport(viewport.get());
   set(*pe, viewport.get());

@@ -74,7 +74,7 @@ void ZaDbViewport::setStandardScale(StandardScaleType type) {
 
 void ZaDbViewport::zoomExtents() {
   ZaSmartPtr<ZaDbAbstractViewportData> pe =
-      ZaDbAbstractViewportData::cast(queryX(ZaDbAbstractViewportData::desc()));
+      ZaDbAbstractViewportData::cast(this);
   if (pe) pe->zoomExtents(this, nullptr, 1.02);
 }
 

@@ -447,6 +447,22 @@ TEST(ZaDbObjectContextPE, AddAndRemoveScales) {
   EXPECT_EQ(plain.addContext(object.get(), *b), eNotApplicable);
 }
 
+// Catches a lookup that keeps the reference queryX hands out: an
+// extension asked for a thousand times would never be freed.
+TEST(ZaDbObjectContextPE, LookupLeavesTheExtensionsCountAsItWas) {
+  ContextDataRuntime rt;
+  ScopedRxClass<ZaDbObjectContextInterface> iface;
+  ScopedRxClass<ZaDbObjectContextPE> pe;
+  ZaSmartPtr<ZaDbObjectContextInterface> ext = ZaRxObjectImpl<TestContextPE, ZaDbObjectContextInterface>::createObject();
+  ZaDbBlockReference::desc()->addX(ZaDbObjectContextInterface::desc(), ext.get());
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  const int before = ext->numRefs();
+  for (int k = 0; k < 1000; ++k) ASSERT_EQ(zadbObjectContextPE(ref.get()), ext.get());
+  EXPECT_EQ(ext->numRefs(), before);
+  EXPECT_EQ(zadbObjectContextPE(nullptr), nullptr);
+  ZaDbBlockReference::desc()->delX(ZaDbObjectContextInterface::desc());
+}
+
 double rotationOf(const ZaSmartPtr<ZaDbObjectContextData>& data) {
   return data ? ZaDbBlkRefObjectContextData::cast(data.get())->rotation() : -1.0;
 }

@@ -28,7 +28,7 @@ ZaGeVector3d ZaBoundaryTools::ucsNormal(ZaDbDatabase* db) {
   if (db->activeViewportId().openObject(viewport, ZaDb::kForRead) != eOk || !viewport)
     return ZaGeVector3d::kZAxis;
   ZaSmartPtr<ZaDbAbstractViewportData> view =
-      ZaDbAbstractViewportData::cast(viewport->queryX(ZaDbAbstractViewportData::desc()));
+      ZaDbAbstractViewportData::cast(viewport);
   if (!view) throw ZaError_NotThatKindOfClass(viewport->isA(), ZaDbAbstractViewportData::desc());
   ZaGePoint3d origin;
   ZaGeVector3d xAxis, yAxis;

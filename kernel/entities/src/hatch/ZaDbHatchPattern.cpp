@@ -143,7 +143,7 @@ ZaSmartPtr<ZaDbObject> activeViewport(ZaDbDatabase* db) {
 double ucsAngle(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbObject> vp = db ? activeViewport(db) : ZaSmartPtr<ZaDbObject>();
   ZaSmartPtr<ZaDbAbstractViewportData> pe =
-      vp ? ZaDbAbstractViewportData::cast(vp->queryX(ZaDbAbstractViewportData::desc()))
+      vp ? ZaDbAbstractViewportData::cast(vp)
          : ZaSmartPtr<ZaDbAbstractViewportData>();
   if (!pe) return 0.0;
   ZaGePoint3d origin;

@@ -67,6 +67,10 @@ class ZaDbObjectContextPE : public ZaDbObjectContextInterface {
   virtual bool isValidContextData(const ZaDbObject* object, const ZaDbObjectContextData* data) const;
 };
 
+/// The object's context extension when it is a `ZaDbObjectContextPE`
+/// (the class's registration keeps it alive); null otherwise.
+ZaDbObjectContextPE* zadbObjectContextPE(const ZaDbObject* object);
+
 /// Attaches the default extension to the object class (core module).
 void zaDbRegisterObjectContextPE();
 void zaDbUnregisterObjectContextPE();
