@@ -1,6 +1,6 @@
-// MText after a load of an older file: the contents decoded again where
-// their fonts use a code page other than the drawing's, and character
-// escapes made characters.
+// MText contents of older files: decoded again where their fonts use a
+// code page other than the drawing's, written back in each run's code page,
+// and character escapes made characters.
 #include <list>
 #include <string>
 #include <vector>
@@ -190,20 +190,4 @@ void ZaDbMTextImpl::correctTextCoding(ZaDbObject* owner) {
     }
   }
   renderData.contents = correctMTextCoding(renderData.contents, database(), m_textStyle);
-}
-
-void ZaDbMTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
-  ZaDbEntityImpl::composeForLoad(object, saveType, version);
-  // A record without a style name (DXF leaves out the standard one) has the
-  // drawing's standard style.
-  if (m_textStyle.isNull()) m_textStyle = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
-  if (version > ZaDb::kDHL_1027) return;
-  // DXF files of these versions carry the same 8-bit form as their DWG
-  // files (each run in its font's code page, as the writer puts it), so
-  // their runs are decoded by font as well: otherwise a run under a font of
-  // another character set would read back as the drawing code page's
-  // letters of its bytes.
-  if (version <= ZaDb::kDHL_2100a) correctTextCoding(object);
-  correctUnicodeWithCIF();
-  clearCache();
 }

@@ -211,6 +211,28 @@ inline constexpr const wchar_t* kInvertedClipRoundTripCompare = L"ACAD_INVERTEDC
 inline constexpr const wchar_t* kVertexIdentifierMarker = L"VERTEXIDENTIFIER";
 /// The MText's extension-dictionary key of its round-trip xrecord.
 inline constexpr const wchar_t* kMTextRoundTripKey = L"ACAD_MTEXT_RT";
+/// The MText's other text records: contents for R2004, contents with
+/// strike-through codes, and the record of objects a strike-through
+/// round trip left (read, never written). The last two are not seen in
+/// real files; spelled by the rule of the others.
+inline constexpr const wchar_t* kMText2008RoundTripKey = L"ACAD_MTEXT_2008_RT";
+inline constexpr const wchar_t* kMText2013RoundTripKey = L"ACAD_MTEXT_2013_RT";
+inline constexpr const wchar_t* kMTextStrikeRoundTripKey = L"ACAD_MTEXT_STRIKE_RT";
+/// Markers of the MText's round-trip sections in its extended data of the
+/// "ACAD" application. Line spacing, column settings and the defined
+/// height are seen in real files; the rest are spelled by their rule.
+inline constexpr const wchar_t* kMTextLineSpacingBegin = L"MTEXTBEGIN";
+inline constexpr const wchar_t* kMTextLineSpacingEnd = L"MTEXTEND";
+inline constexpr const wchar_t* kMTextBordersBegin = L"ACAD_MTEXT_TEXT_BORDERS_BEGIN";
+inline constexpr const wchar_t* kMTextBordersEnd = L"ACAD_MTEXT_TEXT_BORDERS_END";
+inline constexpr const wchar_t* kMTextBackgroundBegin = L"ACAD_MTEXT_BBRT";
+inline constexpr const wchar_t* kMTextBackgroundEnd = L"ACAD_MTEXT_BERT";
+inline constexpr const wchar_t* kMTextColumnInfoBegin = L"ACAD_MTEXT_COLUMN_INFO_BEGIN";
+inline constexpr const wchar_t* kMTextColumnInfoEnd = L"ACAD_MTEXT_COLUMN_INFO_END";
+inline constexpr const wchar_t* kMTextColumnsBegin = L"ACAD_MTEXT_COLUMNS_BEGIN";
+inline constexpr const wchar_t* kMTextColumnsEnd = L"ACAD_MTEXT_COLUMNS_END";
+inline constexpr const wchar_t* kMTextDefinedHeightBegin = L"ACAD_MTEXT_DEFINED_HEIGHT_BEGIN";
+inline constexpr const wchar_t* kMTextDefinedHeightEnd = L"ACAD_MTEXT_DEFINED_HEIGHT_END";
 }  // namespace ZaDbFileLiterals
 
 // Splines, points, rays, 3D polylines, meshes and helixes.

@@ -64,6 +64,9 @@ struct ZaMTextRendererData {
   ZaGeVector3d direction = ZaGeVector3d::kXAxis;
   ZaGeVector3d normal = ZaGeVector3d::kZAxis;
   ZaString contents;
+  /// While an older file's text records are read: the checksum of the
+  /// contents as the file gave them (0 when not computed).
+  double contentsChecksum = 0.0;
   std::int16_t lineSpacingStyle = 1;
   std::uint8_t attachment = 1;
   std::uint8_t flowDirection = 1;
@@ -129,6 +132,10 @@ struct ZaColumnsData {
   /// widest line and the height used of each column.
   double lastColumnHeight = 0.0;
   ZaArray<double> usedWidths, usedHeights;
+  /// For older files: the text of each column, and the further column
+  /// MTexts that carry columns 2 and on.
+  ZaArray<ZaString> pieceContents;
+  ZaArray<ZaDbObjectId> columnEntityIds;
   std::int32_t count = 0;
   std::int32_t type = 0;  ///< 0 none, 1 static, 2 dynamic
   bool autoHeight = false, flowReversed = false;
@@ -157,11 +164,23 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// (src/ZaDbMTextModify.cpp).
   void dxfInBagFields(ZaDbDxfFiler* filer, ZaDbMText* mtext);
 
-  /// After a load of an older file: contents of R2004 and older DWG files
-  /// decoded again where their fonts use another code page, and character
-  /// escapes made characters (src/ZaDbMTextVersion.cpp).
+  // ----- Older file versions (src/ZaDbMTextRoundTrip.cpp) -----
+  /// After a load: for files of R2018 on, the entity and its default
+  /// annotation data in step; for older files, contents decoded again where
+  /// their fonts use another code page, the text records and round-trip
+  /// sections taken back (column pieces merged), escapes made characters.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbEntityImpl::composeForLoad;
+  /// Before a save of `version`: what the version cannot hold goes into
+  /// round-trip sections of the "ACAD" data and text records (R12: the
+  /// MText is replaced by its pieces). The save undoes it after writing.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Dynamic columns of manual heights keep no more heights than columns.
+  void multiColunmDataCorrect(ZaDbDatabase* db);
+  /// The contents a text record replaced on loading.
+  ZaString lowVersionContents;
+  /// Made by a save to carry one column of a multi-column MText.
+  bool isColumnPiece = false;
   /// `\U+` and `\M+` escapes of the contents become their characters.
   void correctUnicodeWithCIF();
   /// The contents as `correctMTextCoding` gives them for the entity's
@@ -321,6 +340,21 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   bool writesBackground(const ZaDbDxfFiler* filer) const;
   void writeContents(ZaDbDxfFiler* filer) const;
   void writeStyleName(ZaDbDxfFiler* filer) const;
+  void composeCurrent(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  void composeOlder(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  void composeSections(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  void takeColumnsOf(const ZaDbMTextObjectContextData& data);
+  void giveColumnsTo(ZaDbMTextObjectContextData& data) const;
+  void dropDefinedHeightSection(ZaDbObject* object);
+  void fitDynamicColumnWidth();
+  void mergeColumns(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  void mergeColumn(ZaDbObject* object, const ZaDbObjectId& id, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                   ZaSmartPtr<class ZaDbField>& field, ZaString& code, int& j);
+  void breakForR12(ZaDbObject* object, ZaDb::DwgVersion version);
+  void saveBorders(ZaDbObject* object, ZaSmartPtr<ZaResBuf>& chain);
+  void saveContents(ZaDbObject* object, ZaDb::DwgVersion version, ZaSmartPtr<ZaResBuf>& chain);
+  void contextDataOnSave(ZaDbObject* object, ZaDb::SaveType saveType);
+  void scaleHeightByCurrentScale(ZaDbObject* object, ZaDb::SaveType saveType, const ZaDbMTextObjectContextData& data);
 };
 
 class ZaDbMText : public ZaDbEntity {
