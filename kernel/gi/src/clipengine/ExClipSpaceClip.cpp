@@ -219,20 +219,23 @@ void ClipSpace::clipPolygonAfter(ClipShapeElem* from, PolygonChainChain& polygon
 bool ClipSpace::clipOpenAfter(ClipShapeElem* from, OpenPolygonalChain& chain) {
   std::vector<ZaGePoint3d> pts;
   for (ClipPointElem* p = chain.first; p; p = p->next) pts.push_back(p->point);
-  chain.intervals.removeAll();
-  if (pts.size() < 2) return false;
+  if (pts.size() < 2) return false;  // an outline without a segment is dropped
   const ExClipSpacePolyline pl{unsigned(pts.size() - 1), pts.data()};
   ClipParamElem* start = newParam(0.0, 0, true);
   ClipParamElem* end = newParam(1.0, std::int32_t(pl.n - 1), false);
   const TPtr<ClipParam> holdStart(start), holdEnd(end);
-  ClipParamChain none;
-  convertParamsToIntervals(none, chain.intervals, start, end);
+  if (chain.intervals.isEmpty()) {
+    ClipParamChain none;
+    convertParamsToIntervals(none, chain.intervals, start, end);
+  }
   for (ClipShapeElem* s = from->next; s && !chain.intervals.isEmpty(); s = s->next)
     if (s->isActive()) plainPass(*s, chain.intervals, start, end, &exClipSpacePolylineOp, &pl);
   return !chain.intervals.isEmpty();
 }
 
 void ClipSpace::flushClosedSections(PolygonChainChain& out, bool keep) {
+  if (!m_shapes.first || !(m_flags & kEffective)) return;
+  out.removeAll();
   std::int32_t k = 0;
   for (ClipShapeElem* s = m_shapes.first; s; s = s->next, ++k) {
     if (!s->isActive()) continue;
@@ -247,6 +250,8 @@ void ClipSpace::flushClosedSections(PolygonChainChain& out, bool keep) {
 }
 
 void ClipSpace::flushOpenedSections(ChainLinker<OpenPolygonalChain>& out) {
+  if (!m_shapes.first) return;
+  out.removeAll();
   std::int32_t k = 0;
   for (ClipShapeElem* s = m_shapes.first; s; s = s->next, ++k) {
     if (!s->isActive()) continue;

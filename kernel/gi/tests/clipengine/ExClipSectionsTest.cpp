@@ -187,6 +187,51 @@ TEST(ExClipSections, HostileWalls) {
   space.clear(true);
 }
 
+// Across the stack: the first shape's cap lies wholly beyond the second
+// one and goes; the second's leaves with its stack position; without
+// closed output wanted the closed list is emptied; with clipping off the
+// closed list is left alone.
+TEST(ExClipSections, FlushAcrossTheStack) {
+  ClipSpace space;
+  ClipPlane* high = space.createClipPlane();
+  space.setClipPlane(high, plane({0, 0, 1}, {0, 0, -1}), nullptr);
+  space.setAccumSections(high, true, nullptr);
+  space.pushShape(high);
+  ClipPlane* low = space.createClipPlane();
+  space.setClipPlane(low, plane({0, 0, 0.5}, {0, 0, -1}), nullptr);
+  space.setAccumSections(low, true, nullptr);
+  space.pushShape(low);
+  space.setSectionOutputEnable(true);
+  auto clipWalls = [&] {
+    int base = 0;
+    PolygonChainChain polys;
+    walls(space, polys, 0, 0, 2, 2, base);
+    space.clipPolygon(polys, nullptr);
+    polys.removeAll();
+  };
+  clipWalls();
+  PolygonChainChain closed;
+  ChainLinker<OpenPolygonalChain> opened;
+  space.flushSection(true, closed, opened, true, true, false);
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(closed.first->id, 1);
+  EXPECT_EQ(closed.first->first->point.z, 0.5);
+  EXPECT_NEAR(areaXY(*closed.first), 4.0, 1e-12);
+  // The closed list is emptied though no loop is wanted.
+  clipWalls();
+  space.flushSection(true, closed, opened, false, true, false);
+  EXPECT_TRUE(closed.isEmpty());
+  EXPECT_TRUE(opened.isEmpty());
+  // Clipping off: the closed list is not touched.
+  closed.append(face(space, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0));
+  space.enableClipping(false);
+  space.flushSection(true, closed, opened, true, true, true);
+  EXPECT_EQ(closed.size(), 1u);
+  closed.removeAll();
+  space.clear(true);
+  EXPECT_EQ(space.pointPool().busyCount(), 0u);
+}
+
 struct Graph {
   ClipSpace ctx;
   ClipSectionCollector col;

@@ -128,9 +128,10 @@ class ClipSpace : public ClipContext {
 
   /// With `flush` and some output wanted: the section loops every active
   /// shape collected (its position in the stack as their identifier), cut by
-  /// the shapes after it, go to `closed` when wanted, and with `wantOpened`
-  /// the open section polylines, each with the intervals those shapes keep,
-  /// to `opened`. Then every active shape releases its sections, fully
+  /// the shapes after it, go to `closed` when wanted (emptied first while
+  /// clipping is effective), and with `wantOpened` the open section
+  /// polylines, each with the intervals those shapes keep, to `opened`
+  /// (emptied first). Then every active shape releases its sections, fully
   /// when `flush` is clear or with `releaseAll`.
   void flushSection(bool flush, PolygonChainChain& closed, ChainLinker<OpenPolygonalChain>& opened, bool wantClosed,
                     bool wantOpened, bool releaseAll);
