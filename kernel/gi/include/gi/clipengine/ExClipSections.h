@@ -20,15 +20,6 @@ namespace ExClip {
 class ClipContext;
 struct Plane;
 
-/// Tolerance override: mode 1 replaces the computed tolerance by `value`,
-/// 2 multiplies it, 3 adds to it; any other mode leaves it.
-struct TolOverride {
-  double value = 1e-10;
-  std::int32_t mode = 0;
-  /// The tolerance `computed` as this override changes it.
-  double apply(double computed) const;
-};
-
 /// A vertex of the section graph: its identifier (index among the
 /// collector's vertices), the ascending indices of the edges meeting at it.
 struct ClipSectionVertex {
