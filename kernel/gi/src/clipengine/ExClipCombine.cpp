@@ -2,6 +2,10 @@
 // once in each direction between the nearest vertices that see each other)
 // and splitting a contour apart again where its edges run back on themselves.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "gi/clipengine/ExClipNesting.h"
 #include "gi/clipengine/ExClipSpace.h"
@@ -133,31 +137,116 @@ void exClipCombineForget(PolygonChain& c) {
                             PolygonChain::kCentroidValid | PolygonChain::kAreaValid);
 }
 
+// The vertices of one contour by their cell in a grid at least as fine as
+// the point tolerance allows to search, with their positions along the
+// contour, so that the edge running back over an edge is found among the
+// few vertices near its end rather than by a walk round the whole contour.
+// Splitting only takes vertices away, which keeps the order of the others:
+// the index lives through all splits of its contour, the vertices taken
+// away marked gone.
+class ExClipCombineIndex {
+ public:
+  ExClipCombineIndex(const PolygonChain& poly, double tol) {
+    double m = 0.0;
+    for (const PointElem* p = poly.first; p; p = p->next)
+      m = std::fmax(m, std::fmax(std::fabs(p->point.x), std::fmax(std::fabs(p->point.y), std::fabs(p->point.z))));
+    // A cell wider than the tolerance only costs comparisons; one far
+    // finer than the coordinates' precision would not fit the grid.
+    m_cell = std::fmax(std::fmax(4 * tol, m * 1e-12), 1e-300);
+    std::size_t i = 0;
+    for (const PointElem* p = poly.first; p; p = p->next) ++i;
+    m_pos.reserve(i);
+    m_cells.reserve(i);
+    i = 0;
+    for (const PointElem* p = poly.first; p; p = p->next, ++i) {
+      m_pos[p] = i;
+      if (finite(p->point)) m_cells.emplace(key(cellOf(p->point.x), cellOf(p->point.y), cellOf(p->point.z)), p);
+    }
+  }
+  std::size_t pos(const PointElem* p) const { return m_pos.at(p); }
+  std::size_t size() const { return m_pos.size(); }
+  void drop(const PointElem* p) { m_gone.insert(p); }
+  /// Calls f for every vertex within `tol` of `q`: the cells its
+  /// tolerance box touches, mostly one.
+  template <class F>
+  void near(const ZaGePoint3d& q, const ZaGeTol& tol, F f) const {
+    if (!finite(q)) return;
+    const double e = tol.equalPoint();
+    const double x0 = cellOf(q.x - e), x1 = cellOf(q.x + e), y0 = cellOf(q.y - e), y1 = cellOf(q.y + e);
+    const double z0 = cellOf(q.z - e), z1 = cellOf(q.z + e);
+    for (double x = x0; x <= x1; ++x)
+      for (double y = y0; y <= y1; ++y)
+        for (double z = z0; z <= z1; ++z) {
+          auto range = m_cells.equal_range(key(x, y, z));
+          for (auto it = range.first; it != range.second; ++it)
+            if (!m_gone.count(it->second) && it->second->point.isEqualTo(q, tol)) f(it->second);
+        }
+  }
+
+ private:
+  static bool finite(const ZaGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+  double cellOf(double v) const { return std::floor(v / m_cell); }
+  static std::uint64_t key(double x, double y, double z) {
+    auto bits = [](double v) {
+      std::uint64_t b = 0;
+      v += 0.0;  // -0 and 0 are one cell
+      std::memcpy(&b, &v, sizeof b);
+      return b;
+    };
+    auto mix = [](std::uint64_t h) {
+      h ^= h >> 33, h *= 0xFF51AFD7ED558CCDull, h ^= h >> 33, h *= 0xC4CEB9FE1A85EC53ull;
+      return h ^ (h >> 33);
+    };
+    return mix(mix(mix(bits(x)) ^ bits(y)) ^ bits(z));
+  }
+
+  double m_cell;
+  std::unordered_map<const PointElem*, std::size_t> m_pos;
+  std::unordered_multimap<std::uint64_t, const PointElem*> m_cells;
+  std::unordered_set<const PointElem*> m_gone;
+};
+
+// The first vertex c after b in walk order (c != a) whose edge c-d runs
+// back over a-b: c at b and d at a.
+PointElem* exClipCombineBackEdge(const PolygonChain& poly, const ExClipCombineIndex& index, PointElem* a, PointElem* b,
+                                 const ZaGeTol& tol) {
+  const std::size_t n = index.size(), pb = index.pos(b);
+  const PointElem* best = nullptr;
+  std::size_t bestAt = n;
+  index.near(b->point, tol, [&](const PointElem* c) {
+    if (c == a || !exClipCombineSucc(poly, c)->point.isEqualTo(a->point, tol)) return;
+    const std::size_t at = (index.pos(c) + n - pb) % n;
+    if (at < bestAt) best = c, bestAt = at;
+  });
+  return const_cast<PointElem*>(best);
+}
+
 // Splits `poly` once where an edge runs back over another; false when none does.
-bool exClipCombineSplitOnce(ClipContext& ctx, PolygonChainChain& chain, PolygonChainElem* poly, const ZaGeTol& tol) {
+bool exClipCombineSplitOnce(ClipContext& ctx, PolygonChainChain& chain, PolygonChainElem* poly, ExClipCombineIndex& index,
+                            const ZaGeTol& tol) {
   if (!poly->first || poly->first == poly->last) return false;
   for (PointElem* a = poly->first; a; a = a->next) {
     PointElem* b = exClipCombineSucc(*poly, a);
-    for (PointElem* c = b; c != a;) {
-      PointElem* d = exClipCombineSucc(*poly, c);
-      if (d->point.isEqualTo(a->point, tol) && c->point.isEqualTo(b->point, tol)) {
-        if (c == b) {
-          poly->remove(b);
-          if (d != a) poly->remove(d);
-        } else {
-          PolygonChainElem* piece = ctx.newPolygon();
-          piece->setInfo(*poly, 0);
-          exClipCombineMoveRun(*poly, b, c, *piece);
-          poly->remove(c);
-          if (d != a) poly->remove(d);
-          chain.append(piece);
-          exClipCombineForget(*piece);
-        }
-        exClipCombineForget(*poly);
-        return true;
-      }
-      c = d;
+    PointElem* c = exClipCombineBackEdge(*poly, index, a, b, tol);
+    if (!c) continue;
+    PointElem* d = exClipCombineSucc(*poly, c);
+    if (c == b) {
+      index.drop(b);
+      poly->remove(b);
+      if (d != a) index.drop(d), poly->remove(d);
+    } else {
+      PolygonChainElem* piece = ctx.newPolygon();
+      piece->setInfo(*poly, 0);
+      for (PointElem* p = b; p != c; p = exClipCombineSucc(*poly, p)) index.drop(p);
+      exClipCombineMoveRun(*poly, b, c, *piece);
+      index.drop(c);
+      poly->remove(c);
+      if (d != a) index.drop(d), poly->remove(d);
+      chain.append(piece);
+      exClipCombineForget(*piece);
     }
+    exClipCombineForget(*poly);
+    return true;
   }
   return false;
 }
@@ -168,7 +257,8 @@ bool ClipSpace::uncombinePolygons(PolygonChainChain& polygons, const ZaGeTol& to
   if (ClipLogger* l = log()) l->saveClipSpaceUncombinePolygons(polygons, tol);
   unsigned splits = 0;
   for (PolygonChainElem* p = polygons.first; p; p = p->next) {
-    while (exClipCombineSplitOnce(*this, polygons, p, tol)) ++splits;
+    ExClipCombineIndex index(*p, tol.equalPoint());
+    while (exClipCombineSplitOnce(*this, polygons, p, index, tol)) ++splits;
   }
   if (splits == 0) return true;
   for (PolygonChainElem* p = polygons.first; p;) {

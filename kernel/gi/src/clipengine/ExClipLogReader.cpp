@@ -75,7 +75,7 @@ bool ClipLogReader::replay(LogChunk code) {
     if (code == kGhostsOutputEnable && logValidateClipSpaceGhostsOutputEnable(on)) logClipSpaceGhostsOutputEnable(on);
     return true;
   }
-  skipUnsupported(code);
+  replaySectionFlush();
   return true;
 }
 
@@ -283,14 +283,21 @@ void ClipLogReader::replayPolygons(LogChunk code) {
   if (logValidateClipSpaceClipPolygon(t.list, out)) logClipSpaceClipPolygon(t.list, out);
 }
 
-// Records of operations this clip space does not offer: read in full so
-// that the replay goes on with the next record.
-void ClipLogReader::skipUnsupported(LogChunk code) {
-  ExClipLogTemps t;
-  ZaGeTol tol(1e-10, 1e-10);
-  switch (code) {
-    default: rdBool(), rdBool(), rdBool(), rdBool(); return;  // section flush
+// The flush's lists are the replay's own; what it emits goes with them.
+void ClipLogReader::replaySectionFlush() {
+  const bool flush = rdBool(), wantClosed = rdBool(), wantOpened = rdBool(), releaseAll = rdBool();
+  PolygonChainChain closed;
+  ChainLinker<OpenPolygonalChain> opened;
+  try {
+    if (logValidateClipSpaceSectionFlush(flush, closed, opened, wantClosed, wantOpened, releaseAll))
+      logClipSpaceSectionFlush(flush, closed, opened, wantClosed, wantOpened, releaseAll);
+  } catch (...) {
+    closed.removeAll();
+    opened.removeAll();
+    throw;
   }
+  closed.removeAll();
+  opened.removeAll();
 }
 
 bool ClipLogReader::logClipSpaceClipLine(const ZaGePoint3d& o, const ZaGeVector3d& d, ClipIntervalChain& in,
@@ -358,6 +365,13 @@ bool ClipLogReader::logClipSpaceGhostsOutputEnable(bool on) {
   const bool was = (m_target->flags() & ClipSpace::kGhostOutput) != 0;
   m_target->setGhostsOutputEnable(on);
   return was;
+}
+
+bool ClipLogReader::logClipSpaceSectionFlush(bool flush, PolygonChainChain& closed,
+                                             ChainLinker<OpenPolygonalChain>& opened, bool wantClosed, bool wantOpened,
+                                             bool releaseAll) {
+  m_target->flushSection(flush, closed, opened, wantClosed, wantOpened, releaseAll);
+  return !closed.isEmpty() || !opened.isEmpty();
 }
 
 }  // namespace ExClip

@@ -22,7 +22,8 @@ void ClipShape::setClipTolOverride(const TolOverride& tol, const TolOverride*) {
 
 void ClipShape::setAccumSections(bool on, const TolOverride* tol) {
   if (on) m_flags |= kAccumSections; else m_flags &= ~std::uint32_t(kAccumSections);
-  if (tol) m_sectionTol = *tol;
+  m_sectionTol = tol ? *tol : TolOverride();
+  m_sectionCollector.setSectionTol(m_sectionTol);
 }
 
 void ClipPlane::setPlane(const Plane& plane) {

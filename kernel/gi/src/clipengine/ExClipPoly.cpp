@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gi/clipengine/ExClipContext.h"
+#include "gi/clipengine/ExClipPolyClip.h"
 
 namespace ExClip {
 
@@ -60,8 +61,6 @@ void ClipPoly::releaseEdges() {
   m_edges.first = m_edges.last = nullptr;
 }
 
-// The enhanced clipper's cache is made only by that clipper, which is not
-// built yet; until then it stays null.
 void ClipPoly::clear() {
   ClipPoly* c = m_nextContour;
   m_nextContour = m_nextSibling = nullptr;
@@ -72,7 +71,7 @@ void ClipPoly::clear() {
     c = next;
   }
   releaseEdges();
-  m_clipDataCache = nullptr;
+  m_clipDataCache.reset();
 }
 
 void ClipPoly::setClipTolOverride(const TolOverride& tol, const TolOverride* local) {

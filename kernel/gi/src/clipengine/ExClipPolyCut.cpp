@@ -10,10 +10,6 @@ namespace ExClip {
 
 namespace {
 
-[[noreturn]] void exClipPolyCutNotYet(const ClipContext* ctx) {
-  ctx->throwClippingException("Polygon clip shapes cut polygons only when convex, ordinary and of one contour.");
-}
-
 // Moves an element between chains; its count goes with it.
 template <class T>
 void exClipPolyCutMove(ChainBuilder<T>& from, ChainBuilder<T>& to, ChainElem<T>* e) {
@@ -59,7 +55,9 @@ void ClipPoly::clipPolygon(PolygonChainChain& input, PolygonChainChain& output, 
   checkConvex();
   const bool convex = (m_flags & kConvex) != 0;
   if (convex && !isInverted() && !m_nextContour && complexity() <= 2) return convexClipper(input, output, stats);
-  exClipPolyCutNotYet(m_owner);
+  // Every other shape goes through the scan-beam clipper, simple ones too
+  // until the boundary-walking clipper comes.
+  enhancedClipper(input, output, stats);
 }
 
 void ClipPoly::convexClipper(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats) {

@@ -157,12 +157,15 @@ bool PolyClipBase::addFlatOpen(ClipEdge* start) {
 // The walks below are bounded by the ring: a ring whose edges are all
 // horizontal within the tolerance, though not flat, would otherwise turn
 // forever.
-ClipEdge* PolyClipBase::findNextLocMin(ClipEdge* e) const {
+// A walk round the ring finds a minimum if it has one, so a search that
+// takes more steps than a few rounds never ends.
+ClipEdge* PolyClipBase::findNextLocMin(ClipEdge* e, std::size_t ringEdges) const {
+  const std::size_t limit = 4 * ringEdges + 16;
   for (unsigned guard = 0;; ++guard) {
     if (guard > 4) throwException("Local minimum search did not end.");
-    unsigned steps = 0;
+    std::size_t steps = 0;
     auto bounded = [&] {
-      if (++steps > (1u << 26)) throwException("Local minimum search did not end.");
+      if (++steps > limit) throwException("Local minimum search did not end.");
     };
     while (!ptEq(e->bot, e->prev->bot) || ptEq(e->curr, e->top)) e = e->next, bounded();
     if (!isHorizontal(*e) && !isHorizontal(*e->prev)) return e;
@@ -226,9 +229,11 @@ ClipEdge* PolyClipBase::processBound(ClipEdge* e, bool forward) {
 
 void PolyClipBase::addBounds(ClipEdge* e, bool closed) {
   if (ptEq(e->prev->bot, e->prev->top)) e = e->next;
+  std::size_t ringEdges = 1;
+  for (const ClipEdge* x = e->next; x != e; x = x->next) ++ringEdges;
   ClipEdge* eMin = nullptr;
   for (;;) {
-    e = findNextLocMin(e);
+    e = findNextLocMin(e, ringEdges);
     if (e == eMin) return;
     if (!eMin) eMin = e;
     LocalMinimum lm{e->bot.point.y, nullptr, nullptr};

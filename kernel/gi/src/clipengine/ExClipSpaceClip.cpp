@@ -4,6 +4,8 @@
 // ghost chain.
 #include "gi/clipengine/ExClipSpace.h"
 
+#include <vector>
+
 #include "gi/clipengine/ExClipGhost.h"
 
 namespace ExClip {
@@ -165,6 +167,9 @@ bool ClipSpace::clipPolygon(PolygonChainChain& polygons, PolygonChainChain* ghos
         clipPolygonWithGhosts(*s, *src, *dst, *ghosts, stats);
       } else {
         if (!src->isEmpty()) s->clipPolygon(*src, *dst, stats);
+      }
+      if (m_flags & kSectionOutput) s->collectClipSectionData(*dst);
+      if (ghostMode && !s->generatesGhosts()) {
         if (!ghosts->isEmpty()) {
           src->removeAll();
           src->splice(*ghosts);
@@ -184,6 +189,93 @@ bool ClipSpace::clipPolygon(PolygonChainChain& polygons, PolygonChainChain* ghos
   local.removeAll();
   if (stopped) return false;
   return stats.clipped != 0 || (stats.inside != 0 && stats.outside != 0);
+}
+
+// Section contours of shape `from` pass the shapes after it, whose own
+// collectors take the edges these cuts make while sections accumulate.
+void ClipSpace::clipPolygonAfter(ClipShapeElem* from, PolygonChainChain& polygons) {
+  PolygonChainChain local;
+  PolygonChainChain* src = &polygons;
+  PolygonChainChain* dst = &local;
+  ClipShape::PolyClipStats stats;
+  try {
+    for (ClipShapeElem* s = from->next; s && !src->isEmpty(); s = s->next) {
+      if (!s->isActive()) continue;
+      s->clipPolygon(*src, *dst, stats);
+      if (m_flags & kSectionOutput) s->collectClipSectionData(*dst);
+      src->removeAll();
+      std::swap(src, dst);
+    }
+  } catch (...) {
+    local.removeAll();
+    throw;
+  }
+  if (src != &polygons) polygons.splice(*src);
+  local.removeAll();
+}
+
+// An open section polyline keeps, as its intervals, what the shapes after
+// `from` keep of it; false when nothing is left.
+bool ClipSpace::clipOpenAfter(ClipShapeElem* from, OpenPolygonalChain& chain) {
+  std::vector<ZaGePoint3d> pts;
+  for (ClipPointElem* p = chain.first; p; p = p->next) pts.push_back(p->point);
+  if (pts.size() < 2) return false;  // an outline without a segment is dropped
+  const ExClipSpacePolyline pl{unsigned(pts.size() - 1), pts.data()};
+  ClipParamElem* start = newParam(0.0, 0, true);
+  ClipParamElem* end = newParam(1.0, std::int32_t(pl.n - 1), false);
+  const TPtr<ClipParam> holdStart(start), holdEnd(end);
+  if (chain.intervals.isEmpty()) {
+    ClipParamChain none;
+    convertParamsToIntervals(none, chain.intervals, start, end);
+  }
+  for (ClipShapeElem* s = from->next; s && !chain.intervals.isEmpty(); s = s->next)
+    if (s->isActive()) plainPass(*s, chain.intervals, start, end, &exClipSpacePolylineOp, &pl);
+  return !chain.intervals.isEmpty();
+}
+
+void ClipSpace::flushClosedSections(PolygonChainChain& out, bool keep) {
+  if (!m_shapes.first || !(m_flags & kEffective)) return;
+  out.removeAll();
+  std::int32_t k = 0;
+  for (ClipShapeElem* s = m_shapes.first; s; s = s->next, ++k) {
+    if (!s->isActive()) continue;
+    s->calculateSectionsData();
+    PolygonChainChain temp;
+    s->getClosedSectionsData(temp);
+    for (PolygonChainElem* c = temp.first; c; c = c->next) c->id = k;
+    clipPolygonAfter(s, temp);
+    if (keep) out.splice(temp);
+    temp.removeAll();
+  }
+}
+
+void ClipSpace::flushOpenedSections(ChainLinker<OpenPolygonalChain>& out) {
+  if (!m_shapes.first) return;
+  out.removeAll();
+  std::int32_t k = 0;
+  for (ClipShapeElem* s = m_shapes.first; s; s = s->next, ++k) {
+    if (!s->isActive()) continue;
+    ChainLinker<OpenPolygonalChain> temp;
+    s->getOpenedSectionsData(temp);
+    for (OpenPolygonalChainElem* c = temp.first; c;) {
+      OpenPolygonalChainElem* next = c->next;
+      c->id = k;
+      if (!clipOpenAfter(s, *c)) temp.remove(c);
+      c = next;
+    }
+    out.splice(temp);
+  }
+}
+
+void ClipSpace::flushSection(bool flush, PolygonChainChain& closed, ChainLinker<OpenPolygonalChain>& opened,
+                             bool wantClosed, bool wantOpened, bool releaseAll) {
+  if (ClipLogger* l = log()) l->saveClipSpaceSectionFlush(flush, wantClosed, wantOpened, releaseAll);
+  if (flush && (wantClosed || wantOpened)) {
+    flushClosedSections(closed, wantClosed);
+    if (wantOpened) flushOpenedSections(opened);
+  }
+  for (ClipShapeElem* s = m_shapes.first; s; s = s->next)
+    if (s->isActive()) s->releaseSectionsData(!flush || releaseAll);
 }
 
 }  // namespace ExClip

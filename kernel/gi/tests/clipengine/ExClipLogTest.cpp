@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -195,6 +196,89 @@ TEST(ExClipLog, ReplayGivesTheSameAnswers) {
   EXPECT_TRUE(reader.answers == live);
   EXPECT_EQ(reader.answers.intervals.size(), 5u);
   EXPECT_EQ(reader.answers.checks.size(), 3u);
+}
+
+// Section loops of the flush, as (hole, area) with the points of open pieces.
+std::vector<double> sectionsOf(const PolygonChainChain& closed, const ChainLinker<OpenPolygonalChain>& opened) {
+  std::vector<double> out;
+  for (PolygonChainElem* c = closed.first; c; c = c->next) {
+    out.push_back((c->flags & PolygonChain::kFurtherContour) ? 1.0 : 0.0);
+    double a = 0.0;
+    for (ClipPointElem* p = c->first; p; p = p->next) {
+      const ZaGePoint3d& q = (p->next ? p->next : c->first)->point;
+      a += p->point.x * q.y - q.x * p->point.y;
+    }
+    out.push_back(std::fabs(0.5 * a));
+  }
+  for (OpenPolygonalChainElem* c = opened.first; c; c = c->next)
+    for (ClipPointElem* p = c->first; p; p = p->next) out.insert(out.end(), {p->point.x, p->point.y, p->point.z});
+  return out;
+}
+
+struct SectionReader : ClipLogReader {
+  std::vector<std::vector<double>> flushes;
+  bool logClipSpaceSectionFlush(bool flush, PolygonChainChain& closed, ChainLinker<OpenPolygonalChain>& opened,
+                                bool wantClosed, bool wantOpened, bool releaseAll) override {
+    const bool r = ClipLogReader::logClipSpaceSectionFlush(flush, closed, opened, wantClosed, wantOpened, releaseAll);
+    flushes.push_back(sectionsOf(closed, opened));
+    return r;
+  }
+};
+
+// The same for sections: the contours' edge identifiers travel with the
+// log, so the replayed flush gives the same cap, hole and open piece.
+TEST(ExClipLog, ReplayGivesTheSameSections) {
+  std::vector<std::vector<double>> live;
+  ZaMemoryStreamPtr log = ZaMemoryStream::createNew(4096);
+  {
+    ClipSpace space;
+    space.activateLog(log.get());
+    ClipPlane* cut = space.createClipPlane();
+    space.setClipPlane(cut, plane({0, 0, 1}, {0, 0, -1}), nullptr);
+    space.setAccumSections(cut, true, nullptr);
+    space.pushShape(cut);
+    space.setSectionOutputEnable(true);
+    PolygonChainChain polys;
+    int id = 0;
+    auto wall = [&](ZaGePoint3d a, ZaGePoint3d b) {
+      PolygonChainElem* poly = space.newPolygon();
+      const ZaGePoint3d pts[4] = {a, b, b + ZaGeVector3d(0, 0, 2), a + ZaGeVector3d(0, 0, 2)};
+      for (int j = 0; j < 4; ++j) {
+        ClipPointElem* p = space.newPoint();
+        p->point = pts[j];
+        ChainElem<VertexData>* vd = space.newVertexData();
+        vd->edgeIndex1 = id + (j + 3) % 4, vd->edgeIndex2 = id + j;
+        p->vertexData = vd;
+        poly->append(p);
+      }
+      id += 4;
+      polys.append(poly);
+    };
+    for (double h : {3.0, 1.0})
+      for (int i = 0; i < 4; ++i) {
+        const ZaGePoint3d c[4] = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+        wall(c[i], c[(i + 1) % 4]);
+      }
+    wall({10, 0, 0}, {12, 0, 0});
+    space.clipPolygon(polys, nullptr);
+    polys.removeAll();
+    PolygonChainChain closed;
+    ChainLinker<OpenPolygonalChain> opened;
+    space.flushSection(true, closed, opened, true, true, true);
+    live.push_back(sectionsOf(closed, opened));
+    closed.removeAll();
+    opened.removeAll();
+    space.deactivateLog();
+  }
+  ASSERT_EQ(live[0].size(), 4u + 6u);
+  EXPECT_EQ(live[0][1], 36.0);
+  EXPECT_EQ(live[0][2], 1.0);
+  ClipSpace replayed;
+  SectionReader reader;
+  log->rewind();
+  EXPECT_TRUE(reader.read(log.get(), &replayed));
+  EXPECT_EQ(reader.flushes, live);
+  EXPECT_EQ(replayed.pointPool().busyCount(), 0u);
 }
 
 // Catches a reader that accepts a wrong header or an unknown record, maps

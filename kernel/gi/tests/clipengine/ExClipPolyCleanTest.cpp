@@ -10,7 +10,8 @@
 namespace zatest_ExClipPolyCleanTest {
 using namespace ExClip;  // NOLINT: inside the test namespace only
 
-PolygonChainElem* contour(ClipContext& ctx, std::initializer_list<ZaGePoint3d> pts) {
+template <class Points>
+PolygonChainElem* contourOf(ClipContext& ctx, const Points& pts) {
   PolygonChainElem* poly = ctx.newPolygon();
   for (const ZaGePoint3d& q : pts) {
     ChainElem<ClipPoint>* p = ctx.newPoint();
@@ -19,6 +20,9 @@ PolygonChainElem* contour(ClipContext& ctx, std::initializer_list<ZaGePoint3d> p
   }
   return poly;
 }
+
+PolygonChainElem* contour(ClipContext& ctx, std::initializer_list<ZaGePoint3d> pts) { return contourOf(ctx, pts); }
+PolygonChainElem* contour(ClipContext& ctx, const std::vector<ZaGePoint3d>& pts) { return contourOf(ctx, pts); }
 
 // The cases the definition of cleaning decides: near-collinear, too close,
 // spikes, collapses and the strict and inclusive comparisons.
@@ -176,6 +180,39 @@ TEST(ExClipPolyClean, CombineAndUncombine) {
   EXPECT_EQ(list.first->size(), 3u);
   list.removeAll();
   EXPECT_EQ(space.pointPool().busyCount(), 0u);
+}
+
+// A contour of 2 * 10^5 vertices carrying twenty holes by bridges splits
+// back into the outer contour and its twenty holes (in about linear time
+// per split: the edge running back is looked up near its end).
+TEST(ExClipPolyClean, UncombineLargeContour) {
+  ClipSpace space;
+  const ZaGeTol tol(1e-10, 1e-10);
+  std::vector<ZaGePoint3d> pts;
+  const int n = 200000, holes = 20;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    const ZaGePoint3d p(100 * std::cos(a), 100 * std::sin(a), 0);
+    pts.push_back(p);
+    if (i % (n / holes) != 0) continue;
+    // A bridge in to a small square around a point inside, round it the
+    // other way, and back out.
+    const ZaGePoint3d c(80 * std::cos(a), 80 * std::sin(a), 0);
+    const ZaGePoint3d q[4] = {c + ZaGeVector3d(-1, -1, 0), c + ZaGeVector3d(-1, 1, 0), c + ZaGeVector3d(1, 1, 0),
+                              c + ZaGeVector3d(1, -1, 0)};
+    for (const ZaGePoint3d& x : q) pts.push_back(x);
+    pts.push_back(q[0]);
+    pts.push_back(p);
+  }
+  PolygonChainChain list;
+  list.append(contour(space, pts));
+  EXPECT_TRUE(space.uncombinePolygons(list, tol));
+  ASSERT_EQ(list.size(), unsigned(holes + 1));
+  unsigned flagged = 0;
+  for (PolygonChainElem* c = list.first; c; c = c->next) flagged += (c->flags & PolygonChain::kFurtherContour) ? 1 : 0;
+  EXPECT_EQ(flagged, unsigned(holes));
+  EXPECT_EQ(list.first->size(), unsigned(n));
+  list.removeAll();
 }
 
 }  // namespace zatest_ExClipPolyCleanTest

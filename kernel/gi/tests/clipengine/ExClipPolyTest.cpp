@@ -286,11 +286,13 @@ TEST_F(ExClipPoly, ClearAndReuse) {
   EXPECT_TRUE(shape->checkPtVisibility({0.5, 0.5, 0}));
 }
 
-TEST_F(ExClipPoly, CuttingIsRefusedUntilBuilt) {
+// A subject standing edge-on to a shape that is not convex waits for the
+// boundary-walking clipper: a clip error, nothing kept.
+TEST_F(ExClipPoly, EdgeOnSubjectOfANonConvexShapeIsRefused) {
   ASSERT_TRUE(add(Contour3({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}})));
   space.pushShape(shape);
-  PolygonChainChain polys;  // a non-convex shape has no polygon clipper yet
-  polys.append(polyOf(space, {{0.5, 0.5, 0}, {3, 0.5, 0}, {3, 0.7, 0}}));
+  PolygonChainChain polys;
+  polys.append(polyOf(space, {{0.5, 0.5, 0}, {3, 0.5, 0}, {3, 0.5, 1}}));
   EXPECT_THROW(space.clipPolygon(polys, nullptr), ZaError);
   polys.removeAll();
   space.popShape(shape, false);

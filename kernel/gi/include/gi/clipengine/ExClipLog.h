@@ -174,6 +174,9 @@ class ClipLogger : public ClipLogBase {
                                      const ZaGeVector3d* normal, const ZaGeTol* tol);
   void saveClipSpaceSectionOutputEnable(bool on) { record(kSectionOutputEnable), wrBool(on); }
   void saveClipSpaceGhostsOutputEnable(bool on) { record(kGhostsOutputEnable), wrBool(on); }
+  void saveClipSpaceSectionFlush(bool flush, bool wantClosed, bool wantOpened, bool releaseAll) {
+    record(kSectionFlush), wrBool(flush), wrBool(wantClosed), wrBool(wantOpened), wrBool(releaseAll);
+  }
 
  private:
   void record(LogChunk c) { wrChunk(c); }
@@ -182,8 +185,7 @@ class ClipLogger : public ClipLogBase {
 /// Replays a clip log into a clip space. Every record passes its validator
 /// first; queries go through a replay hook. The defaults accept every
 /// well-formed record whose shapes are known and forward the queries, so the
-/// plain reader replays the whole log. Records of operations this clip
-/// space does not offer (section flushes) are read in full and skipped.
+/// plain reader replays the whole log.
 class ClipLogReader : public ClipLogBase {
  public:
   /// True when the log replayed up to its end record (or the stream or the
@@ -231,6 +233,8 @@ class ClipLogReader : public ClipLogBase {
                                                     const ZaGeTol*) { return true; }
   virtual bool logValidateClipSpaceSectionOutputEnable(bool) { return true; }
   virtual bool logValidateClipSpaceGhostsOutputEnable(bool) { return true; }
+  virtual bool logValidateClipSpaceSectionFlush(bool, PolygonChainChain&, ChainLinker<OpenPolygonalChain>&, bool, bool,
+                                                bool) { return true; }
 
   virtual bool logClipSpaceClipLine(const ZaGePoint3d& o, const ZaGeVector3d& d, ClipIntervalChain& in,
                                     ClipIntervalChain* out);
@@ -255,6 +259,9 @@ class ClipLogReader : public ClipLogBase {
                                             const ZaGeVector3d* normal, const ZaGeTol* tol);
   virtual bool logClipSpaceSectionOutputEnable(bool on);
   virtual bool logClipSpaceGhostsOutputEnable(bool on);
+  /// True when either list holds anything after the flush.
+  virtual bool logClipSpaceSectionFlush(bool flush, PolygonChainChain& closed, ChainLinker<OpenPolygonalChain>& opened,
+                                        bool wantClosed, bool wantOpened, bool releaseAll);
 
  protected:
   ClipSpace* target() const { return m_target; }
@@ -269,7 +276,7 @@ class ClipLogReader : public ClipLogBase {
   void replayCurve(LogChunk code);
   void replayChecks(LogChunk code);
   void replayPolygons(LogChunk code);
-  void skipUnsupported(LogChunk code);
+  void replaySectionFlush();
   ClipShape* shape(std::uint64_t id) const;
 
   ClipSpace* m_target = nullptr;

@@ -33,6 +33,10 @@ class ClipPlane : public ClipShapeElem {
                        ClipInterval* interval) override;
   bool clipCurve(CurveClipData* data, ClipParamChain& params, ClipInterval* interval) override;
   void clipPolygon(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats) override;
+  /// Chains, nests and readies the collected sections in the plane.
+  void calculateSectionsData() override {
+    if (accumulatesSections()) m_sectionCollector.prepareSectionsData(m_plane);
+  }
 
  private:
   int centeredVisibility(double centerDist, double reach) const;

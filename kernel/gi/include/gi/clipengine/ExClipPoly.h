@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gi/clipengine/ExClipBoxOutline.h"
 #include "gi/clipengine/ExClipShape.h"
@@ -13,6 +14,10 @@ class ZaGePoint2d;
 class ZaGeTol;
 
 namespace ExClip {
+
+class PolyClip;
+class PolyClipData;
+struct PolyNode;
 
 /// One kept edge of a contour; its embedded start point joins the shape's
 /// prepared chain.
@@ -137,10 +142,10 @@ class ClipPoly : public ClipShapeElem {
   int checkBBoxVisibility(const ZaGeExtents3d& box, bool precise) const override;
   int checkOBBVisibility(const ClipOBB& box, bool precise) const override;
   int checkSphereVisibility(const ClipSphere& sphere, bool precise) const override;
-  // Lines, rays and polylines are not cut by polygon shapes yet, nor
-  // polygons by a shape that is not convex, ordinary, of one contour and
-  // at most sixteen edges: those raise a clip error rather than keep what
-  // they should cut.
+  // Polygons: a convex, ordinary shape of one contour and at most sixteen
+  // edges cuts them by its side planes, every other shape through the
+  // scan-beam clipper (subjects standing edge-on to such a shape raise a
+  // clip error).
   bool clipLine(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
                 ClipInterval* interval) override;
   bool clipRay(const ZaGePoint3d& origin, const ZaGeVector3d& dir, ClipParamChain& params,
@@ -152,6 +157,14 @@ class ClipPoly : public ClipShapeElem {
   /// Cuts every input polygon (or outer contour with its holes) by each
   /// side plane in turn; the inputs are left without points.
   void convexClipper(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats);
+  /// Cuts every input polygon with its holes by the context's scan-beam
+  /// clipper in the local frame, even-odd (difference for an inverted
+  /// shape); the inputs are left in local coordinates.
+  void enhancedClipper(PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats);
+  /// Gives a clip vertex p (local) inside the subject group the subject's
+  /// height and attributes there; false when only a far subject edge could.
+  bool interpolateInternalPoint(ClipPoint* p, ClipPoint* q, PolygonChainElem* first, PolygonChainElem* last);
+  bool hasClipDataCache() const { return m_clipDataCache != nullptr; }
 
   int complexity() const { return int((m_flags & kComplexityMask) / 0x40); }
   bool isInverted() const { return (m_flags & kInvertedFlag) != 0; }
@@ -200,6 +213,10 @@ class ClipPoly : public ClipShapeElem {
   int combineContours(Test test) const;
   int preciseOBB(const ClipOBB& box) const;
   bool pvsAlongNormal(InfinitePVS& pvs) const;
+  void enhancedClipPaths(PolyClip& pc);
+  void enhancedGroups(PolyClip& pc, PolygonChainChain& input, PolygonChainChain& output, PolyClipStats& stats,
+                      bool& clipPaths);
+  bool enhancedResult(PolyNode& node, PolygonChainElem* f, PolygonChainElem* g, PolygonChainChain& output);
   void convexPath(PolygonChainElem* p, PolygonChainChain& output, PolyClipStats& stats);
   void simplePath(PolygonChainChain& input, PolygonChainElem* p, PolygonChainChain& output, PolyClipStats& stats);
   void groupPath(PolygonChainElem* first, PolygonChainElem* last, PolygonChainChain& output, PolyClipStats& stats);
@@ -215,7 +232,7 @@ class ClipPoly : public ClipShapeElem {
   Tolerance m_tol2d;
   TolOverride m_localTolOverride;
   ChainElem<PolygonChain> m_polygonChain;  // never pooled: the scan records point back to it
-  void* m_clipDataCache = nullptr;  // the enhanced clipper's prepared clip side, once it runs
+  std::unique_ptr<PolyClipData> m_clipDataCache;  // the enhanced clipper's prepared clip side, once it runs
 };
 
 }  // namespace ExClip

@@ -183,7 +183,7 @@ class PolyClipBase {
   void initBounds(ClipEdge* start);
   bool addFlatOpen(ClipEdge* start);
   void addBounds(ClipEdge* start, bool closed);
-  ClipEdge* findNextLocMin(ClipEdge* e) const;
+  ClipEdge* findNextLocMin(ClipEdge* e, std::size_t ringEdges) const;
   ClipEdge* processBound(ClipEdge* e, bool forward);
   void unlinkEdge(ClipEdge* e, ClipEdge*& start) const;
 

@@ -9,6 +9,7 @@
 #include "geometry/basics/ZaGePoint3d.h"
 #include "geometry/basics/ZaGeVector3d.h"
 #include "gi/clipengine/ExClipCurve.h"
+#include "gi/clipengine/ExClipSections.h"
 #include "gi/clipengine/ExClipTypes.h"
 
 namespace ExClip {
@@ -27,15 +28,6 @@ struct Plane {
                         bool* originSide, double tol) const;
 };
 
-/// A tolerance override: mode 1 replaces the computed tolerance by `value`,
-/// 2 multiplies it, 3 adds to it; any other mode leaves it.
-struct TolOverride {
-  double value = 1e-10;
-  std::int32_t mode = 0;
-  /// The tolerance `computed` as this override changes it.
-  double apply(double computed) const;
-};
-
 /// An oriented box: the origin corner and three full edge vectors.
 struct ClipOBB {
   ZaGePoint3d origin{0.0, 0.0, 0.0};
@@ -51,12 +43,6 @@ struct ClipOBB {
 struct ClipSphere {
   ZaGePoint3d center{0.0, 0.0, 0.0};
   double radius = 0.0;
-};
-
-/// What a shape keeps of section outlines; the collector's pieces come with
-/// the section output.
-struct ClipSectionCollector {
-  std::int32_t clippingIndex = 0;
 };
 
 /// The base of every clip shape. A shape belongs to the clip space that
@@ -125,9 +111,25 @@ class ClipShape {
   bool generatesGhosts() const { return (m_flags & kGenerateGhosts) != 0; }
   bool accumulatesSections() const { return (m_flags & kAccumSections) != 0; }
   /// Stores max(n + 1, 2): the first shape of a stack gets 2.
-  void setClippingIndex(unsigned n) { m_sectionCollector.clippingIndex = std::int32_t(n + 1 < 2 ? 2 : n + 1); }
-  std::int32_t clippingIndex() const { return m_sectionCollector.clippingIndex; }
+  void setClippingIndex(unsigned n) { m_sectionCollector.setClippingIndex(std::int32_t(n + 1 < 2 ? 2 : n + 1)); }
+  std::int32_t clippingIndex() const { return m_sectionCollector.clippingIndex(); }
+  /// Switches accumulation; the section tolerance becomes `tol`, or 1e-10
+  /// with mode 0 without one.
   void setAccumSections(bool on, const TolOverride* tol);
+  const TolOverride& sectionTol() const { return m_sectionTol; }
+  /// While accumulating: hands the contours that survived this shape to its collector.
+  void collectClipSectionData(PolygonChainChain& list) {
+    if (accumulatesSections()) m_sectionCollector.collectClipSectionData(list);
+  }
+  /// Resets the collector (fully with `full`), accumulating or not.
+  void releaseSectionsData(bool full) { m_sectionCollector.reset(full); }
+  void getClosedSectionsData(PolygonChainChain& out) {
+    if (accumulatesSections()) m_sectionCollector.getClosedSectionsData(out, m_owner);
+  }
+  void getOpenedSectionsData(ChainLinker<OpenPolygonalChain>& out) {
+    if (accumulatesSections()) m_sectionCollector.getOpenedSectionsData(out, m_owner);
+  }
+  ClipSectionCollector& sectionCollector() { return m_sectionCollector; }
 
  protected:
   ClipContext* m_owner;

@@ -126,6 +126,16 @@ class ClipSpace : public ClipContext {
   bool uncombinePolygons(PolygonChainChain& polygons, const ZaGeTol& tol);
   PolyClip* getPolygonClipper() override { return &m_polygonClipper; }
 
+  /// With `flush` and some output wanted: the section loops every active
+  /// shape collected (its position in the stack as their identifier), cut by
+  /// the shapes after it, go to `closed` when wanted (emptied first while
+  /// clipping is effective), and with `wantOpened` the open section
+  /// polylines, each with the intervals those shapes keep, to `opened`
+  /// (emptied first). Then every active shape releases its sections, fully
+  /// when `flush` is clear or with `releaseAll`.
+  void flushSection(bool flush, PolygonChainChain& closed, ChainLinker<OpenPolygonalChain>& opened, bool wantClosed,
+                    bool wantOpened, bool releaseAll);
+
   static void pointAtParam(const ZaGePoint3d& origin, const ZaGeVector3d& dir, const ClipParam* p, ZaGePoint3d& out);
   static void pointAtParam(unsigned n, const ZaGePoint3d* points, const ClipParam* p, ZaGePoint3d& out);
 
@@ -148,6 +158,10 @@ class ClipSpace : public ClipContext {
                              ClipShape::PolyClipStats& stats);
   bool ghostPass(ClipShape& s, ClipIntervalChain& chain, ClipIntervalChain& ghosts, ClipParamElem* start,
                  ClipParamElem* end, ShapeOp op, const void* primitive);
+  void clipPolygonAfter(ClipShapeElem* from, PolygonChainChain& polygons);
+  bool clipOpenAfter(ClipShapeElem* from, OpenPolygonalChain& chain);
+  void flushClosedSections(PolygonChainChain& out, bool keep);
+  void flushOpenedSections(ChainLinker<OpenPolygonalChain>& out);
   template <class Check>
   int checkBoxLike(unsigned short checkFlags, Check check) const;
 

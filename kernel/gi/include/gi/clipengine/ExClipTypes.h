@@ -18,6 +18,15 @@ struct PolygonChain;
 template <class P>
 struct GhostPolyDataImpl;
 
+/// A tolerance override: mode 1 replaces the computed tolerance by `value`,
+/// 2 multiplies it, 3 adds to it; any other mode leaves it.
+struct TolOverride {
+  double value = 1e-10;
+  std::int32_t mode = 0;
+  /// The tolerance `computed` as this override changes it.
+  double apply(double computed) const;
+};
+
 /// Per-vertex attributes carried through clipping. Two vertices lie on a
 /// common source edge when one of the first's edge indices equals one of
 /// the second's.
