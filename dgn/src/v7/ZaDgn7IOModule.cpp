@@ -3,6 +3,7 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
+#include "dgn/v7/ZaDgV7Convert.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
@@ -48,12 +49,7 @@ void ZaDgn7IOModuleImpl::guardedRead(Load load) {
 
 namespace {
 /// The conversion of a loaded records list into the database.
-void writeToDatabase(CDGFile7&, ZaDgDatabase*) {
-  // TODO-INTEGRATION: waits for the V7-to-V8 conversion (the default design,
-  // the element dispatch and the record conversions) that fills the database
-  // from the records list.
-  throw ZaError(eNotImplementedYet);
-}
+void writeToDatabase(CDGFile7& file, ZaDgDatabase* database) { Dgn7to8::writeToZav(file, database); }
 }  // namespace
 
 void ZaDgn7IOModuleImpl::readFile(ZaDgDatabase* database, const ZaString& path) {

@@ -1,0 +1,216 @@
+// The V7 geometry, cell and shared cell records made into new V8 elements:
+// lines, line strings, shapes, curves, point strings, ellipses, arcs,
+// complex chains and shapes, cells and shared cell definitions. Coordinates
+// stay in units of resolution; angles become radians.
+#include <cmath>
+
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "dgn/v7/ZaDgV7Convert.h"
+#include "runtime/rx/ZaError.h"
+
+namespace Dgn7to8 {
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kBreakCoordinate = -2147483648.0;
+/// V7 angles are counted in 1/360000 degree.
+constexpr double kAngleUnit = kPi / 180.0 / 360000.0;
+
+/// A new element of the class `T`; eNotInitializedYet before the module
+/// registered it.
+
+ZaGePoint3d flat(const VN_VERTEX& v, int dim) { return ZaGePoint3d(v.x, v.y, dim == 2 ? 0.0 : v.z); }
+
+template <int Dim, class Line>
+ZaDgElementPtr convertLine(CRecHeader* record) {
+  auto* shape = dynamic_cast<CIsffShape*>(record);
+  if (!shape || shape->GetPointsCount() < 2) return ZaDgElementPtr();
+  ZaSmartPtr<Line> line = createObjectOf<Line>();
+  line->setStartPoint(flat(shape->GetPointAt(0), Dim));
+  line->setEndPoint(flat(shape->GetPointAt(1), Dim));
+  return ZaDgElementPtr(line.get());
+}
+
+template <class Vertex>
+void appendVertices(Vertex* element, const CIsffShape& shape, int dim) {
+  for (std::size_t i = 0; i < shape.GetPointsCount(); ++i) {
+    const VN_VERTEX v = shape.GetPointAt(i);
+    // The V7 disconnect: both UOR coordinates at the most negative value.
+    if (v.x <= kBreakCoordinate && v.y <= kBreakCoordinate)
+      element->vertexRecord()->AddVertex(ZaDgLineString3d::getBreakLineValue());
+    else
+      element->vertexRecord()->AddVertex(flat(v, dim));
+  }
+}
+
+template <int Dim, class LineString, class Shape, class Curve>
+ZaDgElementPtr convertMultiVertices(CRecHeader* record) {
+  auto* shape = dynamic_cast<CIsffShape*>(record);
+  if (!shape) return ZaDgElementPtr();
+  switch (record->GetType()) {
+    case 4: {
+      ZaSmartPtr<LineString> e = createObjectOf<LineString>();
+      appendVertices(e.get(), *shape, Dim);
+      return ZaDgElementPtr(e.get());
+    }
+    case 6: {
+      ZaSmartPtr<Shape> e = createObjectOf<Shape>();
+      appendVertices(e.get(), *shape, Dim);
+      return ZaDgElementPtr(e.get());
+    }
+    case 11: {
+      ZaSmartPtr<Curve> e = createObjectOf<Curve>();
+      appendVertices(e.get(), *shape, Dim);
+      return ZaDgElementPtr(e.get());
+    }
+    default:
+      return ZaDgElementPtr();
+  }
+}
+
+/// The stored orientation of a point string vertex: a 2D matrix, or the
+/// quaternion (stored z, y, x, w) in 3D.
+template <int Dim>
+std::array<double, 4> orientation(const std::array<double, 4>& stored) {
+  constexpr double kScale = 2147483647.0;
+  if (Dim == 2) return {stored[0] / kScale, stored[1] / kScale, stored[2] / kScale, stored[3] / kScale};
+  return {stored[3] / kScale, stored[2] / kScale, stored[1] / kScale, stored[0] / kScale};
+}
+
+template <int Dim, class PointString>
+ZaDgElementPtr convertPointString(CRecHeader* record) {
+  auto* points = dynamic_cast<CIsffPointString*>(record);
+  if (!points) throw ZaError(eInvalidInput);
+  ZaSmartPtr<PointString> e = createObjectOf<PointString>();
+  for (std::size_t i = 0; i < points->m_vertices.size(); ++i) {
+    if (i >= points->m_orientations.size()) throw ZaError_InvalidIndex();
+    e->pointRecord()->AddVertex(flat(points->m_vertices[i], Dim), orientation<Dim>(points->m_orientations[i]));
+  }
+  return ZaDgElementPtr(e.get());
+}
+
+/// Axes, centre and rotation: the first column of the V7 matrix is the
+/// primary direction, the third the normal.
+template <int Dim>
+void place(ZaDgConicPlacement<Dim>& placement, const CIsffArc& arc) {
+  placement.origin = flat(arc.m_origin, Dim);
+  placement.primary = arc.m_primary;
+  placement.secondary = arc.m_secondary;
+  const auto& m = arc.m_rotation.m;
+  if (Dim == 2) {
+    placement.angle = RotationAngle(arc.m_rotation);
+    return;
+  }
+  const ZaGeVector3d primary(m[0][0], m[1][0], m[2][0]), normal(m[0][2], m[1][2], m[2][2]);
+  if (primary.length() > 0.0 && normal.length() > 0.0) placement.setDirections(primary, normal);
+}
+
+template <int Dim, class Ellipse>
+ZaDgElementPtr convertEllipse(CRecHeader* record) {
+  auto* arc = dynamic_cast<CIsffArc*>(record);
+  if (!arc) return ZaDgElementPtr();
+  ZaSmartPtr<Ellipse> e = createObjectOf<Ellipse>();
+  place<Dim>(e->ellipse()->m_placement, *arc);
+  return ZaDgElementPtr(e.get());
+}
+
+template <int Dim, class Arc>
+ZaDgElementPtr convertArc(CRecHeader* record) {
+  auto* arc = dynamic_cast<CIsffArc*>(record);
+  if (!arc) return ZaDgElementPtr();
+  ZaSmartPtr<Arc> e = createObjectOf<Arc>();
+  place<Dim>(e->arc()->m_placement, *arc);
+  e->arc()->m_start = arc->m_startAngle * kAngleUnit;
+  e->arc()->m_sweep = arc->sweepDegrees() * kPi / 180.0;
+  return ZaDgElementPtr(e.get());
+}
+
+template <class Cell>
+ZaDgElementPtr convertCell(CRecHeader* record) {
+  auto* inst = dynamic_cast<CIsffCellInst*>(record);
+  if (!inst) return ZaDgElementPtr();
+  ZaSmartPtr<Cell> cell = createObjectOf<Cell>();
+  const int dim = std::is_same_v<Cell, ZaDgCellHeader2d> ? 2 : 3;
+  cell->cell()->m_origin = flat(inst->m_origin, dim);
+  // The matrix is recorded as the cell's; the members keep the coordinates
+  // their own records give them.
+  cell->cell()->m_transformation = ConvertMatrix3D(inst->m_transformation);
+  cell->cell()->m_rangeLow = flat(inst->m_rangeLow, dim);
+  cell->cell()->m_rangeHigh = flat(inst->m_rangeHigh, dim);
+  cell->setName(inst->m_name.GetString());
+  return ZaDgElementPtr(cell.get());
+}
+}  // namespace
+
+ZaGePoint2d ConvertPoint2D(const VN_VERTEX& v) { return ZaGePoint2d(v.x, v.y); }
+
+ZaGePoint3d ConvertPoint3D(const VN_VERTEX& v) { return ZaGePoint3d(v.x, v.y, v.z); }
+
+ZaGeMatrix3d ConvertMatrix3D(const CMatrix33& t) {
+  ZaGeMatrix3d m;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m.entry[r][c] = t.m[r][c];
+  return m;
+}
+
+ZaGeMatrix2d ConvertMatrix2D(const CMatrix33& t) {
+  ZaGeMatrix2d m;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) m.entry[r][c] = t.m[r][c];
+  return m;
+}
+
+double RotationAngle(const CMatrix33& t) { return std::atan2(t.m[1][0], t.m[0][0]); }
+
+ZaDgElementPtr ConvertLine2D(CRecHeader* record) { return convertLine<2, ZaDgLine2d>(record); }
+ZaDgElementPtr ConvertLine3D(CRecHeader* record) { return convertLine<3, ZaDgLine3d>(record); }
+
+ZaDgElementPtr ConvertMultiVertices2D(CRecHeader* record) {
+  return convertMultiVertices<2, ZaDgLineString2d, ZaDgShape2d, ZaDgCurve2d>(record);
+}
+ZaDgElementPtr ConvertMultiVertices3D(CRecHeader* record) {
+  return convertMultiVertices<3, ZaDgLineString3d, ZaDgShape3d, ZaDgCurve3d>(record);
+}
+
+ZaDgElementPtr ConvertPointString2D(CRecHeader* record) {
+  return convertPointString<2, ZaDgPointString2d>(record);
+}
+ZaDgElementPtr ConvertPointString3D(CRecHeader* record) {
+  return convertPointString<3, ZaDgPointString3d>(record);
+}
+
+ZaDgElementPtr ConvertEllipse2D(CRecHeader* record) { return convertEllipse<2, ZaDgEllipse2d>(record); }
+ZaDgElementPtr ConvertEllipse3D(CRecHeader* record) { return convertEllipse<3, ZaDgEllipse3d>(record); }
+ZaDgElementPtr ConvertArc2D(CRecHeader* record) { return convertArc<2, ZaDgArc2d>(record); }
+ZaDgElementPtr ConvertArc3D(CRecHeader* record) { return convertArc<3, ZaDgArc3d>(record); }
+
+ZaDgElementPtr ConvertComplex(CRecHeader* record) {
+  if (!record) return ZaDgElementPtr();
+  if (record->GetType() == 12) return ZaDgElementPtr(createObjectOf<ZaDgComplexString>().get());
+  if (record->GetType() == 14) return ZaDgElementPtr(createObjectOf<ZaDgComplexShape>().get());
+  return ZaDgElementPtr();
+}
+
+ZaDgElementPtr ConvertCell2D(CRecHeader* record) { return convertCell<ZaDgCellHeader2d>(record); }
+ZaDgElementPtr ConvertCell3D(CRecHeader* record) { return convertCell<ZaDgCellHeader3d>(record); }
+
+ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
+                                           std::uint32_t highestHandle) {
+  auto* def = dynamic_cast<CIsffSharedCellDef*>(record);
+  if (!def || !database) throw ZaError(eInvalidInput);
+  ZaSmartPtr<ZaDgSharedCellDefinition> d = createObjectOf<ZaDgSharedCellDefinition>();
+  setUniqueIdToV8Element(record, d.get(), highestHandle);
+  const std::string name = def->m_name + def->m_uniqueId;
+  d->setName(ZaString(std::wstring(name.begin(), name.end()).c_str()));
+  d->definition()->m_origin = ConvertPoint3D(def->m_origin);
+  // The definition record is 3D in either kind of model.
+  (void)is3d;
+  // Definitions live outside the models, where instances find them by name.
+  database->addZaDgElement(d.get(), ZaDgElementId(), ZaDbHandle(d->impl()->getUniqueId()));
+  database->dbImpl()->nonModelCollection()->collection()->add(d.get());
+  return ZaDgElementPtr(d.get());
+}
+}  // namespace Dgn7to8
