@@ -81,6 +81,18 @@ bool hasVertexLinkage(const Bytes& b, std::size_t p, std::size_t next) {
   return false;
 }
 
+/// A VAX D_floating double (sign, exponent biased by 128, a hidden bit and
+/// 55 fraction bits, words most significant first).
+double vax(const Bytes& b, std::size_t at) {
+  const std::uint64_t w0 = word(b, at);
+  const int e = int(w0 >> 7 & 0xFF);
+  if (e == 0) return 0.0;
+  const std::uint64_t fraction = (w0 & 0x7F) << 48 | std::uint64_t(word(b, at + 2)) << 32 |
+                                 std::uint64_t(word(b, at + 4)) << 16 | word(b, at + 6);
+  const double v = std::ldexp(double(fraction | 1ull << 55), e - 128 - 56);
+  return (w0 & 0x8000) ? -v : v;
+}
+
 struct Scan {
   Counts converted;  // live records of converted kinds under converted headers
   Counts leftOut;    // every other live record but the settings and colour map
@@ -206,6 +218,13 @@ TEST_F(DgV7ConvertRealWorld, SeedsGiveTheirModelUnitsOriginAndDimension) {
       EXPECT_EQ(model->getSubUnit().name, ZaString(std::wstring(subName.begin(), subName.end()).c_str()));
       EXPECT_DOUBLE_EQ(model->getSubUnit().numerator / model->getMasterUnit().numerator, double(subPerMaster));
       EXPECT_EQ(model->getName(), ZaString(L"Default"));
+      // The global origin, in units of resolution.
+      const ZaGePoint3d origin = model->getGlobalOrigin();
+      EXPECT_EQ(origin.x, vax(b, 1240));
+      EXPECT_EQ(origin.y, vax(b, 1248));
+      EXPECT_EQ(origin.z, vax(b, 1256));
+      std::printf("%s: %s/%s, %d x %d, origin (%g, %g, %g)\n", seed.name, masterName.c_str(), subName.c_str(),
+                  subPerMaster, uorPerSub, origin.x, origin.y, origin.z);
       // One UOR is 1 / (sub units per master x UORs per sub unit) master unit.
       EXPECT_NEAR(model->getMeasuresConversion(ZaDgModel::kWuUnitOfResolution, ZaDgModel::kWuMasterUnit),
                   1.0 / (double(subPerMaster) * uorPerSub), 1e-15);
