@@ -81,6 +81,20 @@ def cell(members):
     return record(2, 0, head) + members
 
 
+def color_map():
+    return record(5, 1, disp() + word(0) + bytes((i * 7) & 0xFF for i in range(768)))
+
+
+def arc3d():
+    quat = b''.join(int32(v) for v in (0, 0, 0, 2147483647))
+    return record(16, 3, disp() + int32(9000000) + int32(0x80000000 | 4500000) + vax(5.0) + vax(2.5) + quat +
+                  vax(1.0) + vax(2.0) + vax(3.0))
+
+
+def overrun_chain():
+    return record(12, 1, disp() + word(0) + word(500)) + shape([(1, 1), (2, 2)], 4, 0x80)
+
+
 END = b'\xff\xff'
 SEEDS = {
     'lines2d': settings(False) + line(0, 0, 10, 10) + shape([(0, 0), (5, 0), (5, 5)]) + arc() + END,
@@ -90,6 +104,10 @@ SEEDS = {
                                         b''.join(int32(v) for v in (0, 0, 0, 1))) + END,
     'control_first': record(5, 8, b'\0' * 8) + line(0, 0, 1, 1) + END,
     'skipped_end': settings(False) + b'\xff\xff' + word(2) + b'\0' * 4 + line(1, 1, 2, 2) + END,
+    'convert3d': settings(True) + color_map() + arc3d() + record(3, 0, disp(0x1A2B) + b''.join(
+        int32(v) for v in (1, 2, 3, 4, 5, 6))) + END,
+    'overrun': settings(False) + overrun_chain() + record(3, 1, b'') + line(0, 0, 2, 2) + END + b'\x01',
+    'no_settings': line(0, 0, 1, 1) + cell(line(0, 0, 1, 1, 0x80)) + END,
 }
 
 
