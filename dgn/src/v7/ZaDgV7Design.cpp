@@ -4,6 +4,9 @@
 // table of the file's colour map; then every record into the model.
 #include <cstdio>
 #include <cwchar>
+#include <map>
+#include <set>
+#include <string>
 
 #include "dgn/colors/ZaDgColorTable.h"
 #include "dgn/database/ZaDgDatabase.h"
@@ -100,21 +103,108 @@ ZaDgLevelTableRecordPtr newLevel(const ZaString& name, std::uint32_t entryId, st
   return level;
 }
 
-/// Levels 1 to 63 under their V7 numbers (entry ids alike) and the default
-/// level (number 0, entry id 64) that level 0 stands for.
-void addLevels(ZaDgDatabase* database) {
+/// Name and comment of a named level.
+struct LevelName {
+  std::string name, comment;
+};
+
+std::string fieldText(const std::uint8_t* p, std::size_t width) {
+  std::string out;
+  for (std::size_t i = 0; i < width && p[i]; ++i) out += char(p[i]);
+  return out;
+}
+
+/// The named levels of the type 66, level 6 records (the data after the
+/// display header: a word skipped, a word whose bit 0 marks a list of level
+/// groups, the count, then per level its number, a 34-byte name, a 66-byte
+/// comment and the group id); a later record's level replaces an earlier
+/// one of the same number.
+std::map<unsigned, LevelName> namedLevels(const CIsffRecordsList& records) {
+  constexpr std::size_t kHead = 32, kEntry = 2 + 34 + 66 + 2;
+  std::map<unsigned, LevelName> out;
+  for (std::uint32_t i = 0; i < records.GetCount(); ++i) {
+    auto* r = dynamic_cast<const CIsffUnknown*>(records.GetRecordAt(i));
+    if (!r || r->GetType() != 66 || r->GetLevel() != 6 || r->body.size() < kHead + 6) continue;
+    const std::uint8_t* d = r->body.data() + kHead;
+    if (d[2] & 1) continue;  // level groups
+    const std::size_t count = std::size_t(d[4] | d[5] << 8);
+    const std::size_t room = (r->body.size() - kHead - 6) / kEntry;
+    for (std::size_t k = 0; k < count && k < room; ++k) {
+      const std::uint8_t* e = d + 6 + k * kEntry;
+      out[unsigned(e[0] | e[1] << 8)] = {fieldText(e + 2, 34), fieldText(e + 36, 66)};
+    }
+  }
+  return out;
+}
+
+/// The level symbology record's overrides: the flags (a 32-bit value, high
+/// word first, bit 31 flipped) after the header and 20 bytes, then one
+/// symbology word per level 1 to 64.
+struct LevelSymbology {
+  bool color = false, weight = false, style = true;
+  std::uint16_t words[64] = {};
+};
+
+LevelSymbology levelSymbology(const CIsffRecordsList& records) {
+  LevelSymbology out;
+  auto* r = dynamic_cast<const CIsffUnknown*>(records.GetLevelSymbology());
+  if (!r || r->body.size() < 24 + 128) return out;
+  const std::uint8_t* b = r->body.data();
+  const std::uint32_t flags = (std::uint32_t(b[20] | b[21] << 8) << 16 | std::uint32_t(b[22] | b[23] << 8)) ^ 0x80000000u;
+  out.style = !(flags & 1u << 16);
+  out.weight = (flags & 1u << 17) != 0;
+  out.color = (flags & 1u << 18) != 0;
+  for (int i = 0; i < 64; ++i) out.words[i] = std::uint16_t(b[24 + 2 * i] | b[25 + 2 * i] << 8);
+  return out;
+}
+
+ZaString uniqueName(const ZaString& base, std::set<std::wstring>& used) {
+  std::wstring name = base.c_str();
+  for (int counter = 0; used.count(name); ++counter) {
+    wchar_t text[160];
+    std::swprintf(text, 160, L"%ls-%d", base.c_str(), counter);
+    name = text;
+  }
+  used.insert(name);
+  return ZaString(name.c_str());
+}
+
+/// Levels 1 to 63 under their V7 numbers (entry ids alike), named by the
+/// named-level records or "Level n", with the level symbology's overrides,
+/// and the default level (number 0, entry id 64) that level 0 stands for.
+void addLevels(ZaDgDatabase* database, const CIsffRecordsList& records) {
   ZaDgDatabaseImpl* db = database->dbImpl();
   if (!db->m_levelTable.isNull()) return;
   ZaSmartPtr<ZaDgLevelTable> table = createObjectOf<ZaDgLevelTable>();
   database->addZaDgElement(table.get());
   db->m_levelTable = table;
   ETable::registerDatabaseCopy(table.get());
+  const std::map<unsigned, LevelName> names = namedLevels(records);
+  const LevelSymbology symbology = levelSymbology(records);
+  std::set<std::wstring> used;
   for (std::uint32_t n = 1; n <= 63; ++n) {
-    wchar_t name[32];
-    std::swprintf(name, 32, L"Level %u", n);
-    table->impl()->add(newLevel(ZaString(name), n, n).get());
+    auto named = names.find(n);
+    ZaString name = named == names.end() || named->second.name.empty() ? ZaString() : wide(named->second.name);
+    if (name.isEmpty()) {
+      wchar_t text[32];
+      std::swprintf(text, 32, L"Level %u", n);
+      name = ZaString(text);
+    }
+    ZaDgLevelTableRecordPtr level = newLevel(uniqueName(name, used), n, n);
+    auto* record = static_cast<CDGLevel*>(level->impl());
+    if (named != names.end()) record->setDescription(wide(named->second.comment));
+    const std::uint16_t w = symbology.words[n - 1];
+    ZaDgLevelData& data = record->data();
+    data.overrideColor = w >> 8;
+    data.overrideLineStyle = w & 7;
+    data.overrideLineWeight = w >> 3 & 0x1F;
+    data.flags = std::uint16_t((data.flags & ~0x7u) | (symbology.color ? 1 : 0) | (symbology.style ? 2 : 0) |
+                               (symbology.weight ? 4 : 0));
+    table->impl()->add(level.get());
   }
-  table->impl()->add(newLevel(ZaString(L"Default"), 64, 0).get());
+  ZaDgLevelTableRecordPtr zero = newLevel(uniqueName(ZaString(L"Default"), used), 64, 0);
+  static_cast<CDGLevel*>(zero->impl())->data().flags |= 0x7;
+  table->impl()->add(zero.get());
 }
 
 /// The colour table of the file's colour map: slot i is colour i + 1, the
@@ -143,7 +233,7 @@ void initDefaultV7Design(ZaDgDatabase* database, DG7Context& context, CDGFile7& 
   ZaDgModelPtr model = addModel(database, context);
   ZaDgDesignFileHeaderPtr header = database->dbImpl()->getFileHeader(ZaDg::kForWrite);
   if (!header.isNull()) header->setActiveModelIndex(model->getEntryId());
-  addLevels(database);
+  addLevels(database, *file.getRecords());
   addColorTable(database, *file.getRecords());
 }
 

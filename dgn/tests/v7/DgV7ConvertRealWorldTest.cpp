@@ -218,6 +218,21 @@ TEST_F(DgV7ConvertRealWorld, SeedsGiveTheirModelUnitsOriginAndDimension) {
       EXPECT_EQ(model->getSubUnit().name, ZaString(std::wstring(subName.begin(), subName.end()).c_str()));
       EXPECT_DOUBLE_EQ(model->getSubUnit().numerator / model->getMasterUnit().numerator, double(subPerMaster));
       EXPECT_EQ(model->getName(), ZaString(L"Default"));
+      // Level names of the named-level records (read once with a byte dump;
+      // level 25 repeats the name of level 10).
+      ZaSmartPtr<ZaDgLevelTable> levels = db->getLevelTable(ZaDg::kForRead);
+      ASSERT_FALSE(levels.isNull());
+      const struct {
+        std::uint32_t number;
+        const wchar_t* name;
+      } named[] = {{1, L"A-WALL"}, {9, L"A-AREA"}, {10, L"A-ELEV"}, {25, L"A-ELEV-0"}, {28, L"A-SCHD"}, {29, L"Level 29"}};
+      if (!seed.is3d)
+        for (const auto& n : named) {
+          ZaDgLevelTableRecordPtr level =
+              ZaDgLevelTableRecord::cast(levels->getAtNumber(n.number).openObject(ZaDg::kForRead).get());
+          ASSERT_FALSE(level.isNull());
+          EXPECT_STREQ(level->getName().c_str(), n.name) << n.number;
+        }
       // The global origin, in units of resolution.
       const ZaGePoint3d origin = model->getGlobalOrigin();
       EXPECT_EQ(origin.x, vax(b, 1240));

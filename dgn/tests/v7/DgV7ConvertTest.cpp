@@ -92,6 +92,36 @@ Bytes colorMap() {
   return record(5, 1, w.b);
 }
 
+/// A named-level record: per level its number, name (34 bytes), comment
+/// (66 bytes) and group id.
+Bytes namedLevels(const std::vector<std::pair<unsigned, std::string>>& levels) {
+  IsffWriter w;
+  displayHeader(w);
+  w.word(0);
+  w.word(0);
+  w.word(unsigned(levels.size()));
+  for (const auto& [number, name] : levels) {
+    w.word(number);
+    Bytes field(34 + 66, 0);
+    std::copy(name.begin(), name.end(), field.begin());
+    const std::string comment = "about " + name;
+    std::copy(comment.begin(), comment.end(), field.begin() + 34);
+    w.append(field);
+    w.word(0);
+  }
+  return record(66, 6, w.b);
+}
+
+/// The level symbology record: 20 bytes, the flags (high word first, bit
+/// 31 flipped), 64 symbology words.
+Bytes levelSymbology(std::uint32_t flags, unsigned level, unsigned symbology) {
+  IsffWriter w;
+  w.zeros(20);
+  w.uint32(flags);
+  for (unsigned n = 1; n <= 64; ++n) w.word(n == level ? symbology : 0);
+  return record(10, 0, w.b);
+}
+
 /// A cell of one member line at `origin`, named by a RAD50 word.
 Bytes cellWithLine() {
   IsffWriter cell;
@@ -213,6 +243,38 @@ TEST_F(DgV7Convert, DesignLevelsAndColours) {
   EXPECT_EQ(palette[0], 0x0000FFu);
   EXPECT_EQ(palette[1], 0x020202u);
   EXPECT_EQ(palette[255], 0u);
+}
+
+TEST_F(DgV7Convert, NamedLevelsAndLevelSymbology) {
+  ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
+                                           namedLevels({{3, "WALL"}, {7, "WALL"}, {0, "NONE"}, {64, "NONE"}}),
+                                           namedLevels({{9, "WALL"}, {12, "DOOR"}, {12, "GATE"}}),
+                                           levelSymbology(0x00060000u, 5, 0x0519), endOfDesign()}));
+  ZaSmartPtr<ZaDgLevelTable> levels = db->getLevelTable(ZaDg::kForRead);
+  ASSERT_FALSE(levels.isNull());
+  auto level = [&](std::uint32_t n) {
+    return ZaDgLevelTableRecord::cast(levels->getAtNumber(n).openObject(ZaDg::kForRead).get());
+  };
+  const struct {
+    std::uint32_t number;
+    const wchar_t* name;
+  } cases[] = {{3, L"WALL"}, {7, L"WALL-0"}, {9, L"WALL-1"}, {12, L"GATE"}, {1, L"Level 1"}, {63, L"Level 63"}};
+  for (const auto& c : cases) {
+    ZaDgLevelTableRecordPtr l = level(c.number);
+    ASSERT_FALSE(l.isNull());
+    EXPECT_EQ(l->getName(), ZaString(c.name)) << c.number;
+  }
+  EXPECT_EQ(level(3)->getDescription(), ZaString(L"about WALL"));
+  // Symbology 0x0519 on level 5: colour 5, style 1, weight 3; flags with
+  // bits 17 and 18 (weight, colour) and bit 16 clear (style overridden).
+  ZaDgLevelTableRecordPtr five = level(5);
+  EXPECT_EQ(five->getOverrideColorIndex(), 5u);
+  EXPECT_EQ(five->getOverrideLineStyleEntryId(), 1u);
+  EXPECT_EQ(five->getOverrideLineWeight(), 3u);
+  EXPECT_TRUE(five->getUseOverrideColorFlag());
+  EXPECT_TRUE(five->getUseOverrideLineStyleFlag());
+  EXPECT_TRUE(five->getUseOverrideLineWeightFlag());
+  EXPECT_EQ(levels->getItemCount(), 64u);
 }
 
 TEST_F(DgV7Convert, ElementsWithTheirHeadersAndIds) {
