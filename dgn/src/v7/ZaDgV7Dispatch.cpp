@@ -40,6 +40,7 @@ ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRec
     case 15: return is3d ? ConvertEllipse3D(record) : ConvertEllipse2D(record);
     case 16: return is3d ? ConvertArc3D(record) : ConvertArc2D(record);
     case 22: return is3d ? ConvertPointString3D(record) : ConvertPointString2D(record);
+    case 35: return ConvertSharedCellInstance(record, is3d);
     case 34:
       return ConvertSharedCellDefinition(database, record, is3d, context.getHighestDefinedHandle());
     default: return ZaDgElementPtr();
@@ -87,7 +88,8 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
   const bool is3d = owner && owner->isKindOf(ZaDgModel::desc()) ? static_cast<ZaDgModel*>(owner)->getModelIs3dFlag()
                                                                  : context.settings() && context.settings()->Is3D();
   ZaDgElementPtr element;
-  if (IsConvertible(type) && record->IsKnownRecordType()) element = chooseConverter(database, context, record, is3d);
+  // Shared cell instances are kept as bytes and read here.
+  if (IsConvertible(type) && (record->IsKnownRecordType() || type == 35)) element = chooseConverter(database, context, record, is3d);
   if (element.isNull()) {
     if (!consumedByDesign(*record)) countLeftOutTree(context, record);
     return element;

@@ -3,6 +3,8 @@
 // complex chains and shapes, cells and shared cell definitions. Coordinates
 // stay in units of resolution; angles become radians.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
@@ -143,6 +145,51 @@ ZaDgElementPtr convertCell(CRecHeader* record) {
   cell->setName(inst->m_name.GetString());
   return ZaDgElementPtr(cell.get());
 }
+/// Readers over the bytes a shared cell instance keeps after its display
+/// header; a field past the end reads as zero.
+struct Fields {
+  const std::vector<std::uint8_t>& d;
+  unsigned byte(std::size_t at) const { return at < d.size() ? d[at] : 0; }
+  unsigned word(std::size_t at) const { return byte(at) | byte(at + 1) << 8; }
+  std::int32_t native(std::size_t at) const {
+    return std::int32_t(std::uint32_t(word(at)) | std::uint32_t(word(at + 2)) << 16);
+  }
+  double vax(std::size_t at) const {
+    std::uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = std::uint8_t(byte(at + std::size_t(i)));
+    return ZaDgIsff::decodeVaxDouble(b);
+  }
+};
+
+/// The instance's fields after the display header: override flags, RAD50
+/// name, class map, levels, range, rotation (VAX doubles, 2x2 and 40 bytes
+/// in 2D), origin (12 bytes), element id, name (6 bytes) and unique id.
+struct InstanceFields {
+  std::uint16_t overrides = 0, classMap = 1;
+  CMatrix33 rotation;
+  VN_VERTEX origin;
+  std::uint32_t elementId = 0;
+  std::string name, uniqueId;
+};
+
+InstanceFields readInstance(const std::vector<std::uint8_t>& data, bool is3d) {
+  const Fields f{data};
+  InstanceFields out;
+  out.overrides = std::uint16_t(f.word(0));
+  out.classMap = std::uint16_t(f.word(6));
+  const int n = is3d ? 3 : 2;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) out.rotation.m[r][c] = f.vax(40 + 8 * std::size_t(r * n + c));
+  // A plain origin: three little-endian ints; an associated one (kind in
+  // byte 11) takes its place from the element it follows, which is not
+  // worked out here: it stays at the zero point.
+  if (f.byte(123) == 0 || !(out.overrides & ESharedCellInst::kAssocPointOverride))
+    out.origin = {double(f.native(112)), double(f.native(116)), is3d ? double(f.native(120)) : 0.0};
+  out.elementId = std::uint32_t(f.native(124));
+  for (std::size_t i = 128; i < 134 && f.byte(i); ++i) out.name += char(f.byte(i));
+  for (std::size_t i = 134; i < data.size() && data[i]; ++i) out.uniqueId += char(data[i]);
+  return out;
+}
 }  // namespace
 
 ZaGePoint2d ConvertPoint2D(const VN_VERTEX& v) { return ZaGePoint2d(v.x, v.y); }
@@ -196,6 +243,25 @@ ZaDgElementPtr ConvertComplex(CRecHeader* record) {
 
 ZaDgElementPtr ConvertCell2D(CRecHeader* record) { return convertCell<ZaDgCellHeader2d>(record); }
 ZaDgElementPtr ConvertCell3D(CRecHeader* record) { return convertCell<ZaDgCellHeader3d>(record); }
+
+ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d) {
+  auto* stored = dynamic_cast<CIsffDispHeaderUnknown*>(record);
+  if (!stored || record->GetType() != 35) return ZaDgElementPtr();
+  const InstanceFields fields = readInstance(stored->data, is3d);
+  ZaSmartPtr<ZaDgSharedCellReference> s = createObjectOf<ZaDgSharedCellReference>();
+  const std::string name = fields.name + fields.uniqueId;
+  s->setDefinitionName(ZaString(std::wstring(name.begin(), name.end()).c_str()));
+  s->instance()->m_origin = ConvertPoint3D(fields.origin);
+  s->instance()->SetTransformation(ConvertMatrix3D(fields.rotation));
+  s->instance()->m_classBitMap = fields.classMap;
+  s->instance()->m_overrideFlags = std::uint16_t(fields.overrides & 0x7F);
+  // An element id in the record is the instance's own, fixed id.
+  if (fields.elementId) {
+    record->setRecordIndex(fields.elementId);
+    record->setFixedElementIdFlag(true);
+  }
+  return ZaDgElementPtr(s.get());
+}
 
 ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
                                            std::uint32_t highestHandle) {

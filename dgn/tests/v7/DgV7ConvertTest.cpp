@@ -144,6 +144,54 @@ Bytes cellWithLine() {
   return file({record(2, 0, cell.b), flagged});
 }
 
+/// The identity rotation as VAX doubles (2x2 and 40 unused bytes in 2D).
+void rotation2d(IsffWriter& w) {
+  for (double v : {1.0, 0.0, 0.0, 1.0}) w.vax(v);
+  w.zeros(40);
+}
+
+/// A 2D shared cell definition DOOR, unique id "7", origin (5, 5), of one
+/// member line.
+Bytes sharedCellDefinition() {
+  IsffWriter w;
+  displayHeader(w);
+  const std::size_t lengthAt = w.b.size();
+  w.word(0);
+  w.uint32(0);
+  w.word(0);
+  w.zeros(8);
+  for (int v : {0, 0, 0, 10, 10, 0}) w.native(v);
+  rotation2d(w);
+  for (int v : {5, 5, 0}) w.native(v);
+  w.native(0);
+  for (unsigned c : {68u, 79u, 79u, 82u, 0u, 0u, 55u, 0u}) w.byte(c);  // "DOOR", "7"
+  if (w.b.size() % 2) w.byte(0);
+  Bytes member = line(5, 5, 15, 5, 0, 4);
+  member[0] |= 0x80;
+  const std::size_t words = (4 + w.b.size() - 38 + member.size()) / 2;
+  w.b[lengthAt] = std::uint8_t(words & 0xFF);
+  w.b[lengthAt + 1] = std::uint8_t(words >> 8);
+  return file({record(34, 0, w.b), member});
+}
+
+/// A 2D instance of DOOR7 at (100, 50) with the level and association
+/// point override flags (0x41) and element id 900.
+Bytes sharedCellInstance() {
+  IsffWriter w;
+  displayHeader(w);
+  w.word(0x41);
+  w.uint32(0);
+  w.word(1);
+  w.zeros(8);
+  for (int v : {0, 0, 0, 0, 0, 0}) w.int32(v);
+  rotation2d(w);
+  for (int v : {100, 50, 0}) w.native(v);
+  w.native(900);
+  for (unsigned c : {68u, 79u, 79u, 82u, 0u, 0u, 55u, 0u}) w.byte(c);  // "DOOR", "7"
+  if (w.b.size() % 2) w.byte(0);
+  return record(35, 1, w.b);
+}
+
 class DgV7Convert : public DgModuleTest {
  protected:
   void SetUp() override { zarxLoadModuleInternal(L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl); }
@@ -329,6 +377,29 @@ TEST_F(DgV7Convert, ElementsWithTheirHeadersAndIds) {
   // Records numbered in file order get ids above the association ids.
   EXPECT_GT(e[0]->elementId().getHandle(), ZaDbHandle(0));
   EXPECT_NE(e[0]->elementId().getHandle(), e[2]->elementId().getHandle());
+}
+
+TEST_F(DgV7Convert, SharedCellDefinitionAndInstance) {
+  ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 12, 1000, "FT", "IN", 0, 0, 0),
+                                           sharedCellDefinition(), sharedCellInstance(), endOfDesign()}));
+  // The definition lives outside the model, named by name and unique id.
+  const auto& outside = db->getNonModelElementCollection()->collection()->ids();
+  ASSERT_EQ(outside.length(), 1u);
+  ZaSmartPtr<ZaDgSharedCellDefinition> def =
+      ZaDgSharedCellDefinition::cast(outside[0].openObject(ZaDg::kForRead).get());
+  ASSERT_FALSE(def.isNull());
+  EXPECT_STREQ(def->getName().c_str(), L"DOOR7");
+  EXPECT_EQ(def->getOrigin(), ZaGePoint3d(5, 5, 0));
+  ASSERT_EQ(def->children().size(), 1u);
+  std::vector<ZaDgElementPtr> e = elements(db);
+  ASSERT_EQ(e.size(), 1u);
+  auto* inst = dynamic_cast<ZaDgSharedCellReference*>(e[0].get());
+  ASSERT_NE(inst, nullptr);
+  EXPECT_STREQ(inst->getDefinitionName().c_str(), L"DOOR7");
+  EXPECT_EQ(inst->instance()->m_origin, ZaGePoint3d(100, 50, 0));
+  EXPECT_EQ(inst->instance()->m_overrideFlags, ESharedCellInst::kLevelOverride | ESharedCellInst::kAssocPointOverride);
+  EXPECT_EQ(inst->getDefinitionId(), def->elementId());
+  EXPECT_EQ(inst->elementId().getHandle(), ZaDbHandle(900));
 }
 
 TEST_F(DgV7Convert, RangeAndLinkages) {

@@ -137,6 +137,10 @@ ZaDgElementPtr ConvertArc3D(CRecHeader* record);
 ZaDgElementPtr ConvertComplex(CRecHeader* record);
 ZaDgElementPtr ConvertCell2D(CRecHeader* record);
 ZaDgElementPtr ConvertCell3D(CRecHeader* record);
+/// A shared cell instance (kept as bytes by the loader) naming its
+/// definition by the V7 name and unique id; an element id in the record
+/// becomes its fixed id.
+ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d);
 /// The definition, numbered and filed among the database's elements
 /// outside the models, named by the V7 name and unique id.
 ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
