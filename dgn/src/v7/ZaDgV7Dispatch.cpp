@@ -30,6 +30,7 @@ bool consumedByDesign(const CRecHeader& record) {
 
 ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRecHeader* record, bool is3d) {
   switch (record->GetType()) {
+    case 1: return ConvertLibraryCellHeader(record, database, is3d, context.getHighestDefinedHandle());
     case 2: return is3d ? ConvertCell3D(record) : ConvertCell2D(record);
     case 3: return is3d ? ConvertLine3D(record) : ConvertLine2D(record);
     case 4:
@@ -94,8 +95,9 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
     if (!consumedByDesign(*record)) countLeftOutTree(context, record);
     return element;
   }
-  // The shared cell definition numbers and files itself.
-  if (type != 34) {
+  // Library cells and shared cell definitions number and file themselves.
+  const bool placesItself = type == 1 || type == 34;
+  if (!placesItself) {
     if (!owner || !ownerTakes(owner, element.get())) {
       countLeftOutTree(context, record);
       return ZaDgElementPtr();
@@ -105,7 +107,7 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
   ConvertLevel(record, element.get());
   ConvertDisplayHeaderInfo(&context, record, element.get());
   ConvertAttributes(&context, record, element.get());
-  if (type != 34) placeElement(database, owner, element.get());
+  if (!placesItself) placeElement(database, owner, element.get());
   context.countMade(element->getElementType());
   if (CDispHeader* disp = record->GetDispHeader())
     if (const std::uint32_t assoc = disp->GetAssocID()) context.AddAssociation(assoc, element->elementId());

@@ -8,6 +8,9 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
@@ -243,6 +246,42 @@ ZaDgElementPtr ConvertComplex(CRecHeader* record) {
 
 ZaDgElementPtr ConvertCell2D(CRecHeader* record) { return convertCell<ZaDgCellHeader2d>(record); }
 ZaDgElementPtr ConvertCell3D(CRecHeader* record) { return convertCell<ZaDgCellHeader3d>(record); }
+
+ZaString libraryCellDescription(const CIsffCellHeader& cell) {
+  // Five RAD50 groups of two words (the last with a zero low word), spaces
+  // at the end dropped.
+  std::wstring text;
+  for (int k = 0; k < 5; ++k) {
+    CIsffRad50 group;
+    group.value = std::uint32_t(cell.m_description[2 * k]) << 16 | (k < 4 ? cell.m_description[2 * k + 1] : 0u);
+    text += group.GetString().c_str();
+  }
+  while (!text.empty() && text.back() == L' ') text.pop_back();
+  return ZaString(text.c_str());
+}
+
+ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* database, bool is3d,
+                                        std::uint32_t highestHandle) {
+  auto* cell = dynamic_cast<CIsffCellHeader*>(record);
+  if (!cell || !database) return ZaDgElementPtr();
+  ZaDgModelPtr model = createObjectOf<ZaDgModel>();
+  setUniqueIdToV8Element(record, model.get(), highestHandle);
+  CDGModel& m = *zadgModelImpl(model.get());
+  model->setName(cell->m_name.GetString());
+  m.setStringLinkage(2, libraryCellDescription(*cell));
+  model->setModelIs3dFlag(is3d);
+  m.m_workingUnit = ZaDgModel::kWuUnitOfResolution;
+  m.m_modelType = ZaDgModel::kExtractionModel;
+  ZaDgDatabaseImpl* db = database->dbImpl();
+  m.m_entryId = db->modelTable()->list()->getHighestModelId() + 1;
+  m.setOwnDatabase(database);
+  ZaDgDatabaseImpl::addElement(database, model.get(), ZaDbHandle(m.getUniqueId()), false);
+  db->models().append(model->elementId());
+  // The cell's model is the active one from now on.
+  ZaDgDesignFileHeaderPtr header = db->getFileHeader(ZaDg::kForWrite);
+  if (!header.isNull()) header->setActiveModelIndex(m.m_entryId);
+  return ZaDgElementPtr(model.get());
+}
 
 ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d) {
   auto* stored = dynamic_cast<CIsffDispHeaderUnknown*>(record);

@@ -22,6 +22,7 @@
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
 #include "runtime/rx/ZaError.h"
@@ -190,6 +191,38 @@ Bytes sharedCellInstance() {
   for (unsigned c : {68u, 79u, 79u, 82u, 0u, 0u, 55u, 0u}) w.byte(c);  // "DOOR", "7"
   if (w.b.size() % 2) w.byte(0);
   return record(35, 1, w.b);
+}
+
+/// Three characters in one RAD50 word (space 0, A-Z 1-26, 0-9 30-39).
+unsigned rad50(const char* three) {
+  unsigned v = 0;
+  for (int i = 0; i < 3; ++i) {
+    const char c = three[i];
+    const unsigned code = c >= 'A' && c <= 'Z' ? unsigned(c - 'A' + 1) : c >= '0' && c <= '9' ? unsigned(c - '0' + 30) : 0;
+    v = v * 40 + code;
+  }
+  return v;
+}
+
+/// A cell of a cell library named `name` (six characters) with the
+/// description "DOOR CELL" and one member line.
+Bytes libraryCell(const char* name, int x) {
+  IsffWriter w;
+  for (int i = 0; i < 6; ++i) w.uint32(0);
+  w.word(0);
+  w.word(0);
+  w.uint32(rad50(name) << 16 | rad50(name + 3));
+  const std::size_t lengthAt = w.b.size();
+  w.word(0);
+  w.zeros(6 + 8);
+  const char* description = "DOOR CELL                     ";
+  for (int k = 0; k < 9; ++k) w.word(rad50(description + 3 * k));
+  Bytes member = line(x, 0, x + 10, 0, 0, 2);
+  member[0] |= 0x80;
+  const std::size_t words = (4 + w.b.size() - 38 + member.size()) / 2;
+  w.b[lengthAt] = std::uint8_t(words & 0xFF);
+  w.b[lengthAt + 1] = std::uint8_t(words >> 8);
+  return file({record(1, 1, w.b), member});
 }
 
 class DgV7Convert : public DgModuleTest {
@@ -400,6 +433,29 @@ TEST_F(DgV7Convert, SharedCellDefinitionAndInstance) {
   EXPECT_EQ(inst->instance()->m_overrideFlags, ESharedCellInst::kLevelOverride | ESharedCellInst::kAssocPointOverride);
   EXPECT_EQ(inst->getDefinitionId(), def->elementId());
   EXPECT_EQ(inst->elementId().getHandle(), ZaDbHandle(900));
+}
+
+TEST_F(DgV7Convert, CellLibraryCellsBecomeModels) {
+  // A cell library starts with a control block (type 5, level 8).
+  IsffWriter control;
+  control.zeros(1532);
+  ZaSmartPtr<ZaDgDatabase> db =
+      read(file({record(5, 8, control.b), libraryCell("DOOR01", 0), libraryCell("WIN002", 50), endOfDesign()}));
+  const ZaDgModelTablePtr table = db->getModelTable();
+  ASSERT_EQ(table->getItemCount(), 3u);
+  const wchar_t* names[] = {L"DOOR01", L"WIN002"};
+  for (int i = 0; i < 2; ++i) {
+    ZaDgModelPtr cell = ZaDgModel::cast(table->getAt(ZaString(names[i])).openObject(ZaDg::kForRead).get());
+    ASSERT_FALSE(cell.isNull()) << i;
+    EXPECT_EQ(cell->getType(), ZaDgModel::kExtractionModel);
+    EXPECT_STREQ(cell->getDescription().c_str(), L"DOOR CELL");
+    ASSERT_EQ(cell->graphicElementIds().length(), 1u);
+    ZaDgElementPtr member = cell->graphicElementIds()[0].openObject(ZaDg::kForRead);
+    ASSERT_NE(dynamic_cast<ZaDgLine2d*>(member.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ZaDgLine2d*>(member.get())->getStartPoint(), ZaGePoint3d(50.0 * i, 0, 0));
+  }
+  // The last cell's model is the active one.
+  EXPECT_STREQ(model(db)->getName().c_str(), L"WIN002");
 }
 
 TEST_F(DgV7Convert, RangeAndLinkages) {

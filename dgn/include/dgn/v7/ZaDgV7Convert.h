@@ -137,6 +137,11 @@ ZaDgElementPtr ConvertArc3D(CRecHeader* record);
 ZaDgElementPtr ConvertComplex(CRecHeader* record);
 ZaDgElementPtr ConvertCell2D(CRecHeader* record);
 ZaDgElementPtr ConvertCell3D(CRecHeader* record);
+/// A cell of a cell library: a new model (extraction type, the cell's
+/// name and description) in the model table, made the active model; the
+/// cell's components are converted into it.
+ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* database, bool is3d,
+                                        std::uint32_t highestHandle);
 /// A shared cell instance (kept as bytes by the loader) naming its
 /// definition by the V7 name and unique id; an element id in the record
 /// becomes its fixed id.
