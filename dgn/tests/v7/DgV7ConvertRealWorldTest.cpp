@@ -28,6 +28,7 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
+#include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgV7ConvertRealWorldTest {
@@ -96,6 +97,8 @@ double vax(const Bytes& b, std::size_t at) {
 struct Scan {
   Counts converted;  // live records of converted kinds under converted headers
   Counts leftOut;    // every other live record but the settings and colour map
+  // Offsets of the top-level ellipses and arcs.
+  std::vector<std::size_t> conics;
   // Top-level lines: offset and whether vertex fractions move them.
   std::vector<std::pair<std::size_t, bool>> lines;
   bool is3d = false;
@@ -121,6 +124,7 @@ Scan scan(const Bytes& b) {
       if (kConverted.count(type) && kConverted.count(owner)) ++s.converted[type];
       else if (!consumed) ++s.leftOut[type];
       if (type == 3 && owner == 3) s.lines.push_back({p, hasVertexLinkage(b, p, next)});
+      if ((type == 15 || type == 16) && owner == type) s.conics.push_back(p);
       first = false;
     }
     p = next;
@@ -292,5 +296,52 @@ TEST_F(DgV7ConvertRealWorld, LineLengthsInMasterUnits) {
     EXPECT_EQ(at, s.lines.size());
   }
   if (lines == 0) GTEST_SKIP() << "no V7 lines under " << kRoot;
+}
+/// The range a V7 record stores (six unsigned values, high word first,
+/// bit 31 flipped) holds the geometry of the ellipse or arc made from it,
+/// and the geometry reaches it: axes, centre, angles and rotation (a
+/// quaternion in 3D files) came over right.
+TEST_F(DgV7ConvertRealWorld, EllipsesAndArcsLieInTheirStoredRange) {
+  int conics = 0;
+  for (const std::string& path : v7Files()) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name == "knot_oob.dgn") continue;
+    SCOPED_TRACE(path);
+    const Bytes b = readAll(path);
+    const Scan s = scan(b);
+    ZaSmartPtr<ZaDgDatabase> db = read(path);
+    ZaDgModelPtr model = ZaDgModel::cast(db->getActiveModelId().openObject(ZaDg::kForRead).get());
+    ASSERT_FALSE(model.isNull());
+    std::size_t at = 0;
+    for (const ZaDgElementId& id : model->graphicElementIds()) {
+      ZaDgElementPtr e = id.openObject(ZaDg::kForRead);
+      if (e.isNull() || (e->getElementType() != 15 && e->getElementType() != 16)) continue;
+      ASSERT_LT(at, s.conics.size());
+      const std::size_t p = s.conics[at++];
+      double range[6];
+      for (int k = 0; k < 6; ++k)
+        range[k] = double(std::int32_t(std::uint32_t(int32(b, p + 4 + 4 * k)) ^ 0x80000000u));
+      ZaGeExtents3d extents;
+      ASSERT_EQ(e->getGeomExtents(extents), eOk);
+      const ZaGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+      const double got[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+      const int n = s.is3d ? 3 : 2;
+      for (int k = 0; k < n; ++k) {
+        const double tol = 2.0 + 1e-6 * std::fabs(range[k]);
+        EXPECT_GE(got[k], range[k] - tol) << "low " << k << " at " << p;
+        EXPECT_LE(got[3 + k], range[3 + k] + tol) << "high " << k << " at " << p;
+        // The range is tight: the extents reach it (out.dgn, written by a
+        // library of its own, stores a cube of the largest radius around the
+        // centre instead).
+        if (name == "out.dgn") continue;
+        EXPECT_LE(got[k], range[k] + 0.02 * (range[3 + k] - range[k]) + tol) << "low " << k << " at " << p;
+        EXPECT_GE(got[3 + k], range[3 + k] - 0.02 * (range[3 + k] - range[k]) - tol) << "high " << k << " at " << p;
+      }
+      ++conics;
+    }
+    EXPECT_EQ(at, s.conics.size());
+  }
+  if (conics == 0) GTEST_SKIP() << "no V7 ellipses or arcs under " << kRoot;
+  std::printf("%d ellipses and arcs\n", conics);
 }
 }  // namespace zatest_DgV7ConvertRealWorldTest
