@@ -55,14 +55,18 @@ void writeToDatabase(CDGFile7& file, ZaDgDatabase* database) { Dgn7to8::writeToZ
 void ZaDgn7IOModuleImpl::readFile(ZaDgDatabase* database, const ZaString& path) {
   const bool nested = !m_contents.empty();
   guardedRead([&] {
-    const bool saved = m_bMultithreadLoading;
+    // The flag is the previous one again when the read ends, failed or not.
+    struct Restore {
+      bool& flag;
+      bool saved;
+      ~Restore() { flag = saved; }
+    } restore{m_bMultithreadLoading, m_bMultithreadLoading};
     m_bMultithreadLoading = !nested && database && database->multiThreadedMode() == 1;
     // The host services give no thread count: the thread pool decides.
     if (m_bMultithreadLoading) m_nThreads = 0;
     CDGFile7 file;
     file.load(path);
     writeToDatabase(file, database);
-    m_bMultithreadLoading = saved;
   });
 }
 
