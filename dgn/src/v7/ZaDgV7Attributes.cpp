@@ -61,6 +61,14 @@ void addFill(ZaDgElementImpl& record, unsigned color) {
   zadgStore32(payload + 4, color & 0xFF);
   record.addLinkage(kFillLinkage, payload, sizeof payload, true);
 }
+/// A database linkage keeps its stored form: the entity number, the low
+/// word of the MSLINK and the word with its high byte and the type.
+void addDatabaseLinkage(ZaDgElementImpl& record, const CIsffLinkage& linkage) {
+  if (linkage.body.size() < 4) return;
+  const std::uint8_t data[6] = {std::uint8_t(linkage.userId & 0xFF), std::uint8_t(linkage.userId >> 8),
+                                linkage.body[0], linkage.body[1], linkage.body[2], linkage.body[3]};
+  record.addLinkage(0, data, sizeof data, true);
+}
 }  // namespace
 
 void ConvertLevel(CRecHeader* record, ZaDgElement* element) {
@@ -101,8 +109,11 @@ void ConvertAttributes(DG7Context*, CRecHeader* record, ZaDgElement* element) {
   if (!disp || !element) return;
   ZaDgElementImpl& target = *element->impl();
   for (const CIsffLinkage& linkage : disp->getAttribData().linkages) {
-    // Database linkages need the V8 database linkage class: left out.
-    if (!linkage.isUserData() || linkage.userId == 0) continue;
+    if (!linkage.isUserData()) {
+      addDatabaseLinkage(target, linkage);
+      continue;
+    }
+    if (linkage.userId == 0) continue;
     switch (linkage.userId) {
       case kFillLinkage:
         if (generalOf(element) && disp->GetFillColor() >= 0) addFill(target, unsigned(disp->GetFillColor()));

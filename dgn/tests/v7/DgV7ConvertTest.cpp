@@ -469,6 +469,8 @@ TEST_F(DgV7Convert, RangeAndLinkages) {
   for (int v : {0, 0, 4, 4}) w.int32(v);
   w.append(userLinkage(0x1234, {1, 2, 3, 4, 5, 6}));
   w.append(userLinkage(0x522E, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  // A database linkage: entity 7, MSLINK low word 0x1234, then 0x0512.
+  for (unsigned v : {0u, 0u, 7u, 0u, 0x34u, 0x12u, 0x12u, 0x05u}) w.byte(v);
   ZaSmartPtr<ZaDgDatabase> db =
       read(file({settingsRecord(false, 1, 1, "m", "", 0, 0, 0), record(3, 1, w.b), endOfDesign()}));
   std::vector<ZaDgElementPtr> e = elements(db);
@@ -493,6 +495,14 @@ TEST_F(DgV7Convert, RangeAndLinkages) {
   auto cut = links.items().equal_range(0x522E);
   ASSERT_NE(cut.first, cut.second);
   EXPECT_EQ(cut.first->second.data[4], 9);
+  // The database linkage keeps its stored words.
+  auto database = links.items().equal_range(0);
+  ASSERT_NE(database.first, database.second);
+  const ZaBinaryData& d = database.first->second.data;
+  ASSERT_GE(d.length(), 8u);
+  EXPECT_EQ(d[2] | d[3] << 8, 7);
+  EXPECT_EQ(d[4] | d[5] << 8, 0x1234);
+  EXPECT_EQ(d[6] | d[7] << 8, 0x0512);
 }
 
 TEST_F(DgV7Convert, HostileFilesEndInAnErrorOrTheLoadersStop) {
