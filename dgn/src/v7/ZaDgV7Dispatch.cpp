@@ -9,6 +9,7 @@
 #include "dgn/elements/cells/ZaDgCellElements.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "dgn/models/ZaDgModel.h"
+#include "dgn/v7/ZaDgV7Complexity.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "runtime/rx/ZaError.h"
 
@@ -48,26 +49,6 @@ ZaDgElementPtr chooseConverter(ZaDgDatabase* database, DG7Context& context, CRec
   }
 }
 
-/// Whether the owner takes the element as a component.
-bool ownerTakes(ZaDgElement* owner, ZaDgElement* element) {
-  if (owner->isKindOf(ZaDgModel::desc())) return true;
-  if (owner->isKindOf(ZaDgComplexCurve::desc())) return dynamic_cast<ZaDgCurveQueries*>(element) != nullptr;
-  return owner->isKindOf(ZaDgCellHeader2d::desc()) || owner->isKindOf(ZaDgCellHeader3d::desc()) ||
-         owner->isKindOf(ZaDgSharedCellDefinition::desc());
-}
-
-/// Files the element in the database under its unique id and adds it to
-/// its owner.
-void placeElement(ZaDgDatabase* database, ZaDgElement* owner, ZaDgElement* element) {
-  const ZaDbHandle handle(element->impl()->getUniqueId());
-  if (owner->isKindOf(ZaDgModel::desc())) {
-    const ZaDgElementId id = database->addZaDgElement(element, owner->elementId(), handle);
-    zadgModelImpl(owner)->addGraphicsElementId(id);
-    return;
-  }
-  database->addZaDgElement(element, ZaDgElementId(), handle);
-  owner->impl()->add(element);
-}
 }  // namespace
 
 bool IsConvertible(unsigned type) {
@@ -98,16 +79,21 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
   // Library cells and shared cell definitions number and file themselves.
   const bool placesItself = type == 1 || type == 34;
   if (!placesItself) {
-    if (!owner || !ownerTakes(owner, element.get())) {
+    setUniqueIdToV8Element(record, element.get(), context.getHighestDefinedHandle());
+    Complexity_extension* complexity = zadgComplexityOf(owner);
+    if (!complexity) throw ZaError_NotThatKindOfClass(owner ? owner->isA() : nullptr, Complexity_extension::desc());
+    try {
+      complexity->add(owner, element.get());
+    } catch (const ZaError& e) {
+      // A component its owner does not take is left out.
+      if (e.code() != eNotThatKindOfClass || element->isDBRO()) throw;
       countLeftOutTree(context, record);
       return ZaDgElementPtr();
     }
-    setUniqueIdToV8Element(record, element.get(), context.getHighestDefinedHandle());
   }
   ConvertLevel(record, element.get());
   ConvertDisplayHeaderInfo(&context, record, element.get());
   ConvertAttributes(&context, record, element.get());
-  if (!placesItself) placeElement(database, owner, element.get());
   context.countMade(element->getElementType());
   if (CDispHeader* disp = record->GetDispHeader())
     if (const std::uint32_t assoc = disp->GetAssocID()) context.AddAssociation(assoc, element->elementId());
@@ -116,6 +102,12 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
 
 void convertV7RecList(ZaDgDatabase* database, DG7Context& context, CIsffRecordsList* list, ZaDgElement* owner) {
   if (!list) throw ZaError(eInvalidInput);
+  // An owner without the extension owns no converted components.
+  if (!zadgComplexityOf(owner)) {
+    for (std::uint32_t i = 0; i < list->GetCount(); ++i)
+      if (CRecHeader* record = list->GetRecordAt(i)) countLeftOutTree(context, record);
+    return;
+  }
   for (std::uint32_t i = 0; i < list->GetCount(); ++i) {
     CRecHeader* record = list->GetRecordAt(i);
     if (!record) continue;

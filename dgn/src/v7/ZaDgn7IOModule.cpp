@@ -3,6 +3,7 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
+#include "dgn/v7/ZaDgV7Complexity.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
@@ -11,9 +12,11 @@ void ZaDgn7IOModuleImpl::initApp() {
   ZaRxDynamicLinker* linker = zarxDynamicLinker();
   if (!linker) return;
   if (linker->getModule(ZaString(L"VN_Db")).isNull()) m_dbModule = linker->loadApp(L"VN_Db", true);
+  zadgAttachComplexityExtensions();
 }
 
 void ZaDgn7IOModuleImpl::uninitApp() {
+  zadgDetachComplexityExtensions();
   m_dbModule = ZaRxModulePtr();
   m_associativeRecords.clear();
   m_tagElementIds.clear();

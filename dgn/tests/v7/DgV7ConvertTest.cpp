@@ -23,6 +23,7 @@
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
+#include "dgn/v7/ZaDgV7Complexity.h"
 #include "dgn/v7/ZaDgV7Convert.h"
 #include "dgn/v7/ZaDgn7IOModule.h"
 #include "runtime/rx/ZaError.h"
@@ -252,6 +253,32 @@ class DgV7Convert : public DgModuleTest {
 
   std::string m_path;
 };
+
+TEST_F(DgV7Convert, OwnersTakeComponentsThroughTheirExtension) {
+  ASSERT_NE(Complexity_extension::desc(), nullptr);
+  // The abstract extension makes no objects.
+  EXPECT_TRUE(Complexity_extension::pseudoConstructor().isNull());
+  for (ZaRxClass* owner : {ZaDgModel::desc(), ZaDgCellHeader2d::desc(), ZaDgCellHeader3d::desc(),
+                           ZaDgSharedCellDefinition::desc(), ZaDgComplexShape::desc(), ZaDgComplexString::desc()})
+    EXPECT_FALSE(owner->getX(Complexity_extension::desc()).isNull()) << owner->name().c_str();
+  ZaDgElementPtr line = ZaDgElement::cast(ZaDgLine2d::desc()->create().get());
+  EXPECT_EQ(zadgComplexityOf(line.get()), nullptr);
+  // A complex chain takes lines and curves only.
+  ZaSmartPtr<ZaDgDatabase> db = read(file({settingsRecord(false, 1, 1, "m", "", 0, 0, 0), endOfDesign()}));
+  ZaDgElementPtr chain = ZaDgElement::cast(ZaDgComplexString::desc()->create().get());
+  db->addZaDgElement(chain.get());
+  ZaDgElementPtr cell = ZaDgElement::cast(ZaDgCellHeader2d::desc()->create().get());
+  EXPECT_THROW(zadgComplexityOf(chain.get())->add(chain.get(), cell.get()), ZaError);
+  EXPECT_FALSE(cell->isDBRO());
+  zadgComplexityOf(chain.get())->add(chain.get(), line.get());
+  EXPECT_TRUE(line->isDBRO());
+  EXPECT_EQ(line->ownerId(), chain->elementId());
+  // Unloading the module takes the extensions away.
+  zarxDynamicLinker()->unloadModule(L"VN_Dgn7IO");
+  EXPECT_EQ(Complexity_extension::desc(), nullptr);
+  zarxLoadModuleInternal(L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl);
+  EXPECT_NE(Complexity_extension::desc(), nullptr);
+}
 
 TEST(DgV7ConvertUnits, MeasureOfTheMasterUnitName) {
   struct Case {
