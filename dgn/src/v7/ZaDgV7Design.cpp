@@ -150,7 +150,8 @@ LevelSymbology levelSymbology(const CIsffRecordsList& records) {
   auto* r = dynamic_cast<const CIsffUnknown*>(records.GetLevelSymbology());
   if (!r || r->body.size() < 24 + 128) return out;
   const std::uint8_t* b = r->body.data();
-  const std::uint32_t flags = (std::uint32_t(b[20] | b[21] << 8) << 16 | std::uint32_t(b[22] | b[23] << 8)) ^ 0x80000000u;
+  const std::uint32_t high = std::uint32_t(b[20] | b[21] << 8), low = std::uint32_t(b[22] | b[23] << 8);
+  const std::uint32_t flags = (high << 16 | low) ^ 0x80000000u;
   out.style = !(flags & 1u << 16);
   out.weight = (flags & 1u << 17) != 0;
   out.color = (flags & 1u << 18) != 0;

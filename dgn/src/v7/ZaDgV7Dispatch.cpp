@@ -71,7 +71,8 @@ ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRe
                                                                  : context.settings() && context.settings()->Is3D();
   ZaDgElementPtr element;
   // Shared cell instances are kept as bytes and read here.
-  if (IsConvertible(type) && (record->IsKnownRecordType() || type == 35)) element = chooseConverter(database, context, record, is3d);
+  if (IsConvertible(type) && (record->IsKnownRecordType() || type == 35))
+    element = chooseConverter(database, context, record, is3d);
   if (element.isNull()) {
     if (!consumedByDesign(*record)) countLeftOutTree(context, record);
     return element;

@@ -229,7 +229,8 @@ TEST_F(DgV7ConvertRealWorld, SeedsGiveTheirModelUnitsOriginAndDimension) {
       const struct {
         std::uint32_t number;
         const wchar_t* name;
-      } named[] = {{1, L"A-WALL"}, {9, L"A-AREA"}, {10, L"A-ELEV"}, {25, L"A-ELEV-0"}, {28, L"A-SCHD"}, {29, L"Level 29"}};
+      } named[] = {{1, L"A-WALL"},   {9, L"A-AREA"},  {10, L"A-ELEV"},
+                   {25, L"A-ELEV-0"}, {28, L"A-SCHD"}, {29, L"Level 29"}};
       if (!seed.is3d)
         for (const auto& n : named) {
           ZaDgLevelTableRecordPtr level =

@@ -199,7 +199,9 @@ unsigned rad50(const char* three) {
   unsigned v = 0;
   for (int i = 0; i < 3; ++i) {
     const char c = three[i];
-    const unsigned code = c >= 'A' && c <= 'Z' ? unsigned(c - 'A' + 1) : c >= '0' && c <= '9' ? unsigned(c - '0' + 30) : 0;
+    const unsigned code = c >= 'A' && c <= 'Z'   ? unsigned(c - 'A' + 1)
+                          : c >= '0' && c <= '9' ? unsigned(c - '0' + 30)
+                                                 : 0;
     v = v * 40 + code;
   }
   return v;
