@@ -81,6 +81,48 @@ def cell(members):
     return record(2, 0, head) + members
 
 
+def color_map():
+    return record(5, 1, disp() + word(0) + bytes((i * 7) & 0xFF for i in range(768)))
+
+
+def arc3d():
+    quat = b''.join(int32(v) for v in (0, 0, 0, 2147483647))
+    return record(16, 3, disp() + int32(9000000) + int32(0x80000000 | 4500000) + vax(5.0) + vax(2.5) + quat +
+                  vax(1.0) + vax(2.0) + vax(3.0))
+
+
+def overrun_chain():
+    return record(12, 1, disp() + word(0) + word(500)) + shape([(1, 1), (2, 2)], 4, 0x80)
+
+
+def native(v):
+    return struct.pack('<i', v)
+
+
+def rotation2d():
+    return vax(1.0) + vax(0.0) + vax(0.0) + vax(1.0) + b'\0' * 40
+
+
+def shared_cells():
+    head = disp() + word(0) + uint32(0) + word(0) + b'\0' * 8 + b''.join(native(v) for v in (0, 0, 0, 9, 9, 0))
+    head += rotation2d() + b''.join(native(v) for v in (5, 5, 0, 0)) + b'DOOR\x00\x007\x00'
+    member = line(5, 5, 15, 5, 0x80)
+    total = (4 + len(head) - 38 + len(member)) // 2
+    head = head[:32] + word(total) + head[34:]
+    inst = disp() + word(0x41) + uint32(0) + word(1) + b'\0' * 8 + b''.join(int32(0) for _ in range(6))
+    inst += rotation2d() + b''.join(native(v) for v in (100, 50, 0, 900)) + b'DOOR\x00\x007\x00'
+    return record(34, 0, head) + member + record(35, 1, inst)
+
+
+def library_cell(x):
+    head = b''.join(uint32(0) for _ in range(6)) + word(0) + word(0) + uint32(0x1234ABCD) + word(0)
+    head += b'\0' * 14 + b''.join(word(0x1F40) for _ in range(9))
+    member = line(x, 0, x + 10, 0, 0x80)
+    total = (4 + len(head) - 38 + len(member)) // 2
+    head = head[:32] + word(total) + head[34:]
+    return record(1, 1, head) + member
+
+
 END = b'\xff\xff'
 SEEDS = {
     'lines2d': settings(False) + line(0, 0, 10, 10) + shape([(0, 0), (5, 0), (5, 5)]) + arc() + END,
@@ -90,6 +132,12 @@ SEEDS = {
                                         b''.join(int32(v) for v in (0, 0, 0, 1))) + END,
     'control_first': record(5, 8, b'\0' * 8) + line(0, 0, 1, 1) + END,
     'skipped_end': settings(False) + b'\xff\xff' + word(2) + b'\0' * 4 + line(1, 1, 2, 2) + END,
+    'convert3d': settings(True) + color_map() + arc3d() + record(3, 0, disp(0x1A2B) + b''.join(
+        int32(v) for v in (1, 2, 3, 4, 5, 6))) + END,
+    'overrun': settings(False) + overrun_chain() + record(3, 1, b'') + line(0, 0, 2, 2) + END + b'\x01',
+    'no_settings': line(0, 0, 1, 1) + cell(line(0, 0, 1, 1, 0x80)) + END,
+    'shared_cells': settings(False) + shared_cells() + END,
+    'library': record(5, 8, b'\0' * 1532) + library_cell(0) + library_cell(50) + END,
 }
 
 

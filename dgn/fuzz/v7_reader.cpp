@@ -1,9 +1,18 @@
 // Fuzz target of the V7 reader: any bytes loaded into a records list, whose
-// records and components are then walked and asked.
+// records and components are then walked and asked; then the same bytes
+// read into a DGN database through the V7 module (the conversion into the
+// V8 model), whose elements are walked and asked for their extents.
 #include <cstdint>
 #include <map>
 
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/module/ZaDgnModule.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
+#include "dgn/v7/ZaDgn7IOModule.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "runtime/io/ZaMemoryStream.h"
 #include "runtime/rx/ZaError.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
@@ -20,11 +29,40 @@ std::uint64_t walk(const CIsffRecordsList& list) {
   }
   return sum;
 }
+std::uint64_t walkElement(const ZaDgElementId& id, int depth) {
+  ZaDgElementPtr element = id.openObject(ZaDg::kForRead);
+  if (element.isNull() || depth > 80) return 0;
+  ZaGeExtents3d extents;
+  std::uint64_t sum = element->getElementType() + (element->getGeomExtents(extents) == eOk ? 1 : 0);
+  ZaDgElementIteratorPtr it = element->impl()->createIterator(true, true);
+  for (; it && !it->done(); it->step()) sum += walkElement(it->item(), depth + 1);
+  return sum;
+}
+
+/// The bytes read into a database through the V7 module.
+void convert(const std::uint8_t* data, std::size_t size) {
+  ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  try {
+    ZaSmartPtr<ZaMemoryStream> buf = ZaMemoryStream::createNew(4096);
+    if (size) buf->putBytes(data, std::uint32_t(size));
+    database->readFromStream(buf.get());
+  } catch (const ZaError&) {
+    return;
+  }
+  ZaDgModelPtr model = ZaDgModel::cast(database->getActiveModelId().openObject(ZaDg::kForRead).get());
+  if (model.isNull()) return;
+  std::uint64_t sum = 0;
+  for (const ZaDgElementId& id : model->graphicElementIds()) sum += walkElement(id, 0);
+  volatile std::uint64_t sink = sum;
+  (void)sink;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool up = [] {
     zafuzz::runtimeUp();
+    zarxLoadModuleInternal(L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule);
+    zarxLoadModuleInternal(L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl);
     return true;
   }();
   (void)up;
@@ -36,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)list->GetElementByAssocID(1);
   } catch (const ZaError&) {
   }
+  convert(data, size);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/v7/ZaDgn7IOModule.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
 #include "runtime/rx/RxDynamicLinker.h"
 #include "runtime/rx/RxInit.h"
@@ -162,9 +163,12 @@ void ZaDgDatabase::readFile(const ZaString& path, int, bool partial) {
   if (file.isNull()) {
     ZaRxDynamicLinker* linker = zarxDynamicLinker();
     ZaRxModulePtr v7 = linker ? linker->loadApp(L"VN_Dgn7IO", true) : ZaRxModulePtr();
-    // TODO-INTEGRATION: waits for the V7 reader module, whose readFile
-    // fills the database and sets the original version to 7.0.
-    throw ZaError_FileNotFound(ZaString(L"VN_Dgn7IO"));
+    auto* reader = dynamic_cast<ZaDgn7IOModule*>(v7.get());
+    if (!reader) throw ZaError_FileNotFound(ZaString(L"VN_Dgn7IO"));
+    // Not a compound file: a V7 design file, read into this database.
+    reader->readFile(this, path);
+    completeRead(path, partial, true);
+    return;
   }
   ZaSmartPtr<ZaDgn8FileController> controller = ZaDgn8FileController::createObject();
   controller->setDatabase(this);
@@ -178,7 +182,17 @@ void ZaDgDatabase::readFromStream(ZaStreamBuf* stream, int, bool partial) {
   LoadingScope scope(db, partial);
   setMultiThreadedMode(0);
   ZaSmartPtr<ZaDgFile> file = ZaDgFile::createFromStream(stream, false, partial);
-  if (file.isNull()) throw ZaError_FileNotFound(ZaString(L"VN_Dgn7IO"));
+  if (file.isNull()) {
+    ZaRxDynamicLinker* linker = zarxDynamicLinker();
+    ZaRxModulePtr v7 = linker ? linker->loadApp(L"VN_Dgn7IO", true) : ZaRxModulePtr();
+    auto* reader = dynamic_cast<ZaDgn7IOModule*>(v7.get());
+    if (!reader || !stream) throw ZaError_FileNotFound(ZaString(L"VN_Dgn7IO"));
+    ZaSmartPtr<ZaStreamBuf> held(stream);
+    reader->readFile(this, held);
+    completeRead(ZaString(), false, false);
+    setMultiThreadedMode(0);
+    return;
+  }
   ZaSmartPtr<ZaDgn8FileController> controller = ZaDgn8FileController::createObject();
   controller->setDatabase(this);
   controller->readFile(file.get(), false);

@@ -3,6 +3,8 @@
 
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/v7/ZaDgIsffLoader.h"
+#include "dgn/v7/ZaDgV7Complexity.h"
+#include "dgn/v7/ZaDgV7Convert.h"
 #include "runtime/rx/RxInit.h"
 #include "runtime/rx/ZaError.h"
 
@@ -10,9 +12,11 @@ void ZaDgn7IOModuleImpl::initApp() {
   ZaRxDynamicLinker* linker = zarxDynamicLinker();
   if (!linker) return;
   if (linker->getModule(ZaString(L"VN_Db")).isNull()) m_dbModule = linker->loadApp(L"VN_Db", true);
+  zadgAttachComplexityExtensions();
 }
 
 void ZaDgn7IOModuleImpl::uninitApp() {
+  zadgDetachComplexityExtensions();
   m_dbModule = ZaRxModulePtr();
   m_associativeRecords.clear();
   m_tagElementIds.clear();
@@ -48,25 +52,24 @@ void ZaDgn7IOModuleImpl::guardedRead(Load load) {
 
 namespace {
 /// The conversion of a loaded records list into the database.
-void writeToDatabase(CDGFile7&, ZaDgDatabase*) {
-  // TODO-INTEGRATION: waits for the V7-to-V8 conversion (the default design,
-  // the element dispatch and the record conversions) that fills the database
-  // from the records list.
-  throw ZaError(eNotImplementedYet);
-}
+void writeToDatabase(CDGFile7& file, ZaDgDatabase* database) { Dgn7to8::writeToZav(file, database); }
 }  // namespace
 
 void ZaDgn7IOModuleImpl::readFile(ZaDgDatabase* database, const ZaString& path) {
   const bool nested = !m_contents.empty();
   guardedRead([&] {
-    const bool saved = m_bMultithreadLoading;
+    // The flag is the previous one again when the read ends, failed or not.
+    struct Restore {
+      bool& flag;
+      bool saved;
+      ~Restore() { flag = saved; }
+    } restore{m_bMultithreadLoading, m_bMultithreadLoading};
     m_bMultithreadLoading = !nested && database && database->multiThreadedMode() == 1;
     // The host services give no thread count: the thread pool decides.
     if (m_bMultithreadLoading) m_nThreads = 0;
     CDGFile7 file;
     file.load(path);
     writeToDatabase(file, database);
-    m_bMultithreadLoading = saved;
   });
 }
 

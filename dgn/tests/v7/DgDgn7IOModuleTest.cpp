@@ -43,6 +43,8 @@ TEST(DgDgn7IOModule, WritingAndUnreadableFiles) {
     EXPECT_EQ(e.code(), eInvalidInput);
   }
   EXPECT_TRUE(module.allowMTLoading());
+  // A failed read leaves the multi-threaded flag as it found it.
+  EXPECT_TRUE(module.getMultithreadLoadingFlag());
   ZaSmartPtr<ZaStreamBuf> none;
   EXPECT_THROW(module.readFile(nullptr, none), ZaError);
   EXPECT_TRUE(module.allowMTLoading());

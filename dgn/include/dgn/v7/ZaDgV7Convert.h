@@ -1,0 +1,178 @@
+// The conversion of a loaded V7 design file (its records list) into a V8
+// database: the conversion context, the default design (model, units,
+// global origin, levels, colour table), the element dispatch and the
+// converters of the geometry, cell and shared cell records with their
+// display headers and linkages.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dgn/elements/ZaDgElement.h"
+#include "dgn/v7/ZaDgIsffRecords.h"
+#include "geometry/basics/ZaGeMatrix2d.h"
+#include "geometry/basics/ZaGeMatrix3d.h"
+#include "geometry/basics/ZaGePoint2d.h"
+#include "geometry/basics/ZaGePoint3d.h"
+#include "runtime/rx/ZaError.h"
+
+class CDGFile7;
+class ZaDgDatabase;
+class ZaDgModel;
+
+namespace Dgn7to8 {
+/// The V8 unit measure a V7 master unit name stands for.
+enum UnitMeasure : std::int32_t {
+  kUndefinedMeasure = 0,
+  kKilometers = 2,
+  kMeters = 3,
+  kDecimeters = 4,
+  kCentimeters = 5,
+  kMillimeters = 6,
+  kMicrometers = 7,
+  kMiles = 10,
+  kYards = 11,
+  kFeet = 12,
+  kInches = 13,
+  kUSSurveyFeet = 15,
+  kMicroinches = 16,
+};
+
+/// The working units of a design file.
+struct Units {
+  std::string masterName, subName;
+  std::int32_t subPerMaster = 0;
+  std::int32_t uorPerSub = 0;
+};
+
+UnitMeasure detectUnitMeasure(const Units& units);
+
+/// The state of one conversion run.
+class DG7Context {
+ public:
+  explicit DG7Context(CIsffRecordsList* records);
+  CIsffRecordsList* records() const { return m_records; }
+  /// The design-file settings record of the list, or null.
+  const CIsffSettings* settings() const { return m_settings; }
+  /// The units of the settings record (all empty without one).
+  Units GetUnits() const;
+  /// Units of resolution per master unit (0 for a file with zero counts).
+  double GetScaleFactor() const;
+
+  /// Appends the element to those of the association id.
+  void AddAssociation(std::uint32_t assocId, const ZaDgElementId& id);
+  /// The first element of the association id; null when there is none.
+  ZaDgElementId GetUID8ByAssocID(std::uint32_t assocId) const;
+  std::vector<ZaDgElementId> GetUID8ArrByAssocID(std::uint32_t assocId) const;
+
+  void addCellHeaderId(const ZaDgElementId& id, bool lock);
+  /// The cell headers in ascending id order.
+  std::vector<ZaDgElementId> getCellHeaderIdArray() const;
+  void clearCellHeaderIdArray() { m_cellHeaders.clear(); }
+
+  void setUORPreStorageUnitsFactor(double factor) { m_uorPerStorage = factor; }
+  double getUORPreStorageUnitsFactor() const { return m_uorPerStorage; }
+  void setHighestDefinedHandle(std::uint32_t handle) { m_highestHandle = handle; }
+  std::uint32_t getHighestDefinedHandle() const { return m_highestHandle; }
+
+  /// The records of kinds this conversion leaves out, per record type
+  /// (components counted too).
+  void countLeftOut(unsigned type) { ++m_leftOut[type]; }
+  const std::map<unsigned, int>& leftOut() const { return m_leftOut; }
+  /// The elements made, per V8 element type.
+  void countMade(unsigned type) { ++m_made[type]; }
+  const std::map<unsigned, int>& made() const { return m_made; }
+
+ private:
+  CIsffRecordsList* m_records;
+  const CIsffSettings* m_settings = nullptr;
+  std::map<std::uint32_t, std::vector<ZaDgElementId>> m_associations;
+  std::set<ZaDgElementId> m_cellHeaders;
+  std::recursive_mutex m_lock;
+  double m_uorPerStorage = 1.0;
+  std::uint32_t m_highestHandle = 0;
+  std::map<unsigned, int> m_leftOut;
+  std::map<unsigned, int> m_made;
+};
+
+/// A new object of the class `T`; eNotInitializedYet before the module
+/// registered the class.
+template <class T>
+ZaSmartPtr<T> createObjectOf() {
+  if (!T::desc()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<T> object = T::cast(T::desc()->create().get());
+  if (object.isNull()) throw ZaError_NotThatKindOfClass(T::desc(), T::desc());
+  return object;
+}
+
+// ----- Points and matrices -----
+ZaGePoint2d ConvertPoint2D(const VN_VERTEX& v);
+ZaGePoint3d ConvertPoint3D(const VN_VERTEX& v);
+/// The 3x3 matrix in the upper left of the identity.
+ZaGeMatrix3d ConvertMatrix3D(const CMatrix33& t);
+/// The upper-left 2x2 of the matrix in the upper left of the identity.
+ZaGeMatrix2d ConvertMatrix2D(const CMatrix33& t);
+/// atan2(t[1][0], t[0][0]).
+double RotationAngle(const CMatrix33& t);
+
+// ----- Element converters: a new element not yet in a database, or null
+// for a record of another kind. -----
+ZaDgElementPtr ConvertLine2D(CRecHeader* record);
+ZaDgElementPtr ConvertLine3D(CRecHeader* record);
+/// Line strings (4), shapes (6) and curves (11); a vertex at the most
+/// negative 32-bit value in x and y becomes the break marker.
+ZaDgElementPtr ConvertMultiVertices2D(CRecHeader* record);
+ZaDgElementPtr ConvertMultiVertices3D(CRecHeader* record);
+ZaDgElementPtr ConvertPointString2D(CRecHeader* record);
+ZaDgElementPtr ConvertPointString3D(CRecHeader* record);
+ZaDgElementPtr ConvertEllipse2D(CRecHeader* record);
+ZaDgElementPtr ConvertEllipse3D(CRecHeader* record);
+ZaDgElementPtr ConvertArc2D(CRecHeader* record);
+ZaDgElementPtr ConvertArc3D(CRecHeader* record);
+/// An empty complex string (12) or shape (14).
+ZaDgElementPtr ConvertComplex(CRecHeader* record);
+ZaDgElementPtr ConvertCell2D(CRecHeader* record);
+ZaDgElementPtr ConvertCell3D(CRecHeader* record);
+/// A cell of a cell library: a new model (extraction type, the cell's
+/// name and description) in the model table, made the active model; the
+/// cell's components are converted into it.
+ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* database, bool is3d,
+                                        std::uint32_t highestHandle);
+/// A shared cell instance (kept as bytes by the loader) naming its
+/// definition by the V7 name and unique id; an element id in the record
+/// becomes its fixed id.
+ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d);
+/// The definition, numbered and filed among the database's elements
+/// outside the models, named by the V7 name and unique id.
+ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
+                                           std::uint32_t highestHandle);
+
+// ----- Display header and linkages -----
+/// The V7 level; 0 becomes the default level's entry id 64.
+void ConvertLevel(CRecHeader* record, ZaDgElement* element);
+/// Symbology, graphic group, class, property bits and the stored range.
+bool ConvertDisplayHeaderInfo(DG7Context* context, CRecHeader* record, ZaDgElement* element);
+/// Fill colour and the user linkages kept as raw V8 linkages.
+void ConvertAttributes(DG7Context* context, CRecHeader* record, ZaDgElement* element);
+/// The unique id of the record's element: the record index past the
+/// highest defined handle, or a fixed (association) id unchanged.
+void setUniqueIdToV8Element(CRecHeader* record, ZaDgElement* element, std::uint32_t highestHandle);
+
+// ----- The driver -----
+/// Builds the default design and converts every record into the
+/// database's active model.
+void writeToZav(CDGFile7& file, ZaDgDatabase* database);
+/// The model, header element, units, global origin, levels and colours.
+void initDefaultV7Design(ZaDgDatabase* database, DG7Context& context, CDGFile7& file);
+/// Converts every record of the list into the owner.
+void convertV7RecList(ZaDgDatabase* database, DG7Context& context, CIsffRecordsList* list, ZaDgElement* owner);
+/// Converts one record and places it; null when nothing was made.
+ZaDgElementPtr convertV7Element(ZaDgDatabase* database, DG7Context& context, CRecHeader* record,
+                                ZaDgElement* owner);
+/// Whether the dispatch has a way for records of the type.
+bool IsConvertible(unsigned type);
+}  // namespace Dgn7to8

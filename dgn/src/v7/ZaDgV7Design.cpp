@@ -1,0 +1,256 @@
+// The driver of the V7-to-V8 conversion and the default design it builds:
+// the design-file header element, the model with the file's units, global
+// origin and dimension, the 63 levels and the default level, and the colour
+// table of the file's colour map; then every record into the model.
+#include <cstdio>
+#include <cwchar>
+#include <map>
+#include <set>
+#include <string>
+
+#include "dgn/colors/ZaDgColorTable.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/levels/ZaDgLevelTable.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/v7/ZaDgIsffLoader.h"
+#include "dgn/v7/ZaDgV7Convert.h"
+#include "runtime/rx/ZaError.h"
+
+namespace Dgn7to8 {
+namespace {
+/// Master units per metre (numerator over denominator) and the system.
+struct UnitRow {
+  double numerator, denominator;
+  std::int32_t system;
+};
+constexpr std::int32_t kEnglish = 1, kMetric = 2, kMeter = 1;
+
+UnitRow unitRow(UnitMeasure measure) {
+  switch (measure) {
+    case kKilometers: return {1, 1000, kMetric};
+    case kMeters: return {1, 1, kMetric};
+    case kDecimeters: return {10, 1, kMetric};
+    case kCentimeters: return {100, 1, kMetric};
+    case kMillimeters: return {1000, 1, kMetric};
+    case kMicrometers: return {1000000, 1, kMetric};
+    case kMiles: return {10000, 16093440, kEnglish};
+    case kYards: return {10000, 9144, kEnglish};
+    case kFeet: return {10000, 3048, kEnglish};
+    case kInches: return {10000, 254, kEnglish};
+    case kUSSurveyFeet: return {39370, 12000, kEnglish};
+    case kMicroinches: return {1e10, 254, kEnglish};
+    default: return {1, 1, kMetric};
+  }
+}
+
+ZaString wide(const std::string& s) { return ZaString(std::wstring(s.begin(), s.end()).c_str()); }
+
+
+/// The file's units with the defaults of empty names and zero counts.
+Units effectiveUnits(const DG7Context& context) {
+  Units units = context.GetUnits();
+  if (units.masterName.empty()) units.masterName = "mu";
+  if (units.subName.empty()) units.subName = "su";
+  if (units.uorPerSub == 0) units.uorPerSub = 1000;
+  if (units.subPerMaster == 0) units.subPerMaster = 10;
+  return units;
+}
+
+void setUnits(CDGModel& model, DG7Context& context) {
+  const Units units = effectiveUnits(context);
+  const UnitRow row = unitRow(detectUnitMeasure(units));
+  const double uorPerStorage = double(std::int64_t(units.subPerMaster) * std::int64_t(units.uorPerSub));
+  model.m_storageUnit = {kMeter, row.system, row.numerator, row.denominator, wide(units.masterName)};
+  model.m_masterUnit = {kMeter, row.system, row.numerator, row.denominator, wide(units.masterName)};
+  model.m_subUnit = {kMeter, row.system, double(units.subPerMaster) * row.numerator, row.denominator,
+                     wide(units.subName)};
+  model.m_uorPerStorage = uorPerStorage;
+  model.m_workingUnit = ZaDgModel::kWuUnitOfResolution;
+  context.setUORPreStorageUnitsFactor(uorPerStorage);
+}
+
+/// The design-file header element the active model is found through.
+void addHeader(ZaDgDatabase* database) {
+  ZaDgDatabaseImpl* db = database->dbImpl();
+  if (!db->m_designFileHeaderId.isNull()) return;
+  ZaSmartPtr<ZaDgDesignFileHeader> header = createObjectOf<ZaDgDesignFileHeader>();
+  db->m_designFileHeaderId = database->addZaDgElement(header.get());
+}
+
+ZaDgModelPtr addModel(ZaDgDatabase* database, DG7Context& context) {
+  ZaDgModelPtr model = createObjectOf<ZaDgModel>();
+  CDGModel& record = *zadgModelImpl(model.get());
+  model->setName(ZaString(L"Default"));
+  record.m_modelType = ZaDgModel::kDesignModel;
+  model->setModelIs3dFlag(context.settings() && context.settings()->Is3D());
+  setUnits(record, context);
+  // The global origin, in units of resolution like every coordinate.
+  if (context.settings()) record.m_globalOrigin = ConvertPoint3D(context.settings()->globalOrigin);
+  record.setOwnDatabase(database);
+  ZaDgDatabaseImpl::addElement(database, model.get(), ZaDbHandle(), false);
+  database->dbImpl()->models().append(model->elementId());
+  return model;
+}
+
+ZaDgLevelTableRecordPtr newLevel(const ZaString& name, std::uint32_t entryId, std::uint32_t number) {
+  ZaDgLevelTableRecordPtr level = createObjectOf<ZaDgLevelTableRecord>();
+  auto* record = static_cast<CDGLevel*>(level->impl());
+  record->setName(name);
+  record->data().entryId = entryId;
+  record->data().code = number;
+  return level;
+}
+
+/// Name and comment of a named level.
+struct LevelName {
+  std::string name, comment;
+};
+
+std::string fieldText(const std::uint8_t* p, std::size_t width) {
+  std::string out;
+  for (std::size_t i = 0; i < width && p[i]; ++i) out += char(p[i]);
+  return out;
+}
+
+/// The named levels of the type 66, level 6 records (the data after the
+/// display header: a word skipped, a word whose bit 0 marks a list of level
+/// groups, the count, then per level its number, a 34-byte name, a 66-byte
+/// comment and the group id); a later record's level replaces an earlier
+/// one of the same number.
+std::map<unsigned, LevelName> namedLevels(const CIsffRecordsList& records) {
+  constexpr std::size_t kHead = 32, kEntry = 2 + 34 + 66 + 2;
+  std::map<unsigned, LevelName> out;
+  for (std::uint32_t i = 0; i < records.GetCount(); ++i) {
+    auto* r = dynamic_cast<const CIsffUnknown*>(records.GetRecordAt(i));
+    if (!r || r->GetType() != 66 || r->GetLevel() != 6 || r->body.size() < kHead + 6) continue;
+    const std::uint8_t* d = r->body.data() + kHead;
+    if (d[2] & 1) continue;  // level groups
+    const std::size_t count = std::size_t(d[4] | d[5] << 8);
+    const std::size_t room = (r->body.size() - kHead - 6) / kEntry;
+    for (std::size_t k = 0; k < count && k < room; ++k) {
+      const std::uint8_t* e = d + 6 + k * kEntry;
+      out[unsigned(e[0] | e[1] << 8)] = {fieldText(e + 2, 34), fieldText(e + 36, 66)};
+    }
+  }
+  return out;
+}
+
+/// The level symbology record's overrides: the flags (a 32-bit value, high
+/// word first, bit 31 flipped) after the header and 20 bytes, then one
+/// symbology word per level 1 to 64.
+struct LevelSymbology {
+  bool color = false, weight = false, style = true;
+  std::uint16_t words[64] = {};
+};
+
+LevelSymbology levelSymbology(const CIsffRecordsList& records) {
+  LevelSymbology out;
+  auto* r = dynamic_cast<const CIsffUnknown*>(records.GetLevelSymbology());
+  if (!r || r->body.size() < 24 + 128) return out;
+  const std::uint8_t* b = r->body.data();
+  const std::uint32_t high = std::uint32_t(b[20] | b[21] << 8), low = std::uint32_t(b[22] | b[23] << 8);
+  const std::uint32_t flags = (high << 16 | low) ^ 0x80000000u;
+  out.style = !(flags & 1u << 16);
+  out.weight = (flags & 1u << 17) != 0;
+  out.color = (flags & 1u << 18) != 0;
+  for (int i = 0; i < 64; ++i) out.words[i] = std::uint16_t(b[24 + 2 * i] | b[25 + 2 * i] << 8);
+  return out;
+}
+
+ZaString uniqueName(const ZaString& base, std::set<std::wstring>& used) {
+  std::wstring name = base.c_str();
+  for (int counter = 0; used.count(name); ++counter) {
+    wchar_t text[160];
+    std::swprintf(text, 160, L"%ls-%d", base.c_str(), counter);
+    name = text;
+  }
+  used.insert(name);
+  return ZaString(name.c_str());
+}
+
+/// Levels 1 to 63 under their V7 numbers (entry ids alike), named by the
+/// named-level records or "Level n", with the level symbology's overrides,
+/// and the default level (number 0, entry id 64) that level 0 stands for.
+void addLevels(ZaDgDatabase* database, const CIsffRecordsList& records) {
+  ZaDgDatabaseImpl* db = database->dbImpl();
+  if (!db->m_levelTable.isNull()) return;
+  ZaSmartPtr<ZaDgLevelTable> table = createObjectOf<ZaDgLevelTable>();
+  database->addZaDgElement(table.get());
+  db->m_levelTable = table;
+  ETable::registerDatabaseCopy(table.get());
+  const std::map<unsigned, LevelName> names = namedLevels(records);
+  const LevelSymbology symbology = levelSymbology(records);
+  std::set<std::wstring> used;
+  for (std::uint32_t n = 1; n <= 63; ++n) {
+    auto named = names.find(n);
+    ZaString name = named == names.end() || named->second.name.empty() ? ZaString() : wide(named->second.name);
+    if (name.isEmpty()) {
+      wchar_t text[32];
+      std::swprintf(text, 32, L"Level %u", n);
+      name = ZaString(text);
+    }
+    ZaDgLevelTableRecordPtr level = newLevel(uniqueName(name, used), n, n);
+    auto* record = static_cast<CDGLevel*>(level->impl());
+    if (named != names.end()) record->setDescription(wide(named->second.comment));
+    const std::uint16_t w = symbology.words[n - 1];
+    ZaDgLevelData& data = record->data();
+    data.overrideColor = w >> 8;
+    data.overrideLineStyle = w & 7;
+    data.overrideLineWeight = w >> 3 & 0x1F;
+    data.flags = std::uint16_t((data.flags & ~0x7u) | (symbology.color ? 1 : 0) | (symbology.style ? 2 : 0) |
+                               (symbology.weight ? 4 : 0));
+    table->impl()->add(level.get());
+  }
+  ZaDgLevelTableRecordPtr zero = newLevel(uniqueName(ZaString(L"Default"), used), 64, 0);
+  static_cast<CDGLevel*>(zero->impl())->data().flags |= 0x7;
+  table->impl()->add(zero.get());
+}
+
+/// The colour table of the file's colour map: slot i is colour i + 1, the
+/// background (colour 0) goes to slot 255.
+void addColorTable(ZaDgDatabase* database, const CIsffRecordsList& records) {
+  auto* map = dynamic_cast<const CIsffDispHeaderUnknown*>(records.GetColorMap());
+  ZaDgDatabaseImpl* db = database->dbImpl();
+  if (!map || !db->m_colorTableId.isNull()) return;
+  // The word after the display header, then 256 colours of three bytes.
+  if (map->data.size() < 2 + 256 * 3) return;
+  const std::uint8_t* colors = map->data.data() + 2;
+  auto rgb = [&](unsigned i) {
+    return std::uint32_t(colors[3 * i] | colors[3 * i + 1] << 8 | colors[3 * i + 2] << 16);
+  };
+  ZaSmartPtr<ZaDgColorTable> table = createObjectOf<ZaDgColorTable>();
+  auto* record = static_cast<ZaDgColorTableImpl*>(table->impl());
+  for (unsigned i = 0; i < 255; ++i) record->palette()[i] = rgb(i + 1);
+  record->palette()[255] = rgb(0);
+  db->m_colorTableId = database->addZaDgElement(table.get());
+}
+}  // namespace
+
+void initDefaultV7Design(ZaDgDatabase* database, DG7Context& context, CDGFile7& file) {
+  if (!database || !file.getRecords() || !context.settings()) throw ZaError(eInvalidInput);
+  addHeader(database);
+  ZaDgModelPtr model = addModel(database, context);
+  ZaDgDesignFileHeaderPtr header = database->dbImpl()->getFileHeader(ZaDg::kForWrite);
+  if (!header.isNull()) header->setActiveModelIndex(model->getEntryId());
+  addLevels(database, *file.getRecords());
+  addColorTable(database, *file.getRecords());
+}
+
+void writeToZav(CDGFile7& file, ZaDgDatabase* database) {
+  CIsffRecordsList* records = file.getRecords();
+  if (!records || !database) throw ZaError(eInvalidInput);
+  DG7Context context(records);
+  initDefaultV7Design(database, context, file);
+  ZaDgElementPtr modelElement = database->getActiveModelId().openObject(ZaDg::kForWrite);
+  ZaDgModelPtr model = ZaDgModel::cast(modelElement.get());
+  if (model.isNull()) {
+    if (modelElement.isNull()) throw ZaError(eInvalidInput);
+    throw ZaError_NotThatKindOfClass(modelElement->isA(), ZaDgModel::desc());
+  }
+  convertV7RecList(database, context, records, model.get());
+  database->dbImpl()->m_originalMajorVersion = 7;
+  database->dbImpl()->m_originalMinorVersion = 0;
+}
+}  // namespace Dgn7to8

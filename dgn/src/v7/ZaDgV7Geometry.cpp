@@ -1,0 +1,321 @@
+// The V7 geometry, cell and shared cell records made into new V8 elements:
+// lines, line strings, shapes, curves, point strings, ellipses, arcs,
+// complex chains and shapes, cells and shared cell definitions. Coordinates
+// stay in units of resolution; angles become radians.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
+#include "dgn/models/ZaDgModel.h"
+#include "dgn/models/ZaDgModelTable.h"
+#include "dgn/elements/cells/ZaDgCellElements.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "dgn/elements/curves/ZaDgCurveRecords.h"
+#include "dgn/v7/ZaDgV7Convert.h"
+#include "runtime/rx/ZaError.h"
+
+namespace Dgn7to8 {
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kBreakCoordinate = -2147483648.0;
+/// V7 angles are counted in 1/360000 degree.
+constexpr double kAngleUnit = kPi / 180.0 / 360000.0;
+
+/// A new element of the class `T`; eNotInitializedYet before the module
+/// registered it.
+
+ZaGePoint3d flat(const VN_VERTEX& v, int dim) { return ZaGePoint3d(v.x, v.y, dim == 2 ? 0.0 : v.z); }
+
+template <int Dim, class Line>
+ZaDgElementPtr convertLine(CRecHeader* record) {
+  auto* shape = dynamic_cast<CIsffShape*>(record);
+  if (!shape || shape->GetPointsCount() < 2) return ZaDgElementPtr();
+  ZaSmartPtr<Line> line = createObjectOf<Line>();
+  line->setStartPoint(flat(shape->GetPointAt(0), Dim));
+  line->setEndPoint(flat(shape->GetPointAt(1), Dim));
+  return ZaDgElementPtr(line.get());
+}
+
+template <class Vertex>
+void appendVertices(Vertex* element, const CIsffShape& shape, int dim) {
+  for (std::size_t i = 0; i < shape.GetPointsCount(); ++i) {
+    const VN_VERTEX v = shape.GetPointAt(i);
+    // The V7 disconnect: both UOR coordinates at the most negative value.
+    if (v.x <= kBreakCoordinate && v.y <= kBreakCoordinate)
+      element->vertexRecord()->AddVertex(ZaDgLineString3d::getBreakLineValue());
+    else
+      element->vertexRecord()->AddVertex(flat(v, dim));
+  }
+}
+
+template <int Dim, class LineString, class Shape, class Curve>
+ZaDgElementPtr convertMultiVertices(CRecHeader* record) {
+  auto* shape = dynamic_cast<CIsffShape*>(record);
+  if (!shape) return ZaDgElementPtr();
+  switch (record->GetType()) {
+    case 4: {
+      ZaSmartPtr<LineString> e = createObjectOf<LineString>();
+      appendVertices(e.get(), *shape, Dim);
+      return ZaDgElementPtr(e.get());
+    }
+    case 6: {
+      ZaSmartPtr<Shape> e = createObjectOf<Shape>();
+      appendVertices(e.get(), *shape, Dim);
+      return ZaDgElementPtr(e.get());
+    }
+    case 11: {
+      ZaSmartPtr<Curve> e = createObjectOf<Curve>();
+      appendVertices(e.get(), *shape, Dim);
+      return ZaDgElementPtr(e.get());
+    }
+    default:
+      return ZaDgElementPtr();
+  }
+}
+
+/// The stored orientation of a point string vertex: a 2D matrix, or the
+/// quaternion (stored z, y, x, w) in 3D.
+template <int Dim>
+std::array<double, 4> orientation(const std::array<double, 4>& stored) {
+  constexpr double kScale = 2147483647.0;
+  if (Dim == 2) return {stored[0] / kScale, stored[1] / kScale, stored[2] / kScale, stored[3] / kScale};
+  return {stored[3] / kScale, stored[2] / kScale, stored[1] / kScale, stored[0] / kScale};
+}
+
+template <int Dim, class PointString>
+ZaDgElementPtr convertPointString(CRecHeader* record) {
+  auto* points = dynamic_cast<CIsffPointString*>(record);
+  if (!points) throw ZaError(eInvalidInput);
+  ZaSmartPtr<PointString> e = createObjectOf<PointString>();
+  for (std::size_t i = 0; i < points->m_vertices.size(); ++i) {
+    if (i >= points->m_orientations.size()) throw ZaError_InvalidIndex();
+    e->pointRecord()->AddVertex(flat(points->m_vertices[i], Dim), orientation<Dim>(points->m_orientations[i]));
+  }
+  return ZaDgElementPtr(e.get());
+}
+
+/// Axes, centre and rotation: the first column of the V7 matrix is the
+/// primary direction, the third the normal.
+template <int Dim>
+void place(ZaDgConicPlacement<Dim>& placement, const CIsffArc& arc) {
+  placement.origin = flat(arc.m_origin, Dim);
+  placement.primary = arc.m_primary;
+  placement.secondary = arc.m_secondary;
+  const auto& m = arc.m_rotation.m;
+  if (Dim == 2) {
+    placement.angle = RotationAngle(arc.m_rotation);
+    return;
+  }
+  const ZaGeVector3d primary(m[0][0], m[1][0], m[2][0]), normal(m[0][2], m[1][2], m[2][2]);
+  if (primary.length() > 0.0 && normal.length() > 0.0) placement.setDirections(primary, normal);
+}
+
+template <int Dim, class Ellipse>
+ZaDgElementPtr convertEllipse(CRecHeader* record) {
+  auto* arc = dynamic_cast<CIsffArc*>(record);
+  if (!arc) return ZaDgElementPtr();
+  ZaSmartPtr<Ellipse> e = createObjectOf<Ellipse>();
+  place<Dim>(e->ellipse()->m_placement, *arc);
+  return ZaDgElementPtr(e.get());
+}
+
+template <int Dim, class Arc>
+ZaDgElementPtr convertArc(CRecHeader* record) {
+  auto* arc = dynamic_cast<CIsffArc*>(record);
+  if (!arc) return ZaDgElementPtr();
+  ZaSmartPtr<Arc> e = createObjectOf<Arc>();
+  place<Dim>(e->arc()->m_placement, *arc);
+  e->arc()->m_start = arc->m_startAngle * kAngleUnit;
+  e->arc()->m_sweep = arc->sweepDegrees() * kPi / 180.0;
+  return ZaDgElementPtr(e.get());
+}
+
+template <class Cell>
+ZaDgElementPtr convertCell(CRecHeader* record) {
+  auto* inst = dynamic_cast<CIsffCellInst*>(record);
+  if (!inst) return ZaDgElementPtr();
+  ZaSmartPtr<Cell> cell = createObjectOf<Cell>();
+  const int dim = std::is_same_v<Cell, ZaDgCellHeader2d> ? 2 : 3;
+  cell->cell()->m_origin = flat(inst->m_origin, dim);
+  // The matrix is recorded as the cell's; the members keep the coordinates
+  // their own records give them.
+  cell->cell()->m_transformation = ConvertMatrix3D(inst->m_transformation);
+  cell->cell()->m_rangeLow = flat(inst->m_rangeLow, dim);
+  cell->cell()->m_rangeHigh = flat(inst->m_rangeHigh, dim);
+  cell->setName(inst->m_name.GetString());
+  return ZaDgElementPtr(cell.get());
+}
+/// Readers over the bytes a shared cell instance keeps after its display
+/// header; a field past the end reads as zero.
+struct Fields {
+  const std::vector<std::uint8_t>& d;
+  unsigned byte(std::size_t at) const { return at < d.size() ? d[at] : 0; }
+  unsigned word(std::size_t at) const { return byte(at) | byte(at + 1) << 8; }
+  std::int32_t native(std::size_t at) const {
+    return std::int32_t(std::uint32_t(word(at)) | std::uint32_t(word(at + 2)) << 16);
+  }
+  double vax(std::size_t at) const {
+    std::uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = std::uint8_t(byte(at + std::size_t(i)));
+    return ZaDgIsff::decodeVaxDouble(b);
+  }
+};
+
+/// The instance's fields after the display header: override flags, RAD50
+/// name, class map, levels, range, rotation (VAX doubles, 2x2 and 40 bytes
+/// in 2D), origin (12 bytes), element id, name (6 bytes) and unique id.
+struct InstanceFields {
+  std::uint16_t overrides = 0, classMap = 1;
+  CMatrix33 rotation;
+  VN_VERTEX origin;
+  std::uint32_t elementId = 0;
+  std::string name, uniqueId;
+};
+
+InstanceFields readInstance(const std::vector<std::uint8_t>& data, bool is3d) {
+  const Fields f{data};
+  InstanceFields out;
+  out.overrides = std::uint16_t(f.word(0));
+  out.classMap = std::uint16_t(f.word(6));
+  const int n = is3d ? 3 : 2;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) out.rotation.m[r][c] = f.vax(40 + 8 * std::size_t(r * n + c));
+  // A plain origin: three little-endian ints; an associated one (kind in
+  // byte 11) takes its place from the element it follows, which is not
+  // worked out here: it stays at the zero point.
+  if (f.byte(123) == 0 || !(out.overrides & ESharedCellInst::kAssocPointOverride))
+    out.origin = {double(f.native(112)), double(f.native(116)), is3d ? double(f.native(120)) : 0.0};
+  out.elementId = std::uint32_t(f.native(124));
+  for (std::size_t i = 128; i < 134 && f.byte(i); ++i) out.name += char(f.byte(i));
+  for (std::size_t i = 134; i < data.size() && data[i]; ++i) out.uniqueId += char(data[i]);
+  return out;
+}
+}  // namespace
+
+ZaGePoint2d ConvertPoint2D(const VN_VERTEX& v) { return ZaGePoint2d(v.x, v.y); }
+
+ZaGePoint3d ConvertPoint3D(const VN_VERTEX& v) { return ZaGePoint3d(v.x, v.y, v.z); }
+
+ZaGeMatrix3d ConvertMatrix3D(const CMatrix33& t) {
+  ZaGeMatrix3d m;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m.entry[r][c] = t.m[r][c];
+  return m;
+}
+
+ZaGeMatrix2d ConvertMatrix2D(const CMatrix33& t) {
+  ZaGeMatrix2d m;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) m.entry[r][c] = t.m[r][c];
+  return m;
+}
+
+double RotationAngle(const CMatrix33& t) { return std::atan2(t.m[1][0], t.m[0][0]); }
+
+ZaDgElementPtr ConvertLine2D(CRecHeader* record) { return convertLine<2, ZaDgLine2d>(record); }
+ZaDgElementPtr ConvertLine3D(CRecHeader* record) { return convertLine<3, ZaDgLine3d>(record); }
+
+ZaDgElementPtr ConvertMultiVertices2D(CRecHeader* record) {
+  return convertMultiVertices<2, ZaDgLineString2d, ZaDgShape2d, ZaDgCurve2d>(record);
+}
+ZaDgElementPtr ConvertMultiVertices3D(CRecHeader* record) {
+  return convertMultiVertices<3, ZaDgLineString3d, ZaDgShape3d, ZaDgCurve3d>(record);
+}
+
+ZaDgElementPtr ConvertPointString2D(CRecHeader* record) {
+  return convertPointString<2, ZaDgPointString2d>(record);
+}
+ZaDgElementPtr ConvertPointString3D(CRecHeader* record) {
+  return convertPointString<3, ZaDgPointString3d>(record);
+}
+
+ZaDgElementPtr ConvertEllipse2D(CRecHeader* record) { return convertEllipse<2, ZaDgEllipse2d>(record); }
+ZaDgElementPtr ConvertEllipse3D(CRecHeader* record) { return convertEllipse<3, ZaDgEllipse3d>(record); }
+ZaDgElementPtr ConvertArc2D(CRecHeader* record) { return convertArc<2, ZaDgArc2d>(record); }
+ZaDgElementPtr ConvertArc3D(CRecHeader* record) { return convertArc<3, ZaDgArc3d>(record); }
+
+ZaDgElementPtr ConvertComplex(CRecHeader* record) {
+  if (!record) return ZaDgElementPtr();
+  if (record->GetType() == 12) return ZaDgElementPtr(createObjectOf<ZaDgComplexString>().get());
+  if (record->GetType() == 14) return ZaDgElementPtr(createObjectOf<ZaDgComplexShape>().get());
+  return ZaDgElementPtr();
+}
+
+ZaDgElementPtr ConvertCell2D(CRecHeader* record) { return convertCell<ZaDgCellHeader2d>(record); }
+ZaDgElementPtr ConvertCell3D(CRecHeader* record) { return convertCell<ZaDgCellHeader3d>(record); }
+
+ZaString libraryCellDescription(const CIsffCellHeader& cell) {
+  // Five RAD50 groups of two words (the last with a zero low word), spaces
+  // at the end dropped.
+  std::wstring text;
+  for (int k = 0; k < 5; ++k) {
+    CIsffRad50 group;
+    group.value = std::uint32_t(cell.m_description[2 * k]) << 16 | (k < 4 ? cell.m_description[2 * k + 1] : 0u);
+    text += group.GetString().c_str();
+  }
+  while (!text.empty() && text.back() == L' ') text.pop_back();
+  return ZaString(text.c_str());
+}
+
+ZaDgElementPtr ConvertLibraryCellHeader(CRecHeader* record, ZaDgDatabase* database, bool is3d,
+                                        std::uint32_t highestHandle) {
+  auto* cell = dynamic_cast<CIsffCellHeader*>(record);
+  if (!cell || !database) return ZaDgElementPtr();
+  ZaDgModelPtr model = createObjectOf<ZaDgModel>();
+  setUniqueIdToV8Element(record, model.get(), highestHandle);
+  CDGModel& m = *zadgModelImpl(model.get());
+  model->setName(cell->m_name.GetString());
+  m.setStringLinkage(2, libraryCellDescription(*cell));
+  model->setModelIs3dFlag(is3d);
+  m.m_workingUnit = ZaDgModel::kWuUnitOfResolution;
+  m.m_modelType = ZaDgModel::kExtractionModel;
+  ZaDgDatabaseImpl* db = database->dbImpl();
+  m.m_entryId = db->modelTable()->list()->getHighestModelId() + 1;
+  m.setOwnDatabase(database);
+  ZaDgDatabaseImpl::addElement(database, model.get(), ZaDbHandle(m.getUniqueId()), false);
+  db->models().append(model->elementId());
+  // The cell's model is the active one from now on.
+  ZaDgDesignFileHeaderPtr header = db->getFileHeader(ZaDg::kForWrite);
+  if (!header.isNull()) header->setActiveModelIndex(m.m_entryId);
+  return ZaDgElementPtr(model.get());
+}
+
+ZaDgElementPtr ConvertSharedCellInstance(CRecHeader* record, bool is3d) {
+  auto* stored = dynamic_cast<CIsffDispHeaderUnknown*>(record);
+  if (!stored || record->GetType() != 35) return ZaDgElementPtr();
+  const InstanceFields fields = readInstance(stored->data, is3d);
+  ZaSmartPtr<ZaDgSharedCellReference> s = createObjectOf<ZaDgSharedCellReference>();
+  const std::string name = fields.name + fields.uniqueId;
+  s->setDefinitionName(ZaString(std::wstring(name.begin(), name.end()).c_str()));
+  s->instance()->m_origin = ConvertPoint3D(fields.origin);
+  s->instance()->SetTransformation(ConvertMatrix3D(fields.rotation));
+  s->instance()->m_classBitMap = fields.classMap;
+  s->instance()->m_overrideFlags = std::uint16_t(fields.overrides & 0x7F);
+  // An element id in the record is the instance's own, fixed id.
+  if (fields.elementId) {
+    record->setRecordIndex(fields.elementId);
+    record->setFixedElementIdFlag(true);
+  }
+  return ZaDgElementPtr(s.get());
+}
+
+ZaDgElementPtr ConvertSharedCellDefinition(ZaDgDatabase* database, CRecHeader* record, bool is3d,
+                                           std::uint32_t highestHandle) {
+  auto* def = dynamic_cast<CIsffSharedCellDef*>(record);
+  if (!def || !database) throw ZaError(eInvalidInput);
+  ZaSmartPtr<ZaDgSharedCellDefinition> d = createObjectOf<ZaDgSharedCellDefinition>();
+  setUniqueIdToV8Element(record, d.get(), highestHandle);
+  const std::string name = def->m_name + def->m_uniqueId;
+  d->setName(ZaString(std::wstring(name.begin(), name.end()).c_str()));
+  d->definition()->m_origin = ConvertPoint3D(def->m_origin);
+  // The definition record is 3D in either kind of model.
+  (void)is3d;
+  // Definitions live outside the models, where instances find them by name.
+  database->addZaDgElement(d.get(), ZaDgElementId(), ZaDbHandle(d->impl()->getUniqueId()));
+  database->dbImpl()->nonModelCollection()->collection()->add(d.get());
+  return ZaDgElementPtr(d.get());
+}
+}  // namespace Dgn7to8
