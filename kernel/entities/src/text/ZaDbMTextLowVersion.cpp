@@ -6,6 +6,7 @@
 #include <list>
 
 #include "runtime/gi/GiTextStyle.h"
+#include "runtime/text/ZaCharMapper.h"
 #include "database/database/ZaDbDatabase.h"
 #include "entities/text/ZaDbMText.h"
 #include "entities/text/ZaDbMTextLayout.h"
@@ -136,4 +137,122 @@ ZaString ZaDbMTextImpl::getLowVersionString(ZaDbDatabase* db, ZaMTextRendererDat
     out += getContentString(line, reference, db);
   }
   return out;
+}
+
+namespace ZaDbMTextLowVersionDetail {
+using ZaDbMTextLayoutDetail::linesOf;
+
+/// How far column text may flow: the first column's height (negative:
+/// none) and the number of breaks the columns allow.
+void splitLimits(const ZaMTextRendererData& r, const ZaColumnsData& c, double& height, std::uint32_t& breaks) {
+  height = r.definedHeight;
+  breaks = std::uint32_t(std::max(0, c.count - 1));
+  if (c.type != 2) return;
+  if (c.autoHeight) {
+    breaks = 0xFFFF;
+  } else if (!c.heights.isEmpty()) {
+    height = c.heights[0] < r.textHeight / 5 ? -1.0 : c.heights[0];
+    if (c.count <= 1) breaks = 0xFFFF;
+  } else {
+    breaks = 0;
+  }
+}
+
+/// The text cut into its columns, one string each, as the lines of the
+/// column layout fall.
+struct ColumnSplit {
+  ColumnSplit(const ZaMTextRendererData& data, ZaColumnsData& cols, ZaDbDatabase* database, ZaMTextFragmentData ref)
+      : d(data), c(cols), db(database), reference(std::move(ref)) {}
+  const ZaMTextRendererData& d;
+  ZaColumnsData& c;
+  ZaDbDatabase* db;
+  ZaMTextFragmentData reference;
+  bool settings = false, oldForm = false;
+  double limit = 0.0, y = 0.0;
+  std::uint32_t breaks = 0, column = 0;
+  bool forced = false;
+  ZaString text;
+
+  ZaString settingsOf(const ZaTextIndent& p, bool old) const { return settings ? p.getParamAsString(old) : ZaString(); }
+  bool breaksBefore(const ZaMTextLine& l, bool veryFirst) const {
+    if (c.type == 0) return false;
+    const double over = y + l.linePitch - l.lowestInk - limit;
+    return forced || (limit > -kTol && over > -kTol && column < breaks && !veryFirst);
+  }
+  void startColumn(ZaMTextLine& l, const ZaMTextLine* prev, const ZaMTextParagraph& p, Line& rec) {
+    c.pieceContents.append(text);
+    ++column;
+    forced = l.columnBreak;
+    l.columnBreak = true;
+    l.calcLineParam(true, d, prev, p, false);
+    y = l.linePitch;
+    text = settingsOf(p, false) + getContentString(rec, reference, db);
+    if (c.type == 2 && !c.autoHeight && column < c.heights.length()) limit = c.heights[int(column)];
+  }
+  void run(std::vector<ZaMTextParagraph>& paragraphs) {
+    std::vector<Line> records = linesOf(paragraphs);
+    std::size_t k = 0;
+    ZaString prefix;
+    const ZaMTextLine* prev = nullptr;
+    for (ZaMTextParagraph& p : paragraphs) {
+      prefix += settingsOf(p, oldForm);
+      text += prefix;
+      y += p.spaceBeforeValue();
+      for (ZaMTextLine& l : p.lines) {
+        Line& rec = records[k++];
+        rec.columnBreakAfter = false;
+        const bool veryFirst = !prev;
+        l.calcLineParam(veryFirst, d, prev, p, true);
+        if (forced && c.type == 1 && column >= breaks) forced = false;
+        if (breaksBefore(l, veryFirst)) {
+          startColumn(l, prev, p, rec);
+        } else {
+          y += l.linePitch;
+          forced = l.columnBreak;
+          l.columnBreak = false;
+          text += getContentString(rec, reference, db);
+        }
+        prev = &l;
+      }
+      prefix = forced ? ZaString() : ZaString(ZaDbMText::paragraphBreak());
+      y += p.spaceAfterValue();
+    }
+  }
+};
+}  // namespace ZaDbMTextLowVersionDetail
+
+ZaString ZaDbMTextImpl::decomposeMText(ZaDbDatabase* db, ZaMTextRendererData& data, ZaColumnsData& cols,
+                                       int version) const {
+  using namespace ZaDbMTextLowVersionDetail;
+  if (!cols.pieceContents.isEmpty() &&
+      std::fabs(ZaCharMapper::getCheckSumUnicode(data.contents) - data.contentsChecksum) <= kTol)
+    return cols.pieceContents[0];
+  ZaGiTextStyle recordStyle;
+  ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(m_textStyle, db), recordStyle);
+  const TextProps start = startState(recordStyle, data, m_color);
+  if (cols.type == 2 && !cols.autoHeight && std::fabs(cols.width) <= kTol) data.definedWidth = data.textHeight;
+  else if (cols.width > kTol) data.definedWidth = cols.width;
+  data.columnLayout = true;
+  std::list<TextProps> runs;
+  std::vector<TextProps> stack(1, start);
+  std::vector<ZaTextIndent> indents;
+  const ZaString contents = zaDbMTextNonBreakSpaces(data.contents);
+  ZaMTextIterator it(db, contents.c_str(), db ? db->dwgCodePage() : CP_UNDEFINED, start.style.getFont(),
+                     start.style.getBigFont());
+  it.setDoParsePercentPercent(false);
+  it.setProcessField(data.fieldContents);
+  it.process(runs, stack, indents);
+  if (indents.empty()) indents.emplace_back(), indents.back().tabStep = 4 * data.textHeight;
+  std::vector<ZaMTextParagraph> paragraphs;
+  getParagraphs(db, data, runs, indents, paragraphs);
+  ColumnSplit split(data, cols, db, start.fragment());
+  split.settings = version > ZaDb::kDHL_1015;
+  split.oldForm = version <= ZaDb::kDHL_1021;
+  splitLimits(data, cols, split.limit, split.breaks);
+  data.actualHeight = split.limit;
+  cols.pieceContents.setLogicalLength(0);
+  split.run(paragraphs);
+  if (cols.type == 2 && !cols.autoHeight && int(split.column) + 1 < cols.count) cols.count = int(split.column) + 1;
+  if (!split.text.isEmpty() && cols.type != 0) cols.pieceContents.append(split.text);
+  return cols.pieceContents.isEmpty() ? ZaString() : cols.pieceContents[0];
 }

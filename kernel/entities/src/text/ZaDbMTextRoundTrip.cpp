@@ -273,12 +273,20 @@ void ZaDbMTextImpl::fitDynamicColumnWidth() {
   multiColunmDataCorrect(database());
 }
 
-void ZaDbMTextImpl::multiColunmDataCorrect(ZaDbDatabase*) {
+void ZaDbMTextImpl::multiColunmDataCorrect(ZaDbDatabase* db) {
   using namespace ZaDbMTextRoundTripDetail;
   const int a = renderData.attachment;
   if (a == 1 || a == 4 || a == 7 || columns.type != 2 || columns.autoHeight) return;
-  // The split into column strings that would find a smaller column count
-  // is not built; the heights are kept to the count.
+  ZaColumnsData split = columns;
+  decomposeMText(db, renderData, split, ZaDb::kDHL_1032);
+  if (columns.count > split.count) {
+    const double step = (columns.count - split.count) * (columns.width + columns.gutter);
+    const int mode = horizontalMode(a);
+    const double shift = mode == 1 ? step / 2 : mode == 2 ? step : 0.0;
+    columns.count = split.count;
+    renderData.definedWidth = columns.width;
+    if (std::fabs(shift) > kTol) renderData.location += renderData.direction.normal() * shift;
+  }
   if (columns.heights.length() > unsigned(std::max(0, columns.count)))
     columns.heights.setLogicalLength(unsigned(std::max(0, columns.count)));
 }
@@ -305,6 +313,36 @@ ZaSmartPtr<ZaDbField> textField(ZaDbObject* object) {
 
 ZaSmartPtr<ZaDbField> childAt(ZaDbField* field, int i) {
   return field->getChild(unsigned(i), ZaDb::kForWrite);
+}
+/// Column `id` (text `t`) gets a field of its own holding copies of the
+/// children of `field` its text shows, each replaced there by its
+/// placeholder.
+ZaSmartPtr<ZaDbField> newColumnField(ZaDbMText* column);
+void splitColumnField(const ZaDbObjectId& id, ZaString t, ZaDbField* field, int k) {
+  ZaSmartPtr<ZaDbMText> column = ZaDbMText::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+  if (!column) return;
+  ZaSmartPtr<ZaDbField> own;
+  int p = 0;
+  for (int j = 0; j < k; ++j) {
+    ZaSmartPtr<ZaDbField> child = childAt(field, j);
+    const ZaString code = child ? child->getFieldCode(2) : ZaString();
+    if (code.isEmpty() || t.find(code.c_str()) < 0) continue;
+    t = replaced(t, code, placeholder(p++));
+    if (!own) own = newColumnField(column.get());
+    ZaSmartPtr<ZaDbField> copy = ZaDbField::cast(child->clone().get());
+    if (!copy) continue;
+    copy->setEvaluationOption(63);
+    own->setField(ZaString(), copy.get());
+  }
+  if (own) own->setFieldCode(t, 384);
+}
+ZaSmartPtr<ZaDbField> newColumnField(ZaDbMText* column) {
+  ZaSmartPtr<ZaDbField> made(new ZaDbField, kZaRxObjAttach);
+  column->setField(ZaString(L::kTextFieldName), made.get());
+  made->setEvaluationOption(63);
+  if (made->objectId().isNull())
+    if (ZaDbDatabase* db = column->database()) db->addZaDbObject(made.get());
+  return made;
 }
 }  // namespace ZaDbMTextRoundTripDetail
 
@@ -376,13 +414,83 @@ void ZaDbMTextImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType
   if (background.flags & 0x10) saveBorders(object, chain);
   if (isColumnPiece)
     if (ZaSmartPtr<ZaDbField> field = textField(object)) field->evaluate(255);
-  if (columns.type != 0 && !isColumnPiece) saveColumnsInfoRoundTripXData(this, chain);
+  if (columns.type != 0 && !isColumnPiece) saveColumns(object, chain);
   if (version <= ZaDb::kDHL_1014 && (renderData.lineSpacingFactor != 1.0 || renderData.lineSpacingStyle != 1))
     saveLineSpacingRoundTripXData(this, chain);
   saveContents(object, version, chain);
   if (std::fabs(renderData.definedHeight) > kTol) saveHeightRoundTripXData(this, chain);
   if (chain) object->setXData(chain.get());
   setFlag(kModifiedGraphics, false);
+}
+
+void ZaDbMTextImpl::saveColumns(ZaDbObject* object, ZaSmartPtr<ZaResBuf>& chain) {
+  using namespace ZaDbMTextRoundTripDetail;
+  decomposeMText(database(), renderData, columns, ZaDb::kDHL_1032);
+  saveColumnsInfoRoundTripXData(this, chain);
+  if (columns.pieceContents.isEmpty() || columns.count <= 1) return;
+  splitIntoColumnPieces(object);
+  if (ZaSmartPtr<ZaDbField> field = textField(object)) splitColumnFields(object, field.get());
+  if (columns.columnEntityIds.isEmpty()) return;
+  saveColumnsRoundTripXData(this, chain);
+  columns.columnEntityIds.setLogicalLength(0);
+  if (ZaDbDatabase* db = database()) ZaDbDatabaseImpl::getImpl(db)->addToRecompose(objectId());
+}
+
+/// The first column stays in this MText, moved to where its column starts;
+/// every further column becomes an MText of its own beside it, without
+/// columns, appended to the same block.
+void ZaDbMTextImpl::splitIntoColumnPieces(ZaDbObject* object) {
+  using namespace ZaDbMTextRoundTripDetail;
+  ZaDbMText* mtext = ZaDbMText::cast(object);
+  if (!mtext) return;
+  const double w = columns.width, g = columns.gutter, c = columns.count, total = c * w + (c - 1) * g;
+  const ZaGeVector3d d = renderData.direction.normal();
+  const int mode = horizontalMode(renderData.attachment);
+  ZaGePoint3d p = renderData.location + d * (mode == 1 ? w / 2 - total / 2 : mode == 2 ? w - total : 0.0);
+  mtext->setLocation(p);
+  const ZaArray<ZaString> pieces = columns.pieceContents;
+  mtext->setContents(pieces[0]);
+  ZaSmartPtr<ZaDbBlockTableRecord> owner = ZaDbBlockTableRecord::cast(ownerId().safeOpenObject(ZaDb::kForWrite).get());
+  for (unsigned l = 1; l < pieces.length(); ++l) {
+    p += d * (w + g);
+    ZaSmartPtr<ZaDbMText> piece(new ZaDbMText, kZaRxObjAttach);
+    piece->copyFrom(mtext);
+    ZaDbMTextImpl* impl = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(piece.get()));
+    impl->columns.type = 0;
+    piece->setLocation(p);
+    piece->setShowBorders(false);
+    impl->isColumnPiece = true;
+    columns.columnEntityIds.append(owner->appendZaDbEntity(piece.get()));
+    piece->setContents(pieces[l]);
+  }
+}
+
+/// The children of the "TEXT" field go with the column whose text shows
+/// them: each further column gets a field of its own holding copies of
+/// the children it names by placeholder; the first column keeps those it
+/// names, or loses its field when it names none.
+void ZaDbMTextImpl::splitColumnFields(ZaDbObject* object, ZaDbField* field) {
+  using namespace ZaDbMTextRoundTripDetail;
+  const int k = field->childCount();
+  for (unsigned m = 1; m < columns.pieceContents.length() && m <= columns.columnEntityIds.length(); ++m)
+    splitColumnField(columns.columnEntityIds[m - 1], columns.pieceContents[m], field, k);
+  ZaString r = columns.pieceContents[0];
+  int a = 0;
+  for (int j = 0; j < k; ++j) {
+    ZaSmartPtr<ZaDbField> child = childAt(field, j);
+    const ZaString code = child ? child->getFieldCode(2) : ZaString();
+    if (code.isEmpty() || r.find(code.c_str()) < 0) break;
+    r = replaced(r, code, placeholder(j));
+    ++a;
+  }
+  if (a > 0) {
+    for (int j = k - 1; j >= a; --j)
+      if (ZaSmartPtr<ZaDbField> child = childAt(field, j)) field->removeField(child->objectId());
+    field->setFieldCode(r, 384);
+    return;
+  }
+  object->removeField(ZaString(L::kTextFieldName));
+  object->releaseExtensionDictionary();
 }
 
 void ZaDbMTextImpl::breakForR12(ZaDbObject* object, ZaDb::DwgVersion version) {

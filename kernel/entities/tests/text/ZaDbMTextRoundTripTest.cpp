@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -381,5 +382,106 @@ TEST(ZaDbMTextRoundTripCorpus, LoadingTakesTheRecordsBack) {
     ++files;
   }
   if (files == 0) GTEST_SKIP() << "no drawing found";
+}
+/// The MTexts of a DXF file by a plain scan of its group codes: each one's
+/// text (its 3 items, then its 1 item) and x.
+std::vector<std::pair<std::string, double>> mtextsOf(const std::string& dxf) {
+  std::vector<std::pair<std::string, double>> out;
+  std::istringstream in(dxf);
+  std::string code, value;
+  bool inside = false;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    const int c = std::stoi(code);
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    if (c == 0) {
+      inside = value == "MTEXT";
+      if (inside) out.emplace_back();
+    } else if (inside && (c == 1 || c == 3)) {
+      out.back().first += value;
+    } else if (inside && c == 10) {
+      out.back().second = std::stod(value);
+    }
+  }
+  return out;
+}
+
+/// One MText in static columns of width 10 and gutter 2 at x = 1, of six
+/// paragraphs, three columns high enough for two lines each.
+void setColumns(ZaDbMText* m) {
+  m->setContents(L"a\\Pb\\Pc\\Pd\\Pe\\Pf");
+  m->setLocation(ZaGePoint3d(1, 2, 0));
+  m->setTextHeight(2.5);
+  m->setWidth(34.0);
+  ZaDbMTextImpl* t = implOf(m);
+  t->renderData.definedHeight = 9.0;
+  t->columns.type = 1;
+  t->columns.count = 3;
+  t->columns.width = 10.0;
+  t->columns.gutter = 2.0;
+}
+
+// Catches columns that an older file gets as one MText (its reader shows
+// them as one column), pieces placed off their columns or cut in the
+// wrong places, and pieces not merged back into the one MText on reading.
+TEST(ZaDbMTextRoundTrip, ColumnsBecomeMTextsOfTheirOwnAndComeBack) {
+  Runtime rt;
+  for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDwg}) {
+    SCOPED_TRACE(int(type));
+    Drawing d(&rt.host);
+    {
+      ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+      setColumns(m.get());
+      implOf(m.get())->decomposeForSave(m.get(), type, ZaDb::kDHL_1015);
+    }
+    const std::string bytes = savedAs(d.db.get(), type, ZaDb::kDHL_1015);
+    if (type == ZaDb::kDxf) {
+      const auto found = mtextsOf(bytes);
+      ASSERT_EQ(found.size(), 3u);
+      const char* pieces[] = {"a\\Pb\\P", "c\\Pd\\P", "e\\Pf"};
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(found[i].first, pieces[i]);
+        EXPECT_NEAR(found[i].second, 1.0 + 12.0 * double(i), 1e-9);
+      }
+    }
+    DwgDrawing again(bytes);
+    int count = 0;
+    ZaSmartPtr<ZaDbBlockTableRecord> model =
+        ZaDbBlockTableRecord::cast(again.db->modelSpaceId().safeOpenObject().get());
+    for (auto it = model->newIterator(); !it->done(); it->step())
+      if (ZaDbMText::cast(it->objectId().openObject().get())) ++count;
+    EXPECT_EQ(count, 1);
+    ZaSmartPtr<ZaDbMText> m = d.openIn(again.db.get());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(narrow(m->contents()), "a\\Pb\\Pc\\Pd\\Pe\\Pf");
+    EXPECT_EQ(implOf(m.get())->columns.type, 1);
+    EXPECT_EQ(implOf(m.get())->columns.count, 3);
+    EXPECT_NEAR(m->location().x, 1.0, 1e-9);
+    EXPECT_EQ(carriersLeft(again.db.get()), 0);
+  }
+}
+
+// Catches dynamic columns of manual heights that keep more columns than
+// their text fills: the count drops to the columns used and a centred
+// text moves by half the columns dropped, (4 - 2) * (10 + 2) / 2.
+TEST(ZaDbMTextRoundTrip, DynamicColumnsKeepTheColumnsTheirTextFills) {
+  Runtime rt;
+  Drawing d(&rt.host);
+  ZaSmartPtr<ZaDbMText> m = d.open(ZaDb::kForWrite);
+  m->setContents(L"a\\Pb\\Pc");
+  m->setLocation(ZaGePoint3d(1, 2, 0));
+  m->setTextHeight(2.5);
+  m->setAttachment(ZaDbMText::kTopCenter);
+  ZaDbMTextImpl* t = implOf(m.get());
+  t->columns.type = 2;
+  t->columns.count = 4;
+  t->columns.width = 10.0;
+  t->columns.gutter = 2.0;
+  t->columns.heights = ZaArray<double>();
+  for (int i = 0; i < 4; ++i) t->columns.heights.append(7.0);
+  t->multiColunmDataCorrect(d.db.get());
+  EXPECT_EQ(t->columns.count, 2);
+  EXPECT_EQ(t->columns.heights.length(), 2u);
+  EXPECT_NEAR(t->renderData.location.x, 13.0, 1e-9);
+  EXPECT_NEAR(t->renderData.definedWidth, 10.0, 1e-9);
 }
 }  // namespace zatest_ZaDbMTextRoundTripTest

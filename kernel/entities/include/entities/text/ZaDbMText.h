@@ -175,6 +175,13 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// round-trip sections of the "ACAD" data and text records (R12: the
   /// MText is replaced by its pieces). The save undoes it after writing.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// The text cut into one string per column as the column layout breaks
+  /// its lines, for a save of `version` (paragraph settings written from
+  /// R2004 on): `cols` gets the strings (`pieceContents`) and, for dynamic
+  /// columns of manual heights, the count of columns used. The strings of
+  /// the last cut stand while the contents keep `data`'s checksum. Returns
+  /// the first column's text (src/ZaDbMTextLowVersion.cpp).
+  ZaString decomposeMText(ZaDbDatabase* db, ZaMTextRendererData& data, ZaColumnsData& cols, int version) const;
   /// Dynamic columns of manual heights keep no more heights than columns.
   void multiColunmDataCorrect(ZaDbDatabase* db);
   /// The contents a text record replaced on loading.
@@ -352,6 +359,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
                    ZaSmartPtr<class ZaDbField>& field, ZaString& code, int& j);
   void breakForR12(ZaDbObject* object, ZaDb::DwgVersion version);
   void saveBorders(ZaDbObject* object, ZaSmartPtr<ZaResBuf>& chain);
+  void saveColumns(ZaDbObject* object, ZaSmartPtr<ZaResBuf>& chain);
+  void splitIntoColumnPieces(ZaDbObject* object);
+  void splitColumnFields(ZaDbObject* object, class ZaDbField* field);
   void saveContents(ZaDbObject* object, ZaDb::DwgVersion version, ZaSmartPtr<ZaResBuf>& chain);
   void contextDataOnSave(ZaDbObject* object, ZaDb::SaveType saveType);
   void scaleHeightByCurrentScale(ZaDbObject* object, ZaDb::SaveType saveType, const ZaDbMTextObjectContextData& data);
