@@ -80,7 +80,7 @@ class ZaDgLevelTableRecord : public ZaDgTableRecord {
   ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgLevelTableRecord);
   explicit ZaDgLevelTableRecord(ZaDgElementImpl* record) : ZaDgTableRecord(record) {}
 
-  enum ElementAccess { kAccessAll = 0, kAccessLocked = 1, kAccessReadOnly = 2, kAccessViewOnly = 3 };
+  enum ElementAccess : int { kAccessAll = 0, kAccessLocked = 1, kAccessReadOnly = 2, kAccessViewOnly = 3 };
 
   std::uint32_t getEntryId() const { return data().entryId; }
   std::uint32_t getNumber() const { return data().code; }
