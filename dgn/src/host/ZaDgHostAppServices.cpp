@@ -2,6 +2,8 @@
 // search and the reading of design files.
 #include "dgn/host/ZaDgHostAppServices.h"
 
+#include "dgn/fonts/ZaDgRscFontMap.h"
+
 #include "dgn/database/ZaDgDatabase.h"
 
 #include "database/fonts/ZaFontMapper.h"
@@ -163,6 +165,7 @@ ZaRxObjectPtr ZaDgHostAppServices::readFile(const ZaString& fileName, int shareM
   ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
   if (database.isNull()) throw ZaError_NotThatKindOfClass(ZaDgDatabase::desc(), ZaDgDatabase::desc());
   database->setAppServices(this);
+  if (ZaDgRscFontMap::needToInitialize(this)) ZaDgRscFontMap::init(this);
   database->setMultiThreadedMode((getMtMode() & 1) ? 1 : 0);
   database->readFile(fileName, shareMode, partialLoad);
   return ZaRxObjectPtr(database.get());

@@ -20,6 +20,7 @@
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
+#include "dgn/fonts/ZaDgFontClasses.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
@@ -118,10 +119,12 @@ void ZaDgnModule::initApp() {
   ZaDgProxyLinkage::rxInit();
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
+  zadgInitFontClasses();
 }
 
 void ZaDgnModule::uninitApp() {
   removeRscFonts();
+  zadgUninitFontClasses();
   if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
   ZaDgFile::rxUninit();
   ZaDgModelBlock::rxUninit();
@@ -185,7 +188,7 @@ void ZaDgnModule::uninitApp() {
   zaDbRootUninitialize();
 }
 
-void ZaDgnModule::removeRscFonts() {}
+void ZaDgnModule::removeRscFonts() { zadgRemoveRscFonts(); }
 
 // The drawing kernel's generic protocols on the DGN classes that exist.
 void ZaDgnModule::attachKernelExtensions() {

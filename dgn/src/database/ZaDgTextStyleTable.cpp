@@ -1,0 +1,278 @@
+// Text style records with their inheriting getters and override-marking
+// setters, and the text style table with its default style.
+#include "dgn/database/ZaDgTextStyleTable.h"
+
+#include <cmath>
+#include <set>
+
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/elements/ZaDgRecordStream.h"
+#include "dgn/fonts/ZaDgFontTable.h"
+#include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
+#include "runtime/rx/ZaError.h"
+
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextStyleTableRecord, ZaDgTableRecord, 95, 3,
+                             (&zadgNewObjectWithImpl<ZaDgTextStyleTableRecord, CDGTextStyle>))
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextStyleTable, ZaDgTable, 96, 3,
+                             (&zadgNewObjectWithImpl<ZaDgTextStyleTable, CDGTextStyleTable>))
+
+namespace {
+constexpr std::uint32_t kTextStyleSubtype = 3;
+constexpr double kZero = 1e-10;
+
+ZaDgTextStyleTablePtr tableOf(ZaRxObject* database) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(database);
+  return db.isNull() ? ZaDgTextStyleTablePtr() : db->getTextStyleTable();
+}
+
+ZaDgTextStyleTableRecordPtr openStyle(const ZaDgElementId& id, bool openErased = false) {
+  if (id.isNull()) return ZaDgTextStyleTableRecordPtr();
+  ZaDgElementPtr element = id.openObject(ZaDg::kForRead, openErased);
+  if (element.isNull()) return ZaDgTextStyleTableRecordPtr();
+  ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(element.get());
+  if (style.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgTextStyleTableRecord::desc());
+  return style;
+}
+
+}  // namespace
+
+ZaDgTextStyleTableRecordPtr zadgCopyTextStyleRecord(const ZaDgTextStyleTableRecord& record) {
+  ZaDgRecordWriter out;
+  record.dgnOut(out);
+  ZaDgElementPtr copy = zadgElementFromRecord(out.data().getPtr(), out.data().length(), ZaDg::kFileFiler,
+                                              kTextStyleSubtype);
+  ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(copy.get());
+  if (style.isNull()) throw ZaError_NotThatKindOfClass(copy.isNull() ? nullptr : copy->isA(), ZaDgTextStyleTableRecord::desc());
+  return style;
+}
+
+// ----- The record -----
+const CDGTextStyle& ZaDgTextStyleTableRecord::source(unsigned bit, ZaDgTextStyleTableRecordPtr& keep) const {
+  const CDGTextStyle* style = &rec();
+  if (style->GetParentTextStyleID() == 0 || getOverrideFlag(bit)) return *style;
+  if (!database()) throw ZaError(eInvalidInput);
+  ZaDgTextStyleTablePtr table = tableOf(database());
+  if (table.isNull()) return *style;
+  // The walk stops at a style met twice, so a parent chain that loops
+  // answers instead of hanging.
+  std::set<const CDGTextStyle*> seen{style};
+  while (style->GetParentTextStyleID() != 0 && !((style->data().overrideFlags >> bit) & 1u)) {
+    ZaDgTextStyleTableRecordPtr parent = openStyle(table->getAt(style->GetParentTextStyleID(), false));
+    if (parent.isNull() || !seen.insert(&parent->rec()).second) break;
+    keep = parent;
+    style = &parent->rec();
+  }
+  return *style;
+}
+
+void ZaDgTextStyleTableRecord::markOverride(unsigned bit) {
+  if (bit < 64 && rec().GetParentTextStyleID() != 0) rec().data().overrideFlags |= std::uint64_t(1) << bit;
+}
+
+void ZaDgTextStyleTableRecord::setU(unsigned bit, void (CDGTextStyle::*set)(std::uint32_t), std::uint32_t v) {
+  assertWriteEnabled(true, true);
+  (rec().*set)(v);
+  markOverride(bit);
+}
+
+void ZaDgTextStyleTableRecord::setD(unsigned bit, void (CDGTextStyle::*set)(double), double v) {
+  assertWriteEnabled(true, true);
+  (rec().*set)(v);
+  markOverride(bit);
+}
+
+void ZaDgTextStyleTableRecord::setP(unsigned bit, void (CDGTextStyle::*set)(const ZaGePoint2d&), const ZaGePoint2d& v) {
+  assertWriteEnabled(true, true);
+  (rec().*set)(v);
+  markOverride(bit);
+}
+
+void ZaDgTextStyleTableRecord::setSlant(double v) {
+  setD(4, &CDGTextStyle::SetSlant, v);
+  setItalicsFlag(true);
+}
+
+void ZaDgTextStyleTableRecord::setColorIndex(std::uint32_t v) {
+  setU(36, &CDGTextStyle::SetColor, v);
+  setColorFlag(true);
+}
+
+std::uint32_t ZaDgTextStyleTableRecord::getLineSpacingType() const {
+  ZaDgTextStyleTableRecordPtr keep;
+  return (source(40, keep).data().flags >> 14) & 3u;
+}
+
+void ZaDgTextStyleTableRecord::setLineSpacingType(std::uint32_t type) {
+  assertWriteEnabled(true, true);
+  std::uint32_t& flags = rec().data().flags;
+  flags = (flags & ~ZaDgTextStyleFlags::kLineSpacingType) | ((type & 3u) << 14);
+  markOverride(40);
+}
+
+void ZaDgTextStyleTableRecord::setFlag(std::uint32_t mask, unsigned overrideBit, bool on) {
+  assertWriteEnabled(true, true);
+  std::uint32_t& flags = rec().data().flags;
+  flags = on ? (flags | mask) : (flags & ~mask);
+  markOverride(overrideBit);
+}
+
+void ZaDgTextStyleTableRecord::setOverrideFlag(unsigned bit, bool on) {
+  assertWriteEnabled(true, true);
+  if (bit >= 64) return;
+  std::uint64_t& word = rec().data().overrideFlags;
+  word = on ? (word | (std::uint64_t(1) << bit)) : (word & ~(std::uint64_t(1) << bit));
+}
+
+void ZaDgTextStyleTableRecord::setParentTextStyleEntryId(std::uint32_t entryId) {
+  assertWriteEnabled(true, true);
+  ZaDgTextStyleTablePtr table = tableOf(database());
+  if (!table.isNull()) {
+    ZaDgTextStyleTableRecordPtr parent = openStyle(table->getAt(entryId, false));
+    if (parent.isNull()) throw ZaError(eInvalidInput);
+    // A chain that would come back to this style is refused.
+    std::set<std::uint32_t> seen{rec().getEntryId()};
+    for (ZaDgTextStyleTableRecordPtr at = parent; !at.isNull() && entryId != 0;) {
+      if (&at->rec() == &rec() || !seen.insert(at->getEntryId()).second) throw ZaError(eInvalidInput);
+      const std::uint32_t next = at->getParentTextStyleEntryId();
+      if (next == 0) break;
+      at = openStyle(table->getAt(next, false));
+    }
+  }
+  rec().SetParentTextStyleID(entryId);
+}
+
+// ----- The table -----
+CDGTextStyleTable::CDGTextStyleTable() {
+  Dgn8::SElementHeader& head = m_header.header();
+  head.level = kTextStyleSubtype;
+  head.flags = std::uint16_t(head.flags | 0x400);
+}
+
+CDGTextStyleTable::~CDGTextStyleTable() { dropDefault(); }
+
+void CDGTextStyleTable::add(ZaDgElement* record) {
+  if (!record) return;
+  ETable::add(record);
+  ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(record);
+  if (!style.isNull()) registerTableRecord(style->getName(), style->getEntryId(), record->elementId());
+}
+
+ZaRxObject* CDGTextStyleTable::tableDatabase() const {
+  const ZaDgElementId& id = elementId();
+  if (!id.isNull() && id.database() && !id.getHandle().isNull()) return id.database();
+  return ownDatabase();
+}
+
+void CDGTextStyleTable::dropDefault() {
+  if (!m_defaultStub) return;
+  static_cast<ZaDgStub*>(m_defaultStub)->detachObject();
+  m_factory.freeStub(m_defaultStub);
+  m_defaultStub = nullptr;
+}
+
+ZaDgTextStyleTableRecordPtr CDGTextStyleTable::getDefaultTextStyle(ZaDg::OpenMode mode) const {
+  if (!m_defaultStub) return ZaDgTextStyleTableRecordPtr();
+  ZaDgElementPtr element = ZaDgElementId(m_defaultStub).openObject(mode);
+  ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(element.get());
+  if (!element.isNull() && style.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgTextStyleTableRecord::desc());
+  return style;
+}
+
+void CDGTextStyleTable::setDefaultTextStyle(const ZaDgTextStyleTableRecordPtr& record) {
+  if (record.isNull()) {
+    dropDefault();
+    return;
+  }
+  double height = record->rec().GetTextHeight();
+  if (std::abs(height) <= kZero) {
+    ZaDgTextStyleTableRecordPtr old = getDefaultTextStyle();
+    if (!old.isNull()) height = old->rec().GetTextHeight();
+  }
+  dropDefault();
+  ZaDgTextStyleTableRecordPtr copy = zadgCopyTextStyleRecord(*record);
+  copy->rec().SetTextHeight(height);
+  copy->rec().setOwnDatabase(tableDatabase());
+  m_defaultStub = m_factory.createStub(tableDatabase(), ZaDbHandle());
+  static_cast<ZaDgStub*>(m_defaultStub)->bindObject(copy.get());
+}
+
+void CDGTextStyleTable::readDefaultFromXAttributes() {
+  ZaDgElementPtr self = elementId().isNull() ? ZaDgElementPtr() : elementId().openObject(ZaDg::kForRead);
+  if (self.isNull()) return;
+  ZaArray<ZaRxObjectPtr> found;
+  self->getXAttributes(kZaDgDefaultTextStyleHandlerId, found);
+  if (found.isEmpty()) return;
+  ZaSmartPtr<ZaDgDefaultTextStyleXAttribute> xa = ZaDgDefaultTextStyleXAttribute::cast(found[0].get());
+  if (xa.isNull()) throw ZaError_NotThatKindOfClass(found[0]->isA(), ZaDgDefaultTextStyleXAttribute::desc());
+  ZaDgTextStyleTableRecordPtr style = xa->getDefaultTextStyle();
+  if (!style.isNull()) setDefaultTextStyle(style);
+}
+
+ZaDgElementId ZaDgTextStyleTable::getAt(const ZaString& name, bool getErased) const {
+  const ZaDgElementId id = ZaDgTable::getAt(name, getErased);
+  if (!id.isNull()) return id;
+  ZaDgTextStyleTableRecordPtr def = styleTable()->getDefaultTextStyle();
+  if (!def.isNull() && def->getName().compare(name) == 0) return styleTable()->defaultId();
+  return ZaDgElementId();
+}
+
+ZaDgElementId ZaDgTextStyleTable::getAt(std::uint32_t entryId, bool getErased) const {
+  if (entryId == 0) return styleTable()->defaultId();
+  return ZaDgTable::getAt(entryId, getErased);
+}
+
+void ZaDgTextStyleTable::add(const ZaDgTableRecordPtr& record, bool checkData) {
+  assertWriteEnabled(false, true);
+  ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(record.get());
+  if (style.isNull()) throw ZaError_NotThatKindOfClass(record.isNull() ? nullptr : record->isA(), ZaDgTextStyleTableRecord::desc());
+  const ZaString name = style->getName();
+  if (name.isEmpty()) throw ZaError(eEmptyRecordName);
+  auto checks = [&] {
+    if (!checkData) return;
+    const std::uint32_t parent = style->getParentTextStyleEntryId();
+    if (parent != 0 && getAt(parent, false).isNull()) throw ZaError(eInvalidInput);
+    const std::uint32_t font = style->rec().GetFontID();
+    ZaDgDatabasePtr db = ZaDgDatabase::cast(database());
+    ZaDgFontTablePtr fonts = db.isNull() ? ZaDgFontTablePtr() : db->getFontTable();
+    if ((fonts.isNull() || fonts->getFont(font).isNull()) && !ZaDgFontTable::isRscRange(font))
+      throw ZaError(eInvalidInput);
+  };
+  const ZaDgElementId oldId = ZaDgTable::getAt(name, true);
+  if (!oldId.isNull() && !oldId.getHandle().isNull()) {
+    if (!oldId.isErased()) throw ZaError(eDuplicateRecordName);
+    checks();
+    ZaDgTextStyleTableRecordPtr old = ZaDgTextStyleTableRecord::cast(oldId.openObject(ZaDg::kForWrite, true).get());
+    if (old.isNull()) throw ZaError(eInvalidInput);
+    old->erase(false);
+    const std::uint32_t entryId = old->getEntryId();
+    if (style->isDBRO()) old->swapIdWith(style->elementId());
+    else old->handOverTo(style.get());
+    style->rec().setEntryId(entryId);
+    return;
+  }
+  checks();
+  style->rec().setEntryId(styleTable()->getFirstFreeIndex(1, 0xFFFFFFFFu, true));
+  styleTable()->add(style.get());
+}
+
+ZaDgTextStyleTableRecordPtr ZaDgTextStyleTable::getDefaultData(ZaDg::OpenMode mode) const {
+  return styleTable()->getDefaultTextStyle(mode);
+}
+
+void ZaDgTextStyleTable::setDefaultData(const ZaDgTextStyleTableRecordPtr& record) {
+  // TODO-INTEGRATION: waits for the active text style block of the
+  // design-file header: only the table's default changes for now.
+  if (!record.isNull()) styleTable()->setDefaultTextStyle(record);
+}
+
+ZaDgTextStyleTablePtr ZaDgDatabase::getTextStyleTable(ZaDg::OpenMode mode) const {
+  const ZaSmartPtr<ZaDgTable>& held = dbImpl()->m_textStyleTable;
+  if (held.isNull()) return ZaDgTextStyleTablePtr();
+  return ZaDgTextStyleTable::cast(held->elementId().openObject(mode).get());
+}
+
+void zadgTextStyleTableLoaded(ZaDgTable* table) {
+  ZaDgTextStyleTablePtr styles = ZaDgTextStyleTable::cast(table);
+  if (!styles.isNull()) styles->styleTable()->readDefaultFromXAttributes();
+}
