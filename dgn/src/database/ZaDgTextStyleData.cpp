@@ -108,7 +108,8 @@ ZaResult CDGTextStyle::dgnInFields(ZaDgRecordReader& in) {
   m_entryId = in.rdUInt32();
   m_referencedStyleEntryId = in.rdUInt32();
   m_data.dgnInFields(in);
-  const std::uint32_t length = std::min<std::uint32_t>(in.rdUInt16(), in.remaining());
+  const std::uint32_t stated = in.rdUInt16();
+  const std::uint32_t length = std::min(stated, in.remaining());
   std::string bytes(length, '\0');
   if (length) in.rdBytes(bytes.data(), length);
   bytes.resize(std::strlen(bytes.c_str()));
