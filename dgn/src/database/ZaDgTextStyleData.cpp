@@ -108,13 +108,21 @@ ZaResult CDGTextStyle::dgnInFields(ZaDgRecordReader& in) {
   m_entryId = in.rdUInt32();
   m_referencedStyleEntryId = in.rdUInt32();
   m_data.dgnInFields(in);
+  // The fields end with the fixed part; the linkages follow.
+  const std::uint32_t fixedEnd = std::min<std::uint32_t>(2u * std::uint32_t(m_header.header().attributeOffset) + 4, in.size());
+  const std::uint32_t end = std::max(fixedEnd, in.tell());
   const std::uint32_t stated = in.rdUInt16();
-  const std::uint32_t length = std::min(stated, in.remaining());
-  std::string bytes(length, '\0');
-  if (length) in.rdBytes(bytes.data(), length);
-  bytes.resize(std::strlen(bytes.c_str()));
-  m_name = ZaString(bytes.c_str());
-  in.seek(in.size());
+  const std::uint32_t length = std::min(stated, end > in.tell() ? end - in.tell() : 0u);
+  m_nameBytes.assign(length, '\0');
+  if (length) in.rdBytes(m_nameBytes.data(), length);
+  m_name = ZaString(m_nameBytes.c_str());
+  // The padding after the name is kept, so that a record writes back as read.
+  m_padding.clear();
+  if (end > in.tell()) {
+    m_padding.resize(end - in.tell());
+    in.rdBytes(m_padding.asArrayPtr(), m_padding.length());
+  }
+  m_paddingRead = true;
   return eOk;
 }
 
@@ -124,8 +132,14 @@ void CDGTextStyle::dgnOutFields(ZaDgRecordWriter& out) const {
   m_data.dgnOutFields(out);
   std::string bytes;
   for (const wchar_t* p = m_name.c_str(); *p; ++p) bytes.push_back(*p < 256 ? char(*p) : '?');
+  // A name as read keeps its stored bytes (a field longer than the text).
+  if (m_paddingRead && bytes == m_nameBytes.c_str()) bytes = m_nameBytes;
   out.wrUInt16(std::uint16_t(bytes.size()));
   if (!bytes.empty()) out.wrBytes(bytes.data(), std::uint32_t(bytes.size()));
+  if (m_paddingRead) {
+    if (m_padding.length()) out.wrBytes(m_padding.getPtr(), m_padding.length());
+    return;
+  }
   static const std::uint8_t zeros[8] = {};
   if (out.tell() % 8) out.wrBytes(zeros, 8 - out.tell() % 8);
 }

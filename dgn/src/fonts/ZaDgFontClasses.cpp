@@ -9,14 +9,6 @@
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 
 void zadgInitFontClasses() {
-  ZaDgFontTableRecord::rxInit();
-  ZaDgTextStyleTableRecord::rxInit();
-  ZaDgFontTable::rxInit();
-  ZaDgTextStyleTable::rxInit();
-  ZaDgFontTablePE::rxInit();
-  ZaRscFont::rxInit();
-  ZaDgTextStyleDataXAttribute::rxInit();
-  ZaDgDefaultTextStyleXAttribute::rxInit();
   zadgSetXAttributeHandler(kZaDgTextStyleDataHandlerId, ZaDgTextStyleDataXAttribute::desc());
   zadgSetXAttributeHandler(kZaDgDefaultTextStyleHandlerId, ZaDgDefaultTextStyleXAttribute::desc());
   ZaDgFontTable::desc()->addX(ZaDgFontTablePE::desc(), zadgFontTablePE());
@@ -37,12 +29,4 @@ void zadgUninitFontClasses() {
   ZaDgV7FontsMapper::removeAllMatches();
   ZaDgRscFontMap::uninit();
   zadgRemoveRscFonts();
-  ZaDgDefaultTextStyleXAttribute::rxUninit();
-  ZaDgTextStyleDataXAttribute::rxUninit();
-  ZaRscFont::rxUninit();
-  ZaDgFontTablePE::rxUninit();
-  ZaDgTextStyleTable::rxUninit();
-  ZaDgFontTable::rxUninit();
-  ZaDgTextStyleTableRecord::rxUninit();
-  ZaDgFontTableRecord::rxUninit();
 }

@@ -2,6 +2,7 @@
 // host fallbacks, the table's protocol extension and the V7 fonts mapper.
 #include "dgn/fonts/ZaDgFontTable.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 
@@ -115,6 +116,13 @@ ZaResult CDGFont::dgnInFields(ZaDgRecordReader& in) {
     name.push_back(c);
   }
   m_name = ZaString(name.c_str());
+  // Bytes after the name up to the end of the fixed part are kept.
+  const std::uint32_t fixedEnd = std::min<std::uint32_t>(2u * std::uint32_t(m_header.header().attributeOffset) + 4, in.size());
+  m_tail.clear();
+  if (fixedEnd > in.tell()) {
+    m_tail.resize(fixedEnd - in.tell());
+    in.rdBytes(m_tail.asArrayPtr(), m_tail.length());
+  }
   return setAdditionally();
 }
 
@@ -125,6 +133,7 @@ void CDGFont::dgnOutFields(ZaDgRecordWriter& out) const {
   const std::wstring name = m_name.c_str();
   out.wrUInt16(std::uint16_t(2 * name.size()));
   for (wchar_t c : name) out.wrUInt16(std::uint16_t(c));
+  if (m_tail.length()) out.wrBytes(m_tail.getPtr(), m_tail.length());
 }
 
 void ZaDgFontTableRecord::setType(ZaTagFontType type) {

@@ -78,7 +78,7 @@ TEST_F(DgTextStyle, RecordFilingRoundTrip) {
   EXPECT_EQ(back->rec().data().overrideFlags, rec.data().overrideFlags);
 }
 
-// Catches a name length that reads past the record: it is cut.
+// Catches a name length that reads past the fixed part: it is cut.
 TEST_F(DgTextStyle, NameLongerThanTheRecordIsCut) {
   ZaDgRecordWriter out;
   out.wrUInt32(1);
@@ -87,6 +87,8 @@ TEST_F(DgTextStyle, NameLongerThanTheRecordIsCut) {
   out.wrUInt16(40);
   out.wrBytes("ABCDEFGHIJ", 10);
   CDGTextStyle rec;
+  // A fixed part as long as the bytes (no linkages).
+  rec.getElementHeader().header().attributeOffset = std::int32_t(out.data().length() / 2);
   ZaDgRecordReader in(out.data().getPtr(), out.data().length());
   EXPECT_EQ(rec.dgnInFields(in), eOk);
   EXPECT_STREQ(rec.getName().c_str(), L"ABCDEFGHIJ");

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dgn/database/ZaDgTable.h"
 #include "geometry/basics/ZaGePoint2d.h"
@@ -71,9 +72,11 @@ class CDGTextStyle : public ZaDgTableRecordImpl {
   std::uint32_t getEntryId() const override { return m_entryId; }
   void setEntryId(std::uint32_t id) override { m_entryId = id; }
   /// Entry id, referenced style, the block, the name (a length beyond the
-  /// record is cut to it); the padding is skipped.
+  /// fixed part is cut to it); the padding to the end of the fixed part is
+  /// kept and written back.
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
-  /// The same, padded with zeros to a multiple of 8.
+  /// The same; a record not read from a file pads with zeros to a
+  /// multiple of 8.
   void dgnOutFields(ZaDgRecordWriter& out) const override;
 
   const ZaDgTextStyleData& data() const { return m_data; }
@@ -181,6 +184,9 @@ class CDGTextStyle : public ZaDgTableRecordImpl {
   std::uint32_t m_referencedStyleEntryId = 0;
   ZaDgTextStyleData m_data;
   ZaString m_name;
+  std::string m_nameBytes;
+  ZaBinaryData m_padding;
+  bool m_paddingRead = false;
   bool m_saved = false;
   bool m_updatePermitted = true;
   ZaDgTextStyleData m_savedData;

@@ -38,7 +38,8 @@ class CDGFont : public ZaDgTableRecordImpl {
   virtual ZaTagFontType getType() const { return m_type; }
   virtual void setType(ZaTagFontType type) { m_type = type; }
   /// First word, referenced font, number, name length in bytes, UTF-16
-  /// name; a record too short throws ZaError(eEndOfFile).
+  /// name (the bytes after it in the fixed part kept as stored); a record
+  /// too short throws ZaError(eEndOfFile).
   ZaResult dgnInFields(ZaDgRecordReader& in) override;
   void dgnOutFields(ZaDgRecordWriter& out) const override;
   std::int32_t firstWord() const { return m_firstWord; }
@@ -50,6 +51,7 @@ class CDGFont : public ZaDgTableRecordImpl {
   std::uint32_t m_referencedFont = 0;
   std::uint32_t m_number = 0;
   ZaTagFontType m_type = kFontTypeUnknown;
+  ZaBinaryData m_tail;
 };
 
 class ZaDgFontTableRecord : public ZaDgTableRecord {
