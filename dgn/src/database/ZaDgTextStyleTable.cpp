@@ -9,6 +9,8 @@
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/fonts/ZaDgFontTable.h"
+#include "dgn/fonts/ZaRscFontDescriptor.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "runtime/rx/ZaError.h"
 
@@ -140,6 +142,36 @@ void ZaDgTextStyleTableRecord::setParentTextStyleEntryId(std::uint32_t entryId) 
     }
   }
   rec().SetParentTextStyleID(entryId);
+}
+
+void ZaDgTextStyleTableRecord::getGiTextStyle(ZaGiTextStyle& style) const {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(database());
+  ZaDgFontTableRecordPtr font = ZaDgFontTable::getFont(db.get(), getFontEntryId());
+  if (font.isNull()) {
+    style.setFileName(ZaRscFontFile::kFastFontName);
+    style.setTextSize(1.0);
+    style.setXScale(1.0);
+    return;
+  }
+  if (font->getType() == kFontTypeTrueType) style.setFont(font->getName(), getBoldFlag(), getItalicsFlag(), 0, 0);
+  else style.setFileName(font->getName());
+  const std::uint32_t big = getShxBigFontId();
+  ZaDgFontTablePtr fonts = db.isNull() ? ZaDgFontTablePtr() : db->getFontTable();
+  if (big != 0 && ZaDgFontTable::isShxRange(big) && !fonts.isNull()) {
+    ZaDgFontTableRecordPtr bigFont = fonts->getFont(big);
+    if (!bigFont.isNull()) style.setBigFontFileName(bigFont->getName());
+  }
+  const double height = getTextHeight();
+  style.setTextSize(height);
+  if (std::abs(height) > kZero) style.setXScale(getTextWidth() / height);
+  if (getUnderlineFlag()) style.setUnderlined(true);
+  if (getOverlineFlag()) style.setOverlined(true);
+  if (getItalicsFlag()) style.setObliquingAngle(getSlant());
+  const std::uint32_t direction = getTextDirection();
+  style.setBackward(direction == 32);
+  style.setUpsideDown(direction == 16);
+  style.setVertical(direction == 4);
+  style.setStyleName(rec().getName());
 }
 
 // ----- The table -----

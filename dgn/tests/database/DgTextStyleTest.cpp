@@ -10,10 +10,13 @@
 #include "dgn/database/ZaDgDatabase.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/elements/ZaDgRecordHead.h"
+#include "dgn/fonts/ZaDgRscFontMap.h"
+#include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeScale3d.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgTextStyleTest {
@@ -319,5 +322,35 @@ TEST_F(DgTextStyle, DefaultStyleComesFromItsXAttribute) {
   untouched.resize(3);
   ZaDgDefaultTextStyleXAttribute::createObject()->writeData(untouched);
   EXPECT_EQ(untouched.length(), 3u);
+}
+// Catches a drawing text style that loses the font, the width factor or
+// the direction rules.
+TEST_F(DgTextStyle, DrawingTextStyle) {
+  struct Host : ZaDgHostAppServices {
+    void addRef() override {}
+    void release() override {}
+  } host;
+  ZaDgRscFontMap::init(&host);  // no resource file: the fast font alone
+  ZaDgTextStyleTableRecordPtr style = add(L"Notes");
+  style->rec().data().textHeight = 2;
+  style->rec().data().textWidth = 3;
+  style->rec().data().textDirection = 32;
+  style->rec().data().flags = ZaDgTextStyleFlags::kUnderline;
+  ZaGiTextStyle gi;
+  style->getGiTextStyle(gi);
+  EXPECT_STREQ(gi.ttfdescriptor().fileName().c_str(), L"CHAR_FAST_FONT") << "font 0: the fast font";
+  EXPECT_DOUBLE_EQ(gi.textSize(), 2);
+  EXPECT_DOUBLE_EQ(gi.xScale(), 1.5);
+  EXPECT_TRUE(gi.isBackward());
+  EXPECT_TRUE(gi.isUnderlined());
+  EXPECT_FALSE(gi.isVertical());
+  style->rec().data().textDirection = 36;
+  style->rec().data().textHeight = 0;
+  ZaGiTextStyle combined;
+  style->getGiTextStyle(combined);
+  EXPECT_FALSE(combined.isBackward() || combined.isUpsideDown() || combined.isVertical());
+  EXPECT_DOUBLE_EQ(combined.xScale(), 1.0) << "a height of 0 leaves the width factor";
+  EXPECT_STREQ(combined.styleName().c_str(), L"Notes");
+  ZaDgRscFontMap::uninit();
 }
 }  // namespace zatest_DgTextStyleTest

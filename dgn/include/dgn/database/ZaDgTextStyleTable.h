@@ -11,6 +11,7 @@
 #include "dgn/database/ZaDgTextStyleData.h"
 
 class ZaDgDatabase;
+class ZaGiTextStyle;
 
 /// The override bits of a style: a set bit keeps the style's own value.
 class ZaDgTextStyleOverrideFlags {
@@ -176,6 +177,15 @@ class ZaDgTextStyleTableRecord : public ZaDgTableRecord, public ZaDgTextStyleOve
   void setFullJustificationFlag(bool on) { setFlag(0x2000, 39, on); }
   bool getZevuShapeFileFlag() const { return flag(0x10000); }
   void setZevuShapeFileFlag(bool on) { setFlag(0x10000, 64, on); }
+
+  /// Fills a drawing text style from the effective values: the font of
+  /// `getFontEntryId` through the font table with its fallbacks (a TrueType
+  /// font as typeface with bold and italic, others as font file), the SHX big
+  /// font, size, width factor (when the height is not 0), underline and
+  /// overline, the slant when italic, backward, upside-down or vertical for
+  /// those directions alone, the name. Without any font: the fast font,
+  /// size 1, width factor 1.
+  virtual void getGiTextStyle(ZaGiTextStyle& style) const;
 
   bool getOverrideFlag(unsigned bit) const override { return bit < 64 && ((rec().data().overrideFlags >> bit) & 1u); }
   void setOverrideFlag(unsigned bit, bool on) override;
