@@ -13,7 +13,7 @@
 #include "runtime/rx/ZaError.h"
 
 namespace {
-constexpr std::uint32_t kTextStyleSubtype = 3;
+constexpr std::uint32_t kStyleRecordSubtype = 3;
 
 void readSymbology(ZaDgRecordReader& in, ZaDgTextSymbology& s) {
   s.style = in.rdInt32();
@@ -27,12 +27,12 @@ void writeSymbology(ZaDgRecordWriter& out, const ZaDgTextSymbology& s) {
   out.wrInt32(s.color);
 }
 
-void readPoint(ZaDgRecordReader& in, ZaGePoint2d& p) {
+void readStylePoint(ZaDgRecordReader& in, ZaGePoint2d& p) {
   p.x = in.rdDouble();
   p.y = in.rdDouble();
 }
 
-void writePoint(ZaDgRecordWriter& out, const ZaGePoint2d& p) {
+void writeStylePoint(ZaDgRecordWriter& out, const ZaGePoint2d& p) {
   out.wrDouble(p.x);
   out.wrDouble(p.y);
 }
@@ -47,14 +47,14 @@ void ZaDgTextStyleData::dgnInFields(ZaDgRecordReader& in) {
   for (double* d : {&textWidth, &textHeight, &slant, &lineSpacing, &interCharSpacing, &underlineOffset,
                     &overlineOffset, &reserved64})
     *d = in.rdDouble();
-  readPoint(in, lineOffset);
+  readStylePoint(in, lineOffset);
   justification = in.rdUInt16();
   nodeJustification = in.rdUInt16();
   lineLength = in.rdUInt16();
   textDirection = in.rdUInt16();
   readSymbology(in, backgroundSymbology);
   backgroundFillColor = in.rdUInt32();
-  readPoint(in, backgroundBorder);
+  readStylePoint(in, backgroundBorder);
   readSymbology(in, underlineSymbology);
   readSymbology(in, overlineSymbology);
   parentTextStyleId = in.rdUInt32();
@@ -71,14 +71,14 @@ void ZaDgTextStyleData::dgnOutFields(ZaDgRecordWriter& out) const {
   for (double d : {textWidth, textHeight, slant, lineSpacing, interCharSpacing, underlineOffset, overlineOffset,
                    reserved64})
     out.wrDouble(d);
-  writePoint(out, lineOffset);
+  writeStylePoint(out, lineOffset);
   out.wrUInt16(justification);
   out.wrUInt16(nodeJustification);
   out.wrUInt16(lineLength);
   out.wrUInt16(textDirection);
   writeSymbology(out, backgroundSymbology);
   out.wrUInt32(backgroundFillColor);
-  writePoint(out, backgroundBorder);
+  writeStylePoint(out, backgroundBorder);
   writeSymbology(out, underlineSymbology);
   writeSymbology(out, overlineSymbology);
   out.wrUInt32(parentTextStyleId);
@@ -92,7 +92,7 @@ void ZaDgTextStyleData::dgnOutFields(ZaDgRecordWriter& out) const {
 CDGTextStyle::CDGTextStyle() {
   Dgn8::SElementHeader& head = m_header.header();
   head.type = 95;
-  head.level = kTextStyleSubtype;
+  head.level = kStyleRecordSubtype;
   head.flags = std::uint16_t(head.flags | 0x4400);
 }
 

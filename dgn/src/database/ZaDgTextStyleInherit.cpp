@@ -6,7 +6,7 @@
 namespace {
 using Flags = std::uint32_t;
 
-bool bit(std::uint64_t word, unsigned n) { return (word >> n) & 1u; }
+bool isOverridden(std::uint64_t word, unsigned n) { return (word >> n) & 1u; }
 
 void copyFlag(Flags& to, Flags from, Flags mask) { to = (to & ~mask) | (from & mask); }
 }  // namespace
@@ -14,7 +14,7 @@ void copyFlag(Flags& to, Flags from, Flags mask) { to = (to & ~mask) | (from & m
 void CDGTextStyle::copyFromParent(const CDGTextStyle& p) {
   std::uint64_t& ov = m_data.overrideFlags;
   auto row = [&ov](unsigned guard, auto copy) {
-    if (bit(ov, guard)) return;
+    if (isOverridden(ov, guard)) return;
     copy();
     ov |= std::uint64_t(1) << guard;
   };

@@ -20,10 +20,10 @@ ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextStyleTable, ZaDgTable, 96, 3,
                              (&zadgNewObjectWithImpl<ZaDgTextStyleTable, CDGTextStyleTable>))
 
 namespace {
-constexpr std::uint32_t kTextStyleSubtype = 3;
-constexpr double kZero = 1e-10;
+constexpr std::uint32_t kStyleTableSubtype = 3;
+constexpr double kStyleZero = 1e-10;
 
-ZaDgTextStyleTablePtr tableOf(ZaRxObject* database) {
+ZaDgTextStyleTablePtr styleTableOf(ZaRxObject* database) {
   ZaDgDatabasePtr db = ZaDgDatabase::cast(database);
   return db.isNull() ? ZaDgTextStyleTablePtr() : db->getTextStyleTable();
 }
@@ -43,7 +43,7 @@ ZaDgTextStyleTableRecordPtr zadgCopyTextStyleRecord(const ZaDgTextStyleTableReco
   ZaDgRecordWriter out;
   record.dgnOut(out);
   ZaDgElementPtr copy = zadgElementFromRecord(out.data().getPtr(), out.data().length(), ZaDg::kFileFiler,
-                                              kTextStyleSubtype);
+                                              kStyleTableSubtype);
   ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(copy.get());
   if (style.isNull()) throw ZaError_NotThatKindOfClass(copy.isNull() ? nullptr : copy->isA(), ZaDgTextStyleTableRecord::desc());
   return style;
@@ -54,7 +54,7 @@ const CDGTextStyle& ZaDgTextStyleTableRecord::source(unsigned bit, ZaDgTextStyle
   const CDGTextStyle* style = &rec();
   if (style->GetParentTextStyleID() == 0 || getOverrideFlag(bit)) return *style;
   if (!database()) throw ZaError(eInvalidInput);
-  ZaDgTextStyleTablePtr table = tableOf(database());
+  ZaDgTextStyleTablePtr table = styleTableOf(database());
   if (table.isNull()) return *style;
   // The walk stops at a style met twice, so a parent chain that loops
   // answers instead of hanging.
@@ -128,7 +128,7 @@ void ZaDgTextStyleTableRecord::setOverrideFlag(unsigned bit, bool on) {
 
 void ZaDgTextStyleTableRecord::setParentTextStyleEntryId(std::uint32_t entryId) {
   assertWriteEnabled(true, true);
-  ZaDgTextStyleTablePtr table = tableOf(database());
+  ZaDgTextStyleTablePtr table = styleTableOf(database());
   if (!table.isNull()) {
     ZaDgTextStyleTableRecordPtr parent = openStyle(table->getAt(entryId, false));
     if (parent.isNull()) throw ZaError(eInvalidInput);
@@ -163,7 +163,7 @@ void ZaDgTextStyleTableRecord::getGiTextStyle(ZaGiTextStyle& style) const {
   }
   const double height = getTextHeight();
   style.setTextSize(height);
-  if (std::abs(height) > kZero) style.setXScale(getTextWidth() / height);
+  if (std::abs(height) > kStyleZero) style.setXScale(getTextWidth() / height);
   if (getUnderlineFlag()) style.setUnderlined(true);
   if (getOverlineFlag()) style.setOverlined(true);
   if (getItalicsFlag()) style.setObliquingAngle(getSlant());
@@ -177,7 +177,7 @@ void ZaDgTextStyleTableRecord::getGiTextStyle(ZaGiTextStyle& style) const {
 // ----- The table -----
 CDGTextStyleTable::CDGTextStyleTable() {
   Dgn8::SElementHeader& head = m_header.header();
-  head.level = kTextStyleSubtype;
+  head.level = kStyleTableSubtype;
   head.flags = std::uint16_t(head.flags | 0x400);
 }
 
@@ -217,7 +217,7 @@ void CDGTextStyleTable::setDefaultTextStyle(const ZaDgTextStyleTableRecordPtr& r
     return;
   }
   double height = record->rec().GetTextHeight();
-  if (std::abs(height) <= kZero) {
+  if (std::abs(height) <= kStyleZero) {
     ZaDgTextStyleTableRecordPtr old = getDefaultTextStyle();
     if (!old.isNull()) height = old->rec().GetTextHeight();
   }

@@ -122,7 +122,7 @@ std::vector<std::int16_t> glyphWords(char code) {
 }
 
 // The smallest and largest x of a glyph's points.
-void extents(const std::vector<std::int16_t>& words, std::uint16_t& left, std::uint16_t& right) {
+void glyphExtents(const std::vector<std::int16_t>& words, std::uint16_t& left, std::uint16_t& right) {
   left = kAdvance;
   right = 0;
   for (std::size_t i = 0; i + 1 < words.size();) {
@@ -167,7 +167,7 @@ void ZaRscFontFile::initRscDefaultFont(ZaRscFontDescriptor& font) {
     v.wordCount = std::uint32_t(v.words.size());
     v.offset = offset;
     offset += 12 + 2 * v.wordCount;
-    extents(v.words, c.left, c.right);
+    glyphExtents(v.words, c.left, c.right);
     font.codeMap[c.code] = std::uint32_t(font.characters.size());
     font.characters.push_back(c);
     font.vectors.push_back(std::move(v));

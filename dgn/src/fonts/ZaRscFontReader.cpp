@@ -97,14 +97,14 @@ bool readDirectory(RscCursor& in, Directory& dir) {
   return !in.failed() && dir.headerCount != 0;
 }
 
-std::uint32_t tableOf(const Directory& dir, std::uint32_t type) {
+std::uint32_t itemTableOf(const Directory& dir, std::uint32_t type) {
   const auto it = dir.tables.find(type);
   return it == dir.tables.end() ? 0 : it->second;
 }
 
 // Seeks to the data of the item at `index` of a type and gives its size.
 std::uint32_t seekItem(RscCursor& in, const Directory& dir, std::uint32_t type, std::uint64_t index) {
-  in.seek(std::uint64_t(tableOf(dir, type)) + 32 * index);
+  in.seek(std::uint64_t(itemTableOf(dir, type)) + 32 * index);
   in.u32();
   in.u32();
   const std::uint32_t offset = in.u32(), size = in.u32();
@@ -210,7 +210,7 @@ void readCharacters(RscCursor& in, const Directory& dir, ZaRscFontDescriptor& fo
 }
 
 void readGlyphs(RscCursor& in, const Directory& dir, ZaRscFontDescriptor& font, std::uint64_t base) {
-  in.seek(std::uint64_t(tableOf(dir, kVectors)) + 32 * base + 8);
+  in.seek(std::uint64_t(itemTableOf(dir, kVectors)) + 32 * base + 8);
   const std::uint64_t vectorBase = in.u32();
   seekItem(in, dir, kVectorOffs, base);
   if (in.failed() || font.characters.size() > in.remaining() / 8) {

@@ -14,8 +14,8 @@ ZA_DEFINE_MEMBERS_EX(ZaDgTextStyleDataXAttribute, ZaDgXAttribute, L"ZaDgTextStyl
 ZA_CONS_DEFINE_MEMBERS(ZaDgDefaultTextStyleXAttribute, ZaDgXAttribute)
 
 namespace {
-constexpr double kZero = 1e-10;
-bool nonZero(double v) { return v > kZero || v < -kZero; }
+constexpr double kXAttrZero = 1e-10;
+bool nonZero(double v) { return v > kXAttrZero || v < -kXAttrZero; }
 bool nonZero(const ZaGePoint2d& p) { return nonZero(p.x) || nonZero(p.y); }
 
 // A stored double whose exponent bits are all 0 or all 1 reads as 0.
