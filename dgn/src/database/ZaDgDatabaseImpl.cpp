@@ -269,9 +269,12 @@ bool ZaDgDatabaseImpl::fileFontOrStyleTable(ZaDgElement* element) {
   const std::uint32_t subtype = element->getElementSubType();
   ZaSmartPtr<ZaDgTable>& held = subtype == 2 ? m_fontTable : m_textStyleTable;
   if ((subtype != 2 && subtype != 3) || !held.isNull()) return false;
+  // A table its class could not read (kept as a proxy) stays a non-model
+  // element.
   ZaSmartPtr<ZaDgTable> table = ZaDgTable::cast(element);
-  if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgTable::desc());
-  static_cast<EUniqueNameTable*>(table->impl())->resetCache();
+  EUniqueNameTable* names = table.isNull() ? nullptr : dynamic_cast<EUniqueNameTable*>(table->impl());
+  if (!names) return false;
+  names->resetCache();
   held = table;
   ETable::registerDatabaseCopy(table.get());
   if (subtype == 3) zadgTextStyleTableLoaded(table.get());

@@ -187,12 +187,21 @@ ZaRxObject* CDGTextStyle::styleDatabase() const {
 }
 
 void CDGTextStyle::updateByParentData() {
-  if (m_data.parentTextStyleId == 0 || !m_updatePermitted) return;
+  // Each parent updates itself first; a chain longer than this depth (only
+  // a damaged file holds one) stops instead of exhausting the stack.
+  constexpr int kMaxChainDepth = 256;
+  static thread_local int depth = 0;
+  if (m_data.parentTextStyleId == 0 || !m_updatePermitted || depth >= kMaxChainDepth) return;
   m_updatePermitted = false;
+  ++depth;
   struct Permit {
     bool& mark;
-    ~Permit() { mark = true; }
-  } permit{m_updatePermitted};
+    int& depth;
+    ~Permit() {
+      mark = true;
+      --depth;
+    }
+  } permit{m_updatePermitted, depth};
   ZaDgDatabasePtr db = ZaDgDatabase::cast(styleDatabase());
   if (db.isNull()) return;
   ZaDgTextStyleTablePtr table = db->getTextStyleTable();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDatabase.h"
@@ -206,6 +207,24 @@ TEST_F(DgTextStyle, LoopingParentChainsStop) {
   b->rec().SetParentTextStyleID(c->getEntryId());
   EXPECT_THROW(c->setParentTextStyleEntryId(a->getEntryId()), ZaError);
   EXPECT_EQ(c->getParentTextStyleEntryId(), 0u);
+}
+
+// Catches a stack exhausted by a long parent chain (as a damaged file can
+// hold): the copy stops at its depth bound, the getters walk the whole chain.
+TEST_F(DgTextStyle, LongParentChainsEnd) {
+  ZaDgTextStyleTableRecordPtr root = add(L"root");
+  root->rec().data().fontEntryId = 9;
+  std::uint32_t parent = root->getEntryId();
+  ZaDgTextStyleTableRecordPtr last;
+  for (int i = 0; i < 2000; ++i) {
+    last = add((L"s" + std::to_wstring(i)).c_str(), parent);
+    parent = last->getEntryId();
+  }
+  EXPECT_EQ(last->getFontEntryId(), 9u);
+  last->rec().saveStyleData();
+  last->rec().updateByParentData();
+  last->rec().restoreStyleData();
+  EXPECT_EQ(last->rec().GetFontID(), 0u);
 }
 
 // Catches the copy of inherited values ignoring the decoration flags.
