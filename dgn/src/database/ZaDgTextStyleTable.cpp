@@ -11,11 +11,15 @@
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/fonts/ZaRscFontDescriptor.h"
 #include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/gi/ZaFont.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "runtime/rx/ZaError.h"
 
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextStyleTableRecord, ZaDgTableRecord, 95, 3,
                              (&zadgNewObjectWithImpl<ZaDgTextStyleTableRecord, CDGTextStyle>))
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextStyleTableRecordEx, ZaDgTextStyleTableRecord, 0xFFFF, 0xFF,
+                             (&zadgNewObjectWithImpl<ZaDgTextStyleTableRecordEx, CDGTextStyle>))
 ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextStyleTable, ZaDgTable, 96, 3,
                              (&zadgNewObjectWithImpl<ZaDgTextStyleTable, CDGTextStyleTable>))
 
@@ -35,6 +39,14 @@ ZaDgTextStyleTableRecordPtr openStyle(const ZaDgElementId& id, bool openErased =
   ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(element.get());
   if (style.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgTextStyleTableRecord::desc());
   return style;
+}
+
+void handTextStyleToTraits(ZaGiDrawableTraits* traits, const ZaGiTextStyle& style) {
+  if (!traits) return;
+  ZaRxObject* found = traits->queryX(ZaGiTextStyleTraits::desc());
+  if (!found) return;
+  static_cast<ZaGiTextStyleTraits*>(found)->setTextStyle(style);
+  found->release();
 }
 
 }  // namespace
@@ -172,6 +184,47 @@ void ZaDgTextStyleTableRecord::getGiTextStyle(ZaGiTextStyle& style) const {
   style.setUpsideDown(direction == 16);
   style.setVertical(direction == 4);
   style.setStyleName(rec().getName());
+}
+
+std::uint32_t ZaDgTextStyleTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  if (!isReadEnabled()) throw ZaError(eNotOpenForRead);
+  const std::uint32_t flags = ZaDgTableRecord::subSetAttributes(traits);
+  ZaGiTextStyle style;
+  getGiTextStyle(style);
+  if (ZaRxObject* db = database()) style.loadStyleRec(db);
+  handTextStyleToTraits(traits, style);
+  return flags;
+}
+
+// ----- The record with its own font -----
+ZaDgTextStyleTableRecordEx::ZaDgTextStyleTableRecordEx(ZaDgElementImpl* record) : ZaDgTextStyleTableRecord(record) {}
+
+ZaDgTextStyleTableRecordEx::~ZaDgTextStyleTableRecordEx() = default;
+
+ZaSmartPtr<ZaFont> ZaDgTextStyleTableRecordEx::getFont() const { return m_font; }
+
+void ZaDgTextStyleTableRecordEx::setFont(const ZaSmartPtr<ZaFont>& font) {
+  if (font.get() != m_font.get()) m_font = font;
+}
+
+void ZaDgTextStyleTableRecordEx::getGiTextStyle(ZaGiTextStyle& style) const {
+  ZaDgTextStyleTableRecord::getGiTextStyle(style);
+}
+
+std::uint32_t ZaDgTextStyleTableRecordEx::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  if (!isReadEnabled()) throw ZaError(eNotOpenForRead);
+  const std::uint32_t flags = ZaDgTableRecord::subSetAttributes(traits);
+  ZaGiTextStyle style;
+  getGiTextStyle(style);
+  if (database() && !style.isPreLoaded()) {
+    style.setIsShape(true);
+    style.setFontObjects(m_font.get(), style.getBigFont());
+    style.setShapeLoaded(true);
+    style.setShxFont(true);
+    style.setPreLoaded(true);
+  }
+  handTextStyleToTraits(traits, style);
+  return flags;
 }
 
 // ----- The table -----

@@ -82,6 +82,7 @@ void ZaDgnModule::initApp() {
   ZaDgFontTableRecord::rxInit();
   ZaDgTextStyleTableRecord::rxInit();
   ZaDgRegAppTableRecord::rxInit();
+  ZaDgTextStyleTableRecordEx::rxInit();
   ZaDgTable::rxInit();
   ZaDgLevelTable::rxInit();
   ZaDgFontTable::rxInit();
@@ -193,6 +194,7 @@ void ZaDgnModule::uninitApp() {
   ZaDgFontTable::rxUninit();
   ZaDgLevelTable::rxUninit();
   ZaDgTable::rxUninit();
+  ZaDgTextStyleTableRecordEx::rxUninit();
   ZaDgRegAppTableRecord::rxUninit();
   ZaDgTextStyleTableRecord::rxUninit();
   ZaDgFontTableRecord::rxUninit();

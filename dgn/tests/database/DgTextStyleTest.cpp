@@ -12,12 +12,16 @@
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/fonts/ZaDgRscFontMap.h"
+#include "dgn/fonts/ZaRscFont.h"
+#include "dgn/fonts/ZaRscFontDescriptor.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "geometry/basics/ZaGeMatrix3d.h"
 #include "geometry/basics/ZaGeScale3d.h"
 #include "runtime/gi/GiTextStyle.h"
+#include "runtime/gi/GiTraits.h"
+#include "runtime/rx/RxObject.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgTextStyleTest {
@@ -371,5 +375,59 @@ TEST_F(DgTextStyle, DrawingTextStyle) {
   EXPECT_DOUBLE_EQ(combined.xScale(), 1.0) << "a height of 0 leaves the width factor";
   EXPECT_STREQ(combined.styleName().c_str(), L"Notes");
   ZaDgRscFontMap::uninit();
+}
+
+// Traits that keep the last text style handed to them.
+struct KeptTextStyle : ZaStaticRxObject<ZaGiTextStyleTraits> {
+  void textStyle(ZaGiTextStyle& style) const override { style = kept; }
+  void setTextStyle(const ZaGiTextStyle& style) override {
+    kept = style;
+    ++calls;
+  }
+  ZaGiTextStyle kept;
+  int calls = 0;
+};
+
+// Catches a style that does not reach the traits and a ready-made font that is loaded over instead of used as it is.
+TEST_F(DgTextStyle, StylesHandTheirDrawingTextStyleToTraits) {
+  struct Host : ZaDgHostAppServices {
+    void addRef() override {}
+    void release() override {}
+  } host;
+  ZaDgRscFontMap::init(&host);
+  ZaDgTextStyleTableRecordPtr style = add(L"Labels");
+  style->rec().data().textHeight = 4;
+  style->rec().data().textWidth = 2;
+  KeptTextStyle traits;
+  EXPECT_EQ(style->subSetAttributes(&traits), 0u);
+  EXPECT_EQ(traits.calls, 1);
+  EXPECT_DOUBLE_EQ(traits.kept.textSize(), 4);
+  EXPECT_DOUBLE_EQ(traits.kept.xScale(), 0.5);
+  EXPECT_STREQ(traits.kept.styleName().c_str(), L"Labels");
+  EXPECT_EQ(style->subSetAttributes(nullptr), 0u) << "no traits: nothing to hand over";
+
+  ZaDgTextStyleTableRecordExPtr ex = ZaDgTextStyleTableRecordEx::createObject();
+  EXPECT_EQ(ex->getElementType(), 0xFFFFFFFFu);
+  EXPECT_EQ(ex->getElementSubType(), 0xFFFFFFFFu);
+  EXPECT_TRUE(ex->getFont().isNull());
+  ZaRscFontDescriptor fast;
+  ZaRscFontFile::initRscDefaultFont(fast);
+  ZaSmartPtr<ZaFont> font(ZaRscFont::createFont(fast));
+  ex->setFont(font);
+  ex->setFont(font);
+  EXPECT_EQ(ex->getFont().get(), font.get());
+  ex->setName(L"Symbols");
+  ex->rec().data().textHeight = 1;
+  m_db->addZaDgElement(ex.get());
+  KeptTextStyle exTraits;
+  ex->subSetAttributes(&exTraits);
+  ASSERT_EQ(exTraits.calls, 1);
+  EXPECT_EQ(exTraits.kept.getFont(), font.get()) << "the held font, not a loaded one";
+  EXPECT_TRUE(exTraits.kept.isShape() && exTraits.kept.isShapeLoaded());
+  EXPECT_TRUE(exTraits.kept.isShxFont() && exTraits.kept.isPreLoaded());
+  ex->setFont(ZaSmartPtr<ZaFont>());
+  EXPECT_TRUE(ex->getFont().isNull());
+  ZaDgRscFontMap::uninit();
+
 }
 }  // namespace zatest_DgTextStyleTest

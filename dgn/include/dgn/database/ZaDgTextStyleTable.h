@@ -11,6 +11,7 @@
 #include "dgn/database/ZaDgTextStyleData.h"
 
 class ZaDgDatabase;
+class ZaFont;
 class ZaGiTextStyle;
 
 /// The override bits of a style: a set bit keeps the style's own value.
@@ -186,6 +187,10 @@ class ZaDgTextStyleTableRecord : public ZaDgTableRecord, public ZaDgTextStyleOve
   /// those directions alone, the name. Without any font: the fast font,
   /// size 1, width factor 1.
   virtual void getGiTextStyle(ZaGiTextStyle& style) const;
+  /// Hands the drawing text style, its fonts loaded through the font
+  /// services when the style has a database, to traits that take a text
+  /// style. Throws ZaError(eNotOpenForRead) on a style not open.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
   bool getOverrideFlag(unsigned bit) const override { return bit < 64 && ((rec().data().overrideFlags >> bit) & 1u); }
   void setOverrideFlag(unsigned bit, bool on) override;
@@ -212,6 +217,30 @@ class ZaDgTextStyleTableRecord : public ZaDgTableRecord, public ZaDgTextStyleOve
   void setFlag(std::uint32_t mask, unsigned overrideBit, bool on);
 };
 using ZaDgTextStyleTableRecordPtr = ZaSmartPtr<ZaDgTextStyleTableRecord>;
+
+/// A text style that carries its font object ready made (the symbols of
+/// line styles are drawn through such styles): its drawing text style uses
+/// that font as a shape font instead of loading one. No element of a file
+/// has this class.
+class ZaDgTextStyleTableRecordEx : public ZaDgTextStyleTableRecord {
+ public:
+  ZA_DG_DECLARE_ELEMENT_MEMBERS(ZaDgTextStyleTableRecordEx);
+  explicit ZaDgTextStyleTableRecordEx(ZaDgElementImpl* record);
+  ~ZaDgTextStyleTableRecordEx() override;
+
+  /// The held font, null when none.
+  ZaSmartPtr<ZaFont> getFont() const;
+  /// Holds `font` (null drops the held one); no write access needed.
+  void setFont(const ZaSmartPtr<ZaFont>& font);
+  void getGiTextStyle(ZaGiTextStyle& style) const override;
+  /// As the base record, except that a style with a database that is not
+  /// preloaded gets the held font as its shape font instead of loading.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+
+ private:
+  ZaSmartPtr<ZaFont> m_font;
+};
+using ZaDgTextStyleTableRecordExPtr = ZaSmartPtr<ZaDgTextStyleTableRecordEx>;
 
 /// The table's record: the default text style held by a private stub.
 class CDGTextStyleTable : public EUniqueNameTable {
