@@ -159,6 +159,21 @@ ZaString ZaDgHostAppServices::findFile(const ZaString& fileName, ZaRxObject* pDb
   return ZaString();
 }
 
+void ZaDgHostAppServices::reloadRscFonts() {
+  ZaDgRscFontMap::uninit();
+  ZaDgRscFontMap::init(this);
+}
+
+void ZaDgHostAppServices::cleanupRscFontMap() {
+  ZaDgRscFontMap::uninit();
+  ZaDgRscFontMap::initDefaultFont(this);
+}
+
+void ZaDgHostAppServices::loadRscFont(const ZaString& fileName) {
+  const ZaString path = findFile(fileName, nullptr, kDefault);
+  if (!path.isEmpty()) ZaDgRscFontMap::readRscFont(path, this);
+}
+
 ZaRxObjectPtr ZaDgHostAppServices::readFile(const ZaString& fileName, int shareMode, bool partialLoad) {
   if (!readable(fileName)) throw ZaError_FileNotFound(fileName);
   if (!ZaDgDatabase::desc()) throw ZaError(eNotInitializedYet);

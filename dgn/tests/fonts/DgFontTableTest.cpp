@@ -120,6 +120,27 @@ TEST_F(DgFontTable, FastFontPlacement) {
   EXPECT_EQ(ZaDgRscFontMap::getRscFont(127)->characters.size(), 1u) << "keeps its glyphs";
 }
 
+// Catches a host that cannot take in a changed list, add one file or drop
+// the map back to the fast font.
+TEST_F(DgFontTable, HostReloadsAddsAndCleansTheMap) {
+  writeRsc("ustation.rsc", {font(1, "A")});
+  writeRsc("more.rsc", {font(2, "MORE")});
+  ZaDgRscFontMap::init(&m_host);
+  m_host.setMS_RSRC(L"more.rsc");
+  ZaDgRscFontMap::init(&m_host);
+  EXPECT_TRUE(name(2).empty()) << "an initialised map reads nothing more";
+  m_host.reloadRscFonts();
+  EXPECT_EQ(name(2), L"MORE");
+  EXPECT_TRUE(name(1).empty());
+  m_host.loadRscFont(L"ustation.rsc");
+  EXPECT_EQ(name(1), L"A");
+  m_host.loadRscFont(L"missing.rsc");
+  EXPECT_EQ(name(2), L"MORE");
+  m_host.cleanupRscFontMap();
+  for (std::uint32_t n : {1u, 2u}) EXPECT_TRUE(name(n).empty()) << n;
+  EXPECT_EQ(name(127), L"CHAR_FAST_FONT");
+}
+
 // Catches a map without fonts when no resource file exists (as on a
 // machine without any): the fast font alone, under the host's name.
 TEST_F(DgFontTable, NoResourceFileLeavesTheFastFont) {
