@@ -88,7 +88,7 @@ void ZaDgTextStyleDataXAttributeImpl::setFormat(std::uint16_t w) {
                    &m_overlineStyleFlag, &m_underlineStyleFlag, &m_fixedSpacing, &m_fraction, &m_textColorFlag,
                    &m_zevu, &m_fullJustification};
   for (unsigned i = 0; i < 14; ++i) *flags[i] = (w >> i) & 1u;
-  m_lineSpacingType = (w >> 14) & 3u;
+  m_lineSpacingType = getLineSpacingTypeData(w);
 }
 
 void ZaDgTextStyleDataXAttributeImpl::formXAttrDataFlags(std::uint32_t& word, std::uint16_t direction,

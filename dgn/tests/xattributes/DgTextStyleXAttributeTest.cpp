@@ -114,6 +114,27 @@ TEST_F(DgTextStyleXAttribute, JustificationAndMarginFlag) {
   EXPECT_FALSE(xa->getSuperScriptFlag());
 }
 
+// Catches bit operations that touch the neighbouring bits: the line
+// spacing type keeps bits 0-13 and takes only the low two bits of its value.
+TEST_F(DgTextStyleXAttribute, WordBitOperations) {
+  using Impl = ZaDgTextStyleDataXAttributeImpl;
+  std::uint32_t present = Impl::kTextColor;
+  Impl::setStyleFlagBit(present, Impl::kFontId, true);
+  EXPECT_EQ(present, 0x20000001u);
+  EXPECT_TRUE(Impl::getStyleFlagBit(present, Impl::kTextColor));
+  Impl::setStyleFlagBit(present, Impl::kTextColor, false);
+  EXPECT_EQ(present, 0x1u);
+  std::uint16_t format = 0x3FFF;
+  Impl::setLineSpacingTypeData(format, 7);
+  EXPECT_EQ(format, 0xFFFF);
+  EXPECT_EQ(Impl::getLineSpacingTypeData(format), 3u);
+  Impl::setLineSpacingTypeData(format, 2);
+  EXPECT_EQ(format, 0xBFFF);
+  Impl::setFormatFlagBit(format, Impl::kBold, false);
+  EXPECT_FALSE(Impl::getFormatFlagBit(format, Impl::kBold));
+  EXPECT_EQ(format, 0xBFF7);
+}
+
 // Catches doubles with all-ones or all-zeros exponents taken as stored,
 // and a short payload read past its end.
 TEST_F(DgTextStyleXAttribute, DamagedPayloads) {

@@ -94,6 +94,72 @@ class ZaDgTextStyleDataXAttribute : public ZaDgXAttribute {
 
 class ZaDgTextStyleDataXAttributeImpl : public ZaDgTextStyleDataXAttribute {
  public:
+  /// The presence word: one bit per stored field, in stored order.
+  enum ZaDgTextStyleXAttrDataFlags : std::uint32_t {
+    kFontId = 0x00000001,
+    kBigFontId = 0x00000002,
+    kTextWidth = 0x00000004,
+    kTextHeight = 0x00000008,
+    kSlantAngle = 0x00000010,
+    kLineSpacing = 0x00000020,
+    kIntercharSpacing = 0x00000040,
+    kUnderlineOffset = 0x00000080,
+    kOverlineOffset = 0x00000100,
+    kCodePage = 0x00000200,
+    kLineOffset = 0x00000400,
+    kTextNodeJustification = 0x00000800,
+    kTextJustification = 0x00001000,
+    kLineLength = 0x00002000,
+    kTextDirection = 0x00004000,
+    kBackgroundLineStyle = 0x00008000,
+    kBackgroundLineWeight = 0x00010000,
+    kBackgroundColor = 0x00020000,
+    kBackgroundFillColor = 0x00040000,
+    kBackgroundBorder = 0x00080000,
+    kUnderlineLineStyle = 0x00100000,
+    kUnderlineLineWeight = 0x00200000,
+    kUnderlineColor = 0x00400000,
+    kOverlineLineStyle = 0x00800000,
+    kOverlineLineWeight = 0x01000000,
+    kOverlineColor = 0x02000000,
+    kTextFormat = 0x08000000,
+    kTextColor = 0x20000000
+  };
+  /// The text format word: the fourteen format flags and, in bits 14-15,
+  /// the line spacing type.
+  enum ZaDgTextFormatXAttrFlags : std::uint16_t {
+    kUnderline = 0x0001,
+    kOverline = 0x0002,
+    kItalic = 0x0004,
+    kBold = 0x0008,
+    kSuperscript = 0x0010,
+    kSubscript = 0x0020,
+    kBackground = 0x0040,
+    kOverlineStyle = 0x0080,
+    kUnderlineStyle = 0x0100,
+    kFixedSpacing = 0x0200,
+    kFraction = 0x0400,
+    kTextColorFlag = 0x0800,
+    kZEvuIntercharSpacing = 0x1000,
+    kFullJustification = 0x2000,
+    kLineSpacingTypeBits = 0xC000
+  };
+  /// Whether any bit of `flag` is set in `word`.
+  static bool getStyleFlagBit(std::uint32_t word, ZaDgTextStyleXAttrDataFlags flag) { return (word & flag) != 0; }
+  static void setStyleFlagBit(std::uint32_t& word, ZaDgTextStyleXAttrDataFlags flag, bool on) {
+    word = on ? (word | flag) : (word & ~std::uint32_t(flag));
+  }
+  static bool getFormatFlagBit(std::uint16_t word, ZaDgTextFormatXAttrFlags flag) { return (word & flag) != 0; }
+  static void setFormatFlagBit(std::uint16_t& word, ZaDgTextFormatXAttrFlags flag, bool on) {
+    word = std::uint16_t(on ? (word | flag) : (word & ~flag));
+  }
+  /// The line spacing type of a format word (bits 14-15).
+  static std::uint32_t getLineSpacingTypeData(std::uint16_t word) { return (word >> 14) & 3u; }
+  /// Stores the low two bits of `type` in bits 14-15, keeping bits 0-13.
+  static void setLineSpacingTypeData(std::uint16_t& word, const std::uint32_t& type) {
+    word = std::uint16_t((word & 0x3FFFu) | ((type & 3u) << 14));
+  }
+
   std::uint32_t getXAttrId() const override { return m_xAttrId; }
   void setXAttrId(std::uint32_t id) override { m_xAttrId = id; }
   /// A payload shorter than its presence word demands throws
