@@ -6,10 +6,13 @@
 #include <set>
 
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/ZaDgRecordStream.h"
 #include "dgn/fonts/ZaDgFontTable.h"
 #include "dgn/fonts/ZaRscFontDescriptor.h"
+#include "dgn/host/ZaDgHostAppServices.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/gi/GiTraits.h"
 #include "runtime/gi/ZaFont.h"
@@ -39,6 +42,20 @@ ZaDgTextStyleTableRecordPtr openStyle(const ZaDgElementId& id, bool openErased =
   ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::cast(element.get());
   if (style.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgTextStyleTableRecord::desc());
   return style;
+}
+
+ZaSmartPtr<ZaDgDesignFileHeader> headerOf(ZaRxObject* database, ZaDg::OpenMode mode) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(database);
+  return db.isNull() ? ZaSmartPtr<ZaDgDesignFileHeader>() : db->dbImpl()->getFileHeader(mode);
+}
+
+EFileHeader& blockOf(const ZaSmartPtr<ZaDgDesignFileHeader>& header) { return *static_cast<EFileHeader*>(header->impl()); }
+
+// The host's default text size; 0 without a host.
+double hostTextSize(ZaRxObject* database) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(database);
+  ZaDgHostAppServices* host = db.isNull() ? nullptr : db->appServices();
+  return host ? host->getVN_TEXTSIZE() : 0.0;
 }
 
 void handTextStyleToTraits(ZaGiDrawableTraits* traits, const ZaGiTextStyle& style) {
@@ -282,6 +299,51 @@ void CDGTextStyleTable::setDefaultTextStyle(const ZaDgTextStyleTableRecordPtr& r
   static_cast<ZaDgStub*>(m_defaultStub)->bindObject(copy.get());
 }
 
+void CDGTextStyleTable::adoptDatabase(ZaDgTextStyleTableRecord& style) const {
+  ZaRxObject* db = tableDatabase();
+  if (style.database() || !db) return;
+  const ZaDgElementId& id = style.elementId();
+  if (!id.isNull() && id.database() && !id.getHandle().isNull()) throw ZaError(eAlreadyInDb);
+  style.rec().setOwnDatabase(db);
+}
+
+void CDGTextStyleTable::initialize() {
+  ETable::initialize();
+  ZaRxObject* db = tableDatabase();
+  ZaDgDatabasePtr database = ZaDgDatabase::cast(db);
+  if (database.isNull()) return;
+  ZaSmartPtr<ZaDgDesignFileHeader> header = headerOf(db, ZaDg::kForWrite);
+  if (!header.isNull()) {
+    ZaDgTextStyleData data = blockOf(header).textStyleData();
+    data.textHeight = data.textWidth = hostTextSize(db);
+    blockOf(header).setTextStyleData(data);
+  }
+  correctDefaultTextStyleByDatabase(database.get());
+}
+
+void CDGTextStyleTable::correctDefaultTextStyleByDatabase(ZaDgDatabase*) {
+  ZaRxObject* db = tableDatabase();
+  const double size = hostTextSize(db);
+  if (m_defaultStub) {
+    ZaDgTextStyleTableRecordPtr def = getDefaultTextStyle(ZaDg::kForWrite);
+    if (def.isNull()) return;
+    adoptDatabase(*def);
+    if (std::abs(def->rec().GetTextHeight()) > kStyleZero) return;
+    def->rec().SetTextHeight(size);
+    def->rec().SetTextWidth(size);
+    return;
+  }
+  ZaDgTextStyleTableRecordPtr style = ZaDgTextStyleTableRecord::createObject();
+  adoptDatabase(*style);
+  ZaSmartPtr<ZaDgDesignFileHeader> header = headerOf(db, ZaDg::kForRead);
+  if (!header.isNull()) style->rec().data() = blockOf(header).textStyleData();
+  if (std::abs(style->rec().GetTextHeight()) <= kStyleZero) {
+    style->rec().SetTextHeight(size);
+    style->rec().SetTextWidth(size);
+  }
+  setDefaultTextStyle(style);
+}
+
 void CDGTextStyleTable::readDefaultFromXAttributes() {
   ZaDgElementPtr self = elementId().isNull() ? ZaDgElementPtr() : elementId().openObject(ZaDg::kForRead);
   if (self.isNull()) return;
@@ -346,9 +408,16 @@ ZaDgTextStyleTableRecordPtr ZaDgTextStyleTable::getDefaultData(ZaDg::OpenMode mo
 }
 
 void ZaDgTextStyleTable::setDefaultData(const ZaDgTextStyleTableRecordPtr& record) {
-  // TODO-INTEGRATION: waits for the active text style block of the
-  // design-file header: only the table's default changes for now.
-  if (!record.isNull()) styleTable()->setDefaultTextStyle(record);
+  if (record.isNull()) return;
+  ZaSmartPtr<ZaDgDesignFileHeader> header = headerOf(styleTable()->tableDatabase(), ZaDg::kForWrite);
+  if (!header.isNull()) {
+    EFileHeader& block = blockOf(header);
+    ZaDgTextStyleData data = record->rec().data();
+    const double height = record->getTextHeight();
+    data.textHeight = std::abs(height) > kStyleZero ? height : block.textStyleData().textHeight;
+    block.setTextStyleData(data);
+  }
+  styleTable()->setDefaultTextStyle(record);
 }
 
 ZaDgTextStyleTablePtr ZaDgDatabase::getTextStyleTable(ZaDg::OpenMode mode) const {

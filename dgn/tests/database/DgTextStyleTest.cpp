@@ -9,6 +9,8 @@
 
 #include "DgTestModule.h"
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabaseImpl.h"
+#include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/fonts/ZaDgRscFontMap.h"
@@ -429,5 +431,45 @@ TEST_F(DgTextStyle, StylesHandTheirDrawingTextStyleToTraits) {
   EXPECT_TRUE(ex->getFont().isNull());
   ZaDgRscFontMap::uninit();
 
+}
+
+// Catches a default style that loses the header's active text style, the
+// height rule of a style of height 0, or the host's default text size.
+TEST_F(DgTextStyle, DefaultStyleAndTheHeadersActiveTextStyle) {
+  struct Host : ZaDgHostAppServices {
+    void addRef() override {}
+    void release() override {}
+  } host;
+  host.setVN_TEXTSIZE(7.5);
+  m_db->setAppServices(&host);
+  ZaSmartPtr<ZaDgDesignFileHeader> header = ZaDgDesignFileHeader::createObject();
+  m_db->addZaDgElement(header.get());
+  m_db->dbImpl()->m_designFileHeaderId = header->elementId();
+  EFileHeader& block = *static_cast<EFileHeader*>(header->impl());
+
+  m_table->styleTable()->initialize();
+  EXPECT_DOUBLE_EQ(block.textStyleData().textHeight, 7.5);
+  EXPECT_DOUBLE_EQ(block.textStyleData().textWidth, 7.5);
+  ZaDgTextStyleTableRecordPtr def = m_table->getDefaultData();
+  ASSERT_FALSE(def.isNull()) << "a new table makes its default from the header";
+  EXPECT_DOUBLE_EQ(def->getTextHeight(), 7.5);
+
+  ZaDgTextStyleTableRecordPtr flat = newStyle(L"Flat");
+  flat->rec().data().fontEntryId = 3;
+  flat->rec().data().color = 4;
+  m_table->setDefaultData(flat);
+  EXPECT_EQ(block.textStyleData().fontEntryId, 3u);
+  EXPECT_EQ(block.textStyleData().color, 4u);
+  EXPECT_DOUBLE_EQ(block.textStyleData().textHeight, 7.5) << "height 0 keeps the header's";
+  EXPECT_DOUBLE_EQ(m_table->getDefaultData()->getTextHeight(), 7.5) << "and the old default's";
+  ZaDgTextStyleTableRecordPtr tall = newStyle(L"Tall");
+  tall->rec().data().textHeight = 2;
+  m_table->setDefaultData(tall);
+  EXPECT_DOUBLE_EQ(block.textStyleData().textHeight, 2);
+
+  m_table->getDefaultData(ZaDg::kForWrite)->rec().SetTextHeight(0);
+  m_table->styleTable()->correctDefaultTextStyleByDatabase(m_db.get());
+  EXPECT_DOUBLE_EQ(m_table->getDefaultData()->getTextHeight(), 7.5);
+  EXPECT_DOUBLE_EQ(m_table->getDefaultData()->getTextWidth(), 7.5);
 }
 }  // namespace zatest_DgTextStyleTest

@@ -261,10 +261,20 @@ class CDGTextStyleTable : public EUniqueNameTable {
   /// Takes the default style from the table's XAttribute 0x586B0001, when
   /// it has one whose record reads as a text style.
   void readDefaultFromXAttributes();
+  /// A new table of a database: the header's active text style takes the
+  /// host's default text size as height and width, then the default style
+  /// is made sound.
+  void initialize() override;
+  /// Gives the default style the table's database and, when its height is
+  /// 0, the host's default text size as height and width; without a default
+  /// one is made from the header's active text style. Throws eAlreadyInDb
+  /// for a default of another database.
+  virtual void correctDefaultTextStyleByDatabase(ZaDgDatabase* database);
   ZaRxObject* tableDatabase() const;
 
  private:
   void dropDefault();
+  void adoptDatabase(ZaDgTextStyleTableRecord& style) const;
   ZaDbStub* m_defaultStub = nullptr;
 };
 
@@ -283,6 +293,9 @@ class ZaDgTextStyleTable : public ZaDgTable {
   /// outside 0-255 without a font record.
   void add(const ZaDgTableRecordPtr& record, bool checkData = false) override;
   virtual ZaDgTextStyleTableRecordPtr getDefaultData(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// Copies the record's data into the design-file header's active text
+  /// style (keeping the header's height for a record of height 0) and makes
+  /// the record the default; nothing for a null record.
   virtual void setDefaultData(const ZaDgTextStyleTableRecordPtr& record);
   CDGTextStyleTable* styleTable() const { return static_cast<CDGTextStyleTable*>(m_pImpl); }
 };
