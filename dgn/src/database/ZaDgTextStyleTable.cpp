@@ -177,9 +177,9 @@ void ZaDgTextStyleTableRecord::getGiTextStyle(ZaGiTextStyle& style) const {
   ZaDgDatabasePtr db = ZaDgDatabase::cast(database());
   ZaDgFontTableRecordPtr font = ZaDgFontTable::getFont(db.get(), getFontEntryId());
   if (font.isNull()) {
-    style.setFileName(ZaRscFontFile::kFastFontName);
-    style.setTextSize(1.0);
-    style.setXScale(1.0);
+    // The default text style of DGN drawing: the fast font, size and width
+    // factor 1, no obliquing, no flags.
+    style.set(ZaRscFontFile::kFastFontName, ZaString(), 1.0, 1.0, 0.0, 1.0, false, false, false, false, false);
     return;
   }
   if (font->getType() == kFontTypeTrueType) style.setFont(font->getName(), getBoldFlag(), getItalicsFlag(), 0, 0);

@@ -355,8 +355,22 @@ TEST_F(DgTextStyle, DrawingTextStyle) {
     void addRef() override {}
     void release() override {}
   } host;
-  ZaDgRscFontMap::init(&host);  // no resource file: the fast font alone
   ZaDgTextStyleTableRecordPtr style = add(L"Notes");
+  {
+    // No resource font map: no font at all, the default drawing style
+    // replaces what the style held before.
+    ZaDgRscFontMap::uninit();
+    ZaGiTextStyle used;
+    used.set(L"other.shx", L"big.shx", 5, 2, 0.3, 1, true, true, false, true, false);
+    style->getGiTextStyle(used);
+    EXPECT_STREQ(used.ttfdescriptor().fileName().c_str(), L"CHAR_FAST_FONT");
+    EXPECT_TRUE(used.bigFontFileName().isEmpty());
+    EXPECT_DOUBLE_EQ(used.textSize(), 1);
+    EXPECT_DOUBLE_EQ(used.xScale(), 1);
+    EXPECT_DOUBLE_EQ(used.obliquingAngle(), 0);
+    EXPECT_FALSE(used.isBackward() || used.isUpsideDown() || used.isOverlined());
+  }
+  ZaDgRscFontMap::init(&host);  // no resource file: the fast font alone
   style->rec().data().textHeight = 2;
   style->rec().data().textWidth = 3;
   style->rec().data().textDirection = 32;
