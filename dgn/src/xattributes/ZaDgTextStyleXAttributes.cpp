@@ -11,7 +11,8 @@
 
 ZA_DEFINE_MEMBERS_EX(ZaDgTextStyleDataXAttribute, ZaDgXAttribute, L"ZaDgTextStyleDataXAttribute",
                      ::zaRxNewObject<ZaDgTextStyleDataXAttributeImpl>)
-ZA_CONS_DEFINE_MEMBERS(ZaDgDefaultTextStyleXAttribute, ZaDgXAttribute)
+ZA_DEFINE_MEMBERS_EX(ZaDgDefaultTextStyleXAttribute, ZaDgXAttribute, L"ZaDgDefaultTextStyleXAttribute",
+                     ::zaRxNewObject<ZaDgDefaultTextStyleXAttributeImpl>)
 
 namespace {
 constexpr double kXAttrZero = 1e-10;
@@ -226,11 +227,11 @@ void ZaDgTextStyleDataXAttributeImpl::initFromTextStyle(const ZaDgTextStyleTable
 }
 
 // ----- The default text style -----
-void ZaDgDefaultTextStyleXAttribute::setDefaultTextStyle(const ZaDgTextStyleTableRecordPtr& style) {
+void ZaDgDefaultTextStyleXAttributeImpl::setDefaultTextStyle(const ZaDgTextStyleTableRecordPtr& style) {
   m_style = style.isNull() ? ZaDgTextStyleTableRecordPtr() : zadgCopyTextStyleRecord(*style);
 }
 
-void ZaDgDefaultTextStyleXAttribute::writeData(ZaBinaryData& payload) const {
+void ZaDgDefaultTextStyleXAttributeImpl::writeData(ZaBinaryData& payload) const {
   if (m_style.isNull()) return;
   ZaDgRecordWriter out;
   m_style->dgnOut(out);
@@ -239,7 +240,7 @@ void ZaDgDefaultTextStyleXAttribute::writeData(ZaBinaryData& payload) const {
   if (payload.length()) std::memcpy(payload.asArrayPtr(), record.getPtr() + 4, payload.length());
 }
 
-void ZaDgDefaultTextStyleXAttribute::readData(const ZaBinaryData& payload, ZaRxObject* database) {
+void ZaDgDefaultTextStyleXAttributeImpl::readData(const ZaBinaryData& payload, ZaRxObject* database) {
   ZaBinaryData record;
   record.resize(payload.length() + 4);
   std::memset(record.asArrayPtr(), 0, 4);

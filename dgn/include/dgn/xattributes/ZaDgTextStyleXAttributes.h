@@ -218,6 +218,13 @@ class ZaDgDefaultTextStyleXAttribute : public ZaDgXAttribute {
  public:
   ZA_DECLARE_MEMBERS(ZaDgDefaultTextStyleXAttribute);
   std::uint32_t getHandlerId() const override { return kZaDgDefaultTextStyleHandlerId; }
+  virtual ZaDgTextStyleTableRecordPtr getDefaultTextStyle() const = 0;
+  /// Holds a copy; a null record clears the held one.
+  virtual void setDefaultTextStyle(const ZaDgTextStyleTableRecordPtr& style) = 0;
+};
+
+class ZaDgDefaultTextStyleXAttributeImpl : public ZaDgDefaultTextStyleXAttribute {
+ public:
   std::uint32_t getXAttrId() const override { return m_xAttrId; }
   void setXAttrId(std::uint32_t id) override { m_xAttrId = id; }
   /// The record stored without its first 4 bytes; a payload that does not
@@ -225,9 +232,8 @@ class ZaDgDefaultTextStyleXAttribute : public ZaDgXAttribute {
   void readData(const ZaBinaryData& payload, ZaRxObject* database) override;
   /// Without a record the caller's array is left as it is.
   void writeData(ZaBinaryData& payload) const override;
-  ZaDgTextStyleTableRecordPtr getDefaultTextStyle() const { return m_style; }
-  /// Holds a copy; a null record clears the held one.
-  void setDefaultTextStyle(const ZaDgTextStyleTableRecordPtr& style);
+  ZaDgTextStyleTableRecordPtr getDefaultTextStyle() const override { return m_style; }
+  void setDefaultTextStyle(const ZaDgTextStyleTableRecordPtr& style) override;
 
  private:
   std::uint32_t m_xAttrId = 0;
