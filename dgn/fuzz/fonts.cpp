@@ -18,6 +18,7 @@
 #include "dgn/module/ZaDgnModule.h"
 #include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "gi/conveyor/GiEmptyGeometry.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "runtime/testsupport/ZaFuzzSupport.h"
 
 namespace {
@@ -95,7 +96,11 @@ void fuzzRecord(std::uint32_t subtype, const std::uint8_t* data, std::uint32_t s
   rec.restoreStyleData();
   ZaSmartPtr<ZaDgTextStyleDataXAttribute> xa =
       ZaDgTextStyleDataXAttribute::cast(ZaDgTextStyleDataXAttribute::desc()->create().get());
-  if (style->getParentTextStyleEntryId() == 0) xa->initFromTextStyle(style);
+  if (style->getParentTextStyleEntryId() != 0) return;
+  xa->initFromTextStyle(style);
+  ZaGiTextStyle gi;
+  style->getGiTextStyle(gi);
+  (void)style->subSetAttributes(nullptr);
 }
 
 void fuzzXAttribute(std::uint8_t kind, const std::uint8_t* data, std::uint32_t size) {
