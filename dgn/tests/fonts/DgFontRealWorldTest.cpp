@@ -5,6 +5,7 @@
 // and what it resolved to.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,6 +20,7 @@
 #include "dgn/fonts/ZaDgRscFontMap.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "elements/DgCompoundScan.h"
+#include "runtime/gi/GiTextStyle.h"
 #include "runtime/rx/ZaError.h"
 
 namespace zatest_DgFontRealWorldTest {
@@ -143,6 +145,50 @@ TEST_F(DgFontRealWorld, EveryFontNumberOfTheV8DrawingsResolves) {
   }
   std::printf("%zu files, %zu font numbers\n", checked, numbersSeen);
   EXPECT_GT(checked, 0u);
+  ZaDgRscFontMap::uninit();
+}
+
+// Catches a text style of a real drawing whose parent chain or font does
+// not resolve: each style, and the default style where the file has one,
+// gives its effective height and a drawing text style with a font.
+TEST_F(DgFontRealWorld, EveryTextStyleOfTheV8DrawingsGivesADrawingStyle) {
+  std::vector<std::string> files = realWorldV8Files(kRoot);
+  if (files.empty()) GTEST_SKIP() << "no V8 drawings";
+  DgFontHost host;
+  ZaDgRscFontMap::init(&host);
+  std::size_t tables = 0, styles = 0, defaults = 0;
+  for (const std::string& path : files) {
+    if (path.size() > 6 && path.compare(path.size() - 6, 6, ".i.dgn") == 0) continue;  // encrypted
+    SCOPED_TRACE(path);
+    ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+    db->setAppServices(&host);
+    try {
+      db->readFile(ZaString(std::wstring(path.begin(), path.end()).c_str()));
+    } catch (const ZaError&) {
+      continue;
+    }
+    ZaDgTextStyleTablePtr table = db->getTextStyleTable();
+    if (table.isNull()) continue;
+    ++tables;
+    std::vector<ZaDgTextStyleTableRecordPtr> found;
+    for (ZaDgElementIteratorPtr it = table->createIterator(); !it->done(); it->step())
+      found.push_back(ZaDgTextStyleTableRecord::cast(it->item().openObject(ZaDg::kForRead).get()));
+    ZaDgTextStyleTableRecordPtr def = table->getDefaultData();
+    if (!def.isNull()) {
+      ++defaults;
+      found.push_back(def);
+    }
+    for (const ZaDgTextStyleTableRecordPtr& style : found) {
+      ASSERT_FALSE(style.isNull());
+      ++styles;
+      ZaGiTextStyle gi;
+      EXPECT_NO_THROW(style->getGiTextStyle(gi)) << style->getName().c_str();
+      const bool hasFont = !gi.ttfdescriptor().fileName().isEmpty() || !gi.ttfdescriptor().typeface().isEmpty();
+      EXPECT_TRUE(hasFont) << style->getName().c_str();
+      EXPECT_TRUE(std::isfinite(style->getTextHeight()));
+    }
+  }
+  std::printf("%zu text style tables, %zu default styles, %zu styles in all\n", tables, defaults, styles);
   ZaDgRscFontMap::uninit();
 }
 }  // namespace zatest_DgFontRealWorldTest
