@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/database/ZaDgDesignFileHeader.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/elements/ZaDgElementIterator.h"
@@ -26,6 +27,8 @@ ZaDgDatabaseImpl::~ZaDgDatabaseImpl() {
   m_fileController = ZaRxObjectPtr();
   m_regAppTable = ZaSmartPtr<ZaDgRegAppTable>();
   m_levelTable = ZaSmartPtr<ZaDgLevelTable>();
+  m_fontTable = ZaSmartPtr<ZaDgTable>();
+  m_textStyleTable = ZaSmartPtr<ZaDgTable>();
   m_modelTable = ZaSmartPtr<ZaDgModelTable>();
   m_modelTableExt = ZaSmartPtr<ZaDgModelTable>();
   m_nonModelCollection = ZaSmartPtr<ZaDgNonModelElementCollection>();
@@ -220,8 +223,8 @@ void ZaDgDatabaseImpl::processXAttributes() {
 void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* element) {
   // TODO-INTEGRATION: waits for the other table, collection and dictionary
   // classes of the named objects: until they exist, every element but the
-  // header, the colour table, the level table and the registered-application
-  // table goes to the non-model elements.
+  // header, the colour table and the level, font, text style and
+  // registered-application tables goes to the non-model elements.
   switch (element->getElementType()) {
     case 9:
       m_designFileHeaderId = id;
@@ -245,6 +248,7 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
         ETable::registerDatabaseCopy(table.get());
         return;
       }
+      if (fileFontOrStyleTable(element)) return;
       if (element->getElementSubType() == 10) {
         ZaSmartPtr<ZaDgRegAppTable> table = ZaDgRegAppTable::cast(element);
         if (table.isNull()) throw ZaError_NotThatKindOfClass(element->isA(), ZaDgRegAppTable::desc());
@@ -257,6 +261,24 @@ void ZaDgDatabaseImpl::fileNamedObject(const ZaDgElementId& id, ZaDgElement* ele
       break;
   }
   m_nonModelCollection->collection()->add(element);
+}
+
+// The first font table and text style table become the database's copies;
+// the text style table then takes its default style from its XAttribute.
+bool ZaDgDatabaseImpl::fileFontOrStyleTable(ZaDgElement* element) {
+  const std::uint32_t subtype = element->getElementSubType();
+  ZaSmartPtr<ZaDgTable>& held = subtype == 2 ? m_fontTable : m_textStyleTable;
+  if ((subtype != 2 && subtype != 3) || !held.isNull()) return false;
+  // A table its class could not read (kept as a proxy) stays a non-model
+  // element.
+  ZaSmartPtr<ZaDgTable> table = ZaDgTable::cast(element);
+  EUniqueNameTable* names = table.isNull() ? nullptr : dynamic_cast<EUniqueNameTable*>(table->impl());
+  if (!names) return false;
+  names->resetCache();
+  held = table;
+  ETable::registerDatabaseCopy(table.get());
+  if (subtype == 3) zadgTextStyleTableLoaded(table.get());
+  return true;
 }
 
 void ZaDgDatabaseImpl::loadingComplete(ZaDgDatabase*, bool, bool) {

@@ -1,6 +1,7 @@
 // The design-file header element: its record with the stored field block.
 #include "dgn/database/ZaDgDesignFileHeader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -50,6 +51,13 @@ ZaResult EFileHeader::dgnInFields(ZaDgRecordReader& in) {
 }
 
 void EFileHeader::dgnOutFields(ZaDgRecordWriter& out) const { out.wrBytes(m_block, kBlockSize); }
+
+void EFileHeader::setTextStyleData(const ZaDgTextStyleData& data) {
+  ZaDgRecordWriter out;
+  data.dgnOutFields(out);
+  const std::uint32_t size = std::min<std::uint32_t>(ZaDgTextStyleData::kSize, std::uint32_t(out.data().length()));
+  std::memcpy(m_block + kTextStyleAt, out.data().getPtr(), size);
+}
 
 std::int32_t EFileHeader::SetActiveLevelID(std::uint32_t entryId) {
   setU32(192, entryId);

@@ -2,6 +2,8 @@
 // search and the reading of design files.
 #include "dgn/host/ZaDgHostAppServices.h"
 
+#include "dgn/fonts/ZaDgRscFontMap.h"
+
 #include "dgn/database/ZaDgDatabase.h"
 
 #include "database/fonts/ZaFontMapper.h"
@@ -157,12 +159,28 @@ ZaString ZaDgHostAppServices::findFile(const ZaString& fileName, ZaRxObject* pDb
   return ZaString();
 }
 
+void ZaDgHostAppServices::reloadRscFonts() {
+  ZaDgRscFontMap::uninit();
+  ZaDgRscFontMap::init(this);
+}
+
+void ZaDgHostAppServices::cleanupRscFontMap() {
+  ZaDgRscFontMap::uninit();
+  ZaDgRscFontMap::initDefaultFont(this);
+}
+
+void ZaDgHostAppServices::loadRscFont(const ZaString& fileName) {
+  const ZaString path = findFile(fileName, nullptr, kDefault);
+  if (!path.isEmpty()) ZaDgRscFontMap::readRscFont(path, this);
+}
+
 ZaRxObjectPtr ZaDgHostAppServices::readFile(const ZaString& fileName, int shareMode, bool partialLoad) {
   if (!readable(fileName)) throw ZaError_FileNotFound(fileName);
   if (!ZaDgDatabase::desc()) throw ZaError(eNotInitializedYet);
   ZaDgDatabasePtr database = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
   if (database.isNull()) throw ZaError_NotThatKindOfClass(ZaDgDatabase::desc(), ZaDgDatabase::desc());
   database->setAppServices(this);
+  if (ZaDgRscFontMap::needToInitialize(this)) ZaDgRscFontMap::init(this);
   database->setMultiThreadedMode((getMtMode() & 1) ? 1 : 0);
   database->readFile(fileName, shareMode, partialLoad);
   return ZaRxObjectPtr(database.get());

@@ -11,6 +11,7 @@
 #include "dgn/database/ZaDgRegApp.h"
 #include "dgn/levels/ZaDgLevelTable.h"
 #include "dgn/database/ZaDgTable.h"
+#include "dgn/database/ZaDgTextStyleTable.h"
 #include "dgn/elements/ZaDgElementClassGroups.h"
 #include "dgn/elements/ZaDgElementIterator.h"
 #include "dgn/elements/ZaDgElementReactor.h"
@@ -20,10 +21,14 @@
 #include "dgn/fileio/ZaDgFileController.h"
 #include "dgn/fileio/ZaDgOle2Storage.h"
 #include "dgn/fileio/ZaDgSummaryInfo.h"
+#include "dgn/fonts/ZaDgFontClasses.h"
+#include "dgn/fonts/ZaDgFontTable.h"
+#include "dgn/fonts/ZaRscFont.h"
 #include "dgn/host/ZaDgHostAppServices.h"
 #include "dgn/models/ZaDgModel.h"
 #include "dgn/models/ZaDgModelTable.h"
 #include "dgn/module/ZaDgServices.h"
+#include "dgn/xattributes/ZaDgTextStyleXAttributes.h"
 #include "dgn/xattributes/ZaDgXAttributeSet.h"
 #include "gi/vectorizer/GiModule.h"
 #include "runtime/rx/RxInit.h"
@@ -74,9 +79,14 @@ void ZaDgnModule::initApp() {
   // R14.
   ZaDgTableRecord::rxInit();
   ZaDgLevelTableRecord::rxInit();
+  ZaDgFontTableRecord::rxInit();
+  ZaDgTextStyleTableRecord::rxInit();
   ZaDgRegAppTableRecord::rxInit();
+  ZaDgTextStyleTableRecordEx::rxInit();
   ZaDgTable::rxInit();
   ZaDgLevelTable::rxInit();
+  ZaDgFontTable::rxInit();
+  ZaDgTextStyleTable::rxInit();
   ZaDgRegAppTable::rxInit();
   // R17.
   ZaDgProxyElement::rxInit();
@@ -95,6 +105,8 @@ void ZaDgnModule::initApp() {
   // R19.
   ZaDgElementIterator::rxInit();
   attachKernelExtensions();
+  // R21.
+  ZaDgFontTablePE::rxInit();
   // R22 (the compound storage of V8 files, the XAttribute set), R23, the
   // linkage handlers (no typed reader exists yet: every linkage is a proxy),
   // R24, the XAttribute handlers (likewise).
@@ -118,10 +130,17 @@ void ZaDgnModule::initApp() {
   ZaDgProxyLinkage::rxInit();
   ZaDgXAttribute::rxInit();
   ZaDgProxyXAttribute::rxInit();
+  ZaDgDefaultTextStyleXAttribute::rxInit();
+  ZaDgTextStyleDataXAttribute::rxInit();
+  // R34.
+  ZaRscFont::rxInit();
+  zadgInitFontClasses();
 }
 
 void ZaDgnModule::uninitApp() {
   removeRscFonts();
+  zadgUninitFontClasses();
+  ZaRscFont::rxUninit();
   if (ZaRxDynamicLinker* linker = zarxDynamicLinker()) linker->unloadModule(L"VN_Dgn7IO");
   ZaDgFile::rxUninit();
   ZaDgModelBlock::rxUninit();
@@ -138,12 +157,15 @@ void ZaDgnModule::uninitApp() {
   ZaDgOle2Storage::rxUninit();
   ZaDgn8FileController::rxUninit();
   ZaDgFilerController::rxUninit();
+  ZaDgTextStyleDataXAttribute::rxUninit();
+  ZaDgDefaultTextStyleXAttribute::rxUninit();
   ZaDgXAttribute::rxUninit();
   ZaDgProxyXAttribute::rxUninit();
   ZaDgAttributeLinkage::rxUninit();
   ZaDgProxyLinkage::rxUninit();
   ZaDgXAttributeSet::rxUninit();
   detachExtensions();
+  ZaDgFontTablePE::rxUninit();
   zarxSysRegistry()->remove(kZaDgRxEventKey);
   zarxSysRegistry()->remove(kZaDgEditorKey);
   ZaDgRxEvent::rxUninit();
@@ -168,9 +190,14 @@ void ZaDgnModule::uninitApp() {
   zarxSysRegistry()->remove(kZaDgLongTransactionKey);
   ZaDgApLongTransactionManager::rxUninit();
   ZaDgRegAppTable::rxUninit();
+  ZaDgTextStyleTable::rxUninit();
+  ZaDgFontTable::rxUninit();
   ZaDgLevelTable::rxUninit();
   ZaDgTable::rxUninit();
+  ZaDgTextStyleTableRecordEx::rxUninit();
   ZaDgRegAppTableRecord::rxUninit();
+  ZaDgTextStyleTableRecord::rxUninit();
+  ZaDgFontTableRecord::rxUninit();
   ZaDgLevelTableRecord::rxUninit();
   ZaDgTableRecord::rxUninit();
   zadgUninitElementClassesAfterHeader();
@@ -185,7 +212,7 @@ void ZaDgnModule::uninitApp() {
   zaDbRootUninitialize();
 }
 
-void ZaDgnModule::removeRscFonts() {}
+void ZaDgnModule::removeRscFonts() { zadgRemoveRscFonts(); }
 
 // The drawing kernel's generic protocols on the DGN classes that exist.
 void ZaDgnModule::attachKernelExtensions() {

@@ -172,6 +172,7 @@ TEST_F(DgXAttributeSet, TheFactoryTakesOnlyXAttributeClasses) {
   EXPECT_ZA_ERROR(factory->setHandler(5, ZaDgXAttributeSet::desc()), eNotThatKindOfClass);
   EXPECT_EQ(factory->setHandler(5, ZaDgProxyXAttribute::desc()), nullptr);
   EXPECT_EQ(factory->setHandler(5, nullptr), ZaDgProxyXAttribute::desc());
-  EXPECT_EQ(factory->handlerCount(), 0u);
+  // The module's own handlers: the two text style kinds.
+  EXPECT_EQ(factory->handlerCount(), 2u);
 }
 }  // namespace zatest_DgXAttributeSetTest

@@ -8,7 +8,9 @@
 #include "dgn/database/ZaDgDatabaseImpl.h"
 #include "dgn/elements/ZaDgElement.h"
 
+class ZaDgFontTable;
 class ZaDgHostAppServices;
+class ZaDgTextStyleTable;
 class ZaStreamBuf;
 
 class ZaDgDatabase : public ZaDgElement {
@@ -70,6 +72,11 @@ class ZaDgDatabase : public ZaDgElement {
   /// The level table read from the file, opened in `mode`; null when the
   /// file has none or it does not open.
   ZaSmartPtr<ZaDgLevelTable> getLevelTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  /// The font table and the text style table read from the file, opened in
+  /// `mode`; null when the file has none (fonts/ZaDgFontTable.cpp and
+  /// database/ZaDgTextStyleTable.cpp).
+  ZaSmartPtr<ZaDgFontTable> getFontTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
+  ZaSmartPtr<ZaDgTextStyleTable> getTextStyleTable(ZaDg::OpenMode mode = ZaDg::kForRead) const;
   /// The model whose entry id the header element names; null when none.
   ZaDgElementId getActiveModelId() const;
   /// The header element's active level entry id; 0 without header.

@@ -114,6 +114,10 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaSmartPtr<ZaDgRegAppTable> m_regAppTable;
   /// The level table read from the file (the database's own copy).
   ZaSmartPtr<ZaDgLevelTable> m_levelTable;
+  /// The font table (96/2) and the text style table (96/3) read from the
+  /// file (the database's own copies).
+  ZaSmartPtr<ZaDgTable> m_fontTable;
+  ZaSmartPtr<ZaDgTable> m_textStyleTable;
   ZaDgElementId m_environmentMapTableId;
   ZaDgElementId m_displayStyleTableId;
   ZaDgElementId m_rootDictionaryId;
@@ -157,6 +161,7 @@ class ZaDgDatabaseImpl : public ZaDgElementImpl {
   ZaDbStub* addToTree(ZaDgDatabase* database, const ZaDbHandle& handle);
   void addChildren(ZaDgDatabase* database, ZaDgElement* parent, const std::vector<ZaDgElementPtr>& children);
   void fileNamedObject(const ZaDgElementId& id, ZaDgElement* element);
+  bool fileFontOrStyleTable(ZaDgElement* element);
   /// After the named objects: a header element for a file without one.
   void processXAttributes();
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dgn/database/ZaDgTextStyleData.h"
 #include "dgn/database/ZaDgToolSettings.h"
 #include "dgn/elements/ZaDgElementGeneral.h"
 #include "dgn/registry/ZaDgObjectWithImpl.h"
@@ -35,8 +36,14 @@ class EFileHeader : public CDGElementGeneral {
   ZaDgToolSettings3D toolSettings3D() const { return embedded<ZaDgToolSettings3D>(6936, 2552); }
   ZaDgHLineSettings hLineSettings() const { return embedded<ZaDgHLineSettings>(9488, 56); }
   ZaDgHLineSymbology hLineSymbology() const { return embedded<ZaDgHLineSymbology>(9600, 20); }
+  /// The active text style block, the one a new default text style of the
+  /// text style table starts from.
+  ZaDgTextStyleData textStyleData() const { return embedded<ZaDgTextStyleData>(kTextStyleAt, ZaDgTextStyleData::kSize); }
+  void setTextStyleData(const ZaDgTextStyleData& data);
 
  private:
+  static constexpr std::uint32_t kTextStyleAt = 312;
+
   template <class Record>
   Record embedded(std::uint32_t at, std::uint32_t size) const {
     Record record;

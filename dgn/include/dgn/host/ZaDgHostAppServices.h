@@ -60,6 +60,14 @@ class ZaDgHostAppServices : public ZaDbBaseHostAppServices {
   /// ZaError_FileNotFound with the path.
   virtual ZaRxObjectPtr readFile(const ZaString& fileName, int shareMode = 32, bool partialLoad = false);
   virtual ZaRxObject* getDbHostAppServices() { return nullptr; }
+  /// Drops the process's resource font map and reads it again from this
+  /// host's resource file lists (the way to take in changed lists).
+  virtual void reloadRscFonts();
+  /// Drops the resource font map; a new one holds the fast font alone.
+  virtual void cleanupRscFontMap();
+  /// Reads one more resource file, found with findFile, into the map;
+  /// nothing when it is not found.
+  virtual void loadRscFont(const ZaString& fileName);
 
   ZA_DG_HOST_SETTING(std::uint32_t, PREVIEW_WIDTH, 180)
   ZA_DG_HOST_SETTING(std::uint32_t, PREVIEW_HEIGHT, 88)

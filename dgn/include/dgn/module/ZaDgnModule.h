@@ -17,8 +17,7 @@ class ZaDgnModule : public ZaRxModule {
 
   void initApp() override;
   void uninitApp() override;
-  /// Drops the DGN resource fonts from the font table (none exist until the
-  /// resource-font reader registers its class).
+  /// Drops the DGN resource fonts from the font table.
   void removeRscFonts();
 
  private:
