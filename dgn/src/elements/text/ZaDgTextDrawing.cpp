@@ -1,0 +1,175 @@
+// Drawing of the text elements: the frame of the characters, the
+// background box, underline, overline and fraction bar, then the
+// characters with their style.
+#include <cmath>
+
+#include "dgn/elements/text/ZaDgTextElements.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiContext.h"
+#include "runtime/gi/GiGeometry.h"
+#include "runtime/gi/GiSubEntityTraits.h"
+#include "runtime/gi/GiTextStyle.h"
+
+namespace {
+constexpr double kZero = 1e-10;
+
+ZaGeVector3d zadgTurn(const ZaGeVector3d& v, const ZaGeVector3d& normal, double angle) {
+  return v * std::cos(angle) + normal.crossProduct(v) * std::sin(angle);
+}
+
+/// The style the characters draw with (font, size, width, spacing, slant).
+void zadgFillStyle(const TextExtendedFeatures& f, double hm, double lm, const ZaDgTextFont& font,
+                   ZaGiTextStyle& style) {
+  bool italic = f.slant && std::fabs(f.slantAngle) <= kZero;
+  if (!font.name.isEmpty()) {
+    if (font.trueType) {
+      style.setFont(font.name, f.bold, italic, 0, 0);
+    } else {
+      style.setFont(font.name, false, false, 0, 0);
+      style.setFileName(font.name);
+    }
+  }
+  style.setTextSize(hm);
+  style.setXScale(std::fabs(lm) / std::fabs(hm));
+  double spacing = lm < 0 && !f.zevuInterchar ? -f.charSpacing : f.charSpacing;
+  if (f.zevuInterchar) {
+    style.setUseIntercharSpacing(false);
+    style.setFixedIntercharSpacing(false);
+    style.setTrackingPercent(std::fabs(spacing) <= kZero ? 1.0 : spacing);
+  } else {
+    style.setUseIntercharSpacing(true);
+    style.setFixedIntercharSpacing(f.fixedWidth);
+    double divisor = style.isVertical() || std::fabs(lm) <= kZero ? std::fabs(hm) : std::fabs(lm);
+    style.setIntercharSpacing(spacing / divisor);
+  }
+  style.setVertical(f.vertical);
+  bool slanted = f.slant && std::fabs(f.slantAngle) > kZero && !f.vertical;
+  style.setObliquingAngle(slanted ? f.slantAngle : 0.0);
+}
+
+/// The width of the characters: measured when a context can, else the
+/// stored length, else one length multiplier per character.
+double zadgTextWidth(ZaGiContext* context, const ZaGiTextStyle& style, const ZaString& s, double length, double lm) {
+  if (s.isEmpty()) return 0.0;
+  double width = 0.0;
+  if (context) {
+    ZaGePoint3d lo, hi, end;
+    context->textExtentsBox(style, s.c_str(), s.getLength(), 0, lo, hi, &end);
+    width = std::max(std::fabs(hi.x), std::fabs(end.x));
+  }
+  if (width <= kZero) width = std::fabs(length);
+  if (width <= kZero) width = s.getLength() * std::fabs(lm);
+  return width;
+}
+
+/// The slant correction of an offset across the baseline.
+double zadgSlanted(const TextExtendedFeatures& f, double v) {
+  return f.slant && std::fabs(f.slantAngle - 1.5707963267948966) > kZero ? v / std::cos(f.slantAngle) : v;
+}
+
+void zadgDecorations(const TextExtendedFeatures& f, bool upsideDown, double H, double L, ZaDgTextDrawing& d) {
+  const ZaGePoint3d& o = d.origin;
+  const ZaGeVector3d& y = d.up;
+  ZaGeVector3d dir = d.direction * (d.width / std::max(d.direction.length(), kZero));
+  if (f.background) {
+    double mx = f.bgBorder.x, my = zadgSlanted(f, f.bgBorder.y), h = zadgSlanted(f, H);
+    ZaGePoint3d p0 = o - y * my - d.direction * mx;
+    ZaGeVector3d across = d.direction * (2 * mx + d.width);
+    ZaGePoint3d p1 = p0 + across, p2 = p1 + y * (2 * my + h), p3 = p2 - across;
+    d.background = {p0, p1, p2, p3, p0};
+  }
+  if (f.underline && !f.vertical) {
+    double off = zadgSlanted(f, f.underlineSpacing + (upsideDown ? H : 0.0));
+    ZaGePoint3d s = upsideDown ? o + y * off : o - y * off;
+    d.underline = {s, s + dir};
+  }
+  if (f.overline && !f.vertical) {
+    double off = zadgSlanted(f, f.overlineSpacing + (upsideDown ? 0.0 : H));
+    ZaGePoint3d s = upsideDown ? o - y * off : o + y * off;
+    d.overline = {s, s + dir};
+  }
+  if (f.fractionSection == 2 && f.fractionType == 2) {
+    ZaGePoint3d b = upsideDown ? o + y * H : o;
+    ZaGeVector3d up = upsideDown ? -y : y;
+    ZaGePoint3d p0 = b - d.direction * (L * 0.5) + up * (H * 0.5);
+    d.fractionBar = {p0, p0 + d.direction * L + up * H};
+  }
+}
+}  // namespace
+
+template <int Dim>
+bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) const {
+  const Record* r = text();
+  double hm = r->m_heightMult, lm = r->m_lengthMult;
+  if (std::fabs(hm) <= kZero || std::fabs(lm) <= kZero) return false;
+  const TextExtendedFeatures& f = r->m_features;
+  d.text = r->GetText();
+  d.font = zadgTextFontForDrawing(database(), r->m_fontId);
+  ZaGiTextStyle style;
+  zadgFillStyle(f, hm, lm, d.font, style);
+  // The frame before mirroring: the rotation's baseline and normal.
+  ZaGeVector3d x, y, normal;
+  if constexpr (Dim == 2) {
+    x.set(std::cos(r->m_angle), std::sin(r->m_angle), 0);
+    normal.set(0, 0, 1);
+  } else {
+    getAxes(x, y, normal);
+  }
+  y = normal.crossProduct(x);
+  d.origin = r->m_origin;
+  if (f.lineOffset) d.origin = d.origin + x * f.offset.x + y * f.offset.y;
+  bool backward = Dim == 2 && (f.backwards || lm < 0);
+  bool upsideDown = Dim == 2 && (f.upsideDown || hm < 0);
+  d.size = upsideDown && hm > 0 ? -hm : hm;
+  if (upsideDown) {
+    x = -x;
+    y = -y;
+  }
+  d.xDir = x;
+  d.direction = backward != upsideDown ? -x : x;
+  d.width = zadgTextWidth(context, style, d.text, r->m_length, lm);
+  if (f.slant) y = zadgTurn(y, normal, -f.slantAngle);
+  double H = std::fabs(hm), L = std::fabs(lm);
+  if (f.subscript || f.superscript) {
+    d.origin = d.origin + y * (H * (f.subscript ? -0.25 : 0.75));
+    d.size *= 0.3;
+    H *= 0.3;
+    L *= 0.3;
+    d.width *= 0.3;
+  }
+  d.up = y;
+  d.normal = normal;
+  d.xScale = style.xScale();
+  zadgDecorations(f, upsideDown, H, L, d);
+  return true;
+}
+
+template <int Dim>
+bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+  ZaDgTextDrawing d;
+  if (!getDrawing(d, draw->context())) return true;
+  ZaGiGeometry& g = draw->geometry();
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  ZaGiFillType fill = traits.fillType();
+  if (!d.background.empty()) {
+    traits.setFillType(kZaGiFillAlways);
+    g.polygon(std::int32_t(d.background.size()), d.background.data());
+    traits.setFillType(fill);
+  }
+  ZaGeVector3d lineNormal = d.direction.crossProduct(d.up);
+  for (const auto* line : {&d.underline, &d.overline, &d.fractionBar})
+    if (!line->empty()) g.polyline(std::int32_t(line->size()), line->data(), &lineNormal, -1);
+  ZaGiTextStyle style;
+  zadgFillStyle(text()->m_features, text()->m_heightMult, text()->m_lengthMult, d.font, style);
+  style.setTextSize(d.size);
+  if (Dim == 2 && (text()->m_features.backwards || text()->m_lengthMult < 0)) style.setBackward(true);
+  if (d.size < 0) style.setUpsideDown(true);
+  g.text(d.origin, d.normal, d.xDir,
+         d.text.c_str(), d.text.getLength(), false, &style);
+  return true;
+}
+
+template bool ZaDgTextBody<2>::getDrawing(ZaDgTextDrawing&, ZaGiContext*) const;
+template bool ZaDgTextBody<3>::getDrawing(ZaDgTextDrawing&, ZaGiContext*) const;
+template bool ZaDgTextBody<2>::subWorldDraw(ZaGiWorldDraw*) const;
+template bool ZaDgTextBody<3>::subWorldDraw(ZaGiWorldDraw*) const;

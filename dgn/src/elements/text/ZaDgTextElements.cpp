@@ -1,0 +1,188 @@
+// The text and text node elements: properties, the justification point,
+// extents, members and registration. Drawing is in ZaDgTextDrawing.cpp.
+#include "dgn/elements/text/ZaDgTextElements.h"
+
+#include <cmath>
+
+#include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/curves/ZaDgCurveElements.h"
+#include "geometry/basics/ZaGeExtents3d.h"
+#include "runtime/gi/GiCommonDraw.h"
+#include "runtime/gi/GiGeometry.h"
+
+namespace {
+constexpr double kZero = 1e-10;
+}
+
+ZaDgTextFont zadgTextFontForDrawing(ZaRxObject*, std::uint32_t) {
+  // TODO-INTEGRATION: resolve the number through the font table (its name
+  // and whether it is a TrueType, SHX or resource font).
+  return ZaDgTextFont();
+}
+
+ZaGeVector3d zadgJustificationOffset(std::uint16_t justification, const ZaDgTextFrame& f) {
+  const ZaGeVector3d& x = f.x;
+  const ZaGeVector3d& y = f.y;
+  double w = f.width, h = f.height, d = f.descender;
+  // Along x: 0 for the left group, ½W centre, W right; along y the
+  // horizontal and vertical layouts differ.
+  auto at = [&](double ax, double hy, double vy) { return x * (ax * w) + y * (f.vertical ? vy : hy); };
+  switch (justification) {
+    case 0: case 3: return at(0, h, 0);
+    case 1: case 4: return at(0, 0.5 * h, -0.5 * h);
+    case 2: case 5: return at(0, 0, -h);
+    case 6: return at(0.5, h, 0);
+    case 7: return at(0.5, 0.5 * h, -0.5 * h);
+    case 8: return at(0.5, 0, -h);
+    case 9: case 12: return at(1, h, 0);
+    case 10: case 13: return at(1, 0.5 * h, -0.5 * h);
+    case 11: case 14: return at(1, 0, -h);
+    case 16: return at(0, -d, -(h + d));
+    case 20: return at(0.5, -d, -(h + d));
+    case 24: return at(1, -d, -(h + d));
+    default: return ZaGeVector3d(0, 0, 0);
+  }
+}
+
+// ----- Texts -----
+template <int Dim>
+void ZaDgTextBody<Dim>::setText(const ZaString& s) {
+  assertWriteEnabled(true, true);
+  text()->SetText(s);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::getAxes(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const {
+  const Record* r = text();
+  if constexpr (Dim == 2) {
+    x.set(std::cos(r->m_angle), std::sin(r->m_angle), 0);
+    y.set(-std::sin(r->m_angle), std::cos(r->m_angle), 0);
+    normal.set(0, 0, 1);
+    if (r->m_features.backwards || r->m_lengthMult < 0) x = -x;
+    if (r->m_features.upsideDown || r->m_heightMult < 0) y = -y;
+  } else {
+    ZaGeVector3d r1;
+    ZaDgCurveFiling::quaternionRows(r->m_quaternion, x, r1, normal);
+    // The stored quaternion need not be of unit length.
+    if (x.length() > kZero) x = x / x.length();
+    if (normal.length() > kZero) normal = normal / normal.length();
+    y = normal.crossProduct(x);
+  }
+}
+
+template <int Dim>
+ZaGePoint3d ZaDgTextBody<Dim>::getPosition() const {
+  const Record* r = text();
+  double h = r->GetCharHeight(), w = r->GetCharWidth();
+  if (std::fabs(h) <= kZero || std::fabs(w) <= kZero) return r->m_origin;
+  ZaDgTextFrame frame;
+  getAxes(frame.x, frame.y, frame.normal);
+  frame.vertical = r->m_features.vertical;
+  // TODO-INTEGRATION: the box is measured with the font once the font
+  // table is read; until then it is the stored length by the height, and
+  // the descender drop that of a font without its own.
+  frame.width = std::fabs(r->m_length);
+  frame.height = std::fabs(h);
+  frame.descender = 0.3 * std::fabs(h);
+  return r->m_origin + zadgJustificationOffset(r->m_justification, frame);
+}
+
+template <int Dim>
+ZaResult ZaDgTextBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
+  extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  ZaDgTextDrawing d;
+  if (!getDrawing(d, nullptr)) return eInvalidExtents;
+  double h = std::fabs(d.size);
+  ZaGePoint3d o = d.origin;
+  for (const ZaGePoint3d& p : {o, o + d.direction * d.width, o + d.up * h, o + d.direction * d.width + d.up * h})
+    extents.addPoint(p);
+  for (const auto* list : {&d.background, &d.underline, &d.overline, &d.fractionBar})
+    for (const ZaGePoint3d& p : *list) extents.addPoint(p);
+  return eOk;
+}
+
+template <int Dim>
+std::uint32_t ZaDgTextBody<Dim>::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  return zadgSetCurveAttributes(*static_cast<const CDGElementGeneral*>(m_pImpl), traits);
+}
+
+template class ZaDgTextBody<2>;
+template class ZaDgTextBody<3>;
+
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgText2d, ZaDgGraphicsElement, 17, 0, (&zadgNewObjectWithImpl<ZaDgText2d, EText2D>))
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgText3d, ZaDgGraphicsElement, 17, 1, (&zadgNewObjectWithImpl<ZaDgText3d, EText3D>))
+ZaDgText2d::ZaDgText2d() : ZaDgTextBody(new EText2D()) {}
+ZaDgText3d::ZaDgText3d() : ZaDgTextBody(new EText3D()) {}
+
+// ----- Text nodes -----
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::add(ZaDgElement* child) {
+  assertWriteEnabled(true, true);
+  node()->add(child);
+}
+
+template <int Dim>
+std::vector<ZaDgElementId> ZaDgTextNodeBody<Dim>::children() const {
+  std::vector<ZaDgElementId> out;
+  ZaDgElementIteratorPtr it = m_pImpl->createIterator(true, true);
+  for (; !it.isNull() && !it->done(); it->step(true, true)) out.push_back(it->item());
+  return out;
+}
+
+template <int Dim>
+ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
+  extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  bool any = false;
+  for (const ZaDgElementId& id : children()) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    ZaGeExtents3d e;
+    if (child.isNull() || child->getGeomExtents(e) != eOk) continue;
+    extents.addPoint(e.minPoint());
+    extents.addPoint(e.maxPoint());
+    any = true;
+  }
+  // An empty node stands at its origin.
+  if (!any) extents.addPoint(node()->m_origin);
+  return eOk;
+}
+
+template <int Dim>
+bool ZaDgTextNodeBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
+  // The texts are stored placed: the node draws them as they are.
+  for (const ZaDgElementId& id : children()) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    if (!child.isNull()) draw->geometry().draw(child.get());
+  }
+  return true;
+}
+
+template class ZaDgTextNodeBody<2>;
+template class ZaDgTextNodeBody<3>;
+
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextNode2d, ZaDgGraphicsElement, 7, 0,
+                             (&zadgNewObjectWithImpl<ZaDgTextNode2d, ETextNode2D>))
+ZA_DG_DEFINE_ELEMENT_MEMBERS(ZaDgTextNode3d, ZaDgGraphicsElement, 7, 1,
+                             (&zadgNewObjectWithImpl<ZaDgTextNode3d, ETextNode3D>))
+ZaDgTextNode2d::ZaDgTextNode2d() : ZaDgTextNodeBody(new ETextNode2D()) {}
+ZaDgTextNode3d::ZaDgTextNode3d() : ZaDgTextNodeBody(new ETextNode3D()) {}
+
+// ----- Registration -----
+void zadgInitTextNodeClasses() {
+  ZaDgTextNode2d::rxInit();
+  ZaDgTextNode3d::rxInit();
+}
+
+void zadgInitTextClasses() {
+  ZaDgText2d::rxInit();
+  ZaDgText3d::rxInit();
+}
+
+void zadgUninitTextClasses() {
+  ZaDgText3d::rxUninit();
+  ZaDgText2d::rxUninit();
+}
+
+void zadgUninitTextNodeClasses() {
+  ZaDgTextNode3d::rxUninit();
+  ZaDgTextNode2d::rxUninit();
+}
