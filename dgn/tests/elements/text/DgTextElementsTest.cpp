@@ -1,0 +1,549 @@
+// The text and text node elements: their records read from bytes laid out
+// by the test, the stored forms of the characters, the text attribute
+// linkage, the justification point, drawing through a recording geometry
+// and hostile records.
+#include <cmath>
+
+#include "DgTestModule.h"
+#include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/elements/text/ZaDgTextCodec.h"
+#include "dgn/elements/text/ZaDgTextElements.h"
+#include "elements/curves/DgCurveFixtures.h"
+#include "runtime/gi/GiTextStyle.h"
+#include "runtime/rx/ZaError.h"
+
+namespace zatest_DgTextElementsTest {
+using namespace zatest_DgCurveFixtures;
+using zatest_DgTestModule::DgModuleTest;
+
+constexpr double kPi = 3.141592653589793;
+
+using DgText = DgModuleTest;
+
+struct TextFields {
+  std::uint32_t font = 3;
+  std::uint16_t justification = 0;
+  double lm = 1.0, hm = 2.0, length = 3.0, height = 2.0, angle = 0.0;
+  double q[4] = {1, 0, 0, 0};
+  double origin[3] = {0, 0, 0};
+  Bytes text;
+  int count = -1;  // the stored byte count; -1: the size of `text`
+  std::uint16_t edCount = 0;
+  Bytes edFields;
+};
+
+/// A type 17 record by the stored layout; `linkage` follows the fixed part.
+Bytes textRecord(const TextFields& f, bool is3d, const Bytes& linkage = {}) {
+  DgRecordBuilder b(17, is3d);
+  b.u32(f.font).u16(f.justification).u16(std::uint16_t(f.count < 0 ? f.text.size() : f.count));
+  b.ds({f.lm, f.hm, f.length, f.height});
+  if (is3d)
+    b.ds({f.q[0], f.q[1], f.q[2], f.q[3], f.origin[0], f.origin[1], f.origin[2]});
+  else
+    b.ds({f.angle, f.origin[0], f.origin[1]});
+  b.u16(f.edCount).data(f.text).data(f.edFields);
+  if ((108 + (is3d ? 98 : 66) + f.text.size() + f.edFields.size()) & 1) b.data({0});
+  b.endFields();
+  if (!linkage.empty()) b.linkage(linkage);
+  return b.bytes();
+}
+
+/// A linkage of `id` holding `payload`, padded to a multiple of 8 bytes.
+Bytes linkageOf(std::uint16_t id, Bytes payload) {
+  Bytes l(4, 0);
+  l.insert(l.end(), payload.begin(), payload.end());
+  while (l.size() % 8) l.push_back(0);
+  std::uint32_t header = (std::uint32_t(id) << 16) | 0x1000u | std::uint32_t(l.size() / 2 - 1);
+  std::memcpy(l.data(), &header, 4);
+  return l;
+}
+
+void put(Bytes& b, const void* p, std::size_t n) {
+  const auto* c = static_cast<const std::uint8_t*>(p);
+  b.insert(b.end(), c, c + n);
+}
+Bytes u16s(std::uint16_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8)}; }
+Bytes u32s(std::uint32_t v) {
+  Bytes b;
+  put(b, &v, 4);
+  return b;
+}
+Bytes f64s(double v) {
+  Bytes b;
+  put(b, &v, 8);
+  return b;
+}
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+template <class T>
+ZaSmartPtr<T> made(const Bytes& record) {
+  ZaDgElementPtr e = elementOf(record);
+  return ZaSmartPtr<T>(T::cast(e.get()));
+}
+
+std::wstring chars(const ZaString& s) { return std::wstring(s.c_str(), std::size_t(s.getLength())); }
+
+// ----- Stored forms -----
+
+// Catches a decoder that takes the wrong form, runs past a terminator or
+// drops the zero units of 16-bit text.
+TEST_F(DgText, StoredFormsDecodeByTheirMarkersAndFont) {
+  struct Case {
+    const char* name;
+    std::uint32_t font;
+    Bytes bytes;
+    std::wstring want;
+  } cases[] = {
+      {"resource font, one character per byte", 3, {0x41, 0xE9, 0x42}, L"A\u00E9B"},
+      {"8-bit text ends at its zero byte", 3, {0x41, 0x00, 0x42}, L"A"},
+      {"16-bit units keep their zeros", 7, {0xFF, 0xFE, 0x41, 0x00, 0x00, 0x00, 0x42, 0x00}, std::wstring(L"A\0B", 3)},
+      {"8-bit behind the marker", 2000, {0xFF, 0xFE, 0x01, 0x00, 0x61, 0x62, 0x63}, L"abc"},
+      {"big-font codes without a big font are units", 500, {0xFF, 0xFD, 0x2D, 0x4E}, L"\u4E2D"},
+      {"one byte is 8-bit text", 2000, {0xFF}, L"\u00FF"},
+      {"an odd last byte of 16-bit text is dropped", 3, {0xFF, 0xFE, 0x2D, 0x4E, 0x41}, L"\u4E2D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(chars(ZaDgTextCodec::decode(c.bytes.data(), std::uint32_t(c.bytes.size()), c.font, CP_UNDEFINED)),
+              c.want);
+    // The same bytes through a whole record.
+    TextFields f;
+    f.font = c.font;
+    f.text = c.bytes;
+    ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(f, false));
+    ASSERT_FALSE(t.isNull());
+    EXPECT_EQ(chars(t->getText()), c.want);
+  }
+}
+
+// Catches a writer that changes the stored form of characters it read:
+// decoding then encoding gives the stored bytes, alone and in a record.
+TEST_F(DgText, StoredFormsRoundTrip) {
+  struct Case {
+    const char* name;
+    std::uint32_t font;
+    ZaCodePageId codepage;
+    Bytes bytes;
+  } cases[] = {
+      {"code-page text of a resource font", 3, CP_UNDEFINED, {0x41, 0xE9, 0x42}},
+      {"code-page text behind the marker", 2000, CP_UNDEFINED, {0xFF, 0xFE, 0x01, 0x00, 0x61, 0x62, 0x63}},
+      {"16-bit text with its marker", 2000, CP_UNDEFINED, {0xFF, 0xFE, 0x2D, 0x4E, 0x41, 0x00}},
+      {"characters outside the code page", 500, CP_ANSI_1252, {0xFF, 0xFD, 0x2D, 0x4E, 0x41, 0x00}},
+      {"an empty text of a TrueType font", 2000, CP_UNDEFINED, {0xFF, 0xFE, 0x01, 0x00}},
+      {"an empty text of a low font", 500, CP_UNDEFINED, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaString text = ZaDgTextCodec::decode(c.bytes.data(), std::uint32_t(c.bytes.size()), c.font, c.codepage);
+    ZaBinaryData out;
+    ZaDgTextCodec::encode(text, c.font, c.codepage, out);
+    EXPECT_EQ(Bytes(out.getPtr(), out.getPtr() + out.length()), c.bytes);
+  }
+  // A record keeps any stored form while its characters are unchanged,
+  // even one its font would not write (16-bit units of Latin letters).
+  TextFields f;
+  f.font = 3;
+  f.text = {0xFF, 0xFE, 0x41, 0x00, 0x42, 0x00};
+  Bytes record = textRecord(f, false);
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(record);
+  ASSERT_FALSE(t.isNull());
+  EXPECT_EQ(chars(t->getText()), L"AB");
+  EXPECT_EQ(written(t.get()), record);
+}
+
+// Catches new characters written in the wrong form for their font.
+TEST_F(DgText, ChangedCharactersTakeTheFormOfTheirFont) {
+  struct Case {
+    std::uint32_t font;
+    std::wstring text;
+    Bytes want;
+  } cases[] = {
+      {2000, L"abc", {0xFF, 0xFE, 0x01, 0x00, 0x61, 0x62, 0x63}},
+      {2000, L"\u4E2DA", {0xFF, 0xFE, 0x2D, 0x4E, 0x41, 0x00}},
+      {2000, L"", {0xFF, 0xFE, 0x01, 0x00}},
+      {500, L"", {}},
+      {3, L"AB", {0x41, 0x42}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "font " << c.font);
+    TextFields f;
+    f.font = c.font;
+    f.text = {0x58};
+    ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(f, false));
+    t->setText(ZaString(c.text.c_str(), int(c.text.size())));
+    Bytes out = written(t.get());
+    std::uint16_t n = std::uint16_t(out[114] | out[115] << 8);
+    ASSERT_EQ(n, c.want.size());
+    EXPECT_EQ(Bytes(out.begin() + 174, out.begin() + 174 + n), c.want);
+    ZaSmartPtr<ZaDgText2d> back = made<ZaDgText2d>(out);
+    EXPECT_EQ(chars(back->getText()), c.text);
+  }
+}
+
+// ----- Records -----
+
+// Catches fields read at the wrong offsets in either dimension, and a 3D
+// record whose rotation or origin is lost on the way back.
+TEST_F(DgText, RecordsReadAndWriteTheirFieldsInBothDimensions) {
+  TextFields f;
+  f.font = 42;
+  f.justification = 7;
+  f.lm = 1.5;
+  f.hm = 2.5;
+  f.length = 10;
+  f.height = 2.5;
+  f.angle = 0.5;
+  f.q[0] = std::cos(0.25);
+  f.q[3] = std::sin(0.25);
+  f.origin[0] = 1;
+  f.origin[1] = 2;
+  f.origin[2] = 3;
+  f.text = {0x48, 0x69, 0x21};
+  f.edCount = 1;
+  f.edFields = {1, 2, 0};
+  for (bool is3d : {false, true}) {
+    SCOPED_TRACE(is3d ? "3D" : "2D");
+    Bytes record = textRecord(f, is3d);
+    ZaDgElementPtr e = elementOf(record);
+    ASSERT_EQ(e->isA(), is3d ? ZaDgText3d::desc() : ZaDgText2d::desc());
+    EXPECT_EQ(written(e.get()), record);
+    if (is3d) {
+      auto* t = static_cast<ZaDgText3d*>(e.get());
+      EXPECT_EQ(t->getOrigin(), ZaGePoint3d(1, 2, 3));
+      EXPECT_DOUBLE_EQ(t->getRotation().z, std::sin(0.25));
+      EXPECT_EQ(t->text()->m_edFields.size(), 1u);
+    } else {
+      auto* t = static_cast<ZaDgText2d*>(e.get());
+      EXPECT_EQ(t->getOrigin(), ZaGePoint3d(1, 2, 0));
+      EXPECT_DOUBLE_EQ(t->getRotationAngle(), 0.5);
+      EXPECT_EQ(t->getFontEntryId(), 42u);
+      EXPECT_EQ(t->getJustification(), 7);
+      EXPECT_DOUBLE_EQ(t->getCharHeight(), 0.015);
+      EXPECT_EQ(chars(t->getText()), L"Hi!");
+    }
+  }
+  // A new record: font 127, no rotation, the 3D bit by its class.
+  ZaSmartPtr<ZaDgText3d> fresh = ZaDgText3d::cast(ZaDgText3d::desc()->create().get());
+  EXPECT_EQ(fresh->getFontEntryId(), 127u);
+  EXPECT_EQ(fresh->getRotation().w, 1.0);
+  EXPECT_TRUE(fresh->text()->Is3D());
+}
+
+// Catches the conversion filers writing the native rotation instead of
+// the other dimension's.
+TEST_F(DgText, ConversionFilersWriteTheOtherDimensionsRotation) {
+  TextFields f;
+  f.text = {0x41, 0x42};
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(f, false));
+  t->text()->m_conversionQuaternion = ZaGeQuaternion(0.5, 0.5, 0.5, 0.5);
+  Bytes out = written(t.get(), ZaDg::kTo3dFiler);
+  // Four doubles where the 2D angle stands.
+  double w, z;
+  std::memcpy(&w, &out[148], 8);
+  std::memcpy(&z, &out[172], 8);
+  EXPECT_EQ(w, 0.5);
+  EXPECT_EQ(z, 0.5);
+}
+
+// Catches a text node whose fixed block is not 60 (2D) or 92 (3D) bytes
+// or whose fields come back changed.
+TEST_F(DgText, TextNodeRecordsKeepTheirFixedBlock) {
+  for (bool is3d : {false, true}) {
+    SCOPED_TRACE(is3d ? "3D" : "2D");
+    DgRecordBuilder b(7, is3d, 0);
+    b.u32(12).u32(1024).u16(40).u16(6).ds({3.0, 1.0, 2.0});
+    if (is3d)
+      b.ds({1, 0, 0, 0, 5, 6, 7});
+    else
+      b.ds({0.25, 5, 6});
+    Bytes record = b.endFields().bytes();
+    EXPECT_EQ(record.size(), 112u + (is3d ? 92u : 60u));
+    ZaDgElementPtr e = elementOf(record);
+    ASSERT_EQ(e->isA(), is3d ? ZaDgTextNode3d::desc() : ZaDgTextNode2d::desc());
+    EXPECT_EQ(written(e.get()), record);
+    if (!is3d) {
+      auto* n = static_cast<ZaDgTextNode2d*>(e.get());
+      EXPECT_EQ(n->getTextNodeNumber(), 12u);
+      EXPECT_EQ(n->getFontEntryId(), 1024u);
+      EXPECT_EQ(n->getMaxLength(), 40);
+      EXPECT_EQ(n->getJustification(), 6);
+      EXPECT_EQ(n->getLineSpacing(), 3.0);
+      EXPECT_EQ(n->getRotationAngle(), 0.25);
+      EXPECT_EQ(n->getOrigin(), ZaGePoint3d(5, 6, 0));
+    }
+  }
+}
+
+// ----- Text attributes -----
+
+// Catches optional fields read in the wrong order or behind the wrong
+// bit (the word-wrap length precedes the overrides), an unnormalised
+// slant, and a writer that does not give the stored bytes back.
+TEST_F(DgText, AttributeLinkageFieldsFollowTheirFlags) {
+  std::uint16_t primary = 0x0004 | 0x0008 | 0x0200 | 0x8000;  // underline, slant, code page, style
+  std::uint32_t extended = 0x00080000 | 0x00040000 | (2u << 1) | (2u << 5) | (3u << 7);
+  Bytes payload = cat({u16s(primary), u16s(0x1234), u32s(extended), f64s(7.0), f64s(0.5), u32s(1252), u32s(9),
+                       f64s(100.0), u32s(0x10), u32s(0x400)});
+  Bytes linkage = linkageOf(0x80D4, payload);
+  CDGAttribText a;
+  ASSERT_EQ(a.read(linkage.data(), std::uint32_t(linkage.size())), eOk);
+  EXPECT_NEAR(a.m_slant, 7.0 - 2 * kPi, 1e-12);
+  EXPECT_EQ(a.m_underlineOffset, 0.5);
+  EXPECT_EQ(a.GetCodepage(), 1252u);
+  EXPECT_EQ(a.m_textStyle, 9u);
+  EXPECT_EQ(a.m_wordWrap, 100.0);
+  EXPECT_EQ(a.m_overridesLow, 0x10u);
+  EXPECT_EQ(a.m_overridesHi, 0x400u);
+  EXPECT_EQ(a.GetLineBreakCount(), 3);
+  TextExtendedFeatures f;
+  zadgFeaturesFromAttributes(a, f);
+  EXPECT_TRUE(f.underline && f.slant && f.codepageFlag && f.textStyleFlag && f.wordWrapNode);
+  EXPECT_EQ(f.fractionSection, 2);
+  EXPECT_EQ(f.fractionType, 2);
+  // The stored slant (7.0) reads back reduced, so compare the rest.
+  a.m_slant = 7.0;
+  ZaBinaryData out;
+  a.write(out);
+  EXPECT_EQ(Bytes(out.getPtr(), out.getPtr() + out.length()), linkage);
+  // Flags whose fields run past the data: eEndOfFile, the flags stay.
+  Bytes cut = linkageOf(0x80D4, cat({u16s(0x0001), u16s(0), u32s(0)}));
+  CDGAttribText b;
+  EXPECT_EQ(b.read(cut.data(), 12), eEndOfFile);
+  EXPECT_TRUE(b.primary(CDGAttribText::kInterchar));
+}
+
+// Catches the setters that must reset what their flag guards, and the
+// save that must switch each flag before the values it resets.
+TEST_F(DgText, FeaturesSaveIntoAttributesInTheirOrder) {
+  CDGAttribText a;
+  a.m_underlineOffset = 0.5;
+  a.SetUnderlined(true);
+  EXPECT_EQ(a.m_underlineOffset, 0.0);
+  a.SetCodepage(0);
+  EXPECT_EQ(a.GetCodepage(), 0u);
+  EXPECT_EQ(a.m_codepage, 1251u);
+  EXPECT_EQ(a.SetIntercharSpacing(-1), eInvalidInput);
+  TextExtendedFeatures f;
+  f.background = true;
+  f.bgBorder.set(0.1, 0.2);
+  f.underline = true;
+  f.underlineSpacing = 0.3;
+  f.textStyle = 5;  // the flag is off: stored as none
+  f.codepage = 936;  // likewise
+  f.fractionType = 5;
+  CDGAttribText saved;
+  zadgAttributesFromFeatures(f, saved);
+  EXPECT_EQ(saved.m_bgBorderY, 0.2);
+  EXPECT_EQ(saved.m_underlineOffset, 0.3);
+  EXPECT_EQ(saved.m_textStyle, 0xFFFFFFFFu);
+  EXPECT_FALSE(saved.primary(CDGAttribText::kCodepage));
+  EXPECT_EQ(saved.fractionBits(5), 1);
+  // No flag, no attribute linkage.
+  ZaDgLinkageData linkages;
+  CDGAttribText none;
+  Bytes old = linkageOf(0x80D4, cat({u16s(4), u16s(0), u32s(0), f64s(1.0)}));
+  linkages.addItem(old.data(), std::uint32_t(old.size()));
+  none.writeLinkageData(linkages);
+  EXPECT_TRUE(linkages.isEmpty());
+}
+
+// Catches an annotation scale lost between the linkage and the record.
+TEST_F(DgText, AnnotationScaleComesFromItsLinkage) {
+  TextFields f;
+  f.text = {0x41};
+  Bytes scale = linkageOf(0x56F3, cat({u32s(0), f64s(2.5), f64s(0.0)}));
+  Bytes record = textRecord(f, false, scale);
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(record);
+  EXPECT_TRUE(t->text()->m_useAnnotationScale);
+  EXPECT_EQ(t->text()->m_annotationScale, 2.5);
+  EXPECT_EQ(written(t.get()), record);
+  Bytes plain = textRecord(f, false);
+  EXPECT_FALSE(made<ZaDgText2d>(plain)->text()->m_useAnnotationScale);
+}
+
+// ----- Justification -----
+
+// Catches a wrong factor of width or height, a margin justification that
+// differs from its plain one, the vertical layout and the 3D frame: the
+// point a justification names, by the offsets of each justification.
+TEST_F(DgText, JustificationPointsFollowTheBox) {
+  // (along x in widths, up in heights horizontally, up in heights
+  // vertically); the descender rows are -D horizontally, -(H + D) vertically.
+  struct Row {
+    std::uint16_t j;
+    double ax, hy, vy;
+    bool descender;
+  } rows[] = {{0, 0, 1, 0, false},     {1, 0, 0.5, -0.5, false}, {2, 0, 0, -1, false},  {3, 0, 1, 0, false},
+              {4, 0, 0.5, -0.5, false}, {5, 0, 0, -1, false},    {6, 0.5, 1, 0, false}, {7, 0.5, 0.5, -0.5, false},
+              {8, 0.5, 0, -1, false},  {9, 1, 1, 0, false},     {10, 1, 0.5, -0.5, false}, {11, 1, 0, -1, false},
+              {12, 1, 1, 0, false},    {13, 1, 0.5, -0.5, false}, {14, 1, 0, -1, false}, {16, 0, 0, -1, true},
+              {20, 0.5, 0, -1, true},  {24, 1, 0, -1, true},    {15, 0, 0, 0, false},  {17, 0, 0, 0, false},
+              {25, 0, 0, 0, false}};
+  const double theta = kPi / 6, width = 8.0, hm = 50.0;
+  const double H = 0.006 * hm, D = 0.3 * H;
+  for (int variant = 0; variant < 3; ++variant) {
+    bool vertical = variant == 1, is3d = variant == 2;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(testing::Message() << "justification " << r.j << " variant " << variant);
+      TextFields f;
+      f.justification = r.j;
+      f.hm = hm;
+      f.length = width;
+      f.angle = theta;
+      // The 3D text turns by θ about z as well (the rows of the
+      // quaternion's matrix are the text's axes).
+      f.q[0] = std::cos(theta / 2);
+      f.q[3] = -std::sin(theta / 2);
+      f.origin[0] = 10;
+      f.origin[1] = 20;
+      f.text = {0x41};
+      Bytes attrs = linkageOf(0x80D4, cat({u16s(vertical ? 0x0010 : 0), u16s(0), u32s(0)}));
+      ZaDgElementPtr e = elementOf(textRecord(f, is3d, vertical ? attrs : Bytes{}));
+      ZaGePoint3d got = is3d ? static_cast<ZaDgText3d*>(e.get())->getPosition()
+                             : static_cast<ZaDgText2d*>(e.get())->getPosition();
+      double up = r.descender ? (vertical ? -(H + D) : -D) : (vertical ? r.vy : r.hy) * H;
+      double along = r.ax * width;
+      if (r.j == 15 || r.j == 17 || r.j == 25) up = along = 0;
+      ZaGePoint3d want(10 + along * std::cos(theta) - up * std::sin(theta),
+                       20 + along * std::sin(theta) + up * std::cos(theta), 0);
+      EXPECT_NEAR(got.x, want.x, 1e-12);
+      EXPECT_NEAR(got.y, want.y, 1e-12);
+      EXPECT_NEAR(got.z, 0.0, 1e-12);
+    }
+  }
+}
+
+// ----- Drawing -----
+
+std::vector<std::string> drawnLines(const ZaGiDrawable* d, std::vector<ZaGiTextStyle>* styles = nullptr) {
+  GiDrawRecorder rec;
+  rec.textFrames = true;
+  rec.drawTop(d);
+  if (styles) *styles = rec.textStyles;
+  std::vector<std::string> out;
+  for (const std::string& l : rec.geometryLines()) out.push_back(l.substr(0, l.find(" {")));
+  return out;
+}
+
+// Catches characters drawn at the wrong place, in the wrong frame or size,
+// or with another font than the font number gives.
+TEST_F(DgText, DrawLogGivesCharactersFontSizeAndFrame) {
+  TextFields f;
+  f.text = {0x41, 0x42};
+  f.hm = 2.0;
+  f.lm = 1.0;
+  f.angle = kPi / 2;
+  f.origin[0] = 1;
+  f.origin[1] = 2;
+  ZaDgElementPtr e = elementOf(textRecord(f, false));
+  std::vector<ZaGiTextStyle> styles;
+  std::vector<std::string> lines = drawnLines(e.get(), &styles);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "text (1,2,0) \"AB\" dir=(0,1,0) n=(0,0,1)");
+  ASSERT_EQ(styles.size(), 1u);
+  EXPECT_EQ(styles[0].textSize(), 2.0);
+  EXPECT_EQ(styles[0].xScale(), 0.5);
+  ZaDgTextFont font = zadgTextFontForDrawing(nullptr, 3);
+  EXPECT_EQ(styles[0].ttfdescriptor().typeface(), font.name);
+  // A 3D text turned a quarter about x stands up: its normal (the third
+  // row of the quaternion's matrix) is y.
+  f.q[0] = std::cos(kPi / 4);
+  f.q[1] = std::sin(kPi / 4);
+  e = elementOf(textRecord(f, true));
+  lines = drawnLines(e.get());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "text (1,2,0) \"AB\" dir=(1,0,0) n=(0,1,0)");
+  // Zero size: nothing.
+  f.hm = 0;
+  EXPECT_TRUE(drawnLines(elementOf(textRecord(f, false)).get()).empty());
+}
+
+// Catches decorations off their places: the background box around the
+// box by its border, the underline below by its offset, the overline
+// above the height by its offset, the fraction bar across the box.
+TEST_F(DgText, DecorationsStandWhereTheyBelong) {
+  TextFields f;
+  f.text = {0x41, 0x42};
+  f.hm = 2.0;
+  f.lm = 1.0;
+  f.length = 3.0;
+  f.angle = kPi / 2;
+  f.origin[0] = 1;
+  f.origin[1] = 2;
+  // Underline 0.5, background border (0.1, 0.2) fill 0, overline 0.25,
+  // stacked fraction section 2 and type 2.
+  std::uint16_t primary = 0x0004 | 0x0800;
+  std::uint32_t extended = 0x00000001 | (2u << 1) | (2u << 5);
+  Bytes attrs = linkageOf(0x80D4, cat({u16s(primary), u16s(0), u32s(extended), f64s(0.5), u32s(0), u32s(0),
+                                        u32s(0), f64s(0.1), f64s(0.2), u32s(0), f64s(0.25)}));
+  ZaDgElementPtr e = elementOf(textRecord(f, false, attrs));
+  std::vector<std::string> lines = drawnLines(e.get());
+  // x = (0, 1), y = (-1, 0); width 3 (the stored length), H 2, L 1.
+  std::vector<std::string> want = {
+      "polygon (1.2,1.9,0) (1.2,5.1,0) (-1.2,5.1,0) (-1.2,1.9,0) (1.2,1.9,0)",
+      "polyline (1.5,2,0) (1.5,5,0)",
+      "polyline (-1.25,2,0) (-1.25,5,0)",
+      "polyline (0,1.5,0) (-2,2.5,0)",
+      "text (1,2,0) \"AB\" dir=(0,1,0) n=(0,0,1)",
+  };
+  ASSERT_EQ(lines.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i].substr(0, want[i].size()), want[i]) << lines[i];
+  // Upside down (a negative height multiplier): the frame turns over
+  // (x = (0, -1), y = (1, 0)), the underline starts at origin + y·(offset
+  // + H) and runs along -x, and the size is negative.
+  f.hm = -2.0;
+  std::vector<ZaGiTextStyle> styles;
+  lines = drawnLines(elementOf(textRecord(f, false, attrs)).get(), &styles);
+  ASSERT_EQ(lines.size(), want.size());
+  EXPECT_EQ(lines[1].substr(0, 28), "polyline (3.5,2,0) (3.5,5,0)");
+  EXPECT_EQ(lines[4].substr(0, 35), "text (1,2,0) \"AB\" dir=(0,-1,0) n=(0");
+  ASSERT_EQ(styles.size(), 1u);
+  EXPECT_EQ(styles[0].textSize(), -2.0);
+  EXPECT_TRUE(styles[0].isUpsideDown());
+}
+
+// ----- Hostile records -----
+
+// Catches a crash or a read past the record on lying counts: the text
+// is cut at the end of the fixed part, enter-data fields past the end are
+// dropped, and a linkage that lies about its size ends the linkages.
+TEST_F(DgText, HostileRecordsGiveACutTextOrAnError) {
+  TextFields f;
+  f.text = {0x41, 0x42, 0x43, 0x44};
+  f.count = 4000;
+  ZaSmartPtr<ZaDgText2d> cut = made<ZaDgText2d>(textRecord(f, false));
+  ASSERT_FALSE(cut.isNull());
+  EXPECT_TRUE(cut->text()->isTextCut());
+  EXPECT_EQ(chars(cut->getText()), L"ABCD");
+  // 16-bit text of an odd byte count; no terminator in 8-bit text.
+  f.count = -1;
+  f.text = {0xFF, 0xFE, 0x41, 0x00, 0x42};
+  EXPECT_EQ(chars(made<ZaDgText2d>(textRecord(f, false))->getText()), L"A");
+  f.text = Bytes(31, 0x5A);
+  EXPECT_EQ(chars(made<ZaDgText2d>(textRecord(f, false))->getText()), std::wstring(31, L'Z'));
+  // Three enter-data fields announced, none stored.
+  f.text = {0x41, 0x42};
+  f.edCount = 3;
+  ZaSmartPtr<ZaDgText2d> ed = made<ZaDgText2d>(textRecord(f, false));
+  EXPECT_TRUE(ed->text()->m_edFields.empty());
+  // An attribute linkage that claims 64 bytes in a record of 16.
+  f.edCount = 0;
+  Bytes attrs = linkageOf(0x80D4, cat({u16s(0x0001), u16s(0), u32s(0), f64s(2.0)}));
+  attrs[0] = 31;
+  ZaSmartPtr<ZaDgText2d> lying = made<ZaDgText2d>(textRecord(f, false, attrs));
+  ASSERT_FALSE(lying.isNull());
+  EXPECT_FALSE(lying->getTextExtendedFeatures().interchar);
+  // A record cut inside its fixed fields is kept as a proxy.
+  Bytes whole = textRecord(f, false);
+  Bytes shortRecord(whole.begin(), whole.begin() + 140);
+  DgRecordBuilder::put32(shortRecord, 8, (140 - 4) / 2);
+  DgRecordBuilder::put32(shortRecord, 12, (140 - 4) / 2);
+  ZaDgElementPtr e = elementOf(shortRecord);
+  ASSERT_FALSE(e.isNull());
+  EXPECT_TRUE(ZaDgText2d::cast(e.get()).isNull());
+}
+}  // namespace zatest_DgTextElementsTest
