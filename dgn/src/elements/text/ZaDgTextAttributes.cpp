@@ -313,12 +313,19 @@ bool zadgReadAnnotationScale(const ZaDgLinkageData& linkages, double& scale) {
 
 void zadgWriteAnnotationScale(ZaDgLinkageData& linkages, bool use, double scale) {
   auto range = linkages.items().equal_range(kAnnotationScale);
+  // The first record is reused, so that its reserved fields stay.
+  ZaBinaryData first;
+  if (range.first != range.second && range.first->second.data.length() >= 24) first = range.first->second.data;
   linkages.items().erase(range.first, range.second);
   if (!use) return;
-  ZaDgRecordWriter w;
-  w.wrUInt32(ZaDgAttributeLinkageHeader(kAnnotationScale, 24).getLinkageHeaderValue());
-  w.wrUInt32(0);
-  w.wrDouble(scale);
-  w.wrDouble(0.0);
-  linkages.addItem(w.data().getPtr(), w.data().length());
+  if (first.length() == 0) {
+    ZaDgRecordWriter w;
+    w.wrUInt32(ZaDgAttributeLinkageHeader(kAnnotationScale, 24).getLinkageHeaderValue());
+    w.wrUInt32(0);
+    w.wrDouble(0.0);
+    w.wrDouble(0.0);
+    first = w.data();
+  }
+  std::memcpy(first.asArrayPtr() + 8, &scale, 8);
+  linkages.addItem(first.getPtr(), first.length());
 }

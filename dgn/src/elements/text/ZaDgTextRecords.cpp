@@ -17,10 +17,12 @@ void ZaDgTextLinkedData::readTextLinkages(const ZaDgLinkageData& linkages) {
   zadgFeaturesFromAttributes(m_attributes, m_features);
   m_useAnnotationScale = zadgReadAnnotationScale(linkages, m_annotationScale);
   if (!m_useAnnotationScale) m_annotationScale = 1.0;
+  readLayout(linkages);
 }
 
 void ZaDgTextLinkedData::writeTextLinkages(ZaDgLinkageData& linkages) const {
   zadgWriteAnnotationScale(linkages, m_useAnnotationScale, m_annotationScale);
+  saveLayout(linkages);
   zadgAttributesFromFeatures(m_features, m_attributes);
   m_attributes.writeLinkageData(linkages);
 }
@@ -131,6 +133,11 @@ void EText<Dim>::dgnOutLinkages(ZaDgRecordWriter& out) const {
 }
 
 template <int Dim>
+void EText<Dim>::updateLinkageBasedData(std::uint16_t id, bool present) {
+  refreshLayout(linkages(), id, present, getStoredScale());
+}
+
+template <int Dim>
 ZaCodePageId EText<Dim>::getCodepage() const {
   if (m_features.codepageFlag) {
     ZaCodePageId id = ZaCharMapper::ansiCpToZevuCp(m_features.codepage);
@@ -220,6 +227,11 @@ template <int Dim>
 void ETextNode<Dim>::dgnOutLinkages(ZaDgRecordWriter& out) const {
   writeTextLinkages(const_cast<ETextNode*>(this)->linkages());
   CDGComplexGeneral::dgnOutLinkages(out);
+}
+
+template <int Dim>
+void ETextNode<Dim>::updateLinkageBasedData(std::uint16_t id, bool present) {
+  refreshLayout(linkages(), id, present, getStoredScale());
 }
 
 template class ETextNode<2>;

@@ -3,6 +3,7 @@
 // linkage, the justification point, drawing through a recording geometry
 // and hostile records.
 #include <cmath>
+#include <limits>
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
@@ -545,5 +546,101 @@ TEST_F(DgText, HostileRecordsGiveACutTextOrAnError) {
   ZaDgElementPtr e = elementOf(shortRecord);
   ASSERT_FALSE(e.isNull());
   EXPECT_TRUE(ZaDgText2d::cast(e.get()).isNull());
+}
+}  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// ----- Layout linkages -----
+
+// Catches symbols packed at the wrong bits, a wrong bit or word count, a
+// missing zero fill, and a code 3 kept on writing.
+TEST_F(DgText, WhiteSpaceLinkagesPackTwoBitsPerSymbol) {
+  using namespace ZaDgTextExtendedProperties;
+  ZaDgTextWhiteSpace ws;
+  ws.symbols = {kTab, kNewLine, kParagraph};
+  ZaBinaryData out;
+  ws.write(out);
+  Bytes want = cat({u32s(0x56D3u << 16 | 0x1000u | 11u), u32s(6), u32s(6), u32s(1), Bytes{0x18, 0, 0, 0, 0, 0, 0, 0}});
+  EXPECT_EQ(Bytes(out.getPtr(), out.getPtr() + out.length()), want);
+  EXPECT_EQ(chars(ws.createString()), L"\\t\\n\\p");
+  ZaDgTextWhiteSpace none;
+  none.write(out);
+  EXPECT_EQ(out.length(), 16u);
+  ZaDgTextWhiteSpace many;
+  many.symbols.assign(20, kNewLine);
+  many.symbols[19] = 3;
+  many.write(out);
+  ZaDgTextWhiteSpace back;
+  ASSERT_TRUE(back.read(out.getPtr(), out.length()));
+  ASSERT_EQ(back.symbols.size(), 20u);
+  EXPECT_EQ(back.symbols[18], kNewLine);
+  EXPECT_EQ(back.symbols[19], kTab);
+  // A stored code 3 reads as 3; a count past the packed bytes reads as none.
+  Bytes three = cat({u32s(0x56D3u << 16 | 0x1000u | 11u), u32s(6), u32s(2), u32s(1), Bytes{3, 0, 0, 0, 0, 0, 0, 0}});
+  ASSERT_TRUE(back.read(three.data(), std::uint32_t(three.size())));
+  EXPECT_EQ(back.symbols, std::vector<std::uint32_t>{3});
+  Bytes lying = cat({u32s(0x56D3u << 16 | 0x1000u | 7u), u32s(6), u32s(2000), u32s(1)});
+  EXPECT_FALSE(back.read(lying.data(), std::uint32_t(lying.size())));
+}
+
+// Catches the no-tab value missing when there is no tab stop, a tab count
+// that is believed past the record, and unsanitised doubles.
+TEST_F(DgText, IndentationLinkagesHoldIndentationsAndTabStops) {
+  ZaDgTextIndentation ind;
+  ind.firstLine = 1.0;
+  ind.paragraph = 2.0;
+  ZaBinaryData out;
+  ind.write(out);
+  Bytes want = cat({u32s(0x5810u << 16 | 0x1000u | 19u), u32s(0), f64s(1.0), f64s(2.0), u32s(0), u32s(0), f64s(1.0)});
+  EXPECT_EQ(Bytes(out.getPtr(), out.getPtr() + out.length()), want);
+  Bytes nan = want;
+  double q = std::numeric_limits<double>::quiet_NaN();
+  std::memcpy(&nan[16], &q, 8);
+  ZaDgTextIndentation back;
+  ASSERT_TRUE(back.read(nan.data(), std::uint32_t(nan.size())));
+  EXPECT_EQ(back.paragraph, 0.0);
+  EXPECT_TRUE(back.tabs.empty());
+  Bytes lying = want;
+  lying[24] = 200;  // 200 tab stops in a record of one double
+  EXPECT_FALSE(back.read(lying.data(), std::uint32_t(lying.size())));
+}
+
+// Catches layout members that do not follow the linkages: read at load,
+// rewritten when changed (and removed without the override flag), and
+// scaled when a linkage is added through the element.
+TEST_F(DgText, LayoutMembersFollowTheirLinkages) {
+  ZaDgTextIndentation ind;
+  ind.firstLine = 2.0;
+  ind.tabs = {1.0, 3.0};
+  ZaBinaryData indRecord;
+  ind.write(indRecord);
+  ZaDgTextWhiteSpace ws;
+  ws.symbols = {ZaDgTextExtendedProperties::kParagraph};
+  ZaBinaryData wsRecord;
+  ws.write(wsRecord);
+  TextFields f;
+  f.text = {0x41};
+  Bytes links = cat({Bytes(wsRecord.getPtr(), wsRecord.getPtr() + wsRecord.length()),
+                     Bytes(indRecord.getPtr(), indRecord.getPtr() + indRecord.length())});
+  Bytes record = textRecord(f, false, links);
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(record);
+  EText2D* r = t->text();
+  EXPECT_TRUE(r->m_indentationOverride);
+  EXPECT_EQ(r->m_firstLineIndentation, 2.0);
+  EXPECT_EQ(r->m_tabStops, (std::vector<double>{1.0, 3.0}));
+  EXPECT_EQ(r->m_specialSymbols.size(), 1u);
+  EXPECT_EQ(written(t.get()), record);
+  // Without the override flag the indentation linkage goes; without
+  // symbols the white space linkage goes.
+  r->m_indentationOverride = false;
+  r->m_specialSymbols.clear();
+  ZaSmartPtr<ZaDgText2d> after = made<ZaDgText2d>(written(t.get()));
+  EXPECT_FALSE(after->impl()->hasLinkages(0x5810));
+  EXPECT_FALSE(after->impl()->hasLinkages(0x56D3));
+  // Added through the element with refresh, the values are scaled.
+  r->setScaleFactor(1000.0);
+  t->addLinkage(0x5810, indRecord.getPtr() + 4, indRecord.length() - 4, true);
+  EXPECT_EQ(r->m_firstLineIndentation, 2000.0);
+  EXPECT_EQ(r->m_tabStops.back(), 3000.0);
 }
 }  // namespace zatest_DgTextElementsTest

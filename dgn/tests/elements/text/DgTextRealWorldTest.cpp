@@ -115,8 +115,31 @@ class DgTextRealWorld : public DgModuleTest {
     ZaDgElementPtr e = zadgElementFromRecord(r, head.recordSize);
     ASSERT_FALSE(e.isNull());
     SCOPED_TRACE(testing::Message() << "type " << type << " at " << at);
+    checkLayoutLinkages(e.get());
     if (type == 17) checkText(r, head, is3d, e.get());
     if (type == 7) checkNode(r, head, is3d, e.get());
+  }
+
+  // The indentation and white space linkages write back as stored.
+  void checkLayoutLinkages(ZaDgElement* e) {
+    for (const auto& [id, item] : e->impl()->linkages().items()) {
+      const ZaBinaryData& d = item.data;
+      ZaBinaryData out;
+      if (id == 0x5810) {
+        ZaDgTextIndentation ind;
+        ASSERT_TRUE(ind.read(d.getPtr(), d.length()));
+        ind.write(out);
+      } else if (id == 0x56D3 && d.length() >= 8 && d.getPtr()[4] == 6) {
+        ZaDgTextWhiteSpace ws;
+        ASSERT_TRUE(ws.read(d.getPtr(), d.length()));
+        ws.write(out);
+      } else {
+        continue;
+      }
+      ++m_layoutLinkages[id];
+      EXPECT_EQ(Bytes(out.getPtr(), out.getPtr() + out.length()), Bytes(d.getPtr(), d.getPtr() + d.length()))
+          << "linkage " << id;
+    }
   }
 
   void checkLoaded(const ZaDgElementId& id, int depth) {
@@ -152,7 +175,7 @@ class DgTextRealWorld : public DgModuleTest {
   }
 
   std::map<std::string, std::size_t> m_forms;
-  std::map<std::uint32_t, std::size_t> m_loaded;
+  std::map<std::uint32_t, std::size_t> m_loaded, m_layoutLinkages;
   std::map<std::uint64_t, StoredText> m_stored;
   std::size_t m_compared = 0, m_nodes = 0, m_members = 0;
 };
@@ -184,6 +207,8 @@ TEST_F(DgTextRealWorld, TextsDecodeTheirStoredBytesAndNodesKeepTheirLayout) {
   for (const auto& [form, n] : m_forms) std::printf(" %s %zu,", form.c_str(), n);
   std::printf("\ntexts compared %zu, text nodes %zu; loaded: texts %zu, nodes %zu, node members placed as stored %zu\n",
               m_compared, m_nodes, m_loaded[17], m_loaded[7], m_members);
+  std::printf("indentation linkages %zu, white space linkages %zu\n", m_layoutLinkages[0x5810],
+              m_layoutLinkages[0x56D3]);
   EXPECT_GT(m_compared, 1000u);
   EXPECT_GT(m_nodes, 100u);
   EXPECT_GT(m_members, 100u);

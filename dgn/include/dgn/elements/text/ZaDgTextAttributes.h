@@ -19,8 +19,8 @@
 namespace ZaDgTextLinkageIds {
 constexpr std::uint16_t kTextAttributes = 0x80D4;
 constexpr std::uint16_t kAnnotationScale = 0x56F3;
-constexpr std::uint16_t kWhiteSpace = 0x56F1;
-constexpr std::uint16_t kIndentation = 0x56F2;
+constexpr std::uint16_t kWhiteSpace = 0x56D3;
+constexpr std::uint16_t kIndentation = 0x5810;
 }  // namespace ZaDgTextLinkageIds
 
 /// The packed text attributes as stored: two flag words and the optional

@@ -15,6 +15,7 @@
 
 #include "dgn/elements/curves/ZaDgCurveRecords.h"
 #include "dgn/elements/text/ZaDgTextAttributes.h"
+#include "dgn/elements/text/ZaDgTextLayoutLinkages.h"
 #include "geometry/basics/ZaGeQuaternion.h"
 
 namespace ZaDg {
@@ -42,8 +43,9 @@ enum TextJustification : std::uint16_t {
 }  // namespace ZaDg
 
 /// What the texts and the text nodes share: the attributes, their unpacked
-/// features and the annotation scale, moved to and from the linkages.
-class ZaDgTextLinkedData {
+/// features, the annotation scale and the layout (indentations, tab stops,
+/// special symbols), moved to and from the linkages.
+class ZaDgTextLinkedData : public ZaDgTextLayoutData {
  public:
   /// Fills the members from the element's linkages.
   void readTextLinkages(const ZaDgLinkageData& linkages);
@@ -75,6 +77,9 @@ class EText : public ZaDgKeptTail<CDGElementGeneral>, public ZaDgTextLinkedData 
   void dgnOutFields(ZaDgRecordWriter& out) const override;
   ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
   void dgnOutLinkages(ZaDgRecordWriter& out) const override;
+  /// The layout members follow an indentation or white space linkage
+  /// added or removed through the element.
+  void updateLinkageBasedData(std::uint16_t id, bool present) override;
 
   /// The characters (the stored bytes decoded on first need).
   const ZaString& GetText() const;
@@ -130,6 +135,7 @@ class ETextNode : public ZaDgKeptTail<CDGComplexGeneral>, public ZaDgTextLinkedD
   void dgnOutFields(ZaDgRecordWriter& out) const override;
   ZaResult dgnInLinkages(ZaDgRecordReader& in, std::uint32_t elementStart) override;
   void dgnOutLinkages(ZaDgRecordWriter& out) const override;
+  void updateLinkageBasedData(std::uint16_t id, bool present) override;
 
   double GetCharWidth() const { return 0.006 * m_lengthMult; }
   double GetCharHeight() const { return 0.006 * m_heightMult; }
