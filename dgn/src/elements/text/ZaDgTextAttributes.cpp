@@ -181,7 +181,7 @@ void CDGAttribText::writeLinkageData(ZaDgLinkageData& linkages) const {
     linkages.addItem(bytes.getPtr(), bytes.length());
 }
 
-void zadgFeaturesFromAttributes(const CDGAttribText& a, TextExtendedFeatures& f) {
+void zadgFeaturesFromAttributes(const CDGAttribText& a, TextExtendedFeatures& f, bool node) {
   using A = CDGAttribText;
   f.interchar = a.primary(A::kInterchar);
   f.fixedWidth = a.primary(A::kFixedWidth);
@@ -234,6 +234,7 @@ void zadgFeaturesFromAttributes(const CDGAttribText& a, TextExtendedFeatures& f)
   f.overrides2 = a.m_overridesHi;
   f.color = a.m_color;
   f.lineBreakCount = a.GetLineBreakCount();
+  if (node) f.wordWrapLength = a.m_wordWrap;
 }
 
 namespace {
@@ -257,13 +258,13 @@ void zadgSaveBackgroundAndColor(const TextExtendedFeatures& f, CDGAttribText& a)
   a.SetCodepage(f.codepageFlag ? f.codepage : 0);
 }
 
-void zadgSaveSpacingAndLines(const TextExtendedFeatures& f, CDGAttribText& a) {
+void zadgSaveSpacingAndLines(const TextExtendedFeatures& f, CDGAttribText& a, bool node) {
   using A = CDGAttribText;
   a.setPrimary(A::kFixedWidth, f.fixedWidth);
   a.setExtended(A::kFullJustification, f.fullJustification);
   a.setExtended(A::kZevuInterchar, f.zevuInterchar);
   a.SetIntercharSpacing(f.interchar || f.fixedWidth || f.zevuInterchar ? f.charSpacing : 0.0);
-  a.setPrimary(A::kInterchar, f.interchar);
+  if (!node) a.setPrimary(A::kInterchar, f.interchar);
   a.SetOverlined(f.overline);
   a.setPrimary(A::kRightToLeft, f.rightToLeft);
   a.m_slant = f.slant ? f.slantAngle : 0.0;
@@ -286,10 +287,10 @@ void zadgSaveSpacingAndLines(const TextExtendedFeatures& f, CDGAttribText& a) {
 }
 }  // namespace
 
-void zadgAttributesFromFeatures(const TextExtendedFeatures& f, CDGAttribText& a) {
+void zadgAttributesFromFeatures(const TextExtendedFeatures& f, CDGAttribText& a, bool node) {
   using A = CDGAttribText;
   zadgSaveBackgroundAndColor(f, a);
-  zadgSaveSpacingAndLines(f, a);
+  zadgSaveSpacingAndLines(f, a, node);
   a.setExtended(A::kStyleOverrides, f.styleOverrides);
   a.m_overridesLow = f.overrides1;
   a.m_overridesHi = f.overrides2;
@@ -300,6 +301,7 @@ void zadgAttributesFromFeatures(const TextExtendedFeatures& f, CDGAttribText& a)
   a.m_shxBigFont = f.shxBigFontFlag ? f.shxBigFont : 0;
   a.setPrimary(A::kOffset, f.lineOffset);
   a.m_offset = f.lineOffset ? f.offset : ZaGePoint2d(0.0, 0.0);
+  if (node) a.m_wordWrap = f.wordWrapLength;
 }
 
 bool zadgReadAnnotationScale(const ZaDgLinkageData& linkages, double& scale) {

@@ -160,7 +160,7 @@ void ZaDgTextLayoutData::saveLayout(ZaDgLinkageData& linkages) const {
     std::vector<ZaBinaryData> old = zadgTakeAll(linkages, kIndentation);
     bool holds = std::fabs(m_firstLineIndentation) > 1e-10 || std::fabs(m_paragraphIndentation) > 1e-10 ||
                  !m_tabStops.empty();
-    if (m_indentationOverride && holds) {
+    if ((m_nodeLayout || m_indentationOverride) && holds) {
       ZaDgTextIndentation ind;
       if (!old.empty() && !ind.read(old.front().getPtr(), old.front().length())) ind = ZaDgTextIndentation();
       ind.firstLine = m_firstLineIndentation;
@@ -197,7 +197,7 @@ void ZaDgTextLayoutData::refreshLayout(const ZaDgLinkageData& linkages, std::uin
   if (id == kIndentation) {
     m_tabStops.clear();
     if (!present) {
-      m_indentationOverride = false;
+      if (!m_nodeLayout) m_indentationOverride = false;
       m_firstLineIndentation = m_paragraphIndentation = 0.0;
       return;
     }
@@ -205,7 +205,7 @@ void ZaDgTextLayoutData::refreshLayout(const ZaDgLinkageData& linkages, std::uin
     for (auto it = range.first; it != range.second; ++it) {
       ZaDgTextIndentation ind;
       if (!ind.read(it->second.data.getPtr(), it->second.data.length())) continue;
-      m_indentationOverride = true;
+      if (!m_nodeLayout) m_indentationOverride = true;
       m_firstLineIndentation = ind.firstLine * scale;
       m_paragraphIndentation = ind.paragraph * scale;
       for (double t : ind.tabs) m_tabStops.push_back(t * scale);

@@ -14,7 +14,7 @@ using namespace ZaDgCurveFiling;
 void ZaDgTextLinkedData::readTextLinkages(const ZaDgLinkageData& linkages) {
   // A damaged attribute linkage gives what could be read of it.
   m_attributes.readLinkageData(linkages);
-  zadgFeaturesFromAttributes(m_attributes, m_features);
+  zadgFeaturesFromAttributes(m_attributes, m_features, m_nodeLayout);
   m_useAnnotationScale = zadgReadAnnotationScale(linkages, m_annotationScale);
   if (!m_useAnnotationScale) m_annotationScale = 1.0;
   readLayout(linkages);
@@ -23,7 +23,7 @@ void ZaDgTextLinkedData::readTextLinkages(const ZaDgLinkageData& linkages) {
 void ZaDgTextLinkedData::writeTextLinkages(ZaDgLinkageData& linkages) const {
   zadgWriteAnnotationScale(linkages, m_useAnnotationScale, m_annotationScale);
   saveLayout(linkages);
-  zadgAttributesFromFeatures(m_features, m_attributes);
+  zadgAttributesFromFeatures(m_features, m_attributes, m_nodeLayout);
   m_attributes.writeLinkageData(linkages);
 }
 
@@ -187,6 +187,7 @@ template class EText<3>;
 template <int Dim>
 ETextNode<Dim>::ETextNode() {
   initGraphicRecord(*this, 7, Dim);
+  m_nodeLayout = true;
 }
 
 template <int Dim>

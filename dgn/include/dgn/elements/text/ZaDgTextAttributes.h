@@ -149,11 +149,13 @@ struct TextExtendedFeatures {
 };
 
 /// Attributes to features: every value with a stored place; the flags that
-/// have none (reverse multiline, kerning, extended text, fitted) and the
-/// word-wrap length (a text node's own) keep theirs.
-void zadgFeaturesFromAttributes(const CDGAttribText& a, TextExtendedFeatures& f);
+/// have none (reverse multiline, kerning, extended text, fitted) keep
+/// theirs, and the word-wrap length unless `node` (a text node's own).
+void zadgFeaturesFromAttributes(const CDGAttribText& a, TextExtendedFeatures& f, bool node = false);
 /// Features to attributes, each flag switched before the values it resets.
-void zadgAttributesFromFeatures(const TextExtendedFeatures& f, CDGAttribText& a);
+/// A text node's inter-character flag follows its spacing alone, and its
+/// word-wrap length is written last.
+void zadgAttributesFromFeatures(const TextExtendedFeatures& f, CDGAttribText& a, bool node = false);
 
 /// The annotation scale of the first 0x56F3 linkage; false (nothing set)
 /// without one or when it is shorter than 24 bytes.

@@ -64,6 +64,8 @@ class ZaDgTextLayoutData {
   std::vector<double> m_tabStops;
   bool m_indentationOverride = false;
   std::vector<std::uint32_t> m_specialSymbols;
+  /// A text node's layout: its indentations need no override flag.
+  bool m_nodeLayout = false;
 
  private:
   bool sameAsRead() const;
