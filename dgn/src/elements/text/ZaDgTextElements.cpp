@@ -106,6 +106,19 @@ std::uint32_t ZaDgTextBody<Dim>::subSetAttributes(ZaGiDrawableTraits* traits) co
   return zadgSetCurveAttributes(*static_cast<const CDGElementGeneral*>(m_pImpl), traits);
 }
 
+template <int Dim>
+bool ZaDgTextBody<Dim>::overrideBit(int word, int bit) const {
+  const TextExtendedFeatures& f = text()->m_features;
+  return zadgOverrideBit(f.overrides1, f.overrides2, word, bit);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setOverrideBit(int word, int bit, bool on) {
+  assertWriteEnabled(true, true);
+  TextExtendedFeatures& f = text()->m_features;
+  zadgSetOverride(f.overrides1, f.overrides2, f.styleOverrides, word, bit, on);
+}
+
 template class ZaDgTextBody<2>;
 template class ZaDgTextBody<3>;
 
@@ -154,6 +167,19 @@ bool ZaDgTextNodeBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
     if (!child.isNull()) draw->geometry().draw(child.get());
   }
   return true;
+}
+
+template <int Dim>
+bool ZaDgTextNodeBody<Dim>::overrideBit(int word, int bit) const {
+  const TextExtendedFeatures& f = node()->m_features;
+  return zadgOverrideBit(f.overrides1, f.overrides2, word, bit);
+}
+
+template <int Dim>
+void ZaDgTextNodeBody<Dim>::setOverrideBit(int word, int bit, bool on) {
+  assertWriteEnabled(true, true);
+  TextExtendedFeatures& f = node()->m_features;
+  zadgSetOverride(f.overrides1, f.overrides2, f.styleOverrides, word, bit, on);
 }
 
 template class ZaDgTextNodeBody<2>;

@@ -644,3 +644,29 @@ TEST_F(DgText, LayoutMembersFollowTheirLinkages) {
   EXPECT_EQ(r->m_tabStops.back(), 3000.0);
 }
 }  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches an override flag on the wrong bit or word, a setter that touches
+// other bits, and the summary flag not raised by a clearing write.
+TEST_F(DgText, StyleOverrideFlagsAreBitsOfTwoWords) {
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::cast(ZaDgTextNode2d::desc()->create().get());
+  TextExtendedFeatures& f = node->node()->m_features;
+  f.overrides1 = 0x80010000u;
+  f.overrides2 = 0xFFFFF000u;
+  node->setBoldOverrideFlag(false);
+  EXPECT_EQ(f.overrides1, 0x80000000u);
+  EXPECT_TRUE(f.styleOverrides);
+  EXPECT_TRUE(node->getOverlineColorOverrideFlag());
+  node->setFontNumberOverrideFlag(true);
+  node->setZevuInterCharSpacingOverrideFlag(true);
+  node->setLineOffsetOverrideFlag(true);
+  EXPECT_TRUE(node->getFontNumberOverrideFlag());
+  EXPECT_EQ(f.overrides1, 0x80000001u);
+  EXPECT_EQ(f.overrides2, 0xFFFFF801u);
+  ZaSmartPtr<ZaDgText3d> text = ZaDgText3d::cast(ZaDgText3d::desc()->create().get());
+  text->setUpsidedownOverrideFlag(true);
+  EXPECT_EQ(text->text()->m_features.overrides2, 0x400u);
+  EXPECT_TRUE(text->getUpsidedownOverrideFlag());
+  EXPECT_FALSE(text->getBackwardsOverrideFlag());
+}
+}  // namespace zatest_DgTextElementsTest

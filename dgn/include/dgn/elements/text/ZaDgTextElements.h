@@ -9,6 +9,7 @@
 
 #include "dgn/elements/ZaDgProxyElements.h"
 #include "dgn/elements/text/ZaDgTextRecords.h"
+#include "dgn/elements/text/ZaDgTextStyleOverrideFlags.h"
 #include "geometry/basics/ZaGeVector3d.h"
 
 class ZaGiTextStyle;
@@ -52,7 +53,7 @@ struct ZaDgTextDrawing {
 
 /// The text questions both dimensions answer.
 template <int Dim>
-class ZaDgTextBody : public ZaDgGraphicsElement {
+class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFlags {
  public:
   using Record = std::conditional_t<Dim == 2, EText2D, EText3D>;
   using ZaDgGraphicsElement::ZaDgGraphicsElement;
@@ -83,6 +84,8 @@ class ZaDgTextBody : public ZaDgGraphicsElement {
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  bool overrideBit(int word, int bit) const override;
+  void setOverrideBit(int word, int bit, bool on) override;
 };
 
 class ZaDgText2d : public ZaDgTextBody<2> {
@@ -104,7 +107,7 @@ class ZaDgText3d : public ZaDgTextBody<3> {
 /// The text node questions both dimensions answer; its texts are its
 /// members, placed as stored.
 template <int Dim>
-class ZaDgTextNodeBody : public ZaDgGraphicsElement {
+class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFlags {
  public:
   using Record = std::conditional_t<Dim == 2, ETextNode2D, ETextNode3D>;
   using ZaDgGraphicsElement::ZaDgGraphicsElement;
@@ -123,6 +126,8 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement {
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
+  bool overrideBit(int word, int bit) const override;
+  void setOverrideBit(int word, int bit, bool on) override;
 };
 
 class ZaDgTextNode2d : public ZaDgTextNodeBody<2> {
