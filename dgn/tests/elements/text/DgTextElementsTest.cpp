@@ -7,7 +7,10 @@
 
 #include "DgTestModule.h"
 #include "database/testsupport/GiDrawRecorder.h"
+#include "dgn/database/ZaDgDatabase.h"
+#include "dgn/database/ZaDgDatabasePE.h"
 #include "dgn/elements/text/ZaDgTextCodec.h"
+#include "dgn/elements/text/ZaDgTextIterator.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "runtime/gi/GiTextStyle.h"
@@ -668,5 +671,26 @@ TEST_F(DgText, StyleOverrideFlagsAreBitsOfTwoWords) {
   EXPECT_EQ(text->text()->m_features.overrides2, 0x400u);
   EXPECT_TRUE(text->getUpsidedownOverrideFlag());
   EXPECT_FALSE(text->getBackwardsOverrideFlag());
+}
+}  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a DGN text iterator that decodes differently from the kernel's
+// or starts elsewhere than at the text.
+TEST_F(DgText, TheDatabaseTextIteratorWalksAsTheKernelIterator) {
+  ZaDgDatabasePtr db = ZaDgDatabase::cast(ZaDgDatabase::desc()->create().get());
+  ZaGiTextStyle style;
+  const wchar_t* text = L"a%%ub%%dc\\U+00B0";
+  ZaRxObjectPtr object = zadgDatabasePE()->createTextIterator(db.get(), text, -1, false, &style);
+  auto* it = dynamic_cast<ZaBaseTextIterator*>(object.get());
+  ASSERT_NE(it, nullptr);
+  EXPECT_EQ(it->currPos(), text);
+  ZaTextIterator plain(text, -1, false, style.getCodePage(), style.getFont(), style.getBigFont());
+  for (int c = plain.nextChar(), n = 0; n < 32; c = plain.nextChar(), ++n) {
+    EXPECT_EQ(it->nextChar(), c);
+    EXPECT_EQ(it->currPos(), plain.currPos());
+    EXPECT_EQ(it->currProperties().underlined, plain.currProperties().underlined);
+    if (c == 0) break;
+  }
 }
 }  // namespace zatest_DgTextElementsTest
