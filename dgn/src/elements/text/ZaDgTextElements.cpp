@@ -3,8 +3,10 @@
 #include "dgn/elements/text/ZaDgTextElements.h"
 
 #include <cmath>
+#include <string>
 
 #include "dgn/elements/ZaDgElementIterator.h"
+#include "dgn/elements/ZaDgRecordHead.h"
 #include "dgn/elements/curves/ZaDgCurveElements.h"
 #include "geometry/basics/ZaGeExtents3d.h"
 #include "runtime/gi/GiCommonDraw.h"
@@ -143,19 +145,59 @@ std::vector<ZaDgElementId> ZaDgTextNodeBody<Dim>::children() const {
 }
 
 template <int Dim>
+void ZaDgTextNodeBody<Dim>::getMarkerAxes(ZaGeVector3d& x, ZaGeVector3d& y) const {
+  const Record* r = node();
+  if constexpr (Dim == 2) {
+    x.set(std::cos(r->m_angle), std::sin(r->m_angle), 0);
+    y.set(-std::sin(r->m_angle), std::cos(r->m_angle), 0);
+  } else {
+    ZaGeVector3d normal;
+    ZaDgCurveFiling::quaternionRows(r->m_quaternion, x, y, normal);
+  }
+}
+
+template <int Dim>
 ZaResult ZaDgTextNodeBody<Dim>::getGeomExtents(ZaGeExtents3d& extents) const {
   extents.set(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
-  bool any = false;
+  const Record* r = node();
+  ZaGeVector3d x, y;
+  getMarkerAxes(x, y);
+  double l = r->GetCharWidth(), h = r->GetCharHeight();
+  const ZaGePoint3d& o = r->m_origin;
+  // The box of the node's marker: its cross in 2D; in 3D the width of the
+  // number on either side along x and the height along y.
+  double along = 0.5 * l, up = 0.5 * h;
+  if constexpr (Dim == 3) {
+    along = double(std::to_string(r->m_nodeNumber).size()) * l;
+    up = h;
+  }
+  for (const ZaGePoint3d& p : {o - x * along, o + x * along, o - y * up, o + y * up}) extents.addPoint(p);
   for (const ZaDgElementId& id : children()) {
     ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    auto* text = dynamic_cast<const ZaDgTextBody<Dim>*>(child.get());
     ZaGeExtents3d e;
-    if (child.isNull() || child->getGeomExtents(e) != eOk) continue;
+    if (!text || text->getGeomExtents(e) != eOk) continue;
     extents.addPoint(e.minPoint());
     extents.addPoint(e.maxPoint());
-    any = true;
   }
-  // An empty node stands at its origin.
-  if (!any) extents.addPoint(node()->m_origin);
+  return eOk;
+}
+
+template <int Dim>
+ZaResult ZaDgTextNodeBody<Dim>::explode(ZaArray<ZaRxObjectPtr>& out) const {
+  for (const ZaDgElementId& id : children()) {
+    ZaDgElementPtr child = id.openObject(ZaDg::kForRead, false);
+    if (child.isNull() || !dynamic_cast<const ZaDgGraphicsElement*>(child.get())) continue;
+    // A copy through the copy filer: the child's record read into a new
+    // element of its class.
+    ZaDgRecordWriter w(ZaDg::kCopyFiler);
+    child->dgnOut(w);
+    ZaDgElementPtr copy = zadgElementFromRecord(w.data().getPtr(), w.data().length(), ZaDg::kCopyFiler);
+    if (copy.isNull()) continue;
+    if (copy->isA() == (Dim == 2 ? ZaDgText2d::desc() : ZaDgText3d::desc()))
+      copy->impl()->setLevelEntryId(m_pImpl->getLevelEntryId(), false);
+    out.append(ZaRxObjectPtr(copy.get()));
+  }
   return eOk;
 }
 

@@ -694,3 +694,42 @@ TEST_F(DgText, TheDatabaseTextIteratorWalksAsTheKernelIterator) {
   }
 }
 }  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a node box without its marker, the 3D marker's width of the
+// number, texts left out of the box, and explode copies that keep their
+// own level or are the members themselves.
+TEST_F(DgText, TextNodeExtentsAndExplode) {
+  ZaSmartPtr<ZaDgTextNode2d> node = ZaDgTextNode2d::createObject();
+  node->node()->m_origin.set(10, 20, 0);
+  node->node()->m_lengthMult = 2 / 0.006;
+  node->node()->m_heightMult = 4 / 0.006;
+  ZaGeExtents3d e;
+  ASSERT_EQ(node->getGeomExtents(e), eOk);
+  EXPECT_TRUE(e.minPoint().isEqualTo(ZaGePoint3d(9, 18, 0)));
+  EXPECT_TRUE(e.maxPoint().isEqualTo(ZaGePoint3d(11, 22, 0)));
+  ZaSmartPtr<ZaDgTextNode3d> node3 = ZaDgTextNode3d::createObject();
+  node3->node()->m_nodeNumber = 123;
+  node3->node()->m_lengthMult = 1 / 0.006;
+  node3->node()->m_heightMult = 1 / 0.006;
+  ASSERT_EQ(node3->getGeomExtents(e), eOk);
+  EXPECT_TRUE(e.maxPoint().isEqualTo(ZaGePoint3d(3, 1, 0)));
+  // A text at (100, 0) with the stored length 3 and height 2 widens it.
+  TextFields f;
+  f.text = {0x41};
+  f.origin[0] = 100;
+  ZaDgElementPtr text = elementOf(textRecord(f, false));
+  node->add(text.get());
+  ASSERT_EQ(node->getGeomExtents(e), eOk);
+  EXPECT_TRUE(e.maxPoint().isEqualTo(ZaGePoint3d(103, 22, 0)));
+  node->node()->setLevelEntryId(9, false);
+  ZaArray<ZaRxObjectPtr> parts;
+  ASSERT_EQ(node->explode(parts), eOk);
+  ASSERT_EQ(parts.length(), 1u);
+  auto* copy = ZaDgText2d::cast(parts[0].get()).get();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, text.get());
+  EXPECT_EQ(copy->impl()->getLevelEntryId(), 9u);
+  EXPECT_EQ(chars(copy->getText()), L"A");
+}
+}  // namespace zatest_DgTextElementsTest

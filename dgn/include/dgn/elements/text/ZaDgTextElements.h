@@ -122,7 +122,15 @@ class ZaDgTextNodeBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrid
   /// Adds a text (needs write access).
   void add(ZaDgElement* child);
   std::vector<ZaDgElementId> children() const;
+  /// The box of the node's marker (2D: its cross, the character width
+  /// along x and height along y; 3D: the width of the node number on either
+  /// side along x, the height along y) and of its texts.
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// Copies of the graphic members; the texts of the node's dimension go
+  /// on the node's level.
+  ZaResult explode(ZaArray<ZaRxObjectPtr>& out) const;
+  /// The marker's x and y directions.
+  void getMarkerAxes(ZaGeVector3d& x, ZaGeVector3d& y) const;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
