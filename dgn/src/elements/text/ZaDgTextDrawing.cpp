@@ -3,6 +3,8 @@
 // characters with their style.
 #include <cmath>
 
+#include "dgn/colors/ZaDgSymbologyResolution.h"
+#include "dgn/elements/cells/ZaDgSymbology.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
 #include "runtime/gi/GiCommonDraw.h"
 #include "runtime/gi/GiContext.h"
@@ -95,6 +97,72 @@ void zadgDecorations(const TextExtendedFeatures& f, bool upsideDown, double H, d
     d.fractionBar = {p0, p0 + d.direction * L + up * H};
   }
 }
+/// The traits a draw received, so that each sub-item's symbology can be
+/// put back: saved once, before the first change.
+class ZaDgTextTraitsMemo {
+ public:
+  explicit ZaDgTextTraitsMemo(ZaGiSubEntityTraits& traits)
+      : m_traits(traits), m_color(traits.trueColor()), m_flags(traits.drawFlags()), m_fill(traits.fillType()) {}
+  void fill(ZaGiFillType type) {
+    m_traits.setFillType(type);
+    m_fillChanged = true;
+  }
+  void color(const ZaCmEntityColor& c, bool secondary) {
+    if (m_traits.lockFlags() & 0x1) return;
+    if (secondary) {
+      m_traits.setDrawFlags(m_traits.drawFlags() | 0x8000);
+      m_traits.setSecondaryTrueColor(c);
+    } else {
+      m_traits.setTrueColor(c);
+    }
+    m_colorChanged = true;
+  }
+  void restore() {
+    if (m_colorChanged) {
+      m_traits.setDrawFlags(m_flags);
+      m_traits.setTrueColor(m_color);
+      m_colorChanged = false;
+    }
+    if (m_fillChanged) {
+      m_traits.setFillType(m_fill);
+      m_fillChanged = false;
+    }
+  }
+
+ private:
+  ZaGiSubEntityTraits& m_traits;
+  ZaCmEntityColor m_color;
+  std::uint32_t m_flags;
+  ZaGiFillType m_fill;
+  bool m_colorChanged = false, m_fillChanged = false;
+};
+
+enum class ZaDgSubItem { kBackground, kUnderline, kOverline };
+
+/// A line drawn under, over or across the characters; `styled` when it has
+/// a symbology of its own.
+struct ZaDgTextLine {
+  const std::vector<ZaGePoint3d>& points;
+  bool styled;
+  ZaDgSubItem item;
+};
+
+/// A sub-item's colours from the text features, resolved as the element's
+/// own colour is (level symbology, the colour table).
+void zadgSetSubItemSettings(const CDGElementGeneral& record, const TextExtendedFeatures& f, ZaDgSubItem item,
+                            ZaDgTextTraitsMemo& memo) {
+  ZaRxObject* database = record.isDBRO() ? record.elementId().database() : record.ownDatabase();
+  std::uint32_t level = zadgEffectiveSymbology(record).level;
+  auto resolved = [&](std::uint32_t index) { return Dgn8::drawingColor(index, level, database); };
+  switch (item) {
+    case ZaDgSubItem::kBackground:
+      memo.color(resolved(f.bgFill), true);
+      memo.color(resolved(f.bgColor), false);
+      break;
+    case ZaDgSubItem::kUnderline: memo.color(resolved(f.ulColor), false); break;
+    case ZaDgSubItem::kOverline: memo.color(resolved(f.olColor), false); break;
+  }
+}
 }  // namespace
 
 template <int Dim>
@@ -149,23 +217,32 @@ bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
   ZaDgTextDrawing d;
   if (!getDrawing(d, draw->context())) return true;
   ZaGiGeometry& g = draw->geometry();
-  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
-  ZaGiFillType fill = traits.fillType();
+  const TextExtendedFeatures& f = text()->m_features;
+  ZaDgTextTraitsMemo memo(draw->subEntityTraits());
   if (!d.background.empty()) {
-    traits.setFillType(kZaGiFillAlways);
+    memo.fill(kZaGiFillAlways);
+    zadgSetSubItemSettings(*text(), f, ZaDgSubItem::kBackground, memo);
     g.polygon(std::int32_t(d.background.size()), d.background.data());
-    traits.setFillType(fill);
+    memo.restore();
   }
   ZaGeVector3d lineNormal = d.direction.crossProduct(d.up);
-  for (const auto* line : {&d.underline, &d.overline, &d.fractionBar})
-    if (!line->empty()) g.polyline(std::int32_t(line->size()), line->data(), &lineNormal, -1);
+  ZaDgTextLine lines[] = {{d.underline, f.underlineStyle, ZaDgSubItem::kUnderline},
+               {d.overline, f.overlineStyle, ZaDgSubItem::kOverline},
+               {d.fractionBar, false, ZaDgSubItem::kUnderline}};
+  for (const ZaDgTextLine& line : lines) {
+    if (line.points.empty()) continue;
+    if (line.styled) zadgSetSubItemSettings(*text(), f, line.item, memo);
+    g.polyline(std::int32_t(line.points.size()), line.points.data(), &lineNormal, -1);
+    memo.restore();
+  }
+  memo.fill(kZaGiFillAlways);
   ZaGiTextStyle style;
   zadgFillStyle(text()->m_features, text()->m_heightMult, text()->m_lengthMult, d.font, style);
   style.setTextSize(d.size);
   if (Dim == 2 && (text()->m_features.backwards || text()->m_lengthMult < 0)) style.setBackward(true);
   if (d.size < 0) style.setUpsideDown(true);
-  g.text(d.origin, d.normal, d.xDir,
-         d.text.c_str(), d.text.getLength(), false, &style);
+  g.text(d.origin, d.normal, d.xDir, d.text.c_str(), d.text.getLength(), false, &style);
+  memo.restore();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "dgn/elements/text/ZaDgTextCodec.h"
 #include "dgn/elements/text/ZaDgTextIterator.h"
 #include "dgn/elements/text/ZaDgTextElements.h"
+#include "dgn/colors/ZaDgSymbologyResolution.h"
 #include "elements/curves/DgCurveFixtures.h"
 #include "runtime/gi/GiTextStyle.h"
 #include "runtime/rx/ZaError.h"
@@ -731,5 +732,39 @@ TEST_F(DgText, TextNodeExtentsAndExplode) {
   EXPECT_NE(copy, text.get());
   EXPECT_EQ(copy->impl()->getLevelEntryId(), 9u);
   EXPECT_EQ(chars(copy->getText()), L"A");
+}
+}  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a styled underline or background drawn in the text's colour, and
+// the characters drawn in the sub-item's colour after it.
+TEST_F(DgText, SubItemsTakeTheirOwnColours) {
+  TextFields f;
+  f.text = {0x41};
+  // Underline with its own symbology (colour 5), background with fill 6 and
+  // border 7.
+  std::uint16_t primary = 0x0004 | 0x0800;
+  std::uint32_t extended = 0x00010000;
+  Bytes attrs = linkageOf(0x80D4, cat({u16s(primary), u16s(0), u32s(extended), f64s(0.5), u32s(7), u32s(0),
+                                        u32s(0), f64s(0.1), f64s(0.2), u32s(6), u32s(5), u32s(0), u32s(0)}));
+  ZaDgElementPtr e = elementOf(textRecord(f, false, attrs));
+  GiDrawRecorder rec;
+  rec.drawTop(e.get());
+  std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_EQ(lines.size(), 3u);
+  auto traits = [](const std::string& l) { return l.substr(l.find(" {")); };
+  auto rgb = [](std::uint32_t index) {
+    ZaCmEntityColor c = Dgn8::drawingColor(index, 7, nullptr);
+    return " {c=rgb(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue()) + ")";
+  };
+  // Border colour 7, underline colour 5, the element's colour 3.
+  EXPECT_EQ(traits(lines[0]).substr(0, rgb(7).size()), rgb(7));
+  EXPECT_EQ(traits(lines[1]).substr(0, rgb(5).size()), rgb(5));
+  EXPECT_EQ(traits(lines[2]).substr(0, rgb(3).size()), rgb(3));
+  // The characters come back to the traits the draw received.
+  GiDrawRecorder plain;
+  plain.drawTop(elementOf(textRecord(f, false)).get());
+  ASSERT_EQ(plain.geometryLines().size(), 1u);
+  EXPECT_EQ(traits(plain.geometryLines()[0]), traits(lines[2]));
 }
 }  // namespace zatest_DgTextElementsTest
