@@ -73,20 +73,74 @@ void ZaDgTextBody<Dim>::getAxes(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& 
 }
 
 template <int Dim>
-ZaGePoint3d ZaDgTextBody<Dim>::getPosition() const {
+ZaDgTextFrame ZaDgTextBody<Dim>::justificationFrame() const {
   const Record* r = text();
-  double h = r->GetCharHeight(), w = r->GetCharWidth();
-  if (std::fabs(h) <= kZero || std::fabs(w) <= kZero) return r->m_origin;
   ZaDgTextFrame frame;
   getAxes(frame.x, frame.y, frame.normal);
   frame.vertical = r->m_features.vertical;
+  double h = std::fabs(r->GetCharHeight());
   // TODO-INTEGRATION: the box is measured with the font once the font
   // table is read; until then it is the stored length by the height, and
   // the descender drop that of a font without its own.
   frame.width = std::fabs(r->m_length);
-  frame.height = std::fabs(h);
-  frame.descender = 0.3 * std::fabs(h);
-  return r->m_origin + zadgJustificationOffset(r->m_justification, frame);
+  frame.height = h;
+  frame.descender = 0.3 * h;
+  return frame;
+}
+
+template <int Dim>
+ZaGePoint3d ZaDgTextBody<Dim>::getPosition() const {
+  const Record* r = text();
+  if (std::fabs(r->GetCharHeight()) <= kZero || std::fabs(r->GetCharWidth()) <= kZero) return r->m_origin;
+  return r->m_origin + zadgJustificationOffset(r->m_justification, justificationFrame());
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setPosition(const ZaGePoint3d& position) {
+  assertWriteEnabled(true, true);
+  Record* r = text();
+  r->m_origin = position - zadgJustificationOffset(r->m_justification, justificationFrame());
+  if (Dim == 2) r->m_origin.z = 0.0;
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setMirrorFlag(bool on, bool backwards) {
+  assertWriteEnabled(true, true);
+  Record* r = text();
+  TextExtendedFeatures& f = r->m_features;
+  bool& flag = backwards ? f.backwards : f.upsideDown;
+  ZaGePoint3d p = getPosition();
+  if constexpr (Dim == 2) {
+    double& m = backwards ? r->m_lengthMult : r->m_heightMult;
+    if ((on && m > 0) || (!on && m < 0)) m = -m;
+  } else if (on != flag) {
+    // A half turn about the up axis (backwards) or the baseline.
+    ZaGeVector3d r0, r1, r2;
+    ZaDgCurveFiling::quaternionRows(r->m_quaternion, r0, r1, r2);
+    r->m_quaternion = backwards ? ZaDgCurveFiling::quaternionFromRows(-r0, r1, -r2)
+                                : ZaDgCurveFiling::quaternionFromRows(r0, -r1, -r2);
+  }
+  flag = on;
+  zadgSetOverride(f.overrides1, f.overrides2, f.styleOverrides, 2, backwards ? 9 : 10, true);
+  setPosition(p);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setBackwardsFlag(bool on) {
+  setMirrorFlag(on, true);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setUpsidedownFlag(bool on) {
+  setMirrorFlag(on, false);
+}
+
+template <int Dim>
+bool ZaDgTextBody<Dim>::getSlantAngle(double& angle) const {
+  // TODO-INTEGRATION: a text style's italics and slant stand in for the
+  // element's own unless overridden, once the text style table is read.
+  angle = text()->m_features.slantAngle;
+  return text()->m_features.slant;
 }
 
 template <int Dim>

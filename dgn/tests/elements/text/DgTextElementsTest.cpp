@@ -768,3 +768,45 @@ TEST_F(DgText, SubItemsTakeTheirOwnColours) {
   EXPECT_EQ(traits(plain.geometryLines()[0]), traits(lines[2]));
 }
 }  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a mirrored text that jumps (its justification point moves), a
+// 2D flag that does not follow the multiplier's sign, a 3D text not turned
+// over, and override bits left unset.
+TEST_F(DgText, MirroringKeepsTheJustificationPoint) {
+  TextFields f;
+  f.text = {0x41};
+  f.justification = ZaDg::kCenterCenter;
+  f.hm = 100;
+  f.length = 6;
+  f.angle = 0.3;
+  f.origin[0] = 5;
+  f.origin[1] = 7;
+  ZaSmartPtr<ZaDgText2d> t = made<ZaDgText2d>(textRecord(f, false));
+  ZaGePoint3d before = t->getPosition();
+  t->setBackwardsFlag(true);
+  EXPECT_LT(t->getLengthMultiplier(), 0);
+  EXPECT_TRUE(t->getBackwardsFlag());
+  EXPECT_TRUE(t->getPosition().isEqualTo(before, ZaGeTol(1e-12)));
+  EXPECT_FALSE(t->getOrigin().isEqualTo(before, ZaGeTol(1e-3)));
+  t->setBackwardsFlag(true);
+  EXPECT_LT(t->getLengthMultiplier(), 0);
+  EXPECT_TRUE(t->getBackwardsOverrideFlag());
+  t->setUpsidedownFlag(true);
+  EXPECT_LT(t->getHeightMultiplier(), 0);
+  EXPECT_TRUE(t->getPosition().isEqualTo(before, ZaGeTol(1e-12)));
+  EXPECT_TRUE(t->getTextExtendedFeatures().styleOverrides);
+  // 3D: the rotation turns over, the point stays.
+  ZaSmartPtr<ZaDgText3d> t3 = made<ZaDgText3d>(textRecord(f, true));
+  before = t3->getPosition();
+  t3->setBackwardsFlag(false);
+  EXPECT_EQ(t3->getRotation().w, 1.0);
+  EXPECT_TRUE(t3->getBackwardsOverrideFlag());
+  t3->setBackwardsFlag(true);
+  ZaGeVector3d x, y, n;
+  t3->getAxes(x, y, n);
+  EXPECT_TRUE(x.isEqualTo(ZaGeVector3d(-1, 0, 0), ZaGeTol(1e-12)));
+  EXPECT_TRUE(n.isEqualTo(ZaGeVector3d(0, 0, -1), ZaGeTol(1e-12)));
+  EXPECT_TRUE(t3->getPosition().isEqualTo(before, ZaGeTol(1e-12)));
+}
+}  // namespace zatest_DgTextElementsTest

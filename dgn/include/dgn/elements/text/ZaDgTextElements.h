@@ -77,6 +77,20 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFla
   /// stored length by the character height (0.006 × height multiplier); the
   /// origin itself when a size is zero.
   ZaGePoint3d getPosition() const;
+  /// Moves the origin so that `position` is the point the justification
+  /// names (needs write access); with a zero size the box is the stored
+  /// length by the character height.
+  void setPosition(const ZaGePoint3d& position);
+  bool getBackwardsFlag() const { return text()->m_features.backwards; }
+  bool getUpsidedownFlag() const { return text()->m_features.upsideDown; }
+  /// Mirror the text along its baseline or across it, keeping the point the
+  /// justification names, and mark the flag as overriding the text style
+  /// (needs write access). 2D texts carry the mirroring in the signs of the
+  /// multipliers, 3D texts in the rotation.
+  void setBackwardsFlag(bool on);
+  void setUpsidedownFlag(bool on);
+  /// The slant flag; `angle` receives the slant angle.
+  bool getSlantAngle(double& angle) const;
   /// What the element draws; false when a size is zero (nothing drawn).
   bool getDrawing(ZaDgTextDrawing& drawing, ZaGiContext* context) const;
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
@@ -86,6 +100,14 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFla
   bool subWorldDraw(ZaGiWorldDraw* draw) const override;
   bool overrideBit(int word, int bit) const override;
   void setOverrideBit(int word, int bit, bool on) override;
+
+ private:
+  /// The frame and box of the justification point (`measured` false: the
+  /// box of a zero size).
+  ZaDgTextFrame justificationFrame() const;
+  /// The mirroring of one flag: the multiplier to negate (2D) or the rows
+  /// to turn over (3D), the override bit of word 2.
+  void setMirrorFlag(bool on, bool backwards);
 };
 
 class ZaDgText2d : public ZaDgTextBody<2> {
