@@ -168,7 +168,9 @@ void zadgSetSubItemSettings(const CDGElementGeneral& record, const TextExtendedF
 template <int Dim>
 bool ZaDgTextBody<Dim>::getDrawing(ZaDgTextDrawing& d, ZaGiContext* context) const {
   const Record* r = text();
-  double hm = r->m_heightMult, lm = r->m_lengthMult;
+  // The sizes are the characters' height and width (0.006 × the stored
+  // multipliers).
+  double hm = r->GetCharHeight(), lm = r->GetCharWidth();
   if (std::fabs(hm) <= kZero || std::fabs(lm) <= kZero) return false;
   const TextExtendedFeatures& f = r->m_features;
   d.text = r->GetText();
@@ -237,9 +239,9 @@ bool ZaDgTextBody<Dim>::subWorldDraw(ZaGiWorldDraw* draw) const {
   }
   memo.fill(kZaGiFillAlways);
   ZaGiTextStyle style;
-  zadgFillStyle(text()->m_features, text()->m_heightMult, text()->m_lengthMult, d.font, style);
+  zadgFillStyle(text()->m_features, text()->GetCharHeight(), text()->GetCharWidth(), d.font, style);
   style.setTextSize(d.size);
-  if (Dim == 2 && (text()->m_features.backwards || text()->m_lengthMult < 0)) style.setBackward(true);
+  if (Dim == 2 && (text()->m_features.backwards || text()->GetCharWidth() < 0)) style.setBackward(true);
   if (d.size < 0) style.setUpsideDown(true);
   g.text(d.origin, d.normal, d.xDir, d.text.c_str(), d.text.getLength(), false, &style);
   memo.restore();

@@ -54,6 +54,42 @@ void ZaDgTextBody<Dim>::setText(const ZaString& s) {
 }
 
 template <int Dim>
+void ZaDgTextBody<Dim>::setHeightMultiplier(double h) {
+  assertWriteEnabled(true, true);
+  text()->SetCharHeight(h);
+  setHeightOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setLengthMultiplier(double w) {
+  assertWriteEnabled(true, true);
+  text()->SetCharWidth(w);
+  setWidthOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setFontEntryId(std::uint32_t id) {
+  assertWriteEnabled(true, true);
+  // TODO-INTEGRATION: a number the font table does not hold is refused
+  // once the font table is read.
+  text()->m_fontId = id;
+  setFontNumberOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setJustification(std::uint16_t justification) {
+  assertWriteEnabled(true, true);
+  text()->m_justification = justification;
+  setJustificationOverrideFlag(true);
+}
+
+template <int Dim>
+void ZaDgTextBody<Dim>::setOrigin(const ZaGePoint3d& origin) {
+  assertWriteEnabled(true, true);
+  text()->m_origin = Dim == 2 ? ZaGePoint3d(origin.x, origin.y, 0.0) : origin;
+}
+
+template <int Dim>
 void ZaDgTextBody<Dim>::getAxes(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& normal) const {
   const Record* r = text();
   if constexpr (Dim == 2) {

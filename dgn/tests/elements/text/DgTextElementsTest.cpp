@@ -439,8 +439,9 @@ std::vector<std::string> drawnLines(const ZaGiDrawable* d, std::vector<ZaGiTextS
 TEST_F(DgText, DrawLogGivesCharactersFontSizeAndFrame) {
   TextFields f;
   f.text = {0x41, 0x42};
-  f.hm = 2.0;
-  f.lm = 1.0;
+  // Characters 2 high and 1 wide (the multipliers are stored ÷ 0.006).
+  f.hm = 2.0 / 0.006;
+  f.lm = 1.0 / 0.006;
   f.angle = kPi / 2;
   f.origin[0] = 1;
   f.origin[1] = 2;
@@ -450,8 +451,8 @@ TEST_F(DgText, DrawLogGivesCharactersFontSizeAndFrame) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "text (1,2,0) \"AB\" dir=(0,1,0) n=(0,0,1)");
   ASSERT_EQ(styles.size(), 1u);
-  EXPECT_EQ(styles[0].textSize(), 2.0);
-  EXPECT_EQ(styles[0].xScale(), 0.5);
+  EXPECT_DOUBLE_EQ(styles[0].textSize(), 2.0);
+  EXPECT_DOUBLE_EQ(styles[0].xScale(), 0.5);
   ZaDgTextFont font = zadgTextFontForDrawing(nullptr, 3);
   EXPECT_EQ(styles[0].ttfdescriptor().typeface(), font.name);
   // A 3D text turned a quarter about x stands up: its normal (the third
@@ -473,8 +474,9 @@ TEST_F(DgText, DrawLogGivesCharactersFontSizeAndFrame) {
 TEST_F(DgText, DecorationsStandWhereTheyBelong) {
   TextFields f;
   f.text = {0x41, 0x42};
-  f.hm = 2.0;
-  f.lm = 1.0;
+  // Characters 2 high and 1 wide (the multipliers are stored ÷ 0.006).
+  f.hm = 2.0 / 0.006;
+  f.lm = 1.0 / 0.006;
   f.length = 3.0;
   f.angle = kPi / 2;
   f.origin[0] = 1;
@@ -500,14 +502,14 @@ TEST_F(DgText, DecorationsStandWhereTheyBelong) {
   // Upside down (a negative height multiplier): the frame turns over
   // (x = (0, -1), y = (1, 0)), the underline starts at origin + y·(offset
   // + H) and runs along -x, and the size is negative.
-  f.hm = -2.0;
+  f.hm = -2.0 / 0.006;
   std::vector<ZaGiTextStyle> styles;
   lines = drawnLines(elementOf(textRecord(f, false, attrs)).get(), &styles);
   ASSERT_EQ(lines.size(), want.size());
   EXPECT_EQ(lines[1].substr(0, 28), "polyline (3.5,2,0) (3.5,5,0)");
   EXPECT_EQ(lines[4].substr(0, 35), "text (1,2,0) \"AB\" dir=(0,-1,0) n=(0");
   ASSERT_EQ(styles.size(), 1u);
-  EXPECT_EQ(styles[0].textSize(), -2.0);
+  EXPECT_DOUBLE_EQ(styles[0].textSize(), -2.0);
   EXPECT_TRUE(styles[0].isUpsideDown());
 }
 
@@ -808,5 +810,24 @@ TEST_F(DgText, MirroringKeepsTheJustificationPoint) {
   EXPECT_TRUE(x.isEqualTo(ZaGeVector3d(-1, 0, 0), ZaGeTol(1e-12)));
   EXPECT_TRUE(n.isEqualTo(ZaGeVector3d(0, 0, -1), ZaGeTol(1e-12)));
   EXPECT_TRUE(t3->getPosition().isEqualTo(before, ZaGeTol(1e-12)));
+}
+}  // namespace zatest_DgTextElementsTest
+
+namespace zatest_DgTextElementsTest {
+// Catches a size setter that stores the size instead of the multiplier,
+// and setters that do not mark their property as overriding the style.
+TEST_F(DgText, SettersStoreMultipliersAndMarkOverrides) {
+  ZaSmartPtr<ZaDgText2d> t = ZaDgText2d::cast(ZaDgText2d::desc()->create().get());
+  t->setLengthMultiplier(0.6);
+  EXPECT_DOUBLE_EQ(t->text()->m_lengthMult, 100.0);
+  EXPECT_DOUBLE_EQ(t->getLengthMultiplier(), 0.6);
+  t->setHeightMultiplier(1.2);
+  t->setJustification(ZaDg::kRightBottom);
+  t->setFontEntryId(5);
+  EXPECT_TRUE(t->getWidthOverrideFlag() && t->getHeightOverrideFlag() && t->getJustificationOverrideFlag() &&
+              t->getFontNumberOverrideFlag());
+  EXPECT_EQ(t->text()->m_features.overrides1, 0x20Du);
+  t->setOrigin(ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(t->getOrigin(), ZaGePoint3d(1, 2, 0));
 }
 }  // namespace zatest_DgTextElementsTest

@@ -65,8 +65,18 @@ class ZaDgTextBody : public ZaDgGraphicsElement, public ZaDgTextStyleOverrideFla
   std::uint32_t getFontEntryId() const { return text()->m_fontId; }
   std::uint16_t getJustification() const { return text()->m_justification; }
   ZaGePoint3d getOrigin() const { return text()->m_origin; }
-  double getHeightMultiplier() const { return text()->m_heightMult; }
-  double getLengthMultiplier() const { return text()->m_lengthMult; }
+  /// The character height and width: 0.006 × the stored multipliers.
+  double getHeightMultiplier() const { return text()->GetCharHeight(); }
+  double getLengthMultiplier() const { return text()->GetCharWidth(); }
+  /// Store value ÷ 0.006 and mark the height or width as overriding the
+  /// text style (need write access).
+  void setHeightMultiplier(double h);
+  void setLengthMultiplier(double w);
+  /// Marks the font number or the justification as overriding the text
+  /// style (need write access).
+  void setFontEntryId(std::uint32_t id);
+  void setJustification(std::uint16_t justification);
+  void setOrigin(const ZaGePoint3d& origin);
   double getCharHeight() const { return text()->GetCharHeight(); }
   double getCharWidth() const { return text()->GetCharWidth(); }
   const TextExtendedFeatures& getTextExtendedFeatures() const { return text()->m_features; }
